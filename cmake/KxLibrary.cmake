@@ -1,0 +1,42 @@
+# kx_library(<target> FOLDERS <dir>... [DEPS <target>...])
+# One static library per subsystem folder, made of every .cpp/.c file below
+# its folders. New files are picked up without editing any CMakeLists.
+# A folder with no sources yet becomes an interface library so that callers
+# can already link against it.
+function(kx_library target)
+  cmake_parse_arguments(KX "" "" "FOLDERS;DEPS" ${ARGN})
+  set(sources "")
+  foreach(folder IN LISTS KX_FOLDERS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+         "${PROJECT_SOURCE_DIR}/${folder}/*.cpp" "${PROJECT_SOURCE_DIR}/${folder}/*.c")
+    list(APPEND sources ${found})
+  endforeach()
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${target} PUBLIC ${KX_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${target} INTERFACE ${KX_DEPS})
+  endif()
+endfunction()
+
+# kx_test(<target> FOLDER <tests/dir> DEPS <target>...)
+# One GoogleTest program per test folder; each test case becomes a CTest test.
+function(kx_test target)
+  cmake_parse_arguments(KX "" "FOLDER" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${KX_FOLDER}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${KX_DEPS} kx_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+    PROPERTIES
+      TIMEOUT 600
+      ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1;KX_SOURCE_DIR=${PROJECT_SOURCE_DIR};KX_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the test configuration (ASan + UBSan) and
+# runs every test under a virtual display.
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+bash "$KX_ROOT/scripts/setup.sh"
+
+build="$KX_ROOT/build/test"
+cmake -S "$KX_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DKX_SANITIZE=ON -DKX_BUILD_TESTS=ON >/dev/null
+cmake --build "$build" -j "$KX_JOBS"
+
+# Fuzz targets: a bounded number of runs each, built with clang in their own tree.
+if [ -x "$KX_ROOT/scripts/fuzz.sh" ]; then
+  bash "$KX_ROOT/scripts/fuzz.sh"
+fi
+
+cd "$build"
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --output-on-failure -j "$KX_JOBS" --timeout 600
