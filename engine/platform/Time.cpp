@@ -1,0 +1,91 @@
+#include "engine/platform/Time.h"
+
+#include <mutex>
+#include <sched.h>
+#include <thread>
+
+namespace KX {
+
+namespace {
+
+// The sources are set by tests before the code under test runs; the lock only
+// keeps a replacement from tearing a concurrent read.
+std::mutex g_SourceLock;
+TimeSource g_TimeSource;
+SleepHandler g_SleepHandler;
+WallClockSource g_WallClock;
+
+uint64_t SystemTimeMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+}
+
+}  // namespace
+
+uint64_t GetTimeMs()
+{
+    TimeSource source;
+    {
+        std::lock_guard<std::mutex> lock(g_SourceLock);
+        source = g_TimeSource;
+    }
+    return source ? source() : SystemTimeMs();
+}
+
+void SetTimeSource(TimeSource source)
+{
+    std::lock_guard<std::mutex> lock(g_SourceLock);
+    g_TimeSource = std::move(source);
+}
+
+void SleepMs(uint32_t milliseconds)
+{
+    SleepHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(g_SourceLock);
+        handler = g_SleepHandler;
+    }
+    if (handler) {
+        handler(milliseconds);
+    } else if (milliseconds == 0) {
+        sched_yield();
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+}
+
+void SetSleepHandler(SleepHandler handler)
+{
+    std::lock_guard<std::mutex> lock(g_SourceLock);
+    g_SleepHandler = std::move(handler);
+}
+
+void BeginTimerPeriod() {}
+
+void EndTimerPeriod() {}
+
+std::string GetDateTimeStamp()
+{
+    WallClockSource source;
+    {
+        std::lock_guard<std::mutex> lock(g_SourceLock);
+        source = g_WallClock;
+    }
+    const std::time_t now = source ? source() : std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local))
+        return std::string();
+    char text[64];
+    const size_t length = std::strftime(text, sizeof(text), "%Y-%m-%d %H-%M-%S", &local);
+    return std::string(text, length);
+}
+
+void SetWallClockSource(WallClockSource source)
+{
+    std::lock_guard<std::mutex> lock(g_SourceLock);
+    g_WallClock = std::move(source);
+}
+
+}  // namespace KX
