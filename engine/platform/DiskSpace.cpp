@@ -1,0 +1,15 @@
+#include "engine/platform/DiskSpace.h"
+
+#include <sys/statvfs.h>
+
+namespace KX {
+
+uint64_t GetFreeDiskSpace(const std::string& folder)
+{
+    struct statvfs volume{};
+    if (statvfs(folder.empty() ? "." : folder.c_str(), &volume) != 0)
+        return 0;
+    return static_cast<uint64_t>(volume.f_bavail) * static_cast<uint64_t>(volume.f_frsize);
+}
+
+}  // namespace KX

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace KX {
+
+// Bytes free for the calling user on the volume that holds the folder (an
+// empty folder means the current one); 0 when the system cannot tell.
+uint64_t GetFreeDiskSpace(const std::string& folder);
+
+}  // namespace KX

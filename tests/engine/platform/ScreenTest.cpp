@@ -1,0 +1,63 @@
+#include "engine/platform/Screen.h"
+
+#include "engine/platform/Clipboard.h"
+#include "engine/platform/PlatformWindow.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+void ExpectArea(const KX::WorkArea& area, int x, int y, int width, int height)
+{
+    EXPECT_EQ(area.x, x);
+    EXPECT_EQ(area.y, y);
+    EXPECT_EQ(area.width, width);
+    EXPECT_EQ(area.height, height);
+}
+
+TEST(Screen, WorkAreaTakesTheTaskbarOff)
+{
+    const KX::TaskbarRect bottom{0, 1040, 1920, 1080};
+    const KX::TaskbarRect top{0, 0, 1920, 40};
+    const KX::TaskbarRect left{0, 0, 60, 1080};
+    const KX::TaskbarRect right{1860, 0, 1920, 1080};
+    ExpectArea(KX::ComputeWorkArea(1920, 1080, &bottom), 0, 0, 1920, 1040);
+    ExpectArea(KX::ComputeWorkArea(1920, 1080, &top), 0, 40, 1920, 1040);
+    ExpectArea(KX::ComputeWorkArea(1920, 1080, &left), 60, 0, 1860, 1080);
+    ExpectArea(KX::ComputeWorkArea(1920, 1080, &right), 0, 0, 1860, 1080);
+    ExpectArea(KX::ComputeWorkArea(1920, 1080, nullptr), 0, 0, 1920, 1080);
+}
+
+TEST(Screen, WithoutGlfwNothingIsAskedOfTheDisplay)
+{
+    ASSERT_FALSE(KX::IsGlfwInitialized());
+    EXPECT_EQ(KX::GetScreenWidth(), 0);
+    EXPECT_EQ(KX::GetScreenHeight(), 0);
+    ExpectArea(KX::GetWorkArea(), 0, 0, 0, 0);
+}
+
+// Runs under the virtual display of the test command.
+TEST(Screen, WithGlfwTheMonitorAndClipboardAreTheDisplays)
+{
+    if (!glfwInit())
+        GTEST_SKIP() << "no display";
+    KX::SetGlfwInitialized(true);
+    const int width = KX::GetScreenWidth();
+    const int height = KX::GetScreenHeight();
+    EXPECT_GT(width, 0);
+    EXPECT_GT(height, 0);
+    EXPECT_GE(KX::GetScreenColorDepth(), 15);
+    const KX::WorkArea area = KX::GetWorkArea();
+    EXPECT_GT(area.width, 0);
+    EXPECT_LE(area.x + area.width, width);
+    EXPECT_LE(area.y + area.height, height);
+
+    KX::WriteClipboardText(nullptr, "caf\xC3\xA9 clip");
+    EXPECT_EQ(KX::ReadClipboardText(nullptr), "caf\xC3\xA9 clip");
+
+    KX::SetGlfwInitialized(false);
+    glfwTerminate();
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "engine/platform/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+TEST(Time, ClockIsMonotonicAndReplaceable)
+{
+    const uint64_t first = KX::GetTimeMs();
+    KX::SleepMs(2);
+    EXPECT_GE(KX::GetTimeMs(), first + 2);
+
+    uint64_t fake = 123456789012ull;  // beyond 32 bits: the clock never wraps
+    KX::SetTimeSource([&] { return fake; });
+    EXPECT_EQ(KX::GetTimeMs(), 123456789012ull);
+    fake += 40;
+    EXPECT_EQ(KX::GetTimeMs(), 123456789052ull);
+    KX::SetTimeSource(nullptr);
+    EXPECT_LT(KX::GetTimeMs(), 123456789012ull);
+}
+
+TEST(Time, SleepIsReplaceable)
+{
+    std::vector<uint32_t> slept;
+    KX::SetSleepHandler([&](uint32_t ms) { slept.push_back(ms); });
+    const uint64_t before = KX::GetTimeMs();
+    KX::SleepMs(5000);
+    KX::SleepMs(0);
+    KX::SetSleepHandler(nullptr);
+    EXPECT_LT(KX::GetTimeMs() - before, 1000u);
+    EXPECT_EQ(slept, (std::vector<uint32_t>{5000, 0}));
+}
+
+TEST(Time, DateTimeStampIsLocalTimeWithDashes)
+{
+    const char* oldTz = std::getenv("TZ");
+    const std::string saved = oldTz ? oldTz : "";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    KX::SetWallClockSource([] { return std::time_t(1585490709); });
+    EXPECT_EQ(KX::GetDateTimeStamp(), "2020-03-29 14-05-09");
+    setenv("TZ", "CET-1", 1);
+    tzset();
+    EXPECT_EQ(KX::GetDateTimeStamp(), "2020-03-29 15-05-09");
+    KX::SetWallClockSource(nullptr);
+    if (oldTz)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    EXPECT_EQ(KX::GetDateTimeStamp().size(), 19u);
+}
+
+}  // namespace
