@@ -1,0 +1,168 @@
+// Choosing a loader by extension, and copying decoded pictures into image
+// data: placement, row padding, edge extrusion and the size checks.
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/graphics/ImageData.h"
+#include "engine/io/ImageLoader.h"
+#include "engine/io/ImageLoaderJPEG.h"
+#include "engine/io/ImageLoaderPNG.h"
+#include "engine/io/ImageLoaderPVR.h"
+#include "tests/support/ImageFixtures.h"
+
+namespace {
+
+using namespace KX;
+
+// Image data without a renderer: a plain pixel copy behind the write lock.
+class MemoryImageData : public ImageData {
+public:
+    MemoryImageData(uint32_t w, uint32_t h, uint32_t tw, uint32_t th, ePixelFormat format)
+        : ImageData(nullptr, "memory", w, h, tw, th, format, false) {
+        AllocatePixels(true);
+    }
+    bool CanLock(int) override { return true; }
+    void Upload() override {}
+    void ReloadFromFile() override {}
+    void FreePixels() override {}
+    void ReleaseTexture() override {}
+    uint8_t* GetPixels() override { return m_Pixels.empty() ? nullptr : m_Pixels.data(); }
+    uint32_t GetPixelsSize() const override { return uint32_t(m_Pixels.size()); }
+    bool AllocatePixels(bool) override {
+        m_Pixels.assign(CalcPixelsSize(), 0);
+        m_Stride = GetPixelBytes(m_Format, m_TextureWidth);
+        return true;
+    }
+    void SetNeedsReload(bool) override {}
+
+    uint32_t Pixel32(uint32_t x, uint32_t y) const {
+        uint32_t v;
+        std::memcpy(&v, &m_Pixels[y * m_Stride + x * 4], 4);
+        return v;
+    }
+
+    std::vector<uint8_t> m_Pixels;
+};
+
+std::unique_ptr<ImageLoader> PngLoader(const TestSupport::PngSpec& spec) {
+    auto loader = std::make_unique<ImageLoaderPNG>("picture.png");
+    loader->SetSourceData(TestSupport::EncodePng(spec));
+    return loader;
+}
+
+// An RGBA picture whose pixel (x, y) is (x, y, 7, 255).
+TestSupport::PngSpec Gradient(uint32_t w, uint32_t h) {
+    TestSupport::PngSpec spec{w, h, PNG_COLOR_TYPE_RGB_ALPHA, 8};
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) spec.rows.insert(spec.rows.end(), {uint8_t(x), uint8_t(y), 7, 255});
+    return spec;
+}
+
+uint32_t Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    const uint8_t bytes[4] = {r, g, b, a};
+    uint32_t v;
+    std::memcpy(&v, bytes, 4);
+    return v;
+}
+
+TEST(ImageLoader, CreateChoosesByExtension) {
+    struct Case {
+        const char* path;
+        const char* kind;
+    } cases[] = {
+        {"a/b.JPEG", "jpeg"}, {"b.Jpg", "jpeg"},  {"b.jpeg", "jpeg"}, {"t.pvr.lzma", "pvr"}, {"t.pvr", "pvr"},
+        {"t.lzma", "pvr"},    {"p.png", "png"},   {"png", "png"},     {"p.gif", nullptr},     {"noext", nullptr},
+    };
+    for (const Case& c : cases) {
+        auto loader = ImageLoader::Create(c.path);
+        if (!c.kind) {
+            EXPECT_EQ(loader, nullptr) << c.path;
+            continue;
+        }
+        ASSERT_NE(loader, nullptr) << c.path;
+        const std::string kind = c.kind;
+        const bool matches = (kind == "jpeg" && dynamic_cast<ImageLoaderJPEG*>(loader.get())) ||
+                             (kind == "pvr" && dynamic_cast<ImageLoaderPVR*>(loader.get())) ||
+                             (kind == "png" && dynamic_cast<ImageLoaderPNG*>(loader.get()));
+        EXPECT_TRUE(matches) << c.path;
+    }
+}
+
+TEST(ImageLoader, IsSameFileComparesPaths) {
+    ImageLoaderPNG a("x.png"), b("x.png"), c("y.png");
+    EXPECT_TRUE(a.IsSameFile(b));
+    EXPECT_FALSE(a.IsSameFile(c));
+}
+
+TEST(ImageLoader, CopyExtrudesEdgesIntoTheTexturePadding) {
+    auto loader = PngLoader(Gradient(100, 50));
+    ASSERT_TRUE(loader->Load());
+    MemoryImageData data(128, 64, 128, 64, RGBA_32_8888);
+    ASSERT_TRUE(loader->CopyToImageData(0, 0, 100, 50, &data, 0, 0, true, 0xFFFFFF));
+    EXPECT_EQ(data.Pixel32(42, 17), Rgba(42, 17, 7, 255));
+    for (uint32_t y = 0; y < 50; ++y) EXPECT_EQ(data.Pixel32(100, y), data.Pixel32(99, y)) << y;
+    for (uint32_t x = 0; x < 100; ++x) EXPECT_EQ(data.Pixel32(x, 50), data.Pixel32(x, 49)) << x;
+    EXPECT_EQ(data.Pixel32(100, 50), 0u) << "corners are not filled";
+    EXPECT_EQ(data.Pixel32(101, 0), 0u);
+    EXPECT_EQ(data.Pixel32(0, 51), 0u);
+    EXPECT_FALSE(data.IsLocked());
+}
+
+TEST(ImageLoader, CopyAtAnOffsetExtrudesAllFourSides) {
+    auto loader = PngLoader(Gradient(4, 3));
+    ASSERT_TRUE(loader->Load());
+    MemoryImageData data(8, 8, 8, 8, RGBA_32_8888);
+    ASSERT_TRUE(loader->CopyToImageData(0, 0, 4, 3, &data, 2, 2, true, 0));
+    EXPECT_EQ(data.Pixel32(2, 2), Rgba(0, 0, 7, 255));
+    EXPECT_EQ(data.Pixel32(3, 1), data.Pixel32(3, 2));  // top
+    EXPECT_EQ(data.Pixel32(3, 5), data.Pixel32(3, 4));  // bottom
+    EXPECT_EQ(data.Pixel32(1, 3), data.Pixel32(2, 3));  // left
+    EXPECT_EQ(data.Pixel32(6, 3), data.Pixel32(5, 3));  // right
+    EXPECT_EQ(data.Pixel32(1, 1), 0u);
+}
+
+TEST(ImageLoader, RowsLandOnTheStrideOfAPaddedTexture) {
+    // 101 one-byte pixels a row in a texture 104 wide: 3 bytes of padding a row.
+    TestSupport::PngSpec spec{101, 3, PNG_COLOR_TYPE_GRAY, 8};
+    for (uint32_t y = 0; y < 3; ++y)
+        for (uint32_t x = 0; x < 101; ++x) spec.rows.push_back(uint8_t(x + y));
+    auto loader = PngLoader(spec);
+    ASSERT_TRUE(loader->Load());
+    MemoryImageData data(101, 3, 104, 3, Alpha_8);
+    EXPECT_EQ(data.GetStride(), 104u);
+    EXPECT_EQ(data.GetRowPadding(101), 3u);
+    ASSERT_TRUE(loader->CopyToImageData(0, 0, 101, 3, &data, 0, 0, false, 0));
+    for (uint32_t y = 0; y < 3; ++y) {
+        EXPECT_EQ(data.m_Pixels[y * 104 + 0], uint8_t(y));
+        EXPECT_EQ(data.m_Pixels[y * 104 + 100], uint8_t(100 + y));
+        EXPECT_EQ(data.m_Pixels[y * 104 + 101], 0);  // padding untouched without extrusion
+    }
+}
+
+TEST(ImageLoader, CopyRefusesWhatDoesNotFit) {
+    auto loader = PngLoader(Gradient(16, 16));
+    ASSERT_TRUE(loader->Load());
+    MemoryImageData small(8, 8, 8, 8, RGBA_32_8888);
+    EXPECT_FALSE(loader->CopyToImageData(0, 0, 16, 16, &small, 0, 0, true, 0));
+    MemoryImageData exact(16, 16, 16, 16, RGBA_32_8888);
+    EXPECT_FALSE(loader->CopyToImageData(0, 0, 16, 16, &exact, 1, 0, false, 0));
+    EXPECT_FALSE(loader->CopyToImageData(8, 8, 16, 16, &exact, 0, 0, false, 0)) << "source outside the picture";
+    EXPECT_FALSE(loader->CopyToImageData(0, 0, 16, 16, nullptr, 0, 0, false, 0));
+    for (uint8_t b : small.m_Pixels) ASSERT_EQ(b, 0);
+    EXPECT_FALSE(small.IsLocked());
+    EXPECT_TRUE(loader->CopyToImageData(0, 0, 16, 16, &exact, 0, 0, false, 0));
+}
+
+TEST(ImageLoader, CopyBeforeLoadingFails) {
+    ImageLoaderPNG loader("p.png");
+    loader.SetSourceData(TestSupport::EncodePng(Gradient(4, 4)));
+    MemoryImageData data(4, 4, 4, 4, RGBA_32_8888);
+    EXPECT_FALSE(loader.CopyToImageData(0, 0, 4, 4, &data, 0, 0, false, 0));
+    EXPECT_FALSE(data.IsLocked());
+}
+
+}  // namespace
