@@ -1,0 +1,7 @@
+#include "engine/framework/CancelMessage.h"
+
+namespace KX {
+
+CancelMessage::~CancelMessage() = default;
+
+} // namespace KX

@@ -1,0 +1,7 @@
+#include "engine/framework/Message.h"
+
+namespace KX {
+
+Message::~Message() = default;
+
+} // namespace KX
