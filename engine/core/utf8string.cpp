@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/platform/TextConversion.h"
+
 namespace KX {
 
 namespace {
@@ -171,6 +173,10 @@ void utf8string::AppendCodePoint(uint32_t codePoint) {
     m_bytes += FromCodePoint(codePoint);
     m_count = -1;
 }
+
+std::u16string utf8string::ToWide() const { return Utf8ToWide(m_bytes); }
+
+utf8string utf8string::FromWide(const std::u16string& text) { return utf8string(WideToUtf8(text)); }
 
 uint32_t utf8string::Hash() const {
     uint32_t hash = 0x811C9DC5u;

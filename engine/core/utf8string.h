@@ -55,6 +55,10 @@ public:
     // UTF-8 bytes of one code point; empty for 0 and above 0x1FFFFF.
     static std::string FromCodePoint(uint32_t codePoint);
     void AppendCodePoint(uint32_t codePoint);
+    // UTF-16 copy and back, by the platform's conversion (ill-formed input
+    // becomes U+FFFD; the text ends at the first NUL).
+    std::u16string ToWide() const;
+    static utf8string FromWide(const std::u16string& text);
     // 32-bit FNV-1a over the bytes.
     uint32_t Hash() const;
 

@@ -137,6 +137,13 @@ TEST(utf8string, EncodesOneCodePoint) {
     EXPECT_EQ(CodePointsOf(s), (std::vector<uint32_t>{'a', 0x1D11E}));
 }
 
+TEST(utf8string, ConvertsToAndFromUtf16) {
+    EXPECT_EQ(kMixed.ToWide(), u"a\u00E9\u20AC\U0001D11Eb");
+    const utf8string back = utf8string::FromWide(u"a\u00E9\U0001D11E");
+    EXPECT_EQ(back, "a\xC3\xA9\xF0\x9D\x84\x9E");
+    EXPECT_EQ(back.CachedLength(), -1);
+}
+
 TEST(utf8string, HashIsFnv1a) {
     EXPECT_EQ(utf8string().Hash(), 0x811C9DC5u);
     EXPECT_EQ(utf8string("a").Hash(), 0xE40C292Cu);
