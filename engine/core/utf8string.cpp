@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "engine/platform/TextConversion.h"
@@ -103,6 +104,8 @@ bool utf8string::operator==(const char* text) const {
     const size_t n = std::strlen(text);
     return m_bytes.size() == n && std::memcmp(m_bytes.data(), text, n) == 0;
 }
+
+std::ostream& operator<<(std::ostream& out, const utf8string& s) { return out << s.Bytes(); }
 
 // --- characters ---
 

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,9 @@ private:
     std::string m_bytes;
     mutable int32_t m_count;
 };
+
+// Writes the bytes (test messages and debugging).
+std::ostream& operator<<(std::ostream& out, const utf8string& s);
 
 // printf-style formatting with an argument list (the body of Format).
 utf8string FormatV(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
