@@ -1,5 +1,6 @@
 #include "engine/io/ImageLoaderPVR.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -84,7 +85,11 @@ bool ImageLoaderPVR::LoadFile() {
 
     // Still packed: the archive list did not mark the file, so unpack it here.
     if ((size < 4 || ReadU32(memory) != kIdentifier) && EndsWithLzma(GetPath())) {
-        if (!DecodeLzmaImage(memory, size, m_Unpacked, kMaxDecodedBytes)) {
+        // No real texture packs better than this, and the bound keeps the
+        // decoder's dictionary in proportion to the file.
+        const uint64_t limit =
+            std::min<uint64_t>(kMaxDecodedBytes, std::max<uint64_t>(1u << 20, uint64_t(size) * 8192));
+        if (!DecodeLzmaImage(memory, size, m_Unpacked, limit)) {
             KX_LOG_WARNING("ImageLoaderPVR: '%s' cannot be unpacked", GetPath().c_str());
             return false;
         }
