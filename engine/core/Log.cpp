@@ -58,7 +58,7 @@ size_t FormatInto(std::vector<char>& buffer, size_t reserve, const char* format,
 
 }  // namespace
 
-Log::Log(LogFlags flags, const std::string& name, const std::string& gameName)
+Log::Log(LogFlags flags, const utf8string& name, const utf8string& gameName)
     : m_Message(kMessageBufferSize),
       m_Header(kHeaderBufferSize),
       m_Flags(flags),
@@ -98,12 +98,12 @@ void Log::Printf(const char* format, ...)
     va_end(args);
 }
 
-void Log::WriteString(LogFlags flags, const std::string& text)
+void Log::WriteString(LogFlags flags, const utf8string& text)
 {
     Write(flags, "%s", text.c_str());
 }
 
-void Log::WriteText(const std::string& text)
+void Log::WriteText(const utf8string& text)
 {
     Write(m_Flags, "%s", text.c_str());
 }
@@ -143,10 +143,10 @@ void Log::WriteV(LogFlags flags, const char* format, va_list args)
     }
 
     if (m_Flags & LogFlag::ToScreen)
-        DebugOutput(std::string(m_Message.data(), length), m_Header.data());
+        DebugOutput(utf8string(m_Message.data(), length), utf8string(m_Header.data()));
 
     if (m_Flags & LogFlag::ToFile) {
-        if (m_Count > kEntriesPerFile || m_FilePath.empty()) {
+        if (m_Count > kEntriesPerFile || m_FilePath.IsEmpty()) {
             if (m_File) {
                 std::fclose(m_File);
                 m_File = nullptr;
@@ -161,13 +161,13 @@ void Log::WriteV(LogFlags flags, const char* format, va_list args)
 
 void Log::WriteToFile(const char* header, const char* text)
 {
-    if (m_FilePath.empty())
+    if (m_FilePath.IsEmpty())
         return;
-    m_File = OpenPlatformFile(m_FilePath, "a");
+    m_File = OpenPlatformFile(m_FilePath.Bytes(), "a");
     if (!m_File)
         return;
     if (m_Count == 0) {
-        const std::string machine = MachineLine();
+        const utf8string machine = MachineLine();
         std::fputs(machine.c_str(), m_File);
     }
     if (header[0] != '\0') {
@@ -181,11 +181,11 @@ void Log::WriteToFile(const char* header, const char* text)
     m_File = nullptr;
 }
 
-std::string Log::LogFolder() const
+utf8string Log::LogFolder() const
 {
     std::string folder;
     if (m_SavedDataDirectory) {
-        folder = m_SavedDataDirectory();
+        folder = m_SavedDataDirectory().Bytes();
     } else {
         const std::string data = GetPlatformDataFolder();
         if (!data.empty() && MakePlatformFolderTree(data))
@@ -193,21 +193,21 @@ std::string Log::LogFolder() const
     }
     // Without a folder there is nowhere to write: never fall back to "/log/".
     if (folder.empty())
-        return std::string();
+        return utf8string();
     folder += "/log/";
     MakePlatformFolderTree(folder);
-    return folder;
+    return utf8string(std::move(folder));
 }
 
 void Log::ChooseNewFile()
 {
-    const std::string folder = LogFolder();
-    m_FilePath = folder.empty() ? std::string() : folder + GetDateTimeStamp() + ".log";
+    const utf8string folder = LogFolder();
+    m_FilePath = folder.IsEmpty() ? utf8string() : folder + GetDateTimeStamp() + ".log";
 }
 
-std::string Log::MachineLine() const
+utf8string Log::MachineLine() const
 {
-    std::string osName;
+    utf8string osName;
     unsigned build = 0;
     GetOsName(&osName, &build);
     const unsigned physMem = static_cast<unsigned>(GetTotalPhysicalMemory() >> 20);
@@ -216,7 +216,7 @@ std::string Log::MachineLine() const
     const char* format =
         "GameName[%s]CompName[%s]CPUSpeed[%u]CPUType[%u]NumberOfCPUs[%u]CPUCaps[#%x]OSName[%s]WinBuild[%u]"
         "PhysMem[%u]AvailMem[%u]GraphicsAPI[#%04x]Screen[%ux%ux%u]\n";
-    const std::string computer = GetComputerName();
+    const utf8string computer = GetComputerName();
     std::vector<char> line(512);
     for (;;) {
         const int needed = std::snprintf(
@@ -225,9 +225,9 @@ std::string Log::MachineLine() const
             availMem, 0u, static_cast<unsigned>(GetScreenWidth()), static_cast<unsigned>(GetScreenHeight()),
             static_cast<unsigned>(GetColorDepth()));
         if (needed < 0)
-            return std::string();
+            return utf8string();
         if (static_cast<size_t>(needed) < line.size())
-            return std::string(line.data(), static_cast<size_t>(needed));
+            return utf8string(line.data(), static_cast<size_t>(needed));
         line.resize(static_cast<size_t>(needed) + 1);
     }
 }

@@ -5,6 +5,8 @@
 // two millisecond clocks, and go to the debug output, to a dated file in the
 // save folder's "log" folder, or to both.
 
+#include "engine/core/utf8string.h"
+
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -39,7 +41,7 @@ public:
     static constexpr size_t kMessageBufferSize = 1024 * 1024;
     static constexpr size_t kHeaderBufferSize = 1024;
 
-    Log(LogFlags flags, const std::string& name, const std::string& gameName);
+    Log(LogFlags flags, const utf8string& name, const utf8string& gameName);
     virtual ~Log();
 
     Log(const Log&) = delete;
@@ -50,37 +52,37 @@ public:
 
     void Write(LogFlags flags, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    void WriteString(LogFlags flags, const std::string& text);
-    void WriteText(const std::string& text);
+    void WriteString(LogFlags flags, const utf8string& text);
+    void WriteText(const utf8string& text);
     void WriteV(LogFlags flags, const char* format, va_list args) __attribute__((format(printf, 3, 0)));
 
     // The saved-data folder, asked each time a new file is started. Until the
     // application sets it, files go below the user's application-data folder.
-    using FolderSource = std::function<std::string()>;
+    using FolderSource = std::function<utf8string()>;
     void SetSavedDataDirectorySource(FolderSource source);
 
     // The first line of every file: the game and the machine it runs on.
-    std::string MachineLine() const;
+    utf8string MachineLine() const;
 
 private:
     void ChooseNewFile();
     void WriteToFile(const char* header, const char* text);
-    std::string LogFolder() const;
+    utf8string LogFolder() const;
 
-    std::string m_FilePath;
+    utf8string m_FilePath;
     FILE* m_File = nullptr;
     std::vector<char> m_Message;
     std::vector<char> m_Header;
-    std::string m_SourceFile;
-    std::string m_FunctionName;
+    utf8string m_SourceFile;
+    utf8string m_FunctionName;
     int m_Line = 0;
     LogFlags m_Flags;
-    std::string m_LockName;
+    utf8string m_LockName;
     std::recursive_mutex m_Lock;
     int m_Count = 0;
     uint64_t m_StartTime;
     uint64_t m_PreviousTime = 0;
-    std::string m_GameName;
+    utf8string m_GameName;
     FolderSource m_SavedDataDirectory;
 };
 

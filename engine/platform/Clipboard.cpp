@@ -11,21 +11,21 @@ namespace KX {
 namespace {
 
 std::mutex g_Lock;
-std::string g_InProcess;
+utf8string g_InProcess;
 
 }  // namespace
 
-std::string ReadClipboardText(GameWindowAbstract*)
+utf8string ReadClipboardText(GameWindowAbstract*)
 {
     if (IsGlfwInitialized()) {
         const char* text = glfwGetClipboardString(GetPlatformWindow());
-        return text ? std::string(text) : std::string();
+        return text ? utf8string(text) : utf8string();
     }
     std::lock_guard<std::mutex> lock(g_Lock);
     return g_InProcess;
 }
 
-void WriteClipboardText(GameWindowAbstract*, const std::string& text)
+void WriteClipboardText(GameWindowAbstract*, const utf8string& text)
 {
     if (IsGlfwInitialized()) {
         glfwSetClipboardString(GetPlatformWindow(), text.c_str());

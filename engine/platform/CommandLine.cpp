@@ -5,9 +5,9 @@
 
 namespace KX {
 
-std::vector<std::string> SplitCommandLine(const std::string& nulSeparated)
+KXVector<utf8string> SplitCommandLine(const std::string& nulSeparated)
 {
-    std::vector<std::string> arguments;
+    KXVector<utf8string> arguments;
     size_t start = 0;
     bool programName = true;
     while (start < nulSeparated.size()) {
@@ -15,14 +15,14 @@ std::vector<std::string> SplitCommandLine(const std::string& nulSeparated)
         if (end == std::string::npos)
             end = nulSeparated.size();
         if (!programName)
-            arguments.emplace_back(nulSeparated, start, end - start);
+            arguments.PushBack(utf8string(nulSeparated.data() + start, end - start));
         programName = false;
         start = end + 1;
     }
     return arguments;
 }
 
-std::vector<std::string> GetCommandLineArguments()
+KXVector<utf8string> GetCommandLineArguments()
 {
     std::ifstream file("/proc/self/cmdline", std::ios::binary);
     std::ostringstream text;

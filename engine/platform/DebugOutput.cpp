@@ -18,15 +18,15 @@ std::atomic<bool> g_ToStderr{true};
 
 }  // namespace
 
-void DebugOutput(const std::string& text, const std::string& header)
+void DebugOutput(const utf8string& text, const utf8string& header)
 {
     std::string output;
-    if (!header.empty()) {
-        output.reserve(header.size() + 2 + text.size());
-        output += header;
+    if (!header.IsEmpty()) {
+        output.reserve(header.Bytes().size() + 2 + text.Bytes().size());
+        output += header.Bytes();
         output += "\n\t";
     }
-    output += text;
+    output += text.Bytes();
 
     if (g_ToStderr.load()) {
         std::fwrite(output.data(), 1, output.size(), stderr);
@@ -55,7 +55,7 @@ void DebugPrint(const char* format, ...)
         if (needed < 0)
             return;
         if (static_cast<size_t>(needed) < buffer.size()) {
-            DebugOutput(std::string(buffer.data(), static_cast<size_t>(needed)));
+            DebugOutput(utf8string(buffer.data(), static_cast<size_t>(needed)));
             return;
         }
         buffer.resize(static_cast<size_t>(needed) + 1);

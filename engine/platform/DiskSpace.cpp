@@ -4,10 +4,10 @@
 
 namespace KX {
 
-uint64_t GetFreeDiskSpace(const std::string& folder)
+uint64_t GetFreeDiskSpace(const utf8string& folder)
 {
     struct statvfs volume{};
-    if (statvfs(folder.empty() ? "." : folder.c_str(), &volume) != 0)
+    if (statvfs(folder.IsEmpty() ? "." : folder.c_str(), &volume) != 0)
         return 0;
     return static_cast<uint64_t>(volume.f_bavail) * static_cast<uint64_t>(volume.f_frsize);
 }

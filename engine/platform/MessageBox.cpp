@@ -46,10 +46,10 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
     return previous;
 }
 
-MessageBoxResult ShowMessageBox(const std::string& text, const std::string& caption, MessageBoxKind kind,
-                                const std::string&, const std::string&, const std::string&, void*)
+MessageBoxResult ShowMessageBox(const utf8string& text, const utf8string& caption, MessageBoxKind kind,
+                                const utf8string&, const utf8string&, const utf8string&, void*)
 {
-    DebugOutput(text + "\n", "Message box [" + std::string(KindName(kind)) + "] " + caption);
+    DebugOutput(text + "\n", utf8string("Message box [") + KindName(kind) + "] " + caption);
 
     MessageBoxHandler handler;
     {

@@ -4,8 +4,9 @@
 // answer comes from a replaceable handler, by default the answer that lets
 // the program go on.
 
+#include "engine/core/utf8string.h"
+
 #include <functional>
-#include <string>
 
 namespace KX {
 
@@ -36,16 +37,15 @@ MessageBoxResult DefaultMessageBoxAnswer(MessageBoxKind kind);
 // Answers a message box; it must not block. An answer that is not one of the
 // results above counts as Cancel.
 using MessageBoxHandler =
-    std::function<MessageBoxResult(const std::string& text, const std::string& caption, MessageBoxKind kind)>;
+    std::function<MessageBoxResult(const utf8string& text, const utf8string& caption, MessageBoxKind kind)>;
 
 // Replaces the handler (empty restores the default answers); returns the old one.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 // The button labels and the owner window are accepted for other platforms
 // and not used here.
-MessageBoxResult ShowMessageBox(const std::string& text, const std::string& caption, MessageBoxKind kind,
-                                const std::string& button1 = std::string(),
-                                const std::string& button2 = std::string(),
-                                const std::string& button3 = std::string(), void* ownerWindow = nullptr);
+MessageBoxResult ShowMessageBox(const utf8string& text, const utf8string& caption, MessageBoxKind kind,
+                                const utf8string& button1 = utf8string(), const utf8string& button2 = utf8string(),
+                                const utf8string& button3 = utf8string(), void* ownerWindow = nullptr);
 
 }  // namespace KX

@@ -37,8 +37,9 @@ void MinimiseFullscreenWindow(GameWindowAbstract* window)
 
 }  // namespace
 
-bool IsOpenableWebAddress(const std::string& address)
+bool IsOpenableWebAddress(const utf8string& text)
 {
+    const std::string& address = text.Bytes();
     size_t hostStart = 0;
     if (StartsWithNoCase(address, "https://"))
         hostStart = 8;
@@ -59,7 +60,7 @@ bool IsOpenableWebAddress(const std::string& address)
     return true;
 }
 
-int ShellOpen(GameWindowAbstract* window, const std::string& file, const std::string&, const std::string&)
+int ShellOpen(GameWindowAbstract* window, const utf8string& file, const utf8string&, const utf8string&)
 {
     if (!IsOpenableWebAddress(file)) {
         KX_LOG_WARNING("Refused to open '%s': only http and https addresses are opened", file.c_str());
@@ -68,7 +69,7 @@ int ShellOpen(GameWindowAbstract* window, const std::string& file, const std::st
     MinimiseFullscreenWindow(window);
 
     std::vector<char> program = {'x', 'd', 'g', '-', 'o', 'p', 'e', 'n', '\0'};
-    std::vector<char> argument(file.begin(), file.end());
+    std::vector<char> argument(file.Bytes().begin(), file.Bytes().end());
     argument.push_back('\0');
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t child = 0;

@@ -3,7 +3,7 @@
 // opened, by starting xdg-open with the address as its single argument (no
 // shell ever sees it); anything else is refused and logged.
 
-#include <string>
+#include "engine/core/utf8string.h"
 
 namespace KX {
 
@@ -18,13 +18,13 @@ constexpr int Refused = 5;       // not an address we open
 
 // True for "http://" or "https://" (any case) followed by a host, without
 // control characters or spaces before the host.
-bool IsOpenableWebAddress(const std::string& address);
+bool IsOpenableWebAddress(const utf8string& address);
 
 // Opens the address. With a game window given, a full-screen window is
 // minimised first. The folder and parameters are accepted for other
 // platforms; a web address needs neither.
-int ShellOpen(GameWindowAbstract* window, const std::string& file, const std::string& directory = std::string(),
-              const std::string& parameters = std::string());
+int ShellOpen(GameWindowAbstract* window, const utf8string& file, const utf8string& directory = utf8string(),
+              const utf8string& parameters = utf8string());
 
 // The program's instance handle on Windows; nothing here.
 void* GetAppInstance();

@@ -62,12 +62,12 @@ CpuidReport ReadCpuid()
 
 }  // namespace
 
-std::string GetComputerName()
+utf8string GetComputerName()
 {
     char name[256] = {};
     if (gethostname(name, sizeof(name) - 1) != 0 || name[0] == '\0')
         return "UNKNOWN";
-    return name;
+    return utf8string(name);
 }
 
 unsigned ParseCpuMHz(const std::string& cpuinfo)
@@ -119,7 +119,7 @@ uint32_t CpuCapabilitiesFrom(const CpuidReport& report)
     return caps;
 }
 
-uint32_t GetCpuCapabilities(std::string* vendor)
+uint32_t GetCpuCapabilities(utf8string* vendor)
 {
     const CpuidReport report = ReadCpuid();
     if (!report.available)
@@ -129,12 +129,12 @@ uint32_t GetCpuCapabilities(std::string* vendor)
     return CpuCapabilitiesFrom(report);
 }
 
-void GetOsName(std::string* name, unsigned* build)
+void GetOsName(utf8string* name, unsigned* build)
 {
     utsname system{};
     const bool known = uname(&system) == 0;
     if (name)
-        *name = known ? std::string(system.sysname) + " " + system.release : std::string("Unknown");
+        *name = known ? utf8string(std::string(system.sysname) + " " + system.release) : utf8string("Unknown");
     if (build)
         *build = 0;
 }

@@ -2,6 +2,8 @@
 // What the log's first line says about the computer: name, processor,
 // operating system, memory and screen. Each call reads the system afresh.
 
+#include "engine/core/utf8string.h"
+
 #include <cstdint>
 #include <string>
 
@@ -18,7 +20,7 @@ constexpr uint32_t TimeStampCounter = 0x20;
 }  // namespace CpuCaps
 
 // The host name, or "UNKNOWN" when the system gives none.
-std::string GetComputerName();
+utf8string GetComputerName();
 
 // The processor clock in MHz as the kernel reports it (no measuring, which
 // would stall every new log file); 0 when unknown.
@@ -29,7 +31,7 @@ unsigned ParseCpuMHz(const std::string& cpuinfo);
 
 // The capability bits; 0 when the processor cannot identify itself. The
 // 12-character vendor text is stored into vendor when given.
-uint32_t GetCpuCapabilities(std::string* vendor = nullptr);
+uint32_t GetCpuCapabilities(utf8string* vendor = nullptr);
 
 // The identification registers the capability bits are read from.
 struct CpuidReport {
@@ -44,7 +46,7 @@ uint32_t CpuCapabilitiesFrom(const CpuidReport& report);
 
 // The operating system's name ("Linux" and the kernel release) and build
 // number (0 here); "Unknown" and 0 when the system does not say.
-void GetOsName(std::string* name, unsigned* build);
+void GetOsName(utf8string* name, unsigned* build);
 
 // Bytes of physical memory.
 uint64_t GetTotalPhysicalMemory();

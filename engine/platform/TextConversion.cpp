@@ -88,16 +88,16 @@ std::u16string Utf8ToWide(const char* bytes, size_t byteCount)
     return out;
 }
 
-std::u16string Utf8ToWide(const std::string& text)
+std::u16string Utf8ToWide(const utf8string& text)
 {
-    return Utf8ToWide(text.data(), text.size());
+    return Utf8ToWide(text.Bytes().data(), text.Bytes().size());
 }
 
-std::string WideToUtf8(const char16_t* units, size_t unitCount)
+utf8string WideToUtf8(const char16_t* units, size_t unitCount)
 {
     std::string out;
     if (!units)
-        return out;
+        return utf8string();
     out.reserve(unitCount * 3);
     for (size_t i = 0; i < unitCount && units[i] != 0; ++i) {
         const char16_t unit = units[i];
@@ -111,10 +111,10 @@ std::string WideToUtf8(const char16_t* units, size_t unitCount)
             AppendUtf8(out, unit);
         }
     }
-    return out;
+    return utf8string(std::move(out));
 }
 
-std::string WideToUtf8(const std::u16string& text)
+utf8string WideToUtf8(const std::u16string& text)
 {
     return WideToUtf8(text.data(), text.size());
 }

@@ -3,15 +3,17 @@
 // held in std::u16string. Both directions stop at the first NUL and turn every
 // ill-formed sequence into U+FFFD, one replacement per maximal ill-formed part.
 
+#include "engine/core/utf8string.h"
+
 #include <cstddef>
 #include <string>
 
 namespace KX {
 
 std::u16string Utf8ToWide(const char* bytes, size_t byteCount);
-std::u16string Utf8ToWide(const std::string& text);
+std::u16string Utf8ToWide(const utf8string& text);
 
-std::string WideToUtf8(const char16_t* units, size_t unitCount);
-std::string WideToUtf8(const std::u16string& text);
+utf8string WideToUtf8(const char16_t* units, size_t unitCount);
+utf8string WideToUtf8(const std::u16string& text);
 
 }  // namespace KX

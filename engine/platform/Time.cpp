@@ -66,7 +66,7 @@ void BeginTimerPeriod() {}
 
 void EndTimerPeriod() {}
 
-std::string GetDateTimeStamp()
+utf8string GetDateTimeStamp()
 {
     WallClockSource source;
     {
@@ -76,10 +76,10 @@ std::string GetDateTimeStamp()
     const std::time_t now = source ? source() : std::time(nullptr);
     std::tm local{};
     if (!localtime_r(&now, &local))
-        return std::string();
+        return utf8string();
     char text[64];
     const size_t length = std::strftime(text, sizeof(text), "%Y-%m-%d %H-%M-%S", &local);
-    return std::string(text, length);
+    return utf8string(text, length);
 }
 
 void SetWallClockSource(WallClockSource source)

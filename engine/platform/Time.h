@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
-#include <string>
+
+#include "engine/core/utf8string.h"
 
 namespace KX {
 
@@ -32,7 +33,7 @@ void EndTimerPeriod();
 
 // Local date and time as "yyyy-MM-dd HH-mm-ss", for example
 // "2020-03-29 14-05-09": the name of a new log file.
-std::string GetDateTimeStamp();
+utf8string GetDateTimeStamp();
 
 // Replaces the wall clock read by GetDateTimeStamp (empty restores time()).
 using WallClockSource = std::function<std::time_t()>;

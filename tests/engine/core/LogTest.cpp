@@ -292,7 +292,7 @@ TEST(LogFunctionName, ReducesSignaturesToTheQualifiedName)
 TEST_F(LogTest, MachineLineHasThisMachinesValues)
 {
     auto log = MakeLog(KX::LogFlag::Info | KX::LogFlag::ToFile);
-    const std::string line = log->MachineLine();
+    const std::string line = log->MachineLine().Bytes();
     ASSERT_EQ(line.back(), '\n');
     EXPECT_TRUE(IsMachineLine(line.substr(0, line.size() - 1))) << line;
 

@@ -22,8 +22,8 @@ TEST(MessageBox, HandlerAnswersAndCaptionAndTextGoToTheDebugOutput)
     KX::DebugSink previousSink = KX::SetDebugSink([&](const std::string& text) { captured += text; });
     std::vector<std::pair<std::string, KX::MessageBoxKind>> asked;
     KX::MessageBoxResult answer = KX::MessageBoxResults::Ignore;
-    KX::SetMessageBoxHandler([&](const std::string& text, const std::string& caption, KX::MessageBoxKind kind) {
-        asked.emplace_back(caption + "|" + text, kind);
+    KX::SetMessageBoxHandler([&](const KX::utf8string& text, const KX::utf8string& caption, KX::MessageBoxKind kind) {
+        asked.emplace_back((caption + "|" + text).Bytes(), kind);
         return answer;
     });
 

@@ -5,6 +5,7 @@
 #include "engine/platform/DiskSpace.h"
 #include "engine/platform/Internet.h"
 #include "engine/platform/MessagePump.h"
+#include "engine/platform/PlatformIdentity.h"
 #include "engine/platform/PlatformWindow.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,19 @@ namespace {
 TEST(CommandLine, ArgumentsAfterTheProgramName)
 {
     using Args = std::vector<std::string>;
-    EXPECT_EQ(KX::SplitCommandLine(std::string("maz\0", 4)), Args{});
-    EXPECT_EQ(KX::SplitCommandLine(""), Args{});
-    EXPECT_EQ(KX::SplitCommandLine(std::string("maz\0-proxy\0http://h:8080\0", 25)), (Args{"-proxy", "http://h:8080"}));
+    const auto split = [](const std::string& text) {
+        Args args;
+        for (const KX::utf8string& argument : KX::SplitCommandLine(text))
+            args.push_back(argument.Bytes());
+        return args;
+    };
+    EXPECT_EQ(split(std::string("maz\0", 4)), Args{});
+    EXPECT_EQ(split(""), Args{});
+    EXPECT_EQ(split(std::string("maz\0-proxy\0http://h:8080\0", 25)), (Args{"-proxy", "http://h:8080"}));
     // One argument with spaces, as the system split it; an empty one stays.
-    EXPECT_EQ(KX::SplitCommandLine(std::string("maz\0a b c\0\0z\0", 13)), (Args{"a b c", "", "z"}));
-    for (const std::string& argument : KX::GetCommandLineArguments())
-        EXPECT_EQ(argument.find("test_engine_platform"), std::string::npos) << "the program name is not an argument";
+    EXPECT_EQ(split(std::string("maz\0a b c\0\0z\0", 13)), (Args{"a b c", "", "z"}));
+    for (const KX::utf8string& argument : KX::GetCommandLineArguments())
+        EXPECT_EQ(argument.Find("test_engine_platform"), -1) << "the program name is not an argument";
 }
 
 TEST(Clipboard, WithoutGlfwTheTextStaysInTheProcess)
@@ -98,6 +105,17 @@ TEST(MessagePump, CallsTheWindowsHookAndNeverReportsMore)
     KX::SetMessagePumpHook(nullptr);
     EXPECT_FALSE(KX::PumpMessages());  // without GLFW nothing to poll
     EXPECT_EQ(polls, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlatformIdentity, KeepsTheNamesContentAndSavesUse)
+{
+    EXPECT_EQ(KX::GetPlatformPrefix(), "win_27");
+    EXPECT_EQ(KX::GetPlatformName(), "WIN");
+    EXPECT_FALSE(KX::IsWindows10HomeOrLater());
 }
 
 }  // namespace

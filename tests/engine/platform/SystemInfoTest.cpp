@@ -43,10 +43,10 @@ TEST(SystemInfo, CapabilityBitsFollowTheVendor)
 
 TEST(SystemInfo, ThisMachine)
 {
-    std::string vendor = "unchanged";
+    KX::utf8string vendor = "unchanged";
     const uint32_t caps = KX::GetCpuCapabilities(&vendor);
 #if defined(__x86_64__)
-    EXPECT_EQ(vendor.size(), 12u);
+    EXPECT_EQ(vendor.ByteSize(), 12);
     EXPECT_EQ(caps & 0x26u, 0x26u) << "every x86-64 processor has SSE, SSE2 and the time-stamp counter";
 #else
     EXPECT_EQ(caps, 0u);
@@ -65,11 +65,11 @@ TEST(SystemInfo, ThisMachine)
     EXPECT_GT(KX::GetAvailableVirtualMemory(), 0u);
 
     EXPECT_EQ(KX::GetProcessorCount(), unsigned(sysconf(_SC_NPROCESSORS_ONLN)));
-    std::string name;
+    KX::utf8string name;
     unsigned build = 99;
     KX::GetOsName(&name, &build);
-    EXPECT_EQ(name.rfind("Linux ", 0), 0u) << name;
-    EXPECT_GT(name.size(), 6u);
+    EXPECT_TRUE(name.StartsWith("Linux ")) << name.c_str();
+    EXPECT_GT(name.ByteSize(), 6);
     EXPECT_EQ(build, 0u);
     KX::GetOsName(nullptr, nullptr);
 }

@@ -51,7 +51,7 @@ TEST(Time, DateTimeStampIsLocalTimeWithDashes)
     else
         unsetenv("TZ");
     tzset();
-    EXPECT_EQ(KX::GetDateTimeStamp().size(), 19u);
+    EXPECT_EQ(KX::GetDateTimeStamp().ByteSize(), 19);
 }
 
 }  // namespace
