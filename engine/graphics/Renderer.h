@@ -7,10 +7,11 @@
 // Where the bodies live:
 //   Renderer.cpp        - construction, buffers, targets, the drawing-context side;
 //   RendererImages.cpp  - texture binding, the image registry and its purges,
-//                         releasing resources, CreateImage, the Lua class and
-//                         the window messages (kept with the image data).
-// The Lua-object base (class "Renderer") and the message-listener base are
-// added together with the Lua class and the message handling.
+//                         releasing resources;
+//   CreateImage lives with the image class, the OpenGL bodies with
+//   RendererOpenGLES2. The Lua-object base (class "Renderer"), its Lua class
+//   and the message-listener base are added together with the Lua class and
+//   the message handling.
 //
 // Frame protocol: the render task draws the tree into the back-buffer context
 // (its Begin opens both buffers with discard, its End draws) and calls
@@ -140,7 +141,7 @@ public:
     // Every size is accepted.
     bool CanCreateTexture(int32_t width, int32_t height, int32_t count) const;
 
-    // --- image registry (RendererImages.cpp) ---
+    // --- image registry (RendererImages.cpp; CreateImage with the image class) ---
 
     void RegisterImageData(const std::shared_ptr<ImageData>& image);
     void UnregisterImageData(const ImageData* image);
@@ -153,6 +154,10 @@ public:
                                        bool registerImage);
 
     // --- state ---
+
+    // The renderer the application made (the most recently constructed one
+    // still alive); null before there is one.
+    static Renderer* GetApplicationRenderer();
 
     Application* GetApplication() const { return m_application; }
     const std::shared_ptr<VertexBuffer>& GetVertexBuffer() const { return m_vertexBuffer; }
