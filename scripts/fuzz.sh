@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds every libFuzzer target (tests/fuzz/*_fuzz.cpp) with clang, AddressSanitizer
+# and coverage in a tree of its own (build/fuzz), then runs each one for a bounded
+# number of inputs, starting from its seed corpus (tests/fuzz/corpus/<target>/)
+# when there is one. A crash, a leak or a sanitizer report fails the script.
+#
+#   KX_FUZZ_RUNS   inputs per target (default 20000)
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+
+shopt -s nullglob
+sources=("$KX_ROOT"/tests/fuzz/*_fuzz.cpp)
+if [ ${#sources[@]} -eq 0 ]; then
+  exit 0
+fi
+if ! command -v clang >/dev/null || ! command -v clang++ >/dev/null; then
+  echo "fuzz: clang is not installed; fuzz targets skipped"
+  exit 0
+fi
+
+build="$KX_ROOT/build/fuzz"
+runs=${KX_FUZZ_RUNS:-20000}
+flags="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer -g -O1"
+CC=clang CXX=clang++ cmake -S "$KX_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DKX_BUILD_TESTS=ON -DKX_BUILD_FUZZERS=ON -DKX_SANITIZE=OFF \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" >/dev/null
+cmake --build "$build" --target kx_fuzzers -j "$KX_JOBS"
+
+for source in "${sources[@]}"; do
+  name=$(basename "$source" .cpp)
+  program="$build/tests/fuzz/$name"
+  corpus="$build/corpus/$name"          # grows between runs; never in the checkout
+  artifacts="$build/artifacts/$name"
+  mkdir -p "$corpus" "$artifacts"
+  seeds=()
+  if [ -d "$KX_ROOT/tests/fuzz/corpus/$name" ]; then
+    seeds=("$KX_ROOT/tests/fuzz/corpus/$name")
+  fi
+  echo "fuzz: $name, $runs runs"
+  if ! (cd "$artifacts" && "$program" -runs="$runs" -artifact_prefix="$artifacts/" \
+          -print_final_stats=1 "$corpus" "${seeds[@]}" >"$artifacts/output.txt" 2>&1); then
+    tail -n 60 "$artifacts/output.txt"
+    echo "fuzz: $name failed; the input that did it is in $artifacts"
+    exit 1
+  fi
+  grep -E '^stat::number_of_executed_units|^Done' "$artifacts/output.txt" || true
+done
