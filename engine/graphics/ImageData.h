@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/core/BaseObject.h"
 #include "engine/core/utf8string.h"
 #include "engine/graphics/PixelFormat.h"
 #include "source/cm/Lockable.h"
@@ -13,7 +14,7 @@ namespace KX {
 
 class Renderer;
 
-class ImageData : public Lockable {
+class ImageData : public Lockable, public BaseObject {
 public:
     // Lock modes (a write lock marks the copy for upload).
 

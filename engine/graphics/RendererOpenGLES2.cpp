@@ -1,0 +1,436 @@
+#include "engine/graphics/RendererOpenGLES2.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/framework/Message.h"
+#include "engine/graphics/BufferOpenGL.h"
+#include "engine/graphics/DrawCommand.h"
+#include "engine/graphics/Image.h"
+#include "engine/graphics/ImageDataBufferOpenGLES2.h"
+#include "engine/graphics/ImageDataOpenGLES2.h"
+#include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/Projection.h"
+#include "engine/graphics/ShaderAlphaTextured.h"
+#include "engine/graphics/ShaderTextured.h"
+#include "engine/graphics/ShaderTexturedAndAlpha.h"
+#include "engine/graphics/ShaderVertexColored.h"
+#include "engine/graphics/VertexBuffer.h"
+
+namespace KX {
+
+namespace {
+
+constexpr int kMessageFullscreenChanged = 514;
+constexpr int kMessageMinimizedChanged = 517;
+constexpr int kMessageCursorSet = 524;
+
+// Programs in the order they are made, linked and released.
+const char* const kProgramNames[] = {"VertexColored", "Textured", "TexturedAndAlpha", "AlphaTextured"};
+
+struct BlendFactors {
+    GLenum source;
+    GLenum destination;
+};
+
+// By blend mode 0..8: blend, additive, additive_ignorealpha, multiply, copy,
+// copy_color, maxalpha, copyalpha, screen.
+constexpr BlendFactors kBlendFactors[] = {
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, {GL_SRC_ALPHA, GL_ONE},           {GL_ONE, GL_ONE},
+    {GL_DST_COLOR, GL_ZERO},                {GL_ONE, GL_ZERO},                {GL_ONE, GL_ZERO},
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, {GL_ZERO, GL_ZERO},               {GL_ONE_MINUS_DST_COLOR, GL_ONE},
+};
+
+// The packed 0xAARRGGBB word as the bytes red, green, blue, alpha.
+void UnpackColor(uint32_t argb, uint8_t out[4]) {
+    out[0] = uint8_t(argb >> 16);
+    out[1] = uint8_t(argb >> 8);
+    out[2] = uint8_t(argb);
+    out[3] = uint8_t(argb >> 24);
+}
+
+int32_t NextPowerOfTwo(int32_t v) {
+    int32_t p = 1;
+    while (p < v && p < (1 << 30)) p <<= 1;
+    return p;
+}
+
+}  // namespace
+
+RendererOpenGLES2::RendererOpenGLES2(Application* application) : Renderer(application) {
+    for (const char* name : kProgramNames) m_Programs[name] = nullptr;
+}
+
+RendererOpenGLES2::~RendererOpenGLES2() = default;
+
+int32_t RendererOpenGLES2::Initialize() {
+    KX_LOG_INFO(">>>> OpenGL ES 2.0 Renderer used");
+    glewExperimental = GL_TRUE;
+    const GLenum error = glewInit();
+    if (error != GLEW_OK)
+        KX_LOG_ERROR("GLEW Init Error: %s", reinterpret_cast<const char*>(glewGetErrorString(error)));
+    // glewInit may leave an error flag behind on some contexts; it is not ours.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const GLubyte* version = glGetString(GL_VERSION);
+    KX_LOG_INFO(">> Rendered loaded with Version: %s", version ? reinterpret_cast<const char*>(version) : "");
+    if (m_Window.framebufferWidth == 0) {
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        m_Window.framebufferWidth = m_Window.unitWidth = viewport[2];
+        m_Window.framebufferHeight = m_Window.unitHeight = viewport[3];
+    }
+    return 0;
+}
+
+int32_t RendererOpenGLES2::Reset() {
+    ResetRenderState();
+    return 0;
+}
+
+WindowMetrics RendererOpenGLES2::GetWindowMetrics() const { return m_Window; }
+
+void RendererOpenGLES2::SetClipRect(float width, float height) {
+    m_ClipEnabled = true;
+    m_ClipRect[0] = 0;
+    m_ClipRect[1] = 0;
+    m_ClipRect[2] = int32_t(width);
+    m_ClipRect[3] = int32_t(height);
+}
+
+void RendererOpenGLES2::ClearClipRect() { m_ClipEnabled = false; }
+
+void RendererOpenGLES2::ResetRenderState() {
+    ClearClipRect();
+    m_BlendSource = m_BlendDestination = m_BlendEquation = 0;
+    glEnable(GL_BLEND);
+    m_BlendingOn = true;
+
+    GLint frameBuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frameBuffer);
+    SetRenderTarget(std::make_shared<BufferOpenGL>(this, uint32_t(frameBuffer), m_Window.framebufferWidth,
+                                                   m_Window.framebufferHeight));
+    m_activeTarget.reset();
+
+    CreateBuffers();
+    // The old programs and their arrays go first: no enabled array may keep
+    // pointing into the staging array that is replaced below.
+    if (m_CurrentProgram) m_CurrentProgram->Deactivate();
+    m_CurrentProgram.reset();
+    glUseProgram(0);
+    for (const char* name : kProgramNames)
+        if (m_Programs[name]) m_Programs[name]->Release();
+
+    m_Staging.assign(size_t(std::max(0, ClampVertexCount(m_vertices))), StagingVertex{});
+    m_Modelview = Matrix4x4();
+
+    m_Programs["VertexColored"] = std::make_shared<ShaderVertexColored>();
+    m_Programs["Textured"] = std::make_shared<ShaderTextured>();
+    m_Programs["TexturedAndAlpha"] = std::make_shared<ShaderTexturedAndAlpha>();
+    m_Programs["AlphaTextured"] = std::make_shared<ShaderAlphaTextured>();
+    for (const char* name : kProgramNames) m_Programs[name]->Link();
+    m_currentTexture.reset();
+}
+
+void RendererOpenGLES2::SetActiveTarget(const std::shared_ptr<iRenderTarget>& target) {
+    if (target == m_activeTarget) return;
+    Renderer::SetActiveTarget(target);
+}
+
+void RendererOpenGLES2::SetupViewport() {
+    const auto* offscreen = dynamic_cast<const ImageDataOpenGLES2*>(m_activeTarget.get());
+    if (offscreen && m_activeTarget != m_mainTarget) {
+        // Offscreen: texel rows as the CPU copy holds them, top row first at texture row 0.
+        const int32_t w = int32_t(offscreen->GetTextureWidth());
+        const int32_t h = int32_t(offscreen->GetTextureHeight());
+        glViewport(0, 0, w, h);
+        MakeOrtho(m_Projection, 0.0f, float(w), 0.0f, float(h), -1.0f, 100.0f);
+    } else {
+        const int32_t w = m_Window.framebufferWidth;
+        const int32_t h = m_Window.framebufferHeight;
+        glViewport(0, 0, w, h);
+        MakeOrtho(m_Projection, 0.0f, float(w), float(h), 0.0f, -1.0f, 100.0f);
+    }
+    m_ModelviewProjection = m_Projection * m_Modelview;
+    // The program in use keeps its matrix until it is chosen again, so a new
+    // projection is handed to it here.
+    if (m_CurrentProgram) m_CurrentProgram->SetModelviewProjection(m_ModelviewProjection);
+    Clear(Color::Black, kClearColor);
+}
+
+void RendererOpenGLES2::EndFrame() { PresentFrame(); }
+
+void RendererOpenGLES2::SetBlendMode(int32_t blendMode) {
+    if (!m_BlendEnabled) {
+        if (m_BlendingOn) {
+            glDisable(GL_BLEND);
+            m_BlendingOn = false;
+        }
+        return;
+    }
+    if (!m_BlendingOn) {
+        glEnable(GL_BLEND);
+        m_BlendingOn = true;
+    }
+    if (blendMode < 0 || blendMode > eBlendScreen) return;
+    const BlendFactors& f = kBlendFactors[blendMode];
+    if (f.source != m_BlendSource || f.destination != m_BlendDestination) {
+        glBlendFunc(f.source, f.destination);
+        m_BlendSource = f.source;
+        m_BlendDestination = f.destination;
+    }
+    if (blendMode == eBlendCopyAlpha) return;
+    if (m_BlendEquation != GL_FUNC_ADD) {
+        glBlendEquation(GL_FUNC_ADD);
+        m_BlendEquation = GL_FUNC_ADD;
+    }
+}
+
+void RendererOpenGLES2::Clear(const Color& color, uint32_t flags) {
+    GLbitfield mask = 0;
+    if (flags & kClearColor) mask |= GL_COLOR_BUFFER_BIT;
+    if ((flags & kClearDepth) && m_zBuffer) mask |= GL_DEPTH_BUFFER_BIT;
+    if (!mask) return;
+    if (!m_ClearColorSet || color != m_LastClearColor) {
+        glClearColor(color.red, color.green, color.blue, color.alpha);
+        m_LastClearColor = color;
+        m_ClearColorSet = true;
+    }
+    glClear(mask);
+}
+
+void RendererOpenGLES2::UploadCommandVertices(const KX::DrawCommand& command) {
+    const PackedVertex* source = command.GetVertexData();
+    if (!source || command.firstVertex < 0) return;
+    const size_t first = size_t(command.firstVertex);
+    const size_t count = std::min(size_t(std::max(0, command.vertexCount)),
+                                  m_Staging.size() > first ? m_Staging.size() - first : 0);
+    for (size_t i = 0; i < count; ++i) {
+        StagingVertex& out = m_Staging[first + i];
+        out.x = source[i].x;
+        out.y = source[i].y;
+        UnpackColor(source[i].color, out.rgba);
+        if (command.texture) {
+            out.u = source[i].u;
+            out.v = source[i].v;
+        }
+    }
+}
+
+void RendererOpenGLES2::PointArraysAtStaging() {
+    if (!m_CurrentProgram || m_Staging.empty()) return;
+    const auto* base = reinterpret_cast<const uint8_t*>(m_Staging.data());
+    m_CurrentProgram->SetPositionPointer(base);
+    m_CurrentProgram->SetTexCoordPointer(base + 12);
+    m_CurrentProgram->SetColorPointer(base + 8);
+}
+
+void RendererOpenGLES2::DrawCommand(const KX::DrawCommand& command) {
+    if (command.kind == ePrimitiveClear) {
+        Clear(command.color, kClearColor);
+        return;
+    }
+    SetBlendEnabled(true);
+    SetBlendMode(command.blendMode);
+    SetTexture(command.texture);
+    SelectShader(command);
+    if (command.kind == ePrimitiveTriangles) {
+        const bool inStaging = command.firstVertex >= 0 &&
+                               size_t(command.firstVertex) + size_t(std::max(0, command.vertexCount)) <= m_Staging.size();
+        if (command.strip == ePrimitiveList) {
+            const uint16_t* indices = command.GetIndexData();
+            if (indices && command.indexCount > 0)
+                glDrawElements(GL_TRIANGLES, command.indexCount, GL_UNSIGNED_SHORT, indices);
+        } else if (inStaging && command.strip == ePrimitiveStrip) {
+            glDrawArrays(GL_TRIANGLE_STRIP, command.firstVertex, command.vertexCount);
+        } else if (inStaging && command.strip == ePrimitiveFan) {
+            glDrawArrays(GL_TRIANGLE_FAN, command.firstVertex, command.vertexCount);
+        }
+    } else if (command.kind == ePrimitiveLines) {
+        DrawLines(command);
+    }
+}
+
+void RendererOpenGLES2::DrawLines(const KX::DrawCommand& command) {
+    const PackedVertex* source = command.GetVertexData();
+    if (!source || command.vertexCount <= 0 || !m_CurrentProgram) return;
+    std::vector<StagingVertex> lines(size_t(command.vertexCount));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        lines[i].x = source[i].x;
+        lines[i].y = source[i].y;
+        UnpackColor(source[i].color, lines[i].rgba);
+        lines[i].u = source[i].u;
+        lines[i].v = source[i].v;
+    }
+    const auto* base = reinterpret_cast<const uint8_t*>(lines.data());
+    m_CurrentProgram->SetPositionPointer(base);
+    m_CurrentProgram->SetColorPointer(base + 8);
+    if (command.strip == ePrimitiveList) glDrawArrays(GL_LINES, 0, command.vertexCount);
+    else if (command.strip == ePrimitiveStrip) glDrawArrays(GL_LINE_STRIP, 0, command.vertexCount);
+    PointArraysAtStaging();
+}
+
+void RendererOpenGLES2::SelectShader(const KX::DrawCommand& command) {
+    const char* name = "Textured";
+    const auto* texture = dynamic_cast<const ImageDataOpenGLES2*>(command.texture.get());
+    if (!command.texture) name = "VertexColored";
+    else if (texture && texture->GetAlphaCompanion()) name = "TexturedAndAlpha";
+    else if (command.texture->GetFormat() == Alpha_8) name = "AlphaTextured";
+
+    auto found = m_Programs.find(name);
+    if (found == m_Programs.end() || !found->second || found->second == m_CurrentProgram) return;
+    if (m_CurrentProgram) m_CurrentProgram->Deactivate();
+    m_CurrentProgram = found->second;
+    m_CurrentProgram->Activate();
+    m_CurrentProgram->SetModelviewProjection(m_ModelviewProjection);
+    PointArraysAtStaging();
+    if (command.texture) m_CurrentProgram->BindTextures(*command.texture);
+}
+
+void RendererOpenGLES2::SetTexture(const std::shared_ptr<ImageData>& texture) {
+    if (texture) {
+        auto* gl = dynamic_cast<ImageDataOpenGLES2*>(texture.get());
+        const bool dirty = gl && (gl->GetPixelState() == ImageDataOpenGLES2::kDroppableCopy ||
+                                  gl->GetPixelState() == ImageDataOpenGLES2::kKeptCopyReuploaded) &&
+                           gl->NeedsUpload();
+        if (texture != m_currentTexture || dirty || (gl && !gl->HasTexture())) texture->Upload();
+        if (gl && gl->GetAlphaCompanion()) {
+            glActiveTexture(GL_TEXTURE1);
+            gl->GetAlphaCompanion()->Upload();
+            glActiveTexture(GL_TEXTURE0);
+        }
+    }
+    Renderer::SetTexture(texture);
+}
+
+bool RendererOpenGLES2::IsPixelFormatSupported(int32_t format) {
+    if (!IsPixelFormatUploadable(format)) return false;
+    return !IsCompressedPixelFormat(format) || GLEW_EXT_texture_compression_s3tc;
+}
+
+void RendererOpenGLES2::AdjustTextureSize(int32_t format, int32_t& width, int32_t& height) const {
+    const uint32_t bits = GetPixelBits(format);
+    if (bits != 32 && bits >= 8) {
+        const int32_t unit = int32_t(GetBytesPerPixel(format));
+        if (unit > 0) {
+            const int32_t r = (width * unit) % 4;
+            if (r != 0) width = (width * unit + r) / unit;
+            width = width + width % 4;
+        }
+    }
+    if (m_squareTextures) {
+        int32_t side = std::max(width, height);
+        if (m_powerOfTwoTextures) side = side <= 1 ? 1 : NextPowerOfTwo(side);
+        width = height = side;
+    } else if (m_powerOfTwoTextures) {
+        width = width <= 1 ? 1 : NextPowerOfTwo(width);
+        height = height <= 1 ? 1 : NextPowerOfTwo(height);
+    }
+}
+
+std::shared_ptr<ImageData> RendererOpenGLES2::CreateImageData(const utf8string& name, int32_t pixelState,
+                                                              int32_t width, int32_t height, ePixelFormat format,
+                                                              int32_t unused, bool registerImage) {
+    if (width < 0 || height < 0 || !CanCreateTexture(width, height, 1)) return nullptr;
+    int32_t textureWidth = width, textureHeight = height;
+    AdjustTextureSize(format, textureWidth, textureHeight);
+    auto image = std::make_shared<ImageDataOpenGLES2>(this, name, uint32_t(width), uint32_t(height),
+                                                      uint32_t(textureWidth), uint32_t(textureHeight), format, true,
+                                                      pixelState, unused);
+    if (registerImage) RegisterImageData(image);
+    return image;
+}
+
+std::shared_ptr<ImageData> RendererOpenGLES2::CreateImageDataUnmanaged(const utf8string& name, int32_t width,
+                                                                       int32_t height, ePixelFormat format,
+                                                                       bool unused, bool registerImage) {
+    if (width < 0 || height < 0 || !CanCreateTexture(width, height, 1)) return nullptr;
+    int32_t textureWidth = std::max(m_minOffscreenTextureSize, width);
+    int32_t textureHeight = std::max(m_minOffscreenTextureSize, height);
+    AdjustTextureSize(format, textureWidth, textureHeight);
+    std::shared_ptr<ImageDataBufferOpenGLES2> image;
+    try {
+        image = std::make_shared<ImageDataBufferOpenGLES2>(this, name, uint32_t(width), uint32_t(height),
+                                                           uint32_t(textureWidth), uint32_t(textureHeight), format,
+                                                           unused);
+    } catch (...) {
+        KX_LOG_ERROR(" ------------- reset Exception Catched. Break here");
+        return nullptr;
+    }
+    if (registerImage) RegisterImageData(image);
+    return image;
+}
+
+std::shared_ptr<Image> RendererOpenGLES2::CreateImage(const utf8string& name, int32_t width, int32_t height,
+                                                      ePixelFormat format, int32_t frameCount, int32_t columns,
+                                                      bool registerImage) {
+    std::shared_ptr<ImageData> data = CreateImageDataUnmanaged(name, width, height, format, false, registerImage);
+    if (!data) return nullptr;
+    return std::make_shared<Image>(data, frameCount, columns);
+}
+
+std::shared_ptr<ImageData> RendererOpenGLES2::Screenshot() {
+    const int32_t w = std::max(0, m_Window.framebufferWidth);
+    const int32_t h = std::max(0, m_Window.framebufferHeight);
+    auto shot = std::make_shared<ImageDataOpenGLES2>(this, "screenshot", uint32_t(w), uint32_t(h), uint32_t(w),
+                                                     uint32_t(h), RGBA_32_8888, false,
+                                                     ImageDataOpenGLES2::kKeptCopy, 0);
+    if (!shot->HasPixels()) shot->AllocatePixels(true);
+    if (!shot->Lock(Lockable::kWrite)) return shot;
+    uint8_t* pixels = shot->GetPixels();
+    if (pixels && w > 0 && h > 0) {
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        // OpenGL delivers the bottom row first.
+        const size_t row = size_t(w) * 4;
+        std::vector<uint8_t> swap(row);
+        for (int32_t top = 0, bottom = h - 1; top < bottom; ++top, --bottom) {
+            std::copy_n(pixels + size_t(top) * row, row, swap.data());
+            std::copy_n(pixels + size_t(bottom) * row, row, pixels + size_t(top) * row);
+            std::copy_n(swap.data(), row, pixels + size_t(bottom) * row);
+        }
+    }
+    shot->Unlock();
+    return shot;
+}
+
+std::shared_ptr<ImageData> RendererOpenGLES2::RenderScreenshot(uint32_t /*renderMask*/) {
+    // Rendering one frame with a render mask belongs to the render task; until
+    // it drives this, the frame as last drawn is taken.
+    return Screenshot();
+}
+
+void RendererOpenGLES2::ReleaseDeviceObjects() {
+    if (m_CurrentProgram) m_CurrentProgram->Deactivate();
+    m_CurrentProgram.reset();
+    glUseProgram(0);
+    for (const char* name : kProgramNames)
+        if (m_Programs[name]) m_Programs[name]->Release();
+    m_currentTexture.reset();
+    Renderer::ReleaseDeviceObjects();
+}
+
+std::shared_ptr<Shader> RendererOpenGLES2::GetProgram(const std::string& name) const {
+    auto found = m_Programs.find(name);
+    return found == m_Programs.end() ? nullptr : found->second;
+}
+
+void RendererOpenGLES2::OnMessage(const Message& message) {
+    switch (message.type) {
+    case kMessageFullscreenChanged:
+        Reset();
+        break;
+    case kMessageMinimizedChanged:
+        if (IsWindowFullscreen()) Reset();
+        break;
+    case kMessageCursorSet:
+        OnCursorChanged();
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace KX

@@ -1,0 +1,118 @@
+#pragma once
+// The engine's OpenGL renderer, used in the OpenGL ES 2.0 manner: four shader
+// programs, vertex attributes fed from arrays in main memory, one draw call per
+// merged command, and blend state cached so that unchanged state is not set
+// again. It sizes and creates textures, reads the frame back for screenshots
+// and rebuilds its OpenGL state on a reset.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/framework/iMessageListener.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/math/Matrix4x4.h"
+
+namespace KX {
+
+class Shader;
+
+class RendererOpenGLES2 : public Renderer, public iMessageListener {
+public:
+    // One vertex as the attribute arrays read it: colour bytes red, green, blue, alpha.
+    struct StagingVertex {
+        float x;
+        float y;
+        uint8_t rgba[4];
+        float u;
+        float v;
+    };
+    static_assert(sizeof(StagingVertex) == 20, "staging vertices are 20 bytes");
+
+    explicit RendererOpenGLES2(Application* application);
+    ~RendererOpenGLES2() override;
+
+    int32_t Initialize() override;
+    int32_t Reset() override;
+    void SetClipRect(float width, float height) override;
+    void ClearClipRect() override;
+    void SetupViewport() override;
+    bool NeedsTargetUnbind() override { return true; }
+    void EndFrame() override;
+    bool DeclinesGeometry() override { return false; }
+    void OnBufferFailure() override {}
+    void ResetRenderState() override;
+    void SetBlendMode(int32_t blendMode) override;
+    void SetBlendEnabled(bool enabled) override { m_BlendEnabled = enabled; }
+    void SetActiveTarget(const std::shared_ptr<iRenderTarget>& target) override;
+    void SetTexture(const std::shared_ptr<ImageData>& texture) override;
+    void Clear(const Color& color, uint32_t flags) override;
+    void DrawCommand(const KX::DrawCommand& command) override;
+    std::shared_ptr<ImageData> CreateImageData(const utf8string& name, int32_t pixelState, int32_t width,
+                                               int32_t height, ePixelFormat format, int32_t unused,
+                                               bool registerImage) override;
+    std::shared_ptr<ImageData> CreateImageDataUnmanaged(const utf8string& name, int32_t width, int32_t height,
+                                                        ePixelFormat format, bool unused, bool registerImage) override;
+    std::shared_ptr<ImageData> Screenshot() override;
+    std::shared_ptr<ImageData> RenderScreenshot(uint32_t renderMask) override;
+    ShaderRef CreateVertexShader(const utf8string&) override { return nullptr; }
+    ShaderRef CreatePixelShader(const utf8string&) override { return nullptr; }
+    bool IsPixelFormatSupported(int32_t format) override;
+    void UploadCommandVertices(const KX::DrawCommand& command) override;
+    void ReleaseDeviceObjects() override;
+    WindowMetrics GetWindowMetrics() const override;
+
+    // 514 (full-screen changed) resets; 517 (minimised) resets in full-screen
+    // mode; 524 (cursor set) goes to OnCursorChanged.
+    void OnMessage(const Message& message) override;
+
+    void SelectShader(const KX::DrawCommand& command);
+    using Renderer::CreateImage;
+    // An image over offscreen image data (a render target).
+    std::shared_ptr<Image> CreateImage(const utf8string& name, int32_t width, int32_t height, ePixelFormat format,
+                                       int32_t frameCount, int32_t columns, bool registerImage);
+    // Widens rows of formats below 32 bits so they end on 4-byte boundaries
+    // (Alpha_8: 7 -> 12, 101 -> 104); square and power-of-two rules when set.
+    void AdjustTextureSize(int32_t format, int32_t& width, int32_t& height) const;
+
+    // The window the frames go to. Until the game window drives these, the
+    // size is the OpenGL viewport found at initialisation.
+    void SetWindowMetrics(const WindowMetrics& metrics) { m_Window = metrics; }
+    void SetMinOffscreenTextureSize(int32_t size) { m_minOffscreenTextureSize = size; }
+
+    std::shared_ptr<Shader> GetProgram(const std::string& name) const;
+    const std::shared_ptr<Shader>& GetCurrentProgram() const { return m_CurrentProgram; }
+    const Matrix4x4& GetModelviewProjection() const { return m_ModelviewProjection; }
+    bool IsClipEnabled() const { return m_ClipEnabled; }
+
+protected:
+    // Whether the window is in full-screen mode (none here yet).
+    virtual bool IsWindowFullscreen() const { return false; }
+    // Shows the drawn frame (swaps the window's buffers).
+    virtual void PresentFrame() {}
+
+private:
+    void DrawLines(const KX::DrawCommand& command);
+    void PointArraysAtStaging();
+
+    bool m_ClipEnabled = false;
+    int32_t m_ClipRect[4] = {0, 0, 0, 0};
+    bool m_BlendEnabled = false;
+    uint32_t m_BlendSource = 0;
+    uint32_t m_BlendDestination = 0;
+    uint32_t m_BlendEquation = 0;
+    bool m_BlendingOn = true;
+    Color m_LastClearColor = Color(1.0f, 0.0f, 0.0f, 0.0f);
+    // OpenGL starts with a transparent clear colour, so the first clear always sets it.
+    bool m_ClearColorSet = false;
+    std::vector<StagingVertex> m_Staging;
+    Matrix4x4 m_Projection;
+    Matrix4x4 m_Modelview;
+    Matrix4x4 m_ModelviewProjection;
+    std::map<std::string, std::shared_ptr<Shader>> m_Programs;
+    std::shared_ptr<Shader> m_CurrentProgram;
+    WindowMetrics m_Window;
+};
+
+}  // namespace KX

@@ -1,0 +1,309 @@
+// The OpenGL back end drawing for real (Mesa under Xvfb): vertex colours,
+// textures, Alpha_8 tinting, "_alpha" companions and blend modes land in the
+// frame buffer with the expected colours; a reset and a released texture
+// change nothing that is drawn; offscreen targets are frame buffer objects.
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <GL/glew.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/framework/Message.h"
+#include "engine/graphics/DrawCommand.h"
+#include "engine/graphics/Image.h"
+#include "engine/graphics/ImageDataOpenGLES2.h"
+#include "engine/graphics/ImageFrame.h"
+#include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/RendererOpenGLES2.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/VertexBuffer.h"
+#include "engine/graphics/iRenderTarget.h"
+#include "tests/support/GLWindow.h"
+#include "tests/support/ImageFixtures.h"
+
+namespace {
+
+using namespace KX;
+using TestSupport::GLWindow;
+
+constexpr int kWidth = 128;
+constexpr int kHeight = 128;
+
+class WindowRenderer : public RendererOpenGLES2 {
+public:
+    explicit WindowRenderer(GLWindow& window) : RendererOpenGLES2(nullptr), m_Window(window) {}
+
+protected:
+    void PresentFrame() override { m_Window.SwapBuffers(); }
+
+private:
+    GLWindow& m_Window;
+};
+
+struct QuadSpec {
+    float x0, y0, x1, y1;
+    uint32_t argb;
+    std::shared_ptr<ImageData> texture;
+    int blend = eBlendBlend;
+};
+
+// One pass as a drawing context makes it: vertices written and handed over
+// while recording, then the buffers reopened and one draw per command.
+void DrawPass(RendererOpenGLES2& r, const std::vector<QuadSpec>& quads,
+              std::shared_ptr<iRenderTarget> target = nullptr) {
+    ASSERT_TRUE(r.OpenVertexBuffer(true));
+    ASSERT_TRUE(r.OpenIndexBuffer(true));
+    VertexBuffer* vb = r.GetVertexBuffer().get();
+    IndexBuffer* ib = r.GetIndexBuffer().get();
+    auto* vertices = static_cast<PackedVertex*>(vb->GetData());
+    auto* indices = static_cast<uint16_t*>(ib->GetData());
+    ASSERT_NE(vertices, nullptr);
+    ASSERT_NE(indices, nullptr);
+    std::vector<DrawCommand> commands;
+    for (size_t i = 0; i < quads.size(); ++i) {
+        const QuadSpec& q = quads[i];
+        const int base = int(i) * 4;
+        vertices[base + 0] = {q.x0, q.y0, q.argb, 0.0f, 0.0f};
+        vertices[base + 1] = {q.x1, q.y0, q.argb, 1.0f, 0.0f};
+        vertices[base + 2] = {q.x1, q.y1, q.argb, 1.0f, 1.0f};
+        vertices[base + 3] = {q.x0, q.y1, q.argb, 0.0f, 1.0f};
+        const uint16_t order[6] = {0, 1, 2, 0, 2, 3};
+        for (int k = 0; k < 6; ++k) indices[i * 6 + k] = uint16_t(base + order[k]);
+        DrawCommand c;
+        c.kind = ePrimitiveTriangles;
+        c.texture = q.texture;
+        c.blendMode = q.blend;
+        c.firstVertex = base;
+        c.vertexCount = 4;
+        c.firstIndex = int(i) * 6;
+        c.indexCount = 6;
+        c.vertexBuffer = vb;
+        c.indexBuffer = ib;
+        r.UploadCommandVertices(c);
+        commands.push_back(c);
+    }
+    vb->SetUsed(int(quads.size()) * 4);
+    ib->SetUsed(int(quads.size()) * 6);
+    ASSERT_TRUE(r.CloseVertexBuffer());
+    ASSERT_TRUE(r.CloseIndexBuffer());
+
+    if (!target) target = r.GetMainTarget();
+    r.SetActiveTarget(target);
+    r.SetupViewport();
+    target->Bind();
+    ASSERT_TRUE(r.OpenVertexBuffer(false));
+    ASSERT_TRUE(r.OpenIndexBuffer(false));
+    for (const DrawCommand& c : commands) r.DrawCommand(c);
+    r.CloseVertexBuffer();
+    r.CloseIndexBuffer();
+    if (r.NeedsTargetUnbind()) target->Unbind();
+    r.SetActiveTarget(r.GetMainTarget());
+}
+
+struct Rgba {
+    float r, g, b, a;
+};
+
+// The fixed-function blend of OpenGL for our factor pairs, on 0..1 floats.
+Rgba Blend(Rgba src, Rgba dst, GLenum sf, GLenum df) {
+    auto factor = [&](GLenum f, float c, float channelDst, float alpha) {
+        (void)c;
+        switch (f) {
+        case GL_ZERO: return 0.0f;
+        case GL_ONE: return 1.0f;
+        case GL_SRC_ALPHA: return alpha;
+        case GL_ONE_MINUS_SRC_ALPHA: return 1.0f - alpha;
+        case GL_DST_COLOR: return channelDst;
+        case GL_ONE_MINUS_DST_COLOR: return 1.0f - channelDst;
+        default: return 0.0f;
+        }
+    };
+    auto mix = [&](float s, float d) {
+        return std::min(1.0f, s * factor(sf, s, d, src.a) + d * factor(df, s, d, src.a));
+    };
+    return {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), mix(src.a, dst.a)};
+}
+
+Rgba FromBytes(int r, int g, int b, int a) { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+
+struct Fixture {
+    GLWindow window{kWidth, kHeight};
+    std::unique_ptr<WindowRenderer> renderer;
+    std::string folder;
+
+    bool Open() {
+        if (!window.IsOpen()) return false;
+        renderer = std::make_unique<WindowRenderer>(window);
+        EXPECT_EQ(renderer->Initialize(), 0);
+        EXPECT_EQ(renderer->Reset(), 0);
+        folder = TestSupport::MakeTempFolder("renderer");
+        return true;
+    }
+
+    // An image data with a CPU copy filled with one RGBA value (or one alpha byte).
+    std::shared_ptr<ImageData> Solid(int w, int h, ePixelFormat format, const std::vector<uint8_t>& pixel) {
+        auto data = renderer->CreateImageData("solid", ImageDataOpenGLES2::kDroppableCopy, w, h, format, 0, true);
+        EXPECT_TRUE(data->Lock(Lockable::kWrite));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                std::memcpy(data->GetPixels() + y * data->GetStride() + x * pixel.size(), pixel.data(), pixel.size());
+        data->Unlock();
+        return data;
+    }
+
+    std::vector<uint8_t> Shot() {
+        auto shot = renderer->Screenshot();
+        EXPECT_TRUE(shot->Lock(Lockable::kRead));
+        std::vector<uint8_t> bytes(shot->GetPixels(), shot->GetPixels() + kWidth * kHeight * 4);
+        shot->Unlock();
+        return bytes;
+    }
+};
+
+void ExpectPixel(const std::vector<uint8_t>& shot, int x, int y, Rgba want, const char* what) {
+    const uint8_t* p = &shot[(size_t(y) * kWidth + x) * 4];
+    const int expected[4] = {int(std::lround(want.r * 255)), int(std::lround(want.g * 255)),
+                             int(std::lround(want.b * 255)), int(std::lround(want.a * 255))};
+    for (int c = 0; c < 4; ++c)
+        EXPECT_LE(std::abs(int(p[c]) - expected[c]), 2)
+            << what << " at (" << x << ", " << y << ") channel " << c << ": got " << int(p[c]) << " want "
+            << expected[c];
+}
+
+TEST(RendererOpenGLES2, FrameOfColoursTexturesAndBlendsMatchesAndSurvivesAReset) {
+    Fixture f;
+    if (!f.Open()) GTEST_SKIP() << "no OpenGL window: " << f.window.GetError();
+    RendererOpenGLES2& r = *f.renderer;
+
+    auto halfBlue = f.Solid(8, 8, RGBA_32_8888, {0, 0, 255, 128});
+    auto halfAlpha = f.Solid(8, 8, Alpha_8, {128});
+
+    // A picture with an "_alpha" companion whose red channel is the alpha.
+    std::vector<uint8_t> yellow, quarter;
+    for (int i = 0; i < 64; ++i) {
+        yellow.insert(yellow.end(), {255, 255, 0});
+        quarter.insert(quarter.end(), {64, 0, 0});
+    }
+    const std::string picture = f.folder + "/pic.png";
+    ASSERT_TRUE(TestSupport::WriteFile(picture, TestSupport::EncodePng({8, 8, PNG_COLOR_TYPE_RGB, 8, false, yellow})));
+    ASSERT_TRUE(TestSupport::WriteFile(f.folder + "/pic_alpha.png",
+                                       TestSupport::EncodePng({8, 8, PNG_COLOR_TYPE_RGB, 8, false, quarter})));
+    auto withCompanion = r.CreateImageData(picture, ImageDataOpenGLES2::kNoCopy, 8, 8, RGBA_32_8888, 0, true);
+    withCompanion->SetFreeAfterUpload(true);
+    withCompanion->SetNeedsReload(true);
+
+    const std::vector<QuadSpec> frame = {
+        {0, 0, 64, 64, 0xFFFF0000, nullptr, eBlendBlend},               // opaque red
+        {32, 0, 96, 64, 0xFFFFFFFF, halfBlue, eBlendBlend},             // half-transparent texture
+        {0, 64, 32, 96, 0xFF00FF00, halfAlpha, eBlendBlend},            // Alpha_8 tinted green
+        {32, 64, 64, 96, 0xFFFFFFFF, withCompanion, eBlendBlend},       // "_alpha" companion
+        {0, 32, 16, 48, 0x800000FF, nullptr, eBlendAdditive},           // additive over red
+        {16, 32, 32, 48, 0xFF80FFFF, nullptr, eBlendMultiply},          // multiply over red
+        {0, 48, 16, 64, 0xFF808080, nullptr, eBlendScreen},             // screen over red
+        {100, 100, 120, 120, 0xFF808080, nullptr, eBlendScreen},        // screen over black
+    };
+    DrawPass(r, frame);
+    const std::vector<uint8_t> first = f.Shot();
+    EXPECT_TRUE(GLWindow::DrainGLErrors().empty());
+
+    const Rgba black = FromBytes(0, 0, 0, 255);
+    const Rgba red = FromBytes(255, 0, 0, 255);
+    const Rgba blue = FromBytes(0, 0, 255, 128);
+    ExpectPixel(first, 10, 10, red, "opaque red");
+    ExpectPixel(first, 48, 10, Blend(blue, red, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), "blend over red");
+    ExpectPixel(first, 80, 10, Blend(blue, black, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), "blend over black");
+    ExpectPixel(first, 10, 80, Blend(FromBytes(0, 255, 0, 128), black, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA),
+                "Alpha_8 tinted green");
+    ExpectPixel(first, 48, 80, Blend(FromBytes(255, 255, 0, 64), black, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA),
+                "alpha from the companion");
+    ExpectPixel(first, 8, 40, Blend(FromBytes(0, 0, 255, 128), red, GL_SRC_ALPHA, GL_ONE), "additive");
+    ExpectPixel(first, 24, 40, Blend(FromBytes(128, 255, 255, 255), red, GL_DST_COLOR, GL_ZERO), "multiply");
+    ExpectPixel(first, 8, 56, Blend(FromBytes(128, 128, 128, 255), red, GL_ONE_MINUS_DST_COLOR, GL_ONE),
+                "screen over red");
+    ExpectPixel(first, 110, 110, Blend(FromBytes(128, 128, 128, 255), black, GL_ONE_MINUS_DST_COLOR, GL_ONE),
+                "screen over black");
+    ExpectPixel(first, 120, 10, black, "untouched");
+    EXPECT_NE(std::dynamic_pointer_cast<ImageDataOpenGLES2>(withCompanion)->GetAlphaCompanion(), nullptr);
+
+    // The window's full-screen change rebuilds every piece of render state.
+    r.OnMessage(Message(514));
+    DrawPass(r, frame);
+    EXPECT_EQ(f.Shot(), first) << "the frame after a reset differs";
+
+    // Released textures come back with the same pixels: read back from the
+    // texture, or reloaded from the file for a picture that dropped its copy.
+    r.ReleasePixelCopies();  // managed copies go, so the texture itself must be read back
+    EXPECT_FALSE(halfBlue->HasPixels());
+    halfBlue->ReleaseTexture();
+    EXPECT_TRUE(halfBlue->HasPixels());
+    halfAlpha->ReleaseTexture();
+    withCompanion->ReleaseTexture();
+    DrawPass(r, frame);
+    EXPECT_EQ(f.Shot(), first) << "released textures changed what is drawn";
+    EXPECT_TRUE(GLWindow::DrainGLErrors().empty());
+    r.EndFrame();
+}
+
+TEST(RendererOpenGLES2, OffscreenImageTargetDrawsIntoItsTexture) {
+    Fixture f;
+    if (!f.Open()) GTEST_SKIP() << "no OpenGL window: " << f.window.GetError();
+    RendererOpenGLES2& r = *f.renderer;
+    std::shared_ptr<Image> image = r.CreateImage("", 20, 10, RGBA_32_8888, 1, 1, false);
+    ASSERT_NE(image, nullptr);
+    auto data = image->GetFirstFrame()->GetImageData();
+    auto target = std::dynamic_pointer_cast<iRenderTarget>(data);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->GetWidth(), 20);
+
+    // Top half green, bottom half blue, drawn into the image.
+    DrawPass(r, {{0, 0, 20, 5, 0xFF00FF00, nullptr}, {0, 5, 20, 10, 0xFF0000FF, nullptr}}, target);
+    ASSERT_TRUE(data->Lock(Lockable::kRead));
+    const uint8_t* px = data->GetPixels();
+    EXPECT_EQ(px[1], 255) << "top row is green";
+    EXPECT_EQ(px[9 * data->GetStride() + 2], 255) << "bottom row is blue";
+    data->Unlock();
+
+    // The image drawn onto the window shows the same rows.
+    DrawPass(r, {{0, 0, 20, 10, 0xFFFFFFFF, data}});
+    const std::vector<uint8_t> shot = f.Shot();
+    ExpectPixel(shot, 10, 1, FromBytes(0, 255, 0, 255), "top of the target");
+    ExpectPixel(shot, 10, 8, FromBytes(0, 0, 255, 255), "bottom of the target");
+    EXPECT_TRUE(GLWindow::DrainGLErrors().empty());
+}
+
+TEST(RendererOpenGLES2, ProgramsLinkAndActivateOnce) {
+    Fixture f;
+    if (!f.Open()) GTEST_SKIP() << "no OpenGL window: " << f.window.GetError();
+    for (const char* name : {"VertexColored", "Textured", "AlphaTextured", "TexturedAndAlpha"}) {
+        auto program = f.renderer->GetProgram(name);
+        ASSERT_NE(program, nullptr) << name;
+        EXPECT_EQ(program->GetState(), Shader::kReady) << name;
+    }
+    auto program = f.renderer->GetProgram("Textured");
+    program->Activate();
+    program->Activate();
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(GLuint(current), program->GetProgram());
+    EXPECT_EQ(program->GetState(), Shader::kInUse);
+    program->Deactivate();
+    EXPECT_EQ(program->GetState(), Shader::kReady);
+    program->Release();
+    EXPECT_EQ(program->GetState(), Shader::kNothing);
+    EXPECT_EQ(program->GetAttribLocation("position"), -1);
+}
+
+TEST(RendererOpenGLES2, FormatsTheDriverCannotUploadAreUnsupported) {
+    Fixture f;
+    if (!f.Open()) GTEST_SKIP() << "no OpenGL window: " << f.window.GetError();
+    for (int format : {0, 1, 2, 4, 5, 6, 7}) EXPECT_TRUE(f.renderer->IsPixelFormatSupported(format)) << format;
+    for (int format : {3, 8, 9, 10, 11, 12, 14, 16, 18}) EXPECT_FALSE(f.renderer->IsPixelFormatSupported(format)) << format;
+    const bool s3tc = GLEW_EXT_texture_compression_s3tc;
+    for (int format : {13, 15, 17}) EXPECT_EQ(f.renderer->IsPixelFormatSupported(format), s3tc) << format;
+}
+
+}  // namespace
