@@ -1,0 +1,168 @@
+#include "engine/script/LuaObject.h"
+
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/script/LuaInternal.h"
+#include "engine/script/LuaStackGuard.h"
+#include "engine/script/LuaState.h"
+#include "engine/script/LuaWrapper.h"
+
+namespace KX {
+
+namespace {
+
+// Every LuaObject alive, so that a pointer coming back from a script can be
+// checked before it is used. Never destroyed: objects that outlive static
+// destruction must still find it.
+std::unordered_set<const void*>& LiveObjects() {
+    static auto* objects = new std::unordered_set<const void*>();
+    return *objects;
+}
+
+// A description whose "setup" refers back to itself would recurse forever.
+constexpr int kMaxNestedSetup = 32;
+thread_local int g_SetupDepth = 0;
+
+}  // namespace
+
+LuaObject::LuaObject() { LiveObjects().insert(this); }
+
+LuaObject::LuaObject(const LuaObject&) : LuaObject() {}
+
+LuaObject& LuaObject::operator=(const LuaObject&) { return *this; }
+
+LuaObject::~LuaObject() {
+    LiveObjects().erase(this);
+    lua_State* L = m_Table.GetLuaState();
+    if (L && m_Table.ToBoolean()) {
+        LuaStackGuard guard(L);
+        m_Table.PushOn(L);
+        if (lua_istable(L, -1)) {
+            lua_pushliteral(L, "__cpp");
+            lua_rawget(L, -2);
+            const bool hadPointer = lua_toboolean(L, -1) != 0;
+            lua_pop(L, 1);
+            if (hadPointer) {
+                lua_pushliteral(L, "__cpp");
+                lua_pushliteral(L, "<deleted>");
+                lua_rawset(L, -3);
+            }
+            lua_pushnil(L);
+            lua_setmetatable(L, -2);
+            lua_pushliteral(L, "__deleted");
+            lua_pushboolean(L, 1);
+            lua_rawset(L, -3);
+        }
+    }
+    m_Table.SetNil();
+}
+
+LuaObject* LuaObject::FindLive(const void* pointer) {
+    if (!pointer) return nullptr;
+    auto& objects = LiveObjects();
+    return objects.count(pointer) ? static_cast<LuaObject*>(const_cast<void*>(pointer)) : nullptr;
+}
+
+void LuaObject::BindLuaClass(const utf8string& className) {
+    if (!m_Table.ToBoolean()) {
+        LuaState* state = LuaState::GetMain();
+        lua_State* L = LuaState::GetLuaState(state);
+        if (!L) return;
+        LuaStackGuard guard(L);
+        lua_newtable(L);
+        lua_pushliteral(L, "__cpp");
+        lua_pushlightuserdata(L, this);
+        lua_rawset(L, -3);
+        m_Table.Reset(state);
+        m_Table.PopFromStack();
+    }
+    LuaState* state = m_Table.GetState();
+    if (!state) return;
+    m_Table.SetMetatable(state->GetClass(className));
+}
+
+void LuaObject::Layout() {
+    if (!m_Table.HasValue()) return;
+    LuaTableRef layout = m_Table["layout"];
+    if (layout.IsTrue()) layout.CallMethod0();
+}
+
+void LuaObject::Setup(const LuaVar& description) {
+    if (!m_Table.HasValue()) return;
+    if (g_SetupDepth >= kMaxNestedSetup) {
+        KX_LOG_WARNING("Nested setup tables deeper than %d; the rest is ignored", kMaxNestedSetup);
+        return;
+    }
+    ++g_SetupDepth;
+    if (description.IsTable()) {
+        LuaVar nested = description.Get(utf8string("setup"));
+        if (nested.IsTable()) Setup(nested);
+    }
+
+    lua_State* L = m_Table.GetLuaState();
+    {
+        // table:copySetupTable(description), or the global function when the
+        // object's class does not provide one.
+        LuaStackGuard guard(L);
+        const int base = lua_gettop(L);
+        m_Table.PushOn(L);
+        LuaDetail::GetFieldByName(L, -1, "copySetupTable");
+        if (lua_isnil(L, -1)) {
+            lua_pop(L, 1);
+            LuaDetail::GetFieldByName(L, LUA_GLOBALSINDEX, "copySetupTable");
+        }
+        lua_remove(L, -2);
+        m_Table.PushOn(L);
+        description.PushOn(L);
+        LuaDetail::ProtectedCall(L, 2, base);
+    }
+    if (description.IsTable()) {
+        LuaVar init = description.Get(utf8string("init"));
+        if (init.IsCallable()) m_Table["init"] = init;
+    }
+    --g_SetupDepth;
+}
+
+void LuaObject::RegisterLuaClass(LuaState* state) {
+    LuaVar classTable = DefineLuaClass(state, "LuaObject", utf8string());
+    classTable["setup"].BindFunction([](LuaObject* self, const LuaVar& description) { self->Setup(description); });
+}
+
+bool IsLuaClassDefined(LuaState* state, const utf8string& className) {
+    return state && state->GetClass(className).ToBoolean();
+}
+
+LuaVar DefineLuaClass(LuaState* state, const utf8string& className, const utf8string& baseClassName) {
+    lua_State* L = LuaState::GetLuaState(state);
+    if (!L) return LuaVar();
+    LuaVar globals = state->GetGlobals();
+    LuaTableRef classesRef = globals["classes"];
+    LuaVar classes(classesRef);
+    if (classes.IsNil()) {
+        classesRef.AssignNewTable();
+        classes = LuaVar(classesRef);
+    }
+    if (classes.Get(className).IsNil()) classes[className].AssignNewTable();
+
+    LuaStackGuard guard(L);
+    const int base = lua_gettop(L);
+    LuaDetail::GetFieldByName(L, LUA_GLOBALSINDEX, "setupMetatable");
+    lua_pushlstring(L, className.c_str(), className.Bytes().size());
+    int nargs = 1;
+    if (!baseClassName.IsEmpty()) {
+        lua_pushlstring(L, baseClassName.c_str(), baseClassName.Bytes().size());
+        nargs = 2;
+    }
+    LuaVar function(state);  // only names the state for the call core
+    return LuaVar::CallPrepared(function, nargs, base);
+}
+
+utf8string LuaObjectToString(const LuaVar& value) {
+    if (!value.IsTable()) return value.AsString();
+    LuaVar cpp = value.GetCppField();
+    if (cpp.EqualsString("<deleted>")) return utf8string("<deleted>");
+    return cpp.AsString();
+}
+
+}  // namespace KX
