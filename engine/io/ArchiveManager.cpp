@@ -1,9 +1,49 @@
 #include "engine/io/ArchiveManager.h"
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include <lua.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/io/FileSystem.h"
+#include "engine/script/LuaStackGuard.h"
+#include "engine/script/LuaVar.h"
 
 namespace KX {
+
+namespace {
+
+// Every key and value of a table, taken out before any of them is used, so
+// that using them cannot disturb the walk.
+std::vector<std::pair<LuaVar, LuaVar>> TableEntries(const LuaVar& table) {
+    std::vector<std::pair<LuaVar, LuaVar>> entries;
+    if (!table.IsTable()) return entries;
+    LuaState* state = table.GetState();
+    LuaStackGuard guard(state);
+    lua_State* L = guard.L();
+    if (L == nullptr) return entries;
+    table.Push();
+    lua_pushnil(L);
+    while (lua_next(L, -2) != 0) {
+        LuaVar value(state);
+        value.PopFromStack();
+        lua_pushvalue(L, -1);
+        LuaVar key(state);
+        key.PopFromStack();
+        entries.emplace_back(std::move(key), std::move(value));
+    }
+    return entries;
+}
+
+// A Lua number truncated to 32 bits the way a C cast of its integer part would.
+uint32_t TruncateToU32(double number) {
+    if (!std::isfinite(number) || std::fabs(number) >= 9.2e18) return 0;
+    return static_cast<uint32_t>(static_cast<int64_t>(number));
+}
+
+}  // namespace
 
 ArchiveManager::ArchiveManager() {
     auto root = std::make_shared<Archive>("root", utf8string(), Archive::kFolder, nullptr,
@@ -71,6 +111,40 @@ void ArchiveManager::AddArchiveInfo(const utf8string& filePath, bool isCompresse
     info->downloadURL = downloadURL;
     m_ArchiveInfos.emplace(filePath, std::move(info));
 }
+
+void ArchiveManager::AddArchivesFromDescription(const LuaVar& description) {
+    if (!description.IsTable()) return;
+    for (const auto& [key, value] : TableEntries(description.Get("archives"))) {
+        if (!value.IsString()) continue;
+        const utf8string path = value.ToString();
+        AddArchive(path, path, utf8string(), false);
+    }
+}
+
+void ArchiveManager::AddArchiveInfos(const LuaVar& archiveList) {
+    for (const auto& [key, row] : TableEntries(archiveList)) {
+        if (!row.IsTable()) continue;
+        utf8string filePath;
+        const LuaVar path = row.Get("filePath");
+        if (path.IsString()) filePath = path.ToString();
+        if (filePath.IsEmpty()) filePath = key.ToString();
+        utf8string downloadURL;
+        const LuaVar url = row.Get("downloadURL");
+        if (url.IsString()) downloadURL = url.ToString();
+        const LuaVar compressed = row.Get("isCompressed");
+        const bool isCompressed = compressed.IsBoolean() && compressed.ToBoolean();
+        const LuaVar size = row.Get("fileSize");
+        const uint32_t fileSize = size.IsNumber() ? TruncateToU32(size.ToNumber()) : 0;
+        uint32_t decompressedFileSize = 0;
+        if (isCompressed) {
+            const LuaVar decompressed = row.Get("decompressedFileSize");
+            if (decompressed.IsNumber()) decompressedFileSize = TruncateToU32(decompressed.ToNumber());
+        }
+        AddArchiveInfo(filePath, isCompressed, fileSize, decompressedFileSize, downloadURL);
+    }
+}
+
+void ArchiveManager::OnMessage(const Message&) {}
 
 std::shared_ptr<ArchiveInfo> ArchiveManager::GetArchiveInfo(const utf8string& filePath) const {
     const auto found = m_ArchiveInfos.find(filePath);

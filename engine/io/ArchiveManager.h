@@ -12,16 +12,19 @@
 
 #include "engine/core/KXVector.h"
 #include "engine/core/utf8string.h"
+#include "engine/framework/iMessageListener.h"
 #include "engine/io/Archive.h"
 #include "engine/io/ArchiveFile.h"
 #include "engine/io/ArchiveInfo.h"
 
 namespace KX {
 
-class ArchiveManager {
+class LuaVar;
+
+class ArchiveManager : public iMessageListener {
 public:
     ArchiveManager();
-    virtual ~ArchiveManager();
+    ~ArchiveManager() override;
     ArchiveManager(const ArchiveManager&) = delete;
     ArchiveManager& operator=(const ArchiveManager&) = delete;
 
@@ -42,6 +45,16 @@ public:
                         uint32_t decompressedFileSize, const utf8string& downloadURL);
     std::shared_ptr<ArchiveInfo> GetArchiveInfo(const utf8string& filePath) const;
     bool IsCompressed(const utf8string& filePath) const;
+
+    // Mounts every string of the description's "archives" as an archive whose
+    // name and path are that string (no prefix, not forced).
+    void AddArchivesFromDescription(const LuaVar& description);
+    // Reads the archive list: a table of row tables (filePath, downloadURL,
+    // isCompressed, fileSize, decompressedFileSize); other values are skipped.
+    void AddArchiveInfos(const LuaVar& archiveList);
+
+    // Messages reach the manager as the application's listener; it takes none.
+    void OnMessage(const Message& message) override;
 
     const KXVector<std::shared_ptr<Archive>>& GetArchives() const { return m_Archives; }
 

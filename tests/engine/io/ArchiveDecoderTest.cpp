@@ -39,6 +39,8 @@ const Codec kCodecs[] = {
      [](const Bytes& in, Bytes* out) { return PackWriter::CompressZlib(in, 6, out); }},
 };
 
+void PrintTo(const Codec& codec, std::ostream* out) { *out << codec.name; }
+
 class ArchiveDecoderTest : public ::testing::TestWithParam<Codec> {};
 
 TEST_P(ArchiveDecoderTest, DecodesExactlyThePromisedSizeFollowedByZeroPadding) {
