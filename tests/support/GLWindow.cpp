@@ -9,7 +9,6 @@
 namespace KX::TestSupport {
 
 namespace {
-int g_GlfwUsers = 0;
 std::string g_LastGlfwError;
 
 void OnGlfwError(int code, const char* text) {
@@ -19,11 +18,12 @@ void OnGlfwError(int code, const char* text) {
 
 GLWindow::GLWindow(int width, int height, bool visible) : m_Width(width), m_Height(height) {
     glfwSetErrorCallback(OnGlfwError);
-    if (g_GlfwUsers == 0 && !glfwInit()) {
+    static bool initialised = false;
+    if (!initialised && !glfwInit()) {
         m_Error = "glfwInit failed: " + g_LastGlfwError;
         return;
     }
-    ++g_GlfwUsers;
+    initialised = true;
     glfwDefaultWindowHints();
     // The renderer uses client-side arrays and luminance/alpha textures, which
     // only a compatibility context keeps.
@@ -36,7 +36,6 @@ GLWindow::GLWindow(int width, int height, bool visible) : m_Width(width), m_Heig
     m_Window = glfwCreateWindow(width, height, "kx-test", nullptr, nullptr);
     if (!m_Window) {
         m_Error = "glfwCreateWindow failed: " + g_LastGlfwError;
-        if (--g_GlfwUsers == 0) glfwTerminate();
         return;
     }
     glfwMakeContextCurrent(m_Window);
@@ -49,7 +48,6 @@ GLWindow::GLWindow(int width, int height, bool visible) : m_Width(width), m_Heig
         m_Error = std::string("glewInit failed: ") + reinterpret_cast<const char*>(glewGetErrorString(err));
         glfwDestroyWindow(m_Window);
         m_Window = nullptr;
-        if (--g_GlfwUsers == 0) glfwTerminate();
         return;
     }
     DrainGLErrors();
@@ -59,7 +57,9 @@ GLWindow::~GLWindow() {
     if (!m_Window) return;
     glfwMakeContextCurrent(nullptr);
     glfwDestroyWindow(m_Window);
-    if (--g_GlfwUsers == 0) glfwTerminate();
+    // GLFW stays initialised until the process ends: terminating it unloads
+    // the GL driver, whose remaining allocations then show up as leaks with
+    // no module to name (and so no suppression to match).
 }
 
 void GLWindow::MakeCurrent() {
