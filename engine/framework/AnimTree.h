@@ -29,11 +29,11 @@ public:
     // Gives the modifier its client and queues it on the head, or beside the
     // block's last member inside a block. `durationMs` only counts for the
     // length of a block. Returns the modifier.
-    Ptr AddModifier(const SmartPtr<GameNode>& node, const Ptr& modifier, int durationMs);
+    Ptr AddModifier(GameNode* node, const Ptr& modifier, int durationMs);
     // A new group named `name` added to `parent`; it becomes the head.
     std::shared_ptr<ModifierGroup> BeginAnimation(const Ptr& parent, const utf8string& name);
     void BeginSimultaneous();
-    void EndSimultaneous(const SmartPtr<GameNode>& node);
+    void EndSimultaneous(GameNode* node);
 
     Ptr GetHead() const { return m_Head; }
     void SetHead(const Ptr& head) { m_Head = head; }
@@ -59,8 +59,9 @@ public:
     // Ends every modifier of this tree whose client is `node`.
     void RemoveModifiersOf(const GameNode* node);
 
-    // A new named group on the active scene's animation root; empty when
-    // there is no active scene.
+    // The active scene's animation root, and a new named group on it; both
+    // empty when no scene is active.
+    static Ptr GetActiveSceneRoot();
     static std::shared_ptr<ModifierGroup> AddGroupToActiveScene(const utf8string& name);
 
     LuaState* GetLuaState() const { return m_LuaState; }

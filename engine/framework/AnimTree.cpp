@@ -1,0 +1,253 @@
+#include "engine/framework/AnimTree.h"
+
+#include "engine/core/Log.h"
+#include "engine/framework/GameNode.h"
+#include "engine/modifiers/ModifierDelay.h"
+#include "engine/modifiers/ModifierGroup.h"
+#include "engine/script/LuaState.h"
+#include "engine/script/LuaWrapper.h"
+
+namespace KX {
+
+namespace {
+std::weak_ptr<AnimTree>& GlobalTree() {
+    static std::weak_ptr<AnimTree> tree;
+    return tree;
+}
+}  // namespace
+
+AnimTree::AnimTree(LuaState* state) : ModifierRoot("Animation Tree"), m_LuaState(state) {
+    BindLuaClass("AnimTree");
+}
+
+AnimTree::~AnimTree() = default;
+
+std::shared_ptr<AnimTree> AnimTree::GetGlobal() { return GlobalTree().lock(); }
+
+void AnimTree::SetGlobal(const std::shared_ptr<AnimTree>& tree) {
+    GlobalTree() = tree;
+    if (!tree) return;
+    // The global tree is the root of its own modifiers, and scripts reach it
+    // as KX.animTree.
+    tree->SetTree(tree);
+    if (LuaState* state = tree->GetLuaState()) state->GetEngineTable()["animTree"] = tree->GetTable();
+}
+
+// ---------------------------------------------------------------------------
+// Building sequences
+
+Modifier::Ptr AnimTree::AddModifier(GameNode* node, const Ptr& modifier, int durationMs) {
+    if (!modifier) return modifier;
+    modifier->SetClient(node);
+    if (m_Simultaneous && m_LastInBlock) {
+        m_LastInBlock->Also(modifier);
+    } else if (m_Head) {
+        m_Head->AtEnd(modifier);
+    } else {
+        // No head yet (no beginAnimation): run the step on the tree itself
+        // rather than losing it.
+        AtEnd(modifier);
+    }
+    if (m_Simultaneous) {
+        m_LastInBlock = modifier;
+        if (durationMs > m_BlockDuration) m_BlockDuration = durationMs;
+    }
+    return modifier;
+}
+
+std::shared_ptr<ModifierGroup> AnimTree::BeginAnimation(const Ptr& parent, const utf8string& name) {
+    m_LastInBlock.reset();
+    if (!parent) return nullptr;
+    std::shared_ptr<ModifierGroup> group = parent->AddGroup(name);
+    m_Head = group;
+    return group;
+}
+
+void AnimTree::BeginSimultaneous() {
+    m_LastInBlock.reset();
+    m_Simultaneous = true;
+    m_BlockDuration = 0;
+}
+
+void AnimTree::EndSimultaneous(GameNode* node) {
+    auto delay = std::make_shared<ModifierDelay>(m_BlockDuration);
+    delay->SetName("endSimultaneousAnimation");
+    delay->SetClient(node);
+    if (m_LastInBlock) {
+        m_LastInBlock->Also(delay);
+    } else if (m_Head) {
+        m_Head->Also(delay);
+    } else {
+        // Nothing to stand beside: the delay runs on the tree itself, so the
+        // steps queued after it still run.
+        AtEnd(delay);
+    }
+    m_Head = delay;
+    m_Simultaneous = false;
+    m_LastInBlock.reset();
+}
+
+// ---------------------------------------------------------------------------
+// Per frame
+
+void AnimTree::Advance(int ms) {
+    ++m_FrameCounter;
+    TickChildren(ms, m_FrameCounter);
+}
+
+void AnimTree::Cleanup(const Ptr& entry) {
+    if (!entry) return;
+    if (auto group = std::dynamic_pointer_cast<ModifierGroup>(entry)) {
+        const List contents(group->GetContents());
+        for (const Ptr& m : contents) Cleanup(m);
+    }
+    const List children(entry->GetChildren());
+    for (const Ptr& m : children) Cleanup(m);
+
+    const bool done = entry->IsDoneFlag();
+    const bool finished = entry->IsFinished();
+    if (!done && !finished) return;
+    // A root stays, even cancelled: scenes keep adding to theirs.
+    if (std::dynamic_pointer_cast<ModifierRoot>(entry)) return;
+    if (finished && !done) {
+        // It reached its natural end: its end-of-run options apply.
+        if (entry->GetOptions() & kOptionDoneParentGroup) {
+            Ptr parent = entry->GetParent();
+            std::shared_ptr<ModifierGroup> group = parent ? parent->FindParentGroup() : nullptr;
+            if (group) group->SetDone(true);
+        }
+        if (entry->GetOptions() & kOptionObsoleteClient) entry->ObsoleteClient();
+    }
+    entry->Remove();
+}
+
+// ---------------------------------------------------------------------------
+// Completing, cancelling, pausing
+
+void AnimTree::CompleteModifier(const Ptr& modifier) {
+    if (!modifier) return;
+    // Counts every modifier as not yet ticked in this frame, except those
+    // linked in while the completion runs.
+    ++m_FrameCounter;
+    CompleteContents(modifier.get());
+}
+
+void AnimTree::CompleteContents(Modifier* m) {
+    if (auto* group = dynamic_cast<ModifierGroup*>(m)) CompleteList(group->GetContents());
+    if (!m->GetChildren().IsEmpty()) CompleteList(m->GetChildren());
+}
+
+void AnimTree::CompleteList(const List& list) {
+    const List pass(list);
+    for (const Ptr& r : pass) {
+        if (!r->IsFinishedBit() && !r->IsDoneFlag() && r->GetTickStamp() != m_FrameCounter) r->Finish();
+        CompleteContents(r.get());
+    }
+}
+
+void AnimTree::CompleteAnimation(const utf8string& name) { CompleteModifier(FindByName(name)); }
+
+void AnimTree::CompleteAll() { CompleteModifier(SharedFromThis()); }
+
+void AnimTree::CancelModifier(const Ptr& modifier) {
+    if (modifier) modifier->SetDone(true);
+}
+
+void AnimTree::CancelAnimation(const utf8string& name) { CancelModifier(FindByName(name)); }
+
+void AnimTree::CancelAllAnimations(const utf8string& name) {
+    // Done groups and roots no longer match, so the loop ends.
+    for (Ptr m = FindByName(name); m; m = FindByName(name)) m->SetDone(true);
+}
+
+void AnimTree::PauseAnimation(const utf8string& name, bool paused) {
+    Ptr m = FindByName(name);
+    if (m) m->SetPaused(paused);
+}
+
+void AnimTree::RemoveModifiersOf(const GameNode* node) { OnNodeRemoved(node); }
+
+Modifier::Ptr AnimTree::GetActiveSceneRoot() {
+    // Scenes keep their own animation roots under the scene manager's; until
+    // a scene manager shows a scene there is none to add to.
+    return nullptr;
+}
+
+std::shared_ptr<ModifierGroup> AnimTree::AddGroupToActiveScene(const utf8string& name) {
+    Ptr root = GetActiveSceneRoot();
+    return root ? root->AddGroup(name) : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Lua
+
+namespace {
+
+Modifier::Ptr OwnedModifierOf(const LuaVar& value) {
+    Modifier* m = nullptr;
+    if (!value.TryToObject(m) || !m || m->weak_from_this().expired()) return nullptr;
+    return m->SharedFromThis();
+}
+
+LuaVar TableOf(const Modifier::Ptr& m) { return m ? m->GetTable() : LuaVar(); }
+
+void PauseAnimationLua(const utf8string& name, bool paused) {
+    if (auto tree = AnimTree::GetGlobal()) tree->PauseAnimation(name, paused);
+}
+
+void CancelAnimationLua(const LuaVar& value) {
+    auto tree = AnimTree::GetGlobal();
+    if (!tree) return;
+    if (Modifier::Ptr m = OwnedModifierOf(value)) {
+        AnimTree::CancelModifier(m);
+    } else if (value.IsString()) {
+        tree->CancelAnimation(value.ToString());
+    }
+}
+
+void CompleteAnimationLua(const LuaVar& value) {
+    auto tree = AnimTree::GetGlobal();
+    if (!tree) return;
+    if (Modifier::Ptr m = OwnedModifierOf(value)) {
+        tree->CompleteModifier(m);
+    } else if (value.IsString()) {
+        tree->CompleteAnimation(value.ToString());
+    }
+}
+
+void CompleteAnimationsLua() {
+    if (auto tree = AnimTree::GetGlobal()) tree->CompleteAll();
+}
+
+LuaVar GetAnimationLua(const utf8string& name) {
+    auto tree = AnimTree::GetGlobal();
+    return tree ? TableOf(tree->FindByName(name)) : LuaVar();
+}
+
+// anim.animation(scene | name | {scene, name}): a new group on a scene's root.
+LuaVar NewAnimationLua(const LuaVar& arg) {
+    if (!AnimTree::GetGlobal()) return LuaVar();
+    utf8string name;
+    if (arg.ToBoolean() && !arg.TryToString(name)) arg.Get(2).TryToString(name);
+    return TableOf(AnimTree::AddGroupToActiveScene(name));
+}
+
+}  // namespace
+
+void AnimTree::RegisterLuaClass(LuaState* state) {
+    DefineLuaClass<ModifierRoot>(state, "AnimTree", "ModifierRoot");
+    LuaVar engine = state->GetEngineTable();
+    engine["pauseAnimation"].BindFunction(&PauseAnimationLua);
+    engine["cancelAnimation"].BindFunction(&CancelAnimationLua);
+    engine["completeAnimation"].BindFunction(&CompleteAnimationLua);
+    engine["completeAnimations"].BindFunction(&CompleteAnimationsLua);
+    LuaVar anim = engine.Get("anim");
+    if (!anim.IsTable()) {
+        anim = state->NewTable();
+        engine["anim"] = anim;
+    }
+    anim["get"].BindFunction(&GetAnimationLua);
+    anim["animation"].BindFunction(&NewAnimationLua);
+}
+
+}  // namespace KX

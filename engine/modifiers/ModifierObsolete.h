@@ -1,0 +1,18 @@
+#pragma once
+
+// KX::ModifierObsolete: reached in a chain, it marks its client obsolete (so
+// the node purge removes the node) and passes the whole tick on.
+
+#include "engine/modifiers/Modifier.h"
+
+namespace KX {
+
+class ModifierObsolete : public Modifier {
+public:
+    ModifierObsolete() = default;
+
+    int Tick(int ms) override;
+    void Finish() override;
+};
+
+}  // namespace KX
