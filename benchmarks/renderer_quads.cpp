@@ -1,0 +1,148 @@
+// Frames per second of the OpenGL back end at 1024 x 768 with the frame cap
+// off (swap interval 0): 1,000 and 10,000 textured 32 x 32 quads from 4
+// textures, each with its own position, rotation and colour, drawn through the
+// drawing context into RendererOpenGLES2 and presented. Run it under a virtual
+// display (xvfb-run -a -s "-screen 0 1280x1024x24"); with llvmpipe this is
+// the software rasteriser's speed on this machine.
+
+#include <benchmark/benchmark.h>
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "source/cm/Lockable.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/ImageData.h"
+#include "engine/graphics/ImageFrame.h"
+#include "engine/graphics/RendererOpenGLES2.h"
+#include "engine/math/Rand.h"
+
+namespace {
+
+using namespace KX;
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kTextures = 4;
+
+class WindowRenderer : public RendererOpenGLES2 {
+public:
+    explicit WindowRenderer(GLFWwindow* window) : RendererOpenGLES2(nullptr), m_Window(window) {
+        WindowMetrics metrics;
+        metrics.framebufferWidth = metrics.unitWidth = kWidth;
+        metrics.framebufferHeight = metrics.unitHeight = kHeight;
+        SetWindowMetrics(metrics);
+    }
+
+protected:
+    void PresentFrame() override { glfwSwapBuffers(m_Window); }
+
+private:
+    GLFWwindow* m_Window;
+};
+
+class Sprite : public GraphicsSettings {
+public:
+    float x = 0.0f;
+    float y = 0.0f;
+    float GetOriginX() const override { return x; }
+    float GetOriginY() const override { return y; }
+};
+
+struct Scene {
+    GLFWwindow* window = nullptr;
+    std::unique_ptr<WindowRenderer> renderer;
+    std::vector<std::shared_ptr<ImageData>> images;
+    std::vector<std::shared_ptr<ImageFrame>> frames;
+    std::vector<Sprite> sprites;
+
+    explicit Scene(int quads) {
+        if (!glfwInit()) return;
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+        glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+        window = glfwCreateWindow(kWidth, kHeight, "renderer_quads", nullptr, nullptr);
+        if (!window) return;
+        glfwMakeContextCurrent(window);
+        glfwSwapInterval(0);
+        renderer = std::make_unique<WindowRenderer>(window);
+        renderer->Initialize();
+        renderer->Reset();
+        for (int t = 0; t < kTextures; ++t) {
+            // A 64 x 64 sheet per texture; each quad shows one 32 x 32 cell.
+            auto data = renderer->CreateImageData("sheet", 1, 64, 64, RGBA_32_8888, 0, true);
+            data->Lock(Lockable::kWrite);
+            for (uint32_t i = 0; i < data->GetPixelsSize(); i += 4) {
+                const uint8_t px[4] = {uint8_t(60 * t), uint8_t(i), uint8_t(255 - 60 * t), uint8_t(128 + t * 40)};
+                std::memcpy(data->GetPixels() + i, px, 4);
+            }
+            data->Unlock();
+            images.push_back(data);
+            frames.push_back(std::make_shared<ImageFrame>(data, 16, 16, 32, 32, 0, 0, 0, 0, 0, 0));
+        }
+        Rand rand(7);
+        sprites.resize(size_t(quads));
+        for (int i = 0; i < quads; ++i) {
+            Sprite& s = sprites[size_t(i)];
+            s.SetImageFrame(frames[size_t(i * kTextures / quads)]);
+            s.SetClipRect(Rectf(0, 0, 32, 32));
+            s.x = rand.NextFloat() * float(kWidth - 32);
+            s.y = rand.NextFloat() * float(kHeight - 32);
+            s.SetAnchorKind(AnchorPoint::Center);
+            s.SetRotation(rand.NextFloat() * 6.28f);
+            s.SetColor(Color(0.5f + 0.5f * rand.NextFloat(), rand.NextFloat(), rand.NextFloat(), 1.0f));
+        }
+    }
+
+    ~Scene() {
+        sprites.clear();
+        frames.clear();
+        images.clear();
+        renderer.reset();
+        if (window) glfwDestroyWindow(window);
+    }
+
+    bool Ready() const { return renderer != nullptr; }
+
+    void Frame(bool present = true) {
+        Graphics& g = *renderer->GetBackBufferGraphics();
+        g.Begin();
+        for (Sprite& s : sprites) {
+            g.CopySettings(s);
+            g.Draw();
+        }
+        if (g.End() && present) renderer->EndFrame();
+        glfwPollEvents();
+    }
+};
+
+void BM_RendererQuads(benchmark::State& state) {
+    Scene scene(int(state.range(0)));
+    if (!scene.Ready()) {
+        state.SkipWithError("no OpenGL window (run under xvfb-run)");
+        return;
+    }
+    scene.Frame();  // textures uploaded, programs made current
+    glFinish();
+    for (auto _ : state) scene.Frame();
+    glFinish();
+    // What share of the window the quads cover, as a check that they were drawn.
+    scene.Frame(false);
+    std::shared_ptr<ImageData> shot = scene.renderer->Screenshot();
+    size_t covered = 0;
+    if (shot->Lock(Lockable::kRead)) {
+        const uint8_t* p = shot->GetPixels();
+        for (size_t i = 0; i < size_t(kWidth) * kHeight; ++i) covered += (p[i * 4] | p[i * 4 + 1] | p[i * 4 + 2]) != 0;
+        shot->Unlock();
+    }
+    state.counters["covered_pct"] = 100.0 * double(covered) / double(kWidth * kHeight);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["quads"] = double(state.range(0));
+}
+BENCHMARK(BM_RendererQuads)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
