@@ -62,7 +62,7 @@ Log::Log(LogFlags flags, const utf8string& name, const utf8string& gameName)
     : m_Message(kMessageBufferSize),
       m_Header(kHeaderBufferSize),
       m_Flags(flags),
-      m_LockName(name + "_LOGGING_MUTEX"),
+      m_Lock(Mutex::Create(name + "_LOGGING_MUTEX")),
       m_StartTime(GetTimeMs()),
       m_GameName(gameName)
 {
@@ -76,7 +76,7 @@ Log::~Log()
 
 void Log::SetLocation(const char* sourceFile, const char* functionName, int line)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    MutexLock lock(m_Lock.get());
     m_SourceFile = sourceFile ? sourceFile : "";
     m_FunctionName = functionName ? functionName : "";
     m_Line = line;
@@ -110,7 +110,7 @@ void Log::WriteText(const utf8string& text)
 
 void Log::SetSavedDataDirectorySource(FolderSource source)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    MutexLock lock(m_Lock.get());
     m_SavedDataDirectory = std::move(source);
 }
 
@@ -123,7 +123,7 @@ void Log::WriteV(LogFlags flags, const char* format, va_list args)
         return;
 
     const uint64_t elapsed = GetTimeMs() - m_StartTime;
-    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    MutexLock lock(m_Lock.get());
 
     m_Header[0] = '\0';
     if (!(flags & LogFlag::NoHeader)) {

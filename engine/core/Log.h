@@ -5,13 +5,14 @@
 // two millisecond clocks, and go to the debug output, to a dated file in the
 // save folder's "log" folder, or to both.
 
+#include "engine/core/Mutex.h"
 #include "engine/core/utf8string.h"
 
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,8 +78,7 @@ private:
     utf8string m_FunctionName;
     int m_Line = 0;
     LogFlags m_Flags;
-    utf8string m_LockName;
-    std::recursive_mutex m_Lock;
+    std::unique_ptr<Mutex> m_Lock;
     int m_Count = 0;
     uint64_t m_StartTime;
     uint64_t m_PreviousTime = 0;

@@ -1,5 +1,6 @@
 #include "engine/io/FileSystem.h"
 
+#include "engine/core/Language.h"
 #include "engine/platform/Folders.h"
 
 #include <mutex>
@@ -9,7 +10,6 @@ namespace KX {
 namespace {
 
 std::mutex g_SourceLock;
-PathTextSource g_LanguageSource;
 PathTextSource g_ApplicationNameSource;
 
 PathTextSource Source(const PathTextSource& source)
@@ -214,22 +214,14 @@ utf8string ExpandPathPlaceholders(const utf8string& path)
             ReplaceAll(text, folder.placeholder, folder.value().Bytes());
 
     ReplaceAll(text, "<studio>", "Quillfern");
-    if (text.find("<language>") != std::string::npos) {
-        const PathTextSource language = Source(g_LanguageSource);
-        ReplaceAll(text, "<language>", language ? language().Bytes() : std::string("en.lproj"));
-    }
+    if (text.find("<language>") != std::string::npos)
+        ReplaceAll(text, "<language>", GetLanguage().Bytes());
     if (text.find("<game name>") != std::string::npos) {
         const PathTextSource application = Source(g_ApplicationNameSource);
         if (application)
             ReplaceAll(text, "<game name>", MakeSafeFileName(application(), true).Bytes());
     }
     return text;
-}
-
-void SetPathLanguageSource(PathTextSource source)
-{
-    std::lock_guard<std::mutex> lock(g_SourceLock);
-    g_LanguageSource = std::move(source);
 }
 
 void SetPathApplicationNameSource(PathTextSource source)

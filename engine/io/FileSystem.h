@@ -3,7 +3,8 @@
 // the placeholders of the save-folder template, the standard folders of the
 // machine, creating folders and opening files by UTF-8 path. '/' is the
 // engine's separator; a backslash is accepted wherever a path is split.
-// Stateless apart from the two sources below; callable from any thread.
+// Stateless apart from the application-name source below; callable from any
+// thread.
 
 #include "engine/core/utf8string.h"
 
@@ -37,11 +38,9 @@ utf8string MakeSafeFileName(const utf8string& name, bool spacesAllowed);
 // <studio> <language> <game name>.
 utf8string ExpandPathPlaceholders(const utf8string& path);
 
-// What "<language>" and "<game name>" stand for. "<language>" is "en.lproj"
-// until the language is known; "<game name>" stays in the path while no
-// application exists (an empty source means none).
+// The application's name for "<game name>", set by the application while it
+// exists; without it (an empty source) the placeholder stays in the path.
 using PathTextSource = std::function<utf8string()>;
-void SetPathLanguageSource(PathTextSource source);
 void SetPathApplicationNameSource(PathTextSource source);
 
 // --- folders and files ---

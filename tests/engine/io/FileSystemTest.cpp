@@ -130,7 +130,6 @@ protected:
             else
                 unsetenv(saved.first.c_str());
         }
-        KX::SetPathLanguageSource(nullptr);
         KX::SetPathApplicationNameSource(nullptr);
         std::string command = "rm -rf '" + m_Root + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
@@ -188,9 +187,8 @@ TEST_F(FileSystemFolders, PlaceholdersAreReplacedEverywhereInOrder)
 
     // The application's name is made safe with its spaces kept.
     KX::SetPathApplicationNameSource([] { return KX::utf8string("Maz: Night Shift?"); });
-    KX::SetPathLanguageSource([] { return KX::utf8string("de.lproj"); });
     EXPECT_EQ(KX::ExpandPathPlaceholders("<studio>/<game name>/<game name>/<language>"),
-              "Quillfern/Maz Night Shift/Maz Night Shift/de.lproj");
+              "Quillfern/Maz Night Shift/Maz Night Shift/en.lproj");
     // Placeholders are taken in order: an earlier one inside a later value stays
     // (and is made safe like the rest of the name).
     KX::SetPathApplicationNameSource([] { return KX::utf8string("A/<studio>: B"); });
