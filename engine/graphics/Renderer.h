@@ -178,6 +178,9 @@ public:
     void SetZBuffer(bool on) { m_zBuffer = on; }
 
 protected:
+    // First, so that it outlives every member whose release may unregister
+    // an image.
+    std::unique_ptr<Mutex> m_registryMutex;  // "Renderer"
     bool m_powerOfTwoTextures = false;
     bool m_squareTextures = false;
     // Lower bound of offscreen texture sizes; 0 leaves requested sizes unchanged.
@@ -195,7 +198,6 @@ protected:
     std::shared_ptr<ImageData> m_currentTexture;
     std::shared_ptr<Graphics> m_backBufferGraphics;
     uint64_t m_purgeClock = 0;
-    std::unique_ptr<Mutex> m_registryMutex;  // "Renderer"
     float m_aspectX = 1.0f;
     float m_aspectY = 1.0f;
     Application* m_application;

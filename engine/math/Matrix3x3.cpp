@@ -29,6 +29,21 @@ void Matrix3x3::SetIdentity()
 Matrix3x3 operator*(const Matrix3x3& a, const Matrix3x3& b)
 {
     Matrix3x3 r(false);
+    const float* x = a.m;
+    const float* y = b.m;
+    if (x[6] == 0.0f && x[7] == 0.0f && x[8] == 1.0f && y[6] == 0.0f && y[7] == 0.0f && y[8] == 1.0f) {
+        // Both affine (every matrix the engine builds): the third row stays 0, 0, 1.
+        r.m[0] = x[0] * y[0] + x[1] * y[3];
+        r.m[1] = x[0] * y[1] + x[1] * y[4];
+        r.m[2] = x[0] * y[2] + x[1] * y[5] + x[2];
+        r.m[3] = x[3] * y[0] + x[4] * y[3];
+        r.m[4] = x[3] * y[1] + x[4] * y[4];
+        r.m[5] = x[3] * y[2] + x[4] * y[5] + x[5];
+        r.m[6] = 0.0f;
+        r.m[7] = 0.0f;
+        r.m[8] = 1.0f;
+        return r;
+    }
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             r.m[row * 3 + col] = a.m[row * 3 + 0] * b.m[0 + col] + a.m[row * 3 + 1] * b.m[3 + col] +
@@ -40,7 +55,9 @@ Matrix3x3 operator*(const Matrix3x3& a, const Matrix3x3& b)
 
 Matrix3x3& Matrix3x3::operator*=(const Matrix3x3& b)
 {
-    *this = *this * b;
+    const Matrix3x3 r = *this * b;
+    for (int i = 0; i < 9; ++i)
+        m[i] = r.m[i];
     return *this;
 }
 

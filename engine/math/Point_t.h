@@ -38,4 +38,7 @@ struct Point_t {
 using Pointf = Point_t<float>;
 using Pointi = Point_t<int>;
 
+template <>
+void Point_t<float>::WriteToLua(LuaVar& target) const;
+
 }  // namespace KX

@@ -46,6 +46,14 @@ void Quad::MultiplyColor(const Color& color)
 {
     if (color == Color::White)
         return;
+    // Most quads carry one colour: tint it once.
+    const Color& first = m_vertices[0].color;
+    if (first == m_vertices[1].color && first == m_vertices[2].color && first == m_vertices[3].color) {
+        const Color tinted = first == Color::White ? color : first * color;
+        for (Vertex& v : m_vertices)
+            v.color = tinted;
+        return;
+    }
     for (Vertex& v : m_vertices)
         v.color = v.color * color;
 }
@@ -116,9 +124,18 @@ void Quad::Transform(const Matrix3x3& matrix)
         v.x = matrix.m[0] * x + matrix.m[1] * y + matrix.m[2];
         v.y = matrix.m[3] * x + matrix.m[4] * y + matrix.m[5];
     }
-    m_convexDirty = true;
-    if (wasConvex && !IsConvex())
-        ReverseWinding();
+    // An affine map keeps a convex quad convex and flips its winding exactly
+    // when it mirrors; only a collapsing map needs the full test.
+    const double det = static_cast<double>(matrix.m[0]) * matrix.m[4] - static_cast<double>(matrix.m[1]) * matrix.m[3];
+    const bool affine = matrix.m[6] == 0.0f && matrix.m[7] == 0.0f && matrix.m[8] == 1.0f;
+    if (affine && wasConvex && det > 0.0) {
+        m_convex = true;
+        m_convexDirty = false;
+    } else {
+        m_convexDirty = true;
+        if (wasConvex && !IsConvex())
+            ReverseWinding();
+    }
     m_boundsDirty = true;
     m_axisAlignedDirty = true;
 }

@@ -41,4 +41,7 @@ struct Rectangle_t {
 
 using Rectf = Rectangle_t<float>;
 
+template <>
+void Rectangle_t<float>::ReadFromLua(const LuaVar& table);
+
 }  // namespace KX
