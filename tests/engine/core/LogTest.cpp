@@ -250,6 +250,17 @@ TEST_F(LogTest, AnEntryLongerThanTheBufferIsCutAndSaysSo)
     EXPECT_NE(text.find("\n\tafter\n"), std::string::npos);
 }
 
+TEST_F(LogTest, WithoutASaveFolderNoFileIsWrittenAnywhere)
+{
+    const bool rootLogExisted = access("/log", F_OK) == 0;
+    auto log = std::make_unique<KX::Log>(KX::LogFlag::Info | KX::LogFlag::ToFile, "test", "Maz Test");
+    log->SetSavedDataDirectorySource([] { return KX::utf8string(); });
+    log->Write(KX::LogFlag::Error, "lost");
+    log->Write(KX::LogFlag::Error, "lost too");
+    EXPECT_EQ(access("/log", F_OK) == 0, rootLogExisted) << "never fall back to a folder at the root";
+    EXPECT_TRUE(LogFiles().empty());
+}
+
 TEST_F(LogTest, MacrosTestTheGlobalLogAndNameTheCallingFunction)
 {
     KX_LOG_ERROR("nothing happens without a log");
