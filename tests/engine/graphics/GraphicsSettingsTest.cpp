@@ -4,9 +4,11 @@
 #include "engine/graphics/ImageFrame.h"
 #include "engine/math/AnchorPoint.h"
 #include "engine/math/Rectangle_t.h"
+#include "engine/script/Lua.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaVar.h"
 #include "tests/engine/graphics/GraphicsTestSupport.h"
+#include "tests/support/ScriptTestState.h"
 
 using namespace KX;
 using namespace KX::test;
@@ -222,4 +224,40 @@ TEST_F(GraphicsSettingsLuaTest, AnchorAndRectangleForms)
     Rectf n(0, 0, -10, 5);
     n.ReadFromLua(Eval("{ minX = 50 }"));
     EXPECT_EQ(n.x, 60.0f);
+}
+
+namespace {
+
+// A script-visible drawable: a Lua object that carries render state.
+class Drawable : public BaseObject, public LuaObject, public GraphicsSettings {
+public:
+    Drawable() { BindLuaClass("Drawable"); }
+    static void RegisterLuaClass(LuaState* state)
+    {
+        LuaVar cls = DefineLuaClass<LuaObject>(state, "Drawable", "LuaObject");
+        GraphicsSettings::RegisterLuaProperties(cls);
+    }
+};
+
+}  // namespace
+
+TEST(GraphicsSettingsPropertiesTest, RoundPosAndAspectRatioCorrectedFromLua)
+{
+    KX::Test::ScriptTestState lua;
+    Drawable::RegisterLuaClass(lua.State());
+    Drawable d;
+    d.HasTransform();
+    lua.State()->GetGlobals()["d"] = d.GetTable();
+    const LuaVar result = lua.Run(
+        "d.roundPos = true\n"
+        "local before = d.aspectRatioCorrected\n"
+        "d.aspectRatioCorrected = true\n"
+        "return { before = before, after = d.aspectRatioCorrected, roundPos = rawget(d, 'roundPos') }");
+    ASSERT_TRUE(result.IsTable()) << lua.DebugText();
+    EXPECT_FALSE(result.Get("before").ToBoolean());
+    EXPECT_TRUE(result.Get("after").ToBoolean());
+    EXPECT_FALSE(result.Get("roundPos").HasValue());  // a property, not a table field
+    EXPECT_TRUE(d.HasFlag(roundPos));
+    EXPECT_TRUE(d.IsAspectRatioCorrected());
+    EXPECT_TRUE(d.IsTransformDirty());
 }
