@@ -4,9 +4,25 @@
 
 namespace KX {
 
+namespace {
+
+MessageSender* g_applicationSender = nullptr;
+
+} // namespace
+
+MessageSender* MessageSender::GetApplicationSender() {
+    return g_applicationSender;
+}
+
+void MessageSender::SetApplicationSender(MessageSender* sender) {
+    g_applicationSender = sender;
+}
+
 MessageSender::MessageSender() : m_mutex(Mutex::Create("MessageSender")) {}
 
 MessageSender::~MessageSender() {
+    if (g_applicationSender == this)
+        g_applicationSender = nullptr;
     // Messages still queued are dropped undelivered. The listeners outlive us
     // or not; either way they must not keep a link back to this sender.
     for (iMessageListener* listener : m_listeners)

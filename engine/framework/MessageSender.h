@@ -49,6 +49,11 @@ public:
     int GetQueuedCount() const;
     bool IsDelivering() const { return m_dispatchDepth > 0; }
 
+    // The application's sender, whose queue the update task delivers once per
+    // frame; null while there is no application. The application sets it.
+    static MessageSender* GetApplicationSender();
+    static void SetApplicationSender(MessageSender* sender);
+
 private:
     friend class iMessageListener;
 
