@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "engine/core/DateTime.h"
+
+namespace {
+
+// Runs the test body in a time zone with daylight saving (central European
+// rules, written out so that no zone database is needed).
+class DateTimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* zone = std::getenv("TZ");
+        hadZone = zone != nullptr;
+        if (zone) previousZone = zone;
+        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (hadZone)
+            setenv("TZ", previousZone.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    bool hadZone = false;
+    std::string previousZone;
+};
+
+TEST_F(DateTimeTest, EpochAndMillisecondsRoundTrip) {
+    EXPECT_EQ(KX::FormatDateTime(0), "1970-01-01 01:00:00.0");
+    const int64_t stamp = 1600000000LL * KX::kTimeUnitsPerSecond + 5 * KX::kTimeUnitsPerMillisecond;
+    const KX::utf8string text = KX::FormatDateTime(stamp);
+    EXPECT_EQ(text, "2020-09-13 14:26:40.5");
+    EXPECT_EQ(KX::ParseDateTime(text), stamp);
+    EXPECT_EQ(KX::ParseDateTime("2020-09-13 14:26:40.005"), stamp);
+    EXPECT_EQ(KX::ParseDateTime(""), 0);
+    EXPECT_EQ(KX::ParseDateTime("1970-01-01 01:00"), 0) << "missing fields count as zero";
+}
+
+TEST_F(DateTimeTest, RoundTripAcrossDaylightSavingChanges) {
+    // Every quarter hour through the night the clocks go forward (28 March
+    // 2021, 02:00 -> 03:00) and through the autumn night (31 October 2021,
+    // 03:00 -> 02:00). The repeated autumn hour has no unique local text, so
+    // it is left out: the text format carries no offset.
+    const int64_t springStart = 1616880000LL;  // 2021-03-27 22:20 UTC
+    const int64_t autumnStart = 1635631200LL;  // 2021-10-30 22:00 UTC
+    for (int64_t start : {springStart, autumnStart}) {
+        for (int i = 0; i < 32; ++i) {
+            const int64_t seconds = start + i * 900;
+            const int64_t stamp = seconds * KX::kTimeUnitsPerSecond + 123 * KX::kTimeUnitsPerMillisecond;
+            std::time_t t = static_cast<std::time_t>(seconds);
+            std::tm local{};
+            localtime_r(&t, &local);
+            const bool repeatedHour = local.tm_mon == 9 && local.tm_mday == 31 && local.tm_hour == 2;
+            if (repeatedHour) continue;
+            EXPECT_EQ(KX::ParseDateTime(KX::FormatDateTime(stamp)), stamp) << KX::FormatDateTime(stamp).c_str();
+        }
+    }
+    EXPECT_EQ(KX::FormatDateTime(1616893200LL * KX::kTimeUnitsPerSecond), "2021-03-28 03:00:00.0");
+}
+
+TEST_F(DateTimeTest, NegativeStampsShowTheirSignOnTheMilliseconds) {
+    const KX::utf8string text = KX::FormatDateTime(-5 * KX::kTimeUnitsPerMillisecond);
+    EXPECT_EQ(text, "1970-01-01 01:00:00.-5");
+}
+
+}  // namespace
