@@ -140,7 +140,9 @@ struct Fixture {
         renderer = std::make_unique<WindowRenderer>(window);
         EXPECT_EQ(renderer->Initialize(), 0);
         EXPECT_EQ(renderer->Reset(), 0);
-        folder = TestSupport::MakeTempFolder("renderer");
+        // One folder per test: ctest runs the tests side by side.
+        folder = TestSupport::MakeTempFolder(std::string("renderer-") +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         return true;
     }
 
