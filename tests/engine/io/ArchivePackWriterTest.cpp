@@ -11,6 +11,9 @@
 #include "engine/io/ArchiveEntry.h"
 #include "engine/io/ArchiveManager.h"
 #include "engine/io/ArchiveScramble.h"
+#include "engine/io/ArchiveScriptReader.h"
+#include "engine/script/LuaState.h"
+#include "engine/script/LuaVar.h"
 #include "tests/engine/io/ArchiveTestSupport.h"
 #include "tools/packwriter/PackWriter.h"
 #include "tools/packwriter/PackWriterCommand.h"
@@ -165,11 +168,17 @@ TEST_F(ArchivePackWriterTest, PackOverLooseFolderLookupOrderAndListing) {
                                                 "content/data/levels/"}));
 }
 
-TEST_F(ArchivePackWriterTest, ScrambledScriptUnscramblesToItsSource) {
+TEST_F(ArchivePackWriterTest, ScrambledScriptUnscramblesToItsSourceAndRuns) {
     auto file = m_Manager.OpenFile("script/main.lua");
     ASSERT_TRUE(file);
     ASSERT_TRUE(file->Unscramble());
     EXPECT_EQ(ToText(file->GetMemory(), file->GetSize()), "return 'main ran: ' .. 6 * 7\n");
+
+    KX::LuaState state;
+    KX::ArchiveScriptReader::Install(state, m_Manager);
+    const KX::LuaVar result = state.DoFile("script/main.lua");
+    ASSERT_TRUE(result.IsString());
+    EXPECT_EQ(result.ToString(), "main ran: 42");
 }
 
 TEST(PackWriterCommandTest, BadArgumentsAndMissingFoldersFail) {
