@@ -4,7 +4,9 @@
 
 #include "NodeTestSupport.h"
 #include "engine/core/ObjectFactory.h"
+#include "engine/framework/AnimTree.h"
 #include "engine/framework/GameTree.h"
+#include "engine/modifiers/ModifierDelay.h"
 #include "engine/framework/TaskTickUpdate.h"
 #include "tests/support/ScriptTestState.h"
 
@@ -247,6 +249,28 @@ TEST_F(GameNodeLuaTest, SetupAndDescribeFromScripts) {
     KX::LuaVar empty(script.State());
     fresh->Describe(empty);
     EXPECT_EQ(empty.CountEntries(), 0);
+
+    // A class table that names itself gives the description its class.
+    Run("classes.GameNode.class = classes.GameNode; classes.GameNode.className = 'GameNode'");
+    KX::LuaVar described(script.State());
+    fresh->Describe(described);
+    EXPECT_EQ(described.Get("class").ToString(), "GameNode");
+    EXPECT_EQ(described.CountEntries(), 1);
+}
+
+TEST_F(GameNodeLuaTest, ModifiersOfADestroyedNodeEnd) {
+    auto tree = std::make_shared<KX::AnimTree>(script.State());
+    KX::AnimTree::SetGlobal(tree);
+    auto modifier = std::make_shared<KX::ModifierDelay>(1000);
+    tree->AtEnd(modifier);
+    SmartPtr<GameNode> node(new GameNode("n"));
+    modifier->SetClient(node.Get());
+    Expose("node", node.Get());
+    Run("node:cancelAnimations('everything')");
+    EXPECT_FALSE(modifier->IsDone());
+    node = nullptr;
+    EXPECT_TRUE(modifier->IsDone());
+    KX::AnimTree::SetGlobal(nullptr);
 }
 
 TEST_F(GameNodeLuaTest, ChildrenFromDescriptions) {
