@@ -234,6 +234,13 @@ LuaVar NewAnimationLua(const LuaVar& arg) {
 
 }  // namespace
 
+std::shared_ptr<BaseObject> AnimTree::AnimTreeFactory::Create(const LuaVar& description) {
+    auto tree = std::make_shared<AnimTree>(m_State);
+    tree->Setup(description);
+    tree->Layout();
+    return tree;
+}
+
 void AnimTree::RegisterLuaClass(LuaState* state) {
     DefineLuaClass<ModifierRoot>(state, "AnimTree", "ModifierRoot");
     LuaVar engine = state->GetEngineTable();

@@ -82,4 +82,15 @@ private:
     int m_BlockDuration = 0;
 };
 
+// Registered under "AnimTree": a tree on the factory's Lua state.
+class AnimTree::AnimTreeFactory : public SharedFactory {
+public:
+    explicit AnimTreeFactory(LuaState* state) : m_State(state) {}
+    void RegisterLuaClass(LuaState* state) override { AnimTree::RegisterLuaClass(state); }
+    std::shared_ptr<BaseObject> Create(const LuaVar& description) override;
+
+private:
+    LuaState* m_State;
+};
+
 }  // namespace KX
