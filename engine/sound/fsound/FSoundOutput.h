@@ -3,7 +3,8 @@
 // crank for tests.
 //
 // The choice is made when FSOUND_Init runs: the value set here, else the
-// environment variable KX_AUDIO_OUTPUT ("sdl", "null" or "capture"), else SDL2.
+// environment variable KX_AUDIO_OUTPUT ("sdl", "null", "capture" or "none"),
+// else SDL2. "none" stands for a machine without any audio device.
 // "null" counts as a real device that nobody hears: the mixer runs in real time
 // and throws the samples away. "capture" has no thread: CaptureMix mixes the
 // next frames on the caller's thread and hands them over.
@@ -13,7 +14,7 @@
 namespace KX {
 namespace fsound {
 
-enum class OutputKind { Sdl, Null, Capture };
+enum class OutputKind { Sdl, Null, Capture, None };
 
 void SetOutputKind(OutputKind kind);
 // Back to the environment variable's choice.

@@ -27,6 +27,7 @@ OutputKind KindFromEnvironment() {
     if (!value) return OutputKind::Sdl;
     if (std::strcmp(value, "null") == 0) return OutputKind::Null;
     if (std::strcmp(value, "capture") == 0) return OutputKind::Capture;
+    if (std::strcmp(value, "none") == 0) return OutputKind::None;
     if (std::strcmp(value, "sdl") != 0) KX_LOG_WARNING("Unknown KX_AUDIO_OUTPUT '%s'; using sdl", value);
     return OutputKind::Sdl;
 }

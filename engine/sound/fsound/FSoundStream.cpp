@@ -31,7 +31,7 @@ std::unique_ptr<StreamDecoder> OpenDecoder(const FileCallbacks& callbacks, const
         return nullptr;
     }
     uint8_t header[12] = {};
-    int got = file->Read(header, sizeof header);
+    int got = file->Seek(0, 0) ? file->Read(header, sizeof header) : -1;
     if (got < 0 || !file->Seek(0, 0)) {
         error = FSoundError::FileBad;
         return nullptr;
