@@ -1,6 +1,7 @@
 #include "engine/script/LuaObject.h"
 
-#include <unordered_set>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/script/LuaInternal.h"
@@ -13,10 +14,76 @@ namespace KX {
 namespace {
 
 // Every LuaObject alive, so that a pointer coming back from a script can be
-// checked before it is used. Never destroyed: objects that outlive static
-// destruction must still find it.
-std::unordered_set<const void*>& LiveObjects() {
-    static auto* objects = new std::unordered_set<const void*>();
+// checked before it is used. Every bound method call asks it, so it is a flat
+// open-addressing set: one multiplication and usually one probe.
+class LiveObjectSet {
+public:
+    void Insert(const void* pointer) {
+        if ((m_Count + m_Removed + 1) * 2 > m_Slots.size()) Grow();
+        size_t i = Home(pointer);
+        size_t firstRemoved = kNone;
+        while (m_Slots[i] != nullptr) {
+            if (m_Slots[i] == pointer) return;
+            if (m_Slots[i] == Removed() && firstRemoved == kNone) firstRemoved = i;
+            i = (i + 1) & m_Mask;
+        }
+        if (firstRemoved != kNone) {
+            i = firstRemoved;
+            --m_Removed;
+        }
+        m_Slots[i] = pointer;
+        ++m_Count;
+    }
+
+    void Erase(const void* pointer) {
+        const size_t i = Find(pointer);
+        if (i == kNone) return;
+        m_Slots[i] = Removed();
+        --m_Count;
+        ++m_Removed;
+    }
+
+    bool Contains(const void* pointer) const { return pointer && Find(pointer) != kNone; }
+
+private:
+    static constexpr size_t kNone = ~size_t(0);
+    static const void* Removed() { return reinterpret_cast<const void*>(uintptr_t(1)); }
+
+    size_t Home(const void* pointer) const {
+        const uint64_t bits = reinterpret_cast<uintptr_t>(pointer) >> 3;
+        return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & m_Mask;
+    }
+
+    size_t Find(const void* pointer) const {
+        if (m_Slots.empty()) return kNone;
+        for (size_t i = Home(pointer);; i = (i + 1) & m_Mask) {
+            if (m_Slots[i] == pointer) return i;
+            if (m_Slots[i] == nullptr) return kNone;
+        }
+    }
+
+    void Grow() {
+        std::vector<const void*> old;
+        old.swap(m_Slots);
+        size_t size = 64;
+        while (size < (m_Count + 1) * 4) size *= 2;
+        m_Slots.assign(size, nullptr);
+        m_Mask = size - 1;
+        m_Count = 0;
+        m_Removed = 0;
+        for (const void* pointer : old)
+            if (pointer != nullptr && pointer != Removed()) Insert(pointer);
+    }
+
+    std::vector<const void*> m_Slots;
+    size_t m_Mask = 0;
+    size_t m_Count = 0;
+    size_t m_Removed = 0;
+};
+
+// Never destroyed: objects that outlive static destruction must still find it.
+LiveObjectSet& LiveObjects() {
+    static auto* objects = new LiveObjectSet();
     return *objects;
 }
 
@@ -26,14 +93,14 @@ thread_local int g_SetupDepth = 0;
 
 }  // namespace
 
-LuaObject::LuaObject() { LiveObjects().insert(this); }
+LuaObject::LuaObject() { LiveObjects().Insert(this); }
 
 LuaObject::LuaObject(const LuaObject&) : LuaObject() {}
 
 LuaObject& LuaObject::operator=(const LuaObject&) { return *this; }
 
 LuaObject::~LuaObject() {
-    LiveObjects().erase(this);
+    LiveObjects().Erase(this);
     lua_State* L = m_Table.GetLuaState();
     if (L && m_Table.ToBoolean()) {
         LuaStackGuard guard(L);
@@ -59,9 +126,7 @@ LuaObject::~LuaObject() {
 }
 
 LuaObject* LuaObject::FindLive(const void* pointer) {
-    if (!pointer) return nullptr;
-    auto& objects = LiveObjects();
-    return objects.count(pointer) ? static_cast<LuaObject*>(const_cast<void*>(pointer)) : nullptr;
+    return LiveObjects().Contains(pointer) ? static_cast<LuaObject*>(const_cast<void*>(pointer)) : nullptr;
 }
 
 void LuaObject::BindLuaClass(const utf8string& className) {

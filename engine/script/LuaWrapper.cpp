@@ -52,7 +52,10 @@ void LuaWrapperBase::FinishClosure(lua_State* L, LuaWrapperBase* adaptor) {
     static_cast<AdaptorHeader*>(lua_touserdata(L, -1))->adaptor = adaptor;
     PushAdaptorMetatable(L);
     lua_setmetatable(L, -2);
-    lua_pushcclosure(L, &LuaWrapperBase::Dispatch, 1);
+    // The key "__cpp" rides along as a second upvalue, so reading self needs
+    // no string lookup on every call.
+    lua_pushliteral(L, "__cpp");
+    lua_pushcclosure(L, &LuaWrapperBase::Dispatch, 2);
 }
 
 int LuaWrapperBase::Dispatch(lua_State* L) {
@@ -129,7 +132,7 @@ LuaObject* ObjectAt(lua_State* L, int index) {
     if (type == LUA_TTABLE) {
         // A live object keeps "__cpp" raw in its own table; the ordinary read
         // is needed only when it is missing there.
-        lua_pushliteral(L, "__cpp");
+        lua_pushvalue(L, lua_upvalueindex(2));
         lua_rawget(L, index);
         if (lua_isnil(L, -1)) {
             lua_pop(L, 1);

@@ -20,6 +20,7 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,7 @@ protected:
 // The conversions between Lua values and native parameters and results.
 namespace LuaBinding {
 
+// The live object behind a stack value; only while an adaptor runs.
 LuaObject* ObjectAt(lua_State* L, int index);
 bool BoolAt(lua_State* L, int index);
 double NumberAt(lua_State* L, int index);
@@ -124,10 +126,16 @@ struct Arg {
             using C = std::remove_cv_t<std::remove_pointer_t<T>>;
             static_assert(std::is_polymorphic_v<C>, "class pointers from Lua must be engine objects");
             LuaObject* object = ObjectAt(L, index);
-            if constexpr (std::is_base_of_v<C, LuaObject>)
+            if constexpr (std::is_base_of_v<C, LuaObject>) {
                 return object;
-            else
-                return object ? dynamic_cast<T>(object) : nullptr;
+            } else {
+                if (!object) return nullptr;
+                // Most calls reach an object of exactly the bound class.
+                if constexpr (std::is_base_of_v<LuaObject, C>) {
+                    if (typeid(*object) == typeid(C)) return static_cast<T>(object);
+                }
+                return dynamic_cast<T>(object);
+            }
         } else if constexpr (std::is_same_v<T, bool>) {
             return BoolAt(L, index);
         } else if constexpr (std::is_arithmetic_v<T>) {
