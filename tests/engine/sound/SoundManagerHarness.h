@@ -114,6 +114,7 @@ private:
         packwriter::PackWriter writer;
         writer.Add("music/tone.ogg", ReadFixture("tone_stereo.ogg"), packwriter::PackMethod::Raw);
         writer.Add("music/tone_packed.ogg", ReadFixture("tone_stereo.ogg"), packwriter::PackMethod::Zlib);
+        writer.Add("music/junk.ogg", Bytes(500, 'j'), packwriter::PackMethod::Raw);
         writer.Add("music/blip.ogg", ReadFixture("blip_mono.ogg"), packwriter::PackMethod::Raw);
         writer.Add("sounds/sine.wav", MakeWav(Sine(44100, 100, 16000), 1, 44100), packwriter::PackMethod::Zlib);
         writer.Add("sounds/short.wav", MakeWav(Sine(11025, 100, 16000), 1, 22050), packwriter::PackMethod::Raw);

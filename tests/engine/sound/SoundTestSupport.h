@@ -55,9 +55,16 @@ inline std::vector<int16_t> Sine(int frames, int periodFrames, int amplitude) {
     return samples;
 }
 
-inline Bytes ReadFixture(const std::string& name) {
+// The fixtures folder: below KX_SOURCE_DIR, else beside this header.
+inline std::string FixturePath(const std::string& name) {
     const char* root = std::getenv("KX_SOURCE_DIR");
-    std::string path = std::string(root ? root : ".") + "/tests/engine/sound/fixtures/" + name;
+    if (root) return std::string(root) + "/tests/engine/sound/fixtures/" + name;
+    std::string here = __FILE__;
+    return here.substr(0, here.find_last_of('/')) + "/fixtures/" + name;
+}
+
+inline Bytes ReadFixture(const std::string& name) {
+    std::string path = FixturePath(name);
     std::ifstream file(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }

@@ -15,7 +15,7 @@ namespace {
 
 // The whole fixture decoded straight from its file, interleaved.
 std::vector<int16_t> DecodeDirectly(const std::string& name) {
-    std::string path = std::string(std::getenv("KX_SOURCE_DIR")) + "/tests/engine/sound/fixtures/" + name;
+    std::string path = FixturePath(name);
     OggVorbis_File file;
     std::vector<int16_t> pcm;
     if (ov_fopen(path.c_str(), &file) != 0) return pcm;
