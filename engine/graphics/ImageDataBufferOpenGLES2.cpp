@@ -16,7 +16,14 @@ ImageDataBufferOpenGLES2::ImageDataBufferOpenGLES2(Renderer* renderer, const utf
 ImageDataBufferOpenGLES2::~ImageDataBufferOpenGLES2() { BufferOpenGL::Release(); }
 
 bool ImageDataBufferOpenGLES2::EnsureFrameBuffer() {
-    if (!m_Texture || m_NeedsUpload) Upload();
+    if (!m_Texture || m_NeedsUpload) {
+        // The renderer remembers which texture is bound; uploading here must
+        // leave that binding as it was.
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        Upload();
+        glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    }
     if (!m_Texture) return false;
     if (!m_FrameBuffer) {
         GLuint name = 0;

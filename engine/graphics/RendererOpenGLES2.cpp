@@ -157,7 +157,10 @@ void RendererOpenGLES2::SetupViewport() {
     // The program in use keeps its matrix until it is chosen again, so a new
     // projection is handed to it here.
     if (m_CurrentProgram) m_CurrentProgram->SetModelviewProjection(m_ModelviewProjection);
-    Clear(Color::Black, kClearColor);
+    // An image target keeps what was drawn into it before; only the window's
+    // frame starts from black. (The pass's frame buffer is bound after this
+    // call, so a clear here would reach the window's frame mid-frame.)
+    if (!offscreen || m_activeTarget == m_mainTarget) Clear(Color::Black, kClearColor);
 }
 
 void RendererOpenGLES2::EndFrame() { PresentFrame(); }

@@ -14,6 +14,8 @@
 
 #include "engine/framework/Message.h"
 #include "engine/graphics/DrawCommand.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/GraphicsSettings.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageDataOpenGLES2.h"
 #include "engine/graphics/ImageFrame.h"
@@ -274,6 +276,65 @@ TEST(RendererOpenGLES2, OffscreenImageTargetDrawsIntoItsTexture) {
     const std::vector<uint8_t> shot = f.Shot();
     ExpectPixel(shot, 10, 1, FromBytes(0, 255, 0, 255), "top of the target");
     ExpectPixel(shot, 10, 8, FromBytes(0, 0, 255, 255), "bottom of the target");
+    EXPECT_TRUE(GLWindow::DrainGLErrors().empty());
+}
+
+// A drawable at a position, as sprites give the drawing context.
+class Placed : public GraphicsSettings {
+public:
+    float x = 0.0f;
+    float y = 0.0f;
+    float GetOriginX() const override { return x; }
+    float GetOriginY() const override { return y; }
+};
+
+TEST(RendererOpenGLES2, DrawingContextsDrawImagesOnTheWindowAndIntoImages) {
+    Fixture f;
+    if (!f.Open()) GTEST_SKIP() << "no OpenGL window: " << f.window.GetError();
+    RendererOpenGLES2& r = *f.renderer;
+
+    // 32 x 32: left half red, right half blue.
+    auto data = r.CreateImageData("halves", ImageDataOpenGLES2::kDroppableCopy, 32, 32, RGBA_32_8888, 0, true);
+    ASSERT_TRUE(data->Lock(Lockable::kWrite));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const uint8_t px[4] = {uint8_t(x < 16 ? 255 : 0), 0, uint8_t(x < 16 ? 0 : 255), 255};
+            std::memcpy(data->GetPixels() + y * data->GetStride() + x * 4, px, 4);
+        }
+    data->Unlock();
+    Placed sprite;
+    sprite.SetImageFrame(std::make_shared<ImageFrame>(data));
+    sprite.SetClipRect(Rectf(0, 0, 32, 32));
+    sprite.x = 10;
+    sprite.y = 20;
+
+    Graphics& g = *r.GetBackBufferGraphics();
+    ASSERT_TRUE(g.Begin());
+    g.CopySettings(sprite);
+    g.Draw();
+    g.End();
+    const std::vector<uint8_t> shot = f.Shot();
+    ExpectPixel(shot, 15, 30, FromBytes(255, 0, 0, 255), "left half");
+    ExpectPixel(shot, 35, 45, FromBytes(0, 0, 255, 255), "right half");
+    ExpectPixel(shot, 5, 5, FromBytes(0, 0, 0, 255), "outside");
+
+    // The same sprite drawn into an offscreen image through the image's own context.
+    std::shared_ptr<Image> target = r.CreateImage("", 64, 64, RGBA_32_8888, 1, 1, false);
+    std::shared_ptr<Graphics> offscreen = target->CreateGraphics();
+    ASSERT_NE(offscreen, nullptr);
+    ASSERT_TRUE(offscreen->Begin());
+    offscreen->CopySettings(sprite);
+    offscreen->Draw();
+    EXPECT_EQ(offscreen->GetCommandCount(), 1);
+    offscreen->End();
+    auto pixels = target->GetFirstFrame()->GetImageData();
+    ASSERT_TRUE(pixels->Lock(Lockable::kRead));
+    const uint8_t* p = pixels->GetPixels();
+    const size_t stride = pixels->GetStride();
+    EXPECT_EQ(p[30 * stride + 15 * 4 + 0], 255) << "red where the left half went";
+    EXPECT_EQ(p[30 * stride + 35 * 4 + 2], 255) << "blue where the right half went";
+    EXPECT_EQ(p[5 * stride + 5 * 4 + 3], 0) << "untouched around it: image targets are not cleared";
+    pixels->Unlock();
     EXPECT_TRUE(GLWindow::DrainGLErrors().empty());
 }
 

@@ -157,6 +157,43 @@ TEST(ImageLoader, CopyRefusesWhatDoesNotFit) {
     EXPECT_TRUE(loader->CopyToImageData(0, 0, 16, 16, &exact, 0, 0, false, 0));
 }
 
+TEST(ImageLoader, FilesOnDiskLoadThroughArchiveFiles) {
+    // Each kind of file written to disk, opened by path and copied into image data.
+    const std::string folder = TestSupport::MakeTempFolder("loader-files");
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 4 * 2; ++i) rgba.insert(rgba.end(), {uint8_t(i * 9), uint8_t(100 + i), uint8_t(200 - i), 255});
+    std::vector<uint8_t> rgb;
+    for (int i = 0; i < 4 * 2; ++i) rgb.insert(rgb.end(), {250, 5, 5});
+    const std::vector<uint8_t> format = TestSupport::PvrChannelFormat("rgba", 8, 8, 8, 8);
+    const std::vector<uint8_t> pvr = TestSupport::MakePvr(4, 2, format.data(), std::vector<uint8_t>(9, 1), rgba);
+    ASSERT_TRUE(TestSupport::WriteFile(folder + "/a.png",
+                                       TestSupport::EncodePng({4, 2, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, rgba})));
+    ASSERT_TRUE(TestSupport::WriteFile(folder + "/a.jpg", TestSupport::EncodeJpeg(4, 2, 3, rgb)));
+    ASSERT_TRUE(TestSupport::WriteFile(folder + "/a.pvr", pvr));
+    ASSERT_TRUE(TestSupport::WriteFile(folder + "/a.pvr.lzma", TestSupport::PackLzma(pvr)));
+
+    for (const char* name : {"a.png", "a.pvr", "a.pvr.lzma", "a.jpg"}) {
+        SCOPED_TRACE(name);
+        auto loader = ImageLoader::Create(folder + "/" + name);
+        ASSERT_NE(loader, nullptr);
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(loader->GetImageSize(w, h));
+        EXPECT_EQ(w, 4u);
+        EXPECT_EQ(h, 2u);
+        ASSERT_TRUE(loader->Load());
+        const bool jpeg = std::string(name) == "a.jpg";
+        MemoryImageData data(4, 2, 4, 2, jpeg ? RGBX_32_8888 : RGBA_32_8888);
+        ASSERT_TRUE(loader->CopyToImageData(0, 0, 4, 2, &data, 0, 0, false, 0xFFFFFF));
+        if (jpeg) {
+            EXPECT_NEAR(data.m_Pixels[0], 250, 3);
+            EXPECT_EQ(data.m_Pixels[3], 255);
+        } else {
+            EXPECT_EQ(data.m_Pixels, rgba);
+        }
+    }
+    EXPECT_FALSE(ImageLoader::Create(folder + "/missing.png")->Load());
+}
+
 TEST(ImageLoader, CopyBeforeLoadingFails) {
     ImageLoaderPNG loader("p.png");
     loader.SetSourceData(TestSupport::EncodePng(Gradient(4, 4)));
