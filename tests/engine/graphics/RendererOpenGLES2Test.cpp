@@ -12,7 +12,9 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/framework/Message.h"
+#include "engine/platform/DebugOutput.h"
 #include "engine/graphics/DrawCommand.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/GraphicsSettings.h"
@@ -22,6 +24,7 @@
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/RendererOpenGLES2.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/ShaderVertexColored.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "engine/graphics/iRenderTarget.h"
 #include "tests/support/GLWindow.h"
@@ -335,6 +338,65 @@ TEST(RendererOpenGLES2, DrawingContextsDrawImagesOnTheWindowAndIntoImages) {
     EXPECT_EQ(p[30 * stride + 35 * 4 + 2], 255) << "blue where the right half went";
     EXPECT_EQ(p[5 * stride + 5 * 4 + 3], 0) << "untouched around it: image targets are not cleared";
     pixels->Unlock();
+    EXPECT_TRUE(GLWindow::DrainGLErrors().empty());
+}
+
+// Installs a log whose entries are kept as text.
+class LogCapture {
+public:
+    LogCapture() : m_Log(std::make_unique<Log>(LogFlag::Info | LogFlag::ToScreen, "test", "Maz Test")) {
+        SetDebugOutputToStderr(false);
+        m_Previous = SetDebugSink([this](const std::string& text) { m_Text += text; });
+        SetLog(m_Log.get());
+    }
+    ~LogCapture() {
+        SetLog(nullptr);
+        SetDebugSink(m_Previous);
+        SetDebugOutputToStderr(true);
+    }
+    const std::string& Text() const { return m_Text; }
+
+private:
+    std::unique_ptr<Log> m_Log;
+    DebugSink m_Previous;
+    std::string m_Text;
+};
+
+TEST(RendererOpenGLES2, InitialisationWritesItsLogLines) {
+    GLWindow window(32, 32);
+    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
+    LogCapture log;
+    WindowRenderer renderer(window);
+    EXPECT_EQ(renderer.Initialize(), 0);
+    EXPECT_NE(log.Text().find(">>>> OpenGL ES 2.0 Renderer used"), std::string::npos) << log.Text();
+    EXPECT_NE(log.Text().find(">> Rendered loaded with Version: "), std::string::npos) << log.Text();
+    EXPECT_EQ(renderer.GetWindowMetrics().framebufferWidth, 32);
+}
+
+// A program whose fragment text does not compile.
+class BrokenShader : public ShaderVertexColored {
+public:
+    BrokenShader()
+        : ShaderVertexColored("attribute vec2 position; void main() { gl_Position = vec4(position, 0.0, 1.0); }",
+                              "void main() { gl_FragColor = missing; }") {}
+};
+
+TEST(RendererOpenGLES2, ShaderThatFailsToCompileIsLoggedAndNeverUsed) {
+    GLWindow window(32, 32);
+    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
+    LogCapture log;
+    BrokenShader shader;
+    EXPECT_FALSE(shader.Link());
+    EXPECT_EQ(shader.GetState(), Shader::kFailed);
+    EXPECT_NE(log.Text().find(" --- FRAGMENT SHADER COMPILATION FAIL! --- "), std::string::npos) << log.Text();
+    EXPECT_EQ(log.Text().find("VERTEX SHADER COMPILATION FAIL"), std::string::npos);
+    shader.Activate();
+    GLint current = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(current, 0) << "a failed program is never made current";
+    shader.Deactivate();
+    shader.Release();
+    EXPECT_EQ(shader.GetState(), Shader::kNothing);
     EXPECT_TRUE(GLWindow::DrainGLErrors().empty());
 }
 
