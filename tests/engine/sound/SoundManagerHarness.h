@@ -18,6 +18,7 @@
 #include "engine/sound/SoundServices.h"
 #include "engine/sound/SoundStream.h"
 #include "tests/engine/sound/SoundTestSupport.h"
+#include "tests/support/ScriptTestState.h"
 #include "tools/packwriter/PackWriter.h"
 
 namespace sound_test {
@@ -46,13 +47,13 @@ private:
 
 class SoundManagerHarness {
 public:
-    explicit SoundManagerHarness(KX::fsound::OutputKind kind = KX::fsound::OutputKind::Capture) {
+    explicit SoundManagerHarness(KX::fsound::OutputKind kind = KX::fsound::OutputKind::Capture)
+        : lua(*script.State()) {
         KX::fsound::SetOutputKind(kind);
         m_Folder = std::filesystem::temp_directory_path() / ("kx_sound_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_Folder);
         WritePack();
         archives.AddArchive("main.dat", (m_Folder / "main.dat").string().c_str());
-        lua.OpenState();
         KX::SoundServices services;
         services.getSoundManager = [this](KX::Application*) { return manager.get(); };
         services.getSound = [this](KX::Application*, const KX::utf8string& name) {
@@ -100,9 +101,11 @@ public:
         Mix(ms * 441 / 10);
     }
 
+    // The script state first: the log capture's output sink must be the last set.
+    KX::Test::ScriptTestState script;
     LogCapture log;
     KX::ArchiveManager archives;
-    KX::LuaState lua;
+    KX::LuaState& lua;
     std::unique_ptr<KX::SoundManager> manager;
     std::map<std::string, std::shared_ptr<KX::Sound>> sounds;
     std::vector<std::shared_ptr<KX::SoundStream>> streams;
