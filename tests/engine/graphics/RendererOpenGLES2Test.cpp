@@ -422,6 +422,22 @@ TEST(RendererOpenGLES2, ProgramsLinkAndActivateOnce) {
     EXPECT_EQ(program->GetAttribLocation("position"), -1);
 }
 
+TEST(RendererOpenGLES2, CompressedTexturesUploadWhenTheDriverHasThem) {
+    Fixture f;
+    if (!f.Open()) GTEST_SKIP() << "no OpenGL window: " << f.window.GetError();
+    if (!GLEW_EXT_texture_compression_s3tc) GTEST_SKIP() << "no S3TC on this driver";
+    // 8 x 8 DXT1: four blocks, both end colours pure red (565 word 0xF800), every index 0.
+    auto data = f.renderer->CreateImageData("dxt", ImageDataOpenGLES2::kDroppableCopy, 8, 8, RGB_4_DXT1, 0, true);
+    ASSERT_EQ(data->GetPixelsSize(), 32u);
+    ASSERT_TRUE(data->Lock(Lockable::kWrite));
+    const uint8_t block[8] = {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0};
+    for (int b = 0; b < 4; ++b) std::memcpy(data->GetPixels() + b * 8, block, 8);
+    data->Unlock();
+    DrawPass(*f.renderer, {{0, 0, 16, 16, 0xFFFFFFFF, data}});
+    ExpectPixel(f.Shot(), 8, 8, FromBytes(255, 0, 0, 255), "DXT1 red");
+    EXPECT_TRUE(GLWindow::DrainGLErrors().empty());
+}
+
 TEST(RendererOpenGLES2, FormatsTheDriverCannotUploadAreUnsupported) {
     Fixture f;
     if (!f.Open()) GTEST_SKIP() << "no OpenGL window: " << f.window.GetError();
