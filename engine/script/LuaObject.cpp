@@ -45,6 +45,12 @@ public:
 
     bool Contains(const void* pointer) const { return pointer && Find(pointer) != kNone; }
 
+    template <class F>
+    void ForEach(F&& visit) const {
+        for (const void* pointer : m_Slots)
+            if (pointer != nullptr && pointer != Removed()) visit(pointer);
+    }
+
 private:
     static constexpr size_t kNone = ~size_t(0);
     static const void* Removed() { return reinterpret_cast<const void*>(uintptr_t(1)); }
@@ -127,6 +133,14 @@ LuaObject::~LuaObject() {
 
 LuaObject* LuaObject::FindLive(const void* pointer) {
     return LiveObjects().Contains(pointer) ? static_cast<LuaObject*>(const_cast<void*>(pointer)) : nullptr;
+}
+
+void LuaObject::ForgetTablesOf(const LuaState* state) {
+    if (!state) return;
+    LiveObjects().ForEach([state](const void* pointer) {
+        auto* object = static_cast<LuaObject*>(const_cast<void*>(pointer));
+        if (object->m_Table.GetState() == state) object->m_Table.Forget();
+    });
 }
 
 void LuaObject::BindLuaClass(const utf8string& className) {

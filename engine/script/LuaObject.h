@@ -53,6 +53,9 @@ public:
     // The live object at an address that scripts handed back, or null when no
     // live LuaObject is there (a deleted object, a stale or foreign pointer).
     static LuaObject* FindLive(const void* pointer);
+    // Called by a closing state: the live objects' tables on it are let go
+    // without touching the interpreter, so objects may outlive their state.
+    static void ForgetTablesOf(const LuaState* state);
 
 private:
     LuaVar m_Table;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/script/LuaFileLoader.h"
 #include "engine/script/LuaInternal.h"
+#include "engine/script/LuaObject.h"
 #include "engine/script/LuaStackGuard.h"
 
 namespace KX {
@@ -64,6 +65,7 @@ LuaState::LuaState(Application* owner) : m_Owner(owner) {
 
 LuaState::~LuaState() {
     if (g_MainState == this) g_MainState = nullptr;
+    LuaObject::ForgetTablesOf(this);
     if (m_L) {
         lua_gc(m_L, LUA_GCCOLLECT, 0);
         lua_close(m_L);

@@ -49,7 +49,9 @@ public:
     using FileScrambler = std::function<bool(const utf8string& path)>;
 
     // Opens the interpreter at once. The newest state becomes the application's
-    // state (GetMain) until another one is made or it is destroyed.
+    // state (GetMain) until another one is made or it is destroyed. Objects
+    // may outlive the state (their tables are let go when it closes); plain
+    // KX::LuaVars must not.
     explicit LuaState(Application* owner = nullptr);
     ~LuaState() override;
 

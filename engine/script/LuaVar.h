@@ -66,6 +66,11 @@ public:
     void AssignFromStack(int index);
     // Releases the reference (while the state still has an interpreter).
     void Unref();
+    // Becomes unbound without releasing anything: for a state that is closing.
+    void Forget() {
+        m_State = nullptr;
+        m_Ref = kNoRef;
+    }
 
     // Pushes the held value (nil for nil, no value and unbound vars) on the
     // state's interpreter; PushOn pushes it on another thread of that interpreter.

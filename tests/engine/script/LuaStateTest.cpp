@@ -229,17 +229,30 @@ TEST_F(LuaStateTest, SerializeTableHandsBackTheTextAndScrambles) {
     EXPECT_FALSE(LuaVar().Serialize("data", "", false, 3).IsBound());
 }
 
-TEST(LuaStateLifetime, ClosingTheStateCollectsEverything) {
+class Held : public KX::BaseObject, public KX::LuaObject {
+public:
+    Held() { BindLuaClass("Held"); }
+};
+
+TEST(LuaStateLifetime, ClosingTheStateCollectsEverythingAndLetsObjectsGo) {
     auto counter = std::make_shared<int>(0);
+    auto survivor = std::make_unique<Held>();  // made before the state: it has no table
+    std::unique_ptr<Held> outliving;
     {
         ScriptTestState lua(false);
-        lua.State()->GetGlobals()["keep"].BindFunction([counter]() { ++*counter; });
+        LuaVar remembered = lua.Run("return { 'kept by a closure' }");
+        lua.State()->GetGlobals()["keep"].BindFunction([counter, remembered]() { ++*counter; });
         lua.Run("keep()");
         EXPECT_EQ(counter.use_count(), 2);
+        outliving = std::make_unique<Held>();
+        EXPECT_TRUE(outliving->GetTable().IsTable());
+        EXPECT_FALSE(survivor->GetTable().IsBound());
     }
     EXPECT_EQ(*counter, 1);
     EXPECT_EQ(counter.use_count(), 1);
     EXPECT_EQ(LuaState::GetMain(), nullptr);
+    EXPECT_FALSE(outliving->GetTable().IsBound());
+    outliving.reset();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <lua5.1/lua.hpp>
 
 #include "engine/script/Lua.h"
@@ -22,6 +24,21 @@ private:
     int m_Top;
 };
 
+// Runs one operation and checks the stack height right after it.
+template <class F>
+auto Balanced(const ScriptTestState& lua, F&& operation, const char* text) {
+    const int before = lua.Top();
+    if constexpr (std::is_void_v<decltype(operation())>) {
+        operation();
+        EXPECT_EQ(lua.Top(), before) << "the stack changed height in " << text;
+    } else {
+        auto result = operation();
+        EXPECT_EQ(lua.Top(), before) << "the stack changed height in " << text;
+        return result;
+    }
+}
+#define B(...) Balanced(lua, [&]() { return __VA_ARGS__; }, #__VA_ARGS__)
+
 class LuaVarTest : public ::testing::Test {
 protected:
     LuaVar Eval(const std::string& expression) { return lua.Run("return " + expression); }
@@ -31,38 +48,38 @@ protected:
 TEST_F(LuaVarTest, UnboundVarHoldsNothingAndReadsAsEmpty) {
     StackCheck check(lua);
     LuaVar unbound;
-    EXPECT_FALSE(unbound.IsBound());
-    EXPECT_FALSE(unbound.IsTable());
-    EXPECT_FALSE(unbound.ToBoolean());
-    EXPECT_EQ(unbound.GetLength(), 0);
-    EXPECT_EQ(unbound.CountEntries(), 0);
-    EXPECT_FALSE(unbound.Get("x").IsBound());
-    EXPECT_EQ(unbound.GetTypeName(), "no variable");
+    EXPECT_FALSE(B(unbound.IsBound()));
+    EXPECT_FALSE(B(unbound.IsTable()));
+    EXPECT_FALSE(B(unbound.ToBoolean()));
+    EXPECT_EQ(B(unbound.GetLength()), 0);
+    EXPECT_EQ(B(unbound.CountEntries()), 0);
+    EXPECT_FALSE(B(unbound.Get("x").IsBound()));
+    EXPECT_EQ(B(unbound.GetTypeName()), "no variable");
     LuaVar copy(unbound);
-    EXPECT_FALSE(copy.IsBound());
+    EXPECT_FALSE(B(copy.IsBound()));
 }
 
 TEST_F(LuaVarTest, CopiesShareTablesAndNilStaysNil) {
     StackCheck check(lua);
     LuaVar nil(lua.State());
     LuaVar nilCopy(nil);
-    EXPECT_EQ(nilCopy.GetRef(), LuaVar::kNilRef);
+    EXPECT_EQ(B(nilCopy.GetRef()), LuaVar::kNilRef);
 
     LuaVar noValue;
-    noValue.Reset(lua.State());
-    EXPECT_EQ(LuaVar(noValue).GetRef(), LuaVar::kNilRef);
+    B(noValue.Reset(lua.State()));
+    EXPECT_EQ(B(LuaVar(noValue).GetRef()), LuaVar::kNilRef);
 
     LuaVar table = lua.State()->NewTable();
     LuaVar copy(table);
-    EXPECT_NE(copy.GetRef(), table.GetRef());
-    copy["field"] = 7;
-    EXPECT_EQ(table.Get("field").ToNumber(), 7);
-    EXPECT_TRUE(copy == table);
+    EXPECT_NE(B(copy.GetRef()), table.GetRef());
+    B(copy["field"] = 7);
+    EXPECT_EQ(B(table.Get("field").ToNumber()), 7);
+    EXPECT_TRUE(B(copy == table));
 
     // Assigning an unbound var to a bound one makes it nil.
-    copy = LuaVar();
-    EXPECT_TRUE(copy.IsBound());
-    EXPECT_TRUE(copy.IsNil());
+    B(copy = LuaVar());
+    EXPECT_TRUE(B(copy.IsBound()));
+    EXPECT_TRUE(B(copy.IsNil()));
 }
 
 TEST_F(LuaVarTest, CoercingReadsFollowTheDescriptionRules) {
@@ -74,7 +91,7 @@ TEST_F(LuaVarTest, CoercingReadsFollowTheDescriptionRules) {
     for (const BoolCase& c : {BoolCase{"'True'", false}, BoolCase{"'true'", true}, BoolCase{"0", false},
                               BoolCase{"-0.5", true}, BoolCase{"{}", false}, BoolCase{"true", true},
                               BoolCase{"0/0", true}, BoolCase{"nil", false}})
-        EXPECT_EQ(Eval(c.expression).AsBool(), c.expected) << c.expression;
+        EXPECT_EQ(B(Eval(c.expression).AsBool()), c.expected) << c.expression;
 
     struct NumberCase {
         const char* expression;
@@ -83,7 +100,7 @@ TEST_F(LuaVarTest, CoercingReadsFollowTheDescriptionRules) {
     for (const NumberCase& c : {NumberCase{"'12abc'", 12}, NumberCase{"'abc'", 0}, NumberCase{"true", 1},
                                 NumberCase{"false", 0}, NumberCase{"'  2.5'", 2.5}, NumberCase{"{}", 0},
                                 NumberCase{"''", 0}})
-        EXPECT_EQ(Eval(c.expression).AsNumber(), c.expected) << c.expression;
+        EXPECT_EQ(B(Eval(c.expression).AsNumber()), c.expected) << c.expression;
 
     struct StringCase {
         const char* expression;
@@ -91,54 +108,54 @@ TEST_F(LuaVarTest, CoercingReadsFollowTheDescriptionRules) {
     };
     for (const StringCase& c : {StringCase{"2.5", "2.5"}, StringCase{"10", "10"}, StringCase{"1/3", "0.333333"},
                                 StringCase{"false", "false"}, StringCase{"'text'", "text"}, StringCase{"{}", ""}})
-        EXPECT_EQ(Eval(c.expression).AsString(), c.expected) << c.expression;
+        EXPECT_EQ(B(Eval(c.expression).AsString()), c.expected) << c.expression;
 }
 
 TEST_F(LuaVarTest, RawReadsKeepTypesApart) {
     StackCheck check(lua);
     LuaVar twelve = Eval("'12'");
-    EXPECT_EQ(twelve.ToNumber(), 12);
-    EXPECT_FALSE(twelve.IsNumber());
-    EXPECT_TRUE(twelve.IsString());
+    EXPECT_EQ(B(twelve.ToNumber()), 12);
+    EXPECT_FALSE(B(twelve.IsNumber()));
+    EXPECT_TRUE(B(twelve.IsString()));
 
     LuaVar table = Eval("{ n = '12', f = 2.9, g = -2.9, s = 5, b = false, [1] = 4.5 }");
     int value = 99;
-    EXPECT_FALSE(table.TryGetInt("n", value));
+    EXPECT_FALSE(B(table.TryGetInt("n", value)));
     EXPECT_EQ(value, 99);
-    EXPECT_TRUE(table.TryGetInt("f", value));
+    EXPECT_TRUE(B(table.TryGetInt("f", value)));
     EXPECT_EQ(value, 2);
-    EXPECT_TRUE(table.TryGetInt("g", value));
+    EXPECT_TRUE(B(table.TryGetInt("g", value)));
     EXPECT_EQ(value, -2);
     utf8string text("keep");
-    EXPECT_FALSE(table.TryGetString("s", text));
+    EXPECT_FALSE(B(table.TryGetString("s", text)));
     EXPECT_EQ(text, "keep");
     bool flag = true;
-    EXPECT_TRUE(table.TryGetBool("b", flag));
+    EXPECT_TRUE(B(table.TryGetBool("b", flag)));
     EXPECT_FALSE(flag);
     float element = 0;
-    EXPECT_TRUE(table.TryGetFloatAt(1, element));
+    EXPECT_TRUE(B(table.TryGetFloatAt(1, element)));
     EXPECT_FLOAT_EQ(element, 4.5f);
 
     // A number's text does not change the held number.
     LuaVar number = Eval("42");
-    EXPECT_EQ(number.ToString(), "42");
-    EXPECT_STREQ(number.ToCString(), "42");
-    EXPECT_TRUE(number.IsNumber());
-    EXPECT_EQ(number.GetLength(), 2);
-    EXPECT_EQ(Eval("{1, 2, 3, x = 1}").GetLength(), 3);
-    EXPECT_EQ(Eval("{1, 2, 3, x = 1}").CountEntries(), 4);
+    EXPECT_EQ(B(number.ToString()), "42");
+    EXPECT_STREQ(B(number.ToCString()), "42");
+    EXPECT_TRUE(B(number.IsNumber()));
+    EXPECT_EQ(B(number.GetLength()), 2);
+    EXPECT_EQ(B(Eval("{1, 2, 3, x = 1}").GetLength()), 3);
+    EXPECT_EQ(B(Eval("{1, 2, 3, x = 1}").CountEntries()), 4);
 }
 
 TEST_F(LuaVarTest, AlternativeKeysAreTriedInOrderAfterTheWholeKey) {
     StackCheck check(lua);
-    EXPECT_EQ(Eval("{ time = 3 }").Get("duration|time").ToNumber(), 3);
-    EXPECT_EQ(Eval("{ duration = 1, time = 3 }").Get("duration|time").ToNumber(), 1);
-    EXPECT_EQ(Eval("{ ['duration|time'] = 5, duration = 1 }").Get("duration|time").ToNumber(), 5);
-    EXPECT_EQ(Eval("{ time = 3 }").Get("|time").ToNumber(), 3);
+    EXPECT_EQ(B(Eval("{ time = 3 }").Get("duration|time").ToNumber()), 3);
+    EXPECT_EQ(B(Eval("{ duration = 1, time = 3 }").Get("duration|time").ToNumber()), 1);
+    EXPECT_EQ(B(Eval("{ ['duration|time'] = 5, duration = 1 }").Get("duration|time").ToNumber()), 5);
+    EXPECT_EQ(B(Eval("{ time = 3 }").Get("|time").ToNumber()), 3);
     LuaVar none = Eval("{}").Get("duration|time");
-    EXPECT_TRUE(none.IsBound());
-    EXPECT_TRUE(none.IsNil());
-    EXPECT_FALSE(LuaVar(lua.State()).Get("duration|time").IsBound());
+    EXPECT_TRUE(B(none.IsBound()));
+    EXPECT_TRUE(B(none.IsNil()));
+    EXPECT_FALSE(B(LuaVar(lua.State()).Get("duration|time").IsBound()));
 }
 
 TEST_F(LuaVarTest, PointsReadNamedOrIndexedParts) {
@@ -147,37 +164,37 @@ TEST_F(LuaVarTest, PointsReadNamedOrIndexedParts) {
         float x = -1, y = -1;
     };
     Point p;
-    Eval("{5, 6}").ToPoint(p);
-    EXPECT_EQ(p.x, 5);
-    EXPECT_EQ(p.y, 6);
+    B(Eval("{5, 6}").ToPoint(p));
+    EXPECT_EQ(B(p.x), 5);
+    EXPECT_EQ(B(p.y), 6);
     p = Point();
-    Eval("{x = 1, [2] = 6}").ToPoint(p);
-    EXPECT_EQ(p.x, 1);
-    EXPECT_EQ(p.y, 6);
+    B(Eval("{x = 1, [2] = 6}").ToPoint(p));
+    EXPECT_EQ(B(p.x), 1);
+    EXPECT_EQ(B(p.y), 6);
     p = Point();
-    Eval("{}").ToPoint(p);
-    EXPECT_EQ(p.x, -1);
-    EXPECT_EQ(p.y, -1);
+    B(Eval("{}").ToPoint(p));
+    EXPECT_EQ(B(p.x), -1);
+    EXPECT_EQ(B(p.y), -1);
 }
 
 TEST_F(LuaVarTest, IndexingCreatesTablesOnlyWhenWriting) {
     StackCheck check(lua);
     const LuaVar constNil(lua.State());
     LuaVar read = constNil["a"];
-    EXPECT_TRUE(constNil.IsNil());
-    EXPECT_TRUE(read.IsNil());
+    EXPECT_TRUE(B(constNil.IsNil()));
+    EXPECT_TRUE(B(read.IsNil()));
 
     LuaVar nil(lua.State());
     LuaVar value = nil["a"];
-    EXPECT_TRUE(nil.IsTable());
-    EXPECT_TRUE(value.IsNil());
+    EXPECT_TRUE(B(nil.IsTable()));
+    EXPECT_TRUE(B(value.IsNil()));
 
     LuaVar table = lua.State()->NewTable();
-    table["a"]["b"] = 1;
-    EXPECT_TRUE(table.Get("a").IsTable());
-    EXPECT_EQ(table.Get("a").Get("b").ToNumber(), 1);
-    table[3] = "three";
-    EXPECT_EQ(table.Get(3).ToString(), "three");
+    B(table["a"]["b"] = 1);
+    EXPECT_TRUE(B(table.Get("a").IsTable()));
+    EXPECT_EQ(B(table.Get("a").Get("b").ToNumber()), 1);
+    B(table[3] = "three");
+    EXPECT_EQ(B(table.Get(3).ToString()), "three");
 }
 
 TEST_F(LuaVarTest, CallsGiveFirstResultOrAnArrayAndNilOnError) {
@@ -186,20 +203,20 @@ TEST_F(LuaVarTest, CallsGiveFirstResultOrAnArrayAndNilOnError) {
             "function fails() error('secret message') end function echo(x) return x end");
     LuaVar globals = lua.State()->GetGlobals();
     LuaVar two = globals["two"].Call();
-    ASSERT_TRUE(two.IsTable());
-    EXPECT_EQ(two.GetLength(), 2);
-    EXPECT_EQ(two.Get(2).ToString(), "b");
-    EXPECT_TRUE(globals["none"].Call().IsNil());
+    ASSERT_TRUE(B(two.IsTable()));
+    EXPECT_EQ(B(two.GetLength()), 2);
+    EXPECT_EQ(B(two.Get(2).ToString()), "b");
+    EXPECT_TRUE(B(globals["none"].Call().IsNil()));
 
     lua.ClearDebugText();
     LuaVar failed = globals["fails"].Call();
-    EXPECT_TRUE(failed.IsBound());
-    EXPECT_TRUE(failed.IsNil());
-    EXPECT_NE(lua.DebugText().find("stack traceback"), std::string::npos);
-    EXPECT_EQ(lua.DebugText().find("secret message"), std::string::npos) << "the error text is not reported";
+    EXPECT_TRUE(B(failed.IsBound()));
+    EXPECT_TRUE(B(failed.IsNil()));
+    EXPECT_NE(B(lua.DebugText().find("stack traceback")), std::string::npos);
+    EXPECT_EQ(B(lua.DebugText().find("secret message")), std::string::npos) << "the error text is not reported";
 
-    EXPECT_EQ(LuaVar(globals["echo"]).Call(LuaVar::FromString(lua.State(), "x")).ToString(), "x");
-    EXPECT_TRUE(globals["missing"].Call().IsNil());
+    EXPECT_EQ(B(LuaVar(globals["echo"]).Call(LuaVar::FromString(lua.State(), "x")).ToString()), "x");
+    EXPECT_TRUE(B(globals["missing"].Call().IsNil()));
 }
 
 TEST_F(LuaVarTest, MetamethodErrorsNeverEscapeIntoNativeCode) {
@@ -208,86 +225,86 @@ TEST_F(LuaVarTest, MetamethodErrorsNeverEscapeIntoNativeCode) {
         "return setmetatable({}, { __index = function() error('read') end,"
         " __newindex = function() error('write') end, __eq = function() error('eq') end })");
     lua.ClearDebugText();
-    EXPECT_TRUE(trap.Get("anything").IsNil());
-    trap["x"] = 5;
+    EXPECT_TRUE(B(trap.Get("anything").IsNil()));
+    B(trap["x"] = 5);
     LuaVar twin = lua.State()->NewTable();
-    twin.SetMetatable(trap.GetMetatable());
-    EXPECT_FALSE(trap == twin);
-    EXPECT_NE(lua.DebugText().find("stack traceback"), std::string::npos);
+    B(twin.SetMetatable(trap.GetMetatable()));
+    EXPECT_FALSE(B(trap == twin));
+    EXPECT_NE(B(lua.DebugText().find("stack traceback")), std::string::npos);
     // Reading a field of a number is no error at all.
-    EXPECT_TRUE(Eval("5").Get("x").IsNil());
+    EXPECT_TRUE(B(Eval("5").Get("x").IsNil()));
     // "__index" tables are followed without running code.
-    EXPECT_EQ(lua.Run("return setmetatable({}, { __index = { y = 2 } })").Get("y").ToNumber(), 2);
-    EXPECT_EQ(Eval("'abc'").Get("len").GetTypeName(), "function");
+    EXPECT_EQ(B(lua.Run("return setmetatable({}, { __index = { y = 2 } })").Get("y").ToNumber()), 2);
+    EXPECT_EQ(B(Eval("'abc'").Get("len").GetTypeName()), "function");
 }
 
 TEST_F(LuaVarTest, DebugTextShowsTwoLevels) {
     StackCheck check(lua);
-    EXPECT_EQ(Eval("{a = {b = {}}}").ToDebugString(), "{\n\t\"a\" = {\n\t\t\"b\" = {..table..}\n\t}\n}");
-    EXPECT_EQ(Eval("0.5").ToDebugString(), "0.5");
-    EXPECT_EQ(Eval("nil").ToDebugString(), "<nil>");
-    EXPECT_EQ(Eval("print").ToDebugString(), "<C function>");
-    EXPECT_EQ(Eval("function() end").ToDebugString(), "<Lua function>");
-    EXPECT_EQ(Eval("null").ToDebugString(), "<light user data>");
+    EXPECT_EQ(B(Eval("{a = {b = {}}}").ToDebugString()), "{\n\t\"a\" = {\n\t\t\"b\" = {..table..}\n\t}\n}");
+    EXPECT_EQ(B(Eval("0.5").ToDebugString()), "0.5");
+    EXPECT_EQ(B(Eval("nil").ToDebugString()), "<nil>");
+    EXPECT_EQ(B(Eval("print").ToDebugString()), "<C function>");
+    EXPECT_EQ(B(Eval("function() end").ToDebugString()), "<Lua function>");
+    EXPECT_EQ(B(Eval("null").ToDebugString()), "<light user data>");
 }
 
 TEST_F(LuaVarTest, OptionsCallablesAndSnippets) {
     StackCheck check(lua);
     static const char* const kList[] = {"ok", "ok_cancel", "yes_no", nullptr};
-    EXPECT_EQ(Eval("'yes_no'").ToOption(kList), 2);
-    EXPECT_EQ(Eval("'yes_no'").ToOption(kList, 2), -1);
-    EXPECT_EQ(Eval("'OK'").ToOption(kList), -1);
-    EXPECT_EQ(Eval("{style = 'ok_cancel'}").GetFieldOption("style", kList), 1);
+    EXPECT_EQ(B(Eval("'yes_no'").ToOption(kList)), 2);
+    EXPECT_EQ(B(Eval("'yes_no'").ToOption(kList, 2)), -1);
+    EXPECT_EQ(B(Eval("'OK'").ToOption(kList)), -1);
+    EXPECT_EQ(B(Eval("{style = 'ok_cancel'}").GetFieldOption("style", kList)), 1);
 
-    EXPECT_TRUE(Eval("print").IsCallable());
-    EXPECT_TRUE(lua.Run("return setmetatable({}, {__call = function() end})").IsCallable());
-    EXPECT_TRUE(lua.Run("return setmetatable({}, {__call = setmetatable({}, {__call = print})})").IsCallable());
-    EXPECT_FALSE(Eval("{}").IsCallable());
-    EXPECT_FALSE(Eval("'print'").IsCallable());
+    EXPECT_TRUE(B(Eval("print").IsCallable()));
+    EXPECT_TRUE(B(lua.Run("return setmetatable({}, {__call = function() end})").IsCallable()));
+    EXPECT_TRUE(B(lua.Run("return setmetatable({}, {__call = setmetatable({}, {__call = print})})").IsCallable()));
+    EXPECT_FALSE(B(Eval("{}").IsCallable()));
+    EXPECT_FALSE(B(Eval("'print'").IsCallable()));
 
-    EXPECT_TRUE(Eval("{1, 2}").IsArray());
-    EXPECT_FALSE(Eval("{1, x = 2}").IsArray());
+    EXPECT_TRUE(B(Eval("{1, 2}").IsArray()));
+    EXPECT_FALSE(B(Eval("{1, x = 2}").IsArray()));
 
     LuaVar self = Eval("{value = 20}");
-    EXPECT_EQ(self.RunWithSelf("return self.value + 1").ToNumber(), 21);
-    EXPECT_TRUE(lua.State()->GetGlobals().Get("_this").IsNil());
+    EXPECT_EQ(B(self.RunWithSelf("return self.value + 1").ToNumber()), 21);
+    EXPECT_TRUE(B(lua.State()->GetGlobals().Get("_this").IsNil()));
 }
 
 TEST_F(LuaVarTest, BuildingAndCopyingValues) {
     StackCheck check(lua);
     LuaVar list(lua.State());
-    list.AppendString("a");
+    B(list.AppendString("a"));
     LuaVar inner = list.AppendNewTable();
-    inner["x"] = 1;
-    EXPECT_EQ(list.GetLength(), 2);
-    EXPECT_EQ(list.Get(2).Get("x").ToNumber(), 1);
+    B(inner["x"] = 1);
+    EXPECT_EQ(B(list.GetLength()), 2);
+    EXPECT_EQ(B(list.Get(2).Get("x").ToNumber()), 1);
 
     LuaVar source = Eval("{a = {b = {c = 1}}}");
     LuaVar deep = source.Copy(-1);
     LuaVar shallow = source.Copy(1);
-    EXPECT_FALSE(deep.Get("a") == source.Get("a"));
-    EXPECT_TRUE(shallow.Get("a") == source.Get("a"));
+    EXPECT_FALSE(B(deep.Get("a") == source.Get("a")));
+    EXPECT_TRUE(B(shallow.Get("a") == source.Get("a")));
     LuaVar plain = Eval("5").Copy(-1);
-    EXPECT_EQ(plain.ToNumber(), 5);
+    EXPECT_EQ(B(plain.ToNumber()), 5);
 
     LuaVar holder = lua.State()->NewTable();
     LuaVar functions = Eval("{f = 'function() return 3 end', g = 'not valid lua (', h = 4}");
-    holder.CopyFunctionField(functions, "f");
-    holder.CopyFunctionField(functions, "g");
-    holder.CopyFunctionField(functions, "h");
-    EXPECT_EQ(holder.Get("f").Call().ToNumber(), 3);
-    EXPECT_TRUE(holder.Get("g").IsNil());
-    EXPECT_TRUE(holder.Get("h").IsNil());
+    B(holder.CopyFunctionField(functions, "f"));
+    B(holder.CopyFunctionField(functions, "g"));
+    B(holder.CopyFunctionField(functions, "h"));
+    EXPECT_EQ(B(holder.Get("f").Call().ToNumber()), 3);
+    EXPECT_TRUE(B(holder.Get("g").IsNil()));
+    EXPECT_TRUE(B(holder.Get("h").IsNil()));
 
     LuaVar meta = Eval("{__index = {m = 9}}");
     LuaVar object = lua.State()->NewTable();
-    object.SetMetatable(meta);
-    EXPECT_EQ(object.Get("m").ToNumber(), 9);
-    object.SetMetatable(LuaVar(lua.State()));
-    EXPECT_TRUE(object.Get("m").IsNil());
+    B(object.SetMetatable(meta));
+    EXPECT_EQ(B(object.Get("m").ToNumber()), 9);
+    B(object.SetMetatable(LuaVar(lua.State())));
+    EXPECT_TRUE(B(object.Get("m").IsNil()));
     // Strings share one metatable: it is never replaced through a var.
-    Eval("'text'").SetMetatable(meta);
-    EXPECT_EQ(Eval("('x'):rep(2)").ToString(), "xx");
+    B(Eval("'text'").SetMetatable(meta));
+    EXPECT_EQ(B(Eval("('x'):rep(2)").ToString()), "xx");
 }
 
 TEST_F(LuaVarTest, IteratorWalksEveryPairOnce) {
@@ -302,9 +319,9 @@ TEST_F(LuaVarTest, IteratorWalksEveryPairOnce) {
     EXPECT_EQ(count, 3);
     EXPECT_EQ(sum, 6);
     KX::LuaTableIterator empty(Eval("{}"));
-    EXPECT_TRUE(empty.AtEnd());
+    EXPECT_TRUE(B(empty.AtEnd()));
     KX::LuaTableIterator notTable(Eval("5"));
-    EXPECT_TRUE(notTable == KX::LuaTableIterator());
+    EXPECT_TRUE(B(notTable == KX::LuaTableIterator()));
 }
 
 TEST_F(LuaVarTest, StackSlotsAndPops) {
@@ -314,12 +331,12 @@ TEST_F(LuaVarTest, StackSlotsAndPops) {
     lua_pushnumber(L, 2);
     lua_pushnumber(L, 3);
     LuaVar middle(KX::LuaStackSlot{lua.State(), -2});
-    EXPECT_EQ(middle.ToNumber(), 2);
+    EXPECT_EQ(B(middle.ToNumber()), 2);
     EXPECT_EQ(lua.Top(), top + 2);
     LuaVar last(KX::LuaStackSlot{lua.State(), -1});
-    EXPECT_EQ(last.ToNumber(), 3);
+    EXPECT_EQ(B(last.ToNumber()), 3);
     last.AssignFromStack(-1);
-    EXPECT_EQ(last.ToNumber(), 1);
+    EXPECT_EQ(B(last.ToNumber()), 1);
     EXPECT_EQ(lua.Top(), top);
 }
 
