@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/framework/AnimTree.h"
 #include "engine/modifiers/ModifierDelay.h"
 #include "engine/modifiers/ModifierFunction.h"
@@ -194,6 +196,72 @@ TEST(ModifierTiming, TwoChildrenReportTheLongestBranch) {
     EXPECT_EQ(root->TickChildren(100, 1), 50);
     // A modifier without children passes the tick on.
     EXPECT_EQ(Recording(log, "lone", 0)->TickChildren(70, 1), 70);
+}
+
+// Random nests of waits in sequence and side by side: the modifier queued
+// after the whole nest starts in the tick in which the nest's analytic length
+// (sums along sequences, maxima across side-by-side contents) is reached,
+// with exactly the time beyond it.
+class RandomNest {
+public:
+    explicit RandomNest(unsigned seed) : m_Random(seed) {}
+
+    // A modifier whose branch completes `length` ms after it starts.
+    Modifier::Ptr Build(int depth, int& length) {
+        const int kind = depth >= 4 ? 0 : Pick(0, 2);
+        if (kind == 0) {
+            length = Pick(0, 300);
+            return std::make_shared<KX::ModifierDelay>(length);
+        }
+        auto group = std::make_shared<ModifierGroup>();
+        if (kind == 1) {  // side by side
+            length = 0;
+            for (int i = Pick(1, 3); i > 0; --i) {
+                int part = 0;
+                group->AtEnd(Build(depth + 1, part));
+                length = std::max(length, part);
+            }
+        } else {  // one after the other
+            int first = 0, second = 0;
+            group->AtEnd(Build(depth + 1, first));
+            group->AtEndNow(Build(depth + 1, second));
+            length = first + second;
+        }
+        return group;
+    }
+
+    int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_Random); }
+
+private:
+    std::mt19937 m_Random;
+};
+
+TEST(ModifierTiming, RandomNestsEndAtTheirAnalyticLength) {
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE(seed);
+        RandomNest nest(seed);
+        TreeScope scope;
+        Log log;
+        int length = 0;
+        // The nest goes into a group of its own: the group's children wait for
+        // the whole nest, not only for its first modifier.
+        auto whole = scope.tree->AddGroup("nest");
+        whole->AtEnd(nest.Build(0, length));
+        whole->AtEndNow(Recording(log, "end", -1));
+        int elapsed = 0;
+        for (int frame = 1; log.empty() && frame < 1000; ++frame) {
+            const int ms = nest.Pick(1, 120);
+            elapsed += ms;
+            scope.tree->Advance(ms);
+            if (frame % 3 == 0) KX::AnimTree::Cleanup(scope.tree);
+            if (!log.empty()) {
+                EXPECT_GE(elapsed, length);
+                EXPECT_LT(elapsed - ms, std::max(length, 1));
+                EXPECT_EQ(log[0], "end:" + std::to_string(frame) + ":" + std::to_string(elapsed - length));
+            }
+        }
+        EXPECT_FALSE(log.empty());
+    }
 }
 
 TEST(ModifierPurge, FollowersMoveUpIntoTheFinishedModifiersPlace) {
