@@ -72,8 +72,9 @@ public:
         m_Ref = kNoRef;
     }
 
-    // Pushes the held value (nil for nil, no value and unbound vars) on the
-    // state's interpreter; PushOn pushes it on another thread of that interpreter.
+    // Pushes the held value (nil for a nil or no-value var) on the state's
+    // interpreter; an unbound var has no interpreter and pushes nothing there.
+    // PushOn pushes on a given thread of the interpreter (nil when unbound).
     void Push() const;
     void PushOn(lua_State* L) const;
 

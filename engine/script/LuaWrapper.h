@@ -1,8 +1,8 @@
 #pragma once
 // Native functions for Lua. Any native callable (a method, a free function, an
 // accessor of a data member, a lambda) is wrapped in a small adaptor that lives
-// in a Lua full userdata; a native closure with that userdata as its upvalue is
-// what scripts see. Lua's collector ends the adaptor (and whatever its callable
+// in a Lua full userdata; a native closure over that userdata (and the key
+// "__cpp") is what scripts see. Lua's collector ends the adaptor (and whatever its callable
 // captured) when no Lua value refers to the closure any more.
 //
 // Arguments are fetched by the adaptor's arity (KX::LuaWrapperBase::GetArgs)
