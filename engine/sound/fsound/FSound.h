@@ -91,8 +91,8 @@ bool FSOUND_File_SetCallbacks(FSOUND_OPENCALLBACK open, FSOUND_CLOSECALLBACK clo
 // 0 when the chosen output has no device.
 int FSOUND_GetNumDrivers();
 bool FSOUND_Init(int mixRate, int maxSoftwareChannels, unsigned flags);
-// Stops everything, frees all streams and the output; samples stay valid
-// handles that play nothing until freed.
+// Stops everything and frees all streams, samples and the output. Handles of
+// freed samples and streams are refused afterwards.
 void FSOUND_Close();
 int FSOUND_GetError();
 int FSOUND_GetOutputRate();

@@ -175,6 +175,8 @@ void FSOUND_Close() {
         for (Channel& channel : system.channels) ReleaseChannel(system, channel);
         streams.swap(system.streams);
         streamer = std::move(system.streamer);
+        for (FSOUND_SAMPLE* sample : system.samples) delete sample;
+        system.samples.clear();
     }
     output->Stop();
     for (auto& entry : streams) streamer->Remove(entry.first);
