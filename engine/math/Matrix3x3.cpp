@@ -55,6 +55,18 @@ Matrix3x3 operator*(const Matrix3x3& a, const Matrix3x3& b)
 
 Matrix3x3& Matrix3x3::operator*=(const Matrix3x3& b)
 {
+    const float* y = b.m;
+    if (&b != this && m[6] == 0.0f && m[7] == 0.0f && m[8] == 1.0f && y[6] == 0.0f && y[7] == 0.0f &&
+        y[8] == 1.0f) {
+        const float a0 = m[0], a1 = m[1], a3 = m[3], a4 = m[4];
+        m[0] = a0 * y[0] + a1 * y[3];
+        m[1] = a0 * y[1] + a1 * y[4];
+        m[2] = a0 * y[2] + a1 * y[5] + m[2];
+        m[3] = a3 * y[0] + a4 * y[3];
+        m[4] = a3 * y[1] + a4 * y[4];
+        m[5] = a3 * y[2] + a4 * y[5] + m[5];
+        return *this;
+    }
     const Matrix3x3 r = *this * b;
     for (int i = 0; i < 9; ++i)
         m[i] = r.m[i];

@@ -121,6 +121,16 @@ TEST(MathUtilTest, ProductsApplyTheRightFactorFirst)
     const Matrix3x3 s(2.0f, 2.0f, 1.0f);
     EXPECT_FLOAT_EQ((t * s).Apply(1, 0).x, 12.0f);  // scale, then move
     EXPECT_FLOAT_EQ((s * t).Apply(1, 0).x, 22.0f);
+    Matrix3x3 sq = t;
+    sq *= sq;  // squaring in place
+    EXPECT_FLOAT_EQ(sq.m[2], 20.0f);
+    Matrix3x3 r;
+    r.SetLocalTransform(3, 4, Pointf(1, 2), 0.5f, 2, 1, 0.1f, 0);
+    Matrix3x3 rr = r;
+    rr *= r;
+    const Matrix3x3 expected = r * r;
+    for (int i = 0; i < 9; ++i)
+        EXPECT_FLOAT_EQ(rr.m[i], expected.m[i]) << i;
     Matrix3x3 u = s;
     u.Translate(1, 0);
     EXPECT_FLOAT_EQ(u.m[2], 2.0f);
