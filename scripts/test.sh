@@ -18,3 +18,11 @@ fi
 cd "$build"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --output-on-failure -j "$KX_JOBS" --timeout 600
+
+# The audio threads (mixer, streamer, file and stream callbacks) under
+# ThreadSanitizer: only the sound tests, in a tree of their own.
+tsan="$KX_ROOT/build/tsan"
+cmake -S "$KX_ROOT" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DKX_SANITIZE=OFF -DKX_TSAN=ON >/dev/null
+cmake --build "$tsan" --target test_engine_sound -j "$KX_JOBS"
+(cd "$tsan" && TSAN_OPTIONS="halt_on_error=1" ./tests/test_engine_sound)
