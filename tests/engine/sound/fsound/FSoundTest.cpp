@@ -254,3 +254,18 @@ TEST(FSoundTest, NullOutputCountsAsADeviceAndMixesOnItsOwn) {
     FSOUND_Close();
     KX::fsound::ClearOutputKind();
 }
+
+TEST(FSoundTest, DemoContentSoundsDecode) {
+    CaptureAudio audio;
+    std::string fixtures = FixturePath("");
+    std::string content = fixtures.substr(0, fixtures.find("/tests/engine/sound/")) + "/content/";
+    for (const char* name : {"sounds/click.ogg", "sounds/pop.ogg", "sounds/coin.ogg", "sounds/angry.ogg",
+                             "music/menu_loop.ogg"}) {
+        std::ifstream file(content + name, std::ios::binary);
+        Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        FSOUND_SAMPLE* sample = LoadSample(bytes);
+        ASSERT_NE(sample, nullptr) << name;
+        EXPECT_GT(FSOUND_Sample_GetLength(sample), 1000u) << name;
+        FSOUND_Sample_Free(sample);
+    }
+}

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Synthesises the demo's sounds and its music loop with sox and encodes them
+# to Ogg Vorbis with oggenc (both from scripts/setup.sh). Writes
+# content/sounds/*.ogg and content/music/menu_loop.ogg; run it again after a
+# change here and commit what it made.
+set -euo pipefail
+content="$(cd "$(dirname "$0")/.." && pwd)"
+mkdir -p "$content/sounds" "$content/music"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+tone() {  # name, then sox synth arguments and effects
+    local name=$1
+    shift
+    sox -n -r 44100 -b 16 -c 1 "$tmp/$name.wav" "$@"
+}
+
+encode() {  # wav name, target path
+    oggenc -Q -q 3 -o "$2" "$tmp/$1.wav"
+}
+
+# Button click: a short high blip.
+tone click synth 0.04 sine 1500 fade 0 0.04 0.03 gain -3
+# Pop: a quick rising sweep.
+tone pop synth 0.08 sine 300-900 fade 0.005 0.08 0.05 gain -3
+# Coin: two bright notes.
+tone coin_a synth 0.07 sine 988 gain -4
+tone coin_b synth 0.18 sine 1319 fade 0 0.18 0.15 gain -4
+sox "$tmp/coin_a.wav" "$tmp/coin_b.wav" "$tmp/coin.wav"
+# Angry patient: a low, buzzing grumble.
+tone angry synth 0.3 sawtooth 180 tremolo 12 80 lowpass 1200 fade 0.01 0.3 0.1 gain -8
+
+for name in click pop coin angry; do encode "$name" "$content/sounds/$name.ogg"; done
+
+# Music loop: four plucked chords of two seconds each (C, A minor, F, G),
+# stereo, eight seconds that loop without a seam.
+chords=("C3 E3 G3 C4" "A2 E3 A3 C4" "F2 C3 F3 A3" "G2 D3 G3 B3")
+parts=()
+for i in "${!chords[@]}"; do
+    read -r -a notes <<<"${chords[$i]}"
+    args=()
+    for note in "${notes[@]}"; do args+=(pluck "$note"); done
+    sox -n -r 44100 -b 16 -c 4 "$tmp/notes$i.wav" synth 2 "${args[@]}"
+    sox "$tmp/notes$i.wav" -c 2 "$tmp/chord$i.wav" remix 1,3 2,4 gain -9
+    parts+=("$tmp/chord$i.wav")
+done
+sox "${parts[@]}" "$tmp/menu_loop.wav"
+oggenc -Q -q 1 -o "$content/music/menu_loop.ogg" "$tmp/menu_loop.wav"
