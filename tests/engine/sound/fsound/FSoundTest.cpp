@@ -269,3 +269,19 @@ TEST(FSoundTest, DemoContentSoundsDecode) {
         FSOUND_Sample_Free(sample);
     }
 }
+
+TEST(FSoundTest, SdlOutputMixesOnItsDeviceThread) {
+    // SDL's dummy driver: a device without sound hardware that still pulls.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    KX::fsound::SetOutputKind(KX::fsound::OutputKind::Sdl);
+    ASSERT_GT(FSOUND_GetNumDrivers(), 0);
+    ASSERT_TRUE(FSOUND_Init(44100, 32, 2));
+    EXPECT_EQ(KX::fsound::GetActiveOutputKind(), KX::fsound::OutputKind::Sdl);
+    FSOUND_SAMPLE* sample = LoadSine(441);  // 10 ms
+    int channel = FSOUND_PlaySound(-1, sample);
+    for (int i = 0; i < 400 && FSOUND_IsPlaying(channel); ++i) usleep(5000);
+    EXPECT_FALSE(FSOUND_IsPlaying(channel));
+    FSOUND_Close();
+    KX::fsound::ClearOutputKind();
+    unsetenv("SDL_AUDIODRIVER");
+}
