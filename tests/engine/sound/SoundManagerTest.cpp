@@ -291,3 +291,10 @@ TEST(SoundManagerTest, UnopenableStreamIsLoggedAndKeptForALaterTry) {
     EXPECT_EQ(h.manager->GetCurrentStream(), junk);
     EXPECT_EQ(junk->m_Stream, nullptr);
 }
+
+TEST(SoundManagerTest, LoudVolumeScaleDoesNotWrapToSilence) {
+    SoundManagerHarness h;
+    auto loud = h.MakeStream("music/tone.ogg", 2.0f);
+    h.manager->SwitchStream(loud);
+    EXPECT_EQ(FSOUND_GetVolume(loud->m_Channel), 255);  // not (int)(510) & 0xFF = 254
+}

@@ -172,3 +172,16 @@ TEST(SoundNodeTest, DescriptionAndLuaProperties) {
     EXPECT_EQ(node->GetMinStartInterval(), 50);
     EXPECT_TRUE(node->GetForcedStop());
 }
+
+TEST(SoundNodeTest, LoudScalesDoNotWrapTheChannelVolumeOrPan) {
+    NodeHarness h;
+    auto loud = h.AddSound("loud:sound", "sounds/sine.wav", 2.0f, 3.0f);
+    KX::SmartPtr<KX::SoundNode> node(new KX::SoundNode(loud));
+    int channel = node->Play(1.0f, 0.0f, 1.0f, true, false);
+    node->SetVolume(1.0f);
+    EXPECT_EQ(FSOUND_GetVolume(channel), 255);
+    node->SetPanning(1.0f);
+    EXPECT_EQ(FSOUND_GetPan(channel), 255);
+    node->SetPanning(-1.0f);
+    EXPECT_EQ(FSOUND_GetPan(channel), 0);
+}
