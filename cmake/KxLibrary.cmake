@@ -38,5 +38,6 @@ function(kx_test target)
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES
       TIMEOUT 600
-      ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1;KX_SOURCE_DIR=${PROJECT_SOURCE_DIR};KX_BINARY_DIR=${PROJECT_BINARY_DIR}")
+      # The escaped separators keep the list whole through gtest_discover_tests.
+      ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0\\;UBSAN_OPTIONS=print_stacktrace=1\\;KX_SOURCE_DIR=${PROJECT_SOURCE_DIR}\\;KX_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
