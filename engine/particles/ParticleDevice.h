@@ -67,7 +67,6 @@ public:
     Renderer* GetRenderer() const { return m_Renderer; }
     // The live image data made under a texture name, or empty.
     std::shared_ptr<ImageData> FindCachedTexture(const utf8string& name) const;
-    size_t GetTextureCacheBucketCount() const { return m_TextureCache.bucket_count(); }
 
 private:
     ParticleManager* m_Manager;
