@@ -97,18 +97,24 @@ void AnimTree::Advance(int ms) {
 
 void AnimTree::Cleanup(const Ptr& entry) {
     if (!entry) return;
-    if (auto group = std::dynamic_pointer_cast<ModifierGroup>(entry)) {
-        const List contents(group->GetContents());
-        for (const Ptr& m : contents) Cleanup(m);
+    // Only groups have contents; asking first spares the type test for the
+    // many plain modifiers.
+    if (entry->HasContents()) {
+        if (auto* group = dynamic_cast<ModifierGroup*>(entry.get())) {
+            const List contents(group->GetContents());
+            for (const Ptr& m : contents) Cleanup(m);
+        }
     }
-    const List children(entry->GetChildren());
-    for (const Ptr& m : children) Cleanup(m);
+    if (!entry->GetChildren().IsEmpty()) {
+        const List children(entry->GetChildren());
+        for (const Ptr& m : children) Cleanup(m);
+    }
 
     const bool done = entry->IsDoneFlag();
     const bool finished = entry->IsFinished();
     if (!done && !finished) return;
     // A root stays, even cancelled: scenes keep adding to theirs.
-    if (std::dynamic_pointer_cast<ModifierRoot>(entry)) return;
+    if (dynamic_cast<ModifierRoot*>(entry.get())) return;
     if (finished && !done) {
         // It reached its natural end: its end-of-run options apply.
         if (entry->GetOptions() & kOptionDoneParentGroup) {
