@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/script/Lua.h"
 #include "tests/support/ScriptTestState.h"
+#include "tests/support/TempFolder.h"
 
 using KX::LuaVar;
 using KX::utf8string;
@@ -18,9 +19,7 @@ namespace {
 
 class LuaDataChunkTest : public ::testing::Test {
 protected:
-    LuaDataChunkTest() : folder(std::filesystem::temp_directory_path() / "kx_data_chunk_test") {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+    LuaDataChunkTest() : folder(temp.Path()) {
         lua.Run(
             "function deepEqual(a, b, seen)\n"
             "  if type(a) ~= 'table' or type(b) ~= 'table' then\n"
@@ -30,7 +29,6 @@ protected:
             "  for k in pairs(b) do if a[k] == nil then return false end end\n"
             "  return true end");
     }
-    ~LuaDataChunkTest() override { std::filesystem::remove_all(folder); }
 
     LuaVar Load(const std::string& text, const char* global = "playerManager") {
         return KX::LoadDataChunk(lua.State(), text, "players.dtt", global);
@@ -40,6 +38,7 @@ protected:
     }
 
     ScriptTestState lua;
+    KX::Test::TempFolder temp{"kx_data_chunk"};
     std::filesystem::path folder;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/platform/MessageBox.h"
 #include "engine/script/Lua.h"
 #include "tests/support/ScriptTestState.h"
+#include "tests/support/TempFolder.h"
 
 using KX::LuaState;
 using KX::LuaVar;
@@ -193,8 +194,8 @@ TEST_F(LuaStateTest, MessageBoxReadsTextOrTable) {
 }
 
 TEST_F(LuaStateTest, EngineTableFunctions) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kx_lua_state_test";
-    std::filesystem::remove_all(folder);
+    const KX::Test::TempFolder temp("kx_lua_state");
+    const std::filesystem::path folder = temp.Path();
     const std::string file = (folder / "a/b/file.txt").string();
     lua.State()->GetGlobals()["target"] = utf8string(file);
     lua.Run("KX.create_file_path(target)");
@@ -209,8 +210,8 @@ TEST_F(LuaStateTest, EngineTableFunctions) {
 
 TEST_F(LuaStateTest, SerializeTableHandsBackTheTextAndScrambles) {
     std::vector<std::string> scrambledFiles;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kx_serialize_test";
-    std::filesystem::create_directories(folder);
+    const KX::Test::TempFolder temp("kx_serialize");
+    const std::filesystem::path folder = temp.Path();
     const utf8string ok((folder / "ok").string()), fail((folder / "fail").string());
     lua.State()->SetFileScrambler([&](const utf8string& path) {
         scrambledFiles.push_back(path.Bytes());
