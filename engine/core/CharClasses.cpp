@@ -30,6 +30,7 @@ const Range kDashes[] = {{0x002D, 0x002D}, {0x00AD, 0x00AD}, {0x058A, 0x058A}, {
                          {0x1806, 0x1806}, {0x2010, 0x2015}, {0x2E17, 0x2E17}, {0x2E1A, 0x2E1A},
                          {0x301C, 0x301C}, {0x3030, 0x3030}, {0x30A0, 0x30A0}, {0xFE31, 0xFE32},
                          {0xFE58, 0xFE58}, {0xFE63, 0xFE63}, {0xFF0D, 0xFF0D}};
+const Range kLatin[] = {{0x0020, 0x007F}, {0x00A0, 0x024F}};
 
 }  // namespace
 
@@ -38,5 +39,6 @@ bool IsBreakingSpace(uint32_t codePoint) { return InRanges(kBreakingSpaces, code
 bool IsSpaceChar(uint32_t codePoint) { return InRanges(kSpaces, codePoint); }
 bool IsWhitespaceChar(uint32_t codePoint) { return InRanges(kWhitespace, codePoint); }
 bool IsDashChar(uint32_t codePoint) { return InRanges(kDashes, codePoint); }
+bool IsLatinCharacter(uint32_t codePoint) { return InRanges(kLatin, codePoint); }
 
 }  // namespace KX

@@ -1,5 +1,9 @@
 #pragma once
 // Character classes of code points, used by font measuring and text layout.
+// Each set is defined once, here. Text layout speaks of "whitespace" (the
+// characters a line breaks at: IsBreakingSpace), "breakable space" (the
+// characters a truncated line never ends in: IsSpaceChar) and "hyphen"
+// (IsDashChar); the font's own space test is IsWhitespaceChar.
 
 #include <cstdint>
 
@@ -15,5 +19,8 @@ bool IsSpaceChar(uint32_t codePoint);
 bool IsWhitespaceChar(uint32_t codePoint);
 // Hyphens and dashes.
 bool IsDashChar(uint32_t codePoint);
+// Printable Basic Latin, Latin-1 Supplement and Latin Extended-A and -B:
+// U+0020-U+007F and U+00A0-U+024F. CJK text is never broken between two of these.
+bool IsLatinCharacter(uint32_t codePoint);
 
 }  // namespace KX
