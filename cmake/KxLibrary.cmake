@@ -32,12 +32,11 @@ function(kx_test target)
     return()
   endif()
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${KX_DEPS} kx_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${KX_DEPS} kx_test_support GTest::gtest GTest::gmock)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES
       TIMEOUT 600
-      # The escaped separators keep the list whole through gtest_discover_tests.
-      ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0\\;UBSAN_OPTIONS=print_stacktrace=1\\;KX_SOURCE_DIR=${PROJECT_SOURCE_DIR}\\;KX_BINARY_DIR=${PROJECT_BINARY_DIR}")
+      ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endfunction()

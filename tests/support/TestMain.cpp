@@ -1,0 +1,16 @@
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+// Every test program starts here. The folders are compiled in so that a test
+// finds its fixtures whether CTest, a debugger or a person starts it; CTest
+// cannot hand a list of variables through test discovery reliably.
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+
+int main(int argc, char** argv)
+{
+    setenv("KX_SOURCE_DIR", KX_TEST_SOURCE_DIR, 0);
+    setenv("KX_BINARY_DIR", KX_TEST_BINARY_DIR, 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
