@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Draws and writes the demo's particle effects with our own effect writer
+# (tools/pyrowriter): content/effects/particles.pyro with the emitters
+# "sparkle_burst", "coin_shower" and "fairy_dust", and the seed files of the
+# effect-file fuzz target. Run it again after a change to the writer's effects
+# and commit what it made.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+source "$root/scripts/env.sh"
+build="$root/build/tools"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target pyrowriter -j "$KX_JOBS"
+mkdir -p "$root/content/effects" "$root/tests/fuzz/corpus/pyro_fuzz"
+"$build/tools/pyrowriter/pyrowriter" effects "$root/content/effects/particles.pyro"
+"$build/tools/pyrowriter/pyrowriter" seeds "$root/tests/fuzz/corpus/pyro_fuzz"

@@ -1,0 +1,200 @@
+#include "tools/pyrowriter/DemoEffects.h"
+
+#include "engine/particles/kit/PyroGraphics.h"
+#include "engine/particles/kit/PyroLayout.h"
+#include "tools/pyrowriter/Pictures.h"
+
+namespace PyroTool {
+
+using namespace PyroParticles;
+
+namespace {
+
+enum ShapeId : int32_t { kDot = 1, kSparkle = 2, kCoin = 3 };
+
+// Additive layers: source alpha, one (the device's blend codes).
+constexpr int32_t kBlendSrcAlpha = PyroGraphics::kBlendSrcAlpha;
+constexpr int32_t kBlendOne = PyroGraphics::kBlendOne;
+
+Shape MakeShape(const char* name, int32_t id, std::vector<std::vector<uint8_t>> pictures) {
+    Shape shape;
+    shape.name = name;
+    shape.id = id;
+    for (auto& picture : pictures) shape.frames.push_back({std::move(picture), {0, 0}});
+    return shape;
+}
+
+LayerRecord Layer(const char* name, int32_t shape, bool additive) {
+    LayerRecord layer = DefaultLayer();
+    layer.name = name;
+    layer.hasShape = true;
+    layer.shapeId = shape;
+    if (additive) layer.values5 = {IntToRaw(kBlendSrcAlpha), IntToRaw(kBlendOne)};
+    return layer;
+}
+
+void Set(LayerRecord& layer, LayerCurve curve, Curve value) { layer.curves9[size_t(curve)] = std::move(value); }
+void Set(LayerRecord& layer, LayerCurve curve, float value) { Set(layer, curve, Curve::Constant(value)); }
+
+EmitterRecord Emitter(const char* name, float duration) {
+    EmitterRecord e = DefaultEmitter(name);
+    e.values2[kEmitterDurationValue] = FloatToRaw(duration);
+    return e;
+}
+
+EmitterRecord SparkleBurst() {
+    EmitterRecord e = Emitter("sparkle_burst", 0.01f);
+    LayerRecord stars = Layer("stars", kSparkle, true);
+    stars.value10 = IntToRaw(24);
+    Set(stars, kLayerLife, 0.6f);
+    Set(stars, kLayerLifeSpread, 0.2f);
+    Set(stars, kLayerSpeed, 120.0f);
+    Set(stars, kLayerSpeedSpread, 60.0f);
+    Set(stars, kLayerDirectionSpread, 180.0f);
+    Set(stars, kLayerSize, 22.0f);
+    Set(stars, kLayerSizeSpread, 6.0f);
+    Set(stars, kLayerSizeOverLife, Curve::Keys({{0.0f, 0.6f}, {0.2f, 1.0f}, {1.0f, 0.5f}}, true));
+    Set(stars, kLayerGreen, Curve::Keys({{0.0f, 1.0f}, {1.0f, 0.85f}}));
+    Set(stars, kLayerBlue, Curve::Keys({{0.0f, 0.7f}, {1.0f, 0.3f}}));
+    Set(stars, kLayerAlpha, Curve::Keys({{0.0f, 1.0f}, {0.6f, 0.9f}, {1.0f, 0.0f}}, true));
+    Set(stars, kLayerVelocityOverLife, Curve::Keys({{0.0f, 1.0f}, {1.0f, 0.15f}}));
+    Set(stars, kLayerGravityY, 60.0f);
+    Set(stars, kLayerSpin, 240.0f);
+    Set(stars, kLayerRotationSpread, 180.0f);
+    e.layers.push_back(stars);
+
+    LayerRecord glow = Layer("glow", kDot, true);
+    glow.value10 = IntToRaw(10);
+    Set(glow, kLayerLife, 0.4f);
+    Set(glow, kLayerLifeSpread, 0.1f);
+    Set(glow, kLayerSpeed, 30.0f);
+    Set(glow, kLayerSpeedSpread, 25.0f);
+    Set(glow, kLayerDirectionSpread, 180.0f);
+    Set(glow, kLayerSize, 28.0f);
+    Set(glow, kLayerSizeOverLife, Curve::Keys({{0.0f, 0.5f}, {1.0f, 1.3f}}));
+    Set(glow, kLayerBlue, 0.6f);
+    Set(glow, kLayerAlpha, Curve::Keys({{0.0f, 0.7f}, {1.0f, 0.0f}}, true));
+    e.layers.push_back(glow);
+    return e;
+}
+
+EmitterRecord Glints() {
+    EmitterRecord e = Emitter("glints", 0.0f);  // bursts only
+    LayerRecord glints = Layer("glints", kSparkle, true);
+    glints.value10 = IntToRaw(4);
+    Set(glints, kLayerLife, 0.3f);
+    Set(glints, kLayerSpeed, 50.0f);
+    Set(glints, kLayerSpeedSpread, 20.0f);
+    Set(glints, kLayerDirection, -90.0f);
+    Set(glints, kLayerDirectionSpread, 70.0f);
+    Set(glints, kLayerSize, 10.0f);
+    Set(glints, kLayerBlue, 0.4f);
+    Set(glints, kLayerAlpha, Curve::Keys({{0.0f, 1.0f}, {1.0f, 0.0f}}));
+    e.layers.push_back(glints);
+    return e;
+}
+
+EmitterRecord CoinShower() {
+    EmitterRecord e = Emitter("coin_shower", 1.5f);
+    LayerRecord coins = Layer("coins", kCoin, false);
+    coins.options[kLayerRandomFrameOption] = true;
+    Set(coins, kLayerRate, 18.0f);
+    Set(coins, kLayerAreaWidth, 160.0f);
+    Set(coins, kLayerAreaHeight, 10.0f);
+    Set(coins, kLayerLife, 1.1f);
+    Set(coins, kLayerLifeSpread, 0.2f);
+    Set(coins, kLayerSpeed, 40.0f);
+    Set(coins, kLayerSpeedSpread, 20.0f);
+    Set(coins, kLayerDirection, 90.0f);
+    Set(coins, kLayerDirectionSpread, 20.0f);
+    Set(coins, kLayerGravityY, 420.0f);
+    Set(coins, kLayerSize, 20.0f);
+    Set(coins, kLayerSizeSpread, 3.0f);
+    Set(coins, kLayerFrameRate, 12.0f);
+    Set(coins, kLayerAlpha, Curve::Keys({{0.0f, 0.0f}, {0.1f, 1.0f}, {0.85f, 1.0f}, {1.0f, 0.0f}}));
+    coins.subEmitters.push_back(Glints());
+    e.layers.push_back(coins);
+    return e;
+}
+
+EmitterRecord FairyDust() {
+    EmitterRecord e = Emitter("fairy_dust", 0.0f);  // endless
+    LayerRecord dust = Layer("dust", kDot, true);
+    Set(dust, kLayerRate, 60.0f);
+    Set(dust, kLayerLife, 0.9f);
+    Set(dust, kLayerLifeSpread, 0.3f);
+    Set(dust, kLayerSpeed, 12.0f);
+    Set(dust, kLayerSpeedSpread, 8.0f);
+    Set(dust, kLayerDirectionSpread, 180.0f);
+    Set(dust, kLayerAreaWidth, 6.0f);
+    Set(dust, kLayerAreaHeight, 6.0f);
+    Set(dust, kLayerGravityY, -30.0f);
+    Set(dust, kLayerSize, 18.0f);
+    Set(dust, kLayerSizeSpread, 5.0f);
+    Set(dust, kLayerSizeOverLife, Curve::Keys({{0.0f, 1.0f}, {1.0f, 0.2f}}));
+    Set(dust, kLayerRed, Curve::Keys({{0.0f, 1.0f}, {1.0f, 0.6f}}));
+    Set(dust, kLayerGreen, Curve::Keys({{0.0f, 0.7f}, {1.0f, 0.9f}}));
+    Set(dust, kLayerBlue, 1.0f);
+    Set(dust, kLayerAlpha, Curve::Keys({{0.0f, 0.0f}, {0.1f, 1.0f}, {1.0f, 0.0f}}, true));
+    e.layers.push_back(dust);
+    return e;
+}
+
+}  // namespace
+
+FileData DemoEffects() {
+    FileData f;
+    std::vector<std::vector<uint8_t>> coin;
+    for (int k = 0; k < 6; ++k) coin.push_back(CoinFrame(24, k, 6));
+    f.shapes = {MakeShape("dot", kDot, {SoftDot(32)}), MakeShape("sparkle", kSparkle, {Sparkle(32)}),
+                MakeShape("coin", kCoin, std::move(coin))};
+    f.emitters = {SparkleBurst(), CoinShower(), FairyDust()};
+    return f;
+}
+
+std::vector<std::pair<std::string, FileData>> FuzzSeeds() {
+    std::vector<std::pair<std::string, FileData>> seeds;
+    seeds.emplace_back("smallest.pyro", FileData());
+
+    // Tiny pictures keep the seeds small.
+    FileData shapes;
+    shapes.shapes = {MakeShape("dot", kDot, {SoftDot(2)}), MakeShape("coin", kCoin, {CoinFrame(2, 0, 2), CoinFrame(2, 1, 2)})};
+    EmitterRecord burst = SparkleBurst();
+    burst.layers[0].shapeId = kDot;
+    burst.layers[1].shapeId = kCoin;
+    shapes.emitters = {burst, FairyDust()};
+    seeds.emplace_back("shapes.pyro", shapes);
+
+    FileData nested;
+    EmitterRecord coins = CoinShower();
+    coins.layers[0].subEmitters[0].layers[0].subEmitters.push_back(Glints());
+    nested.emitters = {coins};
+    seeds.emplace_back("nested.pyro", nested);
+
+    FileData mesh;
+    mesh.geometry.bitmaps.push_back({1, "skin", SoftDot(2)});
+    GeometryMaterial material;
+    material.id = 2;
+    material.hasFirstMap = true;
+    material.firstMap.bitmapId = 1;
+    mesh.geometry.materials.push_back(material);
+    GeometryObject square;
+    square.id = 3;
+    square.name = "square";
+    square.vertices = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+    square.faces = {{0, 1, 2}, {0, 2, 3}};
+    MapChannel channel;
+    channel.textureVertices = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    channel.textureFaces = square.faces;
+    square.channels.push_back(channel);
+    square.materialId = 2;
+    mesh.geometry.objects.push_back(square);
+    mesh.geometry.meshReferences.push_back({4, 3, {}});
+    EmitterRecord meshes = FairyDust();
+    meshes.layers[0].meshes.entries.push_back({4, 1, 0.0f, false, -1});
+    mesh.emitters = {meshes};
+    seeds.emplace_back("mesh.pyro", mesh);
+    return seeds;
+}
+
+}  // namespace PyroTool
