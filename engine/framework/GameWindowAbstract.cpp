@@ -1,0 +1,7 @@
+#include "engine/framework/GameWindowAbstract.h"
+
+namespace KX {
+
+GameWindowAbstract::~GameWindowAbstract() = default;
+
+} // namespace KX

@@ -1,0 +1,296 @@
+// The game window on the virtual display, driven by real X input (xdotool).
+// The tests share one display with every other test that runs at the same
+// time, so they take turns among themselves through a lock file, and each
+// waits for what it expects with a time limit rather than for a fixed time.
+#include "engine/framework/GameWindowGLFW.h"
+
+#include <GLFW/glfw3.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "GameWindowTestDesktop.h"
+#include "GameWindowTestSupport.h"
+#include "engine/framework/KeyboardMessageData.h"
+#include "engine/framework/MessageTypes.h"
+#include "engine/framework/MouseMessageData.h"
+#include "engine/framework/TemplateMessageData.h"
+#include "engine/platform/Clipboard.h"
+#include "engine/platform/Keys.h"
+#include "engine/platform/MessagePump.h"
+#include "engine/platform/PlatformWindow.h"
+#include "engine/platform/Screen.h"
+
+namespace {
+
+using KX::GameWindowGLFW;
+using KX::KeyboardMessageData;
+using KX::MouseMessageData;
+using KX::test::LogCapture;
+using KX::test::MessageRecorder;
+using KX::test::RunXdotool;
+
+// Held while a test uses the display's pointer, keyboard and focus.
+class DisplayTurn {
+public:
+    DisplayTurn() {
+        const char* folder = std::getenv("KX_BINARY_DIR");
+        std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        for (char& c : display)
+            if (c == ':' || c == '/' || c == '.')
+                c = '_';
+        const std::string path = std::string(folder && *folder ? folder : "/tmp") + "/kx-display" + display + ".lock";
+        m_fd = open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        if (m_fd >= 0)
+            flock(m_fd, LOCK_EX);
+    }
+    ~DisplayTurn() {
+        if (m_fd >= 0)
+            close(m_fd);  // lets go of the lock
+    }
+    DisplayTurn(const DisplayTurn&) = delete;
+    DisplayTurn& operator=(const DisplayTurn&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+class GameWindowDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY") || !KX::test::HasXdotool())
+            GTEST_SKIP() << "needs a display and xdotool";
+        turn = std::make_unique<DisplayTurn>();
+        // The X server starts afresh whenever its last client has gone (as
+        // one test process ends before the next begins) and refuses
+        // connections meanwhile: a failed start is tried again, before the
+        // log that must stay free of GLFW errors begins.
+        bool up = GameWindowGLFW::InitializeGlfw();
+        for (int attempt = 0; attempt < 30 && !up; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            up = GameWindowGLFW::InitializeGlfw();
+        }
+        ASSERT_TRUE(up);
+        log = std::make_unique<LogCapture>();
+        title = "kx window test " + std::to_string(getpid());
+        window = KX::CreateGameWindow(&sender, KX::utf8string(title), 1024, 768, 2048, 1536, 2048, 1536, false);
+        ASSERT_TRUE(window);
+        window->SetAspectRatioLimits(4.0f / 3.0f, 16.0f / 9.0f);
+        id = std::to_string(KX::test::X11WindowOf(window->GetNativeWindow()));
+        // Mapped and placed before anything is sent to it.
+        std::string found;
+        ASSERT_TRUE(RunXdotool("search --sync --onlyvisible --name '^" + title + "$'", &found));
+        ASSERT_EQ(std::stoul(found), std::stoul(id));
+        PumpFor(100);
+        recorder.Clear();
+    }
+
+    void TearDown() override {
+        if (log) {
+            EXPECT_FALSE(log->Contains("GLFW error")) << log->Text();
+        }
+        window.reset();
+        log.reset();
+        turn.reset();
+    }
+
+    // Handles window events (as the main loop does, through the platform's
+    // message pump) and delivers the queued messages, until done says so or
+    // the time is up.
+    // With present set, frames are shown as the render task shows them, which
+    // polls the events too.
+    bool PumpUntil(const std::function<bool()>& done, int limitMs = 5000, int stepMs = 10, bool present = false) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        do {
+            if (present)
+                window->Present();
+            else
+                KX::PumpMessages();
+            if (keeper)
+                keeper->Pump();
+            recorder.Dispatch();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
+        } while (std::chrono::steady_clock::now() < end);
+        return false;
+    }
+    void PumpFor(int ms) {
+        PumpUntil([] { return false; }, ms);
+    }
+
+    static bool FlagOf(const MessageRecorder::Entry& entry) {
+        auto flag = entry.message.GetData<KX::TemplateMessageData<bool>>();
+        return flag && flag->value;
+    }
+
+    std::unique_ptr<DisplayTurn> turn;
+    std::unique_ptr<LogCapture> log;
+    KX::MessageSender sender;
+    MessageRecorder recorder{&sender};
+    std::shared_ptr<GameWindowGLFW> window;
+    std::unique_ptr<KX::test::IconicStateKeeper> keeper;
+    std::string title;
+    std::string id;
+};
+
+TEST_F(GameWindowDisplayTest, AClickIsSentAtOnceInUnitCoordinates) {
+    EXPECT_EQ(window->GetFramebufferWidth(), 1024);
+    EXPECT_EQ(window->GetFramebufferHeight(), 768);
+    EXPECT_EQ(window->GetUnitWidth(), 2048.0f);
+    EXPECT_EQ(window->GetUnitHeight(), 1536.0f);
+    EXPECT_EQ(window->GetScaleFactor(), 0.5f);
+    EXPECT_TRUE(log->Contains("OpenGL Renderer: "));
+
+    ASSERT_TRUE(RunXdotool("mousemove --sync --window " + id + " 100 50 click 1"));
+    ASSERT_TRUE(PumpUntil([&] { return recorder.Has(KX::eMsgMouseLeftUp); }));
+    for (int type : {KX::eMsgMouseLeftDown, KX::eMsgMouseLeftUp}) {
+        auto entries = recorder.OfType(type);
+        ASSERT_EQ(entries.size(), 1u) << type;
+        EXPECT_FALSE(entries[0].fromQueue) << type;
+        auto mouse = entries[0].message.GetData<MouseMessageData>();
+        ASSERT_TRUE(mouse);
+        EXPECT_EQ(mouse->x, 200.0f);
+        EXPECT_EQ(mouse->y, 100.0f);
+        EXPECT_EQ(mouse->flags, type == KX::eMsgMouseLeftDown ? MouseMessageData::kLeft : 0);
+    }
+    EXPECT_EQ(window->GetMousePosition(), KX::Pointf(200, 100));
+
+    // The wheel is queued.
+    recorder.Clear();
+    ASSERT_TRUE(RunXdotool("click 4"));
+    ASSERT_TRUE(PumpUntil([&] { return recorder.Has(KX::eMsgScroll); }));
+    EXPECT_TRUE(recorder.OfType(KX::eMsgScroll)[0].fromQueue);
+
+    // A standard cursor: no warning, and the change is announced.
+    window->SetCursor(GameWindowGLFW::kCursorText);
+    EXPECT_EQ(window->GetCursor(), GameWindowGLFW::kCursorText);
+    ASSERT_TRUE(PumpUntil([&] { return recorder.Has(KX::eMsgCursorChanged); }));
+    EXPECT_FALSE(log->Contains("doesn't exists"));
+}
+
+TEST_F(GameWindowDisplayTest, PlatformFunctionsUseTheWindow) {
+    EXPECT_EQ(KX::GetPlatformWindow(), window->GetNativeWindow());
+    EXPECT_TRUE(KX::IsGlfwInitialized());
+    KX::WriteClipboardText(window.get(), KX::utf8string("pasted \xC3\xA9"));
+    EXPECT_EQ(KX::ReadClipboardText(window.get()), "pasted \xC3\xA9");
+
+    ASSERT_TRUE(RunXdotool("windowfocus --sync " + id));
+    ASSERT_TRUE(RunXdotool("keydown shift"));
+    ASSERT_TRUE(PumpUntil([&] { return recorder.Has(KX::eMsgKeyDown); }));
+    EXPECT_TRUE(KX::IsKeyDown(6));
+    ASSERT_TRUE(RunXdotool("keyup shift"));
+    ASSERT_TRUE(PumpUntil([&] { return recorder.Has(KX::eMsgKeyUp); }));
+    EXPECT_FALSE(KX::IsKeyDown(6));
+
+    window->SetFullscreen(true);
+    EXPECT_EQ(KX::GetPlatformWindow(), window->GetNativeWindow());
+    window.reset();
+    EXPECT_FALSE(KX::IsGlfwInitialized());
+    EXPECT_EQ(KX::GetPlatformWindow(), nullptr);
+}
+
+TEST_F(GameWindowDisplayTest, ShiftOneGivesTheExclamationMark) {
+    ASSERT_TRUE(RunXdotool("windowfocus --sync " + id));
+    // Shift held over the whole stroke of the 1 key, as a player types it.
+    ASSERT_TRUE(RunXdotool("keydown shift keydown 1 keyup 1 keyup shift"));
+    auto isOne = [](const MessageRecorder::Entry& entry) {
+        auto key = entry.message.GetData<KeyboardMessageData>();
+        return key && key->keyCode == 0 && key->character == '!';
+    };
+    ASSERT_TRUE(PumpUntil([&] {
+        for (const auto& entry : recorder.OfType(KX::eMsgKeyUp))
+            if (isOne(entry))
+                return true;
+        return false;
+    }));
+    // Press, typed character and release of the 1 key, all through the queue.
+    std::vector<int> oneKey;
+    for (const auto& entry : recorder.entries) {
+        if (!isOne(entry))
+            continue;
+        oneKey.push_back(entry.message.type);
+        EXPECT_TRUE(entry.fromQueue);
+        EXPECT_EQ(entry.message.GetData<KeyboardMessageData>()->text, "!");
+    }
+    EXPECT_EQ(oneKey, (std::vector<int>{KX::eMsgKeyDown, KX::eMsgChar, KX::eMsgKeyUp}));
+    // The shift key itself: engine key code 7, down before and up after.
+    auto shift = recorder.LastData<KeyboardMessageData>(KX::eMsgKeyUp);
+    ASSERT_TRUE(shift);
+    EXPECT_EQ(shift->keyCode, 7);
+}
+
+TEST_F(GameWindowDisplayTest, RestoreIsSeenWhileTheLoopIdles) {
+    keeper = std::make_unique<KX::test::IconicStateKeeper>(std::stoul(id));
+    ASSERT_TRUE(keeper->IsRunning());
+
+    ASSERT_TRUE(RunXdotool("windowminimize " + id));
+    ASSERT_TRUE(PumpUntil([&] { return window->IsMinimized(); }));
+    auto minimised = recorder.OfType(KX::eMsgMinimizedChanged);
+    ASSERT_EQ(minimised.size(), 1u);
+    EXPECT_TRUE(FlagOf(minimised[0]));
+    EXPECT_TRUE(minimised[0].fromQueue);
+    recorder.Clear();
+
+    // The main loop only sleeps 40 ms per pass while the window is minimised;
+    // the message pump is all that runs.
+    ASSERT_TRUE(RunXdotool("windowmap " + id));
+    ASSERT_TRUE(PumpUntil([&] { return !window->IsMinimized(); }, 5000, 40));
+    minimised = recorder.OfType(KX::eMsgMinimizedChanged);
+    ASSERT_EQ(minimised.size(), 1u);
+    EXPECT_FALSE(FlagOf(minimised[0]));
+    EXPECT_TRUE(recorder.Has(KX::eMsgWindowResized));
+}
+
+TEST_F(GameWindowDisplayTest, FullScreenOnAndOffPostsTheirMessages) {
+    GLFWwindow* windowed = window->GetNativeWindow();
+    window->SetFullscreen(true);
+    EXPECT_TRUE(window->IsFullscreen());
+    EXPECT_NE(window->GetNativeWindow(), windowed);
+    EXPECT_EQ(glfwGetCurrentContext(), window->GetNativeWindow());
+    EXPECT_EQ(window->GetWidth(), KX::GetScreenWidth());
+    EXPECT_EQ(window->GetHeight(), KX::GetScreenHeight());
+    EXPECT_EQ(window->GetUnitWidth(), 2048.0f);
+    EXPECT_TRUE(recorder.entries.empty());  // queued, not sent
+    ASSERT_TRUE(PumpUntil([&] { return recorder.Has(KX::eMsgFullscreenChanged); }));
+    EXPECT_TRUE(FlagOf(recorder.OfType(KX::eMsgFullscreenChanged)[0]));
+    EXPECT_TRUE(recorder.Has(KX::eMsgWindowResized));
+    PumpFor(100);
+    recorder.Clear();
+
+    window->SetFullscreen(false);
+    EXPECT_FALSE(window->IsFullscreen());
+    EXPECT_EQ(window->GetWidth(), 1024);
+    EXPECT_EQ(window->GetHeight(), 768);
+    EXPECT_GE(window->GetX(), 10);
+    EXPECT_GE(window->GetY(), 60);
+    EXPECT_EQ(window->GetUnitHeight(), 1536.0f);
+    ASSERT_TRUE(PumpUntil([&] { return recorder.Has(KX::eMsgFullscreenChanged); }));
+    EXPECT_FALSE(FlagOf(recorder.OfType(KX::eMsgFullscreenChanged)[0]));
+    std::string found;
+    EXPECT_TRUE(RunXdotool("search --sync --onlyvisible --name '^" + title + "$'", &found));
+}
+
+TEST_F(GameWindowDisplayTest, FullScreenAskedForDuringAClickWaitsForPollingToReturn) {
+    bool pendingInside = false;
+    recorder.onMessage = [&](const KX::Message& message) {
+        if (message.type != KX::eMsgMouseLeftDown)
+            return;
+        window->SetFullscreen(true);
+        pendingInside = window->HasPendingFullscreenSwitch() && !window->IsFullscreen();
+    };
+    ASSERT_TRUE(RunXdotool("mousemove --sync --window " + id + " 10 10 click 1"));
+    ASSERT_TRUE(PumpUntil([&] { return window->IsFullscreen(); }, 5000, 10, true));
+    EXPECT_TRUE(pendingInside);
+    EXPECT_FALSE(window->HasPendingFullscreenSwitch());
+    ASSERT_TRUE(PumpUntil([&] { return recorder.Has(KX::eMsgFullscreenChanged); }));
+    recorder.onMessage = nullptr;
+}
+
+} // namespace
