@@ -18,4 +18,4 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec ./maz
 fi
 export MAZ_RUN_SECONDS="$seconds" MAZ_SCREENSHOT="$shot"
-exec xvfb-run -a -s "-screen 0 1280x1024x24" ./maz
+exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ./maz

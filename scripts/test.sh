@@ -16,7 +16,7 @@ if [ -x "$KX_ROOT/scripts/fuzz.sh" ]; then
 fi
 
 cd "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --output-on-failure -j "$KX_JOBS" --timeout 600
 
 # The audio threads (mixer, streamer, file and stream callbacks) under
