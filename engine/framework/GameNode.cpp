@@ -7,6 +7,7 @@
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/AnimTree.h"
 #include "engine/framework/GameNodeLuaFunctions.h"
+#include "engine/framework/NodeAnimation.h"
 #include "engine/modifiers/Modifier.h"
 #include "engine/script/LuaStackGuard.h"
 #include "engine/script/LuaTableIterator.h"
@@ -189,6 +190,12 @@ void GameNode::Tick(int) {}
 LuaTableRef GameNode::GetClickHandler() {
     return LuaTableRef(LuaVar(), LuaVar());
 }
+
+std::shared_ptr<Modifier> GameNode::CreateModifier(AnimTree& tree, const LuaVar& description, int durationMs) {
+    return NodeAnimation::CreateModifier(*this, tree, description, durationMs);
+}
+
+uint32_t GameNode::GetRenderMask() const { return 0xFFFFFFFFu; }
 
 utf8string GameNode::ToString() const {
     utf8string text = ToStringable::ToString();
@@ -559,7 +566,10 @@ void GameNode::RegisterLuaMethods(LuaVar& classTable) {
     bind.Method("beginAnimation", &NodeLua::BeginAnimation);
     bind.Method("beginSimultaneousAnimation", &NodeLua::BeginSimultaneousAnimation);
     bind.Method("endSimultaneousAnimation", &NodeLua::EndSimultaneousAnimation);
-    bind.Method("addSequentialAnimation", &NodeLua::AddSequentialAnimation);
+    // Scripts pass the description as the one argument: node:addSequentialAnimation{ ... }.
+    bind.Method("addSequentialAnimation", [](GameNode* self, const LuaVar& description) {
+        NodeLua::AddSequentialAnimation(self, 0, description);
+    });
     bind.Method("removeAllModifiers", &NodeLua::RemoveAllModifiers);
 }
 

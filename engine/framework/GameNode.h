@@ -20,9 +20,11 @@
 
 namespace KX {
 
+class AnimTree;
 class Graphics;
 class LuaState;
 class GameNode;
+class Modifier;
 
 // The answer of a tree visitor for one node.
 enum eTraverseResult : int {
@@ -101,6 +103,14 @@ public:
     // The per-frame update of derived classes.
     virtual void Tick(int elapsedMs);
     virtual LuaTableRef GetClickHandler();
+    // Turns a description of animation keywords into modifiers handed to the
+    // tree (AnimTree::AddModifier); returns the last one made, or empty when
+    // the description asked for nothing. Drawable nodes add their keywords
+    // after the node's.
+    virtual std::shared_ptr<Modifier> CreateModifier(AnimTree& tree, const LuaVar& description, int durationMs);
+    // The bits the render walk tests against its global mask (set only while
+    // the renderer takes a screenshot); a plain node has them all.
+    virtual uint32_t GetRenderMask() const;
 
     // ToStringable: the type and identity text, then the name in quotes.
     utf8string ToString() const override;

@@ -1,5 +1,6 @@
 #include "engine/framework/GameNodeLuaFunctions.h"
 
+#include "engine/core/Log.h"
 #include "engine/framework/AnimTree.h"
 #include "engine/framework/GameNode.h"
 #include "engine/modifiers/ModifierGroup.h"
@@ -133,10 +134,34 @@ void EndSimultaneousAnimation(GameNode* self) {
         tree->EndSimultaneous(self);
 }
 
-// Building modifiers from a description is the node's CreateModifier, which
-// the animation descriptions add; until then no description makes one, and
-// the head stays as it was.
-void AddSequentialAnimation(GameNode*, int, const LuaVar&) {}
+void AddSequentialAnimation(GameNode* self, int, const LuaVar& description) {
+    std::shared_ptr<AnimTree> tree = AnimTree::GetGlobal();
+    if (!tree)
+        return;
+    if (!description.IsTable()) {
+        KX_LOG_WARNING("Missing description table.");
+        return;
+    }
+    GameNode* client = self;
+    GameNode* named = nullptr;
+    if (description.Get("client|sprite").TryToObject(named) && named)
+        client = named;
+    if (!client) {
+        KX_LOG_WARNING("Failed to provide self pointer or a 'target' field.");
+        return;
+    }
+    int durationMs = 0;
+    description.TryGetInt("duration", durationMs);
+    // Virtual: drawable nodes add their keywords to the node's.
+    Modifier::Ptr result = client->CreateModifier(*tree, description, durationMs);
+    if (!result) {
+        KX_LOG_WARNING("Animation sequence %s may be invalid or have only nil values:\n%s",
+                       client->GetPathName().c_str(), description.ToDebugString().c_str());
+        return;
+    }
+    // The next description starts when this one's last modifier is done.
+    tree->SetHead(result);
+}
 
 void CancelAnimations(GameNode* self, const LuaVar& which) {
     std::shared_ptr<AnimTree> tree = AnimTree::GetGlobal();

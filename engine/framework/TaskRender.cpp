@@ -13,6 +13,9 @@ namespace {
 
 constexpr float kTranslationEpsilon = 0.001f;
 
+// Main thread only, like the whole walk.
+uint32_t g_globalRenderMask = 0;
+
 bool IsOpaqueWhite(const Color& color) {
     return color.alpha == 1.0f && color.red == 1.0f && color.green == 1.0f && color.blue == 1.0f;
 }
@@ -119,8 +122,15 @@ bool TaskRender::RenderOneFrame(const std::shared_ptr<Graphics>& graphics) {
 }
 
 bool TaskRender::IsNodeVisible(const GameNode* node) {
-    return node->IsVisible() && !node->IsObsolete();
+    if (!node->IsVisible() || node->IsObsolete())
+        return false;
+    // Drawn unless the global mask has a bit the node's mask lacks.
+    return g_globalRenderMask == 0 || (node->GetRenderMask() | ~g_globalRenderMask) == 0xFFFFFFFFu;
 }
+
+void TaskRender::SetGlobalRenderMask(uint32_t mask) { g_globalRenderMask = mask; }
+
+uint32_t TaskRender::GetGlobalRenderMask() { return g_globalRenderMask; }
 
 void TaskRender::RenderNode(GameNode* node, Graphics& graphics) {
     if (!IsNodeVisible(node))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/BaseObject.h"
@@ -30,6 +31,11 @@ public:
     // with their subtrees.
     static void RenderNode(GameNode* node, Graphics& graphics);
     static bool IsNodeVisible(const GameNode* node);
+
+    // The walk's global render mask: 0 in normal frames; the screenshot pass
+    // sets it for one frame, and a node lacking one of its bits is skipped.
+    static void SetGlobalRenderMask(uint32_t mask);
+    static uint32_t GetGlobalRenderMask();
 
 private:
     SmartPtr<GameNode> m_root;

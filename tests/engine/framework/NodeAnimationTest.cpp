@@ -116,9 +116,7 @@ TEST(NodeAnimation, DescriptionsThatAskForNothingLeaveTheTreeAlone) {
 
 TEST(NodeAnimation, KeywordsOfLaterSubsystemsMakeNothingYet) {
     Fixture f;
-    for (const char* description :
-         {"{ x = 10 }", "{ dY = -5 }", "{ path = { {0, 0}, {10, 10} } }", "{ visible = 'flip' }",
-          "{ play = 'click' }", "{ particle = 'sparkle' }", "{ follow = {} }", "{ wave = { 0, 0, 5 } }"}) {
+    for (const char* description : {"{ play = 'click' }", "{ particle = 'sparkle' }"}) {
         EXPECT_FALSE(f.Describe(description, 300)) << description;
     }
 }

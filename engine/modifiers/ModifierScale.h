@@ -1,0 +1,44 @@
+#pragma once
+
+// KX::ModifierScale: scales its client's render state from a start to an end
+// scale per axis along the eased fraction. In relative mode the end is a
+// factor on the start. Either axis can be left alone (apply-x, apply-y).
+
+#include "engine/modifiers/ModifierFraction.h"
+#include "engine/modifiers/ModifierSettingsTarget.h"
+
+namespace KX {
+
+class ModifierScale : public ModifierSettingsTarget<ModifierFraction> {
+public:
+    // Both axes from start to end; start fixed.
+    ModifierScale(float start, float end, int durationMs, const Easing& easing, int repetitions);
+    // From the client's scale at the start to (endX, endY) (factors when relative).
+    ModifierScale(float endX, float endY, int durationMs, bool relative, const Easing& easing, int repetitions);
+    // Start fixed.
+    ModifierScale(float startX, float startY, float endX, float endY, int durationMs, const Easing& easing,
+                  int repetitions);
+    ~ModifierScale() override;
+
+    int Tick(int ms) override;
+    void Start() override;
+    void Finish() override;
+    void OnNodeRemoved(const GameNode* node) override;
+
+    // Written by creators that animate a single axis.
+    bool applyX = true;
+    bool applyY = true;
+
+    float GetStartX() const { return m_StartX; }
+    float GetStartY() const { return m_StartY; }
+
+private:
+    void Apply(float fraction);
+
+    float m_StartX;
+    float m_StartY;
+    float m_EndX;
+    float m_EndY;
+};
+
+}  // namespace KX
