@@ -17,6 +17,7 @@
 #include "tests/engine/particles/PixelRenderer.h"
 #include "tests/engine/particles/PyroFixtures.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/ScriptTestState.h"
 
 namespace {
 
@@ -154,6 +155,38 @@ TEST(ParticleLibrary, LibrariesOutliveTheirManagerSafely) {
     emitter->Update(0.1f, 0.1f);
     EXPECT_TRUE(emitter->HasParticles());
     emitter->Render();  // the kit is gone: nothing is drawn, nothing breaks
+}
+
+}  // namespace
+
+namespace {
+
+// The demo's effects as the content build wrote them: a burst that ends, a
+// shower that ends, and dust that never does.
+TEST(ParticleLibrary, DemoEffectsLoadAndRunTheirCourse) {
+    ParticleTest::PixelRenderer renderer;
+    auto manager = std::make_shared<ParticleManager>(nullptr);
+    ASSERT_EQ(manager->Initialize(&renderer), 0);
+    auto library = std::make_shared<ParticleLibrary>(manager);
+    ASSERT_EQ(library->Load(utf8string(KX::Test::ScriptTestState::SourcePath("content/effects/particles.pyro"))), 0);
+    struct Case {
+        const char* name;
+        bool ends;
+    } cases[] = {{"sparkle_burst", true}, {"coin_shower", true}, {"fairy_dust", false}};
+    for (const Case& c : cases) {
+        auto emitter = library->CreateEmitter(c.name);
+        ASSERT_TRUE(emitter) << c.name;
+        float time = 0.0f;
+        bool seen = false;
+        for (int frame = 0; frame < 300; ++frame) {
+            time += 1.0f / 60.0f;
+            emitter->Move(time, 1.0f / 60.0f, 100.0f, 100.0f, 0.0f, true);
+            emitter->Update(time, 1.0f / 60.0f);
+            seen = seen || emitter->HasParticles();
+        }
+        EXPECT_TRUE(seen) << c.name;
+        EXPECT_EQ(!emitter->HasParticles(), c.ends) << c.name << " after 5 s";
+    }
 }
 
 }  // namespace

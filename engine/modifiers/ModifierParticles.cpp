@@ -1,0 +1,28 @@
+#include "engine/modifiers/ModifierParticles.h"
+
+#include "engine/framework/GameNode.h"
+#include "engine/particles/ParticleEffect.h"
+#include "engine/particles/ParticleLibrary.h"
+
+namespace KX {
+
+ModifierParticles::ModifierParticles(const std::shared_ptr<ParticleLibrary>& library, const utf8string& emitterName,
+                                     float x, float y, int intervalMs, int repetitions, float scale)
+    : ModifierFraction(intervalMs, repetitions, Easing()),
+      m_X(x),
+      m_Y(y),
+      m_Library(library),
+      m_EmitterName(emitterName),
+      m_Scale(scale) {}
+
+ModifierParticles::~ModifierParticles() = default;
+
+void ModifierParticles::OnRepeatEnd(bool /*last*/) {
+    SmartPtr<ParticleEffect> effect(new ParticleEffect(m_Library, m_EmitterName));
+    effect->SetLocation(m_X, m_Y);
+    effect->SetUniformScale(m_Scale);
+    effect->Start();
+    if (SmartPtr<GameNode> client = LockClient()) client->AddChild(effect.Get());
+}
+
+}  // namespace KX
