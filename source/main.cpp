@@ -1,10 +1,15 @@
-#include <cstdio>
+// The program's entry: the application runs the engine on the content found
+// beside the program (or in the current folder) and lives until the process
+// ends.
 
-// The game shell does not exist yet; say so instead of failing silently.
-int main()
-{
-    std::fprintf(stderr,
-                 "maz: the engine's application and the game shell are not built yet; "
-                 "there is nothing to start.\n");
-    return 0;
+#include "engine/framework/Application.h"
+
+namespace {
+// Held for the whole run, never destroyed.
+KX::Application* g_application = nullptr;
+}  // namespace
+
+int main() {
+    g_application = new KX::Application("script/Application.lua");
+    return g_application->Run();
 }

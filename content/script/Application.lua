@@ -1,0 +1,27 @@
+-- The engine's configuration: one entry per command, carried out in this
+-- order. Each entry finds only what the entries before it made.
+return {
+    { name = "Application", gameId = "Maz", gameVersion = "0.1" },
+    { name = "Log", priority = "info", output = "all" },
+    { name = "CheckInstance" },
+    { name = "ArchiveManager" },
+    { name = "GameTree" },
+    { name = "AnimTree" },
+    { name = "Random" },
+    { name = "TaskManager", maxFps = 60 },
+    { name = "SettingsManager" },
+    { name = "Lua", files = {
+        { file = "script/Scenes.lua" },
+        { file = "script/Dialogs.lua" },
+    } },
+    { name = "GameWindow", width = 1024, height = 768, unitWidth = 1024, unitHeight = 768, fullScreen = false },
+    { name = "Renderer" },
+    { name = "SoundManager" },
+    { name = "ParticleManager" },
+    { name = "ResourceManager", gameResources = "script/Resources.lua" },
+    { name = "InputHandler" },
+    { name = "SceneManager" },
+    { name = "PlayerManager" },
+    { name = "RunScripts" },
+    { name = "activateScene", scene = "splash" },
+}

@@ -1,0 +1,27 @@
+-- The dialogs the engine itself opens. "engine_error" tells the player that
+-- something could not be done; the scene manager fills in its header and
+-- message.
+dialogs = dialogs or {}
+
+dialogs.engine_error = {
+    class = "Dialog",
+    name = "engine_error",
+    image = "dialog_panel:default",
+    children = {
+        labelAt("ENGINE_ERROR_HEADER", "main_font:fonts", 300, 22,
+                { name = "header", textSize = 24, align = "center", color0 = "white" }),
+        labelAt(nil, "main_font:fonts", 300, 130,
+                { name = "message", textSize = 24, align = "center", maxWidth = 520, color0 = "black" }),
+        {
+            class = "Button",
+            name = "button_ok",
+            image = "button:default",
+            x = 180,
+            y = 250,
+            children = {
+                labelAt("ENGINE_ERROR_OK", "main_font:fonts", 120, 22,
+                        { name = "label", textSize = 24, align = "center", color0 = "white" }),
+            },
+        },
+    },
+}

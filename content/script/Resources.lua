@@ -1,0 +1,20 @@
+-- The demo's resource list: every picture, font, sound and music stream by
+-- name and section. The art was made for a 1024 x 768 screen.
+resourceList = {
+    builtForWidth = 1024,
+    builtForHeight = 768,
+    { class = "Image", id = "splash_background", file = "art/splash_background.png", sections = "splash" },
+    { class = "Image", id = "nurse_walk", file = "art/nurse_walk.png", sections = "splash", frames = 4, cols = 4 },
+    { class = "Image", id = "dialog_panel", file = "art/dialog_panel.png", sections = "default" },
+    { class = "Image", id = "button", file = "art/button.png", sections = "default", frames = 3, cols = 3 },
+    { class = "Font", id = "main_font", file = "fonts/main.lua", sections = "fonts", sizes = "24,48",
+      outline = 2 },
+    { class = "Sound", id = "click", file = "sounds/click.ogg", sections = "default" },
+    { class = "Sound", id = "pop", file = "sounds/pop.ogg", sections = "default" },
+    { class = "Stream", id = "menu_loop", file = "music/menu_loop.ogg", sections = "default" },
+}
+
+-- The sections each scene's bundle keeps loaded.
+sectionsMapping = {
+    bundle_splash = { "splash", "default", "fonts" },
+}

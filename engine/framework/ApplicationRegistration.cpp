@@ -1,0 +1,203 @@
+// The engine's classes that scripts, resource lists and layouts create by
+// name. Rows 1 to 24 are registered when the object factory is made; the
+// rest by the commands that make the object their factory needs.
+
+#include "engine/framework/Application.h"
+
+#include <type_traits>
+#include <utility>
+
+#include "engine/core/ObjectFactory.h"
+#include "engine/framework/AnimTree.h"
+#include "engine/framework/ApplicationAvailability.h"
+#include "engine/framework/GameNode.h"
+#include "engine/framework/GameTree.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/io/ResourceFont.h"
+#include "engine/io/ResourceImage.h"
+#include "engine/io/ResourceMask.h"
+#include "engine/io/ResourceParticle.h"
+#include "engine/io/ResourcePixelShader.h"
+#include "engine/io/ResourceSound.h"
+#include "engine/io/ResourceStream.h"
+#include "engine/io/ResourceVertexShader.h"
+#include "engine/modifiers/Modifier.h"
+#include "engine/modifiers/ModifierAlpha.h"
+#include "engine/modifiers/ModifierDelay.h"
+#include "engine/modifiers/ModifierFraction.h"
+#include "engine/modifiers/ModifierFrame.h"
+#include "engine/modifiers/ModifierGroup.h"
+#include "engine/script/LuaState.h"
+#include "engine/sound/SoundManager.h"
+#include "engine/sound/SoundNode.h"
+#include "engine/widgets/Sprite.h"
+
+namespace KX {
+
+namespace {
+
+// Registers a factory made with the arguments, as a node or a shared factory
+// by its kind. A factory that cannot be made from them is left out, so a
+// class whose factory takes something else never stops the others.
+template <class F, class... A>
+bool RegisterFactoryOf(ObjectFactory& objects, const char* name, A&&... arguments) {
+    if constexpr (std::is_constructible_v<F, A...>) {
+        auto factory = std::make_shared<F>(std::forward<A>(arguments)...);
+        if constexpr (std::is_base_of_v<SharedFactory, F>)
+            objects.RegisterSharedFactory(name, std::move(factory));
+        else
+            objects.RegisterFactory(name, std::move(factory));
+        return true;
+    } else {
+        (void)objects;
+        (void)name;
+        ((void)arguments, ...);
+        return false;
+    }
+}
+
+using RowFunction = void (*)(ObjectFactory& objects, LuaState* state, const char* name);
+
+template <class F>
+void Plain(ObjectFactory& objects, LuaState*, const char* name) {
+    RegisterFactoryOf<F>(objects, name);
+}
+
+template <class F>
+void WithState(ObjectFactory& objects, LuaState* state, const char* name) {
+    RegisterFactoryOf<F>(objects, name, state);
+}
+
+struct RegistrationRow {
+    const char* name;
+    RowFunction registerRow;  // null while the class is not built
+};
+
+// Rows 1 to 24, in their order. "ModifierNumberSpinner" makes a plain
+// fraction modifier, which is what content made with that name expects.
+const RegistrationRow kEngineClasses[] = {
+    {"AnimTree", &WithState<AnimTree::AnimTreeFactory>},
+    {"Mask", &Plain<ResourceMask::ResourceMaskFactory>},
+    {"Pyro", &Plain<ResourceParticle::ResourceParticleFactory>},
+    {"Modifier", &Plain<Modifier::ModifierFactory>},
+    {"ModifierGroup", &Plain<ModifierGroup::ModifierGroupFactory>},
+    {"ModifierAlpha", &Plain<ModifierAlpha::ModifierAlphaFactory>},
+    {"ModifierFraction", &Plain<ModifierFraction::ModifierFractionFactory>},
+    {"ModifierFrame", &Plain<ModifierFrame::ModifierFrameFactory>},
+    {"ModifierDelay", &Plain<ModifierDelay::ModifierDelayFactory>},
+    {"ModifierNumberSpinner", &Plain<ModifierFraction::ModifierFractionFactory>},
+#if KX_APP_HAS_LAYER
+    {"Layer", &Plain<Layer::LayerFactory>},
+#else
+    {"Layer", nullptr},
+#endif
+    {"GameNode", &Plain<GameNode::GameNodeFactory>},
+    {"SoundNode", &Plain<SoundNode::SoundNodeFactory>},
+    {"Sprite", &Plain<Sprite::SpriteFactory>},
+#if KX_APP_HAS_BUTTON
+    {"Button", &Plain<Button::ButtonFactory>},
+#else
+    {"Button", nullptr},
+#endif
+#if KX_APP_HAS_BUTTON_URL
+    {"ButtonURL", &Plain<ButtonURL::ButtonURLFactory>},
+#else
+    {"ButtonURL", nullptr},
+#endif
+#if KX_APP_HAS_LABEL
+    {"Label", &Plain<Label::LabelFactory>},
+#else
+    {"Label", nullptr},
+#endif
+#if KX_APP_HAS_INPUT_LABEL
+    {"InputLabel", &Plain<InputLabel::InputLabelFactory>},
+#else
+    {"InputLabel", nullptr},
+#endif
+#if KX_APP_HAS_PARTICLE_EFFECT
+    {"ParticleEffect", &Plain<ParticleEffect::ParticleEffectFactory>},
+#else
+    {"ParticleEffect", nullptr},
+#endif
+#if KX_APP_HAS_SCROLL_PANEL
+    {"ScrollPanel", &Plain<ScrollPanel::ScrollPanelFactory>},
+#else
+    {"ScrollPanel", nullptr},
+#endif
+#if KX_APP_HAS_SLIDER
+    {"Slider", &Plain<Slider::SliderFactory>},
+#else
+    {"Slider", nullptr},
+#endif
+#if KX_APP_HAS_SWITCH
+    {"Switch", &Plain<Switch::SwitchFactory>},
+#else
+    {"Switch", nullptr},
+#endif
+#if KX_APP_HAS_TOOLTIP_LABEL
+    {"ToolTipLabel", &Plain<ToolTipLabel::ToolTipLabelFactory>},
+#else
+    {"ToolTipLabel", nullptr},
+#endif
+#if KX_APP_HAS_THEORA_VIDEO
+    {"TheoraVideo", &Plain<TheoraVideo::TheoraVideoFactory>},
+#else
+    {"TheoraVideo", nullptr},
+#endif
+};
+
+}  // namespace
+
+void Application::RegisterFactories() {
+    if (!m_ObjectFactory)
+        return;
+    for (const RegistrationRow& row : kEngineClasses) {
+        if (row.registerRow)
+            row.registerRow(*m_ObjectFactory, m_LuaState.get(), row.name);
+    }
+}
+
+void Application::RegisterTreeFactories() {
+#if KX_APP_HAS_TOOLTIP
+    if (!m_ObjectFactory)
+        return;
+    GameNode* root = m_TreeRoot.Get();
+    // New tooltips are attached to the tree root, held weakly.
+    if (!RegisterFactoryOf<Tooltip::TooltipFactory>(*m_ObjectFactory, "Tooltip", WeakPtr<GameNode>(root)))
+        RegisterFactoryOf<Tooltip::TooltipFactory>(*m_ObjectFactory, "Tooltip", root);
+#endif
+}
+
+void Application::RegisterSceneFactories() {
+    if (!m_ObjectFactory)
+        return;
+#if KX_APP_HAS_DIALOG
+    RegisterFactoryOf<Dialog::DialogFactory>(*m_ObjectFactory, "Dialog");
+#endif
+#if KX_APP_HAS_SCENE && KX_APP_HAS_SCENE_MANAGER
+    RegisterFactoryOf<Scene::SceneFactory>(*m_ObjectFactory, "Scene", m_SceneManager.get());
+#endif
+#if KX_APP_HAS_LAYER
+    RegisterFactoryOf<Layer::LayerFactory>(*m_ObjectFactory, "Layer");
+#endif
+}
+
+void Application::RegisterRendererFactories() {
+    if (!m_ObjectFactory)
+        return;
+    Renderer* renderer = m_Renderer.get();
+    RegisterFactoryOf<ResourceImage::ResourceImageFactory>(*m_ObjectFactory, "Image", renderer);
+    RegisterFactoryOf<ResourceFont::ResourceFontFactory>(*m_ObjectFactory, "Font", renderer);
+    RegisterFactoryOf<ResourcePixelShader::ResourcePixelShaderFactory>(*m_ObjectFactory, "PixelShader", renderer);
+    RegisterFactoryOf<ResourceVertexShader::ResourceVertexShaderFactory>(*m_ObjectFactory, "VertexShader", renderer);
+}
+
+void Application::RegisterSoundFactories() {
+    if (!m_ObjectFactory)
+        return;
+    SoundManager* sound = m_SoundManager.get();
+    RegisterFactoryOf<ResourceStream::ResourceStreamFactory>(*m_ObjectFactory, "Stream", sound);
+    RegisterFactoryOf<ResourceSound::ResourceSoundFactory>(*m_ObjectFactory, "Sound", sound);
+}
+
+}  // namespace KX

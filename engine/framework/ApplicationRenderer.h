@@ -1,0 +1,51 @@
+#pragma once
+// The OpenGL renderer as the application runs it: the frames are sized to the
+// application's game window and shown by it, and the frame about to be shown
+// can be saved as a PNG picture (the unattended run's screenshot).
+
+#include "engine/core/utf8string.h"
+#include "engine/graphics/RendererOpenGLES2.h"
+
+namespace KX {
+
+class Application;
+
+class ApplicationRenderer : public RendererOpenGLES2 {
+public:
+    explicit ApplicationRenderer(Application* application);
+    ~ApplicationRenderer() override;
+
+    // Takes the window's sizes, then initialises as the OpenGL renderer does.
+    int32_t Initialize() override;
+    // Every frame starts from the window's current sizes.
+    void BeginFrame() override;
+
+    // The next frame shown is also written to the file.
+    void RequestScreenshot(const utf8string& path);
+    bool IsScreenshotPending() const { return !m_ScreenshotPath.IsEmpty(); }
+    // How many screenshots were written, and whether the last one was.
+    int GetScreenshotCount() const { return m_ScreenshotCount; }
+    bool LastScreenshotWritten() const { return m_LastScreenshotWritten; }
+
+    // The window's sizes as the drawing contexts need them; zero sizes and
+    // scale 1 without a window.
+    WindowMetrics ReadWindowMetrics() const;
+
+    // Writes RGBA rows (top row first, rowBytes apart) as an opaque RGB PNG;
+    // false on any failure.
+    static bool WritePng(const utf8string& path, const uint8_t* rgba, int width, int height, int rowBytes);
+
+protected:
+    bool IsWindowFullscreen() const override;
+    // Saves a requested screenshot, then shows the frame and handles the
+    // window's events.
+    void PresentFrame() override;
+
+private:
+    Application* m_Owner;
+    utf8string m_ScreenshotPath;
+    int m_ScreenshotCount = 0;
+    bool m_LastScreenshotWritten = false;
+};
+
+}  // namespace KX

@@ -1,0 +1,117 @@
+// The Lua environment the application prepares before the command script
+// runs: the engine table's functions, the data tables, the branding script,
+// the content mounts, the engine's own scripts and the engine's classes; and
+// the commands that reach the application as messages.
+
+#include "engine/framework/Application.h"
+
+#include "engine/core/ObjectFactory.h"
+#include "engine/framework/ApplicationAvailability.h"
+#include "engine/framework/GameWindowAbstract.h"
+#include "engine/framework/StringPairMessage.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/PlayerManager.h"
+#include "engine/platform/Shell.h"
+#include "engine/script/LuaObject.h"
+#include "engine/script/LuaState.h"
+#include "engine/script/LuaWrapper.h"
+
+namespace KX {
+
+namespace {
+
+// The globals that content scripts fill with descriptions, in this order.
+const char* const kDataTables[] = {"texts", "setups", "scenes", "dialogs", "blueprints"};
+
+utf8string FileNameOnly(const utf8string& path) { return GetFileName(NormalizePath(path)); }
+
+utf8string FileNameOnlyWithoutExtension(const utf8string& path) { return GetFileBaseName(NormalizePath(path)); }
+
+}  // namespace
+
+LuaTableRef Application::GetLuaGlobal(const utf8string& name) {
+    LuaState* state = m_LuaState.get();
+    return LuaTableRef(state ? state->GetGlobals() : LuaVar(), LuaVar::FromString(state, name));
+}
+
+void Application::InitScripting() {
+    LuaState* state = m_LuaState.get();
+    if (!state) {
+        m_Running = false;
+        return;
+    }
+    LuaVar engine = state->GetEngineTable();
+    engine["getSavedDataDir"].BindFunction([this]() { return GetSavedDataDirectory(); });
+    engine["exitApp"].BindFunction([this]() { SetRunning(false); });
+    engine["getFileNameOnly"].BindFunction(&FileNameOnly);
+    engine["getFileNameOnlyWithoutExtension"].BindFunction(&FileNameOnlyWithoutExtension);
+    engine["openInBrowser"].BindFunction([this](const LuaVar& address) {
+        ShellOpen(m_GameWindow.get(), address.ToString());
+    });
+    engine["savePlayer"].BindFunction([this]() {
+        if (m_PlayerManager)
+            m_PlayerManager->SavePlayers(true);
+    });
+
+    LuaVar globals = state->GetGlobals();
+    for (const char* name : kDataTables) {
+        if (!LuaVar(globals[name]).IsTable())
+            globals[name].AssignNewTable();
+    }
+
+    // The branding decides the save folder and the distribution switches
+    // before any content is read, so it is looked for before anything is
+    // mounted.
+    utf8string branding = NormalizePath(kBrandingScript);
+    if (!FileExists(branding)) {
+        branding = NormalizePath(kBrandingScriptFallback);
+        if (!FileExists(branding)) {
+            m_Running = false;
+            return;
+        }
+    }
+    state->DoFile(branding, 0.1f);
+    // Only a boolean true asks for the store client, which this platform does
+    // not have: the run goes on without it, as it does when the client fails.
+
+    MountArchives();
+    if (!FileExists(kCoreScript) && !DetermineWorkingDirectory(kCoreScript)) {
+        m_Running = false;
+        return;
+    }
+    state->DoFile(kCoreScript, 0.2f);
+
+    m_ObjectFactory = std::make_shared<ObjectFactory>(state);
+    UpdateServices();
+    RegisterFactories();
+
+    state->DoFile("engine/sprites.lua", 0.3f);
+    state->DoFile("engine/modifiers.lua", 0.4f);
+    LuaObject::RegisterLuaClass(state);
+}
+
+void Application::HandleCommand(const StringPairMessage& command) {
+    if (!m_SceneManager)
+        return;
+#if KX_APP_HAS_SCENE_MANAGER && KX_APP_HAS_SCENE && KX_APP_HAS_DIALOG
+    const utf8string dialogName = command.Get("dialog");
+    if (!dialogName.IsEmpty()) {
+        auto scene = m_SceneManager->GetActiveScene();
+        if (scene && !scene->FindDialog(dialogName) && AcceptsCommand(dialogName, command)) {
+            auto dialog = scene->CreateDialog(dialogName);
+            if (dialog) {
+                SetCurrentLevel(&*dialog, command);
+                scene->ShowDialog(dialog);
+            }
+        }
+    }
+#endif
+    if (command.Get("action") == "quit")
+        m_Running = false;
+}
+
+bool Application::AcceptsCommand(const utf8string&, const StringPairMessage&) { return true; }
+
+void Application::SetCurrentLevel(Dialog*, const StringPairMessage&) {}
+
+}  // namespace KX

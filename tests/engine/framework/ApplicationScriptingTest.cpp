@@ -1,0 +1,125 @@
+// The Lua environment the application prepares: the engine table's
+// functions, the data tables, the branding and engine scripts in their
+// order, and what happens when one of them is missing.
+
+#include "engine/framework/Application.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/ObjectFactory.h"
+#include "engine/framework/MessageTypes.h"
+#include "engine/framework/StringPairMessage.h"
+#include "engine/script/LuaState.h"
+#include "tests/engine/framework/ApplicationTestSupport.h"
+
+namespace KX {
+namespace {
+
+using test::ContentFolder;
+
+TEST(ApplicationScripting, TheStartUpRunsTheScriptsInOrderAndMakesTheFactory) {
+    ContentFolder content;
+    content.Write("branding/branding.lua", "order = { 'branding' }");
+    content.Write("engine/sprites.lua", "table.insert(order, 'sprites')");
+    content.Write("engine/modifiers.lua", "table.insert(order, 'modifiers')");
+    Application application("script/Application.lua");
+    ASSERT_TRUE(application.DetermineWorkingDirectory("engine/core.lua"));
+    application.GetLuaState()->DoString("texts = 'not a table'; scenes = { keep = 1 }");
+
+    application.InitScripting();
+
+    EXPECT_TRUE(application.IsRunning());
+    LuaState& lua = *application.GetLuaState();
+    EXPECT_EQ(lua.DoString("return table.concat(order, ',')").ToString(), "branding,sprites,modifiers");
+    // The data tables exist; one that was a table keeps its contents.
+    for (const char* name : {"texts", "setups", "scenes", "dialogs", "blueprints"})
+        EXPECT_TRUE(lua.GetGlobals().Get(name).IsTable()) << name;
+    EXPECT_EQ(lua.DoString("return scenes.keep").ToNumber(), 1.0);
+    ASSERT_TRUE(application.GetObjectFactory());
+    EXPECT_TRUE(lua.GetClass("LuaObject").IsTable());
+    // The four engine scripts are recorded for reloading in their order.
+    const auto& reloads = lua.GetReloadList();
+    ASSERT_EQ(reloads.Count(), 4);
+    EXPECT_EQ(reloads[0].name, "branding/branding.lua");
+    EXPECT_EQ(reloads[1].name, "engine/core.lua");
+    EXPECT_EQ(reloads[2].name, "engine/sprites.lua");
+    EXPECT_EQ(reloads[3].name, "engine/modifiers.lua");
+}
+
+TEST(ApplicationScripting, TheEngineTableFunctions) {
+    ContentFolder content;
+    Application application("script/Application.lua");
+    ASSERT_TRUE(application.DetermineWorkingDirectory("engine/core.lua"));
+    application.InitScripting();
+    LuaState& lua = *application.GetLuaState();
+
+    EXPECT_EQ(lua.DoString("return KX.getFileNameOnly('a/b/c.png')").ToString(), "c.png");
+    EXPECT_EQ(lua.DoString("return KX.getFileNameOnly('a\\\\b\\\\c.png')").ToString(), "c.png");
+    EXPECT_EQ(lua.DoString("return KX.getFileNameOnly('plain.txt')").ToString(), "plain.txt");
+    EXPECT_EQ(lua.DoString("return KX.getFileNameOnly('')").ToString(), "");
+    EXPECT_EQ(lua.DoString("return KX.getFileNameOnlyWithoutExtension('a/b/c.png')").ToString(), "c");
+    EXPECT_EQ(lua.DoString("return KX.getSavedDataDir()").ToString(), content.SaveFolder("untitled"));
+    // Without a player manager nothing is saved; without a window the
+    // address is still handed on (and refused: it is no web address).
+    lua.DoString("KX.savePlayer(); KX.openInBrowser('not an address')");
+    EXPECT_FALSE(std::filesystem::exists(content.SaveFolder("untitled") + "/players.dtt"));
+
+    EXPECT_TRUE(application.IsRunning());
+    lua.DoString("KX.exitApp()");
+    EXPECT_FALSE(application.IsRunning());
+}
+
+TEST(ApplicationScripting, WithoutBrandingNothingIsMountedAndNoFactoryIsMade) {
+    ContentFolder content;
+    content.Remove("branding/branding.lua");
+    Application application("script/Application.lua");
+    ASSERT_TRUE(application.DetermineWorkingDirectory("engine/core.lua"));
+    application.InitScripting();
+    EXPECT_FALSE(application.IsRunning());
+    EXPECT_FALSE(application.GetObjectFactory());
+    EXPECT_EQ(application.GetArchives().Count(), 1);  // only the current folder
+}
+
+TEST(ApplicationScripting, TheBrandingIsAlsoFoundTwoFoldersUp) {
+    ContentFolder content;
+    content.Remove("branding/branding.lua");
+    content.Write("data/branding/branding.lua", "fromFallback = true");
+    content.Write("game/bin/engine/core.lua", test::ReadWholeFile(content.Content() + "/engine/core.lua"));
+    ASSERT_EQ(::chdir((content.Content() + "/game/bin").c_str()), 0);
+    Application application("script/Application.lua");
+    ASSERT_TRUE(application.DetermineWorkingDirectory("engine/core.lua"));
+    application.InitScripting();
+    EXPECT_TRUE(application.IsRunning());
+    EXPECT_TRUE(application.GetLuaState()->GetGlobals().Get("fromFallback").ToBoolean());
+}
+
+TEST(ApplicationScripting, WithoutTheCoreScriptTheContentIsMountedButNoFactoryIsMade) {
+    ContentFolder content;
+    content.Remove("engine/core.lua");
+    Application application("script/Application.lua");
+    ASSERT_TRUE(application.DetermineWorkingDirectory("branding/branding.lua"));
+    application.InitScripting();
+    EXPECT_FALSE(application.IsRunning());
+    EXPECT_FALSE(application.GetObjectFactory());
+    EXPECT_GT(application.GetArchives().Count(), 1);
+}
+
+TEST(ApplicationScripting, ACommandMessageWithoutASceneManagerDoesNothing) {
+    ContentFolder content;
+    Application application("script/Application.lua");
+    auto command = std::make_shared<StringPairMessage>();
+    command->Set("action", "quit");
+    application.PostMessage(Message(eMsgCommand, command), 0);
+    EXPECT_TRUE(application.IsRunning());
+}
+
+TEST(ApplicationScripting, GlobalsAreReadAndWrittenThroughTheApplication) {
+    ContentFolder content;
+    Application application("script/Application.lua");
+    application.GetLuaGlobal("answer") = 42;
+    EXPECT_EQ(application.GetLuaState()->DoString("return answer").ToNumber(), 42.0);
+    EXPECT_TRUE(LuaVar(application.GetLuaGlobal("missing")).IsNil());
+}
+
+}  // namespace
+}  // namespace KX

@@ -1,0 +1,208 @@
+// The application's lifecycle: the content search, Run without content, the
+// main loop without a window or task manager, the frame tasks, shutdown and
+// the language switch.
+
+#include "engine/framework/Application.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/framework/GameTree.h"
+#include "engine/framework/MessageTypes.h"
+#include "engine/framework/TaskManagerTimed.h"
+#include "engine/framework/TaskPurge.h"
+#include "engine/framework/TaskTickUpdate.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/GameSettings.h"
+#include "engine/io/PlayerManager.h"
+#include "engine/platform/Time.h"
+#include "engine/script/LuaState.h"
+#include "tests/engine/framework/ApplicationTestSupport.h"
+
+namespace KX {
+namespace {
+
+using test::ContentFolder;
+using test::DebugCapture;
+
+TEST(Application, WithoutContentWritesTheMessageRunsScriptingAndEndsWithoutAWindow) {
+    KX::Test::TempFolder empty("kx_app_empty");
+    ::setenv("XDG_DATA_HOME", (empty / "save").c_str(), 1);
+    ASSERT_EQ(::chdir(empty.Path().c_str()), 0);
+    DebugCapture debug;
+    Application application("script/Application.lua");
+
+    EXPECT_EQ(application.Run(), 0);
+
+    EXPECT_NE(debug.Text().find("Error: Couldn't find 'script/Application.lua' nor 'main.dat'\n"),
+              std::string::npos);
+    EXPECT_FALSE(application.IsRunning());
+    EXPECT_FALSE(application.GetGameWindow());
+    EXPECT_FALSE(application.GetTaskManager());
+    // The scripting start-up still ran: the engine table has its functions,
+    // and the missing branding stopped it before the object factory.
+    EXPECT_TRUE(application.GetLuaState()->GetEngineTable().Get("exitApp").IsFunction());
+    EXPECT_FALSE(application.GetObjectFactory());
+}
+
+TEST(Application, TheSearchTakesMainDatBeforeTheScriptAndMakesItsFolderCurrent) {
+    ContentFolder content;
+    content.Write("main.dat", "not really a pack");
+    KX::Test::TempFolder elsewhere("kx_app_elsewhere");
+    Application application("script/Application.lua");
+
+    EXPECT_TRUE(application.DetermineWorkingDirectory("main.dat"));
+    EXPECT_EQ(application.GetWorkingDirectory(), content.Content());
+    EXPECT_EQ(GetWorkingDirectory(), content.Content());
+
+    ASSERT_EQ(::chdir(elsewhere.Path().c_str()), 0);
+    EXPECT_FALSE(application.DetermineWorkingDirectory("main.dat"));
+    // The current folder is given back; the working folder keeps the last try.
+    EXPECT_EQ(GetWorkingDirectory(), elsewhere.Path().string());
+    EXPECT_EQ(application.GetWorkingDirectory(), GetApplicationDirectory());
+}
+
+TEST(Application, AMainLoopWithoutWindowOrTaskManagerOnlySleeps) {
+    ContentFolder content;
+    Application application("script/Application.lua");
+    int sleeps = 0;
+    uint32_t slept = 0;
+    SetSleepHandler([&](uint32_t ms) {
+        slept = ms;
+        if (++sleeps == 3)
+            application.SetRunning(false);
+    });
+    application.MainLoop();
+    SetSleepHandler(nullptr);
+    EXPECT_EQ(sleeps, 3);
+    EXPECT_EQ(slept, Application::kIdleSleepMs);
+}
+
+TEST(Application, RunCarriesOutTheScriptStartsTheTasksAndShutsDownWithShutdownCorrect) {
+    ContentFolder content;
+    content.WriteScript(R"(
+        { name = "Application", gameId = "LifeCycle" },
+        { name = "GameTree" }, { name = "AnimTree" },
+        { name = "TaskManager", maxFps = 50 },
+        { name = "SettingsManager" },
+        { name = "PlayerManager" },
+    )");
+    Application application("script/Application.lua");
+    // Without a window the loop sleeps; the third sleep quits, as exitApp would.
+    int sleeps = 0;
+    SetSleepHandler([&](uint32_t) {
+        if (++sleeps == 3)
+            application.GetLuaState()->DoString("KX.exitApp()");
+    });
+    EXPECT_EQ(application.Run(), 0);
+    SetSleepHandler(nullptr);
+
+    ASSERT_TRUE(application.GetTaskManager());
+    EXPECT_EQ(application.GetTaskManager()->GetMinimumFrameTime(), 20);
+    EXPECT_TRUE(application.GetUpdateTask());
+    EXPECT_TRUE(application.GetPurgeTask());
+    EXPECT_FALSE(application.GetRenderTask());  // no renderer, no render task
+    EXPECT_TRUE(application.GetTaskManager()->HasTask(application.GetUpdateTask().get()));
+    EXPECT_TRUE(application.GetTaskManager()->HasTask(application.GetPurgeTask().get()));
+    EXPECT_TRUE(application.GetTaskManager()->HasTask(application.GetPlayerManager().get()));
+    EXPECT_EQ(application.GetTaskManager()->GetTaskCount(), 3);
+    EXPECT_TRUE(application.HasListener(application.GetSettings().get()));
+
+    LuaVar engine = application.GetLuaState()->GetEngineTable();
+    EXPECT_TRUE(engine.Get("toNumberString").IsFunction());
+    EXPECT_TRUE(engine.Get("computerName").IsString());
+
+    // What shutdown saved, read back from the file.
+    GameSettings::LoadRegistryFile(application.GetLuaState().get());
+    const LuaVar registry = application.GetLuaState()->GetEngineTable().Get("registry");
+    EXPECT_TRUE(registry.Get("shutdowncorrect").IsBoolean());
+    EXPECT_TRUE(registry.Get("shutdowncorrect").ToBoolean());
+    EXPECT_TRUE(std::filesystem::exists(content.SaveFolder("LifeCycle") + "/players.dtt"));
+}
+
+TEST(Application, ShutdownWithoutPlayersOrSettingsWritesNothing) {
+    ContentFolder content;
+    Application application("script/Application.lua");
+    application.Shutdown();
+    EXPECT_FALSE(std::filesystem::exists(content.SaveFolder("untitled") + "/registry.lua"));
+    EXPECT_FALSE(std::filesystem::exists(content.SaveFolder("untitled") + "/players.dtt"));
+}
+
+TEST(Application, ACommandThatStopsTheRunSkipsTheTasksAndThePostInitialisation) {
+    ContentFolder content;
+    // The branding is missing: scripting start-up clears the running flag.
+    content.Remove("branding/branding.lua");
+    content.WriteScript(R"({ name = "TaskManager" })");
+    Application application("script/Application.lua");
+    EXPECT_FALSE(application.Init());
+    EXPECT_FALSE(application.GetTaskManager());
+    EXPECT_FALSE(application.GetUpdateTask());
+    EXPECT_FALSE(application.GetObjectFactory());
+}
+
+TEST(Application, TheResizeMessageLaysOutEveryNodeOfTheTree) {
+    ContentFolder content;
+    content.WriteScript(R"({ name = "GameTree" })");
+    Application application("script/Application.lua");
+    application.Init();
+    ASSERT_TRUE(application.GetTreeRoot());
+    application.GetLuaState()->DoString(R"(
+        laidOut = 0
+        local child = gameTree:newChild({ class = "GameNode" })
+        child.layout = function(self) laidOut = laidOut + 1 end
+        gameTree.layout = function(self) laidOut = laidOut + 10 end
+    )");
+    application.SendMessage(Message(eMsgWindowResized), nullptr);
+    EXPECT_EQ(application.GetLuaState()->GetGlobals().Get("laidOut").ToNumber(), 11.0);
+}
+
+TEST(Application, TheLanguageSwitchResetsTheTextsAndMountsTheLanguageFolders) {
+    ContentFolder content;
+    content.Write("script/Text.lua", "texts.HELLO = 'hello ' .. language\n");
+    std::filesystem::create_directories(content.Content() + "/en.lproj");
+    std::filesystem::create_directories(content.Content() + "/localization/en.lproj");
+    Application application("script/Application.lua");
+    ASSERT_TRUE(application.DetermineWorkingDirectory("engine/core.lua"));
+    application.GetLuaState()->DoString("texts = { OLD = 'gone' }");
+
+    application.SetLanguage(utf8string(), false);
+
+    LuaVar globals = application.GetLuaState()->GetGlobals();
+    EXPECT_EQ(globals.Get("language").ToString(), "en.lproj");
+    EXPECT_TRUE(globals.Get("texts").Get("OLD").IsNil());
+    EXPECT_EQ(globals.Get("texts").Get("HELLO").ToString(), "hello en.lproj");
+    // The language folders go in front of the search list.
+    const auto& archives = application.GetArchives();
+    ASSERT_GE(archives.Count(), 2);
+    EXPECT_EQ(archives[0]->GetName(), "loc2");
+    EXPECT_EQ(archives[1]->GetName(), "loc1");
+    // Without saving, nothing is written.
+    EXPECT_FALSE(std::filesystem::exists(content.SaveFolder("untitled") + "/registry.lua"));
+}
+
+TEST(Application, TheLanguageSwitchWithSaveStoresTheCodeWithoutItsFolderSuffix) {
+    ContentFolder content;
+    content.WriteScript(R"({ name = "Application", gameId = "Lang" }, { name = "SettingsManager" })");
+    Application application("script/Application.lua");
+    application.Init();
+    ASSERT_TRUE(application.GetSettings());
+    application.SetLanguage("de.lproj", true);
+    EXPECT_EQ(application.GetSettings()->GetTable().Get("language").ToString(), "de");
+    EXPECT_TRUE(application.GetSettings()->GetTable().Get("shutdowncorrect").ToBoolean());
+    EXPECT_TRUE(std::filesystem::exists(content.SaveFolder("Lang") + "/registry.lua"));
+}
+
+TEST(Application, TheNewestApplicationIsTheProcesssApplicationWhileItLives) {
+    ContentFolder content;
+    EXPECT_EQ(Application::GetMain(), nullptr);
+    {
+        Application application("script/Application.lua");
+        EXPECT_EQ(Application::GetMain(), &application);
+        EXPECT_EQ(MessageSender::GetApplicationSender(), &application);
+    }
+    EXPECT_EQ(Application::GetMain(), nullptr);
+    EXPECT_EQ(MessageSender::GetApplicationSender(), nullptr);
+}
+
+}  // namespace
+}  // namespace KX
