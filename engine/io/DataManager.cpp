@@ -7,6 +7,7 @@
 #include "engine/platform/PlatformIdentity.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaVar.h"
+#include "engine/widgets/Sprite.h"
 
 
 namespace KX {
@@ -22,7 +23,7 @@ SmartPtr<GameNode> DataManager::CreateFromTable(const char* table, const char* p
     SmartPtr<GameNode> node = SmartPtrCast<GameNode>(m_Factory->CreateObjectFromDescription(description));
     if (!node) return node;
     // Every node made from a data table carries its origin as its tooltip.
-    (void)prefix;
+    if (Sprite* sprite = dynamic_cast<Sprite*>(node.Get())) sprite->SetTooltip(utf8string(prefix) + name);
     return node;
 }
 

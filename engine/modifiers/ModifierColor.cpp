@@ -51,7 +51,7 @@ void ModifierColor::Start() {
     }
 #if KX_COLOR_HAS_LABEL
     if (Label* label = LabelOf(target)) {
-        label->EnsureLayerColors(m_Layer + 1);
+        label->EnsureLayerCount(m_Layer + 1);
         m_StartColor = label->GetLayerColor(m_Layer);
     }
 #endif

@@ -8,6 +8,7 @@
 #include "engine/framework/MessageTypes.h"
 #include "engine/io/DataManager.h"
 #include "engine/platform/MessageBox.h"
+#include "engine/widgets/Sprite.h"
 #include "tests/support/ScriptTestState.h"
 
 using KX::LuaVar;
@@ -37,10 +38,12 @@ protected:
         previousHandler = KX::SetMessageBoxHandler(
             [](const utf8string&, const utf8string&, KX::MessageBoxKind) { return KX::MessageBoxResults::Ok; });
         factory.RegisterFactory("CountedNode", std::make_shared<KX::FactoryFor<CountedNode>>());
+        factory.RegisterFactory("Sprite", std::make_shared<KX::Sprite::SpriteFactory>());
         lua.Run(
             "texts = { PLAIN = 'plain', BOTH = 'plain wins', BOTH_WIN = 'platform', ONLY_WIN = 'platform only',"
             "          NUMBER = 12, TABLE = {}, EMPTY = '' }\n"
             "blueprints = { pill = { class = 'CountedNode', name = 'pill' }, broken = 'not a table',"
+            "               badge = { class = 'Sprite' },"
             "               nameless = { class = 'NoSuchClass' } }\n"
             "dialogs = { plain = { class = 'CountedNode' } }\n"
             "scenes = { menu = { class = 'CountedNode' } }");
@@ -86,6 +89,11 @@ TEST_F(DataManagerTest, BlueprintsAreMadeByClassName) {
     EXPECT_FALSE(data.CreateBlueprint("nameless"));
     node = nullptr;
     EXPECT_EQ(CountedNode::live, 0);
+
+    // A drawable node carries its origin as its tooltip.
+    KX::SmartPtr<KX::GameNode> badge = data.CreateBlueprint("badge");
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(static_cast<KX::Sprite*>(badge.Get())->GetTooltip(), utf8string("@blueprints.badge"));
 }
 
 #if KX_DATA_HAS_DIALOG && KX_DATA_HAS_SCENE
