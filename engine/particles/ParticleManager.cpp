@@ -1,10 +1,8 @@
 #include "engine/particles/ParticleManager.h"
 
-#include <cstdio>
-
 #include "engine/core/Log.h"
 #include "engine/io/ArchiveFile.h"
-#include "engine/io/ArchiveManager.h"
+#include "engine/io/OpenDataFile.h"
 #include "engine/particles/ParticleDevice.h"
 #include "engine/particles/PyroFileFile.h"
 
@@ -13,14 +11,6 @@ namespace KX {
 namespace {
 
 constexpr const char* kSource = "engine\\particles\\particlemanager";
-
-std::shared_ptr<ArchiveFile> OpenEffectFile(ArchiveManager* archives, const utf8string& name) {
-    if (archives) return archives->OpenFile(name);
-    // Without archives the name is a plain file on disk.
-    FILE* handle = std::fopen(name.c_str(), "rb");
-    if (!handle) return nullptr;
-    return std::make_shared<ArchiveFile>(nullptr, name, ArchiveFile::kDisk, handle, nullptr);
-}
 
 }  // namespace
 
@@ -53,7 +43,7 @@ int ParticleManager::Initialize(Renderer* renderer) {
 
 std::shared_ptr<PyroParticles::IPyroFile> ParticleManager::LoadFile(const utf8string& fileName) {
     if (!m_PyroLibrary) return nullptr;
-    std::shared_ptr<ArchiveFile> file = OpenEffectFile(m_ArchiveManager, fileName);
+    std::shared_ptr<ArchiveFile> file = OpenDataFile(m_ArchiveManager, fileName);
     if (!file) return nullptr;
     try {
         PyroFileFile access(file);

@@ -146,6 +146,31 @@ TEST(ParticleEffect, SetupChoosesLibraryAndEmitter) {
     }
 }
 
+// The emitter refers to its library's data: a setup that replaces the
+// library drops the running emitter first, so the old library may go.
+TEST(ParticleEffect, ReplacingTheLibraryReleasesTheRunningEmitter) {
+    ParticleWorld world(Effects());
+    auto second = std::make_shared<ParticleLibrary>(world.manager);
+    ASSERT_EQ(second->Load(utf8string(world.path)), 0);
+    std::weak_ptr<ParticleLibrary> watch = second;
+    ParticleEffect::SetLibraryFinder([&](const utf8string& name) {
+        return name == "second" ? second : name == "effects:particles" ? world.library : nullptr;
+    });
+    auto effect = SmartPtr<ParticleEffect>(new ParticleEffect(nullptr));
+    effect->Setup(world.Run("return { library = 'second', emitter = 'still', play = true }"));
+    ASSERT_TRUE(effect->IsPlaying());
+    effect->Tick(16);
+    effect->Setup(world.Run("return { library = 'effects:particles' }"));
+    EXPECT_FALSE(effect->IsPlaying());
+    EXPECT_FALSE(effect->GetEmitter());
+    second.reset();
+    EXPECT_TRUE(watch.expired()) << "nothing holds the old library";
+    effect->Tick(16);
+    effect->Start();
+    EXPECT_TRUE(effect->IsPlaying());
+    EXPECT_EQ(effect->GetLibrary(), world.library);
+}
+
 TEST(ParticleEffect, TimeIsScaledAndLongStepsAreSplit) {
     ParticleWorld world(Effects());
     ParticleEffect effect(world.library, utf8string("still"));
