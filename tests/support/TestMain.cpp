@@ -11,6 +11,10 @@ int main(int argc, char** argv)
 {
     setenv("KX_SOURCE_DIR", KX_TEST_SOURCE_DIR, 0);
     setenv("KX_BINARY_DIR", KX_TEST_BINARY_DIR, 0);
+    // Mesa's software rasteriser starts a thread per core by default. CTest
+    // already runs one test per core, and LeakSanitizer must stop every
+    // thread at exit: one drawing thread keeps both cheap and reliable.
+    setenv("LP_NUM_THREADS", "0", 0);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
