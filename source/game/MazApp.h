@@ -1,0 +1,78 @@
+#pragma once
+// MazApp: the game's application, the one KX::Application of the process.
+// The program's entry makes it with "script/Application.lua", stores it where
+// GetApp finds it, runs it and never deletes it. It plugs the game into the
+// engine's start-up: the script globals the game's content tests, the
+// episode configuration made next to the resource manager and filled just
+// before the profiles load, full volumes on fresh settings, the current
+// profile's frame tasks, a first profile "Velmira" when there is none, the
+// first scene "splash", every game class known to scripts and to the object
+// factory, and the application commands (level choice, unlocks, money).
+//
+// Application commands arrive only as the in-process message 2307; nothing
+// outside the process can send one (the single-instance check carries no
+// payload between processes).
+
+#include <cstdint>
+
+#include "engine/framework/Application.h"
+
+class EpisodesConfig;
+class MazPlayer;
+
+class MazApp : public KX::Application {
+public:
+    static constexpr const char* kFirstPlayerName = "Velmira";
+    static constexpr const char* kFirstSceneName = "splash";
+    // What the command "add_money" gives.
+    static constexpr int kCommandMoney = 300;
+    // Sublevels a command may ask for: 1 to this.
+    static constexpr int kMaxCommandSublevel = 10;
+
+    explicit MazApp(const KX::utf8string& mainScriptName);
+    // Only tests delete an application: the game's tear-down, then the
+    // engine's.
+    ~MazApp() override;
+
+    KX::utf8string GetOnlineGameId() const override { return KX::utf8string(); }
+    void HandleCommand(const KX::StringPairMessage& command) override;
+    void SetCurrentLevel(KX::Dialog* dialog, const KX::StringPairMessage& command) override;
+    void RegisterFactories() override;
+    void ParseCommand(const KX::LuaVar& entry) override;
+    void InitScripting() override;
+    void PostInit() override;
+    void OnTasksStarted() override {}
+    void TearDown() override;
+    void CreateTaskManager(const KX::LuaVar& entry) override;
+    void CreatePlayerManager(const KX::LuaVar& entry) override;
+    void CreateResourceManager(const KX::LuaVar& entry) override;
+    void CreateGameSettings(const KX::LuaVar& entry) override;
+
+    const KX::utf8string& GetFirstSceneName() const { return m_FirstSceneName; }
+    uint64_t GetQuitConfirmDeadline() const { return m_QuitConfirmDeadline; }
+
+    // The application's episode configuration; null before the resource
+    // manager's entry.
+    EpisodesConfig* GetGameEpisodesConfig() const;
+    // The current profile; null without a player manager or a current one.
+    MazPlayer* GetCurrentMazPlayer() const;
+
+private:
+    // A command's episode ("episode") and shift ("level"), each clamped to
+    // 1 and to the configuration. The episode is 0 only when the
+    // configuration has no episodes and the command asked for more than one.
+    void ReadCommandLevel(const KX::StringPairMessage& command, int& episode, int& shift) const;
+
+    // Moment after which a repeated quit request quits without an answer; 0
+    // while no quit question is open.
+    uint64_t m_QuitConfirmDeadline = 0;
+    // The scene asked for at the end of start-up.
+    KX::utf8string m_FirstSceneName;
+};
+
+// The application of the process, as the program's entry stored it; null
+// before that (so nothing that runs inside the application's own
+// construction reaches it this way).
+KX::Application* GetApp();
+// Stores the process's application (the program's entry; tests).
+void SetApp(KX::Application* application);

@@ -1,0 +1,189 @@
+#include "source/game/Player.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/framework/Application.h"
+#include "engine/io/SaveDataFile.h"
+#include "engine/script/LuaState.h"
+#include "engine/script/LuaTableIterator.h"
+#include "engine/script/LuaTableRef.h"
+#include "source/game/EpisodesConfig.h"
+#include "source/game/MazApp.h"
+
+namespace {
+
+constexpr const char* kLevelFolder = "script/levels/";
+
+int EpisodeCountOf(const EpisodesConfig* config) { return config ? config->GetEpisodeCount() : 0; }
+
+int ShiftCountOf(EpisodesConfig* config, int episode) { return config ? config->GetShiftCount(episode) : 0; }
+
+// The level entries of a shift: episodeLevels[episode].shifts[shift].
+KX::LuaVar ShiftEntries(const KX::LuaVar& episodeLevels, int episode, int shift) {
+    const KX::LuaVar entry = episodeLevels.IsTable() ? episodeLevels.Get(episode) : KX::LuaVar();
+    const KX::LuaVar shifts = entry.IsTable() ? entry.Get("shifts") : KX::LuaVar();
+    return shifts.IsTable() ? shifts.Get(shift) : KX::LuaVar();
+}
+
+bool IsStoryEntry(const KX::LuaVar& entry) { return entry.IsTable() && entry.Get("story").ToBoolean(); }
+
+int ReadInt(const KX::LuaVar& value, int fallback) {
+    return value.IsNumber() ? KX::SaveDataFile::ToInt(value.ToNumber()) : fallback;
+}
+
+}  // namespace
+
+Player::Player(const KX::utf8string& name) : KX::AbstractPlayer(name) { BindLuaClass(KX::utf8string("Player")); }
+
+Player::~Player() = default;
+
+EpisodesConfig* Player::GetEpisodesConfig() {
+    KX::Application* application = GetApp();
+    return application ? dynamic_cast<EpisodesConfig*>(application->GetEpisodesConfig().get()) : nullptr;
+}
+
+void Player::SetLevelFile(const KX::utf8string& path) {
+    m_LevelFile = path;
+    std::string base = path.Bytes();
+    const size_t slash = base.find_last_of('/');
+    const size_t dot = base.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) base.erase(dot);
+    KX::utf8string animations(base + "_animations.lua");
+    animations.Replace(KX::utf8string("/levels/"), KX::utf8string("/animations/"), true);
+    m_AnimationsFile = animations;
+}
+
+void Player::SetCurrentLevel(int episode, int shift, int sublevel) {
+    if (episode < 1 || sublevel < 1) return;
+    EpisodesConfig* config = GetEpisodesConfig();
+    const int episodes = EpisodeCountOf(config);
+    if (episode > episodes) {
+        episode = episodes;
+        shift = ShiftCountOf(config, episodes);
+    } else if (episode == episodes && shift > ShiftCountOf(config, episodes)) {
+        shift = ShiftCountOf(config, episodes);
+    }
+    if (episode == m_Episode && shift == m_Shift && sublevel == m_Level && !m_LevelFile.IsEmpty()) return;
+
+    KX::LuaState* state = GetTable().GetState() ? GetTable().GetState() : KX::LuaState::GetMain();
+    if (!state) return;
+    const KX::LuaVar episodeLevels = state->GetGlobals().Get("episodeLevels");
+    const KX::LuaVar episodeEntry = episodeLevels.IsTable() ? episodeLevels.Get(episode) : KX::LuaVar();
+    if (!episodeEntry.IsTable()) return;
+    m_Episode = episode;
+    const KX::LuaVar entries = ShiftEntries(episodeLevels, episode, shift);
+    if (!entries.IsTable()) return;
+    m_Shift = shift;
+    m_Level = sublevel;
+
+    const int length = entries.GetLength();
+    if (m_SkipAllStory && length > 0) {
+        // The first playable part at or after the requested one, else the
+        // last playable part before it; with none the request stands.
+        const int limit = std::min(sublevel, length);
+        for (int i = 1; i <= length; ++i) {
+            if (IsStoryEntry(entries.Get(i))) continue;
+            m_Level = i;
+            if (i >= limit) break;
+        }
+    }
+
+    m_LevelFile = KX::utf8string();
+    m_AnimationsFile = KX::utf8string();
+    const KX::LuaVar entry = entries.Get(m_Level);
+    KX::utf8string name;
+    if (entry.IsTable() && entry.Get(1).IsString() && entry.Get(1).TryToString(name))
+        SetLevelFile(KX::utf8string(kLevelFolder) + name);
+}
+
+bool Player::UnlockLevel(int episode, int shift) {
+    EpisodesConfig* config = GetEpisodesConfig();
+    const int episodes = EpisodeCountOf(config);
+    int e = episode <= 1 ? 1 : std::min(episode, episodes + 1);
+    int s = 0;
+    if (e > episodes) {
+        e = episodes;
+        s = ShiftCountOf(config, episodes);
+    } else {
+        s = shift <= 1 ? 1 : std::min(shift, ShiftCountOf(config, e) + 1);
+    }
+    // The unlocked position never rests on a challenge shift.
+    while (config && e <= episodes && s <= ShiftCountOf(config, e) && config->IsChallengeShift(e, s)) {
+        if (s + 1 > ShiftCountOf(config, e)) {
+            ++e;
+            s = 1;
+        } else {
+            ++s;
+        }
+    }
+    if (e > m_UnlockedEpisode) {
+        m_UnlockedEpisode = e;
+        m_UnlockedShift = s;
+        return true;
+    }
+    if (e == m_UnlockedEpisode && s > m_UnlockedShift) {
+        m_UnlockedShift = s;
+        return true;
+    }
+    return false;
+}
+
+void Player::ResetProgress() {
+    m_ShowHints = true;
+    m_NeverShowHints.clear();
+    m_UnlockedEpisode = 1;
+    m_UnlockedShift = 1;
+}
+
+void Player::Save(const KX::LuaVar& t) {
+    KX::AbstractPlayer::Save(t);
+    if (!t.IsTable()) return;
+    KX::LuaVar out = t;
+    out["class"] = "Player";
+    KX::LuaVar hints = out.NewTable();
+    int index = 0;
+    for (const KX::utf8string& hint : m_NeverShowHints) hints[++index] = hint;
+    out["neverShowHints"] = hints;
+    out["_unlockedEpisode"] = m_UnlockedEpisode;
+    out["_unlockedShift"] = m_UnlockedShift;
+    out["_episodeId"] = m_Episode;
+    out["_shiftId"] = m_Shift;
+    out["_skip"] = m_SkipAllStory;
+    out["_showHints"] = m_ShowHints;
+}
+
+void Player::Setup(const KX::LuaVar& description) {
+    KX::AbstractPlayer::Setup(description);
+    if (description.IsTable()) {
+        const KX::LuaVar hints = description.Get("neverShowHints");
+        for (KX::LuaTableIterator it(hints), end; hints.IsTable() && it != end; it.Next())
+            m_NeverShowHints.insert(it.Value().AsString());
+        m_UnlockedEpisode = ReadInt(description.Get("_unlockedEpisode"), m_UnlockedEpisode);
+        m_UnlockedShift = ReadInt(description.Get("_unlockedShift"), m_UnlockedShift);
+        m_Episode = ReadInt(description.Get("_episodeId"), m_Episode);
+        m_Shift = ReadInt(description.Get("_shiftId"), m_Shift);
+        description.TryGetBool(KX::utf8string("_skip"), m_SkipAllStory);
+        description.TryGetBool(KX::utf8string("_showHints"), m_ShowHints);
+    }
+    EpisodesConfig* config = GetEpisodesConfig();
+    const int episode = m_Episode <= 1 ? 1 : std::min(m_Episode, EpisodeCountOf(config));
+    const int shift = m_Shift <= 1 ? 1 : std::min(m_Shift, ShiftCountOf(config, episode));
+    SetCurrentLevel(episode, shift, 1);
+}
+
+void Player::Merge(KX::AbstractPlayer& other) {
+    KX::AbstractPlayer::Merge(other);
+    auto* copy = dynamic_cast<Player*>(&other);
+    if (!copy) return;
+    if (copy->m_UnlockedEpisode > m_UnlockedEpisode ||
+        (copy->m_UnlockedEpisode == m_UnlockedEpisode && copy->m_UnlockedShift > m_UnlockedShift)) {
+        m_UnlockedEpisode = copy->m_UnlockedEpisode;
+        m_UnlockedShift = copy->m_UnlockedShift;
+    }
+    m_NeverShowHints.insert(copy->m_NeverShowHints.begin(), copy->m_NeverShowHints.end());
+}
+
+void Player::RegisterLuaClass(KX::LuaState* state) {
+    KX::DefineLuaClass<KX::AbstractPlayer>(state, "Player", "AbstractPlayer");
+}

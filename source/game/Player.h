@@ -1,0 +1,78 @@
+#pragma once
+// Player: the game's saved profile: where the player stands in the episodes
+// (the furthest unlocked shift and the current level with its level script)
+// and the hint switches. The game's concrete profile is MazPlayer, which
+// derives from it; a Player is never made by itself.
+//
+// The episode structure comes from the application's EpisodesConfig and the
+// script table `episodeLevels`: episodeLevels[e].shifts[s][i] is the i-th
+// level entry of a shift, a table whose element 1 is the level script's name
+// below "script/levels/" and whose `story` marks a story part.
+
+#include <unordered_set>
+
+#include "engine/core/utf8string.h"
+#include "engine/io/AbstractPlayer.h"
+
+class EpisodesConfig;
+
+class Player : public KX::AbstractPlayer {
+public:
+    explicit Player(const KX::utf8string& name = KX::utf8string());
+    ~Player() override;
+
+    // Writes the keys below after the engine's, with `class` "Player".
+    void Save(const KX::LuaVar& t) override;
+    // The later unlocked position wins; the never-show hints are joined.
+    void Merge(KX::AbstractPlayer& other) override;
+    // Reads the stored keys, then makes sublevel 1 of the stored shift
+    // current, clamped into the configuration.
+    void Setup(const KX::LuaVar& description) override;
+
+    // Hints on, none hidden, and only the first shift unlocked. The current
+    // level stays.
+    virtual void ResetProgress();
+
+    // Makes (episode, shift, sublevel) current, clamped to the configuration,
+    // moving off story parts when the story is skipped, and sets the level
+    // script. Nothing changes for an episode or sublevel below 1, or where the
+    // episode list has no such episode or shift.
+    void SetCurrentLevel(int episode, int shift, int sublevel);
+    // The level script and its animations script beside it, in the sibling
+    // folder "animations", named with "_animations.lua".
+    void SetLevelFile(const KX::utf8string& path);
+    // Moves the unlocked position forward to (episode, shift), clamped, and on
+    // past challenge shifts; never backwards. Whether it moved.
+    bool UnlockLevel(int episode, int shift);
+
+    int GetUnlockedEpisode() const { return m_UnlockedEpisode; }
+    int GetUnlockedShift() const { return m_UnlockedShift; }
+    int GetEpisode() const { return m_Episode; }
+    int GetShift() const { return m_Shift; }
+    int GetLevel() const { return m_Level; }
+    const KX::utf8string& GetLevelFile() const { return m_LevelFile; }
+    const KX::utf8string& GetAnimationsFile() const { return m_AnimationsFile; }
+    bool GetSkipAllStory() const { return m_SkipAllStory; }
+    void SetSkipAllStory(bool skip) { m_SkipAllStory = skip; }
+    bool GetShowHints() const { return m_ShowHints; }
+    void SetNeverShowHint(const KX::utf8string& hintId) { m_NeverShowHints.insert(hintId); }
+    bool IsNeverShowHint(const KX::utf8string& hintId) const { return m_NeverShowHints.count(hintId) != 0; }
+
+    // "Player" with base "AbstractPlayer".
+    static void RegisterLuaClass(KX::LuaState* state);
+
+protected:
+    // The application's configuration; null when there is none.
+    static EpisodesConfig* GetEpisodesConfig();
+
+    int m_UnlockedEpisode = 1;
+    int m_UnlockedShift = 1;
+    int m_Episode = 1;
+    int m_Shift = 1;
+    int m_Level = 1;  // the current sublevel
+    KX::utf8string m_LevelFile;
+    KX::utf8string m_AnimationsFile;
+    bool m_SkipAllStory = false;
+    bool m_ShowHints = true;
+    std::unordered_set<KX::utf8string, KX::utf8stringHash> m_NeverShowHints;
+};

@@ -1,0 +1,102 @@
+#include "source/game/EpisodesConfig.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/source/game/GameTestSupport.h"
+
+namespace {
+
+// A configuration read from an episode list given as Lua text, on the
+// application's state.
+struct ConfigFromScript {
+    explicit ConfigFromScript(const std::string& script) {
+        world.State()->DoString(KX::utf8string(script));
+        config.Setup(world.State()->GetGlobals());
+    }
+    GameTest::ProfileWorld world;
+    EpisodesConfig config;
+};
+
+TEST(EpisodesConfig, RegularShiftsAreNumberedAcrossTheGameAndChallengeShiftsTakeTheNextNumber) {
+    ConfigFromScript read(R"(episodeLevels = {
+        { shifts = { { { "a" } }, { { "challenge_1" } }, { { "b" }, { "c" } } } },
+        { shifts = { { { "d" } }, { { "Daily_1" } }, { { "DAILY_2" } } } },
+    })");
+    EpisodesConfig& config = read.config;
+    ASSERT_EQ(config.GetEpisodeCount(), 2);
+    EXPECT_EQ(config.GetShiftCount(1), 3);
+    EXPECT_EQ(config.GetShiftCount(3), 0);
+    EXPECT_EQ(config.GetLevelNumber(1, 1), 1);
+    EXPECT_EQ(config.GetLevelNumber(1, 2), 2);
+    EXPECT_EQ(config.GetLevelNumber(1, 3), 2);
+    EXPECT_EQ(config.GetShift(1, 3)->GetLevel(2)->number, 3);
+    EXPECT_EQ(config.GetLevelNumber(2, 1), 3);
+    EXPECT_EQ(config.GetLevelNumber(9, 1), 0);
+
+    EXPECT_TRUE(config.IsChallengeShift(1, 2));
+    EXPECT_FALSE(config.IsChallengeShift(1, 3));
+    // "Daily" counts, the word only in capitals does not.
+    EXPECT_TRUE(config.IsDailyShift(2, 2));
+    EXPECT_FALSE(config.IsDailyShift(2, 3));
+    EXPECT_EQ(config.GetRegularShiftCount(1), 2);
+    EXPECT_EQ(config.GetRegularShiftCount(2), 2);
+    EXPECT_EQ(config.FindNthRegularShift(1, 2), 3);
+    EXPECT_EQ(config.FindNthRegularShift(1, 0), 0);
+    EXPECT_EQ(config.FindNthRegularShift(1, 3), 0);
+    EXPECT_EQ(config.TestShift(1, 2), 1);
+    EXPECT_EQ(config.TestShift(1, 9), 0);
+}
+
+TEST(EpisodesConfig, ShiftFlagsSitOnTheFirstLevelAndTheChallengeTableIsMadeOnTheWay) {
+    ConfigFromScript read(R"(
+        challenges = { [1] = { [3] = { class = "ScoreChallenge" } } }
+        episodeLevels = {
+            { notifications = { 2, 2, 5 }, crossPromotion = { "3" },
+              shifts = { { { "a", story = true, activationShift = 2.7 } }, { { "b", story = 1 } },
+                         { { "c" } }, { { "d" } }, { { "e" } } } },
+        })");
+    EpisodesConfig& config = read.config;
+    for (int shift = 1; shift <= 5; ++shift) {
+        SCOPED_TRACE(shift);
+        const auto first = config.GetShift(1, shift)->GetLevel(0);
+        EXPECT_EQ(first->hasNotification, shift == 2 || shift == 5);
+        EXPECT_EQ(first->hasCrossPromotion, shift == 3);
+        EXPECT_EQ(first->hasEventChallenge, shift == 3);
+    }
+    EXPECT_EQ(config.CountShiftsOfFirstKind(), 2);
+    EXPECT_EQ(config.CountShiftsOfSecondKind(), 1);
+    const auto a = config.GetShift(1, 1)->GetLevel(1);
+    EXPECT_TRUE(a->story);
+    EXPECT_EQ(a->activationShift, 2);
+    // A key of another type keeps the default.
+    EXPECT_FALSE(config.GetShift(1, 2)->GetLevel(1)->story);
+
+    const KX::LuaVar challenges = read.world.State()->GetGlobals().Get("challenges");
+    EXPECT_TRUE(challenges.Get(1).Get(5).IsTable());
+    EXPECT_TRUE(challenges.Get(1).Get(3).Get("class").IsString());
+}
+
+TEST(EpisodesConfig, MalformedEntriesGiveEmptierRecordsAndNoEpisodeListGivesNone) {
+    ConfigFromScript read(R"(episodeLevels = {
+        { shifts = { "not a shift", { "plain string level", { 42 }, { true } } } },
+        "not an episode",
+    })");
+    EpisodesConfig& config = read.config;
+    ASSERT_EQ(config.GetEpisodeCount(), 2);
+    ASSERT_EQ(config.GetShiftCount(1), 2);
+    EXPECT_TRUE(config.GetShift(1, 1)->levels.empty());
+    const auto shift = config.GetShift(1, 2);
+    ASSERT_EQ(shift->levels.size(), 3u);
+    EXPECT_EQ(shift->GetLevel(1)->name, "");
+    EXPECT_EQ(shift->GetLevel(2)->name, "42");
+    EXPECT_EQ(shift->GetLevel(3)->name, "true");
+    EXPECT_EQ(config.GetShiftCount(2), 0);
+    // A plain-string first level is not a table: the numbering does not move.
+    EXPECT_EQ(shift->GetLevel(2)->number, 1);
+
+    EpisodesConfig none;
+    none.Setup(read.world.State()->NewTable());
+    EXPECT_EQ(none.GetEpisodeCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#pragma once
+// What the game's tests share: a content folder the game can start from (the
+// engine's own core script, a branding script, an episode list, a splash and
+// a map scene, an empty resource list and a command script), with the save
+// and runtime folders below a temporary folder; and an application that is
+// only constructed, for the profile classes that reach the application's
+// episode configuration, Lua state and task manager.
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/framework/Application.h"
+#include "engine/framework/TaskManagerTimed.h"
+#include "engine/script/LuaState.h"
+#include "source/game/EpisodesConfig.h"
+#include "source/game/MazApp.h"
+#include "tests/support/TempFolder.h"
+
+namespace GameTest {
+
+inline std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void WriteWholeFile(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// Two episodes. Episode 1: a shift with a story part before its play part,
+// a plain shift, a challenge shift and another plain shift; episode 2: two
+// plain shifts.
+inline const char* const kEpisodesScript = R"(
+episodeLevels = {
+    { room = "ward", shifts = {
+        { { "e1s1_story.lua", story = true }, { "e1s1.lua" } },
+        { { "e1s2.lua" } },
+        { { "e1_challenge_1.lua" } },
+        { { "e1s4.lua" } },
+    } },
+    { room = "lab", shifts = {
+        { { "e2s1.lua" } },
+        { { "e2s2.lua" } },
+    } },
+}
+)";
+
+// The command script of the game's start-up without a window.
+inline const char* const kHeadlessScript = R"(
+    { name = "Application", gameId = "MazTest" },
+    { name = "GameTree" }, { name = "AnimTree" },
+    { name = "TaskManager" },
+    { name = "SettingsManager" },
+    { name = "Lua", files = { { file = "script/Episodes.lua" }, { file = "script/Scenes.lua" } } },
+    { name = "ResourceManager", gameResources = "script/Resources.lua" },
+    { name = "SceneManager" },
+    { name = "PlayerManager" },
+)";
+
+class GameContentFolder {
+public:
+    GameContentFolder() : m_Folder("maz_game") {
+        m_Content = m_Folder / "content";
+        m_SaveHome = m_Folder / "save";
+        m_Runtime = m_Folder / "run";
+        std::filesystem::create_directories(m_Content);
+        std::filesystem::create_directories(m_SaveHome);
+        std::filesystem::create_directories(m_Runtime);
+        std::filesystem::permissions(m_Runtime, std::filesystem::perms::owner_all);
+        ::setenv("XDG_DATA_HOME", m_SaveHome.c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", m_Runtime.c_str(), 1);
+        const char* source = std::getenv("KX_SOURCE_DIR");
+        Write("engine/core.lua", ReadWholeFile(std::string(source ? source : ".") + "/content/engine/core.lua"));
+        Write("branding/branding.lua", "useSteam = false\n");
+        // Records which game classes scripts can see when the engine's sprite
+        // script runs.
+        Write("engine/sprites.lua",
+              "spritesSawMazPlayer = getClass('MazPlayer') ~= nil\n"
+              "spritesSawEpisodesConfig = getClass('EpisodesConfig') ~= nil\n");
+        Write("engine/modifiers.lua", "modifiersRan = true\n");
+        Write("script/Episodes.lua", kEpisodesScript);
+        Write("script/Scenes.lua",
+              "scenes = scenes or {}\n"
+              "scenes.splash = { class = 'Scene', name = 'splash' }\n"
+              "scenes.map = { class = 'Scene', name = 'map' }\n");
+        Write("script/Resources.lua", "resourceList = {}\n");
+        WriteScript(kHeadlessScript);
+        if (::chdir(m_Content.c_str()) != 0) m_Content.clear();
+    }
+
+    void Write(const std::string& relativePath, const std::string& text) const {
+        WriteWholeFile(m_Content + "/" + relativePath, text);
+    }
+    void WriteScript(const std::string& entries) const {
+        Write("script/Application.lua", "return {\n" + entries + "\n}\n");
+    }
+
+    const std::string& Content() const { return m_Content; }
+    // The save folder of the game "MazTest" without branding settings.
+    std::string SaveFolder() const { return m_SaveHome + "/Quillfern/Games/MazTest"; }
+    std::string ProfilesPath() const { return SaveFolder() + "/players.dtt"; }
+
+private:
+    KX::Test::TempFolder m_Folder;
+    std::string m_Content;
+    std::string m_SaveHome;
+    std::string m_Runtime;
+};
+
+// A constructed, never-run application that is the process's: its Lua state
+// knows the episode list of kEpisodesScript, its configuration is read from
+// it, and it has a task manager.
+class ProfileWorld {
+public:
+    ProfileWorld() : m_Application(std::make_unique<KX::Application>(KX::utf8string("script/Application.lua"))) {
+        SetApp(m_Application.get());
+        State()->DoString(KX::utf8string(ReadWholeFile(Source("content/engine/core.lua"))));
+        State()->DoString(KX::utf8string(kEpisodesScript));
+        auto config = std::make_shared<EpisodesConfig>();
+        config->Setup(State()->GetGlobals());
+        m_Application->SetEpisodesConfig(config);
+        m_Application->CreateTaskManager(KX::LuaVar());
+    }
+    ~ProfileWorld() { SetApp(nullptr); }
+
+    KX::Application& App() { return *m_Application; }
+    KX::LuaState* State() { return m_Application->GetLuaState().get(); }
+    EpisodesConfig* Config() { return dynamic_cast<EpisodesConfig*>(m_Application->GetEpisodesConfig().get()); }
+    KX::TaskManagerTimed* Tasks() { return m_Application->GetTaskManager().get(); }
+
+    static std::string Source(const std::string& relative) {
+        const char* source = std::getenv("KX_SOURCE_DIR");
+        return std::string(source ? source : ".") + "/" + relative;
+    }
+
+private:
+    std::unique_ptr<KX::Application> m_Application;
+};
+
+}  // namespace GameTest
