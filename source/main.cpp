@@ -1,15 +1,13 @@
-// The program's entry: the application runs the engine on the content found
-// beside the program (or in the current folder) and lives until the process
-// ends.
+// The program's entry: the game's application runs the engine on the content
+// found beside the program (or in the current folder) and lives until the
+// process ends; it is never deleted.
 
-#include "engine/framework/Application.h"
-
-namespace {
-// Held for the whole run, never destroyed.
-KX::Application* g_application = nullptr;
-}  // namespace
+#include "source/game/MazApp.h"
 
 int main() {
-    g_application = new KX::Application("script/Application.lua");
-    return g_application->Run();
+    SetApp(nullptr);
+    auto* application = new MazApp(KX::utf8string("script/Application.lua"));
+    SetApp(application);
+    application->Run();
+    return 0;
 }

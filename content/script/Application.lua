@@ -13,6 +13,8 @@ return {
     { name = "Lua", files = {
         { file = "script/Scenes.lua" },
         { file = "script/Dialogs.lua" },
+        { file = "script/Episodes.lua" },
+        { file = "script/GameScenes.lua" },
     } },
     { name = "GameWindow", width = 1024, height = 768, unitWidth = 1024, unitHeight = 768, fullScreen = false },
     { name = "Renderer" },

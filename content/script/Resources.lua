@@ -18,3 +18,6 @@ resourceList = {
 sectionsMapping = {
     bundle_splash = { "splash", "default", "fonts" },
 }
+
+-- The particle effects, drawn by the effect writer (content/tools/make_effects.sh).
+table.insert(resourceList, { class = "Pyro", id = "effects", file = "effects/particles.pyro", sections = "particles" })

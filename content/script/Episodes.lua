@@ -1,0 +1,14 @@
+-- The demo's progression: episodes of shifts (the days on the map), each a
+-- list of level scripts below script/levels/ played in order; a level marked
+-- story only tells the story. Read once, just before the player profiles
+-- load, so it runs before the "PlayerManager" entry.
+episodeLevels = {
+    {
+        room = "ward",
+        shifts = {
+            { { "ward_arrival_story.lua", story = true }, { "ward_day1.lua" } },
+            { { "ward_day2.lua" } },
+            { { "ward_challenge_1.lua" } },
+        },
+    },
+}
