@@ -1,0 +1,376 @@
+// Buttons driven by scripted input through the input handler: press and
+// release, the flash with its input lock, drags, hit masks, fire keys, the
+// frame of each state, the label fit and the description keys.
+
+#include "engine/widgets/Button.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/ObjectFactory.h"
+#include "engine/framework/GameNode.h"
+#include "engine/framework/InputHandler.h"
+#include "engine/framework/KeyboardMessageData.h"
+#include "engine/framework/Message.h"
+#include "engine/framework/MessageTypes.h"
+#include "engine/framework/MouseMessageData.h"
+#include "engine/graphics/Image.h"
+#include "engine/graphics/Mask.h"
+#include "engine/platform/DebugOutput.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/WidgetServices.h"
+#include "source/cm/Callback.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/RecordingRenderer.h"
+#include "tests/support/ScriptTestState.h"
+#include "tests/support/TempFolder.h"
+
+using namespace KX;
+
+namespace {
+
+class CountingListener : public Callback {
+public:
+    void OnClick(int id) override { ids.push_back(id); }
+    std::vector<int> ids;
+};
+
+// A 100 x 50 button at (100, 100) under a root node, with an image of four
+// frames, a Lua handler counting its clicks in the global "clicks", and the
+// input handler of the root as the widgets' input handler.
+class ButtonTest : public ::testing::Test {
+protected:
+    ButtonTest() {
+        Button::RegisterLuaClass(lua.State());
+        Label::RegisterLuaClass(lua.State());
+        lua.Run("clicks = 0");
+        data = std::make_shared<test::RecordingImageData>(&renderer, "button.png", 64, 64);
+        image = std::make_shared<Image>(data, 4, 2);
+        button = MakeButton("{ onClick = function() clicks = clicks + 1 end }");
+        WidgetServices services;
+        services.inputHandler = &handler;
+        SetWidgetServices(services);
+    }
+    ~ButtonTest() override {
+        SetWidgetServices(WidgetServices());
+        button = nullptr;
+        root = nullptr;
+    }
+
+    SmartPtr<Button> MakeButton(const std::string& description) {
+        SmartPtr<Button> made(new Button(100.0f, 100.0f, image));
+        made->SetAutoSize(false);
+        made->SetSize(100.0f, 50.0f);
+        made->Setup(lua.Run("return " + description));
+        root->AddChild(made.Get());
+        return made;
+    }
+
+    static Message Mouse(int type, float x, float y, int flags = 0) {
+        return Message(type, std::make_shared<MouseMessageData>(x, y, flags));
+    }
+    static Message Key(int type, int character, const char* text, KeyCode code = 0) {
+        return Message(type, std::make_shared<KeyboardMessageData>(character, text, code, false));
+    }
+    void Press(float x, float y) { handler.OnMessage(Mouse(eMsgMouseLeftDown, x, y, MouseMessageData::kLeft)); }
+    void Release(float x, float y) { handler.OnMessage(Mouse(eMsgMouseLeftUp, x, y)); }
+    void Move(float x, float y, int flags = 0) { handler.OnMessage(Mouse(eMsgMouseMove, x, y, flags)); }
+    void Deliver() { handler.Update(16); }
+    int Clicks() { return static_cast<int>(lua.Run("return clicks").ToNumber()); }
+
+    KX::Test::ScriptTestState lua;
+    test::RecordingRenderer renderer;
+    std::shared_ptr<test::RecordingImageData> data;
+    std::shared_ptr<Image> image;
+    SmartPtr<GameNode> root{new GameNode("root")};
+    InputHandler handler{nullptr, root.Get()};
+    SmartPtr<Button> button;
+};
+
+}  // namespace
+
+TEST_F(ButtonTest, ReleaseInsideClicksAtOnceWithoutFlash) {
+    CountingListener listener;
+    button->SetClickListener(&listener, 7);
+    Press(150, 120);
+    Deliver();
+    EXPECT_EQ(button->GetState(), Button::kHighlight | Button::kPressed);
+    EXPECT_EQ(button->GetFrame(), 2);
+    Release(150, 120);
+    Deliver();
+    EXPECT_EQ(Clicks(), 1);
+    EXPECT_EQ(listener.ids, std::vector<int>{7});
+    EXPECT_EQ(button->GetState(), 0);
+}
+
+TEST_F(ButtonTest, FlashDelaysTheClickAndDropsInputMeanwhile) {
+    SmartPtr<Button> flashing = MakeButton("{ flash = true, onClick = function() clicks = clicks + 10 end }");
+    EXPECT_EQ(flashing->GetFlashDuration(), Button::kDefaultFlashMs);
+    Press(150, 120);
+    Release(150, 120);
+    Deliver();
+    EXPECT_EQ(Clicks(), 0);
+    EXPECT_TRUE(flashing->HoldsInputLock());
+    EXPECT_EQ(handler.inputLock->GetLockCount(), 1);
+
+    // Everything that arrives during the flash is lost.
+    Press(150, 120);
+    Release(150, 120);
+    handler.OnMessage(Key(eMsgKeyDown, 'a', "a"));
+    EXPECT_EQ(handler.GetQueuedCount(), 0);
+
+    flashing->Tick(200);
+    EXPECT_EQ(Clicks(), 0);
+    EXPECT_GT(flashing->GetCurrentFeedbackAlpha(), 0.0f);
+    flashing->Tick(171);
+    EXPECT_EQ(Clicks(), 0);
+    flashing->Tick(1);
+    EXPECT_EQ(Clicks(), 10);
+    EXPECT_FALSE(flashing->HoldsInputLock());
+    EXPECT_EQ(handler.inputLock->GetLockCount(), 0);
+    EXPECT_EQ(flashing->GetCurrentFeedbackAlpha(), 0.0f);
+
+    // Input is taken again; a reset during a flash does not stop its click.
+    Press(150, 120);
+    Release(150, 120);
+    Deliver();
+    flashing->ResetInputState();
+    EXPECT_EQ(handler.inputLock->GetLockCount(), 0);
+    flashing->Tick(372);
+    EXPECT_EQ(Clicks(), 20);
+}
+
+TEST_F(ButtonTest, WithoutAnInputHandlerTheFlashClicksAtOnce) {
+    SetWidgetServices(WidgetServices());
+    SmartPtr<Button> flashing = MakeButton("{ flash = 500, onClick = function() clicks = clicks + 10 end }");
+    Press(150, 120);
+    Release(150, 120);
+    Deliver();
+    EXPECT_EQ(Clicks(), 10);
+}
+
+TEST_F(ButtonTest, DragOffFiresNothing) {
+    Press(150, 120);
+    Move(300, 300, MouseMessageData::kLeft);
+    Release(300, 300);
+    Deliver();
+    EXPECT_EQ(Clicks(), 0);
+    EXPECT_EQ(button->GetState(), 0);
+
+    // Out and back in, then released: the click fires.
+    Press(150, 120);
+    Move(300, 300, MouseMessageData::kLeft);
+    Move(160, 120, MouseMessageData::kLeft);
+    Release(160, 120);
+    Deliver();
+    EXPECT_EQ(Clicks(), 1);
+
+    // A drag that began elsewhere does not light the button up.
+    Move(160, 120, MouseMessageData::kLeft);
+    Deliver();
+    EXPECT_EQ(button->GetState() & Button::kHighlight, 0);
+    Move(160, 120);
+    Deliver();
+    EXPECT_EQ(button->GetState(), Button::kHighlight);
+    EXPECT_EQ(button->GetFrame(), 1);
+}
+
+TEST_F(ButtonTest, HitMaskIgnoresTransparentPixels) {
+    // The right half of the button is solid.
+    KX::Test::TempFolder folder("button_mask");
+    std::vector<uint8_t> pixels(100 * 50, 0);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 50; x < 100; ++x) pixels[size_t(y) * 100 + size_t(x)] = 255;
+    const std::string path = folder / "mask.png";
+    ASSERT_TRUE(TestSupport::WriteFile(path, TestSupport::EncodePng({100, 50, PNG_COLOR_TYPE_GRAY, 8, false, pixels})));
+    auto mask = std::make_shared<Mask>(path, Mask::kBitMask);
+    ASSERT_EQ(mask->Load(0.5f), -1);
+    button->SetMask(mask);
+
+    Press(120, 120);
+    Release(120, 120);
+    Deliver();
+    EXPECT_EQ(Clicks(), 0);
+    Press(180, 120);
+    Release(180, 120);
+    Deliver();
+    EXPECT_EQ(Clicks(), 1);
+}
+
+TEST_F(ButtonTest, FireKeysClickIt) {
+    SmartPtr<Button> keyed = MakeButton("{ fireKey = { '#41', 'X', '', 5 }, onClick = function() clicks = clicks + 10 end }");
+    ASSERT_EQ(keyed->GetFireKeys().Count(), 2);
+    EXPECT_EQ(keyed->GetFireKeys()[0].character, 0x41);
+    EXPECT_EQ(keyed->GetFireKeys()[0].text, utf8string("a"));
+    EXPECT_EQ(keyed->GetFireKeys()[1].text, utf8string("x"));
+
+    handler.OnMessage(Key(eMsgKeyDown, 'A', "a"));
+    Deliver();
+    EXPECT_EQ(keyed->GetState() & Button::kPressed, Button::kPressed);
+    handler.OnMessage(Key(eMsgKeyUp, 'A', "a"));
+    Deliver();
+    EXPECT_EQ(Clicks(), 10);
+    EXPECT_EQ(keyed->GetState() & Button::kPressed, 0);
+    // A key with a key code of its own never matches; nor does a disabled button.
+    handler.OnMessage(Key(eMsgKeyUp, 'X', "x", 65));
+    Deliver();
+    EXPECT_EQ(Clicks(), 10);
+    keyed->SetEnabled(false);
+    handler.OnMessage(Key(eMsgChar, 'x', "x"));
+    Deliver();
+    EXPECT_EQ(Clicks(), 10);
+
+    // Described as Setup reads them, so a described button keeps its keys.
+    LuaVar description = lua.Run("return {}");
+    keyed->Describe(description);
+    EXPECT_EQ(description.Get("fireKey").Get(1).ToString(), utf8string("#41"));
+    EXPECT_EQ(description.Get("fireKey").Get(2).ToString(), utf8string("#58"));
+    SmartPtr<Button> copy(new Button());
+    copy->Setup(description);
+    ASSERT_EQ(copy->GetFireKeys().Count(), 2);
+    EXPECT_EQ(copy->GetFireKeys()[1].text, utf8string("x"));
+    EXPECT_TRUE(description.Get("enabled").IsBoolean());
+}
+
+TEST_F(ButtonTest, DisabledAndFadedButtonsTakeNoPress) {
+    button->SetEnabled(false);
+    EXPECT_EQ(button->GetFrame(), 3);
+    Press(150, 120);
+    Release(150, 120);
+    Deliver();
+    EXPECT_EQ(Clicks(), 0);
+    EXPECT_EQ(button->GetFrame(), 3);
+    button->SetEnabled(true);
+
+    // An ancestor below half alpha hides the button from presses.
+    SmartPtr<Sprite> faded(new Sprite());
+    faded->SetAlpha(0.4f);
+    root->AddChild(faded.Get());
+    faded->AddChild(button.Get());
+    Press(150, 120);
+    Release(150, 120);
+    Deliver();
+    EXPECT_EQ(Clicks(), 0);
+}
+
+TEST_F(ButtonTest, FireOnDownClicksOnThePress) {
+    button->SetFireOnDown(true);
+    Press(150, 120);
+    Deliver();
+    EXPECT_EQ(Clicks(), 1);
+    Release(150, 120);
+    Deliver();
+    EXPECT_EQ(Clicks(), 1);
+}
+
+TEST_F(ButtonTest, FramesOfTheStates) {
+    // Two frames: pressed shows frame 1 (2 clamped), disabled frame 1.
+    SmartPtr<Button> two(new Button(0, 0, std::make_shared<Image>(data, 2, 2)));
+    two->SetStateFlag(Button::kHighlight | Button::kPressed, true);
+    EXPECT_EQ(two->GetFrame(), 1);
+    two->SetEnabled(false);
+    EXPECT_EQ(two->GetFrame(), 1);
+
+    struct Case {
+        const char* flags;
+        int pressedAndHovered;
+    };
+    for (const Case& c : {Case{"{ hasPressedDownFrame = false }", 1},
+                          Case{"{ hasPressedDownFrame = false, hasHighlightFrame = false }", 0}}) {
+        SmartPtr<Button> b = MakeButton(c.flags);
+        b->SetStateFlag(Button::kHighlight, true);
+        b->SetStateFlag(Button::kPressed, true);
+        EXPECT_EQ(b->GetFrame(), c.pressedAndHovered) << c.flags;
+    }
+    // The same image again changes nothing.
+    button->SetFrame(3);
+    button->SetImage(image);
+    EXPECT_EQ(button->GetFrame(), 3);
+}
+
+TEST_F(ButtonTest, ImpossibleLabelFitEnds) {
+    // No room at all between the borders, and a label whose width never shrinks.
+    SmartPtr<Button> narrow = MakeButton("{}");
+    narrow->SetSize(20.0f, 20.0f);
+    narrow->SetBorders(15.0f, 15.0f, 0.0f, 0.0f);
+    SmartPtr<Label> label(new Label());
+    label->SetText("Start");
+    narrow->SetLabel(label);
+    EXPECT_EQ(narrow->GetLabel(), label);
+    EXPECT_EQ(label->GetParent(), narrow.Get());
+    EXPECT_EQ(label->GetAnchor().kind, AnchorPoint::Center);
+    EXPECT_GE(label->GetTextSize(), 1.0f);
+
+    // A new label makes the old one obsolete; unequal borders move it.
+    narrow->SetBorders(10.0f, 4.0f, 0.0f, 0.0f);
+    SmartPtr<Label> second(new Label());
+    narrow->SetLabel(second);
+    EXPECT_TRUE(label->IsObsolete());
+    EXPECT_FLOAT_EQ(second->GetX(), 3.0f);
+    narrow->SetCaption("Go");
+    EXPECT_EQ(narrow->GetText(), utf8string("Go"));
+}
+
+TEST_F(ButtonTest, LabelFromLuaAndScriptProperties) {
+    ObjectFactory factory(lua.State());
+    factory.RegisterFactory("Label", std::make_shared<Label::LabelFactory>());
+    LuaVar self = button->GetTable();
+    self["label"] = lua.Run("return { text = 'Play', normal = { text = 'Play!' } }");
+    ASSERT_TRUE(button->GetLabel());
+    EXPECT_EQ(button->GetLabel()->GetAlign(), eAlignCenter);
+    EXPECT_EQ(button->GetText(), utf8string("Play!"));
+    EXPECT_EQ(self.Get("text").ToString(), utf8string("Play!"));
+    self["text"] = "Again";
+    EXPECT_EQ(button->GetText(), utf8string("Again"));
+    EXPECT_EQ(self.Get("label"), button->GetLabel()->GetTable());
+
+    self["enabled"] = false;
+    EXPECT_FALSE(button->IsEnabled());
+    EXPECT_FALSE(self.Get("enabled").ToBoolean());
+    self["downScale"] = 0.9;
+    EXPECT_FLOAT_EQ(button->GetDownScale(), 0.9f);
+    lua.Run("return function(b) b:setSoundId('click', 'tick') end").Call(self);
+    EXPECT_EQ(button->GetSounds().Get("click").ToString(), utf8string("tick"));
+    button->SetSound("click", "");
+    EXPECT_TRUE(button->GetSounds().Get("click").IsNil());
+
+    // An onClick string is the body of a function of self that gives the handler.
+    SmartPtr<Button> scripted = MakeButton("{ onClick = 'return function(b) clicks = clicks + 100 end' }");
+    Press(150, 120);
+    Release(150, 120);
+    Deliver();
+    EXPECT_EQ(Clicks(), 100);
+    LuaVar description = lua.Run("return {}");
+    scripted->Describe(description);
+    EXPECT_EQ(description.Get("__onClickString").ToString(),
+              utf8string("return function(b) clicks = clicks + 100 end"));
+}
+
+TEST_F(ButtonTest, ResetKeepsTheLabelAndRestoresTheFlags) {
+    SmartPtr<Button> b = MakeButton("{ flash = 100, fireOnDown = true, hasHighlightFrame = false, sounds = { click = 'tick' } }");
+    SmartPtr<Label> label(new Label());
+    b->SetLabel(label);
+    b->Reset();
+    EXPECT_EQ(b->GetFlashDuration(), -1);
+    EXPECT_EQ(b->GetLabel(), label);
+    EXPECT_TRUE(b->GetSounds().IsTable());
+    EXPECT_TRUE(b->GetSounds().Get("click").IsNil());
+    LuaVar description = lua.Run("return {}");
+    b->Describe(description);
+    EXPECT_TRUE(description.Get("hasHighlightFrame").ToBoolean());
+}
+
+TEST_F(ButtonTest, DebugDumpWritesItsLines) {
+    std::string text;
+    DebugSink previous = SetDebugSink([&text](const std::string& t) { text += t; });
+    button->SetName("ok");
+    button->DebugDump();
+    SetDebugSink(previous);
+    EXPECT_NE(text.find("+++++Button: ok+++++\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\t m_FeedbackFlashDuration: -1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("+++++++++++++++++++\n"), std::string::npos) << text;
+}
