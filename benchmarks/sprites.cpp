@@ -1,0 +1,201 @@
+// One frame of 2,000 animated sprites at 1024 x 768: each plays its image's
+// frames, moves back and forth and fades in and out. The frame is what the
+// game's frame tasks do: the update task (node walk and animation tree), the
+// render task (the tree drawn into the back buffer and presented) and the
+// purge task. Separate runs time the update alone and the drawing alone.
+// Run it under a virtual display (xvfb-run -a -s "-screen 0 1280x1024x24");
+// with llvmpipe the wall time includes the software rasteriser's threads, the
+// CPU column is the main thread's own work per frame.
+
+#include <benchmark/benchmark.h>
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/framework/AnimTree.h"
+#include "engine/framework/GameNode.h"
+#include "engine/framework/TaskPurge.h"
+#include "engine/framework/TaskRender.h"
+#include "engine/framework/TaskTickUpdate.h"
+#include "engine/graphics/Image.h"
+#include "engine/graphics/ImageData.h"
+#include "engine/graphics/RendererOpenGLES2.h"
+#include "engine/math/Rand.h"
+#include "engine/modifiers/ModifierAlpha.h"
+#include "engine/modifiers/ModifierFrame.h"
+#include "engine/modifiers/ModifierLocationLine.h"
+#include "engine/widgets/Sprite.h"
+
+namespace {
+
+using namespace KX;
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kSprites = 2000;
+constexpr int kFrameMs = 16;
+
+class WindowRenderer : public RendererOpenGLES2 {
+public:
+    explicit WindowRenderer(GLFWwindow* window) : RendererOpenGLES2(nullptr), m_Window(window) {
+        WindowMetrics metrics;
+        metrics.framebufferWidth = metrics.unitWidth = kWidth;
+        metrics.framebufferHeight = metrics.unitHeight = kHeight;
+        SetWindowMetrics(metrics);
+    }
+
+protected:
+    void PresentFrame() override { glfwSwapBuffers(m_Window); }
+
+private:
+    GLFWwindow* m_Window;
+};
+
+struct Scene {
+    GLFWwindow* window = nullptr;
+    std::unique_ptr<WindowRenderer> renderer;
+    std::shared_ptr<AnimTree> tree;
+    SmartPtr<GameNode> root;
+    std::shared_ptr<Image> strip;
+    std::unique_ptr<TaskTickUpdate> update;
+    std::unique_ptr<TaskRender> render;
+    std::unique_ptr<TaskPurge> purge;
+
+    Scene() {
+        if (!glfwInit()) return;
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+        glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+        window = glfwCreateWindow(kWidth, kHeight, "sprites", nullptr, nullptr);
+        if (!window) return;
+        glfwMakeContextCurrent(window);
+        glfwSwapInterval(0);
+        renderer = std::make_unique<WindowRenderer>(window);
+        renderer->Initialize();
+        renderer->Reset();
+
+        // Eight 32 x 32 frames on one 128 x 64 sheet.
+        auto data = renderer->CreateImageData("strip", 1, 128, 64, RGBA_32_8888, 0, true);
+        data->Lock(Lockable::kWrite);
+        for (uint32_t i = 0; i < data->GetPixelsSize(); i += 4) {
+            const uint8_t px[4] = {uint8_t(i * 3), uint8_t(i >> 5), uint8_t(255 - (i >> 7)), 255};
+            std::memcpy(data->GetPixels() + i, px, 4);
+        }
+        data->Unlock();
+        strip = std::make_shared<Image>(data, 8, 4);
+
+        tree = std::make_shared<AnimTree>(nullptr);
+        AnimTree::SetGlobal(tree);
+        root = SmartPtr<GameNode>(new GameNode("root"));
+        Rand rand(7);
+        for (int i = 0; i < kSprites; ++i) {
+            const float x = rand.NextFloat() * float(kWidth - 32) + 16.0f;
+            const float y = rand.NextFloat() * float(kHeight - 32) + 16.0f;
+            Sprite* s = new Sprite(x, y, strip);
+            s->SetAnchorKind(AnchorPoint::Center);
+            root->AddChild(s);
+            Animate(s, int(rand.NextBits(8)));
+        }
+        update = std::make_unique<TaskTickUpdate>(root, tree);
+        render = std::make_unique<TaskRender>(root, renderer.get());
+        purge = std::make_unique<TaskPurge>(root, tree, renderer.get());
+    }
+
+    // Frames, a move there and back, a fade out and in: all without end.
+    void Animate(Sprite* s, int phase) {
+        auto frames = ModifierFrame::Create(s, 60 + phase % 40, -1, ModifierFrame::kForward, ModifierFrame::kLoop);
+        auto move = std::make_shared<ModifierLocationLine>(float(40 + phase % 60), float(phase % 30), 900 + phase * 4,
+                                                           true, Easing(1));
+        move->SetRepeatCount(0);
+        move->SetAlternate(true);
+        auto fade = std::make_shared<ModifierAlpha>(1.0f, 0.2f, 700 + phase * 3);
+        fade->SetRepeatCount(0);
+        fade->SetAlternate(true);
+        for (const Modifier::Ptr& m : {Modifier::Ptr(frames), Modifier::Ptr(move), Modifier::Ptr(fade)}) {
+            m->SetClient(s);
+            tree->AtEnd(m);
+        }
+    }
+
+    ~Scene() {
+        update.reset();
+        render.reset();
+        purge.reset();
+        root = nullptr;
+        AnimTree::SetGlobal(nullptr);
+        tree.reset();
+        strip.reset();
+        renderer.reset();
+        if (window) glfwDestroyWindow(window);
+    }
+
+    bool Ready() const { return renderer != nullptr; }
+
+    void Update() {
+        update->Update(kFrameMs);
+        purge->Update(kFrameMs);
+    }
+
+    void Draw() {
+        render->Update(kFrameMs);
+        glfwPollEvents();
+    }
+};
+
+void Report(benchmark::State& state) {
+    state.counters["sprites"] = double(kSprites);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The whole frame: update, draw and present, purge.
+void BM_SpritesFrame(benchmark::State& state) {
+    Scene scene;
+    if (!scene.Ready()) {
+        state.SkipWithError("no OpenGL window (run under xvfb-run)");
+        return;
+    }
+    scene.Update();
+    scene.Draw();  // textures uploaded, programs made current
+    glFinish();
+    for (auto _ : state) {
+        scene.Update();
+        scene.Draw();
+    }
+    glFinish();
+    Report(state);
+}
+BENCHMARK(BM_SpritesFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The update and purge tasks alone: node walk, 6,000 modifiers, purge.
+void BM_SpritesUpdate(benchmark::State& state) {
+    Scene scene;
+    if (!scene.Ready()) {
+        state.SkipWithError("no OpenGL window (run under xvfb-run)");
+        return;
+    }
+    for (auto _ : state) scene.Update();
+    Report(state);
+}
+BENCHMARK(BM_SpritesUpdate)->Unit(benchmark::kMillisecond);
+
+// The render task alone: the tree drawn into the back buffer and presented.
+void BM_SpritesDraw(benchmark::State& state) {
+    Scene scene;
+    if (!scene.Ready()) {
+        state.SkipWithError("no OpenGL window (run under xvfb-run)");
+        return;
+    }
+    scene.Update();
+    scene.Draw();
+    glFinish();
+    for (auto _ : state) scene.Draw();
+    glFinish();
+    Report(state);
+}
+BENCHMARK(BM_SpritesDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
