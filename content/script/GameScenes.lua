@@ -1,6 +1,6 @@
 -- The game's part of the demo's scenes. The splash gains a sparkle of fairy
--- dust beside the title, a pop when it appears and a button to the map; the
--- map is still an empty scene.
+-- dust in the sky left of the hospital, a pop when it appears and a button to
+-- the map; the map is still an empty scene.
 scenes = scenes or {}
 
 local splash = scenes.splash
@@ -12,8 +12,8 @@ if splash then
         library = "effects",
         section = "particles",
         emitter = "fairy_dust",
-        x = 200,
-        y = 120,
+        x = 100,
+        y = 300,
         loop = true,
     })
     table.insert(splash.children, {
