@@ -1,22 +1,14 @@
 #include "engine/modifiers/ModifierColor.h"
 
-#if __has_include("engine/widgets/Label.h")
 #include "engine/widgets/Label.h"
-#define KX_COLOR_HAS_LABEL 1
-#else
-// Until the label class exists a layer colour has nothing to go to.
-#define KX_COLOR_HAS_LABEL 0
-#endif
 
 namespace KX {
 
 namespace {
 
-#if KX_COLOR_HAS_LABEL
 // Layer colours belong to labels only: any other client takes no start and
 // gets nothing written, as if it had no render state.
 Label* LabelOf(GraphicsSettings* target) { return dynamic_cast<Label*>(target); }
-#endif
 
 }  // namespace
 
@@ -49,12 +41,11 @@ void ModifierColor::Start() {
         m_StartColor = target->GetColor();
         return;
     }
-#if KX_COLOR_HAS_LABEL
+    // The label gets at least layer + 1 colours, new ones opaque white.
     if (Label* label = LabelOf(target)) {
         label->EnsureLayerCount(m_Layer + 1);
         m_StartColor = label->GetLayerColor(m_Layer);
     }
-#endif
 }
 
 void ModifierColor::Finish() {
@@ -67,9 +58,7 @@ void ModifierColor::Apply(float fraction) {
     if (!target) return;
     const Color color = m_StartColor + (m_EndColor - m_StartColor) * fraction;
     if (m_Layer >= 0) {
-#if KX_COLOR_HAS_LABEL
         if (Label* label = LabelOf(target)) label->SetLayerColor(color, m_Layer);
-#endif
         return;
     }
     if (m_WithAlpha) {

@@ -6,10 +6,12 @@
 
 #include "engine/core/LocalizedText.h"
 #include "engine/framework/AnimTree.h"
+#include "engine/framework/Application.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageData.h"
 #include "engine/graphics/ImageFrame.h"
+#include "engine/io/DataManager.h"
 #include "engine/modifiers/ModifierFrame.h"
 #include "engine/modifiers/ModifierScript.h"
 #include "engine/script/LuaStackGuard.h"
@@ -27,8 +29,15 @@ constexpr float kEmptySize = 0.001f;
 
 const char* const kFrameDirectionNames[] = {"forward", "backward", nullptr};
 
-// The texts of the application's language; nothing before there is one.
-bool HasApplicationTexts() { return LuaState::GetMain() != nullptr; }
+// Texts are the application's: before there is one, nothing is looked up.
+bool HasApplicationTexts() { return Application::GetMain() != nullptr; }
+
+// The localised text of an id (the data manager's lookup).
+utf8string ApplicationText(const utf8string& id) {
+    Application* app = Application::GetMain();
+    if (app && app->GetDataManager()) return app->GetDataManager()->GetText(id);
+    return GetFormatText(id);
+}
 
 }  // namespace
 
@@ -509,7 +518,7 @@ void Sprite::Setup(const LuaVar& description) {
     bool flag = false;
     if (description.TryGetBool("autoSize", flag)) m_AutoSize = flag;
     const LuaVar tooltip = description.Get("tooltip");
-    if (tooltip.ToBoolean() && HasApplicationTexts()) SetTooltip(GetFormatText(tooltip.AsString()));
+    if (tooltip.ToBoolean() && HasApplicationTexts()) SetTooltip(ApplicationText(tooltip.AsString()));
     float number = 0.0f;
     if (description.TryGetFloat("width", number)) SetWidth(number);
     if (description.TryGetFloat("height", number)) SetHeight(number);
@@ -656,7 +665,7 @@ void SetClipRect(Sprite* self, const LuaVar& value) {
 }
 
 void SetTooltipById(Sprite* self, const utf8string& id) {
-    if (HasApplicationTexts()) self->SetTooltip(GetText(id));
+    if (HasApplicationTexts()) self->SetTooltip(ApplicationText(id));
 }
 
 }  // namespace

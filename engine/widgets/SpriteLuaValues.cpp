@@ -5,8 +5,10 @@
 #include <unordered_map>
 
 #include "engine/core/BaseObject.h"
+#include "engine/framework/Application.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageFrame.h"
+#include "engine/io/ResourceManager.h"
 #include "engine/script/LuaStackGuard.h"
 #include "engine/script/LuaState.h"
 
@@ -80,10 +82,12 @@ ObjectValue ImageFromLua(const LuaVar& value, std::shared_ptr<Image>& out) { ret
 
 ObjectValue FrameFromLua(const LuaVar& value, std::shared_ptr<ImageFrame>& out) { return FromLua(value, out); }
 
-std::shared_ptr<Image> FindImageResource(const utf8string&) {
+std::shared_ptr<Image> FindImageResource(const utf8string& name) {
     // Image resources come from the application's resource manager; without
     // one no name gives an image.
-    return nullptr;
+    Application* app = Application::GetMain();
+    if (!app || !app->GetResourceManager()) return nullptr;
+    return app->GetResourceManager()->GetImage(name);
 }
 
 }  // namespace SpriteLua

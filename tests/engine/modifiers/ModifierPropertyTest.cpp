@@ -9,6 +9,7 @@
 #include "engine/modifiers/ModifierScale.h"
 #include "engine/modifiers/ModifierSkew.h"
 #include "engine/modifiers/ModifierVisible.h"
+#include "engine/widgets/Label.h"
 #include "tests/engine/modifiers/SpriteModifierSupport.h"
 
 namespace {
@@ -98,6 +99,19 @@ TEST(ModifierColor, WithoutAlphaOnlyTheHueChanges) {
     a.Run(std::make_shared<ModifierColor>(Color(0.0f, 0.0f, 0.0f, 1.0f), 100, true));
     a.Frames(100);
     EXPECT_EQ(a.sprite->GetColor(), Color(0.0f, 0.0f, 0.0f, 1.0f));
+
+    // A label's layer: the label gets the layers up to it, opaque white, first.
+    SpriteBench t;
+    SmartPtr<Label> label(new Label());
+    t.root->AddChild(label.Get());
+    auto layer = t.Run(std::make_shared<ModifierColor>(Color(1.0f, 1.0f, 0.0f, 0.0f), 2, 100, true), label.Get());
+    t.Frames(50);
+    ASSERT_EQ(label->GetLayerColors().Count(), 3);
+    EXPECT_EQ(label->GetLayerColors()[0], Color::White);
+    EXPECT_EQ(label->GetLayerColors()[2], Color(1.0f, 1.0f, 0.5f, 0.5f));
+    t.Frames(50);
+    EXPECT_EQ(label->GetLayerColors()[2], Color(1.0f, 1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(label->GetColor(), Color::White);
 
     // A layer colour on a client that is no label is neither read nor written.
     SpriteBench l;

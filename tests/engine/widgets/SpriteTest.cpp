@@ -156,7 +156,6 @@ TEST(Sprite, SetupReadsItsKeysInOrder) {
     SpriteWorld w;
     auto image = SizedImage(3, 100, 50);
     w.Expose("picture", image);
-    w.Run("texts = { TIP = 'A hint' }");
     Sprite* s = w.Make(
         "{ class = 'Sprite', x = 10, y = 20, anchor = 'center', image = picture, currentFrame = 2, "
         "tooltip = 'TIP', height = 80 }");
@@ -168,8 +167,8 @@ TEST(Sprite, SetupReadsItsKeysInOrder) {
     EXPECT_EQ(s->GetSize(), Pointf(100.0f, 80.0f));
     EXPECT_EQ(s->GetAnchor().x, 50.0f);
     EXPECT_EQ(s->GetAnchor().y, 40.0f);
-    // The tooltip is the text of the id.
-    EXPECT_EQ(s->GetTooltip(), KX::utf8string("A hint"));
+    // Without an application no text is looked up: the property's text stays.
+    EXPECT_EQ(s->GetTooltip(), KX::utf8string("TIP"));
 
     // A shape wins over the size; the anchor is not resolved again.
     Sprite* shaped = w.Make("{ class = 'Sprite', image = picture, anchor = 'center', shape = { 0, 0, 10, 10 } }");
