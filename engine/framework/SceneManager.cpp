@@ -269,7 +269,9 @@ void SceneManager::ShowLoadingScene() {
         KX_LOG_ERROR("scene '%s' not found", kLoadingScene);
         return;
     }
-    if (Sprite* bar = m_LoadingScene->FindChild<Sprite>("barFilled", true)) bar->SetClipRect(Rectf(0.0f, 0.0f, 0.0f, 0.0f));
+    // The progress bar starts empty.
+    if (Sprite* bar = m_LoadingScene->FindChild<Sprite>("barFilled", true))
+        bar->SetClipRect(Rectf(0.0f, 0.0f, 0.0f, 0.0f));
     if (m_ActiveScene) {
         m_ActiveScene->Deactivate();
         m_ActiveScene->SetObsolete(true);

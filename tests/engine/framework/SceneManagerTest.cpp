@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/framework/Application.h"
+#include "engine/framework/GameTree.h"
 #include "engine/framework/GameWindowGLFW.h"
 #include "engine/modifiers/ModifierRoot.h"
+#include "tests/engine/framework/ApplicationTestSupport.h"
 #include "tests/engine/framework/GameWindowTestSupport.h"
 #include "tests/engine/framework/SceneTestSupport.h"
 #include "tests/engine/modifiers/RecordingModifier.h"
@@ -331,6 +334,42 @@ TEST(SceneManagerCloseTest, TheActiveSceneAnswersTheWindowsCloseRequest) {
     window.OnCloseRequest();
     EXPECT_FALSE(running);
     EXPECT_EQ(world.Active()->cancels, 1);
+}
+
+// --- inside the application ---
+
+// The command script's "SceneManager" entry makes the manager with the
+// application's tree, animation tree, data manager and object factory, and
+// the scene factory makes scenes for it; a dialog asks the active scene to
+// remove it.
+TEST(SceneManagerApplicationTest, TheCommandsMakeTheManagerAndADialogLeavesTheActiveScene) {
+    KX::test::ContentFolder content;
+    content.WriteScript("");
+    KX::Application application("script/Application.lua");
+    ASSERT_TRUE(application.DetermineWorkingDirectory("script/Application.lua"));
+    application.InitScripting();
+    KX::LuaState* lua = application.GetLuaState().get();
+    for (const char* entry : {"{ name = 'GameTree' }", "{ name = 'AnimTree' }", "{ name = 'Lua' }",
+                              "{ name = 'SceneManager' }", "{ name = 'activateScene', scene = 'splash' }"})
+        application.ParseCommand(lua->DoString(std::string("return ") + entry));
+    const std::shared_ptr<KX::SceneManager>& manager = application.GetSceneManager();
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->GetScenesNode()->GetParent(), application.GetTreeRoot().Get());
+    lua->DoString("scenes = { splash = { class = 'Scene' } }\n"
+                  "dialogs = { note = { class = 'Dialog', width = 100, height = 50 } }");
+
+    manager->Update(16);
+    const SmartPtr<KX::Scene> scene = manager->GetActiveScene();
+    ASSERT_TRUE(scene);
+    EXPECT_TRUE(scene->IsActive());
+    EXPECT_EQ(scene->GetManager(), manager.get());
+
+    SmartPtr<KX::Dialog> dialog = scene->CreateDialog("note");
+    ASSERT_TRUE(dialog);
+    scene->ShowDialog(dialog);
+    dialog->RemoveFromScene();
+    EXPECT_FALSE(scene->HasDialog("note"));
+    EXPECT_TRUE(dialog->IsObsolete());
 }
 
 }  // namespace
