@@ -9,6 +9,7 @@
 
 #include "engine/framework/AnimTree.h"
 #include "engine/modifiers/ModifierFrame.h"
+#include "engine/widgets/Button.h"
 #include "tests/engine/widgets/SpriteTestSupport.h"
 
 namespace {
@@ -269,6 +270,29 @@ TEST(Sprite, EventsAndChildCommandsReachTheScript) {
     EXPECT_EQ(w.Run("return handled").ToString(), KX::utf8string("ok:true"));
     s->HandleChildCommand(nullptr);
     EXPECT_EQ(w.Run("return handled").ToString(), KX::utf8string(":false"));
+}
+
+TEST(Sprite, ChildCommandsConnectOnlyUnsetClickHandlers) {
+    SpriteWorld w;
+    Sprite* panel = w.Make("{ class = 'Sprite', name = 'panel' }");
+    w.script.State()->GetGlobals()["panel"] = panel->GetTable();
+    w.Run("heard = {}; panel.handleCommand = function(self, name) heard[#heard + 1] = name end");
+    SmartPtr<KX::Button> ok(new KX::Button());
+    ok->SetName("ok");
+    SmartPtr<KX::Button> own(new KX::Button());
+    own->SetName("own");
+    panel->AddChild(ok.Get());
+    panel->AddChild(own.Get());
+    w.script.State()->GetGlobals()["ok"] = ok->GetTable();
+    w.script.State()->GetGlobals()["own"] = own->GetTable();
+    w.Run("own.onClick = function() heard[#heard + 1] = 'own handler' end");
+    panel->ConnectChildCommands(panel);
+    w.Run("ok.onClick(); own.onClick()");
+    EXPECT_EQ(w.Run("return table.concat(heard, ',')").ToString(), KX::utf8string("ok,own handler"));
+    // A handler that outlives its panel does nothing.
+    panel->SetObsolete(true);
+    KX::GameNode::PurgeObsolete(w.root.Get());
+    w.Run("ok.onClick()");
 }
 
 TEST(Sprite, DestroyedSpriteEndsItsModifiers) {
