@@ -2,11 +2,13 @@
 
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/GameNode.h"
+#include "engine/framework/Scene.h"
 #include "engine/framework/Message.h"
 #include "engine/framework/MessageTypes.h"
 #include "engine/platform/PlatformIdentity.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaVar.h"
+#include "engine/widgets/Dialog.h"
 #include "engine/widgets/Sprite.h"
 
 
@@ -31,17 +33,13 @@ SmartPtr<GameNode> DataManager::CreateBlueprint(const utf8string& name) {
     return CreateFromTable("blueprints", "@blueprints.", name);
 }
 
-#if KX_DATA_HAS_DIALOG
 SmartPtr<Dialog> DataManager::CreateDialog(const utf8string& name) {
     return SmartPtrCast<Dialog>(CreateFromTable("dialogs", "@dialogs.", name));
 }
-#endif
 
-#if KX_DATA_HAS_SCENE
 SmartPtr<Scene> DataManager::CreateScene(const utf8string& name) {
     return SmartPtrCast<Scene>(CreateFromTable("scenes", "@scenes.", name));
 }
-#endif
 
 bool DataManager::FindText(const utf8string& id, utf8string* out) const {
     if (!m_State) return false;

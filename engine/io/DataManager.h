@@ -10,27 +10,14 @@
 #include "engine/core/utf8string.h"
 #include "engine/framework/iMessageListener.h"
 
-// Dialogs and scenes are built on top of this library; their creators exist
-// once their classes do.
-#if __has_include("engine/widgets/Dialog.h")
-#include "engine/widgets/Dialog.h"
-#define KX_DATA_HAS_DIALOG 1
-#else
-#define KX_DATA_HAS_DIALOG 0
-#endif
-#if __has_include("engine/framework/Scene.h")
-#include "engine/framework/Scene.h"
-#define KX_DATA_HAS_SCENE 1
-#else
-#define KX_DATA_HAS_SCENE 0
-#endif
-
 namespace KX {
 
+class Dialog;
 class GameNode;
 class LuaState;
 class Message;
 class ObjectFactory;
+class Scene;
 
 class DataManager : public iMessageListener {
 public:
@@ -40,14 +27,10 @@ public:
 
     // Any object made from blueprints[name]; empty when none was made.
     SmartPtr<GameNode> CreateBlueprint(const utf8string& name);
-#if KX_DATA_HAS_DIALOG
     // Only a KX::Dialog (or derived) from dialogs[name]; another object is released.
     SmartPtr<Dialog> CreateDialog(const utf8string& name);
-#endif
-#if KX_DATA_HAS_SCENE
     // Only a KX::Scene (or derived) from scenes[name]; another object is released.
     SmartPtr<Scene> CreateScene(const utf8string& name);
-#endif
 
     // texts[id], else texts[id .. "_WIN"]; only strings count. Empty when neither.
     utf8string GetText(const utf8string& id) const;

@@ -359,17 +359,17 @@ void Label::Setup(const LuaVar& description) {
     Sprite::Setup(description);
     if (!description.IsTable()) return;
 
-    // Layers 0 to 2 always; later ones while they have a colour (or an alpha).
+    // Layers 0 to 2 always; from 3 on while they have a colour (or an alpha).
     for (int i = 0;; ++i) {
         const LuaVar color = description.Get(Indexed("color", i));
         const bool hasColor = color.IsNumber() || color.IsTable() || color.IsString();
         if (hasColor) SetLayerColor(Color(color), i);
-        if (i >= 2 && !hasColor) break;
+        if (i >= 3 && !hasColor) break;
     }
     for (int i = 0;; ++i) {
         const LuaVar alpha = description.Get(Indexed("alpha", i));
         if (alpha.IsNumber()) SetLayerAlpha(static_cast<float>(alpha.ToNumber()), i);
-        if (i >= 2 && !alpha.IsNumber()) break;
+        if (i >= 3 && !alpha.IsNumber()) break;
     }
 
     const int wrap = OptionOf(description.Get("wrapStyle"), kWrapStyleNames);

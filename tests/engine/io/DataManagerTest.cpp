@@ -6,7 +6,9 @@
 #include "engine/framework/GameNode.h"
 #include "engine/framework/Message.h"
 #include "engine/framework/MessageTypes.h"
+#include "engine/framework/Scene.h"
 #include "engine/io/DataManager.h"
+#include "engine/widgets/Dialog.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/widgets/Sprite.h"
 #include "tests/support/ScriptTestState.h"
@@ -39,14 +41,16 @@ protected:
             [](const utf8string&, const utf8string&, KX::MessageBoxKind) { return KX::MessageBoxResults::Ok; });
         factory.RegisterFactory("CountedNode", std::make_shared<KX::FactoryFor<CountedNode>>());
         factory.RegisterFactory("Sprite", std::make_shared<KX::Sprite::SpriteFactory>());
+        factory.RegisterFactory("Dialog", std::make_shared<KX::Dialog::DialogFactory>());
+        factory.RegisterFactory("Scene", std::make_shared<KX::Scene::SceneFactory>());
         lua.Run(
             "texts = { PLAIN = 'plain', BOTH = 'plain wins', BOTH_WIN = 'platform', ONLY_WIN = 'platform only',"
             "          NUMBER = 12, TABLE = {}, EMPTY = '' }\n"
             "blueprints = { pill = { class = 'CountedNode', name = 'pill' }, broken = 'not a table',"
             "               badge = { class = 'Sprite' },"
             "               nameless = { class = 'NoSuchClass' } }\n"
-            "dialogs = { plain = { class = 'CountedNode' } }\n"
-            "scenes = { menu = { class = 'CountedNode' } }");
+            "dialogs = { plain = { class = 'CountedNode' }, sprite = { class = 'Sprite' }, pause = { class = 'Dialog' } }\n"
+            "scenes = { menu = { class = 'CountedNode' }, map = { class = 'Scene' } }");
     }
     ~DataManagerTest() override { KX::SetMessageBoxHandler(previousHandler); }
 
@@ -96,17 +100,24 @@ TEST_F(DataManagerTest, BlueprintsAreMadeByClassName) {
     EXPECT_EQ(static_cast<KX::Sprite*>(badge.Get())->GetTooltip(), utf8string("@blueprints.badge"));
 }
 
-#if KX_DATA_HAS_DIALOG && KX_DATA_HAS_SCENE
 TEST_F(DataManagerTest, DialogsAndScenesKeepOnlyTheirOwnClasses) {
     // A plain node is neither a dialog nor a scene: it is made and released.
     EXPECT_FALSE(data.CreateDialog("plain"));
     EXPECT_FALSE(data.CreateScene("menu"));
     EXPECT_EQ(CountedNode::live, 0);
+    EXPECT_FALSE(data.CreateDialog("sprite"));
     // The tables are not mixed up.
     EXPECT_FALSE(data.CreateDialog("menu"));
+    EXPECT_FALSE(data.CreateDialog("map"));
     EXPECT_FALSE(data.CreateScene("plain"));
+
+    KX::SmartPtr<KX::Dialog> dialog = data.CreateDialog("pause");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->GetTooltip(), utf8string("@dialogs.pause"));
+    KX::SmartPtr<KX::Scene> scene = data.CreateScene("map");
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->GetTooltip(), utf8string("@scenes.map"));
 }
-#endif
 
 TEST_F(DataManagerTest, WithoutAStateNothingIsMade) {
     KX::DataManager none(&factory, nullptr);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,12 +20,16 @@
 #include "engine/framework/Message.h"
 #include "engine/framework/MessageTypes.h"
 #include "engine/framework/MouseMessageData.h"
+#include "engine/graphics/Font.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/RendererOpenGLES2.h"
+#include "engine/io/ArchiveFile.h"
 #include "engine/graphics/Mask.h"
 #include "engine/platform/DebugOutput.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/Callback.h"
+#include "tests/support/GLWindow.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/RecordingRenderer.h"
 #include "tests/support/ScriptTestState.h"
@@ -373,4 +379,39 @@ TEST_F(ButtonTest, DebugDumpWritesItsLines) {
     EXPECT_NE(text.find("+++++Button: ok+++++\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\t m_FeedbackFlashDuration: -1\n"), std::string::npos) << text;
     EXPECT_NE(text.find("+++++++++++++++++++\n"), std::string::npos) << text;
+}
+
+TEST_F(ButtonTest, LabelShrinksInStepsOfTwoUntilItFits) {
+    TestSupport::GLWindow window(64, 64);
+    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
+    FILE* handle = std::fopen("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "rb");
+    if (!handle) GTEST_SKIP() << "DejaVu Sans is not installed";
+    RendererOpenGLES2 gl(nullptr);
+    ASSERT_EQ(gl.Initialize(), 0);
+    ASSERT_EQ(gl.Reset(), 0);
+    auto font = std::make_shared<Font>(32.0f);
+    font->LoadFace(std::make_shared<ArchiveFile>(nullptr, "DejaVuSans.ttf", ArchiveFile::kDisk, handle, nullptr));
+    font->SetupLayers(0, 0);
+
+    SmartPtr<Label> label(new Label());
+    label->SetTextSize(32.0f);
+    label->SetFont(font);
+    label->SetText("Continue");
+    const float room = 100.0f - 10.0f - 10.0f;
+    ASSERT_GT(label->GetWidth(), room);
+    // A button of its own, gone before the renderer its glyph pages belong to.
+    SmartPtr<Button> framed(new Button(0.0f, 0.0f, image));
+    framed->SetAutoSize(false);
+    framed->SetSize(100.0f, 50.0f);
+    framed->SetBorders(10.0f, 10.0f, 0.0f, 0.0f);
+    framed->SetLabel(label);
+    EXPECT_LE(label->GetWidth(), room);
+    // The step before was still too wide.
+    const float size = label->GetTextSize();
+    EXPECT_EQ(std::fmod(32.0f - size, 2.0f), 0.0f);
+    SmartPtr<Label> probe(new Label());
+    probe->SetTextSize(size + 2.0f);
+    probe->SetFont(font);
+    probe->SetText("Continue");
+    EXPECT_GT(probe->GetWidth(), room);
 }

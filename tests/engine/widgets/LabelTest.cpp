@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/ObjectFactory.h"
+#include "engine/framework/AnimTree.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/RendererOpenGLES2.h"
 #include "engine/io/ArchiveFile.h"
@@ -226,16 +227,16 @@ TEST_F(LabelTest, NewlineEscapesAndTextIds) {
 TEST_F(LabelTest, DescriptionKeys) {
     SmartPtr<Label> label = MakeLabel("Hi");
     label->Setup(lua.Run("return { align = 'right', alignH = 'center', wrapStyle = 'nonsense', color1 = 'red', "
-                         "alpha3 = 0.5, maxWidth = -5, textSize = 32 }"));
+                         "alpha3 = 0.5, alpha5 = 0.5, maxWidth = -5, textSize = 32 }"));
     EXPECT_EQ(label->GetAlign(), eAlignRight);
     EXPECT_EQ(label->GetWrapStyle(), eWrapAuto);
     EXPECT_FLOAT_EQ(label->GetMaxWidth(), 0.0f);
     EXPECT_EQ(label->GetLayerColor(1), Color::Red);
-    // Layers after 2 only while they continue: alpha3 without alpha2 is not read.
-    EXPECT_EQ(label->GetLayerColors().Count(), 2);
-    label->Setup(lua.Run("return { alignH = 'center', alpha2 = 0.25, alpha3 = 0.5 }"));
-    EXPECT_EQ(label->GetAlign(), eAlignCenter);
+    // Layers from 3 on only while they continue: alpha5 after a missing alpha4 is not read.
+    EXPECT_EQ(label->GetLayerColors().Count(), 4);
     EXPECT_FLOAT_EQ(label->GetLayerAlpha(3), 0.5f);
+    label->Setup(lua.Run("return { alignH = 'center' }"));
+    EXPECT_EQ(label->GetAlign(), eAlignCenter);
 
     SmartPtr<Label> red = MakeLabel("Hi");
     red->SetLayerColor(Color::Red, 0);
@@ -305,4 +306,26 @@ TEST_F(LabelTest, ToStringShowsTheEscapedText) {
     SmartPtr<Label> label = MakeLabel("a\\nb\tc");
     const std::string text = label->ToString().Bytes();
     EXPECT_NE(text.find(" \"a\\nb\\tc\"; "), std::string::npos) << text;
+}
+
+TEST_F(LabelTest, TextAndLayerColourKeywords) {
+    SmartPtr<Label> label = MakeLabel("Hi");
+    auto owned = std::make_shared<AnimTree>(lua.State());
+    AnimTree& tree = *owned;
+    // Without a duration both are function modifiers; the colour name keeps the alpha.
+    label->CreateModifier(tree, lua.Run("return { text = 'Later', layerColor = 'red', layer = 1 }"), 0);
+    EXPECT_EQ(label->GetText(), utf8string("Hi"));
+    tree.Advance(16);
+    EXPECT_EQ(label->GetText(), utf8string("Later"));
+    EXPECT_EQ(label->GetLayerColor(1), Color::Red);
+
+    // With a duration the colour blends over time, alpha included for a table with "a".
+    auto second = std::make_shared<AnimTree>(lua.State());
+    std::shared_ptr<Modifier> blend =
+        label->CreateModifier(*second, lua.Run("return { layerColor = { a = 0, r = 1, g = 1, b = 1 } }"), 100);
+    ASSERT_TRUE(blend);
+    second->Advance(50);
+    EXPECT_NEAR(label->GetLayerAlpha(0), 0.5f, 0.05f);
+    second->Advance(60);
+    EXPECT_FLOAT_EQ(label->GetLayerAlpha(0), 0.0f);
 }
