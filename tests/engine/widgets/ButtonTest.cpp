@@ -20,7 +20,9 @@
 #include "engine/framework/Message.h"
 #include "engine/framework/MessageTypes.h"
 #include "engine/framework/MouseMessageData.h"
+#include "engine/framework/TaskRender.h"
 #include "engine/graphics/Font.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/RendererOpenGLES2.h"
 #include "engine/io/ArchiveFile.h"
@@ -414,4 +416,45 @@ TEST_F(ButtonTest, LabelShrinksInStepsOfTwoUntilItFits) {
     probe->SetFont(font);
     probe->SetText("Continue");
     EXPECT_GT(probe->GetWidth(), room);
+}
+
+TEST_F(ButtonTest, FlashPassAndDownScaleDraw) {
+    auto target = std::make_shared<test::RecordingTarget>(&renderer, 1024, 768);
+    renderer.SetRenderTarget(target);
+    std::shared_ptr<Graphics> g = renderer.GetBackBufferGraphics();
+    SmartPtr<Button> b = MakeButton("{ flash = 300 }");
+    Press(150, 120);
+    Release(150, 120);
+    Deliver();
+    // 25 ms in: the triangle wave stands at 0.5.
+    b->Tick(25);
+    EXPECT_FLOAT_EQ(b->GetCurrentFeedbackAlpha(), 0.5f);
+
+    ASSERT_TRUE(g->Begin());
+    TaskRender::RenderNode(b.Get(), *g);
+    EXPECT_EQ(g->GetCommandCount(), 2);
+    g->End();
+    ASSERT_EQ(renderer.draws.size(), 2u);
+    EXPECT_EQ(renderer.draws[1].command.blendMode, 1);
+    // Drawn once more at alpha x feedback squared.
+    EXPECT_EQ(renderer.draws[1].vertices[0].color >> 24, 64u);
+    EXPECT_FLOAT_EQ(b->GetColor().alpha, 1.0f);
+    EXPECT_EQ(b->GetBlendMode(), 0);
+
+    // Pressed and hovered with a down-scale: drawn at half size around the middle, then restored.
+    b->Tick(300);
+    SmartPtr<Button> small = MakeButton("{}");
+    small->SetDownScale(0.5f);
+    small->SetStateFlag(Button::kHighlight | Button::kPressed, true);
+    renderer.ClearRecords();
+    ASSERT_TRUE(g->Begin());
+    TaskRender::RenderNode(small.Get(), *g);
+    g->End();
+    ASSERT_EQ(renderer.draws.size(), 1u);
+    const std::vector<PackedVertex>& v = renderer.draws[0].vertices;
+    EXPECT_FLOAT_EQ(v[0].x, 125.0f);
+    EXPECT_FLOAT_EQ(v[0].y, 112.5f);
+    EXPECT_FLOAT_EQ(v[2].x, 175.0f);
+    EXPECT_FLOAT_EQ(small->GetScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(small->GetX(), 100.0f);
 }
