@@ -9,9 +9,10 @@ dialogs.engine_error = {
     image = "dialog_panel:default",
     children = {
         labelAt("ENGINE_ERROR_HEADER", "main_font:fonts", 300, 22,
-                { name = "header", textSize = 24, align = "center", color0 = "white" }),
+                { name = "header", textSize = 24, align = "center", anchor = "top", color0 = "white" }),
         labelAt(nil, "main_font:fonts", 300, 130,
-                { name = "message", textSize = 24, align = "center", maxWidth = 520, color0 = "black" }),
+                { name = "message", textSize = 24, align = "center", anchor = "top", maxWidth = 520,
+                  color0 = "black" }),
         {
             class = "Button",
             name = "button_ok",
@@ -20,7 +21,7 @@ dialogs.engine_error = {
             y = 250,
             children = {
                 labelAt("ENGINE_ERROR_OK", "main_font:fonts", 120, 22,
-                        { name = "label", textSize = 24, align = "center", color0 = "white" }),
+                        { name = "label", textSize = 24, align = "center", anchor = "top", color0 = "white" }),
             },
         },
     },

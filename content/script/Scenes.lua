@@ -9,9 +9,9 @@ scenes.splash = {
         spriteAt("splash_background:splash", 0, 0, { name = "background" }),
         spriteAt("nurse_walk:splash", 820, 480, { name = "nurse", frameTime = 150 }),
         labelAt("SPLASH_TITLE", "main_font:fonts", 512, 40,
-                { name = "title", textSize = 48, align = "center", color0 = "white" }),
+                { name = "title", textSize = 48, align = "center", anchor = "top", color0 = "white" }),
         labelAt("SPLASH_HINT", "main_font:fonts", 512, 700,
-                { name = "hint", textSize = 24, align = "center", color0 = "white" }),
+                { name = "hint", textSize = 24, align = "center", anchor = "top", color0 = "white" }),
     },
     onActivate = function(self)
         local hint = self.getChild and self:getChild("hint")

@@ -36,6 +36,7 @@
 #include "engine/script/LuaWrapper.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/SoundServices.h"
+#include "engine/widgets/WidgetServices.h"
 
 namespace KX {
 
@@ -69,6 +70,7 @@ Application::~Application() {
 #endif
     m_InstanceLock.reset();
     SetSoundServices(SoundServices());
+    SetWidgetServices(WidgetServices());
     SaveFolder::SetSource(nullptr);
     SetPathApplicationNameSource(nullptr);
     SetLanguageSettingSource(nullptr);
@@ -337,6 +339,20 @@ void Application::UpdateServices() {
         return window ? window->GetUnitWidth() : 0.0f;
     };
     SetSoundServices(sound);
+
+    WidgetServices widgets;
+    widgets.getFont = [this](const utf8string& name, float size) -> std::shared_ptr<Font> {
+        return m_ResourceManager ? m_ResourceManager->GetFont(name, size) : nullptr;
+    };
+    widgets.getImage = [this](const utf8string& name) -> std::shared_ptr<Image> {
+        return m_ResourceManager ? m_ResourceManager->GetImage(name) : nullptr;
+    };
+    widgets.getMask = [this](const utf8string& name) -> std::shared_ptr<Mask> {
+        return m_ResourceManager ? m_ResourceManager->GetMask(name) : nullptr;
+    };
+    widgets.dataManager = m_DataManager.get();
+    widgets.inputHandler = m_InputHandler.get();
+    SetWidgetServices(widgets);
 
     if (m_ResourceManager) {
         ResourceServices& services = m_ResourceManager->GetServices();

@@ -192,7 +192,8 @@ public:
 protected:
     // Ends the process at once with the code (a fatal start-up failure).
     [[noreturn]] virtual void EndProcess(int exitCode);
-    // Gives the resource manager and the sound classes the managers made so far.
+    // Gives the resource manager, the sound classes and the widgets the
+    // managers made so far.
     void UpdateServices();
 
 private:

@@ -210,6 +210,7 @@ void Application::CommandRandom(const LuaVar& entry) {
 
 void Application::CommandInputHandler(const LuaVar&) {
     m_InputHandler = std::make_shared<InputHandler>(m_GameWindow.get(), m_TreeRoot.Get());
+    UpdateServices();
 }
 
 void Application::CommandSettingsManager(const LuaVar& entry) {

@@ -119,6 +119,7 @@ void Application::CreateTaskManager(const LuaVar& entry) {
 
 void Application::CreateDataManager(const LuaVar&) {
     m_DataManager = std::make_shared<DataManager>(m_ObjectFactory.get(), m_LuaState.get());
+    UpdateServices();
 }
 
 void Application::CreatePlayerManager(const LuaVar&) {

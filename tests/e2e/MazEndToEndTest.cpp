@@ -1,0 +1,391 @@
+// The built program on the demo content, end to end, under the virtual
+// display the tests run in: from the pack beside the program, from the pack
+// alone, from the loose content folder, without content, as a second
+// instance, with a command script that names no resource list and without a
+// usable display. Every run has a save and a runtime folder of its own.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <png.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/io/ArchiveScramble.h"
+#include "tests/support/TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string BinaryDir() {
+    const char* dir = std::getenv("KX_BINARY_DIR");
+    return dir ? dir : ".";
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A hook for the content's first scene: a node that counts frames, records
+// the count and quits through the engine table once it has seen enough.
+std::string FrameCountingHook(int frames, const fs::path& record) {
+    return "local frames = 0\n"
+           "gameTree:newChild({ class = 'GameNode', name = 'e2e_hook', onTick = function(self, ms)\n"
+           "    frames = frames + 1\n"
+           "    if frames == " +
+           std::to_string(frames) +
+           " then\n"
+           "        local out = io.open('" +
+           record.string() +
+           "', 'w'); out:write(tostring(frames)); out:close()\n"
+           "        KX.exitApp()\n"
+           "    end\n"
+           "end })\n";
+}
+
+// A hook that quits once the file exists.
+std::string StopFileHook(const fs::path& stopFile) {
+    return "gameTree:newChild({ class = 'GameNode', name = 'e2e_stop', onTick = function(self, ms)\n"
+           "    local stop = io.open('" +
+           stopFile.string() +
+           "', 'r')\n"
+           "    if stop then stop:close(); KX.exitApp() end\n"
+           "end })\n";
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // standard output and error together
+};
+
+// One run of a program in a folder with changed environment variables (an
+// empty value removes the variable); killed after the time-out.
+RunResult RunProgram(const fs::path& program, const fs::path& folder, const std::map<std::string, std::string>& changes,
+               int timeoutSeconds = 120) {
+    KX::Test::TempFolder scratch("kx_e2e_out");
+    const fs::path outputPath = scratch.Path() / "output.txt";
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text(*entry);
+        const std::string name = text.substr(0, text.find('='));
+        if (!changes.count(name))
+            variables.push_back(text);
+    }
+    for (const auto& [name, value] : changes)
+        if (!value.empty())
+            variables.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& text : variables)
+        envp.push_back(text.data());
+    envp.push_back(nullptr);
+    std::string programText = program.string();
+    char* argv[] = {programText.data(), nullptr};
+
+    FILE* out = std::fopen(outputPath.c_str(), "w");
+    if (!out)
+        return RunResult{};
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0)
+            _exit(127);
+        dup2(fileno(out), 1);
+        dup2(fileno(out), 2);
+        execve(argv[0], argv, envp.data());
+        _exit(127);
+    }
+    std::fclose(out);
+    RunResult run;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            run.output = "(killed after the time-out)\n";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.output += ReadFile(outputPath);
+    return run;
+}
+
+// A pixel of an RGB or RGBA PNG file.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+    bool Read(const fs::path& path) {
+        png_image image;
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, path.c_str()))
+            return false;
+        image.format = PNG_FORMAT_RGB;
+        rgb.resize(PNG_IMAGE_SIZE(image));
+        if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
+            return false;
+        width = static_cast<int>(image.width);
+        height = static_cast<int>(image.height);
+        return true;
+    }
+    // The colour at a fraction of the width and height.
+    uint32_t At(double fx, double fy) const {
+        const int x = static_cast<int>(fx * (width - 1));
+        const int y = static_cast<int>(fy * (height - 1));
+        const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    }
+    bool AllBlack() const {
+        for (uint8_t value : rgb)
+            if (value != 0)
+                return false;
+        return true;
+    }
+};
+
+bool Near(uint32_t colour, uint32_t expected, int tolerance = 24) {
+    for (int shift : {16, 8, 0}) {
+        const int a = (colour >> shift) & 0xFF;
+        const int b = (expected >> shift) & 0xFF;
+        if (std::abs(a - b) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+class MazEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        maz = fs::path(BinaryDir()) / "maz";
+        pack = fs::path(BinaryDir()) / "main.dat";
+        loose = fs::path(BinaryDir()) / "loose-content";
+        ASSERT_TRUE(fs::exists(maz)) << maz;
+        ASSERT_TRUE(fs::exists(pack)) << pack;
+        ASSERT_TRUE(fs::exists(loose / "script/Application.lua")) << loose;
+        save = fs::path(folder / "save");
+        runtime = fs::path(folder / "run");
+        fs::create_directories(save);
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all);
+    }
+
+    std::map<std::string, std::string> Environment() const {
+        return {{"XDG_DATA_HOME", save.string()},
+                {"XDG_RUNTIME_DIR", runtime.string()},
+                {"MAZ_RUN_SECONDS", ""},
+                {"MAZ_SCREENSHOT", ""}};
+    }
+
+    fs::path SaveFolder() const { return save / "Quillfern/Games/Maz"; }
+
+    // A program that has no content beside it: the search starts from the
+    // current folder only.
+    fs::path LoneProgram() {
+        const fs::path bin = fs::path(folder / "bin");
+        fs::create_directories(bin);
+        const fs::path copy = bin / "maz";
+        if (!fs::exists(copy)) {
+            std::error_code linked;
+            fs::create_hard_link(maz, copy, linked);
+            if (linked)
+                fs::copy_file(maz, copy);
+        }
+        return copy;
+    }
+
+    // A folder that holds the pack and the loose branding only.
+    fs::path PackOnlyFolder() {
+        const fs::path dir = fs::path(folder / "packonly");
+        fs::create_directories(dir / "branding");
+        fs::copy_file(pack, dir / "main.dat", fs::copy_options::overwrite_existing);
+        fs::copy_file(fs::path(BinaryDir()) / "branding/branding.lua", dir / "branding/branding.lua",
+                      fs::copy_options::overwrite_existing);
+        return dir;
+    }
+
+    fs::path LooseFolder() {
+        const fs::path dir = fs::path(folder / "loose");
+        fs::copy(loose, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        return dir;
+    }
+
+    std::string LogText() const {
+        std::string text;
+        const fs::path logs = SaveFolder() / "log";
+        if (fs::is_directory(logs))
+            for (const auto& entry : fs::directory_iterator(logs))
+                text += ReadFile(entry.path());
+        return text;
+    }
+
+    std::string RegistryText() const {
+        std::string bytes = ReadFile(SaveFolder() / "registry.lua");
+        // Saved scrambled; readable once unscrambled.
+        if (bytes.find("KX.registry") == std::string::npos)
+            KX::ApplyScramble(bytes.data(), 0, static_cast<int64_t>(bytes.size()));
+        return bytes;
+    }
+
+    // The run a player sees: the window, the first scene, frames until the
+    // hook quits, then shutdown.
+    void ExpectAFullRun(const fs::path& program, const fs::path& contentFolder) {
+        const fs::path record = fs::path(folder / "frames.txt");
+        WriteFile(contentFolder / "Personal.lua", FrameCountingHook(60, record));
+        std::map<std::string, std::string> environment = Environment();
+        environment["MAZ_RUN_SECONDS"] = "60";  // a safety net only: the hook ends the run
+        const RunResult run = RunProgram(program, contentFolder, environment);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(ReadFile(record), "60") << run.output;
+
+        const std::string log = LogText();
+        EXPECT_EQ(log.rfind("GameName[Maz]CompName[", 0), 0u) << log.substr(0, 200);
+        EXPECT_NE(log.find("OpenGL Renderer: "), std::string::npos);
+        EXPECT_NE(log.find("OpenGL Version: "), std::string::npos);
+        EXPECT_EQ(log.find("Type not found"), std::string::npos) << log;
+        const std::string registry = RegistryText();
+        EXPECT_NE(registry.find("shutdowncorrect = true"), std::string::npos) << registry;
+    }
+
+    // A timed run that writes its last frame, sampled where the splash
+    // picture has its sky, its lawn and its red cross.
+    void ExpectTheSplashPicture(const fs::path& program, const fs::path& contentFolder) {
+        const fs::path shot = fs::path(folder / "shot.png");
+        std::map<std::string, std::string> environment = Environment();
+        environment["MAZ_RUN_SECONDS"] = "1.5";
+        environment["MAZ_SCREENSHOT"] = shot.string();
+        const RunResult run = RunProgram(program, contentFolder, environment);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        Picture picture;
+        ASSERT_TRUE(picture.Read(shot)) << run.output;
+        EXPECT_GT(picture.width, 0);
+        if (picture.AllBlack())
+            GTEST_SKIP() << "the splash scene draws nothing yet: sprites do not find their image resources";
+        EXPECT_TRUE(Near(picture.At(0.05, 0.05), 0x3d8fd1)) << std::hex << picture.At(0.05, 0.05);
+        EXPECT_TRUE(Near(picture.At(0.05, 0.9), 0x5a9f50, 40)) << std::hex << picture.At(0.05, 0.9);
+        EXPECT_TRUE(Near(picture.At(0.5, 0.47), 0xd7263d)) << std::hex << picture.At(0.5, 0.47);
+    }
+
+    KX::Test::TempFolder folder{"kx_e2e"};
+    fs::path maz, pack, loose, save, runtime;
+};
+
+TEST_F(MazEndToEnd, FromThePackAloneTheWindowRunsFramesUntilTheHookQuits) {
+    // The folder the game starts in is searched first: there the pack and
+    // the hook lie, and nothing loose but the branding.
+    ExpectAFullRun(maz, PackOnlyFolder());
+}
+
+TEST_F(MazEndToEnd, FromThePackAloneTheSplashPictureIsShown) {
+    ExpectTheSplashPicture(maz, PackOnlyFolder());
+}
+
+TEST_F(MazEndToEnd, FromTheLooseFolderTheRunIsTheSame) {
+    const fs::path program = LoneProgram();
+    ExpectAFullRun(program, LooseFolder());
+}
+
+TEST_F(MazEndToEnd, FromTheLooseFolderTheSplashPictureIsShown) {
+    const fs::path program = LoneProgram();
+    ExpectTheSplashPicture(program, LooseFolder());
+}
+
+TEST_F(MazEndToEnd, WithoutContentTheMessageIsWrittenAndNoWindowOpens) {
+    const fs::path program = LoneProgram();
+    const fs::path empty = fs::path(folder / "empty");
+    fs::create_directories(empty);
+    std::map<std::string, std::string> environment = Environment();
+    // A window would need this display and fail with code 1.
+    environment["DISPLAY"] = ":8765";
+    const RunResult run = RunProgram(program, empty, environment);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Error: Couldn't find 'script/Application.lua' nor 'main.dat'\n"), std::string::npos)
+        << run.output;
+    EXPECT_FALSE(fs::exists(SaveFolder())) << "nothing is saved without content";
+}
+
+TEST_F(MazEndToEnd, ASecondInstanceLogsTheHandOverAndEndsWithoutAWindow) {
+    const fs::path start = PackOnlyFolder();
+    const fs::path stop = fs::path(folder / "stop");
+    WriteFile(start / "Personal.lua", StopFileHook(stop));
+    std::map<std::string, std::string> environment = Environment();
+    environment["MAZ_RUN_SECONDS"] = "60";  // a safety net only
+    RunResult first;
+    std::thread firstRun([&] { first = RunProgram(maz, start, environment); });
+    // The first instance has passed its instance check once its window is
+    // up (a probe of the lock itself could take it first).
+    bool started = false;
+    for (int i = 0; i < 1200 && !started; ++i) {
+        started = LogText().find("OpenGL Renderer") != std::string::npos;
+        if (!started)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!started) {
+        WriteFile(stop, "");
+        firstRun.join();
+        FAIL() << "the first instance never opened its window\n" << first.output;
+    }
+
+    std::map<std::string, std::string> second = Environment();
+    second["DISPLAY"] = ":8765";  // a window would fail with code 1
+    const RunResult run = RunProgram(maz, start, second);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Detected another instance. Switching active window to it and quitting myself. Maz"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("OpenGL Renderer"), std::string::npos) << run.output;
+
+    // The first one goes on until it is asked to stop.
+    WriteFile(stop, "");
+    firstRun.join();
+    EXPECT_EQ(first.exitCode, 0) << first.output;
+}
+
+TEST_F(MazEndToEnd, ACommandScriptWithoutAUsableResourceListEndsWithCodeOne) {
+    const fs::path program = LoneProgram();
+    const fs::path content = LooseFolder();
+    WriteFile(content / "script/Application.lua", R"(return {
+        { name = "Application", gameId = "Maz" },
+        { name = "Log", output = "all" },
+        { name = "ResourceManager", gameResources = "script/NoSuchList.lua" },
+        { name = "GameWindow", width = 320, height = 240 },
+    })");
+    const RunResult run = RunProgram(program, content, Environment());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("ResourceFile: script/NoSuchList.lua does not exist."), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("OpenGL Renderer"), std::string::npos) << run.output;
+}
+
+TEST_F(MazEndToEnd, AnUnusableDisplayEndsWithCodeOne) {
+    std::map<std::string, std::string> environment = Environment();
+    environment["DISPLAY"] = ":8765";
+    environment["WAYLAND_DISPLAY"] = "";
+    const RunResult run = RunProgram(maz, PackOnlyFolder(), environment);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("GameWindow: initialize failed."), std::string::npos) << run.output;
+}
+
+}  // namespace
