@@ -281,8 +281,7 @@ protected:
         Picture picture;
         ASSERT_TRUE(picture.Read(shot)) << run.output;
         EXPECT_GT(picture.width, 0);
-        if (picture.AllBlack())
-            GTEST_SKIP() << "the splash scene draws nothing yet: sprites do not find their image resources";
+        EXPECT_FALSE(picture.AllBlack()) << run.output;
         EXPECT_TRUE(Near(picture.At(0.05, 0.05), 0x3d8fd1)) << std::hex << picture.At(0.05, 0.05);
         EXPECT_TRUE(Near(picture.At(0.05, 0.9), 0x5a9f50, 40)) << std::hex << picture.At(0.05, 0.9);
         EXPECT_TRUE(Near(picture.At(0.5, 0.47), 0xd7263d)) << std::hex << picture.At(0.5, 0.47);
