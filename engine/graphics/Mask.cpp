@@ -14,7 +14,8 @@ Mask::~Mask() = default;
 
 int Mask::Load(float threshold) {
     if (m_FilePath.IsEmpty()) return 4;
-    // Mask files are PNG whatever their extension.
+    // Mask files are PNG whatever their extension; the loader reads them
+    // through the application's packs and folders.
     ImageLoaderPNG loader(m_FilePath);
     uint32_t width = 0, height = 0;
     if (loader.GetImageSize(width, height) && loader.Load()) {

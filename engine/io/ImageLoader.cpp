@@ -1,22 +1,19 @@
 #include "engine/io/ImageLoader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/framework/Application.h"
 #include "engine/graphics/ImageData.h"
 #include "engine/graphics/ImageEdges.h"
 #include "engine/graphics/PixelFormat.h"
+#include "engine/io/ArchiveFile.h"
 #include "engine/io/ImageLoaderJPEG.h"
 #include "engine/io/ImageLoaderPNG.h"
 #include "engine/io/ImageLoaderPVR.h"
+#include "engine/io/OpenDataFile.h"
 #include "engine/platform/DebugOutput.h"
-
-#if __has_include("engine/io/ArchiveFile.h")
-#include "engine/io/ArchiveFile.h"
-#define KX_HAVE_ARCHIVE_FILE 1
-#endif
 
 namespace KX {
 
@@ -76,11 +73,10 @@ void ImageLoader::SetSourceData(std::vector<uint8_t> bytes) {
 
 bool ImageLoader::OpenFile() {
     if (m_HasSourceData || m_File) return true;
-#ifdef KX_HAVE_ARCHIVE_FILE
-    // Without the application's archives the path is a plain disk file.
-    if (FILE* handle = std::fopen(m_Path.c_str(), "rb"))
-        m_File = std::make_shared<ArchiveFile>(nullptr, m_Path, ArchiveFile::kDisk, handle, nullptr);
-#endif
+    // The application's packs and folders; without an application the path is
+    // a plain disk file.
+    ArchiveManager* archives = Application::GetMain();
+    m_File = OpenDataFile(archives, m_Path);
     return m_File != nullptr;
 }
 
@@ -91,21 +87,13 @@ size_t ImageLoader::ReadSource(void* destination, size_t n) {
         m_SourcePos += count;
         return count;
     }
-#ifdef KX_HAVE_ARCHIVE_FILE
     if (!m_File) return 0;
     return m_File->Read(destination, 1, static_cast<uint32_t>(std::min<size_t>(n, 0x7fffffff)));
-#else
-    (void)destination;
-    (void)n;
-    return 0;
-#endif
 }
 
 void ImageLoader::RewindSource() {
     m_SourcePos = 0;
-#ifdef KX_HAVE_ARCHIVE_FILE
     if (m_File) m_File->Seek(0, 0);
-#endif
 }
 
 const uint8_t* ImageLoader::LoadSource(size_t& size) {
@@ -114,14 +102,10 @@ const uint8_t* ImageLoader::LoadSource(size_t& size) {
         size = m_SourceData.size();
         return m_SourceData.data();
     }
-#ifdef KX_HAVE_ARCHIVE_FILE
     if (!m_File) return nullptr;
     const uint8_t* memory = static_cast<const uint8_t*>(m_File->LoadIntoMemory());
     if (memory) size = m_File->GetMemoryLength();
     return memory;
-#else
-    return nullptr;
-#endif
 }
 
 bool ImageLoader::CopyToImageData(int sourceX, int sourceY, int width, int height, ImageData* imageData, int destX,

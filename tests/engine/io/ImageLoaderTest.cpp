@@ -5,14 +5,23 @@
 #include <png.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "engine/framework/Application.h"
 #include "engine/graphics/ImageData.h"
+#include "engine/graphics/ImageDataOpenGLES2.h"
+#include "engine/graphics/Mask.h"
+#include "engine/graphics/RendererOpenGLES2.h"
 #include "engine/io/ImageLoader.h"
 #include "engine/io/ImageLoaderJPEG.h"
 #include "engine/io/ImageLoaderPNG.h"
 #include "engine/io/ImageLoaderPVR.h"
+#include "tests/support/GLWindow.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/TempFolder.h"
+#include "tools/packwriter/PackWriter.h"
 
 namespace {
 
@@ -192,6 +201,63 @@ TEST(ImageLoader, FilesOnDiskLoadThroughArchiveFiles) {
         }
     }
     EXPECT_FALSE(ImageLoader::Create(folder + "/missing.png")->Load());
+}
+
+TEST(ImageLoader, PicturesMasksAndReloadsReadTheApplicationsPacks) {
+    // The files exist only inside a pack the application has mounted, stored
+    // compressed, as the content build stores them.
+    KX::Test::TempFolder folder("kx_loader_pack");
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 4 * 2; ++i) rgba.insert(rgba.end(), {uint8_t(i * 9), uint8_t(100 + i), uint8_t(200 - i), 255});
+    packwriter::PackWriter pack;
+    pack.Add("packed/picture.png", TestSupport::EncodePng({4, 2, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, rgba}),
+             packwriter::PackMethod::Zlib);
+    pack.Add("packed/hit.png", TestSupport::EncodePng({4, 1, PNG_COLOR_TYPE_GRAY, 8, false, {127, 128, 0, 255}}),
+             packwriter::PackMethod::Lzma);
+    std::string error;
+    ASSERT_TRUE(pack.Write(folder / "main.dat", &error)) << error;
+    ASSERT_FALSE(std::filesystem::exists("packed/picture.png"));
+    Application application("script/Application.lua");
+    ASSERT_TRUE(application.AddArchive("main", utf8string(folder / "main.dat")));
+
+    auto loader = ImageLoader::Create("packed/picture.png");
+    uint32_t w = 0, h = 0;
+    ASSERT_TRUE(loader->GetImageSize(w, h));
+    EXPECT_EQ(w, 4u);
+    EXPECT_EQ(h, 2u);
+    ASSERT_TRUE(loader->Load());
+    MemoryImageData copy(4, 2, 4, 2, RGBA_32_8888);
+    ASSERT_TRUE(loader->CopyToImageData(0, 0, 4, 2, &copy, 0, 0, false, 0xFFFFFF));
+    EXPECT_EQ(copy.m_Pixels, rgba);
+
+    Mask mask("packed/hit.png", Mask::kBitMask);
+    EXPECT_EQ(mask.Load(0.5f), -1);
+    EXPECT_EQ(mask.GetData(), std::vector<uint8_t>{0x50});
+
+    // Image data that gave up its copy and its texture read the pack again.
+    TestSupport::GLWindow window(16, 16);
+    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
+    RendererOpenGLES2 renderer(nullptr);
+    ASSERT_EQ(renderer.Initialize(), 0);
+    renderer.Reset();
+    std::shared_ptr<ImageData> data =
+        renderer.CreateImageData("packed/picture.png", ImageDataOpenGLES2::kNoCopy, 4, 2, RGBA_32_8888, 0, true);
+    data->SetFreeAfterUpload(true);
+    data->SetNeedsReload(true);
+    data->Upload();
+    EXPECT_FALSE(data->HasPixels()) << "the copy goes once uploaded";
+    ASSERT_TRUE(data->Lock(Lockable::kRead));  // read back from the texture
+    EXPECT_EQ(std::vector<uint8_t>(data->GetPixels(), data->GetPixels() + rgba.size()), rgba);
+    data->Unlock();
+
+    data->FreePixels();
+    data->ReleaseTexture();
+    ASSERT_FALSE(data->HasPixels());
+    ASSERT_TRUE(data->Lock(Lockable::kRead));  // no texture: reloaded from the file
+    EXPECT_EQ(std::vector<uint8_t>(data->GetPixels(), data->GetPixels() + rgba.size()), rgba);
+    data->Unlock();
+    data->Upload();
+    EXPECT_TRUE(TestSupport::GLWindow::DrainGLErrors().empty());
 }
 
 TEST(ImageLoader, CopyBeforeLoadingFails) {
