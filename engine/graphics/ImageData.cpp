@@ -10,7 +10,7 @@ namespace KX {
 ImageData::ImageData(Renderer* renderer, const utf8string& name, uint32_t width, uint32_t height,
                      uint32_t textureWidth, uint32_t textureHeight, ePixelFormat format, bool managed)
     : m_Format(format),
-      m_Renderer(renderer),
+      m_Renderer(renderer ? renderer->GetImageLink() : std::weak_ptr<Renderer*>()),
       m_Managed(managed),
       m_Width(width),
       m_Height(height),
@@ -21,7 +21,12 @@ ImageData::ImageData(Renderer* renderer, const utf8string& name, uint32_t width,
       m_Name(name) {}
 
 ImageData::~ImageData() {
-    if (m_Renderer) m_Renderer->UnregisterImageData(this);
+    if (Renderer* renderer = GetRenderer()) renderer->UnregisterImageData(this);
+}
+
+Renderer* ImageData::GetRenderer() const {
+    const std::shared_ptr<Renderer*> link = m_Renderer.lock();
+    return link ? *link : nullptr;
 }
 
 uint32_t ImageData::CalcPixelsSize() const { return GetImageBytes(m_Format, m_TextureWidth, m_TextureHeight); }
@@ -51,7 +56,7 @@ uint32_t ImageData::GetRowPadding(uint32_t n) const {
 }
 
 void ImageData::MarkUsed() {
-    if (m_Renderer) m_LastUse = m_Renderer->GetPurgeClock();
+    if (Renderer* renderer = GetRenderer()) m_LastUse = renderer->GetPurgeClock();
 }
 
 }  // namespace KX

@@ -4,6 +4,7 @@
 // for when the copy is uploaded, dropped, read back or reloaded from its file.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/BaseObject.h"
 #include "engine/core/utf8string.h"
@@ -49,7 +50,8 @@ public:
     void MarkUsed();
 
     ePixelFormat GetFormat() const { return m_Format; }
-    Renderer* GetRenderer() const { return m_Renderer; }
+    // The renderer that made this image data; null once it is destroyed.
+    Renderer* GetRenderer() const;
     uint32_t GetStride() const { return m_Stride; }
     bool IsManaged() const { return m_Managed; }
     bool IsFreeAfterUpload() const { return m_FreeAfterUpload; }
@@ -65,7 +67,8 @@ public:
 
 protected:
     ePixelFormat m_Format;
-    Renderer* m_Renderer;
+    // Weak: image data may outlive their renderer (held by scripts or caches).
+    std::weak_ptr<Renderer*> m_Renderer;
     uint32_t m_Stride = 0;
     bool m_Managed;
     bool m_FreeAfterUpload = false;

@@ -184,14 +184,19 @@ void ImageDataOpenGLES2::ReloadFromFile() {
         m_NeedsReload = false;
         return;
     }
+    // The copy exists before the loader writes into it: image data without a
+    // renderer (or whose renderer is gone) are written under their lock, whose
+    // hook would otherwise start this reload again.
+    m_NeedsReload = false;
+    const int32_t stateBefore = m_PixelState;
     std::unique_ptr<ImageLoader> loader = ImageLoader::Create(m_Name);
-    if (loader && loader->Load() &&
+    if (loader && loader->Load() && AllocatePixels(true) &&
         loader->CopyToImageData(0, 0, int(m_Width), int(m_Height), this, 0, 0, false, 0xFFFFFF)) {
         const utf8string companionName = AlphaCompanionName(m_Name);
         std::unique_ptr<ImageLoader> companionLoader =
             companionName.IsEmpty() ? nullptr : ImageLoader::Create(companionName);
         if (companionLoader && companionLoader->Load()) {
-            auto companion = std::make_shared<ImageDataOpenGLES2>(m_Renderer, companionName, m_Width, m_Height,
+            auto companion = std::make_shared<ImageDataOpenGLES2>(GetRenderer(), companionName, m_Width, m_Height,
                                                                   m_TextureWidth, m_TextureHeight, m_Format, false,
                                                                   m_PixelState, 0);
             if (companionLoader->CopyToImageData(0, 0, int(m_Width), int(m_Height), companion.get(), 0, 0, false,
@@ -200,8 +205,10 @@ void ImageDataOpenGLES2::ReloadFromFile() {
         }
     } else {
         KX_LOG_WARNING("ImageData: cannot reload '%s'", m_Name.c_str());
+        // No half-written copy is uploaded in place of the picture.
+        FreeCopy();
+        m_PixelState = stateBefore;
     }
-    m_NeedsReload = false;
 }
 
 }  // namespace KX

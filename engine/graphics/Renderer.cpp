@@ -2,9 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Mutex.h"
+#include "engine/framework/Message.h"
+#include "engine/framework/MessageTypes.h"
 #include "engine/graphics/IndexBufferOpenGL.h"
 #include "engine/graphics/VertexBufferOpenGL.h"
 #include "engine/graphics/iRenderTarget.h"
+#include "engine/script/LuaWrapper.h"
 
 namespace KX {
 
@@ -13,13 +16,19 @@ Renderer* g_applicationRenderer = nullptr;
 }  // namespace
 
 Renderer::Renderer(Application* application)
-    : m_registryMutex(Mutex::Create(utf8string("Renderer"))), m_application(application)
+    : m_registryMutex(Mutex::Create(utf8string("Renderer"))),
+      m_imageLink(std::make_shared<Renderer*>(this)),
+      m_application(application)
 {
+    BindLuaClass(utf8string("Renderer"));
     g_applicationRenderer = this;
 }
 
 Renderer::~Renderer()
 {
+    // Image data still held elsewhere (and those released by the members
+    // below) find no renderer from here on.
+    m_imageLink.reset();
     if (g_applicationRenderer == this)
         g_applicationRenderer = nullptr;
 }
@@ -121,6 +130,36 @@ WindowMetrics Renderer::GetWindowMetrics() const
     // The window is reached through the application once it has one; until
     // then the drawing area falls back to the render target's size.
     return WindowMetrics();
+}
+
+void Renderer::OnMessage(const Message& message)
+{
+    switch (message.type) {
+    case eMsgFullscreenChanged:
+        Reset();
+        break;
+    case eMsgMinimizedChanged:
+        if (IsWindowFullscreen())
+            Reset();
+        break;
+    case eMsgCursorChanged:
+        OnCursorChanged();
+        break;
+    default:
+        break;
+    }
+}
+
+// --- Lua ---
+
+void Renderer::RegisterLuaClass(LuaState* state)
+{
+    LuaClassBinder<Renderer> bind(state, DefineLuaClass<LuaObject>(state, "Renderer", "LuaObject"));
+    // Write-only: the application script's "Renderer" entry sets them before
+    // the first render-state reset, which is when "vertices" takes effect.
+    bind.Setter("alwaysPad", [](Renderer* self, bool on) { self->SetAlwaysPad(on); });
+    bind.Setter("vertices", [](Renderer* self, int32_t vertices) { self->SetVertexCount(vertices); });
+    bind.Setter("zBuffer", [](Renderer* self, bool on) { self->SetZBuffer(on); });
 }
 
 }  // namespace KX

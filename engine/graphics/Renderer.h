@@ -9,9 +9,10 @@
 //   RendererImages.cpp  - texture binding, the image registry and its purges,
 //                         releasing resources;
 //   CreateImage lives with the image class, the OpenGL bodies with
-//   RendererOpenGLES2. The Lua-object base (class "Renderer"), its Lua class
-//   and the message-listener base are added together with the Lua class and
-//   the message handling.
+//   RendererOpenGLES2.
+// The renderer is a Lua object of class "Renderer" (the "Renderer" entry of
+// the application script sets "alwaysPad", "vertices" and "zBuffer" through
+// its setters) and a listener of the window's messages.
 //
 // Frame protocol: the render task draws the tree into the back-buffer context
 // (its Begin opens both buffers with discard, its End draws) and calls
@@ -26,8 +27,10 @@
 
 #include "engine/core/KXVector.h"
 #include "engine/core/utf8string.h"
+#include "engine/framework/iMessageListener.h"
 #include "engine/graphics/Color.h"
 #include "engine/graphics/RenderState.h"
+#include "engine/script/LuaObject.h"
 
 namespace KX {
 
@@ -36,6 +39,7 @@ class Graphics;
 class Image;
 class ImageData;
 class IndexBuffer;
+class LuaState;
 class Mutex;
 class VertexBuffer;
 class iRenderTarget;
@@ -51,7 +55,7 @@ struct WindowMetrics {
     float scaleFactor = 1.0f;
 };
 
-class Renderer {
+class Renderer : public LuaObject, public iMessageListener {
 public:
     // Default capacity of the vertex buffer; the index buffer gets 3/2 of it.
     static constexpr int32_t kDefaultVertexCount = 40000;
@@ -65,7 +69,15 @@ public:
     explicit Renderer(Application* application);
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
-    virtual ~Renderer();
+    ~Renderer() override;
+
+    // The Lua class "Renderer" (base "LuaObject") with the setters
+    // "alwaysPad", "vertices" and "zBuffer"; run before the renderer is made.
+    static void RegisterLuaClass(LuaState* state);
+
+    // 514 (full-screen changed) resets; 517 (minimised changed) resets in
+    // full-screen mode; 524 (cursor set) goes to OnCursorChanged.
+    void OnMessage(const Message& message) override;
 
     // --- virtual operations, in slot order ---
 
@@ -158,6 +170,9 @@ public:
     // The renderer the application made (the most recently constructed one
     // still alive); null before there is one.
     static Renderer* GetApplicationRenderer();
+    // What image data keep of their renderer: it expires when the renderer is
+    // destroyed, so an image that outlives it never calls it.
+    std::weak_ptr<Renderer*> GetImageLink() const { return m_imageLink; }
 
     Application* GetApplication() const { return m_application; }
     const std::shared_ptr<VertexBuffer>& GetVertexBuffer() const { return m_vertexBuffer; }
@@ -178,9 +193,14 @@ public:
     void SetZBuffer(bool on) { m_zBuffer = on; }
 
 protected:
+    // Whether the window is in full-screen mode (the application's renderer
+    // asks its window; none here).
+    virtual bool IsWindowFullscreen() const { return false; }
+
     // First, so that it outlives every member whose release may unregister
     // an image.
     std::unique_ptr<Mutex> m_registryMutex;  // "Renderer"
+    std::shared_ptr<Renderer*> m_imageLink;
     bool m_powerOfTwoTextures = false;
     bool m_squareTextures = false;
     // Lower bound of offscreen texture sizes; 0 leaves requested sizes unchanged.

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/framework/Message.h"
 #include "engine/graphics/BufferOpenGL.h"
 #include "engine/graphics/DrawCommand.h"
 #include "engine/graphics/Image.h"
@@ -22,10 +21,6 @@
 namespace KX {
 
 namespace {
-
-constexpr int kMessageFullscreenChanged = 514;
-constexpr int kMessageMinimizedChanged = 517;
-constexpr int kMessageCursorSet = 524;
 
 // Programs in the order they are made, linked and released.
 const char* const kProgramNames[] = {"VertexColored", "Textured", "TexturedAndAlpha", "AlphaTextured"};
@@ -418,22 +413,6 @@ void RendererOpenGLES2::ReleaseDeviceObjects() {
 std::shared_ptr<Shader> RendererOpenGLES2::GetProgram(const std::string& name) const {
     auto found = m_Programs.find(name);
     return found == m_Programs.end() ? nullptr : found->second;
-}
-
-void RendererOpenGLES2::OnMessage(const Message& message) {
-    switch (message.type) {
-    case kMessageFullscreenChanged:
-        Reset();
-        break;
-    case kMessageMinimizedChanged:
-        if (IsWindowFullscreen()) Reset();
-        break;
-    case kMessageCursorSet:
-        OnCursorChanged();
-        break;
-    default:
-        break;
-    }
 }
 
 }  // namespace KX

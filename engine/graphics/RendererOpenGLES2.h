@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/framework/iMessageListener.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/math/Matrix4x4.h"
 
@@ -18,7 +17,7 @@ namespace KX {
 
 class Shader;
 
-class RendererOpenGLES2 : public Renderer, public iMessageListener {
+class RendererOpenGLES2 : public Renderer {
 public:
     // One vertex as the attribute arrays read it: colour bytes red, green, blue, alpha.
     struct StagingVertex {
@@ -63,10 +62,6 @@ public:
     void ReleaseDeviceObjects() override;
     WindowMetrics GetWindowMetrics() const override;
 
-    // 514 (full-screen changed) resets; 517 (minimised) resets in full-screen
-    // mode; 524 (cursor set) goes to OnCursorChanged.
-    void OnMessage(const Message& message) override;
-
     void SelectShader(const KX::DrawCommand& command);
     using Renderer::CreateImage;
     // An image over offscreen image data (a render target).
@@ -87,8 +82,6 @@ public:
     bool IsClipEnabled() const { return m_ClipEnabled; }
 
 protected:
-    // Whether the window is in full-screen mode (none here yet).
-    virtual bool IsWindowFullscreen() const { return false; }
     // Shows the drawn frame (swaps the window's buffers).
     virtual void PresentFrame() {}
 

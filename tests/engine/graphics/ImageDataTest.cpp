@@ -1,13 +1,18 @@
 // Pixel formats and image data without drawing: the format table, byte
-// sizes, texture sizing, the pixel copy's states and flags, companion names.
+// sizes, texture sizing, the pixel copy's states and flags, companion names,
+// and image data that outlive their renderer.
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstring>
+#include <memory>
 
 #include "engine/graphics/ImageDataOpenGLES2.h"
 #include "engine/graphics/PixelFormat.h"
 #include "engine/graphics/RendererOpenGLES2.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -110,6 +115,57 @@ TEST(ImageData, LockFlagsAndDroppingTheCopy) {
                                  0);
     unmanaged.FreePixels();
     EXPECT_TRUE(unmanaged.HasPixels());
+}
+
+TEST(ImageData, ReleasedAfterItsRendererCallsNothingOfIt) {
+    // Scripts and caches may keep pictures longer than the renderer lives;
+    // under the address sanitizer any call into the dead renderer fails here.
+    auto renderer = std::make_unique<RendererOpenGLES2>(nullptr);
+    auto registered = renderer->CreateImageData("kept.png", ImageDataOpenGLES2::kDroppableCopy, 4, 4, RGBA_32_8888,
+                                                0, true);
+    auto unregistered = renderer->CreateImageData("loose.png", ImageDataOpenGLES2::kDroppableCopy, 4, 4,
+                                                  RGBA_32_8888, 0, false);
+    auto target = renderer->CreateImageDataUnmanaged("target", 4, 4, RGBA_32_8888, false, true);
+    EXPECT_EQ(registered->GetRenderer(), renderer.get());
+    EXPECT_EQ(target->GetRenderer(), renderer.get());
+
+    renderer.reset();
+    EXPECT_EQ(registered->GetRenderer(), nullptr);
+    EXPECT_EQ(unregistered->GetRenderer(), nullptr);
+    registered->MarkUsed();
+    EXPECT_EQ(registered->GetLastUse(), 0u);
+    registered.reset();
+    unregistered.reset();
+    target.reset();
+}
+
+TEST(ImageData, ReloadsItsFileWithoutARendererThroughItsOwnLock) {
+    // Without a renderer the loader writes under the image data's lock, whose
+    // hook is what asked for the reload: it must not start it again.
+    KX::Test::TempFolder folder("kx_image_reload");
+    const std::string path = folder / "pic.png";
+    ASSERT_TRUE(TestSupport::WriteFile(
+        path, TestSupport::EncodePng({2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {1, 2, 3, 4, 5, 6, 7, 8}})));
+    auto renderer = std::make_unique<RendererOpenGLES2>(nullptr);
+    std::shared_ptr<ImageData> data =
+        renderer->CreateImageData(path, ImageDataOpenGLES2::kNoCopy, 2, 1, RGBA_32_8888, 0, true);
+    renderer.reset();
+    data->SetFreeAfterUpload(true);
+    data->SetNeedsReload(true);
+
+    ASSERT_TRUE(data->Lock(Lockable::kRead));
+    ASSERT_NE(data->GetPixels(), nullptr);
+    EXPECT_EQ(std::memcmp(data->GetPixels(), "\1\2\3\4\5\6\7\10", 8), 0);
+    data->Unlock();
+
+    // A file that cannot be read leaves no copy behind, and the lock is refused.
+    auto missing = std::make_shared<ImageDataOpenGLES2>(nullptr, utf8string(folder / "gone.png"), 2, 1, 2, 1,
+                                                        RGBA_32_8888, true, ImageDataOpenGLES2::kNoCopy, 0);
+    missing->SetFreeAfterUpload(true);
+    missing->SetNeedsReload(true);
+    EXPECT_FALSE(missing->Lock(Lockable::kRead));
+    EXPECT_FALSE(missing->HasPixels());
+    EXPECT_EQ(missing->GetPixelState(), ImageDataOpenGLES2::kNoCopy);
 }
 
 TEST(ImageData, AlphaCompanionNames) {
