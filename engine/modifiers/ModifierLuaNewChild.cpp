@@ -1,8 +1,8 @@
 #include "engine/modifiers/ModifierLuaNewChild.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/GameNode.h"
+#include "engine/widgets/Sprite.h"
 
 namespace KX {
 
@@ -20,13 +20,9 @@ void ModifierLuaNewChild::Finish() {
     if (!client) return;
     ObjectFactory* factory = ObjectFactory::GetMain();
     if (!factory) return;
-    // Only sprites join the client. The sprite class arrives with the
-    // subsystem that owns it; until then every object made here is released.
+    // Only sprites join the client; anything else made here is released.
     SmartPtr<RefCount> object = factory->CreateObjectFromDescription(m_Description);
-    if (object) {
-        KX_LOG_WARNING("newChild: sprites are not available yet; the new %s is not added",
-                       SmartPtrCast<GameNode>(object) ? "node" : "object");
-    }
+    if (SmartPtr<Sprite> sprite = SmartPtrCast<Sprite>(object)) client->AddChild(sprite.Get());
 }
 
 }  // namespace KX

@@ -196,6 +196,18 @@ TEST(SpriteCommands, DescriptionsThatAskForNothingLeaveTheResultEmpty) {
     EXPECT_NE(std::dynamic_pointer_cast<ModifierDelay>(delay), nullptr);
 }
 
+TEST(SpriteCommands, NewChildAddsTheSpriteItMakes) {
+    Commands c;
+    c.Build("{ newChild = { class = 'Sprite', name = 'kid', x = 4 } }", 0);
+    c.w.Frame(16);
+    Sprite* kid = c.sprite->FindChild<Sprite>("kid", false);
+    ASSERT_NE(kid, nullptr);
+    EXPECT_EQ(kid->GetX(), 4.0f);
+    c.Build("{ newChild = { class = 'GameNode', name = 'plain' } }", 0);
+    c.w.Frame(16);
+    EXPECT_EQ(c.sprite->FindChild("plain", false), nullptr);
+}
+
 TEST(SpriteCommands, LuaSequencesRunOneAfterAnother) {
     Commands c;
     c.w.Run("s:addSequentialAnimation{ alpha = 0, duration = 100 }\n"
