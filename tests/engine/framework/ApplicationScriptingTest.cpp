@@ -8,6 +8,8 @@
 
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/MessageTypes.h"
+#include "engine/framework/Scene.h"
+#include "engine/framework/SceneManager.h"
 #include "engine/framework/StringPairMessage.h"
 #include "engine/script/LuaState.h"
 #include "tests/engine/framework/ApplicationTestSupport.h"
@@ -111,6 +113,40 @@ TEST(ApplicationScripting, ACommandMessageWithoutASceneManagerDoesNothing) {
     command->Set("action", "quit");
     application.PostMessage(Message(eMsgCommand, command), 0);
     EXPECT_TRUE(application.IsRunning());
+}
+
+TEST(ApplicationScripting, ACommandOpensADialogOfTheActiveSceneOnceAndQuits) {
+    ContentFolder content;
+    content.Write("script/Data.lua", "scenes.first = { class = 'Scene' }; dialogs.note = { class = 'Dialog' }");
+    content.WriteScript(R"(
+        { name = "GameTree" }, { name = "AnimTree" },
+        { name = "Lua", files = { { file = "script/Data.lua" } } },
+        { name = "SceneManager" }, { name = "activateScene", scene = "first" },
+    )");
+    Application application("script/Application.lua");
+    ASSERT_TRUE(application.DetermineWorkingDirectory("script/Application.lua"));
+    application.InitScripting();
+    ASSERT_TRUE(application.RunApplicationScript());
+    ASSERT_TRUE(application.GetSceneManager());
+    // The scene manager checks the scene's bundle on its first frame and
+    // switches on a later one.
+    for (int frame = 0; frame < 3 && !application.GetSceneManager()->GetActiveScene(); ++frame)
+        application.GetSceneManager()->Update(16);
+    ASSERT_TRUE(application.GetSceneManager()->GetActiveScene());
+    Scene& scene = *application.GetSceneManager()->GetActiveScene();
+
+    auto open = std::make_shared<StringPairMessage>();
+    open->Set("dialog", "note");
+    application.PostMessage(Message(eMsgCommand, open), 0);
+    application.PostMessage(Message(eMsgCommand, open), 0);
+    EXPECT_EQ(scene.GetDialogs().Count(), 1);
+    EXPECT_TRUE(scene.HasDialog("note"));
+    EXPECT_TRUE(application.IsRunning());
+
+    auto quit = std::make_shared<StringPairMessage>();
+    quit->Set("action", "quit");
+    application.PostMessage(Message(eMsgCommand, quit), 0);
+    EXPECT_FALSE(application.IsRunning());
 }
 
 TEST(ApplicationScripting, GlobalsAreReadAndWrittenThroughTheApplication) {
