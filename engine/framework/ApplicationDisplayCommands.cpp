@@ -3,7 +3,6 @@
 
 #include "engine/framework/Application.h"
 
-#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/core/ObjectFactory.h"
@@ -34,32 +33,6 @@ void WriteCommandError(const utf8string& text) {
         log->SetLocation(__FILE__, "KX::Application::ParseCommand", __LINE__);
         log->Write(LogFlag::Error, "%s", text.c_str());
     }
-}
-
-// Whether the renderer class has its Lua side yet (a static
-// RegisterLuaClass and a description Setup).
-template <class R, class = void>
-struct HasLuaClass : std::false_type {};
-template <class R>
-struct HasLuaClass<R, std::void_t<decltype(R::RegisterLuaClass(static_cast<LuaState*>(nullptr)))>>
-    : std::true_type {};
-template <class R, class = void>
-struct HasSetup : std::false_type {};
-template <class R>
-struct HasSetup<R, std::void_t<decltype(std::declval<R&>().Setup(std::declval<const LuaVar&>()))>>
-    : std::true_type {};
-
-template <class R>
-void DescribeRenderer(R& renderer, LuaState* state, const LuaVar& entry) {
-    if constexpr (HasLuaClass<R>::value) {
-        if (state)
-            R::RegisterLuaClass(state);
-    }
-    if constexpr (HasSetup<R>::value)
-        renderer.Setup(entry);
-    (void)renderer;
-    (void)state;
-    (void)entry;
 }
 
 }  // namespace
@@ -162,8 +135,12 @@ void Application::CommandGameWindow(const LuaVar& entry) {
 }
 
 void Application::CommandRenderer(const LuaVar& entry) {
+    // The renderer binds its table to the "Renderer" class as it is built, so
+    // the class must exist first or the entry's settings never reach its setters.
+    if (m_LuaState)
+        Renderer::RegisterLuaClass(m_LuaState.get());
     auto renderer = std::make_shared<ApplicationRenderer>(this);
-    DescribeRenderer(*renderer, m_LuaState.get(), entry);
+    renderer->Setup(entry);
     m_Renderer = renderer;
     const int32_t code = renderer->Initialize();
     if (code != 0) {

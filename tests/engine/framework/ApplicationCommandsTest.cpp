@@ -9,6 +9,7 @@
 #include "engine/framework/GameTree.h"
 #include "engine/framework/GameWindowAbstract.h"
 #include "engine/framework/InputHandler.h"
+#include "engine/graphics/Renderer.h"
 #include "engine/io/DataManager.h"
 #include "engine/io/GameSettings.h"
 #include "engine/io/ResourceManager.h"
@@ -284,6 +285,21 @@ TEST(ApplicationCommands, TheWindowFollowsTheSettingsFullScreenFlagOverTheEntry)
     EXPECT_EQ(application.GetBuiltForWidth(), 640);
     EXPECT_EQ(application.GetBuiltForHeight(), 240);
     EXPECT_TRUE(application.GetLuaState()->DoString("return KX.getUnitWidth()").ToNumber() == 640.0);
+}
+
+TEST(ApplicationCommands, TheRendererEntrysSettingsReachTheRenderer) {
+    ContentFolder content;
+    content.WriteScript("");
+    TestApplication application;
+    ASSERT_TRUE(application.DetermineWorkingDirectory("script/Application.lua"));
+    application.InitScripting();
+    application.ParseCommand(application.GetLuaState()->DoString(
+        "return { name = 'GameWindow', width = 320, height = 240 }"));
+    ASSERT_TRUE(application.GetGameWindow());
+    application.ParseCommand(application.GetLuaState()->DoString(
+        "return { name = 'Renderer', vertices = 1000 }"));
+    ASSERT_TRUE(application.GetRenderer());
+    EXPECT_EQ(application.GetRenderer()->GetVertexCount(), 1000);
 }
 
 TEST(ApplicationCommands, AWindowWithoutADisplayEndsTheProcessWithCodeOne) {
