@@ -14,6 +14,19 @@ std::weak_ptr<AnimTree>& GlobalTree() {
     static std::weak_ptr<AnimTree> tree;
     return tree;
 }
+
+// Whether a step queued on m would still run: m is neither cancelled nor
+// over, and it still hangs below a root. The purge removes what has run and
+// cuts it loose, so a head kept from an earlier frame may be such a dead end.
+bool CanQueueOn(const Modifier* m) {
+    if (!m || m->IsDoneFlag()) return false;
+    const bool isRoot = dynamic_cast<const ModifierRoot*>(m) != nullptr;
+    // Roots are created finished; any other modifier with the bit has run.
+    if (m->IsFinishedBit() && !isRoot) return false;
+    Modifier::Ptr top;
+    for (Modifier::Ptr p = m->GetParent(); p; p = p->GetParent()) top = p;
+    return top ? dynamic_cast<const ModifierRoot*>(top.get()) != nullptr : isRoot;
+}
 }  // namespace
 
 AnimTree::AnimTree(LuaState* state) : ModifierRoot("Animation Tree"), m_LuaState(state) {
@@ -39,13 +52,15 @@ void AnimTree::SetGlobal(const std::shared_ptr<AnimTree>& tree) {
 Modifier::Ptr AnimTree::AddModifier(GameNode* node, const Ptr& modifier, int durationMs) {
     if (!modifier) return modifier;
     modifier->SetClient(node);
-    if (m_Simultaneous && m_LastInBlock) {
+    const Ptr head = CanQueueOn(m_Head.get()) ? m_Head : nullptr;
+    if (m_Simultaneous && CanQueueOn(m_LastInBlock.get())) {
         m_LastInBlock->Also(modifier);
-    } else if (m_Head) {
-        m_Head->AtEnd(modifier);
+    } else if (head) {
+        head->AtEnd(modifier);
     } else {
-        // No head yet (no beginAnimation): run the step on the tree itself
-        // rather than losing it.
+        // No head (none begun yet, or the last one has run or was purged):
+        // run the step on the tree itself rather than below a modifier that
+        // will never tick again.
         AtEnd(modifier);
     }
     if (m_Simultaneous) {
@@ -73,13 +88,14 @@ void AnimTree::EndSimultaneous(GameNode* node) {
     auto delay = std::make_shared<ModifierDelay>(m_BlockDuration);
     delay->SetName("endSimultaneousAnimation");
     delay->SetClient(node);
-    if (m_LastInBlock) {
+    const Ptr head = CanQueueOn(m_Head.get()) ? m_Head : nullptr;
+    if (CanQueueOn(m_LastInBlock.get())) {
         m_LastInBlock->Also(delay);
-    } else if (m_Head) {
-        m_Head->Also(delay);
+    } else if (head && head->GetParent()) {
+        head->Also(delay);
     } else {
-        // Nothing to stand beside: the delay runs on the tree itself, so the
-        // steps queued after it still run.
+        // Nothing to stand beside (a root has no parent to share): the delay
+        // runs on the tree itself, so the steps queued after it still run.
         AtEnd(delay);
     }
     m_Head = delay;

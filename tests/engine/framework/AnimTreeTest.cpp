@@ -100,6 +100,100 @@ TEST(AnimTree, SequencesStartWhenTheirHeadIsDone) {
     }
 }
 
+// A head kept from an earlier frame may have run, been cancelled or been
+// purged; a step queued on it then runs on the tree itself instead of waiting
+// below a modifier that never ticks again.
+struct DeadHeadCase {
+    const char* name;
+    // Leaves the tree's head in the state of the case, after `frames` frames.
+    std::function<void(AnimTree&, Log&)> build;
+    std::vector<int> frames;  // advanced (and purged when `purge`) before the next step
+    bool purge;
+};
+
+const DeadHeadCase kDeadHeadCases[] = {
+    {"finished and purged",
+     [](AnimTree& tree, Log& log) {
+         tree.BeginAnimation(tree.SharedFromThis(), "");
+         tree.SetHead(tree.AddModifier(nullptr, Recording(log, "first", 20), 20));
+     },
+     {16, 16, 16, 16},
+     true},
+    {"finished, not yet purged",
+     [](AnimTree& tree, Log& log) { tree.SetHead(tree.AddModifier(nullptr, Recording(log, "first", 20), 20)); },
+     {16, 16},
+     false},
+    {"cancelled",
+     [](AnimTree& tree, Log& log) {
+         tree.SetHead(tree.AddModifier(nullptr, Recording(log, "first", -1), 0));
+         AnimTree::CancelModifier(tree.GetHead());
+     },
+     {16},
+     false},
+    {"inside a group that was cancelled and purged",
+     [](AnimTree& tree, Log& log) {
+         tree.BeginAnimation(tree.SharedFromThis(), "walk");
+         tree.SetHead(tree.AddModifier(nullptr, Recording(log, "first", -1), 0));
+         tree.CancelAnimation("walk");
+     },
+     {16},
+     true},
+};
+
+TEST(AnimTree, StepsAfterAHeadThatCannotRunAnyMoreStillRun) {
+    for (const DeadHeadCase& c : kDeadHeadCases) {
+        for (bool block : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (block ? ", through a block" : ""));
+            TreeScope scope;
+            AnimTree& tree = *scope.tree;
+            Log log;
+            c.build(tree, log);
+            for (int ms : c.frames) {
+                tree.Advance(ms);
+                if (c.purge) AnimTree::Cleanup(scope.tree);
+            }
+            const int frame = tree.GetFrameCounter() + 1;
+            if (block) {
+                tree.BeginSimultaneous();
+                tree.AddModifier(nullptr, Recording(log, "next", 10), 10);
+                tree.EndSimultaneous(nullptr);
+            } else {
+                tree.SetHead(tree.AddModifier(nullptr, Recording(log, "next", 10), 10));
+            }
+            tree.AddModifier(nullptr, Recording(log, "last", -1), 0);
+            log.clear();
+            scope.Run({16, 16});
+            const std::string f = std::to_string(frame);
+            EXPECT_EQ(log, (Log{"next:" + f + ":16", "next:end:" + f, "last:" + f + ":6",
+                                "last:" + std::to_string(frame + 1) + ":16"}));
+        }
+    }
+}
+
+TEST(AnimTree, ASequenceAddedAfterTheLastOneWasPurgedRunsToItsEnd) {
+    // What addSequentialAnimation does: the returned modifier becomes the head.
+    TreeScope scope;
+    AnimTree& tree = *scope.tree;
+    Log log;
+    auto frame = [&] {
+        tree.Advance(16);
+        AnimTree::Cleanup(scope.tree);
+    };
+    tree.BeginAnimation(tree.SharedFromThis(), "");
+    tree.SetHead(tree.AddModifier(nullptr, Recording(log, "first", 16), 16));
+    frame();  // 1: runs, finishes, and is purged with its group
+    EXPECT_FALSE(tree.GetHead()->GetParent());
+    frame();
+    frame();
+    frame();
+    tree.SetHead(tree.AddModifier(nullptr, Recording(log, "second", 20), 20));
+    frame();  // 5
+    frame();
+    EXPECT_EQ(log, (Log{"first:1:16", "first:end:1", "second:5:16", "second:6:16", "second:end:6"}));
+    EXPECT_FALSE(tree.HasContents());
+    EXPECT_TRUE(tree.GetChildren().IsEmpty());
+}
+
 TEST(AnimTree, EndWithoutBeginUsesTheDurationLeftFromTheLastBlock) {
     TreeScope scope;
     AnimTree& tree = *scope.tree;
