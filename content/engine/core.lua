@@ -76,7 +76,12 @@ function setupMetatable(name, baseName)
         base = rawget(classes, baseName) or setupMetatable(baseName)
         if inheritsFrom(base, cls) then base = nil end
     end
+    -- An object reads its class through these: object.class is its class
+    -- table and object.className (class.className) its name, which is what a
+    -- node's description writes back as "class".
     rawset(cls, "__className", name)
+    rawset(cls, "className", name)
+    rawset(cls, "class", cls)
     rawset(cls, "__base", base)
     setmetatable(cls, base ~= nil and { __index = base } or nil)
     local getters = linkedTable(cls, "__getters", base)
@@ -162,11 +167,15 @@ end
 
 -- Called as a method of an object's table: the description's entries become
 -- the object's, through its setters. "setup" was applied before and "init" is
--- taken by the engine only when it is callable.
+-- taken by the engine only when it is callable. "class" named the class the
+-- object was made as, which its metatable already is: copying the name would
+-- hide the class table that object.class reads.
+local notCopied = { setup = true, init = true, class = true }
+
 function copySetupTable(object, description)
     if type(object) ~= "table" or type(description) ~= "table" then return end
     for key, value in pairs(description) do
-        if key ~= "setup" and key ~= "init" then object[key] = value end
+        if not notCopied[key] then object[key] = value end
     end
 end
 

@@ -245,17 +245,35 @@ TEST_F(GameNodeLuaTest, SetupAndDescribeFromScripts) {
     EXPECT_TRUE(True("d.name == 'door' and d.x == 4 and d.y == nil and d.tag == nil"));
     EXPECT_TRUE(True("d.suspended == true and d.visible == nil and d.onTick == nil"));
 
+    // A fresh node writes its class and nothing else.
     SmartPtr<GameNode> fresh(new GameNode());
-    KX::LuaVar empty(script.State());
-    fresh->Describe(empty);
-    EXPECT_EQ(empty.CountEntries(), 0);
-
-    // A class table that names itself gives the description its class.
-    Run("classes.GameNode.class = classes.GameNode; classes.GameNode.className = 'GameNode'");
     KX::LuaVar described(script.State());
     fresh->Describe(described);
     EXPECT_EQ(described.Get("class").ToString(), "GameNode");
     EXPECT_EQ(described.CountEntries(), 1);
+}
+
+TEST_F(GameNodeLuaTest, DescribeWritesTheClassTheNodeWasMadeAs) {
+    KX::ObjectFactory factory(script.State());
+    factory.RegisterFactory("GameNode", std::make_shared<GameNode::GameNodeFactory>());
+    Run("setupMetatable('Door', 'GameNode')");
+    for (const char* name : {"GameNode", "Door"}) {
+        SCOPED_TRACE(name);
+        KX::LuaVar description = Run(std::string("return {class = '") + name + "', name = 'd', x = 2}");
+        SmartPtr<KX::RefCount> made = factory.CreateObjectFromDescription(description);
+        auto* node = dynamic_cast<GameNode*>(made.Get());
+        ASSERT_NE(node, nullptr);
+        KX::LuaVar written(script.State());
+        node->Describe(written);
+        EXPECT_EQ(written.Get("class").ToString(), name);
+        EXPECT_EQ(written.Get("name").ToString(), "d");
+        EXPECT_EQ(written.Get("x").ToNumber(), 2);
+        // What it wrote makes a node of the same class again.
+        SmartPtr<KX::RefCount> again = factory.CreateObjectFromDescription(written);
+        auto* copy = dynamic_cast<GameNode*>(again.Get());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_TRUE(copy->GetTable().GetMetatable() == script.State()->GetClass(name));
+    }
 }
 
 TEST_F(GameNodeLuaTest, ModifiersOfADestroyedNodeEnd) {

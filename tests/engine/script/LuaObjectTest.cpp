@@ -108,6 +108,40 @@ TEST_F(LuaObjectTest, LuaClassDerivedFromANativeClassGetsItsMetatableAndInit) {
     EXPECT_TRUE(result.Get("meta").ToBoolean());
 }
 
+TEST_F(LuaObjectTest, ClassTablesNameThemselvesAndTheDescribedClassStaysTheTable) {
+    LuaVar result = lua.Run(
+        "setupMetatable('FancyWidget', 'Widget')\n"
+        "local plain = createFromDescription{ class = 'Widget' }\n"
+        "local fancy = createFromDescription{ class = 'FancyWidget', className = 'Mouse' }\n"
+        "return { classIsTable = classes.Widget.class == classes.Widget,\n"
+        "         name = classes.Widget.className, plainClass = plain.class == classes.Widget,\n"
+        "         plainName = plain.className, fancyClass = fancy.class == classes.FancyWidget,\n"
+        "         fancyName = fancy.class.className, ownName = fancy.className,\n"
+        "         rawClass = rawget(fancy, 'class') }");
+    ASSERT_TRUE(result.IsTable());
+    EXPECT_TRUE(result.Get("classIsTable").ToBoolean());
+    EXPECT_EQ(result.Get("name").ToString(), "Widget");
+    EXPECT_TRUE(result.Get("plainClass").ToBoolean());
+    EXPECT_EQ(result.Get("plainName").ToString(), "Widget");
+    // A Lua class names itself, not its native ancestor; other keys of the
+    // description (className here) are still copied into the object.
+    EXPECT_TRUE(result.Get("fancyClass").ToBoolean());
+    EXPECT_EQ(result.Get("fancyName").ToString(), "FancyWidget");
+    EXPECT_EQ(result.Get("ownName").ToString(), "Mouse");
+    EXPECT_TRUE(result.Get("rawClass").IsNil());
+}
+
+TEST_F(LuaObjectTest, DescriptionKeysReachTheSettersBeforeTheNativeSetupReadsThem) {
+    // The script copy runs first and a setter converts as the adaptors do
+    // ("7" arrives as 7); a native Setup reading its keys afterwards is strict.
+    Widget widget;
+    widget.Setup(lua.Run("return { size = '7', label = 3, tag = 5 }"));
+    EXPECT_EQ(widget.GetSize(), 7);
+    EXPECT_EQ(widget.m_Label, "3");
+    EXPECT_EQ(widget.m_SetupOrder, "");  // tag is a number, not a string
+    EXPECT_TRUE(widget.GetTable().Get("tag").IsNumber());
+}
+
 TEST_F(LuaObjectTest, DeletedObjectTablesReachNoNativeCode) {
     LuaVar result = lua.Run(
         "local w = createFromDescription{ class = 'Widget', size = 1 }\n"
