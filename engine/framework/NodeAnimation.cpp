@@ -1,8 +1,9 @@
 #include "engine/framework/NodeAnimation.h"
 
-#include "engine/core/Log.h"
 #include "engine/framework/AnimTree.h"
+#include "engine/framework/Application.h"
 #include "engine/framework/GameNode.h"
+#include "engine/io/ResourceManager.h"
 #include "engine/modifiers/Easing.h"
 #include "engine/math/PolygonF.h"
 #include "engine/modifiers/ModifierDelay.h"
@@ -14,21 +15,16 @@
 #include "engine/modifiers/ModifierLuaFunctionDelay.h"
 #include "engine/modifiers/ModifierLuaNewChild.h"
 #include "engine/modifiers/ModifierObsolete.h"
+#include "engine/modifiers/ModifierParticles.h"
 #include "engine/modifiers/ModifierScript.h"
 #include "engine/modifiers/ModifierSendCommand.h"
 #include "engine/modifiers/ModifierVisible.h"
+#include "engine/sound/ModifierSound.h"
 
 namespace KX {
 namespace NodeAnimation {
 
 namespace {
-
-// Keywords whose modifiers arrive with the subsystems that own them. Until
-// then a description that uses one says so in the log instead of animating
-// something else in their place.
-void ReportUnavailable(const char* keyword) {
-    KX_LOG_WARNING("Animation keyword '%s' is not available yet; nothing is animated for it", keyword);
-}
 
 bool IsPresent(const LuaVar& value) { return value.HasValue(); }
 
@@ -150,6 +146,50 @@ int32_t VisibleMode(const LuaVar& value) {
     return value.ToBoolean() ? ModifierVisible::kShow : ModifierVisible::kHide;
 }
 
+// Step 6: a sound played when the chain reaches it; with wait it lasts as
+// long as the sound.
+std::shared_ptr<Modifier> SoundStep(const LuaVar& d, const utf8string& name) {
+    bool loop = false;
+    d.TryGetBool("loop", loop);
+    float volume = 1.0f, pan = 0.0f, pitch = 1.0f;
+    ReadNumber(d, "volume", volume);
+    ReadNumber(d, "pan", pan);
+    ReadNumber(d, "pitch", pitch);
+    const int mode = (loop ? ModifierSound::kModeLoop : 0) | (d.Get("wait").ToBoolean() ? ModifierSound::kModeWait : 0);
+    return std::make_shared<ModifierSound>(name, volume, pan, pitch, mode);
+}
+
+// The effect library of a particle resource, from the application's
+// resources; none without an application.
+std::shared_ptr<ParticleLibrary> ParticleLibraryNamed(const utf8string& name) {
+    Application* application = Application::GetMain();
+    const std::shared_ptr<ResourceManager> resources = application ? application->GetResourceManager() : nullptr;
+    return resources ? resources->GetParticleLibrary(name) : nullptr;
+}
+
+// Step 8: particle effects started on the target.
+std::shared_ptr<Modifier> ParticleStep(const LuaVar& d, utf8string name) {
+    utf8string section;
+    if (d.TryGetString("section", section) && !section.IsEmpty()) name = name + ":" + section;
+    float ex = 0.0f, ey = 0.0f, scale = 1.0f;
+    ReadNumber(d, "ex", ex);
+    ReadNumber(d, "ey", ey);
+    ReadNumber(d, "scale", scale);
+    utf8string emitter;
+    d.TryGetString("emitter", emitter);
+    int interval = 0;
+    ReadInt(d, "interval", interval);
+    int loopCount = 1;
+    const LuaVar loops = d.Get("loopCount");
+    if (loops.IsNumber()) {
+        loopCount = ModifierScript::TruncateToInt(loops.ToNumber());
+    } else if (loops.IsString() && loops.EqualsString("infinite")) {
+        loopCount = -1;
+    }
+    return std::make_shared<ModifierParticles>(ParticleLibraryNamed(name), emitter, ex, ey, interval, loopCount,
+                                               scale);
+}
+
 // Step 13: flying onto a node.
 std::shared_ptr<Modifier> FollowMove(const LuaVar& f, int durationMs, const Easing& easing) {
     SmartPtr<GameNode> followed(NodeOf(f.Get("follow")));
@@ -245,7 +285,10 @@ std::shared_ptr<Modifier> CreateModifier(GameNode& node, AnimTree& tree, const L
     if (IsPresent(visible)) add(self, std::make_shared<ModifierVisible>(VisibleMode(visible)), durationMs);
 
     // 6. Sound.
-    if (description.Get("play").IsString() || description.Get("sound").IsString()) ReportUnavailable("play/sound");
+    utf8string sound;
+    if (description.TryGetString("play", sound) || description.TryGetString("sound", sound)) {
+        add(self, SoundStep(description, sound), durationMs);
+    }
 
     // 7. Target of the particle and command steps.
     GameNode* target = self;
@@ -253,7 +296,10 @@ std::shared_ptr<Modifier> CreateModifier(GameNode& node, AnimTree& tree, const L
 
     // 8. Particles.
     utf8string particle;
-    if (description.TryGetString("particle", particle) && !particle.IsEmpty()) ReportUnavailable("particle");
+    if (description.TryGetString("particle", particle) && !particle.IsEmpty()) {
+        // Particles never lengthen a side-by-side block.
+        add(target, ParticleStep(description, particle), 0);
+    }
 
     // 9. New child.
     const LuaVar newChild = description.Get("newChild|newchild");

@@ -9,7 +9,10 @@
 #include "engine/modifiers/ModifierLuaFunctionDelay.h"
 #include "engine/modifiers/ModifierLuaNewChild.h"
 #include "engine/modifiers/ModifierObsolete.h"
+#include "engine/modifiers/ModifierParticles.h"
 #include "engine/modifiers/ModifierSendCommand.h"
+#include "engine/sound/ModifierSound.h"
+#include "engine/sound/SoundServices.h"
 #include "tests/engine/modifiers/ScriptedTree.h"
 
 namespace {
@@ -77,6 +80,9 @@ TEST(NodeAnimation, EachKeywordMakesItsModifier) {
                     !std::dynamic_pointer_cast<KX::ModifierLuaFunctionDelay>(m);
          }},
         {"{ command = 'open' }", [](auto& m) { return !!std::dynamic_pointer_cast<KX::ModifierSendCommand>(m); }},
+        {"{ play = 'click' }", [](auto& m) { return !!std::dynamic_pointer_cast<KX::ModifierSound>(m); }},
+        {"{ sound = 'click' }", [](auto& m) { return !!std::dynamic_pointer_cast<KX::ModifierSound>(m); }},
+        {"{ particle = 'sparkle' }", [](auto& m) { return !!std::dynamic_pointer_cast<KX::ModifierParticles>(m); }},
         {"{ delay = function() end }",
          [](auto& m) { return !!std::dynamic_pointer_cast<KX::ModifierLuaFunctionDelay>(m); }},
         {"{ delay = 250.7 }",
@@ -114,11 +120,115 @@ TEST(NodeAnimation, DescriptionsThatAskForNothingLeaveTheTreeAlone) {
     EXPECT_FALSE(head->HasContents());
 }
 
-TEST(NodeAnimation, KeywordsOfLaterSubsystemsMakeNothingYet) {
-    Fixture f;
-    for (const char* description : {"{ play = 'click' }", "{ particle = 'sparkle' }"}) {
-        EXPECT_FALSE(f.Describe(description, 300)) << description;
+// Records the sound names looked up while it lives; no name gives a sound.
+struct SoundLookups {
+    SoundLookups() {
+        KX::SoundServices services;
+        services.getSound = [this](KX::Application*, const KX::utf8string& name) {
+            names.push_back(name.c_str());
+            return std::shared_ptr<KX::Sound>();
+        };
+        KX::SetSoundServices(services);
     }
+    ~SoundLookups() { KX::SetSoundServices(KX::SoundServices()); }
+    std::vector<std::string> names;
+};
+
+TEST(NodeAnimation, SoundKeywordsGiveTheNameAndTheLoopAndWaitBits) {
+    struct SoundCase {
+        const char* description;
+        const char* name;
+        int mode;
+    };
+    const SoundCase cases[] = {
+        {"{ play = 'click' }", "click", 0},
+        {"{ play = 'bell', sound = 'click', loop = true }", "bell", KX::ModifierSound::kModeLoop},
+        {"{ play = 5, sound = 'click', wait = 1 }", "click", KX::ModifierSound::kModeWait},
+        {"{ sound = 'hum', loop = true, wait = true }", "hum",
+         KX::ModifierSound::kModeLoop | KX::ModifierSound::kModeWait},
+        {"{ sound = 'hum', loop = 'yes', wait = false }", "hum", 0},  // loop must be a boolean
+    };
+    for (const SoundCase& c : cases) {
+        SCOPED_TRACE(c.description);
+        Fixture f;
+        SoundLookups lookups;
+        auto sound = std::dynamic_pointer_cast<KX::ModifierSound>(f.Describe(c.description, 300));
+        ASSERT_TRUE(sound);
+        EXPECT_EQ(lookups.names, std::vector<std::string>{c.name});
+        EXPECT_EQ(sound->GetMode(), c.mode);
+        EXPECT_EQ(sound->LockClient(), f.node);
+    }
+    // Without a sound of that name the modifier is over in its first tick, and
+    // the chain goes on in the same frame.
+    Fixture f;
+    SoundLookups lookups;
+    f.t.Run("order = {}");
+    f.Describe("{ play = 'missing', wait = true }");
+    f.Describe("{ call = function() order[#order + 1] = 'next' end }");
+    f.t.Frame(16);
+    EXPECT_STREQ(f.t.Run("return table.concat(order, ', ')").ToString().c_str(), "next");
+}
+
+TEST(NodeAnimation, ParticleKeywordsReachTheModifierOnTheTarget) {
+    struct ParticleCase {
+        const char* description;
+        float ex, ey, scale;
+        const char* emitter;
+        int interval, loops;
+    };
+    const ParticleCase cases[] = {
+        {"{ particle = 'sparkle' }", 0.0f, 0.0f, 1.0f, "", 0, 1},
+        {"{ particle = 'sparkle', section = 'fx', ex = 3, ey = -4.5, scale = 2, emitter = 'pop', interval = 250.9,"
+         " loopCount = 3 }",
+         3.0f, -4.5f, 2.0f, "pop", 250, 3},
+        {"{ particle = 'sparkle', loopCount = 'infinite' }", 0.0f, 0.0f, 1.0f, "", 0, -1},
+        {"{ particle = 'sparkle', loopCount = 'forever', ex = '7' }", 0.0f, 0.0f, 1.0f, "", 0, 1},
+    };
+    for (const ParticleCase& c : cases) {
+        SCOPED_TRACE(c.description);
+        Fixture f;
+        KX::LuaVar description = f.t.Run(std::string("return ") + c.description);
+        description["target"] = f.target->GetTable();
+        auto particles = std::dynamic_pointer_cast<KX::ModifierParticles>(
+            KX::NodeAnimation::CreateModifier(*f.node, *f.t.tree, description, 500));
+        ASSERT_TRUE(particles);
+        EXPECT_EQ(particles->GetX(), c.ex);
+        EXPECT_EQ(particles->GetY(), c.ey);
+        EXPECT_EQ(particles->GetScale(), c.scale);
+        EXPECT_STREQ(particles->GetEmitterName().c_str(), c.emitter);
+        EXPECT_EQ(particles->GetDuration(), c.interval);
+        EXPECT_EQ(particles->GetRepeatCount(), c.loops);
+        EXPECT_EQ(particles->LockClient(), f.target);  // the target is the client
+        EXPECT_FALSE(particles->GetLibrary());          // no application, no resources
+    }
+    // Particles never lengthen a side-by-side block.
+    Fixture f;
+    f.t.tree->BeginSimultaneous();
+    f.Describe("{ particle = 'sparkle', delay = 200 }", 500);
+    EXPECT_EQ(f.t.tree->GetBlockDuration(), 500);  // the delay's bookkeeping
+    f.t.tree->EndSimultaneous(nullptr);
+    f.t.tree->BeginSimultaneous();
+    f.Describe("{ particle = 'sparkle' }", 500);
+    EXPECT_EQ(f.t.tree->GetBlockDuration(), 0);
+    f.t.tree->EndSimultaneous(nullptr);
+}
+
+TEST(NodeAnimation, ASequenceAddedFramesAfterThePreviousOneWasPurgedRuns) {
+    Fixture f;
+    KX::GameNode::RegisterLuaClass(f.t.script.State());
+    KX::SmartPtr<KX::GameNode> node(new KX::GameNode("scripted"));
+    f.t.script.State()->GetGlobals()["node"] = node->GetTable();
+    f.t.Run("order = {}");
+    for (int frame = 1; frame <= 6; ++frame) {
+        f.t.Run("frame = " + std::to_string(frame));
+        if (frame == 1 || frame == 5) {
+            f.t.Run("node:addSequentialAnimation{ delay = 20 }\n"
+                    "node:addSequentialAnimation{ call = function() order[#order + 1] = frame end }");
+        }
+        f.t.Frame(16);
+    }
+    EXPECT_STREQ(f.t.Run("return table.concat(order, ', ')").ToString().c_str(), "2, 6");
+    EXPECT_TRUE(f.t.tree->GetChildren().IsEmpty());
 }
 
 TEST(NodeAnimation, KeywordsOfOneDescriptionRunSideBySide) {
