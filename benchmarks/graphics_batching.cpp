@@ -11,6 +11,7 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/math/Rand.h"
+#include "tests/support/PositionedSettings.h"
 #include "tests/support/RecordingRenderer.h"
 
 namespace {
@@ -18,13 +19,8 @@ namespace {
 using namespace KX;
 using namespace KX::test;
 
-class Sprite : public GraphicsSettings {
-public:
-    float x = 0.0f;
-    float y = 0.0f;
-    float GetOriginX() const override { return x; }
-    float GetOriginY() const override { return y; }
-};
+// A quad at its own place, as a sprite hands it to the drawing context.
+using Sprite = PositionedSettings;
 
 constexpr int kQuads = 10000;
 constexpr int kTextures = 4;

@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
-#include <GLFW/glfw3.h>
 
 #include <png.h>
 
@@ -18,13 +17,14 @@
 #include <memory>
 
 #include "engine/graphics/Graphics.h"
-#include "engine/graphics/RendererOpenGLES2.h"
 #include "engine/particles/ParticleLibrary.h"
 #include "engine/particles/ParticleManager.h"
 #include "engine/particles/kit/PyroFileWriter.h"
 #include "engine/particles/kit/PyroLayout.h"
 #include "engine/particles/kit/PyroMemoryIO.h"
+#include "tests/support/GLWindow.h"
 #include "tests/support/RecordingRenderer.h"
+#include "tests/support/WindowRenderer.h"
 
 namespace {
 
@@ -133,58 +133,31 @@ void BM_ParticlesUpdateDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticlesUpdateDraw)->Unit(benchmark::kMicrosecond);
 
-class WindowRenderer : public RendererOpenGLES2 {
-public:
-    explicit WindowRenderer(GLFWwindow* window) : RendererOpenGLES2(nullptr), m_Window(window) {
-        WindowMetrics metrics;
-        metrics.framebufferWidth = metrics.unitWidth = kWidth;
-        metrics.framebufferHeight = metrics.unitHeight = kHeight;
-        SetWindowMetrics(metrics);
-    }
-
-protected:
-    void PresentFrame() override { glfwSwapBuffers(m_Window); }
-
-private:
-    GLFWwindow* m_Window;
-};
-
 void BM_ParticlesFrameOpenGL(benchmark::State& state) {
-    if (!glfwInit()) {
-        state.SkipWithError("no GLFW");
-        return;
-    }
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
-    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
-    GLFWwindow* window = glfwCreateWindow(kWidth, kHeight, "particles", nullptr, nullptr);
-    if (!window) {
+    TestSupport::GLWindow window(kWidth, kHeight, true);
+    if (!window.IsOpen()) {
         state.SkipWithError("no OpenGL window (run under xvfb-run)");
         return;
     }
-    glfwMakeContextCurrent(window);
-    glfwSwapInterval(0);
-    {
-        WindowRenderer renderer(window);
-        renderer.Initialize();
-        renderer.Reset();
-        Effect effect(&renderer);
-        auto frame = [&] {
-            effect.Step();
-            const std::shared_ptr<Graphics>& g = renderer.GetBackBufferGraphics();
-            g->Begin();
-            effect.Draw(g);
-            if (g->End()) renderer.EndFrame();
-            glfwPollEvents();
-        };
-        frame();
-        glFinish();
-        for (auto _ : state) frame();
-        glFinish();
-        state.counters["particles"] = double(effect.emitter->GetNumParticles());
-        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    }
-    glfwDestroyWindow(window);
+    window.SetSwapInterval(0);
+    TestSupport::WindowRenderer renderer(window);
+    renderer.SetPixelMetrics(kWidth, kHeight);
+    renderer.Initialize();
+    renderer.Reset();
+    Effect effect(&renderer);
+    auto frame = [&] {
+        effect.Step();
+        const std::shared_ptr<Graphics>& g = renderer.GetBackBufferGraphics();
+        g->Begin();
+        effect.Draw(g);
+        if (g->End()) renderer.EndFrame();
+    };
+    frame();
+    glFinish();
+    for (auto _ : state) frame();
+    glFinish();
+    state.counters["particles"] = double(effect.emitter->GetNumParticles());
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ParticlesFrameOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
-#include <GLFW/glfw3.h>
 
 #include <cstring>
 #include <memory>
@@ -18,58 +17,36 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ImageData.h"
 #include "engine/graphics/ImageFrame.h"
-#include "engine/graphics/RendererOpenGLES2.h"
 #include "engine/math/Rand.h"
+#include "tests/support/GLWindow.h"
+#include "tests/support/PositionedSettings.h"
+#include "tests/support/WindowRenderer.h"
 
 namespace {
 
 using namespace KX;
+using TestSupport::GLWindow;
+using TestSupport::WindowRenderer;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kTextures = 4;
 
-class WindowRenderer : public RendererOpenGLES2 {
-public:
-    explicit WindowRenderer(GLFWwindow* window) : RendererOpenGLES2(nullptr), m_Window(window) {
-        WindowMetrics metrics;
-        metrics.framebufferWidth = metrics.unitWidth = kWidth;
-        metrics.framebufferHeight = metrics.unitHeight = kHeight;
-        SetWindowMetrics(metrics);
-    }
-
-protected:
-    void PresentFrame() override { glfwSwapBuffers(m_Window); }
-
-private:
-    GLFWwindow* m_Window;
-};
-
-class Sprite : public GraphicsSettings {
-public:
-    float x = 0.0f;
-    float y = 0.0f;
-    float GetOriginX() const override { return x; }
-    float GetOriginY() const override { return y; }
-};
+// A quad at its own place, as a sprite hands it to the drawing context.
+using Sprite = test::PositionedSettings;
 
 struct Scene {
-    GLFWwindow* window = nullptr;
+    GLWindow window{kWidth, kHeight, true};
     std::unique_ptr<WindowRenderer> renderer;
     std::vector<std::shared_ptr<ImageData>> images;
     std::vector<std::shared_ptr<ImageFrame>> frames;
     std::vector<Sprite> sprites;
 
     explicit Scene(int quads) {
-        if (!glfwInit()) return;
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
-        glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
-        window = glfwCreateWindow(kWidth, kHeight, "renderer_quads", nullptr, nullptr);
-        if (!window) return;
-        glfwMakeContextCurrent(window);
-        glfwSwapInterval(0);
+        if (!window.IsOpen()) return;
+        window.SetSwapInterval(0);
         renderer = std::make_unique<WindowRenderer>(window);
+        renderer->SetPixelMetrics(kWidth, kHeight);
         renderer->Initialize();
         renderer->Reset();
         for (int t = 0; t < kTextures; ++t) {
@@ -103,7 +80,6 @@ struct Scene {
         frames.clear();
         images.clear();
         renderer.reset();
-        if (window) glfwDestroyWindow(window);
     }
 
     bool Ready() const { return renderer != nullptr; }
@@ -116,7 +92,6 @@ struct Scene {
             g.Draw();
         }
         if (g.End() && present) renderer->EndFrame();
-        glfwPollEvents();
     }
 };
 

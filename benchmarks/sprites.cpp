@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
-#include <GLFW/glfw3.h>
 
 #include <cstring>
 #include <memory>
@@ -23,40 +22,27 @@
 #include "engine/framework/TaskTickUpdate.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageData.h"
-#include "engine/graphics/RendererOpenGLES2.h"
 #include "engine/math/Rand.h"
 #include "engine/modifiers/ModifierAlpha.h"
 #include "engine/modifiers/ModifierFrame.h"
 #include "engine/modifiers/ModifierLocationLine.h"
 #include "engine/widgets/Sprite.h"
+#include "tests/support/GLWindow.h"
+#include "tests/support/WindowRenderer.h"
 
 namespace {
 
 using namespace KX;
+using TestSupport::GLWindow;
+using TestSupport::WindowRenderer;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kSprites = 2000;
 constexpr int kFrameMs = 16;
 
-class WindowRenderer : public RendererOpenGLES2 {
-public:
-    explicit WindowRenderer(GLFWwindow* window) : RendererOpenGLES2(nullptr), m_Window(window) {
-        WindowMetrics metrics;
-        metrics.framebufferWidth = metrics.unitWidth = kWidth;
-        metrics.framebufferHeight = metrics.unitHeight = kHeight;
-        SetWindowMetrics(metrics);
-    }
-
-protected:
-    void PresentFrame() override { glfwSwapBuffers(m_Window); }
-
-private:
-    GLFWwindow* m_Window;
-};
-
 struct Scene {
-    GLFWwindow* window = nullptr;
+    GLWindow window{kWidth, kHeight, true};
     std::unique_ptr<WindowRenderer> renderer;
     std::shared_ptr<AnimTree> tree;
     SmartPtr<GameNode> root;
@@ -66,15 +52,10 @@ struct Scene {
     std::unique_ptr<TaskPurge> purge;
 
     Scene() {
-        if (!glfwInit()) return;
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
-        glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
-        window = glfwCreateWindow(kWidth, kHeight, "sprites", nullptr, nullptr);
-        if (!window) return;
-        glfwMakeContextCurrent(window);
-        glfwSwapInterval(0);
+        if (!window.IsOpen()) return;
+        window.SetSwapInterval(0);
         renderer = std::make_unique<WindowRenderer>(window);
+        renderer->SetPixelMetrics(kWidth, kHeight);
         renderer->Initialize();
         renderer->Reset();
 
@@ -130,7 +111,6 @@ struct Scene {
         tree.reset();
         strip.reset();
         renderer.reset();
-        if (window) glfwDestroyWindow(window);
     }
 
     bool Ready() const { return renderer != nullptr; }
@@ -140,10 +120,8 @@ struct Scene {
         purge->Update(kFrameMs);
     }
 
-    void Draw() {
-        render->Update(kFrameMs);
-        glfwPollEvents();
-    }
+    // The window takes its events as it presents.
+    void Draw() { render->Update(kFrameMs); }
 };
 
 void Report(benchmark::State& state) {

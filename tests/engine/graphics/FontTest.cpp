@@ -15,51 +15,28 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ImageData.h"
 #include "engine/graphics/ImageFrame.h"
-#include "engine/graphics/RendererOpenGLES2.h"
 #include "engine/io/ArchiveFile.h"
 #include "source/cm/Lockable.h"
 #include "tests/support/GLWindow.h"
+#include "tests/support/TestFont.h"
+#include "tests/support/WindowRenderer.h"
 
 namespace {
 
 using namespace KX;
 using TestSupport::GLWindow;
-
-const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-std::shared_ptr<ArchiveFile> OpenDisk(const char* path) {
-    FILE* handle = std::fopen(path, "rb");
-    if (!handle) return nullptr;
-    return std::make_shared<ArchiveFile>(nullptr, path, ArchiveFile::kDisk, handle, nullptr);
-}
-
-class WindowRenderer : public RendererOpenGLES2 {
-public:
-    explicit WindowRenderer(GLWindow& window) : RendererOpenGLES2(nullptr), m_Window(window) {}
-
-protected:
-    void PresentFrame() override { m_Window.SwapBuffers(); }
-
-private:
-    GLWindow& m_Window;
-};
+using TestSupport::MakeDejaVuSans;
+using TestSupport::WindowRenderer;
 
 // A window and the renderer whose image data the glyph pages become.
 class FontTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!m_Window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << m_Window.GetError();
-        if (!OpenDisk(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
+        if (!TestSupport::HasDejaVuSans()) GTEST_SKIP() << "DejaVu Sans is not installed";
         m_Renderer = std::make_unique<WindowRenderer>(m_Window);
         ASSERT_EQ(m_Renderer->Initialize(), 0);
         ASSERT_EQ(m_Renderer->Reset(), 0);
-    }
-
-    std::shared_ptr<Font> MakeFont(float size, int outline = 0, int secondOutline = 0) {
-        auto font = std::make_shared<Font>(size);
-        font->LoadFace(OpenDisk(kDejaVu));
-        font->SetupLayers(outline, secondOutline);
-        return font;
     }
 
     // The alpha byte of a page at (x, y).
@@ -76,7 +53,7 @@ protected:
 };
 
 TEST_F(FontTest, CachingFillsTheFirstPageFromItsTopLeftCornerTwoPixelsApart) {
-    auto font = MakeFont(32);
+    auto font = MakeDejaVuSans(32);
     ASSERT_TRUE(font->HasFace());
     EXPECT_GT(font->GetLineHeight(), 32.0f);
     ASSERT_EQ(font->GetLayers().Count(), 1);
@@ -122,12 +99,12 @@ TEST_F(FontTest, CachingFillsTheFirstPageFromItsTopLeftCornerTwoPixelsApart) {
 }
 
 TEST_F(FontTest, KerningComesFromTheFaceWhicheverGlyphWasCachedFirst) {
-    auto together = MakeFont(32);
+    auto together = MakeDejaVuSans(32);
     ASSERT_TRUE(together->CacheGlyphs("AV", false, false));
     EXPECT_LT(together->GetKerning('A', 'V'), 0.0f);
     EXPECT_LT(together->GetKerning('V', 'A'), 0.0f);
 
-    auto apart = MakeFont(32);
+    auto apart = MakeDejaVuSans(32);
     ASSERT_TRUE(apart->CacheGlyphs("V", false, false));
     ASSERT_TRUE(apart->CacheGlyphs("A", false, false));
     EXPECT_EQ(apart->GetKerning('A', 'V'), together->GetKerning('A', 'V'));
@@ -144,7 +121,7 @@ TEST_F(FontTest, OutlineWidthsScaleWithTheSizeAndAddOneLayerEach) {
     // Widths are pixels for a 64-pixel font; a width that truncates to 0 adds no layer.
     const Case cases[] = {{32, 4, 6, {0, 2, 3}}, {16, 4, 6, {0, 1, 1}}, {16, 3, 0, {0}}, {32, 0, 0, {0}}};
     for (const Case& c : cases) {
-        auto font = MakeFont(c.size, c.outline, c.secondOutline);
+        auto font = MakeDejaVuSans(c.size, c.outline, c.secondOutline);
         std::vector<int> radii;
         for (const auto& layer : font->GetLayers()) radii.push_back(layer->GetRadius());
         EXPECT_EQ(radii, c.radii) << "size " << c.size << " widths " << c.outline << ", " << c.secondOutline;
@@ -152,7 +129,7 @@ TEST_F(FontTest, OutlineWidthsScaleWithTheSizeAndAddOneLayerEach) {
     }
 
     // Every layer has the glyph; an outline's picture is the body's grown by its radius.
-    auto font = MakeFont(32, 4, 6);
+    auto font = MakeDejaVuSans(32, 4, 6);
     ASSERT_TRUE(font->CacheGlyphs("H", false, true));
     const FontLayer::PlacedGlyph* body = font->GetLayers()[0]->FindGlyph('H');
     ASSERT_NE(body, nullptr);
@@ -167,7 +144,7 @@ TEST_F(FontTest, OutlineWidthsScaleWithTheSizeAndAddOneLayerEach) {
 }
 
 TEST_F(FontTest, MissingCharacterIsDrawnAsTheFirstLookAlikeTheFaceHas) {
-    auto font = MakeFont(32);
+    auto font = MakeDejaVuSans(32);
     ASSERT_FALSE(font->FaceHasGlyph(0x301D)) << "DejaVu Sans was expected to lack U+301D";
     EXPECT_EQ(font->MapCharacter(0x301D), uint32_t('"'));
     EXPECT_EQ(font->MapCharacter(0xFF0D), uint32_t('-'));
@@ -194,7 +171,7 @@ TEST_F(FontTest, MissingCharacterIsDrawnAsTheFirstLookAlikeTheFaceHas) {
 }
 
 TEST_F(FontTest, NoBreakSpaceAdvancesLikeASpaceAndDrawsNothing) {
-    auto font = MakeFont(32);
+    auto font = MakeDejaVuSans(32);
     utf8string text("a");
     text.AppendCodePoint(0xA0);
     text += "b";
@@ -212,7 +189,7 @@ TEST_F(FontTest, NoBreakSpaceAdvancesLikeASpaceAndDrawsNothing) {
 }
 
 TEST_F(FontTest, MeasuringAddsTheKerningOfEachPairWithinTheRun) {
-    auto font = MakeFont(32);
+    auto font = MakeDejaVuSans(32);
     ASSERT_TRUE(font->CacheGlyphs("AV", false, false));
     const float a = font->FindGlyph('A', false)->advance;
     const float v = font->FindGlyph('V', false)->advance;
@@ -230,7 +207,7 @@ TEST_F(FontTest, MeasuringAddsTheKerningOfEachPairWithinTheRun) {
 }
 
 TEST_F(FontTest, TextsThatNeedNoCachingSucceedAndCacheNothing) {
-    auto font = MakeFont(20);
+    auto font = MakeDejaVuSans(20);
     EXPECT_TRUE(font->CacheGlyphs("", false, false));
     EXPECT_TRUE(font->CacheGlyphs("\n\r\n", false, false));
     EXPECT_EQ(font->FindGlyph('\n', false), nullptr);
@@ -239,7 +216,7 @@ TEST_F(FontTest, TextsThatNeedNoCachingSucceedAndCacheNothing) {
 
 TEST_F(FontTest, FontWithoutAFaceCachesMeasuresAndDrawsNothing) {
     auto font = std::make_shared<Font>(20.0f);
-    font->LoadFace(OpenDisk("/nonexistent/font.ttf"));
+    font->LoadFace(TestSupport::OpenDiskFile("/nonexistent/font.ttf"));
     font->LoadFace(nullptr);
     auto garbage = std::make_shared<ArchiveFile>(nullptr, "garbage", ArchiveFile::kDisk, std::tmpfile(), nullptr);
     font->LoadFace(garbage);
@@ -275,7 +252,7 @@ std::vector<std::pair<int, int>> InkedPixels(const std::vector<uint8_t>& shot, i
 }
 
 TEST_F(FontTest, HelloOnScreenHasInkOnlyInsideItsBoundsWithTheOutlineUnderTheBody) {
-    auto font = MakeFont(32, 8, 0);  // one outline of radius 4
+    auto font = MakeDejaVuSans(32, 8, 0);  // one outline of radius 4
     ASSERT_EQ(font->GetLayers().Count(), 2);
     ASSERT_TRUE(font->CacheGlyphs("Hello", false, false));
     KXVector<TextLine> lines;

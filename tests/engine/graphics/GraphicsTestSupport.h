@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the drawing-context tests: a node-like settings object with
-// a position, a log capture, and a pass over the recording renderer.
+// Shared pieces of the drawing-context tests: the recording renderer, render
+// state with a position, and a log capture.
 
 #include <memory>
 #include <string>
@@ -8,19 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/graphics/GraphicsSettings.h"
 #include "engine/platform/DebugOutput.h"
+#include "tests/support/PositionedSettings.h"
 #include "tests/support/RecordingRenderer.h"
 
 namespace KX {
 namespace test {
-
-// Render state with a position, as a sprite has.
-class PositionedSettings : public GraphicsSettings {
-public:
-    float x = 0.0f;
-    float y = 0.0f;
-    float GetOriginX() const override { return x; }
-    float GetOriginY() const override { return y; }
-};
 
 // Everything the global log writes while it lives.
 class LogCapture {

@@ -29,25 +29,17 @@
 #include "engine/graphics/iRenderTarget.h"
 #include "tests/support/GLWindow.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/PositionedSettings.h"
+#include "tests/support/WindowRenderer.h"
 
 namespace {
 
 using namespace KX;
 using TestSupport::GLWindow;
+using TestSupport::WindowRenderer;
 
 constexpr int kWidth = 128;
 constexpr int kHeight = 128;
-
-class WindowRenderer : public RendererOpenGLES2 {
-public:
-    explicit WindowRenderer(GLWindow& window) : RendererOpenGLES2(nullptr), m_Window(window) {}
-
-protected:
-    void PresentFrame() override { m_Window.SwapBuffers(); }
-
-private:
-    GLWindow& m_Window;
-};
 
 struct QuadSpec {
     float x0, y0, x1, y1;
@@ -282,15 +274,6 @@ TEST(RendererOpenGLES2, OffscreenImageTargetDrawsIntoItsTexture) {
     EXPECT_TRUE(GLWindow::DrainGLErrors().empty());
 }
 
-// A drawable at a position, as sprites give the drawing context.
-class Placed : public GraphicsSettings {
-public:
-    float x = 0.0f;
-    float y = 0.0f;
-    float GetOriginX() const override { return x; }
-    float GetOriginY() const override { return y; }
-};
-
 TEST(RendererOpenGLES2, DrawingContextsDrawImagesOnTheWindowAndIntoImages) {
     Fixture f;
     if (!f.Open()) GTEST_SKIP() << "no OpenGL window: " << f.window.GetError();
@@ -305,7 +288,7 @@ TEST(RendererOpenGLES2, DrawingContextsDrawImagesOnTheWindowAndIntoImages) {
             std::memcpy(data->GetPixels() + y * data->GetStride() + x * 4, px, 4);
         }
     data->Unlock();
-    Placed sprite;
+    test::PositionedSettings sprite;
     sprite.SetImageFrame(std::make_shared<ImageFrame>(data));
     sprite.SetClipRect(Rectf(0, 0, 32, 32));
     sprite.x = 10;

@@ -9,6 +9,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/FontLayer.h"
 #include "tests/engine/io/ResourceTestSupport.h"
+#include "tests/support/TestFont.h"
 
 namespace {
 
@@ -16,13 +17,11 @@ using namespace resource_test;
 using KX::ResourceObject;
 using KX::utf8string;
 
-const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 class ResourceFontTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!world.HasRenderer()) GTEST_SKIP() << "no OpenGL window";
-        const Bytes font = ReadDiskFile(kDejaVu);
+        const Bytes font = ReadDiskFile(KX::TestSupport::kDejaVuSansPath);
         if (font.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
         world.WriteLoose("fonts/sans.ttf", font);
         world.WriteLoose("fonts/sans.lua", "return 'fonts/sans.ttf'");

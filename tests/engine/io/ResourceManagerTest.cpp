@@ -24,6 +24,7 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaTableIterator.h"
 #include "tests/engine/io/ResourceTestSupport.h"
+#include "tests/support/TestFont.h"
 #include "tests/support/ImageFixtures.h"
 
 namespace {
@@ -33,8 +34,6 @@ using KX::KXVector;
 using KX::utf8string;
 using packwriter::PackMethod;
 using packwriter::PackWriter;
-
-const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 Bytes Png(uint32_t size, uint8_t red) {
     std::vector<uint8_t> rows;
@@ -73,7 +72,7 @@ class ResourceManagerPackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!world.HasRenderer()) GTEST_SKIP() << "no OpenGL window";
-        const Bytes font = ReadDiskFile(kDejaVu);
+        const Bytes font = ReadDiskFile(KX::TestSupport::kDejaVuSansPath);
         if (font.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
         PackWriter pack;
         pack.Add("lists/main.lua", ToBytes(kMainList), PackMethod::Zlib);

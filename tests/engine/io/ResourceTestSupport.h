@@ -15,7 +15,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ObjectFactory.h"
-#include "engine/graphics/RendererOpenGLES2.h"
 #include "engine/io/ArchiveManager.h"
 #include "engine/io/ArchiveScriptReader.h"
 #include "engine/io/ResourceFont.h"
@@ -31,6 +30,7 @@
 #include "tests/support/GLWindow.h"
 #include "tests/support/ScriptTestState.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WindowRenderer.h"
 #include "tools/packwriter/PackWriter.h"
 
 namespace resource_test {
@@ -74,16 +74,7 @@ private:
     std::unique_ptr<KX::Log> m_Log;
 };
 
-class WindowRenderer : public KX::RendererOpenGLES2 {
-public:
-    explicit WindowRenderer(KX::TestSupport::GLWindow& window) : RendererOpenGLES2(nullptr), m_Window(window) {}
-
-protected:
-    void PresentFrame() override { m_Window.SwapBuffers(); }
-
-private:
-    KX::TestSupport::GLWindow& m_Window;
-};
+using KX::TestSupport::WindowRenderer;
 
 // The content of one test: loose files in "<folder>/work" (also the working
 // directory of loads) and a pack "<folder>/main.dat" mounted in front of it.

@@ -8,7 +8,6 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ImageData.h"
-#include "engine/graphics/RendererOpenGLES2.h"
 #include "engine/particles/ParticleLibrary.h"
 #include "engine/particles/ParticleManager.h"
 #include "engine/particles/kit/PyroFileWriter.h"
@@ -17,34 +16,21 @@
 #include "tests/engine/particles/PyroFixtures.h"
 #include "tests/support/GLWindow.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/WindowRenderer.h"
 
 namespace {
 
 using namespace KX;
 using TestSupport::GLWindow;
+using TestSupport::WindowRenderer;
 
 constexpr int kSize = 128;
-
-class WindowRenderer : public RendererOpenGLES2 {
-public:
-    explicit WindowRenderer(GLWindow& window) : RendererOpenGLES2(nullptr), m_Window(window) {
-        WindowMetrics metrics;
-        metrics.framebufferWidth = metrics.unitWidth = kSize;
-        metrics.framebufferHeight = metrics.unitHeight = kSize;
-        SetWindowMetrics(metrics);
-    }
-
-protected:
-    void PresentFrame() override { m_Window.SwapBuffers(); }
-
-private:
-    GLWindow& m_Window;
-};
 
 TEST(ParticleDrawing, AnEmitterLightsPixelsAroundItsPointAndNowhereElse) {
     GLWindow window(kSize, kSize);
     if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
     WindowRenderer renderer(window);
+    renderer.SetPixelMetrics(kSize, kSize);
     ASSERT_EQ(renderer.Initialize(), 0);
     ASSERT_EQ(renderer.Reset(), 0);
 

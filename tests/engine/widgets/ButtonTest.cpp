@@ -25,7 +25,6 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/RendererOpenGLES2.h"
-#include "engine/io/ArchiveFile.h"
 #include "engine/graphics/Mask.h"
 #include "engine/platform/DebugOutput.h"
 #include "engine/widgets/Label.h"
@@ -36,6 +35,7 @@
 #include "tests/support/RecordingRenderer.h"
 #include "tests/support/ScriptTestState.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestFont.h"
 
 using namespace KX;
 
@@ -386,14 +386,11 @@ TEST_F(ButtonTest, DebugDumpWritesItsLines) {
 TEST_F(ButtonTest, LabelShrinksInStepsOfTwoUntilItFits) {
     TestSupport::GLWindow window(64, 64);
     if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
-    FILE* handle = std::fopen("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "rb");
-    if (!handle) GTEST_SKIP() << "DejaVu Sans is not installed";
+    if (!TestSupport::HasDejaVuSans()) GTEST_SKIP() << "DejaVu Sans is not installed";
     RendererOpenGLES2 gl(nullptr);
     ASSERT_EQ(gl.Initialize(), 0);
     ASSERT_EQ(gl.Reset(), 0);
-    auto font = std::make_shared<Font>(32.0f);
-    font->LoadFace(std::make_shared<ArchiveFile>(nullptr, "DejaVuSans.ttf", ArchiveFile::kDisk, handle, nullptr));
-    font->SetupLayers(0, 0);
+    auto font = TestSupport::MakeDejaVuSans(32.0f);
 
     SmartPtr<Label> label(new Label());
     label->SetTextSize(32.0f);

@@ -15,35 +15,18 @@
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/AnimTree.h"
 #include "engine/graphics/Font.h"
-#include "engine/graphics/RendererOpenGLES2.h"
-#include "engine/io/ArchiveFile.h"
 #include "engine/io/DataManager.h"
 #include "engine/widgets/WidgetServices.h"
 #include "tests/support/GLWindow.h"
 #include "tests/support/ScriptTestState.h"
+#include "tests/support/TestFont.h"
+#include "tests/support/WindowRenderer.h"
 
 using namespace KX;
 
 namespace {
 
-const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-std::shared_ptr<ArchiveFile> OpenDisk(const char* path) {
-    FILE* handle = std::fopen(path, "rb");
-    if (!handle) return nullptr;
-    return std::make_shared<ArchiveFile>(nullptr, path, ArchiveFile::kDisk, handle, nullptr);
-}
-
-class WindowRenderer : public RendererOpenGLES2 {
-public:
-    explicit WindowRenderer(TestSupport::GLWindow& window) : RendererOpenGLES2(nullptr), m_Window(window) {}
-
-protected:
-    void PresentFrame() override { m_Window.SwapBuffers(); }
-
-private:
-    TestSupport::GLWindow& m_Window;
-};
+using TestSupport::WindowRenderer;
 
 // A window for the glyph pages, a Lua state, and fonts made at 32 pixels
 // whatever size is asked for, by the resource name "dejavu".
@@ -51,14 +34,12 @@ class LabelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!m_Window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << m_Window.GetError();
-        if (!OpenDisk(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
+        if (!TestSupport::HasDejaVuSans()) GTEST_SKIP() << "DejaVu Sans is not installed";
         m_Renderer = std::make_unique<WindowRenderer>(m_Window);
         ASSERT_EQ(m_Renderer->Initialize(), 0);
         ASSERT_EQ(m_Renderer->Reset(), 0);
         Label::RegisterLuaClass(lua.State());
-        font = std::make_shared<Font>(32.0f);
-        font->LoadFace(OpenDisk(kDejaVu));
-        font->SetupLayers(0, 0);
+        font = TestSupport::MakeDejaVuSans(32.0f);
         WidgetServices services;
         services.getFont = [this](const utf8string& name, float size) -> std::shared_ptr<Font> {
             asked.push_back(name.Bytes() + "/" + std::to_string(int(size)));

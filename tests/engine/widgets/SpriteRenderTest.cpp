@@ -12,28 +12,18 @@
 #include "engine/framework/TaskRender.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageDataOpenGLES2.h"
-#include "engine/graphics/RendererOpenGLES2.h"
 #include "engine/widgets/Sprite.h"
 #include "tests/engine/widgets/SpriteTestSupport.h"
 #include "tests/support/GLWindow.h"
+#include "tests/support/WindowRenderer.h"
 
 namespace {
 
 using namespace KX;
 using TestSupport::GLWindow;
+using TestSupport::WindowRenderer;
 
 constexpr int kSize = 256;
-
-class WindowRenderer : public RendererOpenGLES2 {
-public:
-    explicit WindowRenderer(GLWindow& window) : RendererOpenGLES2(nullptr), m_Window(window) {}
-
-protected:
-    void PresentFrame() override { m_Window.SwapBuffers(); }
-
-private:
-    GLWindow& m_Window;
-};
 
 struct Rgb {
     uint8_t r, g, b;
@@ -48,10 +38,7 @@ struct Scene {
     bool Open() {
         if (!window.IsOpen()) return false;
         renderer = std::make_unique<WindowRenderer>(window);
-        WindowMetrics metrics;
-        metrics.framebufferWidth = metrics.unitWidth = kSize;
-        metrics.framebufferHeight = metrics.unitHeight = kSize;
-        renderer->SetWindowMetrics(metrics);
+        renderer->SetPixelMetrics(kSize, kSize);
         EXPECT_EQ(renderer->Initialize(), 0);
         EXPECT_EQ(renderer->Reset(), 0);
         return true;

@@ -1,0 +1,31 @@
+#pragma once
+// The OpenGL back end presenting into a test window: the renderer of the
+// tests and benchmarks that draw for real. Header-only, as the support
+// library itself does not link the graphics library.
+
+#include "engine/graphics/RendererOpenGLES2.h"
+#include "tests/support/GLWindow.h"
+
+namespace KX::TestSupport {
+
+class WindowRenderer : public RendererOpenGLES2 {
+public:
+    explicit WindowRenderer(GLWindow& window) : RendererOpenGLES2(nullptr), m_Window(window) {}
+
+    // Window metrics of width x height pixels, one unit a pixel. Without them
+    // Initialize takes the size of the viewport.
+    void SetPixelMetrics(int32_t width, int32_t height) {
+        WindowMetrics metrics;
+        metrics.framebufferWidth = metrics.unitWidth = width;
+        metrics.framebufferHeight = metrics.unitHeight = height;
+        SetWindowMetrics(metrics);
+    }
+
+protected:
+    void PresentFrame() override { m_Window.SwapBuffers(); }
+
+private:
+    GLWindow& m_Window;
+};
+
+}  // namespace KX::TestSupport
