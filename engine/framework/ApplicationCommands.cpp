@@ -35,16 +35,6 @@ namespace KX {
 
 namespace {
 
-// A field holding a Lua number, as an unsigned 64-bit count (fraction
-// dropped); false, with out unchanged, for anything else.
-bool TryGetUInt64(const LuaVar& entry, const char* key, uint64_t& out) {
-    const LuaVar value = entry.Get(key);
-    if (!value.IsNumber())
-        return false;
-    out = TruncateNumber<uint64_t>(value.ToNumber());
-    return true;
-}
-
 // Writes an entry located in ParseCommand, as every command's messages are.
 void WriteCommandLog(LogFlags flags, const utf8string& text) {
     if (Log* log = KX::GetLog()) {
@@ -277,7 +267,7 @@ bool Application::RunArchiveConfiguration(const LuaVar& entry) {
     if (!high.IsEmpty() && !low.IsEmpty() && m_LuaState->IsValidScriptFile(high) &&
         m_LuaState->IsValidScriptFile(low)) {
         uint64_t boundary = 0;
-        TryGetUInt64(entry, "lowMemoryBoundary", boundary);
+        entry.TryGetUInt64("lowMemoryBoundary", boundary);
         chosen = GetTotalPhysicalMemory() < boundary ? low : high;
     } else if (!single.IsEmpty() && m_LuaState->IsValidScriptFile(single)) {
         chosen = single;
@@ -346,7 +336,7 @@ void Application::CommandResourceManager(const LuaVar& entry) {
 
     if (valid(high) && valid(low)) {
         uint64_t boundary = 0;
-        TryGetUInt64(entry, "lowMemoryBoundary", boundary);
+        entry.TryGetUInt64("lowMemoryBoundary", boundary);
         const bool lowMemory = GetTotalPhysicalMemory() < boundary;
         add(lowMemory ? low : high);
         setVersion(lowMemory ? "low" : "high");

@@ -53,11 +53,34 @@ bool IsBadKey(lua_State* L, int index) {
     return type == LUA_TNUMBER && std::isnan(lua_tonumber(L, index));
 }
 
+// Registry keys of the functions pushed on every protected call: only their
+// addresses matter (not const, so that no two can share one).
+char g_ErrorHandlerKey;
+char g_GetTableKey;
+char g_SetTableKey;
+char g_EqualKey;
+char g_NextKey;
+
 }  // namespace
+
+void PushCachedFunction(lua_State* L, const void* key, lua_CFunction f) {
+    lua_pushlightuserdata(L, const_cast<void*>(key));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    // Anything else under the key (a script may reach the registry through
+    // the debug library) is replaced by a new function.
+    if (lua_tocfunction(L, -1) == f) return;
+    lua_pop(L, 1);
+    lua_pushcfunction(L, f);
+    lua_pushlightuserdata(L, const_cast<void*>(key));
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+void PushErrorHandler(lua_State* L) { PushCachedFunction(L, &g_ErrorHandlerKey, &LuaState::ErrorHandler); }
 
 int ProtectedCall(lua_State* L, int nargs, int base) {
     const int functionIndex = lua_gettop(L) - nargs;
-    lua_pushcfunction(L, &LuaState::ErrorHandler);
+    PushErrorHandler(L);
     lua_insert(L, functionIndex);
     const int status = lua_pcall(L, nargs, LUA_MULTRET, functionIndex);
     if (status != 0) lua_pop(L, 1);  // the error value (nil after the handler)
@@ -89,7 +112,7 @@ void GetField(lua_State* L, int tableIndex) {
         // A function (or anything else Lua would try to call) runs protected.
         lua_pop(L, 1);
         const int base = lua_gettop(L);
-        lua_pushcfunction(L, &GetTableBody);
+        PushCachedFunction(L, &g_GetTableKey, &GetTableBody);
         lua_pushvalue(L, current);
         lua_pushvalue(L, keyIndex);
         const int results = ProtectedCall(L, 2, base);
@@ -139,7 +162,7 @@ void SetField(lua_State* L, int tableIndex) {
         }
         lua_pop(L, 1);
         const int base = lua_gettop(L);
-        lua_pushcfunction(L, &SetTableBody);
+        PushCachedFunction(L, &g_SetTableKey, &SetTableBody);
         lua_pushvalue(L, current);
         lua_pushvalue(L, keyIndex);
         lua_pushvalue(L, valueIndex);
@@ -156,7 +179,7 @@ bool Equal(lua_State* L, int a, int b) {
     const int type = lua_type(L, a);
     if (type != lua_type(L, b) || (type != LUA_TTABLE && type != LUA_TUSERDATA)) return false;
     const int base = lua_gettop(L);
-    lua_pushcfunction(L, &EqualBody);
+    PushCachedFunction(L, &g_EqualKey, &EqualBody);
     lua_pushvalue(L, a);
     lua_pushvalue(L, b);
     const bool equal = ProtectedCall(L, 2, base) > 0 && lua_toboolean(L, -1);
@@ -167,7 +190,7 @@ bool Equal(lua_State* L, int a, int b) {
 bool Next(lua_State* L, int tableIndex) {
     const int t = AbsIndex(L, tableIndex);
     const int keyIndex = lua_gettop(L);
-    lua_pushcfunction(L, &NextBody);
+    PushCachedFunction(L, &g_NextKey, &NextBody);
     lua_pushvalue(L, t);
     lua_pushvalue(L, keyIndex);
     const int results = ProtectedCall(L, 2, keyIndex);

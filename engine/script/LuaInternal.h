@@ -28,6 +28,13 @@ bool Equal(lua_State* L, int a, int b);
 // when the key is not one of the table's keys any more.
 bool Next(lua_State* L, int tableIndex);
 
+// Pushes f as a Lua function made once per interpreter and kept in its
+// registry under key (the address of a static object of the caller), so that
+// hot paths push it without allocating a new closure on every call.
+void PushCachedFunction(lua_State* L, const void* key, lua_CFunction f);
+// Pushes the state's message handler (LuaState::ErrorHandler), made once.
+void PushErrorHandler(lua_State* L);
+
 // Calls the function below the top nargs values with the state's message
 // handler. Returns the number of results left above base (the function's
 // slot): 0 when the call failed.

@@ -160,7 +160,7 @@ LuaVar LuaState::RunFile(const utf8string& path) {
     if (!m_L) return result;
     LuaStackGuard guard(m_L);
     const int base = lua_gettop(m_L);
-    lua_pushcfunction(m_L, &LuaState::ErrorHandler);
+    LuaDetail::PushErrorHandler(m_L);
     m_RunList.PushBack(path);
     ScriptFile file;
     if (!ReadScriptFile(path, file)) return result;
@@ -187,7 +187,7 @@ LuaVar LuaState::DoString(const utf8string& text) {
     if (!m_L) return result;
     LuaStackGuard guard(m_L);
     const int base = lua_gettop(m_L);
-    lua_pushcfunction(m_L, &LuaState::ErrorHandler);
+    LuaDetail::PushErrorHandler(m_L);
     const std::string& bytes = text.Bytes();
     int status = luaL_loadbuffer(m_L, bytes.data(), bytes.size(), "Run From String");
     if (status == LUA_ERRSYNTAX && m_Unscrambler) {

@@ -472,6 +472,12 @@ bool ReadInt(lua_State* L, int& out) {
     return true;
 }
 
+bool ReadUInt64(lua_State* L, uint64_t& out) {
+    if (lua_type(L, -1) != LUA_TNUMBER) return false;
+    out = TruncateNumber<uint64_t>(lua_tonumber(L, -1));
+    return true;
+}
+
 bool ReadBool(lua_State* L, bool& out) {
     if (lua_type(L, -1) != LUA_TBOOLEAN) return false;
     out = lua_toboolean(L, -1) != 0;
@@ -555,6 +561,12 @@ bool LuaVar::TryGetInt(const utf8string& key, int& out) const {
     lua_State* L = GetLuaState();
     LuaStackGuard guard(L);
     return PushFieldForRead(*this, L, key) && ReadInt(L, out);
+}
+
+bool LuaVar::TryGetUInt64(const utf8string& key, uint64_t& out) const {
+    lua_State* L = GetLuaState();
+    LuaStackGuard guard(L);
+    return PushFieldForRead(*this, L, key) && ReadUInt64(L, out);
 }
 
 bool LuaVar::TryGetString(const utf8string& key, utf8string& out) const {

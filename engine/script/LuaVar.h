@@ -16,6 +16,7 @@
 // metamethods that fail count as nil, and calls that fail yield nil after the
 // state's message handler has written the traceback to the debug output.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/utf8string.h"
@@ -147,6 +148,9 @@ public:
     bool TryGetInt(const utf8string& key, int& out) const;
     bool TryGetString(const utf8string& key, utf8string& out) const;
     bool TryGetBool(const utf8string& key, bool& out) const;
+    // A number as an unsigned 64-bit count (fraction dropped; a negative
+    // number wraps as integer conversions do).
+    bool TryGetUInt64(const utf8string& key, uint64_t& out) const;
     bool TryGetFloatAt(int index, float& out) const;
     bool TryGetIntAt(int index, int& out) const;
     bool TryGetBoolAt(int index, bool& out) const;

@@ -136,6 +136,19 @@ TEST_F(LuaVarTest, RawReadsKeepTypesApart) {
     EXPECT_TRUE(B(table.TryGetFloatAt(1, element)));
     EXPECT_FLOAT_EQ(element, 4.5f);
 
+    // Byte counts beyond 32 bits, such as a memory boundary.
+    LuaVar sizes = Eval("{ big = 2^40 + 0.75, text = '12', huge = 2^70, alt = 3 }");
+    uint64_t bytes = 7;
+    EXPECT_TRUE(B(sizes.TryGetUInt64("big", bytes)));
+    EXPECT_EQ(bytes, (uint64_t(1) << 40));
+    EXPECT_FALSE(B(sizes.TryGetUInt64("text", bytes)));
+    EXPECT_FALSE(B(sizes.TryGetUInt64("missing", bytes)));
+    EXPECT_EQ(bytes, (uint64_t(1) << 40));
+    EXPECT_TRUE(B(sizes.TryGetUInt64("huge", bytes)));
+    EXPECT_EQ(bytes, UINT64_MAX);
+    EXPECT_TRUE(B(sizes.TryGetUInt64("boundary|alt", bytes)));
+    EXPECT_EQ(bytes, 3u);
+
     // A number's text does not change the held number.
     LuaVar number = Eval("42");
     EXPECT_EQ(B(number.ToString()), "42");
@@ -217,6 +230,40 @@ TEST_F(LuaVarTest, CallsGiveFirstResultOrAnArrayAndNilOnError) {
 
     EXPECT_EQ(B(LuaVar(globals["echo"]).Call(LuaVar::FromString(lua.State(), "x")).ToString()), "x");
     EXPECT_TRUE(B(globals["missing"].Call().IsNil()));
+}
+
+TEST_F(LuaVarTest, ProtectedCallsMakeNoNewFunctionsAndSurviveAReplacedRegistry) {
+    StackCheck check(lua);
+    lua.Run("function none() end function fails() error('x') end "
+            "reader = setmetatable({}, { __index = function(t, k) return k end })");
+    LuaVar globals = lua.State()->GetGlobals();
+    LuaVar none = globals.Get("none");
+    LuaVar reader = globals.Get("reader");
+    none.Call();
+    reader.Get("warm");
+    // With the collector stopped, memory in use grows by whatever is made:
+    // the message handler and the read through "__index" are made only once.
+    lua_State* L = lua.L();
+    lua_gc(L, LUA_GCSTOP, 0);
+    const int before = lua_gc(L, LUA_GCCOUNT, 0) * 1024 + lua_gc(L, LUA_GCCOUNTB, 0);
+    for (int i = 0; i < 1000; ++i) {
+        none.Call();
+        reader.Get("k");
+    }
+    const int after = lua_gc(L, LUA_GCCOUNT, 0) * 1024 + lua_gc(L, LUA_GCCOUNTB, 0);
+    lua_gc(L, LUA_GCRESTART, 0);
+    EXPECT_EQ(after, before);
+
+    // A script that overwrites the engine's registry entries does not take
+    // the message handler away: errors still end in nil and a traceback.
+    lua.Run("local registry = debug.getregistry() "
+            "for key, value in pairs(registry) do "
+            "  if type(key) == 'userdata' and type(value) == 'function' then registry[key] = 'junk' end "
+            "end");
+    lua.ClearDebugText();
+    EXPECT_TRUE(B(globals["fails"].Call().IsNil()));
+    EXPECT_NE(lua.DebugText().find("stack traceback"), std::string::npos);
+    EXPECT_EQ(B(reader.Get("again").ToString()), "again");
 }
 
 TEST_F(LuaVarTest, MetamethodErrorsNeverEscapeIntoNativeCode) {
