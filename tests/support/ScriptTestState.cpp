@@ -8,19 +8,11 @@
 namespace KX {
 namespace Test {
 
-ScriptTestState::ScriptTestState(bool withCoreScript) : m_Debug(std::make_shared<std::string>()) {
-    std::shared_ptr<std::string> debug = m_Debug;
-    m_PreviousSink = SetDebugSink([debug](const std::string& text) { *debug += text; });
-    SetDebugOutputToStderr(false);
-    m_State = std::make_unique<LuaState>();
+ScriptTestState::ScriptTestState(bool withCoreScript) : m_State(std::make_unique<LuaState>()) {
     if (withCoreScript) m_State->DoFile(utf8string(SourcePath("content/engine/core.lua")), -1.0f);
 }
 
-ScriptTestState::~ScriptTestState() {
-    m_State.reset();
-    SetDebugSink(m_PreviousSink);
-    SetDebugOutputToStderr(true);
-}
+ScriptTestState::~ScriptTestState() = default;
 
 LuaVar ScriptTestState::Run(const std::string& code) const { return m_State->DoString(utf8string(code)); }
 

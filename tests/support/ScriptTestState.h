@@ -9,6 +9,7 @@
 #include "engine/platform/DebugOutput.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaVar.h"
+#include "tests/support/LogCapture.h"
 
 namespace KX {
 namespace Test {
@@ -29,16 +30,17 @@ public:
     int Top() const;
 
     // Everything written to the debug output since the last Clear.
-    const std::string& DebugText() const { return *m_Debug; }
-    void ClearDebugText() { m_Debug->clear(); }
+    const std::string& DebugText() const { return m_Debug.Text(); }
+    void ClearDebugText() { m_Debug.Clear(); }
 
     // KX_SOURCE_DIR + "/" + relative; without the variable, the checkout found
     // above the working folder.
     static std::string SourcePath(const std::string& relative);
 
 private:
-    std::shared_ptr<std::string> m_Debug;
-    DebugSink m_PreviousSink;
+    // Made before the state and gone after it, so that the state's last
+    // words are captured too.
+    TestSupport::DebugCapture m_Debug;
     std::unique_ptr<LuaState> m_State;
 };
 

@@ -7,23 +7,11 @@
 #include <string>
 #include <thread>
 
-#include "engine/platform/DebugOutput.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
-// Captures what is written to the debug output during a test.
-class DebugCapture {
-public:
-    DebugCapture() {
-        m_previous = KX::SetDebugSink([this](const std::string& text) { m_text += text; });
-    }
-    ~DebugCapture() { KX::SetDebugSink(m_previous); }
-    const std::string& Text() const { return m_text; }
-
-private:
-    std::string m_text;
-    KX::DebugSink m_previous;
-};
+using KX::TestSupport::DebugCapture;
 
 class FailingMutex : public KX::Mutex {
 public:

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/platform/DebugOutput.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -29,18 +29,7 @@ public:
     std::atomic<int> runs{0};
 };
 
-class DebugCapture {
-public:
-    DebugCapture() {
-        m_previous = KX::SetDebugSink([this](const std::string& text) { m_text += text; });
-    }
-    ~DebugCapture() { KX::SetDebugSink(m_previous); }
-    const std::string& Text() const { return m_text; }
-
-private:
-    std::string m_text;
-    KX::DebugSink m_previous;
-};
+using KX::TestSupport::DebugCapture;
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "engine/framework/MessageSender.h"
 #include "engine/framework/iMessageListener.h"
 #include "engine/platform/DebugOutput.h"
+#include "tests/support/LogCapture.h"
 
 namespace KX {
 namespace test {
@@ -71,38 +72,7 @@ private:
     bool m_dispatching = false;
 };
 
-// Every log entry written while it lives, as text.
-class LogCapture {
-public:
-    LogCapture() : m_log(LogFlag::Info | LogFlag::ToScreen, utf8string("test"), utf8string("test")) {
-        m_text = std::make_shared<std::string>();
-        auto text = m_text;
-        m_previousSink = SetDebugSink([text](const std::string& written) { *text += written; });
-        SetDebugOutputToStderr(false);
-        SetLog(&m_log);
-    }
-    ~LogCapture() {
-        SetLog(nullptr);
-        SetDebugOutputToStderr(true);
-        SetDebugSink(m_previousSink);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::string& Text() const { return *m_text; }
-    bool Contains(const std::string& part) const { return m_text->find(part) != std::string::npos; }
-    int Count(const std::string& part) const {
-        int count = 0;
-        for (size_t at = m_text->find(part); at != std::string::npos; at = m_text->find(part, at + 1))
-            ++count;
-        return count;
-    }
-
-private:
-    Log m_log;
-    std::shared_ptr<std::string> m_text;
-    DebugSink m_previousSink;
-};
+using TestSupport::LogCapture;
 
 } // namespace test
 } // namespace KX

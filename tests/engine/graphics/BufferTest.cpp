@@ -71,8 +71,8 @@ TEST(BufferTest, VertexSettingGivesIndexCapacityAndIsClampedTo16Bits)
         RecordingRenderer r(c.vertices);
         EXPECT_EQ(r.GetVertexBuffer()->GetCapacity(), c.expectedVertices) << c.vertices;
         EXPECT_EQ(r.GetIndexBuffer()->GetCapacity(), c.expectedIndices) << c.vertices;
-        const bool logged = capture.text.find("16-bit indices") != std::string::npos;
-        EXPECT_EQ(logged, c.vertices > 65536) << capture.text;
+        const bool logged = capture.Text().find("16-bit indices") != std::string::npos;
+        EXPECT_EQ(logged, c.vertices > 65536) << capture.Text();
     }
 }
 

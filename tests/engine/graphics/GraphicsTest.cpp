@@ -433,8 +433,8 @@ TEST_F(GraphicsTest, ContextWithoutTargetLogsAndNeverDraws)
 {
     LogCapture capture;
     Graphics orphan(&renderer, nullptr);
-    EXPECT_NE(capture.text.find("No rendertarget given."), std::string::npos);
-    EXPECT_NE(capture.text.find("[KX::Graphics::Graphics]"), std::string::npos) << capture.text;
+    EXPECT_NE(capture.Text().find("No rendertarget given."), std::string::npos);
+    EXPECT_NE(capture.Text().find("[KX::Graphics::Graphics]"), std::string::npos) << capture.Text();
     ASSERT_TRUE(orphan.Begin());
     orphan.CopySettings(Sprite(frameA, 0, 0));
     orphan.Draw();

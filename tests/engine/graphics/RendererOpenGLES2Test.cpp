@@ -29,6 +29,7 @@
 #include "engine/graphics/iRenderTarget.h"
 #include "tests/support/GLWindow.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PositionedSettings.h"
 #include "tests/support/WindowRenderer.h"
 
@@ -324,26 +325,7 @@ TEST(RendererOpenGLES2, DrawingContextsDrawImagesOnTheWindowAndIntoImages) {
     EXPECT_TRUE(GLWindow::DrainGLErrors().empty());
 }
 
-// Installs a log whose entries are kept as text.
-class LogCapture {
-public:
-    LogCapture() : m_Log(std::make_unique<Log>(LogFlag::Info | LogFlag::ToScreen, "test", "Maz Test")) {
-        SetDebugOutputToStderr(false);
-        m_Previous = SetDebugSink([this](const std::string& text) { m_Text += text; });
-        SetLog(m_Log.get());
-    }
-    ~LogCapture() {
-        SetLog(nullptr);
-        SetDebugSink(m_Previous);
-        SetDebugOutputToStderr(true);
-    }
-    const std::string& Text() const { return m_Text; }
-
-private:
-    std::unique_ptr<Log> m_Log;
-    DebugSink m_Previous;
-    std::string m_Text;
-};
+using TestSupport::LogCapture;
 
 TEST(RendererOpenGLES2, InitialisationWritesItsLogLines) {
     GLWindow window(32, 32);

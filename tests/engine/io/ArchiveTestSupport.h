@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DebugOutput.h"
+#include "tests/support/LogCapture.h"
 
 namespace archive_test {
 
@@ -60,29 +61,7 @@ private:
     std::string m_Path;
 };
 
-// Installs a log that writes to the debug output and keeps every entry.
-class LogCapture {
-public:
-    LogCapture()
-        : m_Log(std::make_unique<KX::Log>(KX::LogFlag::Info | KX::LogFlag::ToScreen, "test",
-                                          "Maz Test")) {
-        KX::SetDebugOutputToStderr(false);
-        m_Previous = KX::SetDebugSink([this](const std::string& text) { m_Text += text; });
-        KX::SetLog(m_Log.get());
-    }
-    ~LogCapture() {
-        KX::SetLog(nullptr);
-        KX::SetDebugSink(m_Previous);
-        KX::SetDebugOutputToStderr(true);
-    }
-    const std::string& Text() const { return m_Text; }
-    bool Contains(const std::string& part) const { return m_Text.find(part) != std::string::npos; }
-
-private:
-    std::unique_ptr<KX::Log> m_Log;
-    KX::DebugSink m_Previous;
-    std::string m_Text;
-};
+using KX::TestSupport::LogCapture;
 
 // Builds a pack byte for byte, including streams no writer would produce.
 // Entry offsets are relative to the data base, which Build places right after

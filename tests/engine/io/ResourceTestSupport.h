@@ -28,6 +28,7 @@
 #include "engine/io/ResourceVertexShader.h"
 #include "engine/platform/DebugOutput.h"
 #include "tests/support/GLWindow.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScriptTestState.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowRenderer.h"
@@ -51,28 +52,7 @@ inline void WriteDiskFile(const std::string& path, const Bytes& bytes) {
 }
 inline void WriteDiskFile(const std::string& path, const std::string& text) { WriteDiskFile(path, ToBytes(text)); }
 
-// Every log entry written while it lives.
-class LogCapture {
-public:
-    LogCapture() : m_Log(std::make_unique<KX::Log>(KX::LogFlag::Info | KX::LogFlag::ToScreen, "test", "Maz Test")) {
-        m_Previous = KX::SetDebugSink([this](const std::string& text) { m_Text += text; });
-        KX::SetDebugOutputToStderr(false);
-        KX::SetLog(m_Log.get());
-    }
-    ~LogCapture() {
-        KX::SetLog(nullptr);
-        KX::SetDebugOutputToStderr(true);
-        KX::SetDebugSink(m_Previous);
-    }
-    bool Contains(const std::string& part) const { return m_Text.find(part) != std::string::npos; }
-    const std::string& Text() const { return m_Text; }
-    void Clear() { m_Text.clear(); }
-
-private:
-    std::string m_Text;
-    KX::DebugSink m_Previous;
-    std::unique_ptr<KX::Log> m_Log;
-};
+using KX::TestSupport::LogCapture;
 
 using KX::TestSupport::WindowRenderer;
 

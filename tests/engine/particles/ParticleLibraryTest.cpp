@@ -17,32 +17,14 @@
 #include "tests/engine/particles/PixelRenderer.h"
 #include "tests/engine/particles/PyroFixtures.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScriptTestState.h"
 
 namespace {
 
 using namespace KX;
 
-// Everything the global log writes while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        m_Previous = SetDebugSink([this](const std::string& t) { text += t; });
-        SetDebugOutputToStderr(false);
-        m_Log = std::make_unique<Log>(LogFlag::Info | LogFlag::ToScreen, "test", "test");
-        SetLog(m_Log.get());
-    }
-    ~LogCapture() {
-        SetLog(nullptr);
-        SetDebugOutputToStderr(true);
-        SetDebugSink(m_Previous);
-    }
-    std::string text;
-
-private:
-    DebugSink m_Previous;
-    std::unique_ptr<Log> m_Log;
-};
+using TestSupport::LogCapture;
 
 struct Files {
     std::string folder = TestSupport::MakeTempFolder(
@@ -86,13 +68,13 @@ TEST(ParticleLibrary, LoadsOnceAndReportsEachFailure) {
         LogCapture log;
         auto missing = std::make_shared<ParticleLibrary>(manager);
         EXPECT_EQ(missing->Load(utf8string(files.folder + "/none.pyro")), -3);
-        EXPECT_EQ(log.text, "") << "a file that does not exist is not logged";
+        EXPECT_EQ(log.Text(), "") << "a file that does not exist is not logged";
         auto damaged = std::make_shared<ParticleLibrary>(manager);
         EXPECT_EQ(damaged->Load(utf8string(files.damaged)), -3);
-        EXPECT_NE(log.text.find("engine\\particles\\particlemanager(95) : [KX::ParticleManager::LoadFile]"),
+        EXPECT_NE(log.Text().find("engine\\particles\\particlemanager(95) : [KX::ParticleManager::LoadFile]"),
                   std::string::npos)
-            << log.text;
-        EXPECT_NE(log.text.find("ERROR : --------------------- UNDEFINED EXCEPTION"), std::string::npos);
+            << log.Text();
+        EXPECT_NE(log.Text().find("ERROR : --------------------- UNDEFINED EXCEPTION"), std::string::npos);
         EXPECT_EQ(damaged->GetEmitterCount(), 0);
     }
     auto orphan = std::make_shared<ParticleLibrary>(nullptr);

@@ -18,32 +18,13 @@
 #include "engine/sound/SoundServices.h"
 #include "engine/sound/SoundStream.h"
 #include "tests/engine/sound/SoundTestSupport.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScriptTestState.h"
 #include "tools/packwriter/PackWriter.h"
 
 namespace sound_test {
 
-// Installs a log that keeps every entry's text.
-class LogCapture {
-public:
-    LogCapture() : m_Log(std::make_unique<KX::Log>(KX::LogFlag::Info | KX::LogFlag::ToScreen, "test", "Maz Test")) {
-        KX::SetDebugOutputToStderr(false);
-        m_Previous = KX::SetDebugSink([this](const std::string& text) { m_Text += text; });
-        KX::SetLog(m_Log.get());
-    }
-    ~LogCapture() {
-        KX::SetLog(nullptr);
-        KX::SetDebugSink(m_Previous);
-        KX::SetDebugOutputToStderr(true);
-    }
-    bool Contains(const std::string& part) const { return m_Text.find(part) != std::string::npos; }
-    const std::string& Text() const { return m_Text; }
-
-private:
-    std::unique_ptr<KX::Log> m_Log;
-    KX::DebugSink m_Previous;
-    std::string m_Text;
-};
+using KX::TestSupport::LogCapture;
 
 class SoundManagerHarness {
 public:
