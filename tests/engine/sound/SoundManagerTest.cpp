@@ -1,7 +1,6 @@
 #include "engine/sound/SoundManager.h"
 
 #include <gtest/gtest.h>
-#include <vorbis/vorbisfile.h>
 
 #include "engine/framework/Message.h"
 #include "engine/framework/MessageTypes.h"
@@ -15,20 +14,6 @@ namespace {
 // Library volume of a stream's channel; -1 when it has none.
 int ChannelVolume(const std::shared_ptr<KX::SoundStream>& stream) {
     return stream->m_Stream ? FSOUND_GetVolume(stream->m_Channel) : -1;
-}
-
-std::vector<int16_t> DecodeFixture(const std::string& name) {
-    std::string path = FixturePath(name);
-    OggVorbis_File file;
-    std::vector<int16_t> pcm;
-    if (ov_fopen(path.c_str(), &file) != 0) return pcm;
-    char buffer[8192];
-    int section = 0;
-    long got;
-    while ((got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section)) > 0)
-        pcm.insert(pcm.end(), reinterpret_cast<int16_t*>(buffer), reinterpret_cast<int16_t*>(buffer) + got / 2);
-    ov_clear(&file);
-    return pcm;
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #pragma once
 // Shared by the sound tests: WAV bytes made on the spot, the committed Ogg
-// fixtures, the capture output started and closed around a test, and file
+// fixtures (and their decoding by libvorbisfile), the capture output started and closed around a test, and file
 // callbacks over bytes in memory.
 
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,24 @@ inline Bytes ReadFixture(const std::string& name) {
     std::string path = FixturePath(name);
     std::ifstream file(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// A fixture decoded straight from its file by libvorbisfile, as interleaved
+// 16-bit samples: what the engine's decoding is checked against.
+inline std::vector<int16_t> DecodeFixture(const std::string& name) {
+    std::string path = FixturePath(name);
+    OggVorbis_File file;
+    std::vector<int16_t> pcm;
+    if (ov_fopen(path.c_str(), &file) != 0) return pcm;
+    char buffer[8192];
+    int section = 0;
+    long got;
+    while ((got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section)) > 0) {
+        auto* samples = reinterpret_cast<int16_t*>(buffer);
+        pcm.insert(pcm.end(), samples, samples + got / 2);
+    }
+    ov_clear(&file);
+    return pcm;
 }
 
 inline FSOUND_SAMPLE* LoadSample(const Bytes& bytes, unsigned mode = 0x8001) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <vorbis/vorbisfile.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,23 +12,6 @@ using namespace sound_test;
 
 namespace {
 
-// The whole fixture decoded straight from its file, interleaved.
-std::vector<int16_t> DecodeDirectly(const std::string& name) {
-    std::string path = FixturePath(name);
-    OggVorbis_File file;
-    std::vector<int16_t> pcm;
-    if (ov_fopen(path.c_str(), &file) != 0) return pcm;
-    char buffer[8192];
-    int section = 0;
-    long got;
-    while ((got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section)) > 0) {
-        auto* samples = reinterpret_cast<int16_t*>(buffer);
-        pcm.insert(pcm.end(), samples, samples + got / 2);
-    }
-    ov_clear(&file);
-    return pcm;
-}
-
 class FSoundStreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,7 +20,7 @@ protected:
         MemoryFiles::Instance().Put("blip.ogg", ReadFixture("blip_mono.ogg"));
         MemoryFiles::Instance().Put("tone.wav", MakeWav(Sine(4410, 100, 8000), 1, 44100));
         MemoryFiles::Instance().Put("junk.ogg", Bytes(300, 'j'));
-        direct = DecodeDirectly("tone_stereo.ogg");
+        direct = DecodeFixture("tone_stereo.ogg");
         ASSERT_EQ(direct.size(), 2u * 88200);
     }
     void TearDown() override { EXPECT_EQ(MemoryFiles::Instance().OpenCount(), 0); }
