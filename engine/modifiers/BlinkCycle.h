@@ -39,6 +39,20 @@ public:
     // With every phase time 0 the cycle would turn for ever within one tick.
     bool HasLength() const { return (m_FadeIn | m_FadeOut | m_FadedIn | m_FadedOut) != 0; }
 
+    // One tick of a blink: moves the clock on; true when the blink ends in
+    // it, with the time the tick leaves for what follows in `leftover`. A
+    // blink without any phase time ends in the tick that reaches it, which
+    // leaves all its time.
+    bool TickEnds(int ms, int& leftover) {
+        if (!HasLength()) {
+            leftover = ms;
+            return true;
+        }
+        if (!Advance(ms)) return false;
+        leftover = static_cast<int>(m_TimeInPhase);
+        return true;
+    }
+
     // Progress 0..1 through the current phase.
     float PhaseProgress() const {
         return m_PhaseDuration == 0 ? 0.0f : static_cast<float>(m_TimeInPhase) / static_cast<float>(m_PhaseDuration);

@@ -52,15 +52,10 @@ ModifierBlink::ModifierBlink(float startAlpha, float endAlpha, int32_t fadeInMs,
 ModifierBlink::~ModifierBlink() = default;
 
 int ModifierBlink::Tick(int ms) {
-    // A blink without any phase time would turn its phases for ever: it ends
-    // in the tick that reaches it.
-    if (!m_Cycle.HasLength()) {
+    int leftover = 0;
+    if (m_Cycle.TickEnds(ms, leftover)) {
         Finish();
-        return ms;
-    }
-    if (m_Cycle.Advance(ms)) {
-        Finish();
-        return static_cast<int>(m_Cycle.GetTimeInPhase());
+        return leftover;
     }
     const float r = m_Cycle.PhaseProgress();
     const float b = m_Easing.Apply(r);
@@ -107,13 +102,10 @@ ModifierBlinkColor::ModifierBlinkColor(const Color& startColor, const Color& end
 ModifierBlinkColor::~ModifierBlinkColor() = default;
 
 int ModifierBlinkColor::Tick(int ms) {
-    if (!m_Cycle.HasLength()) {
+    int leftover = 0;
+    if (m_Cycle.TickEnds(ms, leftover)) {
         Finish();
-        return ms;
-    }
-    if (m_Cycle.Advance(ms)) {
-        Finish();
-        return static_cast<int>(m_Cycle.GetTimeInPhase());
+        return leftover;
     }
     const float r = m_Cycle.PhaseProgress();
     float d = 0.0f;
