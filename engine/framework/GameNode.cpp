@@ -25,6 +25,23 @@ bool IsOffset(float x, float y) {
     return std::fabs(x) > kTransformEpsilon || std::fabs(y) > kTransformEpsilon;
 }
 
+// The first live child that matches, each child before its own children when
+// deep; an obsolete node is passed over with everything below it.
+template <class Match>
+GameNode* FindBelow(const GameNode& parent, bool deep, const Match& match) {
+    for (GameNode* child = parent.GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (child->IsObsolete())
+            continue;
+        if (match(*child))
+            return child;
+        if (deep) {
+            if (GameNode* found = FindBelow(*child, true, match))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 GameNode::GameNode(const utf8string& name) : m_name(name) {
@@ -207,31 +224,11 @@ utf8string GameNode::ToString() const {
 // --- lookup ---
 
 GameNode* GameNode::FindChild(const utf8string& name, bool deep) const {
-    for (GameNode* child = m_firstChild; child; child = child->m_nextSibling) {
-        if (child->m_obsolete)
-            continue;
-        if (child->m_name == name)
-            return child;
-        if (deep) {
-            if (GameNode* found = child->FindChild(name, true))
-                return found;
-        }
-    }
-    return nullptr;
+    return FindBelow(*this, deep, [&name](const GameNode& node) { return node.GetName() == name; });
 }
 
 GameNode* GameNode::FindChildByTag(int tag, bool deep) const {
-    for (GameNode* child = m_firstChild; child; child = child->m_nextSibling) {
-        if (child->m_obsolete)
-            continue;
-        if (child->GetTag() == tag)
-            return child;
-        if (deep) {
-            if (GameNode* found = child->FindChildByTag(tag, true))
-                return found;
-        }
-    }
-    return nullptr;
+    return FindBelow(*this, deep, [tag](const GameNode& node) { return node.GetTag() == tag; });
 }
 
 GameNode* GameNode::RemoveChildByName(const utf8string& name) {
