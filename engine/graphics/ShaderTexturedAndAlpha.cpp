@@ -7,7 +7,9 @@
 namespace KX {
 
 namespace {
-const char* const kVertexText =
+// Its own vertex text: a plain kVertexText in the constructor would name the
+// one "Textured" and "AlphaTextured" share, a member of the base class.
+const char* const kOwnVertexText =
     "uniform mat4 u_ModelviewProjection;\n"
     "attribute vec2 position;\n"
     "attribute vec4 color;\n"
@@ -31,7 +33,7 @@ const char* const kFragmentText =
     "}\n";
 }  // namespace
 
-ShaderTexturedAndAlpha::ShaderTexturedAndAlpha() : ShaderTextured(kVertexText, kFragmentText) {}
+ShaderTexturedAndAlpha::ShaderTexturedAndAlpha() : ShaderTextured(kOwnVertexText, kFragmentText) {}
 
 bool ShaderTexturedAndAlpha::Link() {
     const bool linked = ShaderTextured::Link();
