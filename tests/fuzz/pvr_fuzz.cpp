@@ -8,12 +8,12 @@
 
 #include "engine/graphics/PixelFormat.h"
 #include "engine/io/ImageLoaderPVR.h"
+#include "tests/fuzz/ImageLoaderFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KX::ImageLoaderPVR loader("fuzz.pvr.lzma");
-    loader.SetSourceData(std::vector<uint8_t>(data, data + size));
     uint32_t width = 0, height = 0;
-    if (!loader.GetImageSize(width, height) || !loader.Load()) return 0;
+    if (!KX::Fuzz::LoadInput(loader, data, size, width, height)) return 0;
     const int format = loader.GetPixelFormat(KX::RGBA_32_8888);
     if (uint64_t(width) * height > (1u << 22)) return 0;
     std::vector<uint8_t> out(KX::GetImageBytes(format, width, height));
