@@ -17,14 +17,7 @@ using KXTest::TreeScope;
 
 // Builds sequences the way node descriptions do and checks when each step
 // starts, frame by frame.
-struct SequenceCase {
-    const char* name;
-    std::function<void(AnimTree&, Log&)> build;
-    std::vector<int> ticks;
-    Log expected;
-};
-
-const SequenceCase kSequenceCases[] = {
+const KXTest::TreeCase kSequenceCases[] = {
     {"a block of 300 and 800 ms starts the next step at 800",
      [](AnimTree& tree, Log& log) {
          tree.BeginAnimation(tree.SharedFromThis(), "");
@@ -90,14 +83,7 @@ const SequenceCase kSequenceCases[] = {
 };
 
 TEST(AnimTree, SequencesStartWhenTheirHeadIsDone) {
-    for (const SequenceCase& c : kSequenceCases) {
-        SCOPED_TRACE(c.name);
-        TreeScope scope;
-        Log log;
-        c.build(*scope.tree, log);
-        scope.Run(c.ticks);
-        EXPECT_EQ(log, c.expected);
-    }
+    KXTest::ExpectTreeCases(kSequenceCases);
 }
 
 // A head kept from an earlier frame may have run, been cancelled or been

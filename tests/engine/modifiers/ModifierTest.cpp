@@ -19,16 +19,7 @@ using KXTest::Log;
 using KXTest::Recording;
 using KXTest::TreeScope;
 
-// One timing case: a chain built on the tree, the ticks given to it, and the
-// log it must leave.
-struct TimingCase {
-    const char* name;
-    std::function<void(KX::AnimTree&, Log&)> build;
-    std::vector<int> ticks;
-    Log expected;
-};
-
-const TimingCase kTimingCases[] = {
+const KXTest::TreeCase kTimingCases[] = {
     {"leftover time runs the next modifier in the same tick",
      [](KX::AnimTree& tree, Log& log) {
          auto a = tree.AtEnd(Recording(log, "A", 300));
@@ -89,14 +80,7 @@ const TimingCase kTimingCases[] = {
 };
 
 TEST(ModifierTiming, CasesFromTheTickRules) {
-    for (const TimingCase& c : kTimingCases) {
-        SCOPED_TRACE(c.name);
-        TreeScope scope;
-        Log log;
-        c.build(*scope.tree, log);
-        scope.Run(c.ticks);
-        EXPECT_EQ(log, c.expected);
-    }
+    KXTest::ExpectTreeCases(kTimingCases);
 }
 
 TEST(ModifierTiming, DelaysCarryTheirLeftoverTime) {

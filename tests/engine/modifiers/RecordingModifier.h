@@ -6,6 +6,9 @@
 //   "name:end:<frame>"    the modifier finished in that frame
 //   "name:start:<frame>"  Start ran (only logged when asked for)
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,5 +84,27 @@ struct TreeScope {
     }
     std::shared_ptr<KX::AnimTree> tree;
 };
+
+// One timing case: modifiers built on the tree, the ticks given to it, and
+// the log they must leave.
+struct TreeCase {
+    const char* name;
+    std::function<void(KX::AnimTree&, Log&)> build;
+    std::vector<int> ticks;
+    Log expected;
+};
+
+// Runs each case on a global tree of its own and checks its log.
+template <size_t N>
+void ExpectTreeCases(const TreeCase (&cases)[N]) {
+    for (const TreeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TreeScope scope;
+        Log log;
+        c.build(*scope.tree, log);
+        scope.Run(c.ticks);
+        EXPECT_EQ(log, c.expected);
+    }
+}
 
 }  // namespace KXTest
