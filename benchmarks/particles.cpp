@@ -135,22 +135,18 @@ BENCHMARK(BM_ParticlesUpdateDraw)->Unit(benchmark::kMicrosecond);
 
 void BM_ParticlesFrameOpenGL(benchmark::State& state) {
     TestSupport::GLWindow window(kWidth, kHeight, true);
-    if (!window.IsOpen()) {
+    std::unique_ptr<TestSupport::WindowRenderer> renderer = TestSupport::WindowRenderer::StartUncapped(window);
+    if (!renderer) {
         state.SkipWithError("no OpenGL window (run under xvfb-run)");
         return;
     }
-    window.SetSwapInterval(0);
-    TestSupport::WindowRenderer renderer(window);
-    renderer.SetPixelMetrics(kWidth, kHeight);
-    renderer.Initialize();
-    renderer.Reset();
-    Effect effect(&renderer);
+    Effect effect(renderer.get());
     auto frame = [&] {
         effect.Step();
-        const std::shared_ptr<Graphics>& g = renderer.GetBackBufferGraphics();
+        const std::shared_ptr<Graphics>& g = renderer->GetBackBufferGraphics();
         g->Begin();
         effect.Draw(g);
-        if (g->End()) renderer.EndFrame();
+        if (g->End()) renderer->EndFrame();
     };
     frame();
     glFinish();

@@ -43,12 +43,8 @@ struct Scene {
     std::vector<Sprite> sprites;
 
     explicit Scene(int quads) {
-        if (!window.IsOpen()) return;
-        window.SetSwapInterval(0);
-        renderer = std::make_unique<WindowRenderer>(window);
-        renderer->SetPixelMetrics(kWidth, kHeight);
-        renderer->Initialize();
-        renderer->Reset();
+        renderer = WindowRenderer::StartUncapped(window);
+        if (!renderer) return;
         for (int t = 0; t < kTextures; ++t) {
             // A 64 x 64 sheet per texture; each quad shows one 32 x 32 cell.
             auto data = renderer->CreateImageData("sheet", 1, 64, 64, RGBA_32_8888, 0, true);

@@ -52,12 +52,8 @@ struct Scene {
     std::unique_ptr<TaskPurge> purge;
 
     Scene() {
-        if (!window.IsOpen()) return;
-        window.SetSwapInterval(0);
-        renderer = std::make_unique<WindowRenderer>(window);
-        renderer->SetPixelMetrics(kWidth, kHeight);
-        renderer->Initialize();
-        renderer->Reset();
+        renderer = WindowRenderer::StartUncapped(window);
+        if (!renderer) return;
 
         // Eight 32 x 32 frames on one 128 x 64 sheet.
         auto data = renderer->CreateImageData("strip", 1, 128, 64, RGBA_32_8888, 0, true);

@@ -3,6 +3,8 @@
 // tests and benchmarks that draw for real. Header-only, as the support
 // library itself does not link the graphics library.
 
+#include <memory>
+
 #include "engine/graphics/RendererOpenGLES2.h"
 #include "tests/support/GLWindow.h"
 
@@ -19,6 +21,19 @@ public:
         metrics.framebufferWidth = metrics.unitWidth = width;
         metrics.framebufferHeight = metrics.unitHeight = height;
         SetWindowMetrics(metrics);
+    }
+
+    // The benchmarks' renderer: over the whole window at one unit a pixel,
+    // initialised and reset, with the window's frame cap off. Null when the
+    // window did not open.
+    static std::unique_ptr<WindowRenderer> StartUncapped(GLWindow& window) {
+        if (!window.IsOpen()) return nullptr;
+        window.SetSwapInterval(0);
+        auto renderer = std::make_unique<WindowRenderer>(window);
+        renderer->SetPixelMetrics(window.GetWidth(), window.GetHeight());
+        renderer->Initialize();
+        renderer->Reset();
+        return renderer;
     }
 
 protected:
