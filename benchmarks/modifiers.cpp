@@ -21,12 +21,13 @@ std::shared_ptr<KX::ModifierFraction> Endless(int i) {
     return m;
 }
 
-// All modifiers side by side under the tree; the update alone, and the
-// update followed by the purge as the frame tasks run them.
-void BM_AdvanceFlat(benchmark::State& state) {
+// Frames of 16 ms on a global tree that `build` fills: the update alone, or
+// (argument 1) the update followed by the purge as the frame tasks run them.
+template <class Build>
+void RunFrames(benchmark::State& state, Build build) {
     auto tree = std::make_shared<KX::AnimTree>(nullptr);
     KX::AnimTree::SetGlobal(tree);
-    for (int i = 0; i < kModifiers; ++i) tree->AtEnd(Endless(i));
+    build(*tree);
     const bool purge = state.range(0) != 0;
     for (auto _ : state) {
         tree->Advance(16);
@@ -35,24 +36,24 @@ void BM_AdvanceFlat(benchmark::State& state) {
     tree->SetDone(true);
     KX::AnimTree::SetGlobal(nullptr);
 }
+
+// All modifiers side by side under the tree.
+void BM_AdvanceFlat(benchmark::State& state) {
+    RunFrames(state, [](KX::AnimTree& tree) {
+        for (int i = 0; i < kModifiers; ++i) tree.AtEnd(Endless(i));
+    });
+}
 BENCHMARK(BM_AdvanceFlat)->Arg(0)->Arg(1)->ArgName("purge")->Unit(benchmark::kMicrosecond);
 
 // The shape scripts build: named groups of five running modifiers, each with
 // a follower queued after it (waiting, so not ticked).
 void BM_AdvanceGroups(benchmark::State& state) {
-    auto tree = std::make_shared<KX::AnimTree>(nullptr);
-    KX::AnimTree::SetGlobal(tree);
-    for (int g = 0; g < kModifiers / 5; ++g) {
-        auto group = tree->AddGroup("animation");
-        for (int i = 0; i < 5; ++i) group->AtEnd(Endless(g * 5 + i))->AtEndNow(Endless(i));
-    }
-    const bool purge = state.range(0) != 0;
-    for (auto _ : state) {
-        tree->Advance(16);
-        if (purge) KX::AnimTree::Cleanup(tree);
-    }
-    tree->SetDone(true);
-    KX::AnimTree::SetGlobal(nullptr);
+    RunFrames(state, [](KX::AnimTree& tree) {
+        for (int g = 0; g < kModifiers / 5; ++g) {
+            auto group = tree.AddGroup("animation");
+            for (int i = 0; i < 5; ++i) group->AtEnd(Endless(g * 5 + i))->AtEndNow(Endless(i));
+        }
+    });
 }
 BENCHMARK(BM_AdvanceGroups)->Arg(0)->Arg(1)->ArgName("purge")->Unit(benchmark::kMicrosecond);
 
