@@ -209,4 +209,25 @@ TEST_F(MazGameStart, AFirstStartMakesVelmiraShowsTheSplashWithItsEffectAndASecon
     ExpectOnlyVelmiraOnTheFirstLevel();
 }
 
+TEST_F(MazGameStart, TheSplashButtonLeadsToTheMap) {
+    // A hook beside the pack presses the splash's button as a click would
+    // and writes down the scene shown a few frames later.
+    const fs::path record = folder.Path() / "scene.txt";
+    std::ofstream(content / "Personal.lua")
+        << "local frames = 0\n"
+           "gameTree:newChild({ class = 'GameNode', name = 'press_map', onTick = function(self, ms)\n"
+           "    frames = frames + 1\n"
+           "    if frames == 10 then\n"
+           "        local button = scene:getChild('button_map')\n"
+           "        button.onClick(button)\n"
+           "    elseif frames == 20 then\n"
+           "        local out = io.open('" << record.string() << "', 'w'); out:write(scene.name); out:close()\n"
+           "        KX.exitApp()\n"
+           "    end\n"
+           "end })\n";
+    const RunResult run = TimedRun(folder.Path() / "shot.png");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(ReadAll(record), "map") << run.output;
+}
+
 }  // namespace
