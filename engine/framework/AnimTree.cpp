@@ -1,7 +1,10 @@
 #include "engine/framework/AnimTree.h"
 
 #include "engine/core/Log.h"
+#include "engine/framework/Application.h"
 #include "engine/framework/GameNode.h"
+#include "engine/framework/Scene.h"
+#include "engine/framework/SceneManager.h"
 #include "engine/modifiers/ModifierDelay.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/script/LuaState.h"
@@ -192,7 +195,10 @@ void AnimTree::RemoveModifiersOf(const GameNode* node) { OnNodeRemoved(node); }
 Modifier::Ptr AnimTree::GetActiveSceneRoot() {
     // Scenes keep their own animation roots under the scene manager's; until
     // a scene manager shows a scene there is none to add to.
-    return nullptr;
+    Application* application = Application::GetMain();
+    SceneManager* manager = application ? application->GetSceneManager().get() : nullptr;
+    Scene* scene = manager ? manager->GetActiveScene().Get() : nullptr;
+    return scene ? scene->GetAnimRoot() : nullptr;
 }
 
 std::shared_ptr<ModifierGroup> AnimTree::AddGroupToActiveScene(const utf8string& name) {
@@ -246,12 +252,24 @@ LuaVar GetAnimationLua(const utf8string& name) {
     return tree ? TableOf(tree->FindByName(name)) : LuaVar();
 }
 
+Scene* SceneOf(const LuaVar& value) {
+    Scene* scene = nullptr;
+    return value.TryToObject(scene) ? scene : nullptr;
+}
+
 // anim.animation(scene | name | {scene, name}): a new group on a scene's root.
 LuaVar NewAnimationLua(const LuaVar& arg) {
     if (!AnimTree::GetGlobal()) return LuaVar();
     utf8string name;
-    if (arg.ToBoolean() && !arg.TryToString(name)) arg.Get(2).TryToString(name);
-    return TableOf(AnimTree::AddGroupToActiveScene(name));
+    Scene* scene = nullptr;
+    if (arg.ToBoolean()) {
+        scene = SceneOf(arg);
+        if (!scene && arg.IsTable()) scene = SceneOf(arg.Get(1));
+        if (!arg.TryToString(name) && arg.IsTable()) arg.Get(2).TryToString(name);
+    }
+    if (!scene) return TableOf(AnimTree::AddGroupToActiveScene(name));
+    const std::shared_ptr<ModifierRoot>& root = scene->GetAnimRoot();
+    return TableOf(root ? root->AddGroup(name) : nullptr);
 }
 
 }  // namespace
