@@ -10,6 +10,7 @@
 #include "engine/framework/GameNode.h"
 #include "engine/script/LuaState.h"
 #include "engine/widgets/BorderSprite.h"
+#include "tests/source/game/GameTestSupport.h"
 #include "tests/support/ScriptTestState.h"
 
 namespace {
@@ -275,17 +276,6 @@ const ExpectedRow kExpected[] = {
     {246, "FetchObject", kPlain, 15},
 };
 
-// The Lua base class of every class wired so far ("" for none). A class
-// gets its line here when its row is wired.
-const std::map<std::string, std::string> kLuaBases = {
-    {"Button", "BorderSprite"},
-    {"BorderSprite", "Sprite"},
-    {"EpisodesConfig", "AbstractEpisodesConfig"},
-    {"MazPlayer", "Player"},
-    {"MazTrophyManager", ""},
-    {"MazDailyChallengesManager", ""},
-};
-
 const char* KindName(ClassRegistrationKind kind) { return kind == kPlain ? "plain" : "shared"; }
 
 TEST(ClassRegistry, HoldsEveryRegistrationWithItsNameKindAndPlace) {
@@ -307,7 +297,8 @@ TEST(ClassRegistry, ListsTheRowsStillToWireBySubsystem) {
     for (size_t i = 0; i < kClassRegistrationCount; ++i) {
         if (kClassRegistry[i].registerFactory) {
             ++wired;
-            EXPECT_TRUE(kLuaBases.count(kExpected[i].name)) << kExpected[i].name << " is wired without its Lua base here";
+            EXPECT_TRUE(GameTest::kWiredLuaBases.count(kExpected[i].name))
+                << kExpected[i].name << " is wired without its Lua base in the test support";
             continue;
         }
         std::string& line = waiting[kExpected[i].subsystem];
@@ -341,8 +332,8 @@ TEST_F(RegisteredClasses, EveryWiredClassIsInTheMapOfItsKindAndInLuaWithItsBase)
         const KX::LuaVar cls = lua.State()->GetClass(name);
         ASSERT_TRUE(cls.IsTable());
         EXPECT_TRUE(cls.Get("__className").EqualsString(expected.name));
-        const auto base = kLuaBases.find(expected.name);
-        ASSERT_NE(base, kLuaBases.end());
+        const auto base = GameTest::kWiredLuaBases.find(expected.name);
+        ASSERT_NE(base, GameTest::kWiredLuaBases.end());
         const KX::LuaVar baseClass = cls.Get("__base");
         if (base->second.empty())
             EXPECT_TRUE(baseClass.IsNil());

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -30,6 +31,17 @@ inline std::string ReadWholeFile(const std::string& path) {
     text << in.rdbuf();
     return text.str();
 }
+
+// The Lua base class of every registry row wired so far ("" for none). A
+// class gets its line here when its row is wired.
+inline const std::map<std::string, std::string> kWiredLuaBases = {
+    {"Button", "BorderSprite"},
+    {"BorderSprite", "Sprite"},
+    {"EpisodesConfig", "AbstractEpisodesConfig"},
+    {"MazPlayer", "Player"},
+    {"MazTrophyManager", ""},
+    {"MazDailyChallengesManager", ""},
+};
 
 inline void WriteWholeFile(const std::string& path, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -220,9 +220,14 @@ TEST(MazApp, AfterStartUpEveryGameClassBuiltSoFarIsKnownToTheFactoryAndToScripts
         const KX::LuaVar cls = state->GetClass(name);
         ASSERT_TRUE(cls.IsTable());
         EXPECT_TRUE(cls.Get("__className").EqualsString(row.name));
+        const auto base = GameTest::kWiredLuaBases.find(row.name);
+        ASSERT_NE(base, GameTest::kWiredLuaBases.end());
+        if (base->second.empty())
+            EXPECT_TRUE(cls.Get("__base").IsNil());
+        else
+            EXPECT_TRUE(cls.Get("__base").Get("__className").EqualsString(base->second.c_str()));
     }
     EXPECT_GE(wired, 5);
-    EXPECT_TRUE(state->GetClass(KX::utf8string("MazPlayer")).Get("__base").Get("__className").EqualsString("Player"));
     // The engine's sprite script already saw them.
     EXPECT_TRUE(state->GetGlobals().Get("spritesSawMazPlayer").ToBoolean());
     EXPECT_TRUE(state->GetGlobals().Get("spritesSawEpisodesConfig").ToBoolean());
