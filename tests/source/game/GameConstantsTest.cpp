@@ -23,7 +23,8 @@ void ExpectTexts(const std::vector<KX::utf8string>& actual, const std::vector<st
 
 TEST(GameConstants, StateNames) {
     using namespace CustomerGroupState;
-    ExpectTexts({CharacterState::Idle, CharacterState::Walking, CharacterState::Leaving}, {"idle", "walking", "leaving"});
+    ExpectTexts({CharacterState::Idle, CharacterState::Walking, CharacterState::Leaving},
+                {"idle", "walking", "leaving"});
     ExpectTexts({None, Lookout, WaitingAtLookout, WalkingToTable, WaitingAtDirtyTable, OrderingMenu, Thinking, Ordering,
                  Eating, LookingForCounterPositionToPay, WaitingForTableClick, WalkingToCounterFromTable,
                  WalkingToCounter, InQueueAtCounter, Paying, PayingAnimation, Leaving, ZQ},
