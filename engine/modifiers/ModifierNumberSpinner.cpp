@@ -105,12 +105,7 @@ void ModifierNumberSpinner::Finish() {
 }
 
 void ModifierNumberSpinner::SetClient(GameNode* node) {
-#if KX_SPINNER_HAS_LABEL
     Label* label = dynamic_cast<Label*>(node);
-#else
-    Label* label = nullptr;
-    (void)node;
-#endif
     m_Label = label ? node : nullptr;
     if (label)
         Modifier::SetClient(node);
@@ -119,8 +114,6 @@ void ModifierNumberSpinner::SetClient(GameNode* node) {
 }
 
 void ModifierNumberSpinner::OnNodeRemoved(const GameNode* node) {
-#if KX_SPINNER_HAS_LABEL
-#endif
     if (!IsDone() && m_Label && node == m_Label.Get()) m_Label = nullptr;
     ModifierFraction::OnNodeRemoved(node);
 }
@@ -143,9 +136,7 @@ utf8string ModifierNumberSpinner::ComposeText() const {
 }
 
 void ModifierNumberSpinner::UpdateText() {
-#if KX_SPINNER_HAS_LABEL
     if (m_Label) static_cast<Label*>(m_Label.Get())->SetText(ComposeText());
-#endif
 }
 
 }  // namespace KX

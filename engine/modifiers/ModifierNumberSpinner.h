@@ -13,19 +13,11 @@
 #include "engine/core/RefCount.h"
 #include "engine/core/utf8string.h"
 #include "engine/modifiers/ModifierFraction.h"
-
-#if __has_include("engine/widgets/Label.h")
 #include "engine/widgets/Label.h"
-#define KX_SPINNER_HAS_LABEL 1
-#else
-// Until the label class exists the spinner counts without a text to write.
-#define KX_SPINNER_HAS_LABEL 0
-#endif
 
 namespace KX {
 
 class GameNode;
-class Label;
 class Sound;
 
 class ModifierNumberSpinner : public ModifierFraction {

@@ -9,7 +9,10 @@
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
 #include "tests/engine/sound/SoundTestSupport.h"
+#include "tests/support/GLWindow.h"
 #include "tests/support/ScriptTestState.h"
+#include "tests/support/TestFont.h"
+#include "tests/support/WindowRenderer.h"
 
 namespace {
 
@@ -149,4 +152,37 @@ TEST(ModifierNumberSpinnerTest, StepSoundOnEveryGatheredTickAndOnceAtTheEnd) {
     EXPECT_EQ(FSOUND_GetChannelsPlaying(), 3);
     step.reset();
     KX::SoundManager::audioAvailable = false;
+}
+
+// The spinner's client is a real label: the label's text (and its laid-out
+// glyphs) follow the steps, read back between and on the step times.
+TEST(ModifierNumberSpinnerTest, ALabelShowsEveryStep) {
+    KX::TestSupport::GLWindow window(64, 64);
+    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
+    if (!KX::TestSupport::HasDejaVuSans()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    KX::TestSupport::WindowRenderer renderer(window);
+    ASSERT_EQ(renderer.Initialize(), 0);
+    ASSERT_EQ(renderer.Reset(), 0);
+    KX::Test::ScriptTestState script;
+    KX::SmartPtr<KX::Label> label(new KX::Label());
+    label->SetFont(KX::TestSupport::MakeDejaVuSans(16.0f));
+    label->SetText("1,000");
+
+    auto spinner = Stepper(1000, 1234, ModifierNumberSpinner::kDigitSteps);
+    spinner->SetClient(label.Get());
+    ASSERT_EQ(spinner->GetLabelNode(), label.Get());
+    const char* steps[] = {"1,100", "1,200", "1,210", "1,220", "1,230", "1,231", "1,232", "1,233", "1,234"};
+    std::string shown = "1,000";
+    for (const char* expected : steps) {
+        spinner->Tick(5);  // half a step time: nothing changes yet
+        EXPECT_EQ(label->GetText(), shown);
+        spinner->Tick(5);
+        EXPECT_EQ(label->GetText(), expected);
+        shown = expected;
+    }
+    EXPECT_TRUE(spinner->IsFinishedBit());
+    // The last text is laid out: five glyphs, a width of its own.
+    ASSERT_EQ(label->GetGlyphs().layers.Count(), 1);
+    EXPECT_EQ(label->GetGlyphs().layers[0].Count(), 5);
+    EXPECT_GT(label->GetWidth(), 0.0f);
 }
