@@ -26,6 +26,7 @@
 #include "engine/io/PlayerManager.h"
 #include "engine/io/ResourceManager.h"
 #include "engine/io/SaveFolder.h"
+#include "engine/particles/ParticleEffect.h"
 #include "engine/particles/ParticleManager.h"
 #include "engine/platform/DebugOutput.h"
 #include "engine/platform/MessagePump.h"
@@ -71,6 +72,7 @@ Application::~Application() {
     m_InstanceLock.reset();
     SetSoundServices(SoundServices());
     SetWidgetServices(WidgetServices());
+    ParticleEffect::SetLibraryFinder(nullptr);
     SaveFolder::SetSource(nullptr);
     SetPathApplicationNameSource(nullptr);
     SetLanguageSettingSource(nullptr);
@@ -353,6 +355,15 @@ void Application::UpdateServices() {
     widgets.dataManager = m_DataManager.get();
     widgets.inputHandler = m_InputHandler.get();
     SetWidgetServices(widgets);
+
+    // Effect descriptions name their library ("library=...") by resource name.
+    // The finder holds the resource manager weakly: it finds nothing once
+    // the manager is gone.
+    std::weak_ptr<ResourceManager> resources = m_ResourceManager;
+    ParticleEffect::SetLibraryFinder([resources](const utf8string& name) -> std::shared_ptr<ParticleLibrary> {
+        const std::shared_ptr<ResourceManager> manager = resources.lock();
+        return manager ? manager->GetParticleLibrary(name) : nullptr;
+    });
 
     if (m_ResourceManager) {
         ResourceServices& services = m_ResourceManager->GetServices();

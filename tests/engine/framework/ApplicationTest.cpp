@@ -15,6 +15,9 @@
 #include "engine/io/FileSystem.h"
 #include "engine/io/GameSettings.h"
 #include "engine/io/PlayerManager.h"
+#include "engine/io/ResourceManager.h"
+#include "engine/particles/ParticleEffect.h"
+#include "engine/particles/kit/PyroFileWriter.h"
 #include "engine/platform/Time.h"
 #include "engine/script/LuaState.h"
 #include "tests/engine/framework/ApplicationTestSupport.h"
@@ -202,6 +205,33 @@ TEST(Application, TheNewestApplicationIsTheProcesssApplicationWhileItLives) {
     }
     EXPECT_EQ(Application::GetMain(), nullptr);
     EXPECT_EQ(MessageSender::GetApplicationSender(), nullptr);
+}
+
+
+TEST(Application, EffectsFindTheirLibraryAmongTheResources) {
+    ContentFolder content;
+    const std::vector<uint8_t> effects = PyroParticles::PyroFileWriter::Write(PyroParticles::FileData());
+    content.Write("effects/fx.pyro", std::string(effects.begin(), effects.end()));
+    content.Write("script/resources.lua",
+                  "resourceList = { { class = 'Pyro', id = 'fx', file = 'effects/fx.pyro', sections = 'effects' } }");
+    content.WriteScript(R"(
+        { name = "ResourceManager", gameResources = "script/resources.lua" }, { name = "ParticleManager" },
+    )");
+    Application application("script/Application.lua");
+    ASSERT_TRUE(application.DetermineWorkingDirectory("script/Application.lua"));
+    application.InitScripting();
+    ASSERT_TRUE(application.RunApplicationScript());
+    ASSERT_TRUE(application.GetResourceManager());
+    application.GetResourceManager()->LoadResourceLists();
+    const std::shared_ptr<ParticleLibrary> library = application.GetResourceManager()->GetParticleLibrary("fx:effects");
+    ASSERT_TRUE(library);
+
+    LuaState& lua = *application.GetLuaState();
+    SmartPtr<ParticleEffect> effect(new ParticleEffect(nullptr));
+    effect->Setup(lua.DoString("return { library = 'fx', section = 'effects' }"));
+    EXPECT_EQ(effect->GetLibrary(), library);
+    effect->Setup(lua.DoString("return { library = 'nothing' }"));
+    EXPECT_EQ(effect->GetLibrary(), nullptr);
 }
 
 }  // namespace
