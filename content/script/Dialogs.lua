@@ -19,10 +19,10 @@ dialogs.engine_error = {
             image = "button:default",
             x = 180,
             y = 250,
-            children = {
-                labelAt("ENGINE_ERROR_OK", "main_font:fonts", 120, 22,
-                        { name = "label", textSize = 24, align = "center", anchor = "top", color0 = "white" }),
-            },
+            -- The button's own label: the button centres it, and the scene
+            -- manager's caption ("Retry", "Proceed") is written into it.
+            label = { class = "Label", textId = "ENGINE_ERROR_OK", font = "main_font:fonts", textSize = 24,
+                      color0 = "white" },
         },
     },
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/framework/Application.h"
 #include "engine/framework/GameTree.h"
 #include "engine/framework/GameWindowGLFW.h"
@@ -206,6 +208,28 @@ std::string LabelText(KX::Dialog* dialog, const char* name) {
 std::string ButtonText(KX::Dialog* dialog) {
     auto* button = dialog ? dialog->FindChild<KX::Button>("button_ok", true) : nullptr;
     return button ? button->GetText().c_str() : "<none>";
+}
+
+// The game's own error dialog: the caption the manager writes lands in the
+// button's label, and the button carries no second label beside it.
+TEST_F(SceneManagerDownloadTest, TheContentsErrorDialogShowsTheCaptionOnItsButton) {
+    const std::string source = std::getenv("KX_SOURCE_DIR");
+    world.Run("dofile('" + source + "/content/engine/sprites.lua'); dofile('" + source +
+              "/content/script/Dialogs.lua')");
+    world.online = false;
+    world.Run("gotoScene('map')");
+    world.Frame();
+    KX::Dialog* question = world.Question("no_connection");
+    ASSERT_NE(question, nullptr);
+    auto* button = question->FindChild<KX::Button>("button_ok", true);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->GetLabel());
+    EXPECT_EQ(button->GetLabel()->GetParent(), button);
+    EXPECT_EQ(ButtonText(question), "Retry");
+    int labels = 0;
+    for (KX::GameNode* child = button->GetFirstChild(); child; child = child->GetNextSibling())
+        labels += dynamic_cast<KX::Label*>(child) != nullptr;
+    EXPECT_EQ(labels, 1);
 }
 
 TEST_F(SceneManagerDownloadTest, NoConnectionShowsTheLoadingSceneAndTheButtonChecksAgain) {
