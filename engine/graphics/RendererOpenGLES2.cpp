@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/framework/Application.h"
+#include "engine/framework/TaskRender.h"
 #include "engine/graphics/BufferOpenGL.h"
 #include "engine/graphics/DrawCommand.h"
 #include "engine/graphics/Image.h"
@@ -394,10 +396,22 @@ std::shared_ptr<ImageData> RendererOpenGLES2::Screenshot() {
     return shot;
 }
 
-std::shared_ptr<ImageData> RendererOpenGLES2::RenderScreenshot(uint32_t /*renderMask*/) {
-    // Rendering one frame with a render mask belongs to the render task; until
-    // it drives this, the frame as last drawn is taken.
-    return Screenshot();
+std::shared_ptr<ImageData> RendererOpenGLES2::RenderScreenshot(uint32_t renderMask) {
+    // The application's render task draws the tree once more into the back
+    // buffer with the mask set, so nodes without its bits stay out; the frame
+    // is read back and never shown.
+    Application* application = GetApplication() ? GetApplication() : Application::GetMain();
+    TaskRender* task = application ? application->GetRenderTask().get() : nullptr;
+    if (!task) {
+        KX_LOG_WARNING("Screenshot without a render task: the frame as last drawn is taken unmasked");
+        return Screenshot();
+    }
+    const uint32_t previousMask = TaskRender::GetGlobalRenderMask();
+    TaskRender::SetGlobalRenderMask(renderMask);
+    task->RenderOneFrame(GetBackBufferGraphics());
+    std::shared_ptr<ImageData> shot = Screenshot();
+    TaskRender::SetGlobalRenderMask(previousMask);
+    return shot;
 }
 
 void RendererOpenGLES2::ReleaseDeviceObjects() {

@@ -1,6 +1,7 @@
 // Sprites drawn for real (Mesa under Xvfb): a picture of four known colours,
 // turned and scaled about its pivot, lands where the transform puts its
-// corners; a sprite that skips screenshots is left out of the screenshot pass.
+// corners; a sprite that skips screenshots is left out of the application
+// renderer's screenshot pass and drawn in every other frame.
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,15 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/framework/Application.h"
 #include "engine/framework/GameNode.h"
+#include "engine/framework/GameTree.h"
 #include "engine/framework/TaskRender.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageDataOpenGLES2.h"
+#include "engine/script/LuaState.h"
 #include "engine/widgets/Sprite.h"
-#include "tests/engine/widgets/SpriteTestSupport.h"
+#include "tests/engine/framework/ApplicationTestSupport.h"
 #include "tests/support/GLWindow.h"
 #include "tests/support/WindowRenderer.h"
 
@@ -30,6 +34,51 @@ struct Rgb {
 };
 constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kYellow{255, 255, 0}, kBlack{0, 0, 0};
 
+// 100 x 50: red, green / blue, yellow quarters.
+std::shared_ptr<Image> Quarters(Renderer& renderer) {
+    auto data =
+        renderer.CreateImageData("quarters", ImageDataOpenGLES2::kDroppableCopy, 100, 50, RGBA_32_8888, 0, true);
+    EXPECT_TRUE(data->Lock(Lockable::kWrite));
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const Rgb c = y < 25 ? (x < 50 ? kRed : kGreen) : (x < 50 ? kBlue : kYellow);
+            const uint8_t px[4] = {c.r, c.g, c.b, 255};
+            std::memcpy(data->GetPixels() + y * data->GetStride() + x * 4, px, 4);
+        }
+    }
+    data->Unlock();
+    return std::make_shared<Image>(data, 1, 1);
+}
+
+// A frame read back: RGBA rows, the top row first.
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> bytes;
+};
+
+Shot ReadBack(const std::shared_ptr<ImageData>& image) {
+    Shot shot;
+    shot.width = int(image->GetWidth());
+    shot.height = int(image->GetHeight());
+    EXPECT_TRUE(image->Lock(Lockable::kRead));
+    for (int y = 0; y < shot.height; ++y) {
+        const uint8_t* row = image->GetPixels() + size_t(y) * image->GetStride();
+        shot.bytes.insert(shot.bytes.end(), row, row + size_t(shot.width) * 4);
+    }
+    image->Unlock();
+    return shot;
+}
+
+// One frame of the tree as the render task draws it, read back before it is shown.
+Shot Frame(TaskRender& task, Renderer& renderer) {
+    renderer.BeginFrame();
+    task.RenderOneFrame(renderer.GetBackBufferGraphics());
+    Shot shot = ReadBack(renderer.Screenshot());
+    renderer.EndFrame();
+    return shot;
+}
+
 struct Scene {
     GLWindow window{kSize, kSize};
     std::unique_ptr<WindowRenderer> renderer;
@@ -44,43 +93,59 @@ struct Scene {
         return true;
     }
 
-    // 100 x 50: red, green / blue, yellow quarters.
-    std::shared_ptr<Image> Quarters() {
-        auto data = renderer->CreateImageData("quarters", ImageDataOpenGLES2::kDroppableCopy, 100, 50, RGBA_32_8888,
-                                              0, true);
-        EXPECT_TRUE(data->Lock(Lockable::kWrite));
-        for (int y = 0; y < 50; ++y) {
-            for (int x = 0; x < 100; ++x) {
-                const Rgb c = y < 25 ? (x < 50 ? kRed : kGreen) : (x < 50 ? kBlue : kYellow);
-                const uint8_t px[4] = {c.r, c.g, c.b, 255};
-                std::memcpy(data->GetPixels() + y * data->GetStride() + x * 4, px, 4);
-            }
-        }
-        data->Unlock();
-        return std::make_shared<Image>(data, 1, 1);
-    }
+    std::shared_ptr<Image> Quarters() { return ::Quarters(*renderer); }
 
-    // One frame of the tree with the given global render mask, read back.
-    std::vector<uint8_t> Shot(uint32_t mask) {
+    Shot Draw() {
         TaskRender task(root, renderer.get());
-        TaskRender::SetGlobalRenderMask(mask);
-        renderer->BeginFrame();
-        task.RenderOneFrame(renderer->GetBackBufferGraphics());
-        TaskRender::SetGlobalRenderMask(0);
-        auto shot = renderer->Screenshot();
-        EXPECT_TRUE(shot->Lock(Lockable::kRead));
-        std::vector<uint8_t> bytes(shot->GetPixels(), shot->GetPixels() + kSize * kSize * 4);
-        shot->Unlock();
-        renderer->EndFrame();
-        return bytes;
+        return Frame(task, *renderer);
     }
 };
 
-void ExpectPixel(const std::vector<uint8_t>& shot, float fx, float fy, Rgb want, const char* what) {
+struct ProcessEnded {
+    int code;
+};
+
+// Throws where a failed start would end the process.
+class ShotApplication : public Application {
+public:
+    ShotApplication() : Application("script/Application.lua") {}
+    [[noreturn]] void EndProcess(int exitCode) override { throw ProcessEnded{exitCode}; }
+};
+
+// The application with its renderer, node tree and frame tasks, made by its
+// commands. It draws into the test's window: its own game window would end
+// GLFW when it goes, unloading the driver before the leak check runs.
+struct RunningApplication {
+    GLWindow window{kSize, kSize};
+    test::ContentFolder content;
+    std::unique_ptr<ShotApplication> application;
+
+    bool Open() {
+        if (!window.IsOpen()) return false;
+        content.WriteScript("");
+        application = std::make_unique<ShotApplication>();
+        if (!application->DetermineWorkingDirectory("script/Application.lua")) return false;
+        application->InitScripting();
+        for (const char* entry : {"{ name = 'Renderer' }", "{ name = 'GameTree' }"})
+            application->ParseCommand(Lua().DoString(std::string("return ") + entry));
+        application->StartTasks();
+        if (!application->GetRenderer() || !application->GetRenderTask() || !application->GetTreeRoot()) return false;
+        // The renderer's programs and buffers, as the resource command makes
+        // them once the resource lists are read.
+        application->GetRenderer()->Reset();
+        return true;
+    }
+
+    LuaState& Lua() { return *application->GetLuaState(); }
+    Renderer& GetRenderer() { return *application->GetRenderer(); }
+    GameNode* Root() { return application->GetTreeRoot().Get(); }
+};
+
+void ExpectPixel(const Shot& shot, float fx, float fy, Rgb want, const char* what) {
     const int x = static_cast<int>(std::floor(fx));
     const int y = static_cast<int>(std::floor(fy));
-    ASSERT_TRUE(x >= 0 && x < kSize && y >= 0 && y < kSize) << what;
-    const uint8_t* p = &shot[(size_t(y) * kSize + x) * 4];
+    ASSERT_TRUE(x >= 0 && x < shot.width && y >= 0 && y < shot.height) << what;
+    const uint8_t* p = &shot.bytes[(size_t(y) * shot.width + x) * 4];
     EXPECT_TRUE(std::abs(p[0] - want.r) <= 2 && std::abs(p[1] - want.g) <= 2 && std::abs(p[2] - want.b) <= 2)
         << what << " at (" << x << ", " << y << "): got " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
 }
@@ -112,7 +177,7 @@ TEST(SpriteRender, TurnedAndScaledAboutItsPivotTheCornersLandWhereComputed) {
         {5.0f, 45.0f, kBlue, "bottom-left"},
         {95.0f, 45.0f, kYellow, "bottom-right"},
     };
-    const std::vector<uint8_t> shot = s.Shot(0);
+    const Shot shot = s.Draw();
     for (const Corner& c : corners) {
         const Pointf p = expected(c.qx, c.qy);
         const Pointf engine = sprite->LocalToGlobal(c.qx, c.qy, true);
@@ -127,26 +192,35 @@ TEST(SpriteRender, TurnedAndScaledAboutItsPivotTheCornersLandWhereComputed) {
 }
 
 TEST(SpriteRender, SpriteThatSkipsScreenshotsIsMissingFromTheScreenshotPass) {
-    Scene s;
-    if (!s.Open()) GTEST_SKIP() << "no OpenGL window: " << s.window.GetError();
-    KXTest::SpriteWorld w;
-    auto picture = s.Quarters();
-    w.Expose("picture", picture);
-    Sprite* shown = w.Make("{ class = 'Sprite', x = 10, y = 10, image = picture }");
-    Sprite* hidden = w.Make("{ class = 'Sprite', x = 120, y = 120, image = picture, SkipScreenshot = true }");
-    ASSERT_NE(hidden, nullptr);
+    RunningApplication a;
+    if (!a.window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << a.window.GetError();
+    ASSERT_TRUE(a.Open());
+    auto picture = Quarters(a.GetRenderer());
+    SmartPtr<Sprite> shown(new Sprite(10.0f, 10.0f, picture));
+    SmartPtr<Sprite> hidden(new Sprite(120.0f, 120.0f, picture));
+    hidden->Setup(a.Lua().DoString("return { SkipScreenshot = true }"));
     EXPECT_EQ(hidden->GetRenderMaskBits() & Sprite::kScreenshotBit, 0u);
-    s.root->AddChild(shown);
-    s.root->AddChild(hidden);
+    a.Root()->AddChild(shown.Get());
+    a.Root()->AddChild(hidden.Get());
+    TaskRender& task = *a.application->GetRenderTask();
 
-    const std::vector<uint8_t> frame = s.Shot(0);
+    const Shot frame = Frame(task, a.GetRenderer());
     ExpectPixel(frame, 15.0f, 15.0f, kRed, "ordinary frame, first sprite");
     ExpectPixel(frame, 125.0f, 125.0f, kRed, "ordinary frame, flagged sprite");
 
-    const std::vector<uint8_t> screenshot = s.Shot(Sprite::kScreenshotBit);
+    // The screenshot pass draws the tree again with the mask and reads it back.
+    const Shot screenshot = ReadBack(a.GetRenderer().RenderScreenshot(Sprite::kScreenshotBit));
+    EXPECT_EQ(screenshot.width, frame.width);
+    EXPECT_EQ(screenshot.height, frame.height);
     ExpectPixel(screenshot, 15.0f, 15.0f, kRed, "screenshot, first sprite");
     ExpectPixel(screenshot, 125.0f, 125.0f, kBlack, "screenshot, flagged sprite");
     ExpectPixel(screenshot, 215.0f, 165.0f, kBlack, "screenshot, flagged sprite's far corner");
+    EXPECT_EQ(TaskRender::GetGlobalRenderMask(), 0u);
+
+    // The mask was only for that pass.
+    const Shot next = Frame(task, a.GetRenderer());
+    ExpectPixel(next, 125.0f, 125.0f, kRed, "next frame, flagged sprite");
+    EXPECT_TRUE(GLWindow::DrainGLErrors().empty());
 }
 
 }  // namespace
