@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/DisplayTurn.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -178,6 +180,9 @@ bool Near(uint32_t colour, uint32_t expected, int tolerance = 24) {
 
 class MazEndToEnd : public ::testing::Test {
 protected:
+    // The program may switch the shared display to full screen.
+    KX::Test::DisplayTurn turn;
+
     void SetUp() override {
         maz = fs::path(BinaryDir()) / "maz";
         pack = fs::path(BinaryDir()) / "main.dat";

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/DisplayTurn.h"
 #include <png.h>
 
 #include "engine/io/SaveDataFile.h"
@@ -121,6 +123,9 @@ struct Picture {
 
 class MazGameStart : public ::testing::Test {
 protected:
+    // The program may switch the shared display to full screen.
+    KX::Test::DisplayTurn turn;
+
     void SetUp() override {
         const char* binary = std::getenv("KX_BINARY_DIR");
         const fs::path build = binary ? binary : ".";

@@ -15,6 +15,10 @@ int main(int argc, char** argv)
     // already runs one test per core, and LeakSanitizer must stop every
     // thread at exit: one drawing thread keeps both cheap and reliable.
     setenv("LP_NUM_THREADS", "0", 0);
+    // Mesa's shader disk cache works on a thread of its own that can still be
+    // busy when the program ends, and LeakSanitizer's tracer then crashes
+    // while stopping it. Programs the tests start inherit this too.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -17,6 +17,7 @@
 
 #include "GameWindowTestDesktop.h"
 #include "GameWindowTestSupport.h"
+#include "tests/support/DisplayTurn.h"
 #include "engine/framework/KeyboardMessageData.h"
 #include "engine/framework/MessageTypes.h"
 #include "engine/framework/MouseMessageData.h"
@@ -36,30 +37,7 @@ using KX::test::LogCapture;
 using KX::test::MessageRecorder;
 using KX::test::RunXdotool;
 
-// Held while a test uses the display's pointer, keyboard and focus.
-class DisplayTurn {
-public:
-    DisplayTurn() {
-        const char* folder = std::getenv("KX_BINARY_DIR");
-        std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-        for (char& c : display)
-            if (c == ':' || c == '/' || c == '.')
-                c = '_';
-        const std::string path = std::string(folder && *folder ? folder : "/tmp") + "/kx-display" + display + ".lock";
-        m_fd = open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-        if (m_fd >= 0)
-            flock(m_fd, LOCK_EX);
-    }
-    ~DisplayTurn() {
-        if (m_fd >= 0)
-            close(m_fd);  // lets go of the lock
-    }
-    DisplayTurn(const DisplayTurn&) = delete;
-    DisplayTurn& operator=(const DisplayTurn&) = delete;
-
-private:
-    int m_fd = -1;
-};
+using KX::Test::DisplayTurn;
 
 class GameWindowDisplayTest : public ::testing::Test {
 protected:

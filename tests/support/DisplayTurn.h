@@ -1,0 +1,43 @@
+#pragma once
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace KX::Test {
+
+// Held while a test owns the virtual display: its pointer, keyboard, focus
+// and screen mode. Tests that drive real input and programs that may switch
+// to full screen take turns through one lock file per display, because a
+// full-screen switch or a synthetic click in one would disturb the other.
+class DisplayTurn {
+public:
+    DisplayTurn()
+    {
+        const char* folder = std::getenv("KX_BINARY_DIR");
+        std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        for (char& c : display)
+            if (c == ':' || c == '/' || c == '.')
+                c = '_';
+        const std::string path =
+            std::string(folder && *folder ? folder : "/tmp") + "/kx-display" + display + ".lock";
+        m_fd = open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        if (m_fd >= 0)
+            flock(m_fd, LOCK_EX);
+    }
+    ~DisplayTurn()
+    {
+        if (m_fd >= 0)
+            close(m_fd);  // lets go of the lock
+    }
+    DisplayTurn(const DisplayTurn&) = delete;
+    DisplayTurn& operator=(const DisplayTurn&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace KX::Test
