@@ -22,10 +22,9 @@ if splash then
         image = "button:default",
         x = 392,
         y = 560,
-        children = {
-            labelAt("SPLASH_TO_MAP", "main_font:fonts", 120, 22,
-                    { name = "label", textSize = 24, align = "center", color0 = "white" }),
-        },
+        -- The button's own label: the button centres it.
+        label = { class = "Label", textId = "SPLASH_TO_MAP", font = "main_font:fonts", textSize = 24,
+                  color0 = "white" },
         onClick = function(self) gotoScene("map") end,
     })
 

@@ -8,7 +8,6 @@
 #include "engine/framework/SceneManager.h"
 #include "engine/framework/StringPairMessage.h"
 #include "engine/framework/TaskManagerTimed.h"
-#include "engine/particles/ParticleEffect.h"
 #include "engine/io/GameSettings.h"
 #include "engine/io/ResourceManager.h"
 #include "engine/io/PlayerManager.h"
@@ -35,23 +34,13 @@ int CommandInt(const KX::StringPairMessage& command, const char* key) {
     return KX::StringToInt(command.Get(KX::utf8string(key)));
 }
 
-// Effect libraries named in descriptions come from the resources of the
-// application alive at the time.
-std::shared_ptr<KX::ParticleLibrary> FindEffectLibrary(const KX::utf8string& name) {
-    KX::Application* application = KX::Application::GetMain();
-    KX::ResourceManager* resources = application ? application->GetResourceManager().get() : nullptr;
-    return resources ? resources->GetParticleLibrary(name) : nullptr;
-}
-
 }  // namespace
 
 KX::Application* GetApp() { return g_App; }
 
 void SetApp(KX::Application* application) { g_App = application; }
 
-MazApp::MazApp(const KX::utf8string& mainScriptName) : KX::Application(mainScriptName) {
-    KX::ParticleEffect::SetLibraryFinder(&FindEffectLibrary);
-}
+MazApp::MazApp(const KX::utf8string& mainScriptName) : KX::Application(mainScriptName) {}
 
 MazApp::~MazApp() {
     MazApp::TearDown();
