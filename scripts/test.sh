@@ -15,10 +15,6 @@ if [ -x "$KX_ROOT/scripts/fuzz.sh" ]; then
   bash "$KX_ROOT/scripts/fuzz.sh"
 fi
 
-cd "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-  ctest --output-on-failure -j "$KX_JOBS" --timeout 600
-
 # The audio threads (mixer, streamer, file and stream callbacks) under
 # ThreadSanitizer: only the sound tests, in a tree of their own.
 tsan="$KX_ROOT/build/tsan"
@@ -26,3 +22,9 @@ cmake -S "$KX_ROOT" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DKX_SANITIZE=OFF -DKX_TSAN=ON >/dev/null
 cmake --build "$tsan" --target test_engine_sound -j "$KX_JOBS"
 (cd "$tsan" && TSAN_OPTIONS="halt_on_error=1" ./tests/test_engine_sound)
+
+# Every test program under the virtual display; CTest's summary closes the run.
+cd "$build"
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+  ctest --output-on-failure -j "$KX_JOBS" --timeout 600
+
