@@ -25,7 +25,7 @@ void PutU32(std::vector<uint8_t>& out, size_t offset, uint32_t v) { std::memcpy(
 
 }  // namespace
 
-std::vector<uint8_t> EncodePng(const PngSpec& spec) {
+std::vector<uint8_t> EncodePng(const PngLayout& layout) {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -34,19 +34,19 @@ std::vector<uint8_t> EncodePng(const PngSpec& spec) {
         return {};
     }
     png_set_write_fn(png, &out, AppendToVector, FlushNothing);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
-    for (size_t i = 0; i + 2 < spec.paletteRGB.size(); i += 3)
-        palette.push_back({spec.paletteRGB[i], spec.paletteRGB[i + 1], spec.paletteRGB[i + 2]});
+    for (size_t i = 0; i + 2 < layout.paletteRGB.size(); i += 3)
+        palette.push_back({layout.paletteRGB[i], layout.paletteRGB[i + 1], layout.paletteRGB[i + 2]});
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), int(palette.size()));
-    if (!spec.transparency.empty())
-        png_set_tRNS(png, info, spec.transparency.data(), int(spec.transparency.size()), nullptr);
+    if (!layout.transparency.empty())
+        png_set_tRNS(png, info, layout.transparency.data(), int(layout.transparency.size()), nullptr);
     png_write_info(png, info);
-    const size_t rowBytes = spec.height ? spec.rows.size() / spec.height : 0;
-    std::vector<png_bytep> rows(spec.height);
-    for (uint32_t r = 0; r < spec.height; ++r) rows[r] = const_cast<png_bytep>(spec.rows.data() + r * rowBytes);
+    const size_t rowBytes = layout.height ? layout.rows.size() / layout.height : 0;
+    std::vector<png_bytep> rows(layout.height);
+    for (uint32_t r = 0; r < layout.height; ++r) rows[r] = const_cast<png_bytep>(layout.rows.data() + r * rowBytes);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

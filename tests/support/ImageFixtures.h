@@ -9,9 +9,9 @@
 
 namespace KX::TestSupport {
 
-struct PngSpec {
-    PngSpec() = default;
-    PngSpec(uint32_t w, uint32_t h, int type, int depth, bool interlace = false, std::vector<uint8_t> data = {})
+struct PngLayout {
+    PngLayout() = default;
+    PngLayout(uint32_t w, uint32_t h, int type, int depth, bool interlace = false, std::vector<uint8_t> data = {})
         : width(w), height(h), colorType(type), bitDepth(depth), interlaced(interlace), rows(std::move(data)) {}
 
     uint32_t width = 0;
@@ -25,7 +25,7 @@ struct PngSpec {
     std::vector<uint8_t> transparency;  // palette alpha entries
 };
 
-std::vector<uint8_t> EncodePng(const PngSpec& spec);
+std::vector<uint8_t> EncodePng(const PngLayout& layout);
 // components 1 (grey) or 3 (RGB); quality 1..100.
 std::vector<uint8_t> EncodeJpeg(uint32_t width, uint32_t height, int components, const std::vector<uint8_t>& pixels,
                                 int quality = 100);

@@ -12,9 +12,9 @@ namespace {
 using namespace KX;
 using Bytes = std::vector<uint8_t>;
 
-std::string WritePng(const std::string& name, const TestSupport::PngSpec& spec) {
+std::string WritePng(const std::string& name, const TestSupport::PngLayout& layout) {
     const std::string path = TestSupport::MakeTempFolder("mask-" + name) + "/" + name + ".png";
-    EXPECT_TRUE(TestSupport::WriteFile(path, TestSupport::EncodePng(spec)));
+    EXPECT_TRUE(TestSupport::WriteFile(path, TestSupport::EncodePng(layout)));
     return path;
 }
 
@@ -58,7 +58,7 @@ TEST(Mask, ColourPicturesGiveOneBytePerPixel) {
     // RGBA: alpha decides; grey with alpha: alpha; RGB and palette: red.
     struct Case {
         const char* name;
-        TestSupport::PngSpec spec;
+        TestSupport::PngLayout layout;
         Bytes expected;
     } cases[] = {
         {"rgba", {2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {9, 9, 9, 200, 9, 9, 9, 10}}, {200, 10}},
@@ -66,7 +66,7 @@ TEST(Mask, ColourPicturesGiveOneBytePerPixel) {
         {"rgb", {2, 1, PNG_COLOR_TYPE_RGB, 8, false, {70, 1, 2, 80, 3, 4}}, {70, 80}},
     };
     for (const Case& c : cases) {
-        Mask mask(WritePng(c.name, c.spec), Mask::kAlphaMask);
+        Mask mask(WritePng(c.name, c.layout), Mask::kAlphaMask);
         ASSERT_EQ(mask.Load(0.5f), -1) << c.name;
         EXPECT_EQ(mask.GetData(), c.expected) << c.name;
     }

@@ -82,26 +82,26 @@ TEST(ImageLoaderPNG, SixteenBitWordsUseTheTopBits) {
 }
 
 TEST(ImageLoaderPNG, PaletteUsesTheTransparencyTable) {
-    TestSupport::PngSpec spec{5, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {0, 1, 2, 3, 4}};
-    spec.paletteRGB = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9, 1, 2, 3};
-    spec.transparency = {0, 128, 200};
-    auto loader = Loaded(TestSupport::EncodePng(spec));
+    TestSupport::PngLayout layout{5, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {0, 1, 2, 3, 4}};
+    layout.paletteRGB = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9, 1, 2, 3};
+    layout.transparency = {0, 128, 200};
+    auto loader = Loaded(TestSupport::EncodePng(layout));
     EXPECT_EQ(loader->GetSourceFormat(), RGBA_32_8888);
     const Bytes expected = {255, 0, 0, 0, 0, 255, 0, 128, 0, 0, 255, 200, 9, 9, 9, 255, 1, 2, 3, 255};
     EXPECT_EQ(Read(*loader, RGBA_32_8888, 5, 1), expected);
     EXPECT_EQ(Word(Read(*loader, RGBA_16_4444, 5, 1), 1), 0x0F08);
 
-    spec.transparency.clear();
-    auto opaque = Loaded(TestSupport::EncodePng(spec));
+    layout.transparency.clear();
+    auto opaque = Loaded(TestSupport::EncodePng(layout));
     EXPECT_EQ(opaque->GetSourceFormat(), RGB_24_888);
     EXPECT_EQ(Read(*opaque, RGBX_32_8888, 1, 1, 1, 0), (Bytes{0, 255, 0, 255}));
 }
 
 TEST(ImageLoaderPNG, LowDepthPaletteIndicesArePacked) {
     // Two-bit indices 3,2,1,0,1 packed most significant first.
-    TestSupport::PngSpec spec{5, 1, PNG_COLOR_TYPE_PALETTE, 2, false, {0b11100100, 0b01000000}};
-    spec.paletteRGB = {0, 0, 0, 10, 10, 10, 20, 20, 20, 30, 30, 30};
-    auto loader = Loaded(TestSupport::EncodePng(spec));
+    TestSupport::PngLayout layout{5, 1, PNG_COLOR_TYPE_PALETTE, 2, false, {0b11100100, 0b01000000}};
+    layout.paletteRGB = {0, 0, 0, 10, 10, 10, 20, 20, 20, 30, 30, 30};
+    auto loader = Loaded(TestSupport::EncodePng(layout));
     EXPECT_EQ(Read(*loader, Luminance_8, 5, 1), (Bytes{30, 20, 10, 0, 10}));
 }
 
@@ -117,11 +117,11 @@ TEST(ImageLoaderPNG, DeepAndShallowFilesDecodeButReportNoSourceFormat) {
 }
 
 TEST(ImageLoaderPNG, InterlacedEqualsPlain) {
-    TestSupport::PngSpec spec{9, 7, PNG_COLOR_TYPE_RGB_ALPHA, 8};
-    for (int i = 0; i < 9 * 7; ++i) spec.rows.insert(spec.rows.end(), {uint8_t(i), uint8_t(i * 3), uint8_t(255 - i), 200});
-    auto plain = Loaded(TestSupport::EncodePng(spec));
-    spec.interlaced = true;
-    auto interlaced = Loaded(TestSupport::EncodePng(spec));
+    TestSupport::PngLayout layout{9, 7, PNG_COLOR_TYPE_RGB_ALPHA, 8};
+    for (int i = 0; i < 9 * 7; ++i) layout.rows.insert(layout.rows.end(), {uint8_t(i), uint8_t(i * 3), uint8_t(255 - i), 200});
+    auto plain = Loaded(TestSupport::EncodePng(layout));
+    layout.interlaced = true;
+    auto interlaced = Loaded(TestSupport::EncodePng(layout));
     EXPECT_EQ(Read(*plain, RGBA_32_8888, 9, 7), Read(*interlaced, RGBA_32_8888, 9, 7));
     EXPECT_EQ(Read(*plain, RGBA_32_8888, 3, 2, 5, 4), Read(*interlaced, RGBA_32_8888, 3, 2, 5, 4));
 }
@@ -143,13 +143,13 @@ TEST(ImageLoaderPNG, RefusesWhatItCannotWrite) {
 }
 
 TEST(ImageLoaderPNG, DamagedFilesFail) {
-    TestSupport::PngSpec spec{32, 32, PNG_COLOR_TYPE_RGB, 8};
+    TestSupport::PngLayout layout{32, 32, PNG_COLOR_TYPE_RGB, 8};
     uint32_t seed = 12345;
     for (int i = 0; i < 32 * 32 * 3; ++i) {
         seed = seed * 1103515245u + 12345u;
-        spec.rows.push_back(uint8_t(seed >> 16));
+        layout.rows.push_back(uint8_t(seed >> 16));
     }
-    const Bytes good = TestSupport::EncodePng(spec);
+    const Bytes good = TestSupport::EncodePng(layout);
 
     Bytes truncated(good.begin(), good.begin() + good.size() / 2);
     Bytes badHeader = good;

@@ -57,18 +57,18 @@ public:
     std::vector<uint8_t> m_Pixels;
 };
 
-std::unique_ptr<ImageLoader> PngLoader(const TestSupport::PngSpec& spec) {
+std::unique_ptr<ImageLoader> PngLoader(const TestSupport::PngLayout& layout) {
     auto loader = std::make_unique<ImageLoaderPNG>("picture.png");
-    loader->SetSourceData(TestSupport::EncodePng(spec));
+    loader->SetSourceData(TestSupport::EncodePng(layout));
     return loader;
 }
 
 // An RGBA picture whose pixel (x, y) is (x, y, 7, 255).
-TestSupport::PngSpec Gradient(uint32_t w, uint32_t h) {
-    TestSupport::PngSpec spec{w, h, PNG_COLOR_TYPE_RGB_ALPHA, 8};
+TestSupport::PngLayout Gradient(uint32_t w, uint32_t h) {
+    TestSupport::PngLayout layout{w, h, PNG_COLOR_TYPE_RGB_ALPHA, 8};
     for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 0; x < w; ++x) spec.rows.insert(spec.rows.end(), {uint8_t(x), uint8_t(y), 7, 255});
-    return spec;
+        for (uint32_t x = 0; x < w; ++x) layout.rows.insert(layout.rows.end(), {uint8_t(x), uint8_t(y), 7, 255});
+    return layout;
 }
 
 uint32_t Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -136,10 +136,10 @@ TEST(ImageLoader, CopyAtAnOffsetExtrudesAllFourSides) {
 
 TEST(ImageLoader, RowsLandOnTheStrideOfAPaddedTexture) {
     // 101 one-byte pixels a row in a texture 104 wide: 3 bytes of padding a row.
-    TestSupport::PngSpec spec{101, 3, PNG_COLOR_TYPE_GRAY, 8};
+    TestSupport::PngLayout layout{101, 3, PNG_COLOR_TYPE_GRAY, 8};
     for (uint32_t y = 0; y < 3; ++y)
-        for (uint32_t x = 0; x < 101; ++x) spec.rows.push_back(uint8_t(x + y));
-    auto loader = PngLoader(spec);
+        for (uint32_t x = 0; x < 101; ++x) layout.rows.push_back(uint8_t(x + y));
+    auto loader = PngLoader(layout);
     ASSERT_TRUE(loader->Load());
     MemoryImageData data(101, 3, 104, 3, Alpha_8);
     EXPECT_EQ(data.GetStride(), 104u);
