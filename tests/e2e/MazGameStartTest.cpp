@@ -3,118 +3,38 @@
 // dust drawn over the sky, sound through the null output, and a second start
 // that keeps the profile. Every run has a save and a runtime folder of its own.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <cstring>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/DisplayTurn.h"
-#include <png.h>
 
 #include "engine/io/SaveDataFile.h"
+#include "tests/e2e/E2ESupport.h"
 #include "tests/support/ScriptTestState.h"
 #include "tests/support/TempFolder.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using KX::Test::ReadFile;
+using KX::Test::RunProgram;
+using KX::Test::RunResult;
 
-// Runs the program in a folder with the given variables set (an empty value
-// removes one); its output lands in the result; killed after two minutes.
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-RunResult RunIn(const fs::path& program, const fs::path& folder, const std::map<std::string, std::string>& changes) {
-    KX::Test::TempFolder scratch("maz_start_out");
-    const fs::path outputPath = scratch.Path() / "output.txt";
-    std::vector<std::string> variables;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text(*entry);
-        if (!changes.count(text.substr(0, text.find('=')))) variables.push_back(text);
-    }
-    for (const auto& [name, value] : changes)
-        if (!value.empty()) variables.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& text : variables) envp.push_back(text.data());
-    envp.push_back(nullptr);
-    std::string programText = program.string();
-    char* argv[] = {programText.data(), nullptr};
-
-    FILE* out = std::fopen(outputPath.c_str(), "w");
-    if (!out) return RunResult{};
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(127);
-        dup2(fileno(out), 1);
-        dup2(fileno(out), 2);
-        execve(argv[0], argv, envp.data());
-        _exit(127);
-    }
-    std::fclose(out);
-    RunResult run;
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            run.output = "(killed after the time-out)\n";
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.output += ReadAll(outputPath);
-    return run;
-}
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-    bool Read(const fs::path& path) {
-        png_image image;
-        std::memset(&image, 0, sizeof image);
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-        image.format = PNG_FORMAT_RGB;
-        rgb.resize(PNG_IMAGE_SIZE(image));
-        if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
-        width = static_cast<int>(image.width);
-        height = static_cast<int>(image.height);
-        return true;
-    }
-    const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+struct Picture : KX::Test::RgbPicture {
     // Pixels of the box (fractions of the picture) lit far above the splash's
     // sky (red 61, green 143, blue 209) in every channel.
     int CountLit(double left, double top, double right, double bottom) const {
         int count = 0;
         for (int y = int(top * height); y < int(bottom * height); ++y)
             for (int x = int(left * width); x < int(right * width); ++x) {
-                const uint8_t* p = At(x, y);
+                const uint8_t* p = Pixel(x, y);
                 if (p[0] > 150 && p[1] > 190 && p[2] > 220) ++count;
             }
         return count;
@@ -146,12 +66,12 @@ protected:
 
     // A timed run with sound on the null output, writing its last frame.
     RunResult TimedRun(const fs::path& screenshot) {
-        return RunIn(program, content,
-                     {{"XDG_DATA_HOME", (folder.Path() / "save").string()},
-                      {"XDG_RUNTIME_DIR", (folder.Path() / "run").string()},
-                      {"KX_AUDIO_OUTPUT", "null"},
-                      {"MAZ_RUN_SECONDS", "1.5"},
-                      {"MAZ_SCREENSHOT", screenshot.string()}});
+        return RunProgram(program, content,
+                          {{"XDG_DATA_HOME", (folder.Path() / "save").string()},
+                           {"XDG_RUNTIME_DIR", (folder.Path() / "run").string()},
+                           {"KX_AUDIO_OUTPUT", "null"},
+                           {"MAZ_RUN_SECONDS", "1.5"},
+                           {"MAZ_SCREENSHOT", screenshot.string()}});
     }
 
     fs::path SaveFolder() const { return folder.Path() / "save/Quillfern/Games/Maz"; }
@@ -159,7 +79,7 @@ protected:
     std::string LogText() const {
         std::string text;
         if (fs::is_directory(SaveFolder() / "log"))
-            for (const auto& entry : fs::directory_iterator(SaveFolder() / "log")) text += ReadAll(entry.path());
+            for (const auto& entry : fs::directory_iterator(SaveFolder() / "log")) text += ReadFile(entry.path());
         return text;
     }
 
@@ -232,7 +152,7 @@ TEST_F(MazGameStart, TheSplashButtonLeadsToTheMap) {
            "end })\n";
     const RunResult run = TimedRun(folder.Path() / "shot.png");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(ReadAll(record), "map") << run.output;
+    EXPECT_EQ(ReadFile(record), "map") << run.output;
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+#pragma once
+
+// What the end-to-end programs share: running the built program in a folder
+// of its own with a changed environment, reading and writing whole files,
+// and reading back the PNG pictures it writes.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <png.h>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/TempFolder.h"
+
+extern char** environ;
+
+namespace KX::Test {
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // standard output and error together
+};
+
+// One run of a program in a folder with changed environment variables (an
+// empty value removes the variable); killed after the time-out.
+inline RunResult RunProgram(const std::filesystem::path& program, const std::filesystem::path& folder,
+                            const std::map<std::string, std::string>& changes, int timeoutSeconds = 120) {
+    TempFolder scratch("kx_e2e_out");
+    const std::filesystem::path outputPath = scratch.Path() / "output.txt";
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text(*entry);
+        const std::string name = text.substr(0, text.find('='));
+        if (!changes.count(name))
+            variables.push_back(text);
+    }
+    for (const auto& [name, value] : changes)
+        if (!value.empty())
+            variables.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& text : variables)
+        envp.push_back(text.data());
+    envp.push_back(nullptr);
+    std::string programText = program.string();
+    char* argv[] = {programText.data(), nullptr};
+
+    FILE* out = std::fopen(outputPath.c_str(), "w");
+    if (!out)
+        return RunResult{};
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0)
+            _exit(127);
+        dup2(fileno(out), 1);
+        dup2(fileno(out), 2);
+        execve(argv[0], argv, envp.data());
+        _exit(127);
+    }
+    std::fclose(out);
+    RunResult run;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            run.output = "(killed after the time-out)\n";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.output += ReadFile(outputPath);
+    return run;
+}
+
+// An RGB or RGBA PNG file, read as RGB.
+struct RgbPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+    bool Read(const std::filesystem::path& path) {
+        png_image image;
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, path.c_str()))
+            return false;
+        image.format = PNG_FORMAT_RGB;
+        rgb.resize(PNG_IMAGE_SIZE(image));
+        if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
+            return false;
+        width = static_cast<int>(image.width);
+        height = static_cast<int>(image.height);
+        return true;
+    }
+    const uint8_t* Pixel(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+} // namespace KX::Test
