@@ -6,14 +6,10 @@
 // only constructed, for the profile classes that reach the application's
 // episode configuration, Lua state and task manager.
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "engine/framework/Application.h"
@@ -21,16 +17,12 @@
 #include "engine/script/LuaState.h"
 #include "source/game/EpisodesConfig.h"
 #include "source/game/MazApp.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ContentFolderBase.h"
 
 namespace GameTest {
 
-inline std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using KX::Test::ReadWholeFile;
+using KX::Test::WriteWholeFile;
 
 // The Lua base class of every registry row wired so far ("" for none). A
 // class gets its line here when its row is wired.
@@ -42,12 +34,6 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"MazTrophyManager", ""},
     {"MazDailyChallengesManager", ""},
 };
-
-inline void WriteWholeFile(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
 
 // Two episodes. Episode 1: a shift with a story part before its play part,
 // a plain shift, a challenge shift and another plain shift; episode 2: two
@@ -79,21 +65,9 @@ inline const char* const kHeadlessScript = R"(
     { name = "PlayerManager" },
 )";
 
-class GameContentFolder {
+class GameContentFolder : public KX::Test::ContentFolderBase {
 public:
-    GameContentFolder() : m_Folder("maz_game") {
-        m_Content = m_Folder / "content";
-        m_SaveHome = m_Folder / "save";
-        m_Runtime = m_Folder / "run";
-        std::filesystem::create_directories(m_Content);
-        std::filesystem::create_directories(m_SaveHome);
-        std::filesystem::create_directories(m_Runtime);
-        std::filesystem::permissions(m_Runtime, std::filesystem::perms::owner_all);
-        ::setenv("XDG_DATA_HOME", m_SaveHome.c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", m_Runtime.c_str(), 1);
-        const char* source = std::getenv("KX_SOURCE_DIR");
-        Write("engine/core.lua", ReadWholeFile(std::string(source ? source : ".") + "/content/engine/core.lua"));
-        Write("branding/branding.lua", "useSteam = false\n");
+    GameContentFolder() : ContentFolderBase("maz_game") {
         // Records which game classes scripts can see when the engine's sprite
         // script runs.
         Write("engine/sprites.lua",
@@ -107,26 +81,12 @@ public:
               "scenes.map = { class = 'Scene', name = 'map' }\n");
         Write("script/Resources.lua", "resourceList = {}\n");
         WriteScript(kHeadlessScript);
-        if (::chdir(m_Content.c_str()) != 0) m_Content.clear();
+        EnterContent();
     }
 
-    void Write(const std::string& relativePath, const std::string& text) const {
-        WriteWholeFile(m_Content + "/" + relativePath, text);
-    }
-    void WriteScript(const std::string& entries) const {
-        Write("script/Application.lua", "return {\n" + entries + "\n}\n");
-    }
-
-    const std::string& Content() const { return m_Content; }
     // The save folder of the game "MazTest" without branding settings.
-    std::string SaveFolder() const { return m_SaveHome + "/Quillfern/Games/MazTest"; }
+    std::string SaveFolder() const { return SaveHome() + "/Quillfern/Games/MazTest"; }
     std::string ProfilesPath() const { return SaveFolder() + "/players.dtt"; }
-
-private:
-    KX::Test::TempFolder m_Folder;
-    std::string m_Content;
-    std::string m_SaveHome;
-    std::string m_Runtime;
 };
 
 // A constructed, never-run application that is the process's: its Lua state
