@@ -181,31 +181,31 @@ LuaVar LuaVar::NewTableOn(LuaState* state) {
 
 lua_State* LuaVar::LuaStateOf(const LuaVar& var) { return var.GetLuaState(); }
 
-LuaVar LuaVar::FromString(LuaState* state, const utf8string& text) {
+namespace {
+
+// A var on state holding what push leaves on the stack (nil when unbound).
+template <typename Push>
+LuaVar VarFromPush(LuaState* state, Push push) {
     LuaVar var(state);
-    if (lua_State* L = var.GetLuaState()) {
-        lua_pushlstring(L, text.c_str(), text.Bytes().size());
+    if (lua_State* L = LuaVar::LuaStateOf(var)) {
+        push(L);
         var.PopFromStack();
     }
     return var;
+}
+
+}  // namespace
+
+LuaVar LuaVar::FromString(LuaState* state, const utf8string& text) {
+    return VarFromPush(state, [&](lua_State* L) { lua_pushlstring(L, text.c_str(), text.Bytes().size()); });
 }
 
 LuaVar LuaVar::FromNumber(LuaState* state, double value) {
-    LuaVar var(state);
-    if (lua_State* L = var.GetLuaState()) {
-        lua_pushnumber(L, value);
-        var.PopFromStack();
-    }
-    return var;
+    return VarFromPush(state, [&](lua_State* L) { lua_pushnumber(L, value); });
 }
 
 LuaVar LuaVar::FromBool(LuaState* state, bool value) {
-    LuaVar var(state);
-    if (lua_State* L = var.GetLuaState()) {
-        lua_pushboolean(L, value);
-        var.PopFromStack();
-    }
-    return var;
+    return VarFromPush(state, [&](lua_State* L) { lua_pushboolean(L, value); });
 }
 
 // ---------------------------------------------------------------- types
@@ -251,74 +251,71 @@ utf8string LuaVar::GetTypeName() const { return LuaState::TypeName(GetType()); }
 
 // ---------------------------------------------------------------- raw reads
 
-bool LuaVar::ToBoolean() const {
-    if (!HasValue()) return false;
-    lua_State* L = GetLuaState();
+namespace {
+
+// read applied to the var's value pushed under a guard; fallback when the var
+// has no value.
+template <typename Result, typename Read>
+Result ReadPushed(const LuaVar& var, Result fallback, Read read) {
+    if (!var.HasValue()) return fallback;
+    lua_State* L = LuaVar::LuaStateOf(var);
     LuaStackGuard guard(L);
-    PushOn(L);
-    return lua_toboolean(L, -1) != 0;
+    var.PushOn(L);
+    return read(L);
+}
+
+}  // namespace
+
+bool LuaVar::ToBoolean() const {
+    return ReadPushed(*this, false, [](lua_State* L) { return lua_toboolean(L, -1) != 0; });
 }
 
 double LuaVar::ToNumber() const {
-    if (!HasValue()) return 0.0;
-    lua_State* L = GetLuaState();
-    LuaStackGuard guard(L);
-    PushOn(L);
-    return lua_tonumber(L, -1);
+    return ReadPushed(*this, 0.0, [](lua_State* L) { return static_cast<double>(lua_tonumber(L, -1)); });
 }
 
 double LuaVar::ToNumberOrZero() const { return HasValue() ? ToNumber() : 0.0; }
 
 utf8string LuaVar::ToString() const {
-    if (!HasValue()) return utf8string();
-    lua_State* L = GetLuaState();
-    LuaStackGuard guard(L);
-    PushOn(L);
-    return TextOf(L, -1);
+    return ReadPushed(*this, utf8string(), [](lua_State* L) { return TextOf(L, -1); });
 }
 
 const char* LuaVar::ToCString() const {
-    if (!HasValue()) return nullptr;
-    lua_State* L = GetLuaState();
-    LuaStackGuard guard(L);
-    PushOn(L);
-    const int type = lua_type(L, -1);
-    if (type == LUA_TSTRING) return lua_tostring(L, -1);  // held by this var's reference
-    if (type != LUA_TNUMBER) return nullptr;
-    thread_local std::string numberText;
-    numberText = lua_tostring(L, -1);
-    return numberText.c_str();
+    return ReadPushed<const char*>(*this, nullptr, [](lua_State* L) -> const char* {
+        const int type = lua_type(L, -1);
+        if (type == LUA_TSTRING) return lua_tostring(L, -1);  // held by this var's reference
+        if (type != LUA_TNUMBER) return nullptr;
+        thread_local std::string numberText;
+        numberText = lua_tostring(L, -1);
+        return numberText.c_str();
+    });
 }
 
 int LuaVar::GetLength() const {
-    if (!HasValue()) return 0;
-    lua_State* L = GetLuaState();
-    LuaStackGuard guard(L);
-    PushOn(L);
-    switch (lua_type(L, -1)) {
-        case LUA_TSTRING:
-        case LUA_TNUMBER:
-        case LUA_TTABLE:
-        case LUA_TUSERDATA:
-            return static_cast<int>(lua_objlen(L, -1));
-        default:
-            return 0;
-    }
+    return ReadPushed(*this, 0, [](lua_State* L) -> int {
+        switch (lua_type(L, -1)) {
+            case LUA_TSTRING:
+            case LUA_TNUMBER:
+            case LUA_TTABLE:
+            case LUA_TUSERDATA:
+                return static_cast<int>(lua_objlen(L, -1));
+            default:
+                return 0;
+        }
+    });
 }
 
 int LuaVar::CountEntries() const {
-    if (!HasValue()) return 0;
-    lua_State* L = GetLuaState();
-    LuaStackGuard guard(L);
-    PushOn(L);
-    if (!lua_istable(L, -1)) return 0;
-    int count = 0;
-    lua_pushnil(L);
-    while (lua_next(L, -2)) {  // no script runs during the walk, so the keys stay valid
-        ++count;
-        lua_pop(L, 1);
-    }
-    return count;
+    return ReadPushed(*this, 0, [](lua_State* L) -> int {
+        if (!lua_istable(L, -1)) return 0;
+        int count = 0;
+        lua_pushnil(L);
+        while (lua_next(L, -2)) {  // no script runs during the walk, so the keys stay valid
+            ++count;
+            lua_pop(L, 1);
+        }
+        return count;
+    });
 }
 
 bool LuaVar::operator==(const LuaVar& other) const {
@@ -332,71 +329,63 @@ bool LuaVar::operator==(const LuaVar& other) const {
 }
 
 bool LuaVar::EqualsString(const char* text) const {
-    if (!HasValue()) return false;
-    lua_State* L = GetLuaState();
-    LuaStackGuard guard(L);
-    PushOn(L);
-    if (lua_type(L, -1) != LUA_TSTRING) return false;
-    size_t length = 0;
-    const char* held = lua_tolstring(L, -1, &length);
-    if (!text) text = "";
-    return length == std::strlen(text) && std::memcmp(held, text, length) == 0;
+    return ReadPushed(*this, false, [&](lua_State* L) -> bool {
+        if (lua_type(L, -1) != LUA_TSTRING) return false;
+        size_t length = 0;
+        const char* held = lua_tolstring(L, -1, &length);
+        if (!text) text = "";
+        return length == std::strlen(text) && std::memcmp(held, text, length) == 0;
+    });
 }
 
 // ---------------------------------------------------------------- coercing reads
 
 bool LuaVar::AsBool() const {
-    if (!HasValue()) return false;
-    lua_State* L = GetLuaState();
-    LuaStackGuard guard(L);
-    PushOn(L);
-    switch (lua_type(L, -1)) {
-        case LUA_TBOOLEAN:
-            return lua_toboolean(L, -1) != 0;
-        case LUA_TNUMBER:
-            return lua_tonumber(L, -1) != 0.0;  // not-a-number counts as true
-        case LUA_TSTRING: {
-            size_t length = 0;
-            const char* text = lua_tolstring(L, -1, &length);
-            return length == 4 && std::memcmp(text, "true", 4) == 0;
+    return ReadPushed(*this, false, [](lua_State* L) -> bool {
+        switch (lua_type(L, -1)) {
+            case LUA_TBOOLEAN:
+                return lua_toboolean(L, -1) != 0;
+            case LUA_TNUMBER:
+                return lua_tonumber(L, -1) != 0.0;  // not-a-number counts as true
+            case LUA_TSTRING: {
+                size_t length = 0;
+                const char* text = lua_tolstring(L, -1, &length);
+                return length == 4 && std::memcmp(text, "true", 4) == 0;
+            }
+            default:
+                return false;
         }
-        default:
-            return false;
-    }
+    });
 }
 
 double LuaVar::AsNumber() const {
-    if (!HasValue()) return 0.0;
-    lua_State* L = GetLuaState();
-    LuaStackGuard guard(L);
-    PushOn(L);
-    switch (lua_type(L, -1)) {
-        case LUA_TBOOLEAN:
-            return lua_toboolean(L, -1) ? 1.0 : 0.0;
-        case LUA_TNUMBER:
-            return lua_tonumber(L, -1);
-        case LUA_TSTRING:
-            return StringToDouble(StackString(L, -1));
-        default:
-            return 0.0;
-    }
+    return ReadPushed(*this, 0.0, [](lua_State* L) -> double {
+        switch (lua_type(L, -1)) {
+            case LUA_TBOOLEAN:
+                return lua_toboolean(L, -1) ? 1.0 : 0.0;
+            case LUA_TNUMBER:
+                return lua_tonumber(L, -1);
+            case LUA_TSTRING:
+                return StringToDouble(StackString(L, -1));
+            default:
+                return 0.0;
+        }
+    });
 }
 
 utf8string LuaVar::AsString() const {
-    if (!HasValue()) return utf8string();
-    lua_State* L = GetLuaState();
-    LuaStackGuard guard(L);
-    PushOn(L);
-    switch (lua_type(L, -1)) {
-        case LUA_TBOOLEAN:
-            return utf8string(lua_toboolean(L, -1) ? "true" : "false");
-        case LUA_TNUMBER:
-            return FormatDouble(lua_tonumber(L, -1), -1, true);
-        case LUA_TSTRING:
-            return StackString(L, -1);
-        default:
-            return utf8string();
-    }
+    return ReadPushed(*this, utf8string(), [](lua_State* L) -> utf8string {
+        switch (lua_type(L, -1)) {
+            case LUA_TBOOLEAN:
+                return utf8string(lua_toboolean(L, -1) ? "true" : "false");
+            case LUA_TNUMBER:
+                return FormatDouble(lua_tonumber(L, -1), -1, true);
+            case LUA_TSTRING:
+                return StackString(L, -1);
+            default:
+                return utf8string();
+        }
+    });
 }
 
 // ---------------------------------------------------------------- fields
@@ -404,21 +393,11 @@ utf8string LuaVar::AsString() const {
 namespace {
 
 LuaVar KeyVar(LuaState* state, const char* key, size_t length) {
-    LuaVar var(state);
-    if (lua_State* L = var.GetLuaState()) {
-        lua_pushlstring(L, key, length);
-        var.PopFromStack();
-    }
-    return var;
+    return VarFromPush(state, [&](lua_State* L) { lua_pushlstring(L, key, length); });
 }
 
 LuaVar KeyVar(LuaState* state, int index) {
-    LuaVar var(state);
-    if (lua_State* L = var.GetLuaState()) {
-        lua_pushnumber(L, index);
-        var.PopFromStack();
-    }
-    return var;
+    return VarFromPush(state, [&](lua_State* L) { lua_pushnumber(L, index); });
 }
 
 // Pushes this[key] with the '|' alternatives: the whole key first, then each
@@ -482,6 +461,28 @@ bool ReadBool(lua_State* L, bool& out) {
     if (lua_type(L, -1) != LUA_TBOOLEAN) return false;
     out = lua_toboolean(L, -1) != 0;
     return true;
+}
+
+bool ReadString(lua_State* L, utf8string& out) {
+    if (lua_type(L, -1) != LUA_TSTRING) return false;
+    out = StackString(L, -1);
+    return true;
+}
+
+// Typed reads of a field (an element) of var under a guard: read stores into
+// out and says whether the value had the type.
+template <typename T>
+bool ReadFieldInto(const LuaVar& var, const utf8string& key, T& out, bool (*read)(lua_State*, T&)) {
+    lua_State* L = LuaVar::LuaStateOf(var);
+    LuaStackGuard guard(L);
+    return PushFieldForRead(var, L, key) && read(L, out);
+}
+
+template <typename T>
+bool ReadElementInto(const LuaVar& var, int index, T& out, bool (*read)(lua_State*, T&)) {
+    lua_State* L = LuaVar::LuaStateOf(var);
+    LuaStackGuard guard(L);
+    return PushElementForRead(var, L, index) && read(L, out);
 }
 
 }  // namespace
@@ -551,64 +552,22 @@ LuaVar LuaVar::GetCppField() const {
     return result;
 }
 
-bool LuaVar::TryGetFloat(const utf8string& key, float& out) const {
-    lua_State* L = GetLuaState();
-    LuaStackGuard guard(L);
-    return PushFieldForRead(*this, L, key) && ReadFloat(L, out);
-}
-
-bool LuaVar::TryGetInt(const utf8string& key, int& out) const {
-    lua_State* L = GetLuaState();
-    LuaStackGuard guard(L);
-    return PushFieldForRead(*this, L, key) && ReadInt(L, out);
-}
-
+bool LuaVar::TryGetFloat(const utf8string& key, float& out) const { return ReadFieldInto(*this, key, out, ReadFloat); }
+bool LuaVar::TryGetInt(const utf8string& key, int& out) const { return ReadFieldInto(*this, key, out, ReadInt); }
 bool LuaVar::TryGetUInt64(const utf8string& key, uint64_t& out) const {
-    lua_State* L = GetLuaState();
-    LuaStackGuard guard(L);
-    return PushFieldForRead(*this, L, key) && ReadUInt64(L, out);
+    return ReadFieldInto(*this, key, out, ReadUInt64);
 }
-
 bool LuaVar::TryGetString(const utf8string& key, utf8string& out) const {
-    lua_State* L = GetLuaState();
-    LuaStackGuard guard(L);
-    if (!PushFieldForRead(*this, L, key) || lua_type(L, -1) != LUA_TSTRING) return false;
-    out = StackString(L, -1);
-    return true;
+    return ReadFieldInto(*this, key, out, ReadString);
 }
+bool LuaVar::TryGetBool(const utf8string& key, bool& out) const { return ReadFieldInto(*this, key, out, ReadBool); }
 
-bool LuaVar::TryGetBool(const utf8string& key, bool& out) const {
-    lua_State* L = GetLuaState();
-    LuaStackGuard guard(L);
-    return PushFieldForRead(*this, L, key) && ReadBool(L, out);
-}
-
-bool LuaVar::TryGetFloatAt(int index, float& out) const {
-    lua_State* L = GetLuaState();
-    LuaStackGuard guard(L);
-    return PushElementForRead(*this, L, index) && ReadFloat(L, out);
-}
-
-bool LuaVar::TryGetIntAt(int index, int& out) const {
-    lua_State* L = GetLuaState();
-    LuaStackGuard guard(L);
-    return PushElementForRead(*this, L, index) && ReadInt(L, out);
-}
-
-bool LuaVar::TryGetBoolAt(int index, bool& out) const {
-    lua_State* L = GetLuaState();
-    LuaStackGuard guard(L);
-    return PushElementForRead(*this, L, index) && ReadBool(L, out);
-}
+bool LuaVar::TryGetFloatAt(int index, float& out) const { return ReadElementInto(*this, index, out, ReadFloat); }
+bool LuaVar::TryGetIntAt(int index, int& out) const { return ReadElementInto(*this, index, out, ReadInt); }
+bool LuaVar::TryGetBoolAt(int index, bool& out) const { return ReadElementInto(*this, index, out, ReadBool); }
 
 bool LuaVar::TryToString(utf8string& out) const {
-    if (!HasValue()) return false;
-    lua_State* L = GetLuaState();
-    LuaStackGuard guard(L);
-    PushOn(L);
-    if (lua_type(L, -1) != LUA_TSTRING) return false;
-    out = StackString(L, -1);
-    return true;
+    return ReadPushed(*this, false, [&out](lua_State* L) { return ReadString(L, out); });
 }
 
 int LuaVar::ToOption(const char* const* list, int count) const {
