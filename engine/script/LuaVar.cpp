@@ -439,34 +439,32 @@ bool PushElementForRead(const LuaVar& var, lua_State* L, int index) {
     return true;
 }
 
-bool ReadFloat(lua_State* L, float& out) {
-    if (lua_type(L, -1) != LUA_TNUMBER) return false;
-    out = static_cast<float>(lua_tonumber(L, -1));
+// The value at the top converted into out when it has the Lua type wanted.
+template <typename T, typename Convert>
+bool ReadTyped(lua_State* L, int luaType, T& out, Convert convert) {
+    if (lua_type(L, -1) != luaType) return false;
+    out = convert(L);
     return true;
+}
+
+bool ReadFloat(lua_State* L, float& out) {
+    return ReadTyped(L, LUA_TNUMBER, out, [](lua_State* L) { return static_cast<float>(lua_tonumber(L, -1)); });
 }
 
 bool ReadInt(lua_State* L, int& out) {
-    if (lua_type(L, -1) != LUA_TNUMBER) return false;
-    out = TruncateToInt(lua_tonumber(L, -1));
-    return true;
+    return ReadTyped(L, LUA_TNUMBER, out, [](lua_State* L) { return TruncateToInt(lua_tonumber(L, -1)); });
 }
 
 bool ReadUInt64(lua_State* L, uint64_t& out) {
-    if (lua_type(L, -1) != LUA_TNUMBER) return false;
-    out = TruncateNumber<uint64_t>(lua_tonumber(L, -1));
-    return true;
+    return ReadTyped(L, LUA_TNUMBER, out, [](lua_State* L) { return TruncateNumber<uint64_t>(lua_tonumber(L, -1)); });
 }
 
 bool ReadBool(lua_State* L, bool& out) {
-    if (lua_type(L, -1) != LUA_TBOOLEAN) return false;
-    out = lua_toboolean(L, -1) != 0;
-    return true;
+    return ReadTyped(L, LUA_TBOOLEAN, out, [](lua_State* L) { return lua_toboolean(L, -1) != 0; });
 }
 
 bool ReadString(lua_State* L, utf8string& out) {
-    if (lua_type(L, -1) != LUA_TSTRING) return false;
-    out = StackString(L, -1);
-    return true;
+    return ReadTyped(L, LUA_TSTRING, out, [](lua_State* L) { return StackString(L, -1); });
 }
 
 // Typed reads of a field (an element) of var under a guard: read stores into
