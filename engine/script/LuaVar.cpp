@@ -512,29 +512,28 @@ LuaTableRef LuaVar::operator[](const utf8string& key) const {
 
 LuaTableRef LuaVar::operator[](int index) const { return LuaTableRef(*this, KeyVar(m_State, index)); }
 
-LuaVar LuaVar::Get(const utf8string& key) const {
-    if (!HasValue()) return LuaVar();
-    lua_State* L = GetLuaState();
-    LuaVar result(m_State);
-    if (!L) return result;
+namespace {
+
+// What push leaves on the stack over var's value, as a var on var's state;
+// unbound when var has no value.
+template <typename Push>
+LuaVar ReadAsVar(const LuaVar& var, Push push) {
+    if (!var.HasValue()) return LuaVar();
+    LuaVar result(var.GetState());
+    lua_State* L = LuaVar::LuaStateOf(var);
     LuaStackGuard guard(L);
-    PushOn(L);
-    PushAlternativeField(L, -1, key.Bytes());
-    result.PopFromStack();
+    if (push(L)) result.PopFromStack();
     return result;
 }
 
+}  // namespace
+
+LuaVar LuaVar::Get(const utf8string& key) const {
+    return ReadAsVar(*this, [&](lua_State* L) { return PushFieldForRead(*this, L, key); });
+}
+
 LuaVar LuaVar::Get(int index) const {
-    if (!HasValue()) return LuaVar();
-    lua_State* L = GetLuaState();
-    LuaVar result(m_State);
-    if (!L) return result;
-    LuaStackGuard guard(L);
-    PushOn(L);
-    lua_pushnumber(L, index);
-    LuaDetail::GetField(L, -2);
-    result.PopFromStack();
-    return result;
+    return ReadAsVar(*this, [&](lua_State* L) { return PushElementForRead(*this, L, index); });
 }
 
 LuaVar LuaVar::GetCppField() const {
