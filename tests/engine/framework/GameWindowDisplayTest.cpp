@@ -62,8 +62,16 @@ protected:
         window->SetAspectRatioLimits(4.0f / 3.0f, 16.0f / 9.0f);
         id = std::to_string(KX::test::X11WindowOf(window->GetNativeWindow()));
         // Mapped and placed before anything is sent to it.
+        // Other programs' windows come and go on the shared display, and a
+        // search that trips over one of them fails: it is tried again.
         std::string found;
-        ASSERT_TRUE(RunXdotool("search --sync --onlyvisible --name '^" + title + "$'", &found));
+        bool seen = false;
+        for (int attempt = 0; attempt < 20 && !seen; ++attempt) {
+            seen = RunXdotool("search --sync --onlyvisible --name '^" + title + "$'", &found) && !found.empty();
+            if (!seen)
+                PumpFor(100);
+        }
+        ASSERT_TRUE(seen);
         ASSERT_EQ(std::stoul(found), std::stoul(id));
         PumpFor(100);
         recorder.Clear();
