@@ -251,6 +251,10 @@ TEST_F(InputLabelTest, EnterUnfocusesWithOneFocusLostMessage) {
     EXPECT_EQ(field->GetCaret(), 3);
     EXPECT_EQ(field->GetSelectionStart(), field->GetSelectionEnd());
     EXPECT_EQ(world.Count("onReturn"), 1);
+    // Presses outside the unfocused field change no focus: no message.
+    field->OnMouseLeftDown(Mouse(10, 10, MouseMessageData::kLeft));
+    field->OnMouseLeftDown(Mouse(10, 10, MouseMessageData::kLeft));
+    application.DispatchQueued();
     EXPECT_EQ(messages.seen, (std::vector<std::pair<int, InputLabel*>>{{eMsgInputFocusLost, field.Get()}}));
 }
 
