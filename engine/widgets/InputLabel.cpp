@@ -55,8 +55,8 @@ GameWindowAbstract* ClipboardWindow() {
 
 }  // namespace
 
-const char* const InputLabel::kKeyboardNames[9] = {"default",   "ascii",        "numbersPunct", "url",       "numberPad",
-                                                   "phonePad",  "namePhonePad", "email",        "decimalPad"};
+const char* const InputLabel::kKeyboardNames[9] = {"default",  "ascii",        "numbersPunct", "url",       "numberPad",
+                                                   "phonePad", "namePhonePad", "email",        "decimalPad"};
 
 InputLabel::InputLabel() : InputLabel(nullptr, 0.0f, 0.0f, 0.0f, 0.0f) {}
 

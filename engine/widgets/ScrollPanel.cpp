@@ -282,8 +282,10 @@ void ScrollPanel::RegisterLuaMethods(LuaVar& classTable) {
                   [](ScrollPanel* self, bool on) { self->SetScrollLockX(on); });
     bind.Property("scrollLockY", [](ScrollPanel* self) { return self->GetScrollLockY(); },
                   [](ScrollPanel* self, bool on) { self->SetScrollLockY(on); });
-    bind.Setter("doContentClippingLeftRight", [](ScrollPanel* self, bool on) { self->SetContentClippingLeftRight(on); });
-    bind.Setter("doContentClippingTopBottom", [](ScrollPanel* self, bool on) { self->SetContentClippingTopBottom(on); });
+    bind.Setter("doContentClippingLeftRight",
+                [](ScrollPanel* self, bool on) { self->SetContentClippingLeftRight(on); });
+    bind.Setter("doContentClippingTopBottom",
+                [](ScrollPanel* self, bool on) { self->SetContentClippingTopBottom(on); });
     bind.Setter("contentClipping", [](ScrollPanel* self, bool on) { self->SetContentClipping(on); });
     bind.Setter("scrollTickDistance", [](ScrollPanel* self, float distance) { self->SetScrollTickDistance(distance); });
     bind.Setter("outOfBoundsMultiplier",

@@ -6,6 +6,7 @@
 #include "engine/math/AnchorPoint.h"
 #include "engine/math/MathUtil.h"
 #include "engine/script/LuaObject.h"
+#include "engine/script/LuaMethodProperty.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
 #include "engine/widgets/LuaNodeValue.h"
@@ -319,15 +320,6 @@ void Slider::RegisterLuaMethods(LuaVar& classTable) {
     iInputListener::RegisterLuaMethods(classTable);
 
     LuaClassBinder<Slider> bind(state, classTable);
-    LuaVar classes = bind.ClassTable();
-    LuaVar setters = classes.GetSettersTable();
-    LuaVar getters = classes.GetGettersTable();
-    // Each method is also the property of its row, sharing its Lua function.
-    auto method = [&](const char* name, auto&& function, const char* setter, const char* getter) {
-        bind.Method(name, function);
-        if (setter) setters[setter].AssignFromRef(classes[name]);
-        if (getter) getters[getter].AssignFromRef(classes[name]);
-    };
     auto buttonTable = [](Button* button, Slider* self) -> LuaVar {
         return button ? button->GetTable() : LuaVar(self->GetTable().GetState());
     };
@@ -337,35 +329,57 @@ void Slider::RegisterLuaMethods(LuaVar& classTable) {
         table["y"] = point.y;
         return table;
     };
-    method("setButton", [](Slider* self, const LuaVar& value) { self->SetButton(value); }, "button", nullptr);
-    method("setIncreaseButton", [](Slider* self, const LuaVar& value) { self->SetIncreaseButton(value); },
-           "incButton", nullptr);
-    method("setDecreaseButton", [](Slider* self, const LuaVar& value) { self->SetDecreaseButton(value); },
-           "decButton", nullptr);
-    method("setEnabled", [](Slider* self, bool on) { self->SetEnabled(on); }, "enabled", nullptr);
-    method("setValue", [](Slider* self, float value) { self->SetValue(value); }, "value", nullptr);
-    method("setMinValue", [](Slider* self, float value) { self->SetMinValue(value); }, "minValue", nullptr);
-    method("setMaxValue", [](Slider* self, float value) { self->SetMaxValue(value); }, "maxValue", nullptr);
-    method("setVertical", [](Slider* self, bool on) { self->SetVertical(on); }, "vertical", nullptr);
-    method("setMinPos", [](Slider* self, const Pointf& p) { self->SetMinPos(p.x, p.y); }, "minPos", nullptr);
-    method("setMaxPos", [](Slider* self, const Pointf& p) { self->SetMaxPos(p.x, p.y); }, "maxPos", nullptr);
-    method("getButton", [buttonTable](Slider* self) { return buttonTable(self->GetButton(), self); }, nullptr,
-           "button");
-    method("getIncreaseButton", [buttonTable](Slider* self) { return buttonTable(self->GetIncreaseButton(), self); },
-           nullptr, "increaseButton");
-    method("getDecreaseButton", [buttonTable](Slider* self) { return buttonTable(self->GetDecreaseButton(), self); },
-           nullptr, "decreaseButton");
-    method("isEnabled", [](Slider* self) { return self->IsEnabled(); }, nullptr, "enabled");
-    method("getValue", [](Slider* self) { return self->GetValue(); }, nullptr, "value");
-    method("getMinValue", [](Slider* self) { return self->GetMinValue(); }, nullptr, "minValue");
-    method("getMaxValue", [](Slider* self) { return self->GetMaxValue(); }, nullptr, "maxValue");
-    method("isVertical", [](Slider* self) { return self->IsVertical(); }, nullptr, "vertical");
-    method("getMinPos", [pointTable](Slider* self) { return pointTable(self, self->GetMinPos()); }, nullptr,
-           "minPos");
-    method("getMaxPos", [pointTable](Slider* self) { return pointTable(self, self->GetMaxPos()); }, nullptr,
-           "maxPos");
-    method("getTotalWidth", [](Slider* self) { return self->GetTotalWidth(); }, nullptr, "totalWidth");
-    method("getTotalHeight", [](Slider* self) { return self->GetTotalHeight(); }, nullptr, "totalHeight");
+    BindMethodProperty(
+        bind, "setButton", [](Slider* self, const LuaVar& value) { self->SetButton(value); }, "button", nullptr);
+    BindMethodProperty(
+        bind, "setIncreaseButton", [](Slider* self, const LuaVar& value) { self->SetIncreaseButton(value); },
+        "incButton", nullptr);
+    BindMethodProperty(
+        bind, "setDecreaseButton", [](Slider* self, const LuaVar& value) { self->SetDecreaseButton(value); },
+        "decButton", nullptr);
+    BindMethodProperty(
+        bind, "setEnabled", [](Slider* self, bool on) { self->SetEnabled(on); }, "enabled", nullptr);
+    BindMethodProperty(
+        bind, "setValue", [](Slider* self, float value) { self->SetValue(value); }, "value", nullptr);
+    BindMethodProperty(
+        bind, "setMinValue", [](Slider* self, float value) { self->SetMinValue(value); }, "minValue", nullptr);
+    BindMethodProperty(
+        bind, "setMaxValue", [](Slider* self, float value) { self->SetMaxValue(value); }, "maxValue", nullptr);
+    BindMethodProperty(
+        bind, "setVertical", [](Slider* self, bool on) { self->SetVertical(on); }, "vertical", nullptr);
+    BindMethodProperty(
+        bind, "setMinPos", [](Slider* self, const Pointf& p) { self->SetMinPos(p.x, p.y); }, "minPos", nullptr);
+    BindMethodProperty(
+        bind, "setMaxPos", [](Slider* self, const Pointf& p) { self->SetMaxPos(p.x, p.y); }, "maxPos", nullptr);
+    BindMethodProperty(
+        bind, "getButton", [buttonTable](Slider* self) { return buttonTable(self->GetButton(), self); }, nullptr,
+        "button");
+    BindMethodProperty(
+        bind, "getIncreaseButton", [buttonTable](Slider* self) { return buttonTable(self->GetIncreaseButton(), self); },
+        nullptr, "increaseButton");
+    BindMethodProperty(
+        bind, "getDecreaseButton", [buttonTable](Slider* self) { return buttonTable(self->GetDecreaseButton(), self); },
+        nullptr, "decreaseButton");
+    BindMethodProperty(
+        bind, "isEnabled", [](Slider* self) { return self->IsEnabled(); }, nullptr, "enabled");
+    BindMethodProperty(
+        bind, "getValue", [](Slider* self) { return self->GetValue(); }, nullptr, "value");
+    BindMethodProperty(
+        bind, "getMinValue", [](Slider* self) { return self->GetMinValue(); }, nullptr, "minValue");
+    BindMethodProperty(
+        bind, "getMaxValue", [](Slider* self) { return self->GetMaxValue(); }, nullptr, "maxValue");
+    BindMethodProperty(
+        bind, "isVertical", [](Slider* self) { return self->IsVertical(); }, nullptr, "vertical");
+    BindMethodProperty(
+        bind, "getMinPos", [pointTable](Slider* self) { return pointTable(self, self->GetMinPos()); }, nullptr,
+        "minPos");
+    BindMethodProperty(
+        bind, "getMaxPos", [pointTable](Slider* self) { return pointTable(self, self->GetMaxPos()); }, nullptr,
+        "maxPos");
+    BindMethodProperty(
+        bind, "getTotalWidth", [](Slider* self) { return self->GetTotalWidth(); }, nullptr, "totalWidth");
+    BindMethodProperty(
+        bind, "getTotalHeight", [](Slider* self) { return self->GetTotalHeight(); }, nullptr, "totalHeight");
 }
 
 }  // namespace KX

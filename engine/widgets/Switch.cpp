@@ -2,6 +2,7 @@
 
 #include "engine/framework/MouseMessageData.h"
 #include "engine/script/LuaObject.h"
+#include "engine/script/LuaMethodProperty.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
 
@@ -147,29 +148,29 @@ void Switch::RegisterLuaMethods(LuaVar& classTable) {
     LuaState* state = classTable.GetState();
     if (!state) return;
     LuaClassBinder<Switch> bind(state, classTable);
-    LuaVar classes = bind.ClassTable();
-    LuaVar setters = classes.GetSettersTable();
-    LuaVar getters = classes.GetGettersTable();
-    auto method = [&](const char* name, auto&& function, const char* setter, const char* getter) {
-        bind.Method(name, function);
-        if (setter) setters[setter].AssignFromRef(classes[name]);
-        if (getter) getters[getter].AssignFromRef(classes[name]);
-    };
-    method("setChecked", [](Switch* self, bool on) { self->SetChecked(on); }, "checked", nullptr);
-    method("setGroup", [](Switch* self, int group) { self->SetGroup(group); }, "group", nullptr);
-    method("setExtraLabel", [](Switch* self, const LuaVar& value) { self->SetExtraLabel(value); }, "extraSprite",
-           nullptr);
-    method("isChecked", [](Switch* self) { return self->IsChecked(); }, nullptr, "checked");
-    method("getGroup", [](Switch* self) { return self->GetGroup(); }, nullptr, "group");
-    method("isGrouped", [](Switch* self) { return self->IsGrouped(); }, nullptr, "grouped");
-    method("getExtraLabel",
-           [](Switch* self) -> LuaVar {
-               Sprite* extra = self->GetExtraSprite();
-               return extra ? extra->GetTable() : LuaVar(self->GetTable().GetState());
-           },
-           nullptr, "extraSprite");
-    bind.Property("reactWhenChecked", [](Switch* self) { return self->GetReactWhenChecked(); },
-                  [](Switch* self, bool on) { self->SetReactWhenChecked(on); });
+    BindMethodProperty(
+        bind, "setChecked", [](Switch* self, bool on) { self->SetChecked(on); }, "checked", nullptr);
+    BindMethodProperty(
+        bind, "setGroup", [](Switch* self, int group) { self->SetGroup(group); }, "group", nullptr);
+    BindMethodProperty(
+        bind, "setExtraLabel", [](Switch* self, const LuaVar& value) { self->SetExtraLabel(value); }, "extraSprite",
+        nullptr);
+    BindMethodProperty(
+        bind, "isChecked", [](Switch* self) { return self->IsChecked(); }, nullptr, "checked");
+    BindMethodProperty(
+        bind, "getGroup", [](Switch* self) { return self->GetGroup(); }, nullptr, "group");
+    BindMethodProperty(
+        bind, "isGrouped", [](Switch* self) { return self->IsGrouped(); }, nullptr, "grouped");
+    BindMethodProperty(
+        bind, "getExtraLabel",
+        [](Switch* self) -> LuaVar {
+            Sprite* extra = self->GetExtraSprite();
+            return extra ? extra->GetTable() : LuaVar(self->GetTable().GetState());
+        },
+        nullptr, "extraSprite");
+    bind.Property(
+        "reactWhenChecked", [](Switch* self) { return self->GetReactWhenChecked(); },
+        [](Switch* self, bool on) { self->SetReactWhenChecked(on); });
 }
 
 }  // namespace KX
