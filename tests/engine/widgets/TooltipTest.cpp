@@ -108,6 +108,9 @@ TEST_F(TooltipTest, ADialogDrawnLaterHidesTheTooltipEvenWhereItDoesNotCover) {
     tooltip->Update(1000);
     EXPECT_FALSE(Shown());
     EXPECT_EQ(tooltip->FindTooltipNode(world.root.Get()), nullptr);
+    // So does a dialog with a tooltip of its own away from the pointer.
+    dialog->SetTooltip("Dialog");
+    EXPECT_EQ(tooltip->FindTooltipNode(world.root.Get()), nullptr);
     // A node of the dialog itself still has its tooltip.
     SmartPtr<Sprite> inside(new Sprite(0, 0, 40, 40));
     inside->SetTooltip("Inside");
