@@ -7,6 +7,7 @@
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/Level.h"
+#include "source/cm/ScriptCall.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void Grid::Setup(const KX::LuaVar& description) {
     int cellWidth = ReadSize(description, "cellWidth", m_CellWidth);
     int cellHeight = ReadSize(description, "cellHeight", m_CellHeight);
     const KX::LuaVar offset = description.Get("offset");
-    if (offset.AsBool()) m_Offset = GridPoint(offset);
+    if (IsTrue(offset)) m_Offset = GridPoint(offset);
 
     Clear();
     if (width < 1 || height < 1 || cellWidth < 1 || cellHeight < 1) return;

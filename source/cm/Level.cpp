@@ -402,7 +402,7 @@ KX::SmartPtr<KX::Sprite> Level::Add(const KX::LuaVar& description) {
     AddNode(node);
     if (object) object->GetTable().Get("onLink").Call(object->GetTable());
     const KX::LuaVar onObjectCreated = GetTable().Get("onObjectCreated");
-    if (onObjectCreated.AsBool()) CallScript(onObjectCreated, {GetTable(), node->GetTable(), used});
+    if (IsTrue(onObjectCreated)) CallScript(onObjectCreated, {GetTable(), node->GetTable(), used});
     return node;
 }
 

@@ -34,13 +34,13 @@ void Level::ApplyUpgradeValueTable(const KX::utf8string& group, const KX::LuaVar
                                    const Combine& combine) {
     const KX::LuaVar values = upgrade.IsTable() ? upgrade.Get(tableKey) : KX::LuaVar();
     if (!values.IsTable()) return;
-    const bool toLevel = upgrade.Get("objectDone").AsBool();
+    const bool toLevel = IsTrue(upgrade.Get("objectDone"));
     for (KX::LuaTableIterator it(values), end; it != end; it.Next()) {
         KX::LuaVar entry = it.Value();
         if (!entry.IsTable()) continue;
         const KX::LuaVar value = entry.Get("value");
         KX::LuaVar id = entry.Get("id");
-        if (!id.AsBool()) id = it.Key();
+        if (!IsTrue(id)) id = it.Key();
         const KX::LuaVar targets = entry.Get("object");
         if (toLevel || (!targets.IsTable() && !targets.IsString())) {
             CombineInto(GetTable(), tableKey, id, value, combine);

@@ -6,6 +6,7 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
 #include "source/cm/Level.h"
+#include "source/cm/ScriptCall.h"
 #include "source/cm/TriggerSystem.h"
 #include "source/game/MazApp.h"
 #include "source/game/Player.h"
@@ -29,7 +30,8 @@ KX::LuaVar Globals() {
 bool ReadEntry(const KX::LuaVar& table, const KX::utf8string& name, double& out) {
     if (!table.IsTable()) return false;
     const KX::LuaVar entry(table[name]);
-    if (!entry.AsBool()) return false;
+    // Lua truth: nil and false are skipped, the number 0 counts.
+    if (!IsTrue(entry)) return false;
     out = entry.AsNumber();
     return true;
 }

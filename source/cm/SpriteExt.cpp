@@ -100,8 +100,8 @@ bool SpriteExt::IsInside(float x, float y) {
         const KX::LuaVar scripted = table.Get("isInside");
         if (scripted.IsCallable()) {
             KX::LuaState* state = table.GetState();
-            return CallScript(scripted, {table, KX::LuaVar::FromNumber(state, x), KX::LuaVar::FromNumber(state, y)})
-                .AsBool();
+            return IsTrue(
+                CallScript(scripted, {table, KX::LuaVar::FromNumber(state, x), KX::LuaVar::FromNumber(state, y)}));
         }
         m_CheckScriptIsInside = false;
     }
