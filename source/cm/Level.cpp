@@ -109,13 +109,6 @@ Level::~Level() {
     m_ShowObjectKeywords.Clear();
 }
 
-KX::SmartPtr<KX::RefCount> Level::LevelFactory::Create(const KX::LuaVar& description) {
-    KX::SmartPtr<Level> level(new Level());
-    level->Setup(KX::LuaVar(description));
-    level->Layout();
-    return level;
-}
-
 // ---------------------------------------------------------------------------
 // Node and input listener
 

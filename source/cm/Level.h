@@ -315,11 +315,7 @@ protected:
 };
 
 // Registered under "Level": a level set up from the description, then laid out.
-class Level::LevelFactory : public KX::Factory {
-public:
-    void RegisterLuaClass(KX::LuaState* state) override { Level::RegisterLuaClass(state); }
-    KX::SmartPtr<KX::RefCount> Create(const KX::LuaVar& description) override;
-};
+class Level::LevelFactory : public KX::FactoryFor<Level> {};
 
 // productGroups[number].
 KX::LuaVar GetProductGroup(int productGroup);

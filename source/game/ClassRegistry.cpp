@@ -8,6 +8,7 @@
 #include "source/cm/SpriteExt.h"
 #include "source/game/EpisodesConfig.h"
 #include "source/game/MazDailyChallengesManager.h"
+#include "source/game/MazLevel.h"
 #include "source/game/MazPlayer.h"
 #include "source/game/MazTrophyManager.h"
 
@@ -210,7 +211,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("ZQ"),
     PlainRow<Grid::GridFactory>("Grid"),
     PlainRow<Level::LevelFactory>("Level"),
-    PlainRow("MazLevel"),
+    PlainRow<MazLevel::MazLevelFactory>("MazLevel"),
     PlainRow("FishingBoat"),
     PlainRow<Area::AreaFactory>("Area"),
     PlainRow("Room"),
