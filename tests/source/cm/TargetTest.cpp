@@ -109,11 +109,15 @@ TEST(Target, CellsAreTakenOnlyFromTheCurrentGridAndLapseWhenItIsRebuilt) {
     // A point target's cell is the one under it, clamped onto the grid.
     EXPECT_EQ(Target(KX::Pointf(-30.0f, 500.0f)).GetGridNode(), grid->GetNode(0, 3));
 
-    // An address inside no cell, or past the grid, is no cell.
+    // Only an address of one of the grid's own cells is a cell: not one
+    // inside a cell, nor a node elsewhere that claims the grid.
+    GridNode outsider;
+    outsider.Init(grid, 1, 1);
     lua_State* L = world.State()->GetL();
-    {
+    for (const void* address : {static_cast<const void*>(reinterpret_cast<char*>(grid->GetNode(0, 0)) + 8),
+                                static_cast<const void*>(&outsider)}) {
         KX::LuaStackGuard guard(L);
-        lua_pushlightuserdata(L, reinterpret_cast<char*>(grid->GetNode(0, 0)) + 1);
+        lua_pushlightuserdata(L, const_cast<void*>(address));
         KX::LuaVar forged(world.State());
         forged.PopFromStack();
         EXPECT_FALSE(Target(forged).IsValid());
