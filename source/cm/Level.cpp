@@ -175,6 +175,17 @@ void Level::DecPaused() {
     if (m_AnimationRoot) m_AnimationRoot->SetPaused(paused);
 }
 
+KX::utf8string Level::GetDefaultSection() const {
+    const KX::LuaVar section = GetTable().Get("resourceSection");
+    if (section.IsBoolean()) return KX::utf8string(section.ToBoolean() ? "true" : "false");
+    return section.IsString() || section.IsNumber() ? section.AsString() : KX::utf8string();
+}
+
+KX::utf8string Level::GetIconSection() const {
+    const KX::utf8string section = GetDefaultSection();
+    return section.IsEmpty() ? section : section + "_icons";
+}
+
 float Level::GetElapsedTimeFraction() const {
     return m_LevelDuration != 0 ? m_ElapsedTime / static_cast<float>(m_LevelDuration) : 1.0f;
 }
@@ -476,6 +487,8 @@ void Level::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Getter("floaterLayer", [](L* l) -> KX::LuaObject* { return l->m_FloaterLayer.Get(); })
         .Getter("needsToAddLevelTime", [](L* l) { return l->NeedsToAddLevelTime(); })
         .Getter("isPlaying", [](L* l) { return l->IsPlaying(); })
+        .Getter("defaultSection", [](L* l) { return l->GetDefaultSection(); })
+        .Getter("iconSection", [](L* l) { return l->GetIconSection(); })
         .Getter("mouseOverObject", [](L* l) -> KX::LuaObject* { return l->m_MouseOverObject.Get(); })
         .Getter("triggerSystem", [](L* l) -> KX::LuaObject* { return l->m_TriggerSystem.Get(); })
         .Getter("isPaused", [](L* l) { return l->IsSuspended(); });

@@ -175,6 +175,10 @@ public:
     void SetPlayArea(const KX::Rectf& area) { m_PlayArea = area; }
     const KX::KXVector<KX::utf8string>& GetShowObjectKeywords() const { return m_ShowObjectKeywords; }
     const KX::utf8string& GetLayoutId() const { return m_LayoutId; }
+    // The level table's "resourceSection" as text; empty when it is none.
+    KX::utf8string GetDefaultSection() const;
+    // The default section followed by "_icons"; empty without one.
+    KX::utf8string GetIconSection() const;
 
     // --- clock, pause, story ---
     void IncPaused();
