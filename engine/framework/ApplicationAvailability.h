@@ -61,13 +61,6 @@
 #define KX_APP_HAS_BUTTON 0
 #endif
 
-#if __has_include("engine/widgets/ButtonURL.h") && __has_include("engine/widgets/ButtonURL.cpp")
-#include "engine/widgets/ButtonURL.h"
-#define KX_APP_HAS_BUTTON_URL 1
-#else
-#define KX_APP_HAS_BUTTON_URL 0
-#endif
-
 #if __has_include("engine/widgets/Label.h") && __has_include("engine/widgets/Label.cpp")
 #include "engine/widgets/Label.h"
 #define KX_APP_HAS_LABEL 1
@@ -109,6 +102,7 @@
 #else
 #define KX_APP_HAS_PARTICLE_EFFECT 0
 #endif
+
 
 #if __has_include("engine/graphics/TheoraVideo.h") && __has_include("engine/graphics/TheoraVideo.cpp")
 #include "engine/graphics/TheoraVideo.h"

@@ -30,6 +30,7 @@
 #include "engine/script/LuaState.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/SoundNode.h"
+#include "engine/widgets/ButtonURL.h"
 #include "engine/widgets/Sprite.h"
 
 namespace KX {
@@ -99,11 +100,7 @@ const RegistrationRow kEngineClasses[] = {
 #else
     {"Button", nullptr},
 #endif
-#if KX_APP_HAS_BUTTON_URL
     {"ButtonURL", &Plain<ButtonURL::ButtonURLFactory>},
-#else
-    {"ButtonURL", nullptr},
-#endif
 #if KX_APP_HAS_LABEL
     {"Label", &Plain<Label::LabelFactory>},
 #else
