@@ -2,10 +2,14 @@
 
 #include "engine/widgets/BorderSprite.h"
 #include "engine/widgets/Button.h"
+#include "source/dialogs/MazDialog.h"
+#include "source/dialogs/YesNoDialog.h"
 #include "source/game/EpisodesConfig.h"
 #include "source/game/MazDailyChallengesManager.h"
 #include "source/game/MazPlayer.h"
 #include "source/game/MazTrophyManager.h"
+#include "source/scenes/MazScene.h"
+#include "source/scenes/SplashScene.h"
 
 const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     // Node classes.
@@ -13,21 +17,21 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("MetagameScene"),
     PlainRow("VTMetagameScene"),
     PlainRow("LoadingScene"),
-    PlainRow("SplashScene"),
+    PlainRow<SplashScene::SplashSceneFactory>("SplashScene"),
     PlainRow("MapOverlay"),
     PlainRow("GameScene"),
     PlainRow("ShopScene"),
     PlainRow("MapScene"),
     PlainRow("DaySprite"),
     PlainRow("SurpriseBoxSprite"),
-    PlainRow("MazScene"),
-    PlainRow("MazDialog"),
+    PlainRow<MazScene::MazSceneFactory>("MazScene"),
+    PlainRow<MazDialog::MazDialogFactory>("MazDialog"),
     PlainRow("CreditsDialog"),
     PlainRow("EndGameDialog"),
     PlainRow("LoadingDialog"),
     PlainRow("MenuDialog"),
     PlainRow("SettingsDialog"),
-    PlainRow("YesNoDialog"),
+    PlainRow<YesNoDialog::YesNoDialogFactory>("YesNoDialog"),
     PlainRow("ShiftClosedDialog"),
     PlainRow("EpisodeDialog"),
     PlainRow("HintDialog"),
