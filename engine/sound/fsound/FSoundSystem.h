@@ -23,6 +23,13 @@ namespace KX {
 namespace fsound {
 
 struct System {
+    // A process may end without FSOUND_Close: the threads that read this
+    // state stop before any of it is destroyed.
+    ~System() {
+        if (output) output->Stop();
+        streamer.reset();
+    }
+
     std::mutex lock;  // everything below but the error code
     std::atomic<int> error{FSoundError::None};
     bool initialized = false;
