@@ -103,10 +103,3 @@
 #define KX_APP_HAS_PARTICLE_EFFECT 0
 #endif
 
-
-#if __has_include("engine/graphics/TheoraVideo.h") && __has_include("engine/graphics/TheoraVideo.cpp")
-#include "engine/graphics/TheoraVideo.h"
-#define KX_APP_HAS_THEORA_VIDEO 1
-#else
-#define KX_APP_HAS_THEORA_VIDEO 0
-#endif

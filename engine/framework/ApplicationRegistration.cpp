@@ -13,6 +13,7 @@
 #include "engine/framework/GameNode.h"
 #include "engine/framework/GameTree.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/TheoraVideo.h"
 #include "engine/io/ResourceFont.h"
 #include "engine/io/ResourceImage.h"
 #include "engine/io/ResourceMask.h"
@@ -136,11 +137,7 @@ const RegistrationRow kEngineClasses[] = {
 #else
     {"ToolTipLabel", nullptr},
 #endif
-#if KX_APP_HAS_THEORA_VIDEO
     {"TheoraVideo", &Plain<TheoraVideo::TheoraVideoFactory>},
-#else
-    {"TheoraVideo", nullptr},
-#endif
 };
 
 }  // namespace
