@@ -3,6 +3,7 @@
 // dust drawn over the sky, sound through the null output, and a second start
 // that keeps the profile. Every run has a save and a runtime folder of its own.
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstdint>
 #include <filesystem>
@@ -134,7 +135,7 @@ TEST_F(MazGameStart, AFirstStartMakesVelmiraShowsTheSplashWithItsEffectAndASecon
     ExpectOnlyVelmiraOnTheFirstLevel();
 }
 
-TEST_F(MazGameStart, TheSplashButtonLeadsToTheMap) {
+TEST_F(MazGameStart, TheSplashButtonLeadsToTheMapAndItsFilm) {
     // A hook beside the pack presses the splash's button as a click would
     // and writes down the scene shown a few frames later.
     const fs::path record = folder.Path() / "scene.txt";
@@ -146,13 +147,84 @@ TEST_F(MazGameStart, TheSplashButtonLeadsToTheMap) {
            "        local button = scene:getChild('button_map')\n"
            "        button.onClick(button)\n"
            "    elseif frames == 20 then\n"
-           "        local out = io.open('" << record.string() << "', 'w'); out:write(scene.name); out:close()\n"
+           "        local film = scene:getChild('film')\n"
+           "        local out = io.open('" << record.string() << "', 'w')\n"
+           "        out:write(scene.name, ',', film and film.fileName or '-', ',', tostring(film and film.playing))\n"
+           "        out:close()\n"
            "        KX.exitApp()\n"
            "    end\n"
            "end })\n";
     const RunResult run = TimedRun(folder.Path() / "shot.png");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(ReadFile(record), "map") << run.output;
+    EXPECT_EQ(ReadFile(record), "map,video/ward.ogv,true") << run.output;
+}
+
+// The size of the display the tests run on, as the X server reports it.
+bool ScreenSize(int& width, int& height) {
+    FILE* info = popen("xdpyinfo 2>/dev/null", "r");
+    if (!info) return false;
+    char line[512];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, info))
+        found = std::sscanf(line, " dimensions: %dx%d", &width, &height) == 2;
+    pclose(info);
+    return found;
+}
+
+// A hook beside the pack that runs `action` (Lua) on the fifth frame.
+void WriteFifthFrameHook(const fs::path& content, const std::string& action) {
+    std::ofstream(content / "Personal.lua")
+        << "local frames = 0\n"
+           "gameTree:newChild({ class = 'GameNode', name = 'e2e_settings', onTick = function(self, ms)\n"
+           "    frames = frames + 1\n"
+           "    if frames == 5 then\n"
+        << action
+        << "\n    end\n"
+           "end })\n";
+}
+
+TEST_F(MazGameStart, FullScreenAndBothVolumesAreKeptBetweenRunsAlsoAfterAKilledOne) {
+    // The first start fills the screen. The player leaves full screen and
+    // sets the music as the settings dialog stores it (KX.registry) and
+    // the sound through the settings table, then quits.
+    WriteFifthFrameHook(content,
+                        "KX.registry.fullscreen = false\n"
+                        "KX.registry.musicvolume = 0.3\n"
+                        "KX.settings.soundvolume = 0.6");
+    const RunResult first = TimedRun(folder.Path() / "first.png");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    Picture picture;
+    ASSERT_TRUE(picture.Read(folder.Path() / "first.png"));
+    int screenWidth = 0, screenHeight = 0;
+    ASSERT_TRUE(ScreenSize(screenWidth, screenHeight));
+    EXPECT_EQ(picture.width, screenWidth);
+    EXPECT_EQ(picture.height, screenHeight);
+
+    // The next start is windowed at the command script's size with the
+    // volumes the first run left.
+    const fs::path record = folder.Path() / "settings.txt";
+    const std::string recordSettings =
+        "local out = io.open('" + record.string() +
+        "', 'w'); out:write(string.format('%.2f,%.2f,%s', KX.settings.musicvolume, KX.settings.soundvolume,"
+        " tostring(KX.settings.fullscreen))); out:close()";
+    WriteFifthFrameHook(content, recordSettings);
+    const RunResult second = TimedRun(folder.Path() / "second.png");
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(ReadFile(record), "0.30,0.60,false");
+    ASSERT_TRUE(picture.Read(folder.Path() / "second.png"));
+    EXPECT_EQ(picture.width, 1024);
+    EXPECT_EQ(picture.height, 768);
+
+    // A run that ends without its shutdown, then one more start.
+    WriteFifthFrameHook(content, "os.exit(3)");
+    EXPECT_EQ(TimedRun(folder.Path() / "killed.png").exitCode, 3);
+    std::filesystem::remove(record);
+    WriteFifthFrameHook(content, recordSettings);
+    const RunResult last = TimedRun(folder.Path() / "last.png");
+    ASSERT_EQ(last.exitCode, 0) << last.output;
+    EXPECT_EQ(ReadFile(record), "0.30,0.60,false");
+    ASSERT_TRUE(picture.Read(folder.Path() / "last.png"));
+    EXPECT_EQ(picture.width, 1024);
 }
 
 }  // namespace
