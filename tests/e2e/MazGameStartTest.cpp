@@ -66,12 +66,12 @@ protected:
     }
 
     // A timed run with sound on the null output, writing its last frame.
-    RunResult TimedRun(const fs::path& screenshot) {
+    RunResult TimedRun(const fs::path& screenshot, const char* seconds = "1.5") {
         return RunProgram(program, content,
                           {{"XDG_DATA_HOME", (folder.Path() / "save").string()},
                            {"XDG_RUNTIME_DIR", (folder.Path() / "run").string()},
                            {"KX_AUDIO_OUTPUT", "null"},
-                           {"MAZ_RUN_SECONDS", "1.5"},
+                           {"MAZ_RUN_SECONDS", seconds},
                            {"MAZ_SCREENSHOT", screenshot.string()}});
     }
 
@@ -171,27 +171,30 @@ bool ScreenSize(int& width, int& height) {
     return found;
 }
 
-// A hook beside the pack that runs `action` (Lua) on the fifth frame.
-void WriteFifthFrameHook(const fs::path& content, const std::string& action) {
+// A hook beside the pack that runs `action` (Lua) on the second frame.
+void WriteSecondFrameHook(const fs::path& content, const std::string& action) {
     std::ofstream(content / "Personal.lua")
         << "local frames = 0\n"
            "gameTree:newChild({ class = 'GameNode', name = 'e2e_settings', onTick = function(self, ms)\n"
            "    frames = frames + 1\n"
-           "    if frames == 5 then\n"
+           "    if frames == 2 then\n"
         << action
         << "\n    end\n"
            "end })\n";
 }
 
+// Long enough for the hook's frame on a busy machine.
+constexpr const char* kSettingsRunSeconds = "5";
+
 TEST_F(MazGameStart, FullScreenAndBothVolumesAreKeptBetweenRunsAlsoAfterAKilledOne) {
     // The first start fills the screen. The player leaves full screen and
     // sets the music as the settings dialog stores it (KX.registry) and
     // the sound through the settings table, then quits.
-    WriteFifthFrameHook(content,
+    WriteSecondFrameHook(content,
                         "KX.registry.fullscreen = false\n"
                         "KX.registry.musicvolume = 0.3\n"
                         "KX.settings.soundvolume = 0.6");
-    const RunResult first = TimedRun(folder.Path() / "first.png");
+    const RunResult first = TimedRun(folder.Path() / "first.png", kSettingsRunSeconds);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     Picture picture;
     ASSERT_TRUE(picture.Read(folder.Path() / "first.png"));
@@ -200,31 +203,27 @@ TEST_F(MazGameStart, FullScreenAndBothVolumesAreKeptBetweenRunsAlsoAfterAKilledO
     EXPECT_EQ(picture.width, screenWidth);
     EXPECT_EQ(picture.height, screenHeight);
 
-    // The next start is windowed at the command script's size with the
-    // volumes the first run left.
+    // Each later start is windowed at the command script's size with the
+    // volumes the first run left, also after a run that ended without its
+    // shutdown.
     const fs::path record = folder.Path() / "settings.txt";
-    const std::string recordSettings =
-        "local out = io.open('" + record.string() +
-        "', 'w'); out:write(string.format('%.2f,%.2f,%s', KX.settings.musicvolume, KX.settings.soundvolume,"
-        " tostring(KX.settings.fullscreen))); out:close()";
-    WriteFifthFrameHook(content, recordSettings);
-    const RunResult second = TimedRun(folder.Path() / "second.png");
-    ASSERT_EQ(second.exitCode, 0) << second.output;
-    EXPECT_EQ(ReadFile(record), "0.30,0.60,false");
-    ASSERT_TRUE(picture.Read(folder.Path() / "second.png"));
-    EXPECT_EQ(picture.width, 1024);
-    EXPECT_EQ(picture.height, 768);
-
-    // A run that ends without its shutdown, then one more start.
-    WriteFifthFrameHook(content, "os.exit(3)");
-    EXPECT_EQ(TimedRun(folder.Path() / "killed.png").exitCode, 3);
-    std::filesystem::remove(record);
-    WriteFifthFrameHook(content, recordSettings);
-    const RunResult last = TimedRun(folder.Path() / "last.png");
-    ASSERT_EQ(last.exitCode, 0) << last.output;
-    EXPECT_EQ(ReadFile(record), "0.30,0.60,false");
-    ASSERT_TRUE(picture.Read(folder.Path() / "last.png"));
-    EXPECT_EQ(picture.width, 1024);
+    auto expectWindowedWithTheVolumes = [&](const char* shot) {
+        std::filesystem::remove(record);
+        WriteSecondFrameHook(content, "local out = io.open('" + record.string() +
+                                         "', 'w'); out:write(string.format('%.2f,%.2f,%s', KX.settings.musicvolume,"
+                                         " KX.settings.soundvolume, tostring(KX.settings.fullscreen))); out:close()");
+        const RunResult run = TimedRun(folder.Path() / shot, kSettingsRunSeconds);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(ReadFile(record), "0.30,0.60,false") << shot;
+        Picture windowed;
+        ASSERT_TRUE(windowed.Read(folder.Path() / shot));
+        EXPECT_EQ(windowed.width, 1024) << shot;
+        EXPECT_EQ(windowed.height, 768) << shot;
+    };
+    expectWindowedWithTheVolumes("second.png");
+    WriteSecondFrameHook(content, "os.exit(3)");
+    EXPECT_EQ(TimedRun(folder.Path() / "killed.png", kSettingsRunSeconds).exitCode, 3);
+    expectWindowedWithTheVolumes("last.png");
 }
 
 }  // namespace
