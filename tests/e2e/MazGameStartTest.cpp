@@ -3,6 +3,7 @@
 // dust drawn over the sky, sound through the null output, and a second start
 // that keeps the profile. Every run has a save and a runtime folder of its own.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +173,27 @@ bool ScreenSize(int& width, int& height) {
     return found;
 }
 
+// Where the X server has the game's window ("Maz") once `ready` exists
+// (polled for a few seconds while the game runs).
+bool WaitForWindowPosition(const fs::path& ready, int& x, int& y) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (!fs::exists(ready)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        FILE* geometry = popen("xdotool search --name '^Maz$' getwindowgeometry 2>/dev/null", "r");
+        if (!geometry) return false;
+        char line[512];
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, geometry))
+            found = std::sscanf(line, " Position: %d,%d", &x, &y) == 2;
+        pclose(geometry);
+        if (found) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 // A hook beside the pack that runs `action` (Lua) on the second frame.
 void WriteSecondFrameHook(const fs::path& content, const std::string& action) {
     std::ofstream(content / "Personal.lua")
@@ -212,8 +235,16 @@ TEST_F(MazGameStart, FullScreenAndBothVolumesAreKeptBetweenRunsAlsoAfterAKilledO
         WriteSecondFrameHook(content, "local out = io.open('" + record.string() +
                                          "', 'w'); out:write(string.format('%.2f,%.2f,%s', KX.settings.musicvolume,"
                                          " KX.settings.soundvolume, tostring(KX.settings.fullscreen))); out:close()");
-        const RunResult run = TimedRun(folder.Path() / shot, kSettingsRunSeconds);
+        RunResult run;
+        std::thread running([&] { run = TimedRun(folder.Path() / shot, kSettingsRunSeconds); });
+        // Centred on the screen, once the game runs its frames.
+        int x = -1, y = -1;
+        const bool placed = WaitForWindowPosition(record, x, y);
+        running.join();
         ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_TRUE(placed) << shot;
+        EXPECT_EQ(x, (screenWidth - 1024) / 2) << shot;
+        EXPECT_EQ(y, (screenHeight - 768) / 2) << shot;
         EXPECT_EQ(ReadFile(record), "0.30,0.60,false") << shot;
         Picture windowed;
         ASSERT_TRUE(windowed.Read(folder.Path() / shot));
