@@ -26,3 +26,32 @@ dialogs.engine_error = {
         },
     },
 }
+
+-- The game's question: a title, the question and the two answers. The
+-- game fills in the texts and gives "yes" its meaning; "no" closes it.
+local function answer(name, textId, x)
+    return {
+        class = "Button",
+        name = name,
+        image = "button:default",
+        x = x,
+        y = 250,
+        label = { class = "Label", textId = textId, font = "main_font:fonts", textSize = 24, color0 = "white" },
+    }
+end
+
+dialogs.yes_no = {
+    class = "YesNoDialog",
+    name = "yes_no",
+    image = "dialog_panel:default",
+    autoCenter = true,
+    children = {
+        labelAt(nil, "main_font:fonts", 300, 22,
+                { name = "dialogTitle", textSize = 24, align = "center", anchor = "top", color0 = "white" }),
+        labelAt(nil, "main_font:fonts", 300, 130,
+                { name = "message", textSize = 24, align = "center", anchor = "top", maxWidth = 520,
+                  color0 = "black" }),
+        answer("button_yes", "BUTTON_YES", 60),
+        answer("button_no", "BUTTON_NO", 320),
+    },
+}

@@ -1,6 +1,6 @@
 -- The game's part of the demo's scenes. The splash gains a sparkle of fairy
 -- dust in the sky left of the hospital, a pop when it appears and a button to
--- the map; the map is still an empty scene.
+-- the map; the map shows a short film of the ward, over and over.
 scenes = scenes or {}
 
 local splash = scenes.splash
@@ -36,6 +36,13 @@ if splash then
 end
 
 scenes.map = {
-    class = "Scene",
+    class = "MazScene",
     name = "map",
+    children = {
+        { class = "TheoraVideo", name = "film", file = "video/ward.ogv", x = 352, y = 264 },
+    },
+    onActivate = function(self)
+        local film = self.getChild and self:getChild("film")
+        if film then film.looped = true end
+    end,
 }

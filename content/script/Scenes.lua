@@ -3,7 +3,7 @@
 scenes = scenes or {}
 
 scenes.splash = {
-    class = "Scene",
+    class = "SplashScene",
     name = "splash",
     children = {
         spriteAt("splash_background:splash", 0, 0, { name = "background" }),

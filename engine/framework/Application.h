@@ -20,11 +20,13 @@
 //   ApplicationCommands.cpp      - the command script and its commands;
 //   ApplicationDisplayCommands.cpp - the window, renderer, sound and particle
 //                                  commands;
-//   ApplicationTimedRun.cpp      - the timed, unattended run with its screenshot.
+//   ApplicationTimedRun.cpp      - the timed, unattended run with its screenshot;
+//   ApplicationWebLinks.cpp      - the links to the maker's site.
 
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/KXVector.h"
 #include "engine/core/RefCount.h"
 #include "engine/core/utf8string.h"
 #include "engine/framework/MessageSender.h"
@@ -133,6 +135,19 @@ public:
     // Delivers to the listeners, then lays the tree out again after a resize
     // (519) and carries out commands (2307).
     void SendMessage(const Message& message, KXVector<iMessageListener*>* nullCollector) override;
+
+    // --- links to the maker's site (ApplicationWebLinks.cpp) ---
+    // The page of the given kind: the address the Lua global names, with
+    // the installation's query parameters and "replace1", "replace2", ...
+    // for the replacement texts.
+    utf8string BuildSiteUrl(const utf8string& addressGlobal, const utf8string& pageKind, const utf8string& itemId,
+                            const KXVector<utf8string>& replacements);
+    // Opens that page in the browser; nothing (logged) when the global holds
+    // no address.
+    void OpenInBrowser(const utf8string& addressGlobal, const utf8string& pageKind, const utf8string& itemId,
+                       const KXVector<utf8string>& replacements);
+    // Only logs: nothing is sent anywhere.
+    virtual void SendToSite(int kind, const char* text);
 
     // --- small services ---
     void SetRunning(bool running) { m_Running = running; }

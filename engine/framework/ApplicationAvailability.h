@@ -40,13 +40,6 @@
 #define KX_APP_HAS_BUTTON 0
 #endif
 
-#if __has_include("engine/widgets/ButtonURL.h") && __has_include("engine/widgets/ButtonURL.cpp")
-#include "engine/widgets/ButtonURL.h"
-#define KX_APP_HAS_BUTTON_URL 1
-#else
-#define KX_APP_HAS_BUTTON_URL 0
-#endif
-
 #if __has_include("engine/widgets/Label.h") && __has_include("engine/widgets/Label.cpp")
 #include "engine/widgets/Label.h"
 #define KX_APP_HAS_LABEL 1
@@ -61,9 +54,3 @@
 #define KX_APP_HAS_PARTICLE_EFFECT 0
 #endif
 
-#if __has_include("engine/graphics/TheoraVideo.h") && __has_include("engine/graphics/TheoraVideo.cpp")
-#include "engine/graphics/TheoraVideo.h"
-#define KX_APP_HAS_THEORA_VIDEO 1
-#else
-#define KX_APP_HAS_THEORA_VIDEO 0
-#endif

@@ -13,6 +13,7 @@
 #include "engine/framework/GameNode.h"
 #include "engine/framework/GameTree.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/TheoraVideo.h"
 #include "engine/io/ResourceFont.h"
 #include "engine/io/ResourceImage.h"
 #include "engine/io/ResourceMask.h"
@@ -30,6 +31,7 @@
 #include "engine/script/LuaState.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/SoundNode.h"
+#include "engine/widgets/ButtonURL.h"
 #include "engine/widgets/InputLabel.h"
 #include "engine/widgets/ScrollPanel.h"
 #include "engine/widgets/Slider.h"
@@ -105,11 +107,7 @@ const RegistrationRow kEngineClasses[] = {
 #else
     {"Button", nullptr},
 #endif
-#if KX_APP_HAS_BUTTON_URL
     {"ButtonURL", &Plain<ButtonURL::ButtonURLFactory>},
-#else
-    {"ButtonURL", nullptr},
-#endif
 #if KX_APP_HAS_LABEL
     {"Label", &Plain<Label::LabelFactory>},
 #else
@@ -125,11 +123,7 @@ const RegistrationRow kEngineClasses[] = {
     {"Slider", &Plain<Slider::SliderFactory>},
     {"Switch", &Plain<Switch::SwitchFactory>},
     {"ToolTipLabel", &Plain<ToolTipLabel::ToolTipLabelFactory>},
-#if KX_APP_HAS_THEORA_VIDEO
     {"TheoraVideo", &Plain<TheoraVideo::TheoraVideoFactory>},
-#else
-    {"TheoraVideo", nullptr},
-#endif
 };
 
 }  // namespace

@@ -103,6 +103,8 @@ void GameSettings::Load() {
     for (LuaTableIterator it(registry), end; registry.IsTable() && it != end; it.Next())
         LuaTableRef(m_Settings, it.Key()).AssignCopy(it.Value(), kDeepCopy, false, false);
 
+    m_Saved = m_Settings.Copy(kDeepCopy);
+
     if (m_Settings.Get("shutdowncorrect").AsBool()) {
         m_Settings["shutdowncorrect"] = false;
         Save();
@@ -111,15 +113,34 @@ void GameSettings::Load() {
     }
 }
 
+void GameSettings::AdoptRegistryChanges(const LuaVar& registry) {
+    if (!registry.IsTable() || !m_Saved.IsTable()) return;
+    for (LuaTableIterator it(m_Settings), end; it != end; it.Next()) {
+        const LuaVar key = it.Key();
+        const LuaVar written = LuaTableRef(registry, key).Value();
+        const LuaVar saved = LuaTableRef(m_Saved, key).Value();
+        // Tables are copies on every side, so they never compare equal.
+        if (written.IsNil() || written.IsTable() || written == saved) continue;
+        if (it.Value() == saved) LuaTableRef(m_Settings, key).AssignCopy(written, kDeepCopy, false, false);
+    }
+}
+
 void GameSettings::Save() {
     LuaState* state = m_Settings.GetState();
     if (!state || !m_Settings.IsTable()) return;
+    // What this run wrote into KX.registry is newer than the file.
+    const LuaVar inMemory = RegistryOf(state);
+    AdoptRegistryChanges(inMemory);
     LoadRegistryFile(state);
     LuaVar registry = RegistryOf(state);
     if (!registry.IsTable()) return;
+    if (inMemory.IsTable() && !(registry == inMemory))
+        for (LuaTableIterator it(inMemory), end; it != end; it.Next())
+            LuaTableRef(registry, it.Key()).AssignCopy(it.Value(), kDeepCopy, false, false);
     for (LuaTableIterator it(m_Settings), end; it != end; it.Next())
         LuaTableRef(registry, it.Key()).AssignCopy(it.Value(), kDeepCopy, false, false);
     WriteRegistryFile(state);
+    m_Saved = m_Settings.Copy(kDeepCopy);
 }
 
 void GameSettings::SetFullscreen(bool fullscreen) {

@@ -30,6 +30,9 @@ public:
     // Reads "registry.lua" into the settings, then runs the crash guard.
     void Load();
     // Writes every setting into "registry.lua", keeping the other keys there.
+    // A setting that a script changed in KX.registry (and not in the
+    // settings table) since the last load or save is taken over first, so
+    // either way of changing a setting reaches the file.
     void Save();
     // Does not save.
     void SetFullscreen(bool fullscreen);
@@ -52,7 +55,14 @@ public:
     static bool WriteRegistryFile(LuaState* state);
 
 private:
+    // Settings whose value in KX.registry differs from the last load or
+    // save, while the settings table still holds that value, take the
+    // registry's value.
+    void AdoptRegistryChanges(const LuaVar& registry);
+
     LuaVar m_Settings;
+    // The settings as last loaded or saved.
+    LuaVar m_Saved;
 };
 
 }  // namespace KX

@@ -6,11 +6,15 @@
 #include "source/cm/Grid.h"
 #include "source/cm/Level.h"
 #include "source/cm/SpriteExt.h"
+#include "source/dialogs/MazDialog.h"
+#include "source/dialogs/YesNoDialog.h"
 #include "source/game/EpisodesConfig.h"
 #include "source/game/MazDailyChallengesManager.h"
 #include "source/game/MazLevel.h"
 #include "source/game/MazPlayer.h"
 #include "source/game/MazTrophyManager.h"
+#include "source/scenes/MazScene.h"
+#include "source/scenes/SplashScene.h"
 
 const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     // Node classes.
@@ -18,21 +22,21 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("MetagameScene"),
     PlainRow("VTMetagameScene"),
     PlainRow("LoadingScene"),
-    PlainRow("SplashScene"),
+    PlainRow<SplashScene::SplashSceneFactory>("SplashScene"),
     PlainRow("MapOverlay"),
     PlainRow("GameScene"),
     PlainRow("ShopScene"),
     PlainRow("MapScene"),
     PlainRow("DaySprite"),
     PlainRow("SurpriseBoxSprite"),
-    PlainRow("MazScene"),
-    PlainRow("MazDialog"),
+    PlainRow<MazScene::MazSceneFactory>("MazScene"),
+    PlainRow<MazDialog::MazDialogFactory>("MazDialog"),
     PlainRow("CreditsDialog"),
     PlainRow("EndGameDialog"),
     PlainRow("LoadingDialog"),
     PlainRow("MenuDialog"),
     PlainRow("SettingsDialog"),
-    PlainRow("YesNoDialog"),
+    PlainRow<YesNoDialog::YesNoDialogFactory>("YesNoDialog"),
     PlainRow("ShiftClosedDialog"),
     PlainRow("EpisodeDialog"),
     PlainRow("HintDialog"),

@@ -111,6 +111,7 @@ void MazApp::CreateGameSettings(const KX::LuaVar& entry) {
 
 void MazApp::PostInit() {
     m_FirstSceneName = kFirstSceneName;
+    RegisterGameLuaFunctions();
     if (const std::shared_ptr<KX::PlayerManager>& players = GetPlayerManager()) {
         if (!players->GetCurrentPlayer() || players->GetPlayers().IsEmpty()) {
             players->AddPlayer(std::make_shared<MazPlayer>(KX::utf8string(kFirstPlayerName)), true);

@@ -28,6 +28,9 @@ public:
     static constexpr int kCommandMoney = 300;
     // Sublevels a command may ask for: 1 to this.
     static constexpr int kMaxCommandSublevel = 10;
+    // How long the quit question must have been open before asking again
+    // quits without an answer.
+    static constexpr uint64_t kQuitConfirmMs = 3000;
 
     explicit MazApp(const KX::utf8string& mainScriptName);
     // Only tests delete an application: the game's tear-down, then the
@@ -48,6 +51,16 @@ public:
     void CreateResourceManager(const KX::LuaVar& entry) override;
     void CreateGameSettings(const KX::LuaVar& entry) override;
 
+    // The player asks to leave: at once during the splash or without scenes;
+    // otherwise the question "QUESTION_QUIT", and a request made more than
+    // kQuitConfirmMs after it opened quits without waiting for the answer.
+    // (MazAppQuit.cpp, as the back key.)
+    void ShowQuitMessage();
+    // Presses the button a player would press to go back or close on the
+    // active scene; on the map it closes the front-end dialogs without one
+    // and asks whether to quit.
+    void HandleBackButton() override;
+
     const KX::utf8string& GetFirstSceneName() const { return m_FirstSceneName; }
     uint64_t GetQuitConfirmDeadline() const { return m_QuitConfirmDeadline; }
 
@@ -62,9 +75,13 @@ private:
     // 1 and to the configuration. The episode is 0 only when the
     // configuration has no episodes and the command asked for more than one.
     void ReadCommandLevel(const KX::StringPairMessage& command, int& episode, int& shift) const;
+    // KX.showQuitMessage, KX.getMouseCursorPos, KX.getShiftFiles.
+    void RegisterGameLuaFunctions();
+    // The store layer ends with the run only when the branding uses it.
+    void ShutDownStoreWhenUsed();
 
-    // Moment after which a repeated quit request quits without an answer; 0
-    // while no quit question is open.
+    // Moment (GetTimeMs) after which a repeated quit request quits without
+    // an answer; 0 until the first quit question opens, then never cleared.
     uint64_t m_QuitConfirmDeadline = 0;
     // The scene asked for at the end of start-up.
     KX::utf8string m_FirstSceneName;

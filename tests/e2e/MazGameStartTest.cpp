@@ -3,12 +3,15 @@
 // dust drawn over the sky, sound through the null output, and a second start
 // that keeps the profile. Every run has a save and a runtime folder of its own.
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -65,12 +68,12 @@ protected:
     }
 
     // A timed run with sound on the null output, writing its last frame.
-    RunResult TimedRun(const fs::path& screenshot) {
+    RunResult TimedRun(const fs::path& screenshot, const char* seconds = "1.5") {
         return RunProgram(program, content,
                           {{"XDG_DATA_HOME", (folder.Path() / "save").string()},
                            {"XDG_RUNTIME_DIR", (folder.Path() / "run").string()},
                            {"KX_AUDIO_OUTPUT", "null"},
-                           {"MAZ_RUN_SECONDS", "1.5"},
+                           {"MAZ_RUN_SECONDS", seconds},
                            {"MAZ_SCREENSHOT", screenshot.string()}});
     }
 
@@ -134,7 +137,7 @@ TEST_F(MazGameStart, AFirstStartMakesVelmiraShowsTheSplashWithItsEffectAndASecon
     ExpectOnlyVelmiraOnTheFirstLevel();
 }
 
-TEST_F(MazGameStart, TheSplashButtonLeadsToTheMap) {
+TEST_F(MazGameStart, TheSplashButtonLeadsToTheMapAndItsFilm) {
     // A hook beside the pack presses the splash's button as a click would
     // and writes down the scene shown a few frames later.
     const fs::path record = folder.Path() / "scene.txt";
@@ -146,13 +149,112 @@ TEST_F(MazGameStart, TheSplashButtonLeadsToTheMap) {
            "        local button = scene:getChild('button_map')\n"
            "        button.onClick(button)\n"
            "    elseif frames == 20 then\n"
-           "        local out = io.open('" << record.string() << "', 'w'); out:write(scene.name); out:close()\n"
+           "        local film = scene:getChild('film')\n"
+           "        local out = io.open('" << record.string() << "', 'w')\n"
+           "        out:write(scene.name, ',', film and film.fileName or '-', ',', tostring(film and film.playing))\n"
+           "        out:close()\n"
            "        KX.exitApp()\n"
            "    end\n"
            "end })\n";
     const RunResult run = TimedRun(folder.Path() / "shot.png");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(ReadFile(record), "map") << run.output;
+    EXPECT_EQ(ReadFile(record), "map,video/ward.ogv,true") << run.output;
+}
+
+// The size of the display the tests run on, as the X server reports it.
+bool ScreenSize(int& width, int& height) {
+    FILE* info = popen("xdpyinfo 2>/dev/null", "r");
+    if (!info) return false;
+    char line[512];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, info))
+        found = std::sscanf(line, " dimensions: %dx%d", &width, &height) == 2;
+    pclose(info);
+    return found;
+}
+
+// Where the X server has the game's window ("Maz") once `ready` exists
+// (polled for a few seconds while the game runs).
+bool WaitForWindowPosition(const fs::path& ready, int& x, int& y) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (!fs::exists(ready)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        FILE* geometry = popen("xdotool search --name '^Maz$' getwindowgeometry 2>/dev/null", "r");
+        if (!geometry) return false;
+        char line[512];
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, geometry))
+            found = std::sscanf(line, " Position: %d,%d", &x, &y) == 2;
+        pclose(geometry);
+        if (found) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// A hook beside the pack that runs `action` (Lua) on the second frame.
+void WriteSecondFrameHook(const fs::path& content, const std::string& action) {
+    std::ofstream(content / "Personal.lua")
+        << "local frames = 0\n"
+           "gameTree:newChild({ class = 'GameNode', name = 'e2e_settings', onTick = function(self, ms)\n"
+           "    frames = frames + 1\n"
+           "    if frames == 2 then\n"
+        << action
+        << "\n    end\n"
+           "end })\n";
+}
+
+// Long enough for the hook's frame on a busy machine.
+constexpr const char* kSettingsRunSeconds = "5";
+
+TEST_F(MazGameStart, FullScreenAndBothVolumesAreKeptBetweenRunsAlsoAfterAKilledOne) {
+    // The first start fills the screen. The player leaves full screen and
+    // sets the music as the settings dialog stores it (KX.registry) and
+    // the sound through the settings table, then quits.
+    WriteSecondFrameHook(content,
+                        "KX.registry.fullscreen = false\n"
+                        "KX.registry.musicvolume = 0.3\n"
+                        "KX.settings.soundvolume = 0.6");
+    const RunResult first = TimedRun(folder.Path() / "first.png", kSettingsRunSeconds);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    Picture picture;
+    ASSERT_TRUE(picture.Read(folder.Path() / "first.png"));
+    int screenWidth = 0, screenHeight = 0;
+    ASSERT_TRUE(ScreenSize(screenWidth, screenHeight));
+    EXPECT_EQ(picture.width, screenWidth);
+    EXPECT_EQ(picture.height, screenHeight);
+
+    // Each later start is windowed at the command script's size with the
+    // volumes the first run left, also after a run that ended without its
+    // shutdown.
+    const fs::path record = folder.Path() / "settings.txt";
+    auto expectWindowedWithTheVolumes = [&](const char* shot) {
+        std::filesystem::remove(record);
+        WriteSecondFrameHook(content, "local out = io.open('" + record.string() +
+                                         "', 'w'); out:write(string.format('%.2f,%.2f,%s', KX.settings.musicvolume,"
+                                         " KX.settings.soundvolume, tostring(KX.settings.fullscreen))); out:close()");
+        RunResult run;
+        std::thread running([&] { run = TimedRun(folder.Path() / shot, kSettingsRunSeconds); });
+        // Centred on the screen, once the game runs its frames.
+        int x = -1, y = -1;
+        const bool placed = WaitForWindowPosition(record, x, y);
+        running.join();
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_TRUE(placed) << shot;
+        EXPECT_EQ(x, (screenWidth - 1024) / 2) << shot;
+        EXPECT_EQ(y, (screenHeight - 768) / 2) << shot;
+        EXPECT_EQ(ReadFile(record), "0.30,0.60,false") << shot;
+        Picture windowed;
+        ASSERT_TRUE(windowed.Read(folder.Path() / shot));
+        EXPECT_EQ(windowed.width, 1024) << shot;
+        EXPECT_EQ(windowed.height, 768) << shot;
+    };
+    expectWindowedWithTheVolumes("second.png");
+    WriteSecondFrameHook(content, "os.exit(3)");
+    EXPECT_EQ(TimedRun(folder.Path() / "killed.png", kSettingsRunSeconds).exitCode, 3);
+    expectWindowedWithTheVolumes("last.png");
 }
 
 TEST_F(MazGameStart, TheMapLeadsToTheWardWithItsFloorAndProps) {

@@ -23,6 +23,13 @@ namespace KX {
 namespace fsound {
 
 struct System {
+    // A process may end without FSOUND_Close: the threads that read this
+    // state stop before any of it is destroyed.
+    ~System() {
+        if (output) output->Stop();
+        streamer.reset();
+    }
+
     std::mutex lock;  // everything below but the error code
     std::atomic<int> error{FSoundError::None};
     bool initialized = false;
@@ -38,13 +45,6 @@ struct System {
     std::map<FSOUND_STREAM*, std::shared_ptr<FSOUND_STREAM>> streams;
     std::vector<float> mixBuffer;
     bool underrunReported = false;
-
-    // A program that ends without closing the library still has the output's
-    // thread mixing from the members below the output, which go first: the
-    // thread must have stopped before any of them does.
-    ~System() {
-        if (output) output->Stop();
-    }
 };
 
 System& GetSystem();

@@ -109,6 +109,32 @@ TEST_F(GameSettingsTest, OtherKeysAndTheDeviceIdSurviveASave) {
     EXPECT_EQ(settings->GetTable().Get("uniqueDeviceId").ToString(), id);
 }
 
+TEST_F(GameSettingsTest, AVolumeSetInTheRegistryOrInTheTableReachesTheFileAndTheNextStart) {
+    {
+        auto settings = Start();
+        // The way the settings dialog stores a slider: KX.registry, then Save.
+        lua.Run("KX.registry.musicvolume = 0.3");
+        settings->Save();
+        EXPECT_DOUBLE_EQ(ReadRegistry().Get("musicvolume").ToNumber(), 0.3);
+        EXPECT_DOUBLE_EQ(settings->GetMusicVolume(), 0.3);
+        // A script's change to the settings table is kept beside it.
+        LuaVar table = settings->GetTable();
+        table["soundvolume"] = 0.6;
+        CleanShutdown(*settings);
+        EXPECT_DOUBLE_EQ(ReadRegistry().Get("soundvolume").ToNumber(), 0.6);
+        // Where both changed, the settings table's value wins.
+        lua.Run("KX.registry.musicvolume = 0.1");
+        table["musicvolume"] = 0.2;
+        settings->Save();
+    }
+    LuaVar registry = ReadRegistry();
+    EXPECT_DOUBLE_EQ(registry.Get("musicvolume").ToNumber(), 0.2);
+    EXPECT_DOUBLE_EQ(registry.Get("soundvolume").ToNumber(), 0.6);
+    auto next = Start();
+    EXPECT_DOUBLE_EQ(next->GetMusicVolume(), 0.2);
+    EXPECT_DOUBLE_EQ(next->GetSoundVolume(), 0.6);
+}
+
 TEST_F(GameSettingsTest, FullScreenChangesAreSavedAtOnce) {
     auto settings = Start();
     settings->OnMessage(KX::Message(KX::eMsgFullscreenChanged));

@@ -38,6 +38,10 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"Level", "Sprite"},
     {"MazLevel", "Level"},
     {"Area", "Sprite"},
+    {"MazScene", "Scene"},
+    {"SplashScene", "MazScene"},
+    {"MazDialog", "Dialog"},
+    {"YesNoDialog", "MazDialog"},
 };
 
 // Two episodes. Episode 1: a shift with a story part before its play part,
@@ -92,6 +96,22 @@ public:
     // The save folder of the game "MazTest" without branding settings.
     std::string SaveFolder() const { return SaveHome() + "/Quillfern/Games/MazTest"; }
     std::string ProfilesPath() const { return SaveFolder() + "/players.dtt"; }
+};
+
+// A game started as the program starts it, up to the end of its start-up:
+// the process's application, deleted (with its tear-down) at the end.
+class StartedGame {
+public:
+    StartedGame() : app(std::make_unique<MazApp>(KX::utf8string("script/Application.lua"))) {
+        SetApp(app.get());
+        started = app->Init();
+    }
+    ~StartedGame() {
+        app.reset();
+        SetApp(nullptr);
+    }
+    std::unique_ptr<MazApp> app;
+    bool started = false;
 };
 
 // A constructed, never-run application that is the process's: its Lua state

@@ -23,21 +23,7 @@
 
 namespace {
 
-// A game started as the program starts it, up to the end of its start-up:
-// the process's application, deleted (with its tear-down) at the end.
-class StartedGame {
-public:
-    StartedGame() : app(std::make_unique<MazApp>(KX::utf8string("script/Application.lua"))) {
-        SetApp(app.get());
-        started = app->Init();
-    }
-    ~StartedGame() {
-        app.reset();
-        SetApp(nullptr);
-    }
-    std::unique_ptr<MazApp> app;
-    bool started = false;
-};
+using GameTest::StartedGame;
 
 std::shared_ptr<KX::StringPairMessage> Command(std::initializer_list<std::pair<const char*, const char*>> pairs) {
     auto command = std::make_shared<KX::StringPairMessage>();

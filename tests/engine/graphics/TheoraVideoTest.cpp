@@ -1,0 +1,322 @@
+// Films: the colour conversion, the sound blocks between the decoder and the
+// mixer, picture sizes, the clocks, the ends (loop, hold, stop, nothing to
+// play), the Lua class, and a film of ours drawn under the virtual display.
+
+#include "engine/graphics/TheoraVideo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/framework/GameNode.h"
+#include "engine/framework/TaskRender.h"
+#include "engine/graphics/ImageData.h"
+#include "engine/graphics/ImageFrame.h"
+#include "engine/graphics/TheoraAudioBlocks.h"
+#include "engine/graphics/TheoraColour.h"
+#include "engine/graphics/TheoraData.h"
+#include "engine/platform/Time.h"
+#include "engine/script/LuaState.h"
+#include "tests/support/GLWindow.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScriptTestState.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WindowRenderer.h"
+#include "tools/filmwriter/FilmWriter.h"
+
+namespace KX {
+namespace {
+
+using Tools::FilmSpec;
+
+TEST(TheoraColour, StudioRangeGivesBlackWhiteAndRedAsRGBABytes) {
+    PrepareTheoraColourTables();
+    const struct {
+        int y, cb, cr;
+        uint8_t rgba[4];
+    } cases[] = {
+        {16, 128, 128, {0, 0, 0, 255}},
+        {235, 128, 128, {254, 254, 254, 255}},
+        {81, 90, 240, {254, 0, 0, 255}},
+        {41, 240, 110, {0, 0, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        const uint32_t pixel = TheoraPixel(c.y, c.cb, c.cr);
+        uint8_t bytes[4];
+        std::memcpy(bytes, &pixel, 4);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(bytes[i], c.rgba[i]) << c.y << "," << c.cb << "," << c.cr << " byte " << i;
+    }
+}
+
+// Sample frames of one value per channel, planar as the decoder gives them.
+struct Pcm {
+    Pcm(int channels, int frames, float value) : data(channels, std::vector<float>(frames, value)) {
+        for (auto& channel : data) planes.push_back(channel.data());
+    }
+    std::vector<std::vector<float>> data;
+    std::vector<float*> planes;
+};
+
+TEST(TheoraAudioBlocks, ACallbackCountsOneBlockOfSampleFramesAndPlaysItConverted) {
+    const struct {
+        int channels;
+        int frames;
+        float value;
+        int16_t sample;
+    } cases[] = {{2, 4096, 1.5f, 32767}, {1, 8192, -2.0f, -32767}, {2, 4096, 0.5f, 16383}};
+    for (const auto& c : cases) {
+        TheoraAudioBlocks blocks;
+        blocks.Reset(c.channels);
+        Pcm pcm(c.channels, c.frames + 10, c.value);
+        EXPECT_EQ(blocks.Append(pcm.planes.data(), c.frames + 10), c.frames);
+        EXPECT_EQ(blocks.FullBlocks(), 1);
+        blocks.SetPlayable(true);
+        std::vector<int16_t> out(TheoraAudioBlocks::kSamples, 7);
+        blocks.Serve(out.data(), TheoraAudioBlocks::kBytes, 5000);
+        EXPECT_EQ(blocks.GetSamplesHandedOut(), c.frames) << c.channels;
+        EXPECT_EQ(blocks.GetClockOrigin(), 5000u);
+        EXPECT_EQ(out.front(), c.sample);
+        EXPECT_EQ(out.back(), c.sample);
+        EXPECT_EQ(blocks.FullBlocks(), 0);
+    }
+}
+
+TEST(TheoraAudioBlocks, WithoutAFullBlockOrBeforeItMayPlayTheCallbackPlaysSilenceAndCountsNothing) {
+    TheoraAudioBlocks blocks;
+    blocks.Reset(2);
+    Pcm pcm(2, 100, 0.5f);
+    blocks.Append(pcm.planes.data(), 100);
+    blocks.SetPlayable(true);
+    std::vector<int16_t> out(TheoraAudioBlocks::kSamples, 7);
+    blocks.Serve(out.data(), TheoraAudioBlocks::kBytes, 5000);
+    EXPECT_EQ(out.front(), 0);
+    EXPECT_EQ(blocks.GetSamplesHandedOut(), 0);
+    EXPECT_EQ(blocks.GetClockOrigin(), 0u);
+
+    Pcm more(2, 5000, 0.5f);
+    blocks.Append(more.planes.data(), 5000);
+    blocks.SetPlayable(false);
+    out.assign(out.size(), 7);
+    blocks.Serve(out.data(), TheoraAudioBlocks::kBytes, 6000);
+    EXPECT_EQ(out.front(), 0);
+    EXPECT_EQ(blocks.GetSamplesHandedOut(), 0);
+    EXPECT_EQ(blocks.FullBlocks(), 1);
+    // An ended track counts on with silence.
+    blocks.SetPlayable(true);
+    blocks.Serve(out.data(), TheoraAudioBlocks::kBytes, 7000);
+    blocks.SetEnded(true);
+    blocks.Serve(out.data(), TheoraAudioBlocks::kBytes, 8000);
+    EXPECT_EQ(blocks.GetSamplesHandedOut(), 2 * 4096);
+    EXPECT_EQ(out.front(), 0);
+}
+
+// Films written into a folder of their own, on a clock the test moves.
+class Films : public ::testing::Test {
+protected:
+    Films() {
+        SetTimeSource([this] { return now; });
+        TheoraVideo::RegisterLuaClass(lua.State());
+    }
+    ~Films() override { SetTimeSource(nullptr); }
+
+    std::string Film(const std::string& name, const FilmSpec& spec) {
+        const std::string path = folder / name;
+        std::string error;
+        EXPECT_TRUE(Tools::WriteFilm(path, spec, &error)) << error;
+        return path;
+    }
+    // Ten pictures a second, three of them.
+    std::string ShortFilm() {
+        FilmSpec spec;
+        spec.frames = 3;
+        return Film("short.ogv", spec);
+    }
+    void Run(TheoraVideo& video, int ms) {
+        for (int i = 0; i < ms / 20; ++i) {
+            now += 20;
+            video.Tick(20);
+        }
+    }
+    int EndsSeen() { return static_cast<int>(lua.Run("return ends").ToNumber()); }
+    SmartPtr<TheoraVideo> Counted(const std::string& path) {
+        SmartPtr<TheoraVideo> video(new TheoraVideo(path));
+        lua.Run("ends = 0");
+        video->GetTable()["onEndReached"] = lua.Run("return function(self) ends = ends + 1 end");
+        return video;
+    }
+
+    uint64_t now = 100000;
+    KX::Test::TempFolder folder{"kx_films"};
+    KX::Test::ScriptTestState lua;
+};
+
+TEST_F(Films, ThePictureSizeFollowsTheFrameAndItsOffset) {
+    FilmSpec plain;
+    plain.frameWidth = 320;
+    plain.frameHeight = 240;
+    plain.frames = 1;
+    SmartPtr<TheoraVideo> video(new TheoraVideo(Film("plain.ogv", plain)));
+    EXPECT_EQ(video->GetVideoSize(), std::make_pair(320, 240));
+
+    FilmSpec offset = plain;
+    offset.frameWidth = 336;
+    offset.pictureX = 3;
+    offset.pictureWidth = 320;
+    SmartPtr<TheoraVideo> shifted(new TheoraVideo(Film("offset.ogv", offset)));
+    EXPECT_EQ(shifted->GetVideoSize(), std::make_pair(338, 240));
+
+    SmartPtr<TheoraVideo> none(new TheoraVideo());
+    EXPECT_EQ(none->GetVideoSize(), std::make_pair(0, 0));
+}
+
+TEST_F(Films, APauseWithoutSoundKeepsTheFrameTime) {
+    TheoraData film;
+    ASSERT_TRUE(film.Open(ShortFilm(), nullptr));
+    EXPECT_TRUE(film.HasVideo());
+    EXPECT_FALSE(film.HasAudio());
+    film.Update();
+    now += 150;
+    const double before = film.Clock(now);
+    EXPECT_DOUBLE_EQ(before, 0.15);
+    film.SetPaused(true);
+    now += 2000;
+    EXPECT_DOUBLE_EQ(film.Clock(now), before);
+    film.SetPaused(false);
+    EXPECT_DOUBLE_EQ(film.Clock(now), before);
+    // The next picture after 0.15 s of film, not one after 2.15 s.
+    film.Update();
+    EXPECT_NEAR(film.GetFrameTime(), 0.2, 1e-9);
+}
+
+TEST_F(Films, ALoopedFilmEndsAtEveryPassAndStartsAgain) {
+    SmartPtr<TheoraVideo> video = Counted(ShortFilm());
+    video->SetLooped(true);
+    video->Play();
+    for (int tick = 0; tick < 40 && EndsSeen() == 0; ++tick) Run(*video, 20);
+    EXPECT_EQ(EndsSeen(), 1);
+    ASSERT_NE(video->GetDecoder(), nullptr);
+    EXPECT_TRUE(video->IsPlaying());
+    EXPECT_LE(video->GetDecoder()->GetFrameTime(), 0.1 + 1e-9) << "from its first picture";
+    Run(*video, 500);
+    EXPECT_EQ(EndsSeen(), 2);
+}
+
+TEST_F(Films, WithoutALoopItHoldsItsLastPictureOrStops) {
+    SmartPtr<TheoraVideo> held = Counted(ShortFilm());
+    EXPECT_TRUE(held->GetHoldLastFrame());
+    held->Play();
+    Run(*held, 600);
+    EXPECT_EQ(EndsSeen(), 1);
+    EXPECT_TRUE(held->IsPaused());
+    ASSERT_NE(held->GetDecoder(), nullptr);
+
+    SmartPtr<TheoraVideo> stopped = Counted(ShortFilm());
+    stopped->SetHoldLastFrame(false);
+    stopped->Play();
+    Run(*stopped, 600);
+    EXPECT_EQ(EndsSeen(), 1);
+    EXPECT_EQ(stopped->GetDecoder(), nullptr);
+    EXPECT_FALSE(stopped->IsPlaying());
+}
+
+TEST_F(Films, AFileWithNothingToPlayEndsOnceEvenWhenLooped) {
+    const std::string path = folder / "not_a_film.ogv";
+    std::ofstream(path) << std::string(9000, 'x');
+    TestSupport::LogCapture log;
+    SmartPtr<TheoraVideo> video = Counted(path);
+    video->SetLooped(true);
+    Run(*video, 400);
+    EXPECT_EQ(EndsSeen(), 1);
+    EXPECT_EQ(video->GetDecoder(), nullptr);
+    EXPECT_EQ(log.Count("neither a picture nor a sound track"), 1) << log.Text();
+}
+
+TEST_F(Films, TheLuaClass) {
+    SmartPtr<TheoraVideo> video(new TheoraVideo());
+    lua.State()->GetGlobals()["video"] = video->GetTable();
+    lua.State()->GetGlobals()["film"] = ShortFilm().c_str();
+    EXPECT_TRUE(lua.Run("return video.holdLastFrame == true and video.volume == 1 and video.playing == false").ToBoolean());
+    EXPECT_FALSE(lua.Run("return video:open('')").ToBoolean());
+    EXPECT_TRUE(lua.Run("return video:open(film) and video.fileName == film").ToBoolean());
+    lua.Run("video.volume = 0.5; video.looped = true; video.customStream = 'no_such_stream'");
+    EXPECT_DOUBLE_EQ(video->GetVolume(), 0.5);
+    EXPECT_TRUE(video->IsLooped());
+    EXPECT_FALSE(video->GetCustomStream());
+    lua.Run("video.paused = true");
+    EXPECT_TRUE(video->IsPaused());
+    lua.Run("video.paused = false");
+    EXPECT_TRUE(video->IsPlaying());
+    lua.Run("video:hide(true)");
+    EXPECT_FALSE(video->IsVisible());
+    EXPECT_TRUE(video->IsPaused());
+    lua.Run("video:show(false); video:hide(false)");
+    EXPECT_TRUE(video->IsPaused()) << "hiding alone does not play or pause";
+    lua.Run("video:show(true)");
+    EXPECT_TRUE(video->IsVisible());
+    EXPECT_TRUE(video->IsPlaying());
+    lua.Run("video:stop()");
+    EXPECT_FALSE(lua.Run("return video.playing or video.paused").ToBoolean());
+}
+
+TEST_F(Films, OurFilmShowsItsFourColouredQuartersOnScreen) {
+    constexpr int kSize = 128;
+    TestSupport::GLWindow window{kSize, kSize};
+    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
+    TestSupport::WindowRenderer renderer(window);
+    renderer.SetPixelMetrics(kSize, kSize);
+    ASSERT_EQ(renderer.Initialize(), 0);
+    ASSERT_EQ(renderer.Reset(), 0);
+
+    FilmSpec spec;
+    spec.frameWidth = 128;
+    spec.frameHeight = 128;
+    spec.frames = 2;
+    SmartPtr<GameNode> root(new GameNode("root"));
+    SmartPtr<TheoraVideo> video(new TheoraVideo(Film("quarters.ogv", spec)));
+    root->AddChild(video.Get());
+    video->Play();
+
+    TaskRender task(root, &renderer);
+    renderer.BeginFrame();
+    task.RenderOneFrame(renderer.GetBackBufferGraphics());
+    const std::shared_ptr<ImageData> shot = renderer.Screenshot();
+    renderer.EndFrame();
+    ASSERT_TRUE(shot && shot->Lock(Lockable::kRead));
+    auto at = [&](int x, int y) {
+        const uint8_t* p = shot->GetPixels() + size_t(y) * shot->GetStride() + size_t(x) * 4;
+        return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    };
+    auto near = [](uint32_t colour, uint32_t expected) {
+        for (int shift : {16, 8, 0})
+            if (std::abs(int((colour >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 40) return false;
+        return true;
+    };
+    // The screenshot's rows may run bottom up: the quarters are told apart
+    // by their colours, on either diagonal.
+    const uint32_t topLeft = at(32, 32), topRight = at(96, 32), bottomLeft = at(32, 96), bottomRight = at(96, 96);
+    const bool upright = near(topLeft, 0xFE0000) && near(topRight, 0x00FF00) && near(bottomLeft, 0x0000FE) &&
+                         near(bottomRight, 0xFEFEFE);
+    const bool flipped = near(bottomLeft, 0xFE0000) && near(bottomRight, 0x00FF00) && near(topLeft, 0x0000FE) &&
+                         near(topRight, 0xFEFEFE);
+    EXPECT_TRUE(upright || flipped) << std::hex << topLeft << " " << topRight << " " << bottomLeft << " " << bottomRight;
+    shot->Unlock();
+
+    // A picture offset makes the picture wider than the coded frame: the
+    // image is made at that width and the film plays.
+    FilmSpec offset = spec;
+    offset.frameWidth = 336;
+    offset.frameHeight = 240;
+    offset.pictureX = 3;
+    offset.pictureWidth = 320;
+    SmartPtr<TheoraVideo> shifted(new TheoraVideo(Film("offset.ogv", offset)));
+    ASSERT_EQ(shifted->GetDecoder()->GetFrames().Count(), 1);
+    EXPECT_EQ(shifted->GetDecoder()->GetFrames()[0]->GetImageData()->GetWidth(), 338u);
+    shifted->Play();
+}
+
+}  // namespace
+}  // namespace KX

@@ -1,0 +1,55 @@
+// A film's sound track through the sound layer: the decoder fills its blocks
+// on this thread while the mixer pulls them, film after film (run under
+// ThreadSanitizer by the test command).
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "engine/graphics/TheoraData.h"
+#include "engine/sound/SoundManager.h"
+#include "tests/engine/sound/SoundTestSupport.h"
+#include "tests/support/TempFolder.h"
+#include "tools/filmwriter/FilmWriter.h"
+
+namespace {
+
+TEST(TheoraSoundTrack, OpeningPlayingAndClosingFilmsWhileTheMixerPullsTheirSound) {
+    sound_test::CaptureAudio audio;
+    const bool wasAvailable = KX::SoundManager::audioAvailable;
+    KX::SoundManager::audioAvailable = true;
+    KX::Test::TempFolder folder("kx_film_sound");
+    KX::Tools::FilmSpec spec;
+    spec.frames = 20;
+    spec.audioChannels = 2;
+    const std::string path = folder / "sound.ogv";
+    ASSERT_TRUE(KX::Tools::WriteFilm(path, spec));
+
+    int peak = 0;
+    for (int round = 0; round < 4; ++round) {
+        KX::TheoraData film;
+        ASSERT_TRUE(film.Open(path, nullptr));
+        ASSERT_TRUE(film.HasAudio());
+        ASSERT_TRUE(film.HasVideo());
+        std::atomic<bool> done{false};
+        std::thread mixer([&] {
+            while (!done) peak = std::max(peak, sound_test::Peak(sound_test::Mix(1024), 0));
+        });
+        // Until the mixer has played some of it (at most five seconds).
+        for (int i = 0; i < 5000 && film.GetAudioBlocks().GetSamplesHandedOut() < 8192; ++i) {
+            film.Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        done = true;
+        mixer.join();
+        EXPECT_GT(film.GetAudioBlocks().GetSamplesHandedOut(), 0);
+        film.Close();
+    }
+    EXPECT_GT(peak, 1000) << "the tone reached the mix";
+    KX::SoundManager::audioAvailable = wasAvailable;
+}
+
+}  // namespace
