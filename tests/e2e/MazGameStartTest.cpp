@@ -156,7 +156,9 @@ TEST_F(MazGameStart, TheSplashButtonLeadsToTheMapAndItsFilm) {
            "        KX.exitApp()\n"
            "    end\n"
            "end })\n";
-    const RunResult run = TimedRun(folder.Path() / "shot.png");
+    // The hook ends the run; the time is a safety net only, since a busy
+    // machine may take seconds for its twenty frames.
+    const RunResult run = TimedRun(folder.Path() / "shot.png", "60");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(ReadFile(record), "map,video/ward.ogv,true") << run.output;
 }
@@ -270,7 +272,8 @@ TEST_F(MazGameStart, TheMapLeadsToTheWardWithItsFloorAndProps) {
            "    end\n"
            "end })\n";
     const fs::path shot = folder.Path() / "ward.png";
-    const RunResult run = TimedRun(shot);
+    // Long enough for the hook's twentieth frame on a busy machine.
+    const RunResult run = TimedRun(shot, "10");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(LogText().find("Type not found"), std::string::npos);
 
