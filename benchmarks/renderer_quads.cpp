@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "source/cm/Lockable.h"
+#include "engine/core/Lockable.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ImageData.h"
 #include "engine/graphics/ImageFrame.h"

@@ -20,7 +20,7 @@
 #include "engine/script/LuaVar.h"
 #include "engine/widgets/BorderSprite.h"
 #include "engine/widgets/iHitMask.h"
-#include "source/cm/Lockable.h"
+#include "engine/core/Lockable.h"
 
 #if __has_include("engine/framework/CursorRequest.h")
 #include "engine/framework/CursorRequest.h"

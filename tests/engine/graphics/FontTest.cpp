@@ -16,7 +16,7 @@
 #include "engine/graphics/ImageData.h"
 #include "engine/graphics/ImageFrame.h"
 #include "engine/io/ArchiveFile.h"
-#include "source/cm/Lockable.h"
+#include "engine/core/Lockable.h"
 #include "tests/support/GLWindow.h"
 #include "tests/support/TestFont.h"
 #include "tests/support/WindowRenderer.h"
