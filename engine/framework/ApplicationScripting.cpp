@@ -6,8 +6,9 @@
 #include "engine/framework/Application.h"
 
 #include "engine/core/ObjectFactory.h"
-#include "engine/framework/ApplicationAvailability.h"
 #include "engine/framework/GameWindowAbstract.h"
+#include "engine/framework/Scene.h"
+#include "engine/framework/SceneManager.h"
 #include "engine/framework/StringPairMessage.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/PlayerManager.h"
@@ -93,7 +94,6 @@ void Application::InitScripting() {
 void Application::HandleCommand(const StringPairMessage& command) {
     if (!m_SceneManager)
         return;
-#if KX_APP_HAS_SCENE_MANAGER && KX_APP_HAS_SCENE && KX_APP_HAS_DIALOG
     const utf8string dialogName = command.Get("dialog");
     if (!dialogName.IsEmpty()) {
         auto scene = m_SceneManager->GetActiveScene();
@@ -105,7 +105,6 @@ void Application::HandleCommand(const StringPairMessage& command) {
             }
         }
     }
-#endif
     if (command.Get("action") == "quit")
         m_Running = false;
 }
