@@ -35,6 +35,18 @@ LuaTableRef Application::GetLuaGlobal(const utf8string& name) {
     return LuaTableRef(state ? state->GetGlobals() : LuaVar(), LuaVar::FromString(state, name));
 }
 
+// The branding may also sit two folders up, beside the program's folders.
+// Content names never leave the content folder, so that folder is mounted
+// (behind everything mounted later) rather than named with "..".
+bool Application::MountBrandingFallback() {
+    const std::string fallback = NormalizePath(kBrandingScriptFallback).Bytes();
+    const std::string script = NormalizePath(kBrandingScript).Bytes();
+    if (!IsFile(utf8string(fallback)) || fallback.size() <= script.size())
+        return false;
+    const utf8string folder(fallback.substr(0, fallback.size() - script.size() - 1));
+    return AddArchive("branding", folder, utf8string(), false) && FileExists(utf8string(script));
+}
+
 void Application::InitScripting() {
     LuaState* state = m_LuaState.get();
     if (!state) {
@@ -63,13 +75,10 @@ void Application::InitScripting() {
     // The branding decides the save folder and the distribution switches
     // before any content is read, so it is looked for before anything is
     // mounted.
-    utf8string branding = NormalizePath(kBrandingScript);
-    if (!FileExists(branding)) {
-        branding = NormalizePath(kBrandingScriptFallback);
-        if (!FileExists(branding)) {
-            m_Running = false;
-            return;
-        }
+    const utf8string branding = NormalizePath(kBrandingScript);
+    if (!FileExists(branding) && !MountBrandingFallback()) {
+        m_Running = false;
+        return;
     }
     state->DoFile(branding, 0.1f);
     // Only a boolean true asks for the store client, which this platform does
