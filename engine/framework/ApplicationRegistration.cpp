@@ -34,9 +34,15 @@
 #include "engine/sound/SoundNode.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Dialog.h"
+#include "engine/widgets/InputLabel.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Layer.h"
+#include "engine/widgets/ScrollPanel.h"
+#include "engine/widgets/Slider.h"
 #include "engine/widgets/Sprite.h"
+#include "engine/widgets/Switch.h"
+#include "engine/widgets/ToolTipLabel.h"
+#include "engine/widgets/Tooltip.h"
 
 namespace KX {
 
@@ -95,32 +101,12 @@ const RegistrationRow kEngineClasses[] = {
     {"ButtonURL", nullptr},
 #endif
     {"Label", &Plain<Label::LabelFactory>},
-#if KX_APP_HAS_INPUT_LABEL
     {"InputLabel", &Plain<InputLabel::InputLabelFactory>},
-#else
-    {"InputLabel", nullptr},
-#endif
     {"ParticleEffect", &Plain<ParticleEffect::ParticleEffectFactory>},
-#if KX_APP_HAS_SCROLL_PANEL
     {"ScrollPanel", &Plain<ScrollPanel::ScrollPanelFactory>},
-#else
-    {"ScrollPanel", nullptr},
-#endif
-#if KX_APP_HAS_SLIDER
     {"Slider", &Plain<Slider::SliderFactory>},
-#else
-    {"Slider", nullptr},
-#endif
-#if KX_APP_HAS_SWITCH
     {"Switch", &Plain<Switch::SwitchFactory>},
-#else
-    {"Switch", nullptr},
-#endif
-#if KX_APP_HAS_TOOLTIP_LABEL
     {"ToolTipLabel", &Plain<ToolTipLabel::ToolTipLabelFactory>},
-#else
-    {"ToolTipLabel", nullptr},
-#endif
 #if KX_APP_HAS_THEORA_VIDEO
     {"TheoraVideo", &Plain<TheoraVideo::TheoraVideoFactory>},
 #else
@@ -140,12 +126,10 @@ void Application::RegisterFactories() {
 }
 
 void Application::RegisterTreeFactories() {
-#if KX_APP_HAS_TOOLTIP
     if (!m_ObjectFactory)
         return;
     // New tooltips are attached to the tree root, held weakly.
     RegisterFactoryOf<Tooltip::TooltipFactory>(*m_ObjectFactory, "Tooltip", WeakPtr<GameNode>(m_TreeRoot.Get()));
-#endif
 }
 
 void Application::RegisterSceneFactories() {

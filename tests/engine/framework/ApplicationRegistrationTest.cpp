@@ -62,8 +62,7 @@ const Row kTable[] = {
 
 // The rows whose classes are not built yet. A class that lands is
 // registered plainly and leaves this list.
-const std::set<std::string> kNotBuiltYet = {"ButtonURL",    "InputLabel", "ScrollPanel", "Slider",
-                                            "Switch",       "ToolTipLabel", "TheoraVideo", "Tooltip"};
+const std::set<std::string> kNotBuiltYet = {"ButtonURL", "TheoraVideo"};
 
 bool Registered(const ObjectFactory& factory, const Row& row) {
     return row.kind == Kind::Shared ? factory.HasSharedFactory(row.name) : factory.HasFactory(row.name);
@@ -100,6 +99,15 @@ TEST_F(ApplicationRegistration, EveryBuiltRowIsRegisteredByItsStepWithItsKind) {
         ExpectTableAfter(factory, ran);
     }
     ASSERT_TRUE(application.GetRenderer());
+}
+
+TEST_F(ApplicationRegistration, TheFrontEndWidgetsAreKnownByTheirNamesAndTooltipsComeWithTheTree) {
+    ObjectFactory& factory = *application.GetObjectFactory();
+    for (const char* name : {"InputLabel", "Slider", "Switch", "ScrollPanel", "ToolTipLabel"})
+        EXPECT_TRUE(factory.HasFactory(name)) << name;
+    EXPECT_FALSE(factory.HasSharedFactory("Tooltip"));
+    application.ParseCommand(application.GetLuaState()->DoString("return { name = 'GameTree' }"));
+    EXPECT_TRUE(factory.HasSharedFactory("Tooltip"));
 }
 
 TEST_F(ApplicationRegistration, ANumberSpinnerByNameIsAPlainFractionModifier) {

@@ -5,6 +5,7 @@
 #include "NodeTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Graphics.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/RecordingRenderer.h"
 
 namespace {
@@ -202,6 +203,7 @@ TEST_F(TaskRenderTest, MissingBackBufferIsReportedAndNothingPresented) {
         void EndFrame() override { Note("EndFrame"); }
         void SetBackBuffer(std::shared_ptr<Graphics> g) { m_backBufferGraphics = std::move(g); }
     };
+    KX::TestSupport::DebugCapture written;
     KX::Log appLog(KX::LogFlag::Error | KX::LogFlag::ToScreen, "test", "test");
     KX::SetLog(&appLog);
     FrameRenderer frames;
@@ -212,6 +214,8 @@ TEST_F(TaskRenderTest, MissingBackBufferIsReportedAndNothingPresented) {
     task.Update(16);
     EXPECT_EQ(frames.calls, (Names{"BeginFrame"}));
     EXPECT_TRUE(log.empty());
+    EXPECT_EQ(written.Count("\tCreate Backbuffer Graphics failed.\n"), 1);
+    EXPECT_TRUE(written.Contains("[KX::TaskRender::RenderOneFrame]"));
     KX::SetLog(nullptr);
 
     auto backTarget = std::make_shared<KX::test::RecordingTarget>(&frames, 640, 480);
