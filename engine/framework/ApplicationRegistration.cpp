@@ -9,9 +9,9 @@
 
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/AnimTree.h"
-#include "engine/framework/ApplicationAvailability.h"
 #include "engine/framework/GameNode.h"
 #include "engine/framework/GameTree.h"
+#include "engine/framework/Scene.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/TheoraVideo.h"
 #include "engine/io/ResourceFont.h"
@@ -28,11 +28,16 @@
 #include "engine/modifiers/ModifierFraction.h"
 #include "engine/modifiers/ModifierFrame.h"
 #include "engine/modifiers/ModifierGroup.h"
+#include "engine/particles/ParticleEffect.h"
 #include "engine/script/LuaState.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/SoundNode.h"
 #include "engine/widgets/ButtonURL.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Dialog.h"
 #include "engine/widgets/InputLabel.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Layer.h"
 #include "engine/widgets/ScrollPanel.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Sprite.h"
@@ -44,24 +49,16 @@ namespace KX {
 
 namespace {
 
-// Registers a factory made with the arguments, as a node or a shared factory
-// by its kind. A factory that cannot be made from them is left out, so a
-// class whose factory takes something else never stops the others.
+// Holds a factory made with the arguments in a shared pointer and registers
+// it under the name by its kind: shared factories for classes owned by
+// shared pointers, node factories for the tree's reference-counted nodes.
 template <class F, class... A>
-bool RegisterFactoryOf(ObjectFactory& objects, const char* name, A&&... arguments) {
-    if constexpr (std::is_constructible_v<F, A...>) {
-        auto factory = std::make_shared<F>(std::forward<A>(arguments)...);
-        if constexpr (std::is_base_of_v<SharedFactory, F>)
-            objects.RegisterSharedFactory(name, std::move(factory));
-        else
-            objects.RegisterFactory(name, std::move(factory));
-        return true;
-    } else {
-        (void)objects;
-        (void)name;
-        ((void)arguments, ...);
-        return false;
-    }
+void RegisterFactoryOf(ObjectFactory& objects, const char* name, A&&... arguments) {
+    auto factory = std::make_shared<F>(std::forward<A>(arguments)...);
+    if constexpr (std::is_base_of_v<SharedFactory, F>)
+        objects.RegisterSharedFactory(name, std::move(factory));
+    else
+        objects.RegisterFactory(name, std::move(factory));
 }
 
 using RowFunction = void (*)(ObjectFactory& objects, LuaState* state, const char* name);
@@ -94,31 +91,15 @@ const RegistrationRow kEngineClasses[] = {
     {"ModifierFrame", &Plain<ModifierFrame::ModifierFrameFactory>},
     {"ModifierDelay", &Plain<ModifierDelay::ModifierDelayFactory>},
     {"ModifierNumberSpinner", &Plain<ModifierFraction::ModifierFractionFactory>},
-#if KX_APP_HAS_LAYER
     {"Layer", &Plain<Layer::LayerFactory>},
-#else
-    {"Layer", nullptr},
-#endif
     {"GameNode", &Plain<GameNode::GameNodeFactory>},
     {"SoundNode", &Plain<SoundNode::SoundNodeFactory>},
     {"Sprite", &Plain<Sprite::SpriteFactory>},
-#if KX_APP_HAS_BUTTON
     {"Button", &Plain<Button::ButtonFactory>},
-#else
-    {"Button", nullptr},
-#endif
     {"ButtonURL", &Plain<ButtonURL::ButtonURLFactory>},
-#if KX_APP_HAS_LABEL
     {"Label", &Plain<Label::LabelFactory>},
-#else
-    {"Label", nullptr},
-#endif
     {"InputLabel", &Plain<InputLabel::InputLabelFactory>},
-#if KX_APP_HAS_PARTICLE_EFFECT
     {"ParticleEffect", &Plain<ParticleEffect::ParticleEffectFactory>},
-#else
-    {"ParticleEffect", nullptr},
-#endif
     {"ScrollPanel", &Plain<ScrollPanel::ScrollPanelFactory>},
     {"Slider", &Plain<Slider::SliderFactory>},
     {"Switch", &Plain<Switch::SwitchFactory>},
@@ -147,15 +128,9 @@ void Application::RegisterTreeFactories() {
 void Application::RegisterSceneFactories() {
     if (!m_ObjectFactory)
         return;
-#if KX_APP_HAS_DIALOG
     RegisterFactoryOf<Dialog::DialogFactory>(*m_ObjectFactory, "Dialog");
-#endif
-#if KX_APP_HAS_SCENE && KX_APP_HAS_SCENE_MANAGER
     RegisterFactoryOf<Scene::SceneFactory>(*m_ObjectFactory, "Scene", m_SceneManager.get());
-#endif
-#if KX_APP_HAS_LAYER
     RegisterFactoryOf<Layer::LayerFactory>(*m_ObjectFactory, "Layer");
-#endif
 }
 
 void Application::RegisterRendererFactories() {

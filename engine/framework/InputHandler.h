@@ -10,7 +10,7 @@
 #include "engine/framework/iMessageListener.h"
 #include "engine/framework/iTask.h"
 #include "engine/math/Point_t.h"
-#include "source/cm/Lockable.h"
+#include "engine/core/Lockable.h"
 
 namespace KX {
 

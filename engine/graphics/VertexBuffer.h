@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "source/cm/Lockable.h"
+#include "engine/core/Lockable.h"
 
 namespace KX {
 

@@ -8,7 +8,7 @@
 #include "engine/graphics/ImageFrame.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/VertexBuffer.h"
-#include "source/cm/Lockable.h"
+#include "engine/core/Lockable.h"
 
 namespace KX {
 

@@ -28,7 +28,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/SpriteLuaValues.h"
 #include "engine/widgets/WidgetServices.h"
-#include "source/cm/Callback.h"
+#include "engine/widgets/Callback.h"
 
 namespace KX {
 

@@ -21,7 +21,7 @@
 #include "engine/script/LuaVar.h"
 #include "engine/widgets/BorderSprite.h"
 #include "engine/widgets/iHitMask.h"
-#include "source/cm/Lockable.h"
+#include "engine/core/Lockable.h"
 
 
 class Callback;

@@ -12,7 +12,7 @@
 #include "engine/particles/ParticleManager.h"
 #include "engine/particles/kit/PyroFileWriter.h"
 #include "engine/particles/kit/PyroLayout.h"
-#include "source/cm/Lockable.h"
+#include "engine/core/Lockable.h"
 #include "tests/engine/particles/PyroFixtures.h"
 #include "tests/support/GLWindow.h"
 #include "tests/support/ImageFixtures.h"

@@ -29,7 +29,7 @@
 #include "engine/platform/DebugOutput.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/WidgetServices.h"
-#include "source/cm/Callback.h"
+#include "engine/widgets/Callback.h"
 #include "tests/support/GLWindow.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/RecordingRenderer.h"

@@ -2,7 +2,7 @@
 // A counted logical lock: not a mutex. Several holders may share it; only the
 // first asks CanLock, and a later writer is refused while the lock is held
 // without write access. Vertex and index buffers, image data and the input
-// handler's flash lock are built on it.
+// handler's flash lock and every actor are built on it.
 
 #include <memory>
 
