@@ -1,4 +1,8 @@
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -6,6 +10,31 @@
 // finds its fixtures whether CTest, a debugger or a person starts it; CTest
 // cannot hand a list of variables through test discovery reliably.
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+
+namespace {
+
+// Tests change into folders of their own and then delete them. Run one after
+// another in one process (started by hand, not by CTest), the next test would
+// start in a folder that no longer exists; each one starts where the program
+// did.
+class StartFolder : public ::testing::EmptyTestEventListener {
+public:
+    StartFolder()
+    {
+        std::error_code error;
+        m_folder = std::filesystem::current_path(error).string();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        if (!m_folder.empty() && ::chdir(m_folder.c_str()) != 0)
+            m_folder.clear();
+    }
+
+private:
+    std::string m_folder;
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -20,5 +49,6 @@ int main(int argc, char** argv)
     // while stopping it. Programs the tests start inherit this too.
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new StartFolder);
     return RUN_ALL_TESTS();
 }

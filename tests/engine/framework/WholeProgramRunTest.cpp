@@ -1,0 +1,46 @@
+// This test program run whole, as a person or a debugger starts it, from a
+// folder of its own: tests change into folders of their own and delete them,
+// and the tests after them (window tests among them) still start in a folder
+// that exists.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+constexpr char kInnerRun[] = "KX_WHOLE_PROGRAM_RUN";
+
+// This program's exit code when it runs the tests of the filter in `folder`.
+int RunSelf(const std::string& folder, const std::string& filter) {
+    const std::string filterArgument = "--gtest_filter=" + filter;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(folder.c_str()) != 0)
+            ::_exit(126);
+        ::setenv(kInnerRun, "1", 1);
+        ::execl("/proc/self/exe", "test_engine_framework", filterArgument.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(WholeProgramRun, TestsAfterOnesThatDeleteTheirFolderStillRun) {
+    if (std::getenv(kInnerRun))
+        GTEST_SKIP() << "already inside the whole run";
+    KX::Test::TempFolder elsewhere("kx_elsewhere");
+    EXPECT_EQ(RunSelf(elsewhere.Path().string(), "ApplicationCommands.AScriptThatReturnsNoTableRunsNoCommand:"
+                                                  "GameWindowGLFWTest.*"),
+              0);
+}
+
+}  // namespace
