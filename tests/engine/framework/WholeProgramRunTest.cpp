@@ -1,7 +1,7 @@
 // This test program run whole, as a person or a debugger starts it, from a
-// folder of its own: tests change into folders of their own and delete them,
-// and the tests after them (window tests among them) still start in a folder
-// that exists.
+// folder of its own: tests change the current folder and the environment, and
+// the tests after them (window tests among them) still start as the program
+// did.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,8 +38,10 @@ TEST(WholeProgramRun, TestsAfterOnesThatDeleteTheirFolderStillRun) {
     if (std::getenv(kInnerRun))
         GTEST_SKIP() << "already inside the whole run";
     KX::Test::TempFolder elsewhere("kx_elsewhere");
-    EXPECT_EQ(RunSelf(elsewhere.Path().string(), "ApplicationCommands.AScriptThatReturnsNoTableRunsNoCommand:"
-                                                  "GameWindowGLFWTest.*"),
+    // The first points the display at one that does not exist and leaves a
+    // folder it deleted; the window test after it needs both.
+    EXPECT_EQ(RunSelf(elsewhere.Path().string(), "ApplicationCommands.AWindowWithoutADisplayEndsTheProcessWithCodeOne:"
+                                                  "GameWindowDisplayTest.PlatformFunctionsUseTheWindow"),
               0);
 }
 
