@@ -23,12 +23,6 @@ namespace KX {
 namespace fsound {
 
 struct System {
-    // The process may end with the output's thread still mixing: it stops
-    // before the state it mixes from goes.
-    ~System() {
-        if (output) output->Stop();
-    }
-
     std::mutex lock;  // everything below but the error code
     std::atomic<int> error{FSoundError::None};
     bool initialized = false;
