@@ -8,6 +8,7 @@
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/AnimTree.h"
 #include "engine/framework/ApplicationAvailability.h"
+#include "engine/framework/CursorRequest.h"
 #include "engine/framework/GameTree.h"
 #include "engine/framework/GameWindowAbstract.h"
 #include "engine/framework/InputHandler.h"
@@ -38,6 +39,7 @@
 #include "engine/script/LuaWrapper.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/SoundServices.h"
+#include "engine/widgets/InputLabel.h"
 #include "engine/widgets/WidgetServices.h"
 
 namespace KX {
@@ -54,9 +56,7 @@ Application::Application(const utf8string& mainScriptName) : m_MainScriptName(ma
     std::srand(static_cast<unsigned>(GetTimeMs()));
     m_LuaState = std::make_shared<LuaState>(this);
     ArchiveScriptReader::Install(*m_LuaState, *this);
-#if KX_APP_HAS_CURSOR_REQUEST
     m_StartupCursorRequest = std::make_shared<CursorRequest>(5);
-#endif
     // Whatever the engine saves goes below the folder this application names.
     SaveFolder::SetSource([this] { return GetSavedDataDirectory(); });
     SetPathApplicationNameSource([this] { return m_ApplicationName; });
@@ -80,6 +80,7 @@ Application::~Application() {
     // The members go in the reverse order of their declaration, except the
     // Lua state: everything else may still hold Lua values, so it goes last.
     m_StartupCursorRequest.reset();
+    CursorRequest::SetSink(nullptr);
     m_EpisodesConfig.reset();
     m_TreeRoot = nullptr;
     m_AnimTree.reset();
@@ -282,11 +283,7 @@ void Application::SetFocusedInputLabel(InputLabel* label) {
         return;
     if (InputLabel* previous = m_FocusedInputLabel) {
         m_FocusedInputLabel = nullptr;
-#if KX_APP_HAS_INPUT_LABEL
         previous->SetFocused(false);
-#else
-        (void)previous;
-#endif
     }
     m_FocusedInputLabel = label;
 }
@@ -295,9 +292,7 @@ void Application::UnfocusInputLabel(InputLabel* label) {
     if (!label || label != m_FocusedInputLabel)
         return;
     m_FocusedInputLabel = nullptr;
-#if KX_APP_HAS_INPUT_LABEL
     label->SetFocused(false);
-#endif
 }
 
 void Application::SendMessage(const Message& message, KXVector<iMessageListener*>* nullCollector) {

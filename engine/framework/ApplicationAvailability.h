@@ -19,13 +19,6 @@
 #define KX_APP_HAS_SCENE 0
 #endif
 
-#if __has_include("engine/framework/CursorRequest.h") && __has_include("engine/framework/CursorRequest.cpp")
-#include "engine/framework/CursorRequest.h"
-#define KX_APP_HAS_CURSOR_REQUEST 1
-#else
-#define KX_APP_HAS_CURSOR_REQUEST 0
-#endif
-
 #if __has_include("engine/widgets/Dialog.h") && __has_include("engine/widgets/Dialog.cpp")
 #include "engine/widgets/Dialog.h"
 #define KX_APP_HAS_DIALOG 1
@@ -38,20 +31,6 @@
 #define KX_APP_HAS_LAYER 1
 #else
 #define KX_APP_HAS_LAYER 0
-#endif
-
-#if __has_include("engine/widgets/Tooltip.h") && __has_include("engine/widgets/Tooltip.cpp")
-#include "engine/widgets/Tooltip.h"
-#define KX_APP_HAS_TOOLTIP 1
-#else
-#define KX_APP_HAS_TOOLTIP 0
-#endif
-
-#if __has_include("engine/widgets/InputLabel.h") && __has_include("engine/widgets/InputLabel.cpp")
-#include "engine/widgets/InputLabel.h"
-#define KX_APP_HAS_INPUT_LABEL 1
-#else
-#define KX_APP_HAS_INPUT_LABEL 0
 #endif
 
 #if __has_include("engine/widgets/Button.h") && __has_include("engine/widgets/Button.cpp")
@@ -73,34 +52,6 @@
 #define KX_APP_HAS_LABEL 1
 #else
 #define KX_APP_HAS_LABEL 0
-#endif
-
-#if __has_include("engine/widgets/ScrollPanel.h") && __has_include("engine/widgets/ScrollPanel.cpp")
-#include "engine/widgets/ScrollPanel.h"
-#define KX_APP_HAS_SCROLL_PANEL 1
-#else
-#define KX_APP_HAS_SCROLL_PANEL 0
-#endif
-
-#if __has_include("engine/widgets/Slider.h") && __has_include("engine/widgets/Slider.cpp")
-#include "engine/widgets/Slider.h"
-#define KX_APP_HAS_SLIDER 1
-#else
-#define KX_APP_HAS_SLIDER 0
-#endif
-
-#if __has_include("engine/widgets/Switch.h") && __has_include("engine/widgets/Switch.cpp")
-#include "engine/widgets/Switch.h"
-#define KX_APP_HAS_SWITCH 1
-#else
-#define KX_APP_HAS_SWITCH 0
-#endif
-
-#if __has_include("engine/widgets/ToolTipLabel.h") && __has_include("engine/widgets/ToolTipLabel.cpp")
-#include "engine/widgets/ToolTipLabel.h"
-#define KX_APP_HAS_TOOLTIP_LABEL 1
-#else
-#define KX_APP_HAS_TOOLTIP_LABEL 0
 #endif
 
 #if __has_include("engine/particles/ParticleEffect.h") && __has_include("engine/particles/ParticleEffect.cpp")

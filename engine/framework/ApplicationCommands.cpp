@@ -13,6 +13,7 @@
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/AnimTree.h"
 #include "engine/framework/ApplicationAvailability.h"
+#include "engine/framework/CursorRequest.h"
 #include "engine/framework/GameTree.h"
 #include "engine/framework/GameWindowAbstract.h"
 #include "engine/framework/InputHandler.h"
@@ -121,10 +122,8 @@ bool Application::RunApplicationScript() {
         if (!m_Running)
             break;
     }
-#if KX_APP_HAS_CURSOR_REQUEST
     if (m_StartupCursorRequest)
         m_StartupCursorRequest->SetActive(false);
-#endif
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/ApplicationAvailability.h"
 #include "engine/framework/ApplicationRenderer.h"
+#include "engine/framework/CursorRequest.h"
 #include "engine/framework/GameWindowGLFW.h"
 #include "engine/framework/TaskManagerTimed.h"
 #include "engine/io/GameSettings.h"
@@ -115,10 +116,14 @@ void Application::CommandGameWindow(const LuaVar& entry) {
     window->SetApplicationHooks(std::move(hooks));
     m_GameWindow = window;
     m_GameWindow->SetAspectRatioLimits(minAspectRatio, maxAspectRatio);
-#if KX_APP_HAS_CURSOR_REQUEST
+    // The window shows the cursor the widgets ask for.
+    std::weak_ptr<GameWindowAbstract> shown = m_GameWindow;
+    CursorRequest::SetSink([shown](int cursorId) {
+        if (auto target = shown.lock())
+            target->SetCursor(cursorId);
+    });
     if (m_StartupCursorRequest)
         m_StartupCursorRequest->SetActive(true);
-#endif
     if (m_LuaState) {
         LuaVar engine = m_LuaState->GetEngineTable();
         std::weak_ptr<GameWindowAbstract> weak = m_GameWindow;

@@ -30,7 +30,13 @@
 #include "engine/script/LuaState.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/SoundNode.h"
+#include "engine/widgets/InputLabel.h"
+#include "engine/widgets/ScrollPanel.h"
+#include "engine/widgets/Slider.h"
 #include "engine/widgets/Sprite.h"
+#include "engine/widgets/Switch.h"
+#include "engine/widgets/ToolTipLabel.h"
+#include "engine/widgets/Tooltip.h"
 
 namespace KX {
 
@@ -109,36 +115,16 @@ const RegistrationRow kEngineClasses[] = {
 #else
     {"Label", nullptr},
 #endif
-#if KX_APP_HAS_INPUT_LABEL
     {"InputLabel", &Plain<InputLabel::InputLabelFactory>},
-#else
-    {"InputLabel", nullptr},
-#endif
 #if KX_APP_HAS_PARTICLE_EFFECT
     {"ParticleEffect", &Plain<ParticleEffect::ParticleEffectFactory>},
 #else
     {"ParticleEffect", nullptr},
 #endif
-#if KX_APP_HAS_SCROLL_PANEL
     {"ScrollPanel", &Plain<ScrollPanel::ScrollPanelFactory>},
-#else
-    {"ScrollPanel", nullptr},
-#endif
-#if KX_APP_HAS_SLIDER
     {"Slider", &Plain<Slider::SliderFactory>},
-#else
-    {"Slider", nullptr},
-#endif
-#if KX_APP_HAS_SWITCH
     {"Switch", &Plain<Switch::SwitchFactory>},
-#else
-    {"Switch", nullptr},
-#endif
-#if KX_APP_HAS_TOOLTIP_LABEL
     {"ToolTipLabel", &Plain<ToolTipLabel::ToolTipLabelFactory>},
-#else
-    {"ToolTipLabel", nullptr},
-#endif
 #if KX_APP_HAS_THEORA_VIDEO
     {"TheoraVideo", &Plain<TheoraVideo::TheoraVideoFactory>},
 #else
@@ -158,14 +144,10 @@ void Application::RegisterFactories() {
 }
 
 void Application::RegisterTreeFactories() {
-#if KX_APP_HAS_TOOLTIP
     if (!m_ObjectFactory)
         return;
-    GameNode* root = m_TreeRoot.Get();
     // New tooltips are attached to the tree root, held weakly.
-    if (!RegisterFactoryOf<Tooltip::TooltipFactory>(*m_ObjectFactory, "Tooltip", WeakPtr<GameNode>(root)))
-        RegisterFactoryOf<Tooltip::TooltipFactory>(*m_ObjectFactory, "Tooltip", root);
-#endif
+    RegisterFactoryOf<Tooltip::TooltipFactory>(*m_ObjectFactory, "Tooltip", WeakPtr<GameNode>(m_TreeRoot.Get()));
 }
 
 void Application::RegisterSceneFactories() {

@@ -259,6 +259,7 @@ void GameWindowGLFW::CreateStandardCursors() {
         {kCursorHand, GLFW_HAND_CURSOR},
         {kCursorHandAlt, GLFW_HAND_CURSOR},
         {kCursorText, GLFW_IBEAM_CURSOR},
+        {kCursorStartup, GLFW_ARROW_CURSOR},
     };
     for (const auto& cursor : kCursors) {
         GLFWcursor*& slot = m_cursors[cursor.id];

@@ -38,7 +38,9 @@ struct GameWindowHooks {
 class GameWindowGLFW : public GameWindowAbstract {
 public:
     // Cursor ids of the standard cursors.
-    enum : int { kCursorArrow = 0, kCursorHand = 1, kCursorHandAlt = 2, kCursorText = 3 };
+    // The application's start-up request asks for 5, which has no shape of
+    // its own: the arrow.
+    enum : int { kCursorArrow = 0, kCursorHand = 1, kCursorHandAlt = 2, kCursorText = 3, kCursorStartup = 5 };
 
     // GLFW must be initialised (InitializeGlfw) before Create. Installs the
     // GLFW error callback and takes over the platform's message pump.

@@ -23,7 +23,7 @@ public:
     // The contents of the file as the other party read them.
     virtual bool OnContentsRead(const void* contents, size_t size, const utf8string& fileName);
     // Whether contents of that size are worth handing in.
-    virtual bool HasValidSize(size_t size) const { return size > 0; }
+    virtual bool AcceptsSize(size_t size) const { return size > 0; }
     // The contents after the other party changed the file.
     virtual bool OnContentsChanged(const utf8string& fileName, const void* contents, size_t size,
                                    const utf8string& extra);
@@ -35,12 +35,14 @@ public:
         (void)text;
         return true;
     }
-    bool IsObserving() const { return false; }
+    // Whether a watching service is attached; none is on this platform.
+    bool IsObserved() const { return m_Handle != nullptr; }
 
     const utf8string& GetFileName() const { return m_FileName; }
     const utf8string& GetFullPath() const { return m_FullPath; }
 
 private:
+    void* m_Handle = nullptr;
     utf8string m_FileName;
     utf8string m_FullPath;
     utf8string m_Extra;

@@ -47,9 +47,7 @@ const char* TrueFalse(bool value) { return value ? "true" : "false"; }
 Button::Button(float x, float y, const std::shared_ptr<Image>& image)
     : BorderSprite(x, y, image), iHitMask(-1.0f) {
     BindLuaClass("Button");
-#if KX_BUTTON_HAS_CURSOR_REQUEST
     m_CursorRequest.SetOwner(this);
-#endif
 }
 
 Button::Button(const Button& other)
@@ -74,9 +72,7 @@ Button::Button(const Button& other)
       m_FlashTimer(other.m_FlashTimer),
       m_MatchSizeToLabel(other.m_MatchSizeToLabel) {
     BindLuaClass("Button");
-#if KX_BUTTON_HAS_CURSOR_REQUEST
     m_CursorRequest.SetOwner(this);
-#endif
 }
 
 Button::~Button() {
@@ -103,17 +99,11 @@ void Button::SetStateFlag(int flag, bool on) {
 bool Button::HasFrameForState(int) const { return true; }
 
 void Button::ClearCursorRequest() {
-#if KX_BUTTON_HAS_CURSOR_REQUEST
     m_CursorRequest.Clear();
-#endif
 }
 
 void Button::SetCursorActive(bool active) {
-#if KX_BUTTON_HAS_CURSOR_REQUEST
     m_CursorRequest.SetActive(active);
-#else
-    (void)active;
-#endif
 }
 
 void Button::UpdateFrameToInputState() {
@@ -697,9 +687,7 @@ void Button::Setup(const LuaVar& description) {
         // 12.
         const LuaVar handCursor = table.Get("handCursor");
         if (handCursor.IsBoolean() && !handCursor.ToBoolean()) {
-#if KX_BUTTON_HAS_CURSOR_REQUEST
             m_CursorRequest.SetCursorId(0);
-#endif
         }
     }
 

@@ -15,6 +15,7 @@
 
 #include "engine/core/Factory.h"
 #include "engine/core/KXVector.h"
+#include "engine/framework/CursorRequest.h"
 #include "engine/framework/KeyStroke.h"
 #include "engine/framework/iInputListener.h"
 #include "engine/script/LuaVar.h"
@@ -22,12 +23,6 @@
 #include "engine/widgets/iHitMask.h"
 #include "source/cm/Lockable.h"
 
-#if __has_include("engine/framework/CursorRequest.h")
-#include "engine/framework/CursorRequest.h"
-#define KX_BUTTON_HAS_CURSOR_REQUEST 1
-#else
-#define KX_BUTTON_HAS_CURSOR_REQUEST 0
-#endif
 
 class Callback;
 
@@ -137,9 +132,8 @@ public:
     void SetFrameToInputState(bool on) { m_SetFrameToInputState = on; }
     void SetMatchSizeToLabel(bool on) { m_MatchSizeToLabel = on; }
     float GetCurrentFeedbackAlpha() const { return m_CurrentFeedbackAlpha; }
-#if KX_BUTTON_HAS_CURSOR_REQUEST
+    void SetCurrentFeedbackAlpha(float alpha) { m_CurrentFeedbackAlpha = alpha; }
     CursorRequest& GetCursorRequest() { return m_CursorRequest; }
-#endif
 
     // --- Lua ---
     class ButtonFactory;
@@ -162,9 +156,7 @@ private:
     Callback* m_ClickListener = nullptr;
     int m_ListenerId = 0;
     bool m_FrameLocked = false;
-#if KX_BUTTON_HAS_CURSOR_REQUEST
     CursorRequest m_CursorRequest{2};
-#endif
     int m_State = 0;
     LuaVar m_Sounds;
     KXVector<KeyStroke> m_FireKeys;

@@ -38,6 +38,13 @@ struct System {
     std::map<FSOUND_STREAM*, std::shared_ptr<FSOUND_STREAM>> streams;
     std::vector<float> mixBuffer;
     bool underrunReported = false;
+
+    // A program that ends without closing the library still has the output's
+    // thread mixing from the members below the output, which go first: the
+    // thread must have stopped before any of them does.
+    ~System() {
+        if (output) output->Stop();
+    }
 };
 
 System& GetSystem();

@@ -184,6 +184,24 @@ TEST_F(LogTest, LevelFilterAndRolloverMakeFilesOfTheEntryCountEachStartingWithTh
     EXPECT_NE(LogFile(1).find("\tentry 10001\n"), std::string::npos);
 }
 
+TEST_F(LogTest, AnEntryAtTheConfiguredLevelIsWrittenAndOneBelowDropped)
+{
+    const struct {
+        KX::LogFlags level, below;
+    } cases[] = {{KX::LogFlag::Warning, KX::LogFlag::Info},
+                 {KX::LogFlag::Error, KX::LogFlag::Warning},
+                 {KX::LogFlag::Critical, KX::LogFlag::Error}};
+    for (const auto& c : cases) {
+        std::vector<std::string> captured;
+        KX::DebugSink previous = KX::SetDebugSink([&](const std::string& text) { captured.push_back(text); });
+        auto log = MakeLog(c.level | KX::LogFlag::ToScreen);
+        log->Write(c.below | KX::LogFlag::NoHeader, "below");
+        log->Write(c.level | KX::LogFlag::NoHeader, "at");
+        KX::SetDebugSink(previous);
+        EXPECT_EQ(captured, std::vector<std::string>{"at\n"}) << c.level;
+    }
+}
+
 TEST_F(LogTest, EntryLayoutClocksAndFlags)
 {
     auto log = MakeLog(KX::LogFlag::Warning | KX::LogFlag::ToFile);

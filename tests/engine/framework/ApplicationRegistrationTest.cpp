@@ -39,6 +39,15 @@ TEST_F(ApplicationRegistration, TheEngineClassesThatExistAreKnownByTheirNames) {
         EXPECT_FALSE(factory.HasFactory(name) || factory.HasSharedFactory(name)) << name;
 }
 
+TEST_F(ApplicationRegistration, TheFrontEndWidgetsAreKnownByTheirNamesAndTooltipsComeWithTheTree) {
+    ObjectFactory& factory = *application.GetObjectFactory();
+    for (const char* name : {"InputLabel", "Slider", "Switch", "ScrollPanel", "ToolTipLabel"})
+        EXPECT_TRUE(factory.HasFactory(name)) << name;
+    EXPECT_FALSE(factory.HasSharedFactory("Tooltip"));
+    application.ParseCommand(application.GetLuaState()->DoString("return { name = 'GameTree' }"));
+    EXPECT_TRUE(factory.HasSharedFactory("Tooltip"));
+}
+
 TEST_F(ApplicationRegistration, ANumberSpinnerByNameIsAPlainFractionModifier) {
     LuaState& lua = *application.GetLuaState();
     std::shared_ptr<BaseObject> made =

@@ -179,19 +179,26 @@ TEST(TaskManagerTest, ChangesInANestedPassWaitForTheOutermost) {
     Log log;
     KX::TaskManager manager;
     auto outer = std::make_shared<RecordingTask>("o", &log);
+    auto doomed = std::make_shared<RecordingTask>("d", &log);
     auto late = std::make_shared<RecordingTask>("n", &log);
-    bool nested = false;
     outer->onUpdate = [&] {
-        if (nested)
-            return;
-        nested = true;
-        manager.TickTasks(1);  // a frame run from inside a frame
-        manager.AddTask(late);
-        EXPECT_EQ(manager.GetTaskCount(), 1);
+        if (manager.GetPassDepth() == 1) {
+            manager.TickTasks(1);  // a frame run from inside a frame
+            // The nested pass has ended, the outer one has not: same list.
+            EXPECT_TRUE(manager.HasTask(doomed.get()));
+            EXPECT_FALSE(manager.HasTask(late.get()));
+        } else {
+            manager.AddTask(late);
+            manager.RemoveTask(doomed.get());
+        }
     };
     manager.AddTask(outer);
+    manager.AddTask(doomed);
     manager.TickTasks(16);
-    EXPECT_EQ(log, (Log{"o.start", "o.16", "o.1"}));
+    // The outer pass goes on over the list it started with.
+    EXPECT_EQ(log, (Log{"o.start", "o.16", "o.1", "d.removed", "d.start", "d.1", "d.16"}));
+    EXPECT_FALSE(manager.HasTask(doomed.get()));
+    EXPECT_TRUE(manager.HasTask(late.get()));
     EXPECT_EQ(manager.GetTaskCount(), 2);
 }
 

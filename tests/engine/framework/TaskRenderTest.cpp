@@ -10,6 +10,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/script/LuaState.h"
 #include "tests/engine/framework/ApplicationTestSupport.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/RecordingRenderer.h"
 
 namespace {
@@ -208,6 +209,7 @@ public:
 };
 
 TEST_F(TaskRenderTest, MissingBackBufferIsReportedAndNothingPresented) {
+    KX::TestSupport::DebugCapture written;
     KX::Log appLog(KX::LogFlag::Error | KX::LogFlag::ToScreen, "test", "test");
     KX::SetLog(&appLog);
     FrameRenderer frames;
@@ -218,6 +220,8 @@ TEST_F(TaskRenderTest, MissingBackBufferIsReportedAndNothingPresented) {
     task.Update(16);
     EXPECT_EQ(frames.calls, (Names{"BeginFrame"}));
     EXPECT_TRUE(log.empty());
+    EXPECT_EQ(written.Count("\tCreate Backbuffer Graphics failed.\n"), 1);
+    EXPECT_TRUE(written.Contains("[KX::TaskRender::RenderOneFrame]"));
     KX::SetLog(nullptr);
 
     auto backTarget = std::make_shared<KX::test::RecordingTarget>(&frames, 640, 480);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/graphics/Graphics.h"
@@ -99,6 +100,49 @@ TEST_F(GraphicsTest, CommandsDifferingOnlyInShadersMerge)
     g->End();
     ASSERT_EQ(renderer.draws.size(), 1u);
     EXPECT_EQ(renderer.draws[0].command.vertexCount, 8);
+}
+
+TEST_F(GraphicsTest, NeighboursDifferingInBlendingDrawApart)
+{
+    auto opaque = std::make_shared<RecordingImageData>(&renderer, "o.png", 32, 32, RGBX_32_8888);
+    auto opaqueFrame = std::make_shared<ImageFrame>(opaque);
+    struct Look {
+        int mode;
+        bool useAlphaFlag;
+    };
+    struct Case {
+        const char* what;
+        std::shared_ptr<ImageFrame> frame;
+        Look first, second;
+        size_t draws;
+    };
+    const Case cases[] = {
+        {"alike", opaqueFrame, {eBlendAdditive, true}, {eBlendAdditive, true}, 1},
+        {"blended flag only", opaqueFrame, {eBlendAdditive, true}, {eBlendAdditive, false}, 2},
+        {"blend mode only", frameA, {eBlendBlend, true}, {eBlendCopy, true}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer.ClearRecords();
+        ASSERT_TRUE(g->Begin());
+        float x = 0;
+        for (const Look& look : {c.first, c.second}) {
+            PositionedSettings s = Sprite(c.frame, x, 0);
+            s.SetBlendMode(look.mode);
+            s.SetFlag(useAlpha, look.useAlphaFlag);
+            DrawSprite(s);
+            x += 100;
+        }
+        ASSERT_EQ(g->GetCommandCount(), 2);
+        const DrawCommand& a = g->GetCommand(0);
+        const DrawCommand& b = g->GetCommand(1);
+        // Only the property the case names tells the two apart.
+        EXPECT_EQ(a.texture.get(), b.texture.get());
+        EXPECT_EQ(a.blendMode != b.blendMode, c.first.mode != c.second.mode);
+        EXPECT_EQ(a.blended != b.blended, c.first.useAlphaFlag != c.second.useAlphaFlag);
+        g->End();
+        EXPECT_EQ(renderer.draws.size(), c.draws);
+    }
 }
 
 TEST_F(GraphicsTest, OutlinesNeverMerge)
@@ -215,17 +259,38 @@ TEST_F(GraphicsTest, ClipRectanglesCutQuadsOnTheProcessor)
 TEST_F(GraphicsTest, RotatedClipShapeGivesFans)
 {
     ASSERT_TRUE(g->Begin());
+    // The square (0, 0, 100, 100) turned a quarter about its centre: the
+    // diamond |x - 50| + |y - 50| <= 50 * sqrt(2).
     Matrix3x3 rot;
-    rot.SetLocalTransform(0, 0, Pointf(50, 50), 0.5f, 1, 1, 0, 0);
+    rot.SetLocalTransform(0, 0, Pointf(50, 50), static_cast<float>(M_PI / 4), 1, 1, 0, 0);
     g->PushTransform(rot);
     g->PushClipRect(Rectf(0, 0, 100, 100));
     g->PopTransform();
+    // The sprite covers (60..124)^2; inside the diamond only the corner
+    // triangle u + v <= 50 * sqrt(2) with u, v >= 10 (u = x - 50, v = y - 50).
     DrawSprite(Sprite(frameA, 60, 60));
     ASSERT_EQ(g->GetCommandCount(), 1);
-    const DrawCommand& c = g->GetCommand(0);
-    EXPECT_EQ(c.indexCount % 3, 0);
-    EXPECT_GT(c.indexCount, 0);
     g->End();
+    ASSERT_EQ(renderer.draws.size(), 1u);
+    const RecordedDraw& d = renderer.draws[0];
+    ASSERT_GT(d.indices.size(), 0u);
+    ASSERT_EQ(d.indices.size() % 3, 0u);
+    const float reach = 50.0f * std::sqrt(2.0f);
+    for (const PackedVertex& v : d.vertices) {
+        EXPECT_LE(std::fabs(v.x - 50) + std::fabs(v.y - 50), reach + 0.01f) << v.x << "," << v.y;
+        EXPECT_GE(v.x, 60.0f - 0.01f);
+        EXPECT_GE(v.y, 60.0f - 0.01f);
+    }
+    float area = 0;
+    for (size_t i = 0; i < d.indices.size(); i += 3) {
+        const int first = d.command.firstVertex;
+        const PackedVertex& p = d.vertices.at(d.indices[i] - first);
+        const PackedVertex& q = d.vertices.at(d.indices[i + 1] - first);
+        const PackedVertex& r = d.vertices.at(d.indices[i + 2] - first);
+        area += std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2;
+    }
+    const float leg = reach - 20.0f;
+    EXPECT_NEAR(area, leg * leg / 2, 0.5f);
 }
 
 TEST_F(GraphicsTest, BottomClipEntryAndNestedClips)

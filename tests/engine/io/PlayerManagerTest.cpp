@@ -150,6 +150,17 @@ TEST_F(PlayerManagerTest, PlainFilesAreReadAndUnscrambledSavesStayPlain) {
     EXPECT_EQ(ReadBytes("players.dtt").find("playerManager = "), 0u);
 }
 
+TEST_F(PlayerManagerTest, TheFileKeepsTheVersionOfTheProgramThatFirstWroteIt) {
+    WriteBytes("players.dtt",
+               ProfilesText("{ class = 'TestPlayer', _name = 'Ann', _rev = 2 }", "gameVersion = 'win_26',"));
+    auto manager = Start(false);
+    manager->InitGameVersion();
+    EXPECT_EQ(manager->GetGameVersion(), utf8string("win_26"));
+    ASSERT_TRUE(manager->SavePlayers(false));
+    EXPECT_NE(ReadBytes("players.dtt").find("win_26"), std::string::npos);
+    EXPECT_EQ(ReadBytes("players.dtt").find("win_27"), std::string::npos);
+}
+
 TEST_F(PlayerManagerTest, DamagedFileFallsBackToTheBackupAndIsKeptAside) {
     const std::string damaged = "playerManager = { players = { { class = 'TestPlayer', _name = 'Ann'";
     WriteBytes("players.dtt", damaged);
@@ -443,6 +454,7 @@ TEST_F(MergeTest, RevisionCases) {
         const char* otherCheckpoints;
         const char* curCheckpoints;
         std::vector<int> messages;
+        int curRaisedTo = 0;  // Cur's revision in memory, above the saved one
     };
     const std::vector<Case> cases = {
         {"newer copy of another profile replaces it", Record("Other", 5, "'z'"), true, 5, 3, "z", "ab", {0}},
@@ -451,11 +463,14 @@ TEST_F(MergeTest, RevisionCases) {
         {"equal copy of the current profile merges", Record("Cur", 3, "'b', 'c'"), false, 3, 3, "a", "abc", {1}},
         {"newer copy of the current profile merges", Record("Cur", 9, "'d'"), false, 3, 9, "a", "abd", {1}},
         {"older copy of the current profile is refused", Record("Cur", 1, "'d'"), false, 3, 3, "a", "ab", {}},
+        {"copy of the current profile between its saved and its present revision merges nothing",
+         Record("Cur", 4, "'d'"), false, 3, 6, "a", "ab", {0}, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         recorder.received.clear();
         auto manager = TwoProfiles();
+        if (c.curRaisedTo) AsTest(manager->GetCurrentPlayer())->SetRevision(c.curRaisedTo);
         const std::shared_ptr<AbstractPlayer> otherBefore = manager->GetPlayers()[1];
         const std::shared_ptr<AbstractPlayer> curBefore = manager->GetCurrentPlayer();
         manager->LoadPlayersFromBuffer(utf8string(ProfilesText(c.record)));

@@ -51,6 +51,20 @@ TEST(SoundManagerTest, StartsTheLibraryAtItsRateWithFileCallbacks) {
     EXPECT_EQ(FSOUND_GetOutputRate(), 44100);
     EXPECT_EQ(FSOUND_GetMaxChannels(), 32);
     EXPECT_EQ(h.manager->GetName(), "SoundManager");
+
+    // The library opens what it is given through the manager's callbacks:
+    // the name means nothing to them, the stream handed with it everything.
+    const unsigned mode = FSoundMode::Normal | FSoundMode::LoopNormal;
+    KX::SoundStream fileless;
+    EXPECT_EQ(FSOUND_Stream_Open("music/tone.ogg", mode, 0, 0, &fileless), nullptr);
+    auto stream = h.MakeStream("music/tone.ogg");
+    FSOUND_STREAM* opened = FSOUND_Stream_Open("no such file", mode, 0, 0, stream.get());
+    ASSERT_NE(opened, nullptr);
+    ASSERT_GE(FSOUND_Stream_Play(FSoundChannel::Free, opened), 0);
+    std::vector<int16_t> direct = DecodeFixture("tone_stereo.ogg");
+    std::vector<int16_t> mixed = Mix(1000);
+    EXPECT_TRUE(std::equal(mixed.begin(), mixed.end(), direct.begin()));
+    EXPECT_TRUE(FSOUND_Stream_Close(opened));
 }
 
 TEST(SoundManagerTest, SoundVolumeIsClampedAndBecomesTheEffectsMaster) {
@@ -282,4 +296,73 @@ TEST(SoundManagerTest, LoudVolumeScaleDoesNotWrapToSilence) {
     auto loud = h.MakeStream("music/tone.ogg", 2.0f);
     h.manager->SwitchStream(loud);
     EXPECT_EQ(FSOUND_GetVolume(loud->m_Channel), 255);  // not (int)(510) & 0xFF = 254
+}
+
+TEST(SoundManagerTest, TimedVolumeFadesTheCurrentMusicOrDuringACrossFadeTheIncoming) {
+    SoundManagerHarness h;
+    auto a = h.MakeStream("music/tone.ogg");
+    auto c = h.MakeStream("music/tone_packed.ogg");
+    h.manager->SwitchStream(a);
+    const int fullPeak = Peak(Mix(4410), 0);
+    ASSERT_GT(fullPeak, 5000);
+
+    // Without a switch: the current music, from its level, over the time.
+    h.manager->SetStreamVolumeTimed(0.5f, 160);
+    for (int tick = 1; tick <= 10; ++tick) {
+        h.Frame(16);
+        ASSERT_NEAR(a->m_Volume, 1.0f - tick * 0.05f, 1e-4) << tick;
+    }
+    EXPECT_EQ(ChannelVolume(a), 127);
+    EXPECT_NEAR(Peak(Mix(4410), 0), fullPeak * 127 / 255, fullPeak / 50);
+
+    // During a cross-fade: a fades out from 0.5 and c in, 0.001 per ms each.
+    h.manager->ChangeStream(500, 1.0f, 1000, c, 0);
+    for (int i = 0; i < 5; ++i) h.Frame(16);
+    ASSERT_NEAR(a->m_Volume, 0.42f, 1e-4);
+    ASSERT_NEAR(c->m_Volume, 0.08f, 1e-4);
+    // The incoming music jumps to the outgoing level and fades from there to
+    // 0.2 over 320 ms; the outgoing music keeps its own fade.
+    h.manager->SetStreamVolumeTimed(0.2f, 320);
+    EXPECT_NEAR(c->m_Volume, 0.42f, 1e-4);
+    for (int tick = 1; tick <= 27; ++tick) {
+        h.Frame(16);
+        const float expectedA = std::max(0.0f, 0.42f - tick * 0.016f);
+        const float expectedC = std::max(0.2f, 0.42f - tick * 0.011f);
+        if (tick < 27) {
+            ASSERT_NEAR(a->m_Volume, expectedA, 1e-4) << tick;
+            EXPECT_NEAR(ChannelVolume(a), expectedA * 255, 1) << tick;
+        }
+        ASSERT_NEAR(c->m_Volume, expectedC, 1e-4) << tick;
+        EXPECT_NEAR(ChannelVolume(c), expectedC * 255, 1) << tick;
+    }
+    // Both reached their targets: the switch is done.
+    EXPECT_FALSE(h.manager->IsSwitching());
+    EXPECT_EQ(h.manager->GetCurrentStream(), c);
+    EXPECT_EQ(a->m_Stream, nullptr);
+}
+
+TEST(SoundManagerTest, StopAllStreamsClosesBothAndKeepsThemForTheNextSwitch) {
+    SoundManagerHarness h;
+    auto a = h.MakeStream("music/tone.ogg");
+    auto c = h.MakeStream("music/tone_packed.ogg");
+    h.manager->SwitchStream(a);
+    h.manager->ChangeStream(500, 1.0f, 500, c, 0);
+    h.Frame(100);
+    ASSERT_GT(Peak(Mix(2000), 0), 0);
+
+    h.manager->StopAllStreams();
+    EXPECT_EQ(a->m_Stream, nullptr);
+    EXPECT_EQ(c->m_Stream, nullptr);
+    EXPECT_EQ(Peak(Mix(2000), 0), 0);
+    EXPECT_EQ(h.manager->GetCurrentStream(), a);
+    EXPECT_EQ(h.manager->GetIncomingStream(), c);
+
+    // An empty switch reopens the current music from its start, alone.
+    EXPECT_TRUE(h.manager->SwitchStream(nullptr));
+    EXPECT_FALSE(h.manager->IsSwitching());
+    ASSERT_NE(a->m_Stream, nullptr);
+    EXPECT_LE(FSOUND_Stream_GetTime(a->m_Stream), 1);
+    EXPECT_GE(FSOUND_Stream_GetChannel(a->m_Stream), 0);
+    EXPECT_EQ(c->m_Stream, nullptr);
+    EXPECT_GT(Peak(Mix(2000), 0), 0);
 }

@@ -59,19 +59,32 @@ using Lines = std::vector<std::string>;
 }  // namespace
 
 TEST(TextLayout, BreakSetsHoldTheListedEntries) {
+    // In the listed order, repeats included; blanks and unassigned code points
+    // are written as escapes.
     struct Case {
         const CodePointSet* set;
-        size_t count;
+        std::u32string listed;
     };
-    for (const Case& c : {Case{&WrapSeparators, 4}, Case{&HanLeadingSet, 24}, Case{&HanOpeningSet, 28},
-                          Case{&HanTrailingSet, 44}, Case{&HanClosingSet, 60}, Case{&HangulOpeningSet, 23},
-                          Case{&HangulClosingSet, 33}, Case{&KanaOpeningSet, 16}, Case{&KanaSmallSet, 45},
-                          Case{&KanaClosingSet, 16}, Case{&KanaDashSet, 4}, Case{&KanaExclamationSet, 6},
-                          Case{&KanaSeparatorSet, 8}})
-        EXPECT_EQ(c.set->size(), c.count);
-    EXPECT_EQ(KanaSmallSet[27], 0x31F0u);
-    EXPECT_EQ(KanaSmallSet[42], 0x31FFu);
-    EXPECT_EQ(HanClosingSet.back(), 0xFF64u);
+    const Case cases[] = {
+        {&WrapSeparators, U"\u0020\u0009\u2002\u00A0"},
+        {&HanLeadingSet, U"$(£¥·‘\"〈《「『【〔〖〝﹙﹛＄（．［｛￡￥"},
+        {&HanOpeningSet, U"([{£¥‘\"‵〈《「『〔〝︴﹙﹛（｛︵︷︹︻︽︿﹁﹃﹏"},
+        {&HanTrailingSet, U"!%),.:;?]}¢°·’\"\"†‡›℃∶、。〃〆〕〗〞﹚﹜！＂％＇），．：；？！］｝～"},
+        {&HanClosingSet, U"!),.:;?]}¢·–—\u0020’\"•\"\u0020、。〆〞〕〉》」︰︱︲︳﹐﹑﹒\uFE53﹔﹕﹖﹘﹚﹜！），．：；？︶︸︺"
+                U"︼︾﹀﹂﹗］｜｝､"},
+        {&HangulOpeningSet, U"$([{£¥‘\"々〇〉》」〔＄（［｛｠￥￦\u0020#"},
+        {&HangulClosingSet, U"!%),.:;?]}¢°’\"†‡℃〆〈《「『〕！％），．：；？］｝"},
+        {&KanaOpeningSet, U"([｛〔〈《「『【〘〖〝‘\"｟«"},
+        {&KanaSmallSet, U"ヽヾーァィゥェォッャュョヮヵヶぁぃぅぇぉっゃゅょゎゕゖㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ々〻"},
+        {&KanaClosingSet, U")]｝〕〉》」』】〙〗〟’\"｠»"},
+        {&KanaDashSet, U"‐゠–〜"},
+        {&KanaExclamationSet, U"?!‼⁇⁈⁉"},
+        {&KanaSeparatorSet, U"・、:;\u0020,。."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(std::u32string(c.set->begin(), c.set->end()), c.listed)
+            << "set of " << c.listed.size() << " listed entries";
+    }
 }
 
 TEST(TextLayout, LineBreakRulesOfEachScript) {

@@ -4,6 +4,7 @@
 
 #include "engine/sound/fsound/FSoundErrorText.h"
 #include "engine/sound/fsound/FSoundOutput.h"
+#include "engine/sound/fsound/FSoundSystem.h"
 #include "tests/engine/sound/SoundTestSupport.h"
 
 using namespace sound_test;
@@ -284,4 +285,49 @@ TEST(FSoundTest, SdlOutputMixesOnItsDeviceThread) {
     FSOUND_Close();
     KX::fsound::ClearOutputKind();
     unsetenv("SDL_AUDIODRIVER");
+}
+
+namespace {
+
+// Mixes once more when it is destroyed still running, as a real device thread
+// would while the members it mixes from are going.
+class StillRunningOutput : public KX::fsound::AudioOutput {
+public:
+    explicit StillRunningOutput(bool& stoppedInTime) : m_stoppedInTime(stoppedInTime) {}
+    ~StillRunningOutput() override {
+        if (m_running) {
+            int16_t out[2 * 64];
+            m_mix(out, 64);
+        }
+    }
+    bool Start(int, KX::fsound::MixFunction mix) override {
+        m_mix = std::move(mix);
+        m_running = true;
+        return true;
+    }
+    void Stop() override {
+        m_stoppedInTime = m_running;
+        m_running = false;
+    }
+    KX::fsound::OutputKind GetKind() const override { return KX::fsound::OutputKind::Null; }
+
+private:
+    bool& m_stoppedInTime;
+    bool m_running = false;
+    KX::fsound::MixFunction m_mix;
+};
+
+}  // namespace
+
+TEST(FSoundTest, ASystemLeftOpenStopsItsOutputBeforeItsMixingStateGoes) {
+    bool stoppedInTime = false;
+    {
+        KX::fsound::System system;
+        system.channels.assign(4, KX::fsound::Channel());
+        system.output = std::make_unique<StillRunningOutput>(stoppedInTime);
+        system.output->Start(44100, [&system](int16_t* out, int frames) { KX::fsound::Mix(system, out, frames, false); });
+        std::vector<int16_t> out(2 * 64);
+        KX::fsound::Mix(system, out.data(), 64, false);
+    }
+    EXPECT_TRUE(stoppedInTime);
 }
