@@ -9,7 +9,7 @@ PACKAGES=(
   # engine libraries
   liblua5.1-0-dev zlib1g-dev libbrotli-dev liblzma-dev libpng-dev libjpeg62-turbo-dev
   libogg-dev libvorbis-dev libtheora-dev libfreetype-dev libglew-dev libglfw3-dev
-  libgl-dev libgl1-mesa-dri libsdl2-dev
+  libgl-dev libgl1-mesa-dri libsdl2-dev libx11-dev libxrandr-dev
   # tests, benchmarks and the virtual display
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils
   # content tools: fonts, vector pictures, synthesized sounds

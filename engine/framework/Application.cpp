@@ -31,6 +31,7 @@
 #include "engine/particles/ParticleManager.h"
 #include "engine/platform/DebugOutput.h"
 #include "engine/platform/MessagePump.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/platform/SingleInstance.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/platform/Time.h"
@@ -108,6 +109,7 @@ Application::~Application() {
 void Application::OnPreRun(int) {}
 
 int Application::Run() {
+    KeepFreedMemoryForReuse();
     Init();
     InstallTimedRun();
     if (m_Running) {

@@ -4,6 +4,7 @@
 #include <lua5.1/lua.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberFormat.h"
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/AnimTree.h"
 #include "engine/framework/GameNodeLuaFunctions.h"
@@ -563,9 +564,16 @@ void GameNode::RegisterLuaMethods(LuaVar& classTable) {
     bind.Method("beginAnimation", &NodeLua::BeginAnimation);
     bind.Method("beginSimultaneousAnimation", &NodeLua::BeginSimultaneousAnimation);
     bind.Method("endSimultaneousAnimation", &NodeLua::EndSimultaneousAnimation);
-    // Scripts pass the description as the one argument: node:addSequentialAnimation{ ... }.
-    bind.Method("addSequentialAnimation", [](GameNode* self, const LuaVar& description) {
-        NodeLua::AddSequentialAnimation(self, 0, description);
+    // Both node:addSequentialAnimation(position, { ... }), whose two values
+    // arrive packed in one table, and the description alone,
+    // node:addSequentialAnimation{ ... }. The position has no effect.
+    bind.Method("addSequentialAnimation", [](GameNode* self, const LuaVar& arguments) {
+        const LuaVar position = arguments.Get(1);
+        const LuaVar packed = arguments.Get(2);
+        if (position.IsNumber() && packed.IsTable())
+            NodeLua::AddSequentialAnimation(self, TruncateToInt(position.ToNumber()), packed);
+        else
+            NodeLua::AddSequentialAnimation(self, 0, arguments);
     });
     bind.Method("removeAllModifiers", &NodeLua::RemoveAllModifiers);
 }

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/framework/Application.h"
 #include "engine/framework/GameNode.h"
+#include "engine/framework/GameWindowAbstract.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Renderer.h"
 
@@ -15,6 +17,14 @@ constexpr float kTranslationEpsilon = 0.001f;
 
 // Main thread only, like the whole walk.
 uint32_t g_globalRenderMask = 0;
+
+bool IsApplicationWindowPaused() {
+    const Application* application = Application::GetMain();
+    if (!application)
+        return false;
+    const std::shared_ptr<GameWindowAbstract>& window = application->GetGameWindow();
+    return window && window->IsPaused();
+}
 
 bool IsOpaqueWhite(const Color& color) {
     return color.alpha == 1.0f && color.red == 1.0f && color.green == 1.0f && color.blue == 1.0f;
@@ -97,7 +107,9 @@ TaskRender::TaskRender(const SmartPtr<GameNode>& root, Renderer* renderer)
 TaskRender::~TaskRender() = default;
 
 void TaskRender::Update(int) {
-    if (!m_renderer)
+    // A paused window gets no frames, even when the window itself steps the
+    // tasks (while it is being moved or resized); the update task runs on.
+    if (!m_renderer || IsApplicationWindowPaused())
         return;
     m_renderer->BeginFrame();
     if (RenderOneFrame(m_renderer->GetBackBufferGraphics()))

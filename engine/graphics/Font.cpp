@@ -23,7 +23,9 @@ namespace {
 // One FreeType library for the whole process: made by the first face load
 // that finds none, released when the last font goes.
 FT_Library g_Library = nullptr;
-int g_LiveFonts = 0;
+// Every font alive, so that an address a script hands back can be checked
+// before it is used.
+std::unordered_set<const Font*> g_LiveFonts;
 
 // Look-alike characters, each group in the order a substitute is searched.
 const uint32_t kDoubleQuotes[] = {0x0022, 0x00A8, 0x00BB, 0x201C, 0x201D, 0x201E,
@@ -65,19 +67,27 @@ Font::Font(float size) : m_Size(size) {
     m_FallbackGroups.PushBack(GroupText(kSingleQuotes));
     m_FallbackGroups.PushBack(GroupText(kDegreeSigns));
     m_FallbackGroups.PushBack(GroupText(kDashes));
-    ++g_LiveFonts;
+    g_LiveFonts.insert(this);
 }
 
 Font::~Font() {
     if (m_Face) FT_Done_Face(m_Face);
     m_Face = nullptr;
-    if (--g_LiveFonts == 0 && g_Library) {
+    g_LiveFonts.erase(this);
+    if (g_LiveFonts.empty() && g_Library) {
         FT_Done_FreeType(g_Library);
         g_Library = nullptr;
     }
 }
 
-int Font::GetLiveFontCount() { return g_LiveFonts; }
+int Font::GetLiveFontCount() { return static_cast<int>(g_LiveFonts.size()); }
+
+std::shared_ptr<Font> Font::FindLive(const void* address) {
+    const auto found = g_LiveFonts.find(static_cast<const Font*>(address));
+    if (found == g_LiveFonts.end()) return nullptr;
+    Font* font = const_cast<Font*>(*found);
+    return std::dynamic_pointer_cast<Font>(font->MultiInheritSharedFromThis::weak_from_this().lock());
+}
 
 void Font::LoadFace(const std::shared_ptr<ArchiveFile>& file) {
     if (!file) return;

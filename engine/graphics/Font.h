@@ -94,6 +94,10 @@ public:
 
     // Fonts alive in the process; the shared FreeType library lives while it is above 0.
     static int GetLiveFontCount();
+    // The live font at that address, shared; null for any other address (a
+    // font gone, another object) or a font no shared pointer owns. The
+    // address is only compared until it is found among the live fonts.
+    static std::shared_ptr<Font> FindLive(const void* address);
 
 private:
     static uint64_t Key(uint32_t code, bool vertical) { return (uint64_t(code) << 1) | (vertical ? 1u : 0u); }

@@ -55,7 +55,8 @@ void ModifierFraction::Finish() {
 }
 
 bool ModifierFraction::IsComplete() const {
-    if (m_RepeatCount < 0) return false;
+    // A count of 0 or less repeats without end.
+    if (m_RepeatCount <= 0) return false;
     if (m_Repetitions >= m_RepeatCount) return true;
     return m_Repetitions == m_RepeatCount - 1 && m_Elapsed >= m_Duration;
 }

@@ -19,11 +19,12 @@ struct TaskbarRect {
     int bottom = 0;
 };
 
-// The primary monitor's size in pixels; 0 while GLFW is not initialised.
+// The primary monitor's size in pixels, read from the display whether or not
+// a window exists; 0 without a display.
 int GetScreenWidth();
 int GetScreenHeight();
 
-// Bits per pixel of the primary monitor's mode; 0 while GLFW is not up.
+// Bits per pixel of the primary screen; 0 without a display.
 int GetScreenColorDepth();
 
 // The primary monitor's work area as the desktop reports it; the whole

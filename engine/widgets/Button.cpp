@@ -488,8 +488,31 @@ void Button::SetLabel(const SmartPtr<Label>& label) {
         m_Label->SetTextSize(std::max(1.0f, m_Label->GetTextSize() - 2.0f));
         if (!(m_Label->GetWidth() < width)) break;
     }
-    if (GetBorderLeft() != GetBorderRight()) m_Label->SetX((GetBorderLeft() - GetBorderRight()) / 2.0f);
+    // The label's own position is its offset from the button's centre, where
+    // its centre anchor puts it (and where the hit test looks for it).
+    float offsetX = m_Label->GetX();
+    if (GetBorderLeft() != GetBorderRight()) offsetX = (GetBorderLeft() - GetBorderRight()) / 2.0f;
+    m_Label->SetLocation(GetWidth() / 2.0f + offsetX, GetHeight() / 2.0f + m_Label->GetY());
     AddChildShared(SmartPtr<GameNode>(m_Label.Get()));
+}
+
+void Button::SetSize(float width, float height) {
+    const Pointf before = GetSize();
+    BorderSprite::SetSize(width, height);
+    KeepLabelCentred(before);
+}
+
+void Button::StretchToSize(float width, float height) {
+    const Pointf before = GetSize();
+    BorderSprite::StretchToSize(width, height);
+    KeepLabelCentred(before);
+}
+
+void Button::KeepLabelCentred(const Pointf& sizeBefore) {
+    if (!m_Label) return;
+    const Pointf size = GetSize();
+    m_Label->SetLocation(m_Label->GetX() + (size.x - sizeBefore.x) / 2.0f,
+                         m_Label->GetY() + (size.y - sizeBefore.y) / 2.0f);
 }
 
 void Button::SetLabelFromValue(const LuaVar& value) {

@@ -60,6 +60,9 @@ public:
     std::shared_ptr<Modifier> CreateModifier(AnimTree& tree, const LuaVar& description, int durationMs) override;
     void SetImage(const std::shared_ptr<Image>& image) override;
     void Setup(const LuaVar& description) override;
+    // Both keep the label where it was relative to the centre.
+    void SetSize(float width, float height) override;
+    void StretchToSize(float width, float height) override;
 
     // --- the button's own virtual operations ---
     virtual void UpdateFrameToInputState();
@@ -147,6 +150,8 @@ private:
     void SetCursorActive(bool active);
     // Draws the subtree once more, lit by the flash.
     void RenderFlashPass(Graphics& graphics);
+    // Moves the label by half the change of the button's size.
+    void KeepLabelCentred(const Pointf& sizeBefore);
 
     Callback* m_ClickListener = nullptr;
     int m_ListenerId = 0;

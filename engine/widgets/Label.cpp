@@ -472,9 +472,10 @@ const void* LightUserdataOf(const LuaVar& value) {
     return lua_touserdata(L, -1);
 }
 
-// The font property: the font that scripts were handed keeps it, a name
-// fetches one, and any other object (or a deleted one) leaves the label
-// without a font. Pointers are compared, never followed.
+// The font property: a font handed to scripts is taken when it is still
+// alive, a name fetches one, and any other object (or a deleted one) leaves
+// the label without a font. A pointer is only followed once it is found among
+// the live fonts.
 void SetFontFromLua(Label* label, const LuaVar& value) {
     if (value.IsString()) {
         label->SetFontByName(value.ToString());
@@ -485,12 +486,7 @@ void SetFontFromLua(Label* label, const LuaVar& value) {
         if (value.IsTable() && value.Get("__deleted").ToBoolean()) label->SetFont(nullptr);
         return;
     }
-    const std::shared_ptr<Font> current = label->GetFont();
-    if (current && LightUserdataOf(pointer) == current.get()) {
-        label->SetFont(current);
-        return;
-    }
-    label->SetFont(nullptr);
+    label->SetFont(Font::FindLive(LightUserdataOf(pointer)));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // dust drawn over the sky, sound through the null output, and a second start
 // that keeps the profile. Every run has a save and a runtime folder of its own.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -257,6 +258,62 @@ TEST_F(MazGameStart, FullScreenAndBothVolumesAreKeptBetweenRunsAlsoAfterAKilledO
     WriteSecondFrameHook(content, "os.exit(3)");
     EXPECT_EQ(TimedRun(folder.Path() / "killed.png", kSettingsRunSeconds).exitCode, 3);
     expectWindowedWithTheVolumes("last.png");
+}
+
+// The splash's button caption is drawn inside the button, where the hit test
+// takes it to be: the frame with the caption differs from the frame without
+// it only inside the button's rectangle.
+TEST_F(MazGameStart, TheSplashButtonsCaptionIsDrawnInsideTheButton) {
+    struct Shot {
+        Picture picture;
+        float x = 0, y = 0, w = 0, h = 0;  // the button, in units
+    };
+    const auto take = [this](bool caption, Shot& shot) {
+        const fs::path rect = folder.Path() / "rect.txt";
+        std::ofstream(content / "Personal.lua")
+            << "local frames = 0\n"
+               "gameTree:newChild({ class = 'GameNode', name = 'caption_probe', onTick = function(self, ms)\n"
+               "    frames = frames + 1\n"
+               "    if frames == 3 then\n"
+               "        local b = scene:getChild('button_map')\n"
+               "        local out = io.open('" << rect.string() << "', 'w')\n"
+               "        out:write(b.x, ' ', b.y, ' ', b.width, ' ', b.height); out:close()\n"
+            << (caption ? "" : "        b:setCaption('')\n") <<
+               "    end\n"
+               "end })\n";
+        const fs::path png = folder.Path() / (caption ? "caption.png" : "blank.png");
+        const RunResult run = TimedRun(png, "5");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        ASSERT_EQ(std::sscanf(ReadFile(rect).c_str(), "%f %f %f %f", &shot.x, &shot.y, &shot.w, &shot.h), 4);
+        ASSERT_TRUE(shot.picture.Read(png)) << run.output;
+    };
+    Shot with, without;
+    take(true, with);
+    take(false, without);
+    ASSERT_EQ(with.picture.width, without.picture.width);
+    ASSERT_GT(with.w, 0.0f);
+
+    // Pixels that changed, inside the button and in a band of half its size
+    // around it (where a caption centred on one of its corners would be); the
+    // picture fills the window's width.
+    const double scale = with.picture.width / 1024.0;
+    const int left = std::max(0, int((with.x - with.w / 2) * scale));
+    const int right = std::min(with.picture.width, int((with.x + 1.5f * with.w) * scale));
+    const int top = std::max(0, int((with.y - with.h / 2) * scale));
+    const int bottom = std::min(with.picture.height, int((with.y + 1.5f * with.h) * scale));
+    int inside = 0, outside = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const uint8_t* a = with.picture.Pixel(x, y);
+            const uint8_t* b = without.picture.Pixel(x, y);
+            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 60)
+                continue;
+            const bool in = x >= with.x * scale && x < (with.x + with.w) * scale && y >= with.y * scale &&
+                            y < (with.y + with.h) * scale;
+            ++(in ? inside : outside);
+        }
+    EXPECT_GT(inside, 50);
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(MazGameStart, TheMapLeadsToTheWardWithItsFloorAndProps) {

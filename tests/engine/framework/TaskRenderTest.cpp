@@ -4,7 +4,12 @@
 
 #include "NodeTestSupport.h"
 #include "engine/core/Log.h"
+#include "engine/framework/Application.h"
+#include "engine/framework/GameWindowAbstract.h"
+#include "engine/framework/TaskTickUpdate.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/script/LuaState.h"
+#include "tests/engine/framework/ApplicationTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingRenderer.h"
 
@@ -195,14 +200,15 @@ TEST_F(TaskRenderTest, FrameScalesByTheWindowFactorOnlyWhenNotOne) {
     EXPECT_EQ(graphics->GetTransformStack().Count(), 0);
 }
 
+// A renderer that notes its frames; its back buffer has no context until one is set.
+class FrameRenderer : public KX::test::RecordingRenderer {
+public:
+    void BeginFrame() override { Note("BeginFrame"); }
+    void EndFrame() override { Note("EndFrame"); }
+    void SetBackBuffer(std::shared_ptr<Graphics> g) { m_backBufferGraphics = std::move(g); }
+};
+
 TEST_F(TaskRenderTest, MissingBackBufferIsReportedAndNothingPresented) {
-    // A renderer whose back buffer has no context.
-    class FrameRenderer : public KX::test::RecordingRenderer {
-    public:
-        void BeginFrame() override { Note("BeginFrame"); }
-        void EndFrame() override { Note("EndFrame"); }
-        void SetBackBuffer(std::shared_ptr<Graphics> g) { m_backBufferGraphics = std::move(g); }
-    };
     KX::TestSupport::DebugCapture written;
     KX::Log appLog(KX::LogFlag::Error | KX::LogFlag::ToScreen, "test", "test");
     KX::SetLog(&appLog);
@@ -231,6 +237,52 @@ TEST_F(TaskRenderTest, MissingBackBufferIsReportedAndNothingPresented) {
     log.clear();
     noRenderer.Update(16);
     EXPECT_TRUE(log.empty());
+}
+
+// An application whose fatal start-up failure ends the test instead of the program.
+class WindowedApplication : public KX::Application {
+public:
+    WindowedApplication() : Application("script/Application.lua") {}
+    struct Ended {};
+    [[noreturn]] void EndProcess(int) override { throw Ended{}; }
+};
+
+// While the application's window is paused the update task still ticks the
+// tree, but the render task neither begins nor presents a frame.
+TEST(TaskRenderWindow, APausedWindowGetsNoFramesWhileTheTreeTicks) {
+    KX::test::ContentFolder content;
+    content.WriteScript("");
+    WindowedApplication application;
+    ASSERT_TRUE(application.DetermineWorkingDirectory("script/Application.lua"));
+    application.InitScripting();
+    try {
+        application.ParseCommand(application.GetLuaState()->DoString(
+            "return { name = 'GameWindow', width = 320, height = 240 }"));
+    } catch (const WindowedApplication::Ended&) {
+        GTEST_SKIP() << "no display for a window";
+    }
+    ASSERT_TRUE(application.GetGameWindow());
+
+    Names log;
+    SmartPtr<GameNode> root = MakeNode("root", &log);
+    FrameRenderer frames;
+    auto backTarget = std::make_shared<KX::test::RecordingTarget>(&frames, 320, 240);
+    frames.SetBackBuffer(backTarget->CreateGraphics());
+    KX::TaskTickUpdate update(root, nullptr);
+    KX::TaskRender render(root, &frames);
+
+    application.GetGameWindow()->SetPaused(true);
+    frames.ClearRecords();
+    update.Update(16);
+    render.Update(16);
+    EXPECT_EQ(log, (Names{"tick 16 root"}));
+    EXPECT_TRUE(frames.calls.empty());
+
+    application.GetGameWindow()->SetPaused(false);
+    render.Update(16);
+    ASSERT_FALSE(frames.calls.empty());
+    EXPECT_EQ(frames.calls.front(), "BeginFrame");
+    EXPECT_EQ(frames.calls.back(), "EndFrame");
 }
 
 } // namespace

@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/modifiers/ModifierAlpha.h"
+#include "engine/modifiers/ModifierLocationPolygonicPath.h"
+#include "engine/modifiers/ModifierLocationWave.h"
+#include "tests/engine/modifiers/SpriteModifierSupport.h"
+
 namespace {
 
 // Counts the repetition ends a clock reports.
@@ -109,6 +114,35 @@ TEST(ModifierFraction, CompletionTest) {
     EXPECT_FALSE(twice->IsComplete());
     twice->Tick(60);  // the last repetition has run out; the tick finished it
     EXPECT_TRUE(twice->IsFinishedBit());
+}
+
+// 0 repeats runs without end just as -1 does: the clients keep changing.
+TEST(ModifierFraction, ZeroOrLessRepeatsKeepTheClientChanging) {
+    for (int repeats : {0, -1}) {
+        SCOPED_TRACE(repeats);
+        KXTest::SpriteBench a;
+        auto alpha = std::make_shared<KX::ModifierAlpha>(1.0f, 0.0f, 100);
+        alpha->SetRepeatCount(repeats);
+        a.Run(alpha);
+        a.Frames(120);
+        EXPECT_NEAR(a.sprite->GetColor().alpha, 0.8f, 1e-5);
+
+        KXTest::SpriteBench p;
+        auto path = std::make_shared<KX::PolygonF>();
+        path->AddPoint(0.0f, 0.0f);
+        path->AddPoint(100.0f, 0.0f);
+        path->SetClosed(false);
+        p.Run(std::make_shared<KX::ModifierLocationPolygonicPath>(path, 1000, repeats, KX::Easing(), 0));
+        p.Frames(1250);
+        EXPECT_NEAR(p.sprite->GetX(), 25.0f, 1e-3);
+
+        KXTest::SpriteBench w;
+        w.Run(std::make_shared<KX::ModifierLocationWave>(KX::Pointf(50.0f, 50.0f), 10.0f, 10.0f, 0.0f, 6.2831855f,
+                                                         1000, 1000, repeats));
+        w.Frames(1250);
+        EXPECT_NEAR(w.sprite->GetX(), 50.0f, 1e-3);
+        EXPECT_NEAR(w.sprite->GetY(), 60.0f, 1e-3);
+    }
 }
 
 TEST(ModifierFraction, CancelledClockKeepsItsLastFraction) {

@@ -6,6 +6,9 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 void ExpectArea(const KX::WorkArea& area, int x, int y, int width, int height)
@@ -29,12 +32,27 @@ TEST(Screen, WorkAreaTakesTheTaskbarOff)
     ExpectArea(KX::ComputeWorkArea(1920, 1080, nullptr), 0, 0, 1920, 1080);
 }
 
-TEST(Screen, WithoutGlfwNothingIsAskedOfTheDisplay)
+// The test command's virtual display is 1280 x 1024 at 24 bits. It is read
+// before any window exists (the log's machine line is written first); without
+// a display every value is 0.
+TEST(Screen, ThePrimaryScreenIsReadWithoutAWindow)
 {
     ASSERT_FALSE(KX::IsGlfwInitialized());
+    const char* display = std::getenv("DISPLAY");
+    if (!display)
+        GTEST_SKIP() << "no display";
+    EXPECT_EQ(KX::GetScreenWidth(), 1280);
+    EXPECT_EQ(KX::GetScreenHeight(), 1024);
+    EXPECT_EQ(KX::GetScreenColorDepth(), 24);
+    ExpectArea(KX::GetWorkArea(), 0, 0, 1280, 1024);
+
+    const std::string saved = display;
+    ::unsetenv("DISPLAY");
     EXPECT_EQ(KX::GetScreenWidth(), 0);
     EXPECT_EQ(KX::GetScreenHeight(), 0);
+    EXPECT_EQ(KX::GetScreenColorDepth(), 0);
     ExpectArea(KX::GetWorkArea(), 0, 0, 0, 0);
+    ::setenv("DISPLAY", saved.c_str(), 1);
 }
 
 // Runs under the virtual display of the test command.

@@ -318,9 +318,27 @@ TEST_F(ButtonTest, ImpossibleLabelFitEnds) {
     SmartPtr<Label> second(new Label());
     narrow->SetLabel(second);
     EXPECT_TRUE(label->IsObsolete());
-    EXPECT_FLOAT_EQ(second->GetX(), 3.0f);
+    EXPECT_FLOAT_EQ(second->GetX(), 10.0f + 3.0f);
     narrow->SetCaption("Go");
     EXPECT_EQ(narrow->GetText(), utf8string("Go"));
+}
+
+// The label's centre sits on the button's centre (plus the label's own
+// offset), where the hit test looks for it, and follows the button's size.
+TEST_F(ButtonTest, TheLabelIsCentredAndStaysCentredAsTheButtonResizes) {
+    SmartPtr<Button> b = MakeButton("{}");
+    b->SetSize(100.0f, 40.0f);
+    SmartPtr<Label> label(new Label());
+    label->SetY(3.0f);
+    b->SetLabel(label);
+    EXPECT_FLOAT_EQ(label->GetX(), 50.0f);
+    EXPECT_FLOAT_EQ(label->GetY(), 23.0f);
+    b->SetSize(200.0f, 60.0f);
+    EXPECT_FLOAT_EQ(label->GetX(), 100.0f);
+    EXPECT_FLOAT_EQ(label->GetY(), 33.0f);
+    b->StretchToSize(20.0f, 20.0f);
+    EXPECT_FLOAT_EQ(label->GetX(), 10.0f);
+    EXPECT_FLOAT_EQ(label->GetY(), 13.0f);
 }
 
 TEST_F(ButtonTest, LabelFromLuaAndScriptProperties) {

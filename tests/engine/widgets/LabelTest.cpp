@@ -283,6 +283,32 @@ TEST_F(LabelTest, LuaClass) {
     EXPECT_EQ(label->GetFont(), font);
 }
 
+// a.font = b.font: a measures and draws with b's font; the address of a font
+// that is gone leaves a without one.
+TEST_F(LabelTest, TheFontPropertyTakesAnotherLabelsFont) {
+    std::shared_ptr<Font> small = TestSupport::MakeDejaVuSans(16.0f);
+    SmartPtr<Label> a = MakeLabel("Hello");
+    SmartPtr<Label> b = MakeLabel("Hello");
+    b->SetFont(small);
+    LuaVar aTable = a->GetTable();
+    aTable["font"] = b->GetTable().Get("font");
+    EXPECT_EQ(a->GetFont(), small);
+    EXPECT_FLOAT_EQ(a->GetTextScale(), 2.0f);
+    EXPECT_FLOAT_EQ(a->GetTextOffset().width, b->GetTextOffset().width);
+    ASSERT_EQ(a->GetGlyphs().layers.Count(), 1);
+    ASSERT_GT(a->GetGlyphs().layers[0].Count(), 0);
+    EXPECT_EQ(a->GetGlyphs().layers[0][0].page, b->GetGlyphs().layers[0][0].page);
+
+    SmartPtr<Label> c = MakeLabel("Hello");
+    std::shared_ptr<Font> gone = TestSupport::MakeDejaVuSans(20.0f);
+    c->SetFont(gone);
+    const LuaVar stale = c->GetTable().Get("font");
+    c->SetFont(font);
+    gone.reset();
+    aTable["font"] = stale;
+    EXPECT_FALSE(a->GetFont());
+}
+
 TEST_F(LabelTest, ToStringShowsTheEscapedText) {
     SmartPtr<Label> label = MakeLabel("a\\nb\tc");
     const std::string text = label->ToString().Bytes();

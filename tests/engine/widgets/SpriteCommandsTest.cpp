@@ -208,6 +208,18 @@ TEST(SpriteCommands, NewChildAddsTheSpriteItMakes) {
     EXPECT_EQ(c.sprite->FindChild("plain", false), nullptr);
 }
 
+// A position first, as the owner's signature has it, or the description alone.
+TEST(SpriteCommands, BothFormsOfASequenceMoveTheSprite) {
+    for (const char* call : {"s:addSequentialAnimation(0, { x = 40, duration = 100 })",
+                             "s:addSequentialAnimation({ x = 40, duration = 100 })"}) {
+        SCOPED_TRACE(call);
+        Commands c;
+        c.w.Run(call);
+        c.w.Frame(50);
+        EXPECT_EQ(c.sprite->GetX(), 20.0f);
+    }
+}
+
 TEST(SpriteCommands, LuaSequencesRunOneAfterAnother) {
     Commands c;
     c.w.Run("s:addSequentialAnimation{ alpha = 0, duration = 100 }\n"
