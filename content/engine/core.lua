@@ -299,3 +299,8 @@ function serializeTable(name, value, fileName, option)
     end
     return { text }
 end
+
+-- A cell of a level's walk grid as scripts hold it: a table whose __cpp is
+-- the cell's address. The class has no members of its own; native code
+-- recognises the value when a script hands it back.
+setupMetatable("GridNode")

@@ -27,6 +27,8 @@ bool ReadNumber(const KX::LuaVar& description, const char* key, int element, int
 
 }  // namespace
 
+Animation::Animation() { BindLuaClass("Animation"); }
+
 Animation::Animation(const KX::LuaVar& description) {
     BindLuaClass("Animation");
     Setup(description);

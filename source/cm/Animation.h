@@ -33,6 +33,8 @@ public:
     static const char* const kWhenFinishedNames[];
     static const char* const kPlaybackTypeNames[];
 
+    // Every default of the table above.
+    Animation();
     // Every default, then the description.
     explicit Animation(const KX::LuaVar& description);
     Animation(const KX::utf8string& name, int32_t cycles, int32_t frameTime, int32_t whenFinished,

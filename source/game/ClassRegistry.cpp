@@ -2,6 +2,10 @@
 
 #include "engine/widgets/BorderSprite.h"
 #include "engine/widgets/Button.h"
+#include "source/cm/Area.h"
+#include "source/cm/Grid.h"
+#include "source/cm/Level.h"
+#include "source/cm/SpriteExt.h"
 #include "source/game/EpisodesConfig.h"
 #include "source/game/MazDailyChallengesManager.h"
 #include "source/game/MazPlayer.h"
@@ -186,7 +190,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("CheckoutInTheEdgeChallenge"),
     SharedRow("AssistDifferentCustomersChallenge"),
     // Node classes.
-    PlainRow("SpriteExt"),
+    PlainRow<SpriteExt::SpriteExtFactory>("SpriteExt"),
     PlainRow("Object"),
     PlainRow("Character"),
     PlainRow("Customer"),
@@ -204,11 +208,11 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("Hero"),
     PlainRow("Judge"),
     PlainRow("ZQ"),
-    PlainRow("Grid"),
-    PlainRow("Level"),
+    PlainRow<Grid::GridFactory>("Grid"),
+    PlainRow<Level::LevelFactory>("Level"),
     PlainRow("MazLevel"),
     PlainRow("FishingBoat"),
-    PlainRow("Area"),
+    PlainRow<Area::AreaFactory>("Area"),
     PlainRow("Room"),
     PlainRow("TaskSystem"),
     PlainRow("TriggerSystem"),

@@ -13,6 +13,7 @@
 #include "engine/io/PlayerManager.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableRef.h"
+#include "source/cm/Level.h"
 #include "source/game/ClassRegistry.h"
 #include "source/game/EpisodesConfig.h"
 #include "source/game/MazPlayer.h"
@@ -126,6 +127,8 @@ void MazApp::PostInit() {
 
 void MazApp::TearDown() {
     if (const std::shared_ptr<KX::PlayerManager>& players = GetPlayerManager()) players->SavePlayers(true);
+    // The current level's own hold goes before the managers it uses.
+    if (Level* level = GetCurrentLevel()) ReleaseLevel(KX::SmartPtr<Level>(level));
     KX::Application::TearDown();
 }
 

@@ -32,7 +32,72 @@ int ReadInt(const KX::LuaVar& value, int fallback) {
     return value.IsNumber() ? KX::SaveDataFile::ToInt(value.ToNumber()) : fallback;
 }
 
+// The saved upgrade states: name -> {s = selection, ae = bool, status = {selection -> number}}.
+template <class Map>
+void ReadUpgrades(const KX::LuaVar& saved, Map& upgrades) {
+    for (KX::LuaTableIterator it(saved), end; saved.IsTable() && it != end; it.Next()) {
+        const KX::LuaVar entry = it.Value();
+        if (!entry.IsTable()) continue;
+        Player::UpgradeState& state = upgrades[it.Key().AsString()];
+        entry.TryGetString(KX::utf8string("s"), state.selection);
+        entry.TryGetBool(KX::utf8string("ae"), state.ae);
+        const KX::LuaVar status = entry.Get("status");
+        for (KX::LuaTableIterator s(status), send; status.IsTable() && s != send; s.Next())
+            state.status[s.Key().AsString()] = ReadInt(s.Value(), 0);
+    }
+}
+
 }  // namespace
+
+int ClampEpisode(int episode) {
+    KX::Application* application = GetApp();
+    auto* config = application ? dynamic_cast<EpisodesConfig*>(application->GetEpisodesConfig().get()) : nullptr;
+    return std::min(episode, EpisodeCountOf(config));
+}
+
+KX::utf8string Player::GetEpisodeRoom(int episode) {
+    KX::LuaState* state = KX::LuaState::GetMain();
+    if (!state) return KX::utf8string();
+    const KX::LuaVar episodeLevels = state->GetGlobals().Get("episodeLevels");
+    const KX::LuaVar entry = episodeLevels.IsTable() ? episodeLevels.Get(episode) : KX::LuaVar();
+    const KX::LuaVar room = entry.IsTable() ? entry.Get("room") : KX::LuaVar();
+    return room.IsString() ? room.ToString() : KX::utf8string();
+}
+
+int Player::GetUpgradeStatus(const KX::utf8string& name) {
+    UpgradeState& state = m_Upgrades[name];
+    return state.status[state.selection];
+}
+
+KX::utf8string Player::GetUpgradeSelection(const KX::utf8string& name) { return m_Upgrades[name].selection; }
+
+void Player::SetUpgradeSelection(const KX::utf8string& name, const KX::utf8string& selection, bool ae) {
+    UpgradeState& state = m_Upgrades[name];
+    int32_t& status = state.status[selection];
+    status = std::max(status, 2);
+    state.selection = selection;
+    state.ae = ae;
+}
+
+void Player::SetUpgradeStatus(const KX::utf8string& name, int status) {
+    UpgradeState& state = m_Upgrades[name];
+    state.status[state.selection] = status;
+}
+
+std::unordered_map<KX::utf8string, int32_t, KX::utf8stringHash>* Player::ProgressCountsOf(int episode) {
+    if (episode < 1) return nullptr;
+    if (m_ProgressCounts.size() < static_cast<size_t>(episode)) m_ProgressCounts.resize(episode);
+    return &m_ProgressCounts[episode - 1];
+}
+
+int Player::GetProgressCount(int episode, const KX::utf8string& name) {
+    auto* counts = ProgressCountsOf(episode);
+    return counts ? (*counts)[name] : 0;
+}
+
+void Player::AddProgressCount(int episode, const KX::utf8string& name, int amount) {
+    if (auto* counts = ProgressCountsOf(episode)) (*counts)[name] += amount;
+}
 
 Player::Player(const KX::utf8string& name) : KX::AbstractPlayer(name) { BindLuaClass(KX::utf8string("Player")); }
 
@@ -151,6 +216,25 @@ void Player::Save(const KX::LuaVar& t) {
     out["_shiftId"] = m_Shift;
     out["_skip"] = m_SkipAllStory;
     out["_showHints"] = m_ShowHints;
+
+    KX::LuaVar upgrades = out.NewTable();
+    for (const auto& [name, state] : m_Upgrades) {
+        KX::LuaVar entry = upgrades.NewTable();
+        entry["s"] = state.selection;
+        entry["ae"] = state.ae;
+        KX::LuaVar status = entry.NewTable();
+        for (const auto& [selection, value] : state.status) status[selection] = value;
+        entry["status"] = status;
+        upgrades[name] = entry;
+    }
+    out["upgrades"] = upgrades;
+    KX::LuaVar counts = out.NewTable();
+    for (size_t e = 0; e < m_ProgressCounts.size(); ++e) {
+        KX::LuaVar episode = counts.NewTable();
+        for (const auto& [name, value] : m_ProgressCounts[e]) episode[name] = value;
+        counts[static_cast<int>(e) + 1] = episode;
+    }
+    out["pru"] = counts;
 }
 
 void Player::Setup(const KX::LuaVar& description) {
@@ -165,6 +249,15 @@ void Player::Setup(const KX::LuaVar& description) {
         m_Shift = ReadInt(description.Get("_shiftId"), m_Shift);
         description.TryGetBool(KX::utf8string("_skip"), m_SkipAllStory);
         description.TryGetBool(KX::utf8string("_showHints"), m_ShowHints);
+        ReadUpgrades(description.Get("upgrades"), m_Upgrades);
+        const KX::LuaVar counts = description.Get("pru");
+        for (KX::LuaTableIterator it(counts), end; counts.IsTable() && it != end; it.Next()) {
+            const int episode = it.Key().IsNumber() ? static_cast<int>(it.Key().ToNumber()) : 0;
+            auto* episodeCounts = ProgressCountsOf(episode);
+            const KX::LuaVar names = it.Value();
+            for (KX::LuaTableIterator n(names), nend; episodeCounts && names.IsTable() && n != nend; n.Next())
+                (*episodeCounts)[n.Key().AsString()] = ReadInt(n.Value(), 0);
+        }
     }
     EpisodesConfig* config = GetEpisodesConfig();
     const int episode = m_Episode <= 1 ? 1 : std::min(m_Episode, EpisodeCountOf(config));

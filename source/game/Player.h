@@ -9,7 +9,10 @@
 // level entry of a shift, a table whose element 1 is the level script's name
 // below "script/levels/" and whose `story` marks a story part.
 
+#include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/utf8string.h"
 #include "engine/io/AbstractPlayer.h"
@@ -58,6 +61,28 @@ public:
     void SetNeverShowHint(const KX::utf8string& hintId) { m_NeverShowHints.insert(hintId); }
     bool IsNeverShowHint(const KX::utf8string& hintId) const { return m_NeverShowHints.count(hintId) != 0; }
 
+    // --- upgrade states by name; a name looked up is created (and saved) ---
+    struct UpgradeState {
+        KX::utf8string selection;
+        bool ae = false;
+        // Status by selection: 0 none, 2 owned, 3 owned and seen.
+        std::unordered_map<KX::utf8string, int32_t, KX::utf8stringHash> status;
+    };
+    UpgradeState& GetUpgradeState(const KX::utf8string& name) { return m_Upgrades[name]; }
+    // The status of the entry's current selection.
+    int GetUpgradeStatus(const KX::utf8string& name);
+    KX::utf8string GetUpgradeSelection(const KX::utf8string& name);
+    // Raises the selection's status to at least 2, then selects it.
+    void SetUpgradeSelection(const KX::utf8string& name, const KX::utf8string& selection, bool ae);
+    void SetUpgradeStatus(const KX::utf8string& name, int status);
+
+    // --- per-episode progress counters by name (episodes from 1) ---
+    int GetProgressCount(int episode, const KX::utf8string& name);
+    void AddProgressCount(int episode, const KX::utf8string& name, int amount);
+
+    // episodeLevels[episode].room as a string; empty when it is none.
+    static KX::utf8string GetEpisodeRoom(int episode);
+
     // "Player" with base "AbstractPlayer".
     static void RegisterLuaClass(KX::LuaState* state);
 
@@ -75,4 +100,14 @@ protected:
     bool m_SkipAllStory = false;
     bool m_ShowHints = true;
     std::unordered_set<KX::utf8string, KX::utf8stringHash> m_NeverShowHints;
+    std::unordered_map<KX::utf8string, UpgradeState, KX::utf8stringHash> m_Upgrades;
+    std::vector<std::unordered_map<KX::utf8string, int32_t, KX::utf8stringHash>> m_ProgressCounts;
+
+private:
+    // The counters of an episode, made when missing; null below episode 1.
+    std::unordered_map<KX::utf8string, int32_t, KX::utf8stringHash>* ProgressCountsOf(int episode);
 };
+
+// The episode limited to the application's episode configuration (no lower
+// bound).
+int ClampEpisode(int episode);

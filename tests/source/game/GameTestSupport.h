@@ -33,6 +33,10 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"MazPlayer", "Player"},
     {"MazTrophyManager", ""},
     {"MazDailyChallengesManager", ""},
+    {"SpriteExt", "BorderSprite"},
+    {"Grid", "Sprite"},
+    {"Level", "Sprite"},
+    {"Area", "Sprite"},
 };
 
 // Two episodes. Episode 1: a shift with a story part before its play part,

@@ -1,0 +1,337 @@
+#pragma once
+// Level: the root node of one gameplay level. It owns twelve layers under
+// which every visible part of the level hangs, and holds the level's areas,
+// walk grid, camera, event object, trigger system, task system and hero; it
+// keeps the level clock, the score, the pause and story counters, the music
+// settings, the objects under the mouse, pressed and selected, and the
+// modifier group "Level Animation Root" that pausing the level pauses.
+//
+// The process has at most one current level: a new level becomes current in
+// its constructor (the one before it is shut down and marked obsolete), and
+// ReleaseLevel lets it go. Everything inside a level reaches it through
+// GetCurrentLevel and the accessors below, which give nothing outside one.
+//
+// A derived level controller builds a shift on top of this class and may
+// override any of the virtual operations; their order is fixed.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/core/KXVector.h"
+#include "engine/core/utf8string.h"
+#include "engine/framework/iInputListener.h"
+#include "engine/math/Rectangle_t.h"
+#include "engine/widgets/Sprite.h"
+#include "source/cm/DisplayCounter.h"
+
+namespace KX {
+class ModifierBlink;
+class ModifierGroup;
+class Modifier;
+}  // namespace KX
+
+class Animation;
+class Area;
+class BonusManager;
+class ChallengeManager;
+class Character;
+class CustomerGroup;
+class Event;
+class FloaterLayer;
+class Grid;
+class Hints;
+class LevelLayer;
+class Object;
+class OnRailsWaypoint;
+class QueuePosition;
+class QueueStation;
+class SpriteExt;
+class Station;
+class Table;
+class TaskSystem;
+class Tray;
+class TriggerSystem;
+class View;
+
+class Level : public KX::Sprite, public KX::iInputListener {
+public:
+    static constexpr int kLayerCount = 12;
+    static constexpr const char* kAnimationRootName = "Level Animation Root";
+
+    Level();
+    ~Level() override;
+
+    // --- KX::GameNode and the input listener ---
+    bool IsInputListener() const override { return true; }
+    // The task system and the blink first, then the clock and the event
+    // object while the level time runs.
+    void Tick(int elapsedMs) override;
+    void Setup(const KX::LuaVar& description) override;
+    void Reset() override;
+    void Describe(KX::LuaVar& description) override;
+    void ResetInputState() override;
+
+    // --- the level's own operations, in their fixed order ---
+    virtual void Shutdown();
+    virtual void RemoveAreas();
+    virtual void CreateAreas(const KX::LuaVar& description);
+    virtual KX::SmartPtr<Area> CreateArea(const KX::LuaVar& description);
+    virtual void RemoveLayers();
+    virtual void CreateLayers(int count);
+    virtual KX::SmartPtr<LevelLayer> CreateLayer(int index);
+    virtual void SetGameLayer(LevelLayer* layer);
+    virtual void SetGroundLayer(LevelLayer* layer);
+    virtual void SetLayer3(LevelLayer* layer);
+    virtual void SetLayer2(LevelLayer* layer);
+    virtual void SetLayer6(LevelLayer* layer);
+    virtual void SetLayer5(LevelLayer* layer);
+    virtual void SetSystemLayer(LevelLayer* layer);
+    virtual void SetLayer7(LevelLayer* layer);
+    virtual void SetTopLayer(LevelLayer* layer);
+    virtual void SetLayer9(LevelLayer* layer);
+    virtual void SetFloaterLayer(FloaterLayer* layer);
+    virtual void RemoveGrid();
+    virtual KX::SmartPtr<Grid> CreateGrid(const KX::LuaVar& description);
+    virtual KX::SmartPtr<View> CreateView();
+    virtual std::shared_ptr<KX::ModifierBlink> CreateBlinkModifier();
+    virtual KX::SmartPtr<TaskSystem> CreateTaskSystem();
+    virtual Character* GetHero();
+    virtual void CreateEvent(const KX::LuaVar& description, bool callInitialized);
+    virtual ChallengeManager* GetChallengeManager();
+    virtual BonusManager* GetBonusManager();
+    virtual KX::SmartPtr<TriggerSystem> CreateTriggerSystem(const KX::LuaVar& description);
+    virtual void CreateMenuBar(const KX::LuaVar& description);
+    virtual void CreateGui(const KX::LuaVar& hudDescription, const KX::LuaVar& barDescription);
+    virtual bool AllowsHints();
+    virtual void CreateObjects(const KX::LuaVar& description);
+    virtual KX::SmartPtr<KX::Sprite> Add(const KX::LuaVar& description);
+    virtual KX::GameNode* AddNode(const KX::SmartPtr<KX::GameNode>& node);
+    virtual bool IsActiveQuery();
+    virtual bool IsPlaying();
+    virtual bool NeedsToAddLevelTime();
+    virtual void SetHero(const KX::SmartPtr<Character>& hero);
+    virtual void OnHeroWalked(float distance);
+    virtual void OnCharacterWalked(float distance, const KX::utf8string& characterName);
+    virtual bool IsUpgradeUnlocked(const KX::utf8string& upgradeGroup);
+    virtual KX::utf8string GetUpgradeSelection(const KX::utf8string& upgradeGroup);
+    virtual bool IsInputAllowed();
+    virtual void HandleClick(const KX::MouseMessageData& mouse);
+    virtual bool IsShiftRunning();
+    virtual void StartStory(bool first, bool second, bool third);
+    virtual void EndStory(bool first, bool second);
+    virtual void EndStoryTaskStart(const KX::utf8string& name, bool flag);
+    virtual void StartStoryTaskStart(const KX::utf8string& name);
+    virtual bool OnMessageClick(const KX::utf8string& first, const KX::utf8string& second, Object* object);
+    virtual void SkipAnimations();
+    virtual void PlayStoryAnimation(KX::GameNode* node, const KX::LuaVar& animationDescription);
+    virtual float GetTimeFactor();
+    virtual float GetActiveTimeFactor();
+    virtual bool IsInStory();
+    virtual KX::utf8string GetAnimationSound(const Animation& animation);
+    virtual int GetAnimationHoldDuration(const Animation& animation);
+    virtual bool ShouldPlayAnimationInStory(const Animation& animation);
+    virtual int CalcValueInt(const KX::utf8string& name, int defaultValue, const KX::LuaVar& sprite);
+    virtual int CalcValueZero(const KX::utf8string& name, const KX::LuaVar& sprite);
+    virtual bool IsBusy();
+    virtual bool OnMouseDown(Object* object);
+    virtual bool OnMouseUp(Object* object);
+    virtual bool OnClick(Object* object);
+    virtual bool HandleTrigger(const KX::utf8string& name, const KX::LuaVar& parameters);
+    virtual void UpdateMouseOver(const KX::Pointf& mousePosition);
+    virtual void OnSelectionChanged();
+    virtual void AttachGrid();
+    virtual void AttachTriggerSystem();
+
+    // --- layers and accessors ---
+    // Null for an index outside the layers.
+    LevelLayer* GetLayer(int index) const;
+    int GetLayerCount() const { return m_Layers.Count(); }
+    LevelLayer* GetGameLayer() const;
+    LevelLayer* GetGroundLayer() const;
+    LevelLayer* GetLayer2() const;
+    LevelLayer* GetLayer3() const;
+    LevelLayer* GetLayer5() const;
+    LevelLayer* GetLayer6() const;
+    LevelLayer* GetSystemLayer() const;
+    LevelLayer* GetLayer7() const;
+    LevelLayer* GetTopLayer() const;
+    LevelLayer* GetLayer9() const;
+    FloaterLayer* GetFloaterLayer() const;
+    const KX::KXVector<KX::SmartPtr<Area>>& GetAreas() const { return m_Areas; }
+    Grid* GetGrid() const;
+    TaskSystem* GetTaskSystem() const;
+    TriggerSystem* GetTriggerSystem() const;
+    View* GetView() const;
+    Event* GetEvent() const { return m_Event.get(); }
+    const std::shared_ptr<KX::ModifierGroup>& GetAnimationRoot() const { return m_AnimationRoot; }
+    const std::shared_ptr<KX::ModifierBlink>& GetBlinkModifier() const { return m_BlinkModifier; }
+    Object* GetMouseOverObject() const;
+    Object* GetPressedObject() const;
+    Object* GetSelectedObject() const;
+    CustomerGroup* GetClickedGroup() const { return m_ClickedGroup; }
+    void SetClickedGroup(CustomerGroup* group) { m_ClickedGroup = group; }
+    const KX::Rectf& GetPlayArea() const { return m_PlayArea; }
+    void SetPlayArea(const KX::Rectf& area) { m_PlayArea = area; }
+    const KX::KXVector<KX::utf8string>& GetShowObjectKeywords() const { return m_ShowObjectKeywords; }
+    const KX::utf8string& GetLayoutId() const { return m_LayoutId; }
+
+    // --- clock, pause, story ---
+    void IncPaused();
+    void DecPaused();
+    int GetPauseCount() const { return m_PauseCount; }
+    bool IsPaused() const { return IsSuspended(); }
+    float GetElapsedTime() const { return m_ElapsedTime; }
+    int GetLevelDuration() const { return m_LevelDuration; }
+    // The elapsed share of the level's length; 1 while the length is 0.
+    float GetElapsedTimeFraction() const;
+    bool IsTimerActive() const { return m_TimerActive; }
+    void SetTimerActive(bool active) { m_TimerActive = active; }
+    int GetStoryCounter() const { return m_StoryCounter; }
+    bool IsGamePlayLevel() const { return m_IsGamePlayLevel; }
+    int GetGridPathTurnPenalty() const { return m_GridPathTurnPenalty; }
+
+    // --- searches of nodes by name and class ---
+    static Character* FindCharacterByName(KX::GameNode* start, const KX::utf8string& name, bool recursive);
+    static Object* FindObjectByName(KX::GameNode* start, const KX::utf8string& name, bool recursive);
+    static OnRailsWaypoint* FindWaypointByName(KX::GameNode* start, const KX::utf8string& name, bool recursive);
+    static QueueStation* FindQueueStationByName(KX::GameNode* start, const KX::utf8string& name, bool recursive);
+    static Station* FindStationByName(KX::GameNode* start, const KX::utf8string& name, bool recursive);
+    static KX::GameNode* FindNodeByName(KX::GameNode* start, const KX::utf8string& name, bool recursive);
+    static int CollectCharacters(KX::GameNode* start, KX::KXVector<Character*>& out, bool recursive);
+    static int CollectObjects(KX::GameNode* start, KX::KXVector<Object*>& out, bool recursive);
+    static int CollectSpriteExts(KX::GameNode* start, KX::KXVector<SpriteExt*>& out, bool recursive);
+    static int CollectTables(KX::GameNode* start, KX::KXVector<Table*>& out, bool recursive);
+    static int CollectUpgradeGroup(KX::GameNode* start, KX::KXVector<SpriteExt*>& out,
+                                   const KX::utf8string& group, bool recursive);
+    int GetCharacters(KX::KXVector<Character*>& out, bool recursive) const;
+    int GetObjects(KX::KXVector<Object*>& out, bool recursive) const;
+    int GetTables(KX::KXVector<Table*>& out, bool recursive) const;
+    int GetUpgradeGroupSprites(KX::KXVector<SpriteExt*>& out, const KX::utf8string& group, bool recursive) const;
+    KX::LuaVar LuaGetCharacters();
+    KX::LuaVar LuaGetObjects();
+    KX::LuaVar LuaGetSpriteExts();
+
+    Object* GetObject(const KX::utf8string& name) const;
+    SpriteExt* GetSpriteExt(const KX::utf8string& name) const;
+    Character* GetCharacter(const KX::utf8string& name) const;
+    OnRailsWaypoint* GetWaypoint(const KX::utf8string& name) const;
+    Station* GetStation(const KX::utf8string& name) const;
+    QueueStation* GetQueueStation(const KX::utf8string& name) const;
+    KX::LuaVar GetChildNamesOfClass(const KX::utf8string& className) const;
+    KX::KXVector<Table*> GetFreeTables() const;
+    bool AreAllTablesUpgraded(const KX::utf8string& tableName, bool recursive) const;
+
+    // --- values and score ---
+    // The named number: a base from the sprite or the level, times the
+    // factors, plus the addends (sprite first, then level).
+    float CalcValue(const KX::utf8string& name, float defaultValue, const KX::LuaVar& sprite = KX::LuaVar());
+    // Lua calcValue: a name, or {name, default, sprite}.
+    float LuaCalcValue(const KX::LuaVar& argument);
+    void AddScore(int amount, bool applyNow);
+    void AddScoreUnits(int count);
+    void ApplyScorePending(int amount);
+    const DisplayCounter& GetScore() const { return m_Score; }
+    void ComputeLevelDuration();
+    KX::LuaVar GetProgressionTable(int productGroup, const KX::utf8string& tableName) const;
+    int GetStepGoal(int productGroup, const KX::utf8string& tableName, int step) const;
+    int GetGoalProgress(int productGroup, const KX::utf8string& tableName, int step) const;
+    KX::LuaVar GetShopDescription() const;
+    void ApplyBoughtUpgradeValues();
+    void ApplyTraySize(Tray& tray);
+
+    // --- upgrade value tables and the unlock effect ---
+    // combine(target table, key, value) writes one entry.
+    using Combine = std::function<void(KX::LuaVar& table, const KX::LuaVar& key, const KX::LuaVar& value)>;
+    void ApplyUpgradeValueTable(const KX::utf8string& group, const KX::LuaVar& upgrade, const char* tableKey,
+                                const Combine& combine);
+    void ApplyUpgradeValueToTarget(const KX::utf8string& group, const KX::utf8string& targetName,
+                                   const char* tableKey, const KX::LuaVar& id, const KX::LuaVar& value,
+                                   const Combine& combine);
+    // Queues the burst, its caption and the fairy dust after the parent (the
+    // animation root when null); returns the last step, or the parent when
+    // nothing is shown.
+    std::shared_ptr<KX::Modifier> PlayUnlockEffect(const std::shared_ptr<KX::Modifier>& parent,
+                                                   const KX::Pointf& position, const KX::utf8string& textId,
+                                                   int number);
+
+    // --- Lua ---
+    class LevelFactory;
+    static void RegisterLuaClass(KX::LuaState* state);
+    static void RegisterLuaMethods(KX::LuaVar& classTable);
+
+protected:
+    // Stores a layer in one of the named fields.
+    void StoreLayer(KX::SmartPtr<LevelLayer>& field, LevelLayer* layer);
+
+    CustomerGroup* m_ClickedGroup = nullptr;
+    bool m_AllowSkipButton = true;
+    std::shared_ptr<KX::ModifierGroup> m_AnimationRoot;
+    KX::KXVector<KX::SmartPtr<LevelLayer>> m_Layers;
+    KX::KXVector<KX::SmartPtr<Area>> m_Areas;
+    std::shared_ptr<KX::ModifierBlink> m_BlinkModifier;
+    std::shared_ptr<Event> m_Event;
+    KX::SmartPtr<TriggerSystem> m_TriggerSystem;
+    KX::SmartPtr<TaskSystem> m_TaskSystem;
+    KX::SmartPtr<KX::Sprite> m_MenuBar;
+    KX::SmartPtr<KX::Sprite> m_GuiHud;
+    KX::SmartPtr<KX::Sprite> m_GuiBar;
+    KX::SmartPtr<Grid> m_Grid;
+    KX::SmartPtr<View> m_View;
+    KX::Rectf m_PlayArea{0.0f, 0.0f, 0.0f, 0.0f};
+    DisplayCounter m_Score;
+    KX::utf8string m_LayoutId;
+    KX::SmartPtr<Hints> m_Hints;
+    KX::SmartPtr<Character> m_Hero;
+    KX::SmartPtr<LevelLayer> m_GameLayer;
+    KX::SmartPtr<LevelLayer> m_GroundLayer;
+    KX::SmartPtr<LevelLayer> m_Layer3;
+    KX::SmartPtr<LevelLayer> m_Layer6;
+    KX::SmartPtr<LevelLayer> m_Layer5;
+    KX::SmartPtr<LevelLayer> m_Layer2;
+    KX::SmartPtr<LevelLayer> m_SystemLayer;
+    KX::SmartPtr<LevelLayer> m_Layer7;
+    KX::SmartPtr<LevelLayer> m_TopLayer;
+    KX::SmartPtr<LevelLayer> m_Layer9;
+    KX::SmartPtr<FloaterLayer> m_FloaterLayer;
+    KX::SmartPtr<Object> m_MouseOverObject;
+    KX::SmartPtr<Object> m_PressedObject;
+    KX::SmartPtr<Object> m_SelectedObject;
+    KX::KXVector<KX::utf8string> m_ShowObjectKeywords;
+    float m_ElapsedTime = 0.0f;
+    int32_t m_LevelDuration = 0;
+    bool m_TimerActive = true;
+    int32_t m_StoryCounter = 0;
+    bool m_IsGamePlayLevel = true;
+    int32_t m_PauseCount = 0;
+    int32_t m_GridPathTurnPenalty = 10;
+    KX::utf8string m_Music;
+    KX::utf8string m_MusicMood;
+    bool m_QuickFade = false;
+    float m_MusicVolume = 1.0f;
+    KX::utf8string m_PlayingMusic;
+    KX::utf8string m_PlayingMood;
+    KX::LuaVar m_ResetElements;
+};
+
+// Registered under "Level": a level set up from the description, then laid out.
+class Level::LevelFactory : public KX::Factory {
+public:
+    void RegisterLuaClass(KX::LuaState* state) override { Level::RegisterLuaClass(state); }
+    KX::SmartPtr<KX::RefCount> Create(const KX::LuaVar& description) override;
+};
+
+// productGroups[number].
+KX::LuaVar GetProductGroup(int productGroup);
+
+// --- the current level (none outside a level) ---
+Level* GetCurrentLevel();
+// The current level's animation root; without a level (logged) a new group
+// detached from any level, so the caller's animation still runs.
+std::shared_ptr<KX::ModifierGroup> GetLevelAnimationRoot();
+TaskSystem* GetLevelTaskSystem();
+Character* GetLevelHero();
+Grid* GetLevelGrid();
+// Shuts the level down and marks it obsolete; when it is current, it stops
+// being current. The holder keeps its hold.
+void ReleaseLevel(const KX::SmartPtr<Level>& level);

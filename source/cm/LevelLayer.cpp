@@ -1,0 +1,3 @@
+#include "source/cm/LevelLayer.h"
+
+LevelLayer::~LevelLayer() = default;

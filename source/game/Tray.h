@@ -1,0 +1,17 @@
+#pragma once
+// Tray: the hero's tray of products.
+
+#include "source/cm/SpriteExt.h"
+
+class Tray : public SpriteExt {
+public:
+    Tray() = default;
+    ~Tray() override = default;
+
+    // The number of slots; the tray lays itself out again.
+    virtual void SetMaxSize(int count) { m_MaxSize = count; }
+    int GetMaxSize() const { return m_MaxSize; }
+
+private:
+    int m_MaxSize = 0;
+};
