@@ -11,6 +11,7 @@
 #include "source/cm/Character.h"
 #include "source/cm/QueuePosition.h"
 #include "tests/source/cm/LevelTestSupport.h"
+#include "tests/support/ScriptTestState.h"
 
 namespace {
 
@@ -170,6 +171,17 @@ TEST_F(QueueTest, PlacesComeFromTheDescriptionAndLiveOnWithoutTheirQueue) {
     queue.reset();
     EXPECT_EQ(kept->GetQueue(), nullptr);
     EXPECT_EQ(kept->GetLine(), -1);
+}
+
+TEST_F(QueueTest, TheDemoContentGivesThreeLinesAndTheSmoothingSettings) {
+    const std::string file = KX::Test::ScriptTestState::SourcePath("content/script/PathSettings.lua");
+    world.Run("dofile('" + file + "')");
+    auto queue = std::make_shared<Queue>();
+    queue->Setup(world.Run("return wardQueueDesc"));
+    queue->CreatePositions();
+    EXPECT_EQ(queue->GetLineCount(), 3);
+    EXPECT_EQ(queue->GetPositionCount(), 12);
+    EXPECT_EQ(world.Run("return pathSettings.roundingRadius").ToNumber(), 25);
 }
 
 }  // namespace
