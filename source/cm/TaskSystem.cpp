@@ -1,6 +1,8 @@
 #include "source/cm/TaskSystem.h"
 
 #include "engine/core/ObjectFactory.h"
+#include "engine/framework/Application.h"
+#include "engine/io/PlayerManager.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/Actor.h"
@@ -10,6 +12,8 @@
 #include "source/cm/TasksAnimation.h"
 #include "source/cm/WalkToTask.h"
 #include "source/cm/WorkTask.h"
+#include "source/game/MazApp.h"
+#include "source/game/Player.h"
 
 namespace {
 
@@ -21,6 +25,12 @@ constexpr int kSkipBudget = 1000;
 constexpr int kSkipStepMs = 0xFFFFFF;
 // A work target at this point has no position: the actor works where it stands.
 constexpr float kNoPosition = -9999.0f;
+
+Player* CurrentPlayer() {
+    KX::Application* app = GetApp();
+    KX::PlayerManager* players = app ? app->GetPlayerManager().get() : nullptr;
+    return players ? dynamic_cast<Player*>(players->GetCurrentPlayer().get()) : nullptr;
+}
 
 // Holds what a script hook might drop while the hook runs.
 class KeepAlive {
@@ -348,9 +358,17 @@ TaskSystem::AnimationPtr TaskSystem::NewAnimation(const KX::LuaVar& description,
 
 bool TaskSystem::HandleTrigger(const KX::utf8string& name, const KX::LuaVar& data) {
     if (name != KX::utf8string("animation")) return false;
-    const KX::LuaVar animationName = data.IsTable() ? data.Get("name") : KX::LuaVar();
-    if (!animationName.IsString()) return false;
-    CreateAnimation(animationName.ToString(), data.Get("params"), data.Get("root"));
+    const KX::LuaVar nameValue = data.IsTable() ? data.Get("name") : KX::LuaVar();
+    if (!nameValue.IsString()) return false;
+    KX::utf8string animationName = nameValue.ToString();
+    // An animation per upgrade: the player's choice for the group names it.
+    const KX::LuaVar upgradeGroup = data.Get("upgradeGroup");
+    if (upgradeGroup.IsString()) {
+        KX::utf8string selection;
+        if (Player* player = CurrentPlayer()) selection = player->GetUpgradeSelection(upgradeGroup.ToString());
+        animationName += KX::utf8string("-") + selection;
+    }
+    CreateAnimation(animationName, data.Get("params"), data.Get("root"));
     return true;
 }
 

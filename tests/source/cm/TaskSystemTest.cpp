@@ -10,6 +10,7 @@
 
 #include "source/cm/LuaTask.h"
 #include "source/cm/Task.h"
+#include "source/cm/TasksAnimation.h"
 #include "source/cm/WalkToTask.h"
 #include "tests/source/cm/TaskFixture.h"
 
@@ -185,6 +186,36 @@ TEST_F(TaskSystemTest, SkippingFinishesATaskOnItsNextUpdate) {
     Frame();
     EXPECT_TRUE(task->IsDoneFlag());
     EXPECT_FALSE(system->IsRunning(task.get()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TaskSystemTest, ScriptedAnimationsHoldTheirActorsAndTriggersNameThem) {
+    Run(R"(
+        A = makeTask('A'); give(A)
+        story = taskSystem:newAnimation({ name = 'story' }, { actor, actor })
+    )");
+    EXPECT_TRUE(system->IsInScriptedAnimation(actor.Get()));
+    EXPECT_EQ(system->GetAnimations()[0]->actors.Count(), 1);
+    Frame();
+    EXPECT_EQ(Take(), "");  // no task for an actor in an animation
+    EXPECT_TRUE(Run("return taskSystem:getScriptedAnimation('story') == story").ToBoolean());
+    Run("taskSystem:removeAnimation('nothing'); taskSystem:removeAnimation('story')");
+    system->Tick(16);
+    EXPECT_TRUE(system->GetAnimations().IsEmpty());
+    Frame();
+    EXPECT_EQ(Take(), "assigned A, system start A, A start, actor start A");
+
+    Run("function taskSystem:createAnimation(name, params, root) made = name; return nil end");
+    EXPECT_FALSE(Run("return taskSystem:handleTrigger('animation', { })").ToBoolean());
+    EXPECT_FALSE(Run("return taskSystem:handleTrigger('spawn', { name = 'intro' })").ToBoolean());
+    EXPECT_TRUE(Run("return made == nil").ToBoolean());
+    EXPECT_TRUE(Run("return taskSystem:handleTrigger('animation', { name = 'intro' })").ToBoolean());
+    EXPECT_EQ(Run("return made").ToString(), KX::utf8string("intro"));
+    Run("taskSystem:handleTrigger('animation', { name = 'intro', upgradeGroup = 'beds' })");
+    EXPECT_EQ(Run("return made").ToString(), KX::utf8string("intro-"));
 }
 
 }  // namespace
