@@ -229,25 +229,25 @@ TEST_F(PathFinderTest, RoutesAgainstAPlainDijkstraOnRandomGrids) {
 }
 
 TEST_F(PathFinderTest, GenerationsResetCleanlyAtTheEndOfTheirRange) {
-    Grid* grid = MakeGrid(10, 10);
+    Grid* grid = MakeGrid(10, 1);  // one way only: a stale mark would close it
     KX::Random::Seed(5);
     PathFinderAStar finder(kPenalty);
     Path first;
     // Marks of generation 2 from this first search stay in the arrays.
-    ASSERT_TRUE(finder.Search(level.Get(), grid->GetNode(0, 0), grid->GetNode(9, 9), first, 1));
+    ASSERT_TRUE(finder.Search(level.Get(), grid->GetNode(0, 0), grid->GetNode(9, 0), first, 1));
     EXPECT_EQ(finder.GetOpenGeneration(), 3);
     EXPECT_EQ(finder.GetClosedGeneration(), 4);
     // The state after 2^31 - 2 searches: the next one brings the closed generation to 0.
     finder.SetGenerations(-3, -2);
+    // A shorter search: the cells beyond its end keep the first search's marks.
     Path last;
-    ASSERT_TRUE(finder.Search(level.Get(), grid->GetNode(0, 0), grid->GetNode(9, 9), last, 1));
+    ASSERT_TRUE(finder.Search(level.Get(), grid->GetNode(0, 0), grid->GetNode(3, 0), last, 1));
     EXPECT_EQ(finder.GetOpenGeneration(), 1);
     EXPECT_EQ(finder.GetClosedGeneration(), 2);
     // Back at generation 2, stale marks would close cells this search never saw.
     Path again;
-    ASSERT_TRUE(finder.Search(level.Get(), grid->GetNode(0, 0), grid->GetNode(9, 9), again, 1));
-    EXPECT_EQ(again.Count(), 19);
-    EXPECT_EQ(RouteCost(grid, again, kPenalty), CheapestCost(grid, grid->GetNode(0, 0), grid->GetNode(9, 9), 1, kPenalty));
+    ASSERT_TRUE(finder.Search(level.Get(), grid->GetNode(0, 0), grid->GetNode(9, 0), again, 1));
+    EXPECT_EQ(again.Count(), 10);
 }
 
 }  // namespace

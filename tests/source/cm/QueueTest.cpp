@@ -75,6 +75,12 @@ TEST_F(QueueTest, ANewcomerGetsThePlaceTheOptionsChoose) {
     EXPECT_EQ(Where(even->FindFreePosition()), std::make_pair(0, 1));
     even->SetOnlyEnterAtBack(true);
     EXPECT_EQ(Where(even->FindFreePosition()), std::make_pair(1, 2));
+    // A full tie keeps the earlier line.
+    auto tied = MakeQueue({3, 3});
+    tied->SetRearrange(true);
+    Put(*tied, 0, 0);
+    Put(*tied, 1, 0);
+    EXPECT_EQ(Where(tied->FindFreePosition()), std::make_pair(0, 1));
 
     auto single = MakeQueue({3});
     Put(*single, 0, 0);
