@@ -12,8 +12,6 @@
 
 namespace {
 
-// Neighbour offsets in list order: up, down, left, right.
-constexpr int kNeighbourOffsets[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 constexpr int kRotationRange = 9999;
 
 }  // namespace
@@ -22,12 +20,12 @@ PathFinderAStar::PathFinderAStar(int turnPenalty) : m_TurnPenalty(turnPenalty) {
 
 PathFinderAStar::~PathFinderAStar() = default;
 
-uint32_t PathFinderAStar::Estimate(const GridNode* from, const GridNode* to) const {
-    const int dx = std::abs(to->GetX() - from->GetX());
-    const int dy = std::abs(to->GetY() - from->GetY());
-    if (dx == 0) return static_cast<uint32_t>(dy);
-    if (dy == 0) return static_cast<uint32_t>(dx);
-    return static_cast<uint32_t>(dx) + static_cast<uint32_t>(dy) + static_cast<uint32_t>(m_TurnPenalty);
+uint32_t PathFinderAStar::Estimate(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) const {
+    const uint32_t dx = static_cast<uint32_t>(std::abs(toX - fromX));
+    const uint32_t dy = static_cast<uint32_t>(std::abs(toY - fromY));
+    if (dx == 0) return dy;
+    if (dy == 0) return dx;
+    return dx + dy + static_cast<uint32_t>(m_TurnPenalty);
 }
 
 bool PathFinderAStar::IsForbidden(const GridNode* node, int mask) const {
@@ -36,15 +34,8 @@ bool PathFinderAStar::IsForbidden(const GridNode* node, int mask) const {
 }
 
 void PathFinderAStar::MakeArrays(int32_t count) {
-    const size_t n = static_cast<size_t>(count);
-    m_Cost.assign(n, 0);
-    m_Estimate.assign(n, 0);
-    m_Total.assign(n, 0);
-    m_Parent.assign(n, -1);
-    m_HeapPos.assign(n, 0);
-    m_OpenMark.assign(n, 0);
-    m_ClosedMark.assign(n, 0);
-    m_Heap.assign(n + 1, 0);
+    m_Cells.assign(static_cast<size_t>(count), Cell());
+    m_Heap.assign(static_cast<size_t>(count) + 1, 0);
     m_HeapSize = 0;
     m_OpenGeneration = 1;
     m_ClosedGeneration = 2;
@@ -59,72 +50,75 @@ void PathFinderAStar::NextGenerations() {
     if (m_OpenGeneration == 0 || m_ClosedGeneration == 0) {
         m_OpenGeneration = 1;
         m_ClosedGeneration = 2;
-        std::fill(m_OpenMark.begin(), m_OpenMark.end(), 0);
-        std::fill(m_ClosedMark.begin(), m_ClosedMark.end(), 0);
+        for (Cell& cell : m_Cells) {
+            cell.openMark = 0;
+            cell.closedMark = 0;
+        }
     }
 }
 
 void PathFinderAStar::Place(uint32_t position, int32_t cell) {
     m_Heap[position] = cell;
-    m_HeapPos[static_cast<size_t>(cell)] = position;
+    m_Cells[static_cast<size_t>(cell)].heapPos = position;
 }
 
 void PathFinderAStar::Push(int32_t cell) {
     ++m_HeapSize;
     Place(m_HeapSize, cell);
-    m_OpenMark[static_cast<size_t>(cell)] = m_OpenGeneration;
+    m_Cells[static_cast<size_t>(cell)].openMark = m_OpenGeneration;
     Rise(m_HeapSize);
 }
 
 // A new or improved cell rises above cells of equal total.
 void PathFinderAStar::Rise(uint32_t position) {
+    const int32_t cell = m_Heap[position];
+    const uint32_t total = m_Cells[static_cast<size_t>(cell)].total;
     while (position > 1) {
         const uint32_t parent = position / 2;
-        const int32_t cell = m_Heap[position];
         const int32_t above = m_Heap[parent];
-        if (m_Total[static_cast<size_t>(cell)] > m_Total[static_cast<size_t>(above)]) break;
-        Place(parent, cell);
+        if (total > m_Cells[static_cast<size_t>(above)].total) break;
         Place(position, above);
         position = parent;
     }
+    Place(position, cell);
 }
 
 void PathFinderAStar::Sink(uint32_t position) {
+    const int32_t cell = m_Heap[position];
+    const uint32_t own = m_Cells[static_cast<size_t>(cell)].total;
     for (;;) {
         const uint32_t left = position * 2;
         const uint32_t right = left + 1;
-        if (left > m_HeapSize) return;
-        const int32_t cell = m_Heap[position];
-        const uint32_t own = m_Total[static_cast<size_t>(cell)];
-        const uint32_t leftTotal = m_Total[static_cast<size_t>(m_Heap[left])];
+        if (left > m_HeapSize) break;
+        const uint32_t leftTotal = m_Cells[static_cast<size_t>(m_Heap[left])].total;
         uint32_t choice;
         if (right <= m_HeapSize) {
             const uint32_t smaller = own < leftTotal ? position : left;
             const uint32_t smallerTotal = own < leftTotal ? own : leftTotal;
-            choice = smallerTotal < m_Total[static_cast<size_t>(m_Heap[right])] ? smaller : right;
+            choice = smallerTotal < m_Cells[static_cast<size_t>(m_Heap[right])].total ? smaller : right;
         } else {
             choice = leftTotal <= own ? left : position;
         }
-        if (choice == position) return;
-        const int32_t below = m_Heap[choice];
-        Place(choice, cell);
-        Place(position, below);
+        if (choice == position) break;
+        Place(position, m_Heap[choice]);
         position = choice;
     }
+    Place(position, cell);
 }
 
 int32_t PathFinderAStar::Pop() {
     const int32_t top = m_Heap[1];
-    Place(1, m_Heap[m_HeapSize]);
+    m_Heap[1] = m_Heap[m_HeapSize];
     --m_HeapSize;
     if (m_HeapSize > 0) Sink(1);
     return top;
 }
 
 void PathFinderAStar::WriteRoute(Path& path) const {
-    const int estimated = static_cast<int>(std::min<uint32_t>(Estimate(m_Start, m_End), 1u << 20));
+    const uint32_t estimate = Estimate(m_Start->GetX(), m_Start->GetY(), m_End->GetX(), m_End->GetY());
+    const int estimated = static_cast<int>(std::min<uint32_t>(estimate, 1u << 20));
     if (path.Capacity() < estimated) path.Reserve(estimated);
-    for (int32_t cell = m_End->GetIndex(); cell >= 0; cell = m_Parent[static_cast<size_t>(cell)])
+    for (int32_t cell = m_End->GetIndex(); cell >= 0; cell = m_Cells[static_cast<size_t>(cell)].parent)
         path.Insert(path.begin(), m_Grid->GetCellCentre(m_Grid->GetNodeByIndex(cell)));
 }
 
@@ -132,7 +126,7 @@ bool PathFinderAStar::Search(Level* level, GridNode* start, GridNode* end, Path&
     // The start cell is never tested: a walker may always leave where it stands.
     if (!level || !start || !end || start == end || IsForbidden(end, mask)) return false;
     Grid* grid = level->GetGrid();
-    if (!grid) return false;
+    if (!grid || grid->GetCount() <= 0) return false;
     m_Level = level;
     m_Start = start;
     m_End = end;
@@ -143,56 +137,62 @@ bool PathFinderAStar::Search(Level* level, GridNode* start, GridNode* end, Path&
     const uint32_t rotation =
         static_cast<uint32_t>(KX::IntModulo(static_cast<int>(KX::Random::Get().NextBits(32)), kRotationRange));
 
+    const int32_t width = grid->GetGridWidth();
+    const int32_t height = grid->GetGridHeight();
+    const int32_t endX = end->GetX();
+    const int32_t endY = end->GetY();
+    GridNode* const nodes = grid->GetNodeByIndex(0);
     const int32_t startIndex = start->GetIndex();
     const int32_t endIndex = end->GetIndex();
-    const size_t s = static_cast<size_t>(startIndex);
-    m_Cost[s] = 0;
-    m_Estimate[s] = Estimate(start, end);
-    m_Total[s] = m_Estimate[s];
-    m_Parent[s] = -1;
+    Cell& first = m_Cells[static_cast<size_t>(startIndex)];
+    first.cost = 0;
+    first.estimate = Estimate(start->GetX(), start->GetY(), endX, endY);
+    first.total = first.estimate;
+    first.parent = -1;
     m_HeapSize = 0;
     Push(startIndex);
 
     bool found = false;
     while (m_HeapSize > 0) {
         const int32_t c = Pop();
-        const size_t ci = static_cast<size_t>(c);
-        m_OpenMark[ci] = 0;
+        Cell& current = m_Cells[static_cast<size_t>(c)];
+        current.openMark = 0;
         if (c == endIndex) {
             WriteRoute(path);
             found = true;
             break;
         }
-        m_ClosedMark[ci] = m_ClosedGeneration;
-        GridNode* node = grid->GetNodeByIndex(c);
-        const int32_t incoming = m_Parent[ci] < 0 ? 0 : c - m_Parent[ci];
-        const bool forbidsTurns = c != startIndex && (node->GetFlags() & CellFlag::NoTurn) != 0;
+        current.closedMark = m_ClosedGeneration;
+        const int32_t x = c % width;
+        const int32_t y = c / width;
+        const int32_t incoming = current.parent < 0 ? 0 : c - current.parent;
+        const bool forbidsTurns = c != startIndex && (nodes[c].GetFlags() & CellFlag::NoTurn) != 0;
 
-        GridNode* neighbours[4];
-        for (int i = 0; i < 4; ++i) neighbours[i] = node->GetNeighbour(kNeighbourOffsets[i][0], kNeighbourOffsets[i][1]);
+        // In list order: up, down, left, right; -1 where the grid ends.
+        const int32_t neighbours[4] = {y > 0 ? c - width : -1, y + 1 < height ? c + width : -1,
+                                       x > 0 ? c - 1 : -1, x + 1 < width ? c + 1 : -1};
         for (uint32_t t = 0; t < 4; ++t) {
-            GridNode* v = neighbours[(t + rotation) % 4];
-            if (!v || IsForbidden(v, mask)) continue;
-            const int32_t vIndex = v->GetIndex();
-            const size_t vi = static_cast<size_t>(vIndex);
-            if (m_ClosedMark[vi] == m_ClosedGeneration) continue;
-            const bool straight = vIndex - c == incoming;
+            const int32_t v = neighbours[(t + rotation) % 4];
+            if (v < 0 || IsForbidden(&nodes[v], mask)) continue;
+            Cell& next = m_Cells[static_cast<size_t>(v)];
+            if (next.closedMark == m_ClosedGeneration) continue;
+            const bool straight = v - c == incoming;
             if (!straight && forbidsTurns) continue;
-            const uint32_t cost = m_Cost[ci] + 1u + (straight ? 0u : static_cast<uint32_t>(m_TurnPenalty));
-            if (m_OpenMark[vi] == m_OpenGeneration) {
-                if (cost < m_Cost[vi]) m_Cost[vi] = cost;
+            const uint32_t cost = current.cost + 1u + (straight ? 0u : static_cast<uint32_t>(m_TurnPenalty));
+            if (next.openMark == m_OpenGeneration) {
+                if (cost < next.cost) next.cost = cost;
                 // A route of equal cost found later takes over the cell.
-                if (cost <= m_Cost[vi]) {
-                    m_Total[vi] = m_Estimate[vi] + m_Cost[vi];
-                    m_Parent[vi] = c;
-                    Rise(m_HeapPos[vi]);
+                if (cost <= next.cost) {
+                    next.total = next.estimate + next.cost;
+                    next.parent = c;
+                    Rise(next.heapPos);
                 }
             } else {
-                m_Cost[vi] = cost;
-                m_Estimate[vi] = Estimate(v, end);
-                m_Total[vi] = m_Estimate[vi] + cost;
-                m_Parent[vi] = c;
-                Push(vIndex);
+                next.cost = cost;
+                next.estimate = Estimate(v % width, v / width, endX, endY);
+                next.total = next.estimate + cost;
+                next.parent = c;
+                Push(v);
             }
         }
     }

@@ -27,7 +27,7 @@ public:
     }
 
 private:
-    uint32_t Estimate(const GridNode* from, const GridNode* to) const;
+    uint32_t Estimate(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) const;
     bool IsForbidden(const GridNode* node, int mask) const;
     void MakeArrays(int32_t count);
     void NextGenerations();
@@ -38,16 +38,22 @@ private:
     void Place(uint32_t position, int32_t cell);
     void WriteRoute(Path& path) const;
 
-    std::vector<uint32_t> m_Cost;
-    std::vector<uint32_t> m_Estimate;
-    std::vector<uint32_t> m_Total;
-    std::vector<int32_t> m_Parent;
-    std::vector<int32_t> m_Heap;
-    std::vector<uint32_t> m_HeapPos;
+    // What the search knows of one cell, kept together so that a cell's
+    // visit touches one place in memory.
+    struct Cell {
+        uint32_t cost = 0;       // from the start, as found so far
+        uint32_t estimate = 0;   // to the end
+        uint32_t total = 0;      // cost + estimate: the heap's key
+        int32_t parent = -1;     // the cell it was reached from; -1 for the start
+        uint32_t heapPos = 0;    // its position in the heap
+        int32_t openMark = 0;    // the open generation while it is in the heap
+        int32_t closedMark = 0;  // the closed generation once it was expanded
+    };
+
+    std::vector<Cell> m_Cells;
+    std::vector<int32_t> m_Heap;  // positions 1 .. size; position 0 holds nothing
     uint32_t m_HeapSize = 0;
-    std::vector<int32_t> m_OpenMark;
     int32_t m_OpenGeneration = 1;
-    std::vector<int32_t> m_ClosedMark;
     int32_t m_ClosedGeneration = 2;
     int32_t m_Capacity = 0;
     int32_t m_TurnPenalty;
