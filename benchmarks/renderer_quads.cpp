@@ -4,16 +4,23 @@
 // drawing context into RendererOpenGLES2 and presented. Run it under a virtual
 // display (xvfb-run -a -s "-screen 0 1280x1024x24"); with llvmpipe this is
 // the software rasteriser's speed on this machine.
+//
+// A busy frame: 20,000 untextured 4 x 4 squares, each of its own colour on a
+// grid, with the default "vertices" of 40,000, so that the buffers fill and
+// start again several times a frame; its CPU time, draw calls per frame and
+// how many squares show are recorded.
 
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Lockable.h"
+#include "engine/graphics/DrawCommand.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ImageData.h"
 #include "engine/graphics/ImageFrame.h"
@@ -115,5 +122,71 @@ void BM_RendererQuads(benchmark::State& state) {
     state.counters["quads"] = double(state.range(0));
 }
 BENCHMARK(BM_RendererQuads)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The window's renderer, counting its draw calls.
+class CountingRenderer : public WindowRenderer {
+public:
+    using WindowRenderer::WindowRenderer;
+    void DrawCommand(const KX::DrawCommand& command) override {
+        ++drawCalls;
+        WindowRenderer::DrawCommand(command);
+    }
+    int drawCalls = 0;
+};
+
+void BM_RendererBusyFrame(benchmark::State& state) {
+    constexpr int kSquares = 20000;
+    constexpr int kColumns = 200;
+    GLWindow window{kColumns * 5, kSquares / kColumns * 5, true};
+    if (!window.IsOpen()) {
+        state.SkipWithError("no OpenGL window (run under xvfb-run)");
+        return;
+    }
+    window.SetSwapInterval(0);
+    CountingRenderer renderer(window);
+    renderer.SetPixelMetrics(window.GetWidth(), window.GetHeight());
+    renderer.Initialize();
+    renderer.Reset();
+    std::vector<Sprite> squares(kSquares);
+    for (int i = 0; i < kSquares; ++i) {
+        Sprite& s = squares[size_t(i)];
+        s.SetDrawKind(eDrawColor);
+        s.SetColor(Color(1.0f, float(i % 256) / 255.0f, float(i / 256) / 255.0f, 0.5f));
+        s.SetClipRect(Rectf(0, 0, 4, 4));
+        s.x = float(i % kColumns) * 5.0f;
+        s.y = float(i / kColumns) * 5.0f;
+    }
+    const auto frame = [&](bool present) {
+        Graphics& g = *renderer.GetBackBufferGraphics();
+        g.Begin();
+        for (Sprite& s : squares) {
+            g.CopySettings(s);
+            g.Draw();
+        }
+        if (g.End() && present) renderer.EndFrame();
+    };
+    frame(true);
+    glFinish();
+    renderer.drawCalls = 0;
+    for (auto _ : state) frame(true);
+    glFinish();
+    const double callsPerFrame = double(renderer.drawCalls) / double(std::max<int64_t>(1, state.iterations()));
+    // Every square must show: its middle pixel carries its colour.
+    frame(false);
+    std::shared_ptr<ImageData> shot = renderer.Screenshot();
+    int shown = 0;
+    if (shot->Lock(Lockable::kRead)) {
+        for (int i = 0; i < kSquares; ++i) {
+            const uint8_t* p = shot->GetPixels() + size_t((i / kColumns) * 5 + 2) * shot->GetStride() +
+                               size_t((i % kColumns) * 5 + 2) * 4;
+            shown += p[0] == i % 256 && p[1] == i / 256 && p[2] >= 127 && p[2] <= 129;
+        }
+        shot->Unlock();
+    }
+    state.counters["squares_shown"] = shown;
+    state.counters["draw_calls_per_frame"] = callsPerFrame;
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RendererBusyFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

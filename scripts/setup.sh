@@ -14,6 +14,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils
   # content tools: fonts, vector pictures, synthesized sounds
   fonts-dejavu-core librsvg2-bin sox vorbis-tools python3
+  # the Unicode Character Database the lower-case table is generated from
+  unicode-data
 )
 
 missing=()

@@ -2,9 +2,13 @@
 // found beside the program (or in the current folder) and lives until the
 // process ends; it is never deleted.
 
+#include "engine/framework/ProgramIcon.h"
 #include "source/game/MazApp.h"
+#include "source/icon/MazIcon.h"
 
 int main() {
+    // The icon is in place before the first window opens.
+    KX::SetProgramIcon(MazIconFiles());
     SetApp(nullptr);
     auto* application = new MazApp(KX::utf8string("script/Application.lua"));
     SetApp(application);

@@ -12,6 +12,7 @@
 #include "engine/framework/GameWindowAbstract.h"
 #include "engine/framework/InputHandler.h"
 #include "engine/framework/MessageTypes.h"
+#include "engine/framework/SceneManager.h"
 #include "engine/framework/StringPairMessage.h"
 #include "engine/framework/TaskManagerTimed.h"
 #include "engine/framework/TaskPurge.h"
@@ -65,10 +66,8 @@ Application::Application(const utf8string& mainScriptName) : m_MainScriptName(ma
 
 Application::~Application() {
     Application::Shutdown();
-#if KX_APP_HAS_SCENE_MANAGER
     if (m_SceneManager)
         m_SceneManager->HideActiveScene();
-#endif
     m_InstanceLock.reset();
     SetSoundServices(SoundServices());
     SetWidgetServices(WidgetServices());
@@ -164,12 +163,10 @@ void Application::StartTasks() {
         if (m_TaskManager && task)
             m_TaskManager->AddTask(task);
     };
-#if KX_APP_HAS_SCENE_MANAGER
     if (m_SceneManager) {
         addTask(m_SceneManager);
         AddListener(m_SceneManager.get());
     }
-#endif
     if (m_InputHandler) {
         addTask(m_InputHandler);
         AddListener(m_InputHandler.get());
@@ -230,10 +227,8 @@ void Application::Shutdown() {
 }
 
 void Application::TearDown() {
-#if KX_APP_HAS_SCENE_MANAGER
     if (m_SceneManager)
         m_SceneManager->HideActiveScene();
-#endif
 }
 
 void Application::SetLanguage(const utf8string& language, bool save) {

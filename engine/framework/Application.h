@@ -224,6 +224,9 @@ private:
     // Runs a configuration script chosen by memory size, then mounts the
     // archive list it defines.
     bool RunArchiveConfiguration(const LuaVar& entry);
+    // Mounts the folder of the branding script's second place when the
+    // script is there.
+    bool MountBrandingFallback();
     // The factories that need an object the commands make (ApplicationRegistration.cpp).
     void RegisterTreeFactories();
     void RegisterSceneFactories();

@@ -5,8 +5,6 @@
 
 #include "engine/framework/Application.h"
 
-#include <type_traits>
-
 #include "engine/core/Language.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberFormat.h"
@@ -16,6 +14,7 @@
 #include "engine/framework/GameTree.h"
 #include "engine/framework/GameWindowAbstract.h"
 #include "engine/framework/InputHandler.h"
+#include "engine/framework/SceneManager.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/io/DataManager.h"
 #include "engine/io/FileSystem.h"
@@ -41,21 +40,6 @@ void WriteCommandLog(LogFlags flags, const utf8string& text) {
         log->SetLocation(__FILE__, "KX::Application::ParseCommand", __LINE__);
         log->Write(flags, "%s", text.c_str());
     }
-}
-
-// The scene manager over the tree root, the global animation tree, the Lua
-// state, the data manager and the object factory, in whichever form its
-// constructor takes them; empty when it takes none of these.
-template <class M>
-std::shared_ptr<M> MakeSceneManager(GameNode* root, const std::shared_ptr<AnimTree>& tree, LuaState* state,
-                                    DataManager* data, ObjectFactory* factory) {
-    if constexpr (std::is_constructible_v<M, GameNode*, std::shared_ptr<AnimTree>, LuaState*, DataManager*,
-                                          ObjectFactory*>)
-        return std::make_shared<M>(root, tree, state, data, factory);
-    else if constexpr (std::is_constructible_v<M, GameNode*, AnimTree*, LuaState*, DataManager*, ObjectFactory*>)
-        return std::make_shared<M>(root, tree.get(), state, data, factory);
-    else
-        return nullptr;
 }
 
 bool IsEditorBuild() { return Application::IsEditorFolder(GetApplicationDirectory()); }
@@ -227,12 +211,10 @@ void Application::CommandPlayerManager(const LuaVar& entry) { CreatePlayerManage
 
 void Application::CommandActivateScene(const LuaVar& entry) {
     const utf8string scene = entry.Get("scene").ToString();
-#if KX_APP_HAS_SCENE_MANAGER
     if (m_SceneManager) {
         m_SceneManager->GotoScene(scene, 0, 0);
         return;
     }
-#endif
     KX_LOG_WARNING("activateScene: there is no scene manager; scene \"%s\" is not shown.", scene.c_str());
 }
 
@@ -372,17 +354,9 @@ void Application::CommandResourceManager(const LuaVar& entry) {
 }
 
 void Application::CommandSceneManager(const LuaVar&) {
-#if KX_APP_HAS_SCENE_MANAGER
-    m_SceneManager = MakeSceneManager<SceneManager>(m_TreeRoot.Get(), m_AnimTree, m_LuaState.get(),
-                                                    m_DataManager.get(), m_ObjectFactory.get());
-    if (!m_SceneManager) {
-        KX_LOG_WARNING("SceneManager: the scene manager cannot be made here yet; the run goes on without it.");
-        return;
-    }
+    m_SceneManager = std::make_shared<SceneManager>(m_TreeRoot.Get(), m_AnimTree, m_LuaState.get(), m_DataManager.get(),
+                                                    m_ObjectFactory.get());
     RegisterSceneFactories();
-#else
-    KX_LOG_WARNING("SceneManager: scenes are not part of this build yet; the run goes on without them.");
-#endif
 }
 
 void Application::CommandEnterprise(const LuaVar&) { GetLuaGlobal("doEnterprise") = true; }

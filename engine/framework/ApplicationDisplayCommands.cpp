@@ -150,6 +150,11 @@ void Application::CommandRenderer(const LuaVar& entry) {
         m_Running = false;
         return;
     }
+    // The programs and buffers are built now that the window's context and
+    // the renderer exist, so the first frame draws whatever comes next in
+    // the script; the resource command resets them again later.
+    if (m_GameWindow)
+        renderer->ResetRenderState();
     RegisterRendererFactories();
     UpdateServices();
 }

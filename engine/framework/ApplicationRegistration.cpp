@@ -12,6 +12,7 @@
 #include "engine/framework/ApplicationAvailability.h"
 #include "engine/framework/GameNode.h"
 #include "engine/framework/GameTree.h"
+#include "engine/framework/Scene.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/io/ResourceFont.h"
 #include "engine/io/ResourceImage.h"
@@ -27,33 +28,30 @@
 #include "engine/modifiers/ModifierFraction.h"
 #include "engine/modifiers/ModifierFrame.h"
 #include "engine/modifiers/ModifierGroup.h"
+#include "engine/particles/ParticleEffect.h"
 #include "engine/script/LuaState.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/SoundNode.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Dialog.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Layer.h"
 #include "engine/widgets/Sprite.h"
 
 namespace KX {
 
 namespace {
 
-// Registers a factory made with the arguments, as a node or a shared factory
-// by its kind. A factory that cannot be made from them is left out, so a
-// class whose factory takes something else never stops the others.
+// Holds a factory made with the arguments in a shared pointer and registers
+// it under the name by its kind: shared factories for classes owned by
+// shared pointers, node factories for the tree's reference-counted nodes.
 template <class F, class... A>
-bool RegisterFactoryOf(ObjectFactory& objects, const char* name, A&&... arguments) {
-    if constexpr (std::is_constructible_v<F, A...>) {
-        auto factory = std::make_shared<F>(std::forward<A>(arguments)...);
-        if constexpr (std::is_base_of_v<SharedFactory, F>)
-            objects.RegisterSharedFactory(name, std::move(factory));
-        else
-            objects.RegisterFactory(name, std::move(factory));
-        return true;
-    } else {
-        (void)objects;
-        (void)name;
-        ((void)arguments, ...);
-        return false;
-    }
+void RegisterFactoryOf(ObjectFactory& objects, const char* name, A&&... arguments) {
+    auto factory = std::make_shared<F>(std::forward<A>(arguments)...);
+    if constexpr (std::is_base_of_v<SharedFactory, F>)
+        objects.RegisterSharedFactory(name, std::move(factory));
+    else
+        objects.RegisterFactory(name, std::move(factory));
 }
 
 using RowFunction = void (*)(ObjectFactory& objects, LuaState* state, const char* name);
@@ -86,39 +84,23 @@ const RegistrationRow kEngineClasses[] = {
     {"ModifierFrame", &Plain<ModifierFrame::ModifierFrameFactory>},
     {"ModifierDelay", &Plain<ModifierDelay::ModifierDelayFactory>},
     {"ModifierNumberSpinner", &Plain<ModifierFraction::ModifierFractionFactory>},
-#if KX_APP_HAS_LAYER
     {"Layer", &Plain<Layer::LayerFactory>},
-#else
-    {"Layer", nullptr},
-#endif
     {"GameNode", &Plain<GameNode::GameNodeFactory>},
     {"SoundNode", &Plain<SoundNode::SoundNodeFactory>},
     {"Sprite", &Plain<Sprite::SpriteFactory>},
-#if KX_APP_HAS_BUTTON
     {"Button", &Plain<Button::ButtonFactory>},
-#else
-    {"Button", nullptr},
-#endif
 #if KX_APP_HAS_BUTTON_URL
     {"ButtonURL", &Plain<ButtonURL::ButtonURLFactory>},
 #else
     {"ButtonURL", nullptr},
 #endif
-#if KX_APP_HAS_LABEL
     {"Label", &Plain<Label::LabelFactory>},
-#else
-    {"Label", nullptr},
-#endif
 #if KX_APP_HAS_INPUT_LABEL
     {"InputLabel", &Plain<InputLabel::InputLabelFactory>},
 #else
     {"InputLabel", nullptr},
 #endif
-#if KX_APP_HAS_PARTICLE_EFFECT
     {"ParticleEffect", &Plain<ParticleEffect::ParticleEffectFactory>},
-#else
-    {"ParticleEffect", nullptr},
-#endif
 #if KX_APP_HAS_SCROLL_PANEL
     {"ScrollPanel", &Plain<ScrollPanel::ScrollPanelFactory>},
 #else
@@ -161,25 +143,17 @@ void Application::RegisterTreeFactories() {
 #if KX_APP_HAS_TOOLTIP
     if (!m_ObjectFactory)
         return;
-    GameNode* root = m_TreeRoot.Get();
     // New tooltips are attached to the tree root, held weakly.
-    if (!RegisterFactoryOf<Tooltip::TooltipFactory>(*m_ObjectFactory, "Tooltip", WeakPtr<GameNode>(root)))
-        RegisterFactoryOf<Tooltip::TooltipFactory>(*m_ObjectFactory, "Tooltip", root);
+    RegisterFactoryOf<Tooltip::TooltipFactory>(*m_ObjectFactory, "Tooltip", WeakPtr<GameNode>(m_TreeRoot.Get()));
 #endif
 }
 
 void Application::RegisterSceneFactories() {
     if (!m_ObjectFactory)
         return;
-#if KX_APP_HAS_DIALOG
     RegisterFactoryOf<Dialog::DialogFactory>(*m_ObjectFactory, "Dialog");
-#endif
-#if KX_APP_HAS_SCENE && KX_APP_HAS_SCENE_MANAGER
     RegisterFactoryOf<Scene::SceneFactory>(*m_ObjectFactory, "Scene", m_SceneManager.get());
-#endif
-#if KX_APP_HAS_LAYER
     RegisterFactoryOf<Layer::LayerFactory>(*m_ObjectFactory, "Layer");
-#endif
 }
 
 void Application::RegisterRendererFactories() {

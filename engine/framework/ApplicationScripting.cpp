@@ -6,8 +6,9 @@
 #include "engine/framework/Application.h"
 
 #include "engine/core/ObjectFactory.h"
-#include "engine/framework/ApplicationAvailability.h"
 #include "engine/framework/GameWindowAbstract.h"
+#include "engine/framework/Scene.h"
+#include "engine/framework/SceneManager.h"
 #include "engine/framework/StringPairMessage.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/PlayerManager.h"
@@ -32,6 +33,18 @@ utf8string FileNameOnlyWithoutExtension(const utf8string& path) { return GetFile
 LuaTableRef Application::GetLuaGlobal(const utf8string& name) {
     LuaState* state = m_LuaState.get();
     return LuaTableRef(state ? state->GetGlobals() : LuaVar(), LuaVar::FromString(state, name));
+}
+
+// The branding may also sit two folders up, beside the program's folders.
+// Content names never leave the content folder, so that folder is mounted
+// (behind everything mounted later) rather than named with "..".
+bool Application::MountBrandingFallback() {
+    const std::string fallback = NormalizePath(kBrandingScriptFallback).Bytes();
+    const std::string script = NormalizePath(kBrandingScript).Bytes();
+    if (!IsFile(utf8string(fallback)) || fallback.size() <= script.size())
+        return false;
+    const utf8string folder(fallback.substr(0, fallback.size() - script.size() - 1));
+    return AddArchive("branding", folder, utf8string(), false) && FileExists(utf8string(script));
 }
 
 void Application::InitScripting() {
@@ -62,13 +75,10 @@ void Application::InitScripting() {
     // The branding decides the save folder and the distribution switches
     // before any content is read, so it is looked for before anything is
     // mounted.
-    utf8string branding = NormalizePath(kBrandingScript);
-    if (!FileExists(branding)) {
-        branding = NormalizePath(kBrandingScriptFallback);
-        if (!FileExists(branding)) {
-            m_Running = false;
-            return;
-        }
+    const utf8string branding = NormalizePath(kBrandingScript);
+    if (!FileExists(branding) && !MountBrandingFallback()) {
+        m_Running = false;
+        return;
     }
     state->DoFile(branding, 0.1f);
     // Only a boolean true asks for the store client, which this platform does
@@ -93,7 +103,6 @@ void Application::InitScripting() {
 void Application::HandleCommand(const StringPairMessage& command) {
     if (!m_SceneManager)
         return;
-#if KX_APP_HAS_SCENE_MANAGER && KX_APP_HAS_SCENE && KX_APP_HAS_DIALOG
     const utf8string dialogName = command.Get("dialog");
     if (!dialogName.IsEmpty()) {
         auto scene = m_SceneManager->GetActiveScene();
@@ -105,7 +114,6 @@ void Application::HandleCommand(const StringPairMessage& command) {
             }
         }
     }
-#endif
     if (command.Get("action") == "quit")
         m_Running = false;
 }

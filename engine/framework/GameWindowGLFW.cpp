@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <numeric>
 #include <string>
+#include <vector>
 
 #include "engine/core/LocalizedText.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@
 #include "engine/framework/MessageSender.h"
 #include "engine/framework/MessageTypes.h"
 #include "engine/framework/MouseMessageData.h"
+#include "engine/framework/ProgramIcon.h"
 #include "engine/framework/ScrollMessageData.h"
 #include "engine/framework/TemplateMessageData.h"
 #include "engine/platform/MessageBox.h"
@@ -216,8 +218,18 @@ void GameWindowGLFW::CreateWindowContext() {
         glfwSetWindowAspectRatio(m_window, numerator, denominator);
 
     InstallCallbacks();
-    // The window icon would come from a content image; there is none yet.
+    ShowProgramIcon();
     CreateStandardCursors();
+}
+
+void GameWindowGLFW::ShowProgramIcon() {
+    const std::vector<ProgramIconPicture>& pictures = GetProgramIcon();
+    if (pictures.empty())
+        return;
+    std::vector<GLFWimage> images;
+    for (const ProgramIconPicture& picture : pictures)
+        images.push_back(GLFWimage{picture.width, picture.height, const_cast<unsigned char*>(picture.rgba.data())});
+    glfwSetWindowIcon(m_window, int(images.size()), images.data());
 }
 
 bool GameWindowGLFW::ComputeAspectRatioLock(int width, int height, int& numerator, int& denominator) {

@@ -124,6 +124,8 @@ private:
     void ApplyWindowHints();
     void CreateWindowContext();
     void InstallCallbacks();
+    // The program's icon, when it has one, on the current native window.
+    void ShowProgramIcon();
     void CreateStandardCursors();
     void ReadFramebufferSize();
     void FitUnitSizeToWindow();

@@ -39,6 +39,12 @@ FontLayer::FontLayer(int radius, float size) : m_Radius(radius), m_Size(size) {}
 
 FontLayer::~FontLayer() = default;
 
+std::shared_ptr<ImageFrame> FontLayer::GetPageHolder(const ImageFrame* page) const {
+    for (const std::shared_ptr<ImageFrame>& held : m_Pages)
+        if (held.get() == page) return held;
+    return nullptr;
+}
+
 int FontLayer::GetPageSide() const { return int(2.0f * m_Size + 2.0f); }
 
 std::shared_ptr<ImageFrame> FontLayer::AddPage() {

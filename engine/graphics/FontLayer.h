@@ -67,6 +67,8 @@ public:
 
     const PlacedGlyph* FindGlyph(uint32_t code) const;
     const KXVector<std::shared_ptr<ImageFrame>>& GetPages() const { return m_Pages; }
+    // The layer's own hold on one of its pages; empty for any other frame.
+    std::shared_ptr<ImageFrame> GetPageHolder(const ImageFrame* page) const;
     int GetRadius() const { return m_Radius; }
     float GetSize() const { return m_Size; }
     int GetCursorX() const { return m_CursorX; }

@@ -83,7 +83,7 @@ void Font::LayoutText(TextGlyphs& glyphs, const KXVector<TextLine>& lines, bool 
                     slot.quad->SetRectangle(
                         Rectf(penX + placed->offsetX, penY + placed->offsetY, placed->width, placed->height));
                     MapCell(*slot.quad, *placed->page, *placed);
-                    slot.page = placed->page;
+                    slot.page = m_Layers[i]->GetPageHolder(placed->page);
                     GrowBounds(glyphs, empty, slot.quad->GetBounds());
                 }
                 ++n;
@@ -122,7 +122,7 @@ void Font::DrawText(Graphics& graphics, const TextGlyphs& glyphs, const KXVector
         for (const std::shared_ptr<ImageFrame>& page : m_Layers[i]->GetPages()) {
             graphics.SetImageFrame(page);
             for (const TextGlyph& slot : slots) {
-                if (slot.page != page.get() || !slot.quad) continue;
+                if (slot.page != page || !slot.quad) continue;
                 graphics.ShareClipQuad(slot.quad);
                 graphics.Draw();
             }

@@ -260,6 +260,7 @@ bool Graphics::Begin()
         }
     }
     m_commandCount = 0;
+    m_drawnThisPass = false;
     active.PushBack(this);
 
     const WindowMetrics window = m_renderer->GetWindowMetrics();
@@ -290,11 +291,35 @@ bool Graphics::End()
         return true;
     m_renderer->CloseVertexBuffer();
     m_renderer->CloseIndexBuffer();
-    bool result = true;
-    bool discard = false;
+    const bool result = DrawRecorded();
+    const bool discard = !result;
+
+    KXVector<Graphics*>& active = ActiveContexts();
+    for (int i = active.Count() - 1; i >= 0; --i) {
+        if (active[i] == this) {
+            active.Erase(active.begin() + i);
+            break;
+        }
+    }
+    if (!active.IsEmpty()) {
+        m_renderer->OpenVertexBuffer(discard);
+        m_renderer->OpenIndexBuffer(discard);
+    } else {
+        m_renderer->SetActiveTarget(m_renderer->GetMainTarget());
+    }
+    m_drawnThisPass = false;
+    return result;
+}
+
+bool Graphics::DrawRecorded()
+{
+    bool unbound = true;
     if (m_commandCount > 0 && m_target && m_target->CanDraw()) {
         m_renderer->SetActiveTarget(m_target);
+        // A pass that already drew part of its commands goes on over what it drew.
+        m_renderer->SetContinuingPass(m_drawnThisPass);
         m_renderer->SetupViewport();
+        m_renderer->SetContinuingPass(false);
         m_target->Bind();
         m_renderer->OpenIndexBuffer(false);
         m_renderer->OpenVertexBuffer(false);
@@ -318,11 +343,10 @@ bool Graphics::End()
         }
         m_renderer->CloseVertexBuffer();
         m_renderer->CloseIndexBuffer();
-        result = m_renderer->NeedsTargetUnbind();
-        if (result)
+        unbound = m_renderer->NeedsTargetUnbind();
+        if (unbound)
             m_target->Unbind();
-        else
-            discard = true;
+        m_drawnThisPass = true;
     }
     // The records stay for the next pass, but not the textures and shaders
     // they point to: those must not be kept alive by a pass that has ended.
@@ -332,21 +356,29 @@ bool Graphics::End()
         m_commands[i].secondShader.reset();
     }
     m_commandCount = 0;
+    return unbound;
+}
 
-    KXVector<Graphics*>& active = ActiveContexts();
-    for (int i = active.Count() - 1; i >= 0; --i) {
-        if (active[i] == this) {
-            active.Erase(active.begin() + i);
-            break;
-        }
+bool Graphics::DrawAndStartBuffersAgain()
+{
+    const KXVector<Graphics*>& active = ActiveContexts();
+    if (active.IsEmpty())
+        return false;
+    const std::shared_ptr<iRenderTarget> activeTarget = m_renderer->GetActiveTarget();
+    m_renderer->CloseVertexBuffer();
+    m_renderer->CloseIndexBuffer();
+    // Every open pass has geometry in the buffers: each draws what it holds
+    // into its own target, outermost first, before the buffers start over.
+    for (Graphics* context : active)
+        context->DrawRecorded();
+    m_renderer->SetActiveTarget(activeTarget);
+    if (!m_renderer->OpenVertexBuffer(true))
+        return false;
+    if (!m_renderer->OpenIndexBuffer(true)) {
+        m_renderer->CloseVertexBuffer();
+        return false;
     }
-    if (!active.IsEmpty()) {
-        m_renderer->OpenVertexBuffer(discard);
-        m_renderer->OpenIndexBuffer(discard);
-    } else {
-        m_renderer->SetActiveTarget(m_renderer->GetMainTarget());
-    }
-    return result;
+    return true;
 }
 
 // --- reservation and submission ---
@@ -355,14 +387,21 @@ DrawCommand& Graphics::ReserveCommand(int vertexCount, int indexCount)
 {
     if (m_commandCount >= m_commands.Count())
         m_commands.Resize(m_commandCount + kCommandGrowth);
-    DrawCommand& record = m_commands[m_commandCount];
 
     VertexBuffer* vb = m_renderer ? m_renderer->GetVertexBuffer().get() : nullptr;
     IndexBuffer* ib = m_renderer ? m_renderer->GetIndexBuffer().get() : nullptr;
-    const bool ok = (vertexCount <= 0 || (vb && vb->GetLockCount() > 0)) &&
-                    (indexCount <= 0 || (ib && ib->GetLockCount() > 0)) &&
-                    (!vb || vb->GetUsed() + vertexCount <= vb->GetCapacity()) &&
-                    (!ib || indexCount <= 0 || ib->GetUsed() + indexCount < ib->GetCapacity());
+    const bool locked = (vertexCount <= 0 || (vb && vb->GetLockCount() > 0)) &&
+                        (indexCount <= 0 || (ib && ib->GetLockCount() > 0));
+    const auto fits = [&](int usedVertices, int usedIndices) {
+        return (!vb || usedVertices + vertexCount <= vb->GetCapacity()) &&
+               (!ib || indexCount <= 0 || usedIndices + indexCount < ib->GetCapacity());
+    };
+    bool ok = locked && fits(vb ? vb->GetUsed() : 0, ib ? ib->GetUsed() : 0);
+    // Full buffers are drawn and started again, so a busy pass loses nothing;
+    // only what would not fit even into empty buffers is left out.
+    if (locked && !ok && vb && vb->GetUsed() > 0 && fits(0, 0) && DrawAndStartBuffersAgain())
+        ok = fits(vb->GetUsed(), ib ? ib->GetUsed() : 0);
+    DrawCommand& record = m_commands[m_commandCount];
     if (!ok) {
         record.vertexCount = 0;
         record.firstVertex = 0;

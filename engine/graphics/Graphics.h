@@ -101,9 +101,11 @@ public:
     // the frame's image data is the command's texture.
     void SubmitQuad(const Quad& quad, const ImageFrame* frame, bool blended);
     void SubmitFans(const VertexFans& fans, const ImageFrame* frame, bool blended);
-    // The record to fill for v vertices and i indices. When the buffers cannot
-    // take them the record has no buffers, nothing is counted and the caller
-    // writes nothing. Valid until the next reservation.
+    // The record to fill for v vertices and i indices. When the buffers are
+    // too full, every open pass first draws what they hold and they start
+    // again. When even empty buffers cannot take them, the record has no
+    // buffers, nothing is counted and the caller writes nothing. Valid until
+    // the next reservation.
     DrawCommand& ReserveCommand(int vertexCount, int indexCount);
     // The working quad from the node quad, narrowed to a trimmed frame when
     // textured, and transformed.
@@ -135,6 +137,12 @@ private:
     // 0 inside (or no test), 1 hidden, 2 to be clipped.
     int ClassifyWorkingQuad() const;
     void FillCommand(DrawCommand& command, const ImageFrame* frame, bool blended) const;
+    // Draws the recorded commands into the target and forgets them; whether
+    // the target was unbound afterwards (true when nothing was drawn).
+    bool DrawRecorded();
+    // Every open pass draws what it recorded; the buffers are then opened
+    // from their start. False when they cannot be opened again.
+    bool DrawAndStartBuffersAgain();
 
     std::shared_ptr<iRenderTarget> m_target;
     Renderer* m_renderer;
@@ -150,6 +158,7 @@ private:
     KXVector<DrawCommand> m_commands;
     int m_commandCount = 0;
     bool m_drawing = false;
+    bool m_drawnThisPass = false;  // part of this pass is already in the target
     float m_originX = 0.0f;
     float m_originY = 0.0f;
     bool m_drawn = false;

@@ -179,6 +179,10 @@ public:
     const std::shared_ptr<IndexBuffer>& GetIndexBuffer() const { return m_indexBuffer; }
     const std::shared_ptr<iRenderTarget>& GetMainTarget() const { return m_mainTarget; }
     const std::shared_ptr<iRenderTarget>& GetActiveTarget() const { return m_activeTarget; }
+    // Set while a pass that has already drawn part of its commands sets up
+    // its target again: what it drew stays, the window's frame is not cleared.
+    void SetContinuingPass(bool continuing) { m_continuingPass = continuing; }
+    bool IsContinuingPass() const { return m_continuingPass; }
     const std::shared_ptr<ImageData>& GetCurrentTexture() const { return m_currentTexture; }
     const std::shared_ptr<Graphics>& GetBackBufferGraphics() const { return m_backBufferGraphics; }
     uint64_t GetPurgeClock() const { return m_purgeClock; }
@@ -215,6 +219,7 @@ protected:
     std::shared_ptr<VertexBuffer> m_currentVertexBuffer;
     std::shared_ptr<IndexBuffer> m_currentIndexBuffer;
     std::shared_ptr<iRenderTarget> m_activeTarget;
+    bool m_continuingPass = false;
     std::shared_ptr<ImageData> m_currentTexture;
     std::shared_ptr<Graphics> m_backBufferGraphics;
     uint64_t m_purgeClock = 0;

@@ -157,7 +157,7 @@ void RendererOpenGLES2::SetupViewport() {
     // An image target keeps what was drawn into it before; only the window's
     // frame starts from black. (The pass's frame buffer is bound after this
     // call, so a clear here would reach the window's frame mid-frame.)
-    if (!offscreen || m_activeTarget == m_mainTarget) Clear(Color::Black, kClearColor);
+    if ((!offscreen || m_activeTarget == m_mainTarget) && !IsContinuingPass()) Clear(Color::Black, kClearColor);
 }
 
 void RendererOpenGLES2::EndFrame() { PresentFrame(); }

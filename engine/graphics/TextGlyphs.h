@@ -15,9 +15,10 @@ class ImageFrame;
 
 struct TextGlyph {
     std::shared_ptr<Quad> quad;
-    // The atlas page the quad samples; owned by the font. Null for a slot
-    // whose layer has no picture of the character.
-    ImageFrame* page = nullptr;
+    // The atlas page the quad samples, shared with the font so that laid-out
+    // text keeps its pictures when the font goes first. Null for a slot whose
+    // layer has no picture of the character.
+    std::shared_ptr<ImageFrame> page;
 };
 
 struct TextGlyphs {

@@ -1,6 +1,7 @@
 #include "engine/io/Archive.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -54,6 +55,30 @@ bool NameEquals(const std::string& name, const char* bytes, size_t length) {
 
 }  // namespace
 
+bool Archive::IsNameInside(const utf8string& name) {
+    const std::string& bytes = name.Bytes();
+    const auto isSeparator = [](char c) { return c == '/' || c == '\\'; };
+    if (!bytes.empty() && isSeparator(bytes[0])) return false;
+    // A drive ("C:" or "C:/...") names a place of its own on the system the content came from.
+    if (bytes.size() >= 2 && std::isalpha(static_cast<unsigned char>(bytes[0])) && bytes[1] == ':' &&
+        (bytes.size() == 2 || isSeparator(bytes[2])))
+        return false;
+    size_t start = 0;
+    while (start <= bytes.size()) {
+        size_t end = start;
+        while (end < bytes.size() && !isSeparator(bytes[end])) ++end;
+        if (end - start == 2 && bytes[start] == '.' && bytes[start + 1] == '.') return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool Archive::AcceptsName(const utf8string& name, const char* operation) {
+    if (IsNameInside(name)) return true;
+    KX_LOG_WARNING("%s: '%s' reaches outside the content folder and is refused", operation, name.c_str());
+    return false;
+}
+
 Archive::Archive(const utf8string& name, const utf8string& root, int32_t kind, FILE* packHandle,
                  const utf8string& prefix)
     : m_Name(name),
@@ -96,7 +121,7 @@ const ArchiveFolder* Archive::GetDirectory() const {
 }
 
 bool Archive::Exists(const utf8string& name) {
-    if (m_Kind == kFolder) return IsFile(m_Root + name);
+    if (m_Kind == kFolder) return AcceptsName(name, "Exists") && IsFile(m_Root + name);
     return Open() && FindEntry(GetDirectory(), m_Prefix + name) != nullptr;
 }
 
@@ -135,6 +160,7 @@ const ArchiveEntry* Archive::FindEntry(const ArchiveFolder* folder, const utf8st
 std::shared_ptr<ArchiveFile> Archive::OpenFile(const utf8string& name) {
     std::shared_ptr<ArchiveFile> file;
     if (m_Kind == kFolder) {
+        if (!AcceptsName(name, "OpenFile")) return nullptr;
         const utf8string path = m_Root + name;
         if (!IsFile(path)) return nullptr;
         FILE* handle = KX::OpenFile(path, "rb");
@@ -163,7 +189,11 @@ void Archive::ListFiles(const utf8string& folder, KXVector<utf8string>& out, boo
     utf8string path = folder;
     if (!path.IsEmpty() && !path.EndsWith("/")) path += "/";
     if (m_Kind == kFolder) {
-        ListFolder(path.StartsWith(m_Root) ? path : m_Root + path, out, recursive, what);
+        // A folder may be named with the archive's root in front.
+        const bool rooted = !m_Root.IsEmpty() && path.StartsWith(m_Root);
+        const utf8string inside = rooted ? utf8string(path.Bytes().substr(m_Root.Bytes().size())) : path;
+        if (!AcceptsName(inside, "ListFiles")) return;
+        ListFolder(rooted ? path : m_Root + path, out, recursive, what);
         return;
     }
     const std::string& bytes = path.Bytes();

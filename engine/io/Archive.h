@@ -39,6 +39,12 @@ public:
     std::shared_ptr<ArchiveFile> OpenFile(const utf8string& name);
     void ListFiles(const utf8string& folder, KXVector<utf8string>& out, bool recursive, int what);
 
+    // A content name stays inside its folder: it is not absolute (no leading
+    // separator, no drive) and has no ".." component. A name that would leave
+    // is logged, with the operation that asked, and refused.
+    static bool IsNameInside(const utf8string& name);
+    static bool AcceptsName(const utf8string& name, const char* operation);
+
     // Walks '/'-separated components of `path` from `folder`; returns the folder
     // of all but the last component (null when one is missing) and how many
     // bytes were consumed. A path without '/' yields `folder` itself.

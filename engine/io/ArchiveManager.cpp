@@ -79,7 +79,10 @@ bool ArchiveManager::AddArchive(const utf8string& name, const utf8string& path,
     return true;
 }
 
+// Each operation refuses a name that leaves the content folder once, here,
+// before any archive is asked, so the refusal is logged once.
 bool ArchiveManager::FileExists(const utf8string& name) {
+    if (!Archive::AcceptsName(name, "FileExists")) return false;
     for (const std::shared_ptr<Archive>& archive : m_Archives) {
         if (archive->Exists(name)) return true;
     }
@@ -87,6 +90,7 @@ bool ArchiveManager::FileExists(const utf8string& name) {
 }
 
 std::shared_ptr<ArchiveFile> ArchiveManager::OpenFile(const utf8string& name) {
+    if (!Archive::AcceptsName(name, "OpenFile")) return nullptr;
     for (const std::shared_ptr<Archive>& archive : m_Archives) {
         if (std::shared_ptr<ArchiveFile> file = archive->OpenFile(name)) return file;
     }
@@ -95,6 +99,7 @@ std::shared_ptr<ArchiveFile> ArchiveManager::OpenFile(const utf8string& name) {
 
 void ArchiveManager::ListFiles(const utf8string& folder, KXVector<utf8string>& out,
                                bool recursive, int what) {
+    if (!Archive::AcceptsName(folder, "ListFiles")) return;
     for (const std::shared_ptr<Archive>& archive : m_Archives) {
         archive->ListFiles(folder, out, recursive, what);
     }

@@ -10,6 +10,7 @@
 #include "engine/framework/GameWindowAbstract.h"
 #include "engine/framework/InputHandler.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/VertexBuffer.h"
 #include "engine/io/DataManager.h"
 #include "engine/io/GameSettings.h"
 #include "engine/io/ResourceManager.h"
@@ -300,6 +301,12 @@ TEST(ApplicationCommands, TheRendererEntrysSettingsReachTheRenderer) {
         "return { name = 'Renderer', vertices = 1000 }"));
     ASSERT_TRUE(application.GetRenderer());
     EXPECT_EQ(application.GetRenderer()->GetVertexCount(), 1000);
+    // With the window there, the renderer is ready to draw before any
+    // resource list is read: its buffers, sized by the entry, and the
+    // window's drawing context.
+    ASSERT_TRUE(application.GetRenderer()->GetVertexBuffer());
+    EXPECT_EQ(application.GetRenderer()->GetVertexBuffer()->GetCapacity(), 1000);
+    EXPECT_TRUE(application.GetRenderer()->GetBackBufferGraphics());
 }
 
 TEST(ApplicationCommands, AWindowWithoutADisplayEndsTheProcessWithCodeOne) {

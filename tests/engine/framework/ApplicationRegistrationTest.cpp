@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "engine/core/ObjectFactory.h"
 #include "engine/modifiers/ModifierFraction.h"
 #include "engine/script/LuaState.h"
@@ -27,16 +30,76 @@ protected:
     Application application{"script/Application.lua"};
 };
 
-TEST_F(ApplicationRegistration, TheEngineClassesThatExistAreKnownByTheirNames) {
+enum class Kind { Shared, Node };
+
+// The engine's registration table: every name, its factory kind and the
+// command that registers it (none: the scripting start-up).
+struct Row {
+    const char* name;
+    Kind kind;
+    const char* command;
+};
+
+const Row kTable[] = {
+    {"AnimTree", Kind::Shared, nullptr},      {"Mask", Kind::Shared, nullptr},
+    {"Pyro", Kind::Shared, nullptr},          {"Modifier", Kind::Shared, nullptr},
+    {"ModifierGroup", Kind::Shared, nullptr}, {"ModifierAlpha", Kind::Shared, nullptr},
+    {"ModifierFraction", Kind::Shared, nullptr}, {"ModifierFrame", Kind::Shared, nullptr},
+    {"ModifierDelay", Kind::Shared, nullptr}, {"ModifierNumberSpinner", Kind::Shared, nullptr},
+    {"Layer", Kind::Node, nullptr},           {"GameNode", Kind::Node, nullptr},
+    {"SoundNode", Kind::Node, nullptr},       {"Sprite", Kind::Node, nullptr},
+    {"Button", Kind::Node, nullptr},          {"ButtonURL", Kind::Node, nullptr},
+    {"Label", Kind::Node, nullptr},           {"InputLabel", Kind::Node, nullptr},
+    {"ParticleEffect", Kind::Node, nullptr},  {"ScrollPanel", Kind::Node, nullptr},
+    {"Slider", Kind::Node, nullptr},          {"Switch", Kind::Node, nullptr},
+    {"ToolTipLabel", Kind::Node, nullptr},    {"TheoraVideo", Kind::Node, nullptr},
+    {"Tooltip", Kind::Shared, "GameTree"},    {"Dialog", Kind::Node, "SceneManager"},
+    {"Scene", Kind::Node, "SceneManager"},    {"Layer", Kind::Node, "SceneManager"},
+    {"Image", Kind::Shared, "Renderer"},      {"Font", Kind::Shared, "Renderer"},
+    {"PixelShader", Kind::Shared, "Renderer"}, {"VertexShader", Kind::Shared, "Renderer"},
+    {"Stream", Kind::Shared, "SoundManager"}, {"Sound", Kind::Shared, "SoundManager"},
+};
+
+// The rows whose classes are not built yet. A class that lands is
+// registered plainly and leaves this list.
+const std::set<std::string> kNotBuiltYet = {"ButtonURL",    "InputLabel", "ScrollPanel", "Slider",
+                                            "Switch",       "ToolTipLabel", "TheoraVideo", "Tooltip"};
+
+bool Registered(const ObjectFactory& factory, const Row& row) {
+    return row.kind == Kind::Shared ? factory.HasSharedFactory(row.name) : factory.HasFactory(row.name);
+}
+
+// Checks every row once the given commands have run: registered with its
+// kind when its command is among them, absent while it is not.
+void ExpectTableAfter(const ObjectFactory& factory, const std::set<std::string>& ran) {
+    std::set<std::string> registeredNames;
+    for (const Row& row : kTable) {
+        const bool due = !row.command || ran.count(row.command);
+        if (kNotBuiltYet.count(row.name)) {
+            EXPECT_FALSE(Registered(factory, row)) << row.name << " is registered now: take it off the list";
+            continue;
+        }
+        if (due) {
+            EXPECT_TRUE(Registered(factory, row)) << row.name;
+            registeredNames.insert(row.name);
+        } else if (!registeredNames.count(row.name)) {
+            EXPECT_FALSE(factory.HasFactory(row.name) || factory.HasSharedFactory(row.name)) << row.name;
+        }
+    }
+}
+
+TEST_F(ApplicationRegistration, EveryBuiltRowIsRegisteredByItsStepWithItsKind) {
     const ObjectFactory& factory = *application.GetObjectFactory();
-    for (const char* name : {"AnimTree", "Mask", "Pyro", "Modifier", "ModifierGroup", "ModifierAlpha",
-                             "ModifierFraction", "ModifierFrame", "ModifierDelay", "ModifierNumberSpinner"})
-        EXPECT_TRUE(factory.HasSharedFactory(name)) << name;
-    for (const char* name : {"GameNode", "SoundNode", "Sprite"})
-        EXPECT_TRUE(factory.HasFactory(name)) << name;
-    // The classes that need an object the commands make come with them.
-    for (const char* name : {"Scene", "Image", "Font", "Stream", "Sound"})
-        EXPECT_FALSE(factory.HasFactory(name) || factory.HasSharedFactory(name)) << name;
+    std::set<std::string> ran;
+    ExpectTableAfter(factory, ran);
+    for (const char* command : {"GameTree", "SceneManager", "SoundManager", "GameWindow", "Renderer"}) {
+        application.ParseCommand(application.GetLuaState()->DoString(
+            std::string("return { name = '") + command + "', width = 320, height = 240 }"));
+        ran.insert(command);
+        SCOPED_TRACE(command);
+        ExpectTableAfter(factory, ran);
+    }
+    ASSERT_TRUE(application.GetRenderer());
 }
 
 TEST_F(ApplicationRegistration, ANumberSpinnerByNameIsAPlainFractionModifier) {

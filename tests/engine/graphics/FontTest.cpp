@@ -167,7 +167,34 @@ TEST_F(FontTest, MissingCharacterIsDrawnAsTheFirstLookAlikeTheFaceHas) {
     ASSERT_TRUE(font->CacheGlyphs("\"", false, false));
     font->LayoutText(glyphs, lines, false);
     ASSERT_EQ(glyphs.layers[0].Count(), 1);
-    EXPECT_EQ(glyphs.layers[0][0].page, font->GetLayers()[0]->FindGlyph('"')->page);
+    EXPECT_EQ(glyphs.layers[0][0].page.get(), font->GetLayers()[0]->FindGlyph('"')->page);
+}
+
+TEST_F(FontTest, LaidOutGlyphsKeepTheirPagesWhenTheFontGoesFirst) {
+    TextGlyphs glyphs;
+    std::weak_ptr<Font> gone;
+    float cellX = 0.0f, cellY = 0.0f, cellWidth = 0.0f, cellHeight = 0.0f;
+    {
+        auto font = MakeDejaVuSans(32);
+        gone = font;
+        ASSERT_TRUE(font->CacheGlyphs("H", false, false));
+        KXVector<TextLine> lines;
+        lines.PushBack(TextLine{utf8string("H"), 0.0f, 0.0f, 0.0f});
+        font->LayoutText(glyphs, lines, false);
+        const FontLayer::PlacedGlyph* placed = font->GetLayers()[0]->FindGlyph('H');
+        ASSERT_TRUE(placed);
+        cellX = placed->x, cellY = placed->y, cellWidth = placed->width, cellHeight = placed->height;
+    }
+    EXPECT_TRUE(gone.expired());
+    ASSERT_EQ(glyphs.layers.Count(), 1);
+    ASSERT_EQ(glyphs.layers[0].Count(), 1);
+    ASSERT_TRUE(glyphs.layers[0][0].page);
+    // The page's pixels are still there: the letter's stems are solid.
+    const ImageFrame& page = *glyphs.layers[0][0].page;
+    int solid = 0;
+    for (int y = int(cellY); y < int(cellY + cellHeight); ++y)
+        for (int x = int(cellX); x < int(cellX + cellWidth); ++x) solid += PageAlpha(page, x, y) == 255;
+    EXPECT_GT(solid, 20);
 }
 
 TEST_F(FontTest, NoBreakSpaceAdvancesLikeASpaceAndDrawsNothing) {

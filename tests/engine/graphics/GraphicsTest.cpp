@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "engine/graphics/Graphics.h"
 #include "engine/math/Clipping.h"
@@ -122,36 +123,105 @@ TEST_F(GraphicsTest, OutlinesNeverMerge)
     EXPECT_EQ(renderer.uploads, 0);  // line vertices are read where they are
 }
 
-TEST_F(GraphicsTest, BufferWithTooLittleRoomRefusesAQuadAndWritesNothing)
+TEST_F(GraphicsTest, FullBuffersAreDrawnAndStartedAgain)
 {
+    ASSERT_TRUE(g->Begin());
+    VertexBuffer& vb = *renderer.GetVertexBuffer();
+    IndexBuffer& ib = *renderer.GetIndexBuffer();
+    DrawSprite(Sprite(frameA, 0, 0));
+    // Exactly 6 indices left: an index range must end before the capacity.
+    vb.SetUsed(vb.GetCapacity() - 4);
+    ib.SetUsed(ib.GetCapacity() - 6);
+    DrawSprite(Sprite(frameB, 100, 0));
+    // What the buffers held was drawn, and the new quad starts them again.
+    ASSERT_EQ(renderer.draws.size(), 1u);
+    EXPECT_EQ(renderer.draws[0].command.texture.get(), imageA.get());
+    ASSERT_EQ(g->GetCommandCount(), 1);
+    EXPECT_EQ(g->GetCommand(0).firstVertex, 0);
+    EXPECT_EQ(g->GetCommand(0).firstIndex, 0);
+    EXPECT_EQ(vb.GetUsed(), 4);
+    EXPECT_EQ(ib.GetUsed(), 6);
+
+    // With 7 free it fits where it is, and a vertex range may end exactly at the capacity.
+    vb.SetUsed(vb.GetCapacity() - 4);
+    ib.SetUsed(ib.GetCapacity() - 7);
+    DrawSprite(Sprite(frameA, 0, 0));
+    EXPECT_EQ(g->GetCommandCount(), 2);
+    EXPECT_EQ(vb.GetUsed(), vb.GetCapacity());
+    EXPECT_EQ(g->GetCommand(1).firstVertex, vb.GetCapacity() - 4);
+    g->End();
+    EXPECT_EQ(renderer.draws.size(), 3u);
+}
+
+TEST_F(GraphicsTest, AQuadThatEmptyBuffersCannotTakeIsRefusedAndWritesNothing)
+{
+    renderer.SetVertexCount(3);
+    renderer.Reset();
     ASSERT_TRUE(g->Begin());
     VertexBuffer& vb = *renderer.GetVertexBuffer();
     IndexBuffer& ib = *renderer.GetIndexBuffer();
     std::memset(vb.GetData(), 0xAB, static_cast<size_t>(vb.GetCapacity()) * sizeof(PackedVertex));
     std::memset(ib.GetData(), 0xAB, static_cast<size_t>(ib.GetCapacity()) * sizeof(uint16_t));
-
-    // Exactly 6 indices left: an index range must end before the capacity.
-    vb.SetUsed(vb.GetCapacity() - 4);
-    ib.SetUsed(ib.GetCapacity() - 6);
     DrawSprite(Sprite(frameA, 0, 0));
     EXPECT_EQ(g->GetCommandCount(), 0);
-    EXPECT_EQ(vb.GetUsed(), vb.GetCapacity() - 4);
-    EXPECT_EQ(ib.GetUsed(), ib.GetCapacity() - 6);
+    EXPECT_EQ(vb.GetUsed(), 0);
+    EXPECT_EQ(ib.GetUsed(), 0);
     const auto* bytes = static_cast<const unsigned char*>(vb.GetData());
     for (size_t i = 0; i < static_cast<size_t>(vb.GetCapacity()) * sizeof(PackedVertex); ++i)
         ASSERT_EQ(bytes[i], 0xAB) << i;
     const auto* ibytes = static_cast<const unsigned char*>(ib.GetData());
     for (size_t i = 0; i < static_cast<size_t>(ib.GetCapacity()) * sizeof(uint16_t); ++i)
         ASSERT_EQ(ibytes[i], 0xAB) << i;
-
-    // With 7 free it fits, and a vertex range may end exactly at the capacity.
-    ib.SetUsed(ib.GetCapacity() - 7);
-    DrawSprite(Sprite(frameA, 0, 0));
-    EXPECT_EQ(g->GetCommandCount(), 1);
-    EXPECT_EQ(vb.GetUsed(), vb.GetCapacity());
-    EXPECT_EQ(g->GetCommand(0).firstVertex, vb.GetCapacity() - 4);
     g->End();
-    EXPECT_EQ(renderer.draws.size(), 1u);
+    EXPECT_TRUE(renderer.draws.empty());
+}
+
+// A busy pass: every one of 20,000 squares of its own colour reaches the
+// draw calls, whether the buffers hold all of them or a quarter.
+TEST_F(GraphicsTest, EveryQuadOfABusyPassIsDrawn)
+{
+    constexpr int kSquares = 20000;
+    constexpr int kColumns = 200;
+    for (int vertices : {40000, 65536}) {
+        SCOPED_TRACE(vertices);
+        renderer.SetVertexCount(vertices);
+        renderer.Reset();
+        renderer.ClearRecords();
+        ASSERT_TRUE(g->Begin());
+        for (int i = 0; i < kSquares; ++i) {
+            PositionedSettings s;
+            s.SetDrawKind(eDrawColor);
+            s.SetColor(Color(1.0f, float(i % 256) / 255.0f, float(i / 256) / 255.0f, 0.0f));
+            s.SetClipRect(Rectf(0, 0, 4, 4));
+            s.x = float(i % kColumns) * 5.0f;
+            s.y = float(i / kColumns) * 5.0f;
+            DrawSprite(s);
+        }
+        g->End();
+        std::vector<bool> seen(kSquares, false);
+        int quads = 0;
+        for (const RecordedDraw& d : renderer.draws) {
+            ASSERT_EQ(d.command.vertexCount % 4, 0);
+            ASSERT_EQ(d.command.indexCount, d.command.vertexCount / 4 * 6);
+            for (uint16_t index : d.indices) {
+                ASSERT_GE(index, d.command.firstVertex);
+                ASSERT_LT(index, d.command.firstVertex + d.command.vertexCount);
+            }
+            for (int q = 0; q < d.command.vertexCount / 4; ++q) {
+                const PackedVertex& corner = d.vertices[size_t(q) * 4];
+                // The packed word is 0xAARRGGBB: red counts the squares, green the hundreds of 256.
+                const int i = int((corner.color >> 16) & 0xFF) + 256 * int((corner.color >> 8) & 0xFF);
+                ASSERT_LT(i, kSquares);
+                EXPECT_FALSE(seen[size_t(i)]) << i;
+                seen[size_t(i)] = true;
+                EXPECT_FLOAT_EQ(corner.x, float(i % kColumns) * 5.0f) << i;
+                EXPECT_FLOAT_EQ(corner.y, float(i / kColumns) * 5.0f) << i;
+                ++quads;
+            }
+        }
+        EXPECT_EQ(quads, kSquares);
+        EXPECT_GT(renderer.draws.size(), 1u) << "the buffers never filled up";
+    }
 }
 
 TEST_F(GraphicsTest, BlendingFollowsAlphaModeAndImage)

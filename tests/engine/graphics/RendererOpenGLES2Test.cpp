@@ -413,3 +413,55 @@ TEST(RendererOpenGLES2, FormatsTheDriverCannotUploadAreUnsupported) {
 }
 
 }  // namespace
+
+// A busy frame: 20,000 squares, each of its own colour on a grid, fill the
+// buffers several times over, and every square still shows at its place.
+TEST(RendererOpenGLES2, EverySquareOfABusyFrameShowsAtItsPlace) {
+    constexpr int kSquares = 20000;
+    constexpr int kColumns = 200;
+    GLWindow window{kColumns * 5, kSquares / kColumns * 5};
+    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
+    for (int vertices : {40000, 65536}) {
+        SCOPED_TRACE(vertices);
+        WindowRenderer r(window);
+        r.SetPixelMetrics(window.GetWidth(), window.GetHeight());
+        r.SetVertexCount(vertices);
+        ASSERT_EQ(r.Initialize(), 0);
+        ASSERT_EQ(r.Reset(), 0);
+        const auto colourOf = [](int i) {
+            return Color(1.0f, float(i % 256) / 255.0f, float(i / 256) / 255.0f, 0.5f);
+        };
+        Graphics& g = *r.GetBackBufferGraphics();
+        ASSERT_TRUE(g.Begin());
+        for (int i = 0; i < kSquares; ++i) {
+            test::PositionedSettings square;
+            square.SetDrawKind(eDrawColor);
+            square.SetColor(colourOf(i));
+            square.SetClipRect(Rectf(0, 0, 4, 4));
+            square.x = float(i % kColumns) * 5.0f;
+            square.y = float(i / kColumns) * 5.0f;
+            g.CopySettings(square);
+            g.Draw();
+        }
+        g.End();
+        auto shot = r.Screenshot();
+        ASSERT_TRUE(shot->Lock(Lockable::kRead));
+        int wrong = 0;
+        for (int i = 0; i < kSquares; ++i) {
+            // The middle of the square, and the gap to its right.
+            const int x = (i % kColumns) * 5, y = (i / kColumns) * 5;
+            const uint8_t* inside = shot->GetPixels() + size_t(y + 2) * shot->GetStride() + size_t(x + 2) * 4;
+            const uint8_t* gap = shot->GetPixels() + size_t(y + 2) * shot->GetStride() + size_t(x + 4) * 4;
+            const Color want = colourOf(i);
+            const bool right = std::abs(inside[0] - int(std::lround(want.red * 255))) <= 1 &&
+                               std::abs(inside[1] - int(std::lround(want.green * 255))) <= 1 &&
+                               std::abs(inside[2] - 128) <= 1 && gap[0] == 0 && gap[1] == 0 && gap[2] == 0;
+            if (!right && ++wrong <= 5)
+                ADD_FAILURE() << "square " << i << " at (" << x << ", " << y << "): " << int(inside[0]) << ","
+                              << int(inside[1]) << "," << int(inside[2]);
+        }
+        shot->Unlock();
+        EXPECT_EQ(wrong, 0);
+    }
+    EXPECT_TRUE(GLWindow::DrainGLErrors().empty());
+}

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
+#include "engine/io/ArchiveScriptReader.h"
+#include "engine/script/LuaState.h"
+#include "engine/script/LuaVar.h"
 #include "tests/engine/io/ArchiveTestSupport.h"
 #include "tools/packwriter/PackWriter.h"
 
@@ -110,6 +115,51 @@ TEST_F(ArchiveManagerTest, ListingAppendsEveryArchiveFrontFirst) {
     // "root" archive lists the current folder's "script/" (absent here).
     EXPECT_EQ(names, (std::vector<std::string>{"script/b.lua", "script/a.lua",
                                                 m_Folder / "work/script/a.lua"}));
+}
+
+// Content names never reach past the content folder, whichever archive is
+// asked: the current folder ("root") and a mounted folder are both the
+// content folder here, and a file sits beside it.
+TEST_F(ArchiveManagerTest, NamesThatLeaveTheContentFolderAreRefusedAndLogged) {
+    WriteFile(m_Folder / "content/a/b.txt", "inside");
+    WriteFile(m_Folder / "content/a/x.lua", "return 'inside'");
+    WriteFile(m_Folder / "x", "beside");
+    WriteFile(m_Folder / "x.lua", "leaked = true; return 'beside'");
+    const std::string before = std::filesystem::current_path();
+    ASSERT_EQ(::chdir((m_Folder / "content").c_str()), 0);
+    ASSERT_TRUE(m_Manager.AddArchive("work", utf8string(m_Folder / "content")));
+    KX::LuaState state;
+    KX::ArchiveScriptReader::Install(state, m_Manager);
+
+    EXPECT_EQ(ReadAll(m_Manager.OpenFile("a/b.txt")), "inside");
+    EXPECT_EQ(state.DoString("return dofile('a/x.lua')").ToString(), "inside");
+    const std::string leaving[] = {"../x", "a/../../x", "..", "/etc/passwd", "a\\..\\..\\x",
+                                   std::string(m_Folder / "x")};
+    for (const std::string& name : leaving) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        EXPECT_FALSE(m_Manager.OpenFile(utf8string(name)));
+        EXPECT_FALSE(m_Manager.FileExists(utf8string(name)));
+        KX::KXVector<utf8string> out;
+        m_Manager.ListFiles(utf8string(name), out, true, Archive::kListFiles | Archive::kListFolders);
+        EXPECT_EQ(out.Count(), 0);
+        EXPECT_TRUE(log.Contains("reaches outside the content folder"));
+        // Through each archive on its own as well, for names given to one directly.
+        for (const auto& archive : m_Manager.GetArchives()) {
+            EXPECT_FALSE(archive->OpenFile(utf8string(name)));
+            EXPECT_FALSE(archive->Exists(utf8string(name)));
+        }
+    }
+    for (const char* script : {"../x.lua", "a/../../x.lua"}) {
+        SCOPED_TRACE(script);
+        LogCapture log;
+        const std::string call = std::string("'") + script + "'";
+        EXPECT_TRUE(state.DoString("return loadfile(" + call + ") == nil").ToBoolean());
+        EXPECT_TRUE(state.DoString("return (pcall(dofile, " + call + ")) == false").ToBoolean());
+        EXPECT_TRUE(log.Contains("reaches outside the content folder"));
+    }
+    EXPECT_FALSE(state.DoString("return leaked").ToBoolean());
+    ASSERT_EQ(::chdir(before.c_str()), 0);
 }
 
 TEST_F(ArchiveManagerTest, ArchiveListKeepsTheFirstRowForAPath) {

@@ -12,9 +12,13 @@
 #include "engine/framework/Application.h"
 #include "engine/framework/GameNode.h"
 #include "engine/framework/GameTree.h"
+#include "engine/framework/GameWindowAbstract.h"
+#include "engine/framework/Message.h"
+#include "engine/framework/MessageTypes.h"
 #include "engine/framework/TaskRender.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageDataOpenGLES2.h"
+#include "engine/graphics/RenderState.h"
 #include "engine/script/LuaState.h"
 #include "engine/widgets/Sprite.h"
 #include "tests/engine/framework/ApplicationTestSupport.h"
@@ -221,6 +225,52 @@ TEST(SpriteRender, SpriteThatSkipsScreenshotsIsMissingFromTheScreenshotPass) {
     const Shot next = Frame(task, a.GetRenderer());
     ExpectPixel(next, 125.0f, 125.0f, kRed, "next frame, flagged sprite");
     EXPECT_TRUE(GLWindow::DrainGLErrors().empty());
+}
+
+// The window and the renderer alone, with no resource lists: the first frame
+// draws, and the reset that a full-screen switch asks for draws the same.
+TEST(SpriteRender, AWindowAndARendererDrawTheFirstFrameAndTheSameAfterAReset) {
+    test::ContentFolder content;
+    content.WriteScript("");
+    // Kept to the end of the process: its game window would end GLFW when it
+    // goes, unloading the driver before the leak check runs.
+    static ShotApplication* const kept = new ShotApplication;
+    ShotApplication& application = *kept;
+    ASSERT_TRUE(application.DetermineWorkingDirectory("script/Application.lua"));
+    application.InitScripting();
+    LuaState& lua = *application.GetLuaState();
+    for (const char* entry :
+         {"{ name = 'GameWindow', width = 320, height = 240, unitWidth = 320, unitHeight = 240, fullScreen = false }",
+          "{ name = 'Renderer' }", "{ name = 'GameTree' }"})
+        application.ParseCommand(lua.DoString(std::string("return ") + entry));
+    if (!application.GetGameWindow()) GTEST_SKIP() << "no window on this display";
+    ASSERT_TRUE(application.GetRenderer());
+    application.StartTasks();
+    ASSERT_TRUE(application.GetRenderTask());
+    SmartPtr<Sprite> box(new Sprite(40.0f, 30.0f, 100.0f, 50.0f));
+    box->SetDrawKind(eDrawColor);
+    box->SetColor(Color(1.0f, 1.0f, 0.0f, 1.0f));
+    application.GetTreeRoot()->AddChild(box.Get());
+    const Rgb kMagenta{255, 0, 255};
+
+    // The window may be made larger to suit the screen; units scale with it.
+    const auto expectBox = [&](const Shot& shot, const char* when) {
+        SCOPED_TRACE(when);
+        const float s = float(shot.width) / 320.0f;
+        EXPECT_EQ(shot.height * 320, shot.width * 240);
+        ExpectPixel(shot, 42.0f * s, 32.0f * s, kMagenta, "top-left inside");
+        ExpectPixel(shot, 137.0f * s, 77.0f * s, kMagenta, "bottom-right inside");
+        ExpectPixel(shot, 90.0f * s, 55.0f * s, kMagenta, "middle");
+        ExpectPixel(shot, 38.0f * s, 55.0f * s, kBlack, "left of it");
+        ExpectPixel(shot, 90.0f * s, 82.0f * s, kBlack, "below it");
+    };
+    const Shot first = Frame(*application.GetRenderTask(), *application.GetRenderer());
+    expectBox(first, "first frame");
+    application.SendMessage(Message(eMsgFullscreenChanged), nullptr);
+    const Shot afterReset = Frame(*application.GetRenderTask(), *application.GetRenderer());
+    expectBox(afterReset, "after the reset");
+    EXPECT_EQ(first.bytes, afterReset.bytes);
+    GameNode::Detach(box.Get());
 }
 
 }  // namespace
