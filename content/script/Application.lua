@@ -16,6 +16,7 @@ return {
         { file = "script/Dialogs.lua" },
         { file = "script/Episodes.lua" },
         { file = "script/GameScenes.lua" },
+        { file = "script/LevelScenes.lua" },
     } },
     { name = "GameWindow", width = 1024, height = 768, unitWidth = 1024, unitHeight = 768, fullScreen = false },
     { name = "Renderer" },

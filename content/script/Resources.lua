@@ -20,3 +20,18 @@ sectionsMapping = {
 
 -- The particle effects, drawn by the effect writer (content/tools/make_effects.sh).
 table.insert(resourceList, { class = "Pyro", id = "effects", file = "effects/particles.pyro", sections = "particles" })
+
+-- The ward level: its floor and props, and the unlock effect's burst and
+-- outlined caption font.
+for _, entry in ipairs({
+    { class = "Image", id = "level_floor", file = "art/level_floor.png", sections = "level" },
+    { class = "Image", id = "prop_bed", file = "art/prop_bed.png", sections = "level" },
+    { class = "Image", id = "prop_plant", file = "art/prop_plant.png", sections = "level" },
+    { class = "Image", id = "prop_desk", file = "art/prop_desk.png", sections = "level" },
+    { class = "Image", id = "unlock_animaton", file = "art/unlock_animaton.png", sections = "gamescene",
+      frames = 4, cols = 4 },
+    { class = "Font", id = "main_stroke_font", file = "fonts/main.lua", sections = "fonts", sizes = "40",
+      outline = 3 },
+}) do
+    table.insert(resourceList, entry)
+end

@@ -46,8 +46,9 @@ void Grid::FreeNodes() {
     if (!m_Nodes) return;
     const int32_t count = GetCount();
     for (int32_t i = 0; i < count; ++i) m_Nodes[i].~GridNode();
-    g_NodeAllocator->release(m_Nodes, count);
+    m_Allocator->release(m_Nodes, count);
     m_Nodes = nullptr;
+    m_Allocator = nullptr;
 }
 
 void Grid::Clear() {
@@ -70,6 +71,7 @@ void Grid::Setup(const KX::LuaVar& description) {
     if (width < 1 || height < 1 || cellWidth < 1 || cellHeight < 1) return;
     void* memory = g_NodeAllocator->allocate(width * height);
     if (!memory) return;
+    m_Allocator = g_NodeAllocator;
     m_GridWidth = width;
     m_GridHeight = height;
     m_CellWidth = cellWidth;

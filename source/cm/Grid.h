@@ -20,8 +20,8 @@ class Level;
 
 class Grid : public KX::Sprite {
 public:
-    // Where the cells live; tests replace it (for one that hands the same
-    // memory out again).
+    // Where the cells of later builds live; tests replace it (for one that
+    // hands the same memory out again). Cells go back where they came from.
     struct NodeAllocator {
         void* (*allocate)(int32_t count);
         void (*release)(void* memory, int32_t count);
@@ -73,6 +73,7 @@ private:
     int32_t m_CellWidth = 0;
     int32_t m_CellHeight = 0;
     GridNode* m_Nodes = nullptr;
+    const NodeAllocator* m_Allocator = nullptr;
     GridPoint m_Offset;
     uint64_t m_Build = 0;
 };

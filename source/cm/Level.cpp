@@ -44,6 +44,15 @@ std::shared_ptr<KX::ModifierGroup> NewSceneGroup(const KX::utf8string& name) {
     return group ? group : std::make_shared<KX::ModifierGroup>(name);
 }
 
+// A node of class T made by the application's object factory from a
+// description; empty without a factory or for another class.
+template <class T>
+KX::SmartPtr<T> CreateNode(const KX::LuaVar& description) {
+    KX::Application* app = GetApp();
+    if (!app || !app->GetObjectFactory()) return nullptr;
+    return KX::SmartPtrCast<T>(app->GetObjectFactory()->CreateObjectFromDescription(description));
+}
+
 void SetGlobal(const char* name, const KX::LuaVar& value) {
     if (KX::LuaState* state = AppLuaState()) state->GetGlobals()[name] = value;
 }
@@ -109,13 +118,6 @@ Level::~Level() {
     m_ShowObjectKeywords.Clear();
 }
 
-KX::SmartPtr<KX::RefCount> Level::LevelFactory::Create(const KX::LuaVar& description) {
-    KX::SmartPtr<Level> level(new Level());
-    level->Setup(KX::LuaVar(description));
-    level->Layout();
-    return level;
-}
-
 // ---------------------------------------------------------------------------
 // Node and input listener
 
@@ -171,6 +173,17 @@ void Level::DecPaused() {
     KX::Application* app = GetApp();
     if (app && app->GetSoundManager()) app->GetSoundManager()->PauseAllLoops(paused);
     if (m_AnimationRoot) m_AnimationRoot->SetPaused(paused);
+}
+
+KX::utf8string Level::GetDefaultSection() const {
+    const KX::LuaVar section = GetTable().Get("resourceSection");
+    if (section.IsBoolean()) return KX::utf8string(section.ToBoolean() ? "true" : "false");
+    return section.IsString() || section.IsNumber() ? section.AsString() : KX::utf8string();
+}
+
+KX::utf8string Level::GetIconSection() const {
+    const KX::utf8string section = GetDefaultSection();
+    return section.IsEmpty() ? section : section + "_icons";
 }
 
 float Level::GetElapsedTimeFraction() const {
@@ -279,9 +292,7 @@ void Level::CreateAreas(const KX::LuaVar& description) {
 }
 
 KX::SmartPtr<Area> Level::CreateArea(const KX::LuaVar& description) {
-    KX::Application* app = GetApp();
-    if (!app || !app->GetObjectFactory()) return nullptr;
-    KX::SmartPtr<Area> area = KX::SmartPtrCast<Area>(app->GetObjectFactory()->CreateObjectFromDescription(description));
+    KX::SmartPtr<Area> area = CreateNode<Area>(description);
     if (area) m_Areas.PushBack(area);
     return area;
 }
@@ -294,9 +305,7 @@ void Level::RemoveGrid() {
 
 KX::SmartPtr<Grid> Level::CreateGrid(const KX::LuaVar& description) {
     RemoveGrid();
-    KX::Application* app = GetApp();
-    if (!app || !app->GetObjectFactory()) return nullptr;
-    m_Grid = KX::SmartPtrCast<Grid>(app->GetObjectFactory()->CreateObjectFromDescription(description));
+    m_Grid = CreateNode<Grid>(description);
     if (!m_Grid) return nullptr;
     m_Grid->SetLevel(this);
     AttachGrid();
@@ -338,33 +347,23 @@ ChallengeManager* Level::GetChallengeManager() { return nullptr; }
 BonusManager* Level::GetBonusManager() { return nullptr; }
 
 KX::SmartPtr<TriggerSystem> Level::CreateTriggerSystem(const KX::LuaVar& description) {
-    m_TriggerSystem = nullptr;
-    KX::Application* app = GetApp();
-    if (!app || !app->GetObjectFactory()) return nullptr;
-    m_TriggerSystem =
-        KX::SmartPtrCast<TriggerSystem>(app->GetObjectFactory()->CreateObjectFromDescription(description));
+    m_TriggerSystem = CreateNode<TriggerSystem>(description);
     if (m_TriggerSystem) AttachTriggerSystem();
     return m_TriggerSystem;
 }
 
 void Level::CreateMenuBar(const KX::LuaVar& description) {
     if (m_MenuBar) m_MenuBar->SetObsolete(true);
-    KX::Application* app = GetApp();
-    m_MenuBar = app && app->GetObjectFactory()
-                    ? KX::SmartPtrCast<KX::Sprite>(app->GetObjectFactory()->CreateObjectFromDescription(description))
-                    : nullptr;
+    m_MenuBar = CreateNode<KX::Sprite>(description);
     if (m_MenuBar && m_Layer6) m_Layer6->AddChild(m_MenuBar.Get());
 }
 
 void Level::CreateGui(const KX::LuaVar& hudDescription, const KX::LuaVar& barDescription) {
     if (m_GuiHud) m_GuiHud->SetObsolete(true);
     if (m_GuiBar) m_GuiBar->SetObsolete(true);
-    KX::Application* app = GetApp();
-    if (!app || !app->GetObjectFactory()) return;
-    KX::ObjectFactory& factory = *app->GetObjectFactory();
-    m_GuiHud = KX::SmartPtrCast<KX::Sprite>(factory.CreateObjectFromDescription(hudDescription));
+    m_GuiHud = CreateNode<KX::Sprite>(hudDescription);
     if (m_GuiHud && m_Layer3) m_Layer3->AddChild(m_GuiHud.Get());
-    m_GuiBar = KX::SmartPtrCast<KX::Sprite>(factory.CreateObjectFromDescription(barDescription));
+    m_GuiBar = CreateNode<KX::Sprite>(barDescription);
     if (m_GuiBar) {
         m_GuiBar->SetTag(1);
         if (m_Layer3) m_Layer3->AddChild(m_GuiBar.Get());
@@ -379,9 +378,7 @@ void Level::CreateObjects(const KX::LuaVar& description) {
 }
 
 KX::SmartPtr<KX::Sprite> Level::Add(const KX::LuaVar& description) {
-    KX::Application* app = GetApp();
-    if (!app || !app->GetObjectFactory() || !description.IsTable()) return nullptr;
-    KX::ObjectFactory& factory = *app->GetObjectFactory();
+    if (!description.IsTable()) return nullptr;
     KX::SmartPtr<KX::Sprite> node;
     KX::LuaVar used = description;
     const KX::LuaVar name = description.Get("name");
@@ -389,12 +386,12 @@ KX::SmartPtr<KX::Sprite> Level::Add(const KX::LuaVar& description) {
         used = description.Get("object");
         if (used.IsTable() && used.Get("class").IsString()) {
             if (used.Get("createItem") == KX::LuaVar::FromBool(used.GetState(), false)) return nullptr;
-            node = KX::SmartPtrCast<KX::Sprite>(factory.CreateObjectFromDescription(used));
+            node = CreateNode<KX::Sprite>(used);
             if (node) node->SetName(name.ToString());
         }
     }
     if (!node && description.Get("class").IsString())
-        node = KX::SmartPtrCast<KX::Sprite>(factory.CreateObjectFromDescription(description));
+        node = CreateNode<KX::Sprite>(description);
     if (!node) return nullptr;
 
     Object* object = dynamic_cast<Object*>(node.Get());
@@ -490,6 +487,8 @@ void Level::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Getter("floaterLayer", [](L* l) -> KX::LuaObject* { return l->m_FloaterLayer.Get(); })
         .Getter("needsToAddLevelTime", [](L* l) { return l->NeedsToAddLevelTime(); })
         .Getter("isPlaying", [](L* l) { return l->IsPlaying(); })
+        .Getter("defaultSection", [](L* l) { return l->GetDefaultSection(); })
+        .Getter("iconSection", [](L* l) { return l->GetIconSection(); })
         .Getter("mouseOverObject", [](L* l) -> KX::LuaObject* { return l->m_MouseOverObject.Get(); })
         .Getter("triggerSystem", [](L* l) -> KX::LuaObject* { return l->m_TriggerSystem.Get(); })
         .Getter("isPaused", [](L* l) { return l->IsSuspended(); });

@@ -175,6 +175,10 @@ public:
     void SetPlayArea(const KX::Rectf& area) { m_PlayArea = area; }
     const KX::KXVector<KX::utf8string>& GetShowObjectKeywords() const { return m_ShowObjectKeywords; }
     const KX::utf8string& GetLayoutId() const { return m_LayoutId; }
+    // The level table's "resourceSection" as text; empty when it is none.
+    KX::utf8string GetDefaultSection() const;
+    // The default section followed by "_icons"; empty without one.
+    KX::utf8string GetIconSection() const;
 
     // --- clock, pause, story ---
     void IncPaused();
@@ -315,11 +319,7 @@ protected:
 };
 
 // Registered under "Level": a level set up from the description, then laid out.
-class Level::LevelFactory : public KX::Factory {
-public:
-    void RegisterLuaClass(KX::LuaState* state) override { Level::RegisterLuaClass(state); }
-    KX::SmartPtr<KX::RefCount> Create(const KX::LuaVar& description) override;
-};
+class Level::LevelFactory : public KX::FactoryFor<Level> {};
 
 // productGroups[number].
 KX::LuaVar GetProductGroup(int productGroup);

@@ -169,25 +169,27 @@ void SpriteExt::SetScaleY(float scale) {
     if (m_Shadow) m_Shadow->SetScaleY(scale);
 }
 
+void SpriteExt::OnAnchorChanged() {
+    UpdateOverheadPosition();
+    CalcSpriteObstructs();
+}
+
 void SpriteExt::SetAnchorKind(int kind) {
     KX::BorderSprite::SetAnchorKind(kind);
     if (m_Shadow) m_Shadow->SetAnchorKind(kind);
-    UpdateOverheadPosition();
-    CalcSpriteObstructs();
+    OnAnchorChanged();
 }
 
 void SpriteExt::SetAnchor(const KX::AnchorPoint& anchor) {
     KX::BorderSprite::SetAnchor(anchor);
     if (m_Shadow) m_Shadow->SetAnchor(anchor);
-    UpdateOverheadPosition();
-    CalcSpriteObstructs();
+    OnAnchorChanged();
 }
 
 void SpriteExt::SetAnchorPosition(float x, float y) {
     KX::BorderSprite::SetAnchorPosition(x, y);
     if (m_Shadow) m_Shadow->SetAnchorPosition(x, y);
-    UpdateOverheadPosition();
-    CalcSpriteObstructs();
+    OnAnchorChanged();
 }
 
 // ---------------------------------------------------------------------------

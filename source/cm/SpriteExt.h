@@ -237,6 +237,8 @@ protected:
     TimedValueMap m_TimedAdders;
 
 private:
+    // What follows every change of the anchor.
+    void OnAnchorChanged();
     void AddTimedValue(TimedValueMap& entries, const char* tableKey, bool multiply, const KX::utf8string& id,
                        const KX::LuaVar& description, int32_t durationMs);
 };

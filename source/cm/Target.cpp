@@ -92,7 +92,8 @@ std::shared_ptr<QueuePosition> Target::GetQueuePosition() const {
 GridNode* Target::GetNode() const {
     if (m_Kind != GridNodeKind) return nullptr;
     KX::SmartPtr<Grid> grid = m_Grid.Lock();
-    if (!grid || grid->GetBuild() != m_GridBuild || m_NodeIndex < 0 || m_NodeIndex >= grid->GetCount())
+    // Only a cell of the current level's grid, as it was built when taken.
+    if (!grid || grid.Get() != GetLevelGrid() || grid->GetBuild() != m_GridBuild || m_NodeIndex < 0 || m_NodeIndex >= grid->GetCount())
         return nullptr;
     return grid->GetNodeByIndex(m_NodeIndex);
 }

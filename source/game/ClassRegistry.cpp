@@ -15,6 +15,7 @@
 #include "source/cm/Timer.h"
 #include "source/game/EpisodesConfig.h"
 #include "source/game/MazDailyChallengesManager.h"
+#include "source/game/MazLevel.h"
 #include "source/game/MazPlayer.h"
 #include "source/game/MazTrophyManager.h"
 
@@ -217,7 +218,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("ZQ"),
     PlainRow<Grid::GridFactory>("Grid"),
     PlainRow<Level::LevelFactory>("Level"),
-    PlainRow("MazLevel"),
+    PlainRow<MazLevel::MazLevelFactory>("MazLevel"),
     PlainRow("FishingBoat"),
     PlainRow<Area::AreaFactory>("Area"),
     PlainRow("Room"),

@@ -155,4 +155,44 @@ TEST_F(MazGameStart, TheSplashButtonLeadsToTheMap) {
     EXPECT_EQ(ReadFile(record), "map") << run.output;
 }
 
+TEST_F(MazGameStart, TheMapLeadsToTheWardWithItsFloorAndProps) {
+    // A hook beside the pack presses the splash's button, then the map's.
+    std::ofstream(content / "Personal.lua")
+        << "local frames = 0\n"
+           "gameTree:newChild({ class = 'GameNode', name = 'press_level', onTick = function(self, ms)\n"
+           "    frames = frames + 1\n"
+           "    local name = frames == 10 and 'button_map' or frames == 20 and 'button_level'\n"
+           "    if name then\n"
+           "        local button = scene:getChild(name)\n"
+           "        button.onClick(button)\n"
+           "    end\n"
+           "end })\n";
+    const fs::path shot = folder.Path() / "ward.png";
+    const RunResult run = TimedRun(shot);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(LogText().find("Type not found"), std::string::npos);
+
+    // Points of the 1024 x 768 ward and the colour drawn there: the floor's
+    // tiles, the bed's blanket, the plant's leaves and the desk's front.
+    Picture picture;
+    ASSERT_TRUE(picture.Read(shot)) << run.output;
+    const double scale = picture.width / 1024.0;
+    struct Sample {
+        const char* what;
+        int x, y;
+        int red, green, blue;
+    } const samples[] = {
+        {"floor", 300, 250, 0xa8, 0xd8, 0xc0},
+        {"bed", 240, 370, 0x2f, 0x63, 0xd0},
+        {"plant", 915, 205, 0x2f, 0x9a, 0x48},
+        {"desk", 530, 555, 0x8a, 0x5a, 0x2b},
+    };
+    for (const Sample& sample : samples) {
+        const uint8_t* p = picture.Pixel(int(sample.x * scale), int(sample.y * scale));
+        EXPECT_NEAR(p[0], sample.red, 12) << sample.what;
+        EXPECT_NEAR(p[1], sample.green, 12) << sample.what;
+        EXPECT_NEAR(p[2], sample.blue, 12) << sample.what;
+    }
+}
+
 }  // namespace

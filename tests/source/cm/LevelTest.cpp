@@ -94,6 +94,8 @@ TEST(Level, TheClockStandsDuringAStoryAndTheFractionIsWholeWithoutALength) {
     Level* level = world.MakeLevel();
     ASSERT_NE(level, nullptr);
     EXPECT_FLOAT_EQ(world.Run("return level.elapsedTimeFraction").ToNumber(), 1.0);
+    EXPECT_TRUE(world.Run("return level.iconSection").EqualsString(""));
+    EXPECT_TRUE(world.Run("level.resourceSection = 'ward' return level.iconSection").EqualsString("ward_icons"));
     level->StartStory(false, false, false);
     world.Tick(50);
     EXPECT_FLOAT_EQ(level->GetElapsedTime(), 0.0f);

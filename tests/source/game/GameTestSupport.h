@@ -36,6 +36,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"SpriteExt", "BorderSprite"},
     {"Grid", "Sprite"},
     {"Level", "Sprite"},
+    {"MazLevel", "Level"},
     {"Area", "Sprite"},
     {"Task", "Modifier"},
     {"LuaTask", "Task"},

@@ -1,0 +1,31 @@
+#pragma once
+// MazLevel: the game's level controller. Its setup builds the level from the
+// description in the fixed order: task system, blink, the twelve layers in
+// their fields, the walk grid with its flag rows and the locks of its
+// blocked cells, the objects, the areas (also shown in the ground layer),
+// the play area and the camera, the event object, the triggers and the hero.
+
+#include "engine/core/KXVector.h"
+#include "source/cm/GridNodeLock.h"
+#include "source/cm/Level.h"
+
+class MazLevel : public Level {
+public:
+    MazLevel();
+    ~MazLevel() override;
+
+    void Setup(const KX::LuaVar& description) override;
+    void CreateAreas(const KX::LuaVar& description) override;
+
+    const KX::KXVector<GridNodeLock>& GetBlockedCellLocks() const { return m_BlockedCellLocks; }
+
+    class MazLevelFactory;
+    static void RegisterLuaClass(KX::LuaState* state);
+
+private:
+    // Kept while the level lives, so blocked cells also count as locked.
+    KX::KXVector<GridNodeLock> m_BlockedCellLocks;
+};
+
+// Registered under "MazLevel".
+class MazLevel::MazLevelFactory : public KX::FactoryFor<MazLevel> {};
