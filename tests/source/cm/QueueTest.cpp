@@ -181,7 +181,7 @@ TEST_F(QueueTest, PlacesComeFromTheDescriptionAndLiveOnWithoutTheirQueue) {
 
 TEST_F(QueueTest, TheDemoContentGivesThreeLinesAndTheSmoothingSettings) {
     const std::string file = KX::Test::ScriptTestState::SourcePath("content/script/PathSettings.lua");
-    world.Run("dofile('" + file + "')");
+    world.Run(GameTest::ReadWholeFile(file));
     auto queue = std::make_shared<Queue>();
     queue->Setup(world.Run("return wardQueueDesc"));
     queue->CreatePositions();
