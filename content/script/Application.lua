@@ -11,6 +11,7 @@ return {
     { name = "TaskManager", maxFps = 60 },
     { name = "SettingsManager" },
     { name = "Lua", files = {
+        { file = "script/PathSettings.lua" },
         { file = "script/Scenes.lua" },
         { file = "script/Dialogs.lua" },
         { file = "script/Episodes.lua" },

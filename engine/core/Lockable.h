@@ -76,15 +76,22 @@ public:
     {
         if (this == &other)
             return *this;
-        // Take the new hold before giving up the old one, so that holding the
-        // same lock twice never lets it drop to zero in between.
-        bool held = false;
-        if (other.m_held)
-            held = !other.m_lock || other.m_lock->Lock(other.m_mode);
-        Release();
+        if (m_held != other.m_held || m_lock != other.m_lock) {
+            // Another lock: take the new hold before giving up the old one.
+            const bool held = other.HoldAgain();
+            if (m_held && m_lock)
+                m_lock->Unlock();
+            m_held = held;
+        } else if (m_mode != other.m_mode) {
+            // The same lock in a new mode: let go first, so that a mode the
+            // held lock would refuse can still be taken when this was the
+            // only hold.
+            if (m_held && m_lock)
+                m_lock->Unlock();
+            m_held = other.HoldAgain();
+        }
         m_lock = other.m_lock;
         m_mode = other.m_mode;
-        m_held = held;
         return *this;
     }
 
@@ -100,6 +107,15 @@ public:
     int GetMode() const { return m_mode; }
 
 private:
+    // What a copy of this holder holds: nothing when this is not held, no
+    // count without a lock, else one more count in this holder's mode.
+    bool HoldAgain() const
+    {
+        if (!m_held)
+            return false;
+        return !m_lock || m_lock->Lock(m_mode);
+    }
+
     std::shared_ptr<Lockable> m_lock;
     int m_mode = 0;
     bool m_held = false;

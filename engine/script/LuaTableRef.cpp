@@ -199,6 +199,16 @@ LuaVar LuaTableRef::CallMethod1(const LuaVar& argument) const {
     return LuaVar::CallPrepared(m_Table, 2, base);
 }
 
+LuaVar LuaTableRef::CallMethod(std::initializer_list<LuaVar> arguments) const {
+    lua_State* L = m_Table.GetLuaState();
+    if (!L) return LuaVar(m_Table.GetState());
+    const int base = lua_gettop(L);
+    Push();
+    m_Table.PushOn(L);
+    for (const LuaVar& argument : arguments) argument.PushOn(L);
+    return LuaVar::CallPrepared(m_Table, 1 + static_cast<int>(arguments.size()), base);
+}
+
 LuaVar LuaTableRef::CallMethodIfPresent(const LuaVar& argument) const {
     lua_State* L = m_Table.GetLuaState();
     if (!L) return LuaVar(m_Table.GetState());

@@ -4,6 +4,7 @@
 // proxy is converted or pushed. Writes use the ordinary table write, so
 // "__newindex" metamethods apply.
 
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 
@@ -87,6 +88,8 @@ public:
     LuaVar CallMethod0() const;
     // t:key(argument)
     LuaVar CallMethod1(const LuaVar& argument) const;
+    // t:key(arguments...)
+    LuaVar CallMethod(std::initializer_list<LuaVar> arguments) const;
     // t:key(argument), nothing when table[key] is neither a function nor a table.
     LuaVar CallMethodIfPresent(const LuaVar& argument) const;
 

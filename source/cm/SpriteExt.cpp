@@ -57,9 +57,7 @@ SpriteExt::SpriteExt(const SpriteExt& other)
       m_IntroductionTextId(other.m_IntroductionTextId) {
     // A copy's callbacks are its own.
     m_CurrentAnimation.onFinishedCallback = KX::LuaVar();
-    m_CurrentAnimation.finished = nullptr;
     m_DefaultAnimation.onFinishedCallback = KX::LuaVar();
-    m_DefaultAnimation.finished = nullptr;
     if (!m_OverheadParent || m_OverheadParent == &other) m_OverheadParent = this;
     BindLuaClass("SpriteExt");
 }
@@ -147,7 +145,7 @@ void SpriteExt::Setup(const KX::LuaVar& description) {
     KX::utf8string base;
     if (description.TryGetString("baseAnimation", base)) SetAppearanceEntry(kBaseAppearance, base, 0);
     KX::utf8string defaultAnimation;
-    if (description.TryGetString("defaultAnimation", defaultAnimation)) m_DefaultAnimation.name = defaultAnimation;
+    if (description.TryGetString("defaultAnimation", defaultAnimation)) m_DefaultAnimation.animation = defaultAnimation;
     description.TryGetInt("defaultFrameTime", m_DefaultAnimation.frameTime);
     description.TryGetInt("defaultCycles", m_DefaultAnimation.cycles);
     description.TryGetBool("isFixedFloor", m_FixedFloor);
@@ -227,7 +225,7 @@ KX::utf8string SpriteExt::GetAppearance(const KX::utf8string& name) {
 
 bool SpriteExt::SetAppearance(const KX::utf8string& name, const KX::utf8string& value, int32_t weight) {
     if (!SetAppearanceEntry(name, value, weight)) return false;
-    PlayAnimation(m_CurrentAnimation.name.IsEmpty() ? m_DefaultAnimation : m_CurrentAnimation);
+    PlayAnimation(m_CurrentAnimation.animation.IsEmpty() ? m_DefaultAnimation : m_CurrentAnimation);
     return true;
 }
 
@@ -235,7 +233,7 @@ void SpriteExt::RemoveAppearance(const KX::utf8string& name) {
     for (Appearance* appearance = m_Appearances.begin(); appearance != m_Appearances.end(); ++appearance) {
         if (appearance->name != name) continue;
         m_Appearances.Erase(appearance);
-        PlayAnimation(m_CurrentAnimation.name.IsEmpty() ? m_DefaultAnimation : m_CurrentAnimation);
+        PlayAnimation(m_CurrentAnimation.animation.IsEmpty() ? m_DefaultAnimation : m_CurrentAnimation);
         return;
     }
 }
@@ -259,7 +257,7 @@ void SpriteExt::PlayAnimationByName(const KX::utf8string& name, int32_t cycles, 
 
 void SpriteExt::PlayAnimation(const Animation& animation) {
     AnimationLayerList layers;
-    CollectAnimationLayers(animation.name, layers);
+    CollectAnimationLayers(animation.animation, layers);
     ApplyAnimation(animation, layers);
 }
 
@@ -449,10 +447,10 @@ void SpriteExt::RegisterLuaMethods(KX::LuaVar& classTable) {
     bind.Getter("floor", [](S* s) { return s->GetFloor(); })
         .Getter("fixedFloor", [](S* s) { return s->m_FixedFloor; })
         .Getter("overheadFloor", [](S* s) { return s->m_OverheadFloor; })
-        .Getter("currentAnimation", [](S* s) { return s->m_CurrentAnimation.name; })
+        .Getter("currentAnimation", [](S* s) { return s->m_CurrentAnimation.animation; })
         .Getter("baseAnimation", [](S* s) { return s->GetBaseAnimation(); })
         .Getter("animationFull", [](S* s) { return s->m_AnimationFull; })
-        .Getter("defaultAnimation", [](S* s) { return s->m_DefaultAnimation.name; })
+        .Getter("defaultAnimation", [](S* s) { return s->m_DefaultAnimation.animation; })
         .Getter("defaultSection", [](S* s) { return s->m_DefaultSection; })
         .Getter("calcSection", [](S* s) { return s->m_DefaultSection; })
         .Getter("defaultFrameTime", [](S* s) { return s->m_DefaultAnimation.frameTime; })
@@ -486,7 +484,7 @@ void SpriteExt::RegisterLuaMethods(KX::LuaVar& classTable) {
                     s->UpdateOverheadPosition();
                 })
         .Setter("baseAnimation", [](S* s, const KX::utf8string& value) { s->SetBaseAnimation(value); })
-        .Setter("defaultAnimation", [](S* s, const KX::utf8string& name) { s->m_DefaultAnimation.name = name; })
+        .Setter("defaultAnimation", [](S* s, const KX::utf8string& name) { s->m_DefaultAnimation.animation = name; })
         .Setter("defaultSection", [](S* s, const KX::utf8string& section) { s->m_DefaultSection = section; })
         .Setter("defaultFrameTime", [](S* s, int ms) { s->m_DefaultAnimation.frameTime = ms; })
         .Setter("currentFrameTime", [](S* s, int ms) { s->m_CurrentAnimation.frameTime = ms; })

@@ -15,13 +15,14 @@
 
 #include "engine/core/RefCount.h"
 #include "engine/math/Point_t.h"
+// Copying a target copies its weak link to the grid, which needs the whole class.
+#include "source/cm/Grid.h"
 
 namespace KX {
 class LuaState;
 class LuaVar;
 }  // namespace KX
 
-class Grid;
 class GridNode;
 class Object;
 class QueuePosition;

@@ -2,10 +2,17 @@
 
 #include "engine/widgets/BorderSprite.h"
 #include "engine/widgets/Button.h"
+#include "source/cm/Animation.h"
 #include "source/cm/Area.h"
 #include "source/cm/Grid.h"
 #include "source/cm/Level.h"
+#include "source/cm/LuaTask.h"
+#include "source/cm/Queue.h"
+#include "source/cm/QueuePosition.h"
 #include "source/cm/SpriteExt.h"
+#include "source/cm/Task.h"
+#include "source/cm/TaskSystem.h"
+#include "source/cm/Timer.h"
 #include "source/dialogs/MazDialog.h"
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/EpisodesConfig.h"
@@ -77,11 +84,11 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     // Shared classes.
     SharedRow<EpisodesConfig::EpisodesConfigFactory>("EpisodesConfig"),
     SharedRow<MazPlayer::MazPlayerFactory>("MazPlayer"),
-    SharedRow("Task"),
+    SharedRow<Task::TaskFactory>("Task"),
     SharedRow("CallTask"),
     SharedRow("ComplexTask"),
     SharedRow("ParentingTask"),
-    SharedRow("LuaTask"),
+    SharedRow<LuaTask::LuaTaskFactory>("LuaTask"),
     SharedRow("TasksAnimation"),
     SharedRow("WalkToTask"),
     SharedRow("FlyToTask"),
@@ -98,12 +105,12 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("SetZoomTask"),
     SharedRow("RemoveZoomTask"),
     SharedRow("RecordingFXTask"),
-    SharedRow("Queue"),
-    SharedRow("QueuePosition"),
+    SharedRow<Queue::QueueFactory>("Queue"),
+    SharedRow<QueuePosition::QueuePositionFactory>("QueuePosition"),
     SharedRow("Order"),
     SharedRow("Step"),
-    SharedRow("Timer"),
-    SharedRow("Animation"),
+    SharedRow<Timer::TimerFactory>("Timer"),
+    SharedRow<Animation::AnimationFactory>("Animation"),
     SharedRow("Event"),
     SharedRow<MazTrophyManager::MazTrophyManagerFactory>("MazTrophyManager"),
     SharedRow<MazDailyChallengesManager::MazDailyChallengesManagerFactory>("MazDailyChallengesManager"),
@@ -219,7 +226,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("FishingBoat"),
     PlainRow<Area::AreaFactory>("Area"),
     PlainRow("Room"),
-    PlainRow("TaskSystem"),
+    PlainRow<TaskSystem::TaskSystemFactory>("TaskSystem"),
     PlainRow("TriggerSystem"),
     PlainRow("ChallengeBar"),
     PlainRow("ThresholdSprite"),

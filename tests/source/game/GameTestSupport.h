@@ -42,6 +42,13 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"SplashScene", "MazScene"},
     {"MazDialog", "Dialog"},
     {"YesNoDialog", "MazDialog"},
+    {"Task", "Modifier"},
+    {"LuaTask", "Task"},
+    {"Queue", "LuaObject"},
+    {"QueuePosition", "LuaObject"},
+    {"Timer", "LuaObject"},
+    {"Animation", "LuaObject"},
+    {"TaskSystem", "GameNode"},
 };
 
 // Two episodes. Episode 1: a shift with a story part before its play part,
