@@ -4,7 +4,7 @@
 
 #include "engine/framework/ProgramIcon.h"
 #include "source/game/MazApp.h"
-#include "source/icon/MazIcon.h"
+#include "source/game/MazIcon.h"
 
 int main() {
     // The icon is in place before the first window opens.

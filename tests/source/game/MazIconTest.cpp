@@ -18,7 +18,7 @@
 #include "engine/framework/MessageSender.h"
 #include "engine/framework/ProgramIcon.h"
 #include "engine/platform/MessagePump.h"
-#include "source/icon/MazIcon.h"
+#include "source/game/MazIcon.h"
 #include "tests/support/DisplayTurn.h"
 
 // Last: the X11 headers GLFW's native access brings define names that clash.
