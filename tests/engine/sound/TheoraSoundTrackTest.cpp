@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -28,27 +29,30 @@ TEST(TheoraSoundTrack, OpeningPlayingAndClosingFilmsWhileTheMixerPullsTheirSound
     const std::string path = folder / "sound.ogv";
     ASSERT_TRUE(KX::Tools::WriteFilm(path, spec));
 
-    int peak = 0;
     for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
         KX::TheoraData film;
         ASSERT_TRUE(film.Open(path, nullptr));
         ASSERT_TRUE(film.HasAudio());
         ASSERT_TRUE(film.HasVideo());
         std::atomic<bool> done{false};
+        std::atomic<int> peak{0};
         std::thread mixer([&] {
-            while (!done) peak = std::max(peak, sound_test::Peak(sound_test::Mix(1024), 0));
+            while (!done) peak = std::max(peak.load(), sound_test::Peak(sound_test::Mix(1024), 0));
         });
-        // Until the mixer has played some of it (at most five seconds).
-        for (int i = 0; i < 5000 && film.GetAudioBlocks().GetSamplesHandedOut() < 8192; ++i) {
+        // Until the mixer has played some of the tone: the stream may hold
+        // what it was handed for a while, so the count alone is not enough
+        // (at most five seconds).
+        for (int i = 0; i < 5000 && (film.GetAudioBlocks().GetSamplesHandedOut() < 8192 || peak <= 1000); ++i) {
             film.Update();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         done = true;
         mixer.join();
         EXPECT_GT(film.GetAudioBlocks().GetSamplesHandedOut(), 0);
+        EXPECT_GT(peak.load(), 1000) << "the tone reached the mix";
         film.Close();
     }
-    EXPECT_GT(peak, 1000) << "the tone reached the mix";
     KX::SoundManager::audioAvailable = wasAvailable;
 }
 
