@@ -18,12 +18,9 @@
 #include <memory>
 #include <vector>
 
+#include "benchmarks/FrameTasks.h"
 #include "engine/core/ObjectFactory.h"
-#include "engine/framework/AnimTree.h"
 #include "engine/framework/GameNode.h"
-#include "engine/framework/TaskPurge.h"
-#include "engine/framework/TaskRender.h"
-#include "engine/framework/TaskTickUpdate.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageData.h"
 #include "engine/math/Rand.h"
@@ -31,15 +28,11 @@
 #include "engine/modifiers/ModifierRotation.h"
 #include "engine/platform/ProcessMemory.h"
 #include "engine/widgets/Sprite.h"
-#include "tests/support/GLWindow.h"
 #include "tests/support/ScriptTestState.h"
-#include "tests/support/WindowRenderer.h"
 
 namespace {
 
 using namespace KX;
-using TestSupport::GLWindow;
-using TestSupport::WindowRenderer;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
@@ -64,28 +57,18 @@ end
 )";
 
 struct Scene {
-    GLWindow window{kWidth, kHeight, true};
-    std::unique_ptr<WindowRenderer> renderer;
     Test::ScriptTestState script;
     ObjectFactory factory{script.State()};
-    std::shared_ptr<AnimTree> tree;
-    SmartPtr<GameNode> root;
+    bench::FrameTasks frame{kWidth, kHeight};
     std::vector<std::shared_ptr<Image>> images;
-    std::unique_ptr<TaskTickUpdate> update;
-    std::unique_ptr<TaskRender> render;
-    std::unique_ptr<TaskPurge> purge;
 
     Scene(int count, bool scripted) {
-        renderer = WindowRenderer::StartUncapped(window);
-        if (!renderer) return;
+        if (!frame.Ready()) return;
         ObjectFactory::SetMain(&factory);
         factory.RegisterFactory("GameNode", std::make_shared<GameNode::GameNodeFactory>());
         factory.RegisterFactory("Sprite", std::make_shared<Sprite::SpriteFactory>());
         for (int t = 0; t < kTextures; ++t) images.push_back(MakeTexture(t));
 
-        tree = std::make_shared<AnimTree>(nullptr);
-        AnimTree::SetGlobal(tree);
-        root = SmartPtr<GameNode>(new GameNode("root"));
         LuaVar globals = script.State()->GetGlobals();
         LuaVar sprites = script.Run("sprites = {}; homes = {}; return sprites");
         LuaVar homes = globals.Get("homes");
@@ -96,7 +79,7 @@ struct Scene {
             Sprite* s = new Sprite(x, y, images[i % kTextures]);
             s->SetAnchorKind(AnchorPoint::Center);
             s->SetAlpha(0.8f);
-            root->AddChild(s);
+            frame.root->AddChild(s);
             if (scripted) {
                 sprites[i + 1] = s->GetTable();
                 homes[i + 1] = script.Run("return {" + std::to_string(x) + ", " + std::to_string(y) + "}");
@@ -107,18 +90,16 @@ struct Scene {
         if (scripted) {
             script.Run(kMoverScript);
             GameNode* mover = new GameNode("mover");
-            root->AddChild(mover);
+            frame.root->AddChild(mover);
             mover->SetOnTick(globals.Get("moveSprites"));
         }
-        update = std::make_unique<TaskTickUpdate>(root, tree);
-        render = std::make_unique<TaskRender>(root, renderer.get());
-        purge = std::make_unique<TaskPurge>(root, tree, renderer.get());
+        frame.StartTasks();
     }
 
     // A 32 x 32 picture of its own texture: a disc of the texture's colour
     // whose edge fades out, so blending matters.
     std::shared_ptr<Image> MakeTexture(int index) {
-        auto data = renderer->CreateImageData("sprite" + std::to_string(index), 1, kSize, kSize, RGBA_32_8888, 0,
+        auto data = frame.renderer->CreateImageData("sprite" + std::to_string(index), 1, kSize, kSize, RGBA_32_8888, 0,
                                               true);
         data->Lock(Lockable::kWrite);
         uint8_t* pixels = data->GetPixels();
@@ -146,29 +127,22 @@ struct Scene {
         move->SetAlternate(true);
         for (const Modifier::Ptr& m : {Modifier::Ptr(turn), Modifier::Ptr(move)}) {
             m->SetClient(s);
-            tree->AtEnd(m);
+            frame.tree->AtEnd(m);
         }
     }
 
     ~Scene() {
-        update.reset();
-        render.reset();
-        purge.reset();
-        root = nullptr;
-        AnimTree::SetGlobal(nullptr);
-        if (tree) tree->SetDone(true);
-        tree.reset();
         images.clear();
-        renderer.reset();
+        frame.Stop();
         ObjectFactory::SetMain(nullptr);
     }
 
-    bool Ready() const { return renderer != nullptr; }
+    bool Ready() const { return frame.Ready(); }
 
     void Frame() {
-        update->Update(kFrameMs);
-        render->Update(kFrameMs);
-        purge->Update(kFrameMs);
+        frame.update->Update(kFrameMs);
+        frame.render->Update(kFrameMs);
+        frame.purge->Update(kFrameMs);
     }
 };
 

@@ -15,11 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/framework/AnimTree.h"
-#include "engine/framework/GameNode.h"
-#include "engine/framework/TaskPurge.h"
-#include "engine/framework/TaskRender.h"
-#include "engine/framework/TaskTickUpdate.h"
+#include "benchmarks/FrameTasks.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageData.h"
 #include "engine/math/Rand.h"
@@ -27,14 +23,10 @@
 #include "engine/modifiers/ModifierFrame.h"
 #include "engine/modifiers/ModifierLocationLine.h"
 #include "engine/widgets/Sprite.h"
-#include "tests/support/GLWindow.h"
-#include "tests/support/WindowRenderer.h"
 
 namespace {
 
 using namespace KX;
-using TestSupport::GLWindow;
-using TestSupport::WindowRenderer;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
@@ -42,21 +34,14 @@ constexpr int kSprites = 2000;
 constexpr int kFrameMs = 16;
 
 struct Scene {
-    GLWindow window{kWidth, kHeight, true};
-    std::unique_ptr<WindowRenderer> renderer;
-    std::shared_ptr<AnimTree> tree;
-    SmartPtr<GameNode> root;
+    bench::FrameTasks frame{kWidth, kHeight};
     std::shared_ptr<Image> strip;
-    std::unique_ptr<TaskTickUpdate> update;
-    std::unique_ptr<TaskRender> render;
-    std::unique_ptr<TaskPurge> purge;
 
     Scene() {
-        renderer = WindowRenderer::StartUncapped(window);
-        if (!renderer) return;
+        if (!frame.Ready()) return;
 
         // Eight 32 x 32 frames on one 128 x 64 sheet.
-        auto data = renderer->CreateImageData("strip", 1, 128, 64, RGBA_32_8888, 0, true);
+        auto data = frame.renderer->CreateImageData("strip", 1, 128, 64, RGBA_32_8888, 0, true);
         data->Lock(Lockable::kWrite);
         for (uint32_t i = 0; i < data->GetPixelsSize(); i += 4) {
             const uint8_t px[4] = {uint8_t(i * 3), uint8_t(i >> 5), uint8_t(255 - (i >> 7)), 255};
@@ -65,21 +50,16 @@ struct Scene {
         data->Unlock();
         strip = std::make_shared<Image>(data, 8, 4);
 
-        tree = std::make_shared<AnimTree>(nullptr);
-        AnimTree::SetGlobal(tree);
-        root = SmartPtr<GameNode>(new GameNode("root"));
         Rand rand(7);
         for (int i = 0; i < kSprites; ++i) {
             const float x = rand.NextFloat() * float(kWidth - 32) + 16.0f;
             const float y = rand.NextFloat() * float(kHeight - 32) + 16.0f;
             Sprite* s = new Sprite(x, y, strip);
             s->SetAnchorKind(AnchorPoint::Center);
-            root->AddChild(s);
+            frame.root->AddChild(s);
             Animate(s, int(rand.NextBits(8)));
         }
-        update = std::make_unique<TaskTickUpdate>(root, tree);
-        render = std::make_unique<TaskRender>(root, renderer.get());
-        purge = std::make_unique<TaskPurge>(root, tree, renderer.get());
+        frame.StartTasks();
     }
 
     // Frames, a move there and back, a fade out and in: all without end.
@@ -94,30 +74,24 @@ struct Scene {
         fade->SetAlternate(true);
         for (const Modifier::Ptr& m : {Modifier::Ptr(frames), Modifier::Ptr(move), Modifier::Ptr(fade)}) {
             m->SetClient(s);
-            tree->AtEnd(m);
+            frame.tree->AtEnd(m);
         }
     }
 
     ~Scene() {
-        update.reset();
-        render.reset();
-        purge.reset();
-        root = nullptr;
-        AnimTree::SetGlobal(nullptr);
-        tree.reset();
         strip.reset();
-        renderer.reset();
+        frame.Stop();
     }
 
-    bool Ready() const { return renderer != nullptr; }
+    bool Ready() const { return frame.Ready(); }
 
     void Update() {
-        update->Update(kFrameMs);
-        purge->Update(kFrameMs);
+        frame.update->Update(kFrameMs);
+        frame.purge->Update(kFrameMs);
     }
 
     // The window takes its events as it presents.
-    void Draw() { render->Update(kFrameMs); }
+    void Draw() { frame.render->Update(kFrameMs); }
 };
 
 void Report(benchmark::State& state) {
