@@ -25,6 +25,23 @@ cmake --build "$tsan" --target test_engine_sound -j "$KX_JOBS"
 
 # Every test program under the virtual display; CTest's summary closes the run.
 cd "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-  ctest --output-on-failure -j "$KX_JOBS" --timeout 600
+run_tests() {
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+    ctest --output-on-failure -j "$KX_JOBS" --timeout 600 "$@"
+}
+if ! run_tests 2>&1 | tee "$build/ctest.log"; then
+  # LeakSanitizer's own stop-the-world tracer now and then crashes at exit
+  # ("Tracer caught signal 11 ... LeakSanitizer has encountered a fatal
+  # error") after a test has passed: a fault of the sanitizer, not a leak. Only
+  # when there are at least as many such crashes as failed tests are the
+  # failed tests run once more; any other failure fails the run as it is.
+  failed=$(grep -c . Testing/Temporary/LastTestsFailed.log || true)
+  crashed=$(grep -c "LeakSanitizer has encountered a fatal error" "$build/ctest.log" || true)
+  if [ "$failed" -gt 0 ] && [ "$crashed" -ge "$failed" ]; then
+    echo "test: the $failed failure(s) above are the sanitizer's tracer crashing; running them once more"
+    run_tests --rerun-failed
+  else
+    exit 1
+  fi
+fi
 
