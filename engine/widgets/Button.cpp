@@ -19,6 +19,7 @@
 #include "engine/modifiers/ModifierFunction.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/platform/DebugOutput.h"
+#include "engine/script/LuaMethodProperty.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
@@ -776,26 +777,22 @@ void Button::RegisterLuaMethods(LuaVar& classTable) {
     iHitMask::RegisterLuaMethods(classTable);
 
     LuaClassBinder<Button> bind(state, classTable);
-    LuaVar classes = bind.ClassTable();
-    LuaVar setters = classes.GetSettersTable();
-    LuaVar getters = classes.GetGettersTable();
-    // A method that is also a property shares its Lua function.
-    auto method = [&](const char* name, auto&& function, const char* setter, const char* getter) {
-        bind.Method(name, function);
-        if (setter) setters[setter].AssignFromRef(classes[name]);
-        if (getter) getters[getter].AssignFromRef(classes[name]);
-    };
-    method("setEnabled", [](Button* self, bool enabled) { self->SetEnabled(enabled); }, "enabled", nullptr);
-    method("isEnabled", [](Button* self) -> bool { return self->IsEnabled(); }, nullptr, "enabled");
+    BindMethodProperty(
+        bind, "setEnabled", [](Button* self, bool enabled) { self->SetEnabled(enabled); }, "enabled", nullptr);
+    BindMethodProperty(
+        bind, "isEnabled", [](Button* self) -> bool { return self->IsEnabled(); }, nullptr, "enabled");
     bind.Setter("label", [](Button* self, const LuaVar& value) { self->SetLabelFromValue(value); });
-    method("getLabel",
-           [](Button* self) -> LuaVar {
-               const SmartPtr<Label>& label = self->GetLabel();
-               return label ? label->GetTable() : LuaVar(self->GetTable().GetState());
-           },
-           nullptr, "label");
-    method("setCaption", [](Button* self, const utf8string& text) { self->SetCaption(text); }, "text", nullptr);
-    method("getText", [](Button* self) -> utf8string { return self->GetText(); }, nullptr, "text");
+    BindMethodProperty(
+        bind, "getLabel",
+        [](Button* self) -> LuaVar {
+            const SmartPtr<Label>& label = self->GetLabel();
+            return label ? label->GetTable() : LuaVar(self->GetTable().GetState());
+        },
+        nullptr, "label");
+    BindMethodProperty(
+        bind, "setCaption", [](Button* self, const utf8string& text) { self->SetCaption(text); }, "text", nullptr);
+    BindMethodProperty(
+        bind, "getText", [](Button* self) -> utf8string { return self->GetText(); }, nullptr, "text");
     bind.Setter("highlightAlpha", [](Button* self, float alpha) { self->SetHighlightOverAlpha(alpha); });
     bind.Property("downScale", [](Button* self) -> float { return self->GetDownScale(); },
                   [](Button* self, float scale) { self->SetDownScale(scale); });
