@@ -1,6 +1,6 @@
 #include "source/cm/FloaterLayer.h"
 
-#include "source/cm/ScriptCall.h"
+#include "source/cm/LuaTruth.h"
 
 FloaterLayer::~FloaterLayer() { m_Floaters.Clear(); }
 

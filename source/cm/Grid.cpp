@@ -7,7 +7,7 @@
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/Level.h"
-#include "source/cm/ScriptCall.h"
+#include "source/cm/LuaTruth.h"
 
 namespace {
 

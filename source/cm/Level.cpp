@@ -20,7 +20,7 @@
 #include "source/cm/LevelLayer.h"
 #include "source/cm/Object.h"
 #include "source/cm/QueueStation.h"
-#include "source/cm/ScriptCall.h"
+#include "source/cm/LuaTruth.h"
 #include "source/cm/TaskSystem.h"
 #include "source/cm/TriggerSystem.h"
 #include "source/cm/View.h"
@@ -398,8 +398,8 @@ KX::SmartPtr<KX::Sprite> Level::Add(const KX::LuaVar& description) {
     if (object) object->GetTable().Get("onCreate").Call(object->GetTable());
     AddNode(node);
     if (object) object->GetTable().Get("onLink").Call(object->GetTable());
-    const KX::LuaVar onObjectCreated = GetTable().Get("onObjectCreated");
-    if (IsTrue(onObjectCreated)) CallScript(onObjectCreated, {GetTable(), node->GetTable(), used});
+    KX::LuaVar table = GetTable();
+    if (IsTrue(table.Get("onObjectCreated"))) table["onObjectCreated"].CallMethod({node->GetTable(), used});
     return node;
 }
 

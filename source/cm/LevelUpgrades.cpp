@@ -22,7 +22,7 @@
 #include "source/cm/Character.h"
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
-#include "source/cm/ScriptCall.h"
+#include "source/cm/LuaTruth.h"
 #include "source/cm/SpriteExt.h"
 #include "source/game/MazApp.h"
 
@@ -87,7 +87,7 @@ void Level::ApplyUpgradeValueToTarget(const KX::utf8string& group, const KX::utf
     } else {
         KX::LuaVar self = GetTable();
         const KX::LuaVar resolved =
-            CallScript(self.Get("resolveSprite"), {self, KX::LuaVar::FromString(self.GetState(), targetName)});
+            self["resolveSprite"].CallMethod({KX::LuaVar::FromString(self.GetState(), targetName)});
         resolved.TryToObject(target);
     }
     if (target) CombineInto(target->GetTable(), tableKey, id, value, combine);

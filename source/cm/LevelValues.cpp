@@ -6,7 +6,7 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
 #include "source/cm/Level.h"
-#include "source/cm/ScriptCall.h"
+#include "source/cm/LuaTruth.h"
 #include "source/cm/TriggerSystem.h"
 #include "source/game/MazApp.h"
 #include "source/game/Player.h"

@@ -9,7 +9,7 @@
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
-#include "source/cm/ScriptCall.h"
+#include "source/cm/LuaTruth.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ bool SpriteExt::IsInside(float x, float y) {
         if (scripted.IsCallable()) {
             KX::LuaState* state = table.GetState();
             return IsTrue(
-                CallScript(scripted, {table, KX::LuaVar::FromNumber(state, x), KX::LuaVar::FromNumber(state, y)}));
+                table["isInside"].CallMethod({KX::LuaVar::FromNumber(state, x), KX::LuaVar::FromNumber(state, y)}));
         }
         m_CheckScriptIsInside = false;
     }

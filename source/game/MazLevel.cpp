@@ -6,7 +6,7 @@
 #include "source/cm/FloaterLayer.h"
 #include "source/cm/Grid.h"
 #include "source/cm/LevelLayer.h"
-#include "source/cm/ScriptCall.h"
+#include "source/cm/LuaTruth.h"
 #include "source/cm/TaskSystem.h"
 #include "source/cm/TriggerSystem.h"
 #include "source/cm/View.h"
