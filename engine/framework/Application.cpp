@@ -343,6 +343,12 @@ void Application::UpdateServices() {
     widgets.getMask = [this](const utf8string& name) -> std::shared_ptr<Mask> {
         return m_ResourceManager ? m_ResourceManager->GetMask(name) : nullptr;
     };
+    widgets.resourceExists = [this](const utf8string& name, const utf8string& section) {
+        return m_ResourceManager && m_ResourceManager->ResourceExists(name, section);
+    };
+    widgets.isLayerResource = [this](const utf8string& name) {
+        return m_ResourceManager && m_ResourceManager->IsLayerResource(name);
+    };
     widgets.dataManager = m_DataManager.get();
     widgets.inputHandler = m_InputHandler.get();
     SetWidgetServices(widgets);

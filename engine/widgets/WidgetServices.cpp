@@ -27,4 +27,14 @@ std::shared_ptr<Mask> GetMaskResource(const utf8string& name) {
     return s.getMask ? s.getMask(name) : nullptr;
 }
 
+bool ResourceExists(const utf8string& name, const utf8string& section) {
+    const WidgetServices& s = Services();
+    return s.resourceExists && s.resourceExists(name, section);
+}
+
+bool IsLayerResource(const utf8string& name) {
+    const WidgetServices& s = Services();
+    return s.isLayerResource && s.isLayerResource(name);
+}
+
 }  // namespace KX

@@ -25,6 +25,10 @@ struct WidgetServices {
     // KX::ResourceManager::GetImage and GetMask: a name, or a name joined with its section.
     std::function<std::shared_ptr<Image>(const utf8string&)> getImage;
     std::function<std::shared_ptr<Mask>(const utf8string&)> getMask;
+    // KX::ResourceManager::ResourceExists (name, section) and IsLayerResource
+    // (name): asked without loading anything.
+    std::function<bool(const utf8string&, const utf8string&)> resourceExists;
+    std::function<bool(const utf8string&)> isLayerResource;
     // Set while the application has them; not owned.
     DataManager* dataManager = nullptr;
     InputHandler* inputHandler = nullptr;
@@ -37,5 +41,8 @@ const WidgetServices& GetWidgetServices();
 std::shared_ptr<Font> GetFontResource(const utf8string& name, float size);
 std::shared_ptr<Image> GetImageResource(const utf8string& name);
 std::shared_ptr<Mask> GetMaskResource(const utf8string& name);
+// False without the service.
+bool ResourceExists(const utf8string& name, const utf8string& section);
+bool IsLayerResource(const utf8string& name);
 
 }  // namespace KX

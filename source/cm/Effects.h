@@ -1,0 +1,27 @@
+#pragma once
+// Effects: the shared feedback animations that levels, dialogs and scenes put
+// on their nodes, built up front as chains of engine modifiers.
+
+#include <cstdint>
+#include <memory>
+
+namespace KX {
+class Modifier;
+class ModifierGroup;
+class Sprite;
+}  // namespace KX
+
+namespace Effects {
+
+// A squash-and-stretch pop of the node's scale queued after `after` (or
+// started at once without it); the last modifier of the chain.
+std::shared_ptr<KX::Modifier> BuildPopModifier(KX::Sprite* node, const std::shared_ptr<KX::Modifier>& after,
+                                               int32_t startDelayMs, int32_t endDelayMs, bool removeAtEnd,
+                                               bool showAtStart, bool hideAtEnd, bool collapse);
+
+// The pop on a fresh group named "Pop " followed by the node's name, running
+// on the active scene's animation tree; callers may cancel it there.
+std::shared_ptr<KX::ModifierGroup> Pop(KX::Sprite* node, int32_t startDelayMs, int32_t endDelayMs, bool removeAtEnd,
+                                       bool showAtStart, bool hideAtEnd, bool collapse);
+
+}  // namespace Effects
