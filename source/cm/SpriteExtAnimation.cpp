@@ -129,10 +129,20 @@ KX::utf8string SpriteExt::ResolveFullAnimationName(AnimationLayerList& layers, c
                                                    bool& complete) {
     complete = false;
     if (layers.layers.IsEmpty()) return KX::utf8string();
-    const KX::utf8string root = layers.layers[0].name;
-    AnimationLayerList sorted = layers;
-    std::stable_sort(sorted.layers.begin(), sorted.layers.end(),
-                     [](const AnimationLayer& a, const AnimationLayer& b) { return a.weight > b.weight; });
+    // The first layer as collected (the base look) roots every candidate,
+    // even when a required appearance outweighs it.
+    std::vector<int32_t> order(static_cast<size_t>(layers.layers.Count()));
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&layers](int32_t a, int32_t b) { return layers.layers[a].weight > layers.layers[b].weight; });
+    AnimationLayerList sorted;
+    sorted.flipState = layers.flipState;
+    int32_t rootIndex = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] == 0) rootIndex = static_cast<int32_t>(i);
+        sorted.layers.PushBack(layers.layers[order[i]]);
+    }
+    const AnimationLayer& root = sorted.layers[rootIndex];
     uint32_t requiredMask = 0;
     for (const AnimationLayer& layer : sorted.layers) {
         if (layer.weight & RequiredLayer) requiredMask |= static_cast<uint32_t>(layer.weight);
@@ -152,11 +162,11 @@ KX::utf8string SpriteExt::ResolveFullAnimationName(AnimationLayerList& layers, c
 
     LayerSearch search(sorted.layers, section);
     search.requiredMask = requiredMask;
-    search.used[0] = true;
-    search.candidate = root;
-    search.best = root;
-    search.bestScore = Score(sorted.layers[0].weight);
-    SearchLayerCombinations(search, 1, search.bestScore, static_cast<uint32_t>(sorted.layers[0].weight));
+    search.used[static_cast<size_t>(rootIndex)] = true;
+    search.candidate = root.name;
+    search.best = root.name;
+    search.bestScore = Score(root.weight);
+    SearchLayerCombinations(search, 1, search.bestScore, static_cast<uint32_t>(root.weight));
 
     complete = ((search.bestScore | static_cast<uint32_t>(RequiredLayer)) & requiredMask) == requiredMask;
     m_SectionCache.PushBack(SectionCacheEntry{sorted, search.best, complete});
@@ -165,7 +175,7 @@ KX::utf8string SpriteExt::ResolveFullAnimationName(AnimationLayerList& layers, c
 
 void SpriteExt::SearchLayerCombinations(LayerSearch& search, int32_t depth, uint32_t score, uint32_t flags) {
     const int32_t count = search.layers.Count();
-    for (int32_t k = 1; k < count; ++k) {
+    for (int32_t k = 0; k < count; ++k) {
         if (search.used[static_cast<size_t>(k)]) continue;
         const AnimationLayer& layer = search.layers[k];
         const int kept = search.candidate.Length();
