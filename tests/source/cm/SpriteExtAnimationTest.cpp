@@ -143,6 +143,7 @@ TEST(SpriteExtAnimation, ARequestStartsOnItsFrameRangeWithItsFrameTime) {
         {"reversed starts at the end", 6, 2, 4, Animation::kPlayReversed, 4, 3},
         {"a start past the end becomes the first frame", 6, 9, 2, Animation::kPlayDefault, 0, 3},
         {"an end past the end becomes the last frame", 6, 2, 9, Animation::kPlayDefault, 2, 4},
+        {"an end before the start becomes the last frame", 6, 4, 2, Animation::kPlayDefault, 4, 2},
         {"an image without frames counts as one", 0, -1, -1, Animation::kPlayDefault, 0, 1},
     };
     for (const Case& c : cases) {
@@ -190,6 +191,12 @@ TEST(SpriteExtAnimation, RequestsThatCannotRunLeaveTheSpriteAsItWas) {
     sprite->SetFrame(5);
     sprite->PlayAnimationByName("idle", 1, Animation::kStay, 50, 0, false, 2, -1, -1, NoFrozenFrames());
     EXPECT_EQ(sprite->GetFrame(), 2);
+
+    // Scripts ask and play by name.
+    EXPECT_TRUE(world.Run("return s:canPlayAnimation('idle')").ToBoolean());
+    EXPECT_FALSE(world.Run("return s:canPlayAnimation('run')").ToBoolean());
+    world.Run("s:playAnimation('walk')");
+    EXPECT_EQ(sprite->GetAnimationFull(), "nurse_walk");
 
     // An empty base look clears the image.
     sprite->SetBaseAnimation("");
@@ -269,6 +276,27 @@ TEST(SpriteExtAnimation, AnEndlessAnimationFinishesOnlyOnASingleFrame) {
     sprite->PlayAnimationByName("wave", -1, Animation::kStay, 100, 0, false, 2, -1, -1, NoFrozenFrames());
     sprite->FinishCycleAnimation();
     EXPECT_EQ(sprite->GetCurrentAnimation().cycles, 0);
+}
+
+// A sprite whose shadow the test gives.
+class ShadowedSprite : public SpriteExt {
+public:
+    void GiveShadow(const KX::SmartPtr<SpriteExt>& shadow) { m_Shadow = shadow; }
+};
+
+TEST(SpriteExtAnimation, AFrameOutsideTheImageIsRefusedAndTheShadowFollowsWithinItsOwn) {
+    LevelWorld world;
+    KX::SmartPtr<ShadowedSprite> sprite(new ShadowedSprite());
+    sprite->SetImage(SpriteAnimationTest::FramesImage(6));
+    KX::SmartPtr<SpriteExt> shadow(new SpriteExt(0.0f, 0.0f, SpriteAnimationTest::FramesImage(4)));
+    sprite->GiveShadow(shadow);
+    sprite->SetFrame(5);
+    EXPECT_EQ(sprite->GetFrame(), 5);
+    EXPECT_EQ(shadow->GetFrame(), 1);
+    for (int refused : {6, -1}) {
+        sprite->SetFrame(refused);
+        EXPECT_EQ(sprite->GetFrame(), 5) << refused;
+    }
 }
 
 TEST(SpriteExtAnimation, MatchFrameTimeToSpreadsTheDurationOverEveryPass) {
