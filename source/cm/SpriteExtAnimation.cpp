@@ -30,7 +30,9 @@ KX::utf8string InSection(const KX::utf8string& name, const KX::utf8string& secti
     return section.IsEmpty() ? name : name + ":" + section;
 }
 
-uint32_t Score(int32_t weight) { return static_cast<uint32_t>(weight) & ~static_cast<uint32_t>(SpriteExt::RequiredLayer); }
+uint32_t Score(int32_t weight) {
+    return static_cast<uint32_t>(weight) & ~static_cast<uint32_t>(SpriteExt::RequiredLayer);
+}
 
 // A script number as the integer C truncation gives, clamped to int32_t.
 int32_t TruncatedInt(double number) {
@@ -111,7 +113,8 @@ bool SpriteExt::ReplayAppearances() {
 void SpriteExt::CollectAnimationLayers(const KX::utf8string& name, AnimationLayerList& layers) {
     for (const Appearance& appearance : m_Appearances)
         layers.layers.PushBack(AnimationLayer{appearance.value, appearance.weight});
-    if (!name.IsEmpty() && name != GetBaseAnimation()) layers.layers.PushBack(AnimationLayer{name, AnimationLayerWeight});
+    if (!name.IsEmpty() && name != GetBaseAnimation())
+        layers.layers.PushBack(AnimationLayer{name, AnimationLayerWeight});
 }
 
 SpriteExt::AnimationLayerList SpriteExt::CollectNamedLayers(const KX::utf8string& name) {
