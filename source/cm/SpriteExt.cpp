@@ -120,24 +120,10 @@ void SpriteExt::SetVisible(bool visible) {
     if (m_Shadow) m_Shadow->SetVisible(IsShadowShown());
 }
 
-void SpriteExt::Tick(int elapsedMs) {
-    KX::BorderSprite::Tick(elapsedMs);
-    ExpireTimedValues(elapsedMs);
-}
-
 std::shared_ptr<KX::Modifier> SpriteExt::CreateModifier(KX::AnimTree& tree, const KX::LuaVar& description,
                                                         int durationMs) {
     return KX::Sprite::CreateModifier(tree, description, durationMs);
 }
-
-void SpriteExt::SetFrame(int32_t index) {
-    const int32_t count = GetFrameCount();
-    if (index < 0 || index >= count) return;
-    KX::BorderSprite::SetFrame(index);
-    if (m_Shadow && index < m_Shadow->GetFrameCount()) m_Shadow->SetFrame(index);
-}
-
-void SpriteExt::SetImage(const std::shared_ptr<KX::Image>& image) { KX::BorderSprite::SetImage(image); }
 
 void SpriteExt::Setup(const KX::LuaVar& description) {
     KX::BorderSprite::Setup(description);
@@ -192,52 +178,6 @@ void SpriteExt::SetAnchorPosition(float x, float y) {
     OnAnchorChanged();
 }
 
-// ---------------------------------------------------------------------------
-// Appearances and animations
-
-bool SpriteExt::SetAppearanceEntry(const KX::utf8string& name, const KX::utf8string& value, int32_t weight) {
-    for (Appearance& appearance : m_Appearances) {
-        if (appearance.name != name) continue;
-        if (appearance.value == value && (weight == 0 || weight == appearance.weight)) return false;
-        appearance.value = value;
-        if (weight != 0) appearance.weight = weight;
-        return true;
-    }
-    Appearance added;
-    added.name = name;
-    added.value = value;
-    added.weight = weight;
-    m_Appearances.PushBack(added);
-    return true;
-}
-
-void SpriteExt::SetBaseAnimation(const KX::utf8string& value) { SetAppearance(kBaseAppearance, value, 0); }
-
-KX::utf8string SpriteExt::GetBaseAnimation() { return GetAppearance(kBaseAppearance); }
-
-KX::utf8string SpriteExt::GetAppearance(const KX::utf8string& name) {
-    for (const Appearance& appearance : m_Appearances) {
-        if (appearance.name == name) return appearance.value;
-    }
-    SetAppearanceEntry(name, KX::utf8string(), 0);
-    return KX::utf8string();
-}
-
-bool SpriteExt::SetAppearance(const KX::utf8string& name, const KX::utf8string& value, int32_t weight) {
-    if (!SetAppearanceEntry(name, value, weight)) return false;
-    PlayAnimation(m_CurrentAnimation.animation.IsEmpty() ? m_DefaultAnimation : m_CurrentAnimation);
-    return true;
-}
-
-void SpriteExt::RemoveAppearance(const KX::utf8string& name) {
-    for (Appearance* appearance = m_Appearances.begin(); appearance != m_Appearances.end(); ++appearance) {
-        if (appearance->name != name) continue;
-        m_Appearances.Erase(appearance);
-        PlayAnimation(m_CurrentAnimation.animation.IsEmpty() ? m_DefaultAnimation : m_CurrentAnimation);
-        return;
-    }
-}
-
 bool SpriteExt::IsClickable() { return false; }
 bool SpriteExt::IsInputActive() { return true; }
 
@@ -246,54 +186,6 @@ void SpriteExt::ApplyVisibilityMode(int32_t mode) {
     if (mode == 1) SetVisible(false);
     if (mode == 2) SetVisible(true);
 }
-
-void SpriteExt::PlayAnimationByName(const KX::utf8string& name, int32_t cycles, int32_t whenFinished,
-                                    int32_t frameTime, int32_t playbackType, bool flipped, int32_t playDuringStory,
-                                    int32_t startFrame, int32_t endFrame,
-                                    const Animation::FrozenFrames& frozenFrames) {
-    PlayAnimation(Animation(name, cycles, frameTime, whenFinished, playbackType, flipped, playDuringStory,
-                            startFrame, endFrame, frozenFrames));
-}
-
-void SpriteExt::PlayAnimation(const Animation& animation) {
-    AnimationLayerList layers;
-    CollectAnimationLayers(animation.animation, layers);
-    ApplyAnimation(animation, layers);
-}
-
-void SpriteExt::PlayDefaultAnimation() { PlayAnimation(m_DefaultAnimation); }
-
-void SpriteExt::ApplyAnimation(const Animation& animation, AnimationLayerList& layers) {
-    bool complete = false;
-    const KX::utf8string full = ResolveFullAnimationName(layers, m_DefaultSection, complete);
-    if (&animation != &m_CurrentAnimation) m_CurrentAnimation = animation;
-    m_AnimationFull = full;
-    if (!m_RetainFrame) {
-        m_FrameTimeAccumulator = 0;
-        m_RangeFrameCount = GetFrameCount() > 0 ? GetFrameCount() : 1;
-    }
-}
-
-void SpriteExt::CollectAnimationLayers(const KX::utf8string& name, AnimationLayerList& layers) {
-    for (const Appearance& appearance : m_Appearances) {
-        if (appearance.value.IsEmpty()) continue;
-        layers.layers.PushBack(AnimationLayer{appearance.value, appearance.weight});
-    }
-    if (!name.IsEmpty()) layers.layers.PushBack(AnimationLayer{name, AnimationLayerWeight});
-}
-
-KX::utf8string SpriteExt::ResolveFullAnimationName(AnimationLayerList& layers, const KX::utf8string&,
-                                                   bool& complete) {
-    KX::utf8string full;
-    for (const AnimationLayer& layer : layers.layers) {
-        if (!full.IsEmpty()) full += "_";
-        full += layer.name;
-    }
-    complete = !layers.layers.IsEmpty();
-    return full;
-}
-
-int32_t SpriteExt::GetFrameTimeFor(const KX::utf8string&) { return m_DefaultAnimation.frameTime; }
 
 // ---------------------------------------------------------------------------
 // Blinking
@@ -381,6 +273,8 @@ float SpriteExt::GetWorldFloor() { return m_WorldPosition.y + m_Floor; }
 void SpriteExt::SetWorldFloor(float worldFloor) { SetFloor(worldFloor - m_WorldPosition.y); }
 
 void SpriteExt::OnFloorChanged(float) {}
+
+void SpriteExt::UpdateDepthOrder(float, bool) {}
 
 void SpriteExt::SetFloaterPositionX(float x) { m_FloaterPosition.x = x; }
 void SpriteExt::SetFloaterPositionY(float y) { m_FloaterPosition.y = y; }
@@ -542,4 +436,5 @@ void SpriteExt::RegisterLuaMethods(KX::LuaVar& classTable) {
                 [](S* s, const KX::utf8string& id) { return s->GetTimedMultiplierDuration(id); })
         .Method("getTimedAdderDuration", [](S* s, const KX::utf8string& id) { return s->GetTimedAdderDuration(id); })
         .Method("calcSpriteShadow", [](S* s) { s->CalcSpriteShadow(); });
+    RegisterAnimationMethods(classTable);
 }

@@ -145,6 +145,25 @@ public:
     bool SetAppearanceEntry(const KX::utf8string& name, const KX::utf8string& value, int32_t weight);
     const KX::KXVector<Appearance>& GetAppearances() const { return m_Appearances; }
 
+    // --- animations ---
+    // The image name that serves the layers (after the "left" to "right"
+    // flip); false, and name untouched, when the match is incomplete (unless
+    // forced) or no such image exists.
+    bool FindFullAnimationName(AnimationLayerList& layers, KX::utf8string& name, bool force, bool applyFlip);
+    bool CanPlayAnimation(const KX::utf8string& name);
+    // Ends the current animation: its callbacks, then rewind, default or stay.
+    void FinishCycleAnimation();
+    // A frame time that makes every pass of the current animation together
+    // last ms.
+    void SetAnimationDuration(int32_t ms);
+    const KX::KXVector<std::shared_ptr<KX::Image>>& GetLayerImages() const { return m_LayerImages; }
+    int32_t GetHoldRemaining() const { return m_HoldRemaining; }
+    static void RegisterAnimationMethods(KX::LuaVar& classTable);
+
+    // --- depth order ---
+    // Moves the sprite among its siblings after its world floor changed.
+    void UpdateDepthOrder(float change, bool onlyInGameLayer);
+
     // --- values ---
     // The description's adders, multipliers and timed multipliers become
     // tables of this sprite's own.
@@ -237,6 +256,16 @@ protected:
     TimedValueMap m_TimedAdders;
 
 private:
+    struct LayerSearch;
+    // Layers for an animation request, without the unnamed ones.
+    AnimationLayerList CollectNamedLayers(const KX::utf8string& name);
+    // Plays again what still can be played after the appearances changed.
+    bool ReplayAppearances();
+    void SearchLayerCombinations(LayerSearch& search, int32_t depth, uint32_t score, uint32_t flags);
+    // The frame stepping of the tick, and the overhead's fading in a story.
+    void StepFrameAnimation(int32_t elapsedMs);
+    void FadeOverheadInStory();
+
     // What follows every change of the anchor.
     void OnAnchorChanged();
     void AddTimedValue(TimedValueMap& entries, const char* tableKey, bool multiply, const KX::utf8string& id,
