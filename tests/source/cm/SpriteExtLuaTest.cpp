@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "engine/framework/AnimTree.h"
-#include "engine/modifiers/ModifierGroup.h"
+#include "engine/modifiers/Easing.h"
+#include "engine/modifiers/ModifierBlink.h"
 #include "source/cm/SpriteExt.h"
 #include "source/game/OrderBalloon.h"
 #include "tests/source/cm/LevelTestSupport.h"
@@ -178,12 +179,14 @@ TEST(SpriteExtLua, RemovingANodeWithPopTakesHiddenNodesAtOnceAndEndsTheirModifie
         node->SetVisible(c.visible);
         node->SetAlpha(c.alpha);
         node->SetScaleY(c.scaleY);
-        auto waiting = std::make_shared<KX::ModifierGroup>(KX::utf8string("waiting"));
+        // Endless until it is ended.
+        auto waiting = std::make_shared<KX::ModifierBlink>(1.0f, 0.0f, 100, 100, 0, 0, 0, true, KX::Easing());
         tree->AddModifier(node.Get(), waiting, 0);
+        ASSERT_FALSE(waiting->IsDone()) << c.label;
         RemoveNodeWithPop(node.Get(), c.animated);
         EXPECT_EQ(node->IsObsolete(), c.obsolete) << c.label;
         EXPECT_EQ(node->IsVisible(), c.visibleAfter) << c.label;
-        EXPECT_TRUE(waiting->IsFinished()) << c.label;
+        EXPECT_TRUE(waiting->IsDone()) << c.label;
     }
     RemoveNodeWithPop(nullptr, true);
 }

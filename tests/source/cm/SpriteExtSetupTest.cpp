@@ -83,7 +83,8 @@ TEST(SpriteExtSetup, EachKeyTakesOnlyItsOwnKindOfValue) {
         // Zero and the empty string are present; false is not.
         {"{ defaultCycles = 0, defaultFrameTime = 0 }", {}, "", 0, 0},
         {"{ defaultCycles = false, defaultFrameTime = false, defaultAnimation = false }", {}, "", 0, 100},
-        {"{ defaultCycles = '4', defaultFrameTime = 2.9, defaultAnimation = 7 }", {}, "7", 4, 2},
+        {"{ defaultCycles = '4', defaultFrameTime = '40.9', defaultAnimation = 7 }", {}, "7", 4, 40},
+        {"{ defaultCycles = -2.7, defaultFrameTime = 'fast' }", {}, "", -2, 0},
         {"{ defaultAnimation = { 'walk' } }", {}, "", 0, 100},
         // Without a base look the default animation is only stored.
         {"{ defaultAnimation = 'walk' }", {}, "walk", 0, 100},
