@@ -6,7 +6,6 @@
 #include "engine/modifiers/ModifierBlink.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/script/LuaState.h"
-#include "engine/script/LuaWrapper.h"
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
 #include "source/cm/LuaTruth.h"
@@ -66,6 +65,7 @@ SpriteExt::~SpriteExt() {
     if (m_Shadow) m_Shadow->SetObsolete(true);
     if (m_Effect) m_Effect->SetObsolete(true);
     if (m_Overhead) m_Overhead->SetObsolete(true);
+    StopLoopSample();
     m_TimedMultipliers.clear();
     m_TimedAdders.clear();
 }
@@ -125,21 +125,6 @@ std::shared_ptr<KX::Modifier> SpriteExt::CreateModifier(KX::AnimTree& tree, cons
     return KX::Sprite::CreateModifier(tree, description, durationMs);
 }
 
-void SpriteExt::Setup(const KX::LuaVar& description) {
-    KX::BorderSprite::Setup(description);
-    description.TryGetString("defaultSection", m_DefaultSection);
-    KX::utf8string base;
-    if (description.TryGetString("baseAnimation", base)) SetAppearanceEntry(kBaseAppearance, base, 0);
-    KX::utf8string defaultAnimation;
-    if (description.TryGetString("defaultAnimation", defaultAnimation)) m_DefaultAnimation.animation = defaultAnimation;
-    description.TryGetInt("defaultFrameTime", m_DefaultAnimation.frameTime);
-    description.TryGetInt("defaultCycles", m_DefaultAnimation.cycles);
-    description.TryGetBool("isFixedFloor", m_FixedFloor);
-    KX::LuaVar floater = description.Get("floaterPosition");
-    if (floater.IsTable()) floater.ToPoint(m_FloaterPosition);
-    ReadValueModifiers();
-}
-
 void SpriteExt::SetAlpha(float alpha) {
     KX::BorderSprite::SetAlpha(alpha);
     if (m_Shadow) m_Shadow->SetAlpha(alpha);
@@ -180,12 +165,6 @@ void SpriteExt::SetAnchorPosition(float x, float y) {
 
 bool SpriteExt::IsClickable() { return false; }
 bool SpriteExt::IsInputActive() { return true; }
-
-void SpriteExt::ApplyVisibilityMode(int32_t mode) {
-    m_VisibilityMode = mode;
-    if (mode == 1) SetVisible(false);
-    if (mode == 2) SetVisible(true);
-}
 
 // ---------------------------------------------------------------------------
 // Blinking
@@ -321,120 +300,4 @@ float SpriteExt::GetIsInsidePriority() const {
 
 void SpriteExt::SetIntroductionTextId(const KX::utf8string& id) {
     m_IntroductionTextId = id == "none" ? KX::utf8string() : id;
-}
-
-// ---------------------------------------------------------------------------
-// Lua
-
-void SpriteExt::RegisterLuaClass(KX::LuaState* state) {
-    if (!state) return;
-    KX::LuaVar classTable = KX::DefineLuaClass<KX::BorderSprite>(state, "SpriteExt", "BorderSprite");
-    RegisterLuaMethods(classTable);
-}
-
-void SpriteExt::RegisterLuaMethods(KX::LuaVar& classTable) {
-    KX::LuaState* state = classTable.GetState();
-    if (!state) return;
-    using S = SpriteExt;
-    KX::LuaClassBinder<SpriteExt> bind(state, classTable);
-    // Properties: getters, then setters.
-    bind.Getter("floor", [](S* s) { return s->GetFloor(); })
-        .Getter("fixedFloor", [](S* s) { return s->m_FixedFloor; })
-        .Getter("overheadFloor", [](S* s) { return s->m_OverheadFloor; })
-        .Getter("currentAnimation", [](S* s) { return s->m_CurrentAnimation.animation; })
-        .Getter("baseAnimation", [](S* s) { return s->GetBaseAnimation(); })
-        .Getter("animationFull", [](S* s) { return s->m_AnimationFull; })
-        .Getter("defaultAnimation", [](S* s) { return s->m_DefaultAnimation.animation; })
-        .Getter("defaultSection", [](S* s) { return s->m_DefaultSection; })
-        .Getter("calcSection", [](S* s) { return s->m_DefaultSection; })
-        .Getter("defaultFrameTime", [](S* s) { return s->m_DefaultAnimation.frameTime; })
-        .Getter("currentFrameTime", [](S* s) { return s->m_CurrentAnimation.frameTime; })
-        .Getter("defaultCycles", [](S* s) { return s->m_DefaultAnimation.cycles; })
-        .Getter("overhead", [](S* s) -> KX::LuaObject* { return s->m_Overhead.Get(); })
-        .Getter("worldFloor", [](S* s) { return s->GetWorldFloor(); })
-        .Getter("worldX", [](S* s) { return s->GetWorldX(); })
-        .Getter("worldY", [](S* s) { return s->GetWorldY(); })
-        .Getter("isPlayingAnimation", [](S* s) { return s->m_CurrentAnimation.cycles != 0; })
-        .Getter("isInfiniteAnimation",
-                [](S* s) { return s->m_CurrentAnimation.cycles < 0 && s->GetFrameCount() > 1; })
-        .Getter("isCyclingAnimation", [](S* s) { return s->m_CurrentAnimation.cycles > 0; })
-        .Getter("shadowResource", [](S* s) { return s->GetShadowResource(); })
-        .Getter("shadowAlpha", [](S* s) { return s->m_ShadowAlpha; })
-        .Getter("shadowFloorOffset", [](S* s) { return s->m_ShadowFloorOffset; })
-        .Getter("shadowBlendMode", [](S* s) { return s->m_ShadowBlendModeName; })
-        .Getter("floaterPosition", [](S* s) { return s->m_FloaterPosition; })
-        .Getter("allowAutoHorizontalFlip", [](S* s) { return s->m_AllowAutoHorizontalFlip; })
-        .Getter("hintArrowPosition", [](S* s) { return s->m_HintArrowPosition; })
-        .Getter("introductionTextId", [](S* s) { return s->m_IntroductionTextId; })
-        .Getter("retainFrame", [](S* s) { return s->m_RetainFrame; })
-        .Getter("isInsidePriority", [](S* s) { return s->GetIsInsidePriority(); })
-        .Getter("currentFrame", [](S* s) { return s->GetFrame(); });
-    bind.Setter("floor", [](S* s, float floor) { s->SetFloor(floor); })
-        .Setter("fixedFloor", [](S* s, bool fixed) { s->m_FixedFloor = fixed; })
-        .Setter("overheadFloor",
-                [](S* s, float floor) {
-                    s->m_OverheadFloor = floor;
-                    s->m_OverheadFloorLift = floor;
-                    s->UpdateOverheadPosition();
-                })
-        .Setter("baseAnimation", [](S* s, const KX::utf8string& value) { s->SetBaseAnimation(value); })
-        .Setter("defaultAnimation", [](S* s, const KX::utf8string& name) { s->m_DefaultAnimation.animation = name; })
-        .Setter("defaultSection", [](S* s, const KX::utf8string& section) { s->m_DefaultSection = section; })
-        .Setter("defaultFrameTime", [](S* s, int ms) { s->m_DefaultAnimation.frameTime = ms; })
-        .Setter("currentFrameTime", [](S* s, int ms) { s->m_CurrentAnimation.frameTime = ms; })
-        .Setter("defaultCycles", [](S* s, int cycles) { s->m_DefaultAnimation.cycles = cycles; })
-        .Setter("currentCycles", [](S* s, int cycles) { s->m_CurrentAnimation.cycles = cycles; })
-        .Setter("overheadPosition",
-                [](S* s, const KX::Pointf& position) {
-                    s->SetOverheadPositionX(position.x);
-                    s->SetOverheadPositionY(position.y);
-                })
-        .Setter("overheadParent", [](S* s, KX::GameNode* node) { s->SetOverheadParent(node); })
-        .Setter("overheadFrameTime", [](S* s, int ms) { s->SetOverheadFrameTime(ms); })
-        .Setter("shadowResource", [](S* s, const KX::utf8string& name) { s->SetShadowResource(name); })
-        .Setter("shadowVisible",
-                [](S* s, bool visible) {
-                    s->m_ShadowVisible = visible;
-                    if (s->m_Shadow) s->m_Shadow->SetVisible(s->IsShadowShown());
-                })
-        .Setter("shadowAlpha", [](S* s, float alpha) { s->m_ShadowAlpha = alpha; })
-        .Setter("floaterPosition", [](S* s, const KX::Pointf& position) { s->m_FloaterPosition = position; })
-        .Setter("floaterPositionX", [](S* s, float x) { s->SetFloaterPositionX(x); })
-        .Setter("floaterPositionY", [](S* s, float y) { s->SetFloaterPositionY(y); })
-        .Setter("allowAutoHorizontalFlip",
-                [](S* s, bool allow) {
-                    if (s->m_AllowAutoHorizontalFlip == allow) return;
-                    s->m_AllowAutoHorizontalFlip = allow;
-                    s->PlayDefaultAnimation();
-                })
-        .Setter("hintArrowPosition", [](S* s, const KX::Pointf& position) { s->m_HintArrowPosition = position; })
-        .Setter("introductionTextId", [](S* s, const KX::utf8string& id) { s->SetIntroductionTextId(id); })
-        .Setter("retainFrame", [](S* s, bool retain) { s->m_RetainFrame = retain; })
-        .Setter("isInsidePriority", [](S* s, float priority) { s->m_IsInsidePriority = priority; })
-        .Setter("currentFrame", [](S* s, int frame) { s->SetFrame(frame); });
-    // Methods.
-    bind.Method("calcSpriteObstructs", [](S* s) { s->CalcSpriteObstructs(); })
-        .Method("playDefaultAnimation", [](S* s) { s->PlayDefaultAnimation(); })
-        .Method("def_isInside", [](S* s, float x, float y) { return s->DefaultIsInside(x, y); })
-        .Method("calcValue", [](S* s, const KX::LuaVar& argument) { return s->LuaCalcValue(argument); })
-        .Method("removeOverhead",
-                [](S* s, const KX::LuaVar& animated) {
-                    s->RemoveOverhead(animated.IsBoolean() ? animated.ToBoolean() : true);
-                })
-        .Method("removeAppearance", [](S* s, const KX::utf8string& name) { s->RemoveAppearance(name); })
-        .Method("addTimedMultiplier",
-                [](S* s, const KX::utf8string& id, const KX::LuaVar& description, int ms) {
-                    s->AddTimedMultiplier(id, description, ms);
-                })
-        .Method("addTimedAdder",
-                [](S* s, const KX::utf8string& id, const KX::LuaVar& description, int ms) {
-                    s->AddTimedAdder(id, description, ms);
-                })
-        .Method("hasTimedMultiplier", [](S* s, const KX::utf8string& id) { return s->HasTimedMultiplier(id); })
-        .Method("hasTimedAdder", [](S* s, const KX::utf8string& id) { return s->HasTimedAdder(id); })
-        .Method("getTimedMultiplierDuration",
-                [](S* s, const KX::utf8string& id) { return s->GetTimedMultiplierDuration(id); })
-        .Method("getTimedAdderDuration", [](S* s, const KX::utf8string& id) { return s->GetTimedAdderDuration(id); })
-        .Method("calcSpriteShadow", [](S* s) { s->CalcSpriteShadow(); });
-    RegisterAnimationMethods(classTable);
 }

@@ -180,6 +180,13 @@ public:
     // Lua calcValue: a value name (default 0) or {id, default}.
     float LuaCalcValue(const KX::LuaVar& argument);
 
+    // --- sounds ---
+    // The sprite's looping sample, started again from the top; loops are
+    // kept by sample name, so sprites looping one sample share its channel.
+    void LoopSample(const KX::utf8string& name, float volume, float pan, float pitch);
+    void StopLoopSample();
+    const KX::utf8string& GetLoopSampleName() const { return m_LoopSampleName; }
+
     // --- accessors ---
     const KX::Pointf& GetWorldPosition() const { return m_WorldPosition; }
     float GetWorldX() const;
@@ -275,3 +282,14 @@ private:
 // Registered under "SpriteExt": a sprite at (0, 0) without image, set up from
 // the description, then laid out.
 class SpriteExt::SpriteExtFactory : public KX::FactoryFor<SpriteExt> {};
+
+// Plays a sound resource once. The name is asked for as given: a bare name is
+// found in whichever section holds it. Nothing without sound.
+void PlaySampleByName(const KX::utf8string& name, float volume, float pan, float pitch);
+// The stereo pan of a sample played at the node: its screen x across the
+// window, from -0.85 at the left edge to 0.85 at the right; 0 without a node
+// or a window.
+float SpritePan(KX::GameNode* node);
+// Takes away a node shown over a sprite: popped out when animated and shown,
+// otherwise marked obsolete at once.
+void RemoveNodeWithPop(KX::Sprite* node, bool animated);
