@@ -106,7 +106,7 @@ void Level::AddShowObjectKeyword(const KX::utf8string& keyword, int index) {
     // give "room2_4". Rooms past 9 lose their second digit; level data
     // relies on the five characters.
     const int room = keyword.Find(KX::utf8string("room"), 0);
-    const KX::utf8string prefix = room >= 0 ? keyword.Substring(room, 5) : keyword.Substring(-1, 1);
+    const KX::utf8string prefix = room >= 0 ? keyword.Substring(room, 5) : keyword.Substring(keyword.Length() - 1, 1);
     m_ShowObjectKeywords.PushBack(prefix + "_" + KX::IntToString(index));
 }
 
