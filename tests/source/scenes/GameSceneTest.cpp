@@ -45,6 +45,14 @@ TEST_F(GameSceneTest, ShowingBuildsThePlayersLevelBehindTheSceneAndHidingTearsIt
     ASSERT_EQ(first, level);
     EXPECT_EQ(first->GetNextSibling(), scene->GetBackdrop());
 
+    // Building again first tears the held level and its backdrop down.
+    const KX::SmartPtr<KX::Sprite> firstBackdrop(scene->GetBackdrop());
+    scene->LoadLevel();
+    EXPECT_TRUE(firstBackdrop->IsObsolete());
+    EXPECT_TRUE(level->IsObsolete());
+    level = scene->GetLevel();
+    ASSERT_NE(level, nullptr);
+
     const KX::SmartPtr<MazLevel> held(level);
     scene->Hide();
     EXPECT_EQ(scene->GetLevel(), nullptr);
