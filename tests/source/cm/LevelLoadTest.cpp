@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/io/PlayerManager.h"
 #include "source/cm/Level.h"
+#include "source/game/EpisodesConfig.h"
 #include "source/game/Hints.h"
 #include "source/game/Player.h"
 #include "tests/source/cm/LevelTestSupport.h"
@@ -131,6 +133,26 @@ TEST(LevelSetup, KeywordsFromTheLevelFileDecideWhichDescribedObjectsShow) {
             EXPECT_EQ(level->ShouldShowObject(description), in23 ? c.inLevel23 : c.elsewhere) << file << " " << c.object;
         }
     }
+}
+
+TEST(LevelSetup, AStoryLevelsKeywordTakesTheActivationShiftOfItsPlaceInTheShift) {
+    LevelWorld world;
+    ASSERT_TRUE(world.Started());
+    Player* player = CurrentPlayer(world);
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->GetEpisode(), 1);
+    ASSERT_EQ(player->GetShift(), 1);
+    ASSERT_EQ(player->GetLevel(), 1);
+    world.Run("episodeLevels[1].shifts[1][1].activationShift = 3");
+    auto config = std::make_shared<EpisodesConfig>();
+    config->Setup(world.State()->GetGlobals());
+    world.App().SetEpisodesConfig(config);
+    player->SetLevelFile(KX::utf8string("script/levels/day3_story_room2_intro.lua"));
+    world.Run("root:addChild({ class = 'Level' })");
+    ASSERT_NE(GetCurrentLevel(), nullptr);
+    const auto& keywords = GetCurrentLevel()->GetShowObjectKeywords();
+    ASSERT_EQ(keywords.Count(), 1);
+    EXPECT_EQ(keywords[0], "room2_3");
 }
 
 TEST(LevelSetup, AStoryKeywordBecomesItsRoomAndIndex) {
