@@ -71,54 +71,7 @@ SpriteExt::~SpriteExt() {
 }
 
 // ---------------------------------------------------------------------------
-// Node and render-state overrides
-
-void SpriteExt::Render(KX::Graphics& graphics) { RenderSprite(graphics); }
-
-void SpriteExt::RenderSprite(KX::Graphics& graphics) { KX::BorderSprite::Render(graphics); }
-
-void SpriteExt::SetX(float x) {
-    m_WorldPosition.x = x;
-    SyncPosition();
-}
-
-void SpriteExt::SetY(float y) {
-    m_WorldPosition.y = y;
-    SyncPosition();
-}
-
-void SpriteExt::SyncPosition() {
-    KX::BorderSprite::SetX(m_WorldPosition.x);
-    KX::BorderSprite::SetY(m_WorldPosition.y - m_Floor);
-}
-
-bool SpriteExt::IsInside(float x, float y) {
-    if (m_CheckScriptIsInside) {
-        KX::LuaVar table = GetTable();
-        const KX::LuaVar scripted = table.Get("isInside");
-        if (scripted.IsCallable()) {
-            KX::LuaState* state = table.GetState();
-            return IsTrue(
-                table["isInside"].CallMethod({KX::LuaVar::FromNumber(state, x), KX::LuaVar::FromNumber(state, y)}));
-        }
-        m_CheckScriptIsInside = false;
-    }
-    return DefaultIsInside(x, y);
-}
-
-bool SpriteExt::DefaultIsInside(float x, float y) { return KX::BorderSprite::IsInside(x, y); }
-
-KX::GameNode* SpriteExt::AddChild(KX::GameNode* child) { return KX::BorderSprite::AddChild(child); }
-
-void SpriteExt::SetObsolete(bool obsolete) {
-    KX::BorderSprite::SetObsolete(obsolete);
-    if (m_Shadow) m_Shadow->SetObsolete(obsolete);
-}
-
-void SpriteExt::SetVisible(bool visible) {
-    KX::BorderSprite::SetVisible(visible);
-    if (m_Shadow) m_Shadow->SetVisible(IsShadowShown());
-}
+// Node overrides
 
 void SpriteExt::Tick(int elapsedMs) {
     KX::BorderSprite::Tick(elapsedMs);
@@ -137,8 +90,6 @@ void SpriteExt::SetFrame(int32_t index) {
     if (m_Shadow && index < m_Shadow->GetFrameCount()) m_Shadow->SetFrame(index);
 }
 
-void SpriteExt::SetImage(const std::shared_ptr<KX::Image>& image) { KX::BorderSprite::SetImage(image); }
-
 void SpriteExt::Setup(const KX::LuaVar& description) {
     KX::BorderSprite::Setup(description);
     description.TryGetString("defaultSection", m_DefaultSection);
@@ -152,44 +103,6 @@ void SpriteExt::Setup(const KX::LuaVar& description) {
     KX::LuaVar floater = description.Get("floaterPosition");
     if (floater.IsTable()) floater.ToPoint(m_FloaterPosition);
     ReadValueModifiers();
-}
-
-void SpriteExt::SetAlpha(float alpha) {
-    KX::BorderSprite::SetAlpha(alpha);
-    if (m_Shadow) m_Shadow->SetAlpha(alpha);
-}
-
-void SpriteExt::SetScaleX(float scale) {
-    KX::BorderSprite::SetScaleX(scale);
-    if (m_Shadow) m_Shadow->SetScaleX(scale);
-}
-
-void SpriteExt::SetScaleY(float scale) {
-    KX::BorderSprite::SetScaleY(scale);
-    if (m_Shadow) m_Shadow->SetScaleY(scale);
-}
-
-void SpriteExt::OnAnchorChanged() {
-    UpdateOverheadPosition();
-    CalcSpriteObstructs();
-}
-
-void SpriteExt::SetAnchorKind(int kind) {
-    KX::BorderSprite::SetAnchorKind(kind);
-    if (m_Shadow) m_Shadow->SetAnchorKind(kind);
-    OnAnchorChanged();
-}
-
-void SpriteExt::SetAnchor(const KX::AnchorPoint& anchor) {
-    KX::BorderSprite::SetAnchor(anchor);
-    if (m_Shadow) m_Shadow->SetAnchor(anchor);
-    OnAnchorChanged();
-}
-
-void SpriteExt::SetAnchorPosition(float x, float y) {
-    KX::BorderSprite::SetAnchorPosition(x, y);
-    if (m_Shadow) m_Shadow->SetAnchorPosition(x, y);
-    OnAnchorChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -295,130 +208,6 @@ KX::utf8string SpriteExt::ResolveFullAnimationName(AnimationLayerList& layers, c
 
 int32_t SpriteExt::GetFrameTimeFor(const KX::utf8string&) { return m_DefaultAnimation.frameTime; }
 
-// ---------------------------------------------------------------------------
-// Blinking
-
-void SpriteExt::Blink(float startAlpha, float endAlpha, int32_t timeToEndMs, int32_t timeBackMs, int32_t holdAtEndMs,
-                      int32_t holdAtStartMs, int32_t count) {
-    std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal();
-    if (!tree) return;
-    auto blink = std::make_shared<KX::ModifierBlink>(startAlpha, endAlpha, timeToEndMs, timeBackMs, holdAtEndMs,
-                                                     holdAtStartMs, count, true, KX::Easing());
-    tree->AddModifier(this, blink, 0);
-}
-
-void SpriteExt::BlinkAlpha(float startAlpha, float endAlpha, int32_t count) {
-    Blink(startAlpha, endAlpha, 100, 50, 0, 100, count);
-}
-
-void SpriteExt::BlinkTimes(int32_t count) { BlinkAlpha(1.0f, 0.0f, count); }
-
-void SpriteExt::BlinkDefault() { BlinkTimes(3); }
-
-// ---------------------------------------------------------------------------
-// Overhead, shadow, floors
-
-void SpriteExt::SetOverheadPositionX(float x) {
-    m_OverheadPosition.x = x;
-    UpdateOverheadPosition();
-}
-
-void SpriteExt::SetOverheadPositionY(float y) {
-    m_OverheadPosition.y = y;
-    m_SpriteFlags |= OverheadYSet;
-    UpdateOverheadPosition();
-}
-
-void SpriteExt::SetOverheadParent(KX::GameNode* node) { m_OverheadParent = node; }
-
-void SpriteExt::SetOverheadFrameTime(int32_t ms) { m_OverheadFrameTime = ms; }
-
-void SpriteExt::SetOverheadAnimation(const KX::utf8string&, KX::GameNode*, const KX::utf8string&, int32_t) {}
-
-void SpriteExt::SetOverheadImage(const std::shared_ptr<KX::Image>& image, KX::GameNode* parent,
-                                 const KX::utf8string& sound, int32_t popMode) {
-    KX::SmartPtr<SpriteExt> overhead(new SpriteExt(0.0f, 0.0f, image));
-    SetOverhead(overhead, parent, sound, popMode);
-}
-
-void SpriteExt::SetOverhead(const KX::SmartPtr<SpriteExt>& overhead, KX::GameNode* parent, const KX::utf8string&,
-                            int32_t) {
-    if (m_Overhead == overhead) return;
-    RemoveOverhead(false);
-    m_Overhead = overhead;
-    if (!m_Overhead) return;
-    KX::GameNode* target = parent ? parent : m_OverheadParent;
-    if (!target) {
-        Level* level = GetCurrentLevel();
-        target = level ? level->GetSystemLayer() : nullptr;
-    }
-    if (target) target->AddChild(m_Overhead.Get());
-    UpdateOverheadPosition();
-}
-
-void SpriteExt::RemoveOverhead(bool) {
-    if (!m_Overhead) return;
-    m_Overhead->SetObsolete(true);
-    m_Overhead = nullptr;
-}
-
-void SpriteExt::UpdateOverheadPosition() {
-    if (!m_Overhead) return;
-    m_Overhead->SetLocation(GetX() + m_OverheadPosition.x, GetY() + m_OverheadPosition.y);
-}
-
-void SpriteExt::SetFloor(float floor) {
-    const float change = floor - m_Floor;
-    m_Floor = floor;
-    SyncPosition();
-    OnFloorChanged(change);
-}
-
-float SpriteExt::GetFloor() { return m_Floor; }
-
-float SpriteExt::GetWorldFloor() { return m_WorldPosition.y + m_Floor; }
-
-void SpriteExt::SetWorldFloor(float worldFloor) { SetFloor(worldFloor - m_WorldPosition.y); }
-
-void SpriteExt::OnFloorChanged(float) {}
-
-void SpriteExt::SetFloaterPositionX(float x) { m_FloaterPosition.x = x; }
-void SpriteExt::SetFloaterPositionY(float y) { m_FloaterPosition.y = y; }
-
-KX::Pointf SpriteExt::GetFloaterPosition() {
-    return KX::Pointf(GetX() + m_FloaterPosition.x, GetY() + m_FloaterPosition.y);
-}
-
-float SpriteExt::GetWorldX() const {
-    const SpriteExt* parent = dynamic_cast<const SpriteExt*>(GetParent());
-    Level* level = GetCurrentLevel();
-    if (parent && (!level || parent != level->GetGameLayer())) return parent->GetWorldX() + m_WorldPosition.x;
-    return m_WorldPosition.x;
-}
-
-float SpriteExt::GetWorldY() const {
-    const SpriteExt* parent = dynamic_cast<const SpriteExt*>(GetParent());
-    Level* level = GetCurrentLevel();
-    if (parent && (!level || parent != level->GetGameLayer())) return parent->GetWorldY() + m_WorldPosition.y;
-    return m_WorldPosition.y;
-}
-
-void SpriteExt::UpdateShadowPosition() {
-    if (m_Shadow) m_Shadow->SetLocation(GetWorldX(), GetWorldY() + m_ShadowFloorOffset);
-    UpdateOverheadPosition();
-}
-
-KX::utf8string SpriteExt::GetShadowResource() { return m_ShadowResource; }
-
-void SpriteExt::SetShadowResource(const KX::utf8string& name) {
-    m_ShadowResource = name;
-    CalcSpriteShadow();
-}
-
-void SpriteExt::CalcSpriteShadow() {}
-
-bool SpriteExt::IsShadowShown() { return m_ShadowVisible && IsVisible(); }
-
 void SpriteExt::CalcSpriteObstructs() {}
 
 float SpriteExt::GetIsInsidePriority() const {
@@ -504,6 +293,8 @@ void SpriteExt::RegisterLuaMethods(KX::LuaVar& classTable) {
                     if (s->m_Shadow) s->m_Shadow->SetVisible(s->IsShadowShown());
                 })
         .Setter("shadowAlpha", [](S* s, float alpha) { s->m_ShadowAlpha = alpha; })
+        .Setter("shadowFloorOffset", [](S* s, float offset) { s->SetShadowFloorOffset(offset); })
+        .Setter("shadowBlendMode", [](S* s, const KX::LuaVar& mode) { s->SetShadowBlendMode(mode); })
         .Setter("floaterPosition", [](S* s, const KX::Pointf& position) { s->m_FloaterPosition = position; })
         .Setter("floaterPositionX", [](S* s, float x) { s->SetFloaterPositionX(x); })
         .Setter("floaterPositionY", [](S* s, float y) { s->SetFloaterPositionY(y); })
@@ -541,5 +332,6 @@ void SpriteExt::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Method("getTimedMultiplierDuration",
                 [](S* s, const KX::utf8string& id) { return s->GetTimedMultiplierDuration(id); })
         .Method("getTimedAdderDuration", [](S* s, const KX::utf8string& id) { return s->GetTimedAdderDuration(id); })
-        .Method("calcSpriteShadow", [](S* s) { s->CalcSpriteShadow(); });
+        .Method("calcSpriteShadow", [](S* s) { s->CalcSpriteShadow(); })
+        .Method("repositionShadow", [](S* s) { s->RepositionShadow(); });
 }

@@ -161,6 +161,21 @@ public:
     // Lua calcValue: a value name (default 0) or {id, default}.
     float LuaCalcValue(const KX::LuaVar& argument);
 
+    // --- depth order, shadow and overhead ---
+    // Re-links the sprite before the first sibling from `start` on whose
+    // world floor is not below `floor` (ties go behind); last when none is.
+    void MoveAmongSiblingsByFloor(float floor, KX::GameNode* start);
+    // After a change of the world floor: a rise searches from the next
+    // sibling, a fall from the first child.
+    void UpdateDepthOrder(float change, bool onlyInGameLayer);
+    void ResortByFloor(float floor, bool onlyInGameLayer);
+    // Centres the shadow under the sprite.
+    void RepositionShadow();
+    // "blend", "multiply", "additive" or "screen"; anything else blends.
+    void SetShadowBlendMode(const KX::LuaVar& mode);
+    void SetShadowFloorOffset(float offset);
+    KX::Pointf GetHintArrowPosition() const;
+
     // --- accessors ---
     const KX::Pointf& GetWorldPosition() const { return m_WorldPosition; }
     float GetWorldX() const;
