@@ -175,6 +175,8 @@ public:
     void SetShadowBlendMode(const KX::LuaVar& mode);
     void SetShadowFloorOffset(float offset);
     KX::Pointf GetHintArrowPosition() const;
+    // Drawn over the body at the body's frame.
+    KX::KXVector<std::shared_ptr<KX::Image>>& GetLayerImages() { return m_LayerImages; }
 
     // --- accessors ---
     const KX::Pointf& GetWorldPosition() const { return m_WorldPosition; }

@@ -106,22 +106,39 @@ void SpriteExt::SetWorldFloor(float worldFloor) {
 
 void SpriteExt::OnFloorChanged(float) {}
 
+namespace {
+
+// The first sibling from `start` on, other than an obsolete one, whose world
+// floor is not below `floor` (a NaN on either side stops too); null when
+// the list ends first. The walk ends at the sprite itself when it is meant to
+// move only towards the front.
+KX::GameNode* FirstNotBelow(float floor, KX::GameNode* start, const SpriteExt* self, bool stopAtSelf) {
+    for (KX::GameNode* node = start; node; node = node->GetNextSibling()) {
+        if (node == self) {
+            if (stopAtSelf) return node;
+            continue;
+        }
+        if (node->IsObsolete()) continue;
+        auto* sibling = dynamic_cast<SpriteExt*>(node);
+        if (!(floor > (sibling ? sibling->GetWorldFloor() : 0.0f))) return node;
+    }
+    return nullptr;
+}
+
+void LinkBefore(SpriteExt& sprite, KX::GameNode* parent, KX::GameNode* stop) {
+    if (!stop) {
+        KX::GameNode::AppendChild(parent, &sprite);
+    } else if (stop != &sprite) {
+        KX::GameNode::InsertBefore(stop, &sprite);
+    }
+}
+
+}  // namespace
+
 void SpriteExt::MoveAmongSiblingsByFloor(float floor, KX::GameNode* start) {
     KX::GameNode* parent = GetParent();
     if (!start || !parent || IsObsolete()) return;
-    KX::GameNode* stop = start;
-    for (; stop && stop != this; stop = stop->GetNextSibling()) {
-        if (stop->IsObsolete()) continue;
-        auto* sibling = dynamic_cast<SpriteExt*>(stop);
-        const float siblingFloor = sibling ? sibling->GetWorldFloor() : 0.0f;
-        // Ties stop the walk, and so does a NaN on either side.
-        if (!(floor > siblingFloor)) break;
-    }
-    if (!stop) {
-        KX::GameNode::AppendChild(parent, this);
-    } else if (stop != this) {
-        KX::GameNode::InsertBefore(stop, this);
-    }
+    LinkBefore(*this, parent, FirstNotBelow(floor, start, this, true));
 }
 
 void SpriteExt::UpdateDepthOrder(float change, bool onlyInGameLayer) {
@@ -132,9 +149,11 @@ void SpriteExt::UpdateDepthOrder(float change, bool onlyInGameLayer) {
 
 void SpriteExt::ResortByFloor(float floor, bool onlyInGameLayer) {
     KX::GameNode* parent = GetParent();
-    if (!parent) return;
+    if (!parent || IsObsolete()) return;
     if (onlyInGameLayer && !ParentIsGameLayer(*this)) return;
-    MoveAmongSiblingsByFloor(floor, parent->GetFirstChild());
+    // A whole search: stopping at the sprite itself would leave a sprite that
+    // stands first in front of every sibling, whatever its floor.
+    LinkBefore(*this, parent, FirstNotBelow(floor, parent->GetFirstChild(), this, false));
 }
 
 KX::GameNode* SpriteExt::AddChild(KX::GameNode* child) {
