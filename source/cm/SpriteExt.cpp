@@ -294,7 +294,10 @@ void SpriteExt::RegisterLuaMethods(KX::LuaVar& classTable) {
                 })
         .Setter("shadowAlpha", [](S* s, float alpha) { s->m_ShadowAlpha = alpha; })
         .Setter("shadowFloorOffset", [](S* s, float offset) { s->SetShadowFloorOffset(offset); })
-        .Setter("shadowBlendMode", [](S* s, const KX::LuaVar& mode) { s->SetShadowBlendMode(mode); })
+        .Setter("shadowBlendMode",
+                [](S* s, const KX::LuaVar& mode) {
+                    s->SetShadowBlendMode(mode.IsString() ? mode.AsString() : KX::utf8string());
+                })
         .Setter("floaterPosition", [](S* s, const KX::Pointf& position) { s->m_FloaterPosition = position; })
         .Setter("floaterPositionX", [](S* s, float x) { s->SetFloaterPositionX(x); })
         .Setter("floaterPositionY", [](S* s, float y) { s->SetFloaterPositionY(y); })

@@ -172,7 +172,7 @@ public:
     // Centres the shadow under the sprite.
     void RepositionShadow();
     // "blend", "multiply", "additive" or "screen"; anything else blends.
-    void SetShadowBlendMode(const KX::LuaVar& mode);
+    void SetShadowBlendMode(const KX::utf8string& name);
     void SetShadowFloorOffset(float offset);
     KX::Pointf GetHintArrowPosition() const;
     // Drawn over the body at the body's frame.

@@ -7,6 +7,7 @@
 #include <lua5.1/lua.hpp>
 
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
@@ -43,6 +44,78 @@ void ResortAfterWorldFloorChange(SpriteExt& sprite, float worldFloorBefore) {
     if (change != 0.0f && ParentIsGameLayer(sprite)) MoveByFloorChange(sprite, change);
 }
 
+// Most siblings in a level are plain sprites: their exact type is told
+// apart faster than a cast searches the class tree.
+SpriteExt* AsSpriteExt(KX::GameNode* node) {
+    if (typeid(*node) == typeid(SpriteExt)) return static_cast<SpriteExt*>(node);
+    return dynamic_cast<SpriteExt*>(node);
+}
+
+// Where a walk over the siblings stopped: the first sibling whose world
+// floor is not below the sprite's (null when the list ended first) and the
+// node just before it in the list, when the walk knows it.
+struct WalkStop {
+    KX::GameNode* stop = nullptr;
+    KX::GameNode* previous = nullptr;
+    bool previousKnown = false;
+};
+
+// Walks from `start` (whose predecessor is `beforeStart` when known), passing
+// over obsolete siblings; a NaN on either side stops the walk too. The walk
+// ends at the sprite itself when it is meant to move only towards the front.
+WalkStop FirstNotBelow(float floor, KX::GameNode* start, KX::GameNode* beforeStart, bool beforeStartKnown,
+                       const SpriteExt* self, bool stopAtSelf) {
+    WalkStop result;
+    result.previous = beforeStart;
+    result.previousKnown = beforeStartKnown;
+    for (KX::GameNode* node = start; node; node = node->GetNextSibling()) {
+        if (node == self) {
+            if (stopAtSelf) {
+                result.stop = node;
+                return result;
+            }
+        } else if (!node->IsObsolete()) {
+            SpriteExt* sibling = AsSpriteExt(node);
+            if (!(floor > (sibling ? sibling->GetWorldFloor() : 0.0f))) {
+                result.stop = node;
+                return result;
+            }
+        }
+        result.previous = node;
+        result.previousKnown = true;
+    }
+    return result;
+}
+
+// Re-links the sprite just before the stop (last when there is none). The
+// walk's own knowledge of the stop's predecessor spares the list a second
+// search for it.
+void LinkBefore(SpriteExt& sprite, KX::GameNode* parent, const WalkStop& at) {
+    if (at.stop == &sprite) return;
+    if (!at.previousKnown) {
+        if (at.stop) {
+            KX::GameNode::InsertBefore(at.stop, &sprite);
+        } else {
+            KX::GameNode::AppendChild(parent, &sprite);
+        }
+    } else if (at.previous == &sprite) {
+        return;  // already in place
+    } else if (!at.previous) {
+        KX::GameNode::PrependChild(parent, &sprite);
+    } else {
+        KX::GameNode::InsertAfter(at.previous, &sprite);
+    }
+}
+
+// The sprite a world position is counted from: a sprite parent other than
+// the game layer, whose ground every level sprite shares.
+const SpriteExt* WorldParent(const SpriteExt& sprite) {
+    const auto* parent = dynamic_cast<const SpriteExt*>(sprite.GetParent());
+    const Level* level = GetCurrentLevel();
+    if (!parent || (level && parent == level->GetGameLayer())) return nullptr;
+    return parent;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -73,17 +146,13 @@ void SpriteExt::SyncPosition() {
 }
 
 float SpriteExt::GetWorldX() const {
-    const Level* level = GetCurrentLevel();
-    const auto* parent = dynamic_cast<const SpriteExt*>(GetParent());
-    if (parent && (!level || parent != level->GetGameLayer())) return parent->GetWorldX() + m_WorldPosition.x;
-    return m_WorldPosition.x;
+    const SpriteExt* parent = WorldParent(*this);
+    return (parent ? parent->GetWorldX() : 0.0f) + m_WorldPosition.x;
 }
 
 float SpriteExt::GetWorldY() const {
-    const Level* level = GetCurrentLevel();
-    const auto* parent = dynamic_cast<const SpriteExt*>(GetParent());
-    if (parent && (!level || parent != level->GetGameLayer())) return parent->GetWorldY() + m_WorldPosition.y;
-    return m_WorldPosition.y;
+    const SpriteExt* parent = WorldParent(*this);
+    return (parent ? parent->GetWorldY() : 0.0f) + m_WorldPosition.y;
 }
 
 // ---------------------------------------------------------------------------
@@ -106,39 +175,14 @@ void SpriteExt::SetWorldFloor(float worldFloor) {
 
 void SpriteExt::OnFloorChanged(float) {}
 
-namespace {
-
-// The first sibling from `start` on, other than an obsolete one, whose world
-// floor is not below `floor` (a NaN on either side stops too); null when
-// the list ends first. The walk ends at the sprite itself when it is meant to
-// move only towards the front.
-KX::GameNode* FirstNotBelow(float floor, KX::GameNode* start, const SpriteExt* self, bool stopAtSelf) {
-    for (KX::GameNode* node = start; node; node = node->GetNextSibling()) {
-        if (node == self) {
-            if (stopAtSelf) return node;
-            continue;
-        }
-        if (node->IsObsolete()) continue;
-        auto* sibling = dynamic_cast<SpriteExt*>(node);
-        if (!(floor > (sibling ? sibling->GetWorldFloor() : 0.0f))) return node;
-    }
-    return nullptr;
-}
-
-void LinkBefore(SpriteExt& sprite, KX::GameNode* parent, KX::GameNode* stop) {
-    if (!stop) {
-        KX::GameNode::AppendChild(parent, &sprite);
-    } else if (stop != &sprite) {
-        KX::GameNode::InsertBefore(stop, &sprite);
-    }
-}
-
-}  // namespace
-
 void SpriteExt::MoveAmongSiblingsByFloor(float floor, KX::GameNode* start) {
     KX::GameNode* parent = GetParent();
     if (!start || !parent || IsObsolete()) return;
-    LinkBefore(*this, parent, FirstNotBelow(floor, start, this, true));
+    // The two starts the sorting uses have a predecessor known without a search.
+    const bool fromFirst = start == parent->GetFirstChild();
+    const bool fromNext = start == GetNextSibling();
+    const WalkStop at = FirstNotBelow(floor, start, fromNext ? this : nullptr, fromFirst || fromNext, this, true);
+    LinkBefore(*this, parent, at);
 }
 
 void SpriteExt::UpdateDepthOrder(float change, bool onlyInGameLayer) {
@@ -153,7 +197,7 @@ void SpriteExt::ResortByFloor(float floor, bool onlyInGameLayer) {
     if (onlyInGameLayer && !ParentIsGameLayer(*this)) return;
     // A whole search: stopping at the sprite itself would leave a sprite that
     // stands first in front of every sibling, whatever its floor.
-    LinkBefore(*this, parent, FirstNotBelow(floor, parent->GetFirstChild(), this, false));
+    LinkBefore(*this, parent, FirstNotBelow(floor, parent->GetFirstChild(), nullptr, true, this, false));
 }
 
 KX::GameNode* SpriteExt::AddChild(KX::GameNode* child) {

@@ -36,7 +36,7 @@ void SpriteExt::SetShadowResource(const KX::utf8string& name) {
     CalcSpriteShadow();
 }
 
-void SpriteExt::SetShadowBlendMode(const KX::LuaVar& mode) {
+void SpriteExt::SetShadowBlendMode(const KX::utf8string& name) {
     static const struct {
         const char* name;
         int32_t mode;
@@ -44,8 +44,6 @@ void SpriteExt::SetShadowBlendMode(const KX::LuaVar& mode) {
     // The name is kept too, so that scripts read back what they chose.
     m_ShadowBlendMode = 0;
     m_ShadowBlendModeName = "blend";
-    if (!mode.IsString()) return;
-    const KX::utf8string name = mode.AsString();
     for (const auto& entry : kModes) {
         if (name != entry.name) continue;
         m_ShadowBlendMode = entry.mode;
