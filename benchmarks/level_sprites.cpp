@@ -122,6 +122,12 @@ struct LevelScene {
     }
 };
 
+bool Skipped(const LevelScene& scene, benchmark::State& state) {
+    if (scene.Ready()) return false;
+    state.SkipWithError("no OpenGL window (run under xvfb-run)");
+    return true;
+}
+
 bool Sorted(Level& level) {
     float previous = -1e30f;
     for (KX::GameNode::ChildIterator it(level.GetGameLayer()); it; ++it) {
@@ -136,10 +142,7 @@ bool Sorted(Level& level) {
 // The whole frame: walking (and re-sorting), update, draw and present, purge.
 void BM_LevelSpritesFrame(benchmark::State& state) {
     LevelScene scene;
-    if (!scene.Ready()) {
-        state.SkipWithError("no OpenGL window (run under xvfb-run)");
-        return;
-    }
+    if (Skipped(scene, state)) return;
     scene.Frame();  // textures uploaded, programs made current
     glFinish();
     for (auto _ : state) scene.Frame();
@@ -153,10 +156,7 @@ BENCHMARK(BM_LevelSpritesFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The walk alone: 500 sprites and their shadows moved and re-sorted.
 void BM_LevelSpritesWalk(benchmark::State& state) {
     LevelScene scene;
-    if (!scene.Ready()) {
-        state.SkipWithError("no OpenGL window (run under xvfb-run)");
-        return;
-    }
+    if (Skipped(scene, state)) return;
     for (auto _ : state) scene.Walk();
     state.counters["sprites"] = double(kSprites);
 }
@@ -165,10 +165,7 @@ BENCHMARK(BM_LevelSpritesWalk)->Unit(benchmark::kMillisecond);
 // The update and purge tasks alone.
 void BM_LevelSpritesUpdate(benchmark::State& state) {
     LevelScene scene;
-    if (!scene.Ready()) {
-        state.SkipWithError("no OpenGL window (run under xvfb-run)");
-        return;
-    }
+    if (Skipped(scene, state)) return;
     for (auto _ : state) scene.Update();
 }
 BENCHMARK(BM_LevelSpritesUpdate)->Unit(benchmark::kMillisecond);
@@ -176,10 +173,7 @@ BENCHMARK(BM_LevelSpritesUpdate)->Unit(benchmark::kMillisecond);
 // The render task alone: a thousand nodes drawn and presented.
 void BM_LevelSpritesDraw(benchmark::State& state) {
     LevelScene scene;
-    if (!scene.Ready()) {
-        state.SkipWithError("no OpenGL window (run under xvfb-run)");
-        return;
-    }
+    if (Skipped(scene, state)) return;
     scene.Draw();
     glFinish();
     for (auto _ : state) scene.Draw();
