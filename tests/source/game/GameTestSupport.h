@@ -49,6 +49,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"Timer", "LuaObject"},
     {"Animation", "LuaObject"},
     {"TaskSystem", "GameNode"},
+    {"TriggerSystem", "SpriteExt"},
 };
 
 // Two episodes. Episode 1: a shift with a story part before its play part,
