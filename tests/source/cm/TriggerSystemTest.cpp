@@ -65,6 +65,9 @@ TEST(TriggerSystem, EachTriggerIsTimedFromTheLatestBeforeItAndLaterSpawnsFollowT
         Level* level = world.MakeLevel();
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(ScheduleOf(world, *level, kThreeTriggers), "spawn@5000 spawn@8000 end@8000");
+        // A trigger due earlier than those before it goes ahead of them.
+        EXPECT_EQ(ScheduleOf(world, *level, "{ { trigger = 'a', delay = 1000 }, { trigger = 'b', delay = -600 } }"),
+                  "b@400 a@1000");
     }
 }
 
