@@ -218,20 +218,16 @@ Variant ChooseVariant(const Level& level, const KX::LuaVar& object) {
     if (!object.IsTable() || !object.Get("class").IsString() || !level.ShouldShowObject(object)) return variant;
     variant.group = StringOrEmpty(object.Get("upgradeGroup"));
     if (variant.group.StartsWith("choice_")) return variant;
-    const bool isDefault = IsDefaultVariant(StringOrEmpty(object.Get("upgradeChoice")));
-    if (variant.group.IsEmpty()) {
-        variant.chosen = isDefault;
-        return variant;
-    }
-    Player* player = CurrentPlayer();
+    const KX::utf8string choice = StringOrEmpty(object.Get("upgradeChoice"));
+    const bool isDefault = IsDefaultVariant(choice);
+    Player* player = variant.group.IsEmpty() ? nullptr : CurrentPlayer();
     if (!player) {
         variant.chosen = isDefault;
         return variant;
     }
     variant.record = &player->GetUpgradeState(variant.group);
     const KX::utf8string& selection = variant.record->selection;
-    variant.chosen = (IsDefaultVariant(selection) && isDefault) ||
-                     selection == StringOrEmpty(object.Get("upgradeChoice")) || (isDefault && variant.record->ae);
+    variant.chosen = (IsDefaultVariant(selection) && isDefault) || selection == choice || (isDefault && variant.record->ae);
     return variant;
 }
 
