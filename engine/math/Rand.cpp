@@ -1,5 +1,7 @@
 #include "engine/math/Rand.h"
 
+#include "engine/math/MathUtil.h"
+
 namespace KX {
 
 uint32_t Rand::NextBits(int n)
@@ -15,6 +17,12 @@ uint32_t Rand::NextBits(int n)
 float Rand::NextFloat()
 {
     return static_cast<float>(NextBits(24)) / static_cast<float>(1 << 24);
+}
+
+int32_t Rand::NextInt(int32_t n)
+{
+    const auto bits = static_cast<int32_t>(NextBits(32));
+    return n == 0 ? 0 : IntModulo(bits, n);
 }
 
 void Rand::FillBytes(void* buffer, size_t length)

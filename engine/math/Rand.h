@@ -22,6 +22,8 @@ public:
     uint32_t NextBits(int n);
     // 24 bits as a float in [0, 1).
     float NextFloat();
+    // 32 bits read as a signed value, modulo n with the sign of n; 0 for n 0.
+    int32_t NextInt(int32_t n);
     // Four bytes per 32-bit draw, lowest first; a short tail takes the low
     // bytes of one more draw.
     void FillBytes(void* buffer, size_t length);

@@ -10,6 +10,7 @@
 #include "engine/modifiers/ModifierBlink.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/script/LuaState.h"
+#include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaWrapper.h"
 #include "engine/sound/SoundManager.h"
 #include "source/cm/Area.h"
@@ -42,19 +43,6 @@ KX::LuaState* AppLuaState() {
 std::shared_ptr<KX::ModifierGroup> NewSceneGroup(const KX::utf8string& name) {
     std::shared_ptr<KX::ModifierGroup> group = KX::AnimTree::AddGroupToActiveScene(name);
     return group ? group : std::make_shared<KX::ModifierGroup>(name);
-}
-
-// A node of class T made by the application's object factory from a
-// description; empty without a factory or for another class.
-template <class T>
-KX::SmartPtr<T> CreateNode(const KX::LuaVar& description) {
-    KX::Application* app = GetApp();
-    if (!app || !app->GetObjectFactory()) return nullptr;
-    return KX::SmartPtrCast<T>(app->GetObjectFactory()->CreateObjectFromDescription(description));
-}
-
-void SetGlobal(const char* name, const KX::LuaVar& value) {
-    if (KX::LuaState* state = AppLuaState()) state->GetGlobals()[name] = value;
 }
 
 }  // namespace
@@ -99,7 +87,7 @@ void ReleaseLevel(const KX::SmartPtr<Level>& holder) {
 Level::Level() : m_Music("GAME") {
     m_Score.SetBounds(0, DisplayCounter::kDefaultMax);
     BindLuaClass("Level");
-    SetGlobal("level", GetTable());
+    SetGlobalObject("level", this);
 
     // The old level stops being current; whoever holds it keeps it.
     if (KX::SmartPtr<Level> previous = g_CurrentLevel) {
@@ -144,6 +132,11 @@ void Level::Tick(int elapsedMs) {
         if (players && players->GetCurrentPlayer()) m_ElapsedTime += static_cast<float>(elapsedMs);
     }
     if (m_Event) m_Event->Tick(elapsedMs);
+}
+
+void Level::SetGlobalObject(const char* name, KX::LuaObject* object) {
+    KX::LuaState* state = AppLuaState();
+    if (state) state->GetGlobals()[name] = object ? object->GetTable() : KX::LuaVar(state);
 }
 
 // ---------------------------------------------------------------------------
@@ -210,34 +203,6 @@ Object* Level::GetSelectedObject() const { return m_SelectedObject.Get(); }
 
 void Level::StoreLayer(KX::SmartPtr<LevelLayer>& field, LevelLayer* layer) { field = layer; }
 
-void Level::RemoveLayers() {
-    for (KX::SmartPtr<LevelLayer>& layer : m_Layers) {
-        if (layer) layer->SetObsolete(true);
-    }
-    m_Layers.Clear();
-    for (KX::SmartPtr<LevelLayer>* field : {&m_GameLayer, &m_GroundLayer, &m_Layer3, &m_Layer2, &m_Layer6,
-                                            &m_Layer5, &m_SystemLayer, &m_Layer7, &m_TopLayer, &m_Layer9}) {
-        *field = nullptr;
-    }
-    m_FloaterLayer = nullptr;
-}
-
-void Level::CreateLayers(int count) {
-    RemoveLayers();
-    for (int i = 0; i < count; ++i) {
-        KX::SmartPtr<LevelLayer> layer = CreateLayer(i);
-        m_Layers.PushBack(layer);
-        if (!layer) continue;
-        layer->SetTag(i);
-        AddChildShared(layer);
-    }
-}
-
-KX::SmartPtr<LevelLayer> Level::CreateLayer(int index) {
-    if (index == 10) return KX::SmartPtr<LevelLayer>(new FloaterLayer());
-    return KX::SmartPtr<LevelLayer>(new LevelLayer());
-}
-
 void Level::SetGameLayer(LevelLayer* layer) { StoreLayer(m_GameLayer, layer); }
 void Level::SetGroundLayer(LevelLayer* layer) {
     StoreLayer(m_GroundLayer, layer);
@@ -265,136 +230,18 @@ void Level::AttachTriggerSystem() {
 }
 
 // ---------------------------------------------------------------------------
-// Building blocks
+// What the level answers before a controller does
 
 // What a level that stops being current does; the level controller adds its
 // own steps.
 void Level::Shutdown() {}
 
-void Level::RemoveAreas() {
-    for (KX::SmartPtr<Area>& area : m_Areas) {
-        if (area) area->SetObsolete(true);
-    }
-    m_Areas.Clear();
-}
-
-void Level::CreateAreas(const KX::LuaVar& description) {
-    if (!description.IsTable()) return;
-    for (int i = 1; i <= description.GetLength(); ++i) CreateArea(description.Get(i));
-}
-
-KX::SmartPtr<Area> Level::CreateArea(const KX::LuaVar& description) {
-    KX::SmartPtr<Area> area = CreateNode<Area>(description);
-    if (area) m_Areas.PushBack(area);
-    return area;
-}
-
-void Level::RemoveGrid() {
-    if (!m_Grid) return;
-    m_Grid->SetObsolete(true);
-    m_Grid = nullptr;
-}
-
-KX::SmartPtr<Grid> Level::CreateGrid(const KX::LuaVar& description) {
-    RemoveGrid();
-    m_Grid = CreateNode<Grid>(description);
-    if (!m_Grid) return nullptr;
-    m_Grid->SetLevel(this);
-    AttachGrid();
-    return m_Grid;
-}
-
-KX::SmartPtr<View> Level::CreateView() {
-    m_View = new View();
-    m_View->SetLevel(this);
-    return m_View;
-}
-
-std::shared_ptr<KX::ModifierBlink> Level::CreateBlinkModifier() {
-    if (m_BlinkModifier) KX::AnimTree::CancelModifier(m_BlinkModifier);
-    m_BlinkModifier = std::make_shared<KX::ModifierBlink>(0.0f, 0.7f, 300, 300, 0, 0, -1, false, KX::Easing());
-    return m_BlinkModifier;
-}
-
-KX::SmartPtr<TaskSystem> Level::CreateTaskSystem() {
-    m_TaskSystem = new TaskSystem();
-    SetGlobal("taskSystem", m_TaskSystem->GetTable());
-    return m_TaskSystem;
-}
-
 Character* Level::GetHero() { return m_Hero.Get(); }
-
-void Level::CreateEvent(const KX::LuaVar& description, bool callInitialized) {
-    KX::Application* app = GetApp();
-    m_Event = nullptr;
-    if (app && app->GetObjectFactory())
-        m_Event = std::dynamic_pointer_cast<Event>(app->GetObjectFactory()->CreateSharedObjectFromDescription(description));
-    SetGlobal("event", m_Event ? m_Event->GetTable() : KX::LuaVar(AppLuaState()));
-    if (m_Event && callInitialized) {
-        KX::LuaVar table = m_Event->GetTable();
-        table.Get("onInitialized").Call(table);
-    }
-}
 
 ChallengeManager* Level::GetChallengeManager() { return nullptr; }
 BonusManager* Level::GetBonusManager() { return nullptr; }
 
-KX::SmartPtr<TriggerSystem> Level::CreateTriggerSystem(const KX::LuaVar& description) {
-    m_TriggerSystem = CreateNode<TriggerSystem>(description);
-    if (m_TriggerSystem) AttachTriggerSystem();
-    return m_TriggerSystem;
-}
-
-void Level::CreateMenuBar(const KX::LuaVar& description) {
-    if (m_MenuBar) m_MenuBar->SetObsolete(true);
-    m_MenuBar = CreateNode<KX::Sprite>(description);
-    if (m_MenuBar && m_Layer6) m_Layer6->AddChild(m_MenuBar.Get());
-}
-
-void Level::CreateGui(const KX::LuaVar& hudDescription, const KX::LuaVar& barDescription) {
-    if (m_GuiHud) m_GuiHud->SetObsolete(true);
-    if (m_GuiBar) m_GuiBar->SetObsolete(true);
-    m_GuiHud = CreateNode<KX::Sprite>(hudDescription);
-    if (m_GuiHud && m_Layer3) m_Layer3->AddChild(m_GuiHud.Get());
-    m_GuiBar = CreateNode<KX::Sprite>(barDescription);
-    if (m_GuiBar) {
-        m_GuiBar->SetTag(1);
-        if (m_Layer3) m_Layer3->AddChild(m_GuiBar.Get());
-    }
-}
-
 bool Level::AllowsHints() { return true; }
-
-void Level::CreateObjects(const KX::LuaVar& description) {
-    if (!description.IsTable()) return;
-    for (int i = 1; i <= description.GetLength(); ++i) Add(description.Get(i));
-}
-
-KX::SmartPtr<KX::Sprite> Level::Add(const KX::LuaVar& description) {
-    if (!description.IsTable()) return nullptr;
-    KX::SmartPtr<KX::Sprite> node;
-    KX::LuaVar used = description;
-    const KX::LuaVar name = description.Get("name");
-    if (name.IsString()) {
-        used = description.Get("object");
-        if (used.IsTable() && used.Get("class").IsString()) {
-            if (used.Get("createItem") == KX::LuaVar::FromBool(used.GetState(), false)) return nullptr;
-            node = CreateNode<KX::Sprite>(used);
-            if (node) node->SetName(name.ToString());
-        }
-    }
-    if (!node && description.Get("class").IsString())
-        node = CreateNode<KX::Sprite>(description);
-    if (!node) return nullptr;
-
-    Object* object = dynamic_cast<Object*>(node.Get());
-    if (object) object->GetTable().Get("onCreate").Call(object->GetTable());
-    AddNode(node);
-    if (object) object->GetTable().Get("onLink").Call(object->GetTable());
-    KX::LuaVar table = GetTable();
-    if (IsTrue(table.Get("onObjectCreated"))) table["onObjectCreated"].CallMethod({node->GetTable(), used});
-    return node;
-}
 
 KX::GameNode* Level::AddNode(const KX::SmartPtr<KX::GameNode>& node) {
     if (!m_GameLayer || !node) return node.Get();
@@ -412,7 +259,7 @@ bool Level::NeedsToAddLevelTime() { return IsPlaying(); }
 
 void Level::SetHero(const KX::SmartPtr<Character>& hero) {
     m_Hero = hero;
-    SetGlobal("hero", hero ? hero->GetTable() : KX::LuaVar(AppLuaState()));
+    SetGlobalObject("hero", hero.Get());
 }
 
 void Level::OnHeroWalked(float) {}

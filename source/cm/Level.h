@@ -271,6 +271,13 @@ public:
     static void RegisterLuaMethods(KX::LuaVar& classTable);
 
 protected:
+    // What a level controller's setup builds, in its fixed order: task
+    // system, blink, the twelve layers in their fields, grid, objects, areas,
+    // play area and camera, the scene's GUI and menu bar, the event object,
+    // the triggers and the hero.
+    void BuildFromDescription(const KX::LuaVar& description);
+    // The Lua global set to the object's table, or to nil for none.
+    static void SetGlobalObject(const char* name, KX::LuaObject* object);
     // Stores a layer in one of the named fields.
     void StoreLayer(KX::SmartPtr<LevelLayer>& field, LevelLayer* layer);
 

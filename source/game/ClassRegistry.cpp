@@ -14,6 +14,7 @@
 #include "source/cm/Task.h"
 #include "source/cm/TaskSystem.h"
 #include "source/cm/Timer.h"
+#include "source/cm/TriggerSystem.h"
 #include "source/dialogs/MazDialog.h"
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/EpisodesConfig.h"
@@ -229,7 +230,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<Area::AreaFactory>("Area"),
     PlainRow("Room"),
     PlainRow<TaskSystem::TaskSystemFactory>("TaskSystem"),
-    PlainRow("TriggerSystem"),
+    PlainRow<TriggerSystem::TriggerSystemFactory>("TriggerSystem"),
     PlainRow("ChallengeBar"),
     PlainRow("ThresholdSprite"),
     PlainRow("IngredientButton"),

@@ -2,14 +2,8 @@
 
 #include "engine/script/LuaState.h"
 #include "source/cm/Area.h"
-#include "source/cm/Character.h"
-#include "source/cm/FloaterLayer.h"
 #include "source/cm/Grid.h"
 #include "source/cm/LevelLayer.h"
-#include "source/cm/LuaTruth.h"
-#include "source/cm/TaskSystem.h"
-#include "source/cm/TriggerSystem.h"
-#include "source/cm/View.h"
 
 MazLevel::MazLevel() { BindLuaClass("MazLevel"); }
 
@@ -17,47 +11,16 @@ MazLevel::~MazLevel() { m_BlockedCellLocks.Clear(); }
 
 void MazLevel::Setup(const KX::LuaVar& description) {
     Level::Setup(description);
-    CreateTaskSystem();
-    CreateBlinkModifier();
-    CreateLayers(kLayerCount);
-    SetGameLayer(GetLayer(0));
-    SetGroundLayer(GetLayer(1));
-    SetLayer3(GetLayer(3));
-    SetLayer2(GetLayer(2));
-    SetLayer6(GetLayer(6));
-    SetLayer5(GetLayer(5));
-    SetSystemLayer(GetLayer(4));
-    SetLayer7(GetLayer(7));
-    SetTopLayer(GetLayer(8));
-    SetLayer9(GetLayer(9));
-    SetFloaterLayer(dynamic_cast<FloaterLayer*>(GetLayer(10)));
+    BuildFromDescription(description);
+}
 
-    const KX::LuaVar grid = description.Get("grid");
-    if (IsTrue(grid) && CreateGrid(grid)) {
-        m_Grid->ApplyFlags(grid.Get("flags"));
-        m_Grid->LockBlockedCells(m_BlockedCellLocks);
+KX::SmartPtr<Grid> MazLevel::CreateGrid(const KX::LuaVar& description) {
+    KX::SmartPtr<Grid> grid = Level::CreateGrid(description);
+    if (grid) {
+        grid->ApplyFlags(description.Get("flags"));
+        grid->LockBlockedCells(m_BlockedCellLocks);
     }
-    const KX::LuaVar objects = description.Get("objects");
-    if (IsTrue(objects)) CreateObjects(objects);
-    const KX::LuaVar areas = description.Get("areas");
-    if (IsTrue(areas)) CreateAreas(areas);
-    SetPlayArea(KX::Rectf(0.0f, 0.0f, m_Grid ? m_Grid->GetWidth() : 0.0f, m_Grid ? m_Grid->GetHeight() : 0.0f));
-    CreateView();
-
-    if (IsTrue(GetTable().Get("hideGUI")) || !IsGamePlayLevel()) {
-        if (m_Layer3) m_Layer3->SetVisible(false);
-        if (m_Layer2) m_Layer2->SetVisible(false);
-    }
-    const KX::LuaVar event = description.Get("eventDesc");
-    if (event.IsTable()) CreateEvent(event, false);
-    const KX::LuaVar trigger = description.Get("trigger");
-    if (trigger.IsTable()) CreateTriggerSystem(trigger);
-
-    if (!m_Hero) {
-        const KX::LuaVar heroId = GetTable().Get("heroId");
-        const KX::utf8string name = heroId.IsString() ? heroId.ToString() : KX::utf8string("hero");
-        SetHero(KX::SmartPtr<Character>(FindChild<Character>(name, true)));
-    }
+    return grid;
 }
 
 void MazLevel::CreateAreas(const KX::LuaVar& description) {
@@ -67,6 +30,8 @@ void MazLevel::CreateAreas(const KX::LuaVar& description) {
         if (m_GroundLayer) m_GroundLayer->AddChild(m_Areas[i].Get());
     }
 }
+
+float MazLevel::GetMetadifficultyValue(const KX::utf8string&) { return 1.0f; }
 
 void MazLevel::RegisterLuaClass(KX::LuaState* state) {
     if (!state) return;

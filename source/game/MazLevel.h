@@ -15,7 +15,13 @@ public:
     ~MazLevel() override;
 
     void Setup(const KX::LuaVar& description) override;
+    // The level's grid with its flag rows applied and its blocked cells
+    // locked for as long as the level lives.
+    KX::SmartPtr<Grid> CreateGrid(const KX::LuaVar& description) override;
     void CreateAreas(const KX::LuaVar& description) override;
+
+    // The named tuning value at the player's difficulty, as a factor.
+    virtual float GetMetadifficultyValue(const KX::utf8string& name);
 
     const KX::KXVector<GridNodeLock>& GetBlockedCellLocks() const { return m_BlockedCellLocks; }
 

@@ -32,8 +32,10 @@ levelDesc = {
     objects = {
         -- Everything stands on the floor: its own floor lies far below theirs.
         { class = "SpriteExt", name = "floor", image = "level_floor:level", floor = -10000 },
-        { name = "bed", object = { class = "SpriteExt", image = "prop_bed:level", x = 100, y = 300,
-                                   upgradeGroup = "beds" } },
+        -- An upgradeable look is drawn from its appearances: the base names
+        -- the picture, and the player's choice may add to it.
+        { name = "bed", object = { class = "SpriteExt", baseAnimation = "prop_bed", defaultSection = "level",
+                                   x = 100, y = 300, upgradeGroup = "beds" } },
         { class = "SpriteExt", name = "plant", image = "prop_plant:level", x = 870, y = 150 },
         { class = "SpriteExt", name = "desk", image = "prop_desk:level", x = 410, y = 510 },
         -- Her look is the base "heroine" with a facing, the animation and,

@@ -182,6 +182,30 @@ TEST(RandTest, FillBytesIsLowestByteFirst)
     EXPECT_EQ(bytes[5], (w1 >> 8) & 0xFF);
 }
 
+TEST(RandTest, NextIntReadsThirtyTwoSignedBitsModuloWithTheDivisorsSign)
+{
+    // Each draw is the next 32 bits as a signed number, reduced like
+    // IntModulo: a negative draw still lands in [0, n) for a positive n.
+    Rand a(5), b(5);
+    bool sawNegativeDraw = false;
+    for (int i = 0; i < 200; ++i) {
+        const int32_t n = (i % 2 == 0) ? 7 : -7;
+        const auto bits = static_cast<int32_t>(b.NextBits(32));
+        sawNegativeDraw = sawNegativeDraw || bits < 0;
+        const int32_t k = a.NextInt(n);
+        ASSERT_EQ(k, IntModulo(bits, n)) << "draw " << i;
+        if (n > 0)
+            ASSERT_TRUE(k >= 0 && k < n);
+        else
+            ASSERT_TRUE(k <= 0 && k > n);
+    }
+    EXPECT_TRUE(sawNegativeDraw);
+    // A divisor of 0 answers 0 but still takes its draw.
+    EXPECT_EQ(a.NextInt(0), 0);
+    b.NextBits(32);
+    EXPECT_EQ(a.NextBits(32), b.NextBits(32));
+}
+
 TEST(RandomTest, ProcessWideGeneratorIsSeedable)
 {
     Random::Seed(1234);

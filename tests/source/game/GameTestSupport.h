@@ -51,6 +51,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"TaskSystem", "GameNode"},
     {"Event", "LuaObject"},
     {"GameScene", "MazScene"},
+    {"TriggerSystem", "SpriteExt"},
 };
 
 // Two episodes. Episode 1: a shift with a story part before its play part,
