@@ -193,7 +193,7 @@ void SpriteExt::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Getter("screenCenter", [](S* s) { return s->GetGlobalCenter(); })
         .Getter("floaterPosition", [](S* s) { return s->GetFloaterPosition(); })
         .Getter("allowAutoHorizontalFlip", [](S* s) { return s->m_AllowAutoHorizontalFlip; })
-        .Getter("hintArrowPosition", [](S* s) { return s->m_HintArrowPosition; })
+        .Getter("hintArrowPosition", [](S* s) { return s->GetHintArrowPosition(); })
         .Getter("introductionTextId", [](S* s) { return s->m_IntroductionTextId; })
         .Getter("retainFrame", [](S* s) { return s->m_RetainFrame; })
         .Getter("isInsidePriority", [](S* s) { return s->GetIsInsidePriority(); })

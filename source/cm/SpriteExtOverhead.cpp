@@ -75,8 +75,8 @@ void SpriteExt::SetOverheadImage(const std::shared_ptr<KX::Image>& image, KX::Ga
     SetOverhead(overhead, parent, sound, popMode);
 }
 
-void SpriteExt::SetOverhead(const KX::SmartPtr<SpriteExt>& overhead, KX::GameNode* parent, const KX::utf8string&,
-                            int32_t popMode) {
+void SpriteExt::SetOverhead(const KX::SmartPtr<SpriteExt>& overhead, KX::GameNode* parent,
+                            const KX::utf8string& sound, int32_t popMode) {
     if (!overhead) return;
     // Pop mode 0 never pops, 1 always pops (the old one out, the new one in
     // after it), 2 pops only an overhead that replaces none.
@@ -100,6 +100,11 @@ void SpriteExt::SetOverhead(const KX::SmartPtr<SpriteExt>& overhead, KX::GameNod
         }));
     } else {
         overhead->SetRoundPos(true);
+    }
+
+    if (!sound.IsEmpty()) {
+        const Level* level = GetCurrentLevel();
+        if (level && level->GetStoryCounter() <= 0) PlaySampleByName(sound, 1.0f, SpritePan(this), 1.0f);
     }
 
     if (m_OverheadFrameTime > 0) SetOverheadFrameTime(m_OverheadFrameTime);

@@ -9,6 +9,7 @@
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/SoundServices.h"
 #include "engine/sound/fsound/Channel.h"
+#include "source/cm/Level.h"
 #include "source/cm/SpriteExt.h"
 #include "tests/engine/sound/SoundTestSupport.h"
 #include "tests/source/cm/LevelTestSupport.h"
@@ -124,6 +125,26 @@ TEST_F(SpriteSounds, SampleDescriptionsGiveNameVolumePanAndPitchByKeyOrPlace) {
         EXPECT_NEAR(playing[0].volume, c.expected.volume, 1) << c.call;
         EXPECT_EQ(playing[0].frequency, c.expected.frequency) << c.call;
     }
+}
+
+TEST_F(SpriteSounds, AnOverheadSoundPlaysAtTheSpriteOnlyInALevelOutsideAStory) {
+    sprite->SetX(1500.0f);
+    sprite->SetOverheadImage(nullptr, nullptr, "blip", 0);
+    EXPECT_TRUE(TakePlaying().empty()) << "no level";
+
+    Level* level = world.MakeLevel();
+    ASSERT_NE(level, nullptr);
+    sprite->SetOverheadImage(nullptr, nullptr, "blip", 0);
+    const std::vector<Channel> playing = TakePlaying();
+    ASSERT_EQ(playing.size(), 1u);
+    EXPECT_NEAR(playing[0].pan, 235, 1);
+
+    level->StartStory(false, false, false);
+    sprite->SetOverheadImage(nullptr, nullptr, "blip", 0);
+    EXPECT_TRUE(TakePlaying().empty()) << "in a story";
+    level->EndStory(false, false);
+    sprite->SetOverheadImage(nullptr, nullptr, "", 0);
+    EXPECT_TRUE(TakePlaying().empty()) << "no sound named";
 }
 
 TEST_F(SpriteSounds, ASpriteKeepsOneLoopWhichAnEmptyNameOrItsEndStops) {
