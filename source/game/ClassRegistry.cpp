@@ -7,6 +7,7 @@
 #include "source/cm/Grid.h"
 #include "source/cm/Level.h"
 #include "source/cm/LuaTask.h"
+#include "source/cm/Object.h"
 #include "source/cm/Queue.h"
 #include "source/cm/QueuePosition.h"
 #include "source/cm/SpriteExt.h"
@@ -203,7 +204,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("AssistDifferentCustomersChallenge"),
     // Node classes.
     PlainRow<SpriteExt::SpriteExtFactory>("SpriteExt"),
-    PlainRow("Object"),
+    PlainRow<Object::ObjectFactory>("Object"),
     PlainRow("Character"),
     PlainRow("Customer"),
     PlainRow("StationaryCharacter"),
@@ -234,7 +235,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("Hints"),
     PlainRow("Tray"),
     PlainRow("OrderBalloon"),
-    PlainRow("Object"),
+    PlainRow<Object::ObjectFactory>("Object"),
     PlainRow("ParallaxObject"),
     PlainRow("ParallaxLayer"),
     PlainRow("Moment"),
