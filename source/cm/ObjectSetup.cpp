@@ -83,10 +83,13 @@ void Object::Setup(const KX::LuaVar& description) {
     const KX::LuaVar clickable = description.Get("clickable");
     if (clickable.IsBoolean()) GetController()->SetClickable(clickable.ToBoolean());
 
+    // The property setter has already read the list while the description was
+    // copied in; reading it again replaces it, so no cell is counted twice.
     const KX::LuaVar obstructs = description.Get("obstructs");
     if (obstructs.IsTable()) {
-        for (KX::LuaTableIterator it(obstructs), end; it != end; it.Next()) m_ObstructPoints.PushBack(GridPoint(it.Value()));
-        CalcSpriteObstructs();
+        KX::KXVector<GridPoint> points;
+        for (KX::LuaTableIterator it(obstructs), end; it != end; it.Next()) points.PushBack(GridPoint(it.Value()));
+        SetObstructPoints(points);
     }
 
     SetupProductChoiceEffects(description);
