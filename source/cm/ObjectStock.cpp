@@ -88,7 +88,10 @@ void Object::SetStockAndDisplay(int32_t value) {
     IncDisplayStock(change);
 }
 
+// The maximum is read first: before the stock ever rose it would still be the
+// counter's open bound, and a refill would hand out two billion.
 void Object::ResetStock() {
+    RefreshStockLimit();
     const int32_t full = m_Stock.IsClamping() && m_Stock.GetMin() >= m_Stock.GetMax() ? m_Stock.GetMin()
                                                                                       : m_Stock.GetMax();
     m_Stock.SetValues(full, full);

@@ -42,7 +42,14 @@ class ObjectFixture : public ::testing::Test {
 protected:
     explicit ObjectFixture(const char* levelClass = "Level") {
         world.Run(std::string("root:addChild({ class = '") + levelClass + "' })");
-        level = GetCurrentLevel();
+        Adopt(GetCurrentLevel());
+    }
+
+    // Makes the level (current since its construction) the one the test
+    // builds in, with its layers.
+    void Adopt(Level* current) {
+        if (current->GetParent() == nullptr) world.Root()->AddChild(current);
+        level = current;
         level->CreateLayers(Level::kLayerCount);
         level->SetGameLayer(level->GetLayer(0));
         level->SetGroundLayer(level->GetLayer(1));
