@@ -50,9 +50,11 @@ protected:
     void Adopt(Level* current) {
         if (current->GetParent() == nullptr) world.Root()->AddChild(current);
         level = current;
-        level->CreateLayers(Level::kLayerCount);
-        level->SetGameLayer(level->GetLayer(0));
-        level->SetGroundLayer(level->GetLayer(1));
+        if (level->GetLayerCount() == 0) {
+            level->CreateLayers(Level::kLayerCount);
+            level->SetGameLayer(level->GetLayer(0));
+            level->SetGroundLayer(level->GetLayer(1));
+        }
         world.State()->GetGlobals()["level"] = level->GetTable();
     }
 
