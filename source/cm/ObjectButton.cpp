@@ -11,7 +11,7 @@ ObjectButton::ObjectButton(Object* object) : KX::Button(0.0f, 0.0f, nullptr), m_
 
 ObjectButton::~ObjectButton() {
     KX::Button::ResetInputState();
-    if (KX::SmartPtr<Object> object = m_Object.Lock()) object->KX::GameNode::ResetInputState();
+    if (KX::SmartPtr<Object> object = m_Object.Lock()) object->ResetInputState();
 }
 
 bool ObjectButton::IsInside(float x, float y) {
