@@ -117,7 +117,7 @@ TEST(EpisodesConfig, LevelsActivatedByAShiftNameTheirRoomByTheDigitAfterRoom) {
     };
     const Case cases[] = {
         {1, 1, "room3", 3, 3},
-        {1, 0, "levels/room7_night.lua", 3, 7},  // index 0 is the first level
+        {1, 0, "rooms/room7_night.lua", 3, 7},  // index 0 is the first level; the folder does not count
         {1, 1, "roomX", 3, 0},
         {1, 1, "ward", 3, -1},
         {1, 2, "room3", -1, -1},  // not activated by a shift
