@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/framework/CursorRequest.h"
 #include "engine/modifiers/ModifierBlink.h"
 #include "source/cm/Object.h"
@@ -160,6 +167,80 @@ TEST_F(ObjectGroupHighlightTest, HoveringOneMemberOfAnUpgradeGroupBeforeTheShift
     bed->SetMouseState(Object::MouseStateHighlighted);
     world.Tick(50);
     EXPECT_FLOAT_EQ(bed2->GetHighlightCurrentAlpha(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// An object that can play exactly the animations named in "playable" and
+// records what it is asked to play.
+class IdleObject : public Object {
+public:
+    void CollectAnimationLayers(const KX::utf8string& name, AnimationLayerList& layers) override {
+        m_Asked = name;
+        layers.layers.Clear();
+    }
+    KX::utf8string ResolveFullAnimationName(AnimationLayerList&, const KX::utf8string&, bool& complete) override {
+        complete = playable.count(m_Asked.c_str()) != 0;
+        return complete ? m_Asked : KX::utf8string();
+    }
+    void PlayAnimationByName(const KX::utf8string& name, int32_t cycles, int32_t whenFinished, int32_t frameTime,
+                             int32_t, bool, int32_t, int32_t, int32_t, const Animation::FrozenFrames&) override {
+        played.push_back(name.c_str());
+        timing[name.c_str()] = {cycles, frameTime};
+        lastWhenFinished = whenFinished;
+    }
+
+    std::set<std::string> playable;
+    std::vector<std::string> played;
+    std::map<std::string, std::pair<int, int>> timing;  // cycles and frame time by name
+    int lastWhenFinished = 0;
+
+private:
+    KX::utf8string m_Asked;
+};
+
+TEST_F(ObjectHighlightTest, IdleAnimationsComeOnTimePlayOnlyWhatTheLookAllowsAndNeverRepeatAmongThree) {
+    SoundRecorder sounds;
+    world.Run("level.values = { idleAnimTimeoutMin = 400, idleAnimTimeoutMax = 400 }");
+    KX::SmartPtr<IdleObject> cat(new IdleObject());
+    cat->playable = {"wave", "nod", "bow"};
+    cat->Setup(world.Run("return { playIdleAnimations = true, idleAnimations = { { a = 'wave', c = 2, f = 80, "
+                         "s = 'purr:sound' }, { a = 'nod' }, { a = 'hop' }, { a = 'bow' }, 'junk' } }"));
+    level->GetGameLayer()->AddChild(cat.Get());
+
+    cat->UpdateIdleAnimations(399);
+    EXPECT_TRUE(cat->played.empty());
+    for (int i = 0; i < 60; ++i) cat->UpdateIdleAnimations(400);
+    ASSERT_EQ(cat->played.size(), 60u);
+    for (size_t i = 0; i < cat->played.size(); ++i) {
+        EXPECT_NE(cat->played[i], "hop");
+        if (i > 0) {
+            EXPECT_NE(cat->played[i], cat->played[i - 1]) << i;
+        }
+    }
+    const size_t waves = std::count(cat->played.begin(), cat->played.end(), "wave");
+    EXPECT_GT(waves, 0u);
+    EXPECT_EQ(std::count(sounds.names.begin(), sounds.names.end(), "purr:sound"), static_cast<long>(waves));
+    EXPECT_EQ(cat->lastWhenFinished, 1);
+    EXPECT_EQ(cat->timing["wave"], std::make_pair(2, 80));
+    EXPECT_EQ(cat->timing["nod"], std::make_pair(1, -1));
+
+    // With two to choose from, the same one may come twice running.
+    cat->playable = {"wave", "nod"};
+    cat->SetBaseAnimation("sleepy");
+    bool repeated = false;
+    cat->played.clear();
+    for (int i = 0; i < 60; ++i) cat->UpdateIdleAnimations(400);
+    for (size_t i = 1; i < cat->played.size(); ++i) repeated = repeated || cat->played[i] == cat->played[i - 1];
+    EXPECT_TRUE(repeated);
+
+    // Switched off, nothing plays.
+    cat->played.clear();
+    cat->SetPlayIdleAnimations(false);
+    cat->UpdateIdleAnimations(4000);
+    EXPECT_TRUE(cat->played.empty());
 }
 
 }  // namespace
