@@ -6,6 +6,7 @@
 #include "engine/framework/GameNode.h"
 #include "source/cm/Object.h"
 #include "source/cm/ObjectController.h"
+#include "source/dialogs/BalloonDialog.h"
 #include "tests/source/cm/ObjectTestSupport.h"
 
 namespace {
@@ -105,6 +106,21 @@ TEST_F(ObjectTest, ACopyStartsWithoutControllerOrderLocksOrDisplayAndWithDefault
     EXPECT_FALSE(world.Run("return copy.playIdleAnimations").ToBoolean());
     EXPECT_EQ(world.Run("return copy.orderMaxHorizontalSlotCount").ToNumber(), 2);
     EXPECT_EQ(Blocks(2, 3), 1);
+}
+
+TEST_F(ObjectTest, MessageBalloonsStandAboveTheObjectAndGoWithIt) {
+    Object* desk = Add("{ class = 'Object', name = 'desk', x = 40, y = 60 }");
+    ASSERT_NE(desk, nullptr);
+    desk->SetSize(20.0f, 10.0f);
+    KX::SmartPtr<BalloonDialog> balloon(new BalloonDialog());
+    world.State()->GetGlobals()["balloon"] = balloon->GetTable();
+    world.Run("desk.messageDialogs = { balloon, 'not a balloon', {} }; desk:calcMessagePosition()");
+    EXPECT_FLOAT_EQ(balloon->GetX(), 40.0f + 10.0f);
+    EXPECT_FLOAT_EQ(balloon->GetY(), 60.0f + 6.0f);
+
+    desk->SetObsolete(true);
+    KX::GameNode::PurgeObsolete(level->GetGameLayer());
+    EXPECT_TRUE(balloon->IsObsolete());
 }
 
 // ---------------------------------------------------------------------------
@@ -209,8 +225,10 @@ TEST_F(ObjectTest, AnObjectsOwnHookHidesTheClassMethodWhoseNativeFormStaysReacha
 }
 
 TEST_F(ObjectTest, TheCursorTypeChoosesByNameAndIgnoresOthers) {
+    Object* plain = Add("{ class = 'Object', name = 'plain' }");
     Object* desk = Add("{ class = 'Object', name = 'desk', cursorType = 'help' }");
     ASSERT_NE(desk, nullptr);
+    EXPECT_EQ(plain->GetCursorRequest().GetCursorId(), 1);
     EXPECT_EQ(desk->GetCursorRequest().GetCursorId(), 6);
     world.Run("desk.cursorType = 'sandwich'");
     EXPECT_EQ(desk->GetCursorRequest().GetCursorId(), 6);
