@@ -6,7 +6,7 @@ episodeLevels = {
     {
         room = "ward",
         shifts = {
-            { { "ward_arrival_story.lua", story = true }, { "ward_day1.lua" } },
+            { { "ward_day1.lua" } },
             { { "ward_day2.lua" } },
             { { "ward_challenge_1.lua" } },
         },

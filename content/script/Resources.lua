@@ -35,3 +35,23 @@ for _, entry in ipairs({
 }) do
     table.insert(resourceList, entry)
 end
+
+-- The heroine: per facing (left is right mirrored) an idle strip of two
+-- frames and a walk strip of four, the tray she holds drawn over each as a
+-- layer, and a shadow per facing; the "!" over her head in the game scene's
+-- section.
+for _, facing in ipairs({ "down", "up", "right" }) do
+    for _, pose in ipairs({ { "idle", 2 }, { "walk", 4 } }) do
+        local name = "heroine_" .. facing .. "_" .. pose[1]
+        table.insert(resourceList, { class = "Image", id = name, file = "art/heroine/" .. name .. ".png",
+                                     sections = "level", frames = pose[2], cols = pose[2] })
+        table.insert(resourceList, { class = "Image", id = name .. "_tray=layer",
+                                     file = "art/heroine/" .. name .. "_tray.png", sections = "level",
+                                     frames = pose[2], cols = pose[2] })
+    end
+    local shadow = "heroine_" .. facing .. "_shadow"
+    table.insert(resourceList, { class = "Image", id = shadow, file = "art/heroine/" .. shadow .. ".png",
+                                 sections = "level" })
+end
+table.insert(resourceList, { class = "Image", id = "exclamation", file = "art/heroine/exclamation.png",
+                             sections = "gamescene", frames = 2, cols = 2 })

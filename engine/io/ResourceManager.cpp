@@ -240,7 +240,8 @@ bool ResourceManager::IsLayerResource(const utf8string& name) const {
 }
 
 bool ResourceManager::ResourceExists(const utf8string& name, const utf8string& section) const {
-    return FindResource(name + ":" + section) != nullptr;
+    // No section asks as a bare name does: any section that holds it.
+    return FindResource(section.IsEmpty() ? name : name + ":" + section) != nullptr;
 }
 
 bool ResourceManager::HasResource(const utf8string& name) const { return FindResource(name) != nullptr; }

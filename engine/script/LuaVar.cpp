@@ -575,7 +575,7 @@ int LuaVar::ToOption(const char* const* list, int count) const {
     if (lua_type(L, -1) != LUA_TSTRING) return -1;
     size_t length = 0;
     const char* text = lua_tolstring(L, -1, &length);
-    for (int i = 0; list[i] && (count < 0 || i < count); ++i) {
+    for (int i = 0; (count < 0 || i < count) && list[i]; ++i) {
         if (std::strlen(list[i]) == length && std::memcmp(list[i], text, length) == 0) return i;
     }
     return -1;

@@ -51,7 +51,10 @@ Animation::Animation(const Animation& other) : KX::BaseObject(), KX::LuaObject(o
 }
 
 Animation& Animation::operator=(const Animation& other) {
-    if (this != &other) CopyValuesFrom(other);
+    if (this != &other) {
+        CopyValuesFrom(other);
+        onFinished = other.onFinished;
+    }
     ApplyFrameRangeRule();
     return *this;
 }

@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <map>
 
 #include "engine/core/BaseObject.h"
@@ -40,9 +41,10 @@ public:
     Animation(const KX::utf8string& name, int32_t cycles, int32_t frameTime, int32_t whenFinished,
               int32_t playbackType, bool flipped, int32_t playDuringStory, int32_t startFrame, int32_t endFrame,
               FrozenFrames frozenFrames);
-    // The copy has no finished callback.
+    // The copy has neither finished callback.
     Animation(const Animation& other);
-    // The target keeps its own finished callback.
+    // The target takes the native finished function and keeps its own
+    // script callback.
     Animation& operator=(const Animation& other);
     ~Animation() override;
 
@@ -71,6 +73,9 @@ public:
     int32_t playDuringStory = kStoryUnset;
     FrozenFrames frozenFrames;
     KX::LuaVar onFinishedCallback;
+    // Native code's wish to hear of the end: called by the sprite that
+    // finishes this animation.
+    std::function<void()> onFinished;
 
 private:
     // A start or end of 0 means the first or the last frame: stored as -1.

@@ -133,14 +133,6 @@ void Level::Describe(KX::LuaVar& description) {
 
 void Level::ResetInputState() { KX::iInputListener::ResetInputState(); }
 
-void Level::Setup(const KX::LuaVar& description) {
-    KX::Sprite::Setup(description);
-    KX::iInputListener::Setup(description);
-    description.TryGetString("layoutId", m_LayoutId);
-    int penalty = m_GridPathTurnPenalty;
-    if (description.TryGetInt("gridPathTuringPenalty", penalty)) m_GridPathTurnPenalty = penalty;
-}
-
 void Level::Tick(int elapsedMs) {
     // The level ticks these itself; neither is a child in the tree.
     if (m_TaskSystem && !m_TaskSystem->IsSuspended()) m_TaskSystem->Tick(elapsedMs);
@@ -314,6 +306,7 @@ KX::SmartPtr<Grid> Level::CreateGrid(const KX::LuaVar& description) {
 
 KX::SmartPtr<View> Level::CreateView() {
     m_View = new View();
+    m_View->SetLevel(this);
     return m_View;
 }
 
@@ -507,6 +500,8 @@ void Level::RegisterLuaMethods(KX::LuaVar& classTable) {
                 [](L* l, const KX::utf8string& name, const KX::LuaVar& parameters) {
                     return l->HandleTrigger(name, parameters);
                 })
+        .Method("addShowObjectKeyword",
+                [](L* l, const KX::utf8string& keyword, int index) { l->AddShowObjectKeyword(keyword, index); })
         .Method("getObject", [](L* l, const KX::utf8string& name) -> KX::LuaObject* { return l->GetObject(name); })
         .Method("getStation", [](L* l, const KX::utf8string& name) -> KX::LuaObject* { return l->GetStation(name); })
         .Method("getSpriteExt",

@@ -174,6 +174,12 @@ public:
     const KX::Rectf& GetPlayArea() const { return m_PlayArea; }
     void SetPlayArea(const KX::Rectf& area) { m_PlayArea = area; }
     const KX::KXVector<KX::utf8string>& GetShowObjectKeywords() const { return m_ShowObjectKeywords; }
+    // A story level's keyword becomes its room and index ("room2_4"); any
+    // other keyword is kept as it is.
+    void AddShowObjectKeyword(const KX::utf8string& keyword, int index);
+    // A described object is shown unless "defaultShow" is false; the first
+    // of its "showExceptions" that is a keyword of this level turns that round.
+    bool ShouldShowObject(const KX::LuaVar& description) const;
     const KX::utf8string& GetLayoutId() const { return m_LayoutId; }
     // The level table's "resourceSection" as text; empty when it is none.
     KX::utf8string GetDefaultSection() const;

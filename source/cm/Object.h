@@ -225,8 +225,6 @@ private:
     // The object under "additionalHighlight"; null for anything else.
     Object* GetAdditionalHighlight() const;
     bool IsPreShift() const;
-    // Whether the sprite finds a complete image for the animation.
-    bool CanPlayIdleAnimation(const KX::utf8string& name);
     // The displayed value as the counter sprite's frame.
     void ShowStockFrame();
 };

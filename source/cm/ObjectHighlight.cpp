@@ -4,20 +4,16 @@
 #include <cmath>
 #include <string>
 
-#include "engine/framework/Application.h"
 #include "engine/math/Quad.h"
 #include "engine/math/Random.h"
 #include "engine/modifiers/ModifierBlink.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaTableRef.h"
-#include "engine/sound/Sound.h"
-#include "engine/sound/SoundServices.h"
 #include "source/cm/Character.h"
 #include "source/cm/Level.h"
 #include "source/cm/Object.h"
 #include "source/cm/Task.h"
 #include "source/cm/TaskSystem.h"
-#include "source/game/MazApp.h"
 #include "source/game/MazLevel.h"
 
 namespace {
@@ -25,7 +21,6 @@ namespace {
 constexpr float kHoverAlpha = 0.5f;
 constexpr float kFadeMsPerUnit = 200.0f;
 constexpr float kLargeClickMargin = 8.0f;
-constexpr float kPanRange = 0.85f;
 
 // Cursor names by cursor id.
 const char* const kCursorNames[] = {"arrow", "hand", "pointHand", "iBeam", "wait", "appStarting", "help", "dont",
@@ -108,12 +103,7 @@ void Object::OnMouseOut() {}
 bool Object::OnClick() { return false; }
 
 void Object::PlaySampleAtSprite(const KX::utf8string& name, float volume, float pitch) {
-    KX::Application* application = GetApp();
-    const float unitWidth = KX::GetGameWindowUnitWidth(application);
-    const float share = unitWidth > 0.0f ? std::fmin(std::fmax(GetScreenX() / unitWidth, 0.0f), 1.0f) : 0.0f;
-    const float pan = share * kPanRange * 2.0f - kPanRange;
-    if (std::shared_ptr<KX::Sound> sound = KX::GetSoundResource(application, name))
-        sound->PlaySample(volume, pan, pitch, false);
+    PlaySampleByName(name, volume, SpritePan(this), pitch);
 }
 
 // ---------------------------------------------------------------------------
@@ -274,14 +264,6 @@ void Object::ResetIdleAnimTimer() {
     m_IdleTimer.SetTime(0);
 }
 
-bool Object::CanPlayIdleAnimation(const KX::utf8string& name) {
-    AnimationLayerList layers;
-    CollectAnimationLayers(name, layers);
-    bool complete = false;
-    const KX::utf8string full = ResolveFullAnimationName(layers, m_DefaultSection, complete);
-    return complete && !full.IsEmpty();
-}
-
 void Object::UpdateIdleAnimations(int ms) {
     if (!m_PlayIdleAnimations || !m_IdleTimer.IsRunningFlag()) return;
     if (m_CurrentAnimation.cycles != 0) return;
@@ -308,7 +290,7 @@ void Object::UpdateIdleAnimations(int ms) {
         for (KX::LuaTableIterator it(idle), end; it != end; it.Next()) {
             const KX::LuaVar entry = it.Value();
             const KX::LuaVar name = entry.IsTable() ? entry.Get("a") : KX::LuaVar();
-            if (name.IsString() && CanPlayIdleAnimation(name.ToString())) valid[++count] = entry;
+            if (name.IsString() && CanPlayAnimation(name.ToString())) valid[++count] = entry;
         }
     }
     const int count = valid.GetLength();

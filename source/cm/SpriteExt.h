@@ -145,6 +145,25 @@ public:
     bool SetAppearanceEntry(const KX::utf8string& name, const KX::utf8string& value, int32_t weight);
     const KX::KXVector<Appearance>& GetAppearances() const { return m_Appearances; }
 
+    // --- animations ---
+    // The image name that serves the layers (after the "left" to "right"
+    // flip); false, and name untouched, when the match is incomplete (unless
+    // forced) or no such image exists.
+    bool FindFullAnimationName(AnimationLayerList& layers, KX::utf8string& name, bool force, bool applyFlip);
+    bool CanPlayAnimation(const KX::utf8string& name);
+    // Ends the current animation: its callbacks, then rewind, default or stay.
+    void FinishCycleAnimation();
+    // A frame time that makes every pass of the current animation together
+    // last ms.
+    void SetAnimationDuration(int32_t ms);
+    const KX::KXVector<std::shared_ptr<KX::Image>>& GetLayerImages() const { return m_LayerImages; }
+    int32_t GetHoldRemaining() const { return m_HoldRemaining; }
+    static void RegisterAnimationMethods(KX::LuaVar& classTable);
+
+    // --- depth order ---
+    // Moves the sprite among its siblings after its world floor changed.
+    void UpdateDepthOrder(float change, bool onlyInGameLayer);
+
     // --- values ---
     // The description's adders, multipliers and timed multipliers become
     // tables of this sprite's own.
@@ -160,6 +179,13 @@ public:
     void ExpireTimedValues(int32_t elapsedMs);
     // Lua calcValue: a value name (default 0) or {id, default}.
     float LuaCalcValue(const KX::LuaVar& argument);
+
+    // --- sounds ---
+    // The sprite's looping sample, started again from the top; loops are
+    // kept by sample name, so sprites looping one sample share its channel.
+    void LoopSample(const KX::utf8string& name, float volume, float pan, float pitch);
+    void StopLoopSample();
+    const KX::utf8string& GetLoopSampleName() const { return m_LoopSampleName; }
 
     // --- accessors ---
     const KX::Pointf& GetWorldPosition() const { return m_WorldPosition; }
@@ -237,6 +263,16 @@ protected:
     TimedValueMap m_TimedAdders;
 
 private:
+    struct LayerSearch;
+    // Layers for an animation request, without the unnamed ones.
+    AnimationLayerList CollectNamedLayers(const KX::utf8string& name);
+    // Plays again what still can be played after the appearances changed.
+    bool ReplayAppearances();
+    void SearchLayerCombinations(LayerSearch& search, int32_t depth, uint32_t score, uint32_t flags);
+    // The frame stepping of the tick, and the overhead's fading in a story.
+    void StepFrameAnimation(int32_t elapsedMs);
+    void FadeOverheadInStory();
+
     // What follows every change of the anchor.
     void OnAnchorChanged();
     void AddTimedValue(TimedValueMap& entries, const char* tableKey, bool multiply, const KX::utf8string& id,
@@ -246,3 +282,14 @@ private:
 // Registered under "SpriteExt": a sprite at (0, 0) without image, set up from
 // the description, then laid out.
 class SpriteExt::SpriteExtFactory : public KX::FactoryFor<SpriteExt> {};
+
+// Plays a sound resource once. The name is asked for as given: a bare name is
+// found in whichever section holds it. Nothing without sound.
+void PlaySampleByName(const KX::utf8string& name, float volume, float pan, float pitch);
+// The stereo pan of a sample played at the node: its screen x across the
+// window, from -0.85 at the left edge to 0.85 at the right; 0 without a node
+// or a window.
+float SpritePan(KX::GameNode* node);
+// Takes away a node shown over a sprite: popped out when animated and shown,
+// otherwise marked obsolete at once.
+void RemoveNodeWithPop(KX::Sprite* node, bool animated);

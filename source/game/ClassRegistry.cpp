@@ -4,6 +4,7 @@
 #include "engine/widgets/Button.h"
 #include "source/cm/Animation.h"
 #include "source/cm/Area.h"
+#include "source/cm/Event.h"
 #include "source/cm/Grid.h"
 #include "source/cm/Level.h"
 #include "source/cm/LuaTask.h"
@@ -21,6 +22,7 @@
 #include "source/game/MazLevel.h"
 #include "source/game/MazPlayer.h"
 #include "source/game/MazTrophyManager.h"
+#include "source/scenes/GameScene.h"
 #include "source/scenes/MazScene.h"
 #include "source/scenes/SplashScene.h"
 
@@ -32,7 +34,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("LoadingScene"),
     PlainRow<SplashScene::SplashSceneFactory>("SplashScene"),
     PlainRow("MapOverlay"),
-    PlainRow("GameScene"),
+    PlainRow<GameScene::GameSceneFactory>("GameScene"),
     PlainRow("ShopScene"),
     PlainRow("MapScene"),
     PlainRow("DaySprite"),
@@ -112,7 +114,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("Step"),
     SharedRow<Timer::TimerFactory>("Timer"),
     SharedRow<Animation::AnimationFactory>("Animation"),
-    SharedRow("Event"),
+    SharedRow<Event::EventFactory>("Event"),
     SharedRow<MazTrophyManager::MazTrophyManagerFactory>("MazTrophyManager"),
     SharedRow<MazDailyChallengesManager::MazDailyChallengesManagerFactory>("MazDailyChallengesManager"),
     SharedRow("GameStatistics"),

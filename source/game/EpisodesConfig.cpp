@@ -143,6 +143,13 @@ std::shared_ptr<ShiftInfo> EpisodesConfig::GetShift(int episode, int shift) cons
     return info ? info->GetShift(shift) : nullptr;
 }
 
+int EpisodesConfig::FindLevelInShift(int episode, int shift, int level) const {
+    const std::shared_ptr<ShiftInfo> info = GetShift(episode, shift);
+    if (!info) return 0;
+    const std::shared_ptr<LevelInfo> entry = info->GetLevel(level);
+    return entry && entry->activationShift > 0 ? entry->activationShift : -1;
+}
+
 bool EpisodesConfig::IsChallengeShift(int episode, int shift) const {
     const std::shared_ptr<ShiftInfo> info = GetShift(episode, shift);
     return info && info->IsChallenge();
@@ -151,13 +158,6 @@ bool EpisodesConfig::IsChallengeShift(int episode, int shift) const {
 bool EpisodesConfig::IsDailyShift(int episode, int shift) const {
     const std::shared_ptr<ShiftInfo> info = GetShift(episode, shift);
     return info && info->IsDaily();
-}
-
-int EpisodesConfig::FindLevelInShift(int episode, int shift, int level) const {
-    const std::shared_ptr<ShiftInfo> info = GetShift(episode, shift);
-    if (!info) return 0;
-    const std::shared_ptr<LevelInfo> entry = info->GetLevel(level);
-    return entry && entry->activationShift > 0 ? entry->activationShift : -1;
 }
 
 int EpisodesConfig::GetRoom(int episode, int shift, int level, const KX::utf8string& roomName) const {

@@ -38,8 +38,8 @@ public:
     std::shared_ptr<ShiftInfo> GetShift(int episode, int shift) const;
     bool IsChallengeShift(int episode, int shift) const;
     bool IsDailyShift(int episode, int shift) const;
-    // The "activationShift" of the shift's level with that index when it is
-    // above 0; -1 otherwise; 0 when the shift does not exist.
+    // The "activationShift" of the shift's level of that index when it is
+    // above 0, else -1; 0 when the shift does not exist.
     int FindLevelInShift(int episode, int shift, int level) const;
     // The digit right after the first "room" in the room name's base name
     // (a non-digit reads 0); -1 when the shift does not exist, the level is

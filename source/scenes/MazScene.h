@@ -3,10 +3,16 @@
 // the application's messages and answers the back key's message by asking
 // the application to go back. Scripts and layouts create it as the class
 // "MazScene" (base "Scene").
+//
+// A scene can hold one gameplay level, built from the Lua global `levelDesc`
+// and drawn behind everything else of the scene together with an empty
+// backdrop.
 
 #include "engine/core/Factory.h"
 #include "engine/framework/Scene.h"
 #include "engine/framework/iMessageListener.h"
+#include "engine/widgets/Sprite.h"
+#include "source/game/MazLevel.h"
 
 class MazScene : public KX::Scene, public KX::iMessageListener {
 public:
@@ -14,14 +20,36 @@ public:
     static constexpr int kBackButtonMessage = 5520;
 
     MazScene();
+    // Destroying the scene leaves the level alone; unloading tears it down.
+    ~MazScene() override;
 
     void Show() override;
     void Hide() override;
     void Layout() override;
     void OnMessage(const KX::Message& message) override;
 
+    // Releases and drops the held level and its backdrop, and removes every
+    // dialog of the scene.
+    virtual void UnloadLevel();
+    // When `levelDesc` is a table: every resource section unloaded, then a
+    // new backdrop and the level made from the description. A held level
+    // goes to the front of the scene's components, the backdrop behind it.
+    // A level already held is not torn down here.
+    virtual void LoadLevel();
+
+    MazLevel* GetLevel() const { return m_Level.Get(); }
+    KX::Sprite* GetBackdrop() const { return m_Backdrop.Get(); }
+
     class MazSceneFactory;
     static void RegisterLuaClass(KX::LuaState* state);
+
+protected:
+    KX::SmartPtr<MazLevel> m_Level;
+    KX::SmartPtr<KX::Sprite> m_Backdrop;
+
+private:
+    // The sections the new level needs load again as it asks for them.
+    void UnloadResourceSections();
 };
 
 // Registered under "MazScene".

@@ -316,8 +316,10 @@ TEST_F(MazGameStart, TheSplashButtonsCaptionIsDrawnInsideTheButton) {
     EXPECT_EQ(outside, 0);
 }
 
-TEST_F(MazGameStart, TheMapLeadsToTheWardWithItsFloorAndProps) {
-    // A hook beside the pack presses the splash's button, then the map's.
+TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndHeroine) {
+    // A hook beside the pack presses the splash's button, then the map's,
+    // and writes down what the game scene built.
+    const fs::path record = folder.Path() / "level.txt";
     std::ofstream(content / "Personal.lua")
         << "local frames = 0\n"
            "gameTree:newChild({ class = 'GameNode', name = 'press_level', onTick = function(self, ms)\n"
@@ -326,16 +328,25 @@ TEST_F(MazGameStart, TheMapLeadsToTheWardWithItsFloorAndProps) {
            "    if name then\n"
            "        local button = scene:getChild(name)\n"
            "        button.onClick(button)\n"
+           "    elseif frames == 30 then\n"
+           "        local out = io.open('" << record.string() << "', 'w')\n"
+           "        out:write(scene.name, ',', levelDesc.levelFileName, ',', level.name, ',',\n"
+           "                  tostring(level:getSpriteExt('heroine') ~= nil), ',', tostring(event ~= nil))\n"
+           "        out:close()\n"
            "    end\n"
            "end })\n";
     const fs::path shot = folder.Path() / "ward.png";
-    // Long enough for the hook's twentieth frame on a busy machine.
+    // Long enough for the hook's thirtieth frame on a busy machine.
     const RunResult run = TimedRun(shot, "10");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(LogText().find("Type not found"), std::string::npos);
+    EXPECT_EQ(ReadFile(record), "game,ward_day1,ward,true,true") << run.output;
+    const std::string log = LogText();
+    EXPECT_EQ(log.find("Type not found"), std::string::npos) << log;
+    EXPECT_EQ(log.find("outside the game's content"), std::string::npos) << log;
 
     // Points of the 1024 x 768 ward and the colour drawn there: the floor's
-    // tiles, the bed's blanket, the plant's leaves and the desk's front.
+    // tiles, the bed's blanket, the plant's leaves, the desk's front and the
+    // heroine's scrubs.
     Picture picture;
     ASSERT_TRUE(picture.Read(shot)) << run.output;
     const double scale = picture.width / 1024.0;
@@ -348,6 +359,7 @@ TEST_F(MazGameStart, TheMapLeadsToTheWardWithItsFloorAndProps) {
         {"bed", 240, 370, 0x2f, 0x63, 0xd0},
         {"plant", 915, 205, 0x2f, 0x9a, 0x48},
         {"desk", 530, 555, 0x8a, 0x5a, 0x2b},
+        {"heroine", 722, 460, 0x2a, 0x9d, 0x8f},
     };
     for (const Sample& sample : samples) {
         const uint8_t* p = picture.Pixel(int(sample.x * scale), int(sample.y * scale));

@@ -299,6 +299,8 @@ TEST_F(ResourceManagerListTest, RequestsNameAResourceAloneOrWithItsSection) {
 
     EXPECT_TRUE(manager.ResourceExists("balloon", "gamescene"));
     EXPECT_FALSE(manager.ResourceExists("balloon", "shop"));
+    EXPECT_TRUE(manager.ResourceExists("balloon", "")) << "no section looks in every section";
+    EXPECT_FALSE(manager.ResourceExists("nothing", ""));
     for (const char* skipped : {"orphan", "ignored", "copied", "video", "folder", "file", "skipped", "classless"})
         EXPECT_FALSE(manager.HasResource(skipped)) << skipped;
     EXPECT_TRUE(manager.HasResource("numbered")) << "a number never equals the product code's text";

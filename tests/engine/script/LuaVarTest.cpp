@@ -301,6 +301,9 @@ TEST_F(LuaVarTest, OptionsCallablesAndSnippets) {
     EXPECT_EQ(B(Eval("'yes_no'").ToOption(kList)), 2);
     EXPECT_EQ(B(Eval("'yes_no'").ToOption(kList, 2)), -1);
     EXPECT_EQ(B(Eval("'OK'").ToOption(kList)), -1);
+    // A counted list needs no end marker: nothing past the count is read.
+    static const char* const kCounted[] = {"never", "always"};
+    EXPECT_EQ(B(Eval("'sometimes'").ToOption(kCounted, 2)), -1);
     EXPECT_EQ(B(Eval("{style = 'ok_cancel'}").GetFieldOption("style", kList)), 1);
 
     EXPECT_TRUE(B(Eval("print").IsCallable()));

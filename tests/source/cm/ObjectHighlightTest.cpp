@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <map>
 #include <utility>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -57,13 +56,13 @@ TEST_F(ObjectHighlightTest, AnObjectThatIsNotInputActiveGlowsButNeverAsksForItsC
     desk->Tick(50);
     EXPECT_FALSE(desk->GetCursorRequest().IsActive());
     EXPECT_FLOAT_EQ(desk->GetHighlightCurrentAlpha(), 0.25f);
-    EXPECT_EQ(sounds.names.size(), 1u);
+    EXPECT_EQ(sounds.asked.size(), 1u);
 
     // Setting the highlight from a script plays nothing.
     desk->SetMouseState(Object::MouseStateNone);
     world.Run("desk.highlighted = true");
     EXPECT_EQ(desk->GetMouseState(), Object::MouseStateHighlighted);
-    EXPECT_EQ(sounds.names.size(), 1u);
+    EXPECT_EQ(sounds.asked.size(), 1u);
 }
 
 TEST_F(ObjectHighlightTest, ASelectedObjectFollowsTheLevelsBlinkAndIgnoresTheMouse) {
@@ -173,18 +172,9 @@ TEST_F(ObjectGroupHighlightTest, HoveringOneMemberOfAnUpgradeGroupBeforeTheShift
 
 namespace {
 
-// An object that can play exactly the animations named in "playable" and
-// records what it is asked to play.
+// An object that records what it is asked to play.
 class IdleObject : public Object {
 public:
-    void CollectAnimationLayers(const KX::utf8string& name, AnimationLayerList& layers) override {
-        m_Asked = name;
-        layers.layers.Clear();
-    }
-    KX::utf8string ResolveFullAnimationName(AnimationLayerList&, const KX::utf8string&, bool& complete) override {
-        complete = playable.count(m_Asked.c_str()) != 0;
-        return complete ? m_Asked : KX::utf8string();
-    }
     void PlayAnimationByName(const KX::utf8string& name, int32_t cycles, int32_t whenFinished, int32_t frameTime,
                              int32_t, bool, int32_t, int32_t, int32_t, const Animation::FrozenFrames&) override {
         played.push_back(name.c_str());
@@ -192,22 +182,21 @@ public:
         lastWhenFinished = whenFinished;
     }
 
-    std::set<std::string> playable;
     std::vector<std::string> played;
     std::map<std::string, std::pair<int, int>> timing;  // cycles and frame time by name
     int lastWhenFinished = 0;
-
-private:
-    KX::utf8string m_Asked;
 };
 
 TEST_F(ObjectHighlightTest, IdleAnimationsComeOnTimePlayOnlyWhatTheLookAllowsAndNeverRepeatAmongThree) {
     SoundRecorder sounds;
     world.Run("level.values = { idleAnimTimeoutMin = 400, idleAnimTimeoutMax = 400 }");
+    SpriteAnimationTest::FakeResources resources;
+    for (const char* image : {"cat_wave:ward", "cat_nod:ward", "cat_bow:ward", "sleepy_wave:ward", "sleepy_nod:ward"})
+        resources.Add(image);
     KX::SmartPtr<IdleObject> cat(new IdleObject());
-    cat->playable = {"wave", "nod", "bow"};
-    cat->Setup(world.Run("return { playIdleAnimations = true, idleAnimations = { { a = 'wave', c = 2, f = 80, "
-                         "s = 'purr:sound' }, { a = 'nod' }, { a = 'hop' }, { a = 'bow' }, 'junk' } }"));
+    cat->Setup(world.Run("return { defaultSection = 'ward', baseAnimation = 'cat', playIdleAnimations = true, "
+                         "idleAnimations = { { a = 'wave', c = 2, f = 80, s = 'purr:sound' }, { a = 'nod' }, "
+                         "{ a = 'hop' }, { a = 'bow' }, 'junk' } }"));
     level->GetGameLayer()->AddChild(cat.Get());
 
     cat->UpdateIdleAnimations(399);
@@ -222,13 +211,12 @@ TEST_F(ObjectHighlightTest, IdleAnimationsComeOnTimePlayOnlyWhatTheLookAllowsAnd
     }
     const size_t waves = std::count(cat->played.begin(), cat->played.end(), "wave");
     EXPECT_GT(waves, 0u);
-    EXPECT_EQ(std::count(sounds.names.begin(), sounds.names.end(), "purr:sound"), static_cast<long>(waves));
+    EXPECT_EQ(std::count(sounds.asked.begin(), sounds.asked.end(), "purr:sound"), static_cast<long>(waves));
     EXPECT_EQ(cat->lastWhenFinished, 1);
     EXPECT_EQ(cat->timing["wave"], std::make_pair(2, 80));
     EXPECT_EQ(cat->timing["nod"], std::make_pair(1, -1));
 
     // With two to choose from, the same one may come twice running.
-    cat->playable = {"wave", "nod"};
     cat->SetBaseAnimation("sleepy");
     bool repeated = false;
     cat->played.clear();

@@ -94,7 +94,7 @@ TEST_F(ObjectSetupTest, ObjectsWithoutAGroupApplyOnlyANamedSpecialEffect) {
     CmTest::SoundRecorder sounds;
     bell->SetMouseState(Object::MouseStateHighlighted);
     plain->SetMouseState(Object::MouseStateHighlighted);
-    EXPECT_EQ(sounds.names, std::vector<std::string>{"ding:sound"});
+    EXPECT_EQ(sounds.asked, std::vector<std::string>{"ding:sound"});
     EXPECT_FLOAT_EQ(plain->GetFloor(), 0.0f);
 }
 

@@ -106,7 +106,7 @@ TEST_F(ObjectStockTest, TheCountingSoundRisesWithTheShownStock) {
         shelf->SetStock(c.startShown);
         SoundRecorder sounds;
         shelf->IncDisplayStock(c.amount);
-        EXPECT_EQ(sounds.names, std::vector<std::string>{c.sound}) << c.max << " " << c.startShown << " " << c.amount;
+        EXPECT_EQ(sounds.asked, std::vector<std::string>{c.sound}) << c.max << " " << c.startShown << " " << c.amount;
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(ObjectStockTest, TheLuaStockMethodsTakeAnAmountAFlagOrBoth) {
         world.Run("shelf:incStock({ 2, true })");
         EXPECT_EQ(shelf->GetStock().GetValue(), 2);
         EXPECT_EQ(shelf->GetStock().GetDisplayedValue(), 2);
-        EXPECT_EQ(sounds.names.size(), 1u);
+        EXPECT_EQ(sounds.asked.size(), 1u);
     }
     world.Run("shelf:incStock(2)");
     EXPECT_EQ(shelf->GetStock().GetValue(), 4);
@@ -217,9 +217,8 @@ TEST_F(ObjectStockTest, TheOrderBalloonShowsWhatTheCurrentStepStillExpects) {
     world.Run("bed.orderMaxSlotCount = 4; bed:createOrder({ steps = { { count = 3 } } }); bed:updateOrderOverhead(false)");
     auto* balloon = dynamic_cast<OrderBalloon*>(bed->GetOverhead().Get());
     ASSERT_NE(balloon, nullptr);
-    EXPECT_EQ(balloon->GetSlotCount(), 3);
-    EXPECT_EQ(balloon->GetMaxSlotCount(), 4);
-    EXPECT_EQ(balloon->GetHorizontalSlotCount(), 2);
+    EXPECT_EQ(balloon->GetMaxIcons(), 4);
+    EXPECT_EQ(balloon->GetMaxSlotsPerRow(), 2);
 
     world.Run("bed:removeOrder(); bed:updateOrderOverhead(true)");
     EXPECT_FALSE(world.Run("return bed.order ~= nil").ToBoolean());

@@ -159,9 +159,9 @@ TEST_F(ObjectTest, TheGroupsMouseStateReachesEveryMemberAndItsHighlightSound) {
     bed->AddObjectToController(lamp);
     bed->GetController()->SetMouseState(Object::MouseStateHighlighted);
     for (Object* object : {bed, headboard, lamp}) EXPECT_EQ(object->GetMouseState(), 1);
-    EXPECT_EQ(sounds.names, (std::vector<std::string>{"creak:sound", "knock:sound"}));
+    EXPECT_EQ(sounds.asked, (std::vector<std::string>{"creak:sound", "knock:sound"}));
     bed->GetController()->SetMouseState(Object::MouseStateHighlighted);
-    EXPECT_EQ(sounds.names.size(), 2u);
+    EXPECT_EQ(sounds.asked.size(), 2u);
 }
 
 TEST_F(ObjectTest, AControllerOutlivesAMemberAndAReaddedMemberGoesLast) {

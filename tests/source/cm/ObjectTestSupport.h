@@ -16,27 +16,32 @@
 #include "source/cm/LevelLayer.h"
 #include "source/cm/Object.h"
 #include "tests/source/cm/LevelTestSupport.h"
+#include "tests/source/cm/SpriteExtAnimationSupport.h"
 
 namespace CmTest {
 
-// Records every sound name asked for while it lives; nothing plays.
+// Records every sound name asked for while it lives; nothing plays. The
+// other sound services (the sound manager among them) stay as they were.
 class SoundRecorder {
 public:
     SoundRecorder() : m_Saved(KX::GetSoundServices()) {
         KX::SoundServices services = m_Saved;
         services.getSound = [this](KX::Application*, const KX::utf8string& name) {
-            names.push_back(name.c_str());
+            asked.push_back(name.c_str());
             return std::shared_ptr<KX::Sound>();
         };
         KX::SetSoundServices(services);
     }
     ~SoundRecorder() { KX::SetSoundServices(m_Saved); }
 
-    std::vector<std::string> names;
+    std::vector<std::string> asked;
 
 private:
     KX::SoundServices m_Saved;
 };
+
+// The game's headless start with a sound manager, so samples are asked for.
+inline const std::string kScriptWithSound = std::string(GameTest::kHeadlessScript) + "{ name = 'SoundManager' },\n";
 
 class ObjectFixture : public ::testing::Test {
 protected:
@@ -73,7 +78,7 @@ protected:
         return object;
     }
 
-    LevelTest::LevelWorld world;
+    LevelTest::LevelWorld world{kScriptWithSound.c_str()};
     Level* level = nullptr;
 };
 

@@ -99,6 +99,18 @@ TEST(EpisodesConfig, MalformedEntriesGiveEmptierRecordsAndNoEpisodeListGivesNone
     EXPECT_EQ(none.GetEpisodeCount(), 0);
 }
 
+TEST(EpisodesConfig, ALevelOfAShiftGivesItsActivationShift) {
+    ConfigFromScript read(R"(episodeLevels = { { shifts = {
+        { { "story_room2_a.lua", story = true, activationShift = 3 }, { "day.lua", activationShift = 0 } },
+    } } })");
+    struct Case {
+        int episode, shift, level, found;
+    } const cases[] = {{1, 1, 1, 3}, {1, 1, 2, -1}, {1, 1, 5, -1}, {1, 2, 1, 0}, {2, 1, 1, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(read.config.FindLevelInShift(c.episode, c.shift, c.level), c.found)
+            << c.episode << "/" << c.shift << "/" << c.level;
+}
+
 }  // namespace
 
 namespace {

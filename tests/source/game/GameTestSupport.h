@@ -50,6 +50,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"Timer", "LuaObject"},
     {"Animation", "LuaObject"},
     {"TaskSystem", "GameNode"},
+    {"Event", "LuaObject"},
+    {"GameScene", "MazScene"},
 };
 
 // Two episodes. Episode 1: a shift with a story part before its play part,
