@@ -1,18 +1,84 @@
 #include "source/cm/Effects.h"
 
+#include "engine/framework/AnimTree.h"
+#include "engine/modifiers/Easing.h"
+#include "engine/modifiers/ModifierAlpha.h"
+#include "engine/modifiers/ModifierDelay.h"
 #include "engine/modifiers/ModifierGroup.h"
+#include "engine/modifiers/ModifierObsolete.h"
+#include "engine/modifiers/ModifierScale.h"
+#include "engine/modifiers/ModifierVisible.h"
 #include "engine/widgets/Sprite.h"
 
 namespace Effects {
 
-std::shared_ptr<KX::Modifier> BuildPopModifier(KX::Sprite*, const std::shared_ptr<KX::Modifier>& after, int32_t,
-                                               int32_t, bool, bool, bool, bool) {
-    return after;
+namespace {
+
+// Queues m after head (or makes it the head when there is none yet) with
+// the node as its client; m becomes the new head.
+std::shared_ptr<KX::Modifier> Then(std::shared_ptr<KX::Modifier>& head, KX::Sprite* node,
+                                   const std::shared_ptr<KX::Modifier>& m) {
+    if (node) m->SetClient(node);
+    if (head) head->AtEnd(m);
+    head = m;
+    return m;
+}
+
+// The squash-and-stretch steps: x and y factors of the base scale and the
+// time of each step; the last step ends at the pop's end scale.
+struct PopStep {
+    float x;
+    float y;
+    int32_t ms;
+};
+constexpr PopStep kPopSteps[] = {{1.2f, 0.8f, 130}, {0.8f, 1.2f, 90}, {1.1f, 0.9f, 70}, {0.9f, 1.1f, 70}};
+constexpr int32_t kLastStepMs = 70;
+
+// A group for a named animation: on the active scene's tree, else on the
+// application's tree, so that a pop always runs where something ticks it.
+std::shared_ptr<KX::ModifierGroup> NewAnimationGroup(const KX::utf8string& name) {
+    if (std::shared_ptr<KX::ModifierGroup> group = KX::AnimTree::AddGroupToActiveScene(name)) return group;
+    if (std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal()) return tree->AddGroup(name);
+    return std::make_shared<KX::ModifierGroup>(name);
+}
+
+}  // namespace
+
+std::shared_ptr<KX::Modifier> BuildPopModifier(KX::Sprite* node, const std::shared_ptr<KX::Modifier>& after,
+                                               int32_t startDelayMs, int32_t endDelayMs, bool removeAtEnd,
+                                               bool showAtStart, bool hideAtEnd, bool collapse) {
+    std::shared_ptr<KX::Modifier> head = after ? after : NewAnimationGroup(KX::utf8string());
+    if (!node) return head;
+    const float base = node->GetScaleX() != 0.0f ? node->GetScaleX() : 1.0f;
+    if (startDelayMs > 0) Then(head, nullptr, std::make_shared<KX::ModifierDelay>(startDelayMs));
+    if (showAtStart) Then(head, node, std::make_shared<KX::ModifierVisible>(true));
+
+    float fromX = showAtStart ? 0.0f : base;
+    float fromY = fromX;
+    for (const PopStep& step : kPopSteps) {
+        Then(head, node,
+             std::make_shared<KX::ModifierScale>(fromX, fromY, step.x * base, step.y * base, step.ms, KX::Easing(),
+                                                 1));
+        fromX = step.x * base;
+        fromY = step.y * base;
+    }
+    const float end = (removeAtEnd || collapse) ? 0.0f : base;
+    Then(head, node, std::make_shared<KX::ModifierScale>(fromX, fromY, end, end, kLastStepMs, KX::Easing(), 1));
+
+    if (endDelayMs > 0) Then(head, nullptr, std::make_shared<KX::ModifierDelay>(endDelayMs));
+    if (removeAtEnd) {
+        Then(head, node, std::make_shared<KX::ModifierVisible>(false));
+        Then(head, node, std::make_shared<KX::ModifierObsolete>());
+    } else if (hideAtEnd) {
+        Then(head, node, std::make_shared<KX::ModifierAlpha>(0.0f, 1, false, KX::Easing()));
+    }
+    return head;
 }
 
 std::shared_ptr<KX::ModifierGroup> Pop(KX::Sprite* node, int32_t startDelayMs, int32_t endDelayMs, bool removeAtEnd,
                                        bool showAtStart, bool hideAtEnd, bool collapse) {
-    auto group = std::make_shared<KX::ModifierGroup>("Pop " + node->GetName());
+    std::shared_ptr<KX::ModifierGroup> group =
+        NewAnimationGroup("Pop " + (node ? node->GetName() : KX::utf8string()));
     BuildPopModifier(node, group, startDelayMs, endDelayMs, removeAtEnd, showAtStart, hideAtEnd, collapse);
     return group;
 }

@@ -160,10 +160,6 @@ public:
     int32_t GetHoldRemaining() const { return m_HoldRemaining; }
     static void RegisterAnimationMethods(KX::LuaVar& classTable);
 
-    // --- depth order ---
-    // Moves the sprite among its siblings after its world floor changed.
-    void UpdateDepthOrder(float change, bool onlyInGameLayer);
-
     // --- values ---
     // The description's adders, multipliers and timed multipliers become
     // tables of this sprite's own.
@@ -186,6 +182,23 @@ public:
     void LoopSample(const KX::utf8string& name, float volume, float pan, float pitch);
     void StopLoopSample();
     const KX::utf8string& GetLoopSampleName() const { return m_LoopSampleName; }
+
+    // --- depth order, shadow and overhead ---
+    // Re-links the sprite before the first sibling from `start` on whose
+    // world floor is not below `floor` (ties go behind); last when none is.
+    void MoveAmongSiblingsByFloor(float floor, KX::GameNode* start);
+    // After a change of the world floor: a rise searches from the next
+    // sibling, a fall from the first child.
+    void UpdateDepthOrder(float change, bool onlyInGameLayer);
+    void ResortByFloor(float floor, bool onlyInGameLayer);
+    // Centres the shadow under the sprite.
+    void RepositionShadow();
+    // "blend", "multiply", "additive" or "screen"; anything else blends.
+    void SetShadowBlendMode(const KX::utf8string& name);
+    void SetShadowFloorOffset(float offset);
+    KX::Pointf GetHintArrowPosition() const;
+    // Drawn over the body at the body's frame.
+    KX::KXVector<std::shared_ptr<KX::Image>>& GetLayerImages() { return m_LayerImages; }
 
     // --- accessors ---
     const KX::Pointf& GetWorldPosition() const { return m_WorldPosition; }

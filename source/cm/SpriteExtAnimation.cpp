@@ -373,31 +373,13 @@ void SpriteExt::SetAnimationDuration(int32_t ms) {
 }
 
 // ---------------------------------------------------------------------------
-// Frames and images
+// Frames
 
 void SpriteExt::SetFrame(int32_t index) {
     if (index == GetFrame() || index < 0) return;
     if (GetImage() && index >= GetImage()->GetFrameCount()) return;
     KX::BorderSprite::SetFrame(index);
     if (m_Shadow) m_Shadow->SetFrame(index % std::max(m_Shadow->GetFrameCount(), 1));
-}
-
-void SpriteExt::SetImage(const std::shared_ptr<KX::Image>& image) {
-    // The world floor follows the image's height: only a new size can move
-    // the sprite among its siblings.
-    const std::shared_ptr<KX::Image>& old = GetImage();
-    const std::shared_ptr<KX::ImageFrame> oldFrame = old ? old->GetFirstFrame() : nullptr;
-    const std::shared_ptr<KX::ImageFrame> newFrame = image ? image->GetFirstFrame() : nullptr;
-    const bool sameSize = oldFrame && newFrame && oldFrame->GetFullWidth() == newFrame->GetFullWidth() &&
-                          oldFrame->GetFullHeight() == newFrame->GetFullHeight();
-    if (sameSize) {
-        KX::BorderSprite::SetImage(image);
-        return;
-    }
-    const float floorBefore = GetWorldFloor();
-    KX::BorderSprite::SetImage(image);
-    const float change = GetWorldFloor() - floorBefore;
-    if (change != 0.0f) UpdateDepthOrder(change, true);
 }
 
 // ---------------------------------------------------------------------------

@@ -227,6 +227,11 @@ void SpriteExt::RegisterLuaMethods(KX::LuaVar& classTable) {
                     if (s->m_Shadow) s->m_Shadow->SetVisible(s->IsShadowShown());
                 })
         .Setter("shadowAlpha", [](S* s, float alpha) { s->m_ShadowAlpha = alpha; })
+        .Setter("shadowFloorOffset", [](S* s, float offset) { s->SetShadowFloorOffset(offset); })
+        .Setter("shadowBlendMode",
+                [](S* s, const KX::LuaVar& mode) {
+                    s->SetShadowBlendMode(mode.IsString() ? mode.AsString() : KX::utf8string());
+                })
         .Setter("floaterPosition",
                 [](S* s, const KX::Pointf& position) {
                     s->SetFloaterPositionX(position.x);
@@ -279,6 +284,7 @@ void SpriteExt::RegisterLuaMethods(KX::LuaVar& classTable) {
                 [](S* s, const KX::utf8string& id) { return s->GetTimedMultiplierDuration(id); })
         .Method("getTimedAdderDuration", [](S* s, const KX::utf8string& id) { return s->GetTimedAdderDuration(id); })
         .Method("calcSpriteShadow", [](S* s) { s->CalcSpriteShadow(); })
+        .Method("repositionShadow", [](S* s) { s->RepositionShadow(); })
         .Method("pop", &PopFromScript);
     RegisterAnimationMethods(classTable);
 }

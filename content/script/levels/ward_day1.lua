@@ -30,7 +30,8 @@ levelDesc = {
     valueMultipliers = { heroWalkSpeed = 1 },
     grid = { class = "Grid", gridWidth = 20, gridHeight = 15, cellWidth = 51, cellHeight = 51, flags = flags },
     objects = {
-        { class = "SpriteExt", name = "floor", image = "level_floor:level" },
+        -- Everything stands on the floor: its own floor lies far below theirs.
+        { class = "SpriteExt", name = "floor", image = "level_floor:level", floor = -10000 },
         { name = "bed", object = { class = "SpriteExt", image = "prop_bed:level", x = 100, y = 300,
                                    upgradeGroup = "beds" } },
         { class = "SpriteExt", name = "plant", image = "prop_plant:level", x = 870, y = 150 },
@@ -43,7 +44,7 @@ levelDesc = {
         { class = "SpriteExt", name = "heroine", x = 700, y = 400, image = "heroine_down_idle:level",
           baseAnimation = "heroine", defaultSection = "level", defaultAnimation = "idle",
           defaultCycles = -1, defaultFrameTime = 400, allowAutoHorizontalFlip = true,
-          shadowBlendMode = "multiply", overheadId = "exclamation", overheadFrameTime = 300 },
+          overheadId = "exclamation", overheadFrameTime = 300 },
     },
     areas = {
         { class = "Area", name = "entrance_hall", entranceList = { { 520, 740 } }, exitList = { { 990, 700 } } },

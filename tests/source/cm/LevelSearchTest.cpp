@@ -9,10 +9,13 @@ namespace {
 
 using LevelTest::LevelWorld;
 
+// The game layer keeps its sprites sorted by how low they stand, so each
+// stands a little lower than the one before.
 template <class T>
-T* Named(KX::GameNode* parent, const char* name) {
+T* Named(KX::GameNode* parent, const char* name, float y = 0.0f) {
     T* node = new T();
     node->SetName(KX::utf8string(name));
+    node->SetY(y);
     parent->AddChild(node);
     return node;
 }
@@ -26,8 +29,8 @@ struct CashierLevel {
         shelf = Named<SpriteExt>(layer, "shelf");
         nested = Named<Object>(shelf, "cashier");
         nestedStation = Named<Station>(shelf, "desk");
-        direct = Named<Object>(layer, "cashier");
-        sprite = Named<SpriteExt>(layer, "cashier");
+        direct = Named<Object>(layer, "cashier", 10.0f);
+        sprite = Named<SpriteExt>(layer, "cashier", 20.0f);
     }
     Level* level;
     SpriteExt* shelf;

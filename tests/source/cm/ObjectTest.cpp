@@ -24,7 +24,6 @@ TEST_F(ObjectTest, BlockedCellsFollowTheObjectMovedFromLuaAndHidingReleasesThem)
     EXPECT_EQ(Blocks(3, 3), 1);
 
     world.Run("desk.x = 55");
-    world.Run("desk:calcSpriteObstructs()");
     EXPECT_EQ(Blocks(2, 3), 0);
     EXPECT_EQ(Blocks(5, 3), 1);
     EXPECT_EQ(Blocks(6, 3), 1);
