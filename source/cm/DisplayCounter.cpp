@@ -40,3 +40,9 @@ void DisplayCounter::SetBounds(int32_t min, int32_t max) {
     m_Value = Clamp(m_Value);
     m_DisplayedValue = Clamp(m_DisplayedValue);
 }
+
+void DisplayCounter::SetValues(int32_t value, int32_t displayedValue) {
+    m_Value = value;
+    m_DisplayedValue = displayedValue;
+    m_Pending.Clear();
+}

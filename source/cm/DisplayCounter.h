@@ -21,6 +21,8 @@ public:
     // New bounds with clamping on; value and shown value move into them.
     void SetBounds(int32_t min, int32_t max);
     int32_t Clamp(int32_t value) const;
+    // Both values at once, with nothing left waiting.
+    void SetValues(int32_t value, int32_t displayedValue);
 
     int32_t GetValue() const { return m_Value; }
     int32_t GetDisplayedValue() const { return m_DisplayedValue; }

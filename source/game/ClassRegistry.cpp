@@ -8,6 +8,7 @@
 #include "source/cm/Grid.h"
 #include "source/cm/Level.h"
 #include "source/cm/LuaTask.h"
+#include "source/cm/Object.h"
 #include "source/cm/Queue.h"
 #include "source/cm/QueuePosition.h"
 #include "source/cm/SpriteExt.h"
@@ -206,7 +207,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("AssistDifferentCustomersChallenge"),
     // Node classes.
     PlainRow<SpriteExt::SpriteExtFactory>("SpriteExt"),
-    PlainRow("Object"),
+    PlainRow<Object::ObjectFactory>("Object"),
     PlainRow("Character"),
     PlainRow("Customer"),
     PlainRow("StationaryCharacter"),
@@ -237,7 +238,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("Hints"),
     PlainRow("Tray"),
     PlainRow("OrderBalloon"),
-    PlainRow("Object"),
+    PlainRow<Object::ObjectFactory>("Object"),
     PlainRow("ParallaxObject"),
     PlainRow("ParallaxLayer"),
     PlainRow("Moment"),

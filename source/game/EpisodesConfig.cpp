@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
@@ -157,6 +158,19 @@ bool EpisodesConfig::IsChallengeShift(int episode, int shift) const {
 bool EpisodesConfig::IsDailyShift(int episode, int shift) const {
     const std::shared_ptr<ShiftInfo> info = GetShift(episode, shift);
     return info && info->IsDaily();
+}
+
+int EpisodesConfig::GetRoom(int episode, int shift, int level, const KX::utf8string& roomName) const {
+    if (FindLevelInShift(episode, shift, level) <= 0) return -1;
+    std::string name = roomName.c_str();
+    const size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(dot);
+    const size_t room = name.find("room");
+    if (room == std::string::npos) return -1;
+    const char digit = room + 4 < name.size() ? name[room + 4] : '\0';
+    return digit >= '0' && digit <= '9' ? digit - '0' : 0;
 }
 
 int EpisodesConfig::GetShiftCount(int episode) {

@@ -41,6 +41,10 @@ public:
     // The "activationShift" of the shift's level of that index when it is
     // above 0, else -1; 0 when the shift does not exist.
     int FindLevelInShift(int episode, int shift, int level) const;
+    // The digit right after the first "room" in the room name's base name
+    // (a non-digit reads 0); -1 when the shift does not exist, the level is
+    // not activated by a shift, or the name holds no "room".
+    int GetRoom(int episode, int shift, int level, const KX::utf8string& roomName) const;
 
     // The engine's questions.
     int GetShiftCount(int episode) override;

@@ -5,6 +5,8 @@
 // blocked cells, the objects, the areas (also shown in the ground layer),
 // the play area and the camera, the event object, the triggers and the hero.
 
+#include <cstdint>
+
 #include "engine/core/KXVector.h"
 #include "source/cm/GridNodeLock.h"
 #include "source/cm/Level.h"
@@ -25,12 +27,20 @@ public:
 
     const KX::KXVector<GridNodeLock>& GetBlockedCellLocks() const { return m_BlockedCellLocks; }
 
+    // The shift's state: 1 is the choice phase before the shift starts.
+    int32_t GetShiftState() const { return m_ShiftState; }
+    void SetShiftState(int32_t state) { m_ShiftState = state; }
+    bool IsPreShift() const { return m_ShiftState == 1; }
+    // The level's cleaner; null without one.
+    Character* GetCurrentCleaner() const { return nullptr; }
+
     class MazLevelFactory;
     static void RegisterLuaClass(KX::LuaState* state);
 
 private:
     // Kept while the level lives, so blocked cells also count as locked.
     KX::KXVector<GridNodeLock> m_BlockedCellLocks;
+    int32_t m_ShiftState = 0;
 };
 
 // Registered under "MazLevel".

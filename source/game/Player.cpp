@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/framework/Application.h"
+#include "engine/io/PlayerManager.h"
 #include "engine/io/SaveDataFile.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
@@ -53,6 +54,12 @@ int ClampEpisode(int episode) {
     KX::Application* application = GetApp();
     auto* config = application ? dynamic_cast<EpisodesConfig*>(application->GetEpisodesConfig().get()) : nullptr;
     return std::min(episode, EpisodeCountOf(config));
+}
+
+Player* GetCurrentGamePlayer() {
+    KX::Application* application = GetApp();
+    KX::PlayerManager* players = application ? application->GetPlayerManager().get() : nullptr;
+    return players ? dynamic_cast<Player*>(players->GetCurrentPlayer().get()) : nullptr;
 }
 
 KX::utf8string Player::GetEpisodeRoom(int episode) {

@@ -111,3 +111,6 @@ private:
 // The episode limited to the application's episode configuration (no lower
 // bound).
 int ClampEpisode(int episode);
+
+// The application's current player when it is a game profile; null otherwise.
+Player* GetCurrentGamePlayer();

@@ -64,12 +64,13 @@ TEST(Target, NamedObjectsAreActorsAtTheirWorkPlaceAndDestroyedOnesAreInvalid) {
     desk->SetName("desk");
     desk->SetX(30.0f);
     desk->SetY(40.0f);
+    desk->SetWorkPos(KX::Pointf(35.0f, 40.0f));
     level->GetGameLayer()->AddChild(desk);
 
     const Target byName(world.Run("return 'desk'"));
     EXPECT_EQ(byName.GetKind(), Target::Actor);
     EXPECT_EQ(byName.GetObject(), desk);
-    EXPECT_FLOAT_EQ(byName.GetPosition().x, 30.0f);
+    EXPECT_FLOAT_EQ(byName.GetPosition().x, 35.0f);
     world.State()->GetGlobals()["desk"] = desk->GetTable();
     // The object behind "__cpp" wins over the table's own coordinates.
     const Target byTable(world.Run("return { __cpp = rawget(desk, '__cpp'), x = 1, y = 2 }"));

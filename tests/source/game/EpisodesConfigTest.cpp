@@ -112,3 +112,35 @@ TEST(EpisodesConfig, ALevelOfAShiftGivesItsActivationShift) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EpisodesConfig, LevelsActivatedByAShiftNameTheirRoomByTheDigitAfterRoom) {
+    ConfigFromScript read(R"(episodeLevels = {
+        { shifts = { { { "a", activationShift = 3 }, { "b" } } } },
+    })");
+    const EpisodesConfig& config = read.config;
+    struct Case {
+        int shift;
+        int level;
+        const char* roomName;
+        int found;
+        int room;
+    };
+    const Case cases[] = {
+        {1, 1, "room3", 3, 3},
+        {1, 0, "rooms/room7_night.lua", 3, 7},  // index 0 is the first level; the folder does not count
+        {1, 1, "roomX", 3, 0},
+        {1, 1, "ward", 3, -1},
+        {1, 2, "room3", -1, -1},  // not activated by a shift
+        {1, 3, "room3", -1, -1},  // no such level
+        {2, 1, "room3", 0, -1},   // no such shift
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(config.FindLevelInShift(1, c.shift, c.level), c.found) << c.shift << "/" << c.level;
+        EXPECT_EQ(config.GetRoom(1, c.shift, c.level, KX::utf8string(c.roomName)), c.room)
+            << c.shift << "/" << c.level << " " << c.roomName;
+    }
+}
+
+}  // namespace

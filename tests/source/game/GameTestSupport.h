@@ -34,6 +34,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"MazTrophyManager", ""},
     {"MazDailyChallengesManager", ""},
     {"SpriteExt", "BorderSprite"},
+    {"Object", "SpriteExt"},
     {"Grid", "Sprite"},
     {"Level", "Sprite"},
     {"MazLevel", "Level"},
