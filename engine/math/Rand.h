@@ -6,8 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/math/MathUtil.h"
-
 namespace KX {
 
 class Rand {
@@ -22,8 +20,6 @@ public:
     void SetSeed(uint64_t seed) { m_state = (seed ^ kMultiplier) & kMask; }
     // The top n (1..32) of the 48 state bits after one step.
     uint32_t NextBits(int n);
-    // 32 bits modulo n, with the divisor's sign.
-    int32_t NextInt(int32_t n) { return IntModulo(static_cast<int32_t>(NextBits(32)), n); }
     // 24 bits as a float in [0, 1).
     float NextFloat();
     // 32 bits read as a signed value, modulo n with the sign of n; 0 for n 0.

@@ -12,7 +12,6 @@
 #include "engine/framework/Application.h"
 #include "engine/framework/Scene.h"
 #include "engine/framework/SceneManager.h"
-#include "engine/io/PlayerManager.h"
 #include "engine/modifiers/ModifierBlink.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
@@ -42,12 +41,6 @@ KX::SmartPtr<T> CreateNode(const KX::LuaVar& description) {
     KX::Application* app = GetApp();
     if (!app || !app->GetObjectFactory()) return nullptr;
     return KX::SmartPtrCast<T>(app->GetObjectFactory()->CreateObjectFromDescription(description));
-}
-
-Player* CurrentPlayer() {
-    KX::Application* app = GetApp();
-    KX::PlayerManager* players = app ? app->GetPlayerManager().get() : nullptr;
-    return players ? dynamic_cast<Player*>(players->GetCurrentPlayer().get()) : nullptr;
 }
 
 KX::Scene* ActiveScene() {
@@ -221,7 +214,7 @@ Variant ChooseVariant(const Level& level, const KX::LuaVar& object) {
     if (variant.group.StartsWith("choice_")) return variant;
     const KX::utf8string choice = StringOrEmpty(object.Get("upgradeChoice"));
     const bool isDefault = IsDefaultVariant(choice);
-    Player* player = variant.group.IsEmpty() ? nullptr : CurrentPlayer();
+    Player* player = variant.group.IsEmpty() ? nullptr : GetCurrentGamePlayer();
     if (!player) {
         variant.chosen = isDefault;
         return variant;
@@ -249,7 +242,7 @@ KX::SmartPtr<KX::Sprite> Level::Add(const KX::LuaVar& description) {
             const KX::LuaVar createItem = object.Get("createItem");
             if (createItem.IsBoolean() && !createItem.ToBoolean()) return nullptr;
             if (!variant.group.IsEmpty()) {
-                Player* player = CurrentPlayer();
+                Player* player = GetCurrentGamePlayer();
                 object["showBoughtEffect"] =
                     KX::LuaVar::FromNumber(object.GetState(), player ? player->GetUpgradeStatus(variant.group) : 0);
             }
