@@ -21,13 +21,21 @@ sectionsMapping = {
 -- The particle effects, drawn by the effect writer (content/tools/make_effects.sh).
 table.insert(resourceList, { class = "Pyro", id = "effects", file = "effects/particles.pyro", sections = "particles" })
 
--- The ward level: its floor and props, and the unlock effect's burst and
--- outlined caption font.
+-- The ward level: its floor, props and working objects with their stock
+-- counter, and the unlock effect's burst and outlined caption font.
 for _, entry in ipairs({
     { class = "Image", id = "level_floor", file = "art/level_floor.png", sections = "level" },
     { class = "Image", id = "prop_bed", file = "art/prop_bed.png", sections = "level" },
     { class = "Image", id = "prop_plant", file = "art/prop_plant.png", sections = "level" },
     { class = "Image", id = "prop_desk", file = "art/prop_desk.png", sections = "level" },
+    { class = "Image", id = "water_dispenser", file = "art/ward/water_dispenser.png", sections = "level" },
+    { class = "Image", id = "pill_cabinet", file = "art/ward/pill_cabinet.png", sections = "level" },
+    { class = "Image", id = "desk_lamp", file = "art/ward/desk_lamp.png", sections = "level" },
+    { class = "Image", id = "desk_papers", file = "art/ward/desk_papers.png", sections = "level" },
+    { class = "Image", id = "desk_phone", file = "art/ward/desk_phone.png", sections = "level" },
+    -- The stock counter over an object: one frame per stock value, 0 to 5.
+    { class = "Image", id = "item_count", file = "art/ward/item_count.png", sections = "gamescene",
+      frames = 6, cols = 6 },
     { class = "Image", id = "unlock_animaton", file = "art/unlock_animaton.png", sections = "gamescene",
       frames = 4, cols = 4 },
     { class = "Font", id = "main_stroke_font", file = "fonts/main.lua", sections = "fonts", sizes = "40",

@@ -316,10 +316,10 @@ TEST_F(MazGameStart, TheSplashButtonsCaptionIsDrawnInsideTheButton) {
     EXPECT_EQ(outside, 0);
 }
 
-TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndHeroine) {
-    // A hook beside the pack presses the splash's button, then the map's,
-    // and writes down what the game scene built.
-    const fs::path record = folder.Path() / "level.txt";
+// A hook beside the pack that presses the splash's button, then the map's,
+// and runs `action` (Lua) on every frame from the thirtieth on, when the
+// ward's first day has been built; `frames` counts the frames.
+void WriteWardHook(const fs::path& content, const std::string& action) {
     std::ofstream(content / "Personal.lua")
         << "local frames = 0\n"
            "gameTree:newChild({ class = 'GameNode', name = 'press_level', onTick = function(self, ms)\n"
@@ -328,13 +328,22 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndHeroin
            "    if name then\n"
            "        local button = scene:getChild(name)\n"
            "        button.onClick(button)\n"
-           "    elseif frames == 30 then\n"
-           "        local out = io.open('" << record.string() << "', 'w')\n"
-           "        out:write(scene.name, ',', levelDesc.levelFileName, ',', level.name, ',',\n"
-           "                  tostring(level:getSpriteExt('heroine') ~= nil), ',', tostring(event ~= nil))\n"
-           "        out:close()\n"
-           "    end\n"
+           "    elseif frames >= 30 then\n"
+        << action
+        << "\n    end\n"
            "end })\n";
+}
+
+TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndHeroine) {
+    // The hook writes down what the game scene built.
+    const fs::path record = folder.Path() / "level.txt";
+    WriteWardHook(content,
+                  "if frames == 30 then\n"
+                  "    local out = io.open('" + record.string() + "', 'w')\n"
+                  "    out:write(scene.name, ',', levelDesc.levelFileName, ',', level.name, ',',\n"
+                  "              tostring(level:getSpriteExt('heroine') ~= nil), ',', tostring(event ~= nil))\n"
+                  "    out:close()\n"
+                  "end");
     const fs::path shot = folder.Path() / "ward.png";
     // Long enough for the hook's thirtieth frame on a busy machine.
     const RunResult run = TimedRun(shot, "10");
@@ -345,8 +354,10 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndHeroin
     EXPECT_EQ(log.find("outside the game's content"), std::string::npos) << log;
 
     // Points of the 1024 x 768 ward and the colour drawn there: the floor's
-    // tiles, the bed's blanket, the plant's leaves, the desk's front and the
-    // heroine's scrubs.
+    // tiles, the bed's blanket, the plant's leaves, the desk's front, the
+    // lamp on it, the heroine's scrubs, the dispenser's jug, the cabinet's
+    // drawer, and over each of the two the stock counter, its last lit pip
+    // and the first dark one (4 of 5 and 3 of 5).
     Picture picture;
     ASSERT_TRUE(picture.Read(shot)) << run.output;
     const double scale = picture.width / 1024.0;
@@ -360,6 +371,13 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndHeroin
         {"plant", 915, 205, 0x2f, 0x9a, 0x48},
         {"desk", 530, 555, 0x8a, 0x5a, 0x2b},
         {"heroine", 722, 460, 0x2a, 0x9d, 0x8f},
+        {"lamp", 454, 478, 0xf3, 0xc6, 0x23},
+        {"dispenser", 806, 66, 0x7c, 0xc4, 0xee},
+        {"cabinet", 600, 138, 0x4a, 0x65, 0x80},
+        {"dispenser stock 4", 806, 26, 0x7b, 0xe0, 0x8a},
+        {"dispenser stock not 5", 816, 26, 0x55, 0x60, 0x6a},
+        {"cabinet stock 3", 626, 14, 0x7b, 0xe0, 0x8a},
+        {"cabinet stock not 4", 636, 14, 0x55, 0x60, 0x6a},
     };
     for (const Sample& sample : samples) {
         const uint8_t* p = picture.Pixel(int(sample.x * scale), int(sample.y * scale));
@@ -367,6 +385,58 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndHeroin
         EXPECT_NEAR(p[1], sample.green, 12) << sample.what;
         EXPECT_NEAR(p[2], sample.blue, 12) << sample.what;
     }
+}
+
+TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAndLogsItsFirstSpawn) {
+    // The hook writes down the built level, then lets the level's clock run
+    // past the first spawn (1500 ms) and quits.
+    const fs::path record = folder.Path() / "build.txt";
+    WriteWardHook(content, R"(
+        if frames == 30 then
+            local out = io.open(')" + record.string() + R"(', 'w')
+            local function line(...) out:write(table.concat({ ... }, ' '), '\n') end
+            local function children(node)
+                local names, child = {}, node:firstChild()
+                while child do
+                    names[#names + 1] = tostring(child.name ~= '' and child.name or child.className)
+                    child = child:getSibling()
+                end
+                return table.concat(names, ',')
+            end
+            local tags, layer = {}, level.gameLayer
+            while layer do tags[#tags + 1] = layer:getTag(); layer = layer:getSibling() end
+            line('layers', table.concat(tags, ','))
+            line('ground', children(level.gameLayer:getSibling()))
+            local desk = level:getSpriteExt('desk')
+            line('desk', tostring(desk:getParent():getTag()), children(desk))
+            line('phone', tostring(level:getSpriteExt('desk_phone')))
+            for _, name in ipairs({ 'water_dispenser', 'pill_cabinet' }) do
+                local o = level:getObject(name)
+                line(name, o.className, tostring(o:getParent():getTag()), tostring(o.clickable),
+                     o.stock .. '/' .. o.maxStock, tostring(o.displayStock))
+            end
+            line('triggers', tostring(level.triggerSystem:getParent():getTag()))
+            out:close()
+        elseif level.elapsedTime > 1700 then
+            KX.exitApp()
+        end)");
+    // The hook ends the run; the time is a safety net for a busy machine.
+    const RunResult run = TimedRun(folder.Path() / "shot.png", "60");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // Twelve layers tagged in order from the game layer; the grid and the
+    // entrance on the ground; the lamp and the papers on the desk, the
+    // telephone between them in the chain but not shown on this day.
+    EXPECT_EQ(ReadFile(record),
+              "layers 0,1,2,3,4,5,6,7,8,9,10,11\n"
+              "ground Grid,entrance_hall\n"
+              "desk 0 desk_lamp,desk_papers\n"
+              "phone nil\n"
+              "water_dispenser Object 0 true 4/4 4\n"
+              "pill_cabinet Object 0 true 3/3 3\n"
+              "triggers 4\n")
+        << run.output;
+    const std::string log = LogText();
+    EXPECT_NE(log.find("Trigger spawn (first) at"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 -- The ward's first day. The level controller builds it from levelDesc: the
--- floor and three props, the heroine in her teal scrubs, a 20 x 15 walk
--- grid whose flag rows block the cells under the props, one area where
--- patients come in and leave, the event object and the tunable values.
+-- floor and three props, the things on the desk, a water dispenser and a
+-- pill cabinet with their stock, the heroine in her teal scrubs, a 20 x 15
+-- walk grid whose flag rows block the cells under the props, one area where
+-- patients come in and leave, the event object, the schedule of spawns and
+-- the tunable values.
 
 -- Flag rows, one string of hexadecimal cells per row: 1 blocked, 2 no turn,
 -- 4 slow; the props stand on the blocked cells.
@@ -37,7 +39,21 @@ levelDesc = {
         { name = "bed", object = { class = "SpriteExt", baseAnimation = "prop_bed", defaultSection = "level",
                                    x = 100, y = 300, upgradeGroup = "beds" } },
         { class = "SpriteExt", name = "plant", image = "prop_plant:level", x = 870, y = 150 },
-        { class = "SpriteExt", name = "desk", image = "prop_desk:level", x = 410, y = 510 },
+        -- Against the wall, the two objects the heroine takes from: each
+        -- shows its stock in the counter above it.
+        { class = "Object", name = "water_dispenser", image = "water_dispenser:level", x = 770, y = 40,
+          clickable = true, initialMaxStock = 4, stockPos = { 28, -14 } },
+        { class = "Object", name = "pill_cabinet", image = "pill_cabinet:level", x = 580, y = 28,
+          clickable = true, initialMaxStock = 3, stockPos = { 48, -14 } },
+        -- The desk carries what stands on it, in the order of its uid chain:
+        -- the lamp, the telephone (only on days that show it) and the papers.
+        { class = "SpriteExt", name = "desk", image = "prop_desk:level", x = 410, y = 510, childUid = 1 },
+        { name = "desk_lamp", object = { class = "SpriteExt", image = "desk_lamp:level", x = 24, y = -44,
+                                         __uid = 1, siblingUid = 2 } },
+        { name = "desk_phone", object = { class = "SpriteExt", image = "desk_phone:level", x = 96, y = -14,
+                                          __uid = 2, siblingUid = 3, defaultShow = false } },
+        { name = "desk_papers", object = { class = "SpriteExt", image = "desk_papers:level", x = 160, y = -10,
+                                           __uid = 3 } },
         -- Her look is the base "heroine" with a facing, the animation and,
         -- over it, the tray she carries: heroine_down_idle with
         -- heroine_down_idle_tray on top; facing left shows the right
@@ -55,7 +71,22 @@ levelDesc = {
     -- Between two breaths the heroine stands still for a while.
     animationDescs = { idle = { holdCycleDuration = { 1200, 2400 } } },
 
+    -- Patients are sent in on a schedule, each delay counted from the one before.
+    triggers = {
+        { trigger = "spawn", delay = 1500, group = "first" },
+        { trigger = "spawn", delay = 2500, group = "second" },
+        { trigger = "spawn", delay = 6000, group = "third" },
+    },
+
+    -- Nobody comes in yet: each spawn is only written to the log.
+    fireTrigger = function(level, name, entry)
+        print(string.format("Trigger %s (%s) at %d ms", tostring(name), tostring(entry and entry.group),
+                            math.floor(level.elapsedTime)))
+    end,
+
     onObjectCreated = function(level, node, description)
+        -- The shift starts with every stock full.
+        if node.usesStock then node:resetStock() end
         if node.name ~= "heroine" or not node.setAppearance then return end
         node:setAppearance({ "direction", "down" })
         -- Scored below the animation, so the tray comes last in her picture's name.

@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Draws the ward's working objects and what stands on the desk, as SVG.
+
+Writes content/art/ward/: the water dispenser (56 x 120) and the pill
+cabinet (96 x 128) that stand against the wall, the desk lamp (40 x 56),
+the papers (52 x 22) and the telephone (44 x 26) that stand on the desk,
+and "item_count", the counter shown over an object with stock: a strip of
+one frame per stock value, 0 to MAX_STOCK, each a dark badge with as many
+lit pips as the value. Run it again after a change here and commit what it
+made.
+"""
+
+import os
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "ward")
+
+MAX_STOCK = 5
+BADGE_W, BADGE_H = 64, 20
+
+
+def svg(width, height, comment, body, frames=1):
+    total = width * frames
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{total}" height="{height}" '
+            f'viewBox="0 0 {total} {height}">\n  <!-- {comment} -->\n{body}\n</svg>\n')
+
+
+def water_dispenser():
+    return svg(56, 120, "The water dispenser: a blue jug upside down on a white cooler with two taps.",
+               '  <rect x="14" y="0" width="28" height="6" rx="2" fill="#3d7fb8"/>\n'
+               '  <path d="M8 14 Q8 6 16 6 L40 6 Q48 6 48 14 L48 40 L8 40 Z" fill="#7cc4ee"/>\n'
+               '  <rect x="12" y="14" width="8" height="20" rx="3" fill="#b8e2f8"/>\n'
+               '  <rect x="4" y="40" width="48" height="78" rx="4" fill="#f2f4f6"/>\n'
+               '  <rect x="4" y="40" width="48" height="78" rx="4" fill="none" stroke="#9aa6b0" stroke-width="2"/>\n'
+               '  <rect x="12" y="54" width="32" height="20" rx="3" fill="#c9d3da"/>\n'
+               '  <rect x="16" y="60" width="6" height="10" fill="#3d7fb8"/>\n'
+               '  <rect x="34" y="60" width="6" height="10" fill="#d7263d"/>\n'
+               '  <rect x="10" y="84" width="36" height="4" fill="#9aa6b0"/>')
+
+
+def pill_cabinet():
+    shelves = "".join(
+        f'  <rect x="{x}" y="{y}" width="10" height="16" rx="2" fill="{colour}"/>\n'
+        for y in (22, 56)
+        for x, colour in ((14, "#e07a1f"), (28, "#f3b61f"), (58, "#e07a1f"), (72, "#6aa84f")))
+    return svg(96, 128, "The pill cabinet: glass doors over two shelves of bottles and a drawer below.",
+               '  <rect x="0" y="0" width="96" height="128" rx="4" fill="#5b7a99"/>\n'
+               '  <rect x="8" y="8" width="38" height="72" fill="#d9ecf5"/>\n'
+               '  <rect x="50" y="8" width="38" height="72" fill="#d9ecf5"/>\n'
+               '  <rect x="8" y="38" width="80" height="4" fill="#5b7a99"/>\n'
+               + shelves +
+               '  <rect x="8" y="88" width="80" height="32" rx="2" fill="#4a6580"/>\n'
+               '  <rect x="38" y="100" width="20" height="6" rx="3" fill="#c9d3da"/>')
+
+
+def desk_lamp():
+    return svg(40, 56, "The desk lamp: a yellow shade on a grey arm.",
+               '  <path d="M6 22 L16 2 L34 2 L38 22 Z" fill="#f3c623"/>\n'
+               '  <rect x="18" y="22" width="5" height="28" fill="#6b7680"/>\n'
+               '  <rect x="8" y="48" width="26" height="8" rx="3" fill="#4f5962"/>')
+
+
+def desk_papers():
+    return svg(52, 22, "Papers on the desk: two sheets and a pen.",
+               '  <rect x="2" y="6" width="36" height="14" fill="#f7f7f2" transform="rotate(-4 20 13)"/>\n'
+               '  <rect x="12" y="2" width="36" height="16" fill="#ffffff" stroke="#c8c8c0"/>\n'
+               '  <rect x="16" y="7" width="26" height="2" fill="#9aa6b0"/>\n'
+               '  <rect x="16" y="12" width="20" height="2" fill="#9aa6b0"/>\n'
+               '  <rect x="40" y="16" width="12" height="3" rx="1" fill="#2f63d0"/>')
+
+
+def desk_phone():
+    return svg(44, 26, "The desk telephone: a dark body with its handset on top.",
+               '  <rect x="4" y="10" width="36" height="16" rx="4" fill="#33393f"/>\n'
+               '  <rect x="0" y="2" width="44" height="9" rx="4" fill="#1f2428"/>\n'
+               '  <rect x="14" y="14" width="16" height="8" rx="2" fill="#c9d3da"/>')
+
+
+def item_count():
+    frames = []
+    step = BADGE_W // (MAX_STOCK + 1)
+    for value in range(MAX_STOCK + 1):
+        pips = "".join(
+            f'    <circle cx="{step * (i + 1)}" cy="{BADGE_H // 2}" r="4" '
+            f'fill="{"#7be08a" if i < value else "#55606a"}"/>\n'
+            for i in range(MAX_STOCK))
+        frames.append(f'  <g transform="translate({value * BADGE_W} 0)">\n'
+                      f'    <rect width="{BADGE_W}" height="{BADGE_H}" rx="{BADGE_H // 2}" fill="#263238"/>\n'
+                      f'{pips}  </g>')
+    return svg(BADGE_W, BADGE_H,
+               f"The stock counter: frame n of {MAX_STOCK + 1} lights n pips, {BADGE_W} x {BADGE_H} each.",
+               "\n".join(frames), frames=MAX_STOCK + 1)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for name, draw in (("water_dispenser", water_dispenser), ("pill_cabinet", pill_cabinet),
+                       ("desk_lamp", desk_lamp), ("desk_papers", desk_papers), ("desk_phone", desk_phone),
+                       ("item_count", item_count)):
+        with open(os.path.join(OUT, name + ".svg"), "w") as out:
+            out.write(draw())
+
+
+if __name__ == "__main__":
+    main()
