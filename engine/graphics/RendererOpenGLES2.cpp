@@ -77,7 +77,11 @@ int32_t RendererOpenGLES2::Initialize() {
     // the C library hands that memory back to the system at once, and the next
     // frame pays a page fault for every page again: a busy level then spends
     // most of its frame there. Freed memory up to this size stays with us.
+    // (An address-sanitised build has its own allocator, which the setting
+    // does not reach and whose leak check it upsets.)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
     mallopt(M_TRIM_THRESHOLD, kKeptFreeHeap);
+#endif
     glewExperimental = GL_TRUE;
     const GLenum error = glewInit();
     if (error != GLEW_OK)
