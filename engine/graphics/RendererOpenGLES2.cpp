@@ -67,7 +67,9 @@ RendererOpenGLES2::RendererOpenGLES2(Application* application) : Renderer(applic
     for (const char* name : kProgramNames) m_Programs[name] = nullptr;
 }
 
-RendererOpenGLES2::~RendererOpenGLES2() = default;
+// The buffer objects go with their renderer: the driver would otherwise keep
+// them to the end of the process, past the leak check of a sanitised build.
+RendererOpenGLES2::~RendererOpenGLES2() { DeleteGeometryObjects(); }
 
 int32_t RendererOpenGLES2::Initialize() {
     KX_LOG_INFO(">>>> OpenGL ES 2.0 Renderer used");
@@ -253,10 +255,12 @@ void RendererOpenGLES2::CreateGeometryObjects() {
 }
 
 void RendererOpenGLES2::DeleteGeometryObjects() {
+    // Nothing to do (and maybe no OpenGL to call) before the first reset.
+    if (!m_VertexObject && !m_IndexObject) return;
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     const GLuint names[2] = {m_VertexObject, m_IndexObject};
-    if (m_VertexObject || m_IndexObject) glDeleteBuffers(2, names);
+    glDeleteBuffers(2, names);
     m_VertexObject = m_IndexObject = 0;
 }
 
