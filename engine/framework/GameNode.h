@@ -124,7 +124,9 @@ public:
     void SetSourceName(const utf8string& name) { m_sourceName = name; }
     GameNode* GetParent() const { return m_parent; }
     GameNode* GetNextSibling() const { return m_nextSibling; }
+    GameNode* GetPreviousSibling() const { return m_previousSibling; }
     GameNode* GetFirstChild() const { return m_firstChild; }
+    GameNode* GetLastChild() const { return m_lastChild; }
     bool IsObsolete() const { return m_obsolete; }
     bool IsSuspended() const { return m_suspended; }
     void SetSuspended(bool suspended) { m_suspended = suspended; }
@@ -216,15 +218,22 @@ public:
 private:
     friend class TaskTickUpdate;
 
-    // Unlinks the node from its parent's list; parent and next sibling null.
+    // Unlinks the node from its parent's list; parent and both siblings null.
     static void Unlink(GameNode* node);
+    // Links an unlinked node into parent's list just after `previous` (first
+    // when null).
+    static void LinkAfter(GameNode* parent, GameNode* previous, GameNode* node);
     static bool LinkAsFirstChild(GameNode* parent, GameNode* child);
     // Every table entry of a description's "children", in traversal order.
     void SetupChildren(const LuaVar& children);
 
     GameNode* m_parent = nullptr;
+    // Siblings are linked both ways, so that a node leaves or joins its list
+    // without a search.
     GameNode* m_nextSibling = nullptr;
+    GameNode* m_previousSibling = nullptr;
     GameNode* m_firstChild = nullptr;
+    GameNode* m_lastChild = nullptr;
     float m_x = 0.0f;
     float m_y = 0.0f;
     int32_t m_tag = 0;

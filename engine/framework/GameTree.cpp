@@ -34,20 +34,34 @@ bool GameNode::IsSelfOrAncestor(const GameNode* ancestor, const GameNode* node) 
 }
 
 void GameNode::Unlink(GameNode* node) {
-    GameNode* parent = node->m_parent;
-    if (parent) {
-        if (parent->m_firstChild == node) {
+    if (GameNode* parent = node->m_parent) {
+        if (node->m_previousSibling)
+            node->m_previousSibling->m_nextSibling = node->m_nextSibling;
+        else
             parent->m_firstChild = node->m_nextSibling;
-        } else {
-            GameNode* before = parent->m_firstChild;
-            while (before && before->m_nextSibling != node)
-                before = before->m_nextSibling;
-            if (before)
-                before->m_nextSibling = node->m_nextSibling;
-        }
+        if (node->m_nextSibling)
+            node->m_nextSibling->m_previousSibling = node->m_previousSibling;
+        else
+            parent->m_lastChild = node->m_previousSibling;
     }
     node->m_parent = nullptr;
     node->m_nextSibling = nullptr;
+    node->m_previousSibling = nullptr;
+}
+
+void GameNode::LinkAfter(GameNode* parent, GameNode* previous, GameNode* node) {
+    GameNode* next = previous ? previous->m_nextSibling : parent->m_firstChild;
+    node->m_parent = parent;
+    node->m_previousSibling = previous;
+    node->m_nextSibling = next;
+    if (previous)
+        previous->m_nextSibling = node;
+    else
+        parent->m_firstChild = node;
+    if (next)
+        next->m_previousSibling = node;
+    else
+        parent->m_lastChild = node;
 }
 
 void GameNode::Detach(GameNode* node) {
@@ -81,24 +95,14 @@ bool GameNode::AppendChild(GameNode* parent, GameNode* child) {
         return false;
     }
     Detach(child);
-    child->m_parent = parent;
-    if (!parent->m_firstChild) {
-        parent->m_firstChild = child;
-    } else {
-        GameNode* last = parent->m_firstChild;
-        while (last->m_nextSibling)
-            last = last->m_nextSibling;
-        last->m_nextSibling = child;
-    }
+    LinkAfter(parent, parent->m_lastChild, child);
     child->SetObsolete(false);
     return true;
 }
 
 bool GameNode::LinkAsFirstChild(GameNode* parent, GameNode* child) {
     Detach(child);
-    child->m_parent = parent;
-    child->m_nextSibling = parent->m_firstChild;
-    parent->m_firstChild = child;
+    LinkAfter(parent, nullptr, child);
     child->SetObsolete(false);
     return true;
 }
@@ -123,9 +127,7 @@ bool GameNode::InsertAfter(GameNode* reference, GameNode* node) {
         return false;
     }
     Detach(node);
-    node->m_parent = reference->m_parent;
-    node->m_nextSibling = reference->m_nextSibling;
-    reference->m_nextSibling = node;
+    LinkAfter(reference->m_parent, reference, node);
     node->SetObsolete(false);
     return true;
 }
@@ -140,18 +142,8 @@ bool GameNode::InsertBefore(GameNode* reference, GameNode* node) {
         return false;
     }
     Detach(node);
-    GameNode* parent = reference->m_parent;
-    node->m_parent = parent;
-    node->m_nextSibling = reference;
+    LinkAfter(reference->m_parent, reference->m_previousSibling, node);
     node->SetObsolete(false);
-    if (parent->m_firstChild == reference) {
-        parent->m_firstChild = node;
-    } else {
-        GameNode* before = parent->m_firstChild;
-        while (before->m_nextSibling != reference)
-            before = before->m_nextSibling;
-        before->m_nextSibling = node;
-    }
     return true;
 }
 
@@ -160,18 +152,8 @@ void GameNode::ReleaseChildren(GameNode* node) {
         return;
     // Last child first. The release may run any destructor, which may relink
     // nodes of this list, so the list is read afresh every round.
-    while (GameNode* first = node->m_firstChild) {
-        GameNode* before = nullptr;
-        GameNode* last = first;
-        while (last->m_nextSibling) {
-            before = last;
-            last = last->m_nextSibling;
-        }
-        if (before)
-            before->m_nextSibling = nullptr;
-        else
-            node->m_firstChild = nullptr;
-        last->m_parent = nullptr;
+    while (GameNode* last = node->m_lastChild) {
+        Unlink(last);
         last->Release();
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/graphics/RendererOpenGLES2.h"
 
 #include <GL/glew.h>
+#include <malloc.h>
 
 #include <algorithm>
 
@@ -32,6 +33,9 @@ struct BlendFactors {
     GLenum destination;
 };
 
+// Heap memory freed at the top that the C library keeps for later use.
+constexpr int kKeptFreeHeap = 64 << 20;
+
 // By blend mode 0..8: blend, additive, additive_ignorealpha, multiply, copy,
 // copy_color, maxalpha, copyalpha, screen.
 constexpr BlendFactors kBlendFactors[] = {
@@ -48,6 +52,9 @@ void UnpackColor(uint32_t argb, uint8_t out[4]) {
     out[3] = uint8_t(argb >> 24);
 }
 
+// A byte offset into the bound buffer object, in the pointer OpenGL takes it as.
+const void* BufferOffset(size_t bytes) { return reinterpret_cast<const void*>(uintptr_t(bytes)); }
+
 int32_t NextPowerOfTwo(int32_t v) {
     int32_t p = 1;
     while (p < v && p < (1 << 30)) p <<= 1;
@@ -60,10 +67,23 @@ RendererOpenGLES2::RendererOpenGLES2(Application* application) : Renderer(applic
     for (const char* name : kProgramNames) m_Programs[name] = nullptr;
 }
 
-RendererOpenGLES2::~RendererOpenGLES2() = default;
+// The buffer objects go with their renderer: the driver would otherwise keep
+// them to the end of the process, past the leak check of a sanitised build.
+RendererOpenGLES2::~RendererOpenGLES2() { DeleteGeometryObjects(); }
 
 int32_t RendererOpenGLES2::Initialize() {
     KX_LOG_INFO(">>>> OpenGL ES 2.0 Renderer used");
+    // Mesa's software rasterizer keeps a copy of its whole render state (tens
+    // of kilobytes) for every change of texture or blend mode in a frame and
+    // frees them all once the frame is drawn. With the default trim threshold
+    // the C library hands that memory back to the system at once, and the next
+    // frame pays a page fault for every page again: a busy level then spends
+    // most of its frame there. Freed memory up to this size stays with us.
+    // (An address-sanitised build has its own allocator, which the setting
+    // does not reach and whose leak check it upsets.)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    mallopt(M_TRIM_THRESHOLD, kKeptFreeHeap);
+#endif
     glewExperimental = GL_TRUE;
     const GLenum error = glewInit();
     if (error != GLEW_OK)
@@ -113,7 +133,7 @@ void RendererOpenGLES2::ResetRenderState() {
 
     CreateBuffers();
     // The old programs and their arrays go first: no enabled array may keep
-    // pointing into the staging array that is replaced below.
+    // pointing into the buffer objects that are replaced below.
     if (m_CurrentProgram) m_CurrentProgram->Deactivate();
     m_CurrentProgram.reset();
     glUseProgram(0);
@@ -121,6 +141,7 @@ void RendererOpenGLES2::ResetRenderState() {
         if (m_Programs[name]) m_Programs[name]->Release();
 
     m_Staging.assign(size_t(std::max(0, ClampVertexCount(m_vertices))), StagingVertex{});
+    CreateGeometryObjects();
     m_Modelview = Matrix4x4();
 
     m_Programs["VertexColored"] = std::make_shared<ShaderVertexColored>();
@@ -217,14 +238,68 @@ void RendererOpenGLES2::UploadCommandVertices(const KX::DrawCommand& command) {
             out.v = source[i].v;
         }
     }
+    m_GeometryStale = true;
 }
 
-void RendererOpenGLES2::PointArraysAtStaging() {
-    if (!m_CurrentProgram || m_Staging.empty()) return;
-    const auto* base = reinterpret_cast<const uint8_t*>(m_Staging.data());
-    m_CurrentProgram->SetPositionPointer(base);
-    m_CurrentProgram->SetTexCoordPointer(base + 12);
-    m_CurrentProgram->SetColorPointer(base + 8);
+void RendererOpenGLES2::CreateGeometryObjects() {
+    DeleteGeometryObjects();
+    GLuint names[2] = {0, 0};
+    glGenBuffers(2, names);
+    m_VertexObject = names[0];
+    m_IndexObject = names[1];
+    glBindBuffer(GL_ARRAY_BUFFER, m_VertexObject);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexObject);
+    m_GeometryStale = true;
+    m_UploadedVertices = m_UploadedIndices = 0;
+    m_UploadedIndexSource = nullptr;
+}
+
+void RendererOpenGLES2::DeleteGeometryObjects() {
+    // Nothing to do (and maybe no OpenGL to call) before the first reset.
+    if (!m_VertexObject && !m_IndexObject) return;
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    const GLuint names[2] = {m_VertexObject, m_IndexObject};
+    glDeleteBuffers(2, names);
+    m_VertexObject = m_IndexObject = 0;
+}
+
+void RendererOpenGLES2::UploadGeometry(const KX::DrawCommand& command) {
+    const size_t vertexEnd = size_t(std::max(0, command.firstVertex + command.vertexCount));
+    const size_t indexEnd = size_t(std::max(0, command.firstIndex + command.indexCount));
+    if (!m_GeometryStale && vertexEnd <= m_UploadedVertices &&
+        (command.indexCount <= 0 || (command.indexBuffer == m_UploadedIndexSource && indexEnd <= m_UploadedIndices)))
+        return;
+    // Everything recorded since the buffers started goes over, not only this
+    // command: the flush's other commands then draw without another upload.
+    // A fresh store each time (orphaning) spares waiting for draws still
+    // reading the old one.
+    const VertexBuffer* vertexBuffer = GetVertexBuffer().get();
+    size_t vertices = std::max(vertexEnd, size_t(std::max(0, vertexBuffer ? vertexBuffer->GetUsed() : 0)));
+    vertices = std::min(vertices, m_Staging.size());
+    glBindBuffer(GL_ARRAY_BUFFER, m_VertexObject);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices * sizeof(StagingVertex)), m_Staging.data(), GL_STREAM_DRAW);
+    m_UploadedVertices = vertices;
+
+    const void* indexData = command.indexBuffer ? command.indexBuffer->GetData() : nullptr;
+    size_t indices = 0;
+    if (indexData) {
+        indices = std::max(indexEnd, size_t(std::max(0, command.indexBuffer->GetUsed())));
+        indices = std::min(indices, size_t(std::max(0, command.indexBuffer->GetCapacity())));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexObject);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices * sizeof(uint16_t)), indexData, GL_STREAM_DRAW);
+    }
+    m_UploadedIndices = indices;
+    m_UploadedIndexSource = indexData ? command.indexBuffer : nullptr;
+    m_GeometryStale = false;
+}
+
+void RendererOpenGLES2::PointArraysAtVertexObject() {
+    if (!m_CurrentProgram) return;
+    glBindBuffer(GL_ARRAY_BUFFER, m_VertexObject);
+    m_CurrentProgram->SetPositionPointer(BufferOffset(0));
+    m_CurrentProgram->SetTexCoordPointer(BufferOffset(12));
+    m_CurrentProgram->SetColorPointer(BufferOffset(8));
 }
 
 void RendererOpenGLES2::DrawCommand(const KX::DrawCommand& command) {
@@ -240,12 +315,18 @@ void RendererOpenGLES2::DrawCommand(const KX::DrawCommand& command) {
         const bool inStaging = command.firstVertex >= 0 &&
                                size_t(command.firstVertex) + size_t(std::max(0, command.vertexCount)) <= m_Staging.size();
         if (command.strip == ePrimitiveList) {
-            const uint16_t* indices = command.GetIndexData();
-            if (indices && command.indexCount > 0)
-                glDrawElements(GL_TRIANGLES, command.indexCount, GL_UNSIGNED_SHORT, indices);
+            if (command.GetIndexData() && command.indexCount > 0 &&
+                size_t(command.firstIndex) + size_t(command.indexCount) <=
+                    size_t(std::max(0, command.indexBuffer->GetCapacity()))) {
+                UploadGeometry(command);
+                glDrawElements(GL_TRIANGLES, command.indexCount, GL_UNSIGNED_SHORT,
+                               BufferOffset(size_t(command.firstIndex) * sizeof(uint16_t)));
+            }
         } else if (inStaging && command.strip == ePrimitiveStrip) {
+            UploadGeometry(command);
             glDrawArrays(GL_TRIANGLE_STRIP, command.firstVertex, command.vertexCount);
         } else if (inStaging && command.strip == ePrimitiveFan) {
+            UploadGeometry(command);
             glDrawArrays(GL_TRIANGLE_FAN, command.firstVertex, command.vertexCount);
         }
     } else if (command.kind == ePrimitiveLines) {
@@ -264,12 +345,16 @@ void RendererOpenGLES2::DrawLines(const KX::DrawCommand& command) {
         lines[i].u = source[i].u;
         lines[i].v = source[i].v;
     }
+    // Lines are rare (outlines, debug drawing): they keep arrays in main
+    // memory, with no buffer object bound while they are pointed at.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     const auto* base = reinterpret_cast<const uint8_t*>(lines.data());
     m_CurrentProgram->SetPositionPointer(base);
+    m_CurrentProgram->SetTexCoordPointer(base + 12);
     m_CurrentProgram->SetColorPointer(base + 8);
     if (command.strip == ePrimitiveList) glDrawArrays(GL_LINES, 0, command.vertexCount);
     else if (command.strip == ePrimitiveStrip) glDrawArrays(GL_LINE_STRIP, 0, command.vertexCount);
-    PointArraysAtStaging();
+    PointArraysAtVertexObject();
 }
 
 void RendererOpenGLES2::SelectShader(const KX::DrawCommand& command) {
@@ -285,7 +370,7 @@ void RendererOpenGLES2::SelectShader(const KX::DrawCommand& command) {
     m_CurrentProgram = found->second;
     m_CurrentProgram->Activate();
     m_CurrentProgram->SetModelviewProjection(m_ModelviewProjection);
-    PointArraysAtStaging();
+    PointArraysAtVertexObject();
     if (command.texture) m_CurrentProgram->BindTextures(*command.texture);
 }
 
@@ -420,6 +505,7 @@ void RendererOpenGLES2::ReleaseDeviceObjects() {
     glUseProgram(0);
     for (const char* name : kProgramNames)
         if (m_Programs[name]) m_Programs[name]->Release();
+    DeleteGeometryObjects();
     m_currentTexture.reset();
     Renderer::ReleaseDeviceObjects();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The engine's OpenGL renderer, used in the OpenGL ES 2.0 manner: four shader
-// programs, vertex attributes fed from arrays in main memory, one draw call per
-// merged command, and blend state cached so that unchanged state is not set
-// again. It sizes and creates textures, reads the frame back for screenshots
+// programs, one draw call per merged command, and blend state cached so that
+// unchanged state is not set again. Triangles are drawn from two streamed
+// buffer objects that receive the recorded vertices and indices once per
+// flush: drawing from arrays in main memory makes the driver copy the vertex
+// data again at every draw call. It sizes and creates textures, reads the frame back for screenshots
 // and rebuilds its OpenGL state on a reset.
 
 #include <map>
@@ -15,6 +17,7 @@
 
 namespace KX {
 
+class IndexBuffer;
 class Shader;
 
 class RendererOpenGLES2 : public Renderer {
@@ -87,7 +90,12 @@ protected:
 
 private:
     void DrawLines(const KX::DrawCommand& command);
-    void PointArraysAtStaging();
+    void PointArraysAtVertexObject();
+    void CreateGeometryObjects();
+    void DeleteGeometryObjects();
+    // Sends the staged vertices and the command's index buffer to the buffer
+    // objects unless what they hold already covers the command.
+    void UploadGeometry(const KX::DrawCommand& command);
 
     bool m_ClipEnabled = false;
     int32_t m_ClipRect[4] = {0, 0, 0, 0};
@@ -100,6 +108,13 @@ private:
     // OpenGL starts with a transparent clear colour, so the first clear always sets it.
     bool m_ClearColorSet = false;
     std::vector<StagingVertex> m_Staging;
+    uint32_t m_VertexObject = 0;
+    uint32_t m_IndexObject = 0;
+    // Vertices staged since the last upload make the buffer objects stale.
+    bool m_GeometryStale = true;
+    size_t m_UploadedVertices = 0;
+    size_t m_UploadedIndices = 0;
+    const IndexBuffer* m_UploadedIndexSource = nullptr;
     Matrix4x4 m_Projection;
     Matrix4x4 m_Modelview;
     Matrix4x4 m_ModelviewProjection;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "NodeTestSupport.h"
 
@@ -219,14 +220,27 @@ TEST(GameTreeTest, RandomOperationsKeepTheTreeInvariants) {
                 ASSERT_LT(++depth, kNodes + 1) << "parent loop at step " << step;
             if (GameNode* parent = node->GetParent()) {
                 int seen = 0, length = 0;
+                std::vector<GameNode*> forward;
                 for (GameNode* c = parent->GetFirstChild(); c; c = c->GetNextSibling()) {
                     ASSERT_LT(++length, kNodes + 1) << "sibling loop at step " << step;
                     ASSERT_EQ(c->GetParent(), parent) << "step " << step;
                     seen += c == node.Get();
+                    forward.push_back(c);
                 }
                 ASSERT_EQ(seen, 1) << "step " << step;
+                // The list read from its end is the same list backwards.
+                std::vector<GameNode*> backward;
+                for (GameNode* c = parent->GetLastChild(); c; c = c->GetPreviousSibling()) {
+                    ASSERT_LT(backward.size(), forward.size()) << "backward list too long at step " << step;
+                    backward.push_back(c);
+                }
+                ASSERT_EQ(std::vector<GameNode*>(backward.rbegin(), backward.rend()), forward) << "step " << step;
             } else {
                 ASSERT_EQ(node->GetNextSibling(), nullptr) << "step " << step;
+                ASSERT_EQ(node->GetPreviousSibling(), nullptr) << "step " << step;
+            }
+            if (!node->GetFirstChild()) {
+                ASSERT_EQ(node->GetLastChild(), nullptr) << "step " << step;
             }
         }
     };
