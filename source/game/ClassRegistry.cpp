@@ -9,13 +9,16 @@
 #include "source/cm/Level.h"
 #include "source/cm/LuaTask.h"
 #include "source/cm/Object.h"
+#include "source/cm/PlayAnimationTask.h"
 #include "source/cm/Queue.h"
 #include "source/cm/QueuePosition.h"
+#include "source/cm/QueueTask.h"
 #include "source/cm/SpriteExt.h"
 #include "source/cm/Task.h"
 #include "source/cm/TaskSystem.h"
 #include "source/cm/Timer.h"
 #include "source/cm/TriggerSystem.h"
+#include "source/cm/WorkTask.h"
 #include "source/dialogs/MazDialog.h"
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/EpisodesConfig.h"
@@ -98,9 +101,9 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("FlyToTask"),
     SharedRow("NavigateToTask"),
     SharedRow("DirectionTask"),
-    SharedRow("PlayAnimationTask"),
-    SharedRow("WorkTask"),
-    SharedRow("QueueTask"),
+    SharedRow<PlayAnimationTask::PlayAnimationTaskFactory>("PlayAnimationTask"),
+    SharedRow<WorkTask::WorkTaskFactory>("WorkTask"),
+    SharedRow<QueueTask::QueueTaskFactory>("QueueTask"),
     SharedRow("ExitTask"),
     SharedRow("EntertainTask"),
     SharedRow("ExitAllCharactersTask"),
