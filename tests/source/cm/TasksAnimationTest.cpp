@@ -1,7 +1,8 @@
 // Scripted task animations: a story of two actors who walk side by side and
 // then play a gesture, held locked while it runs and reported to the task
 // system's script once at each end; skipping it anywhere puts everyone where
-// the story leaves them in one call; exclusive stories wait for the level.
+// the story leaves them in one call; exclusive stories wait for the level;
+// what a story will play can be played ahead of it.
 
 #include "source/cm/TasksAnimation.h"
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "source/cm/Object.h"
 #include "source/cm/Task.h"
 #include "source/cm/TaskSystem.h"
 #include "tests/source/cm/TaskFixture.h"
@@ -44,6 +46,22 @@ public:
 private:
     KX::Pointf m_To;
     float m_Speed;
+};
+
+// Records each play with the base animation it was played under.
+class PlayRecorder : public Object {
+public:
+    void PlayAnimationByName(const KX::utf8string& name, int32_t, int32_t, int32_t, int32_t, bool, int32_t,
+                             int32_t, int32_t, const Animation::FrozenFrames&) override {
+        plays += std::string(m_Base.c_str()) + ":" + name.c_str() + " ";
+    }
+    void SetBaseAnimation(const KX::utf8string& value) override { m_Base = value; }
+    KX::utf8string GetBaseAnimation() override { return m_Base; }
+
+    std::string plays;
+
+private:
+    KX::utf8string m_Base;
 };
 
 class TasksAnimationTest : public TaskFixture {
@@ -257,6 +275,40 @@ TEST_F(TasksAnimationTest, PositionTasksArePlayedAheadWhenTheStoryAsksForIt) {
     EXPECT_TRUE(Run("return placed == nil").ToBoolean());
     system->CreateAnimation(KX::utf8string("ahead"), Run("return 'true'"), KX::LuaVar());
     EXPECT_TRUE(Run("return placed == 1 and placedSelf").ToBoolean());
+}
+
+TEST_F(TasksAnimationTest, EveryAnimationOfTheStoryIsPlayedAheadOnceInEachFormAndOutfit) {
+    KX::SmartPtr<PlayRecorder> sprite(new PlayRecorder());
+    sprite->SetBaseAnimation(KX::utf8string("own"));
+    sprite->SetDefaultSection(KX::utf8string("home"));
+    world.State()->GetGlobals()["sprite"] = sprite->GetTable();
+    Run(R"(
+        local story = taskSystem:newAnimation({ name = 'ahead' }, { sprite })
+        local function task(className, fields)
+            local t = newLuaTask(className)
+            t.className = className
+            t.actor = sprite
+            for k, v in pairs(fields) do t[k] = v end
+            story:add(t)
+        end
+        -- No active animation: the empty name is played too.
+        task('GestureTask', { storyCompleteAnimation = 'wave', storyIdleAnimation = 'bow' })
+        task('GestureTask', { storyCompleteAnimation = 'wave', storyIdleAnimation = 'wave', storyActiveAnimation = 'bow' })
+        task('SetCharacterOutfit', { defaultSection = 'scrubs' })
+        task('SetCharacterOutfit', { defaultSection = '' })
+    )");
+    system->GetAnimations()[0]->PrecalculatePlayAnimationTasks();
+
+    std::string expected;
+    for (const char* base : {"own", "scrubs"}) {
+        for (const char* name : {"", "bow", "wave"}) {
+            for (const char* suffix : {"", "_up", "_right"})
+                expected += std::string(base) + ":" + name + suffix + " ";
+        }
+    }
+    EXPECT_EQ(sprite->plays, expected);
+    EXPECT_EQ(sprite->GetBaseAnimation(), KX::utf8string("own"));
+    EXPECT_EQ(sprite->GetDefaultSection(), KX::utf8string("home"));
 }
 
 }  // namespace
