@@ -23,8 +23,17 @@ constexpr int kMaxAssignmentPasses = 999;
 // Fast-forwarding: this many ticks of the largest step at most.
 constexpr int kSkipBudget = 1000;
 constexpr int kSkipStepMs = 0xFFFFFF;
+// Scripted animations tick outside the animation tree's frames. Their key
+// must differ from every link stamp, or a modifier linked in while no tree
+// frame has run (stamp 0) would be passed over on every tick and hold the
+// story up for good.
+constexpr int kAnimationKey = -2;
 // A work target at this point has no position: the actor works where it stands.
 constexpr float kNoPosition = -9999.0f;
+
+// Marked done by a script, or ended by its own tick. (A group always answers
+// IsDone, and an empty one IsFinished, even while it waits to start.)
+bool IsOver(const TasksAnimation& animation) { return animation.IsDoneFlag() || animation.IsFinishedBit(); }
 
 Player* CurrentPlayer() {
     KX::Application* app = GetApp();
@@ -380,9 +389,9 @@ void TaskSystem::FinishAllAnimations() {
 bool TaskSystem::RunToEndWithinBudget(const AnimationPtr& animation) {
     int budget = kSkipBudget;
     for (;;) {
-        animation->TickContents(kSkipStepMs, 0);
+        animation->TickContents(kSkipStepMs, kAnimationKey);
         --budget;
-        if (budget == 0 || animation->IsDone() || animation->IsFinished()) break;
+        if (budget == 0 || IsOver(*animation)) break;
     }
     if (budget == 0) return false;
     animation->Finish();
@@ -433,8 +442,8 @@ void TaskSystem::Tick(int ms) {
     if (level && level->IsPaused()) return;
     const KX::KXVector<AnimationPtr> snapshot(m_Animations);
     for (const AnimationPtr& animation : snapshot) {
-        animation->TickContents(ms, 0);
-        if (!animation->IsDone() && !animation->IsFinished()) continue;
+        animation->TickContents(ms, kAnimationKey);
+        if (!IsOver(*animation)) continue;
         animation->Finish();
         for (int i = 0; i < m_Animations.Count(); ++i) {
             if (m_Animations[i] == animation) {

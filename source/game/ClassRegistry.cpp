@@ -16,6 +16,7 @@
 #include "source/cm/SpriteExt.h"
 #include "source/cm/Task.h"
 #include "source/cm/TaskSystem.h"
+#include "source/cm/TasksAnimation.h"
 #include "source/cm/Timer.h"
 #include "source/cm/TriggerSystem.h"
 #include "source/cm/WorkTask.h"
@@ -96,7 +97,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("ComplexTask"),
     SharedRow("ParentingTask"),
     SharedRow<LuaTask::LuaTaskFactory>("LuaTask"),
-    SharedRow("TasksAnimation"),
+    SharedRow<TasksAnimation::TasksAnimationFactory>("TasksAnimation"),
     SharedRow("WalkToTask"),
     SharedRow("FlyToTask"),
     SharedRow("NavigateToTask"),

@@ -53,6 +53,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"Timer", "LuaObject"},
     {"Animation", "LuaObject"},
     {"TaskSystem", "GameNode"},
+    {"TasksAnimation", "ModifierGroup"},
     {"Event", "LuaObject"},
     {"GameScene", "MazScene"},
     {"TriggerSystem", "SpriteExt"},
