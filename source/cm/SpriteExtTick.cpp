@@ -80,8 +80,9 @@ void SpriteExt::StepFrameAnimation(int32_t elapsedMs) {
         SetFrame(((next % frameCount) + frameCount) % frameCount);
 
         const int32_t passLength = IsPingPong(animation) ? m_RangeFrameCount - 1 : m_RangeFrameCount;
-        const bool passEnded =
-            backward ? animation.endFrame - next >= passLength : next - animation.startFrame >= passLength;
+        // In 64 bits: a frame range that was never resolved holds the extremes.
+        const int64_t travelled = backward ? int64_t(animation.endFrame) - next : int64_t(next) - animation.startFrame;
+        const bool passEnded = travelled >= passLength;
         if (IsPingPong(animation)) {
             if (!backward && next == animation.endFrame) animation.reversed = true;
             if (backward && next == animation.startFrame) animation.reversed = false;

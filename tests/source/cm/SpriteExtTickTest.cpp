@@ -1,3 +1,4 @@
+#include <climits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -52,6 +53,16 @@ TEST(SpriteExtTick, FramesStepByPlaybackTypeAndTurnAtTheEndsOfAPingPong) {
         walker.Play(-1, c.playbackType);
         EXPECT_EQ(Trace(*walker.sprite, 10), c.frames) << c.name;
     }
+}
+
+TEST(SpriteExtTick, AnAnimationWhosePictureWasNotFoundKeepsSteppingTheOldOneWithItsRangeUnresolved) {
+    Walker walker(4);
+    walker.Play(-1, Animation::kPlayDefault);
+    // Not found: the request is kept as it came, range extremes included.
+    walker.sprite->PlayAnimationByName("run", -1, Animation::kStay, 100, Animation::kPlayDefault, false,
+                                       Animation::kStoryUnset, INT_MIN, INT_MAX, NoFrozenFrames());
+    EXPECT_EQ(walker.sprite->GetCurrentAnimation().startFrame, INT_MIN);
+    EXPECT_EQ(Trace(*walker.sprite, 3), (std::vector<int>{1, 2, 3}));
 }
 
 TEST(SpriteExtTick, APingPongCountsAPassAtEachTurn) {
