@@ -4,6 +4,7 @@
 #include "engine/widgets/Button.h"
 #include "source/cm/Animation.h"
 #include "source/cm/Area.h"
+#include "source/cm/Character.h"
 #include "source/cm/Event.h"
 #include "source/cm/Grid.h"
 #include "source/cm/Level.h"
@@ -16,6 +17,7 @@
 #include "source/cm/TaskSystem.h"
 #include "source/cm/Timer.h"
 #include "source/cm/TriggerSystem.h"
+#include "source/cm/WalkToTask.h"
 #include "source/dialogs/MazDialog.h"
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/EpisodesConfig.h"
@@ -94,7 +96,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("ParentingTask"),
     SharedRow<LuaTask::LuaTaskFactory>("LuaTask"),
     SharedRow("TasksAnimation"),
-    SharedRow("WalkToTask"),
+    SharedRow<WalkToTask::WalkToTaskFactory>("WalkToTask"),
     SharedRow("FlyToTask"),
     SharedRow("NavigateToTask"),
     SharedRow("DirectionTask"),
@@ -208,7 +210,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     // Node classes.
     PlainRow<SpriteExt::SpriteExtFactory>("SpriteExt"),
     PlainRow<Object::ObjectFactory>("Object"),
-    PlainRow("Character"),
+    PlainRow<Character::CharacterFactory>("Character"),
     PlainRow("Customer"),
     PlainRow("StationaryCharacter"),
     PlainRow("CustomerGroup"),
