@@ -215,11 +215,10 @@ TEST_F(CharacterTest, LeavingTheQueueRearrangesOnceUntilTheLinkIsReset) {
     front->ResetQueueLink(false);
     character->LeaveQueuePosition();
     EXPECT_EQ(character->GetQueuePosition(), line[0]);
-    // Used up: the second call does not move it again.
-    front->SetQueuePosition(line[1]);
-    front->ResetQueueLink(false);
+    // Used up: back on the second place, a second call does not move it up.
+    character->SetQueuePosition(line[1]);
     character->LeaveQueuePosition();
-    EXPECT_EQ(character->GetQueuePosition(), line[0]);
+    EXPECT_EQ(character->GetQueuePosition(), line[1]);
 
     Run("c:resetQueueLink(false)");
     EXPECT_EQ(character->GetQueuePosition(), nullptr);
