@@ -17,6 +17,8 @@
 #include "source/cm/Grid.h"
 #include "source/cm/GridNode.h"
 #include "source/cm/LuaTask.h"
+#include "source/cm/Queue.h"
+#include "source/cm/QueuePosition.h"
 #include "source/cm/TaskSystem.h"
 #include "tests/source/cm/LevelTestSupport.h"
 
@@ -205,6 +207,38 @@ TEST_F(WalkToTaskTest, ATaskWithAWorkTargetElsewhereStartsAfterTheWalk) {
     ASSERT_GT(arrivedAt, 0);
     EXPECT_EQ(startedAt, arrivedAt + 1);
     EXPECT_EQ(walker->GetState(), CharacterState::Idle);
+}
+
+TEST_F(WalkToTaskTest, AQueueWalkWaitsBehindTheFrontAndFollowsItsPlaceUp) {
+    auto queue = std::make_shared<Queue>();
+    queue->Setup(world.Run("return { positions = { { {80, 16}, {48, 16} } } }"));
+    queue->CreatePositions();
+    queue->SetCollapse(true);
+    const auto& line = queue->GetLines()[0];
+    Character* front = MakeCharacter("front", 208.0f, 112.0f);
+    Character* second = walker;
+    second->SetLocation(16.0f, 208.0f);
+    auto first = std::make_shared<WalkToTask>(Target(line[0]));
+    auto next = std::make_shared<WalkToTask>(Target(line[1]));
+    front->AddTask(first);
+    second->AddTask(next);
+    for (int i = 0; i < 100 && !(first->IsDoneFlag() && next->IsWaiting()); ++i) {
+        front->UpdateTasks(16);
+        second->UpdateTasks(16);
+    }
+    ASSERT_TRUE(first->IsDoneFlag());
+    ASSERT_TRUE(next->IsWaiting());
+    EXPECT_FALSE(next->IsDoneFlag());
+    EXPECT_EQ(second->GetLocation().x, 48.0f);
+    EXPECT_EQ(second->GetDirection(), Character::DirectionDown);
+
+    // The front leaves; its place goes to the one behind, whose walk follows.
+    front->ResetQueueLink(false);
+    queue->Rearrange();
+    for (int i = 0; i < 20 && !next->IsDoneFlag(); ++i) second->UpdateTasks(16);
+    EXPECT_TRUE(next->IsDoneFlag());
+    EXPECT_EQ(second->GetLocation().x, 80.0f);
+    EXPECT_EQ(second->GetLocation().y, 16.0f);
 }
 
 }  // namespace
