@@ -16,6 +16,7 @@
 #include "source/cm/LevelLayer.h"
 #include "source/cm/LuaTask.h"
 #include "source/cm/Object.h"
+#include "source/cm/ObjectButton.h"
 #include "source/cm/TaskSystem.h"
 #include "tests/source/cm/ObjectTestSupport.h"
 
@@ -290,6 +291,29 @@ TEST_F(LevelInputTest, SelectionIsSetFromLuaAndResetOrCancelledThroughTheGroup) 
 
     world.Run("level.selectedObject = desk; level.selectedObject = {}");
     EXPECT_EQ(level->GetSelectedObject(), nullptr);
+}
+
+TEST_F(LevelInputTest, AnObjectButtonShowsItsHoverAndPressOnTheObject) {
+    Object* desk = AddBox("desk", 0, 0, 100, 100);
+    KX::SmartPtr<ObjectButton> button(new ObjectButton(desk));
+    struct Step {
+        int flag;
+        bool on;
+        int32_t expected;
+    };
+    const Step steps[] = {
+        {KX::Button::kHighlight, true, Object::MouseStateHighlighted},
+        {KX::Button::kPressed, true, Object::MouseStatePressed},
+        {KX::Button::kHighlight, false, Object::MouseStateHighlighted},  // pressed alone still lights it
+        {KX::Button::kPressed, false, Object::MouseStateNone},
+    };
+    for (const Step& step : steps) {
+        button->SetStateFlag(step.flag, step.on);
+        EXPECT_EQ(desk->GetMouseState(), step.expected) << step.flag << " " << step.on;
+    }
+    button->SetStateFlag(KX::Button::kHighlight, true);
+    button->ResetInputState();
+    EXPECT_EQ(desk->GetMouseState(), Object::MouseStateNone);
 }
 
 }  // namespace
