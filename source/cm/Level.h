@@ -27,6 +27,7 @@
 
 namespace KX {
 class Button;
+class Mask;
 class ModifierBlink;
 class ModifierGroup;
 class Modifier;
@@ -277,6 +278,7 @@ public:
     // A random set point of the mask's first frame as {x, y}; nil without
     // the mask or after 1000 misses.
     KX::LuaVar GetPointInMask(const KX::utf8string& maskName);
+    static KX::LuaVar PickPointInMask(const KX::Mask& mask, KX::LuaState* state);
     bool HasResource(const KX::utf8string& name, const KX::utf8string& section);
     static KX::LuaVar TargetToWorldPos(const KX::LuaVar& target);
     // Whether the grid has a path from one target to the other.

@@ -156,16 +156,19 @@ KX::LuaVar Level::GetPointInMask(const KX::utf8string& maskName) {
     KX::Application* app = GetApp();
     const std::shared_ptr<KX::Mask> mask =
         app && app->GetResourceManager() ? app->GetResourceManager()->GetMask(maskName) : nullptr;
-    if (!mask) return KX::LuaVar(state);
-    const int width = mask->GetWidth();
-    const int height = mask->GetFrameCount() > 0 ? mask->GetHeight() / mask->GetFrameCount() : 0;
+    return mask ? PickPointInMask(*mask, state) : KX::LuaVar(state);
+}
+
+KX::LuaVar Level::PickPointInMask(const KX::Mask& mask, KX::LuaState* state) {
+    const int width = mask.GetWidth();
+    const int height = mask.GetFrameCount() > 0 ? mask.GetHeight() / mask.GetFrameCount() : 0;
     KX::Rand& random = KX::Random::Get();
     for (int i = 0; i < kMaskTries; ++i) {
         // NextInt keeps the sign of the range, so a drawn point never lies
         // before the mask's first row or column.
         const int x = width > 0 ? random.NextInt(width) : 0;
         const int y = height > 0 ? random.NextInt(height) : 0;
-        if (mask->IsSolid(x, y, 0)) return PointTable(state, static_cast<float>(x), static_cast<float>(y));
+        if (mask.IsSolid(x, y, 0)) return PointTable(state, static_cast<float>(x), static_cast<float>(y));
     }
     return KX::LuaVar(state);
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/graphics/Mask.h"
 #include "engine/widgets/Button.h"
 #include "source/cm/Character.h"
 #include "source/cm/Grid.h"
@@ -16,6 +17,7 @@
 #include "source/cm/SpriteExt.h"
 #include "source/cm/TaskSystem.h"
 #include "tests/source/cm/ObjectTestSupport.h"
+#include "tests/support/ImageFixtures.h"
 
 namespace {
 
@@ -139,6 +141,31 @@ TEST_F(LevelStoryTest, WalkabilityIsAGridSearchFromTheValidPosition) {
     world.Run("level.validPosition = { 95, 75 }");
     EXPECT_EQ(Text("level:canWalkTo({ 75, 5 })"), "true");
     EXPECT_EQ(Text("level:canWalkTo({ 5, 5 })"), "false");
+}
+
+TEST_F(LevelStoryTest, MaskPointsAreSetPixelsOfTheFirstFrameOrNothing) {
+    namespace TS = KX::TestSupport;
+    // Two frames of 8 × 2 grey pixels: frame 0 sets only (7, 1); frame 1 is full.
+    std::vector<uint8_t> pixels(8 * 4, 0);
+    pixels[1 * 8 + 7] = 255;
+    for (int i = 16; i < 32; ++i) pixels[i] = 255;
+    // The game reads masks through its content folder.
+    ASSERT_TRUE(TS::WriteFile(world.Content().Content() + "/spots.png",
+                              TS::EncodePng(TS::PngLayout(8, 4, 0, 8, false, pixels))));
+    KX::Mask mask(KX::utf8string("spots.png"), KX::Mask::kBitMask, 2);
+    ASSERT_EQ(mask.Load(0.5f), -1);
+    for (int i = 0; i < 20; ++i) {
+        const KX::LuaVar point = Level::PickPointInMask(mask, world.State());
+        ASSERT_TRUE(point.IsTable());
+        EXPECT_EQ(point.Get("x").ToNumber(), 7);
+        EXPECT_EQ(point.Get("y").ToNumber(), 1);
+    }
+
+    ASSERT_TRUE(TS::WriteFile(world.Content().Content() + "/empty.png",
+                              TS::EncodePng(TS::PngLayout(4, 4, 0, 8, false, std::vector<uint8_t>(16, 0)))));
+    KX::Mask empty(KX::utf8string("empty.png"), KX::Mask::kBitMask, 1);
+    ASSERT_EQ(empty.Load(0.5f), -1);
+    EXPECT_TRUE(Level::PickPointInMask(empty, world.State()).IsNil());
 }
 
 }  // namespace
