@@ -69,23 +69,23 @@ void Level::EndStoryTaskStart(const KX::utf8string&, bool) { ApplyResetElements(
 // ---------------------------------------------------------------------------
 // Reset elements
 
-void Level::AddResetElement(const KX::utf8string& actor, const KX::utf8string& field, float value) {
-    KX::LuaState* state = GetTable().GetState();
-    if (!m_ResetElements.IsTable()) m_ResetElements = KX::LuaVar::NewTableOn(state);
-    KX::LuaVar element = m_ResetElements.AppendNewTable();
+// A new {actor, field} at the end of the array; the caller sets its value.
+static KX::LuaVar AppendResetElement(KX::LuaVar& elements, KX::LuaState* state, const KX::utf8string& actor,
+                                     const KX::utf8string& field) {
+    if (!elements.IsTable()) elements = KX::LuaVar::NewTableOn(state);
+    KX::LuaVar element = elements.AppendNewTable();
     element["actor"].AssignString(actor);
     element["field"].AssignString(field);
-    element["value"].AssignNumber(value);
+    return element;
+}
+
+void Level::AddResetElement(const KX::utf8string& actor, const KX::utf8string& field, float value) {
+    AppendResetElement(m_ResetElements, GetTable().GetState(), actor, field)["value"].AssignNumber(value);
 }
 
 void Level::AddResetElementString(const KX::utf8string& actor, const KX::utf8string& field,
                                   const KX::utf8string& value) {
-    KX::LuaState* state = GetTable().GetState();
-    if (!m_ResetElements.IsTable()) m_ResetElements = KX::LuaVar::NewTableOn(state);
-    KX::LuaVar element = m_ResetElements.AppendNewTable();
-    element["actor"].AssignString(actor);
-    element["field"].AssignString(field);
-    element["value"].AssignString(value);
+    AppendResetElement(m_ResetElements, GetTable().GetState(), actor, field)["value"].AssignString(value);
 }
 
 void Level::ApplyResetElements() {
