@@ -257,24 +257,13 @@ bool Level::IsActiveQuery() { return true; }
 bool Level::IsPlaying() { return m_StoryCounter <= 0; }
 bool Level::NeedsToAddLevelTime() { return IsPlaying(); }
 
-void Level::SetHero(const KX::SmartPtr<Character>& hero) {
-    m_Hero = hero;
-    SetGlobalObject("hero", hero.Get());
-}
-
 void Level::OnHeroWalked(float) {}
 void Level::OnCharacterWalked(float, const KX::utf8string&) {}
 bool Level::IsInputAllowed() { return !IsSuspended(); }
-void Level::HandleClick(const KX::MouseMessageData&) {}
 bool Level::IsShiftRunning() { return true; }
 
-void Level::StartStory(bool, bool, bool) { m_StoryCounter = 1; }
-void Level::EndStory(bool, bool) { m_StoryCounter = 0; }
-void Level::EndStoryTaskStart(const KX::utf8string&, bool) {}
 void Level::StartStoryTaskStart(const KX::utf8string&) {}
 bool Level::OnMessageClick(const KX::utf8string&, const KX::utf8string&, Object*) { return false; }
-void Level::SkipAnimations() {}
-void Level::PlayStoryAnimation(KX::GameNode*, const KX::LuaVar&) {}
 float Level::GetTimeFactor() { return 1.0f; }
 float Level::GetActiveTimeFactor() { return GetTimeFactor(); }
 bool Level::IsInStory() { return m_StoryCounter > 0; }
@@ -282,9 +271,6 @@ KX::utf8string Level::GetAnimationSound(const Animation&) { return KX::utf8strin
 int Level::GetAnimationHoldDuration(const Animation&) { return 0; }
 bool Level::ShouldPlayAnimationInStory(const Animation&) { return true; }
 bool Level::IsBusy() { return true; }
-bool Level::OnMouseDown(Object*) { return false; }
-bool Level::OnMouseUp(Object*) { return false; }
-bool Level::OnClick(Object*) { return false; }
 
 bool Level::HandleTrigger(const KX::utf8string& name, const KX::LuaVar&) {
     if (name == "nextLevel" || name == "finalAnimEnd") {
@@ -293,77 +279,4 @@ bool Level::HandleTrigger(const KX::utf8string& name, const KX::LuaVar&) {
         if (scenes && scenes->GetActiveScene()) scenes->GetActiveScene()->HandleCommand(name, this);
     }
     return false;
-}
-
-void Level::UpdateMouseOver(const KX::Pointf&) {}
-void Level::OnSelectionChanged() {}
-
-// ---------------------------------------------------------------------------
-// Lua
-
-void Level::RegisterLuaClass(KX::LuaState* state) {
-    if (!state) return;
-    KX::LuaVar classTable = KX::DefineLuaClass<KX::Sprite>(state, "Level", "Sprite");
-    RegisterLuaMethods(classTable);
-}
-
-void Level::RegisterLuaMethods(KX::LuaVar& classTable) {
-    KX::LuaState* state = classTable.GetState();
-    if (!state) return;
-    using L = Level;
-    KX::LuaClassBinder<Level> bind(state, classTable);
-    bind.Getter("gameLayer", [](L* l) -> KX::LuaObject* { return l->m_GameLayer.Get(); })
-        .Getter("event", [](L* l) -> KX::LuaObject* { return l->m_Event.get(); })
-        .Getter("isGamePlayLevel", [](L* l) { return l->m_IsGamePlayLevel; })
-        .Getter("selectedObject", [](L* l) -> KX::LuaObject* { return l->m_SelectedObject.Get(); })
-        .Getter("elapsedTime", [](L* l) { return l->m_ElapsedTime; })
-        .Getter("levelDuration", [](L* l) { return l->m_LevelDuration; })
-        .Getter("elapsedTimeFraction", [](L* l) { return l->GetElapsedTimeFraction(); })
-        .Getter("music", [](L* l) { return l->m_Music; })
-        .Getter("musicMood", [](L* l) { return l->m_MusicMood; })
-        .Getter("quickFade", [](L* l) { return l->m_QuickFade; })
-        .Getter("systemLayer", [](L* l) -> KX::LuaObject* { return l->m_SystemLayer.Get(); })
-        .Getter("topLayer", [](L* l) -> KX::LuaObject* { return l->m_TopLayer.Get(); })
-        .Getter("floaterLayer", [](L* l) -> KX::LuaObject* { return l->m_FloaterLayer.Get(); })
-        .Getter("needsToAddLevelTime", [](L* l) { return l->NeedsToAddLevelTime(); })
-        .Getter("isPlaying", [](L* l) { return l->IsPlaying(); })
-        .Getter("defaultSection", [](L* l) { return l->GetDefaultSection(); })
-        .Getter("iconSection", [](L* l) { return l->GetIconSection(); })
-        .Getter("mouseOverObject", [](L* l) -> KX::LuaObject* { return l->m_MouseOverObject.Get(); })
-        .Getter("triggerSystem", [](L* l) -> KX::LuaObject* { return l->m_TriggerSystem.Get(); })
-        .Getter("isPaused", [](L* l) { return l->IsSuspended(); });
-    bind.Setter("timerActive", [](L* l, bool active) { l->SetTimerActive(active); })
-        .Setter("allowSkipButton", [](L* l, bool allow) { l->m_AllowSkipButton = allow; })
-        .Setter("isGamePlayLevel", [](L* l, bool gameplay) { l->m_IsGamePlayLevel = gameplay; })
-        .Setter("music", [](L* l, const KX::utf8string& music) { l->m_Music = music; })
-        .Setter("quickFade", [](L* l, bool quick) { l->m_QuickFade = quick; })
-        .Setter("gridPathTuringPenalty", [](L* l, int penalty) { l->m_GridPathTurnPenalty = penalty; });
-    bind.Method("incPaused", [](L* l) { l->IncPaused(); })
-        .Method("decPaused", [](L* l) { l->DecPaused(); })
-        .Method("onMouseDown", [](L* l, Object* object) { return l->OnMouseDown(object); })
-        .Method("onMouseUp", [](L* l, Object* object) { return l->OnMouseUp(object); })
-        .Method("onClick", [](L* l, Object* object) { return l->OnClick(object); })
-        .Method("handleTrigger",
-                [](L* l, const KX::utf8string& name, const KX::LuaVar& parameters) {
-                    return l->HandleTrigger(name, parameters);
-                })
-        .Method("addShowObjectKeyword",
-                [](L* l, const KX::utf8string& keyword, int index) { l->AddShowObjectKeyword(keyword, index); })
-        .Method("getObject", [](L* l, const KX::utf8string& name) -> KX::LuaObject* { return l->GetObject(name); })
-        .Method("getStation", [](L* l, const KX::utf8string& name) -> KX::LuaObject* { return l->GetStation(name); })
-        .Method("getSpriteExt",
-                [](L* l, const KX::utf8string& name) -> KX::LuaObject* { return l->GetSpriteExt(name); })
-        .Method("getCharacter",
-                [](L* l, const KX::utf8string& name) -> KX::LuaObject* { return l->GetCharacter(name); })
-        .Method("getQueueStation",
-                [](L* l, const KX::utf8string& name) -> KX::LuaObject* { return l->GetQueueStation(name); })
-        .Method("add", [](L* l, const KX::LuaVar& description) -> KX::LuaObject* { return l->Add(description).Get(); })
-        .Method("startStory", [](L* l, bool a, bool b, bool c) { l->StartStory(a, b, c); })
-        .Method("endStory", [](L* l, bool a, bool b) { l->EndStory(a, b); })
-        .Method("getCharacters", [](L* l) { return l->LuaGetCharacters(); })
-        .Method("getObjects", [](L* l) { return l->LuaGetObjects(); })
-        .Method("getSpriteExts", [](L* l) { return l->LuaGetSpriteExts(); })
-        .Method("calcValue", [](L* l, const KX::LuaVar& argument) { return l->LuaCalcValue(argument); })
-        .Method("calcValueI",
-                [](L* l, const KX::LuaVar& argument) { return static_cast<int>(l->LuaCalcValue(argument)); });
 }

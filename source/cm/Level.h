@@ -26,6 +26,8 @@
 #include "source/cm/DisplayCounter.h"
 
 namespace KX {
+class Button;
+class Mask;
 class ModifierBlink;
 class ModifierGroup;
 class Modifier;
@@ -58,6 +60,12 @@ class Level : public KX::Sprite, public KX::iInputListener {
 public:
     static constexpr int kLayerCount = 12;
     static constexpr const char* kAnimationRootName = "Level Animation Root";
+    // Where a key that clicks through a story clicks: off every sprite, so
+    // only the running tasks (and hooks that take any click) can answer.
+    static constexpr float kStoryClickX = -10000.0f;
+    static constexpr float kStoryClickY = -10000.0f;
+    // The engine key codes of space and enter.
+    static constexpr int kStoryClickKeys[2] = {17, 5};
 
     Level();
     ~Level() override;
@@ -71,6 +79,13 @@ public:
     void Reset() override;
     void Describe(KX::LuaVar& description) override;
     void ResetInputState() override;
+    // Space or enter during a story clicks at the story click point; the key
+    // is never taken.
+    bool OnKeyDown(const KX::KeyboardMessageData& key) override;
+    bool OnMouseMove(const KX::MouseMessageData& mouse) override;
+    bool OnMouseLeftDown(const KX::MouseMessageData& mouse) override;
+    bool OnMouseLeftUp(const KX::MouseMessageData& mouse) override;
+    bool OnMouseRightDown(const KX::MouseMessageData& mouse) override;
 
     // --- the level's own operations, in their fixed order ---
     virtual void Shutdown();
@@ -116,7 +131,9 @@ public:
     virtual bool IsUpgradeUnlocked(const KX::utf8string& upgradeGroup);
     virtual KX::utf8string GetUpgradeSelection(const KX::utf8string& upgradeGroup);
     virtual bool IsInputAllowed();
-    virtual void HandleClick(const KX::MouseMessageData& mouse);
+    // A release: every running task is offered the click; unless one took it
+    // the pressed object is clicked (event, level, object), then released.
+    virtual bool HandleClick(const KX::MouseMessageData& mouse);
     virtual bool IsShiftRunning();
     virtual void StartStory(bool first, bool second, bool third);
     virtual void EndStory(bool first, bool second);
@@ -124,7 +141,7 @@ public:
     virtual void StartStoryTaskStart(const KX::utf8string& name);
     virtual bool OnMessageClick(const KX::utf8string& first, const KX::utf8string& second, Object* object);
     virtual void SkipAnimations();
-    virtual void PlayStoryAnimation(KX::GameNode* node, const KX::LuaVar& animationDescription);
+    virtual void PlayStoryAnimation(const KX::SmartPtr<KX::Button>& button, const KX::utf8string& name);
     virtual float GetTimeFactor();
     virtual float GetActiveTimeFactor();
     virtual bool IsInStory();
@@ -138,7 +155,9 @@ public:
     virtual bool OnMouseUp(Object* object);
     virtual bool OnClick(Object* object);
     virtual bool HandleTrigger(const KX::utf8string& name, const KX::LuaVar& parameters);
-    virtual void UpdateMouseOver(const KX::Pointf& mousePosition);
+    // The clickable sprite of highest priority under the point (of equal
+    // priorities the one drawn on top), or what a running task offers.
+    virtual void UpdateMouseOver(float x, float y);
     virtual void OnSelectionChanged();
     virtual void AttachGrid();
     virtual void AttachTriggerSystem();
@@ -169,6 +188,16 @@ public:
     Object* GetMouseOverObject() const;
     Object* GetPressedObject() const;
     Object* GetSelectedObject() const;
+    // Nothing changes while the new object shares the old one's controller.
+    void SetMouseOverObject(const KX::SmartPtr<Object>& object);
+    // The level's Lua "onMouseDown"/"onMouseUp" with the object (nil for
+    // null); true when the hook answers true.
+    bool CallOnMouseDown(Object* object);
+    bool CallOnMouseUp(Object* object);
+    // Stores an Object, anything else clears; nobody is told.
+    void SetSelectedObject(const KX::LuaVar& value);
+    void ResetSelectedObject();
+    void CancelSelectedObject();
     CustomerGroup* GetClickedGroup() const { return m_ClickedGroup; }
     void SetClickedGroup(CustomerGroup* group) { m_ClickedGroup = group; }
     const KX::Rectf& GetPlayArea() const { return m_PlayArea; }
@@ -198,6 +227,13 @@ public:
     bool IsTimerActive() const { return m_TimerActive; }
     void SetTimerActive(bool active) { m_TimerActive = active; }
     int GetStoryCounter() const { return m_StoryCounter; }
+    // Lua array of {actor, field, value}; applied again at every story
+    // task's end.
+    const KX::LuaVar& GetResetElements() const { return m_ResetElements; }
+    void AddResetElement(const KX::utf8string& actor, const KX::utf8string& field, float value);
+    void AddResetElementString(const KX::utf8string& actor, const KX::utf8string& field,
+                               const KX::utf8string& value);
+    void ApplyResetElements();
     bool IsGamePlayLevel() const { return m_IsGamePlayLevel; }
     int GetGridPathTurnPenalty() const { return m_GridPathTurnPenalty; }
 
@@ -238,6 +274,17 @@ public:
     float CalcValue(const KX::utf8string& name, float defaultValue, const KX::LuaVar& sprite = KX::LuaVar());
     // Lua calcValue: a name, or {name, default, sprite}.
     float LuaCalcValue(const KX::LuaVar& argument);
+    int LuaCalcValueI(const KX::LuaVar& argument);
+    // A random set point of the mask's first frame as {x, y}; nil without
+    // the mask or after 1000 misses.
+    KX::LuaVar GetPointInMask(const KX::utf8string& maskName);
+    static KX::LuaVar PickPointInMask(const KX::Mask& mask, KX::LuaState* state);
+    bool HasResource(const KX::utf8string& name, const KX::utf8string& section);
+    static KX::LuaVar TargetToWorldPos(const KX::LuaVar& target);
+    // Whether the grid has a path from one target to the other.
+    bool CanWalkFromTo(const KX::LuaVar& from, const KX::LuaVar& to);
+    // From the level table's "validPosition"; true without one.
+    bool CanWalkTo(const KX::LuaVar& target);
     void AddScore(int amount, bool applyNow);
     void AddScoreUnits(int count);
     void ApplyScorePending(int amount);
@@ -280,6 +327,8 @@ protected:
     static void SetGlobalObject(const char* name, KX::LuaObject* object);
     // Stores a layer in one of the named fields.
     void StoreLayer(KX::SmartPtr<LevelLayer>& field, LevelLayer* layer);
+    // The game layer is there and shown: the mouse handlers' first test.
+    bool IsGameLayerShown() const;
 
     CustomerGroup* m_ClickedGroup = nullptr;
     bool m_AllowSkipButton = true;

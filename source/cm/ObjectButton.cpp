@@ -9,10 +9,7 @@ ObjectButton::ObjectButton(Object* object) : KX::Button(0.0f, 0.0f, nullptr), m_
     if (object) FitToObject(object);
 }
 
-ObjectButton::~ObjectButton() {
-    KX::Button::ResetInputState();
-    if (KX::SmartPtr<Object> object = m_Object.Lock()) object->ResetInputState();
-}
+ObjectButton::~ObjectButton() { ResetInputState(); }
 
 bool ObjectButton::IsInside(float x, float y) {
     KX::LuaVar table = GetTable();
@@ -22,6 +19,24 @@ bool ObjectButton::IsInside(float x, float y) {
             {KX::LuaVar::FromNumber(state, x), KX::LuaVar::FromNumber(state, y)}));
     }
     return KX::Button::IsInside(x, y);
+}
+
+void ObjectButton::UpdateFrameToInputState() {
+    KX::Button::UpdateFrameToInputState();
+    const KX::SmartPtr<Object> object = m_Object.Lock();
+    if (!object) return;
+    const bool highlight = (GetState() & kHighlight) != 0;
+    const bool pressed = (GetState() & kPressed) != 0;
+    if (highlight && pressed) {
+        object->SetIsDown(true);
+    } else {
+        object->SetHighlighted(highlight || pressed);
+    }
+}
+
+void ObjectButton::ResetInputState() {
+    KX::Button::ResetInputState();
+    if (KX::SmartPtr<Object> object = m_Object.Lock()) object->ResetInputState();
 }
 
 void ObjectButton::FitToObject(Object* object) {

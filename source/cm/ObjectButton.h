@@ -18,6 +18,9 @@ public:
     // A script's "isInsideOverride" answers when it is set (an error answers
     // false); otherwise the button's own test.
     bool IsInside(float x, float y) override;
+    // The object, while it lives, shows the button's hover and press.
+    void UpdateFrameToInputState() override;
+    void ResetInputState() override;
 
     // The object's size, location and anchor; nothing for null.
     void FitToObject(Object* object);

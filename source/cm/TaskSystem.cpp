@@ -207,10 +207,13 @@ TaskSystem::TaskPtr TaskSystem::MakeWalkFirst(Actor* actor, Task* task) {
     if (!factory || !state) return nullptr;
     KX::LuaVar description = KX::LuaVar::NewTableOn(state);
     description["class"] = "WalkToTask";
-    description["target"] = Task::TargetToLua(target, state);
     description["playDefaultOnFinish"] = true;
-    TaskPtr walk = std::dynamic_pointer_cast<Task>(factory->CreateSharedObjectFromDescription(description));
-    if (walk) walk->SetActor(actor);
+    auto walk = std::dynamic_pointer_cast<WalkToTask>(factory->CreateSharedObjectFromDescription(description));
+    if (!walk) return nullptr;
+    // Handed over as it is: through Lua a queue place would become the
+    // point it stands on, and the walk would no longer follow the queue.
+    walk->SetTarget(target);
+    walk->SetActor(actor);
     return walk;
 }
 

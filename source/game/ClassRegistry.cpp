@@ -4,6 +4,7 @@
 #include "engine/widgets/Button.h"
 #include "source/cm/Animation.h"
 #include "source/cm/Area.h"
+#include "source/cm/Character.h"
 #include "source/cm/Event.h"
 #include "source/cm/Grid.h"
 #include "source/cm/Level.h"
@@ -19,6 +20,7 @@
 #include "source/cm/TasksAnimation.h"
 #include "source/cm/Timer.h"
 #include "source/cm/TriggerSystem.h"
+#include "source/cm/WalkToTask.h"
 #include "source/cm/WorkTask.h"
 #include "source/dialogs/MazDialog.h"
 #include "source/dialogs/YesNoDialog.h"
@@ -98,7 +100,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("ParentingTask"),
     SharedRow<LuaTask::LuaTaskFactory>("LuaTask"),
     SharedRow<TasksAnimation::TasksAnimationFactory>("TasksAnimation"),
-    SharedRow("WalkToTask"),
+    SharedRow<WalkToTask::WalkToTaskFactory>("WalkToTask"),
     SharedRow("FlyToTask"),
     SharedRow("NavigateToTask"),
     SharedRow("DirectionTask"),
@@ -212,7 +214,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     // Node classes.
     PlainRow<SpriteExt::SpriteExtFactory>("SpriteExt"),
     PlainRow<Object::ObjectFactory>("Object"),
-    PlainRow("Character"),
+    PlainRow<Character::CharacterFactory>("Character"),
     PlainRow("Customer"),
     PlainRow("StationaryCharacter"),
     PlainRow("CustomerGroup"),

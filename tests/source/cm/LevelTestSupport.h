@@ -36,6 +36,7 @@ public:
     MazApp& App() { return *m_App; }
     KX::LuaState* State() { return m_App->GetLuaState().get(); }
     KX::GameNode* Root() { return m_Root.Get(); }
+    const GameTest::GameContentFolder& Content() const { return m_Content; }
     KX::LuaVar Run(const std::string& code) { return State()->DoString(KX::utf8string(code)); }
     void Tick(int ms) { KX::TaskTickUpdate::TickTree(m_Root.Get(), ms); }
 

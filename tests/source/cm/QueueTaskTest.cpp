@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/core/ObjectFactory.h"
-#include "engine/core/SharedFactory.h"
 #include "source/cm/Character.h"
 #include "source/cm/Object.h"
 #include "source/cm/Queue.h"
@@ -21,27 +20,9 @@
 
 namespace {
 
-// Steps its character onto its current queue place at each update, and ends
-// there once the place is the front: a walk that follows its queue.
-class QueueWalk : public WalkToTask {
-public:
-    bool OnUpdate(int) override {
-        auto* character = dynamic_cast<Character*>(GetActor());
-        const std::shared_ptr<QueuePosition> place = character ? character->GetQueuePosition() : nullptr;
-        if (!place) return true;
-        const KX::Pointf at = place->GetTarget().GetRoundedPosition();
-        character->SetX(at.x);
-        character->SetY(at.y);
-        return place->GetQueue() && place->GetQueue()->IsAtFront(place.get());
-    }
-    static void RegisterLuaClass(KX::LuaState* state) { KX::DefineLuaClass<Task>(state, "WalkToTask", "Task"); }
-};
-
 class QueueTaskTest : public ::testing::Test {
 protected:
     QueueTaskTest() {
-        world.App().GetObjectFactory()->RegisterSharedFactory(KX::utf8string("WalkToTask"),
-                                                              std::make_shared<KX::SharedFactoryFor<QueueWalk>>());
         level = world.MakeLevel();
         level->CreateTaskSystem();
         system = level->GetTaskSystem();
@@ -96,6 +77,12 @@ protected:
     void Frame() {
         for (const KX::SmartPtr<Character>& character : characters) character->UpdateTasks(16);
     }
+    // Runs frames until the condition holds; false when it never does.
+    template <class Condition>
+    bool FramesUntil(Condition condition) {
+        for (int i = 0; i < 200 && !condition(); ++i) Frame();
+        return condition();
+    }
     std::string Take() {
         return world.Run("local text = table.concat(trace, ', '); trace = {}; return text").ToString().c_str();
     }
@@ -118,8 +105,10 @@ TEST_F(QueueTaskTest, WhenTheFrontLeavesTheOthersMoveUpAndOnlyTheFrontWorks) {
     std::shared_ptr<QueueTask> secondWork = Give(second, "{ duration = 100 }");
     std::shared_ptr<QueueTask> thirdWork = Give(third, "{ duration = 100 }");
 
-    Frame();  // everyone sets off for their place
-    Frame();  // and stands on it; the front's walk ends there
+    // Everyone walks to their place; the front's walk ends on arrival, the
+    // others wait on theirs.
+    EXPECT_TRUE(FramesUntil([&] { return At(first) == KX::Pointf(0.0f, 0.0f); }));
+    EXPECT_EQ(Take(), "");
     EXPECT_EQ(At(first), KX::Pointf(0.0f, 0.0f));
     EXPECT_EQ(At(second), KX::Pointf(10.0f, 0.0f));
     EXPECT_EQ(At(third), KX::Pointf(20.0f, 0.0f));
@@ -136,8 +125,7 @@ TEST_F(QueueTaskTest, WhenTheFrontLeavesTheOthersMoveUpAndOnlyTheFrontWorks) {
     queue->Rearrange();
     EXPECT_EQ(secondWork->GetWorkTarget().GetPosition(), KX::Pointf(0.0f, 0.0f));
     EXPECT_EQ(thirdWork->GetWorkTarget().GetPosition(), KX::Pointf(10.0f, 0.0f));
-    Frame();
-    EXPECT_EQ(At(second), KX::Pointf(0.0f, 0.0f));
+    EXPECT_TRUE(FramesUntil([&] { return At(second) == KX::Pointf(0.0f, 0.0f); }));
     EXPECT_EQ(At(third), KX::Pointf(10.0f, 0.0f));
     Frame();
     EXPECT_EQ(Take(), "start second");

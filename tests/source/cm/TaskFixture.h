@@ -43,18 +43,19 @@ public:
     KX::Pointf position{0.0f, 0.0f};
 };
 
-// Puts its actor on the target at its first update.
+// Puts its actor on the target at its first update; it walks any actor.
 class TestWalk : public WalkToTask {
 public:
+    bool OnStart() override { return true; }
     bool OnUpdate(int) override {
-        if (auto* actor = dynamic_cast<TestActor*>(GetActor())) actor->position = Target(GetTable().Get("target")).GetPosition();
+        if (auto* actor = dynamic_cast<TestActor*>(GetActor())) actor->position = GetTarget().GetPosition();
         return true;
     }
     void Setup(const KX::LuaVar& description) override {
         WalkToTask::Setup(description);
         SetName(KX::utf8string("walk"));
     }
-    static void RegisterLuaClass(KX::LuaState* state) { KX::DefineLuaClass<Task>(state, "WalkToTask", "Task"); }
+    static void RegisterLuaClass(KX::LuaState* state) { WalkToTask::RegisterLuaClass(state); }
 };
 
 class TaskFixture : public ::testing::Test {
