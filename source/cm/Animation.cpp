@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/NumberFormat.h"
 #include "engine/script/LuaWrapper.h"
 
 const char* const Animation::kWhenFinishedNames[] = {"rewind", "default", "stay", nullptr};
@@ -10,18 +11,12 @@ const char* const Animation::kPlaybackTypeNames[] = {"Default", "Reversed", "Pin
 
 namespace {
 
-int32_t Truncated(double number) {
-    if (!(number > INT_MIN - 1.0)) return INT_MIN;
-    if (!(number < INT_MAX + 1.0)) return INT_MAX;
-    return static_cast<int32_t>(number);
-}
-
 // A named key, else the compact form's element, when it holds a number.
 bool ReadNumber(const KX::LuaVar& description, const char* key, int element, int32_t& out) {
     KX::LuaVar value = description.Get(key);
     if (!value.IsNumber() && element > 0) value = description.Get(element);
     if (!value.IsNumber()) return false;
-    out = Truncated(value.ToNumber());
+    out = KX::TruncateToInt(value.ToNumber());
     return true;
 }
 
@@ -177,12 +172,12 @@ void Animation::RegisterLuaClass(KX::LuaState* state) {
         });
     binder.Property(
         "cycles", [](Animation* a) { return a->cycles; },
-        [](Animation* a, const KX::LuaVar& value) { a->cycles = value.IsNumber() ? Truncated(value.ToNumber()) : -1; });
+        [](Animation* a, const KX::LuaVar& value) { a->cycles = value.IsNumber() ? KX::TruncateToInt(value.ToNumber()) : -1; });
     binder.Property(
         "frameTime", [](Animation* a) { return a->frameTime; },
         [](Animation* a, const KX::LuaVar& value) {
             if (value.IsNumber())
-                a->frameTime = Truncated(value.ToNumber());
+                a->frameTime = KX::TruncateToInt(value.ToNumber());
             else
                 a->frameTime = value.IsString() && value.EqualsString("calculate") ? -2 : -1;
         });

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/core/NumberFormat.h"
 #include "engine/graphics/Image.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/Actor.h"
@@ -13,12 +14,6 @@ namespace {
 // The frame time that stretches the animation over the task's duration.
 constexpr int32_t kCalculateFrameTime = -2;
 constexpr int32_t kEndless = -1;
-
-int32_t Truncated(double number) {
-    if (!(number > INT_MIN - 1.0)) return INT_MIN;
-    if (!(number < INT_MAX + 1.0)) return INT_MAX;
-    return static_cast<int32_t>(number);
-}
 
 }  // namespace
 
@@ -108,13 +103,13 @@ void PlayAnimationTask::RegisterLuaClass(KX::LuaState* state) {
     binder.Property(
         "cycles", [](P* t) { return t->m_Animation.cycles; },
         [](P* t, const KX::LuaVar& value) {
-            t->m_Animation.cycles = value.IsNumber() ? Truncated(value.ToNumber()) : kEndless;
+            t->m_Animation.cycles = value.IsNumber() ? KX::TruncateToInt(value.ToNumber()) : kEndless;
         });
     binder.Property(
         "frameTime", [](P* t) { return t->m_Animation.frameTime; },
         [](P* t, const KX::LuaVar& value) {
             if (value.IsNumber())
-                t->m_Animation.frameTime = Truncated(value.ToNumber());
+                t->m_Animation.frameTime = KX::TruncateToInt(value.ToNumber());
             else
                 t->m_Animation.frameTime = value.EqualsString("calculate") ? kCalculateFrameTime : -1;
         });

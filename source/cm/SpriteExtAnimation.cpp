@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/NumberFormat.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageFrame.h"
 #include "engine/script/LuaState.h"
@@ -32,13 +33,6 @@ KX::utf8string InSection(const KX::utf8string& name, const KX::utf8string& secti
 
 uint32_t Score(int32_t weight) {
     return static_cast<uint32_t>(weight) & ~static_cast<uint32_t>(SpriteExt::RequiredLayer);
-}
-
-// A script number as the integer C truncation gives, clamped to int32_t.
-int32_t TruncatedInt(double number) {
-    if (!(number > -2147483649.0)) return INT32_MIN;
-    if (!(number < 2147483648.0)) return INT32_MAX;
-    return static_cast<int32_t>(number);
 }
 
 }  // namespace
@@ -397,7 +391,7 @@ void SpriteExt::RegisterAnimationMethods(KX::LuaVar& classTable) {
                     const double ms = duration.IsString()
                                           ? static_cast<double>(s->CalcValue(duration.ToString(), 0.0f))
                                           : duration.ToNumberOrZero();
-                    s->SetAnimationDuration(TruncatedInt(ms));
+                    s->SetAnimationDuration(KX::TruncateToInt(ms));
                 })
         .Method("finishCycleAnimation", [](S* s) { s->FinishCycleAnimation(); })
         .Method("setAppearance",
@@ -410,7 +404,7 @@ void SpriteExt::RegisterAnimationMethods(KX::LuaVar& classTable) {
                     const KX::LuaVar worth = field("worth", 3);
                     int32_t weight = kDefaultAppearanceWeight;
                     if (worth.IsNumber())
-                        weight = TruncatedInt(worth.ToNumber());
+                        weight = KX::TruncateToInt(worth.ToNumber());
                     else if (worth.IsString() && worth.ToString() != "high")
                         weight = 1;
                     const KX::LuaVar mandatory = field("mandatory", 4);
