@@ -233,14 +233,6 @@ Target Character::GetTarget() {
     return Object::GetTarget();
 }
 
-void Character::LockWalkTarget(const Target& target) {
-    GridNode* node = target.GetGridNode();
-    // Taken before the old one goes, so a cell locked again never reads as free.
-    std::shared_ptr<GridNodeLock> previous = m_WalkTargetLock;
-    m_WalkTargetLock = node ? std::make_shared<GridNodeLock>(2, node->GetX(), node->GetY()) : nullptr;
-    previous.reset();
-}
-
 // ---------------------------------------------------------------------------
 // Queue link
 

@@ -88,12 +88,6 @@ public:
     std::shared_ptr<QueuePosition> GetQueuePosition() const { return m_QueuePosition.lock(); }
     Station* GetStation() const { return m_Station; }
 
-    // --- grid ---
-    // Reserves the cell under the target for this character, replacing the
-    // cell reserved before; a target without a cell reserves none.
-    void LockWalkTarget(const Target& target);
-    const std::shared_ptr<GridNodeLock>& GetWalkTargetLock() const { return m_WalkTargetLock; }
-
     // --- loop sound ---
     void SetLoopSound(const KX::SmartPtr<KX::SoundNode>& sound);
     const KX::SmartPtr<KX::SoundNode>& GetLoopSound() const { return m_LoopSound; }
@@ -155,7 +149,6 @@ private:
     bool m_NeedsToExitForLevelEnd = true;
     bool m_LeftQueue = false;
     bool m_SavedRoundPos = true;
-    std::shared_ptr<GridNodeLock> m_WalkTargetLock;
 };
 
 // Registered under "Character": a character set up from the description, then laid out.

@@ -218,7 +218,7 @@ bool WalkToTask::OnStart() {
     const int32_t frameTime = frameTimeValue.IsNumber() && frameTimeValue.ToNumber() > 0.0
                                   ? static_cast<int32_t>(frameTimeValue.ToNumber())
                                   : -1;
-    if (character->GetDoWalkToLock()) character->LockWalkTarget(m_Target);
+    if (character->GetDoWalkToLock()) character->SetPositionLock(m_Target);
     if (!character->IsWalkingSuppressed()) {
         character->SetState(CharacterState::Walking);
         PlayWalkAnimation(*character, frameTime);
