@@ -17,6 +17,7 @@ return {
         { file = "script/Episodes.lua" },
         { file = "script/GameScenes.lua" },
         { file = "script/LevelScenes.lua" },
+        { file = "script/StoryAnimations.lua" },
     } },
     { name = "GameWindow", width = 1024, height = 768, unitWidth = 1024, unitHeight = 768, fullScreen = false },
     { name = "Renderer" },

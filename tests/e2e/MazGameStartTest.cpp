@@ -334,14 +334,14 @@ void WriteWardHook(const fs::path& content, const std::string& action) {
            "end })\n";
 }
 
-TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndHeroine) {
+TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndVelmirra) {
     // The hook writes down what the game scene built.
     const fs::path record = folder.Path() / "level.txt";
     WriteWardHook(content,
                   "if frames == 30 then\n"
                   "    local out = io.open('" + record.string() + "', 'w')\n"
                   "    out:write(scene.name, ',', levelDesc.levelFileName, ',', level.name, ',',\n"
-                  "              tostring(level:getSpriteExt('heroine') ~= nil), ',', tostring(event ~= nil))\n"
+                  "              tostring(level:getSpriteExt('velmirra') ~= nil), ',', tostring(event ~= nil))\n"
                   "    out:close()\n"
                   "end");
     const fs::path shot = folder.Path() / "ward.png";
@@ -355,9 +355,9 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndHeroin
 
     // Points of the 1024 x 768 ward and the colour drawn there: the floor's
     // tiles, the bed's blanket, the plant's leaves, the desk's front, the
-    // lamp on it, the heroine's scrubs, the dispenser's jug, the cabinet's
-    // drawer, and over each of the two the stock counter, its last lit pip
-    // and the first dark one (4 of 5 and 3 of 5).
+    // lamp on it, the dispenser's jug, the cabinet's drawer, and over each of
+    // the two the stock counter, its last lit pip and the first dark one (4
+    // of 5 and 3 of 5). Velmirra walks about: her own test samples her.
     Picture picture;
     ASSERT_TRUE(picture.Read(shot)) << run.output;
     const double scale = picture.width / 1024.0;
@@ -370,7 +370,6 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndHeroin
         {"bed", 240, 370, 0x2f, 0x63, 0xd0},
         {"plant", 915, 205, 0x2f, 0x9a, 0x48},
         {"desk", 530, 555, 0x8a, 0x5a, 0x2b},
-        {"heroine", 722, 460, 0x2a, 0x9d, 0x8f},
         {"lamp", 454, 478, 0xf3, 0xc6, 0x23},
         {"dispenser", 806, 66, 0x7c, 0xc4, 0xee},
         {"cabinet", 600, 138, 0x4a, 0x65, 0x80},
@@ -437,6 +436,75 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
         << run.output;
     const std::string log = LogText();
     EXPECT_NE(log.find("Trigger spawn (first) at"), std::string::npos) << log;
+}
+
+// Velmirra's scrubs, sampled in the ward's 1024 x 768 picture 42 units above
+// her feet; the picture fills the window's width.
+bool ScrubsAt(const Picture& picture, int feetX, int feetY) {
+    const double scale = picture.width / 1024.0;
+    const uint8_t* p = picture.Pixel(int(feetX * scale), int((feetY - 42) * scale));
+    return std::abs(p[0] - 0x2a) <= 12 && std::abs(p[1] - 0x9d) <= 12 && std::abs(p[2] - 0x8f) <= 12;
+}
+
+TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispenser) {
+    // The hook writes down where she is on the first frame it runs and
+    // listens to the dispenser's own work hooks; once she has walked in it
+    // clicks the dispenser's middle the way the window reports a click, and
+    // a few frames after her work it writes down where she rests.
+    const fs::path record = folder.Path() / "walk.txt";
+    WriteWardHook(content, R"(
+        local dispenser = level:getObject('water_dispenser')
+        lines = lines or {}
+        local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
+        local function at() return string.format('%d %d %s', hero.x, hero.y, tostring(hero.state)) end
+        if frames == 30 then
+            stage = 'arriving'
+            note('first', tostring(hero == level:getCharacter('velmirra')), tostring(hero.y > 512))
+            function dispenser:onWorkStart(task)
+                note('work starts', at(), tostring(task.actor == hero))
+                return self:cpp_onWorkStart(task)
+            end
+            function dispenser:onWorkFinish(task)
+                note('work ends', at())
+                self:cpp_onWorkFinish(task)
+                stage, doneAt = 'done', frames
+            end
+        end
+        if stage == 'arriving' and not taskSystem:getScriptedAnimation('initScene') and hero.state == 'idle' then
+            note('in', at())
+            KX.postClick(798, 100)
+            stage = 'sent'
+        elseif stage == 'done' and frames >= doneAt + 5 then
+            note('rests', at())
+            local out = io.open(')" + record.string() + R"(', 'w')
+            out:write(table.concat(lines, '\n'), '\n')
+            out:close()
+            KX.exitApp()
+        end)");
+    // The hook ends the run; the time is a safety net for a busy machine.
+    const fs::path shot = folder.Path() / "work.png";
+    const RunResult run = TimedRun(shot, "60");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // She is the level's hero and starts below her spot; she reaches her
+    // spot (732, 512) at rest; the click makes her walk to the dispenser's
+    // work position (798, 190), where the dispenser's own hooks see her work
+    // start and end; she rests there afterwards.
+    EXPECT_EQ(ReadFile(record),
+              "first true true\n"
+              "in 732 512 idle\n"
+              "work starts 798 190 idle true\n"
+              "work ends 798 190 idle\n"
+              "rests 798 190 idle\n")
+        << run.output;
+    const std::string log = LogText();
+    EXPECT_EQ(log.find("Type not found"), std::string::npos) << log;
+
+    // The last frame shows her in front of the dispenser and no longer on
+    // her spot.
+    Picture picture;
+    ASSERT_TRUE(picture.Read(shot)) << run.output;
+    EXPECT_TRUE(ScrubsAt(picture, 798, 190));
+    EXPECT_FALSE(ScrubsAt(picture, 732, 512));
 }
 
 }  // namespace
