@@ -73,7 +73,7 @@ void Application::InitScripting() {
     }
     LuaVar engine = state->GetEngineTable();
     engine["getSavedDataDir"].BindFunction([this]() { return GetSavedDataDirectory(); });
-    engine["exitApp"].BindFunction([this]() { SetRunning(false); });
+    engine["exitApp"].BindFunction([this]() { Quit(); });
     engine["getFileNameOnly"].BindFunction(&FileNameOnly);
     engine["getFileNameOnlyWithoutExtension"].BindFunction(&FileNameOnlyWithoutExtension);
     engine["openInBrowser"].BindFunction([this](const LuaVar& address) {

@@ -321,7 +321,11 @@ TEST_F(MazGameStart, TheSplashButtonsCaptionIsDrawnInsideTheButton) {
 // ward's first day has been built; `frames` counts the frames.
 void WriteWardHook(const fs::path& content, const std::string& action) {
     std::ofstream(content / "Personal.lua")
-        << "local frames = 0\n"
+        // Loading a level runs the reloadable scripts again, this one too:
+        // the hook is put in once.
+        << "if pressLevelHooked then return end\n"
+           "pressLevelHooked = true\n"
+           "local frames = 0\n"
            "gameTree:newChild({ class = 'GameNode', name = 'press_level', onTick = function(self, ms)\n"
            "    frames = frames + 1\n"
            "    local name = frames == 10 and 'button_map' or frames == 20 and 'button_level'\n"
@@ -438,11 +442,11 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
     EXPECT_NE(log.find("Trigger spawn (first) at"), std::string::npos) << log;
 }
 
-// Velmirra's scrubs, sampled in the ward's 1024 x 768 picture 42 units above
-// her feet; the picture fills the window's width.
+// Velmirra's scrubs, sampled in the ward's 1024 x 768 picture 32 units above
+// her feet (below the tray she holds); the picture fills the window's width.
 bool ScrubsAt(const Picture& picture, int feetX, int feetY) {
     const double scale = picture.width / 1024.0;
-    const uint8_t* p = picture.Pixel(int(feetX * scale), int((feetY - 42) * scale));
+    const uint8_t* p = picture.Pixel(int(feetX * scale), int((feetY - 32) * scale));
     return std::abs(p[0] - 0x2a) <= 12 && std::abs(p[1] - 0x9d) <= 12 && std::abs(p[2] - 0x8f) <= 12;
 }
 
@@ -479,6 +483,8 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
             local out = io.open(')" + record.string() + R"(', 'w')
             out:write(table.concat(lines, '\n'), '\n')
             out:close()
+            -- The run goes on for the frame of its last picture.
+            stage = 'written'
             KX.exitApp()
         end)");
     // The hook ends the run; the time is a safety net for a busy machine.

@@ -7,13 +7,6 @@
 -- the entrance ("initScene"); a click on the dispenser sends her to work
 -- there.
 
--- A build without the walking character still shows the ward: she is then a
--- plain object facing down where she first stands.
-if not getClass("Character") then
-    local standIn = setupMetatable("Character", "Object")
-    function standIn:init() self:setAppearance({ "direction", "down" }) end
-end
-
 -- Where she stands when no work calls her (her feet), where she comes in,
 -- and where she stands to work at the dispenser, all on free cells.
 local heroSpot = { x = 732, y = 512 }
