@@ -5,8 +5,11 @@
 #include <string>
 
 #include "engine/core/NumberFormat.h"
+#include "engine/framework/Application.h"
 #include "engine/script/LuaState.h"
-#include "source/game/Player.h"
+#include "source/game/EpisodesConfig.h"
+#include "source/game/MazApp.h"
+#include "source/game/MazPlayer.h"
 
 namespace {
 
@@ -63,6 +66,24 @@ MetadifficultyMove DecideMetadifficultyMove(const FinishedShift& shift, int stri
         return MetadifficultyMove{0, strikes};
     }
     return DecideReplayMove(shift, strikes, strikeThreshold);
+}
+
+void MoveMetadifficultyAfterShift(MazPlayer& player, FinishedShift shift) {
+    const MetadifficultyGlobals globals = MetadifficultyGlobals::Read();
+    if (player.GetShiftStatisticsFor(globals.activationEpisode, globals.activationShift).cplv < 1) return;
+    KX::Application* application = GetApp();
+    auto* config = application ? dynamic_cast<EpisodesConfig*>(application->GetEpisodesConfig().get()) : nullptr;
+    if (config && config->IsChallengeShift(player.GetEpisode(), player.GetShift())) return;
+    if (player.AreAllShiftsRatedThree()) return;
+
+    const ShiftStatistics* record = player.GetShiftStatistics();
+    shift.timesFinished = record ? record->ntsf : 0;
+    const MetadifficultyMove move =
+        DecideMetadifficultyMove(shift, player.GetMetadifficultyStrike(), globals.replay3StarsStrikeCounter);
+    // The strikes first: the level change saves the profiles, and that one
+    // save then carries both.
+    player.SetMetadifficultyStrike(move.strikes);
+    if (move.delta != 0) player.ChangeMetadifficulty(move.delta);
 }
 
 void ComputeStarMoneyReward(bool reached1, bool reached2, bool reached3, int& reward, bool firstTime1,

@@ -11,6 +11,8 @@
 #include "engine/script/LuaVar.h"
 #include "source/game/MetadifficultyGlobals.h"
 
+class MazPlayer;
+
 // The value at `level`, in single precision. A segment whose two ends are
 // the same level gives its first value.
 float InterpolateMetadifficulty(int level, const MetadifficultyGlobals& bounds, float atLowest, float atDefault,
@@ -48,6 +50,12 @@ struct MetadifficultyMove {
 // replay reaching three stars for the first time counts a strike, and from
 // `strikeThreshold` strikes on raises the level by 1.
 MetadifficultyMove DecideMetadifficultyMove(const FinishedShift& shift, int strikes, int strikeThreshold);
+
+// The move applied to the player's profile after his current shift. Levels
+// stay until the activation shift has been won, on challenge shifts and
+// once the player holds every star. `timesFinished` comes from the current
+// shift's record.
+void MoveMetadifficultyAfterShift(MazPlayer& player, FinishedShift shift);
 
 // The money the stars of a shift earn. On a challenge shift or without the
 // first star `reward` becomes 0; otherwise it grows, for each star reached,

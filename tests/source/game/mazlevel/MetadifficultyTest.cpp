@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/io/SaveDataFile.h"
 #include "engine/script/LuaState.h"
 #include "source/game/MazPlayer.h"
 #include "tests/source/game/GameTestSupport.h"
@@ -140,6 +141,88 @@ TEST(Metadifficulty, StarsPayTheFirstTimeOrReplayRewardsOfThePlayersEpisode) {
     reward = 0;
     ComputeStarMoneyReward(true, false, false, reward, false, true, true, 1500, 1200, false);
     EXPECT_EQ(reward, 0);
+}
+
+// A started game whose player stands on shift 2 of episode 1, with the
+// difficulty between 0 and 10 (default 5), moving once shift 1 is won and
+// raised by every third three-star replay.
+class MetadifficultyAfterShift : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game.started);
+        game.app->GetLuaState()->DoString(KX::utf8string(R"(
+            metadifficultyMinLevel = 0; metadifficultyDefaultLevel = 5; metadifficultyMaxLevel = 10
+            metadifficultyActivationEpisode = 1; metadifficultyActivationShift = 1
+            metadifficultyReplay3StarsStrikeCounter = 3)"));
+        player = game.app->GetCurrentMazPlayer();
+        ASSERT_NE(player, nullptr);
+        player->SetCurrentLevel(1, 2, 1);
+        player->GetShiftStatisticsFor(1, 1).SetStarLevel(1);
+        player->GetShiftStatisticsFor(1, 2).ntsf = 1;
+        player->SetMetadifficultyStrike(2);
+    }
+
+    KX::LuaVar SavedRecord() {
+        KX::LuaVar root;
+        EXPECT_EQ(KX::SaveDataFile::Read(game.app->GetLuaState().get(), KX::utf8string(content.ProfilesPath()),
+                                         KX::utf8string("playerManager"), root),
+                  KX::SaveDataFile::Status::Loaded);
+        return root.Get("players").Get(1);
+    }
+
+    GameTest::GameContentFolder content;
+    GameTest::StartedGame game;
+    MazPlayer* player = nullptr;
+};
+
+TEST_F(MetadifficultyAfterShift, AFirstFinishFarAboveTheThirdStarRaisesTheLevelAndSavesItWithClearedStrikes) {
+    MoveMetadifficultyAfterShift(*player, Shift(3800, 99, 0));  // the record's count wins
+    EXPECT_EQ(player->GetMetadifficultyLevel(), 5);
+    EXPECT_EQ(player->GetMetadifficultyStrike(), 0);
+    const KX::LuaVar saved = SavedRecord();
+    EXPECT_EQ(saved.Get("MetadifficultyLevel").ToNumber(), 5);
+    EXPECT_EQ(saved.Get("m_Metadifficulty3StarsStrike").ToNumber(), 0);
+
+    // Replays: the third three-star replay in a row raises the level.
+    player->GetShiftStatisticsFor(1, 2).ntsf = 2;
+    MoveMetadifficultyAfterShift(*player, Shift(3000, 0, 2));
+    EXPECT_EQ(player->GetMetadifficultyStrike(), 1);
+    MoveMetadifficultyAfterShift(*player, Shift(3000, 0, 2));
+    MoveMetadifficultyAfterShift(*player, Shift(3000, 0, 2));
+    EXPECT_EQ(player->GetMetadifficultyStrike(), 3);
+    EXPECT_EQ(player->GetMetadifficultyLevel(), 6);
+
+    // At the highest level a raise stays there.
+    player->ChangeMetadifficulty(3);
+    player->GetShiftStatisticsFor(1, 2).ntsf = 1;
+    MoveMetadifficultyAfterShift(*player, Shift(3800, 0, 0));
+    EXPECT_EQ(player->GetMetadifficultyLevel(), 10);
+}
+
+TEST_F(MetadifficultyAfterShift, TheLevelStaysBeforeTheActivationShiftIsWonOnChallengeShiftsAndWithEveryStar) {
+    player->GetShiftStatisticsFor(1, 1).SetStarLevel(0);
+    MoveMetadifficultyAfterShift(*player, Shift(3800, 1, 0));
+    EXPECT_EQ(player->GetMetadifficultyLevel(), 3);
+    EXPECT_EQ(player->GetMetadifficultyStrike(), 2);
+
+    player->GetShiftStatisticsFor(1, 1).SetStarLevel(1);
+    player->SetCurrentLevel(1, 3, 1);  // a challenge shift
+    player->GetShiftStatisticsFor(1, 3).ntsf = 1;
+    MoveMetadifficultyAfterShift(*player, Shift(3800, 1, 0));
+    EXPECT_EQ(player->GetMetadifficultyLevel(), 3);
+
+    player->SetCurrentLevel(1, 2, 1);
+    for (const auto& [episode, shift] : {std::pair{1, 1}, {1, 2}, {1, 4}, {2, 1}, {2, 2}})
+        player->GetShiftStatisticsFor(episode, shift).SetStarLevel(3);
+    player->GetShiftStatisticsFor(1, 3).ccs = 3;
+    MoveMetadifficultyAfterShift(*player, Shift(3800, 1, 0));
+    EXPECT_EQ(player->GetMetadifficultyLevel(), 3);
+
+    // One star short of all of them: the level moves again.
+    player->GetShiftStatisticsFor(2, 2).SetStarLevel(2);
+    MoveMetadifficultyAfterShift(*player, Shift(500, 1, 0));
+    EXPECT_EQ(player->GetMetadifficultyLevel(), 1);
+    EXPECT_EQ(player->GetMetadifficultyStrike(), 2);
 }
 
 }  // namespace
