@@ -38,12 +38,15 @@ class Area;
 class BonusManager;
 class ChallengeManager;
 class Character;
+class Counter;
+class Customer;
 class CustomerGroup;
 class Event;
 class FloaterLayer;
 class Grid;
 class Hints;
 class LevelLayer;
+class MoodModifier;
 class Object;
 class OnRailsWaypoint;
 class QueuePosition;
@@ -250,6 +253,10 @@ public:
     static int CollectTables(KX::GameNode* start, KX::KXVector<Table*>& out, bool recursive);
     static int CollectUpgradeGroup(KX::GameNode* start, KX::KXVector<SpriteExt*>& out,
                                    const KX::utf8string& group, bool recursive);
+    static int CollectCounters(KX::GameNode* start, KX::KXVector<Counter*>& out, bool recursive);
+    static int CollectCustomers(KX::GameNode* start, KX::KXVector<Customer*>& out, bool recursive);
+    static int CollectMoodModifiers(KX::GameNode* start, KX::KXVector<MoodModifier*>& out, bool recursive);
+    static int CollectQueueStations(KX::GameNode* start, KX::KXVector<QueueStation*>& out, bool recursive);
     int GetCharacters(KX::KXVector<Character*>& out, bool recursive) const;
     int GetObjects(KX::KXVector<Object*>& out, bool recursive) const;
     int GetTables(KX::KXVector<Table*>& out, bool recursive) const;

@@ -10,7 +10,10 @@
 #include "source/cm/QueueStation.h"
 #include "source/cm/SpriteExt.h"
 #include "source/cm/Station.h"
+#include "source/game/Counter.h"
+#include "source/game/Customer.h"
 #include "source/game/CustomerGroup.h"
+#include "source/game/MoodModifier.h"
 #include "source/game/OnRailsWaypoint.h"
 #include "source/game/Table.h"
 
@@ -91,6 +94,19 @@ int Level::CollectSpriteExts(KX::GameNode* start, KX::KXVector<SpriteExt*>& out,
     return CollectAll(start, out, recursive);
 }
 int Level::CollectTables(KX::GameNode* start, KX::KXVector<Table*>& out, bool recursive) {
+    return CollectAll(start, out, recursive);
+}
+
+int Level::CollectCounters(KX::GameNode* start, KX::KXVector<Counter*>& out, bool recursive) {
+    return CollectAll(start, out, recursive);
+}
+int Level::CollectCustomers(KX::GameNode* start, KX::KXVector<Customer*>& out, bool recursive) {
+    return CollectAll(start, out, recursive);
+}
+int Level::CollectMoodModifiers(KX::GameNode* start, KX::KXVector<MoodModifier*>& out, bool recursive) {
+    return CollectAll(start, out, recursive);
+}
+int Level::CollectQueueStations(KX::GameNode* start, KX::KXVector<QueueStation*>& out, bool recursive) {
     return CollectAll(start, out, recursive);
 }
 

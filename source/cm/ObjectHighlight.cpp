@@ -14,7 +14,7 @@
 #include "source/cm/Object.h"
 #include "source/cm/Task.h"
 #include "source/cm/TaskSystem.h"
-#include "source/game/MazLevel.h"
+#include "source/game/mazlevel/MazLevel.h"
 
 namespace {
 
@@ -146,8 +146,8 @@ void Object::Tick(int elapsedMs) {
 }
 
 bool Object::IsPreShift() const {
-    const MazLevel* level = dynamic_cast<const MazLevel*>(GetCurrentLevel());
-    return level && level->IsPreShift();
+    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    return level && level->IsChooserOpen();
 }
 
 Object* Object::GetAdditionalHighlight() const {
@@ -195,8 +195,7 @@ void Object::UpdateHighlightTarget() {
     TaskSystem* system = level ? level->GetTaskSystem() : nullptr;
     if (system && !system->GetWaitingTasks().IsEmpty()) {
         Actor* hero = level->GetHero();
-        const MazLevel* controller = dynamic_cast<const MazLevel*>(level);
-        Actor* cleaner = controller ? controller->GetCurrentCleaner() : nullptr;
+        Actor* cleaner = MazLevel::GetCurrentCleaner();
         Task* queued = system->FindWaitingTask([this, hero](Task* task) {
             return hero && task->GetActor() == hero && TaskSystem::IsWorkTaskAt(task, this);
         });

@@ -1,9 +1,9 @@
 #pragma once
 // Tray: the hero's tray of products.
 
-#include "source/cm/SpriteExt.h"
+#include "source/cm/Object.h"
 
-class Tray : public SpriteExt {
+class Tray : public Object {
 public:
     Tray() = default;
     ~Tray() override = default;
