@@ -5,11 +5,14 @@
 // while it is the current profile. The profiles file rebuilds every profile
 // by the class name "MazPlayer".
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/SharedFactory.h"
 #include "source/game/Player.h"
+#include "source/game/ShiftStatistics.h"
 
 class MazDailyChallengesManager;
 class MazTrophyManager;
@@ -34,6 +37,28 @@ public:
     void AddCurrency(const KX::utf8string& currency, int amount);
     int GetCurrency(const KX::utf8string& currency) const;
 
+    // --- shift statistics: one record per shift of the configuration ---
+    // The record of (episode, shift); outside the configuration a spare
+    // record that stands for every such shift.
+    ShiftStatistics& GetShiftStatisticsFor(int episode, int shift);
+    // The current shift's record; null outside the configuration.
+    ShiftStatistics* GetShiftStatistics();
+    // Every regular shift holds three stars and every challenge shift that is
+    // no daily shift three challenge stars: the player holds every star.
+    bool AreAllShiftsRatedThree();
+
+    // --- adaptive difficulty: the stored level and the three-star strikes ---
+    // The stored level, raised by `metadifficultyIncWhenGameFinished` (at
+    // most to the highest level) once the game counts as finished: the last
+    // episode's tenth regular shift completed and every star held.
+    int GetMetadifficultyLevel();
+    // The stored level moved by delta and kept within the bounds, then the
+    // profiles file saved at once.
+    void ChangeMetadifficulty(int delta);
+    int GetMetadifficultyStrike() const { return m_Metadifficulty3StarsStrike; }
+    void AddMetadifficultyStrike(int n);
+    void SetMetadifficultyStrike(int n) { m_Metadifficulty3StarsStrike = n; }
+
     MazTrophyManager* GetTrophyManager() const { return m_TrophyManager.get(); }
     MazDailyChallengesManager* GetDailyChallengesManager() const { return m_DailyChallengesManager.get(); }
 
@@ -45,6 +70,12 @@ private:
     std::unordered_map<KX::utf8string, int, KX::utf8stringHash> m_Currencies;
     std::shared_ptr<MazTrophyManager> m_TrophyManager;
     std::shared_ptr<MazDailyChallengesManager> m_DailyChallengesManager;
+
+    // --- shift statistics and adaptive difficulty ---
+    std::vector<std::vector<ShiftStatistics>> m_ShiftStatistics;
+    ShiftStatistics m_SpareShiftStatistics;
+    int32_t m_MetadifficultyLevel = 3;
+    int32_t m_Metadifficulty3StarsStrike = 0;
 };
 
 class MazPlayer::MazPlayerFactory : public KX::SharedFactoryFor<MazPlayer> {};

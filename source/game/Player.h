@@ -48,6 +48,11 @@ public:
     // past challenge shifts; never backwards. Whether it moved.
     bool UnlockLevel(int episode, int shift);
 
+    // Whether (episode, shift) lies before the unlocked position.
+    bool IsShiftCompleted(int episode, int shift) const {
+        return episode < m_UnlockedEpisode || (episode == m_UnlockedEpisode && shift < m_UnlockedShift);
+    }
+
     int GetUnlockedEpisode() const { return m_UnlockedEpisode; }
     int GetUnlockedShift() const { return m_UnlockedShift; }
     int GetEpisode() const { return m_Episode; }
