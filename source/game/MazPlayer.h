@@ -15,6 +15,7 @@
 #include "source/game/ShiftStatistics.h"
 
 class MazDailyChallengesManager;
+struct EndLevelInfo;
 class MazTrophyManager;
 
 class MazPlayer : public Player {
@@ -33,6 +34,11 @@ public:
     // The Player's reset, then the first shift unlocked and its first level
     // current. Currencies and managers stay.
     void ResetProgress() override;
+
+    // The result of the last ended shift, kept (not saved) until the next
+    // shift or the game scene takes it.
+    const std::shared_ptr<EndLevelInfo>& GetLastEndLevelInfo() const { return m_LastEndLevelInfo; }
+    void SetLastEndLevelInfo(const std::shared_ptr<EndLevelInfo>& info) { m_LastEndLevelInfo = info; }
 
     void AddCurrency(const KX::utf8string& currency, int amount);
     int GetCurrency(const KX::utf8string& currency) const;
@@ -67,6 +73,7 @@ public:
     static void RegisterLuaClass(KX::LuaState* state);
 
 private:
+    std::shared_ptr<EndLevelInfo> m_LastEndLevelInfo;
     std::unordered_map<KX::utf8string, int, KX::utf8stringHash> m_Currencies;
     std::shared_ptr<MazTrophyManager> m_TrophyManager;
     std::shared_ptr<MazDailyChallengesManager> m_DailyChallengesManager;
