@@ -192,6 +192,11 @@ TEST_F(MazLevelScript, TheViewPositionIsOneStoredTableAndAScriptedMoveIsNeverCla
     View* view = level->GetView();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->GetClampToPlayArea());
+    if (view->GetLayers().IsEmpty()) view->AddLayer(level->GetGameLayer());
+    view->SetScreenRect(KX::Rectf(0.0f, 0.0f, 40.0f, 40.0f));
+    // A move the view's own rules keep inside the 100 x 100 play area.
+    view->SetViewPosition(5000.0f, 5000.0f);
+    ASSERT_FLOAT_EQ(view->GetPosition().x, 80.0f);
     Run("level:setViewPosition(5000, 5000)");
     EXPECT_FLOAT_EQ(view->GetPosition().x, 5000.0f);
     EXPECT_FLOAT_EQ(view->GetPosition().y, 5000.0f);

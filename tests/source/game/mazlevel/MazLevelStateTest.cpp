@@ -6,6 +6,7 @@
 #include "source/cm/Character.h"
 #include "source/game/BonusManager.h"
 #include "source/game/MenuChooser.h"
+#include "source/game/Tray.h"
 #include "source/game/mazlevel/MazLevel.h"
 #include "tests/source/cm/LevelTestSupport.h"
 
@@ -16,6 +17,13 @@ class ProbeLevel : public MazLevel {
 public:
     void SetStoryCounter(int count) { m_StoryCounter = count; }
     void SetGamePlayLevel(bool gameplay) { m_IsGamePlayLevel = gameplay; }
+    void PushTray(Tray* tray) { m_Trays.PushBack(KX::SmartPtr<Tray>(tray)); }
+};
+
+// A tray that covers the left half of the screen.
+class LeftTray : public Tray {
+public:
+    bool IsInside(float x, float) override { return x < 50.0f; }
 };
 
 struct StateRow {
@@ -168,6 +176,22 @@ TEST_F(MazLevelInput, AHintKeepsInputOverASuspendedLevelAndAnyOtherDialogButTheS
     EXPECT_TRUE(level->IsInputAllowed());
     Open("pause_menu");
     EXPECT_FALSE(level->IsInputAllowed());
+}
+
+TEST_F(MazLevelInput, AShownTrayUnderTheMouseWinsWhileInputIsAllowed) {
+    auto* hidden = new LeftTray();
+    hidden->SetVisible(false);
+    auto* shown = new LeftTray();
+    level->PushTray(hidden);
+    level->PushTray(shown);
+    level->UpdateMouseOver(10.0f, 10.0f);
+    EXPECT_EQ(level->GetMouseOverObject(), shown);
+    level->UpdateMouseOver(90.0f, 10.0f);
+    EXPECT_EQ(level->GetMouseOverObject(), nullptr);
+    level->UpdateMouseOver(10.0f, 10.0f);
+    level->SetShiftState(ShiftState::Chooser);
+    level->UpdateMouseOver(10.0f, 10.0f);
+    EXPECT_EQ(level->GetMouseOverObject(), nullptr);
 }
 
 }  // namespace
