@@ -6,6 +6,7 @@
 #include "source/cm/Character.h"
 #include "source/game/BonusManager.h"
 #include "source/game/MenuChooser.h"
+#include "source/game/Player.h"
 #include "source/game/Tray.h"
 #include "source/game/mazlevel/MazLevel.h"
 #include "tests/source/cm/LevelTestSupport.h"
@@ -113,6 +114,16 @@ TEST(MazLevelState, ThePlainLevelHasNoManagers) {
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->GetChallengeManager(), nullptr);
     EXPECT_EQ(level->GetBonusManager(), nullptr);
+}
+
+TEST(MazLevelState, TheCurrentShiftIsAChallengeShiftAsTheEpisodeListSays) {
+    GameTest::ProfileWorld world;
+    Player player;
+    player.SetCurrentLevel(1, 3, 1);
+    ASSERT_EQ(player.GetShift(), 3);
+    EXPECT_TRUE(MazLevel::IsCurrentChallengeShift(player));
+    player.SetCurrentLevel(1, 2, 1);
+    EXPECT_FALSE(MazLevel::IsCurrentChallengeShift(player));
 }
 
 class MazLevelInput : public ::testing::Test {
