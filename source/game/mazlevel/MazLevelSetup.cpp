@@ -5,6 +5,9 @@
 void MazLevel::Setup(const KX::LuaVar& description) {
     Level::Setup(description);
     BuildFromDescription(description);
+    // Until the pre-shift sequence exists a built level plays at once, so
+    // its clock and triggers run.
+    m_ShiftState = ShiftState::Running;
 }
 
 // Reached from the chooser's finish before the shift flow exists: nothing

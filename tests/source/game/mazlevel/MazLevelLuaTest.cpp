@@ -270,6 +270,7 @@ TEST_F(MazLevelScript, MouseTickCountsAHiddenObjectsShowDelayDownDuringPlay) {
     world.State()->GetGlobals()["thing"] = object->GetTable();
     Run("shown = 0 thing.showDelay = 250 function thing:doShow() shown = shown + 1 end");
     // Outside play the delay stands still.
+    level->SetShiftState(ShiftState::None);
     Run("level.mouseTick(thing, 100)");
     EXPECT_TRUE(Run("return thing.showDelay == 250 and shown == 0").ToBoolean());
     level->SetShiftState(ShiftState::Running);

@@ -87,9 +87,7 @@ TEST(MazLevelState, EveryQueryFollowsTheStateTheStoryTheClosedShiftAndTheGamepla
 TEST(MazLevelState, AFreshLevelHasItsDefaultsAndOwnsItsManagers) {
     LevelTest::LevelWorld world;
     ASSERT_TRUE(world.Started());
-    world.Run("root:addChild({ class = 'MazLevel' })");
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
-    ASSERT_NE(level, nullptr);
+    const KX::SmartPtr<MazLevel> level(new MazLevel());
     EXPECT_EQ(level->GetShiftState(), ShiftState::None);
     EXPECT_FALSE(level->IsPlaying());
     EXPECT_FALSE(level->IsBusy());
@@ -99,7 +97,7 @@ TEST(MazLevelState, AFreshLevelHasItsDefaultsAndOwnsItsManagers) {
     EXPECT_EQ(level->GetChallengeManager(), nullptr);
     EXPECT_NE(level->GetBonusManager(), nullptr);
     ASSERT_NE(level->GetMenuChooser(), nullptr);
-    EXPECT_EQ(level->GetMenuChooser()->GetLevel(), level);
+    EXPECT_EQ(level->GetMenuChooser()->GetLevel(), level.Get());
     EXPECT_EQ(level->star1Score, 1);
     EXPECT_EQ(level->star3Score, 3);
     EXPECT_EQ(level->endLevelDelay, 1000);
