@@ -1,14 +1,13 @@
 // The level controller's setup from the level description.
 
 #include "source/game/mazlevel/MazLevel.h"
-#include "source/game/mazlevel/MazLevelHooks.h"
 
 void MazLevel::Setup(const KX::LuaVar& description) {
     Level::Setup(description);
     BuildFromDescription(description);
-    MazLevelHooks::CallMethod(GetTable(), "preInitializeLevel");
-    ComputeLevelDuration();
-    StartPreShift();
+    // Until the pre-shift sequence exists a built level plays at once, so
+    // its clock and triggers run.
+    m_ShiftState = ShiftState::Running;
 }
 
 // Reached from the chooser's finish before the shift flow exists: nothing
