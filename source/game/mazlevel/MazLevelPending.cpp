@@ -10,10 +10,6 @@ void MazLevel::Tick(int elapsedMs) { Level::Tick(elapsedMs); }
 
 void MazLevel::SkipAnimations() { Level::SkipAnimations(); }
 
-// --- metadifficulty ---
-
-float MazLevel::GetMetadifficultyValue(const KX::utf8string&) { return 1.0f; }
-
 // --- animation descriptions ---
 
 KX::utf8string MazLevel::GetAnimationSound(const Animation& animation) { return Level::GetAnimationSound(animation); }

@@ -56,12 +56,3 @@ MetadifficultyMove DecideMetadifficultyMove(const FinishedShift& shift, int stri
 // once the player holds every star. `timesFinished` comes from the current
 // shift's record.
 void MoveMetadifficultyAfterShift(MazPlayer& player, FinishedShift shift);
-
-// The money the stars of a shift earn. On a challenge shift or without the
-// first star `reward` becomes 0; otherwise it grows, for each star reached,
-// by the current player's episode's first-time reward in `scoreDefinitions`
-// (entry 1, "firstTime<N>Star") when that star is reached for the first
-// time, else by its replay reward (entry 2, "replay<N>Star"). The score and
-// the previous best take no part.
-void ComputeStarMoneyReward(bool reached1, bool reached2, bool reached3, int& reward, bool firstTime1,
-                            bool firstTime2, bool firstTime3, int score, int previousBest, bool challengeShift);
