@@ -68,6 +68,20 @@ TEST_F(MazLevelMetadifficulty, TuningValuesAndChancesReadAtThePlayersLevel) {
                     0.0f);
 }
 
+TEST_F(MazLevelMetadifficulty, ScriptsReadTheSameValuesThroughTheLevel) {
+    SetPlayerLevel(10);
+    world.State()->GetGlobals()["level"] = level->GetTable();
+    const KX::LuaVar read = world.Run(R"(
+        local chances = level:getMetadifficultyTableForComplexityClass("ignored", 2)
+        return { level:calcValueWithMetadifficultyLevel("metadifficultyMoodMultiplier"), chances.easy,
+                 chances.very_hard, level:isMetadifficultyActivated() })");
+    ASSERT_TRUE(read.IsTable());
+    EXPECT_FLOAT_EQ(static_cast<float>(read.Get(1).ToNumber()), 2.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(read.Get(2).ToNumber()), 0.2f);
+    EXPECT_FLOAT_EQ(static_cast<float>(read.Get(3).ToNumber()), 0.2f);
+    EXPECT_TRUE(read.Get(4).ToBoolean());
+}
+
 TEST_F(MazLevelMetadifficulty, AFinishedShiftMovesTheLevelByItsScoreAgainstTheStarsAndTheMargins) {
     player->GetShiftStatisticsFor(1, 1).SetStarLevel(1);
     player->GetShiftStatisticsFor(1, 2).ntsf = 1;
