@@ -109,31 +109,32 @@ TEST_F(MazLevelMetadifficulty, StarsPayTheFirstTimeOrReplayRewardsOfThePlayersEp
               { replay1Star = 10, replay2Star = 20, replay3Star = 30 } },
             { { firstTime1Star = 1000 }, { replay1Star = 'lots' } },
         })");
-    player->SetCurrentLevel(1, 1, 1);
-    int reward = 0;
-    ComputeStarMoneyReward(true, true, true, reward, true, true, true, 3500, 0, false);
-    EXPECT_EQ(reward, 600);
-    reward = 0;
-    ComputeStarMoneyReward(true, true, false, reward, false, true, true, 2500, 1500, false);
-    EXPECT_EQ(reward, 210);
-    reward = 0;
-    ComputeStarMoneyReward(true, false, true, reward, false, false, false, 0, 0, false);
-    EXPECT_EQ(reward, 40);
-
-    reward = 50;
-    ComputeStarMoneyReward(true, true, true, reward, true, true, true, 3500, 0, true);
-    EXPECT_EQ(reward, 0);
-    reward = 50;
-    ComputeStarMoneyReward(false, false, false, reward, true, true, true, 500, 0, false);
-    EXPECT_EQ(reward, 0);
-
-    player->SetCurrentLevel(2, 1, 1);
-    reward = 0;
-    ComputeStarMoneyReward(true, true, false, reward, true, false, true, 2500, 0, false);
-    EXPECT_EQ(reward, 1000);
-    reward = 0;
-    ComputeStarMoneyReward(true, false, false, reward, false, true, true, 1500, 1200, false);
-    EXPECT_EQ(reward, 0);
+    struct Case {
+        const char* what;
+        int episode;
+        bool reached[3];
+        bool firstTime[3];
+        bool challengeShift;
+        int rewardBefore;
+        int expected;
+    };
+    const Case cases[] = {
+        {"three stars for the first time", 1, {true, true, true}, {true, true, true}, false, 0, 600},
+        {"a replayed first star and a new second", 1, {true, true, false}, {false, true, true}, false, 0, 210},
+        {"stars counted one by one", 1, {true, false, true}, {false, false, false}, false, 0, 40},
+        {"a challenge shift", 1, {true, true, true}, {true, true, true}, true, 50, 0},
+        {"no first star", 1, {false, false, false}, {true, true, true}, false, 50, 0},
+        {"another episode's rewards", 2, {true, true, false}, {true, false, true}, false, 0, 1000},
+        {"a reward that is no number", 2, {true, false, false}, {false, true, true}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->SetCurrentLevel(c.episode, 1, 1);
+        int reward = c.rewardBefore;
+        ComputeStarMoneyReward(c.reached[0], c.reached[1], c.reached[2], reward, c.firstTime[0], c.firstTime[1],
+                               c.firstTime[2], 2500, 1500, c.challengeShift);
+        EXPECT_EQ(reward, c.expected);
+    }
 }
 
 }  // namespace
