@@ -44,14 +44,14 @@ struct MetadifficultyMove {
     int strikes = 0;
 };
 
-// The player fails a shift he never had a star in yet by a close margin: -2.
+// A close failure (at least half the first star) at a shift never won: -2.
 // A first finish well above the third star: +1 or +2, the strikes cleared. A
 // replay that lost ground on the stars it had: -1, the strikes cleared. A
 // replay reaching three stars for the first time counts a strike, and from
 // `strikeThreshold` strikes on raises the level by 1.
 MetadifficultyMove DecideMetadifficultyMove(const FinishedShift& shift, int strikes, int strikeThreshold);
 
-// The move applied to the player's profile after his current shift. Levels
+// The move applied to the player's profile after the current shift. Levels
 // stay until the activation shift has been won, on challenge shifts and
 // once the player holds every star. `timesFinished` comes from the current
 // shift's record.
