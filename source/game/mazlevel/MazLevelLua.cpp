@@ -138,7 +138,7 @@ const std::vector<MazLevel::LuaMember>& MazLevel::GetLuaMembers() {
         {Call, "isValidProductOrStart", nullptr},
         {Call, "getProductIconId", nullptr},
         {Call, "isMetadifficultyActivated", Op<&MetadifficultyActivated>},
-        {Call, "getMetadifficultyTableForComplexityClass", nullptr},
+        {Call, "getMetadifficultyTableForComplexityClass", Op<&L::GetMetadifficultyTableForComplexityClass>},
         {Call, "calcValueWithMetadifficultyLevel", Op<&L::GetMetadifficultyValue>},
         {Call, "OnShiftStartEnd", nullptr},
         {Call, "onCashRegisterStart", nullptr},
