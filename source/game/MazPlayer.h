@@ -34,6 +34,10 @@ public:
     void AddCurrency(const KX::utf8string& currency, int amount);
     int GetCurrency(const KX::utf8string& currency) const;
 
+    // The shift's found-mouse mark; each level's setup clears it.
+    bool HasFoundMouse() const { return m_FoundMouse; }
+    void SetFoundMouse(bool found) { m_FoundMouse = found; }
+
     MazTrophyManager* GetTrophyManager() const { return m_TrophyManager.get(); }
     MazDailyChallengesManager* GetDailyChallengesManager() const { return m_DailyChallengesManager.get(); }
 
@@ -45,6 +49,7 @@ private:
     std::unordered_map<KX::utf8string, int, KX::utf8stringHash> m_Currencies;
     std::shared_ptr<MazTrophyManager> m_TrophyManager;
     std::shared_ptr<MazDailyChallengesManager> m_DailyChallengesManager;
+    bool m_FoundMouse = false;
 };
 
 class MazPlayer::MazPlayerFactory : public KX::SharedFactoryFor<MazPlayer> {};
