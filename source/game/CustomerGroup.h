@@ -19,8 +19,12 @@ public:
     // The patient who speaks for the group; null once it is gone.
     Customer* GetMainCustomer() const;
     void SetMainCustomer(Customer* customer);
+    // While set and not leaving, the group keeps a closed shift from ending.
+    bool IsBlockingForShiftFinish() const { return m_BlockingForShiftFinish; }
+    void SetBlockingForShiftFinish(bool blocking) { m_BlockingForShiftFinish = blocking; }
 
 private:
     KX::utf8string m_State = CustomerGroupState::None;
     KX::WeakPtr<Customer> m_MainCustomer;
+    bool m_BlockingForShiftFinish = true;
 };

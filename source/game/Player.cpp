@@ -4,11 +4,14 @@
 #include <memory>
 
 #include "engine/framework/Application.h"
+#include "engine/framework/Scene.h"
+#include "engine/framework/SceneManager.h"
 #include "engine/io/PlayerManager.h"
 #include "engine/io/SaveDataFile.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaTableRef.h"
+#include "source/dialogs/GameplayDialogConstants.h"
 #include "source/game/EpisodesConfig.h"
 #include "source/game/MazApp.h"
 
@@ -91,6 +94,17 @@ Player* GetCurrentGamePlayer() {
     KX::PlayerManager* players = application ? application->GetPlayerManager().get() : nullptr;
     return players ? dynamic_cast<Player*>(players->GetCurrentPlayer().get()) : nullptr;
 }
+
+bool Player::CanShowHint(const KX::utf8string& hintId) const {
+    if (!m_ShowHints || IsNeverShowHint(hintId)) return false;
+    KX::Application* application = GetApp();
+    KX::SceneManager* scenes = application ? application->GetSceneManager().get() : nullptr;
+    const KX::Scene* scene = scenes ? scenes->GetActiveScene().Get() : nullptr;
+    return !scene || !scene->HasDialog(KX::utf8string(kHintDialogName));
+}
+
+// No profile keeps option choices yet.
+KX::utf8string Player::GetChosenOption(const KX::utf8string&) const { return KX::utf8string(); }
 
 KX::LuaVar Player::GetEpisodeEntry(int episode) {
     KX::LuaState* state = KX::LuaState::GetMain();

@@ -48,6 +48,11 @@ public:
     // past challenge shifts; never backwards. Whether it moved.
     bool UnlockLevel(int episode, int shift);
 
+    // Whether (episode, shift) lies before the unlocked position.
+    bool IsShiftCompleted(int episode, int shift) const {
+        return episode < m_UnlockedEpisode || (episode == m_UnlockedEpisode && shift < m_UnlockedShift);
+    }
+
     int GetUnlockedEpisode() const { return m_UnlockedEpisode; }
     int GetUnlockedShift() const { return m_UnlockedShift; }
     int GetEpisode() const { return m_Episode; }
@@ -60,6 +65,14 @@ public:
     bool GetShowHints() const { return m_ShowHints; }
     void SetNeverShowHint(const KX::utf8string& hintId) { m_NeverShowHints.insert(hintId); }
     bool IsNeverShowHint(const KX::utf8string& hintId) const { return m_NeverShowHints.count(hintId) != 0; }
+    // Hints are on, the hint was never shown for good, and no hint dialog is
+    // open in the active scene.
+    bool CanShowHint(const KX::utf8string& hintId) const;
+    // Set when a shift has ended; the map clears it. Not saved.
+    bool GetShiftEnded() const { return m_ShiftEnded; }
+    void SetShiftEnded(bool ended) { m_ShiftEnded = ended; }
+    // The choice made for a shift option; empty while none was made.
+    KX::utf8string GetChosenOption(const KX::utf8string& optionId) const;
 
     // --- upgrade states by name; a name looked up is created (and saved) ---
     struct UpgradeState {
@@ -110,6 +123,7 @@ protected:
     KX::utf8string m_AnimationsFile;
     bool m_SkipAllStory = false;
     bool m_ShowHints = true;
+    bool m_ShiftEnded = false;
     std::unordered_set<KX::utf8string, KX::utf8stringHash> m_NeverShowHints;
     std::unordered_map<KX::utf8string, UpgradeState, KX::utf8stringHash> m_Upgrades;
     std::vector<std::unordered_map<KX::utf8string, int32_t, KX::utf8stringHash>> m_ProgressCounts;

@@ -410,6 +410,21 @@ private:
     void ApplyHeroAbilities();
     void FadeOutChoiceLayers(KX::Scene* scene);
     void StartBlackFade(KX::Scene* scene);
+
+    // --- shift flow steps: one step of the state machine per tick ---
+    void StepShift(int elapsedMs);
+    void StepRunning();
+    void StepFinishStart();
+    void StepFinishCheck();
+    void StepCharactersLeaving();
+    // A new challenge manager, the event's challenge set up, the bar opened.
+    void StartChallenge();
+    void ShowTutorialHints();
+    // The first area's exit, unless the script names one for the character.
+    KX::Pointf GetExitPositionFor(Character* character);
+    // Once per shift: the finish check's "finishShift" and the end of level.
+    bool m_FinishShiftAsked = false;
+    bool m_ShiftEndDone = false;
 };
 
 // Registered under "MazLevel": set up from the description, then laid out.

@@ -132,7 +132,7 @@ void MazLevel::FinishPreShiftChoice() {
 
     KX::Scene* scene = ActiveScene();
     if (ShiftEntryFlag("onlyChooser")) {
-        (void)scene;  // LOADNEXTSHIFT
+        if (auto* game = dynamic_cast<GameScene*>(scene)) game->LoadNextShift();
         return;
     }
     const KX::LuaVar fadeOut = table.Get("hasStoryFadeOut");

@@ -4,7 +4,10 @@
 #include "engine/script/LuaWrapper.h"
 #include "source/game/mazlevel/MazLevel.h"
 
+void BindShiftFlowMembers(KX::LuaVar& classTable);
+
 void MazLevel::RegisterLuaClass(KX::LuaState* state) {
     if (!state) return;
-    KX::DefineLuaClass<Level>(state, "MazLevel", "Level");
+    KX::LuaVar classTable = KX::DefineLuaClass<Level>(state, "MazLevel", "Level");
+    BindShiftFlowMembers(classTable);
 }

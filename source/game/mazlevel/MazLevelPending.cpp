@@ -4,12 +4,6 @@
 
 #include "source/game/mazlevel/MazLevel.h"
 
-// --- shift flow ---
-
-void MazLevel::Tick(int elapsedMs) { Level::Tick(elapsedMs); }
-
-void MazLevel::SkipAnimations() { Level::SkipAnimations(); }
-
 // --- metadifficulty ---
 
 float MazLevel::GetMetadifficultyValue(const KX::utf8string&) { return 1.0f; }
