@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "engine/core/NumberFormat.h"
+#include "engine/framework/Application.h"
+#include "engine/io/DataManager.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/widgets/Label.h"
@@ -19,8 +21,10 @@
 #include "source/cm/ObjectController.h"
 #include "source/cm/Queue.h"
 #include "source/cm/QueueStation.h"
+#include "source/game/EndLevelInfo.h"
+#include "source/game/MazApp.h"
+#include "source/game/MazPlayer.h"
 #include "source/game/MenuChooser.h"
-#include "source/game/Player.h"
 #include "source/game/Tray.h"
 
 namespace {
@@ -52,6 +56,22 @@ float HolbrinSpeed(const KX::LuaVar& abilities, int base) {
     const int step = AbilityOf(abilities, 5);
     if (step >= 1 && step <= 5) speed = base + base * kStepPercent[step] / 100;
     return static_cast<float>(speed);
+}
+
+// (v - a) / (b - a); 1 when the bounds are equal.
+float InverseLerp(int a, int b, int v) {
+    return a == b ? 1.0f : static_cast<float>(v - a) / static_cast<float>(b - a);
+}
+
+// The filled share of the side bar for a score: the part below the first
+// star, then the pieces between the star positions p (a challenge shift
+// runs from the first star straight to the bar's top).
+float SideBarFill(int score, const int t[4], const float p[3], bool challenge) {
+    if (score < t[0]) return p[0] * InverseLerp(0, t[0], score);
+    if (challenge) return p[0] + (1.0f - p[0]) * InverseLerp(t[0], t[3], std::min(score, t[3]));
+    if (score < t[1]) return p[0] + (p[1] - p[0]) * InverseLerp(t[0], t[1], score);
+    if (score < t[2]) return p[1] + (p[2] - p[1]) * InverseLerp(t[1], t[2], score);
+    return p[2] + (1.0f - p[2]) * InverseLerp(t[2], t[3], std::min(score, t[3]));
 }
 
 struct CastBoost {
@@ -163,8 +183,6 @@ void MazLevel::ShowStarThresholds() {
 }
 
 void MazLevel::ShowLastResultAtSide() {
-    // Outside gameplay the side bar only shows thresholds; the last result's
-    // score and fill belong to the end of the level.
     if (!isGuiAtSide) return;
     const KX::LuaVar scores = StoryStarScores();
     if (scores.IsTable()) {
@@ -173,6 +191,35 @@ void MazLevel::ShowLastResultAtSide() {
         star3Score = IntOf(scores.Get(3));
     }
     ShowStarThresholds();
+    if (!m_ScoreBar) return;
+    const float origin = m_ScoreBar->GetBottom();
+    const float length = m_ScoreBar->GetHeight();
+    m_ScoreBar->SetClipRect(KX::Rectf(-1000.0f, origin, 4000.0f, 0.0f));
+
+    auto* player = dynamic_cast<MazPlayer*>(GetCurrentGamePlayer());
+    const std::shared_ptr<EndLevelInfo> last = player ? player->GetLastEndLevelInfo() : nullptr;
+    if (!last) return;
+    const int score = last->m_Score;
+    if (auto* label = dynamic_cast<KX::Label*>(m_ScoreValue.Get())) {
+        KX::Application* app = GetApp();
+        KX::DataManager* data = app ? app->GetDataManager().get() : nullptr;
+        label->SetText(KX::FormatGroupedInteger(
+            score, data ? data->GetText(KX::utf8string("DIGIT_GROUPING_SYMBOL")) : KX::utf8string()));
+    }
+    const int thresholds[4] = {star1Score, star2Score, star3Score, m_ScoreBarMax};
+    float positions[3] = {0.0f, 0.0f, 0.0f};
+    for (int i = 0; i < 3; ++i) {
+        KX::Sprite* indicator = m_StarIndicators[i].Get();
+        if (!indicator) continue;
+        if (length > 0.0f) positions[i] = std::fabs(indicator->GetY() - origin) / length;
+        if (score >= thresholds[i]) {
+            indicator->SetFrame(2);
+            indicator->SetTag(1);
+        }
+    }
+    const bool challenge = player && IsCurrentChallengeShift(*player);
+    const float fill = SideBarFill(score, thresholds, positions, challenge) * length;
+    m_ScoreBar->SetClipRect(KX::Rectf(-1000.0f, origin - fill, 4000.0f, fill));
 }
 
 void MazLevel::LinkControllers() {

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "engine/io/PlayerManager.h"
+#include "engine/widgets/Label.h"
 #include "source/cm/Character.h"
 #include "source/cm/LevelLayer.h"
 #include "source/cm/Object.h"
 #include "source/cm/ObjectController.h"
 #include "source/cm/View.h"
+#include "source/game/EndLevelInfo.h"
 #include "source/game/MazPlayer.h"
 #include "source/game/mazlevel/MazLevel.h"
 #include "tests/source/cm/LevelTestSupport.h"
@@ -161,6 +163,53 @@ TEST_F(MazLevelSetupTest, ALevelOutsideGameplayDropsItsChoiceLayersAndHidesItsHu
     for (int index : {2, 3}) EXPECT_FALSE(level->GetLayer(index)->IsVisible()) << index;
     // Thresholds are only read in gameplay.
     EXPECT_EQ(level->star1Score, 0);
+}
+
+// A level whose side bar widgets a test hands in (the HUD's dressing does
+// not find them yet).
+class SideBarLevel : public MazLevel {
+public:
+    SideBarLevel() {
+        m_IsGamePlayLevel = false;
+        isGuiAtSide = true;
+        // A bar 400 high with its bottom at 400 and the stars a quarter, half
+        // and three quarters up.
+        m_ScoreBar = new KX::Sprite();
+        m_ScoreBar->SetSize(20.0f, 400.0f);
+        for (int i = 0; i < 3; ++i) {
+            m_StarIndicators[i] = new KX::Sprite();
+            m_StarIndicators[i]->SetLocation(0.0f, 300.0f - 100.0f * static_cast<float>(i));
+            m_StarScoreLabels[i] = new KX::Label();
+        }
+        m_ScoreValue = new KX::Label();
+    }
+    KX::Sprite* Bar() const { return m_ScoreBar.Get(); }
+    KX::Sprite* Indicator(int i) const { return m_StarIndicators[i].Get(); }
+    KX::Label* Threshold(int i) const { return dynamic_cast<KX::Label*>(m_StarScoreLabels[i].Get()); }
+    KX::Label* ScoreValue() const { return dynamic_cast<KX::Label*>(m_ScoreValue.Get()); }
+};
+
+TEST_F(MazLevelSetupTest, OutsideGameplayASideBarShowsTheThresholdsAndTheLastShiftsScore) {
+    world.Run("storyStarScores = { { { 100, 200, 300 } } }");
+    KX::SmartPtr<SideBarLevel> level(new SideBarLevel());
+    level->Initialize();
+    EXPECT_EQ(level->Threshold(1)->GetText(), "200");
+    // Without a last result nothing is filled.
+    EXPECT_FLOAT_EQ(level->Bar()->GetClipShape()->GetBounds().height, 0.0f);
+
+    auto last = std::make_shared<EndLevelInfo>();
+    last->m_Score = 150;
+    player->SetLastEndLevelInfo(last);
+    KX::SmartPtr<SideBarLevel> next(new SideBarLevel());
+    next->Initialize();
+    EXPECT_EQ(next->ScoreValue()->GetText(), "150");
+    EXPECT_EQ(next->Indicator(0)->GetFrame(), 2);
+    EXPECT_EQ(next->Indicator(0)->GetTag(), 1);
+    EXPECT_EQ(next->Indicator(1)->GetTag(), 0);
+    // Half way from the first star (a quarter up) to the second (half way up).
+    const KX::Rectf fill = next->Bar()->GetClipShape()->GetBounds();
+    EXPECT_FLOAT_EQ(fill.height, 150.0f);
+    EXPECT_FLOAT_EQ(fill.y, 250.0f);
 }
 
 }  // namespace
