@@ -171,6 +171,7 @@ public:
     const Timer& GetIdleTimer() const { return m_IdleTimer; }
     int32_t GetProductChoice() const { return m_ProductChoice; }
     const KX::utf8string& GetProductGroup() const { return m_ProductGroup; }
+    int32_t GetProductPlace() const { return m_ProductPlace; }
 
     // --- Lua ---
     class ObjectFactory;

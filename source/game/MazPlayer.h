@@ -43,6 +43,10 @@ public:
     void AddCurrency(const KX::utf8string& currency, int amount);
     int GetCurrency(const KX::utf8string& currency) const;
 
+    // The shift's found-mouse mark; each level's setup clears it.
+    bool HasFoundMouse() const { return m_FoundMouse; }
+    void SetFoundMouse(bool found) { m_FoundMouse = found; }
+
     // --- shift statistics: one record per shift of the configuration ---
     // The record of (episode, shift); outside the configuration a spare
     // record that stands for every such shift.
@@ -77,6 +81,7 @@ private:
     std::unordered_map<KX::utf8string, int, KX::utf8stringHash> m_Currencies;
     std::shared_ptr<MazTrophyManager> m_TrophyManager;
     std::shared_ptr<MazDailyChallengesManager> m_DailyChallengesManager;
+    bool m_FoundMouse = false;
 
     // --- shift statistics and adaptive difficulty ---
     std::vector<std::vector<ShiftStatistics>> m_ShiftStatistics;

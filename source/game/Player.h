@@ -93,8 +93,19 @@ public:
     int GetProgressCount(int episode, const KX::utf8string& name);
     void AddProgressCount(int episode, const KX::utf8string& name, int amount);
 
+    // --- per-episode records by name and number, which only rise: the
+    // statuses of product choices (0 locked, 1 and 2 unlocked, 4 to 7
+    // announced, 8 free). Saved under "pcs"; episodes from 1 ---
+    int GetShiftRecord(int episode, const KX::utf8string& name, int number);
+    // Stores the value when it is larger than the stored one; whether it did.
+    bool SetShiftRecordIfHigher(int episode, const KX::utf8string& name, int number, int value);
+    // The entry's "upgrade" status is above 1.
+    bool HasUpgrade(const KX::utf8string& name);
+
     // episodeLevels[episode].room as a string; empty when it is none.
     static KX::utf8string GetEpisodeRoom(int episode);
+    // episodeLevels[episode]; nil when it is none.
+    static KX::LuaVar GetEpisodeEntry(int episode);
 
     // "Player" with base "AbstractPlayer".
     static void RegisterLuaClass(KX::LuaState* state);
@@ -116,10 +127,14 @@ protected:
     std::unordered_set<KX::utf8string, KX::utf8stringHash> m_NeverShowHints;
     std::unordered_map<KX::utf8string, UpgradeState, KX::utf8stringHash> m_Upgrades;
     std::vector<std::unordered_map<KX::utf8string, int32_t, KX::utf8stringHash>> m_ProgressCounts;
+    std::vector<std::unordered_map<KX::utf8string, int32_t, KX::utf8stringHash>> m_ShiftRecords;
 
 private:
+    using EpisodeCounts = std::unordered_map<KX::utf8string, int32_t, KX::utf8stringHash>;
     // The counters of an episode, made when missing; null below episode 1.
-    std::unordered_map<KX::utf8string, int32_t, KX::utf8stringHash>* ProgressCountsOf(int episode);
+    EpisodeCounts* ProgressCountsOf(int episode);
+    // The records of an episode, made when missing; null below episode 1.
+    EpisodeCounts* ShiftRecordsOf(int episode);
 };
 
 // The episode limited to the application's episode configuration (no lower

@@ -18,16 +18,6 @@
 #include "source/game/Player.h"
 #include "source/game/Tray.h"
 
-namespace {
-
-KX::Scene* ActiveScene() {
-    KX::Application* app = GetApp();
-    KX::SceneManager* scenes = app ? app->GetSceneManager().get() : nullptr;
-    return scenes ? scenes->GetActiveScene().Get() : nullptr;
-}
-
-}  // namespace
-
 MazLevel::MazLevel()
     : m_ScoreMarker(new KX::GameNode()),
       m_TimeFactorFader(std::make_shared<KX::ModifierAlpha>(1.0f, 1.0f, 0)),

@@ -279,6 +279,8 @@ public:
     void SetLeaveIfArrivingAngry(bool leave) { m_LeaveIfArrivingAngry = leave; }
     const KX::utf8string& GetLastOrderKey() const { return m_LastOrderKey; }
     void SetLastOrderKey(const KX::utf8string& key) { m_LastOrderKey = key; }
+    int GetScoreBarMax() const { return m_ScoreBarMax; }
+    const KX::KXVector<int>& GetMinigameStartTimes() const { return m_MinigameStartTimes; }
     int GetDeliveryCombo() const { return m_DeliveryCombo; }
     void SetDeliveryCombo(int combo) { m_DeliveryCombo = combo; }
     int GetBonusFloaterCounter() const { return m_BonusFloaterCounter; }
@@ -390,6 +392,31 @@ protected:
     KX::utf8string m_PreShiftAnimationName;
 
 private:
+    // --- the steps of the setup, the initialisation and the end of the
+    // pre-shift choice that have names of their own ---
+    void SetupCamera(const KX::LuaVar& description);
+    void ReadKitchenArea(const KX::LuaVar& description);
+    void PrepareChallengeBar();
+    void SetupMainTray();
+    void SetupTrayVisibility();
+    // With checkUpgrade, only when the entertainer's upgrade is owned.
+    void PlaceEntertainerAtEntrance(bool checkUpgrade);
+    void RunInitScene();
+    void MakeStarReachedFloaters();
+    // storyStarScores[episode][shift] of the current player; nil without.
+    KX::LuaVar StoryStarScores() const;
+    void ReadStarThresholds();
+    void LowerFirstStarForDecorations();
+    void ShowStarThresholds();
+    void ShowLastResultAtSide();
+    void LinkControllers();
+    void CreateQueuePositions();
+    void SetInitialStocks();
+    void UpdateStarIndicatorVisibility();
+    void ApplyHeroAbilities();
+    void FadeOutChoiceLayers(KX::Scene* scene);
+    void StartBlackFade(KX::Scene* scene);
+
     // --- shift flow steps: one step of the state machine per tick ---
     void StepShift(int elapsedMs);
     void StepRunning();

@@ -4,7 +4,6 @@
 
 #include "source/game/mazlevel/MazLevel.h"
 
-
 // --- animation descriptions ---
 
 KX::utf8string MazLevel::GetAnimationSound(const Animation& animation) { return Level::GetAnimationSound(animation); }

@@ -46,12 +46,6 @@ void SetButtonEnabled(KX::Sprite* sprite, bool enabled) {
 
 MazPlayer* CurrentMazPlayer() { return dynamic_cast<MazPlayer*>(GetCurrentGamePlayer()); }
 
-KX::Scene* ActiveScene() {
-    KX::Application* app = GetApp();
-    KX::SceneManager* scenes = app ? app->GetSceneManager().get() : nullptr;
-    return scenes ? scenes->GetActiveScene().Get() : nullptr;
-}
-
 void SetClickableBelow(KX::GameNode* layer, bool clickable) {
     KX::KXVector<Object*> objects;
     Level::CollectObjects(layer, objects, true);
