@@ -24,6 +24,7 @@ public:
     void CloseChooser();
     bool WasOpen() const { return m_WasOpen; }
     void SetWasOpen(bool wasOpen) { m_WasOpen = wasOpen; }
+    MazLevel* GetLevel() const { return m_Level; }
     // The level is gone: nothing further reaches it.
     void DetachLevel() { m_Level = nullptr; }
 
