@@ -330,6 +330,14 @@ protected:
     // play area and camera, the scene's GUI and menu bar, the event object,
     // the triggers and the hero.
     void BuildFromDescription(const KX::LuaVar& description);
+    // A new array of the nodes' Lua tables, in order.
+    template <class T>
+    static KX::LuaVar LuaTablesOf(KX::LuaState* state, const KX::KXVector<T*>& nodes) {
+        KX::LuaVar array = KX::LuaVar::NewTableOn(state);
+        int index = 1;
+        for (T* node : nodes) array[index++] = node->GetTable();
+        return array;
+    }
     // The Lua global set to the object's table, or to nil for none.
     static void SetGlobalObject(const char* name, KX::LuaObject* object);
     // Stores a layer in one of the named fields.
