@@ -19,14 +19,6 @@ namespace {
 constexpr float kDefaultViewX = 1213.0f;
 constexpr float kDefaultViewY = 768.0f;
 
-template <class T>
-KX::LuaVar TablesOf(KX::LuaState* state, const KX::KXVector<T*>& nodes) {
-    KX::LuaVar array = KX::LuaVar::NewTableOn(state);
-    int index = 1;
-    for (T* node : nodes) array[index++] = node->GetTable();
-    return array;
-}
-
 }  // namespace
 
 KX::LuaVar MazLevel::LuaCustomerGroups() {
@@ -46,13 +38,13 @@ KX::LuaVar MazLevel::LuaCustomerGroups() {
 KX::LuaVar MazLevel::LuaTables() {
     KX::KXVector<Table*> tables;
     CollectTables(m_GameLayer.Get(), tables, false);
-    return TablesOf(GetTable().GetState(), tables);
+    return LuaTablesOf(GetTable().GetState(), tables);
 }
 
 KX::LuaVar MazLevel::LuaCounters() {
     KX::KXVector<Counter*> counters;
     CollectCounters(m_GameLayer.Get(), counters, false);
-    return TablesOf(GetTable().GetState(), counters);
+    return LuaTablesOf(GetTable().GetState(), counters);
 }
 
 KX::LuaVar MazLevel::GetViewPosition() {
@@ -68,12 +60,7 @@ KX::LuaVar MazLevel::GetViewPosition() {
 }
 
 void MazLevel::SetViewPosition(float x, float y) {
-    KX::LuaVar table = GetTable();
-    KX::LuaVar position = table.Get("viewPos");
-    if (!position.IsTable()) {
-        position = KX::LuaVar::NewTableOn(table.GetState());
-        table["viewPos"] = position;
-    }
+    KX::LuaVar position = GetViewPosition();
     position["x"] = x;
     position["y"] = y;
     if (!m_View) return;

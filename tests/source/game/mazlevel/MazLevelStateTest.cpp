@@ -2,6 +2,7 @@
 
 #include "engine/framework/Scene.h"
 #include "engine/framework/SceneManager.h"
+#include "engine/modifiers/ModifierAlpha.h"
 #include "engine/widgets/Dialog.h"
 #include "source/cm/Character.h"
 #include "source/game/BonusManager.h"
@@ -19,6 +20,11 @@ public:
     void SetStoryCounter(int count) { m_StoryCounter = count; }
     void SetGamePlayLevel(bool gameplay) { m_IsGamePlayLevel = gameplay; }
     void PushTray(Tray* tray) { m_Trays.PushBack(KX::SmartPtr<Tray>(tray)); }
+    void SetFader(const std::shared_ptr<KX::ModifierAlpha>& fader) { m_TimeFactorFader = fader; }
+    void SetStarBar(KX::Sprite* label, KX::Sprite* bar) {
+        m_StarScoreLabels[0] = label;
+        m_ScoreBar = bar;
+    }
 };
 
 // A tray that covers the left half of the screen.
@@ -103,6 +109,35 @@ TEST(MazLevelState, AFreshLevelHasItsDefaultsAndOwnsItsManagers) {
     EXPECT_EQ(level->endLevelDelay, 1000);
     EXPECT_TRUE(level->autoStartShift);
     EXPECT_TRUE(level->playEndLevelSound);
+}
+
+TEST(MazLevelState, TheTimeFactorIsTheFadersValueWithARelativeEndAddedToItsStart) {
+    LevelTest::LevelWorld world;
+    ASSERT_TRUE(world.Started());
+    const KX::SmartPtr<ProbeLevel> level(new ProbeLevel());
+    auto fader = std::make_shared<KX::ModifierAlpha>(1.0f, -1.0f, 100);
+    fader->SetOptions(KX::Modifier::kOptionRelative);
+    level->SetFader(fader);
+    fader->Tick(50);
+    EXPECT_FLOAT_EQ(level->GetTimeFactor(), 0.5f);
+    level->SetShiftState(ShiftState::Running);
+    EXPECT_FLOAT_EQ(level->GetActiveTimeFactor(), 0.5f);
+}
+
+TEST(MazLevelState, StarScoresShowAndHideWithTheLabelsAndTheBarThatExist) {
+    LevelTest::LevelWorld world;
+    ASSERT_TRUE(world.Started());
+    const KX::SmartPtr<ProbeLevel> level(new ProbeLevel());
+    level->SetStarScoresVisible(false);
+    const KX::SmartPtr<KX::Sprite> label(new KX::Sprite());
+    const KX::SmartPtr<KX::Sprite> bar(new KX::Sprite());
+    level->SetStarBar(label.Get(), bar.Get());
+    level->SetStarScoresVisible(false);
+    EXPECT_FALSE(label->IsVisible());
+    EXPECT_FALSE(bar->IsVisible());
+    level->SetStarScoresVisible(true);
+    EXPECT_TRUE(label->IsVisible());
+    EXPECT_TRUE(bar->IsVisible());
 }
 
 TEST(MazLevelState, ThePlainLevelHasNoManagers) {
