@@ -11,46 +11,31 @@
 #include "source/game/MazPlayer.h"
 #include "source/game/mazlevel/MazLevel.h"
 #include "source/scenes/GameScene.h"
-#include "tests/source/cm/LevelTestSupport.h"
+#include "tests/source/game/mazlevel/ShiftTestSupport.h"
 
 namespace {
 
-using LevelTest::LevelWorld;
-
 // A shift's level shown in the "game" scene with the scene's bar and menu
-// bar; its hooks count the initialisations.
+// bar; it logs each initialisation.
 constexpr const char* kLevelFile = R"(
-    initialised = 0
-    levelDesc = {
-        class = "MazLevel",
-        onLevelInitialized = function() initialised = initialised + 1 end,
-    }
+    levelDesc = { class = "MazLevel", onLevelInitialized = function() log("initialised") end }
 )";
 
-class MazLevelChoiceEndTest : public ::testing::Test {
+class MazLevelChoiceEndTest : public ShiftTest::ShiftFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(world.Started());
-        player = dynamic_cast<MazPlayer*>(world.App().GetPlayerManager()->GetCurrentPlayer().get());
-        ASSERT_NE(player, nullptr);
-        GameTest::WriteWholeFile("script/levels/choice.lua", kLevelFile);
-        world.Run("scenes.game = { class = 'GameScene', guiBar = { class = 'Sprite' }, menuBar = { class = 'Sprite' } }");
+        ShiftFixture::SetUp();
+        world.Run("scenes.game.guiBar = { class = 'Sprite' }; scenes.game.menuBar = { class = 'Sprite' }");
     }
 
     // The player's shift `shift` of episode 1, shown in the "game" scene.
-    MazLevel* Show(int shift) {
+    MazLevel* Show(int shift, const std::string& script = kLevelFile) {
         player->SetCurrentLevel(1, shift, 1);
-        player->SetLevelFile(KX::utf8string("script/levels/choice.lua"));
-        KX::SceneManager& scenes = *world.App().GetSceneManager();
-        const KX::SmartPtr<KX::Scene> previous = scenes.GetActiveScene();
-        scenes.GotoScene("game", 0, 0);
-        for (int frame = 0; frame < 4 && scenes.GetActiveScene() == previous; ++frame) scenes.Update(16);
-        scene = dynamic_cast<GameScene*>(scenes.GetActiveScene().Get());
-        return scene ? scene->GetLevel() : nullptr;
+        return Open(script);
     }
 
     void Advance(int ms) { world.App().GetAnimTree()->Advance(ms); }
-    int Initialised() { return static_cast<int>(world.Run("return initialised").ToNumber()); }
+    int Initialised() { return Count("initialised"); }
     // The chooser has no shop to offer yet and ends at once, so it is held
     // open here by hand: its state, its layers back and the HUD hidden.
     static void HoldChooserOpen(MazLevel* level) {
@@ -72,10 +57,6 @@ protected:
         }
         return nullptr;
     }
-
-    LevelWorld world;
-    MazPlayer* player = nullptr;
-    GameScene* scene = nullptr;
 };
 
 TEST_F(MazLevelChoiceEndTest, TheBlackFadeTakesInputAwaySkipsTheChoiceAtItsHeightAndThenLeaves) {
@@ -131,10 +112,8 @@ TEST_F(MazLevelChoiceEndTest, AChallengeShiftEndsTheChoiceWithAShortFadeOfTheCho
 
 TEST_F(MazLevelChoiceEndTest, AShiftThatSkipsTheChooserHidesTheMenuBarAndStartsAlsoWithoutABar) {
     // The episode list is read again with the level file, so the level file marks its shift.
-    GameTest::WriteWholeFile("script/levels/choice.lua",
-                             std::string(kLevelFile) + "episodeLevels[1].shifts[2][1].skipChooser = true\n");
     world.Run("scenes.game.guiBar = nil");
-    MazLevel* level = Show(2);
+    MazLevel* level = Show(2, std::string(kLevelFile) + "episodeLevels[1].shifts[2][1].skipChooser = true\n");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(Initialised(), 1);
     EXPECT_FALSE(level->IsChooserOpen());
@@ -142,7 +121,6 @@ TEST_F(MazLevelChoiceEndTest, AShiftThatSkipsTheChooserHidesTheMenuBarAndStartsA
     for (int index : {5, 6}) EXPECT_TRUE(level->GetLayer(index)->IsObsolete()) << index;
 
     // Without the skip the chooser ends by itself and leaves the menu bar.
-    GameTest::WriteWholeFile("script/levels/choice.lua", kLevelFile);
     level = Show(2);
     ASSERT_NE(level, nullptr);
     EXPECT_TRUE(MenuBar(level)->IsVisible());

@@ -10,12 +10,10 @@
 #include "source/game/MazPlayer.h"
 #include "source/game/mazlevel/MazLevel.h"
 #include "source/scenes/GameScene.h"
-#include "tests/source/cm/LevelTestSupport.h"
+#include "tests/source/game/mazlevel/ShiftTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
-
-using LevelTest::LevelWorld;
 
 // The places of two product groups: "tea" with its three choices, and
 // "soup", whose two open places share one unlocked choice.
@@ -34,35 +32,30 @@ constexpr const char* kPlacesScript = R"(
     }
 )";
 
-class MazLevelChooserTest : public ::testing::Test {
+class MazLevelChooserTest : public ShiftTest::ShiftFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(world.Started());
-        player = dynamic_cast<MazPlayer*>(world.App().GetPlayerManager()->GetCurrentPlayer().get());
-        ASSERT_NE(player, nullptr);
-        world.Run(kPlacesScript);
+        ShiftFixture::SetUp();
+        profile = dynamic_cast<MazPlayer*>(player);
+        ASSERT_NE(profile, nullptr);
     }
 
-    MazLevel* Build() {
-        world.Run("root:addChild(levelDesc)");
-        return dynamic_cast<MazLevel*>(GetCurrentLevel());
-    }
+    MazLevel* Build() { return Open(kPlacesScript); }
 
-    LevelWorld world;
-    MazPlayer* player = nullptr;
+    MazPlayer* profile = nullptr;
 };
 
 TEST_F(MazLevelChooserTest, SetupRecordsWhichChoicesAreUnlockedAndHandsSpareChoicesToOpenPlaces) {
-    player->AddProgressCount(1, "tea", 12);
-    player->AddProgressCount(1, "soup", 7);
+    profile->AddProgressCount(1, "tea", 12);
+    profile->AddProgressCount(1, "soup", 7);
     MazLevel* level = Build();
     ASSERT_NE(level, nullptr);
 
     // 12 reaches the first goal (5) but not the second (5 + 10); a choice
     // without a goal is free.
-    EXPECT_EQ(player->GetShiftRecord(1, "tea", 1), 1);
-    EXPECT_EQ(player->GetShiftRecord(1, "tea", 2), 0);
-    EXPECT_EQ(player->GetShiftRecord(1, "tea", 3), 8);
+    EXPECT_EQ(profile->GetShiftRecord(1, "tea", 1), 1);
+    EXPECT_EQ(profile->GetShiftRecord(1, "tea", 2), 0);
+    EXPECT_EQ(profile->GetShiftRecord(1, "tea", 3), 8);
 
     Object* first = level->GetObject("soup_1");
     ASSERT_NE(first, nullptr);
@@ -71,29 +64,29 @@ TEST_F(MazLevelChooserTest, SetupRecordsWhichChoicesAreUnlockedAndHandsSpareChoi
 }
 
 TEST_F(MazLevelChooserTest, WithNoOpenPlaceNoObjectChangesAndStatusesOnlyRise) {
-    player->AddProgressCount(1, "soup", 7);
-    player->SetShiftRecordIfHigher(1, "tea", 2, 5);
+    profile->AddProgressCount(1, "soup", 7);
+    profile->SetShiftRecordIfHigher(1, "tea", 2, 5);
     // Every soup place is in use.
     for (const char* place : {"1", "2"})
-        player->SetUpgradeSelection(KX::utf8string("choices_ward_soup_") + place, "2", false);
+        profile->SetUpgradeSelection(KX::utf8string("choices_ward_soup_") + place, "2", false);
     MazLevel* level = Build();
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(player->GetShiftRecord(1, "tea", 2), 5);
+    EXPECT_EQ(profile->GetShiftRecord(1, "tea", 2), 5);
     for (const char* name : {"soup_1", "soup_2a", "soup_2b"}) EXPECT_NE(level->GetObject(name), nullptr) << name;
 }
 
 TEST_F(MazLevelChooserTest, AChoiceUnlockedDuringTheShiftIsAnnouncedOnceAndOneSeenAtSetupNever) {
-    player->AddProgressCount(1, "tea", 5);
+    profile->AddProgressCount(1, "tea", 5);
     MazLevel* level = Build();
     ASSERT_NE(level, nullptr);
-    ASSERT_EQ(player->GetShiftRecord(1, "tea", 1), 1);
+    ASSERT_EQ(profile->GetShiftRecord(1, "tea", 1), 1);
 
     KX::TestSupport::LogCapture log;
-    player->AddProgressCount(1, "tea", 10);
+    profile->AddProgressCount(1, "tea", 10);
     level->CheckProductChoicesUnlocked("tea");
     level->CheckProductChoicesUnlocked("tea");
-    EXPECT_EQ(player->GetShiftRecord(1, "tea", 1), 1);
-    EXPECT_EQ(player->GetShiftRecord(1, "tea", 2), 2);
+    EXPECT_EQ(profile->GetShiftRecord(1, "tea", 1), 1);
+    EXPECT_EQ(profile->GetShiftRecord(1, "tea", 2), 2);
     EXPECT_EQ(log.Count("Product choice"), 1) << log.Text();
     EXPECT_EQ(log.Count("Product choice 2 of \"tea\""), 1) << log.Text();
     level->CheckProductChoicesUnlocked("no such group");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/io/PlayerManager.h"
 #include "engine/widgets/Label.h"
@@ -12,18 +13,14 @@
 #include "source/game/EndLevelInfo.h"
 #include "source/game/MazPlayer.h"
 #include "source/game/mazlevel/MazLevel.h"
-#include "tests/source/cm/LevelTestSupport.h"
+#include "tests/source/game/mazlevel/ShiftTestSupport.h"
 
 namespace {
 
-using LevelTest::LevelWorld;
-
-// A gameplay level whose hooks write their names into the global `calls`,
-// with a hero of the holbrin cast, two objects sharing a controller and a
-// stocked cabinet.
+// A gameplay level whose hooks log their names, with a hero of the holbrin
+// cast, two objects sharing a controller and a stocked cabinet.
 constexpr const char* kLevelScript = R"(
-    calls = {}
-    local function logs(name) return function() table.insert(calls, name) end end
+    local function logs(name) return function() log(name) end end
     storyStarScores = { { { 1000, 2000, 3000 } } }
     levelDesc = {
         class = "MazLevel",
@@ -57,39 +54,34 @@ constexpr const char* kLevelScript = R"(
     }
 )";
 
-class MazLevelSetupTest : public ::testing::Test {
+class MazLevelSetupTest : public ShiftTest::ShiftFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(world.Started());
-        player = dynamic_cast<MazPlayer*>(world.App().GetPlayerManager()->GetCurrentPlayer().get());
-        ASSERT_NE(player, nullptr);
-        world.Run(kLevelScript);
+        ShiftFixture::SetUp();
+        profile = dynamic_cast<MazPlayer*>(player);
+        ASSERT_NE(profile, nullptr);
     }
 
-    MazLevel* Build() {
-        world.Run("root:addChild(levelDesc)");
-        return dynamic_cast<MazLevel*>(GetCurrentLevel());
+    // The level of kLevelScript, with `changes` run after it.
+    MazLevel* Build(const std::string& changes = std::string()) {
+        return Open(std::string(kLevelScript) + changes);
     }
 
-    std::string Calls() {
-        return world.Run("return table.concat(calls, ', ')").ToString().c_str();
-    }
-
-    LevelWorld world;
-    MazPlayer* player = nullptr;
+    MazPlayer* profile = nullptr;
 };
 
 TEST_F(MazLevelSetupTest, SetupAndInitialisationRunTheHooksInOrderAndFixStarsAndTheHerosSpeed) {
-    player->GetTable()["holbrin"] = world.Run("return { 1, 0, 0, 0, 4 }");
-    player->GetTable()["room1"] = world.Run("return { 'plant', 'hamster', 'floorlights' }");
-    player->SetFoundMouse(true);
+    profile->GetTable()["holbrin"] = world.Run("return { 1, 0, 0, 0, 4 }");
+    profile->GetTable()["room1"] = world.Run("return { 'plant', 'hamster', 'floorlights' }");
+    profile->SetFoundMouse(true);
     MazLevel* level = Build();
     ASSERT_NE(level, nullptr);
 
-    EXPECT_EQ(Calls(),
-              "preInitializeLevel, defaultOnPreInitialized, defaultOnInitialized, initializeLevel, "
-              "initializeMultipliersAndAdders, onLevelInitialized, event onInitialized, onProductsInitialized, "
-              "event onProductsInitialized");
+    const std::vector<std::string> expected = {
+        "preInitializeLevel", "defaultOnPreInitialized", "defaultOnInitialized", "initializeLevel",
+        "initializeMultipliersAndAdders", "onLevelInitialized", "event onInitialized", "onProductsInitialized",
+        "event onProductsInitialized"};
+    EXPECT_EQ(Log(), expected);
     // Both decorations count, but the first star is lowered once.
     EXPECT_EQ(level->star1Score, 900);
     EXPECT_EQ(level->star2Score, 2000);
@@ -99,7 +91,7 @@ TEST_F(MazLevelSetupTest, SetupAndInitialisationRunTheHooksInOrderAndFixStarsAnd
     ASSERT_NE(level->GetHero(), nullptr);
     EXPECT_DOUBLE_EQ(level->GetHero()->GetTable().Get("walkSpeed").ToNumber(), 348.0);
     EXPECT_EQ(level->GetLevelDuration(), 5000);
-    EXPECT_FALSE(player->HasFoundMouse());
+    EXPECT_FALSE(profile->HasFoundMouse());
     EXPECT_FALSE(level->hasSkipStory);
 }
 
@@ -140,22 +132,21 @@ TEST_F(MazLevelSetupTest, TheDescriptionPlacesTheCameraKitchenMinigamesControlle
 }
 
 TEST_F(MazLevelSetupTest, WithoutAStarTableTheThresholdsAreOneTwoThreeAndAnInitialisationOnceStartedChangesNothing) {
-    world.Run("storyStarScores = nil");
-    MazLevel* level = Build();
+    MazLevel* level = Build("storyStarScores = nil");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->star1Score, 1);
     EXPECT_EQ(level->star3Score, 3);
     EXPECT_EQ(level->GetScoreBarMax(), 4);
 
-    world.Run("storyStarScores = { { { 100, 200, 300 } } }; calls = {}");
+    world.Run("storyStarScores = { { { 100, 200, 300 } } }");
+    const size_t hooks = Log().size();
     level->Initialize();
     EXPECT_EQ(level->star3Score, 3);
-    EXPECT_EQ(Calls(), "");
+    EXPECT_EQ(Log().size(), hooks);
 }
 
 TEST_F(MazLevelSetupTest, ALevelOutsideGameplayDropsItsChoiceLayersAndHidesItsHud) {
-    world.Run("levelDesc.isGamePlayLevel = false");
-    MazLevel* level = Build();
+    MazLevel* level = Build("levelDesc.isGamePlayLevel = false");
     ASSERT_NE(level, nullptr);
     EXPECT_FALSE(level->IsChooserOpen());
     for (int index : {5, 6}) EXPECT_TRUE(level->GetLayer(index)->IsObsolete()) << index;
@@ -199,7 +190,7 @@ TEST_F(MazLevelSetupTest, OutsideGameplayASideBarShowsTheThresholdsAndTheLastShi
 
     auto last = std::make_shared<EndLevelInfo>();
     last->m_Score = 150;
-    player->SetLastEndLevelInfo(last);
+    profile->SetLastEndLevelInfo(last);
     KX::SmartPtr<SideBarLevel> next(new SideBarLevel());
     next->Initialize();
     EXPECT_EQ(next->ScoreValue()->GetText(), "150");
