@@ -10,7 +10,10 @@
 #include "source/cm/QueueStation.h"
 #include "source/cm/SpriteExt.h"
 #include "source/cm/Station.h"
+#include "source/game/Counter.h"
+#include "source/game/Customer.h"
 #include "source/game/CustomerGroup.h"
+#include "source/game/MoodModifier.h"
 #include "source/game/OnRailsWaypoint.h"
 #include "source/game/Table.h"
 
@@ -51,15 +54,6 @@ int CollectAll(KX::GameNode* start, KX::KXVector<T*>& out, bool recursive) {
     return Collect(start, out, recursive, [](T*) { return true; });
 }
 
-// A new array of the nodes' Lua tables, in order.
-template <class T>
-KX::LuaVar TablesOf(KX::LuaState* state, const KX::KXVector<T*>& nodes) {
-    KX::LuaVar array = KX::LuaVar::NewTableOn(state);
-    int index = 1;
-    for (T* node : nodes) array[index++] = node->GetTable();
-    return array;
-}
-
 }  // namespace
 
 Character* Level::FindCharacterByName(KX::GameNode* start, const KX::utf8string& name, bool recursive) {
@@ -94,6 +88,19 @@ int Level::CollectTables(KX::GameNode* start, KX::KXVector<Table*>& out, bool re
     return CollectAll(start, out, recursive);
 }
 
+int Level::CollectCounters(KX::GameNode* start, KX::KXVector<Counter*>& out, bool recursive) {
+    return CollectAll(start, out, recursive);
+}
+int Level::CollectCustomers(KX::GameNode* start, KX::KXVector<Customer*>& out, bool recursive) {
+    return CollectAll(start, out, recursive);
+}
+int Level::CollectMoodModifiers(KX::GameNode* start, KX::KXVector<MoodModifier*>& out, bool recursive) {
+    return CollectAll(start, out, recursive);
+}
+int Level::CollectQueueStations(KX::GameNode* start, KX::KXVector<QueueStation*>& out, bool recursive) {
+    return CollectAll(start, out, recursive);
+}
+
 int Level::CollectUpgradeGroup(KX::GameNode* start, KX::KXVector<SpriteExt*>& out, const KX::utf8string& group,
                                bool recursive) {
     return Collect(start, out, recursive, [&group](SpriteExt* sprite) {
@@ -121,17 +128,17 @@ int Level::GetUpgradeGroupSprites(KX::KXVector<SpriteExt*>& out, const KX::utf8s
 KX::LuaVar Level::LuaGetCharacters() {
     KX::KXVector<Character*> nodes;
     GetCharacters(nodes, true);
-    return TablesOf(GetTable().GetState(), nodes);
+    return LuaTablesOf(GetTable().GetState(), nodes);
 }
 KX::LuaVar Level::LuaGetObjects() {
     KX::KXVector<Object*> nodes;
     GetObjects(nodes, true);
-    return TablesOf(GetTable().GetState(), nodes);
+    return LuaTablesOf(GetTable().GetState(), nodes);
 }
 KX::LuaVar Level::LuaGetSpriteExts() {
     KX::KXVector<SpriteExt*> nodes;
     CollectSpriteExts(m_GameLayer.Get(), nodes, true);
-    return TablesOf(GetTable().GetState(), nodes);
+    return LuaTablesOf(GetTable().GetState(), nodes);
 }
 
 // --- the named accessors over the game layer ---

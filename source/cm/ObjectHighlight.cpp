@@ -14,7 +14,7 @@
 #include "source/cm/Object.h"
 #include "source/cm/Task.h"
 #include "source/cm/TaskSystem.h"
-#include "source/game/MazLevel.h"
+#include "source/game/mazlevel/MazLevel.h"
 
 namespace {
 
@@ -145,9 +145,9 @@ void Object::Tick(int elapsedMs) {
     UpdateIdleAnimations(elapsedMs);
 }
 
-bool Object::IsPreShift() const {
-    const MazLevel* level = dynamic_cast<const MazLevel*>(GetCurrentLevel());
-    return level && level->IsPreShift();
+bool Object::IsLevelChooserOpen() const {
+    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    return level && level->IsChooserOpen();
 }
 
 Object* Object::GetAdditionalHighlight() const {
@@ -176,7 +176,7 @@ void Object::UpdateHighlightTarget() {
     }
     if (m_MouseState == MouseStateHighlighted || m_MouseState == MouseStatePressed) {
         m_HighlightTargetAlpha = kHoverAlpha;
-        if (IsPreShift() && !m_GroupHighlighted) {
+        if (IsLevelChooserOpen() && !m_GroupHighlighted) {
             if (CollectUpgradeGroup()) {
                 m_GroupHighlightSource = GetName();
                 for (SpriteExt* sprite : m_UpgradeGroupSprites) {
@@ -195,8 +195,7 @@ void Object::UpdateHighlightTarget() {
     TaskSystem* system = level ? level->GetTaskSystem() : nullptr;
     if (system && !system->GetWaitingTasks().IsEmpty()) {
         Actor* hero = level->GetHero();
-        const MazLevel* controller = dynamic_cast<const MazLevel*>(level);
-        Actor* cleaner = controller ? controller->GetCurrentCleaner() : nullptr;
+        Actor* cleaner = MazLevel::GetCurrentCleaner();
         Task* queued = system->FindWaitingTask([this, hero](Task* task) {
             return hero && task->GetActor() == hero && TaskSystem::IsWorkTaskAt(task, this);
         });
@@ -214,7 +213,7 @@ void Object::UpdateHighlightTarget() {
         }
     }
     m_HighlightTargetAlpha = 0.0f;
-    if (IsPreShift() && !m_UpgradeGroupSprites.IsEmpty() && CollectUpgradeGroup()) {
+    if (IsLevelChooserOpen() && !m_UpgradeGroupSprites.IsEmpty() && CollectUpgradeGroup()) {
         bool cleared = false;
         for (SpriteExt* sprite : m_UpgradeGroupSprites) {
             Object* other = dynamic_cast<Object*>(sprite);
@@ -228,7 +227,7 @@ void Object::UpdateHighlightTarget() {
 
 void Object::FadeHighlight(int ms) {
     if (m_HighlightCurrentAlpha == m_HighlightTargetAlpha) return;
-    const bool preShift = IsPreShift();
+    const bool preShift = IsLevelChooserOpen();
     if (m_GroupHighlighted && preShift) return;
     const KX::LuaVar overwrite = GetTable().Get("overwriteHighlightOnGameplay");
     if (overwrite.IsBoolean() && overwrite.ToBoolean() && IsShiftRunning(GetCurrentLevel())) return;

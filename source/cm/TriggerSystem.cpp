@@ -12,7 +12,7 @@
 #include "source/cm/LuaTruth.h"
 #include "source/cm/Trigger.h"
 #include "source/game/MazApp.h"
-#include "source/game/MazLevel.h"
+#include "source/game/mazlevel/MazLevel.h"
 #include "source/game/WaitSpot.h"
 
 namespace {

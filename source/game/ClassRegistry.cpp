@@ -26,7 +26,7 @@
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/EpisodesConfig.h"
 #include "source/game/MazDailyChallengesManager.h"
-#include "source/game/MazLevel.h"
+#include "source/game/mazlevel/MazLevel.h"
 #include "source/game/MazPlayer.h"
 #include "source/game/MazTrophyManager.h"
 #include "source/scenes/GameScene.h"

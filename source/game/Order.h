@@ -32,6 +32,8 @@ public:
 
     void AddStep() { m_Steps.PushBack(Step()); }
     int GetCurrentStepIndex() const { return m_CurrentStep; }
+    int GetStepCount() const { return m_Steps.Count(); }
+    void SetCurrentStepIndex(int index) { m_CurrentStep = index; }
     Step* GetStep(int index) { return index >= 0 && index < m_Steps.Count() ? &m_Steps[index] : nullptr; }
     KX::SmartPtr<OrderBalloon> CreateBalloon(int horizontalSlotCount, int maxSlotCount, bool /*animated*/) {
         return KX::SmartPtr<OrderBalloon>(new OrderBalloon(horizontalSlotCount, maxSlotCount));

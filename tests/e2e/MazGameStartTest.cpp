@@ -426,11 +426,13 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
     // The hook ends the run; the time is a safety net for a busy machine.
     const RunResult run = TimedRun(folder.Path() / "shot.png", "60");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    // Twelve layers tagged in order from the game layer; the grid and the
-    // entrance on the ground; the lamp and the papers on the desk, the
-    // telephone between them in the chain but not shown on this day.
+    // The layers tagged in order from the game layer, without the pre-shift
+    // choice's two (no shop to offer, so the choice ended and took them);
+    // the grid and the entrance on the ground; the lamp and the papers on
+    // the desk, the telephone between them in the chain but not shown on
+    // this day.
     EXPECT_EQ(ReadFile(record),
-              "layers 0,1,2,3,4,5,6,7,8,9,10,11\n"
+              "layers 0,1,2,3,4,7,8,9,10,11\n"
               "ground Grid,entrance_hall\n"
               "desk 0 desk_lamp,desk_papers\n"
               "phone nil\n"

@@ -12,7 +12,7 @@
 #include "source/cm/LevelLayer.h"
 #include "source/cm/Object.h"
 #include "source/cm/TriggerSystem.h"
-#include "source/game/MazLevel.h"
+#include "source/game/mazlevel/MazLevel.h"
 #include "source/game/Player.h"
 #include "tests/source/cm/LevelTestSupport.h"
 

@@ -12,7 +12,7 @@
 #include "engine/modifiers/ModifierBlink.h"
 #include "source/cm/Object.h"
 #include "source/cm/ObjectController.h"
-#include "source/game/MazLevel.h"
+#include "source/game/mazlevel/MazLevel.h"
 #include "tests/source/cm/ObjectTestSupport.h"
 
 namespace {
@@ -138,7 +138,7 @@ protected:
 TEST_F(ObjectGroupHighlightTest, HoveringOneMemberOfAnUpgradeGroupBeforeTheShiftLightsTheOthers) {
     auto* controller = dynamic_cast<MazLevel*>(level);
     ASSERT_NE(controller, nullptr);
-    controller->SetShiftState(1);
+    controller->SetShiftState(ShiftState::Chooser);
     Object* bed = Add("{ class = 'Object', name = 'bed', clickable = true, upgradeGroup = 'bed' }");
     Object* bed2 = Add("{ class = 'Object', name = 'bed2', upgradeGroup = 'bed' }");
     Object* sofa = Add("{ class = 'Object', name = 'sofa', upgradeGroup = 'sofa' }");
@@ -162,7 +162,7 @@ TEST_F(ObjectGroupHighlightTest, HoveringOneMemberOfAnUpgradeGroupBeforeTheShift
     EXPECT_FLOAT_EQ(bed2->GetHighlightCurrentAlpha(), 0.0f);
 
     // Once the shift runs, hovering lights only the object itself.
-    controller->SetShiftState(2);
+    controller->SetShiftState(ShiftState::PreShift);
     bed->SetMouseState(Object::MouseStateHighlighted);
     world.Tick(50);
     EXPECT_FLOAT_EQ(bed2->GetHighlightCurrentAlpha(), 0.0f);

@@ -8,7 +8,7 @@
 #include "source/cm/LevelLayer.h"
 #include "source/cm/Object.h"
 #include "source/cm/Trigger.h"
-#include "source/game/MazLevel.h"
+#include "source/game/mazlevel/MazLevel.h"
 #include "source/game/WaitSpot.h"
 #include "tests/source/cm/LevelTestSupport.h"
 

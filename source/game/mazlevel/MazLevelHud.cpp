@@ -1,24 +1,16 @@
-#include "source/game/MazLevel.h"
+// What the level controller lays out: its grid and areas, its HUD and menu
+// bar, and the level's place in the window.
 
-#include "engine/script/LuaState.h"
 #include "source/cm/Area.h"
 #include "source/cm/Grid.h"
 #include "source/cm/LevelLayer.h"
-
-MazLevel::MazLevel() { BindLuaClass("MazLevel"); }
-
-MazLevel::~MazLevel() { m_BlockedCellLocks.Clear(); }
-
-void MazLevel::Setup(const KX::LuaVar& description) {
-    Level::Setup(description);
-    BuildFromDescription(description);
-}
+#include "source/game/mazlevel/MazLevel.h"
 
 KX::SmartPtr<Grid> MazLevel::CreateGrid(const KX::LuaVar& description) {
     KX::SmartPtr<Grid> grid = Level::CreateGrid(description);
     if (grid) {
         grid->ApplyFlags(description.Get("flags"));
-        grid->LockBlockedCells(m_BlockedCellLocks);
+        grid->LockBlockedCells(m_BlockedCells);
     }
     return grid;
 }
@@ -31,9 +23,10 @@ void MazLevel::CreateAreas(const KX::LuaVar& description) {
     }
 }
 
-float MazLevel::GetMetadifficultyValue(const KX::utf8string&) { return 1.0f; }
-
-void MazLevel::RegisterLuaClass(KX::LuaState* state) {
-    if (!state) return;
-    KX::DefineLuaClass<Level>(state, "MazLevel", "Level");
+void MazLevel::CreateGui(const KX::LuaVar& hudDescription, const KX::LuaVar& barDescription) {
+    Level::CreateGui(hudDescription, barDescription);
 }
+
+void MazLevel::CreateMenuBar(const KX::LuaVar& description) { Level::CreateMenuBar(description); }
+
+void MazLevel::Layout() { Level::Layout(); }

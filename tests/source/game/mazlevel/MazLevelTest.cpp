@@ -1,4 +1,4 @@
-#include "source/game/MazLevel.h"
+#include "source/game/mazlevel/MazLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ TEST(MazLevel, ItsSetupBuildsTheLevelFromTheDescription) {
     Grid* grid = level->GetGrid();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->GetNode(2, 0)->GetFlags(), 1u);
-    EXPECT_EQ(level->GetBlockedCellLocks().Count(), 3);
+    EXPECT_EQ(level->GetBlockedCells().Count(), 3);
     EXPECT_EQ(grid->GetNode(1, 1)->GetBlockLockCount(), 1);
     EXPECT_NE(level->GetSpriteExt("floor"), nullptr);
     EXPECT_EQ(level->GetSpriteExt("gone"), nullptr);

@@ -1,0 +1,58 @@
+// Neutral bodies of the level controller's replaced and added operations
+// whose own jobs are not built yet: each behaves as the plain level does.
+// Building one moves it into the file of its job.
+
+#include "source/game/mazlevel/MazLevel.h"
+
+// --- animation descriptions ---
+
+KX::utf8string MazLevel::GetAnimationSound(const Animation& animation) { return Level::GetAnimationSound(animation); }
+
+int MazLevel::GetAnimationHoldDuration(const Animation& animation) {
+    return Level::GetAnimationHoldDuration(animation);
+}
+
+bool MazLevel::ShouldPlayAnimationInStory(const Animation& animation) {
+    return Level::ShouldPlayAnimationInStory(animation);
+}
+
+// --- clicks ---
+
+bool MazLevel::HandleClick(const KX::MouseMessageData& mouse) { return Level::HandleClick(mouse); }
+
+bool MazLevel::OnMouseLeftDown(const KX::MouseMessageData& mouse) { return Level::OnMouseLeftDown(mouse); }
+
+// --- triggers ---
+
+bool MazLevel::HandleTrigger(const KX::utf8string& name, const KX::LuaVar& parameters) {
+    return Level::HandleTrigger(name, parameters);
+}
+
+// --- story ---
+
+void MazLevel::StartStory(bool animateBars, bool hideGui, bool playSound) {
+    Level::StartStory(animateBars, hideGui, playSound);
+}
+
+void MazLevel::EndStory(bool animateBars, bool restoreGui) { Level::EndStory(animateBars, restoreGui); }
+
+void MazLevel::EndStoryTaskStart(const KX::utf8string& storyName, bool flag) {
+    Level::EndStoryTaskStart(storyName, flag);
+}
+
+void MazLevel::StartStoryTaskStart(const KX::utf8string& storyName) { Level::StartStoryTaskStart(storyName); }
+
+// --- challenge link ---
+
+void MazLevel::OnHeroWalked(float distance) { Level::OnHeroWalked(distance); }
+
+void MazLevel::OnCharacterWalked(float distance, const KX::utf8string& characterName) {
+    Level::OnCharacterWalked(distance, characterName);
+}
+
+void MazLevel::OnSelectionChanged() { Level::OnSelectionChanged(); }
+
+// --- tutorial hints ---
+
+// The per-object mouse tip is not built yet: objects tick without one.
+void MazLevel::ShowMouseTip(Object*, int) {}
