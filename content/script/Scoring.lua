@@ -24,12 +24,14 @@ scoreDefinitions = {
     },
 }
 
--- The player's difficulty: a level from 0 to 12 that starts at 5 and moves
--- only once the first shift has been won; three three-star replays in a row
--- raise it by one.
-metadifficultyMinLevel = 0
-metadifficultyDefaultLevel = 5
-metadifficultyMaxLevel = 12
+-- The player's difficulty: a level from 1 to 6 around a middle of 3, where
+-- a new profile starts; it moves only once the first shift has been won,
+-- three three-star replays in a row raise it by one, and a finished game
+-- plays one level harder.
+metadifficultyMinLevel = 1
+metadifficultyDefaultLevel = 3
+metadifficultyMaxLevel = 6
 metadifficultyActivationEpisode = 1
 metadifficultyActivationShift = 1
 metadifficultyReplay3StarsStrikeCounter = 3
+metadifficultyIncWhenGameFinished = 1

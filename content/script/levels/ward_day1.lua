@@ -41,9 +41,6 @@ levelDesc = {
     name = "ward",
     heroId = "velmirra",
     values = { closeDelay = 90000, heroWalkSpeed = 220, maxTraySize = 3, extraTraySlots = 0 },
-    -- Patients lose patience faster as the player's difficulty rises: the
-    -- factor at the lowest, the middle and the highest level.
-    metadifficultyMoodMultiplier = { 0.5, 1.0, 2.4 },
     -- A first finish this far above the third star raises the difficulty by
     -- two, or by one.
     metadifficulty3StarsMaxScoreExcess = 1000,
