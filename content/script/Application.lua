@@ -15,6 +15,7 @@ return {
         { file = "script/Scenes.lua" },
         { file = "script/Dialogs.lua" },
         { file = "script/Episodes.lua" },
+        { file = "script/Scoring.lua" },
         { file = "script/GameScenes.lua" },
         { file = "script/LevelScenes.lua" },
         { file = "script/StoryAnimations.lua" },

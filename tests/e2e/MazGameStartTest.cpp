@@ -318,14 +318,16 @@ TEST_F(MazGameStart, TheSplashButtonsCaptionIsDrawnInsideTheButton) {
 
 // A hook beside the pack that presses the splash's button, then the map's,
 // and runs `action` (Lua) on every frame from the thirtieth on, when the
-// ward's first day has been built; `frames` counts the frames.
-void WriteWardHook(const fs::path& content, const std::string& action) {
+// ward's first day has been built; `frames` counts the frames. `prelude`
+// (Lua) runs once, before any level is loaded.
+void WriteWardHook(const fs::path& content, const std::string& action, const std::string& prelude = "") {
     std::ofstream(content / "Personal.lua")
         // Loading a level runs the reloadable scripts again, this one too:
         // the hook is put in once.
         << "if pressLevelHooked then return end\n"
            "pressLevelHooked = true\n"
-           "local frames = 0\n"
+        << prelude
+        << "\nlocal frames = 0\n"
            "gameTree:newChild({ class = 'GameNode', name = 'press_level', onTick = function(self, ms)\n"
            "    frames = frames + 1\n"
            "    local name = frames == 10 and 'button_map' or frames == 20 and 'button_level'\n"
@@ -476,7 +478,7 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
                 stage, doneAt = 'done', frames
             end
         end
-        if stage == 'arriving' and not taskSystem:getScriptedAnimation('initScene') and hero.state == 'idle' then
+        if stage == 'arriving' and not taskSystem:getScriptedAnimation('preShift') and hero.state == 'idle' then
             note('in', at())
             KX.postClick(798, 100)
             stage = 'sent'
@@ -513,6 +515,49 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
     ASSERT_TRUE(picture.Read(shot)) << run.output;
     EXPECT_TRUE(ScrubsAt(picture, 798, 190));
     EXPECT_FALSE(ScrubsAt(picture, 732, 512));
+}
+
+TEST_F(MazGameStart, TheWardsShiftClosesOnItsClockAndTheNextLevelLeadsBackToTheMap) {
+    // The prelude cuts the shift to 3 s as the level file sets its
+    // description (loading a level clears the old one first, so the new one
+    // is a new global). The hook notes when the shift closes and the scene
+    // that follows.
+    const fs::path record = folder.Path() / "shift.txt";
+    const std::string prelude = R"(
+        setmetatable(_G, { __newindex = function(globals, key, value)
+            if key == 'levelDesc' and type(value) == 'table' and type(value.values) == 'table' then
+                value.values.closeDelay = 3000
+            end
+            rawset(globals, key, value)
+        end }))";
+    WriteWardHook(content, R"(
+        lines = lines or {}
+        local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
+        if frames == 30 then
+            stage = 'playing'
+            note('start', scene.name, tostring(level.levelDuration), tostring(level.isShiftClosed))
+        elseif stage == 'playing' and scene.name == 'game' and level and level.isShiftClosed and not closed then
+            closed = true
+            note('closed', tostring(level.elapsedTime >= 3000))
+        elseif stage == 'playing' and scene.name == 'map' then
+            note('then', scene.name)
+            local out = io.open(')" + record.string() + R"(', 'w')
+            out:write(table.concat(lines, '\n'), '\n')
+            out:close()
+            stage = 'written'
+            KX.exitApp()
+        end)",
+                   prelude);
+    // The hook ends the run; the time is a safety net for a busy machine.
+    const RunResult run = TimedRun(folder.Path() / "shift.png", "90");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // The shift of 3 s (no triggers count towards it beyond their own time)
+    // starts open, closes once its clock has run out and then hands over to
+    // the map, since nothing was won.
+    const std::string text = ReadFile(record);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "start game 13000 false") << run.output;
+    EXPECT_NE(text.find("closed true\n"), std::string::npos) << text << run.output;
+    EXPECT_NE(text.find("then map\n"), std::string::npos) << text << run.output;
 }
 
 }  // namespace

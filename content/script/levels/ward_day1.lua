@@ -4,8 +4,8 @@
 -- hero, a 20 x 15 walk grid whose flag rows block the cells under the props,
 -- one area where patients come in and leave, the event object, the schedule
 -- of spawns and the tunable values. Her shift opens with her walking in from
--- the entrance ("initScene"); a click on the dispenser sends her to work
--- there.
+-- the entrance ("preShift"), which starts the shift; a click on the dispenser
+-- sends her to work there. The shift closes after 90 seconds.
 
 -- Where she stands when no work calls her (her feet), where she comes in,
 -- and where she stands to work at the dispenser, all on free cells.
@@ -41,6 +41,10 @@ levelDesc = {
     name = "ward",
     heroId = "velmirra",
     values = { closeDelay = 90000, heroWalkSpeed = 220, maxTraySize = 3, extraTraySlots = 0 },
+    -- A first finish this far above the third star raises the difficulty by
+    -- two, or by one.
+    metadifficulty3StarsMaxScoreExcess = 1000,
+    metadifficulty3StarsMinScoreExcess = 300,
     valueMultipliers = { heroWalkSpeed = 1 },
     grid = { class = "Grid", gridWidth = 20, gridHeight = 15, cellWidth = 51, cellHeight = 51, flags = flags },
     objects = {
@@ -91,10 +95,9 @@ levelDesc = {
     metadifficultySpawnDelayMultiplier = { 1.25, 1.0, 0.8 },
     metadifficultyMoodMultiplier = { 1.25, 1.0, 0.8 },
 
-    -- The shift opens with her walking in; then patients are sent in on a
-    -- schedule, each delay counted from the one before.
+    -- Once the shift runs, patients are sent in on a schedule, each delay
+    -- counted from the one before.
     triggers = {
-        { trigger = "animation", delay = 0, name = "initScene" },
         { trigger = "spawn", delay = 1500, group = "first" },
         { trigger = "spawn", delay = 2500, group = "second" },
         { trigger = "spawn", delay = 6000, group = "third" },
@@ -131,12 +134,16 @@ levelDesc = {
     -- The level leaves the start of every work to the object's own hooks.
     onWorkStart = function(level, task) return false end,
 
+    -- Nothing is scored yet: a finished shift goes straight on to the next.
+    finishShift = function(level) level:shiftPendingFinish() end,
+
     -- The scripted animations, by the name the task system is asked for.
     storyAnimations = {
-        -- She walks in from the entrance to her spot and faces the ward.
-        initScene = function(taskSystem)
+        -- She walks in from the entrance to her spot and faces the ward;
+        -- the shift starts when she is there.
+        preShift = function(taskSystem)
             if not hero then return nil end
-            local animation = taskSystem:newAnimation({ name = "initScene" }, { hero })
+            local animation = taskSystem:newAnimation({ name = "preShift" }, { hero })
             animation:add({ class = "WalkToTask", actor = hero, target = heroSpot, isScripted = true,
                             playDefaultOnFinish = true, directionOnFinish = "down" })
             return animation
