@@ -346,6 +346,14 @@ protected:
     // ("hero" by default) that is a character, or none.
     void FindHeroByName();
     static KX::Scene* ActiveScene();
+    // A new array of the nodes' Lua tables, in order.
+    template <class T>
+    static KX::LuaVar LuaTablesOf(KX::LuaState* state, const KX::KXVector<T*>& nodes) {
+        KX::LuaVar array = KX::LuaVar::NewTableOn(state);
+        int index = 1;
+        for (T* node : nodes) array[index++] = node->GetTable();
+        return array;
+    }
     // The Lua global set to the object's table, or to nil for none.
     static void SetGlobalObject(const char* name, KX::LuaObject* object);
     // Stores a layer in one of the named fields.

@@ -225,7 +225,8 @@ private:
     bool CollectUpgradeGroup();
     // The object under "additionalHighlight"; null for anything else.
     Object* GetAdditionalHighlight() const;
-    bool IsPreShift() const;
+    // The current level controller has its pre-shift chooser open.
+    bool IsLevelChooserOpen() const;
     // The displayed value as the counter sprite's frame.
     void ShowStockFrame();
 };

@@ -24,8 +24,7 @@ public:
     void CloseChooser();
     bool WasOpen() const { return m_WasOpen; }
     void SetWasOpen(bool wasOpen) { m_WasOpen = wasOpen; }
-    // The level is gone: nothing further reaches it.
-    void DetachLevel() { m_Level = nullptr; }
+    MazLevel* GetLevel() const { return m_Level; }
 
 private:
     // Every product place of the game layer back at full alpha.

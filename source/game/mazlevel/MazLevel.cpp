@@ -131,7 +131,7 @@ void MazLevel::SetStarScoresVisible(bool visible) {
 }
 
 bool MazLevel::IsCurrentChallengeShift(const Player& player) {
-    auto* app = dynamic_cast<MazApp*>(GetApp());
-    const EpisodesConfig* episodes = app ? app->GetGameEpisodesConfig() : nullptr;
+    KX::Application* app = GetApp();
+    const auto* episodes = app ? dynamic_cast<const EpisodesConfig*>(app->GetEpisodesConfig().get()) : nullptr;
     return episodes && episodes->IsChallengeShift(player.GetEpisode(), player.GetShift());
 }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/KXVector.h"
 #include "engine/core/RefCount.h"
@@ -188,6 +189,10 @@ public:
 
     // --- script interface ---
     static void RegisterLuaClass(KX::LuaState* state);
+    // The members of the script class, getters, then setters, then methods,
+    // each in its registration order; a row without a binding is skipped.
+    struct LuaMember;
+    static const std::vector<LuaMember>& GetLuaMembers();
     // True when no patient of a living group is left under the game layer.
     bool DefaultFinishShiftCheck();
     // The level table's "viewPos", made {1213, 768} when it is no table.
@@ -290,6 +295,7 @@ public:
     void SetInputAlwaysEnabled(bool enabled) { m_InputAlwaysEnabled = enabled; }
     bool IsMouseShown() const { return m_MouseShown; }
     const KX::Rectf& GetKitchenArea() const { return m_KitchenArea; }
+    Focus9Slice* GetFocusSpotlight() const { return m_FocusSpotlight.Get(); }
     const KX::utf8string& GetPreShiftAnimationName() const { return m_PreShiftAnimationName; }
 
     class MazLevelFactory;

@@ -55,3 +55,8 @@ void MazLevel::OnCharacterWalked(float distance, const KX::utf8string& character
 }
 
 void MazLevel::OnSelectionChanged() { Level::OnSelectionChanged(); }
+
+// --- tutorial hints ---
+
+// The per-object mouse tip is not built yet: objects tick without one.
+void MazLevel::ShowMouseTip(Object*, int) {}

@@ -3,5 +3,3 @@
 #include "source/game/mazlevel/MazLevel.h"
 
 void MazLevel::UpdateMetadifficultyAfterShift() {}
-
-bool MazLevel::DefaultFinishShiftCheck() { return true; }
