@@ -71,6 +71,12 @@ levelDesc = {
     -- Between two breaths the heroine stands still for a while.
     animationDescs = { idle = { holdCycleDuration = { 1200, 2400 } } },
 
+    -- Tuning by the player's difficulty: at the lowest, the default and the
+    -- highest level. Patients come later and lose patience more slowly for a
+    -- player who struggles, sooner and faster for one who does well.
+    metadifficultySpawnDelayMultiplier = { 1.25, 1.0, 0.8 },
+    metadifficultyMoodMultiplier = { 1.25, 1.0, 0.8 },
+
     -- Patients are sent in on a schedule, each delay counted from the one before.
     triggers = {
         { trigger = "spawn", delay = 1500, group = "first" },

@@ -425,6 +425,8 @@ private:
     void StepCharactersLeaving();
     // A new challenge manager, the event's challenge set up, the bar opened.
     void StartChallenge();
+    // Nothing below the game layer takes clicks any more.
+    void CloseAllObjects();
     void ShowTutorialHints();
     // The first area's exit, unless the script names one for the character.
     KX::Pointf GetExitPositionFor(Character* character);

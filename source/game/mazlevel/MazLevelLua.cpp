@@ -110,35 +110,35 @@ const std::vector<MazLevel::LuaMember>& MazLevel::GetLuaMembers() {
         {Call, "getTray", nullptr},
         {Call, "addTray", nullptr},
         {Call, "mouseTick", Op<&L::MouseTick>},
-        {Call, "shiftStart", nullptr},
-        {Call, "shiftPendingFinish", nullptr},
-        {Call, "finishShift", nullptr},
+        {Call, "shiftStart", Op<&L::StartShiftBegin>},
+        {Call, "shiftPendingFinish", Op<&L::ShiftPendingFinish>},
+        {Call, "finishShift", Op<&L::DefaultFinishShift>},
         {Call, "finishShiftCheck", Op<&L::DefaultFinishShiftCheck>},
-        {Call, "onShiftStartBegin", nullptr},
+        {Call, "onShiftStartBegin", Op<&L::DefaultOnShiftStartBegin>},
         {Call, "onShiftStartEnd", nullptr},
         {Call, "onShiftClose", nullptr},
-        {Call, "onShiftFinishEnd", nullptr},
+        {Call, "onShiftFinishEnd", Op<&L::OnShiftFinishEnd>},
         {Call, "showClickToContinueMinigame", nullptr},
         {Call, "hideClickToContinueMinigame", nullptr},
         {Call, "showClickToContinue", nullptr},
         {Call, "hideClickToContinue", nullptr},
-        {Call, "showSkip", nullptr},
+        {Call, "showSkip", Op<&L::ShowSkip>},
         {Call, "hideSkip", nullptr},
         {Call, "hideSkipFromTask", nullptr},
-        {Call, "showSkipFromTask", nullptr},
+        {Call, "showSkipFromTask", Op<&L::ShowSkipFromTask>},
         {Call, "setSkipButtonMinigame", nullptr},
-        {Call, "showSkipButtonMinigame", nullptr},
+        {Call, "showSkipButtonMinigame", Op<&L::ShowSkipButtonMinigame>},
         {Call, "hideSkipButtonMinigame", nullptr},
         {Call, "OnTutorialAccepted", Op<&DoNothing>},
         {Call, "OnTutorialComplete", nullptr},
         {Call, "OnTutorialRefused", nullptr},
-        {Call, "startGame", nullptr},
+        {Call, "startGame", Op<&L::StartPreShift>},
         {Call, "isValidProduct", nullptr},
         {Call, "isValidProductStart", nullptr},
         {Call, "isValidProductOrStart", nullptr},
         {Call, "getProductIconId", nullptr},
         {Call, "isMetadifficultyActivated", Op<&MetadifficultyActivated>},
-        {Call, "getMetadifficultyTableForComplexityClass", nullptr},
+        {Call, "getMetadifficultyTableForComplexityClass", Op<&L::GetMetadifficultyTableForComplexityClass>},
         {Call, "calcValueWithMetadifficultyLevel", Op<&L::GetMetadifficultyValue>},
         {Call, "OnShiftStartEnd", nullptr},
         {Call, "onCashRegisterStart", nullptr},
@@ -148,15 +148,10 @@ const std::vector<MazLevel::LuaMember>& MazLevel::GetLuaMembers() {
     return members;
 }
 
-void BindShiftFlowMembers(KX::LuaVar& classTable);
-
 void MazLevel::RegisterLuaClass(KX::LuaState* state) {
     if (!state) return;
     Binder binder(state, KX::DefineLuaClass<Level>(state, "MazLevel", "Level"));
     for (const LuaMember& member : GetLuaMembers()) {
         if (member.bind) member.bind(binder, member.kind, member.name);
     }
-    // The shift flow's members until their rows are filled in above.
-    KX::LuaVar classTable = binder.ClassTable();
-    BindShiftFlowMembers(classTable);
 }

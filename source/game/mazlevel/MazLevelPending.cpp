@@ -4,10 +4,6 @@
 
 #include "source/game/mazlevel/MazLevel.h"
 
-// --- metadifficulty ---
-
-float MazLevel::GetMetadifficultyValue(const KX::utf8string&) { return 1.0f; }
-
 // --- animation descriptions ---
 
 KX::utf8string MazLevel::GetAnimationSound(const Animation& animation) { return Level::GetAnimationSound(animation); }

@@ -4,10 +4,8 @@
 
 #include <memory>
 
-#include "engine/framework/AnimTree.h"
 #include "engine/framework/Application.h"
 #include "engine/framework/Scene.h"
-#include "engine/framework/SceneManager.h"
 #include "engine/modifiers/ModifierAlpha.h"
 #include "engine/modifiers/ModifierFunction.h"
 #include "engine/modifiers/ModifierGroup.h"
@@ -18,7 +16,6 @@
 #include "source/cm/Object.h"
 #include "source/cm/TaskSystem.h"
 #include "source/cm/TasksAnimation.h"
-#include "source/game/BonusManager.h"
 #include "source/game/ChallengeBar.h"
 #include "source/game/ChallengeManager.h"
 #include "source/game/EndLevelInfo.h"
@@ -45,12 +42,6 @@ void SetButtonEnabled(KX::Sprite* sprite, bool enabled) {
 }
 
 MazPlayer* CurrentMazPlayer() { return dynamic_cast<MazPlayer*>(GetCurrentGamePlayer()); }
-
-void SetClickableBelow(KX::GameNode* layer, bool clickable) {
-    KX::KXVector<Object*> objects;
-    Level::CollectObjects(layer, objects, true);
-    for (Object* object : objects) object->SetClickable(clickable);
-}
 
 // The button fades to full alpha from where it stands.
 void FadeIn(KX::Sprite* button) {
@@ -146,10 +137,16 @@ void MazLevel::ShiftPendingFinish() {
         return;
     }
     m_ShiftState = ShiftState::CharactersLeaving;
-    SetClickableBelow(m_GameLayer.Get(), false);
+    CloseAllObjects();
     KX::KXVector<Table*> tables;
     Level::CollectTables(m_GameLayer.Get(), tables, false);
     for (Table* table : tables) table->SetClickable(true);
+}
+
+void MazLevel::CloseAllObjects() {
+    KX::KXVector<Object*> objects;
+    Level::CollectObjects(m_GameLayer.Get(), objects, true);
+    for (Object* object : objects) object->SetClickable(false);
 }
 
 void MazLevel::OnShiftFinishEnd() {

@@ -191,9 +191,7 @@ void MazLevel::StepCharactersLeaving() {
         character->AddTask(walk);
         delay += kExitSpacingMs;
     }
-    KX::KXVector<Object*> objects;
-    Level::CollectObjects(m_GameLayer.Get(), objects, true);
-    for (Object* object : objects) object->SetClickable(false);
+    CloseAllObjects();
     m_ShiftState = ShiftState::WaitingForExit;
 }
 

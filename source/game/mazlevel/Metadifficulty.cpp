@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <string>
 
-#include "engine/core/NumberFormat.h"
 #include "engine/framework/Application.h"
-#include "engine/script/LuaState.h"
 #include "source/game/EpisodesConfig.h"
 #include "source/game/MazApp.h"
 #include "source/game/MazPlayer.h"
@@ -84,32 +81,4 @@ void MoveMetadifficultyAfterShift(MazPlayer& player, FinishedShift shift) {
     // save then carries both.
     player.SetMetadifficultyStrike(move.strikes);
     if (move.delta != 0) player.ChangeMetadifficulty(move.delta);
-}
-
-void ComputeStarMoneyReward(bool reached1, bool reached2, bool reached3, int& reward, bool firstTime1,
-                            bool firstTime2, bool firstTime3, int /*score*/, int /*previousBest*/,
-                            bool challengeShift) {
-    if (challengeShift || !reached1) {
-        reward = 0;
-        return;
-    }
-    KX::LuaState* state = KX::LuaState::GetMain();
-    const Player* player = GetCurrentGamePlayer();
-    const KX::LuaVar definitions = state ? state->GetGlobals().Get("scoreDefinitions") : KX::LuaVar();
-    const KX::LuaVar entry =
-        definitions.IsTable() && player ? definitions.Get(player->GetEpisode()) : KX::LuaVar();
-    const auto rewardOf = [&entry](int part, const std::string& key) {
-        const KX::LuaVar table = entry.IsTable() ? entry.Get(part) : KX::LuaVar();
-        const KX::LuaVar value = table.IsTable() ? table.Get(key.c_str()) : KX::LuaVar();
-        return value.IsNumber() ? KX::TruncateToInt(value.ToNumber()) : 0;
-    };
-    const bool reached[] = {reached1, reached2, reached3};
-    const bool firstTime[] = {firstTime1, firstTime2, firstTime3};
-    long long sum = reward;
-    for (int star = 1; star <= 3; ++star) {
-        if (!reached[star - 1]) continue;
-        const std::string name = std::to_string(star) + "Star";
-        sum += firstTime[star - 1] ? rewardOf(1, "firstTime" + name) : rewardOf(2, "replay" + name);
-    }
-    reward = ClampToInt(sum);
 }

@@ -44,24 +44,15 @@ struct MetadifficultyMove {
     int strikes = 0;
 };
 
-// The player fails a shift he never had a star in yet by a close margin: -2.
+// A close failure (at least half the first star) at a shift never won: -2.
 // A first finish well above the third star: +1 or +2, the strikes cleared. A
 // replay that lost ground on the stars it had: -1, the strikes cleared. A
 // replay reaching three stars for the first time counts a strike, and from
 // `strikeThreshold` strikes on raises the level by 1.
 MetadifficultyMove DecideMetadifficultyMove(const FinishedShift& shift, int strikes, int strikeThreshold);
 
-// The move applied to the player's profile after his current shift. Levels
+// The move applied to the player's profile after the current shift. Levels
 // stay until the activation shift has been won, on challenge shifts and
 // once the player holds every star. `timesFinished` comes from the current
 // shift's record.
 void MoveMetadifficultyAfterShift(MazPlayer& player, FinishedShift shift);
-
-// The money the stars of a shift earn. On a challenge shift or without the
-// first star `reward` becomes 0; otherwise it grows, for each star reached,
-// by the current player's episode's first-time reward in `scoreDefinitions`
-// (entry 1, "firstTime<N>Star") when that star is reached for the first
-// time, else by its replay reward (entry 2, "replay<N>Star"). The score and
-// the previous best take no part.
-void ComputeStarMoneyReward(bool reached1, bool reached2, bool reached3, int& reward, bool firstTime1,
-                            bool firstTime2, bool firstTime3, int score, int previousBest, bool challengeShift);

@@ -14,6 +14,7 @@
 #include "source/game/Customer.h"
 #include "source/game/CustomerGroup.h"
 #include "source/game/CustomerGroupStates.h"
+#include "source/game/ChallengeManager.h"
 #include "source/game/EndLevelInfo.h"
 #include "source/game/MazPlayer.h"
 #include "source/game/Order.h"
@@ -260,6 +261,27 @@ TEST_F(MazLevelShiftTest, APatientStillToBeServedKeepsTheClosedShiftOpen) {
         Frame();
         EXPECT_EQ(level->GetShiftState(), ShiftState::EndDelay) << c.what;
     }
+}
+
+// A level with a challenge bar gets a new challenge manager at each shift
+// start, shared with its script, and its event sets the challenge up.
+TEST_F(MazLevelShiftTest, AShiftWithAChallengeBarStartsWithANewChallengeManager) {
+    std::string script(kLevel);
+    script.replace(script.find("preInitializeLevel = function(self)"), 35,
+                   "preInitializeLevel = function(self) self.hasEventBar = true;");
+    script.replace(script.find("        onShiftStart = "), 0,
+                   "        setupChallenge = function(self) log('event.setupChallenge') end,\n");
+    ASSERT_NE(Open(script), nullptr);
+    EXPECT_EQ(level->GetChallengeManager(), nullptr);
+    FramesUntil(ShiftState::Running, 50);
+    ChallengeManager* first = level->GetChallengeManager();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(world.Run("return level.challengeManager").ToLuaObject() == first);
+    EXPECT_EQ(Count("event.setupChallenge"), 1);
+
+    world.Run("level:shiftStart()");
+    EXPECT_NE(level->GetChallengeManager(), first);
+    EXPECT_EQ(Count("event.setupChallenge"), 2);
 }
 
 TEST_F(MazLevelShiftTest, TheScoreOfTheDaysLastShiftCarriesOver) {

@@ -104,45 +104,6 @@ TEST(Metadifficulty, AFinishedShiftMovesTheLevelByHowFarItWentBeyondOrFellShort)
     EXPECT_EQ(DecideMetadifficultyMove(odd, 0, 3).delta, -2);
 }
 
-TEST(Metadifficulty, StarsPayTheFirstTimeOrReplayRewardsOfThePlayersEpisode) {
-    GameTest::GameContentFolder content;
-    GameTest::StartedGame game;
-    ASSERT_TRUE(game.started);
-    game.app->GetLuaState()->DoString(KX::utf8string(R"(
-        scoreDefinitions = {
-            { { firstTime1Star = 100, firstTime2Star = 200, firstTime3Star = 300.9 },
-              { replay1Star = 10, replay2Star = 20, replay3Star = 30 } },
-            { { firstTime1Star = 1000 }, { replay1Star = 'lots' } },
-        })"));
-    MazPlayer* player = game.app->GetCurrentMazPlayer();
-    ASSERT_NE(player, nullptr);
-
-    int reward = 0;
-    ComputeStarMoneyReward(true, true, true, reward, true, true, true, 3500, 0, false);
-    EXPECT_EQ(reward, 600);
-    reward = 0;
-    ComputeStarMoneyReward(true, true, false, reward, false, true, true, 2500, 1500, false);
-    EXPECT_EQ(reward, 210);
-    reward = 0;
-    ComputeStarMoneyReward(true, false, true, reward, false, false, false, 0, 0, false);
-    EXPECT_EQ(reward, 40);
-
-    reward = 50;
-    ComputeStarMoneyReward(true, true, true, reward, true, true, true, 3500, 0, true);
-    EXPECT_EQ(reward, 0);
-    reward = 50;
-    ComputeStarMoneyReward(false, false, false, reward, true, true, true, 500, 0, false);
-    EXPECT_EQ(reward, 0);
-
-    player->SetCurrentLevel(2, 1, 1);
-    reward = 0;
-    ComputeStarMoneyReward(true, true, false, reward, true, false, true, 2500, 0, false);
-    EXPECT_EQ(reward, 1000);
-    reward = 0;
-    ComputeStarMoneyReward(true, false, false, reward, false, true, true, 1500, 1200, false);
-    EXPECT_EQ(reward, 0);
-}
-
 // A started game whose player stands on shift 2 of episode 1, with the
 // difficulty between 0 and 10 (default 5), moving once shift 1 is won and
 // raised by every third three-star replay.
