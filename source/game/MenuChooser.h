@@ -25,8 +25,6 @@ public:
     bool WasOpen() const { return m_WasOpen; }
     void SetWasOpen(bool wasOpen) { m_WasOpen = wasOpen; }
     MazLevel* GetLevel() const { return m_Level; }
-    // The level is gone: nothing further reaches it.
-    void DetachLevel() { m_Level = nullptr; }
 
 private:
     // Every product place of the game layer back at full alpha.
