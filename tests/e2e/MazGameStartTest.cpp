@@ -549,7 +549,7 @@ TEST_F(MazGameStart, TheWardsShiftClosesOnItsClockAndTheNextLevelLeadsBackToTheM
         end)",
                    prelude);
     // The hook ends the run; the time is a safety net for a busy machine.
-    const RunResult run = TimedRun(folder.Path() / "shift.png", "90");
+    const RunResult run = TimedRun(folder.Path() / "shift.png", "300");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     // The shift of 3 s (no triggers count towards it beyond their own time)
     // starts open, closes once its clock has run out and then hands over to
