@@ -28,6 +28,7 @@
 #include "source/game/MazPlayer.h"
 #include "source/game/MazTrophyManager.h"
 #include "source/game/MenuChooser.h"
+#include "source/game/mazlevel/NodeModifiers.h"
 #include "source/scenes/GameScene.h"
 
 namespace {
@@ -81,8 +82,8 @@ std::shared_ptr<KX::ModifierAlpha> FadeOf(KX::GameNode* node, float alpha, int m
 }
 
 // Its running modifiers gone; shown only when the bar stands at the side.
-void ResetBar(KX::Sprite* bar, bool atSide) {
-    if (const std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal()) tree->RemoveModifiersOf(bar);
+void ResetBar(KX::Sprite* bar, bool atSide, const std::shared_ptr<KX::ModifierGroup>& levelRoot) {
+    RemoveModifiersOfNode(bar, levelRoot);
     bar->SetAlpha(atSide ? 1.0f : 0.0f);
     bar->SetTag(0);
 }
@@ -117,7 +118,7 @@ void MazLevel::FinishPreShiftChoice() {
     KX::SmartPtr<MazLevel> self(this);
     if (const std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal())
         tree->CancelAnimation(KX::utf8string("shop_tutorial_arrows"));
-    if (m_GuiBar) ResetBar(m_GuiBar.Get(), isGuiAtSide);
+    if (m_GuiBar) ResetBar(m_GuiBar.Get(), isGuiAtSide, m_AnimationRoot);
 
     KX::LuaVar table = GetTable();
     Player* player = GetCurrentGamePlayer();
@@ -193,7 +194,7 @@ void MazLevel::SkipPreShiftChooser() {
     KX::SmartPtr<MazLevel> self(this);
     if (KX::Scene* scene = ActiveScene()) scene->SetInputActive(true);
     // A level without a bar still starts its shift: only the bar's step goes.
-    if (m_GuiBar) ResetBar(m_GuiBar.Get(), isGuiAtSide);
+    if (m_GuiBar) ResetBar(m_GuiBar.Get(), isGuiAtSide, m_AnimationRoot);
     if (m_MenuChooser) m_MenuChooser->Finish(0);
     if (m_MenuBar) m_MenuBar->SetVisible(false);
     for (LevelLayer* layer : {GetLayer6(), GetLayer5()}) {
