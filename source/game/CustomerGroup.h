@@ -19,6 +19,8 @@ public:
     // The patient who speaks for the group; null once it is gone.
     Customer* GetMainCustomer() const;
     void SetMainCustomer(Customer* customer);
+    // Where delivered products fly: the group's main customer for now.
+    KX::GameNode* GetPlaceObject() const;
 
 private:
     KX::utf8string m_State = CustomerGroupState::None;

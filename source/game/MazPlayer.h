@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/core/SharedFactory.h"
+#include "source/game/GameStatistics.h"
 #include "source/game/Player.h"
 
 class MazDailyChallengesManager;
@@ -36,6 +37,8 @@ public:
 
     MazTrophyManager* GetTrophyManager() const { return m_TrophyManager.get(); }
     MazDailyChallengesManager* GetDailyChallengesManager() const { return m_DailyChallengesManager.get(); }
+    // The counters kept over the profile's whole life.
+    GameStatistics& GetGameStatistics() { return m_GameStatistics; }
 
     class MazPlayerFactory;
     // "MazPlayer" with base "Player".
@@ -45,6 +48,7 @@ private:
     std::unordered_map<KX::utf8string, int, KX::utf8stringHash> m_Currencies;
     std::shared_ptr<MazTrophyManager> m_TrophyManager;
     std::shared_ptr<MazDailyChallengesManager> m_DailyChallengesManager;
+    GameStatistics m_GameStatistics;
 };
 
 class MazPlayer::MazPlayerFactory : public KX::SharedFactoryFor<MazPlayer> {};
