@@ -11,6 +11,7 @@
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/Level.h"
 #include "source/dialogs/BalloonDialog.h"
+#include "source/game/ProductAnimations.h"
 #include "source/game/Step.h"
 #include "source/game/mazlevel/MazLevel.h"
 
@@ -25,13 +26,11 @@ constexpr int kFrameExtra = 20;
 constexpr float kFillTopBorder = 7.0f;
 constexpr float kFillBottomBorder = 12.0f;
 
-void RunOnLevel(const std::shared_ptr<KX::Modifier>& modifier, KX::GameNode* client) {
-    modifier->SetClient(client);
-    if (std::shared_ptr<KX::ModifierGroup> root = GetLevelAnimationRoot()) root->AtEnd(modifier);
-}
+using ProductAnimations::On;
+using ProductAnimations::RunOnLevel;
 
 void FadeTo(KX::Sprite* sprite, float alpha) {
-    RunOnLevel(std::make_shared<KX::ModifierAlpha>(alpha, kFadeMs, false, KX::Easing()), sprite);
+    RunOnLevel(On<KX::ModifierAlpha>(sprite, alpha, kFadeMs, false, KX::Easing()));
 }
 
 void MarkObsoleteByName(KX::GameNode* parent, const KX::utf8string& name) {
@@ -228,7 +227,7 @@ void OrderBalloon::RemoveQuickBonusFill(bool removeFill) {
 
 void OrderBalloon::BlinkSlots() {
     for (const KX::SmartPtr<KX::Sprite>& slot : m_Slots) {
-        RunOnLevel(std::make_shared<KX::ModifierBlink>(1.0f, 0.0f, 200, 200, 0, 0, 4, true, KX::Easing()), slot.Get());
+        RunOnLevel(On<KX::ModifierBlink>(slot.Get(), 1.0f, 0.0f, 200, 200, 0, 0, 4, true, KX::Easing()));
     }
 }
 

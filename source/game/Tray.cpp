@@ -26,6 +26,7 @@
 #include "source/cm/LuaTruth.h"
 #include "source/game/Challenge.h"
 #include "source/game/MazApp.h"
+#include "source/game/ProductAnimations.h"
 #include "source/game/Hints.h"
 #include "source/game/mazlevel/MazLevel.h"
 
@@ -41,16 +42,8 @@ constexpr float kFlyCurve = -240.0f;
 
 MazLevel* CurrentMazLevel() { return dynamic_cast<MazLevel*>(GetCurrentLevel()); }
 
-template <class M, class... A>
-std::shared_ptr<KX::Modifier> On(KX::GameNode* node, A&&... arguments) {
-    auto modifier = std::make_shared<M>(std::forward<A>(arguments)...);
-    modifier->SetClient(node);
-    return modifier;
-}
-
-void RunOnLevel(const std::shared_ptr<KX::Modifier>& modifier) {
-    if (std::shared_ptr<KX::ModifierGroup> root = GetLevelAnimationRoot()) root->AtEnd(modifier);
-}
+using ProductAnimations::On;
+using ProductAnimations::RunOnLevel;
 
 void StopAnimationsOf(KX::GameNode* node) {
     if (std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal()) tree->RemoveModifiersOf(node);
