@@ -154,6 +154,34 @@ TEST_F(TrayTest, DeliveredProductsFlyOntoTheTargetInTheThrowTime) {
     EXPECT_TRUE(a->IsObsolete());
 }
 
+TEST_F(TrayTest, AtTheSideSlotsRiseFromTheBottomAndLockedSlotsAreMarked) {
+    Picture("side_tray3:widebar", 120, 400);
+    KX::Sprite* a = Add("#a");
+    KX::Sprite* b = Add("#b");
+    tray->SetSideLayout(true);
+    EXPECT_EQ(tray->GetImage(), pictures["side_tray3:widebar"]);
+    EXPECT_FLOAT_EQ(a->GetLocation().x, 66.0f);
+    EXPECT_FLOAT_EQ(a->GetLocation().y, 400.0f - 91.0f);
+    EXPECT_FLOAT_EQ(b->GetLocation().y, 400.0f - 91.0f - 86.0f);
+
+    auto lock = Picture("locked_slot", 30, 30);
+    tray->ShowLockedSlots(0x5);
+    std::vector<float> locked;
+    for (KX::GameNode* child = tray->GetFirstChild(); child; child = child->GetNextSibling()) {
+        auto* sprite = dynamic_cast<KX::Sprite*>(child);
+        if (sprite && sprite->GetImage() == lock) locked.push_back(sprite->GetLocation().y);
+    }
+    EXPECT_EQ(locked, (std::vector<float>{309.0f, 309.0f - 2 * 86.0f}));
+}
+
+TEST_F(TrayTest, WithoutATargetAnIconShrinksAway) {
+    KX::Sprite* a = Add("#a");
+    world.State()->GetGlobals()["icon"] = Icon(a)->GetTable();
+    EXPECT_TRUE(world.Run("return tray.removeIconToTarget(icon, nil) ~= nil").ToBoolean());
+    AdvanceTo(240);
+    EXPECT_FLOAT_EQ(static_cast<Object*>(Icon(a))->GetScale().x, 0.0f);
+}
+
 TEST_F(TrayTest, BlinkingGlowsRedWithASoundOnlyWhenFull) {
     CmTest::SoundRecorder sounds;
     auto glows = [&]() {
