@@ -205,6 +205,22 @@ TEST_F(OrderTest, InsertedStepsGoFirstOrLastAndReplacingNeedsAnotherCurrentStep)
     EXPECT_EQ(Names(order->GetCurrentStep()->GetOriginalItems()), (std::vector<std::string>{"#a", "#b", "#c"}));
 }
 
+TEST_F(OrderTest, TheBalloonShowsTheCurrentStepWithASoundWhenAsked) {
+    CmTest::SoundRecorder sounds;
+    auto order = MakeOrder("{ step = 1, steps = { { '#a' }, { '#a', '#b', '#c', '#a', '#b' } } }");
+    KX::SmartPtr<OrderBalloon> balloon = order->CreateBalloon(2, 3, false);
+    EXPECT_TRUE(sounds.asked.empty());
+    ASSERT_EQ(balloon->GetSlots().Count(), 3);
+    ASSERT_NE(balloon->GetTruncationSign(), nullptr);
+    EXPECT_TRUE(balloon->GetTruncationSign()->IsVisible());
+    EXPECT_EQ(balloon->GetFrameHeight(), 94 + 140);
+
+    order->CreateBalloon(2, 3, true);
+    EXPECT_EQ(sounds.asked, (std::vector<std::string>{"balloon_pops_up:sound"}));
+    order->SetCurrentStepIndex(2);
+    EXPECT_TRUE(order->CreateBalloon(2, 3, false)->GetSlots().IsEmpty());
+}
+
 TEST_F(OrderTest, ScriptsReadStepsAndChangeThem) {
     auto order = MakeOrder("{ steps = { { '#a', '#b' }, { '#c' } } }");
     world.Run(R"(
