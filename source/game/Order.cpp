@@ -91,7 +91,6 @@ void Order::AddStepFromDescription(const KX::LuaVar& description) {
 bool Order::Deliver(const KX::LuaVar& group, KX::KXVector<KX::SmartPtr<KX::Sprite>>& deliveredProducts,
                     KX::KXVector<OrderItem>& deliveredItems, Tray* tray) {
     Step* step = GetCurrentStep();
-    Level* level = GetCurrentLevel();
     if (!step || !tray) return false;
     KX::LuaVar names = KX::LuaVar::NewTableOn(GetTable().GetState());
     // A trigger may change the tray; the walk holds its own references.
@@ -105,7 +104,7 @@ bool Order::Deliver(const KX::LuaVar& group, KX::KXVector<KX::SmartPtr<KX::Sprit
         names.AppendString(product->GetName());
     }
     CountHotProducts(deliveredProducts);
-    return level && CallOnDeliver(names, group);
+    return CallOnDeliver(names, group);
 }
 
 KX::LuaVar Order::DeliverFromScript(const KX::LuaVar& group, Tray* tray) {
