@@ -6,6 +6,11 @@ scenes = scenes or {}
 scenes.game = {
     class = "GameScene",
     name = "game",
+    -- The panels every shift of this scene builds its head-up display, its
+    -- score bar and its menu bar in; they start empty.
+    guiHud = { class = "Sprite", name = "gui_hud" },
+    guiBar = { class = "Sprite", name = "gui_bar" },
+    menuBar = { class = "Sprite", name = "menu_bar" },
 }
 
 local map = scenes.map

@@ -24,6 +24,7 @@
 //   ApplicationWebLinks.cpp      - the links to the maker's site.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/core/KXVector.h"
@@ -151,7 +152,9 @@ public:
 
     // --- small services ---
     void SetRunning(bool running) { m_Running = running; }
-    void Quit() { m_Running = false; }
+    // Ends the run; an unattended run that writes its last frame writes it
+    // first, so a script that quits early still leaves its picture.
+    void Quit();
     bool IsRunning() const { return m_Running; }
     void SetBuiltForSize(int width, int height);
     void SetFocusedInputLabel(InputLabel* label);
@@ -283,6 +286,8 @@ private:
     std::shared_ptr<CursorRequest> m_StartupCursorRequest;
     bool m_Fullscreen = true;
     bool m_Running = true;
+    // Set by the unattended run while it still owes its last frame.
+    std::function<void()> m_EndTimedRun;
     int m_BuiltForWidth = 0;
     int m_BuiltForHeight = 0;
     std::unique_ptr<SingleInstanceLock> m_InstanceLock;

@@ -7,6 +7,8 @@
 
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/GameWindowAbstract.h"
+#include "engine/framework/MessageTypes.h"
+#include "engine/framework/MouseMessageData.h"
 #include "engine/framework/Scene.h"
 #include "engine/framework/SceneManager.h"
 #include "engine/framework/StringPairMessage.h"
@@ -27,6 +29,22 @@ const char* const kDataTables[] = {"texts", "setups", "scenes", "dialogs", "blue
 utf8string FileNameOnly(const utf8string& path) { return GetFileName(NormalizePath(path)); }
 
 utf8string FileNameOnlyWithoutExtension(const utf8string& path) { return GetFileBaseName(NormalizePath(path)); }
+
+// A left click at a point in unit coordinates, posted as the window posts a
+// real one: the pointer arrives, the button goes down, then up again.
+void PostClick(MessageSender& sender, float x, float y) {
+    const struct {
+        int type;
+        int flags;
+    } kSteps[] = {
+        {eMsgMouseMove, 0},
+        {eMsgMouseLeftDown, MouseMessageData::kLeft},
+        {eMsgMouseLeftUp, 0},
+    };
+    for (const auto& step : kSteps)
+        sender.PostMessage(Message(step.type, std::make_shared<MouseMessageData>(x, y, step.flags, 0, 0)),
+                           GetPostMode(step.type));
+}
 
 }  // namespace
 
@@ -55,12 +73,13 @@ void Application::InitScripting() {
     }
     LuaVar engine = state->GetEngineTable();
     engine["getSavedDataDir"].BindFunction([this]() { return GetSavedDataDirectory(); });
-    engine["exitApp"].BindFunction([this]() { SetRunning(false); });
+    engine["exitApp"].BindFunction([this]() { Quit(); });
     engine["getFileNameOnly"].BindFunction(&FileNameOnly);
     engine["getFileNameOnlyWithoutExtension"].BindFunction(&FileNameOnlyWithoutExtension);
     engine["openInBrowser"].BindFunction([this](const LuaVar& address) {
         ShellOpen(m_GameWindow.get(), address.ToString());
     });
+    engine["postClick"].BindFunction([this](float x, float y) { PostClick(*this, x, y); });
     engine["savePlayer"].BindFunction([this]() {
         if (m_PlayerManager)
             m_PlayerManager->SavePlayers(true);

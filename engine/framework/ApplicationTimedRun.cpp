@@ -1,6 +1,7 @@
 // The unattended run: with MAZ_RUN_SECONDS set the game runs that many
 // seconds and then stops as if the player had quit; with MAZ_SCREENSHOT set
-// as well, the last frame is written to that PNG file first.
+// as well, the last frame is written to that PNG file first, also when
+// something quits the run before its time is up.
 
 #include "engine/framework/Application.h"
 
@@ -24,6 +25,9 @@ public:
           m_Screenshot(std::move(screenshot)) {}
 
     void Start() override { m_StartMs = GetTimeMs(); }
+
+    // Ends the run at the next frame, as if its time were up.
+    void EndNow() { m_DurationMs = 0; }
 
     void Update(int) override {
         auto* renderer = dynamic_cast<ApplicationRenderer*>(m_Application->GetRenderer().get());
@@ -62,7 +66,18 @@ void Application::InstallTimedRun() {
     const char* screenshot = std::getenv("MAZ_SCREENSHOT");
     KX_LOG_INFO("Unattended run of %s seconds%s%s", seconds, screenshot ? "; last frame to " : "",
                 screenshot ? screenshot : "");
-    m_TaskManager->AddTask(std::make_shared<TimedRunTask>(this, durationMs, utf8string(screenshot ? screenshot : "")));
+    auto task = std::make_shared<TimedRunTask>(this, durationMs, utf8string(screenshot ? screenshot : ""));
+    m_TaskManager->AddTask(task);
+    if (screenshot && *screenshot)
+        m_EndTimedRun = [task]() { task->EndNow(); };
+}
+
+void Application::Quit() {
+    // The unattended run stops by itself one frame after the picture.
+    if (m_EndTimedRun)
+        m_EndTimedRun();
+    else
+        m_Running = false;
 }
 
 }  // namespace KX

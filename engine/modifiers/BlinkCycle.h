@@ -67,6 +67,14 @@ public:
         }
     }
 
+    // New fade times take effect at once, also inside a fade that is under
+    // way: a blink can speed up while it runs.
+    void SetFadeTimes(uint32_t fadeIn, uint32_t fadeOut) {
+        m_FadeIn = fadeIn;
+        m_FadeOut = fadeOut;
+        if (m_Phase == 1 || m_Phase == 3) m_PhaseDuration = PhaseTime(m_Phase);
+    }
+
     int32_t GetPhase() const { return m_Phase; }
     int32_t GetCounter() const { return m_Counter; }
     int32_t GetTargetCount() const { return m_TargetCount; }

@@ -51,6 +51,10 @@ ModifierBlink::ModifierBlink(float startAlpha, float endAlpha, int32_t fadeInMs,
 
 ModifierBlink::~ModifierBlink() = default;
 
+void ModifierBlink::SetFadeTimes(int32_t fadeInMs, int32_t fadeOutMs) {
+    m_Cycle.SetFadeTimes(PhaseTime(fadeInMs), PhaseTime(fadeOutMs));
+}
+
 int ModifierBlink::Tick(int ms) {
     int leftover = 0;
     if (m_Cycle.TickEnds(ms, leftover)) {

@@ -40,6 +40,9 @@ public:
     // Adds a sprite that shows the same alpha as the client (once only).
     void AddNode(Sprite* sprite);
 
+    // The fade-in and fade-out times of the running cycle.
+    void SetFadeTimes(int32_t fadeInMs, int32_t fadeOutMs);
+
     float GetCurrentAlpha() const { return m_CurrentAlpha; }
     const BlinkCycle& GetCycle() const { return m_Cycle; }
 

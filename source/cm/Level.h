@@ -31,6 +31,7 @@ class Mask;
 class ModifierBlink;
 class ModifierGroup;
 class Modifier;
+class Scene;
 }  // namespace KX
 
 class Animation;
@@ -238,6 +239,9 @@ public:
                                const KX::utf8string& value);
     void ApplyResetElements();
     bool IsGamePlayLevel() const { return m_IsGamePlayLevel; }
+    // The level table's "hideGUI" is true, or the level is no gameplay
+    // level: its HUD layers (3 and 2) stay hidden.
+    bool HidesGui() const;
     int GetGridPathTurnPenalty() const { return m_GridPathTurnPenalty; }
 
     // --- searches of nodes by name and class ---
@@ -325,11 +329,31 @@ public:
     static void RegisterLuaMethods(KX::LuaVar& classTable);
 
 protected:
-    // What a level controller's setup builds, in its fixed order: task
-    // system, blink, the twelve layers in their fields, grid, objects, areas,
-    // play area and camera, the scene's GUI and menu bar, the event object,
-    // the triggers and the hero.
-    void BuildFromDescription(const KX::LuaVar& description);
+    // The steps a level controller's setup builds with, in the order it
+    // calls them (its own steps go between them).
+    // Task system, blink, the twelve layers in their fields.
+    void BuildLayersInOrder();
+    // The description's "grid", "objects" and "areas", each when set.
+    void BuildContent(const KX::LuaVar& description);
+    // The active scene's "guiHud"/"guiBar" and "menuBar"; layers 3 and 2
+    // hidden for the level table's "hideGUI" or outside gameplay.
+    void BuildSceneGui();
+    // The level table's "eventDesc".
+    void BuildEvent();
+    // The level table's "trigger", else its "triggers" list.
+    void BuildTriggers();
+    // Unless there is one, the hero: the first node named by "heroId"
+    // ("hero" by default) that is a character, or none.
+    void FindHeroByName();
+    static KX::Scene* ActiveScene();
+    // A new array of the nodes' Lua tables, in order.
+    template <class T>
+    static KX::LuaVar LuaTablesOf(KX::LuaState* state, const KX::KXVector<T*>& nodes) {
+        KX::LuaVar array = KX::LuaVar::NewTableOn(state);
+        int index = 1;
+        for (T* node : nodes) array[index++] = node->GetTable();
+        return array;
+    }
     // The Lua global set to the object's table, or to nil for none.
     static void SetGlobalObject(const char* name, KX::LuaObject* object);
     // Stores a layer in one of the named fields.

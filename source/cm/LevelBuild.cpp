@@ -43,12 +43,6 @@ KX::SmartPtr<T> CreateNode(const KX::LuaVar& description) {
     return KX::SmartPtrCast<T>(app->GetObjectFactory()->CreateObjectFromDescription(description));
 }
 
-KX::Scene* ActiveScene() {
-    KX::Application* app = GetApp();
-    KX::SceneManager* scenes = app ? app->GetSceneManager().get() : nullptr;
-    return scenes ? scenes->GetActiveScene().Get() : nullptr;
-}
-
 KX::utf8string StringOrEmpty(const KX::LuaVar& value) {
     return value.IsString() ? value.ToString() : KX::utf8string();
 }
@@ -307,9 +301,15 @@ void Level::CreateObjects(const KX::LuaVar& descriptions) {
 }
 
 // ---------------------------------------------------------------------------
-// The order a level controller builds in
+// The steps a level controller builds with, in the order it calls them
 
-void Level::BuildFromDescription(const KX::LuaVar& description) {
+KX::Scene* Level::ActiveScene() {
+    KX::Application* app = GetApp();
+    KX::SceneManager* scenes = app ? app->GetSceneManager().get() : nullptr;
+    return scenes ? scenes->GetActiveScene().Get() : nullptr;
+}
+
+void Level::BuildLayersInOrder() {
     CreateTaskSystem();
     CreateBlinkModifier();
     CreateLayers(kLayerCount);
@@ -324,17 +324,18 @@ void Level::BuildFromDescription(const KX::LuaVar& description) {
     SetTopLayer(GetLayer(8));
     SetLayer9(GetLayer(9));
     SetFloaterLayer(dynamic_cast<FloaterLayer*>(GetLayer(10)));
+}
 
+void Level::BuildContent(const KX::LuaVar& description) {
     const KX::LuaVar grid = description.Get("grid");
     if (IsTrue(grid)) CreateGrid(grid);
     const KX::LuaVar objects = description.Get("objects");
     if (IsTrue(objects)) CreateObjects(objects);
     const KX::LuaVar areas = description.Get("areas");
     if (IsTrue(areas)) CreateAreas(areas);
-    // In level units: the grid sprite spans columns × cell width.
-    SetPlayArea(KX::Rectf(0.0f, 0.0f, m_Grid ? m_Grid->GetWidth() : 0.0f, m_Grid ? m_Grid->GetHeight() : 0.0f));
-    CreateView();
+}
 
+void Level::BuildSceneGui() {
     if (KX::Scene* scene = ActiveScene()) {
         const KX::LuaVar sceneTable = scene->GetTable();
         const KX::LuaVar hud = sceneTable.Get("guiHud");
@@ -343,16 +344,26 @@ void Level::BuildFromDescription(const KX::LuaVar& description) {
         const KX::LuaVar menuBar = sceneTable.Get("menuBar");
         if (IsTrue(menuBar)) CreateMenuBar(menuBar);
     }
-
-    if (IsTrue(GetTable().Get("hideGUI")) || !m_IsGamePlayLevel) {
+    if (HidesGui()) {
         if (m_Layer3) m_Layer3->SetVisible(false);
         if (m_Layer2) m_Layer2->SetVisible(false);
     }
-    const KX::LuaVar event = description.Get("eventDesc");
-    if (event.IsTable()) CreateEvent(event, false);
+}
 
-    const KX::LuaVar trigger = description.Get("trigger");
-    const KX::LuaVar triggers = description.Get("triggers");
+bool Level::HidesGui() const {
+    const KX::LuaVar hideGui = GetTable().Get("hideGUI");
+    return (hideGui.IsBoolean() && hideGui.ToBoolean()) || !m_IsGamePlayLevel;
+}
+
+void Level::BuildEvent() {
+    const KX::LuaVar event = GetTable().Get("eventDesc");
+    if (event.IsTable()) CreateEvent(event, false);
+}
+
+void Level::BuildTriggers() {
+    const KX::LuaVar table = GetTable();
+    const KX::LuaVar trigger = table.Get("trigger");
+    const KX::LuaVar triggers = table.Get("triggers");
     if (trigger.IsTable()) {
         CreateTriggerSystem(trigger);
     } else if (triggers.IsTable()) {
@@ -361,10 +372,11 @@ void Level::BuildFromDescription(const KX::LuaVar& description) {
         wrapped["triggers"] = triggers;
         CreateTriggerSystem(wrapped);
     }
+}
 
-    if (!m_Hero) {
-        const KX::LuaVar heroId = GetTable().Get("heroId");
-        const KX::utf8string heroName = heroId.IsString() ? heroId.ToString() : KX::utf8string("hero");
-        SetHero(KX::SmartPtr<Character>(FindChild<Character>(heroName, true)));
-    }
+void Level::FindHeroByName() {
+    if (m_Hero) return;
+    const KX::LuaVar heroId = GetTable().Get("heroId");
+    const KX::utf8string heroName = heroId.IsString() ? heroId.ToString() : KX::utf8string("hero");
+    SetHero(KX::SmartPtr<Character>(FindChild<Character>(heroName, true)));
 }

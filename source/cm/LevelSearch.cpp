@@ -54,15 +54,6 @@ int CollectAll(KX::GameNode* start, KX::KXVector<T*>& out, bool recursive) {
     return Collect(start, out, recursive, [](T*) { return true; });
 }
 
-// A new array of the nodes' Lua tables, in order.
-template <class T>
-KX::LuaVar TablesOf(KX::LuaState* state, const KX::KXVector<T*>& nodes) {
-    KX::LuaVar array = KX::LuaVar::NewTableOn(state);
-    int index = 1;
-    for (T* node : nodes) array[index++] = node->GetTable();
-    return array;
-}
-
 }  // namespace
 
 Character* Level::FindCharacterByName(KX::GameNode* start, const KX::utf8string& name, bool recursive) {
@@ -137,17 +128,17 @@ int Level::GetUpgradeGroupSprites(KX::KXVector<SpriteExt*>& out, const KX::utf8s
 KX::LuaVar Level::LuaGetCharacters() {
     KX::KXVector<Character*> nodes;
     GetCharacters(nodes, true);
-    return TablesOf(GetTable().GetState(), nodes);
+    return LuaTablesOf(GetTable().GetState(), nodes);
 }
 KX::LuaVar Level::LuaGetObjects() {
     KX::KXVector<Object*> nodes;
     GetObjects(nodes, true);
-    return TablesOf(GetTable().GetState(), nodes);
+    return LuaTablesOf(GetTable().GetState(), nodes);
 }
 KX::LuaVar Level::LuaGetSpriteExts() {
     KX::KXVector<SpriteExt*> nodes;
     CollectSpriteExts(m_GameLayer.Get(), nodes, true);
-    return TablesOf(GetTable().GetState(), nodes);
+    return LuaTablesOf(GetTable().GetState(), nodes);
 }
 
 // --- the named accessors over the game layer ---

@@ -171,6 +171,7 @@ public:
     const Timer& GetIdleTimer() const { return m_IdleTimer; }
     int32_t GetProductChoice() const { return m_ProductChoice; }
     const KX::utf8string& GetProductGroup() const { return m_ProductGroup; }
+    int32_t GetProductPlace() const { return m_ProductPlace; }
 
     // --- Lua ---
     class ObjectFactory;
@@ -225,7 +226,8 @@ private:
     bool CollectUpgradeGroup();
     // The object under "additionalHighlight"; null for anything else.
     Object* GetAdditionalHighlight() const;
-    bool IsPreShift() const;
+    // The current level controller has its pre-shift chooser open.
+    bool IsLevelChooserOpen() const;
     // The displayed value as the counter sprite's frame.
     void ShowStockFrame();
 };

@@ -145,7 +145,7 @@ void Object::Tick(int elapsedMs) {
     UpdateIdleAnimations(elapsedMs);
 }
 
-bool Object::IsPreShift() const {
+bool Object::IsLevelChooserOpen() const {
     auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
     return level && level->IsChooserOpen();
 }
@@ -176,7 +176,7 @@ void Object::UpdateHighlightTarget() {
     }
     if (m_MouseState == MouseStateHighlighted || m_MouseState == MouseStatePressed) {
         m_HighlightTargetAlpha = kHoverAlpha;
-        if (IsPreShift() && !m_GroupHighlighted) {
+        if (IsLevelChooserOpen() && !m_GroupHighlighted) {
             if (CollectUpgradeGroup()) {
                 m_GroupHighlightSource = GetName();
                 for (SpriteExt* sprite : m_UpgradeGroupSprites) {
@@ -213,7 +213,7 @@ void Object::UpdateHighlightTarget() {
         }
     }
     m_HighlightTargetAlpha = 0.0f;
-    if (IsPreShift() && !m_UpgradeGroupSprites.IsEmpty() && CollectUpgradeGroup()) {
+    if (IsLevelChooserOpen() && !m_UpgradeGroupSprites.IsEmpty() && CollectUpgradeGroup()) {
         bool cleared = false;
         for (SpriteExt* sprite : m_UpgradeGroupSprites) {
             Object* other = dynamic_cast<Object*>(sprite);
@@ -227,7 +227,7 @@ void Object::UpdateHighlightTarget() {
 
 void Object::FadeHighlight(int ms) {
     if (m_HighlightCurrentAlpha == m_HighlightTargetAlpha) return;
-    const bool preShift = IsPreShift();
+    const bool preShift = IsLevelChooserOpen();
     if (m_GroupHighlighted && preShift) return;
     const KX::LuaVar overwrite = GetTable().Get("overwriteHighlightOnGameplay");
     if (overwrite.IsBoolean() && overwrite.ToBoolean() && IsShiftRunning(GetCurrentLevel())) return;

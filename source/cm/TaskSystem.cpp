@@ -27,7 +27,7 @@ constexpr int kSkipStepMs = 0xFFFFFF;
 // must differ from every link stamp, or a modifier linked in while no tree
 // frame has run (stamp 0) would be passed over on every tick and hold the
 // story up for good.
-constexpr int kAnimationKey = -2;
+constexpr int kAnimationKey = TaskSystem::kAnimationTickKey;
 // A work target at this point has no position: the actor works where it stands.
 constexpr float kNoPosition = -9999.0f;
 

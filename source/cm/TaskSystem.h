@@ -33,6 +33,8 @@ public:
     using TaskPtr = std::shared_ptr<Task>;
     using AnimationPtr = std::shared_ptr<TasksAnimation>;
     using TaskPredicate = std::function<bool(Task*)>;
+    // The tick key the scripted animations are advanced with.
+    static constexpr int kAnimationTickKey = -2;
 
     TaskSystem();
     ~TaskSystem() override;

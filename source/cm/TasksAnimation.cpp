@@ -7,9 +7,12 @@
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/Actor.h"
 #include "source/cm/Level.h"
+#include "source/cm/Object.h"
+#include "source/cm/PlayAnimationTask.h"
 #include "source/cm/SpriteExt.h"
 #include "source/cm/Task.h"
 #include "source/cm/TaskSystem.h"
+#include "source/cm/WalkToTask.h"
 
 namespace {
 
@@ -143,6 +146,16 @@ void TasksAnimation::ForEachModifier(const Visitor& visit) const {
 
 void TasksAnimation::PrecalculateWalkToTasks() {
     ForEachModifier([](KX::Modifier* m) {
+        auto* walk = dynamic_cast<WalkToTask*>(m);
+        if (Actor* walker = walk ? walk->GetActor() : nullptr) {
+            walk->PrecalculatePath(walker->GetPosition());
+            // The next walk of the same actor starts where this one ends.
+            if (auto* object = dynamic_cast<Object*>(walker)) {
+                const KX::Pointf end = walk->GetTarget().GetRoundedPosition();
+                object->SetX(end.x);
+                object->SetY(end.y);
+            }
+        }
         if (!IsTaskOfClass(m, "PositionTask")) return;
         const KX::LuaVar table = m->GetTable();
         table.Get("finish").Call(table);
@@ -153,15 +166,23 @@ void TasksAnimation::PrecalculatePlayAnimationTasks() {
     std::map<Actor*, std::set<KX::utf8string>> names;
     std::map<Actor*, std::set<KX::utf8string>> sections;
     ForEachModifier([&](KX::Modifier* m) {
+        auto* task = dynamic_cast<Task*>(m);
+        Actor* actor = task ? task->GetActor() : nullptr;
+        if (dynamic_cast<SpriteExt*>(actor)) {
+            if (auto* play = dynamic_cast<PlayAnimationTask*>(task)) names[actor].insert(play->GetAnimation().animation);
+            if (auto* walk = dynamic_cast<WalkToTask*>(task)) {
+                const KX::utf8string& walkName = walk->GetWalkAnimation();
+                names[actor].insert(walkName.IsEmpty() ? KX::utf8string("walk") : walkName);
+            }
+        }
         if (IsTaskOfClass(m, "GestureTask")) {
-            Actor* actor = static_cast<Task*>(m)->GetActor();
             const KX::LuaVar& table = m->GetTable();
             for (const char* key : {"storyCompleteAnimation", "storyIdleAnimation", "storyActiveAnimation"})
                 names[actor].insert(StringField(table, key));
         }
         if (IsTaskOfClass(m, "SetCharacterOutfit")) {
             const KX::utf8string section = StringField(m->GetTable(), "defaultSection");
-            if (!section.IsEmpty()) sections[static_cast<Task*>(m)->GetActor()].insert(section);
+            if (!section.IsEmpty()) sections[actor].insert(section);
         }
     });
     for (const auto& [actor, actorNames] : names) {

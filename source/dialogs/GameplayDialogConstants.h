@@ -15,3 +15,8 @@ inline constexpr HintHelperRole kHintHelperRoles[] = {
     {"ENTERTAINER", "entertainer"},
     {"RESTOCKER", "restocker"},
 };
+
+// The name an open hint dialog carries in its scene, and the description
+// kind hint dialogs are made from.
+inline constexpr const char* kHintDialogName = "DIALOG_HINT";
+inline constexpr const char* kHintDialogKind = "hint";

@@ -1,10 +1,31 @@
 #pragma once
 // ChallengeBar: the HUD bar that shows the shift's challenge and its progress.
+// Until the bar is dressed it keeps what it was told: its text, its icon and
+// whether it is open.
 
+#include "engine/core/utf8string.h"
 #include "engine/widgets/Sprite.h"
 
 class ChallengeBar : public KX::Sprite {
 public:
     ChallengeBar() = default;
     ~ChallengeBar() override = default;
+
+    void SetDescription(const KX::utf8string& text) { m_Description = text; }
+    void SetIcon(const KX::utf8string& image) { m_Icon = image; }
+    // Opens (or closes) the bar; an open bar closes again after holdMs
+    // unless it is kept open.
+    void Open(bool open, int holdMs, bool keepOpen);
+    void Refresh() {}
+    // A hint dialog pointing at the bar; the hint is not shown again.
+    void ShowHint(const KX::utf8string& hintId);
+
+    const KX::utf8string& GetDescription() const { return m_Description; }
+    const KX::utf8string& GetIcon() const { return m_Icon; }
+    bool IsOpen() const { return m_Open; }
+
+private:
+    KX::utf8string m_Description;
+    KX::utf8string m_Icon;
+    bool m_Open = false;
 };

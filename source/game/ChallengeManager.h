@@ -1,18 +1,35 @@
 #pragma once
-// ChallengeManager: the challenges of a shift; one of them is current.
+// ChallengeManager: the challenges of a shift; one of them is current. The
+// level makes one at each shift start of a level with a challenge bar and
+// keeps it for the shift; scripts reach it through the level table's
+// "challengeManager".
 
 #include <memory>
 
 #include "engine/core/BaseObject.h"
+#include "engine/core/utf8string.h"
+#include "engine/script/LuaObject.h"
 #include "source/game/Challenge.h"
 
-class ChallengeManager : public KX::BaseObject {
+class Level;
+
+class ChallengeManager : public KX::BaseObject, public KX::LuaObject {
 public:
-    ChallengeManager() = default;
+    ChallengeManager();
+    explicit ChallengeManager(Level* level);
     ~ChallengeManager() override = default;
 
     Challenge* GetCurrentChallenge() const { return m_Current.get(); }
     void SetCurrentChallenge(const std::shared_ptr<Challenge>& challenge) { m_Current = challenge; }
+
+    // Every level tick while the level plays.
+    virtual void Update(int elapsedMs, float levelTimeMs);
+    // Asked when the shift has closed and the last patient is gone: whether
+    // the challenge counts as completed. Nothing is completed without a rule.
+    virtual bool CheckCompletedAtEnd();
+    // The bar's text and icon for the shift's option suffix; empty without a rule.
+    virtual KX::utf8string GetDescriptionText(const KX::utf8string& optionSuffix) const;
+    virtual KX::utf8string GetBarIcon(const KX::utf8string& optionSuffix) const;
 
 private:
     std::shared_ptr<Challenge> m_Current;

@@ -21,8 +21,12 @@ public:
     void SetMainCustomer(Customer* customer);
     // Where delivered products fly: the group's main customer for now.
     KX::GameNode* GetPlaceObject() const;
+    // While set and not leaving, the group keeps a closed shift from ending.
+    bool IsBlockingForShiftFinish() const { return m_BlockingForShiftFinish; }
+    void SetBlockingForShiftFinish(bool blocking) { m_BlockingForShiftFinish = blocking; }
 
 private:
     KX::utf8string m_State = CustomerGroupState::None;
     KX::WeakPtr<Customer> m_MainCustomer;
+    bool m_BlockingForShiftFinish = true;
 };

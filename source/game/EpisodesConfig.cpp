@@ -160,6 +160,12 @@ bool EpisodesConfig::IsDailyShift(int episode, int shift) const {
     return info && info->IsDaily();
 }
 
+bool EpisodesConfig::IsEventShift(int episode, int shift) const {
+    const std::shared_ptr<ShiftInfo> info = GetShift(episode, shift);
+    const std::shared_ptr<LevelInfo> first = info ? info->GetLevel(1) : nullptr;
+    return first && first->hasEventChallenge;
+}
+
 int EpisodesConfig::GetRoom(int episode, int shift, int level, const KX::utf8string& roomName) const {
     if (FindLevelInShift(episode, shift, level) <= 0) return -1;
     std::string name = roomName.c_str();

@@ -38,6 +38,8 @@ public:
     std::shared_ptr<ShiftInfo> GetShift(int episode, int shift) const;
     bool IsChallengeShift(int episode, int shift) const;
     bool IsDailyShift(int episode, int shift) const;
+    // The shift's challenge entry names a challenge class.
+    bool IsEventShift(int episode, int shift) const;
     // The "activationShift" of the shift's level of that index when it is
     // above 0, else -1; 0 when the shift does not exist.
     int FindLevelInShift(int episode, int shift, int level) const;

@@ -1,7 +1,39 @@
 #include "source/game/Hints.h"
 
+#include "engine/core/Log.h"
+#include "engine/framework/Application.h"
+#include "engine/framework/Scene.h"
+#include "engine/framework/SceneManager.h"
+#include "engine/script/LuaTableRef.h"
+#include "engine/widgets/Dialog.h"
+#include "source/dialogs/GameplayDialogConstants.h"
+#include "source/dialogs/HintDialogDescription.h"
+#include "source/game/MazApp.h"
 #include "source/game/Player.h"
 
 void Hints::SetNeverShowHint(const KX::utf8string& hintId) {
     if (Player* player = GetCurrentGamePlayer()) player->SetNeverShowHint(hintId);
+}
+
+bool Hints::TryShowHint(const KX::utf8string& hintId, const std::function<void()>& show,
+                        const std::function<bool()>&) {
+    const Player* player = GetCurrentGamePlayer();
+    if (!player || !player->CanShowHint(hintId) || !show) return false;
+    show();
+    return true;
+}
+
+KX::SmartPtr<KX::Dialog> Hints::ShowHintDialog(const HintDialogDescription& description, const KX::utf8string& kind) {
+    KX::Application* app = GetApp();
+    KX::SceneManager* scenes = app ? app->GetSceneManager().get() : nullptr;
+    const KX::SmartPtr<KX::Scene> scene = scenes ? scenes->GetActiveScene() : KX::SmartPtr<KX::Scene>();
+    KX::SmartPtr<KX::Dialog> dialog = scene ? scene->CreateDialog(kind) : KX::SmartPtr<KX::Dialog>();
+    if (!dialog) {
+        KX_LOG_WARNING("No '%s' dialog for the hint '%s'", kind.c_str(), description.hintId.c_str());
+        return dialog;
+    }
+    dialog->SetName(KX::utf8string(kHintDialogName));
+    dialog->GetTable()["hintId"] = description.hintId;
+    scene->ShowDialog(dialog);
+    return dialog;
 }

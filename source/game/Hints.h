@@ -1,8 +1,17 @@
 #pragma once
 // Hints: the level's hint engine.
 
+#include <functional>
+
+#include "engine/core/RefCount.h"
 #include "engine/core/utf8string.h"
 #include "engine/framework/GameNode.h"
+
+namespace KX {
+class Dialog;
+}
+
+struct HintDialogDescription;
 
 class Hints : public KX::GameNode {
 public:
@@ -11,4 +20,12 @@ public:
 
     // The current player will not be shown the hint again.
     static void SetNeverShowHint(const KX::utf8string& hintId);
+    // Runs `show` when the current player may still be shown the hint;
+    // `otherwise` is kept for the callers' sake and not run. Whether `show` ran.
+    static bool TryShowHint(const KX::utf8string& hintId, const std::function<void()>& show,
+                            const std::function<bool()>& otherwise);
+    // Opens a dialog of the kind in the active scene as the open hint dialog;
+    // null (logged) when the scene cannot make one.
+    static KX::SmartPtr<KX::Dialog> ShowHintDialog(const HintDialogDescription& description,
+                                                   const KX::utf8string& kind);
 };

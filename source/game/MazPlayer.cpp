@@ -5,32 +5,113 @@
 
 #include "engine/framework/Application.h"
 #include "engine/framework/TaskManagerTimed.h"
+#include "engine/io/PlayerManager.h"
 #include "engine/io/SaveDataFile.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaTableRef.h"
+#include "source/game/EpisodesConfig.h"
 #include "source/game/MazApp.h"
 #include "source/game/MazDailyChallengesManager.h"
 #include "source/game/MazTrophyManager.h"
+#include "source/game/MetadifficultyGlobals.h"
+
+namespace {
+
+int ReadInt(const KX::LuaVar& value, int fallback) {
+    return value.IsNumber() ? KX::SaveDataFile::ToInt(value.ToNumber()) : fallback;
+}
+
+int ClampToInt(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
+
+// The shift a game counts as finished at: the last episode's tenth regular one.
+constexpr int kFinishingRegularShift = 10;
+
+}  // namespace
 
 MazPlayer::MazPlayer(const KX::utf8string& name)
     : Player(name),
       m_TrophyManager(std::make_shared<MazTrophyManager>()),
       m_DailyChallengesManager(std::make_shared<MazDailyChallengesManager>()) {
     BindLuaClass(KX::utf8string("MazPlayer"));
+    if (EpisodesConfig* config = GetEpisodesConfig()) {
+        m_ShiftStatistics.resize(static_cast<size_t>(config->GetEpisodeCount()));
+        for (int e = 1; e <= config->GetEpisodeCount(); ++e)
+            m_ShiftStatistics[static_cast<size_t>(e - 1)].resize(static_cast<size_t>(config->GetShiftCount(e)));
+    }
 }
 
 MazPlayer::~MazPlayer() = default;
 
 void MazPlayer::AddCurrency(const KX::utf8string& currency, int amount) {
     // A sum beyond the stored integer's range stays at its limit.
-    const long long sum = static_cast<long long>(m_Currencies[currency]) + amount;
-    m_Currencies[currency] = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+    m_Currencies[currency] = ClampToInt(static_cast<long long>(m_Currencies[currency]) + amount);
 }
 
 int MazPlayer::GetCurrency(const KX::utf8string& currency) const {
     const auto found = m_Currencies.find(currency);
     return found == m_Currencies.end() ? 0 : found->second;
+}
+
+ShiftStatistics& MazPlayer::GetShiftStatisticsFor(int episode, int shift) {
+    if (episode < 1 || episode > static_cast<int>(m_ShiftStatistics.size())) return m_SpareShiftStatistics;
+    std::vector<ShiftStatistics>& shifts = m_ShiftStatistics[static_cast<size_t>(episode - 1)];
+    if (shift < 1 || shift > static_cast<int>(shifts.size())) return m_SpareShiftStatistics;
+    return shifts[static_cast<size_t>(shift - 1)];
+}
+
+ShiftStatistics* MazPlayer::GetShiftStatistics() {
+    ShiftStatistics& record = GetShiftStatisticsFor(m_Episode, m_Shift);
+    return &record == &m_SpareShiftStatistics ? nullptr : &record;
+}
+
+bool MazPlayer::AreAllShiftsRatedThree() {
+    EpisodesConfig* config = GetEpisodesConfig();
+    if (!config) return false;
+    int regularShifts = 0;
+    int ratedThree = 0;
+    for (int e = 1; e <= config->GetEpisodeCount(); ++e) {
+        const int count = config->GetRegularShiftCount(e);
+        regularShifts += count;
+        for (int n = 1; n <= count; ++n) {
+            const int shift = config->FindNthRegularShift(e, n);
+            if (shift >= 1 && GetShiftStatisticsFor(e, shift).cplv >= 3) ++ratedThree;
+        }
+        for (int s = 1; s <= config->GetShiftCount(e); ++s) {
+            if (config->IsChallengeShift(e, s) && !config->IsDailyShift(e, s) && GetShiftStatisticsFor(e, s).ccs != 3)
+                return false;
+        }
+    }
+    return ratedThree == regularShifts;
+}
+
+int MazPlayer::GetMetadifficultyLevel() {
+    EpisodesConfig* config = GetEpisodesConfig();
+    if (!config || config->GetEpisodeCount() < 1) return m_MetadifficultyLevel;
+    const int lastEpisode = config->GetEpisodeCount();
+    const bool finished = IsShiftCompleted(lastEpisode, config->FindNthRegularShift(lastEpisode, kFinishingRegularShift)) &&
+                          AreAllShiftsRatedThree();
+    if (!finished) return m_MetadifficultyLevel;
+    const MetadifficultyGlobals globals = MetadifficultyGlobals::Read();
+    return static_cast<int>(std::min<long long>(
+        static_cast<long long>(m_MetadifficultyLevel) + globals.incWhenGameFinished, globals.maxLevel));
+}
+
+void MazPlayer::ChangeMetadifficulty(int delta) {
+    const MetadifficultyGlobals globals = MetadifficultyGlobals::Read();
+    long long level = static_cast<long long>(m_MetadifficultyLevel) + delta;
+    if (level > globals.maxLevel)
+        level = globals.maxLevel;
+    else if (level < globals.minLevel)
+        level = globals.minLevel;
+    m_MetadifficultyLevel = static_cast<int32_t>(level);
+    KX::Application* application = GetApp();
+    if (KX::PlayerManager* players = application ? application->GetPlayerManager().get() : nullptr)
+        players->SavePlayers(true);
+}
+
+void MazPlayer::AddMetadifficultyStrike(int n) {
+    m_Metadifficulty3StarsStrike = ClampToInt(static_cast<long long>(m_Metadifficulty3StarsStrike) + n);
 }
 
 void MazPlayer::OnCurrentChanged(bool isCurrent) {
@@ -60,6 +141,8 @@ void MazPlayer::Save(const KX::LuaVar& t) {
     if (!t.IsTable()) return;
     KX::LuaVar out = t;
     out["class"] = "MazPlayer";
+    out["MetadifficultyLevel"] = m_MetadifficultyLevel;
+    out["m_Metadifficulty3StarsStrike"] = m_Metadifficulty3StarsStrike;
     KX::LuaVar currencies = out.NewTable();
     for (const auto& entry : m_Currencies) currencies[entry.first] = entry.second;
     out["m"] = currencies;
@@ -67,11 +150,12 @@ void MazPlayer::Save(const KX::LuaVar& t) {
 
 void MazPlayer::Setup(const KX::LuaVar& description) {
     Player::Setup(description);
-    const KX::LuaVar currencies = description.IsTable() ? description.Get("m") : KX::LuaVar();
-    for (KX::LuaTableIterator it(currencies), end; currencies.IsTable() && it != end; it.Next()) {
-        const KX::LuaVar amount = it.Value();
-        m_Currencies[it.Key().AsString()] = amount.IsNumber() ? KX::SaveDataFile::ToInt(amount.ToNumber()) : 0;
-    }
+    if (!description.IsTable()) return;
+    m_MetadifficultyLevel = ReadInt(description.Get("MetadifficultyLevel"), m_MetadifficultyLevel);
+    m_Metadifficulty3StarsStrike = ReadInt(description.Get("m_Metadifficulty3StarsStrike"), m_Metadifficulty3StarsStrike);
+    const KX::LuaVar currencies = description.Get("m");
+    for (KX::LuaTableIterator it(currencies), end; currencies.IsTable() && it != end; it.Next())
+        m_Currencies[it.Key().AsString()] = ReadInt(it.Value(), 0);
 }
 
 void MazPlayer::Merge(KX::AbstractPlayer& other) {

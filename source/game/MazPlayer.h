@@ -5,14 +5,18 @@
 // while it is the current profile. The profiles file rebuilds every profile
 // by the class name "MazPlayer".
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/SharedFactory.h"
 #include "source/game/GameStatistics.h"
 #include "source/game/Player.h"
+#include "source/game/ShiftStatistics.h"
 
 class MazDailyChallengesManager;
+struct EndLevelInfo;
 class MazTrophyManager;
 
 class MazPlayer : public Player {
@@ -32,8 +36,39 @@ public:
     // current. Currencies and managers stay.
     void ResetProgress() override;
 
+    // The result of the last ended shift, kept (not saved) until the next
+    // shift or the game scene takes it.
+    const std::shared_ptr<EndLevelInfo>& GetLastEndLevelInfo() const { return m_LastEndLevelInfo; }
+    void SetLastEndLevelInfo(const std::shared_ptr<EndLevelInfo>& info) { m_LastEndLevelInfo = info; }
+
     void AddCurrency(const KX::utf8string& currency, int amount);
     int GetCurrency(const KX::utf8string& currency) const;
+
+    // The shift's found-mouse mark; each level's setup clears it.
+    bool HasFoundMouse() const { return m_FoundMouse; }
+    void SetFoundMouse(bool found) { m_FoundMouse = found; }
+
+    // --- shift statistics: one record per shift of the configuration ---
+    // The record of (episode, shift); outside the configuration a spare
+    // record that stands for every such shift.
+    ShiftStatistics& GetShiftStatisticsFor(int episode, int shift);
+    // The current shift's record; null outside the configuration.
+    ShiftStatistics* GetShiftStatistics();
+    // Every regular shift holds three stars and every challenge shift that is
+    // no daily shift three challenge stars: the player holds every star.
+    bool AreAllShiftsRatedThree();
+
+    // --- adaptive difficulty: the stored level and the three-star strikes ---
+    // The stored level, raised by `metadifficultyIncWhenGameFinished` (at
+    // most to the highest level) once the game counts as finished: the last
+    // episode's tenth regular shift completed and every star held.
+    int GetMetadifficultyLevel();
+    // The stored level moved by delta and kept within the bounds, then the
+    // profiles file saved at once.
+    void ChangeMetadifficulty(int delta);
+    int GetMetadifficultyStrike() const { return m_Metadifficulty3StarsStrike; }
+    void AddMetadifficultyStrike(int n);
+    void SetMetadifficultyStrike(int n) { m_Metadifficulty3StarsStrike = n; }
 
     MazTrophyManager* GetTrophyManager() const { return m_TrophyManager.get(); }
     MazDailyChallengesManager* GetDailyChallengesManager() const { return m_DailyChallengesManager.get(); }
@@ -45,10 +80,18 @@ public:
     static void RegisterLuaClass(KX::LuaState* state);
 
 private:
+    std::shared_ptr<EndLevelInfo> m_LastEndLevelInfo;
     std::unordered_map<KX::utf8string, int, KX::utf8stringHash> m_Currencies;
     std::shared_ptr<MazTrophyManager> m_TrophyManager;
     std::shared_ptr<MazDailyChallengesManager> m_DailyChallengesManager;
     GameStatistics m_GameStatistics;
+    bool m_FoundMouse = false;
+
+    // --- shift statistics and adaptive difficulty ---
+    std::vector<std::vector<ShiftStatistics>> m_ShiftStatistics;
+    ShiftStatistics m_SpareShiftStatistics;
+    int32_t m_MetadifficultyLevel = 3;
+    int32_t m_Metadifficulty3StarsStrike = 0;
 };
 
 class MazPlayer::MazPlayerFactory : public KX::SharedFactoryFor<MazPlayer> {};

@@ -1,5 +1,6 @@
 #include "source/game/MazTrophyManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/script/LuaState.h"
 
 MazTrophyManager::MazTrophyManager() : KX::iTask(KX::utf8string("MazTrophyManager")) {
@@ -7,6 +8,10 @@ MazTrophyManager::MazTrophyManager() : KX::iTask(KX::utf8string("MazTrophyManage
 }
 
 MazTrophyManager::~MazTrophyManager() = default;
+
+void MazTrophyManager::ShowProductUnlockedPopup(const KX::utf8string& group, int choice, KX::GameNode*) {
+    KX_LOG_INFO("Product choice %d of \"%s\" unlocked", choice, group.c_str());
+}
 
 void MazTrophyManager::RegisterLuaClass(KX::LuaState* state) {
     KX::DefineLuaClass(state, KX::utf8string("MazTrophyManager"), KX::utf8string());

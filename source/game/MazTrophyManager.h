@@ -8,10 +8,18 @@
 #include "engine/framework/iTask.h"
 #include "engine/script/LuaObject.h"
 
+namespace KX {
+class GameNode;
+}
+
 class MazTrophyManager : public KX::BaseObject, public KX::LuaObject, public KX::iTask {
 public:
     MazTrophyManager();
     ~MazTrophyManager() override;
+
+    // Announces that choice `choice` of the product group became available,
+    // over the node. There is no announcement dialog yet: it is logged.
+    void ShowProductUnlockedPopup(const KX::utf8string& group, int choice, KX::GameNode* node);
 
     class MazTrophyManagerFactory;
     static void RegisterLuaClass(KX::LuaState* state);

@@ -4,11 +4,14 @@
 #include <memory>
 
 #include "engine/framework/Application.h"
+#include "engine/framework/Scene.h"
+#include "engine/framework/SceneManager.h"
 #include "engine/io/PlayerManager.h"
 #include "engine/io/SaveDataFile.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaTableRef.h"
+#include "source/dialogs/GameplayDialogConstants.h"
 #include "source/game/EpisodesConfig.h"
 #include "source/game/MazApp.h"
 
@@ -48,6 +51,36 @@ void ReadUpgrades(const KX::LuaVar& saved, Map& upgrades) {
     }
 }
 
+using EpisodeMaps = std::vector<std::unordered_map<KX::utf8string, int32_t, KX::utf8stringHash>>;
+
+// Map e of the list (made when missing); null below episode 1.
+std::unordered_map<KX::utf8string, int32_t, KX::utf8stringHash>* EpisodeMapOf(EpisodeMaps& maps, int episode) {
+    if (episode < 1) return nullptr;
+    if (maps.size() < static_cast<size_t>(episode)) maps.resize(episode);
+    return &maps[episode - 1];
+}
+
+// A list of per-episode maps as {[e] = {name = number}}.
+void WriteEpisodeMaps(KX::LuaVar& out, const char* key, const EpisodeMaps& maps) {
+    KX::LuaVar list = out.NewTable();
+    for (size_t e = 0; e < maps.size(); ++e) {
+        KX::LuaVar episode = list.NewTable();
+        for (const auto& [name, value] : maps[e]) episode[name] = value;
+        list[static_cast<int>(e) + 1] = episode;
+    }
+    out[key] = list;
+}
+
+void ReadEpisodeMaps(const KX::LuaVar& list, EpisodeMaps& maps) {
+    for (KX::LuaTableIterator it(list), end; list.IsTable() && it != end; it.Next()) {
+        const int episode = it.Key().IsNumber() ? static_cast<int>(it.Key().ToNumber()) : 0;
+        auto* episodeMap = EpisodeMapOf(maps, episode);
+        const KX::LuaVar names = it.Value();
+        for (KX::LuaTableIterator n(names), nend; episodeMap && names.IsTable() && n != nend; n.Next())
+            (*episodeMap)[n.Key().AsString()] = ReadInt(n.Value(), 0);
+    }
+}
+
 }  // namespace
 
 int ClampEpisode(int episode) {
@@ -62,11 +95,26 @@ Player* GetCurrentGamePlayer() {
     return players ? dynamic_cast<Player*>(players->GetCurrentPlayer().get()) : nullptr;
 }
 
-KX::utf8string Player::GetEpisodeRoom(int episode) {
+bool Player::CanShowHint(const KX::utf8string& hintId) const {
+    if (!m_ShowHints || IsNeverShowHint(hintId)) return false;
+    KX::Application* application = GetApp();
+    KX::SceneManager* scenes = application ? application->GetSceneManager().get() : nullptr;
+    const KX::Scene* scene = scenes ? scenes->GetActiveScene().Get() : nullptr;
+    return !scene || !scene->HasDialog(KX::utf8string(kHintDialogName));
+}
+
+// No profile keeps option choices yet.
+KX::utf8string Player::GetChosenOption(const KX::utf8string&) const { return KX::utf8string(); }
+
+KX::LuaVar Player::GetEpisodeEntry(int episode) {
     KX::LuaState* state = KX::LuaState::GetMain();
-    if (!state) return KX::utf8string();
+    if (!state) return KX::LuaVar();
     const KX::LuaVar episodeLevels = state->GetGlobals().Get("episodeLevels");
-    const KX::LuaVar entry = episodeLevels.IsTable() ? episodeLevels.Get(episode) : KX::LuaVar();
+    return episodeLevels.IsTable() ? episodeLevels.Get(episode) : KX::LuaVar();
+}
+
+KX::utf8string Player::GetEpisodeRoom(int episode) {
+    const KX::LuaVar entry = GetEpisodeEntry(episode);
     const KX::LuaVar room = entry.IsTable() ? entry.Get("room") : KX::LuaVar();
     return room.IsString() ? room.ToString() : KX::utf8string();
 }
@@ -91,11 +139,7 @@ void Player::SetUpgradeStatus(const KX::utf8string& name, int status) {
     state.status[state.selection] = status;
 }
 
-std::unordered_map<KX::utf8string, int32_t, KX::utf8stringHash>* Player::ProgressCountsOf(int episode) {
-    if (episode < 1) return nullptr;
-    if (m_ProgressCounts.size() < static_cast<size_t>(episode)) m_ProgressCounts.resize(episode);
-    return &m_ProgressCounts[episode - 1];
-}
+Player::EpisodeCounts* Player::ProgressCountsOf(int episode) { return EpisodeMapOf(m_ProgressCounts, episode); }
 
 int Player::GetProgressCount(int episode, const KX::utf8string& name) {
     auto* counts = ProgressCountsOf(episode);
@@ -105,6 +149,36 @@ int Player::GetProgressCount(int episode, const KX::utf8string& name) {
 void Player::AddProgressCount(int episode, const KX::utf8string& name, int amount) {
     if (auto* counts = ProgressCountsOf(episode)) (*counts)[name] += amount;
 }
+
+// ---------------------------------------------------------------------------
+// Per-episode records of product choices
+
+namespace {
+
+// The record's key: the name, "-" and the number as a letter (1 is "a").
+KX::utf8string ShiftRecordKey(const KX::utf8string& name, int number) {
+    return name + "-" + KX::utf8string(std::string(1, static_cast<char>(96 + number)));
+}
+
+}  // namespace
+
+Player::EpisodeCounts* Player::ShiftRecordsOf(int episode) { return EpisodeMapOf(m_ShiftRecords, episode); }
+
+int Player::GetShiftRecord(int episode, const KX::utf8string& name, int number) {
+    auto* records = ShiftRecordsOf(episode);
+    return records ? (*records)[ShiftRecordKey(name, number)] : 0;
+}
+
+bool Player::SetShiftRecordIfHigher(int episode, const KX::utf8string& name, int number, int value) {
+    auto* records = ShiftRecordsOf(episode);
+    if (!records) return false;
+    int32_t& stored = (*records)[ShiftRecordKey(name, number)];
+    if (value <= stored) return false;
+    stored = value;
+    return true;
+}
+
+bool Player::HasUpgrade(const KX::utf8string& name) { return m_Upgrades[name].status["upgrade"] > 1; }
 
 Player::Player(const KX::utf8string& name) : KX::AbstractPlayer(name) { BindLuaClass(KX::utf8string("Player")); }
 
@@ -235,13 +309,8 @@ void Player::Save(const KX::LuaVar& t) {
         upgrades[name] = entry;
     }
     out["upgrades"] = upgrades;
-    KX::LuaVar counts = out.NewTable();
-    for (size_t e = 0; e < m_ProgressCounts.size(); ++e) {
-        KX::LuaVar episode = counts.NewTable();
-        for (const auto& [name, value] : m_ProgressCounts[e]) episode[name] = value;
-        counts[static_cast<int>(e) + 1] = episode;
-    }
-    out["pru"] = counts;
+    WriteEpisodeMaps(out, "pru", m_ProgressCounts);
+    WriteEpisodeMaps(out, "pcs", m_ShiftRecords);
 }
 
 void Player::Setup(const KX::LuaVar& description) {
@@ -257,14 +326,8 @@ void Player::Setup(const KX::LuaVar& description) {
         description.TryGetBool(KX::utf8string("_skip"), m_SkipAllStory);
         description.TryGetBool(KX::utf8string("_showHints"), m_ShowHints);
         ReadUpgrades(description.Get("upgrades"), m_Upgrades);
-        const KX::LuaVar counts = description.Get("pru");
-        for (KX::LuaTableIterator it(counts), end; counts.IsTable() && it != end; it.Next()) {
-            const int episode = it.Key().IsNumber() ? static_cast<int>(it.Key().ToNumber()) : 0;
-            auto* episodeCounts = ProgressCountsOf(episode);
-            const KX::LuaVar names = it.Value();
-            for (KX::LuaTableIterator n(names), nend; episodeCounts && names.IsTable() && n != nend; n.Next())
-                (*episodeCounts)[n.Key().AsString()] = ReadInt(n.Value(), 0);
-        }
+        ReadEpisodeMaps(description.Get("pru"), m_ProgressCounts);
+        ReadEpisodeMaps(description.Get("pcs"), m_ShiftRecords);
     }
     EpisodesConfig* config = GetEpisodesConfig();
     const int episode = m_Episode <= 1 ? 1 : std::min(m_Episode, EpisodeCountOf(config));
@@ -282,6 +345,13 @@ void Player::Merge(KX::AbstractPlayer& other) {
         m_UnlockedShift = copy->m_UnlockedShift;
     }
     m_NeverShowHints.insert(copy->m_NeverShowHints.begin(), copy->m_NeverShowHints.end());
+    // Records only rise, so the copy's higher ones are kept.
+    for (size_t e = 0; e < copy->m_ShiftRecords.size(); ++e) {
+        for (const auto& [key, value] : copy->m_ShiftRecords[e]) {
+            int32_t& stored = (*ShiftRecordsOf(static_cast<int>(e) + 1))[key];
+            stored = std::max(stored, value);
+        }
+    }
 }
 
 void Player::RegisterLuaClass(KX::LuaState* state) {

@@ -48,6 +48,11 @@ public:
     // past challenge shifts; never backwards. Whether it moved.
     bool UnlockLevel(int episode, int shift);
 
+    // Whether (episode, shift) lies before the unlocked position.
+    bool IsShiftCompleted(int episode, int shift) const {
+        return episode < m_UnlockedEpisode || (episode == m_UnlockedEpisode && shift < m_UnlockedShift);
+    }
+
     int GetUnlockedEpisode() const { return m_UnlockedEpisode; }
     int GetUnlockedShift() const { return m_UnlockedShift; }
     int GetEpisode() const { return m_Episode; }
@@ -60,6 +65,14 @@ public:
     bool GetShowHints() const { return m_ShowHints; }
     void SetNeverShowHint(const KX::utf8string& hintId) { m_NeverShowHints.insert(hintId); }
     bool IsNeverShowHint(const KX::utf8string& hintId) const { return m_NeverShowHints.count(hintId) != 0; }
+    // Hints are on, the hint was never shown for good, and no hint dialog is
+    // open in the active scene.
+    bool CanShowHint(const KX::utf8string& hintId) const;
+    // Set when a shift has ended; the map clears it. Not saved.
+    bool GetShiftEnded() const { return m_ShiftEnded; }
+    void SetShiftEnded(bool ended) { m_ShiftEnded = ended; }
+    // The choice made for a shift option; empty while none was made.
+    KX::utf8string GetChosenOption(const KX::utf8string& optionId) const;
 
     // --- upgrade states by name; a name looked up is created (and saved) ---
     struct UpgradeState {
@@ -80,8 +93,19 @@ public:
     int GetProgressCount(int episode, const KX::utf8string& name);
     void AddProgressCount(int episode, const KX::utf8string& name, int amount);
 
+    // --- per-episode records by name and number, which only rise: the
+    // statuses of product choices (0 locked, 1 and 2 unlocked, 4 to 7
+    // announced, 8 free). Saved under "pcs"; episodes from 1 ---
+    int GetShiftRecord(int episode, const KX::utf8string& name, int number);
+    // Stores the value when it is larger than the stored one; whether it did.
+    bool SetShiftRecordIfHigher(int episode, const KX::utf8string& name, int number, int value);
+    // The entry's "upgrade" status is above 1.
+    bool HasUpgrade(const KX::utf8string& name);
+
     // episodeLevels[episode].room as a string; empty when it is none.
     static KX::utf8string GetEpisodeRoom(int episode);
+    // episodeLevels[episode]; nil when it is none.
+    static KX::LuaVar GetEpisodeEntry(int episode);
 
     // "Player" with base "AbstractPlayer".
     static void RegisterLuaClass(KX::LuaState* state);
@@ -99,13 +123,18 @@ protected:
     KX::utf8string m_AnimationsFile;
     bool m_SkipAllStory = false;
     bool m_ShowHints = true;
+    bool m_ShiftEnded = false;
     std::unordered_set<KX::utf8string, KX::utf8stringHash> m_NeverShowHints;
     std::unordered_map<KX::utf8string, UpgradeState, KX::utf8stringHash> m_Upgrades;
     std::vector<std::unordered_map<KX::utf8string, int32_t, KX::utf8stringHash>> m_ProgressCounts;
+    std::vector<std::unordered_map<KX::utf8string, int32_t, KX::utf8stringHash>> m_ShiftRecords;
 
 private:
+    using EpisodeCounts = std::unordered_map<KX::utf8string, int32_t, KX::utf8stringHash>;
     // The counters of an episode, made when missing; null below episode 1.
-    std::unordered_map<KX::utf8string, int32_t, KX::utf8stringHash>* ProgressCountsOf(int episode);
+    EpisodeCounts* ProgressCountsOf(int episode);
+    // The records of an episode, made when missing; null below episode 1.
+    EpisodeCounts* ShiftRecordsOf(int episode);
 };
 
 // The episode limited to the application's episode configuration (no lower

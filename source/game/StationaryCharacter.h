@@ -8,4 +8,11 @@ class StationaryCharacter : public Character {
 public:
     StationaryCharacter() = default;
     ~StationaryCharacter() override = default;
+
+    // Off once it leaves its post for the end of the shift.
+    bool IsStationaryActive() const { return m_StationaryActive; }
+    void SetStationaryActive(bool active) { m_StationaryActive = active; }
+
+private:
+    bool m_StationaryActive = true;
 };

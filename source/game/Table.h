@@ -4,8 +4,7 @@
 #include "engine/core/RefCount.h"
 #include "engine/core/utf8string.h"
 #include "source/cm/Object.h"
-
-class CustomerGroup;
+#include "source/game/CustomerGroup.h"
 
 class Table : public Object {
 public:
@@ -19,9 +18,13 @@ public:
     // Set by the upgrade shop on a table it upgraded.
     bool IsUpgradeMarked() const { return m_UpgradeMark; }
     void SetUpgradeMark(bool marked) { m_UpgradeMark = marked; }
+    // 3: left dirty by its group.
+    int GetTableState() const { return m_TableState; }
+    void SetTableState(int state) { m_TableState = state; }
 
 private:
     KX::utf8string m_TableName;
     KX::WeakPtr<CustomerGroup> m_SeatedGroup;
     bool m_UpgradeMark = false;
+    int m_TableState = 0;
 };

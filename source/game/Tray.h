@@ -52,6 +52,9 @@ public:
     bool IsLevelTray() const { return m_IsLevelTray; }
     void SetLevelTray(bool levelTray) { m_IsLevelTray = levelTray; }
     bool IsFull() const { return m_Products.Count() >= m_MaxSize; }
+    // The level's main tray: the one named "tray".
+    bool IsMainTray() const { return m_MainTray; }
+    void SetMainTray(bool main) { m_MainTray = main; }
 
     // The product node in the next slot; null (and nothing done) when full.
     KX::Sprite* AddProduct(const KX::utf8string& name, const KX::LuaVar& source);
@@ -91,6 +94,7 @@ private:
     bool m_Displayed = true;
     bool m_IsLevelTray = false;
     bool m_SideLayout = false;
+    bool m_MainTray = false;
     // One endless blink shared by the previews of pending products.
     std::shared_ptr<KX::ModifierBlink> m_PreviewBlink;
 };

@@ -15,6 +15,15 @@ public:
     // The held level torn down, the player's level file run, then the level
     // built from it.
     void LoadLevel() override;
+    // "choice_continue" and "choice_continue_after" end the level's
+    // pre-shift choice; "nextLevel" moves on after the shift (unless the
+    // level-done dialog is still open); every other command goes to the
+    // scene's own handling.
+    void HandleCommand(const KX::utf8string& command, KX::GameNode* sender) override;
+    // The held level stays paused while the map is requested.
+    void GoToMap(int unused);
+    // After a shift part has ended: the map.
+    void LoadNextShift();
 
     class GameSceneFactory;
     static void RegisterLuaClass(KX::LuaState* state);

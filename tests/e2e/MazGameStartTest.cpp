@@ -318,10 +318,16 @@ TEST_F(MazGameStart, TheSplashButtonsCaptionIsDrawnInsideTheButton) {
 
 // A hook beside the pack that presses the splash's button, then the map's,
 // and runs `action` (Lua) on every frame from the thirtieth on, when the
-// ward's first day has been built; `frames` counts the frames.
-void WriteWardHook(const fs::path& content, const std::string& action) {
+// ward's first day has been built; `frames` counts the frames. `prelude`
+// (Lua) runs once, before any level is loaded.
+void WriteWardHook(const fs::path& content, const std::string& action, const std::string& prelude = "") {
     std::ofstream(content / "Personal.lua")
-        << "local frames = 0\n"
+        // Loading a level runs the reloadable scripts again, this one too:
+        // the hook is put in once.
+        << "if pressLevelHooked then return end\n"
+           "pressLevelHooked = true\n"
+        << prelude
+        << "\nlocal frames = 0\n"
            "gameTree:newChild({ class = 'GameNode', name = 'press_level', onTick = function(self, ms)\n"
            "    frames = frames + 1\n"
            "    local name = frames == 10 and 'button_map' or frames == 20 and 'button_level'\n"
@@ -334,14 +340,14 @@ void WriteWardHook(const fs::path& content, const std::string& action) {
            "end })\n";
 }
 
-TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndHeroine) {
+TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndVelmirra) {
     // The hook writes down what the game scene built.
     const fs::path record = folder.Path() / "level.txt";
     WriteWardHook(content,
                   "if frames == 30 then\n"
                   "    local out = io.open('" + record.string() + "', 'w')\n"
                   "    out:write(scene.name, ',', levelDesc.levelFileName, ',', level.name, ',',\n"
-                  "              tostring(level:getSpriteExt('heroine') ~= nil), ',', tostring(event ~= nil))\n"
+                  "              tostring(level:getSpriteExt('velmirra') ~= nil), ',', tostring(event ~= nil))\n"
                   "    out:close()\n"
                   "end");
     const fs::path shot = folder.Path() / "ward.png";
@@ -355,9 +361,9 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndHeroin
 
     // Points of the 1024 x 768 ward and the colour drawn there: the floor's
     // tiles, the bed's blanket, the plant's leaves, the desk's front, the
-    // lamp on it, the heroine's scrubs, the dispenser's jug, the cabinet's
-    // drawer, and over each of the two the stock counter, its last lit pip
-    // and the first dark one (4 of 5 and 3 of 5).
+    // lamp on it, the dispenser's jug, the cabinet's drawer, and over each of
+    // the two the stock counter, its last lit pip and the first dark one (4
+    // of 5 and 3 of 5). Velmirra walks about: her own test samples her.
     Picture picture;
     ASSERT_TRUE(picture.Read(shot)) << run.output;
     const double scale = picture.width / 1024.0;
@@ -370,7 +376,6 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndHeroin
         {"bed", 240, 370, 0x2f, 0x63, 0xd0},
         {"plant", 915, 205, 0x2f, 0x9a, 0x48},
         {"desk", 530, 555, 0x8a, 0x5a, 0x2b},
-        {"heroine", 722, 460, 0x2a, 0x9d, 0x8f},
         {"lamp", 454, 478, 0xf3, 0xc6, 0x23},
         {"dispenser", 806, 66, 0x7c, 0xc4, 0xee},
         {"cabinet", 600, 138, 0x4a, 0x65, 0x80},
@@ -423,11 +428,13 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
     // The hook ends the run; the time is a safety net for a busy machine.
     const RunResult run = TimedRun(folder.Path() / "shot.png", "60");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    // Twelve layers tagged in order from the game layer; the grid and the
-    // entrance on the ground; the lamp and the papers on the desk, the
-    // telephone between them in the chain but not shown on this day.
+    // The layers tagged in order from the game layer, without the pre-shift
+    // choice's two (no shop to offer, so the choice ended and took them);
+    // the grid and the entrance on the ground; the lamp and the papers on
+    // the desk, the telephone between them in the chain but not shown on
+    // this day.
     EXPECT_EQ(ReadFile(record),
-              "layers 0,1,2,3,4,5,6,7,8,9,10,11\n"
+              "layers 0,1,2,3,4,7,8,9,10,11\n"
               "ground Grid,entrance_hall\n"
               "desk 0 desk_lamp,desk_papers\n"
               "phone nil\n"
@@ -437,6 +444,120 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
         << run.output;
     const std::string log = LogText();
     EXPECT_NE(log.find("Trigger spawn (first) at"), std::string::npos) << log;
+}
+
+// Velmirra's scrubs, sampled in the ward's 1024 x 768 picture 32 units above
+// her feet (below the tray she holds); the picture fills the window's width.
+bool ScrubsAt(const Picture& picture, int feetX, int feetY) {
+    const double scale = picture.width / 1024.0;
+    const uint8_t* p = picture.Pixel(int(feetX * scale), int((feetY - 32) * scale));
+    return std::abs(p[0] - 0x2a) <= 12 && std::abs(p[1] - 0x9d) <= 12 && std::abs(p[2] - 0x8f) <= 12;
+}
+
+TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispenser) {
+    // The hook writes down where she is on the first frame it runs and
+    // listens to the dispenser's own work hooks; once she has walked in it
+    // clicks the dispenser's middle the way the window reports a click, and
+    // a few frames after her work it writes down where she rests.
+    const fs::path record = folder.Path() / "walk.txt";
+    WriteWardHook(content, R"(
+        local dispenser = level:getObject('water_dispenser')
+        lines = lines or {}
+        local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
+        local function at() return string.format('%d %d %s', hero.x, hero.y, tostring(hero.state)) end
+        if frames == 30 then
+            stage = 'arriving'
+            note('first', tostring(hero == level:getCharacter('velmirra')), tostring(hero.y > 512))
+            function dispenser:onWorkStart(task)
+                note('work starts', at(), tostring(task.actor == hero))
+                return self:cpp_onWorkStart(task)
+            end
+            function dispenser:onWorkFinish(task)
+                note('work ends', at())
+                self:cpp_onWorkFinish(task)
+                stage, doneAt = 'done', frames
+            end
+        end
+        if stage == 'arriving' and not taskSystem:getScriptedAnimation('preShift') and hero.state == 'idle' then
+            note('in', at())
+            KX.postClick(798, 100)
+            stage = 'sent'
+        elseif stage == 'done' and frames >= doneAt + 5 then
+            note('rests', at())
+            local out = io.open(')" + record.string() + R"(', 'w')
+            out:write(table.concat(lines, '\n'), '\n')
+            out:close()
+            -- The run goes on for the frame of its last picture.
+            stage = 'written'
+            KX.exitApp()
+        end)");
+    // The hook ends the run; the time is a safety net for a busy machine.
+    const fs::path shot = folder.Path() / "work.png";
+    const RunResult run = TimedRun(shot, "60");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // She is the level's hero and starts below her spot; she reaches her
+    // spot (732, 512) at rest; the click makes her walk to the dispenser's
+    // work position (798, 190), where the dispenser's own hooks see her work
+    // start and end; she rests there afterwards.
+    EXPECT_EQ(ReadFile(record),
+              "first true true\n"
+              "in 732 512 idle\n"
+              "work starts 798 190 idle true\n"
+              "work ends 798 190 idle\n"
+              "rests 798 190 idle\n")
+        << run.output;
+    const std::string log = LogText();
+    EXPECT_EQ(log.find("Type not found"), std::string::npos) << log;
+
+    // The last frame shows her in front of the dispenser and no longer on
+    // her spot.
+    Picture picture;
+    ASSERT_TRUE(picture.Read(shot)) << run.output;
+    EXPECT_TRUE(ScrubsAt(picture, 798, 190));
+    EXPECT_FALSE(ScrubsAt(picture, 732, 512));
+}
+
+TEST_F(MazGameStart, TheWardsShiftClosesOnItsClockAndTheNextLevelLeadsBackToTheMap) {
+    // The prelude cuts the shift to 3 s as the level file sets its
+    // description (loading a level clears the old one first, so the new one
+    // is a new global). The hook notes when the shift closes and the scene
+    // that follows.
+    const fs::path record = folder.Path() / "shift.txt";
+    const std::string prelude = R"(
+        setmetatable(_G, { __newindex = function(globals, key, value)
+            if key == 'levelDesc' and type(value) == 'table' and type(value.values) == 'table' then
+                value.values.closeDelay = 3000
+            end
+            rawset(globals, key, value)
+        end }))";
+    WriteWardHook(content, R"(
+        lines = lines or {}
+        local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
+        if frames == 30 then
+            stage = 'playing'
+            note('start', scene.name, tostring(level.levelDuration), tostring(level.isShiftClosed))
+        elseif stage == 'playing' and scene.name == 'game' and level and level.isShiftClosed and not closed then
+            closed = true
+            note('closed', tostring(level.elapsedTime >= 3000))
+        elseif stage == 'playing' and scene.name == 'map' then
+            note('then', scene.name)
+            local out = io.open(')" + record.string() + R"(', 'w')
+            out:write(table.concat(lines, '\n'), '\n')
+            out:close()
+            stage = 'written'
+            KX.exitApp()
+        end)",
+                   prelude);
+    // The hook ends the run; the time is a safety net for a busy machine.
+    const RunResult run = TimedRun(folder.Path() / "shift.png", "300");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // The shift of 3 s (no triggers count towards it beyond their own time)
+    // starts open, closes once its clock has run out and then hands over to
+    // the map, since nothing was won.
+    const std::string text = ReadFile(record);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "start game 13000 false") << run.output;
+    EXPECT_NE(text.find("closed true\n"), std::string::npos) << text << run.output;
+    EXPECT_NE(text.find("then map\n"), std::string::npos) << text << run.output;
 }
 
 }  // namespace

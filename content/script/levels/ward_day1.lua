@@ -1,9 +1,20 @@
 -- The ward's first day. The level controller builds it from levelDesc: the
 -- floor and three props, the things on the desk, a water dispenser and a
--- pill cabinet with their stock, the heroine in her teal scrubs, a 20 x 15
--- walk grid whose flag rows block the cells under the props, one area where
--- patients come in and leave, the event object, the schedule of spawns and
--- the tunable values.
+-- pill cabinet with their stock, Velmirra in her teal scrubs as the level's
+-- hero, a 20 x 15 walk grid whose flag rows block the cells under the props,
+-- one area where patients come in and leave, the event object, the schedule
+-- of spawns and the tunable values. Her shift opens with her walking in from
+-- the entrance ("preShift"), which starts the shift; a click on the dispenser
+-- sends her to work there. The shift closes after 90 seconds.
+
+-- Where she stands when no work calls her (her feet), where she comes in,
+-- and where she stands to work at the dispenser, all on free cells.
+local heroSpot = { x = 732, y = 512 }
+local entrance = { x = 520, y = 740 }
+local dispenserSpot = { x = 798, y = 190 }
+
+-- The work at the dispenser lasts this long.
+local dispenserWorkTime = 1500
 
 -- Flag rows, one string of hexadecimal cells per row: 1 blocked, 2 no turn,
 -- 4 slow; the props stand on the blocked cells.
@@ -28,7 +39,12 @@ local flags = {
 levelDesc = {
     class = "MazLevel",
     name = "ward",
+    heroId = "velmirra",
     values = { closeDelay = 90000, heroWalkSpeed = 220, maxTraySize = 3, extraTraySlots = 0 },
+    -- A first finish this far above the third star raises the difficulty by
+    -- two, or by one.
+    metadifficulty3StarsMaxScoreExcess = 1000,
+    metadifficulty3StarsMinScoreExcess = 300,
     valueMultipliers = { heroWalkSpeed = 1 },
     grid = { class = "Grid", gridWidth = 20, gridHeight = 15, cellWidth = 51, cellHeight = 51, flags = flags },
     objects = {
@@ -39,10 +55,10 @@ levelDesc = {
         { name = "bed", object = { class = "SpriteExt", baseAnimation = "prop_bed", defaultSection = "level",
                                    x = 100, y = 300, upgradeGroup = "beds" } },
         { class = "SpriteExt", name = "plant", image = "prop_plant:level", x = 870, y = 150 },
-        -- Against the wall, the two objects the heroine takes from: each
+        -- Against the wall, the two objects Velmirra takes from: each
         -- shows its stock in the counter above it.
         { class = "Object", name = "water_dispenser", image = "water_dispenser:level", x = 770, y = 40,
-          clickable = true, initialMaxStock = 4, stockPos = { 28, -14 } },
+          clickable = true, initialMaxStock = 4, stockPos = { 28, -14 }, workPos = dispenserSpot },
         { class = "Object", name = "pill_cabinet", image = "pill_cabinet:level", x = 580, y = 28,
           clickable = true, initialMaxStock = 3, stockPos = { 48, -14 } },
         -- The desk carries what stands on it, in the order of its uid chain:
@@ -54,32 +70,43 @@ levelDesc = {
                                           __uid = 2, siblingUid = 3, defaultShow = false } },
         { name = "desk_papers", object = { class = "SpriteExt", image = "desk_papers:level", x = 160, y = -10,
                                            __uid = 3 } },
-        -- Her look is the base "heroine" with a facing, the animation and,
-        -- over it, the tray she carries: heroine_down_idle with
-        -- heroine_down_idle_tray on top; facing left shows the right
-        -- pictures mirrored. She starts with her first picture until her
-        -- appearances are given (onObjectCreated below).
-        { class = "SpriteExt", name = "heroine", x = 700, y = 400, image = "heroine_down_idle:level",
+        -- Her look is the base "heroine" with the facing the character adds,
+        -- the animation and, over it, the tray she carries: heroine_down_idle
+        -- with heroine_down_idle_tray on top; facing left shows the right
+        -- pictures mirrored. She stands on her feet (the bottom centre of
+        -- her picture), first at the entrance. One walk frame covers a
+        -- quarter of her stride.
+        { class = "Character", name = "velmirra", x = entrance.x, y = entrance.y, image = "heroine_down_idle:level",
           baseAnimation = "heroine", defaultSection = "level", defaultAnimation = "idle",
           defaultCycles = -1, defaultFrameTime = 400, allowAutoHorizontalFlip = true,
+          walkFrameDistanceHor = 26, walkFrameDistanceVer = 20,
           overheadId = "exclamation", overheadFrameTime = 300 },
     },
     areas = {
         { class = "Area", name = "entrance_hall", entranceList = { { 520, 740 } }, exitList = { { 990, 700 } } },
     },
     eventDesc = { class = "Event" },
-    -- Between two breaths the heroine stands still for a while.
+    -- Between two breaths she stands still for a while.
     animationDescs = { idle = { holdCycleDuration = { 1200, 2400 } } },
 
-    -- Patients are sent in on a schedule, each delay counted from the one before.
+    -- Tuning by the player's difficulty: at the lowest, the default and the
+    -- highest level. Patients come later and lose patience more slowly for a
+    -- player who struggles, sooner and faster for one who does well.
+    metadifficultySpawnDelayMultiplier = { 1.25, 1.0, 0.8 },
+    metadifficultyMoodMultiplier = { 1.25, 1.0, 0.8 },
+
+    -- Once the shift runs, patients are sent in on a schedule, each delay
+    -- counted from the one before.
     triggers = {
         { trigger = "spawn", delay = 1500, group = "first" },
         { trigger = "spawn", delay = 2500, group = "second" },
         { trigger = "spawn", delay = 6000, group = "third" },
     },
 
-    -- Nobody comes in yet: each spawn is only written to the log.
+    -- The task system plays the animations; nobody comes in yet: each spawn
+    -- is only written to the log.
     fireTrigger = function(level, name, entry)
+        if taskSystem and taskSystem:handleTrigger(name, entry) then return end
         print(string.format("Trigger %s (%s) at %d ms", tostring(name), tostring(entry and entry.group),
                             math.floor(level.elapsedTime)))
     end,
@@ -87,11 +114,41 @@ levelDesc = {
     onObjectCreated = function(level, node, description)
         -- The shift starts with every stock full.
         if node.usesStock then node:resetStock() end
-        if node.name ~= "heroine" or not node.setAppearance then return end
-        node:setAppearance({ "direction", "down" })
+        if node.name ~= "velmirra" or not node.setAppearance then return end
         -- Scored below the animation, so the tray comes last in her picture's name.
         node:setAppearance({ "tray", "tray", 1 })
     end,
+
+    -- A click on the dispenser sends her there to work, once at a time.
+    onClick = function(level, object)
+        if not hero or not object or object.name ~= "water_dispenser" then return false end
+        if taskSystem:getScriptedAnimation("fetchWater") then return true end
+        local animation = taskSystem:newAnimation({ name = "fetchWater" }, { hero })
+        local walk = animation:add({ class = "WalkToTask", actor = hero, target = object, isScripted = true,
+                                     playDefaultOnFinish = true })
+        walk:add({ class = "WorkTask", actor = hero, target = object, duration = dispenserWorkTime,
+                   isScripted = true })
+        return true
+    end,
+
+    -- The level leaves the start of every work to the object's own hooks.
+    onWorkStart = function(level, task) return false end,
+
+    -- Nothing is scored yet: a finished shift goes straight on to the next.
+    finishShift = function(level) level:shiftPendingFinish() end,
+
+    -- The scripted animations, by the name the task system is asked for.
+    storyAnimations = {
+        -- She walks in from the entrance to her spot and faces the ward;
+        -- the shift starts when she is there.
+        preShift = function(taskSystem)
+            if not hero then return nil end
+            local animation = taskSystem:newAnimation({ name = "preShift" }, { hero })
+            animation:add({ class = "WalkToTask", actor = hero, target = heroSpot, isScripted = true,
+                            playDefaultOnFinish = true, directionOnFinish = "down" })
+            return animation
+        end,
+    },
 }
 
 -- The ward's product group 1: its progression steps by product, and, for

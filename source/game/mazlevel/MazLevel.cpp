@@ -18,16 +18,6 @@
 #include "source/game/Player.h"
 #include "source/game/Tray.h"
 
-namespace {
-
-KX::Scene* ActiveScene() {
-    KX::Application* app = GetApp();
-    KX::SceneManager* scenes = app ? app->GetSceneManager().get() : nullptr;
-    return scenes ? scenes->GetActiveScene().Get() : nullptr;
-}
-
-}  // namespace
-
 MazLevel::MazLevel()
     : m_ScoreMarker(new KX::GameNode()),
       m_TimeFactorFader(std::make_shared<KX::ModifierAlpha>(1.0f, 1.0f, 0)),
@@ -141,7 +131,7 @@ void MazLevel::SetStarScoresVisible(bool visible) {
 }
 
 bool MazLevel::IsCurrentChallengeShift(const Player& player) {
-    auto* app = dynamic_cast<MazApp*>(GetApp());
-    const EpisodesConfig* episodes = app ? app->GetGameEpisodesConfig() : nullptr;
+    KX::Application* app = GetApp();
+    const auto* episodes = app ? dynamic_cast<const EpisodesConfig*>(app->GetEpisodesConfig().get()) : nullptr;
     return episodes && episodes->IsChallengeShift(player.GetEpisode(), player.GetShift());
 }

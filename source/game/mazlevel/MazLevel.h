@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/KXVector.h"
 #include "engine/core/RefCount.h"
@@ -188,6 +189,10 @@ public:
 
     // --- script interface ---
     static void RegisterLuaClass(KX::LuaState* state);
+    // The members of the script class, getters, then setters, then methods,
+    // each in its registration order; a row without a binding is skipped.
+    struct LuaMember;
+    static const std::vector<LuaMember>& GetLuaMembers();
     // True when no patient of a living group is left under the game layer.
     bool DefaultFinishShiftCheck();
     // The level table's "viewPos", made {1213, 768} when it is no table.
@@ -274,6 +279,8 @@ public:
     void SetLeaveIfArrivingAngry(bool leave) { m_LeaveIfArrivingAngry = leave; }
     const KX::utf8string& GetLastOrderKey() const { return m_LastOrderKey; }
     void SetLastOrderKey(const KX::utf8string& key) { m_LastOrderKey = key; }
+    int GetScoreBarMax() const { return m_ScoreBarMax; }
+    const KX::KXVector<int>& GetMinigameStartTimes() const { return m_MinigameStartTimes; }
     int GetDeliveryCombo() const { return m_DeliveryCombo; }
     void SetDeliveryCombo(int combo) { m_DeliveryCombo = combo; }
     int GetBonusFloaterCounter() const { return m_BonusFloaterCounter; }
@@ -288,6 +295,7 @@ public:
     void SetInputAlwaysEnabled(bool enabled) { m_InputAlwaysEnabled = enabled; }
     bool IsMouseShown() const { return m_MouseShown; }
     const KX::Rectf& GetKitchenArea() const { return m_KitchenArea; }
+    Focus9Slice* GetFocusSpotlight() const { return m_FocusSpotlight.Get(); }
     const KX::utf8string& GetPreShiftAnimationName() const { return m_PreShiftAnimationName; }
 
     class MazLevelFactory;
@@ -382,6 +390,49 @@ protected:
     bool m_KeepPosition = false;
     float m_StarMarkerOffsetX = -30.0f;
     KX::utf8string m_PreShiftAnimationName;
+
+private:
+    // --- the steps of the setup, the initialisation and the end of the
+    // pre-shift choice that have names of their own ---
+    void SetupCamera(const KX::LuaVar& description);
+    void ReadKitchenArea(const KX::LuaVar& description);
+    void PrepareChallengeBar();
+    void SetupMainTray();
+    void SetupTrayVisibility();
+    // With checkUpgrade, only when the entertainer's upgrade is owned.
+    void PlaceEntertainerAtEntrance(bool checkUpgrade);
+    void RunInitScene();
+    void MakeStarReachedFloaters();
+    // storyStarScores[episode][shift] of the current player; nil without.
+    KX::LuaVar StoryStarScores() const;
+    void ReadStarThresholds();
+    void LowerFirstStarForDecorations();
+    void ShowStarThresholds();
+    void ShowLastResultAtSide();
+    void LinkControllers();
+    void CreateQueuePositions();
+    void SetInitialStocks();
+    void UpdateStarIndicatorVisibility();
+    void ApplyHeroAbilities();
+    void FadeOutChoiceLayers(KX::Scene* scene);
+    void StartBlackFade(KX::Scene* scene);
+
+    // --- shift flow steps: one step of the state machine per tick ---
+    void StepShift(int elapsedMs);
+    void StepRunning();
+    void StepFinishStart();
+    void StepFinishCheck();
+    void StepCharactersLeaving();
+    // A new challenge manager, the event's challenge set up, the bar opened.
+    void StartChallenge();
+    // Nothing below the game layer takes clicks any more.
+    void CloseAllObjects();
+    void ShowTutorialHints();
+    // The first area's exit, unless the script names one for the character.
+    KX::Pointf GetExitPositionFor(Character* character);
+    // Once per shift: the finish check's "finishShift" and the end of level.
+    bool m_FinishShiftAsked = false;
+    bool m_ShiftEndDone = false;
 };
 
 // Registered under "MazLevel": set up from the description, then laid out.

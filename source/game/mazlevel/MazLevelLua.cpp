@@ -1,10 +1,157 @@
-// The Lua class "MazLevel" (base "Level").
+// The Lua class "MazLevel" (base "Level"): one table of its members in
+// registration order, walked by the registration. A row whose operation is
+// not built yet stays in its place without a binding.
+
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
+#include "source/cm/Area.h"
+#include "source/cm/Object.h"
+#include "source/game/Focus9Slice.h"
+#include "source/game/StationaryCharacter.h"
 #include "source/game/mazlevel/MazLevel.h"
+#include "source/game/mazlevel/MazLevelLuaMember.h"
+
+namespace {
+
+using L = MazLevel;
+using Member = MazLevel::LuaMember;
+using Binder = KX::LuaClassBinder<MazLevel>;
+
+// An operation bound as the row's kind: a member function of the level, or
+// a function whose first argument is the level (or, for "mouseTick", the
+// object). The adaptor calls nothing for a self that is no level.
+template <auto F>
+void Op(Binder& binder, Member::Kind kind, const char* name) {
+    switch (kind) {
+        case Member::Getter:
+            binder.Getter(name, F);
+            break;
+        case Member::Setter:
+            binder.Setter(name, F);
+            break;
+        case Member::Method:
+            binder.Method(name, F);
+            break;
+    }
+}
+
+// A data member: the getter reads it, the setter stores the converted value.
+template <auto M>
+void Field(Binder& binder, Member::Kind kind, const char* name) {
+    using T = std::remove_cv_t<std::remove_reference_t<decltype(std::declval<L&>().*M)>>;
+    if (kind == Member::Setter) {
+        binder.Setter(name, [](L* level, T value) { level->*M = value; });
+    } else {
+        binder.Getter(name, [](L* level) { return level->*M; });
+    }
+}
+
+int Score(L* level) { return level->GetScore().GetValue(); }
+bool IsShiftFinished(L* level) { return level->GetShiftState() == ShiftState::Finished; }
+bool IsShiftStateFinishing(L* level) { return level->GetShiftState() == ShiftState::Finishing; }
+Focus9Slice* FocusLayer(L* level) { return level->GetFocusSpotlight(); }
+bool MetadifficultyActivated(L*) { return true; }
+// A default that level scripts replace with a function of the same name.
+void DoNothing(L*) {}
+
+}  // namespace
+
+const std::vector<MazLevel::LuaMember>& MazLevel::GetLuaMembers() {
+    constexpr Member::Kind Get = Member::Getter;
+    constexpr Member::Kind Set = Member::Setter;
+    constexpr Member::Kind Call = Member::Method;
+    static const std::vector<LuaMember> members = {
+        {Get, "autoStartShift", Field<&L::autoStartShift>},
+        {Get, "hasEventBar", Field<&L::hasEventBar>},
+        {Get, "customerGroups", Op<&L::LuaCustomerGroups>},
+        {Get, "inputEnabled", Op<&L::IsInputAllowed>},
+        {Get, "hasShiftFinished", Op<&L::IsShiftFinishing>},
+        {Get, "score", Op<&Score>},
+        {Get, "possibleProducts", nullptr},
+        {Get, "tables", Op<&L::LuaTables>},
+        {Get, "cleaner", Op<&L::GetCleaner>},
+        {Get, "entertainer", Op<&L::GetEntertainer>},
+        {Get, "counters", Op<&L::LuaCounters>},
+        {Get, "isShiftClosed", Field<&L::isShiftClosed>},
+        {Get, "star1Score", Field<&L::star1Score>},
+        {Get, "star2Score", Field<&L::star2Score>},
+        {Get, "star3Score", Field<&L::star3Score>},
+        {Get, "endLevelDelay", Field<&L::endLevelDelay>},
+        {Get, "shiftstateShiftFinished", Op<&IsShiftFinished>},
+        {Get, "shiftstateShiftFinishing", Op<&IsShiftStateFinishing>},
+        {Get, "isGuiAtSide", Field<&L::isGuiAtSide>},
+        {Get, "viewPosition", Op<&L::GetViewPosition>},
+        {Get, "getFocusLayer", Op<&FocusLayer>},
+        {Get, "hasSkipStory", Field<&L::hasSkipStory>},
+
+        {Set, "autoStartShift", Field<&L::autoStartShift>},
+        {Set, "hasEventBar", Field<&L::hasEventBar>},
+        {Set, "inputAlwaysEnabled", Field<&L::m_InputAlwaysEnabled>},
+        {Set, "endLevelDelay", Field<&L::endLevelDelay>},
+        {Set, "maximumScore", Field<&L::m_ScoreBarMax>},
+        {Set, "playEndLevelSound", Field<&L::playEndLevelSound>},
+        {Set, "cleaner", Op<&L::SetCleaner>},
+        {Set, "entertainer", Op<&L::SetEntertainer>},
+        {Set, "showGuiBarsAfterShiftFinish", Field<&L::showGuiBarsAfterShiftFinish>},
+        {Set, "hasSkipStory", Field<&L::hasSkipStory>},
+
+        {Call, "getViewPosition", Op<&L::GetViewPosition>},
+        {Call, "setViewPosition", Op<&L::SetViewPosition>},
+        {Call, "maxGroupSizeForHandler", nullptr},
+        {Call, "getAllTablesEmpty", nullptr},
+        {Call, "onProductsDelivered", Op<&DoNothing>},
+        {Call, "addPossibleProduct", nullptr},
+        {Call, "onInitialized", Op<&DoNothing>},
+        {Call, "getRoom", Op<&L::GetRoom>},
+        {Call, "getTray", nullptr},
+        {Call, "addTray", nullptr},
+        {Call, "mouseTick", Op<&L::MouseTick>},
+        {Call, "shiftStart", Op<&L::StartShiftBegin>},
+        {Call, "shiftPendingFinish", Op<&L::ShiftPendingFinish>},
+        {Call, "finishShift", Op<&L::DefaultFinishShift>},
+        {Call, "finishShiftCheck", Op<&L::DefaultFinishShiftCheck>},
+        {Call, "onShiftStartBegin", Op<&L::DefaultOnShiftStartBegin>},
+        {Call, "onShiftStartEnd", nullptr},
+        {Call, "onShiftClose", nullptr},
+        {Call, "onShiftFinishEnd", Op<&L::OnShiftFinishEnd>},
+        {Call, "showClickToContinueMinigame", nullptr},
+        {Call, "hideClickToContinueMinigame", nullptr},
+        {Call, "showClickToContinue", nullptr},
+        {Call, "hideClickToContinue", nullptr},
+        {Call, "showSkip", Op<&L::ShowSkip>},
+        {Call, "hideSkip", nullptr},
+        {Call, "hideSkipFromTask", nullptr},
+        {Call, "showSkipFromTask", Op<&L::ShowSkipFromTask>},
+        {Call, "setSkipButtonMinigame", nullptr},
+        {Call, "showSkipButtonMinigame", Op<&L::ShowSkipButtonMinigame>},
+        {Call, "hideSkipButtonMinigame", nullptr},
+        {Call, "OnTutorialAccepted", Op<&DoNothing>},
+        {Call, "OnTutorialComplete", nullptr},
+        {Call, "OnTutorialRefused", nullptr},
+        {Call, "startGame", Op<&L::StartPreShift>},
+        {Call, "isValidProduct", nullptr},
+        {Call, "isValidProductStart", nullptr},
+        {Call, "isValidProductOrStart", nullptr},
+        {Call, "getProductIconId", nullptr},
+        {Call, "isMetadifficultyActivated", Op<&MetadifficultyActivated>},
+        {Call, "getMetadifficultyTableForComplexityClass", Op<&L::GetMetadifficultyTableForComplexityClass>},
+        {Call, "calcValueWithMetadifficultyLevel", Op<&L::GetMetadifficultyValue>},
+        {Call, "OnShiftStartEnd", nullptr},
+        {Call, "onCashRegisterStart", nullptr},
+        {Call, "onCashRegisterEnd", nullptr},
+        {Call, "createFloater", nullptr},
+    };
+    return members;
+}
 
 void MazLevel::RegisterLuaClass(KX::LuaState* state) {
     if (!state) return;
-    KX::DefineLuaClass<Level>(state, "MazLevel", "Level");
+    Binder binder(state, KX::DefineLuaClass<Level>(state, "MazLevel", "Level"));
+    for (const LuaMember& member : GetLuaMembers()) {
+        if (member.bind) member.bind(binder, member.kind, member.name);
+    }
 }

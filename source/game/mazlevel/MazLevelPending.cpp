@@ -4,16 +4,6 @@
 
 #include "source/game/mazlevel/MazLevel.h"
 
-// --- shift flow ---
-
-void MazLevel::Tick(int elapsedMs) { Level::Tick(elapsedMs); }
-
-void MazLevel::SkipAnimations() { Level::SkipAnimations(); }
-
-// --- metadifficulty ---
-
-float MazLevel::GetMetadifficultyValue(const KX::utf8string&) { return 1.0f; }
-
 // --- animation descriptions ---
 
 KX::utf8string MazLevel::GetAnimationSound(const Animation& animation) { return Level::GetAnimationSound(animation); }
@@ -61,3 +51,8 @@ void MazLevel::OnCharacterWalked(float distance, const KX::utf8string& character
 }
 
 void MazLevel::OnSelectionChanged() { Level::OnSelectionChanged(); }
+
+// --- tutorial hints ---
+
+// The per-object mouse tip is not built yet: objects tick without one.
+void MazLevel::ShowMouseTip(Object*, int) {}

@@ -46,3 +46,6 @@ KX::LuaVar MazLevel::GetProductSettings(const KX::utf8string& productName) {
 void MazLevel::AddOrderedProduct(KX::utf8string name) { m_OrderedProducts.PushBack(name); }
 
 void MazLevel::RemoveOrderedProduct(KX::utf8string name) { m_OrderedProducts.Remove(name); }
+
+// Until the shift works out its offer from the level, it offers nothing.
+void MazLevel::DeterminePossibleProducts() {}

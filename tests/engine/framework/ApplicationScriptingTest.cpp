@@ -8,6 +8,8 @@
 
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/MessageTypes.h"
+#include "engine/framework/MouseMessageData.h"
+#include "engine/framework/iMessageListener.h"
 #include "engine/framework/Scene.h"
 #include "engine/framework/SceneManager.h"
 #include "engine/framework/StringPairMessage.h"
@@ -69,6 +71,42 @@ TEST(ApplicationScripting, TheEngineTableFunctions) {
     EXPECT_TRUE(application.IsRunning());
     lua.DoString("KX.exitApp()");
     EXPECT_FALSE(application.IsRunning());
+}
+
+// Every mouse message the application hands out, as "type x y flags".
+class MouseRecorder : public iMessageListener {
+public:
+    void OnMessage(const Message& message) override {
+        auto mouse = message.GetData<MouseMessageData>();
+        if (!mouse)
+            return;
+        char line[96];
+        std::snprintf(line, sizeof line, "%d %g %g %d", message.type, mouse->x, mouse->y, mouse->flags);
+        lines.push_back(line);
+    }
+    std::vector<std::string> lines;
+};
+
+TEST(ApplicationScripting, AScriptedClickReachesListenersAsTheWindowsLeftClick) {
+    ContentFolder content;
+    Application application("script/Application.lua");
+    ASSERT_TRUE(application.DetermineWorkingDirectory("engine/core.lua"));
+    application.InitScripting();
+    MouseRecorder recorder;
+    application.AddListener(&recorder);
+
+    application.GetLuaState()->DoString("KX.postClick(806.5, 66.25)");
+    application.DispatchQueued();
+
+    // The pointer arrives with no button held, the left button is held on
+    // the press and let go on the release, all at the unit point given.
+    const std::vector<std::string> expected = {
+        std::to_string(eMsgMouseMove) + " 806.5 66.25 0",
+        std::to_string(eMsgMouseLeftDown) + " 806.5 66.25 " + std::to_string(MouseMessageData::kLeft),
+        std::to_string(eMsgMouseLeftUp) + " 806.5 66.25 0",
+    };
+    EXPECT_EQ(recorder.lines, expected);
+    application.RemoveListener(&recorder);
 }
 
 TEST(ApplicationScripting, WithoutBrandingNothingIsMountedAndNoFactoryIsMade) {

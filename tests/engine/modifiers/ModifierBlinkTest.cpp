@@ -32,6 +32,18 @@ TEST(ModifierBlink, FadesOutAndBackEachLoopAndEndsOnTheStart) {
     EXPECT_FALSE(endless->IsFinishedBit());
 }
 
+TEST(ModifierBlink, NewFadeTimesTakeHoldInsideTheRunningFade) {
+    SpriteBench b;
+    auto blink = b.Run(std::make_shared<ModifierBlink>(1.0f, 0.0f, 1000, 1000, 0, 0, -1, true, Easing()));
+    b.Frames(100);
+    EXPECT_FLOAT_EQ(b.sprite->GetColor().alpha, 0.9f);
+    blink->SetFadeTimes(200, 400);
+    b.Frames(50);
+    // 150 ms into a fade that now lasts 200 ms.
+    EXPECT_FLOAT_EQ(b.sprite->GetColor().alpha, 0.25f);
+    EXPECT_EQ(blink->GetCycle().PhaseTime(3), 400u);
+}
+
 TEST(ModifierBlink, WithoutReturningItEndsOnTheEndValue) {
     SpriteBench b;
     auto blink = std::make_shared<ModifierBlink>(1.0f, 0.0f, 100, 100, 0, 0, 1, false, Easing());

@@ -12,9 +12,12 @@
 #include <memory>
 #include <string>
 
+#include "source/cm/Character.h"
 #include "source/cm/Object.h"
+#include "source/cm/PlayAnimationTask.h"
 #include "source/cm/Task.h"
 #include "source/cm/TaskSystem.h"
+#include "source/cm/WalkToTask.h"
 #include "tests/source/cm/TaskFixture.h"
 
 namespace {
@@ -277,6 +280,49 @@ TEST_F(TasksAnimationTest, PositionTasksArePlayedAheadWhenTheStoryAsksForIt) {
     EXPECT_TRUE(Run("return placed == 1 and placedSelf").ToBoolean());
 }
 
+TEST_F(TasksAnimationTest, WalksAreLaidOutAheadEachFromWhereTheActorsStepBeforeLeavesIt) {
+    KX::SmartPtr<Character> walker(new Character());
+    level->GetGameLayer()->AddChild(walker.Get());
+    walker->SetLocation(0.0f, 0.0f);
+    world.State()->GetGlobals()["walker"] = walker->GetTable();
+    actor->position = {5.0f, 5.0f};
+    auto story = NewStory("{ walker, actor }");
+    auto walkTo = [](Actor* who, float x, float y) {
+        return std::make_shared<WalkToTask>(who, Target(KX::Pointf(x, y)), KX::utf8string());
+    };
+    Run("place = newLuaTask('place'); place.className = 'PositionTask'; place.actor = walker; "
+        "place.finish = function() walker.x = 40; walker.y = 60 end");
+    auto first = walkTo(walker.Get(), 100.4f, -0.3f);
+    auto second = walkTo(walker.Get(), 99.6f, 50.2f);
+    auto third = walkTo(walker.Get(), 200.0f, 200.0f);
+    story->AtEnd(first)->AtEndNow(second)->AtEndNow(TaskNamed("place")->SharedFromThis())->AtEndNow(third);
+    // An actor that is no level object keeps its place.
+    auto aside = walkTo(actor.Get(), 30.0f, 5.0f);
+    story->AtEnd(aside);
+
+    story->PrecalculateWalkToTasks();
+
+    struct Case {
+        const char* name;
+        std::shared_ptr<WalkToTask> walk;
+        KX::Pointf start;
+    };
+    const Case cases[] = {{"first", first, {0.0f, 0.0f}},
+                          {"second", second, {100.0f, 0.0f}},
+                          {"after the position task", third, {40.0f, 60.0f}},
+                          {"aside", aside, {5.0f, 5.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.walk->IsPathPrecalculated());
+        ASSERT_GE(c.walk->GetPath().Count(), 2);
+        EXPECT_EQ(c.walk->GetPath()[0].x, c.start.x);
+        EXPECT_EQ(c.walk->GetPath()[0].y, c.start.y);
+    }
+    EXPECT_EQ(walker->GetX(), 200.0f);
+    EXPECT_EQ(walker->GetY(), 200.0f);
+    EXPECT_EQ(actor->position.x, 5.0f);
+}
+
 TEST_F(TasksAnimationTest, EveryAnimationOfTheStoryIsPlayedAheadOnceInEachFormAndOutfit) {
     KX::SmartPtr<PlayRecorder> sprite(new PlayRecorder());
     sprite->SetBaseAnimation(KX::utf8string("own"));
@@ -297,11 +343,19 @@ TEST_F(TasksAnimationTest, EveryAnimationOfTheStoryIsPlayedAheadOnceInEachFormAn
         task('SetCharacterOutfit', { defaultSection = 'scrubs' })
         task('SetCharacterOutfit', { defaultSection = '' })
     )");
-    system->GetAnimations()[0]->PrecalculatePlayAnimationTasks();
+    auto story = system->GetAnimations()[0];
+    auto play = std::make_shared<PlayAnimationTask>();
+    play->SetActor(sprite.Get());
+    play->GetAnimation().animation = KX::utf8string("stretch");
+    story->AtEnd(play);
+    // A walk plays its own animation, or the plain walk.
+    story->AtEnd(std::make_shared<WalkToTask>(sprite.Get(), Target(KX::Pointf(0.0f, 0.0f)), KX::utf8string()));
+    story->AtEnd(std::make_shared<WalkToTask>(sprite.Get(), Target(KX::Pointf(0.0f, 0.0f)), KX::utf8string("jog")));
+    story->PrecalculatePlayAnimationTasks();
 
     std::string expected;
     for (const char* base : {"own", "scrubs"}) {
-        for (const char* name : {"", "bow", "wave"}) {
+        for (const char* name : {"", "bow", "jog", "stretch", "walk", "wave"}) {
             for (const char* suffix : {"", "_up", "_right"})
                 expected += std::string(base) + ":" + name + suffix + " ";
         }

@@ -1,7 +1,8 @@
 // Walking to a target: per-tick positions over a grid with slow cells, the
 // end exactly on the rounded target, the path flags of hero, "corra" and
-// customers, a start on the target, a target that moves, the script members,
-// and the task system's walk before a task whose work target lies elsewhere.
+// customers, a start on the target, a target that moves, the reservation of
+// target cells, the script members, and the task system's walk before a task
+// whose work target lies elsewhere.
 
 #include "source/cm/WalkToTask.h"
 
@@ -162,6 +163,45 @@ TEST_F(WalkToTaskTest, AMovedTargetRestartsThePathFromWhereTheWalkerStands) {
     bed->SetLocation(300.0f, 300.0f);
     fixed->UpdateTimer(16);
     EXPECT_EQ(fixed->GetPath()[fixed->GetPath().Count() - 1].x, 16.0f);
+}
+
+TEST_F(WalkToTaskTest, AWalkerThatLocksItsWalksReservesEachTargetCellFromTheStart) {
+    auto reserved = [this](int x, int y) { return grid->GetNode(x, y)->GetOtherLockCount(); };
+    world.State()->GetGlobals()["walker"] = walker->GetTable();
+    world.Run("walker.doWalkToLock = true");
+    ASSERT_TRUE(walker->GetDoWalkToLock());
+    Character* nurse = MakeCharacter("nurse", 16.0f, 16.0f);
+
+    auto walk = Walk(walker, KX::Pointf(176.0f, 16.0f));
+    walker->UpdateTasks(16);
+    ASSERT_FALSE(walk->IsDoneFlag());
+    EXPECT_EQ(reserved(5, 0), 1);
+    EXPECT_EQ(grid->GetNode(5, 0)->GetBlockLockCount(), 0);
+    // A reservation, not an obstacle: a walk across the cell keeps to the row.
+    auto across = Walk(nurse, KX::Pointf(304.0f, 16.0f));
+    nurse->UpdateTasks(16);
+    for (int32_t i = 0; i < across->GetPath().Count(); ++i) EXPECT_EQ(across->GetPath()[i].y, 16.0f) << i;
+
+    // Arrived, the walker stands on its reserved cell; the next walk moves
+    // the reservation to its own target at its start, and a cancel leaves
+    // it there until another walk replaces it.
+    WalkFrames(walker, walk, 100);
+    ASSERT_TRUE(walk->IsDoneFlag());
+    EXPECT_EQ(reserved(5, 0), 1);
+    auto down = Walk(walker, KX::Pointf(176.0f, 176.0f));
+    walker->UpdateTasks(16);
+    EXPECT_EQ(reserved(5, 0), 0);
+    EXPECT_EQ(reserved(5, 5), 1);
+    level->GetTaskSystem()->CancelTask(down.get(), walker);
+    EXPECT_EQ(reserved(5, 5), 1);
+
+    // Without the flag a walk reserves nothing and keeps the old reservation.
+    world.Run("walker.doWalkToLock = false");
+    auto back = Walk(walker, KX::Pointf(16.0f, 16.0f));
+    walker->UpdateTasks(16);
+    EXPECT_EQ(reserved(0, 0), 0);
+    EXPECT_EQ(reserved(5, 5), 1);
+    EXPECT_EQ(walker->GetPositionLock()->GetNode(), grid->GetNode(5, 5));
 }
 
 TEST_F(WalkToTaskTest, ScriptMembersReadBackWhatWasWritten) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/io/PlayerManager.h"
+#include "engine/io/SaveDataFile.h"
 #include "engine/script/LuaState.h"
 #include "source/game/MazDailyChallengesManager.h"
 #include "source/game/MazTrophyManager.h"
@@ -132,6 +134,110 @@ TEST_F(MazPlayerTest, OnlyTheCurrentProfilesManagersAreFrameTasksAndNeverTwice) 
     player.OnCurrentChanged(false);
     EXPECT_FALSE(tasks->HasTask(player.GetTrophyManager()));
     EXPECT_FALSE(tasks->HasTask(player.GetDailyChallengesManager()));
+}
+
+TEST_F(MazPlayerTest, TheDifficultyLevelAndStrikesReadBackAndMistypedValuesKeepTheDefaults) {
+    MazPlayer fresh;
+    EXPECT_EQ(fresh.GetMetadifficultyLevel(), 3);
+    EXPECT_EQ(fresh.GetMetadifficultyStrike(), 0);
+
+    MazPlayer player(KX::utf8string("Ada"));
+    player.SetMetadifficultyStrike(2);
+    player.AddMetadifficultyStrike(3);
+    KX::LuaVar saved = world.State()->NewTable();
+    player.Save(saved);
+    saved["MetadifficultyLevel"] = 7.9;  // a level stored by an older writer
+    MazPlayer loaded;
+    loaded.Setup(saved);
+    EXPECT_EQ(loaded.GetMetadifficultyLevel(), 7);
+    EXPECT_EQ(loaded.GetMetadifficultyStrike(), 5);
+
+    KX::LuaVar mistyped = world.State()->DoString(
+        KX::utf8string("return { _name = 'Ada', MetadifficultyLevel = 'hard', m_Metadifficulty3StarsStrike = true }"));
+    MazPlayer kept;
+    kept.Setup(mistyped);
+    EXPECT_EQ(kept.GetMetadifficultyLevel(), 3);
+    EXPECT_EQ(kept.GetMetadifficultyStrike(), 0);
+}
+
+TEST_F(MazPlayerTest, ShiftRecordsCoverTheConfigurationAndASpareStandsForEveryOtherShift) {
+    MazPlayer player;
+    EXPECT_EQ(player.GetShiftStatisticsFor(1, 4).cplv, -2);
+    EXPECT_EQ(player.GetShiftStatisticsFor(1, 4).hhs, -1);
+    player.GetShiftStatisticsFor(1, 4).RaiseToAtLeast(2);
+    player.GetShiftStatisticsFor(1, 4).RaiseToAtLeast(1);
+    EXPECT_EQ(player.GetShiftStatisticsFor(1, 4).cplv, 2);
+    EXPECT_EQ(&player.GetShiftStatisticsFor(1, 5), &player.GetShiftStatisticsFor(3, 1));
+    EXPECT_EQ(&player.GetShiftStatisticsFor(0, 1), &player.GetShiftStatisticsFor(2, 3));
+    EXPECT_NE(&player.GetShiftStatisticsFor(2, 2), &player.GetShiftStatisticsFor(2, 3));
+
+    player.SetCurrentLevel(2, 2, 1);
+    EXPECT_EQ(player.GetShiftStatistics(), &player.GetShiftStatisticsFor(2, 2));
+}
+
+// Every star of the configuration: three on each regular shift, three
+// challenge stars on the challenge shift.
+void RateEveryShiftThree(MazPlayer& player) {
+    for (const auto& [episode, shift] : {std::pair{1, 1}, {1, 2}, {1, 4}, {2, 1}, {2, 2}})
+        player.GetShiftStatisticsFor(episode, shift).SetStarLevel(3);
+    player.GetShiftStatisticsFor(1, 3).ccs = 3;
+}
+
+TEST_F(MazPlayerTest, AFinishedGameReadsTheLevelRaisedWithinTheHighestAndKeepsTheStoredOne) {
+    world.State()->DoString(KX::utf8string("metadifficultyIncWhenGameFinished = 4; metadifficultyMaxLevel = 6"));
+    MazPlayer player;
+    RateEveryShiftThree(player);
+    // The last episode is not reached: the game is not finished.
+    EXPECT_EQ(player.GetMetadifficultyLevel(), 3);
+
+    player.UnlockLevel(2, 9);
+    EXPECT_TRUE(player.AreAllShiftsRatedThree());
+    EXPECT_EQ(player.GetMetadifficultyLevel(), 6);
+    world.State()->DoString(KX::utf8string("metadifficultyIncWhenGameFinished = 2"));
+    EXPECT_EQ(player.GetMetadifficultyLevel(), 5);
+
+    // One challenge star short of all of them.
+    player.GetShiftStatisticsFor(1, 3).ccs = 2;
+    EXPECT_FALSE(player.AreAllShiftsRatedThree());
+    EXPECT_EQ(player.GetMetadifficultyLevel(), 3);
+    player.GetShiftStatisticsFor(1, 3).ccs = 3;
+    player.GetShiftStatisticsFor(2, 1).SetStarLevel(2);
+    EXPECT_FALSE(player.AreAllShiftsRatedThree());
+
+    KX::LuaVar saved = world.State()->NewTable();
+    player.Save(saved);
+    EXPECT_EQ(saved.Get("MetadifficultyLevel").ToNumber(), 3);
+}
+
+TEST(MazPlayerDifficulty, ChangesStayWithinTheBoundsAndReachTheProfilesFileAtOnce) {
+    GameTest::GameContentFolder content;
+    {
+        GameTest::StartedGame game;
+        ASSERT_TRUE(game.started);
+        game.app->GetLuaState()->DoString(KX::utf8string("metadifficultyMinLevel = 1; metadifficultyMaxLevel = 5"));
+        MazPlayer* velmira = game.app->GetCurrentMazPlayer();
+        ASSERT_NE(velmira, nullptr);
+        velmira->ChangeMetadifficulty(5);
+        EXPECT_EQ(velmira->GetMetadifficultyLevel(), 5);
+
+        // Nothing else saves: the file already holds the change.
+        KX::LuaVar root;
+        ASSERT_EQ(KX::SaveDataFile::Read(game.app->GetLuaState().get(), KX::utf8string(content.ProfilesPath()),
+                                         KX::utf8string("playerManager"), root),
+                  KX::SaveDataFile::Status::Loaded);
+        EXPECT_EQ(root.Get("players").Get(1).Get("MetadifficultyLevel").ToNumber(), 5);
+
+        velmira->ChangeMetadifficulty(-10);
+        EXPECT_EQ(velmira->GetMetadifficultyLevel(), 1);
+        velmira->AddMetadifficultyStrike(2);
+        velmira->ChangeMetadifficulty(1);
+    }
+    GameTest::StartedGame again;
+    ASSERT_TRUE(again.started);
+    MazPlayer* velmira = again.app->GetCurrentMazPlayer();
+    ASSERT_NE(velmira, nullptr);
+    EXPECT_EQ(velmira->GetMetadifficultyLevel(), 2);
+    EXPECT_EQ(velmira->GetMetadifficultyStrike(), 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/framework/SceneManager.h"
 #include "engine/io/PlayerManager.h"
 #include "engine/widgets/Layer.h"
 #include "source/game/Player.h"
@@ -97,6 +98,32 @@ TEST_F(GameSceneTest, WithoutALevelDescriptionNothingIsBuiltAndAHeldLevelComesBa
     scene->MazScene::LoadLevel();
     EXPECT_EQ(scene->GetLevel(), level);
     EXPECT_EQ(scene->GetComponents()->GetFirstChild(), level);
+}
+
+// After a shift the scene goes back to the map, with its level paused, unless
+// the level-done dialog is still open; without a level nothing happens.
+TEST_F(GameSceneTest, TheNextLevelLeadsToTheMapOnceTheLevelDoneDialogIsGone) {
+    KX::SceneManager* scenes = world.App().GetSceneManager().get();
+    const KX::utf8string nextLevel("nextLevel");
+    scene->HandleCommand(nextLevel, nullptr);
+    EXPECT_NE(scenes->GetRequestedName(), "map");
+
+    player->SetLevelFile(KX::utf8string("script/levels/ward_day1.lua"));
+    scene->Show();
+    MazLevel* level = scene->GetLevel();
+    ASSERT_NE(level, nullptr);
+    world.Run("dialogs = dialogs or {}; dialogs.levelDone = { class = 'Dialog' }");
+    const KX::SmartPtr<KX::Dialog> levelDone = scene->CreateDialog(KX::utf8string("levelDone"));
+    ASSERT_FALSE(levelDone.IsNull());
+    scene->HandleCommand(nextLevel, level);
+    EXPECT_NE(scenes->GetRequestedName(), "map");
+    EXPECT_EQ(level->GetPauseCount(), 0);
+
+    scene->RemoveDialog(levelDone);
+    scene->HandleCommand(nextLevel, level);
+    EXPECT_EQ(scenes->GetRequestedName(), "map");
+    EXPECT_EQ(level->GetPauseCount(), 1);
+    EXPECT_TRUE(level->IsPaused());
 }
 
 }  // namespace

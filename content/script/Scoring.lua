@@ -1,0 +1,37 @@
+-- How shifts are scored: the three star thresholds of every shift, the
+-- rewards of each star, and the bounds within which the player's difficulty
+-- moves from shift to shift.
+
+-- storyStarScores[episode][shift]: the scores of the first, second and
+-- third star.
+storyStarScores = {
+    {
+        { 1000, 2000, 3000 },
+        { 1200, 2400, 3600 },
+        { 1500, 3000, 4500 },
+    },
+}
+
+-- scoreDefinitions[episode]: coins for stars reached for the first time,
+-- coins for stars reached again, and challenge tokens for the stars of a
+-- challenge shift and of a daily shift.
+scoreDefinitions = {
+    {
+        { firstTime1Star = 100, firstTime2Star = 150, firstTime3Star = 250 },
+        { replay1Star = 20, replay2Star = 30, replay3Star = 50 },
+        { challenge1Star = 1, challenge2Star = 1, challenge3Star = 2 },
+        { daily1Star = 1, daily2Star = 1, daily3Star = 2 },
+    },
+}
+
+-- The player's difficulty: a level from 1 to 6 around a middle of 3, where
+-- a new profile starts; it moves only once the first shift has been won,
+-- three three-star replays in a row raise it by one, and a finished game
+-- plays one level harder.
+metadifficultyMinLevel = 1
+metadifficultyDefaultLevel = 3
+metadifficultyMaxLevel = 6
+metadifficultyActivationEpisode = 1
+metadifficultyActivationShift = 1
+metadifficultyReplay3StarsStrikeCounter = 3
+metadifficultyIncWhenGameFinished = 1

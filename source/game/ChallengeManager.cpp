@@ -1,0 +1,13 @@
+#include "source/game/ChallengeManager.h"
+
+ChallengeManager::ChallengeManager() { BindLuaClass("ChallengeManager"); }
+
+ChallengeManager::ChallengeManager(Level*) : ChallengeManager() {}
+
+void ChallengeManager::Update(int, float) {}
+
+bool ChallengeManager::CheckCompletedAtEnd() { return false; }
+
+KX::utf8string ChallengeManager::GetDescriptionText(const KX::utf8string&) const { return KX::utf8string(); }
+
+KX::utf8string ChallengeManager::GetBarIcon(const KX::utf8string&) const { return KX::utf8string(); }
