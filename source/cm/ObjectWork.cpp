@@ -121,12 +121,12 @@ Order* Object::CreateOrder(const KX::LuaVar& description) {
 void Object::RemoveOrder() { m_Order.reset(); }
 
 void Object::UpdateOrderOverhead(bool animated) {
-    Order::Step* step = m_Order ? m_Order->GetStep(m_Order->GetCurrentStepIndex()) : nullptr;
+    Step* step = m_Order ? m_Order->GetCurrentStep() : nullptr;
     if (!step) {
         RemoveOverhead(true);
         return;
     }
-    const int expected = step->expectedCount;
+    const int expected = step->GetItemsToDeliver().Count();
     if (expected > 0) {
         KX::SmartPtr<OrderBalloon> balloon =
             m_Order->CreateBalloon(m_OrderMaxHorizontalSlotCount, m_OrderMaxSlotCount, animated);

@@ -4,6 +4,10 @@
 
 #include "engine/core/BaseObject.h"
 
+namespace KX {
+class Sprite;
+}
+
 class Object;
 class Task;
 class WorkTask;
@@ -17,4 +21,9 @@ public:
     virtual void OnObjectWorkFinish(WorkTask*) {}
     virtual void OnObjectWorkTaskStarted(Task*) {}
     virtual void OnObjectWorkTaskEnded(Task*) {}
+    // The tray's products: counts before and after, capacity, and whether the
+    // products left by delivery.
+    virtual void OnTrayCountChanged(int /*oldCount*/, int /*newCount*/, int /*capacity*/, bool /*delivered*/) {}
+    virtual void OnProductAddedToTray(KX::Sprite*) {}
+    virtual void OnProductRemovedFromTray(KX::Sprite*, bool /*delivered*/) {}
 };

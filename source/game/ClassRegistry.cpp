@@ -29,6 +29,10 @@
 #include "source/game/mazlevel/MazLevel.h"
 #include "source/game/MazPlayer.h"
 #include "source/game/MazTrophyManager.h"
+#include "source/game/Order.h"
+#include "source/game/OrderBalloon.h"
+#include "source/game/Step.h"
+#include "source/game/Tray.h"
 #include "source/scenes/GameScene.h"
 #include "source/scenes/MazScene.h"
 #include "source/scenes/SplashScene.h"
@@ -117,8 +121,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("RecordingFXTask"),
     SharedRow<Queue::QueueFactory>("Queue"),
     SharedRow<QueuePosition::QueuePositionFactory>("QueuePosition"),
-    SharedRow("Order"),
-    SharedRow("Step"),
+    SharedRow<Order::OrderFactory>("Order"),
+    SharedRow<Step::StepFactory>("Step"),
     SharedRow<Timer::TimerFactory>("Timer"),
     SharedRow<Animation::AnimationFactory>("Animation"),
     SharedRow<Event::EventFactory>("Event"),
@@ -242,8 +246,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("ThresholdSprite"),
     PlainRow("IngredientButton"),
     PlainRow("Hints"),
-    PlainRow("Tray"),
-    PlainRow("OrderBalloon"),
+    PlainRow<Tray::TrayFactory>("Tray"),
+    PlainRow<OrderBalloon::OrderBalloonFactory>("OrderBalloon"),
     PlainRow<Object::ObjectFactory>("Object"),
     PlainRow("ParallaxObject"),
     PlainRow("ParallaxLayer"),

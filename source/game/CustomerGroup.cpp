@@ -7,3 +7,5 @@ CustomerGroup::~CustomerGroup() = default;
 Customer* CustomerGroup::GetMainCustomer() const { return m_MainCustomer.Lock().Get(); }
 
 void CustomerGroup::SetMainCustomer(Customer* customer) { m_MainCustomer = customer; }
+
+KX::GameNode* CustomerGroup::GetPlaceObject() const { return GetMainCustomer(); }

@@ -19,6 +19,8 @@ public:
     // The patient who speaks for the group; null once it is gone.
     Customer* GetMainCustomer() const;
     void SetMainCustomer(Customer* customer);
+    // Where delivered products fly: the group's main customer for now.
+    KX::GameNode* GetPlaceObject() const;
     // While set and not leaving, the group keeps a closed shift from ending.
     bool IsBlockingForShiftFinish() const { return m_BlockingForShiftFinish; }
     void SetBlockingForShiftFinish(bool blocking) { m_BlockingForShiftFinish = blocking; }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/SharedFactory.h"
+#include "source/game/GameStatistics.h"
 #include "source/game/Player.h"
 #include "source/game/ShiftStatistics.h"
 
@@ -71,6 +72,8 @@ public:
 
     MazTrophyManager* GetTrophyManager() const { return m_TrophyManager.get(); }
     MazDailyChallengesManager* GetDailyChallengesManager() const { return m_DailyChallengesManager.get(); }
+    // The counters kept over the profile's whole life.
+    GameStatistics& GetGameStatistics() { return m_GameStatistics; }
 
     class MazPlayerFactory;
     // "MazPlayer" with base "Player".
@@ -81,6 +84,7 @@ private:
     std::unordered_map<KX::utf8string, int, KX::utf8stringHash> m_Currencies;
     std::shared_ptr<MazTrophyManager> m_TrophyManager;
     std::shared_ptr<MazDailyChallengesManager> m_DailyChallengesManager;
+    GameStatistics m_GameStatistics;
     bool m_FoundMouse = false;
 
     // --- shift statistics and adaptive difficulty ---

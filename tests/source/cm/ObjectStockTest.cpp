@@ -214,7 +214,7 @@ TEST_F(ObjectStockTest, AScriptWorkUpdateDecidesOtherwiseTheNativeOne) {
 TEST_F(ObjectStockTest, TheOrderBalloonShowsWhatTheCurrentStepStillExpects) {
     Object* bed = Add("{ class = 'Object', name = 'bed' }");
     ASSERT_NE(bed, nullptr);
-    world.Run("bed.orderMaxSlotCount = 4; bed:createOrder({ steps = { { count = 3 } } }); bed:updateOrderOverhead(false)");
+    world.Run("bed.orderMaxSlotCount = 4; bed:createOrder({ steps = { { 'tea', 'milk', 'pill' } } }); bed:updateOrderOverhead(false)");
     auto* balloon = dynamic_cast<OrderBalloon*>(bed->GetOverhead().Get());
     ASSERT_NE(balloon, nullptr);
     EXPECT_EQ(balloon->GetMaxIcons(), 4);

@@ -45,7 +45,8 @@ inline const std::string kScriptWithSound = std::string(GameTest::kHeadlessScrip
 
 class ObjectFixture : public ::testing::Test {
 protected:
-    explicit ObjectFixture(const char* levelClass = "Level") {
+    explicit ObjectFixture(const char* levelClass = "Level", const std::string& commandScript = kScriptWithSound)
+        : world(commandScript.c_str()) {
         world.Run(std::string("root:addChild({ class = '") + levelClass + "' })");
         Adopt(GetCurrentLevel());
     }
@@ -78,7 +79,7 @@ protected:
         return object;
     }
 
-    LevelTest::LevelWorld world{kScriptWithSound.c_str()};
+    LevelTest::LevelWorld world;
     Level* level = nullptr;
 };
 

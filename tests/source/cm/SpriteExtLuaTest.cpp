@@ -83,7 +83,7 @@ TEST(SpriteExtLua, CreateOverheadBuildsABalloonAndMarksStoryOverheads) {
     ASSERT_NE(balloon, nullptr);
     EXPECT_EQ(balloon->GetMaxSlotsPerRow(), 2);
     EXPECT_EQ(balloon->GetMaxIcons(), 9999);
-    EXPECT_NE(balloon->GetIcon(), nullptr);
+    EXPECT_EQ(balloon->GetSlots().Count(), 1);
     EXPECT_EQ(sprite->lastParent, holder.Get());
     EXPECT_TRUE(balloon->GetTable().Get("showDuringStory").IsBoolean());
     EXPECT_FALSE(balloon->GetTable().Get("showDuringStory").ToBoolean());

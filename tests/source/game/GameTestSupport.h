@@ -59,6 +59,10 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"Event", "LuaObject"},
     {"GameScene", "MazScene"},
     {"TriggerSystem", "SpriteExt"},
+    {"Order", "LuaObject"},
+    {"Step", "LuaObject"},
+    {"Tray", "Object"},
+    {"OrderBalloon", "SpriteExt"},
 };
 
 // Two episodes. Episode 1: a shift with a story part before its play part,
