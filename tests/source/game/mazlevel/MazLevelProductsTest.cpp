@@ -8,6 +8,7 @@
 
 #include "engine/io/ResourceManager.h"
 #include "tests/support/ContentFolderBase.h"
+#include "tests/support/LogCapture.h"
 
 #include "source/game/mazlevel/MazLevel.h"
 #include "tests/source/game/ProductTestSupport.h"
@@ -160,6 +161,16 @@ TEST_F(PossibleProductsTest, TellsTheScriptsSettingsOfGroupsTipsAndHappiness) {
     EXPECT_TRUE(world.Run("return level.productSettings['tea.hot#milk'] == nil").ToBoolean());
     EXPECT_FALSE(shift->IsValidProduct(KX::utf8string("pill"), true));
     EXPECT_TRUE(shift->IsValidProduct(KX::utf8string("pill"), false));
+}
+
+TEST_F(PossibleProductsTest, TheListingNamesTheSuppliersAndTheCutVariantsOfEachCandidate) {
+    world.Run("PRINT_POSSIBLE_PRODUCTS = true");
+    KX::TestSupport::LogCapture capture;
+    Determine({"tea.hot#milk.cold", "soda"});
+    EXPECT_TRUE(capture.Contains("Buttons:\n\t\tfridge: milk, \n\t\tkettle: tea.hot, \n\t\tshelf: pill, "
+                                 "\n\t\ttap: water, \n\tAvailable products:\n\t\tsoda"
+                                 "\n\t\ttea.hot#milk.cold (#tea.hot -> #tea) (#milk.cold -> #milk) => valid!"))
+        << capture.Text();
 }
 
 TEST_F(PossibleProductsTest, NoIconsOfferNothingAndTheChallengeIsStillTold) {
