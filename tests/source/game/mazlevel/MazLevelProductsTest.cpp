@@ -61,6 +61,25 @@ TEST_F(MazLevelProductsTest, ProductSettingsAreTheLevelScriptsEntry) {
     EXPECT_TRUE(shift->GetProductSettings(KX::utf8string("#a")).IsNil());
 }
 
+TEST_F(MazLevelProductsTest, AddedTraysJoinTheHudAndTheFallbackFindsTheLastMainTray) {
+    Tray* first = shift->AddTray(nullptr, false, 5);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetMaxSize(), 5);
+    EXPECT_FALSE(first->IsDisplayed());
+    EXPECT_EQ(first->GetParent(), shift->GetLayer(3));
+    EXPECT_TRUE(world.Run("local t = level:addTray(nil, true, 2); return t ~= nil").ToBoolean());
+    ASSERT_EQ(shift->GetTrays().Count(), 2);
+    Tray* second = shift->GetTrays()[1].Get();
+    EXPECT_TRUE(second->IsDisplayed());
+    EXPECT_EQ(second->GetMaxSize(), 2);
+
+    EXPECT_EQ(shift->FindTrayOfCharacter(nullptr, true), nullptr);
+    first->SetMainTray(true);
+    second->SetMainTray(true);
+    EXPECT_EQ(shift->FindTrayOfCharacter(nullptr, true), second);
+    EXPECT_EQ(shift->FindTrayOfCharacter(nullptr, false), nullptr);
+}
+
 // The ward's product icons name the candidates; the objects offer water and
 // milk (group "drinks"), pill and tea.hot; a fifth object is not used. Each
 // object added stands before the earlier ones in the layer, so the tap comes
