@@ -139,6 +139,8 @@ void MazLevel::DeterminePossibleProducts() {
     for (const KX::utf8string& candidate : candidates) {
         if (listingOn) lines.push_back("\n\t\t" + candidate.Bytes());
         std::vector<std::string> required = RequirementsOf(candidate, listingOn ? &lines.back() : nullptr);
+        // A name of no ingredient at all names no product.
+        if (required.empty()) continue;
         std::set<std::string> usedGroups;
         const Offer* completing = nullptr;
         for (const auto& [name, offer] : offers) {

@@ -121,7 +121,7 @@ protected:
 };
 
 TEST_F(PossibleProductsTest, OffersTheSortedProductsWhoseIngredientsTheObjectsSupply) {
-    Determine({"waterpill", "water#pill", "tea.hot#milk", "soda", "water+pill", "water#water", "pill", "tea#sugar"});
+    Determine({"waterpill", "water#pill", "tea.hot#milk", "soda", "water+pill", "water#water", "pill", "tea#sugar", "#"});
     EXPECT_EQ(Names(), (std::vector<std::string>{"pill", "tea.hot#milk", "water#pill", "water#water", "water+pill"}));
     EXPECT_EQ(challenge->log, std::vector<std::string>{"products chosen"});
 }
