@@ -26,4 +26,6 @@ public:
     virtual void OnTrayCountChanged(int /*oldCount*/, int /*newCount*/, int /*capacity*/, bool /*delivered*/) {}
     virtual void OnProductAddedToTray(KX::Sprite*) {}
     virtual void OnProductRemovedFromTray(KX::Sprite*, bool /*delivered*/) {}
+    // The level has worked out the products its shift offers.
+    virtual void OnAvailableProductsChosen() {}
 };

@@ -13,6 +13,7 @@
 // script names.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -242,6 +243,8 @@ public:
     KX::LuaVar LuaPossibleProducts();
     const KX::KXVector<PossibleProduct>& GetPossibleProducts() const { return m_PossibleProducts; }
     const KX::KXVector<KX::utf8string>& GetOrderedProducts() const { return m_OrderedProducts; }
+    // Whether the test holds for some possible product (name, valid for the tray).
+    bool AnyPossibleProduct(const std::function<bool(const KX::utf8string&, bool)>& test) const;
 
     // --- level scans ---
     // Every mood modifier under the game layer; empty without one.

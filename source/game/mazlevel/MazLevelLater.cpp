@@ -1,15 +1,29 @@
 // The least forms of the level controller's operations that the shift flow
-// calls and whose own jobs come later: the score floaters, the hero's tray
-// and the introductions at the end of the shift start.
+// calls and whose own jobs come later: the score floaters, the trays of the
+// level and the introductions at the end of the shift start.
 
+#include "source/cm/LevelLayer.h"
 #include "source/game/Tray.h"
 #include "source/game/mazlevel/MazLevel.h"
 
 void MazLevel::UpdateScoreFloaters() {}
 
-// The main tray serves everyone until trays belong to characters.
+// Until trays keep a queue per character, only the fallback finds one: the
+// last tray marked as the main tray.
 Tray* MazLevel::FindTrayOfCharacter(Character*, bool allowFallback) {
-    return allowFallback && !m_Trays.IsEmpty() ? m_Trays[0].Get() : nullptr;
+    Tray* found = nullptr;
+    for (const KX::SmartPtr<Tray>& tray : m_Trays)
+        if (allowFallback && tray && tray->IsMainTray()) found = tray.Get();
+    return found;
+}
+
+Tray* MazLevel::AddTray(Object*, bool interactive, int maxSize) {
+    KX::SmartPtr<Tray> tray(new Tray());
+    tray->SetDisplayed(interactive);
+    tray->SetMaxSize(maxSize);
+    m_Trays.PushBack(tray);
+    if (KX::GameNode* hud = GetLayer(3)) hud->AddChildShared(KX::SmartPtr<KX::GameNode>(tray.Get()));
+    return tray.Get();
 }
 
 void MazLevel::OnShiftStartEnd() {}

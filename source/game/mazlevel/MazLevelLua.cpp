@@ -12,6 +12,7 @@
 #include "source/cm/Object.h"
 #include "source/game/Focus9Slice.h"
 #include "source/game/StationaryCharacter.h"
+#include "source/game/Tray.h"
 #include "source/game/mazlevel/MazLevel.h"
 #include "source/game/mazlevel/MazLevelLuaMember.h"
 
@@ -71,7 +72,7 @@ const std::vector<MazLevel::LuaMember>& MazLevel::GetLuaMembers() {
         {Get, "inputEnabled", Op<&L::IsInputAllowed>},
         {Get, "hasShiftFinished", Op<&L::IsShiftFinishing>},
         {Get, "score", Op<&Score>},
-        {Get, "possibleProducts", nullptr},
+        {Get, "possibleProducts", Op<&L::LuaPossibleProducts>},
         {Get, "tables", Op<&L::LuaTables>},
         {Get, "cleaner", Op<&L::GetCleaner>},
         {Get, "entertainer", Op<&L::GetEntertainer>},
@@ -104,11 +105,11 @@ const std::vector<MazLevel::LuaMember>& MazLevel::GetLuaMembers() {
         {Call, "maxGroupSizeForHandler", nullptr},
         {Call, "getAllTablesEmpty", nullptr},
         {Call, "onProductsDelivered", Op<&DoNothing>},
-        {Call, "addPossibleProduct", nullptr},
+        {Call, "addPossibleProduct", Op<&L::AddPossibleProduct>},
         {Call, "onInitialized", Op<&DoNothing>},
         {Call, "getRoom", Op<&L::GetRoom>},
         {Call, "getTray", nullptr},
-        {Call, "addTray", nullptr},
+        {Call, "addTray", Op<&L::AddTray>},
         {Call, "mouseTick", Op<&L::MouseTick>},
         {Call, "shiftStart", Op<&L::StartShiftBegin>},
         {Call, "shiftPendingFinish", Op<&L::ShiftPendingFinish>},
@@ -133,10 +134,10 @@ const std::vector<MazLevel::LuaMember>& MazLevel::GetLuaMembers() {
         {Call, "OnTutorialComplete", nullptr},
         {Call, "OnTutorialRefused", nullptr},
         {Call, "startGame", Op<&L::StartPreShift>},
-        {Call, "isValidProduct", nullptr},
-        {Call, "isValidProductStart", nullptr},
-        {Call, "isValidProductOrStart", nullptr},
-        {Call, "getProductIconId", nullptr},
+        {Call, "isValidProduct", Op<&L::IsValidProduct>},
+        {Call, "isValidProductStart", Op<&L::IsValidProductStart>},
+        {Call, "isValidProductOrStart", Op<&L::IsValidProductOrStart>},
+        {Call, "getProductIconId", Op<&L::GetProductIconId>},
         {Call, "isMetadifficultyActivated", Op<&MetadifficultyActivated>},
         {Call, "getMetadifficultyTableForComplexityClass", Op<&L::GetMetadifficultyTableForComplexityClass>},
         {Call, "calcValueWithMetadifficultyLevel", Op<&L::GetMetadifficultyValue>},

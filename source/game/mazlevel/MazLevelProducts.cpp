@@ -1,6 +1,8 @@
 // The products the shift offers and their icons, as far as orders and trays
 // ask for them, and the list of ordered products.
 
+#include <functional>
+
 #include "engine/widgets/WidgetServices.h"
 #include "source/game/mazlevel/MazLevel.h"
 
@@ -21,12 +23,70 @@ void MazLevel::AddPossibleProduct(const KX::utf8string& name) {
 
 bool MazLevel::IsValidProduct(const KX::utf8string& name, bool requireValidForTray) {
     auto offered = [this, requireValidForTray](const KX::utf8string& candidate) {
-        for (const PossibleProduct& product : m_PossibleProducts) {
-            if (product.name == candidate && (!requireValidForTray || product.validForTray)) return true;
-        }
-        return false;
+        return AnyPossibleProduct([&](const KX::utf8string& product, bool validForTray) {
+            return product == candidate && (!requireValidForTray || validForTray);
+        });
     };
     return offered(name) || offered(StripBracketedParts(name));
+}
+
+bool MazLevel::IsValidProductStart(const KX::utf8string& name) {
+    if (name.IsEmpty()) return false;
+    const int length = name.Length();
+    if (AnyPossibleProduct([&](const KX::utf8string& product, bool) {
+            return product.Length() > length && product.StartsWith(name);
+        }))
+        return true;
+    return name.ContainsChar('[') && IsValidProductStart(StripBracketedParts(name));
+}
+
+bool MazLevel::IsValidProductOrStart(const KX::utf8string& name, bool forTray) {
+    if (forTray) return IsValidProductStart(name) || IsValidProduct(name, true);
+    if (name.IsEmpty()) return false;
+    const int length = name.Length();
+    // A start only counts where a part or a variant of the product begins.
+    if (AnyPossibleProduct([&](const KX::utf8string& product, bool) {
+            if (!product.StartsWith(name)) return false;
+            const int next = product.Length() > length ? product.FindFirstOf(KX::utf8string("#."), length) : length;
+            return next == length;
+        }))
+        return true;
+    return name.ContainsChar('[') && IsValidProductOrStart(StripBracketedParts(name), false);
+}
+
+bool MazLevel::IsValidProductCombination(const KX::utf8string& baseName, const KX::utf8string& addition) {
+    if (AnyPossibleProduct([&](const KX::utf8string& product, bool) {
+            return product.StartsWith(baseName) && product.Find(addition) > 0;
+        }))
+        return true;
+    return baseName.ContainsChar('[') && IsValidProductCombination(StripBracketedParts(baseName), addition);
+}
+
+bool MazLevel::CanExtendProduct(const KX::utf8string& name) {
+    const int length = name.Length();
+    if (AnyPossibleProduct([&](const KX::utf8string& product, bool) {
+            return product.Length() > length && product.StartsWith(name) && product.FindChar('#', length) == length;
+        }))
+        return true;
+    return name.ContainsChar('[') && CanExtendProduct(StripBracketedParts(name));
+}
+
+bool MazLevel::AnyPossibleProduct(const std::function<bool(const KX::utf8string&, bool)>& test) const {
+    for (const PossibleProduct& product : m_PossibleProducts)
+        if (test(product.name, product.validForTray)) return true;
+    return false;
+}
+
+KX::LuaVar MazLevel::LuaPossibleProducts() {
+    KX::LuaVar names = KX::LuaVar::NewTableOn(GetTable().GetState());
+    for (const PossibleProduct& product : m_PossibleProducts) names.AppendString(product.name);
+    return names;
+}
+
+KX::utf8string MazLevel::GetProductIconId(const KX::utf8string& name) {
+    const bool possible =
+        AnyPossibleProduct([&](const KX::utf8string& product, bool) { return product == name; });
+    return KX::utf8string(possible ? "product" : "icon") + name;
 }
 
 std::shared_ptr<KX::Image> MazLevel::GetProductIcon(const KX::utf8string& name) {
@@ -46,6 +106,3 @@ KX::LuaVar MazLevel::GetProductSettings(const KX::utf8string& productName) {
 void MazLevel::AddOrderedProduct(KX::utf8string name) { m_OrderedProducts.PushBack(name); }
 
 void MazLevel::RemoveOrderedProduct(KX::utf8string name) { m_OrderedProducts.Remove(name); }
-
-// Until the shift works out its offer from the level, it offers nothing.
-void MazLevel::DeterminePossibleProducts() {}

@@ -34,6 +34,7 @@ public:
     void OnProductRemovedFromTray(KX::Sprite* product, bool delivered) override {
         log.push_back("remove " + Name(product) + (delivered ? " delivered" : ""));
     }
+    void OnAvailableProductsChosen() override { log.push_back("products chosen"); }
     std::vector<std::string> log;
 
 private:
