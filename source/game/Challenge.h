@@ -26,4 +26,7 @@ public:
     virtual void OnTrayCountChanged(int /*oldCount*/, int /*newCount*/, int /*capacity*/, bool /*delivered*/) {}
     virtual void OnProductAddedToTray(KX::Sprite*) {}
     virtual void OnProductRemovedFromTray(KX::Sprite*, bool /*delivered*/) {}
+    // A thrown product landed; a rule may change its icon here.
+    virtual void OnTrayProductShown(KX::Sprite*) {}
+    virtual void OnProductMelted(KX::Sprite*) {}
 };

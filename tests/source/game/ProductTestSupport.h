@@ -34,6 +34,8 @@ public:
     void OnProductRemovedFromTray(KX::Sprite* product, bool delivered) override {
         log.push_back("remove " + Name(product) + (delivered ? " delivered" : ""));
     }
+    void OnTrayProductShown(KX::Sprite* product) override { log.push_back("shown " + Name(product)); }
+    void OnProductMelted(KX::Sprite* product) override { log.push_back("melted " + Name(product)); }
     std::vector<std::string> log;
 
 private:
