@@ -201,6 +201,8 @@ void Tray::AddProductNode(KX::Sprite* node) {
         else
             node->SetX(last->GetLocation().x + m_SlotStep.x);
         KX::GameNode::InsertAfter(last, node);
+    } else if (KX::GameNode* first = m_TraySprite->GetFirstChild()) {
+        KX::GameNode::InsertBefore(first, node);
     } else {
         m_TraySprite->AddChild(node);
     }
@@ -341,6 +343,8 @@ std::shared_ptr<KX::Modifier> Tray::RemoveIconToTarget(KX::Sprite* icon, KX::Gam
     chain = chain->AtEnd(On<KX::ModifierAlpha>(icon, 0.0f, kFlyFadeMs, false, linear));
     return chain->AtEnd(On<KX::ModifierObsolete>(icon));
 }
+
+void Tray::AddToPreviewBlink(KX::Sprite* preview) { m_PreviewBlink->AddNode(preview); }
 
 TrayQueue* Tray::GetQueue(Object* character) {
     for (const std::unique_ptr<TrayQueue>& queue : m_Queues)
@@ -513,6 +517,23 @@ void Tray::RegisterLuaClass(KX::LuaState* state) {
                     const KX::Pointf at = point.IsTable() ? KX::Pointf(NumberOr0(point.Get("x")), NumberOr0(point.Get("y")))
                                                           : KX::Pointf();
                     t->ThrowToTray(t->GetQueue(character), name, at, source);
+                })
+        .Method("getCurrentIngredientList",
+                [state](Tray* t, Object* character) {
+                    KX::LuaVar list = KX::LuaVar::NewTableOn(state);
+                    for (const IngDesc& ingredient : t->GetQueue(character)->GetCurrent())
+                        list[list.GetLength() + 1] = ingredient.source ? ingredient.source->GetTable() : KX::LuaVar(state);
+                    return list;
+                })
+        .Method("getIngredientSource",
+                [state](Tray* t, Object* character, int index) {
+                    const KX::KXVector<IngDesc>& current = t->GetQueue(character)->GetCurrent();
+                    if (index < 1 || index > current.Count() || !current[index - 1].source) return KX::LuaVar(state);
+                    return current[index - 1].source->GetTable();
+                })
+        .Method("getProductScreenPos",
+                [](Tray* t, Object* character, const KX::LuaVar& object) {
+                    return t->GetQueue(character)->GetProductScreenPos(object);
                 })
         .Method("clearCurrentIngredients", [](Tray* t, Object* character) { t->GetQueue(character)->ClearCurrentIngredients(); })
         .Method("getCurrentIngredients", [](Tray* t, Object* character) { return t->GetQueue(character)->GetCurrentName(); })

@@ -85,6 +85,8 @@ public:
     void DropMeltedProduct(KX::Sprite* product);
 
     const KX::KXVector<KX::SmartPtr<KX::Sprite>>& GetProducts() const { return m_Products; }
+    // Previews of pending products pulse together.
+    void AddToPreviewBlink(KX::Sprite* preview);
     KX::Sprite* GetTraySprite() const { return m_TraySprite.Get(); }
     const KX::Pointf& GetSlotStep() const { return m_SlotStep; }
     const KX::Pointf& GetFirstSlot() const { return m_FirstSlot; }
