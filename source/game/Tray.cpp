@@ -72,10 +72,7 @@ MazLevel* CurrentMazLevel() { return dynamic_cast<MazLevel*>(GetCurrentLevel());
 
 using ProductAnimations::On;
 using ProductAnimations::RunOnLevel;
-
-void StopAnimationsOf(KX::GameNode* node) {
-    if (std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal()) tree->RemoveModifiersOf(node);
-}
+using ProductAnimations::StopAnimationsOf;
 
 float Approach(float value, float target, float step) {
     if (std::fabs(target - value) <= step) return target;

@@ -19,6 +19,8 @@
 
 namespace {
 
+using ProductAnimations::StopAnimationsOf;
+
 constexpr int kAnchorCentre = 4;
 constexpr int kClearFadeMs = 500;
 // The compound balloon: one row of three cells above the work place.
@@ -32,10 +34,6 @@ constexpr int kMergeExtraMs = 20;
 constexpr int kMergeFadeMs = 10;
 constexpr int kJoinFadeMs = 100;
 constexpr int kPlusBackMs = 150;
-
-void StopAnimationsOf(KX::GameNode* node) {
-    if (std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal()) tree->RemoveModifiersOf(node);
-}
 
 // Along x only: y stays where the slot is.
 std::shared_ptr<KX::Modifier> MoveToX(KX::Sprite* slot, float x, int ms) {
