@@ -123,6 +123,14 @@ TEST_F(TrayThrowTest, AProductDeliveredBeforeItsMeltTimeNeverMelts) {
     EXPECT_FALSE(Logged("melted #a"));
 }
 
+TEST_F(TrayThrowTest, AProductLeavingTheCompoundBalloonShowsItsFlyerFromTheStart) {
+    tray->GetQueue(nullptr)->ShowInBalloon(300, KX::Pointf(400, 300), 1, IngDesc{KX::utf8string("#a"), {}}, false, false);
+    Throw("#a");
+    KX::GameNode* flyer = shift->GetTopLayer()->GetLastChild();
+    ASSERT_NE(flyer, nullptr);
+    EXPECT_FLOAT_EQ(static_cast<KX::Sprite*>(flyer)->GetColor().alpha, 1.0f);
+}
+
 TEST_F(TrayThrowTest, AFullTrayTakesNothingAndPlaysNothing) {
     tray->SetMaxSize(0);
     Throw("#a");
