@@ -175,8 +175,8 @@ void TrayQueue::EnsurePreviewNodes(int n) {
 
 KX::LuaVar TrayQueue::GetProductScreenPos(const KX::LuaVar& object) const {
     OrderBalloon* balloon = m_CompoundBalloon.Get();
-    if (balloon && balloon->GetParent() && balloon->GetSlots().Count() >= 3) {
-        KX::LuaVar point = KX::LuaVar::NewTableOn(object.GetState());
+    if (m_Owner && balloon && balloon->GetParent() && balloon->GetSlots().Count() >= 3) {
+        KX::LuaVar point = KX::LuaVar::NewTableOn(m_Owner->GetTable().GetState());
         const KX::Pointf at = balloon->GetLocation();
         const KX::Pointf contents = balloon->GetContents()->GetLocation();
         point["x"] = at.x + contents.x;

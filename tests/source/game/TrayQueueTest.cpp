@@ -158,6 +158,7 @@ TEST_F(TrayQueueTest, ScriptsReadTheGatheredIngredients) {
     EXPECT_EQ(world.Run("return tray:getProductScreenPos(nil, station).x").ToNumber(), 7);
     queue->ShowInBalloon(300, KX::Pointf(400, 300), 1, Ingredient("X"), false, false);
     EXPECT_NE(world.Run("return tray:getProductScreenPos(nil, station).x").ToNumber(), 7);
+    EXPECT_TRUE(world.Run("return tray:getProductScreenPos(nil, nil).y ~= nil").ToBoolean());
 }
 
 }  // namespace
