@@ -28,4 +28,7 @@ public:
     virtual void OnProductRemovedFromTray(KX::Sprite*, bool /*delivered*/) {}
     // The level has worked out the products its shift offers.
     virtual void OnAvailableProductsChosen() {}
+    // A thrown product landed; a rule may change its icon here.
+    virtual void OnTrayProductShown(KX::Sprite*) {}
+    virtual void OnProductMelted(KX::Sprite*) {}
 };

@@ -72,6 +72,10 @@ public:
     int32_t GetFrameHeight() const { return m_FrameHeight; }
     int32_t GetCellWidth() const { return m_CellWidth; }
     int32_t GetCellHeight() const { return m_CellHeight; }
+    void SetCellSize(int32_t width, int32_t height) {
+        m_CellWidth = width;
+        m_CellHeight = height;
+    }
     int32_t GetMarginX() const { return m_MarginX; }
     int32_t GetMarginY() const { return m_MarginY; }
     int32_t GetBodyHeight() const { return m_BodyHeight; }

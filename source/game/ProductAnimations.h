@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/framework/AnimTree.h"
 #include "engine/modifiers/Modifier.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "source/cm/Level.h"
@@ -22,6 +23,11 @@ std::shared_ptr<KX::Modifier> On(KX::GameNode* node, A&&... arguments) {
 // Nothing runs outside a level.
 inline void RunOnLevel(const std::shared_ptr<KX::Modifier>& modifier) {
     if (std::shared_ptr<KX::ModifierGroup> root = GetLevelAnimationRoot()) root->AtEnd(modifier);
+}
+
+// Every animation whose client is the node, wherever it runs.
+inline void StopAnimationsOf(KX::GameNode* node) {
+    if (std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal()) tree->RemoveModifiersOf(node);
 }
 
 }  // namespace ProductAnimations

@@ -14,6 +14,8 @@
 #include "engine/modifiers/ModifierDelay.h"
 #include "engine/modifiers/ModifierFollow.h"
 #include "engine/modifiers/ModifierFrame.h"
+#include "engine/modifiers/ModifierFunction.h"
+#include "engine/modifiers/ModifierLocationLine.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/modifiers/ModifierObsolete.h"
 #include "engine/modifiers/ModifierScale.h"
@@ -39,15 +41,38 @@ constexpr float kSlideSpeed = 0.7f;
 constexpr int kDeleteFrameMs = 60;
 constexpr int kFlyFadeMs = 240;
 constexpr float kFlyCurve = -240.0f;
+// A thrown product's flight waits this long, arcs this high, and the tray
+// dips this far under it.
+constexpr int kThrowDelayMs = 15;
+constexpr float kThrowCurve = -480.0f;
+constexpr float kDipDepth = 4.0f;
+constexpr int kDipDownMs = 40;
+constexpr int kDipUpMs = 80;
+constexpr int kFlashMs = 100;
+constexpr int kWarningBlinkMs = 80;
+constexpr int kWarningBlinks = 6;
+constexpr int kDecayFrameMs = 90;
+constexpr int kDecayFadeMs = 240;
+
+float NumberOr0(const KX::LuaVar& value) { return value.IsNumber() ? static_cast<float>(value.ToNumber()) : 0.0f; }
+int WholeOr0(const KX::LuaVar& value) { return static_cast<int>(NumberOr0(value)); }
+
+KX::LuaVar LuaGlobal(const char* name) {
+    Level* level = GetCurrentLevel();
+    return level ? level->GetTable().GetGlobals().Get(name) : KX::LuaVar();
+}
+
+std::shared_ptr<KX::Modifier> Call(std::function<void()> function) { return KX::CreateFunctionModifier(std::move(function)); }
+
+std::shared_ptr<KX::Modifier> PlayStep(const char* sound) {
+    return Call([sound] { PlaySampleByName(KX::utf8string(sound), 1.0f, 0.0f, 1.0f); });
+}
 
 MazLevel* CurrentMazLevel() { return dynamic_cast<MazLevel*>(GetCurrentLevel()); }
 
 using ProductAnimations::On;
 using ProductAnimations::RunOnLevel;
-
-void StopAnimationsOf(KX::GameNode* node) {
-    if (std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal()) tree->RemoveModifiersOf(node);
-}
+using ProductAnimations::StopAnimationsOf;
 
 float Approach(float value, float target, float step) {
     if (std::fabs(target - value) <= step) return target;
@@ -173,6 +198,8 @@ void Tray::AddProductNode(KX::Sprite* node) {
         else
             node->SetX(last->GetLocation().x + m_SlotStep.x);
         KX::GameNode::InsertAfter(last, node);
+    } else if (KX::GameNode* first = m_TraySprite->GetFirstChild()) {
+        KX::GameNode::InsertBefore(first, node);
     } else {
         m_TraySprite->AddChild(node);
     }
@@ -184,6 +211,11 @@ void Tray::AddProductNode(KX::Sprite* node) {
 }
 
 void Tray::Tick(int elapsedMs) {
+    TickProducts(elapsedMs);
+    for (const std::unique_ptr<TrayQueue>& queue : m_Queues) queue->Tick(elapsedMs);
+}
+
+void Tray::TickProducts(int elapsedMs) {
     if (!m_Displayed) return;
     const float step = kSlideSpeed * static_cast<float>(elapsedMs);
     const KX::Pointf mouse = MousePosition();
@@ -309,6 +341,120 @@ std::shared_ptr<KX::Modifier> Tray::RemoveIconToTarget(KX::Sprite* icon, KX::Gam
     return chain->AtEnd(On<KX::ModifierObsolete>(icon));
 }
 
+void Tray::AddToPreviewBlink(KX::Sprite* preview) { m_PreviewBlink->AddNode(preview); }
+
+TrayQueue* Tray::GetQueue(Object* character) {
+    for (const std::unique_ptr<TrayQueue>& queue : m_Queues)
+        if (queue->GetCharacter() == character) return queue.get();
+    m_Queues.push_back(std::make_unique<TrayQueue>(this, character));
+    return m_Queues.back().get();
+}
+
+void Tray::ThrowToTray(TrayQueue* queue, const KX::utf8string& name, const KX::Pointf& point, const KX::LuaVar& source) {
+    KX::Sprite* product = AddProduct(name, source);
+    Object* icon = IconOf(product);
+    if (!icon) return;
+    Level* level = GetCurrentLevel();
+    LevelLayer* top = level ? level->GetTopLayer() : nullptr;
+    const KX::Easing linear;
+
+    // The flyer shows from the start when it leaves the compound balloon.
+    KX::SmartPtr<KX::Sprite> flyer(new KX::Sprite(*icon));
+    flyer->SetAlpha(queue && queue->GetCompoundBalloon() ? 1.0f : 0.0f);
+    flyer->SetLocation(point.x, point.y);
+    if (top) top->AddChild(flyer.Get());
+    icon->SetAlpha(0.5f);
+    KX::SmartPtr<KX::Sprite> glow(new KX::Sprite(*icon));
+    glow->SetLocation(0.0f, 0.0f);
+    glow->SetBlendMode(kBlendAdditive);
+    glow->SetAlpha(0.0f);
+    icon->AddChild(glow.Get());
+
+    const int flight = WholeOr0(LuaGlobal("globalThrowDuration"));
+    const KX::Pointf onScreen = icon->GetScreenLocation();
+    const KX::Pointf end = top ? top->GlobalToLocal(onScreen.x, onScreen.y) : onScreen;
+    const float restY = NumberOr0(GetTable().Get("originalY"));
+
+    std::shared_ptr<KX::Modifier> wait = On<KX::ModifierDelay>(flyer.Get(), kThrowDelayMs);
+    RunOnLevel(wait);
+    wait->AtEnd(On<KX::ModifierAlpha>(flyer.Get(), 1.0f, flight / 3, false, linear));
+    const KX::Pointf curve(0.0f, kThrowCurve);
+    std::shared_ptr<KX::Modifier> landed = wait->AtEnd(On<KX::ModifierFollow>(
+        flyer.Get(), KX::SmartPtr<KX::GameNode>(), point, curve, end, curve, flight, linear));
+
+    const KX::SmartPtr<KX::Sprite> held(product);
+    if (level && level->GetChallengeManager()) {
+        landed = landed->AtEnd(Call([held] {
+            if (Challenge* challenge = CurrentChallenge()) challenge->OnTrayProductShown(held.Get());
+        }));
+    }
+    const float x = GetLocation().x;
+    std::shared_ptr<KX::Modifier> dip = On<KX::ModifierLocationLine>(this, x, restY + kDipDepth, kDipDownMs, false, linear);
+    landed->AtEnd(dip)->AtEnd(On<KX::ModifierLocationLine>(this, x, restY, kDipUpMs, false, linear));
+
+    landed->AtEnd(PlayStep("food_on_tray:sound"));
+    landed->AtEnd(On<KX::ModifierObsolete>(flyer.Get()));
+    landed->AtEnd(On<KX::ModifierAlpha>(icon, 1.0f, 0, false, linear));
+    std::shared_ptr<KX::Modifier> last =
+        landed->AtEnd(On<KX::ModifierBlink>(glow.Get(), 0.0f, 1.0f, kFlashMs, kFlashMs, 0, 0, 2, true, KX::Easing()));
+
+    MazLevel* maz = CurrentMazLevel();
+    const KX::LuaVar settings = maz ? maz->GetProductSettings(name) : KX::LuaVar();
+    const int melt = settings.IsTable() ? WholeOr0(settings.Get("meltDuration")) : 0;
+    if (melt > 0) {
+        // On the product's own chain, so taking the product off stops it.
+        std::shared_ptr<KX::ModifierGroup> melting = last->AddGroup(name + "_melting");
+        const int warning = kWarningBlinks * 2 * kWarningBlinkMs;
+        std::shared_ptr<KX::Modifier> step = melting->AtEnd(On<KX::ModifierDelay>(product, std::max(0, melt - warning)));
+        step = step->AtEnd(On<KX::ModifierBlink>(glow.Get(), 0.0f, 1.0f, kWarningBlinkMs, kWarningBlinkMs, 0, 0,
+                                                 kWarningBlinks, true, KX::Easing()));
+        step->AtEnd(CreateTrayFunctionModifier(&Tray::MeltProduct, product));
+        last = melting;
+    }
+    last->AtEndNow(On<KX::ModifierObsolete>(glow.Get()));
+    PlaySampleByName(KX::utf8string("food_to_tray:sound"), 1.0f, 0.0f, 1.0f);
+}
+
+std::shared_ptr<KX::Modifier> Tray::CreateTrayFunctionModifier(void (Tray::*member)(KX::Sprite*), KX::Sprite* product) {
+    const KX::SmartPtr<Tray> self(this);
+    const KX::SmartPtr<KX::Sprite> held(product);
+    std::shared_ptr<KX::Modifier> step = Call([self, member, held] { (self.Get()->*member)(held.Get()); });
+    step->SetClient(product);
+    return step;
+}
+
+void Tray::MeltProduct(KX::Sprite* product) {
+    Object* icon = IconOf(product);
+    if (!icon) return;
+    PlaySampleByName(KX::utf8string("corra_negative_effect_customer:sound"), 0.5f, -0.8f, 1.0f);
+    PlaySampleByName(KX::utf8string("pour_juice:sound"), 1.0f, -0.8f, 1.0f);
+    product->SetTag(TrayProductTag::Leaving);
+    Level* level = GetCurrentLevel();
+    const KX::utf8string section = level ? level->GetIconSection() : KX::utf8string();
+    icon->SetImage(KX::GetImageResource(KX::utf8string("product") + product->GetName() + "_decay:" + section));
+
+    std::shared_ptr<KX::Modifier> decay = KX::ModifierFrame::Create(icon, kDecayFrameMs, 1, KX::ModifierFrame::kForward, KX::ModifierFrame::kLoop);
+    if (decay) decay->SetClient(icon);
+    else decay = On<KX::ModifierDelay>(icon, 0);
+    RunOnLevel(decay);
+    std::shared_ptr<KX::Modifier> fade = decay->AtEnd(On<KX::ModifierAlpha>(product, 0.0f, kDecayFadeMs, false, KX::Easing()));
+    fade->AtEnd(On<KX::ModifierObsolete>(product));
+    fade->AtEnd(CreateTrayFunctionModifier(&Tray::DropMeltedProduct, product));
+}
+
+void Tray::DropMeltedProduct(KX::Sprite* product) {
+    const KX::SmartPtr<KX::Sprite> held(product);
+    StopAnimationsOf(product);
+    const int before = m_Products.Count();
+    m_Products.Remove(held);
+    PlaySampleByName(KX::utf8string("remove_item_from_tray:sound"), 1.0f, 0.0f, 1.0f);
+    if (Challenge* challenge = CurrentChallenge()) {
+        challenge->OnProductRemovedFromTray(product, false);
+        challenge->OnProductMelted(product);
+        challenge->OnTrayCountChanged(before, m_Products.Count(), m_MaxSize, false);
+    }
+}
+
 void Tray::DoBlink(bool full) {
     if (!m_Displayed) return;
     KX::SmartPtr<KX::Sprite> glow(new KX::Sprite(0.0f, 0.0f, GetImage()));
@@ -361,5 +507,35 @@ void Tray::RegisterLuaClass(KX::LuaState* state) {
                     }
                     t->RemoveProductsToTarget(products, target);
                 })
-        .Method("doBlink", &Tray::DoBlink);
+        .Method("doBlink", &Tray::DoBlink)
+        .Method("commitProduct",
+                [](Tray* t, Object* character, const KX::utf8string& name, const KX::LuaVar& point,
+                   const KX::LuaVar& source) {
+                    const KX::Pointf at = point.IsTable() ? KX::Pointf(NumberOr0(point.Get("x")), NumberOr0(point.Get("y")))
+                                                          : KX::Pointf();
+                    t->ThrowToTray(t->GetQueue(character), name, at, source);
+                })
+        .Method("getCurrentIngredientList",
+                [state](Tray* t, Object* character) {
+                    KX::LuaVar list = KX::LuaVar::NewTableOn(state);
+                    for (const IngDesc& ingredient : t->GetQueue(character)->GetCurrent())
+                        list[list.GetLength() + 1] = ingredient.source ? ingredient.source->GetTable() : KX::LuaVar(state);
+                    return list;
+                })
+        .Method("getIngredientSource",
+                [state](Tray* t, Object* character, int index) {
+                    const KX::KXVector<IngDesc>& current = t->GetQueue(character)->GetCurrent();
+                    if (index < 1 || index > current.Count() || !current[index - 1].source) return KX::LuaVar(state);
+                    return current[index - 1].source->GetTable();
+                })
+        .Method("getProductScreenPos",
+                [](Tray* t, Object* character, const KX::LuaVar& object) {
+                    return t->GetQueue(character)->GetProductScreenPos(object);
+                })
+        .Method("clearCurrentIngredients", [](Tray* t, Object* character) { t->GetQueue(character)->ClearCurrentIngredients(); })
+        .Method("getCurrentIngredients", [](Tray* t, Object* character) { return t->GetQueue(character)->GetCurrentName(); })
+        .Method("getCurrentIngredientCount",
+                [](Tray* t, Object* character) { return t->GetQueue(character)->GetCurrent().Count(); })
+        .Method("setCompoundBallonAutoCloseDuration",
+                [](Tray* t, Object* character, int ms) { t->GetQueue(character)->SetAutoCloseDuration(ms); });
 }

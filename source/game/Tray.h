@@ -8,12 +8,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/KXVector.h"
 #include "engine/core/RefCount.h"
 #include "engine/math/Point_t.h"
 #include "engine/widgets/Sprite.h"
 #include "source/cm/Object.h"
+#include "source/game/TrayQueue.h"
 
 namespace KX {
 class Modifier;
@@ -71,7 +73,20 @@ public:
     // A "locked_slot" sprite on every slot whose bit is set.
     void ShowLockedSlots(uint32_t bits);
 
+    // That character's ingredient queue, made on first use; a null
+    // character stands for every actor.
+    TrayQueue* GetQueue(Object* character);
+    // Adds the product and shows it flying from the screen point onto its
+    // slot; products whose settings give a melt time melt when it runs out.
+    // Nothing happens when the tray is full.
+    void ThrowToTray(TrayQueue* queue, const KX::utf8string& name, const KX::Pointf& point, const KX::LuaVar& source);
+    // The melt time ran out: the decayed picture plays and the product drops off.
+    void MeltProduct(KX::Sprite* product);
+    void DropMeltedProduct(KX::Sprite* product);
+
     const KX::KXVector<KX::SmartPtr<KX::Sprite>>& GetProducts() const { return m_Products; }
+    // Previews of pending products pulse together.
+    void AddToPreviewBlink(KX::Sprite* preview);
     KX::Sprite* GetTraySprite() const { return m_TraySprite.Get(); }
     const KX::Pointf& GetSlotStep() const { return m_SlotStep; }
     const KX::Pointf& GetFirstSlot() const { return m_FirstSlot; }
@@ -81,6 +96,9 @@ public:
     static void RegisterLuaClass(KX::LuaState* state);
 
 private:
+    void TickProducts(int elapsedMs);
+    // A step on the product's chain that calls the member with the product.
+    std::shared_ptr<KX::Modifier> CreateTrayFunctionModifier(void (Tray::*member)(KX::Sprite*), KX::Sprite* product);
     void UpdateImage();
     void AddProductNode(KX::Sprite* node);
     // The built-in removal: the icon fades and grows while "delete" plays.
@@ -95,6 +113,8 @@ private:
     bool m_IsLevelTray = false;
     bool m_SideLayout = false;
     bool m_MainTray = false;
+    // Queues keep their addresses: the Lua methods hand them around.
+    std::vector<std::unique_ptr<TrayQueue>> m_Queues;
     // One endless blink shared by the previews of pending products.
     std::shared_ptr<KX::ModifierBlink> m_PreviewBlink;
 };

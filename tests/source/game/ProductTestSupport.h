@@ -35,6 +35,8 @@ public:
         log.push_back("remove " + Name(product) + (delivered ? " delivered" : ""));
     }
     void OnAvailableProductsChosen() override { log.push_back("products chosen"); }
+    void OnTrayProductShown(KX::Sprite* product) override { log.push_back("shown " + Name(product)); }
+    void OnProductMelted(KX::Sprite* product) override { log.push_back("melted " + Name(product)); }
     std::vector<std::string> log;
 
 private:
