@@ -87,3 +87,10 @@ for slots = 1, 5 do
     table.insert(resourceList, { class = "Image", id = "tray" .. slots, file = "art/tray/tray" .. slots .. ".png",
                                  sections = "widebar" })
 end
+
+-- The tray's sounds (content/tools/make_sounds.sh): a product thrown onto it
+-- and landing, one taken off, a full tray, and a product melting away.
+for _, name in ipairs({ "food_to_tray", "food_on_tray", "remove_item_from_tray", "tray_is_full", "pour_juice",
+                        "corra_negative_effect_customer" }) do
+    table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg", sections = "sound" })
+end
