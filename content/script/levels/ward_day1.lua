@@ -104,7 +104,8 @@ levelDesc = {
     areas = {
         { class = "Area", name = "entrance_hall", entranceList = { { 520, 740 } }, exitList = { { 990, 700 } } },
     },
-    eventDesc = { class = "Event" },
+    -- The ward's day holds no event of its own yet.
+    eventDesc = { class = "Event", onInitialized = function(event) end },
     -- The iced water melts when it waits on the tray too long; the remedy
     -- is served hot.
     productSettings = {
@@ -158,6 +159,10 @@ levelDesc = {
 
     -- The level leaves the start of every work to the object's own hooks.
     onWorkStart = function(level, task) return false end,
+
+    -- Nothing to arrange once the level and its products are set up.
+    onLevelInitialized = function(level) end,
+    onProductsInitialized = function(level) end,
 
     -- Nothing is scored yet: a finished shift goes straight on to the next.
     finishShift = function(level) level:shiftPendingFinish() end,
