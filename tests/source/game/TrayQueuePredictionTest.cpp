@@ -54,6 +54,11 @@ protected:
         return station;
     }
 
+    // The ingredient the station's work gives.
+    static IngDesc Yielded(Object* station) {
+        return IngDesc{station->GetTable().Get("ingredient").ToString(), KX::SmartPtr<Object>(station)};
+    }
+
     // The shift offers exactly these products.
     void Offer(const std::vector<const char*>& products) {
         shift->DeterminePossibleProducts();
@@ -124,7 +129,7 @@ TEST_F(TrayQueuePredictionTest, OnlyTheCharactersNamedWorkCountsAndRunningTasksC
     ASSERT_TRUE(shift->GetTaskSystem()->StartTask(running, hero));
     EXPECT_EQ(Predicted(), "X#Y");
     // Gathered ingredients lead the first sequence.
-    queue->Gather(IngDesc{KX::utf8string("X"), KX::SmartPtr<Object>(tap)});
+    queue->Gather(Yielded(tap));
     EXPECT_EQ(Predicted(), "X|X#Y");
     // The shared queue takes every actor's work.
     queue = tray->GetQueue(nullptr);
@@ -178,6 +183,19 @@ TEST_F(TrayQueuePredictionTest, TwoQueuedStationsCombineInTheBalloonWhileTheirPr
     EXPECT_FALSE(balloon->IsObsolete());
     AdvanceTo(merge + 620);
     EXPECT_TRUE(balloon->IsObsolete());
+    EXPECT_TRUE(Ask("commitIngredient(hero, shelf)"));
+    EXPECT_EQ(queue->GetCurrentName(), "X#Y");
+}
+
+TEST_F(TrayQueuePredictionTest, AFinishedProductStillGatheredMakesWayForTheNextOne) {
+    Offer({"X#Y"});
+    queue->Gather(Yielded(tap));
+    queue->Gather(Yielded(shelf));
+    Work(tap);
+    EXPECT_TRUE(Ask("startIngredient({ hero, 300, nil, nil, false, tap })"));
+    EXPECT_TRUE(queue->GetCurrent().IsEmpty());
+    ASSERT_NE(queue->GetCompoundBalloon(), nullptr);
+    EXPECT_EQ(queue->GetCompoundBalloon()->GetSlots()[0]->GetImage(), pictures["iconX:ward_icons"]);
 }
 
 TEST_F(TrayQueuePredictionTest, NothingPendingFromTheSourceStartsOrCommitsNothing) {
@@ -277,7 +295,7 @@ TEST_F(TrayQueuePredictionTest, GatheredIngredientsThatCanNoLongerBecomeAProduct
         shift->CreateTaskSystem();
         queue->ClearCurrentIngredients();
         Offer(c.offered);
-        queue->Gather(IngDesc{KX::utf8string("X"), KX::SmartPtr<Object>(tap)});
+        queue->Gather(Yielded(tap));
         for (Object* station : c.pending) Work(station);
         world.Run("tray:checkCompoundIngredients(hero)");
         EXPECT_EQ(queue->GetCurrent().Count(), c.kept ? 1 : 0);
