@@ -59,6 +59,12 @@ protected:
         return IngDesc{station->GetTable().Get("ingredient").ToString(), KX::SmartPtr<Object>(station)};
     }
 
+    // A case starts afresh: no work pending, nothing gathered.
+    void StartAfresh() {
+        shift->CreateTaskSystem();
+        queue->ClearCurrentIngredients();
+    }
+
     // The shift offers exactly these products.
     void Offer(const std::vector<const char*>& products) {
         shift->DeterminePossibleProducts();
@@ -111,7 +117,7 @@ TEST_F(TrayQueuePredictionTest, PendingWorkMakesOneSequenceAProductAndEndsWhereT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.predicted);
-        shift->CreateTaskSystem();
+        StartAfresh();
         Offer({c.offered});
         for (Object* station : c.stations) Work(station);
         EXPECT_EQ(Predicted(), c.predicted);
@@ -225,8 +231,7 @@ TEST_F(TrayQueuePredictionTest, AProductOfOneIngredientShowsNoBalloon) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        shift->CreateTaskSystem();
-        queue->ClearCurrentIngredients();
+        StartAfresh();
         world.Run(std::string("tap.noCompound = nil; tap.ingredient = 'X'; ") + c.script);
         Offer({c.offered, "W#Y"});
         Work(tap);
@@ -249,8 +254,7 @@ TEST_F(TrayQueuePredictionTest, IconsMergeOnAProductAndOnAStartOnlyWhenAskedTo) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.offered) + (c.mergeStart ? " asked" : ""));
-        shift->CreateTaskSystem();
-        queue->ClearCurrentIngredients();
+        StartAfresh();
         Offer({c.offered});
         std::shared_ptr<WorkTask> first = Work(tap);
         Ask("startIngredient({ hero, 300, nil, nil, false, tap })");
@@ -292,8 +296,7 @@ TEST_F(TrayQueuePredictionTest, GatheredIngredientsThatCanNoLongerBecomeAProduct
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        shift->CreateTaskSystem();
-        queue->ClearCurrentIngredients();
+        StartAfresh();
         Offer(c.offered);
         queue->Gather(Yielded(tap));
         for (Object* station : c.pending) Work(station);
