@@ -206,7 +206,7 @@ void MazCharacter::SitAtChair(Chair* chair, bool playSound) {
     KX::GameNode::MoveToParentAtScreenPosition(chair, this, false);
     UndoLevelScale(*this);
 
-    Table* table = chair->GetTable();
+    Table* table = chair->GetLinkedTable();
     if (table) table->CreatePlatesNode();
 
     // Only exactly false turns the split off; a missing field splits.

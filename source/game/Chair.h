@@ -19,8 +19,8 @@ public:
     const KX::utf8string& GetSitAnimation() const { return m_SitAnimation; }
     void SetSitAnimation(const KX::utf8string& name) { m_SitAnimation = name; }
     // Null when no table linked the chair, or the table is gone.
-    Table* GetTable() const { return m_Table.Lock().Get(); }
-    void SetTable(Table* table) { m_Table = table; }
+    Table* GetLinkedTable() const { return m_Table.Lock().Get(); }
+    void SetLinkedTable(Table* table) { m_Table = table; }
     void StandUp() {}
 
 private:

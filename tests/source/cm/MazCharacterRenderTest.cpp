@@ -110,7 +110,7 @@ TEST_F(MazCharacterRenderTest, ASeatedBodyShowsItsLowestClipHeightAndTheTopPartT
     table->SetImage(Plain(renderer, 100, 120, kGreen));
     table->SetLocation(0.0f, 100.0f);
     root->AddChild(table.Get());
-    chair->SetTable(table.Get());
+    chair->SetLinkedTable(table.Get());
     // What the chair passes on to its occupant.
     KX::LuaVar adders = world.Run("return { tableClipHeight = 40 }");
     chair->GetLuaTable()["valueAdders"] = adders;

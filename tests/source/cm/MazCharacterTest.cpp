@@ -137,7 +137,7 @@ TEST_F(MazCharacterTest, SittingSplitsATopPartUnderTheTableUnlessTheChairSaysExa
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.doTopPartSplit) + (c.linked ? " at a table" : " alone"));
         world.Run(std::string("chair.doTopPartSplit = ") + c.doTopPartSplit);
-        chair->SetTable(c.linked ? table.Get() : nullptr);
+        chair->SetLinkedTable(c.linked ? table.Get() : nullptr);
         KX::SmartPtr<MazCharacter> patient = Standing<MazCharacter>("patient");
         patient->SetAnchorPosition(10.0f, 190.0f);
 
@@ -170,7 +170,7 @@ TEST_F(MazCharacterTest, SittingSplitsATopPartUnderTheTableUnlessTheChairSaysExa
 }
 
 TEST_F(MazCharacterTest, TheTopPartFollowsTheBodysFramesLooksFacingAndAnimationsHeldStill) {
-    chair->SetTable(table.Get());
+    chair->SetLinkedTable(table.Get());
     KX::SmartPtr<MazCharacter> patient = Standing<MazCharacter>("patient");
     patient->SitAtChair(chair.Get(), false);
     ASSERT_TRUE(patient->GetTopPart());
@@ -200,7 +200,7 @@ TEST_F(MazCharacterTest, TheTopPartFollowsTheBodysFramesLooksFacingAndAnimations
 }
 
 TEST_F(MazCharacterTest, AFloorKeptByTheBodyStillReachesTheTopPart) {
-    chair->SetTable(table.Get());
+    chair->SetLinkedTable(table.Get());
     KX::SmartPtr<MazCharacter> patient = Standing<MazCharacter>("patient");
     patient->SitAtChair(chair.Get(), false);
     ASSERT_TRUE(patient->GetTopPart());
@@ -220,7 +220,7 @@ TEST_F(MazCharacterTest, AFloorKeptByTheBodyStillReachesTheTopPart) {
 }
 
 TEST_F(MazCharacterTest, StoppingSittingDropsTheTopPartAndTheClipAndGoesBackToTheGameLayer) {
-    chair->SetTable(table.Get());
+    chair->SetLinkedTable(table.Get());
     KX::SmartPtr<MazCharacter> patient = Standing<MazCharacter>("patient");
     patient->GetDefaultAnimation().animation = KX::utf8string("stand");
     patient->SitAtChair(chair.Get(), false);
@@ -314,7 +314,7 @@ TEST_F(MazCharacterTest, TheLoopSoundFollowsThePresenceOnScreenExceptWhileTheShi
 
 TEST_F(MazCharacterTest, ScriptsSetLooksOnBothHalvesAndSitWithoutTheSeatSound) {
     CmTest::SoundRecorder sounds;
-    chair->SetTable(table.Get());
+    chair->SetLinkedTable(table.Get());
     KX::SmartPtr<MazCharacter> patient = Standing<MazCharacter>("patient");
     EXPECT_FLOAT_EQ(patient->GetFloaterPosition().y, -MazCharacter::FloaterHeight);
     world.Run("patient:sitAtChair(chair)");
