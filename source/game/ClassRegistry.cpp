@@ -9,6 +9,7 @@
 #include "source/cm/Grid.h"
 #include "source/cm/Level.h"
 #include "source/cm/LuaTask.h"
+#include "source/cm/MazCharacter.h"
 #include "source/cm/Object.h"
 #include "source/cm/PlayAnimationTask.h"
 #include "source/cm/Queue.h"
@@ -26,7 +27,9 @@
 #include "source/cm/WorkTask.h"
 #include "source/dialogs/MazDialog.h"
 #include "source/dialogs/YesNoDialog.h"
+#include "source/game/AnimatedObject.h"
 #include "source/game/EpisodesConfig.h"
+#include "source/game/Hero.h"
 #include "source/game/MazDailyChallengesManager.h"
 #include "source/game/mazlevel/MazLevel.h"
 #include "source/game/MazPlayer.h"
@@ -79,7 +82,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     // The engine registered its button already; this registration replaces it.
     PlainRow<KX::Button::ButtonFactory>("Button"),
     PlainRow("OptionChooseDialog"),
-    PlainRow("MazCharacter"),
+    PlainRow<MazCharacter::MazCharacterFactory>("MazCharacter"),
     PlainRow("OnRailsObject"),
     PlainRow("OnRailsObjectSelector"),
     PlainRow("OnRailsWaypoint"),
@@ -91,7 +94,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("ProductUnlockedDialog"),
     PlainRow("WaitSpot"),
     PlainRow("InteractableObject"),
-    PlainRow("AnimatedObject"),
+    PlainRow<AnimatedObject::AnimatedObjectFactory>("AnimatedObject"),
     PlainRow("SenzorDoor"),
     PlainRow("MetagameBuyDialog"),
     PlainRow("LanguageDialog"),
@@ -233,7 +236,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("Table"),
     PlainRow("Chair"),
     PlainRow("IngredientButton"),
-    PlainRow("Hero"),
+    PlainRow<Hero::HeroFactory>("Hero"),
     PlainRow("Judge"),
     PlainRow("ZQ"),
     PlainRow<Grid::GridFactory>("Grid"),

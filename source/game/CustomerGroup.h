@@ -24,9 +24,13 @@ public:
     // While set and not leaving, the group keeps a closed shift from ending.
     bool IsBlockingForShiftFinish() const { return m_BlockingForShiftFinish; }
     void SetBlockingForShiftFinish(bool blocking) { m_BlockingForShiftFinish = blocking; }
+    // Its first work location is the dressing-room table: its patients sit and idle in their "_normal" looks.
+    bool IsDressroomTable() const { return m_DressroomTable; }
+    void SetDressroomTable(bool dressroom) { m_DressroomTable = dressroom; }
 
 private:
     KX::utf8string m_State = CustomerGroupState::None;
     KX::WeakPtr<Customer> m_MainCustomer;
     bool m_BlockingForShiftFinish = true;
+    bool m_DressroomTable = false;
 };

@@ -21,6 +21,10 @@ public:
     // 3: left dirty by its group.
     int GetTableState() const { return m_TableState; }
     void SetTableState(int state) { m_TableState = state; }
+    // The child that holds the plates, made when a character sits down.
+    void CreatePlatesNode() {}
+    // The seated characters' top parts drawn above everything else of the table.
+    void BringTopPartsToFront() {}
 
 private:
     KX::utf8string m_TableName;
