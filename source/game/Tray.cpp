@@ -26,6 +26,7 @@
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
 #include "source/cm/LuaTruth.h"
+#include "source/cm/TaskSystem.h"
 #include "source/game/Challenge.h"
 #include "source/game/MazApp.h"
 #include "source/game/ProductAnimations.h"
@@ -264,6 +265,14 @@ void Tray::RemoveProduct(KX::Sprite* product) {
             replaced = IsTrue(table["onRemoveProductFromTray"].CallMethod({GetTable(), product->GetTable()}));
     }
     if (!replaced) PlayRemoval(product);
+    // The tutorial takes over from here: no second removal until its script
+    // has shown what happened.
+    MazLevel* mazLevel = CurrentMazLevel();
+    if (mazLevel && mazLevel->IsTutorialActive()) {
+        SetClickable(false);
+        if (TaskSystem* tasks = mazLevel->GetTaskSystem())
+            tasks->CreateAnimation(KX::utf8string("tutorial6"), KX::LuaVar(), KX::LuaVar());
+    }
 }
 
 void Tray::PlayRemoval(KX::Sprite* product) {
