@@ -24,6 +24,7 @@
 #include "source/cm/WorkTask.h"
 #include "source/dialogs/MazDialog.h"
 #include "source/dialogs/YesNoDialog.h"
+#include "source/game/Chair.h"
 #include "source/game/EpisodesConfig.h"
 #include "source/game/MazDailyChallengesManager.h"
 #include "source/game/mazlevel/MazLevel.h"
@@ -32,6 +33,7 @@
 #include "source/game/Order.h"
 #include "source/game/OrderBalloon.h"
 #include "source/game/Step.h"
+#include "source/game/Table.h"
 #include "source/game/Tray.h"
 #include "source/scenes/GameScene.h"
 #include "source/scenes/MazScene.h"
@@ -228,8 +230,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("OrderingQueue"),
     PlainRow("TableQueue"),
     PlainRow("EventObject"),
-    PlainRow("Table"),
-    PlainRow("Chair"),
+    PlainRow<Table::TableFactory>("Table"),
+    PlainRow<Chair::ChairFactory>("Chair"),
     PlainRow("IngredientButton"),
     PlainRow("Hero"),
     PlainRow("Judge"),
