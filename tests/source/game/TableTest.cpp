@@ -365,6 +365,16 @@ TEST_F(TableFixture, WhileTheGroupOrdersItsPatientsAreHighlightedWithTheTable) {
     EXPECT_TRUE(world.Run("return not T.isOccupied and T.group == nil").ToBoolean());
 }
 
+TEST_F(TableFixture, WhoMayWorkHereIsAskedOfTheScriptClassesBase) {
+    AddTable("T", 100, 100);
+    AddCharacter("hero");
+    AddCharacter("stranger");
+    EXPECT_FALSE(world.Run("return T:allowWork(hero)").ToBoolean());
+    world.Run("getClass('Table').super = { allowWork = function(self, who) return who == hero and 1 end }");
+    EXPECT_TRUE(world.Run("return T:allowWork(hero) == true").ToBoolean());
+    EXPECT_TRUE(world.Run("return T:allowWork(stranger) == false").ToBoolean());
+}
+
 TEST_F(TableFixture, ANewTableIsClickableEmptyAndIntroducedAsANewTable) {
     Table* t = AddTable("T", 100, 100);
     EXPECT_TRUE(t->IsClickable());
