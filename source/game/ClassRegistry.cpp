@@ -9,6 +9,7 @@
 #include "source/cm/Grid.h"
 #include "source/cm/Level.h"
 #include "source/cm/LuaTask.h"
+#include "source/cm/MazCharacter.h"
 #include "source/cm/Object.h"
 #include "source/cm/PlayAnimationTask.h"
 #include "source/cm/Queue.h"
@@ -26,8 +27,10 @@
 #include "source/cm/WorkTask.h"
 #include "source/dialogs/MazDialog.h"
 #include "source/dialogs/YesNoDialog.h"
+#include "source/game/AnimatedObject.h"
 #include "source/game/Chair.h"
 #include "source/game/EpisodesConfig.h"
+#include "source/game/Hero.h"
 #include "source/game/MazDailyChallengesManager.h"
 #include "source/game/mazlevel/MazLevel.h"
 #include "source/game/MazPlayer.h"
@@ -81,7 +84,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     // The engine registered its button already; this registration replaces it.
     PlainRow<KX::Button::ButtonFactory>("Button"),
     PlainRow("OptionChooseDialog"),
-    PlainRow("MazCharacter"),
+    PlainRow<MazCharacter::MazCharacterFactory>("MazCharacter"),
     PlainRow("OnRailsObject"),
     PlainRow("OnRailsObjectSelector"),
     PlainRow("OnRailsWaypoint"),
@@ -93,7 +96,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("ProductUnlockedDialog"),
     PlainRow("WaitSpot"),
     PlainRow("InteractableObject"),
-    PlainRow("AnimatedObject"),
+    PlainRow<AnimatedObject::AnimatedObjectFactory>("AnimatedObject"),
     PlainRow("SenzorDoor"),
     PlainRow("MetagameBuyDialog"),
     PlainRow("LanguageDialog"),
@@ -235,7 +238,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<Table::TableFactory>("Table"),
     PlainRow<Chair::ChairFactory>("Chair"),
     PlainRow("IngredientButton"),
-    PlainRow("Hero"),
+    PlainRow<Hero::HeroFactory>("Hero"),
     PlainRow("Judge"),
     PlainRow("ZQ"),
     PlainRow<Grid::GridFactory>("Grid"),

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "engine/core/RefCount.h"
-#include "source/cm/Character.h"
+#include "source/cm/MazCharacter.h"
 #include "source/game/CustomerGroup.h"
 #include "source/game/Order.h"
 
-class Customer : public Character {
+class Customer : public MazCharacter {
 public:
     Customer() = default;
     ~Customer() override = default;
