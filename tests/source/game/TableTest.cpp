@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "source/game/AnimatedObject.h"
 #include "source/game/ZQ.h"
 #include "tests/source/game/TableTestSupport.h"
 
@@ -334,6 +335,30 @@ TEST_F(TableFixture, StandingUpEmptiesEveryChairOfTheTable) {
     EXPECT_EQ(a->GetStation(), nullptr);
     EXPECT_EQ(b->GetLocation(), KX::Pointf(130.0f, 140.0f));
     EXPECT_EQ(t->GetChairOf(b), nullptr);
+}
+
+TEST_F(TableFixture, StandingUpPlaysTheLeaveAnimationChosenByTheTestedTableAndIdZeroPlaysNothing) {
+    auto* door = dynamic_cast<AnimatedObject*>(
+        Add("{ class = 'AnimatedObject', name = 'door', animation1 = 'sit', animation2 = 'leave', "
+            "animation3 = 'leaveWithOther' }"));
+    ASSERT_NE(door, nullptr);
+    Table* t = AddTable("T", 100, 100, "animatedObject = 'door', testTableName = 'U', onLeaveAnimationID = 2, "
+                                       "onLeaveWithTableAnimationID = 3");
+    Table* u = AddTable("U", 300, 100);
+    t->PlayPlaceAnimation();
+    EXPECT_EQ(door->GetBaseAnimation(), "");
+
+    t->StandUpCustomers();
+    EXPECT_EQ(door->GetBaseAnimation(), "leave");
+    KX::SmartPtr<CustomerGroup> other = MakeGroup();
+    u->SetGroup(other.Get());
+    t->StandUpCustomers();
+    EXPECT_EQ(door->GetBaseAnimation(), "leaveWithOther");
+    world.Run("T.testTableName = 'none' T.onPlaceAnimationID = 1");
+    t->StandUpCustomers();
+    EXPECT_EQ(door->GetBaseAnimation(), "leave");
+    t->PlayPlaceAnimation();
+    EXPECT_EQ(door->GetBaseAnimation(), "sit");
 }
 
 TEST_F(TableFixture, WhileTheGroupOrdersItsPatientsAreHighlightedWithTheTable) {
