@@ -400,6 +400,18 @@ TEST_F(TableFixture, WhoMayWorkHereIsAskedOfTheScriptClassesBase) {
     EXPECT_TRUE(world.Run("return T:allowWork(stranger) == false").ToBoolean());
 }
 
+TEST_F(TableFixture, TablesCountAsUpgradedByTheMarkTheShopSetsOnAnyObject) {
+    Table* t = AddTable("T", 100, 100);
+    Table* u = AddTable("U", 300, 100);
+    t->SetTableName(KX::utf8string("round"));
+    u->SetTableName(KX::utf8string("round"));
+    Object* marked = t;
+    marked->SetUpgradeMark(true);
+    EXPECT_FALSE(level->AreAllTablesUpgraded(KX::utf8string("round"), false));
+    static_cast<Object*>(u)->SetUpgradeMark(true);
+    EXPECT_TRUE(level->AreAllTablesUpgraded(KX::utf8string("round"), false));
+}
+
 TEST_F(TableFixture, ANewTableIsClickableEmptyAndIntroducedAsANewTable) {
     Table* t = AddTable("T", 100, 100);
     EXPECT_TRUE(t->IsClickable());
