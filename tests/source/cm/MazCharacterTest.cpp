@@ -244,6 +244,22 @@ TEST_F(MazCharacterTest, StoppingSittingDropsTheTopPartAndTheClipAndGoesBackToTh
     EXPECT_EQ(patient->GetParent(), level->GetGameLayer());
 }
 
+TEST_F(MazCharacterTest, NoChairSeatsNobodyAndAChairThatIsGoneIsNoLongerTheCharacters) {
+    KX::SmartPtr<MazCharacter> patient = Standing<MazCharacter>("patient");
+    patient->SitAtChair(nullptr, true);
+    EXPECT_EQ(patient->GetParent(), level->GetGameLayer());
+    EXPECT_FALSE(patient->GetTopPart());
+
+    patient->SitAtChair(chair.Get(), false);
+    ASSERT_EQ(patient->GetChair(), chair.Get());
+    level->AddNode(KX::SmartPtr<KX::GameNode>(patient.Get()));
+    chair->SetObsolete(true);
+    KX::GameNode::PurgeObsolete(level->GetGameLayer());
+    chair = nullptr;
+    EXPECT_EQ(patient->GetChair(), nullptr);
+    EXPECT_TRUE(world.Run("return patient.chair == nil").ToBoolean());
+}
+
 TEST_F(MazCharacterTest, TheShadowHidesForAnimationsAndLayersThatAskTheLevelForNone) {
     world.Run(R"(level.animationDescs = {
         sit = { noShadow = true }, wave = { noShadow = false }, nod = { noShadow = 1 }, cast = { noShadow = true } })");
