@@ -184,7 +184,7 @@ KX::KXVector<Table*> Level::GetFreeTables() const {
     if (!current) return free;
     for (KX::GameNode::ChildIterator child(current->GetGameLayer()); child; ++child) {
         Table* table = dynamic_cast<Table*>(*child);
-        if (table && table->IsVisible() && !table->GetSeatedGroup().Lock()) free.PushBack(table);
+        if (table && table->IsVisible() && !table->GetCustomerGroup()) free.PushBack(table);
     }
     return free;
 }
@@ -197,7 +197,7 @@ bool Level::AreAllTablesUpgraded(const KX::utf8string& tableName, bool recursive
     bool any = false;
     for (Table* table : tables) {
         if (!table->IsVisible() || table->GetTableName() != tableName) continue;
-        if (!table->IsUpgradeMarked()) return false;
+        if (!table->GetUpgradeMark()) return false;
         any = true;
     }
     return any;

@@ -28,6 +28,7 @@
 #include "source/dialogs/MazDialog.h"
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/AnimatedObject.h"
+#include "source/game/Chair.h"
 #include "source/game/EpisodesConfig.h"
 #include "source/game/Hero.h"
 #include "source/game/MazDailyChallengesManager.h"
@@ -37,6 +38,7 @@
 #include "source/game/Order.h"
 #include "source/game/OrderBalloon.h"
 #include "source/game/Step.h"
+#include "source/game/Table.h"
 #include "source/game/Tray.h"
 #include "source/scenes/GameScene.h"
 #include "source/scenes/MazScene.h"
@@ -233,8 +235,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("OrderingQueue"),
     PlainRow("TableQueue"),
     PlainRow("EventObject"),
-    PlainRow("Table"),
-    PlainRow("Chair"),
+    PlainRow<Table::TableFactory>("Table"),
+    PlainRow<Chair::ChairFactory>("Chair"),
     PlainRow("IngredientButton"),
     PlainRow<Hero::HeroFactory>("Hero"),
     PlainRow("Judge"),

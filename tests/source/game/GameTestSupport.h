@@ -68,6 +68,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"Step", "LuaObject"},
     {"Tray", "Object"},
     {"OrderBalloon", "SpriteExt"},
+    {"Table", "Object"},
+    {"Chair", "Station"},
 };
 
 // Two episodes. Episode 1: a shift with a story part before its play part,
