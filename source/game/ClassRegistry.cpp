@@ -25,10 +25,12 @@
 #include "source/dialogs/MazDialog.h"
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/EpisodesConfig.h"
+#include "source/game/IngredientButton.h"
 #include "source/game/MazDailyChallengesManager.h"
 #include "source/game/mazlevel/MazLevel.h"
 #include "source/game/MazPlayer.h"
 #include "source/game/MazTrophyManager.h"
+#include "source/game/MoodModifier.h"
 #include "source/game/Order.h"
 #include "source/game/OrderBalloon.h"
 #include "source/game/Step.h"
@@ -230,7 +232,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("EventObject"),
     PlainRow("Table"),
     PlainRow("Chair"),
-    PlainRow("IngredientButton"),
+    PlainRow<IngredientButton::IngredientButtonFactory>("IngredientButton"),
     PlainRow("Hero"),
     PlainRow("Judge"),
     PlainRow("ZQ"),
@@ -244,7 +246,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<TriggerSystem::TriggerSystemFactory>("TriggerSystem"),
     PlainRow("ChallengeBar"),
     PlainRow("ThresholdSprite"),
-    PlainRow("IngredientButton"),
+    PlainRow<IngredientButton::IngredientButtonFactory>("IngredientButton"),
     PlainRow("Hints"),
     PlainRow<Tray::TrayFactory>("Tray"),
     PlainRow<OrderBalloon::OrderBalloonFactory>("OrderBalloon"),
@@ -286,7 +288,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("MetagameMenu"),
     PlainRow("UpgradeMenu"),
     PlainRow("UpgradeBuyDialog"),
-    PlainRow("MoodModifier"),
+    PlainRow<MoodModifier::MoodModifierFactory>("MoodModifier"),
     PlainRow("FetchObject"),
 }};
 

@@ -63,6 +63,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"Step", "LuaObject"},
     {"Tray", "Object"},
     {"OrderBalloon", "SpriteExt"},
+    {"IngredientButton", "Object"},
+    {"MoodModifier", "Object"},
 };
 
 // Two episodes. Episode 1: a shift with a story part before its play part,
