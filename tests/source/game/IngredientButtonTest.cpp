@@ -98,6 +98,7 @@ TEST_F(IngredientButtonTest, ABoughtMoodModifierShortensPreparationAndTheButtonB
     world.Run("dispenser:setIngredientState('prepare')");
     EXPECT_EQ(Hooks(), (Log{"onStartPreparing false"}));
     EXPECT_FALSE(button->IsClickable());
+    EXPECT_EQ(world.Run("return dispenser.timer.duration").ToNumber(), 3000);
     Ticks(button, 299, 10);
     EXPECT_EQ(button->GetState(), IngredientButton::Prepare);
     EXPECT_FALSE(Heard("ding:sound"));
