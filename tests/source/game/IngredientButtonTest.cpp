@@ -265,6 +265,32 @@ TEST_F(IngredientButtonTest, ScriptsChangeTheStateByNameOnlyAndTheSameStateAgain
     EXPECT_EQ(button->GetPreviousState(), IngredientButton::Prepare);
 }
 
+TEST_F(IngredientButtonTest, ALoopingSoundOfAStateWinsOverItsOneShotAndATableMayKeepTheStateQuiet) {
+    struct Case {
+        const char* keys;
+        const char* change;
+        const char* heard;
+        const char* notHeard;
+    };
+    const Case cases[] = {
+        {"prepareLoop = 'hum:sound', prepareSound = 'ping:sound'", "'prepare'", "hum:sound", "ping:sound"},
+        {"prepareSound = 'ping:sound'", "'prepare'", "ping:sound", "hum:sound"},
+        {"decayLoop = 'rot:sound', decaySound = 'fizz:sound', decayDuration = -1", "'decay'", "rot:sound", "fizz:sound"},
+        {"prepareSound = 'ping:sound'", "{ 'prepare', false }", nullptr, "ping:sound"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        sounds.asked.clear();
+        IngredientButton* button = AddButton(c.keys);
+        world.Run(std::string("dispenser:setIngredientState(") + c.change + ")");
+        if (c.heard) {
+            EXPECT_TRUE(Heard(c.heard));
+        }
+        EXPECT_FALSE(Heard(c.notHeard));
+        button->SetObsolete(true);
+    }
+}
+
 TEST_F(IngredientButtonTest, SwitchingTheButtonOffAndOnReturnsItToItsStateUnlessSwitchedOffTwice) {
     IngredientButton* button = AddButton("prepareDuration = 800");
     world.Run("dispenser.state = 'prepare'; dispenser.usedInGameplay = false");
