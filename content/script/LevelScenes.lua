@@ -7,8 +7,16 @@ scenes.game = {
     class = "GameScene",
     name = "game",
     -- The panels every shift of this scene builds its head-up display, its
-    -- score bar and its menu bar in; they start empty.
-    guiHud = { class = "Sprite", name = "gui_hud" },
+    -- score bar and its menu bar in. The head-up display holds the
+    -- heroine's tray at the bottom left of the screen, shown from the
+    -- start (the score bar stays hidden until a shift's story shows it);
+    -- the shift gives the tray its size ("maxTraySize").
+    guiHud = { class = "Sprite", name = "gui_hud", children = {
+        { class = "Sprite", name = "trayContainer", x = 16, y = 650, children = {
+            -- Products landing on it dip it from where it rests.
+            { class = "Tray", name = "tray", originalY = 0 },
+        } },
+    } },
     guiBar = { class = "Sprite", name = "gui_bar" },
     menuBar = { class = "Sprite", name = "menu_bar" },
 }

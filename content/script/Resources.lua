@@ -63,3 +63,34 @@ for _, facing in ipairs({ "down", "up", "right" }) do
 end
 table.insert(resourceList, { class = "Image", id = "exclamation", file = "art/heroine/exclamation.png",
                              sections = "gamescene", frames = 2, cols = 2 })
+
+-- The ward's products (content/tools/make_products.py): per product the icon
+-- the tray and the balloons show and its picture, in the level's icon
+-- section, the level's "resourceSection" followed by "_icons". A product's
+-- name spells its ingredients joined by "#", so its picture "product" + name
+-- also tells which products a shift can offer. The iced water melts in four
+-- frames.
+for _, product in ipairs({ { "water", "water" }, { "pill", "pill" }, { "water#pill", "water_pill" } }) do
+    for _, kind in ipairs({ "icon", "product" }) do
+        table.insert(resourceList, { class = "Image", id = kind .. product[1],
+                                     file = "art/products/" .. kind .. "_" .. product[2] .. ".png",
+                                     sections = "demo_icons" })
+    end
+end
+table.insert(resourceList, { class = "Image", id = "productwater_decay", file = "art/products/product_water_decay.png",
+                             sections = "demo_icons", frames = 4, cols = 4 })
+-- The puff a product taken off the tray by a click leaves, and the tray at
+-- the bottom of the screen with one to five slots.
+table.insert(resourceList, { class = "Image", id = "delete", file = "art/products/delete.png", sections = "gamescene",
+                             frames = 4, cols = 4 })
+for slots = 1, 5 do
+    table.insert(resourceList, { class = "Image", id = "tray" .. slots, file = "art/tray/tray" .. slots .. ".png",
+                                 sections = "widebar" })
+end
+
+-- The tray's sounds (content/tools/make_sounds.sh): a product thrown onto it
+-- and landing, one taken off, a full tray, and a product melting away.
+for _, name in ipairs({ "food_to_tray", "food_on_tray", "remove_item_from_tray", "tray_is_full", "pour_juice",
+                        "corra_negative_effect_customer" }) do
+    table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg", sections = "sound" })
+end

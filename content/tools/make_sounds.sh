@@ -30,7 +30,20 @@ sox "$tmp/coin_a.wav" "$tmp/coin_b.wav" "$tmp/coin.wav"
 # Angry patient: a low, buzzing grumble.
 tone angry synth 0.3 sawtooth 180 tremolo 12 80 lowpass 1200 fade 0.01 0.3 0.1 gain -8
 
-for name in click pop coin angry; do encode "$name" "$content/sounds/$name.ogg"; done
+# The tray: a swish as a product is thrown, a clink as it lands, a soft
+# falling blip as one is taken off, a low buzz when it is full.
+tone food_to_tray synth 0.22 pinknoise highpass 1800 fade q 0.08 0.22 0.12 gain -14
+tone food_on_tray synth 0.16 sine 2637 fade 0 0.16 0.15 gain -8
+tone remove_item_from_tray synth 0.12 sine 900-400 fade 0 0.12 0.08 gain -6
+tone tray_is_full synth 0.25 square 160 gain -12 tremolo 16 90 lowpass 1500 fade 0.01 0.25 0.1
+# A product melting away: a gurgle of spilt water and a sad falling note.
+tone pour_juice synth 0.6 brownnoise gain -6 tremolo 9 70 lowpass 900 fade 0.05 0.6 0.3
+tone corra_negative_effect_customer synth 0.35 triangle 520-260 fade 0.01 0.35 0.2 gain -6
+
+for name in click pop coin angry food_to_tray food_on_tray remove_item_from_tray tray_is_full pour_juice \
+    corra_negative_effect_customer; do
+    encode "$name" "$content/sounds/$name.ogg"
+done
 
 # Music loop: four plucked chords of two seconds each (C, A minor, F, G),
 # stereo, eight seconds that loop without a seam.

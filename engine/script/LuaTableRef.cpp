@@ -209,7 +209,11 @@ LuaVar LuaTableRef::CallMethod(std::initializer_list<LuaVar> arguments) const {
     return LuaVar::CallPrepared(m_Table, 1 + static_cast<int>(arguments.size()), base);
 }
 
-LuaVar LuaTableRef::CallMethodIfPresent(const LuaVar& argument) const {
+LuaVar LuaTableRef::CallMethodIfPresent(const LuaVar& argument) const { return CallIfPresent(&argument); }
+
+LuaVar LuaTableRef::CallOrGet() const { return CallIfPresent(nullptr); }
+
+LuaVar LuaTableRef::CallIfPresent(const LuaVar* argument) const {
     lua_State* L = m_Table.GetLuaState();
     if (!L) return LuaVar(m_Table.GetState());
     const int base = lua_gettop(L);
@@ -220,8 +224,8 @@ LuaVar LuaTableRef::CallMethodIfPresent(const LuaVar& argument) const {
         return LuaVar(m_Table.GetState());
     }
     m_Table.PushOn(L);
-    argument.PushOn(L);
-    return LuaVar::CallPrepared(m_Table, 2, base);
+    if (argument) argument->PushOn(L);
+    return LuaVar::CallPrepared(m_Table, argument ? 2 : 1, base);
 }
 
 }  // namespace KX

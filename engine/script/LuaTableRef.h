@@ -92,9 +92,13 @@ public:
     LuaVar CallMethod(std::initializer_list<LuaVar> arguments) const;
     // t:key(argument), nothing when table[key] is neither a function nor a table.
     LuaVar CallMethodIfPresent(const LuaVar& argument) const;
+    // t:key(), nothing when table[key] is neither a function nor a table: for
+    // hooks a script may leave out.
+    LuaVar CallOrGet() const;
 
 private:
     LuaTableRef Sub(const LuaVar& subkey);
+    LuaVar CallIfPresent(const LuaVar* argument) const;
 
     LuaVar m_Table;
     LuaVar m_Key;

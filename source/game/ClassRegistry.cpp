@@ -13,8 +13,10 @@
 #include "source/cm/PlayAnimationTask.h"
 #include "source/cm/Queue.h"
 #include "source/cm/QueuePosition.h"
+#include "source/cm/QueueStation.h"
 #include "source/cm/QueueTask.h"
 #include "source/cm/SpriteExt.h"
+#include "source/cm/Station.h"
 #include "source/cm/Task.h"
 #include "source/cm/TaskSystem.h"
 #include "source/cm/TasksAnimation.h"
@@ -224,8 +226,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("Customer"),
     PlainRow("StationaryCharacter"),
     PlainRow("CustomerGroup"),
-    PlainRow("Station"),
-    PlainRow("QueueStation"),
+    PlainRow<Station::StationFactory>("Station"),
+    PlainRow<QueueStation::QueueStationFactory>("QueueStation"),
     PlainRow("Counter"),
     PlainRow("OrderingQueue"),
     PlainRow("TableQueue"),

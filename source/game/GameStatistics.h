@@ -1,24 +1,38 @@
 #pragma once
-// GameStatistics: the profile's game-wide counters.
+// GameStatistics: the profile's game-wide counters, kept over the profile's
+// whole life. They write themselves into the player's own table in the
+// profiles file, beside the profile's keys.
 
-#include <algorithm>
 #include <cstdint>
 
 #include "engine/core/KXVector.h"
 #include "engine/core/utf8string.h"
+#include "engine/script/LuaVar.h"
 
 class GameStatistics {
 public:
+    // "pixelsTraveled", "numTimesQuickBonus", "hotProductsServed" and
+    // "choicesMade" (a list in the order the choices were met).
+    void Save(const KX::LuaVar& t) const;
+    // Reads those keys back. A missing or mistyped key keeps what is held;
+    // loaded choices join the held ones, each once.
+    void Setup(const KX::LuaVar& t);
+    // The larger of each counter; the other's choices this record lacks
+    // follow its own, in the other's order.
+    void Merge(const GameStatistics& other);
+
     void IncrementHotProductsServed() { ++m_HotProductsServed; }
     int32_t GetHotProductsServed() const { return m_HotProductsServed; }
+    float GetPixelsTraveled() const { return m_PixelsTraveled; }
+    int32_t GetNumTimesQuickBonus() const { return m_NumTimesQuickBonus; }
 
     // The product choices met in shifts, as room_group_choice, each once.
-    void AddChoiceMade(const KX::utf8string& choice) {
-        if (std::find(m_ChoicesMade.begin(), m_ChoicesMade.end(), choice) == m_ChoicesMade.end()) m_ChoicesMade.PushBack(choice);
-    }
+    void AddChoiceMade(const KX::utf8string& choice);
     const KX::KXVector<KX::utf8string>& GetChoicesMade() const { return m_ChoicesMade; }
 
 private:
+    float m_PixelsTraveled = 0.0f;
+    int32_t m_NumTimesQuickBonus = 0;
     KX::KXVector<KX::utf8string> m_ChoicesMade;
     int32_t m_HotProductsServed = 0;
 };

@@ -143,6 +143,7 @@ void MazPlayer::Save(const KX::LuaVar& t) {
     out["class"] = "MazPlayer";
     out["MetadifficultyLevel"] = m_MetadifficultyLevel;
     out["m_Metadifficulty3StarsStrike"] = m_Metadifficulty3StarsStrike;
+    m_GameStatistics.Save(out);
     KX::LuaVar currencies = out.NewTable();
     for (const auto& entry : m_Currencies) currencies[entry.first] = entry.second;
     out["m"] = currencies;
@@ -156,6 +157,7 @@ void MazPlayer::Setup(const KX::LuaVar& description) {
     const KX::LuaVar currencies = description.Get("m");
     for (KX::LuaTableIterator it(currencies), end; currencies.IsTable() && it != end; it.Next())
         m_Currencies[it.Key().AsString()] = ReadInt(it.Value(), 0);
+    m_GameStatistics.Setup(description);
 }
 
 void MazPlayer::Merge(KX::AbstractPlayer& other) {
@@ -164,6 +166,7 @@ void MazPlayer::Merge(KX::AbstractPlayer& other) {
     if (!copy) return;
     for (const auto& entry : copy->m_Currencies)
         m_Currencies[entry.first] = std::max(GetCurrency(entry.first), entry.second);
+    m_GameStatistics.Merge(copy->m_GameStatistics);
 }
 
 void MazPlayer::RegisterLuaClass(KX::LuaState* state) { KX::DefineLuaClass<Player>(state, "MazPlayer", "Player"); }

@@ -24,9 +24,10 @@ public:
     explicit MazPlayer(const KX::utf8string& name = KX::utf8string());
     ~MazPlayer() override;
 
-    // The Player's keys, then `class` "MazPlayer" and the currencies `m`.
+    // The Player's keys, then `class` "MazPlayer", the game statistics' keys
+    // and the currencies `m`.
     void Save(const KX::LuaVar& t) override;
-    // The larger amount of each currency wins.
+    // The larger amount of each currency wins; the game statistics merge.
     void Merge(KX::AbstractPlayer& other) override;
     void Setup(const KX::LuaVar& description) override;
     // The engine's handling, then the managers join the application's frame

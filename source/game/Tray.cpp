@@ -26,6 +26,7 @@
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
 #include "source/cm/LuaTruth.h"
+#include "source/cm/TaskSystem.h"
 #include "source/game/Challenge.h"
 #include "source/game/MazApp.h"
 #include "source/game/ProductAnimations.h"
@@ -56,6 +57,10 @@ constexpr int kDecayFadeMs = 240;
 
 float NumberOr0(const KX::LuaVar& value) { return value.IsNumber() ? static_cast<float>(value.ToNumber()) : 0.0f; }
 int WholeOr0(const KX::LuaVar& value) { return static_cast<int>(NumberOr0(value)); }
+// A script's point table; (0, 0) for anything else.
+KX::Pointf PointOr0(const KX::LuaVar& point) {
+    return point.IsTable() ? KX::Pointf(NumberOr0(point.Get("x")), NumberOr0(point.Get("y"))) : KX::Pointf();
+}
 
 KX::LuaVar LuaGlobal(const char* name) {
     Level* level = GetCurrentLevel();
@@ -69,6 +74,24 @@ std::shared_ptr<KX::Modifier> PlayStep(const char* sound) {
 }
 
 MazLevel* CurrentMazLevel() { return dynamic_cast<MazLevel*>(GetCurrentLevel()); }
+
+// startIngredient's one array: the character, the duration, the balloon's
+// point and pointer kind, whether a start of a product may merge, the source.
+bool StartIngredientFromLua(Tray* tray, const KX::LuaVar& arguments) {
+    static const char* const kPointerKinds[] = {"none", "point", "mediumPoint", "longPoint", "bubble", "custom"};
+    constexpr int kPointerPoint = 1;
+    auto item = [&arguments](int index) { return arguments.IsTable() ? arguments.Get(index) : KX::LuaVar(); };
+    Object* character = nullptr;
+    if (!item(1).TryToObject(character)) character = nullptr;
+    const int duration = static_cast<int>(item(2).ToNumberOrZero());
+    const KX::Pointf point = PointOr0(item(3));
+    const int kind = item(4).ToOption(kPointerKinds, 6);
+    const KX::LuaVar flag = item(5);
+    Object* source = nullptr;
+    if (!item(6).TryToObject(source)) source = nullptr;
+    return tray->GetQueue(character)->StartIngredient(duration, point, kind < 0 ? kPointerPoint : kind,
+                                                      flag.IsBoolean() && flag.ToBoolean(), source);
+}
 
 using ProductAnimations::On;
 using ProductAnimations::RunOnLevel;
@@ -212,7 +235,25 @@ void Tray::AddProductNode(KX::Sprite* node) {
 
 void Tray::Tick(int elapsedMs) {
     TickProducts(elapsedMs);
-    for (const std::unique_ptr<TrayQueue>& queue : m_Queues) queue->Tick(elapsedMs);
+    if (m_Queues.empty()) return;
+    // The previews of every queue follow one another from the first free slot.
+    KX::Pointf previewSlot = SlotAfterProducts();
+    TrayQueue::PrepareTrayIcons();
+    // By index: a script hook may ask for a new queue on the way.
+    for (size_t i = 0; i < m_Queues.size(); ++i) m_Queues[i]->Tick(elapsedMs, previewSlot);
+}
+
+KX::Pointf Tray::SlotAfterProducts() const {
+    KX::Pointf slot = m_FirstSlot;
+    if (!m_Displayed) return slot;
+    for (KX::GameNode* child = m_TraySprite->GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (child->GetTag() == TrayProductTag::Preview) continue;
+        if (m_SideLayout)
+            slot.y = child->GetLocation().y + m_SlotStep.y;
+        else
+            slot.x = child->GetLocation().x + m_SlotStep.x;
+    }
+    return slot;
 }
 
 void Tray::TickProducts(int elapsedMs) {
@@ -264,6 +305,14 @@ void Tray::RemoveProduct(KX::Sprite* product) {
             replaced = IsTrue(table["onRemoveProductFromTray"].CallMethod({GetTable(), product->GetTable()}));
     }
     if (!replaced) PlayRemoval(product);
+    // The tutorial takes over from here: no second removal until its script
+    // has shown what happened.
+    MazLevel* mazLevel = CurrentMazLevel();
+    if (mazLevel && mazLevel->IsTutorialActive()) {
+        SetClickable(false);
+        if (TaskSystem* tasks = mazLevel->GetTaskSystem())
+            tasks->CreateAnimation(KX::utf8string("tutorial6"), KX::LuaVar(), KX::LuaVar());
+    }
 }
 
 void Tray::PlayRemoval(KX::Sprite* product) {
@@ -511,9 +560,7 @@ void Tray::RegisterLuaClass(KX::LuaState* state) {
         .Method("commitProduct",
                 [](Tray* t, Object* character, const KX::utf8string& name, const KX::LuaVar& point,
                    const KX::LuaVar& source) {
-                    const KX::Pointf at = point.IsTable() ? KX::Pointf(NumberOr0(point.Get("x")), NumberOr0(point.Get("y")))
-                                                          : KX::Pointf();
-                    t->ThrowToTray(t->GetQueue(character), name, at, source);
+                    t->ThrowToTray(t->GetQueue(character), name, PointOr0(point), source);
                 })
         .Method("getCurrentIngredientList",
                 [state](Tray* t, Object* character) {
@@ -531,6 +578,23 @@ void Tray::RegisterLuaClass(KX::LuaState* state) {
         .Method("getProductScreenPos",
                 [](Tray* t, Object* character, const KX::LuaVar& object) {
                     return t->GetQueue(character)->GetProductScreenPos(object);
+                })
+        .Method("startIngredient", &StartIngredientFromLua)
+        .Method("commitIngredient",
+                [](Tray* t, Object* character, Object* source) { return t->GetQueue(character)->CommitIngredient(source); })
+        .Method("checkCompoundIngredients",
+                [](Tray* t, Object* character) { t->GetQueue(character)->CheckCompoundIngredients(); })
+        .Method("isValidNextIngredient",
+                [](Tray* t, Object* character, const KX::utf8string& name) {
+                    return t->GetQueue(character)->IsValidNextIngredient(name);
+                })
+        .Method("makesValidProductOrStart",
+                [](Tray* t, Object* character, const KX::utf8string& name) {
+                    return t->GetQueue(character)->MakesValidProductOrStart(name);
+                })
+        .Method("makesValidProduct",
+                [](Tray* t, Object* character, const KX::utf8string& name) {
+                    return t->GetQueue(character)->MakesValidProduct(name);
                 })
         .Method("clearCurrentIngredients", [](Tray* t, Object* character) { t->GetQueue(character)->ClearCurrentIngredients(); })
         .Method("getCurrentIngredients", [](Tray* t, Object* character) { return t->GetQueue(character)->GetCurrentName(); })

@@ -49,6 +49,7 @@ public:
     void SetMaxSize(int count);
     int GetMaxSize() const { return m_MaxSize; }
     void SetSideLayout(bool side);
+    bool IsSideLayout() const { return m_SideLayout; }
     void SetDisplayed(bool displayed);
     bool IsDisplayed() const { return m_Displayed; }
     bool IsLevelTray() const { return m_IsLevelTray; }
@@ -76,6 +77,7 @@ public:
     // That character's ingredient queue, made on first use; a null
     // character stands for every actor.
     TrayQueue* GetQueue(Object* character);
+    const std::vector<std::unique_ptr<TrayQueue>>& GetQueues() const { return m_Queues; }
     // Adds the product and shows it flying from the screen point onto its
     // slot; products whose settings give a melt time melt when it runs out.
     // Nothing happens when the tray is full.
@@ -97,6 +99,8 @@ public:
 
 private:
     void TickProducts(int elapsedMs);
+    // Where the first preview goes: the slot after the last product.
+    KX::Pointf SlotAfterProducts() const;
     // A step on the product's chain that calls the member with the product.
     std::shared_ptr<KX::Modifier> CreateTrayFunctionModifier(void (Tray::*member)(KX::Sprite*), KX::Sprite* product);
     void UpdateImage();

@@ -11,7 +11,10 @@
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
+#include "source/cm/LuaTruth.h"
 #include "source/cm/Object.h"
+#include "source/cm/TaskSystem.h"
+#include "source/cm/WorkTask.h"
 #include "source/game/OrderBalloon.h"
 #include "source/game/ProductAnimations.h"
 #include "source/game/Tray.h"
@@ -35,12 +38,54 @@ constexpr int kMergeFadeMs = 10;
 constexpr int kJoinFadeMs = 100;
 constexpr int kPlusBackMs = 150;
 
+constexpr const char* kLogicHook = "getIngredientNameForLogic";
+constexpr const char* kIconHook = "getIngredientNameForTrayIcon";
+
+MazLevel* CurrentMazLevel() { return dynamic_cast<MazLevel*>(GetCurrentLevel()); }
+
+// Every work task of the level that has a work object, the running ones
+// first. The lists are read by index and each task held while it is
+// visited: a script hook on the way may add or end tasks.
+template <class Visit>
+void ForEachWorkTask(Visit visit) {
+    Level* level = GetCurrentLevel();
+    TaskSystem* system = level ? level->GetTaskSystem() : nullptr;
+    if (!system) return;
+    for (const KX::KXVector<TaskSystem::TaskPtr>* list : {&system->GetRunningTasks(), &system->GetWaitingTasks()}) {
+        for (int i = 0; i < list->Count(); ++i) {
+            const TaskSystem::TaskPtr task = (*list)[i];
+            auto* work = dynamic_cast<WorkTask*>(task.get());
+            const KX::SmartPtr<Object> object(work ? work->GetWorkObject() : nullptr);
+            if (object) visit(task.get(), object.Get());
+        }
+    }
+}
+
+// The object's hook called as a method when it has a true value there.
+KX::LuaVar CallHookIfSet(Object* object, const char* hook, std::initializer_list<KX::LuaVar> arguments) {
+    KX::LuaVar table = object->GetTable();
+    if (!IsTrue(table.Get(hook))) return KX::LuaVar();
+    return table[hook].CallMethod(arguments);
+}
+
+bool Yields(const IngredientSequence& sequence, const Object* source) {
+    for (const IngDesc& ingredient : sequence)
+        if (ingredient.source.Get() == source) return true;
+    return false;
+}
+
 // Along x only: y stays where the slot is.
 std::shared_ptr<KX::Modifier> MoveToX(KX::Sprite* slot, float x, int ms) {
     return ProductAnimations::On<KX::ModifierLocationLine>(slot, x, slot->GetLocation().y, ms, false, KX::Easing());
 }
 
 }  // namespace
+
+KX::utf8string JoinIngredientNames(const IngredientSequence& ingredients) {
+    KX::utf8string joined;
+    for (const IngDesc& ingredient : ingredients) joined += ingredient.name;
+    return joined;
+}
 
 TrayQueue::TrayQueue(Tray* owner, Object* character) : m_Owner(owner), m_Character(character) {}
 
@@ -67,13 +112,172 @@ bool TrayQueue::HasIngredientFrom(const Object* source) const {
     return false;
 }
 
-KX::utf8string TrayQueue::GetCurrentName() const {
-    KX::utf8string joined;
-    for (const IngDesc& ingredient : m_Current) joined += ingredient.name;
-    return joined;
+KX::utf8string TrayQueue::GetCurrentName() const { return JoinIngredientNames(m_Current); }
+
+IngredientSequences TrayQueue::CollectIngredientSequences(const char* hook) const {
+    IngredientSequences result;
+    IngredientSequence running = m_Current;
+    if (MazLevel* level = CurrentMazLevel()) {
+        const Actor* character = m_Character;
+        ForEachWorkTask([&](Task* task, Object* object) {
+            if (!task->GetActor() || (character && task->GetActor() != character)) return;
+            const KX::utf8string name = CallHookIfSet(object, hook, {}).ToString();
+            if (name.IsEmpty()) return;
+            if (!running.IsEmpty()) {
+                const KX::utf8string joined = JoinIngredientNames(running);
+                if (!level->IsValidProductOrStart(joined + name, false)) {
+                    Object* last = running[running.Count() - 1].source.Get();
+                    const bool product =
+                        level->IsValidProductOrStart(joined, false) ||
+                        (last && IsTrue(CallHookIfSet(last, "isValidProductForCommit",
+                                                      {task->GetTable(), KX::LuaVar::FromString(
+                                                                             last->GetTable().GetState(), joined)})));
+                    if (product) result.AppendDefault().Swap(running);
+                    running.Clear();
+                }
+            }
+            running.PushBack(IngDesc{name, KX::SmartPtr<Object>(object)});
+        });
+    }
+    if (!running.IsEmpty()) result.AppendDefault().Swap(running);
+    return result;
 }
 
-void TrayQueue::Tick(int elapsedMs) {
+bool TrayQueue::StartIngredient(int duration, const KX::Pointf& point, int pointerKind, bool mergeStart,
+                                Object* source) {
+    m_Elapsed = 0;
+    MazLevel* level = CurrentMazLevel();
+    if (!level) return false;
+    IngredientSequences sequences = CollectIngredientSequences(kLogicHook);
+    if (sequences.IsEmpty() || !Yields(sequences[0], source)) return false;
+    // What is gathered is already a whole product: the work here starts the next one.
+    if (m_Current.Count() == sequences[0].Count()) {
+        sequences.Erase(sequences.begin());
+        ClearCurrentIngredients();
+        if (sequences.IsEmpty()) return false;
+    }
+    const IngredientSequence& first = sequences[0];
+    if (first.Count() == 1) {
+        const IngDesc& only = first[0];
+        // Nothing to combine for a product of one ingredient.
+        if (level->IsValidProduct(only.name, false) || !HasIcon(only.name) ||
+            (only.source && IsTrue(only.source->GetTable().Get("noCompound"))))
+            return true;
+    }
+    if (m_Current.Count() >= first.Count()) {
+        OpenBalloon(point, pointerKind);
+        return false;
+    }
+    const IngDesc& next = first[m_Current.Count()];
+    const KX::utf8string combined = GetCurrentName() + next.name;
+    const bool merge =
+        (mergeStart && level->IsValidProductOrStart(combined, false)) || level->IsValidProduct(combined, false);
+    ShowInBalloon(duration, point, pointerKind, next, merge, first.Count() <= 1);
+    return true;
+}
+
+bool TrayQueue::CommitIngredient(Object* source) {
+    const IngredientSequences sequences = CollectIngredientSequences(kLogicHook);
+    if (sequences.IsEmpty() || m_Current.Count() >= sequences[0].Count()) return false;
+    if (Yields(sequences[0], source)) Gather(sequences[0][m_Current.Count()]);
+    return true;
+}
+
+void TrayQueue::CheckCompoundIngredients() {
+    MazLevel* level = CurrentMazLevel();
+    if (m_Current.IsEmpty() || !level) return;
+    const IngredientSequences sequences = CollectIngredientSequences(kLogicHook);
+    // Only gathered ingredients that nothing pending continues and that make no product are a dead end.
+    if (sequences.IsEmpty() || sequences[0].Count() != m_Current.Count() || level->IsValidProduct(GetCurrentName(), false))
+        return;
+    if (sequences.Count() == 1) {
+        ClearCurrentIngredients();
+        return;
+    }
+    const KX::utf8string& next = sequences[1][0].name;
+    // The same ingredient again starts the same compound: keep it.
+    if (m_Current.Count() == 1 && m_Current[0].name == next && level->CanExtendProduct(next)) return;
+    if (level->IsValidProductOrStart(next, false) || !level->IsValidProductCombination(sequences[0][0].name, next))
+        ClearCurrentIngredients();
+}
+
+bool TrayQueue::IsValidNextIngredient(const KX::utf8string& name) const {
+    MazLevel* level = CurrentMazLevel();
+    if (!level) return false;
+    if (level->IsValidProductOrStart(name, false)) return true;
+    if (m_Owner && m_Owner->IsFull()) return false;
+    const IngredientSequences sequences = CollectIngredientSequences(kLogicHook);
+    if (sequences.IsEmpty()) return false;
+    return level->IsValidProductOrStart(JoinIngredientNames(sequences[sequences.Count() - 1]) + name, false);
+}
+
+bool TrayQueue::MakesValidProductOrStart(const KX::utf8string& name) const {
+    MazLevel* level = CurrentMazLevel();
+    return level && level->IsValidProductOrStart(GetCurrentName() + name, true);
+}
+
+bool TrayQueue::MakesValidProduct(const KX::utf8string& name) const {
+    MazLevel* level = CurrentMazLevel();
+    return level && level->IsValidProduct(GetCurrentName() + name, true);
+}
+
+bool TrayQueue::WillFillTray() const {
+    MazLevel* level = CurrentMazLevel();
+    if (!level || !m_Owner) return false;
+    PrepareTrayIcons();
+    const IngredientSequences sequences = CollectIngredientSequences(kIconHook);
+    int pending = 0;
+    for (int i = 0; i < sequences.Count(); ++i) {
+        const KX::utf8string joined = JoinIngredientNames(sequences[i]);
+        // The last one may still be under way; the others are finished products.
+        const bool last = i + 1 == sequences.Count();
+        if (last ? level->IsValidProductOrStart(joined, false) : level->IsValidProduct(joined, false)) ++pending;
+    }
+    return pending + m_Owner->GetProducts().Count() >= m_Owner->GetMaxSize();
+}
+
+void TrayQueue::PrepareTrayIcons() {
+    ForEachWorkTask([](Task*, Object* object) { CallHookIfSet(object, "prepareGetIngredientForTrayLoop", {}); });
+}
+
+bool TrayQueue::HasIcon(const KX::utf8string& product) const {
+    MazLevel* level = CurrentMazLevel();
+    return level && KX::ResourceExists(level->GetProductIconId(product), level->GetIconSection());
+}
+
+void TrayQueue::UpdatePreviews(KX::Pointf& slot) {
+    MazLevel* level = CurrentMazLevel();
+    if (!level || !m_Owner) return;
+    KX::KXVector<KX::utf8string> names;
+    for (const IngredientSequence& sequence : CollectIngredientSequences(kIconHook)) {
+        KX::utf8string joined = JoinIngredientNames(sequence);
+        if (HasIcon(joined)) names.PushBack(joined);
+    }
+    EnsurePreviewNodes(names.Count());
+    const KX::Pointf step = m_Owner->GetSlotStep();
+    for (int i = 0; i < names.Count(); ++i) {
+        KX::Sprite* node = m_PreviewNodes[i].Get();
+        node->SetLocation(slot.x, slot.y);
+        if (node->GetName() != names[i]) {
+            node->SetName(names[i]);
+            if (auto* picture = dynamic_cast<KX::Sprite*>(node->GetFirstChild()))
+                picture->SetImage(level->GetProductIcon(names[i]));
+        }
+        slot = KX::Pointf(slot.x + step.x, slot.y + step.y);
+    }
+    const float lastIndex = static_cast<float>(m_Owner->GetMaxSize() - 1);
+    const KX::Pointf first = m_Owner->GetFirstSlot();
+    const KX::Pointf lastSlot(first.x + lastIndex * step.x, first.y + lastIndex * step.y);
+    for (int i = 0; i < m_PreviewNodes.Count(); ++i) {
+        KX::Sprite* node = m_PreviewNodes[i].Get();
+        const KX::Pointf at = node->GetLocation();
+        const bool onTray = m_Owner->IsSideLayout() ? at.y >= lastSlot.y : at.x <= lastSlot.x;
+        node->SetVisible(i < names.Count() && onTray);
+        if (i >= names.Count()) node->SetName(KX::utf8string());
+    }
+}
+
+void TrayQueue::Tick(int elapsedMs, KX::Pointf& previewSlot) {
     if (m_AutoCloseDuration > 0 && m_Elapsed < m_AutoCloseDuration) {
         m_Elapsed += elapsedMs;
         if (m_Elapsed >= m_AutoCloseDuration) ClearCurrentIngredients();
@@ -83,14 +287,12 @@ void TrayQueue::Tick(int elapsedMs) {
         const float factor = level->GetTimeFactor();
         if (m_CompoundBalloon->GetColor().alpha > factor) m_CompoundBalloon->SetAlpha(factor);
     }
+    UpdatePreviews(previewSlot);
 }
 
-void TrayQueue::ShowInBalloon(int duration, const KX::Pointf& point, int pointerKind, const IngDesc& next,
-                              bool merge, bool popSound) {
-    using ProductAnimations::On;
-    using ProductAnimations::RunOnLevel;
-    MazLevel* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
-    if (!level) return;
+bool TrayQueue::OpenBalloon(const KX::Pointf& point, int pointerKind) {
+    MazLevel* level = CurrentMazLevel();
+    if (!level) return false;
     const bool newBalloon = m_Current.IsEmpty() || !m_CompoundBalloon;
     if (newBalloon) {
         if (m_CompoundBalloon) m_CompoundBalloon->SetObsolete(true);
@@ -107,17 +309,27 @@ void TrayQueue::ShowInBalloon(int duration, const KX::Pointf& point, int pointer
         if (LevelLayer* above = level->GetLayer(kBalloonLayer))
             KX::GameNode::ReparentKeepingScreenPosition(above, balloon, false, false);
     }
+    m_CompoundBalloon->ArrangeSlots();
+    for (const KX::SmartPtr<KX::Sprite>& slot : m_CompoundBalloon->GetSlots()) {
+        StopAnimationsOf(slot.Get());
+        slot->SetAlpha(1.0f);
+    }
+    return newBalloon;
+}
+
+void TrayQueue::ShowInBalloon(int duration, const KX::Pointf& point, int pointerKind, const IngDesc& next,
+                              bool merge, bool popSound) {
+    using ProductAnimations::On;
+    using ProductAnimations::RunOnLevel;
+    MazLevel* level = CurrentMazLevel();
+    if (!level) return;
+    const bool newBalloon = OpenBalloon(point, pointerKind);
     OrderBalloon* balloon = m_CompoundBalloon.Get();
-    balloon->ArrangeSlots();
     const KX::KXVector<KX::SmartPtr<KX::Sprite>>& slots = balloon->GetSlots();
     if (slots.Count() < 3) return;
     KX::Sprite* left = slots[0].Get();
     KX::Sprite* plus = slots[1].Get();
     KX::Sprite* right = slots[2].Get();
-    for (KX::Sprite* slot : {left, plus, right}) {
-        StopAnimationsOf(slot);
-        slot->SetAlpha(1.0f);
-    }
 
     const KX::Easing linear;
     const int d = std::max(kShortestStepMs, duration);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <thread>
@@ -316,6 +317,24 @@ TEST_F(MazGameStart, TheSplashButtonsCaptionIsDrawnInsideTheButton) {
     EXPECT_EQ(outside, 0);
 }
 
+// A point of the ward's 1024 x 768 picture and the colour drawn there.
+struct Sample {
+    const char* what;
+    int x, y;
+    int red, green, blue;
+};
+
+// The picture fills the window's width.
+void ExpectColours(const Picture& picture, std::initializer_list<Sample> samples) {
+    const double scale = picture.width / 1024.0;
+    for (const Sample& sample : samples) {
+        const uint8_t* p = picture.Pixel(int(sample.x * scale), int(sample.y * scale));
+        EXPECT_NEAR(p[0], sample.red, 12) << sample.what;
+        EXPECT_NEAR(p[1], sample.green, 12) << sample.what;
+        EXPECT_NEAR(p[2], sample.blue, 12) << sample.what;
+    }
+}
+
 // A hook beside the pack that presses the splash's button, then the map's,
 // and runs `action` (Lua) on every frame from the thirtieth on, when the
 // ward's first day has been built; `frames` counts the frames. `prelude`
@@ -366,12 +385,7 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndVelmir
     // of 5 and 3 of 5). Velmirra walks about: her own test samples her.
     Picture picture;
     ASSERT_TRUE(picture.Read(shot)) << run.output;
-    const double scale = picture.width / 1024.0;
-    struct Sample {
-        const char* what;
-        int x, y;
-        int red, green, blue;
-    } const samples[] = {
+    ExpectColours(picture, {
         {"floor", 300, 250, 0xa8, 0xd8, 0xc0},
         {"bed", 240, 370, 0x2f, 0x63, 0xd0},
         {"plant", 915, 205, 0x2f, 0x9a, 0x48},
@@ -383,13 +397,7 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndVelmir
         {"dispenser stock not 5", 816, 26, 0x55, 0x60, 0x6a},
         {"cabinet stock 3", 626, 14, 0x7b, 0xe0, 0x8a},
         {"cabinet stock not 4", 636, 14, 0x55, 0x60, 0x6a},
-    };
-    for (const Sample& sample : samples) {
-        const uint8_t* p = picture.Pixel(int(sample.x * scale), int(sample.y * scale));
-        EXPECT_NEAR(p[0], sample.red, 12) << sample.what;
-        EXPECT_NEAR(p[1], sample.green, 12) << sample.what;
-        EXPECT_NEAR(p[2], sample.blue, 12) << sample.what;
-    }
+    });
 }
 
 TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAndLogsItsFirstSpawn) {
@@ -454,36 +462,49 @@ bool ScrubsAt(const Picture& picture, int feetX, int feetY) {
     return std::abs(p[0] - 0x2a) <= 12 && std::abs(p[1] - 0x9d) <= 12 && std::abs(p[2] - 0x8f) <= 12;
 }
 
-TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispenser) {
-    // The hook writes down where she is on the first frame it runs and
-    // listens to the dispenser's own work hooks; once she has walked in it
-    // clicks the dispenser's middle the way the window reports a click, and
-    // a few frames after her work it writes down where she rests.
+TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispenserForWater) {
+    // The hook writes down where she is on the first frame it runs, the
+    // products the shift offers and her tray, and listens to the
+    // dispenser's own work hooks; once she has walked in it clicks the
+    // dispenser's middle the way the window reports a click. After her work
+    // it writes down where she rests and, once the glass has had time to
+    // fly onto the tray, what the tray holds.
     const fs::path record = folder.Path() / "walk.txt";
     WriteWardHook(content, R"(
         local dispenser = level:getObject('water_dispenser')
+        local tray = level:getChild('tray')
         lines = lines or {}
         local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
         local function at() return string.format('%d %d %s', hero.x, hero.y, tostring(hero.state)) end
+        local function onTray()
+            local names = {}
+            for _, product in ipairs(tray.products) do names[#names + 1] = product.name end
+            return table.concat(names, ',')
+        end
         if frames == 30 then
             stage = 'arriving'
             note('first', tostring(hero == level:getCharacter('velmirra')), tostring(hero.y > 512))
+            note('offers', table.concat(level.possibleProducts, ','))
+            note('tray', tray.className, tostring(tray.maxSize), '[' .. onTray() .. ']')
             function dispenser:onWorkStart(task)
                 note('work starts', at(), tostring(task.actor == hero))
                 return self:cpp_onWorkStart(task)
             end
+            local finish = dispenser.onWorkFinish
             function dispenser:onWorkFinish(task)
                 note('work ends', at())
-                self:cpp_onWorkFinish(task)
-                stage, doneAt = 'done', frames
+                finish(self, task)
+                note('tray', '[' .. onTray() .. ']')
+                stage, doneAt = 'done', level.elapsedTime
             end
         end
         if stage == 'arriving' and not taskSystem:getScriptedAnimation('preShift') and hero.state == 'idle' then
             note('in', at())
             KX.postClick(798, 100)
             stage = 'sent'
-        elseif stage == 'done' and frames >= doneAt + 5 then
+        elseif stage == 'done' and level.elapsedTime > doneAt + 1500 then
             note('rests', at())
+            note('tray', '[' .. onTray() .. ']')
             local out = io.open(')" + record.string() + R"(', 'w')
             out:write(table.concat(lines, '\n'), '\n')
             out:close()
@@ -495,26 +516,39 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
     const fs::path shot = folder.Path() / "work.png";
     const RunResult run = TimedRun(shot, "60");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    // She is the level's hero and starts below her spot; she reaches her
-    // spot (732, 512) at rest; the click makes her walk to the dispenser's
-    // work position (798, 190), where the dispenser's own hooks see her work
-    // start and end; she rests there afterwards.
+    // She is the level's hero and starts below her spot, with her tray of
+    // three slots empty; the shift offers the products of the dispenser's
+    // and the cabinet's ingredients. She reaches her spot (732, 512) at
+    // rest; the click makes her walk to the dispenser's work position
+    // (798, 190), where the dispenser's own hooks see her work start and
+    // end, and its end puts a glass of water on her tray, where it stays;
+    // she rests there afterwards.
     EXPECT_EQ(ReadFile(record),
               "first true true\n"
+              "offers pill,water,water#pill\n"
+              "tray Tray 3 []\n"
               "in 732 512 idle\n"
               "work starts 798 190 idle true\n"
               "work ends 798 190 idle\n"
-              "rests 798 190 idle\n")
+              "tray [water]\n"
+              "rests 798 190 idle\n"
+              "tray [water]\n")
         << run.output;
     const std::string log = LogText();
     EXPECT_EQ(log.find("Type not found"), std::string::npos) << log;
 
     // The last frame shows her in front of the dispenser and no longer on
-    // her spot.
+    // her spot, and at the bottom left of the screen her tray, whose first
+    // slot (centred 57 + 16, 55 + 650) holds the glass of water and whose
+    // second is still an empty well.
     Picture picture;
     ASSERT_TRUE(picture.Read(shot)) << run.output;
     EXPECT_TRUE(ScrubsAt(picture, 798, 190));
     EXPECT_FALSE(ScrubsAt(picture, 732, 512));
+    ExpectColours(picture, {
+        {"water on the tray", 73, 712, 0x4a, 0xa8, 0xe8},
+        {"empty second slot", 165, 705, 0xb9, 0xc6, 0xcf},
+    });
 }
 
 TEST_F(MazGameStart, TheWardsShiftClosesOnItsClockAndTheNextLevelLeadsBackToTheMap) {

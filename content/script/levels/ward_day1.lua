@@ -5,7 +5,8 @@
 -- one area where patients come in and leave, the event object, the schedule
 -- of spawns and the tunable values. Her shift opens with her walking in from
 -- the entrance ("preShift"), which starts the shift; a click on the dispenser
--- sends her to work there. The shift closes after 90 seconds.
+-- sends her to work there, and when her work there ends a glass of iced
+-- water flies onto her tray. The shift closes after 90 seconds.
 
 -- Where she stands when no work calls her (her feet), where she comes in,
 -- and where she stands to work at the dispenser, all on free cells.
@@ -15,6 +16,9 @@ local dispenserSpot = { x = 798, y = 190 }
 
 -- The work at the dispenser lasts this long.
 local dispenserWorkTime = 1500
+
+-- A product thrown onto the tray flies this many milliseconds.
+globalThrowDuration = 500
 
 -- Flag rows, one string of hexadecimal cells per row: 1 blocked, 2 no turn,
 -- 4 slow; the props stand on the blocked cells.
@@ -40,6 +44,8 @@ levelDesc = {
     class = "MazLevel",
     name = "ward",
     heroId = "velmirra",
+    -- Its product icons and pictures are in "demo_icons".
+    resourceSection = "demo",
     values = { closeDelay = 90000, heroWalkSpeed = 220, maxTraySize = 3, extraTraySlots = 0 },
     -- A first finish this far above the third star raises the difficulty by
     -- two, or by one.
@@ -56,11 +62,24 @@ levelDesc = {
                                    x = 100, y = 300, upgradeGroup = "beds" } },
         { class = "SpriteExt", name = "plant", image = "prop_plant:level", x = 870, y = 150 },
         -- Against the wall, the two objects Velmirra takes from: each
-        -- shows its stock in the counter above it.
+        -- shows its stock in the counter above it, and their ingredients
+        -- make the shift's products: water, pill and water#pill.
         { class = "Object", name = "water_dispenser", image = "water_dispenser:level", x = 770, y = 40,
-          clickable = true, initialMaxStock = 4, stockPos = { 28, -14 }, workPos = dispenserSpot },
+          clickable = true, initialMaxStock = 4, stockPos = { 28, -14 }, workPos = dispenserSpot,
+          listPossibleIngredients = function(self) return { "water" } end,
+          -- A glass leaves from the top of the jug.
+          getProductCenter = function(self) return { x = self.x + 28, y = self.y + 24 } end,
+          -- When her work here ends, a glass of iced water goes onto her tray.
+          onWorkFinish = function(self, task)
+              self:cpp_onWorkFinish(task)
+              if not hero or task.actor ~= hero then return end
+              local tray = level:getChild("tray")
+              if not tray then return end
+              tray:commitProduct(hero, "water", tray:getProductScreenPos(hero, self), self)
+          end },
         { class = "Object", name = "pill_cabinet", image = "pill_cabinet:level", x = 580, y = 28,
-          clickable = true, initialMaxStock = 3, stockPos = { 48, -14 } },
+          clickable = true, initialMaxStock = 3, stockPos = { 48, -14 },
+          listPossibleIngredients = function(self) return { "pill" } end },
         -- The desk carries what stands on it, in the order of its uid chain:
         -- the lamp, the telephone (only on days that show it) and the papers.
         { class = "SpriteExt", name = "desk", image = "prop_desk:level", x = 410, y = 510, childUid = 1 },
@@ -85,7 +104,14 @@ levelDesc = {
     areas = {
         { class = "Area", name = "entrance_hall", entranceList = { { 520, 740 } }, exitList = { { 990, 700 } } },
     },
-    eventDesc = { class = "Event" },
+    -- The ward's day holds no event of its own yet.
+    eventDesc = { class = "Event", onInitialized = function(event) end },
+    -- The iced water melts when it waits on the tray too long; the remedy
+    -- is served hot.
+    productSettings = {
+        water = { meltDuration = 12000 },
+        ["water#pill"] = { hot = true },
+    },
     -- Between two breaths she stands still for a while.
     animationDescs = { idle = { holdCycleDuration = { 1200, 2400 } } },
 
@@ -133,6 +159,10 @@ levelDesc = {
 
     -- The level leaves the start of every work to the object's own hooks.
     onWorkStart = function(level, task) return false end,
+
+    -- Nothing to arrange once the level and its products are set up.
+    onLevelInitialized = function(level) end,
+    onProductsInitialized = function(level) end,
 
     -- Nothing is scored yet: a finished shift goes straight on to the next.
     finishShift = function(level) level:shiftPendingFinish() end,

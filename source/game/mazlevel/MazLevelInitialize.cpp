@@ -104,8 +104,8 @@ void MazLevel::Initialize() {
     }
 
     KX::LuaVar table = GetTable();
-    table.Get("defaultOnInitialized").Call(table);
-    table.Get("initializeLevel").Call(table);
+    table["defaultOnInitialized"].CallOrGet();
+    table["initializeLevel"].CallOrGet();
     LinkControllers();
     if (m_IsGamePlayLevel) {
         ApplyBoughtUpgradeValues();

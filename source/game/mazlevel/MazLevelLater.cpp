@@ -1,21 +1,12 @@
 // The least forms of the level controller's operations that the shift flow
-// calls and whose own jobs come later: the score floaters, the trays of the
-// level and the introductions at the end of the shift start.
+// calls and whose own jobs come later: the score floaters, adding a tray and
+// the introductions at the end of the shift start.
 
 #include "source/cm/LevelLayer.h"
 #include "source/game/Tray.h"
 #include "source/game/mazlevel/MazLevel.h"
 
 void MazLevel::UpdateScoreFloaters() {}
-
-// Until trays keep a queue per character, only the fallback finds one: the
-// last tray marked as the main tray.
-Tray* MazLevel::FindTrayOfCharacter(Character*, bool allowFallback) {
-    Tray* found = nullptr;
-    for (const KX::SmartPtr<Tray>& tray : m_Trays)
-        if (allowFallback && tray && tray->IsMainTray()) found = tray.Get();
-    return found;
-}
 
 Tray* MazLevel::AddTray(Object*, bool interactive, int maxSize) {
     KX::SmartPtr<Tray> tray(new Tray());

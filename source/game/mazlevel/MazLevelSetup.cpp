@@ -69,8 +69,8 @@ void MazLevel::Setup(const KX::LuaVar& description) {
     PlaceEntertainerAtEntrance(true);
 
     KX::LuaVar table = GetTable();
-    table.Get("preInitializeLevel").Call(table);
-    table.Get("defaultOnPreInitialized").Call(table);
+    table["preInitializeLevel"].CallOrGet();
+    table["defaultOnPreInitialized"].CallOrGet();
     ApplyUnlockedChoices();
     RunInitScene();
 

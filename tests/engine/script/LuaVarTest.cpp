@@ -232,6 +232,24 @@ TEST_F(LuaVarTest, CallsGiveFirstResultOrAnArrayAndNilOnError) {
     EXPECT_TRUE(B(globals["missing"].Call().IsNil()));
 }
 
+TEST_F(LuaVarTest, OptionalHooksRunAsMethodsAndAMissingOneIsSilent) {
+    StackCheck check(lua);
+    lua.Run("t = { name = 'level', seen = {} } "
+            "function t.hook(self, extra) self.seen[#self.seen + 1] = tostring(extra) return self.name end "
+            "t.callable = setmetatable({}, { __call = function(_, self) return 'called with ' .. self.name end })");
+    LuaVar t = lua.State()->GetGlobals().Get("t");
+    lua.ClearDebugText();
+    EXPECT_EQ(B(t["hook"].CallOrGet().ToString()), "level");
+    EXPECT_EQ(B(t["callable"].CallOrGet().ToString()), "called with level");
+    EXPECT_EQ(B(t["hook"].CallMethodIfPresent(LuaVar::FromString(lua.State(), "x")).ToString()), "level");
+    EXPECT_EQ(B(t.Get("seen").Get(1).ToString()), "nil") << "the table is the only argument";
+    EXPECT_EQ(B(t.Get("seen").Get(2).ToString()), "x");
+    for (const char* absent : {"missing", "name"}) {
+        EXPECT_TRUE(B(t[absent].CallOrGet().IsNil())) << absent;
+    }
+    EXPECT_EQ(lua.DebugText(), "") << "a hook left out is no error";
+}
+
 TEST_F(LuaVarTest, ProtectedCallsMakeNoNewFunctionsAndSurviveAReplacedRegistry) {
     StackCheck check(lua);
     lua.Run("function none() end function fails() error('x') end "

@@ -36,6 +36,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"SpriteExt", "BorderSprite"},
     {"Object", "SpriteExt"},
     {"Character", "Object"},
+    {"Station", "Object"},
+    {"QueueStation", "Station"},
     {"Grid", "Sprite"},
     {"Level", "Sprite"},
     {"MazLevel", "Level"},

@@ -10,6 +10,7 @@
 #include "tests/support/ContentFolderBase.h"
 #include "tests/support/LogCapture.h"
 
+#include "source/cm/Character.h"
 #include "source/game/mazlevel/MazLevel.h"
 #include "tests/source/game/ProductTestSupport.h"
 
@@ -78,6 +79,42 @@ TEST_F(MazLevelProductsTest, AddedTraysJoinTheHudAndTheFallbackFindsTheLastMainT
     second->SetMainTray(true);
     EXPECT_EQ(shift->FindTrayOfCharacter(nullptr, true), second);
     EXPECT_EQ(shift->FindTrayOfCharacter(nullptr, false), nullptr);
+}
+
+TEST_F(MazLevelProductsTest, ACharactersOwnQueueFindsItsTrayElseTheFallbackGivesTheMainOrTheHerosTray) {
+    auto character = [this](const char* name) {
+        return dynamic_cast<Character*>(Add(std::string("{ class = 'Character', name = '") + name + "' }"));
+    };
+    Character* hero = character("hero");
+    Character* helper = character("helper");
+    Character* stranger = character("stranger");
+    ASSERT_TRUE(hero && helper && stranger);
+    shift->SetHero(KX::SmartPtr<Character>(hero));
+    Tray* helpers = shift->AddTray(nullptr, false, 3);
+    Tray* heros = shift->AddTray(nullptr, false, 3);
+    Tray* main = shift->AddTray(nullptr, true, 3);
+    helpers->GetQueue(helper);
+    heros->GetQueue(hero);
+    main->SetMainTray(true);
+    const struct {
+        const char* why;
+        Character* character;
+        bool fallback;
+        Tray* found;
+    } cases[] = {
+        {"own queue", helper, false, helpers},
+        {"own queue before the main tray", hero, true, heros},
+        {"no queue", stranger, false, nullptr},
+        {"no queue, the main tray", stranger, true, main},
+        {"no shared queue", nullptr, false, nullptr},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shift->FindTrayOfCharacter(c.character, c.fallback), c.found) << c.why;
+    // Without a main tray: the first tray with a queue of the hero or a shared one.
+    main->SetMainTray(false);
+    EXPECT_EQ(shift->FindTrayOfCharacter(stranger, true), heros);
+    helpers->GetQueue(nullptr);
+    EXPECT_EQ(shift->FindTrayOfCharacter(stranger, true), helpers);
+    EXPECT_EQ(shift->FindTrayOfCharacter(nullptr, false), helpers);
 }
 
 // The ward's product icons name the candidates; the objects offer water and
