@@ -1,6 +1,7 @@
 #include "source/game/IngredientButton.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/math/Quad.h"
@@ -9,7 +10,6 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableRef.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/Character.h"
 #include "source/cm/Level.h"
 #include "source/cm/LuaTruth.h"
 #include "source/cm/TaskSystem.h"
@@ -185,11 +185,10 @@ bool IngredientButton::IsWorkedOnNow() const {
     return system && system->FindRunningTask([self](Task* task) { return TaskSystem::IsWorkTaskAt(task, self); });
 }
 
-// Only the work character's own queue is asked: the tray offers no way to
-// walk its queues without making one.
-bool IngredientButton::TrayHoldsIngredientFromThis(Tray& tray) {
-    TrayQueue* queue = tray.GetQueue(GetWorkCharacter());
-    return queue && queue->HasIngredientFrom(this);
+bool IngredientButton::TrayHoldsIngredientFromThis(const Tray& tray) const {
+    for (const std::unique_ptr<TrayQueue>& queue : tray.GetQueues())
+        if (queue && queue->HasIngredientFrom(this)) return true;
+    return false;
 }
 
 bool IngredientButton::IsEmptyShown() { return GetMaxStock() >= 1 && m_Stock.GetDisplayedValue() <= 0; }

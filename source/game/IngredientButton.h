@@ -104,7 +104,8 @@ private:
     // Running or waiting tasks of the level's task system that work on the button.
     int CountWorkTasksHere() const;
     bool IsWorkedOnNow() const;
-    bool TrayHoldsIngredientFromThis(Tray& tray);
+    // Any of the tray's ingredient queues holds an ingredient taken here.
+    bool TrayHoldsIngredientFromThis(const Tray& tray) const;
     // Shown stock at 0 with a stock to show.
     bool IsEmptyShown();
 

@@ -162,12 +162,14 @@ TEST_F(IngredientButtonTest, AnIngredientOnTheTrayHoldsTheTimerAndLeavingItDeact
     IngredientButton* button = AddButton("prepareDuration = 500, deactivateOnWorkCancel = true");
     world.Run("dispenser.state = 'prepare'");
     Hooks();
-    tray->GetQueue(nullptr)->Gather(IngDesc{KX::utf8string("water"), KX::SmartPtr<Object>(button)});
+    KX::SmartPtr<Object> helper(new Object());
+    TrayQueue* queue = tray->GetQueue(helper.Get());
+    queue->Gather(IngDesc{KX::utf8string("water"), KX::SmartPtr<Object>(button)});
     Ticks(button, 10, 100);
     EXPECT_TRUE(button->IsTrayReserved());
     EXPECT_EQ(button->GetStateTimer().GetTime(), 0);
 
-    tray->GetQueue(nullptr)->ClearCurrentIngredients();
+    queue->ClearCurrentIngredients();
     button->Tick(100);
     EXPECT_EQ(button->GetState(), IngredientButton::Inactive);
     EXPECT_FALSE(button->IsTrayReserved());
