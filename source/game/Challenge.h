@@ -3,6 +3,7 @@
 // work done at them.
 
 #include "engine/core/BaseObject.h"
+#include "engine/core/utf8string.h"
 
 namespace KX {
 class Sprite;
@@ -31,4 +32,6 @@ public:
     // A thrown product landed; a rule may change its icon here.
     virtual void OnTrayProductShown(KX::Sprite*) {}
     virtual void OnProductMelted(KX::Sprite*) {}
+    // A station's product decayed; the name is its ingredient's.
+    virtual void OnProductDecayed(const KX::utf8string& /*ingredientName*/) {}
 };

@@ -31,10 +31,12 @@
 #include "source/game/Chair.h"
 #include "source/game/EpisodesConfig.h"
 #include "source/game/Hero.h"
+#include "source/game/IngredientButton.h"
 #include "source/game/MazDailyChallengesManager.h"
 #include "source/game/mazlevel/MazLevel.h"
 #include "source/game/MazPlayer.h"
 #include "source/game/MazTrophyManager.h"
+#include "source/game/MoodModifier.h"
 #include "source/game/Order.h"
 #include "source/game/OrderBalloon.h"
 #include "source/game/Step.h"
@@ -237,7 +239,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("EventObject"),
     PlainRow<Table::TableFactory>("Table"),
     PlainRow<Chair::ChairFactory>("Chair"),
-    PlainRow("IngredientButton"),
+    PlainRow<IngredientButton::IngredientButtonFactory>("IngredientButton"),
     PlainRow<Hero::HeroFactory>("Hero"),
     PlainRow("Judge"),
     PlainRow("ZQ"),
@@ -251,7 +253,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<TriggerSystem::TriggerSystemFactory>("TriggerSystem"),
     PlainRow("ChallengeBar"),
     PlainRow("ThresholdSprite"),
-    PlainRow("IngredientButton"),
+    PlainRow<IngredientButton::IngredientButtonFactory>("IngredientButton"),
     PlainRow("Hints"),
     PlainRow<Tray::TrayFactory>("Tray"),
     PlainRow<OrderBalloon::OrderBalloonFactory>("OrderBalloon"),
@@ -293,7 +295,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("MetagameMenu"),
     PlainRow("UpgradeMenu"),
     PlainRow("UpgradeBuyDialog"),
-    PlainRow("MoodModifier"),
+    PlainRow<MoodModifier::MoodModifierFactory>("MoodModifier"),
     PlainRow("FetchObject"),
 }};
 

@@ -146,7 +146,10 @@ public:
     void OnMapButtonClicked();
 
     // --- animation descriptions, mood modifiers, level queries ---
+    // The sum of the bought global mood modifiers; the first call also takes
+    // the bought cash-register modifiers into the level's cash-register total.
     float GetGlobalMoodModifier();
+    float GetMoodModifierTotal() const { return m_MoodModifierTotal; }
     int GetMaxGroupSizeForHandler(const KX::utf8string& name);
     bool GetAllTablesEmpty(const KX::utf8string& placeClass);
     Tray* AddTray(Object* object, bool interactive, int maxSize);

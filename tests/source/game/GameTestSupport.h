@@ -70,6 +70,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"OrderBalloon", "SpriteExt"},
     {"Table", "Object"},
     {"Chair", "Station"},
+    {"IngredientButton", "Object"},
+    {"MoodModifier", "Object"},
 };
 
 // Two episodes. Episode 1: a shift with a story part before its play part,

@@ -37,6 +37,7 @@ public:
     void OnAvailableProductsChosen() override { log.push_back("products chosen"); }
     void OnTrayProductShown(KX::Sprite* product) override { log.push_back("shown " + Name(product)); }
     void OnProductMelted(KX::Sprite* product) override { log.push_back("melted " + Name(product)); }
+    void OnProductDecayed(const KX::utf8string& ingredient) override { log.push_back("decayed " + ingredient.Bytes()); }
     std::vector<std::string> log;
 
 private:
