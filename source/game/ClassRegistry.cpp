@@ -41,6 +41,7 @@
 #include "source/game/OrderBalloon.h"
 #include "source/game/Step.h"
 #include "source/game/Table.h"
+#include "source/game/TableQueue.h"
 #include "source/game/Tray.h"
 #include "source/scenes/GameScene.h"
 #include "source/scenes/MazScene.h"
@@ -235,7 +236,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<QueueStation::QueueStationFactory>("QueueStation"),
     PlainRow("Counter"),
     PlainRow("OrderingQueue"),
-    PlainRow("TableQueue"),
+    PlainRow<TableQueue::TableQueueFactory>("TableQueue"),
     PlainRow("EventObject"),
     PlainRow<Table::TableFactory>("Table"),
     PlainRow<Chair::ChairFactory>("Chair"),

@@ -8,7 +8,9 @@
 #include "source/game/CustomerGroupStates.h"
 
 class Customer;
+class CustomerGroupHandler;
 class Object;
+class Table;
 class ZQ;
 
 class CustomerGroup : public KX::GameNode {
@@ -44,6 +46,37 @@ public:
     bool IsDressroomTable() const { return m_DressroomTable; }
     void SetDressroomTable(bool dressroom) { m_DressroomTable = dressroom; }
 
+    // --- placing: handler, table and leaving (CustomerGroupPlacing.cpp) ---
+    // Looks up the handler named by the place ("table" when empty) and the
+    // one named "counter"; a lookup that finds nothing keeps the old one.
+    void ResolveHandler();
+    // Null when none was found or it is gone.
+    CustomerGroupHandler* GetHandler() const;
+    CustomerGroupHandler* GetCounterHandler() const;
+    // The first live child of the level's game layer with that name that is
+    // a handler (looking below each child when descend); null without one.
+    static CustomerGroupHandler* FindHandlerByName(const KX::utf8string& name, bool descend);
+    // The table the group holds; null once it is gone.
+    Table* GetAssignedTable() const;
+    bool HasTable() const { return GetAssignedTable() != nullptr; }
+    bool HasNoTable() const { return !HasTable(); }
+    // The table is in play, free of groups, has room for every member (gone
+    // ones count), wants no more than that, has the group's place class and,
+    // unless the group has no table yet, stands free.
+    virtual bool FitsTable(Table* table);
+    // Links the group and the table without walking (and without reserving).
+    void AssignTable(Table* table);
+    // Reserves the table and sends the members to its chairs, unless the
+    // table it goes with is reserved by another group.
+    void StartWalkingToTable(Table* table);
+    // Tidies the table; unless keepTable also lets it go.
+    virtual void LeaveTable(bool keepTable);
+    virtual void Leave(bool served);
+    bool HasLeftServed() const { return m_LeftServed; }
+    // Each live member waits 500 ms per place in the group, then walks to its
+    // place in the queue.
+    void QueueCustomersInTurn();
+
 private:
     KX::KXVector<KX::WeakPtr<Customer>> m_Customers;
     KX::utf8string m_Place{"table"};
@@ -51,6 +84,10 @@ private:
     KX::WeakPtr<Customer> m_MainCustomer;
     bool m_BlockingForShiftFinish = true;
     bool m_DressroomTable = false;
+    KX::WeakPtr<KX::GameNode> m_Handler;
+    KX::WeakPtr<KX::GameNode> m_CounterHandler;
+    KX::WeakPtr<Table> m_Table;
+    bool m_LeftServed = false;
 };
 
 // The ZQ characters under the node, in child order, skipping obsolete ones

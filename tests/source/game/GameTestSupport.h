@@ -38,6 +38,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"Character", "Object"},
     {"Station", "Object"},
     {"QueueStation", "Station"},
+    {"TableQueue", "QueueStation"},
     {"MazCharacter", "Character"},
     {"Hero", "MazCharacter"},
     {"AnimatedObject", "Object"},
