@@ -180,7 +180,7 @@ TEST_F(TableQueueTest, AQueueServesOnlyTablesOfItsPlaceClass) {
     AddSeats("B", 3, "place = 'bed'");
     EXPECT_EQ(plain->GetMaxGroupSize(), 2);
     EXPECT_EQ(beds->GetMaxGroupSize(), 3);
-    EXPECT_TRUE(beds->HasDestinyTable());
+    EXPECT_TRUE(world.Run("return beds:hasDestinyTable()").ToBoolean());
     EXPECT_TRUE(plain->HasDestinyTable());
     EXPECT_FALSE(AddQueue(kLines244 + std::string(", placeClass = 'lab'"), "lab")->HasDestinyTable());
     // A table group never gets a bed, a bed group never a table.
