@@ -1,5 +1,6 @@
 #include "source/game/CustomerGroup.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/NumberFormat.h"
@@ -9,7 +10,6 @@
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
 #include "source/game/Customer.h"
-#include "source/game/Table.h"
 #include "source/game/ZQ.h"
 #include "source/game/mazlevel/MazLevel.h"
 
@@ -80,9 +80,7 @@ void CustomerGroup::Setup(const KX::LuaVar& description) {
     }
 
     const KX::LuaVar startMood = description.Get("startMood");
-    if (startMood.IsNumber()) m_Mood = KX::TruncateToInt(startMood.ToNumber());
-    // Until the mood's own effects exist, a start mood is only kept in range.
-    m_Mood = std::min(std::max(m_Mood, MinMood), MaxMood);
+    if (startMood.IsNumber()) SetMood(KX::TruncateToInt(startMood.ToNumber()));
 
     if (Customer* main = GetMainCustomer())
         SetMoodDropTime(main, main->CalcValue("queueMoodDurationMultiplier", 1.0f));
@@ -151,17 +149,9 @@ Customer* CustomerGroup::GetMainCustomer() const {
     return m_Customers.Count() > 0 ? m_Customers[0].Lock().Get() : nullptr;
 }
 
-KX::GameNode* CustomerGroup::GetPlaceObject() const {
-    if (Table* table = GetTableObject()) return table;
-    return GetMainCustomer();
-}
+KX::GameNode* CustomerGroup::GetPlaceObject() const { return GetMainCustomer(); }
 
-Table* CustomerGroup::GetTableObject() const { return m_Table.Lock().Get(); }
-
-void CustomerGroup::AssignTable(Table* table) {
-    m_Table = table;
-    if (table) table->SetGroup(this);
-}
+void CustomerGroup::SetMood(int32_t mood) { m_Mood = std::min(std::max(mood, MinMood), MaxMood); }
 
 void CustomerGroup::SetState(const KX::utf8string& state) {
     m_PreviousState = m_State;

@@ -3,7 +3,7 @@
 // are treated, pay and leave together. The group owns the party-wide state
 // (mood, order, timers, wanted place, the handler that receives it); its
 // members only forward their events to it. It holds its customers, its
-// handlers and its table weakly: any of them may go first, and a lost one
+// handler and its table weakly: any of them may go first, and a lost one
 // counts as none.
 
 #include <cstdint>
@@ -17,9 +17,7 @@
 #include "source/game/CustomerGroupStates.h"
 
 class Customer;
-class CustomerGroupHandler;
 class Object;
-class Table;
 class Target;
 class WorkTask;
 class ZQ;
@@ -50,23 +48,13 @@ public:
     void AddCustomer(Customer* customer);
     // The first member while it lives; null otherwise.
     Customer* GetMainCustomer() const;
-    // Where the group's signs hang: its table, else its main customer.
+    // Where the group's signs hang: its main customer.
     KX::GameNode* GetPlaceObject() const;
 
-    // --- place, handler and table (all held weakly) ---
+    // --- place ---
     // The kind of place the group wants; empty means "table".
     const KX::utf8string& GetPlace() const { return m_Place; }
     void SetPlace(const KX::utf8string& place) { m_Place = place; }
-    CustomerGroupHandler* GetHandler() const;
-    void SetHandler(CustomerGroupHandler* handler);
-    CustomerGroupHandler* GetCounterHandler() const;
-    void SetCounterHandler(CustomerGroupHandler* handler);
-    // The group's table (GetTable is the group's Lua table).
-    Table* GetTableObject() const;
-    virtual bool HasNoTable() { return !GetTableObject(); }
-    virtual bool HasTable() { return GetTableObject() != nullptr; }
-    // Links the table both ways; the group does not walk.
-    void AssignTable(Table* table);
     bool IsEnqueuePending() const { return m_EnqueuePending; }
     void SetEnqueuePending(bool pending) { m_EnqueuePending = pending; }
 
@@ -75,9 +63,13 @@ public:
     const KX::utf8string& GetState() const { return m_State; }
     const KX::utf8string& GetPreviousState() const { return m_PreviousState; }
     void SetState(const KX::utf8string& state);
+    // Overwrites the state without leaving the old one or entering the new.
+    void OverwriteState(const KX::utf8string& state) { m_State = state; }
 
     // --- mood ---
     int32_t GetMood() const { return m_Mood; }
+    // Kept within MinMood..MaxMood.
+    void SetMood(int32_t mood);
     Timer& GetMoodTimer() { return m_MoodTimer; }
     Timer& GetStateTimer() { return m_StateTimer; }
     Timer& GetHeartBreakTimer() { return m_HeartBreakTimer; }
@@ -137,7 +129,6 @@ private:
     KX::utf8string m_Place;
     KX::KXVector<KX::WeakPtr<Customer>> m_Customers;
     bool m_CounterWalkBlocked = false;
-    KX::WeakPtr<CustomerGroupHandler> m_Handler;
     KX::utf8string m_CheckoutQueueStationName;
     float m_MoodDropRate = 0.0f;
     int32_t m_OrdersCreated = 0;
@@ -148,9 +139,7 @@ private:
     bool m_GoingToCounter = false;
     bool m_WaitingForCounterSpace = false;
     int32_t m_QuickBonus = 0;
-    KX::WeakPtr<Table> m_Table;
     Timer m_StateTimer{0, 0, true};
-    bool m_LeftServed = false;
     int32_t m_Mood = StartMood;
     KX::SmartPtr<KX::Sprite> m_HeartsNode;
     float m_HeartsHideDelay = 0.0f;
@@ -164,7 +153,6 @@ private:
     bool m_HeartBreakArmed = false;
     Timer m_HeartBreakTimer{0, 0, true};
     int32_t m_HeartBreakDelayTime = 10000;
-    KX::WeakPtr<CustomerGroupHandler> m_CounterHandler;
     bool m_PaysMoney = true;
     float m_MoodStartDecreaseAnimRelative = 0.6f;
     float m_MoodStartShakeTimeMS = 3000.0f;
