@@ -7,6 +7,7 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableRef.h"
+#include "engine/script/LuaWrapper.h"
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
 #include "source/game/Customer.h"
@@ -167,6 +168,41 @@ bool CustomerGroup::OnWorkStart(WorkTask*) { return true; }
 void CustomerGroup::OnWorkFinish(WorkTask*) {}
 
 void CustomerGroup::OnCustomerArrived(Customer*, const Target&) {}
+
+void CustomerGroup::RegisterLuaClass(KX::LuaState* state) {
+    if (!state) return;
+    KX::LuaVar classTable = KX::DefineLuaClass<KX::GameNode>(state, "CustomerGroup", "GameNode");
+    RegisterLuaMethods(classTable);
+}
+
+void CustomerGroup::RegisterLuaMethods(KX::LuaVar& classTable) {
+    KX::LuaState* state = classTable.GetState();
+    if (!state) return;
+    using G = CustomerGroup;
+    KX::LuaClassBinder<CustomerGroup> bind(state, classTable);
+    bind.Property(
+            "mood", [](G* g) { return g->m_Mood; }, [](G* g, int32_t mood) { g->SetMood(mood); })
+        .Property(
+            "state", [](G* g) { return g->m_State; }, [](G* g, const KX::utf8string& value) { g->SetState(value); })
+        .Getter("main", [](G* g) -> KX::LuaObject* { return g->GetMainCustomer(); })
+        .Getter("moodTimer", [](G* g) -> KX::LuaObject* { return &g->m_MoodTimer; })
+        .Getter("overheadObject", [](G* g) -> KX::LuaObject* { return dynamic_cast<KX::LuaObject*>(g->GetPlaceObject()); })
+        .Getter("stateTimer", [](G* g) -> KX::LuaObject* { return &g->m_StateTimer; })
+        .Member("checkoutQueueStationName", &G::m_CheckoutQueueStationName)
+        .Member("skipRegister", &G::m_SkipRegister)
+        .Member("place", &G::m_Place)
+        .Getter("tablePlace", [](G* g) { return g->m_Place; })
+        .Member("isBlockingForShiftFinish", &G::m_BlockingForShiftFinish)
+        .Member("minigame", &G::m_Minigame)
+        .Member("minigameDiff", &G::m_MinigameDiff)
+        .Member("characterAnimation", &G::m_CharacterAnimation)
+        .Member("animFrameTime", &G::m_AnimFrameTime)
+        .Member("onlyAction", &G::m_OnlyAction)
+        .Setter("moodDropEnabled", [](G* g, bool enabled) { g->m_MoodDropEnabled = enabled; })
+        .Setter("moodForceShow", [](G* g, bool show) { g->m_MoodForceShow = show; })
+        .Setter("maySwitchFromDirtyTable", [](G* g, bool may) { g->m_MaySwitchFromDirtyTable = may; })
+        .Method("addCustomer", [](G* g, Customer* customer) { g->AddCustomer(customer); });
+}
 
 int FindZQs(KX::GameNode* node, KX::KXVector<ZQ*>& out, bool recursive) {
     if (!node) return 0;

@@ -40,6 +40,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"QueueStation", "Station"},
     {"MazCharacter", "Character"},
     {"Hero", "MazCharacter"},
+    {"Customer", "MazCharacter"},
+    {"CustomerGroup", "GameNode"},
     {"AnimatedObject", "Object"},
     {"Grid", "Sprite"},
     {"Level", "Sprite"},
