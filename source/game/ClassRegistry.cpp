@@ -29,6 +29,8 @@
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/AnimatedObject.h"
 #include "source/game/Chair.h"
+#include "source/game/Customer.h"
+#include "source/game/CustomerGroup.h"
 #include "source/game/EpisodesConfig.h"
 #include "source/game/Hero.h"
 #include "source/game/IngredientButton.h"
@@ -229,9 +231,9 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<SpriteExt::SpriteExtFactory>("SpriteExt"),
     PlainRow<Object::ObjectFactory>("Object"),
     PlainRow<Character::CharacterFactory>("Character"),
-    PlainRow("Customer"),
+    PlainRow<Customer::CustomerFactory>("Customer"),
     PlainRow("StationaryCharacter"),
-    PlainRow("CustomerGroup"),
+    PlainRow<CustomerGroup::CustomerGroupFactory>("CustomerGroup"),
     PlainRow<Station::StationFactory>("Station"),
     PlainRow<QueueStation::QueueStationFactory>("QueueStation"),
     PlainRow("Counter"),

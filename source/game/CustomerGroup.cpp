@@ -1,26 +1,208 @@
 #include "source/game/CustomerGroup.h"
 
-#include "engine/script/LuaVar.h"
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/NumberFormat.h"
+#include "engine/script/LuaObject.h"
+#include "engine/script/LuaState.h"
+#include "engine/script/LuaTableRef.h"
+#include "engine/script/LuaWrapper.h"
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
 #include "source/game/Customer.h"
 #include "source/game/ZQ.h"
+#include "source/game/mazlevel/MazLevel.h"
+
+namespace {
+
+KX::LuaVar Globals() {
+    KX::LuaState* state = KX::LuaState::GetMain();
+    return state ? state->GetGlobals() : KX::LuaVar();
+}
+
+// A missing global reads as 0.
+float GlobalNumber(const KX::LuaVar& globals, const char* name) {
+    const KX::LuaVar value = globals.IsTable() ? globals.Get(name) : KX::LuaVar();
+    return value.IsNumber() ? static_cast<float>(value.ToNumber()) : 0.0f;
+}
+
+// Outside a shift the difficulty changes nothing.
+float MetadifficultyMoodMultiplier() {
+    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    return level ? level->GetMetadifficultyValue("metadifficultyMoodMultiplier") : 1.0f;
+}
+
+// A member given as an engine object is taken as it is; a description is
+// created in the level first.
+Customer* CustomerFrom(const KX::LuaVar& value) {
+    if (KX::LuaObject* object = value.ToLuaObject()) return dynamic_cast<Customer*>(object);
+    Level* level = GetCurrentLevel();
+    if (!level) return nullptr;
+    return dynamic_cast<Customer*>(level->Add(value).Get());
+}
+
+}  // namespace
+
+CustomerGroup::CustomerGroup() {
+    BindLuaClass("CustomerGroup");
+    ReadMoodGlobals();
+}
 
 CustomerGroup::~CustomerGroup() = default;
 
-Customer* CustomerGroup::GetMainCustomer() const { return m_MainCustomer.Lock().Get(); }
+void CustomerGroup::ReadMoodGlobals() {
+    const KX::LuaVar globals = Globals();
+    m_MoodStartDecreaseAnimRelative = GlobalNumber(globals, "MoodStartDecreaseAnimRelative");
+    m_MoodStartShakeTimeMS = GlobalNumber(globals, "MoodStartShakeTimeMS");
+    m_MoodHeartsAppearLapse = GlobalNumber(globals, "MoodHeartsAppearLapse");
+    m_MoodFillDuration = GlobalNumber(globals, "MoodFillDuration");
+    m_HeartsEatingHideDelay = GlobalNumber(globals, "HeartsEatingHideDelay");
+    m_HeartsHideDelay = m_HeartsEatingHideDelay;
+    m_HeartBreakDelayTime = KX::TruncateToInt(GlobalNumber(globals, "HeartBreakDelayTime"));
+    if (globals.IsTable()) m_HeartAnimationParameters = globals.Get("HeartAnimationParameters");
+}
 
-void CustomerGroup::SetMainCustomer(Customer* customer) { m_MainCustomer = customer; }
+void CustomerGroup::Setup(const KX::LuaVar& description) {
+    KX::GameNode::Setup(description);
+
+    const KX::LuaVar members = description.Get("customers");
+    if (members.IsTable()) {
+        for (int i = 1; i <= members.GetLength(); ++i) {
+            Customer* customer = CustomerFrom(members.Get(i));
+            if (!customer) continue;
+            m_Customers.PushBack(KX::WeakPtr<Customer>(customer));
+            customer->SetGroup(this);
+        }
+    }
+    if (!description.Get("allowConstructEmpty").ToBoolean() && m_Customers.Count() == 0) {
+        SetObsolete(true);
+        return;
+    }
+
+    const KX::LuaVar startMood = description.Get("startMood");
+    if (startMood.IsNumber()) SetMood(KX::TruncateToInt(startMood.ToNumber()));
+
+    if (Customer* main = GetMainCustomer())
+        SetMoodDropTime(main, main->CalcValue("queueMoodDurationMultiplier", 1.0f));
+    ArmHeartBreak();
+
+    KX::LuaVar table = GetTable();
+    KX::LuaVar list = table.NewTable();
+    int index = 0;
+    for (const KX::WeakPtr<Customer>& link : m_Customers)
+        if (KX::SmartPtr<Customer> customer = link.Lock()) list[++index] = customer->GetTable();
+    table["customers"] = list;
+
+    if (description.Get("quickBonus").ToBoolean()) m_QuickBonus = 1;
+
+    const KX::LuaVar locations = table.Get("worklocation");
+    if (locations.IsTable())
+        for (int i = 1; i <= locations.GetLength(); ++i) m_WorkLocations.PushBack(locations.Get(i).AsString());
+
+    m_OrderCount = 0;
+    const KX::LuaVar perTable = table.Get("nrOrdersPerTable");
+    if (perTable.IsTable())
+        for (int i = 1; i <= perTable.GetLength(); ++i)
+            m_OrderCount = KX::TruncateToInt(m_OrderCount + perTable.Get(i).ToNumberOrZero());
+    m_OrderCount += m_WorkLocations.Count();
+
+    table["size"] = static_cast<int>(m_Customers.Count());
+    if (m_WorkLocations.Count() > 0 && m_WorkLocations[0] == "table_dressroom") m_DressroomTable = true;
+}
+
+void CustomerGroup::SetMoodDropTime(Customer* main, float multiplier) {
+    const int32_t base = KX::TruncateToInt(main->CalcValue("moodDropTime", 0.0f));
+    const double scaled = static_cast<double>(base) * multiplier * MetadifficultyMoodMultiplier();
+    // Halves go to the even neighbour.
+    m_MoodTimer.SetDuration(static_cast<int32_t>(std::nearbyint(scaled)));
+    m_MoodTimer.SetTime(0);
+}
+
+void CustomerGroup::ArmHeartBreak() {
+    m_HeartBreakTimer = Timer(m_HeartBreakDelayTime, 0, true);
+    m_HeartBreakArmed = true;
+}
+
+void CustomerGroup::AddCustomer(Customer* customer) {
+    if (!customer) return;
+    KX::LuaVar table = GetTable();
+    KX::LuaVar list = table.Get("customers");
+    if (!list.IsTable()) {
+        list = table.NewTable();
+        table["customers"] = list;
+    }
+    list[list.GetLength() + 1] = customer->GetTable();
+    const bool first = m_Customers.Count() == 0;
+    m_Customers.PushBack(KX::WeakPtr<Customer>(customer));
+    customer->SetGroup(this);
+    table["size"] = static_cast<int>(m_Customers.Count());
+    if (first) {
+        const float multiplier = m_Place == "table" ? customer->CalcValue("tableStartMoodDropTimeMultiplier", 2.0f)
+                                                    : customer->CalcValue("queueMoodDurationMultiplier", 1.0f);
+        SetMoodDropTime(customer, multiplier);
+        ArmHeartBreak();
+    }
+    customer->PlayAnimation(Animation(customer->GetCurrentAnimation()));
+}
+
+Customer* CustomerGroup::GetMainCustomer() const {
+    return m_Customers.Count() > 0 ? m_Customers[0].Lock().Get() : nullptr;
+}
 
 KX::GameNode* CustomerGroup::GetPlaceObject() const { return GetMainCustomer(); }
 
-void CustomerGroup::AddCustomer(Customer* customer) {
-    if (customer) m_Customers.PushBack(KX::WeakPtr<Customer>(customer));
+void CustomerGroup::SetMood(int32_t mood) { m_Mood = std::min(std::max(mood, MinMood), MaxMood); }
+
+void CustomerGroup::SetState(const KX::utf8string& state) {
+    m_PreviousState = m_State;
+    m_State = state;
 }
 
 KX::LuaVar CustomerGroup::GetProductSettingsOf(Customer*) const { return KX::LuaVar(GetTable().GetState()); }
 
 bool CustomerGroup::AssignToStation(Object*) { return false; }
+
+bool CustomerGroup::OnWorkStart(WorkTask*) { return true; }
+
+void CustomerGroup::OnWorkFinish(WorkTask*) {}
+
+void CustomerGroup::OnCustomerArrived(Customer*, const Target&) {}
+
+void CustomerGroup::RegisterLuaClass(KX::LuaState* state) {
+    if (!state) return;
+    KX::LuaVar classTable = KX::DefineLuaClass<KX::GameNode>(state, "CustomerGroup", "GameNode");
+    RegisterLuaMethods(classTable);
+}
+
+void CustomerGroup::RegisterLuaMethods(KX::LuaVar& classTable) {
+    KX::LuaState* state = classTable.GetState();
+    if (!state) return;
+    using G = CustomerGroup;
+    KX::LuaClassBinder<CustomerGroup> bind(state, classTable);
+    bind.Property(
+            "mood", [](G* g) { return g->m_Mood; }, [](G* g, int32_t mood) { g->SetMood(mood); })
+        .Property(
+            "state", [](G* g) { return g->m_State; }, [](G* g, const KX::utf8string& value) { g->SetState(value); })
+        .Getter("main", [](G* g) -> KX::LuaObject* { return g->GetMainCustomer(); })
+        .Getter("moodTimer", [](G* g) -> KX::LuaObject* { return &g->m_MoodTimer; })
+        .Getter("overheadObject", [](G* g) -> KX::LuaObject* { return dynamic_cast<KX::LuaObject*>(g->GetPlaceObject()); })
+        .Getter("stateTimer", [](G* g) -> KX::LuaObject* { return &g->m_StateTimer; })
+        .Member("checkoutQueueStationName", &G::m_CheckoutQueueStationName)
+        .Member("skipRegister", &G::m_SkipRegister)
+        .Member("place", &G::m_Place)
+        .Getter("tablePlace", [](G* g) { return g->m_Place; })
+        .Member("isBlockingForShiftFinish", &G::m_BlockingForShiftFinish)
+        .Member("minigame", &G::m_Minigame)
+        .Member("minigameDiff", &G::m_MinigameDiff)
+        .Member("characterAnimation", &G::m_CharacterAnimation)
+        .Member("animFrameTime", &G::m_AnimFrameTime)
+        .Member("onlyAction", &G::m_OnlyAction)
+        .Setter("moodDropEnabled", [](G* g, bool enabled) { g->m_MoodDropEnabled = enabled; })
+        .Setter("moodForceShow", [](G* g, bool show) { g->m_MoodForceShow = show; })
+        .Setter("maySwitchFromDirtyTable", [](G* g, bool may) { g->m_MaySwitchFromDirtyTable = may; })
+        .Method("addCustomer", [](G* g, Customer* customer) { g->AddCustomer(customer); });
+}
 
 int FindZQs(KX::GameNode* node, KX::KXVector<ZQ*>& out, bool recursive) {
     if (!node) return 0;

@@ -88,7 +88,8 @@ void CustomerGroup::StartWalkingToTable(Table* table) {
     table->SetReserved(true);
     if (HasTable()) LeaveTable(false);
     AssignTable(table);
-    SetState(CustomerGroupState::None);
+    // Entered anew even when already walking, and left as if from None.
+    OverwriteState(CustomerGroupState::None);
     SetState(CustomerGroupState::WalkingToTable);
 }
 

@@ -41,6 +41,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"TableQueue", "QueueStation"},
     {"MazCharacter", "Character"},
     {"Hero", "MazCharacter"},
+    {"Customer", "MazCharacter"},
+    {"CustomerGroup", "GameNode"},
     {"AnimatedObject", "Object"},
     {"Grid", "Sprite"},
     {"Level", "Sprite"},

@@ -56,7 +56,6 @@ protected:
         group->SetPlace(KX::utf8string(place));
         for (int i = 0; i < size; ++i)
             AddCustomer("g" + std::to_string(groups.size()) + "_" + std::to_string(i), group.Get());
-        if (size > 0) group->SetMainCustomer(Member(group.Get(), 0));
         return group.Get();
     }
     // Moves the tables, in that order, to the end of the game layer's children.

@@ -264,6 +264,7 @@ protected:
     void SetUp() override {
         table = AddTable("T", 100, 100);
         group = MakeGroup();
+        group->SetPlace("table");
     }
     Table* table = nullptr;
     KX::SmartPtr<CustomerGroup> group;

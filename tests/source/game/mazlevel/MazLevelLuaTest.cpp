@@ -213,13 +213,13 @@ TEST_F(MazLevelScript, RoomsCountFromZeroAndOutOfRangeGivesNil) {
 TEST_F(MazLevelScript, AGroupIsListedOnceWhereItsMainPatientStandsDirectlyOnTheGameLayer) {
     LevelLayer* layer = level->GetGameLayer();
     const KX::SmartPtr<CustomerGroup> family(new CustomerGroup());
-    family->SetMainCustomer(AddPatient(layer, family.Get()));
+    family->AddCustomer(AddPatient(layer, family.Get()));
     AddPatient(layer, family.Get());
     AddPatient(layer, family.Get());
     const KX::SmartPtr<CustomerGroup> nested(new CustomerGroup());
     Object* bed = new Object();
     layer->AddChild(bed);
-    nested->SetMainCustomer(AddPatient(bed, nested.Get()));
+    nested->AddCustomer(AddPatient(bed, nested.Get()));
     const KX::LuaVar groups = Run("return level.customerGroups");
     ASSERT_TRUE(groups.IsTable());
     EXPECT_EQ(groups.GetLength(), 1);
