@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundManager.h"
+#include "engine/sound/SoundServices.h"
+#include "source/game/Player.h"
 #include "source/game/Tray.h"
+#include "tests/engine/sound/SoundTestSupport.h"
 #include "tests/source/game/ProductTestSupport.h"
 
 namespace {
@@ -48,7 +54,6 @@ TEST_F(TrayThrowTest, AThrownProductIsOnTheTrayAtOnceAndLandsAfterTheThrowTime) 
     ASSERT_EQ(tray->GetProducts().Count(), 1);
     KX::Sprite* product = tray->GetProducts()[0].Get();
     EXPECT_TRUE(world.Run("return tray.products[1].source == 'station'").ToBoolean());
-    EXPECT_EQ(sounds.asked, (std::vector<std::string>{"food_to_tray:sound"}));
     KX::GameNode* flyer = shift->GetTopLayer()->GetLastChild();
     ASSERT_NE(flyer, nullptr);
     // Without a compound balloon the flyer fades in over the first third.
@@ -57,10 +62,8 @@ TEST_F(TrayThrowTest, AThrownProductIsOnTheTrayAtOnceAndLandsAfterTheThrowTime) 
 
     AdvanceTo(510);
     EXPECT_FALSE(Logged("shown #a"));
-    EXPECT_FALSE(Heard("food_on_tray:sound"));
     AdvanceTo(520);
     EXPECT_TRUE(Logged("shown #a"));
-    EXPECT_TRUE(Heard("food_on_tray:sound"));
     EXPECT_TRUE(flyer->IsObsolete());
     EXPECT_FLOAT_EQ(static_cast<KX::Sprite*>(product->GetFirstChild())->GetColor().alpha, 1.0f);
     // The tray dips under the landing and comes back.
@@ -131,12 +134,61 @@ TEST_F(TrayThrowTest, AProductLeavingTheCompoundBalloonShowsItsFlyerFromTheStart
     EXPECT_FLOAT_EQ(static_cast<KX::Sprite*>(flyer)->GetColor().alpha, 1.0f);
 }
 
+TEST_F(TrayThrowTest, OnlyAProductThatMeltsBringsTheMeltingHint) {
+    Player* player = GetCurrentGamePlayer();
+    ASSERT_NE(player, nullptr);
+    const KX::utf8string hint("MeltingProducts");
+    Throw("#a");
+    EXPECT_FALSE(player->IsNeverShowHint(hint));
+    MeltAfter(5000);
+    Throw("#a");
+    EXPECT_TRUE(player->IsNeverShowHint(hint));
+}
+
 TEST_F(TrayThrowTest, AFullTrayTakesNothingAndPlaysNothing) {
     tray->SetMaxSize(0);
     Throw("#a");
     EXPECT_EQ(tray->GetProducts().Count(), 0);
     EXPECT_TRUE(sounds.asked.empty());
     EXPECT_EQ(shift->GetTopLayer()->GetFirstChild(), nullptr);
+}
+
+// The capture output chosen before the game starts its sound manager: a
+// sound stays on its channel until the test mixes, so the channels in use
+// count the sounds started.
+struct CaptureOutputFirst {
+    sound_test::CaptureAudio audio{false};
+};
+
+class TrayThrowSoundTest : private CaptureOutputFirst, public TrayThrowTest {
+protected:
+    void SetUp() override {
+        TrayThrowTest::SetUp();
+        ASSERT_TRUE(KX::SoundManager::audioAvailable);
+        // Every sound asked for is one second of tone.
+        const sound_test::Bytes wav = sound_test::MakeWav(sound_test::Sine(44100, 100, 8000), 1, 44100);
+        KX::SoundServices services = KX::GetSoundServices();
+        services.getSound = [this, wav](KX::Application*, const KX::utf8string&) {
+            auto sound = std::make_shared<KX::Sound>(&world.App(), 1.0f, 1.0f, 1.0f);
+            sound->LoadFromMemory(wav.data(), wav.size());
+            made.push_back(sound);
+            return sound;
+        };
+        KX::SetSoundServices(services);
+    }
+
+    std::vector<std::shared_ptr<KX::Sound>> made;
+};
+
+TEST_F(TrayThrowSoundTest, OneSoundGoesWithTheThrowAndTheOtherWithTheLanding) {
+    Throw("#a");
+    EXPECT_EQ(FSOUND_GetChannelsPlaying(), 1);
+    AdvanceTo(510);
+    EXPECT_EQ(FSOUND_GetChannelsPlaying(), 1);
+    AdvanceTo(520);
+    EXPECT_EQ(FSOUND_GetChannelsPlaying(), 2);
+    AdvanceTo(2000);
+    EXPECT_EQ(FSOUND_GetChannelsPlaying(), 2);
 }
 
 }  // namespace
