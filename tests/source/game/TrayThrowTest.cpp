@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/sound/Sound.h"
+#include "engine/io/ResourceManager.h"
 #include "engine/sound/SoundManager.h"
-#include "engine/sound/SoundServices.h"
 #include "source/game/Player.h"
 #include "source/game/Tray.h"
 #include "tests/engine/sound/SoundTestSupport.h"
@@ -20,7 +18,8 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class TrayThrowTest : public ProductTest::ProductFixture {
+// A tray of three slots in the ward, under a throw time of 500 ms.
+class TrayThrowBase : public ProductTest::ProductFixture {
 protected:
     void SetUp() override {
         shift->SetTopLayer(shift->GetLayer(8));
@@ -35,6 +34,12 @@ protected:
     void Throw(const char* name) {
         world.Run(std::string("tray:commitProduct(nil, '") + name + "', { x = 600, y = 300 }, 'station')");
     }
+
+    Tray* tray = nullptr;
+};
+
+class TrayThrowTest : public TrayThrowBase {
+protected:
     void MeltAfter(int ms) {
         world.Run("level.productSettings = { ['#a'] = { meltDuration = " + std::to_string(ms) + " } }");
     }
@@ -46,7 +51,6 @@ protected:
     }
 
     CmTest::SoundRecorder sounds;
-    Tray* tray = nullptr;
 };
 
 TEST_F(TrayThrowTest, AThrownProductIsOnTheTrayAtOnceAndLandsAfterTheThrowTime) {
@@ -160,24 +164,24 @@ struct CaptureOutputFirst {
     sound_test::CaptureAudio audio{false};
 };
 
-class TrayThrowSoundTest : private CaptureOutputFirst, public TrayThrowTest {
+// The game's own sound resources: one second of tone for each of the two
+// sounds of a throw.
+class TrayThrowSoundTest : private CaptureOutputFirst, public TrayThrowBase {
 protected:
     void SetUp() override {
-        TrayThrowTest::SetUp();
         ASSERT_TRUE(KX::SoundManager::audioAvailable);
-        // Every sound asked for is one second of tone.
         const sound_test::Bytes wav = sound_test::MakeWav(sound_test::Sine(44100, 100, 8000), 1, 44100);
-        KX::SoundServices services = KX::GetSoundServices();
-        services.getSound = [this, wav](KX::Application*, const KX::utf8string&) {
-            auto sound = std::make_shared<KX::Sound>(&world.App(), 1.0f, 1.0f, 1.0f);
-            sound->LoadFromMemory(wav.data(), wav.size());
-            made.push_back(sound);
-            return sound;
-        };
-        KX::SetSoundServices(services);
+        for (const char* name : {"food_to_tray", "food_on_tray"})
+            KX::Test::WriteWholeFile(std::string("sounds/") + name + ".wav", std::string(wav.begin(), wav.end()));
+        KX::Test::WriteWholeFile("script/Resources.lua", R"(
+resourceList = {
+    { class = "Sound", id = "food_to_tray", file = "sounds/food_to_tray.wav", sections = "sound" },
+    { class = "Sound", id = "food_on_tray", file = "sounds/food_on_tray.wav", sections = "sound" },
+}
+)");
+        world.App().GetResourceManager()->Reload();
+        TrayThrowBase::SetUp();
     }
-
-    std::vector<std::shared_ptr<KX::Sound>> made;
 };
 
 TEST_F(TrayThrowSoundTest, OneSoundGoesWithTheThrowAndTheOtherWithTheLanding) {
