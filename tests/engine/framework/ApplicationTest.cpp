@@ -20,6 +20,8 @@
 #include "engine/particles/kit/PyroFileWriter.h"
 #include "engine/platform/Time.h"
 #include "engine/script/LuaState.h"
+#include "engine/sound/ModifierSound.h"
+#include "engine/sound/SoundServices.h"
 #include "tests/engine/framework/ApplicationTestSupport.h"
 
 namespace KX {
@@ -232,6 +234,32 @@ TEST(Application, EffectsFindTheirLibraryAmongTheResources) {
     EXPECT_EQ(effect->GetLibrary(), library);
     effect->Setup(lua.DoString("return { library = 'nothing' }"));
     EXPECT_EQ(effect->GetLibrary(), nullptr);
+}
+
+TEST(Application, SoundsAskedForWithoutAnApplicationComeFromTheRunningOne) {
+    ContentFolder content;
+    const char* source = std::getenv("KX_SOURCE_DIR");
+    content.Write("sounds/blip.ogg",
+                  KX::Test::ReadWholeFile(std::string(source ? source : ".") + "/tests/engine/sound/fixtures/blip_mono.ogg"));
+    content.Write("script/resources.lua",
+                  "resourceList = { { class = 'Sound', id = 'blip', file = 'sounds/blip.ogg', sections = 'sound' } }");
+    content.WriteScript(R"(
+        { name = "SoundManager" }, { name = "ResourceManager", gameResources = "script/resources.lua" },
+    )");
+    Application application("script/Application.lua");
+    ASSERT_TRUE(application.DetermineWorkingDirectory("script/Application.lua"));
+    application.InitScripting();
+    ASSERT_TRUE(application.RunApplicationScript());
+    ASSERT_TRUE(application.GetResourceManager());
+    application.GetResourceManager()->LoadResourceLists();
+    const std::shared_ptr<Sound> blip = application.GetResourceManager()->GetSound("blip:sound");
+    ASSERT_TRUE(blip);
+
+    // Sound steps, sound nodes and button clicks name no application.
+    EXPECT_EQ(GetSoundResource(nullptr, "blip:sound"), blip);
+    EXPECT_EQ(ModifierSound("blip:sound", 1.0f, 0.0f, 1.0f, 0).GetSound(), blip);
+    EXPECT_EQ(GetSoundResource(nullptr, "missing:sound"), nullptr);
+    application.Shutdown();
 }
 
 }  // namespace
