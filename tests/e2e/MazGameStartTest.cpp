@@ -437,6 +437,13 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
                      o.stock .. '/' .. o.maxStock, tostring(o.displayStock))
             end
             line('triggers', tostring(level.triggerSystem:getParent():getTag()))
+            local table1, table2 = level:getObject('table1'), level:getObject('table2')
+            local figure = table1:getChair():getOccupant(0)
+            line('tables', table1.numChairs, table2.numChairs, table1.plateState, table2.plateState,
+                 tostring(table1:allowWork(hero)))
+            line('seated', tostring(figure and figure.name), tostring(figure and figure.chair.name))
+            local plant = level:getObject('plant')
+            line('hero', hero.className, 'plant', plant.className, tostring(plant.upgradeMark))
             out:close()
         elseif level.elapsedTime > 1700 then
             KX.exitApp()
@@ -448,7 +455,9 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
     // choice's two (no shop to offer, so the choice ended and took them);
     // the grid and the entrance on the ground; the lamp and the papers on
     // the desk, the telephone between them in the chain but not shown on
-    // this day.
+    // this day; the tables with their chairs, the test figure seated at
+    // table1, whose plate shows, and work at a table allowed by its class's
+    // base; Velmirra as the hero and the plant bought.
     EXPECT_EQ(ReadFile(record),
               "layers 0,1,2,3,4,7,8,9,10,11\n"
               "ground Grid,entrance_hall\n"
@@ -456,7 +465,10 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
               "phone nil\n"
               "water_dispenser IngredientButton 0 true 4/4 4\n"
               "pill_cabinet IngredientButton 0 true 3/3 3\n"
-              "triggers 4\n")
+              "triggers 4\n"
+              "tables 2 4 busy empty true\n"
+              "seated seated_figure table1_chair1\n"
+              "hero Hero plant MoodModifier true\n")
         << run.output;
     const std::string log = LogText();
     EXPECT_NE(log.find("Trigger spawn (first) at"), std::string::npos) << log;
