@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/framework/GameTree.h"
 #include "engine/framework/MessageTypes.h"
@@ -210,21 +213,29 @@ TEST(Application, TheNewestApplicationIsTheProcesssApplicationWhileItLives) {
 }
 
 
+// An application run from its script with one more component beside a
+// resource manager whose list holds the one entry; the list is loaded.
+std::unique_ptr<Application> StartWithResources(ContentFolder& content, const std::string& entry,
+                                                const std::string& component) {
+    content.Write("script/resources.lua", "resourceList = { " + entry + " }");
+    content.WriteScript(component + R"(, { name = "ResourceManager", gameResources = "script/resources.lua" },)");
+    auto application = std::make_unique<Application>("script/Application.lua");
+    if (!application->DetermineWorkingDirectory("script/Application.lua")) return nullptr;
+    application->InitScripting();
+    if (!application->RunApplicationScript() || !application->GetResourceManager()) return nullptr;
+    application->GetResourceManager()->LoadResourceLists();
+    return application;
+}
+
 TEST(Application, EffectsFindTheirLibraryAmongTheResources) {
     ContentFolder content;
     const std::vector<uint8_t> effects = PyroParticles::PyroFileWriter::Write(PyroParticles::FileData());
     content.Write("effects/fx.pyro", std::string(effects.begin(), effects.end()));
-    content.Write("script/resources.lua",
-                  "resourceList = { { class = 'Pyro', id = 'fx', file = 'effects/fx.pyro', sections = 'effects' } }");
-    content.WriteScript(R"(
-        { name = "ResourceManager", gameResources = "script/resources.lua" }, { name = "ParticleManager" },
-    )");
-    Application application("script/Application.lua");
-    ASSERT_TRUE(application.DetermineWorkingDirectory("script/Application.lua"));
-    application.InitScripting();
-    ASSERT_TRUE(application.RunApplicationScript());
-    ASSERT_TRUE(application.GetResourceManager());
-    application.GetResourceManager()->LoadResourceLists();
+    std::unique_ptr<Application> started = StartWithResources(
+        content, "{ class = 'Pyro', id = 'fx', file = 'effects/fx.pyro', sections = 'effects' }",
+        R"({ name = "ParticleManager" })");
+    ASSERT_TRUE(started);
+    Application& application = *started;
     const std::shared_ptr<ParticleLibrary> library = application.GetResourceManager()->GetParticleLibrary("fx:effects");
     ASSERT_TRUE(library);
 
@@ -241,17 +252,11 @@ TEST(Application, SoundsAskedForWithoutAnApplicationComeFromTheRunningOne) {
     const char* source = std::getenv("KX_SOURCE_DIR");
     content.Write("sounds/blip.ogg",
                   KX::Test::ReadWholeFile(std::string(source ? source : ".") + "/tests/engine/sound/fixtures/blip_mono.ogg"));
-    content.Write("script/resources.lua",
-                  "resourceList = { { class = 'Sound', id = 'blip', file = 'sounds/blip.ogg', sections = 'sound' } }");
-    content.WriteScript(R"(
-        { name = "SoundManager" }, { name = "ResourceManager", gameResources = "script/resources.lua" },
-    )");
-    Application application("script/Application.lua");
-    ASSERT_TRUE(application.DetermineWorkingDirectory("script/Application.lua"));
-    application.InitScripting();
-    ASSERT_TRUE(application.RunApplicationScript());
-    ASSERT_TRUE(application.GetResourceManager());
-    application.GetResourceManager()->LoadResourceLists();
+    std::unique_ptr<Application> started = StartWithResources(
+        content, "{ class = 'Sound', id = 'blip', file = 'sounds/blip.ogg', sections = 'sound' }",
+        R"({ name = "SoundManager" })");
+    ASSERT_TRUE(started);
+    Application& application = *started;
     const std::shared_ptr<Sound> blip = application.GetResourceManager()->GetSound("blip:sound");
     ASSERT_TRUE(blip);
 
