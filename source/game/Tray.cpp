@@ -23,7 +23,6 @@
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaWrapper.h"
 #include "engine/sound/ModifierSound.h"
-#include "engine/sound/SoundServices.h"
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
@@ -74,8 +73,6 @@ std::shared_ptr<KX::Modifier> Call(std::function<void()> function) { return KX::
 
 // Looked up through the application's resources: a sound step made by name
 // alone would not find them.
-std::shared_ptr<KX::Sound> SoundNamed(const char* name) { return KX::GetSoundResource(GetApp(), KX::utf8string(name)); }
-
 MazLevel* CurrentMazLevel() { return dynamic_cast<MazLevel*>(GetCurrentLevel()); }
 
 // startIngredient's one array: the character, the duration, the balloon's
@@ -448,7 +445,7 @@ void Tray::ThrowToTray(TrayQueue* queue, const KX::utf8string& name, const KX::P
     std::shared_ptr<KX::Modifier> dip = On<KX::ModifierLocationLine>(this, x, restY + kDipDepth, kDipDownMs, false, linear);
     landed->AtEnd(dip)->AtEnd(On<KX::ModifierLocationLine>(this, x, restY, kDipUpMs, false, linear));
 
-    landed->AtEnd(std::make_shared<KX::ModifierSound>(SoundNamed("food_on_tray:sound"), 1.0f, 0.0f, 1.0f, 0));
+    landed->AtEnd(std::make_shared<KX::ModifierSound>(KX::utf8string("food_on_tray:sound"), 1.0f, 0.0f, 1.0f, 0));
     landed->AtEnd(On<KX::ModifierObsolete>(flyer.Get()));
     landed->AtEnd(On<KX::ModifierAlpha>(icon, 1.0f, 0, false, linear));
     std::shared_ptr<KX::Modifier> last =
