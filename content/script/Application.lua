@@ -19,6 +19,7 @@ return {
         { file = "script/GameScenes.lua" },
         { file = "script/LevelScenes.lua" },
         { file = "script/StoryAnimations.lua" },
+        { file = "script/Stations.lua" },
     } },
     { name = "GameWindow", width = 1024, height = 768, unitWidth = 1024, unitHeight = 768, fullScreen = false },
     { name = "Renderer" },

@@ -28,8 +28,18 @@ for _, entry in ipairs({
     { class = "Image", id = "prop_bed", file = "art/prop_bed.png", sections = "level" },
     { class = "Image", id = "prop_plant", file = "art/prop_plant.png", sections = "level" },
     { class = "Image", id = "prop_desk", file = "art/prop_desk.png", sections = "level" },
-    { class = "Image", id = "water_dispenser", file = "art/ward/water_dispenser.png", sections = "level" },
-    { class = "Image", id = "pill_cabinet", file = "art/ward/pill_cabinet.png", sections = "level" },
+    -- The two stations: ready (frame 0) and being refilled (frame 1).
+    { class = "Image", id = "water_dispenser", file = "art/ward/water_dispenser.png", sections = "level",
+      frames = 2, cols = 2 },
+    { class = "Image", id = "pill_cabinet", file = "art/ward/pill_cabinet.png", sections = "level",
+      frames = 2, cols = 2 },
+    -- The seats: tables, chairs, the seated test figure, and the plate in
+    -- the level's own section ("demo"), where a table looks for it.
+    { class = "Image", id = "table", file = "art/seating/table.png", sections = "level" },
+    { class = "Image", id = "chair", file = "art/seating/chair.png", sections = "level" },
+    { class = "Image", id = "figure_right_sit", file = "art/seating/figure_right_sit.png", sections = "level" },
+    { class = "Image", id = "plate_right", file = "art/seating/plate_right.png", sections = "demo",
+      frames = 2, cols = 2 },
     { class = "Image", id = "desk_lamp", file = "art/ward/desk_lamp.png", sections = "level" },
     { class = "Image", id = "desk_papers", file = "art/ward/desk_papers.png", sections = "level" },
     { class = "Image", id = "desk_phone", file = "art/ward/desk_phone.png", sections = "level" },

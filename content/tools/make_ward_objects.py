@@ -2,7 +2,8 @@
 """Draws the ward's working objects and what stands on the desk, as SVG.
 
 Writes content/art/ward/: the water dispenser (56 x 120) and the pill
-cabinet (96 x 128) that stand against the wall, the desk lamp (40 x 56),
+cabinet (96 x 128) that stand against the wall, each in two frames: ready
+(frame 0) and being refilled (frame 1, the same drawing behind a pale veil), the desk lamp (40 x 56),
 the papers (52 x 22) and the telephone (44 x 26) that stand on the desk,
 and "item_count", the counter shown over an object with stock: a strip of
 one frame per stock value, 0 to MAX_STOCK, each a dark badge with as many
@@ -24,8 +25,15 @@ def svg(width, height, comment, body, frames=1):
             f'viewBox="0 0 {total} {height}">\n  <!-- {comment} -->\n{body}\n</svg>\n')
 
 
+def ready_and_refilling(width, height, comment, body):
+    # Frame 1 repeats frame 0 behind a veil: the station is being refilled.
+    veiled = (f'  <g transform="translate({width} 0)">\n{body}\n'
+              f'  <rect width="{width}" height="{height}" fill="#ffffff" opacity="0.55"/>\n  </g>')
+    return svg(width, height, comment + " Frame 1: being refilled.", body + "\n" + veiled, frames=2)
+
+
 def water_dispenser():
-    return svg(56, 120, "The water dispenser: a blue jug upside down on a white cooler with two taps.",
+    return ready_and_refilling(56, 120, "The water dispenser: a blue jug upside down on a white cooler with two taps.",
                '  <rect x="14" y="0" width="28" height="6" rx="2" fill="#3d7fb8"/>\n'
                '  <path d="M8 14 Q8 6 16 6 L40 6 Q48 6 48 14 L48 40 L8 40 Z" fill="#7cc4ee"/>\n'
                '  <rect x="12" y="14" width="8" height="20" rx="3" fill="#b8e2f8"/>\n'
@@ -42,7 +50,7 @@ def pill_cabinet():
         f'  <rect x="{x}" y="{y}" width="10" height="16" rx="2" fill="{colour}"/>\n'
         for y in (22, 56)
         for x, colour in ((14, "#e07a1f"), (28, "#f3b61f"), (58, "#e07a1f"), (72, "#6aa84f")))
-    return svg(96, 128, "The pill cabinet: glass doors over two shelves of bottles and a drawer below.",
+    return ready_and_refilling(96, 128, "The pill cabinet: glass doors over two shelves of bottles and a drawer below.",
                '  <rect x="0" y="0" width="96" height="128" rx="4" fill="#5b7a99"/>\n'
                '  <rect x="8" y="8" width="38" height="72" fill="#d9ecf5"/>\n'
                '  <rect x="50" y="8" width="38" height="72" fill="#d9ecf5"/>\n'

@@ -316,6 +316,9 @@ void Application::UpdateServices() {
         return application ? application->m_SoundManager.get() : nullptr;
     };
     sound.getSound = [](Application* application, const utf8string& name) -> std::shared_ptr<Sound> {
+        // Sound steps, sound nodes and button clicks look sounds up by name
+        // alone: they come from the running application.
+        if (!application) application = GetMain();
         if (!application || !application->m_ResourceManager)
             return nullptr;
         return application->m_ResourceManager->GetSound(name);

@@ -26,7 +26,10 @@ Sound::Sound(Application* application, float volumeScale, float panScale, float 
 }
 
 Sound::~Sound() {
-    if (SoundManager::audioAvailable && m_Sample) FSOUND_Sample_Free(m_Sample);
+    // Also once the sound system has closed: a sound loaded while no audio
+    // was available still holds its decoded sample, and freeing a sample the
+    // closing system already released does nothing.
+    if (m_Sample) FSOUND_Sample_Free(m_Sample);
 }
 
 bool Sound::Load(const utf8string& fileName) {

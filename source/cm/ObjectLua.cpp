@@ -63,7 +63,8 @@ void Object::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Getter("productPart", [](O* o) { return o->m_ProductPart; })
         .Getter("productChoice", [](O* o) { return o->m_ProductChoice; })
         .Getter("usedInGameplay", [](O* o) { return o->m_UsedInGameplay; })
-        .Getter("useLargeClickArea", [](O* o) { return o->m_UseLargeClickArea; });
+        .Getter("useLargeClickArea", [](O* o) { return o->m_UseLargeClickArea; })
+        .Getter("upgradeMark", [](O* o) { return o->GetUpgradeMark(); });
     bind.Setter("workPos", [](O* o, const KX::Pointf& position) { o->m_WorkPos = position; })
         .Setter("selected", [](O* o, bool selected) { o->GetController()->SetSelected(selected); })
         .Setter("clickable", [](O* o, bool clickable) { o->GetController()->SetClickable(clickable); })
@@ -87,6 +88,8 @@ void Object::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Setter("productChoice", [](O* o, int choice) { o->SetProductChoice(choice); })
         .Setter("usedInGameplay", [](O* o, bool used) { o->SetUsedInGameplay(used); })
         .Setter("useLargeClickArea", [](O* o, bool on) { o->m_UseLargeClickArea = on; })
+        // Until the shop marks what was bought, a level may mark it itself.
+        .Setter("upgradeMark", [](O* o, bool on) { o->SetUpgradeMark(on); })
         .Setter("acceptingTasks", [](O* o, bool accepting) { o->SetAcceptingTasks(accepting); })
         .Setter("positionLock", [](O* o, const KX::LuaVar& target) { o->SetPositionLock(Target(target)); })
         .Setter("obstructs",

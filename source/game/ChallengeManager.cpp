@@ -11,3 +11,7 @@ bool ChallengeManager::CheckCompletedAtEnd() { return false; }
 KX::utf8string ChallengeManager::GetDescriptionText(const KX::utf8string&) const { return KX::utf8string(); }
 
 KX::utf8string ChallengeManager::GetBarIcon(const KX::utf8string&) const { return KX::utf8string(); }
+
+void ChallengeManager::OnTrayProductShown(KX::Sprite* product) {
+    if (m_Current) m_Current->OnTrayProductShown(product);
+}

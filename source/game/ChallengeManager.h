@@ -31,6 +31,11 @@ public:
     virtual KX::utf8string GetDescriptionText(const KX::utf8string& optionSuffix) const;
     virtual KX::utf8string GetBarIcon(const KX::utf8string& optionSuffix) const;
 
+    // A thrown product has landed on the tray: the current challenge hears of
+    // it whatever the challenge's outcome, since a rule may change the
+    // product's icon here.
+    void OnTrayProductShown(KX::Sprite* product);
+
 private:
     std::shared_ptr<Challenge> m_Current;
 };

@@ -28,6 +28,13 @@ void HintRequest::ShowTableHint() const {
     Show(description);
 }
 
+void HintRequest::ShowSubjectHint() const {
+    HintDialogDescription description = Describe();
+    description.pointerType = HintDialogDescription::PointerBottomLeft;
+    description.targetAnchor = KX::AnchorPoint::TopRight;
+    Show(description);
+}
+
 void HintRequest::Show(const HintDialogDescription& description) const {
     if (const KX::SmartPtr<KX::Dialog> dialog = Hints::ShowHintDialog(description, KX::utf8string("hint")))
         dialog->Layout();

@@ -1,8 +1,8 @@
 #pragma once
 // HintRequest: a tutorial hint the level wants to show, with the node it
 // points at. Its show actions open the hint's dialog, pointing at a tray
-// from below left, at a table from above right or at the challenge bar, and
-// mark the hint as shown for good.
+// from below left, at a table from above right, at the challenge bar or at
+// any object, and mark the hint as shown for good.
 
 #include "engine/core/RefCount.h"
 #include "engine/core/utf8string.h"
@@ -18,6 +18,8 @@ public:
     void ShowTableHint() const;
     // Pointing at the challenge bar.
     void ShowBarHint() const;
+    // Pointing from below left at the top right of any one object.
+    void ShowSubjectHint() const;
 
     const KX::utf8string& GetHintId() const { return m_HintId; }
 

@@ -6,8 +6,10 @@
 #include "engine/framework/SceneManager.h"
 #include "engine/script/LuaTableRef.h"
 #include "engine/widgets/Dialog.h"
+#include "engine/widgets/Sprite.h"
 #include "source/dialogs/GameplayDialogConstants.h"
 #include "source/dialogs/HintDialogDescription.h"
+#include "source/game/HintRequest.h"
 #include "source/game/MazApp.h"
 #include "source/game/Player.h"
 
@@ -36,4 +38,10 @@ KX::SmartPtr<KX::Dialog> Hints::ShowHintDialog(const HintDialogDescription& desc
     dialog->GetTable()["hintId"] = description.hintId;
     scene->ShowDialog(dialog);
     return dialog;
+}
+
+void Hints::RequestMeltingProductsHint(KX::Sprite* product) {
+    const KX::utf8string hintId("MeltingProducts");
+    const HintRequest request(hintId, product);
+    TryShowHint(hintId, [&request] { request.ShowSubjectHint(); }, nullptr);
 }

@@ -9,6 +9,7 @@
 
 namespace KX {
 class Dialog;
+class Sprite;
 }
 
 struct HintDialogDescription;
@@ -26,6 +27,9 @@ public:
                             const std::function<bool()>& otherwise);
     // Opens a dialog of the kind in the active scene as the open hint dialog;
     // null (logged) when the scene cannot make one.
+    // Tells the player, once, that products can melt, pointing at one that
+    // has just landed with its melt time running.
+    static void RequestMeltingProductsHint(KX::Sprite* product);
     static KX::SmartPtr<KX::Dialog> ShowHintDialog(const HintDialogDescription& description,
                                                    const KX::utf8string& kind);
 };

@@ -22,12 +22,14 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaWrapper.h"
+#include "engine/sound/ModifierSound.h"
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
 #include "source/cm/LuaTruth.h"
 #include "source/cm/TaskSystem.h"
 #include "source/game/Challenge.h"
+#include "source/game/ChallengeManager.h"
 #include "source/game/MazApp.h"
 #include "source/game/ProductAnimations.h"
 #include "source/game/Hints.h"
@@ -69,10 +71,8 @@ KX::LuaVar LuaGlobal(const char* name) {
 
 std::shared_ptr<KX::Modifier> Call(std::function<void()> function) { return KX::CreateFunctionModifier(std::move(function)); }
 
-std::shared_ptr<KX::Modifier> PlayStep(const char* sound) {
-    return Call([sound] { PlaySampleByName(KX::utf8string(sound), 1.0f, 0.0f, 1.0f); });
-}
-
+// Looked up through the application's resources: a sound step made by name
+// alone would not find them.
 MazLevel* CurrentMazLevel() { return dynamic_cast<MazLevel*>(GetCurrentLevel()); }
 
 // startIngredient's one array: the character, the duration, the balloon's
@@ -431,17 +431,21 @@ void Tray::ThrowToTray(TrayQueue* queue, const KX::utf8string& name, const KX::P
     std::shared_ptr<KX::Modifier> landed = wait->AtEnd(On<KX::ModifierFollow>(
         flyer.Get(), KX::SmartPtr<KX::GameNode>(), point, curve, end, curve, flight, linear));
 
-    const KX::SmartPtr<KX::Sprite> held(product);
     if (level && level->GetChallengeManager()) {
+        // The manager is asked for when the product lands: a new shift may
+        // have replaced the one there was at the throw.
+        const KX::SmartPtr<KX::Sprite> held(product);
         landed = landed->AtEnd(Call([held] {
-            if (Challenge* challenge = CurrentChallenge()) challenge->OnTrayProductShown(held.Get());
+            Level* now = GetCurrentLevel();
+            if (ChallengeManager* challenges = now ? now->GetChallengeManager() : nullptr)
+                challenges->OnTrayProductShown(held.Get());
         }));
     }
     const float x = GetLocation().x;
     std::shared_ptr<KX::Modifier> dip = On<KX::ModifierLocationLine>(this, x, restY + kDipDepth, kDipDownMs, false, linear);
     landed->AtEnd(dip)->AtEnd(On<KX::ModifierLocationLine>(this, x, restY, kDipUpMs, false, linear));
 
-    landed->AtEnd(PlayStep("food_on_tray:sound"));
+    landed->AtEnd(std::make_shared<KX::ModifierSound>(KX::utf8string("food_on_tray:sound"), 1.0f, 0.0f, 1.0f, 0));
     landed->AtEnd(On<KX::ModifierObsolete>(flyer.Get()));
     landed->AtEnd(On<KX::ModifierAlpha>(icon, 1.0f, 0, false, linear));
     std::shared_ptr<KX::Modifier> last =
@@ -459,6 +463,7 @@ void Tray::ThrowToTray(TrayQueue* queue, const KX::utf8string& name, const KX::P
                                                  kWarningBlinks, true, KX::Easing()));
         step->AtEnd(CreateTrayFunctionModifier(&Tray::MeltProduct, product));
         last = melting;
+        Hints::RequestMeltingProductsHint(product);
     }
     last->AtEndNow(On<KX::ModifierObsolete>(glow.Get()));
     PlaySampleByName(KX::utf8string("food_to_tray:sound"), 1.0f, 0.0f, 1.0f);

@@ -382,7 +382,9 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndVelmir
     // tiles, the bed's blanket, the plant's leaves, the desk's front, the
     // lamp on it, the dispenser's jug, the cabinet's drawer, and over each of
     // the two the stock counter, its last lit pip and the first dark one (4
-    // of 5 and 3 of 5). Velmirra walks about: her own test samples her.
+    // of 5 and 3 of 5); the two tables' tops, a chair's back, and the figure
+    // seated at table1 with its plate in front of it. Velmirra walks about:
+    // her own test samples her.
     Picture picture;
     ASSERT_TRUE(picture.Read(shot)) << run.output;
     ExpectColours(picture, {
@@ -397,6 +399,12 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndVelmir
         {"dispenser stock not 5", 816, 26, 0x55, 0x60, 0x6a},
         {"cabinet stock 3", 626, 14, 0x7b, 0xe0, 0x8a},
         {"cabinet stock not 4", 636, 14, 0x55, 0x60, 0x6a},
+        {"table1", 900, 430, 0xc9, 0x8a, 0x4b},
+        {"table2", 190, 520, 0xc9, 0x8a, 0x4b},
+        {"a chair of table2", 68, 500, 0x6e, 0x43, 0x1a},
+        {"plate of the seated figure", 836, 438, 0xe8, 0xa3, 0x3d},
+        // Seated at table1, the figure's shirt is drawn over the table top.
+        {"seated figure over table1", 804, 440, 0xd9, 0x4f, 0x8c},
     });
 }
 
@@ -429,6 +437,13 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
                      o.stock .. '/' .. o.maxStock, tostring(o.displayStock))
             end
             line('triggers', tostring(level.triggerSystem:getParent():getTag()))
+            local table1, table2 = level:getObject('table1'), level:getObject('table2')
+            local figure = table1:getChair():getOccupant(0)
+            line('tables', table1.numChairs, table2.numChairs, table1.plateState, table2.plateState,
+                 tostring(table1:allowWork(hero)))
+            line('seated', tostring(figure and figure.name), tostring(figure and figure.chair.name))
+            local plant = level:getObject('plant')
+            line('hero', hero.className, 'plant', plant.className, tostring(plant.upgradeMark))
             out:close()
         elseif level.elapsedTime > 1700 then
             KX.exitApp()
@@ -440,15 +455,20 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
     // choice's two (no shop to offer, so the choice ended and took them);
     // the grid and the entrance on the ground; the lamp and the papers on
     // the desk, the telephone between them in the chain but not shown on
-    // this day.
+    // this day; the tables with their chairs, the test figure seated at
+    // table1, whose plate shows, and work at a table allowed by its class's
+    // base; Velmirra as the hero and the plant bought.
     EXPECT_EQ(ReadFile(record),
               "layers 0,1,2,3,4,7,8,9,10,11\n"
               "ground Grid,entrance_hall\n"
               "desk 0 desk_lamp,desk_papers\n"
               "phone nil\n"
-              "water_dispenser Object 0 true 4/4 4\n"
-              "pill_cabinet Object 0 true 3/3 3\n"
-              "triggers 4\n")
+              "water_dispenser IngredientButton 0 true 4/4 4\n"
+              "pill_cabinet IngredientButton 0 true 3/3 3\n"
+              "triggers 4\n"
+              "tables 2 4 busy empty true\n"
+              "seated seated_figure table1_chair1\n"
+              "hero Hero plant MoodModifier true\n")
         << run.output;
     const std::string log = LogText();
     EXPECT_NE(log.find("Trigger spawn (first) at"), std::string::npos) << log;
@@ -494,7 +514,7 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
             function dispenser:onWorkFinish(task)
                 note('work ends', at())
                 finish(self, task)
-                note('tray', '[' .. onTray() .. ']')
+                note('tray', '[' .. onTray() .. ']', dispenser.state)
                 stage, doneAt = 'done', level.elapsedTime
             end
         end
@@ -502,9 +522,9 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
             note('in', at())
             KX.postClick(798, 100)
             stage = 'sent'
-        elseif stage == 'done' and level.elapsedTime > doneAt + 1500 then
+        elseif stage == 'done' and level.elapsedTime > doneAt + 1500 and dispenser.state == 'available' then
             note('rests', at())
-            note('tray', '[' .. onTray() .. ']')
+            note('tray', '[' .. onTray() .. ']', dispenser.state)
             local out = io.open(')" + record.string() + R"(', 'w')
             out:write(table.concat(lines, '\n'), '\n')
             out:close()
@@ -521,8 +541,9 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
     // and the cabinet's ingredients. She reaches her spot (732, 512) at
     // rest; the click makes her walk to the dispenser's work position
     // (798, 190), where the dispenser's own hooks see her work start and
-    // end, and its end puts a glass of water on her tray, where it stays;
-    // she rests there afterwards.
+    // end, and its end puts a glass of water on her tray, where it stays,
+    // and sends the dispenser refilling until it is ready again; she rests
+    // there afterwards.
     EXPECT_EQ(ReadFile(record),
               "first true true\n"
               "offers pill,water,water#pill\n"
@@ -530,12 +551,17 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
               "in 732 512 idle\n"
               "work starts 798 190 idle true\n"
               "work ends 798 190 idle\n"
-              "tray [water]\n"
+              "tray [water] prepare\n"
               "rests 798 190 idle\n"
-              "tray [water]\n")
+              "tray [water] available\n")
         << run.output;
+    // The dispenser's work sent it refilling, and its timer made it ready
+    // again: the station's own hooks wrote both changes.
     const std::string log = LogText();
     EXPECT_EQ(log.find("Type not found"), std::string::npos) << log;
+    const size_t prepare = log.find("IngredientButton water_dispenser: prepare (scripted)");
+    EXPECT_NE(prepare, std::string::npos) << log;
+    EXPECT_NE(log.find("IngredientButton water_dispenser: available (timed)", prepare), std::string::npos) << log;
 
     // The last frame shows her in front of the dispenser and no longer on
     // her spot, and at the bottom left of the screen her tray, whose first

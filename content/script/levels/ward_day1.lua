@@ -1,27 +1,50 @@
 -- The ward's first day. The level controller builds it from levelDesc: the
--- floor and three props, the things on the desk, a water dispenser and a
--- pill cabinet with their stock, Velmirra in her teal scrubs as the level's
--- hero, a 20 x 15 walk grid whose flag rows block the cells under the props,
--- one area where patients come in and leave, the event object, the schedule
--- of spawns and the tunable values. Her shift opens with her walking in from
--- the entrance ("preShift"), which starts the shift; a click on the dispenser
--- sends her to work there, and when her work there ends a glass of iced
--- water flies onto her tray. The shift closes after 90 seconds.
+-- floor, the bed, the desk and the things on it, a potted plant that calms
+-- the ward, a water dispenser and a pill cabinet with their stock, two
+-- tables with their chairs (a test figure sits at the first), Velmirra in
+-- her teal scrubs as the level's hero, a 20 x 15 walk grid whose flag rows
+-- block the cells under the props, one area where patients come in and
+-- leave, the event object, the schedule of spawns and the tunable values.
+-- Her shift opens with her walking in from the entrance ("preShift"), which
+-- starts the shift; a click on the dispenser or the cabinet sends her to work
+-- there, and when her work ends a glass of iced water or a pill flies onto
+-- her tray and the station refills before it can be used again. The shift
+-- closes after 90 seconds.
 
 -- Where she stands when no work calls her (her feet), where she comes in,
 -- and where she stands to work at the dispenser, all on free cells.
 local heroSpot = { x = 732, y = 512 }
 local entrance = { x = 520, y = 740 }
 local dispenserSpot = { x = 798, y = 190 }
+local cabinetSpot = { x = 628, y = 190 }
 
--- The work at the dispenser lasts this long.
-local dispenserWorkTime = 1500
+-- The work at a station lasts this long.
+local stationWorkTime = 1500
+
+-- The plant's calm shortens every station's refill by a quarter.
+moodModifiers = { calm = 0.25 }
+
+-- When her work at a station ends, its product goes onto her tray and the
+-- station starts refilling.
+local function serve(product)
+    return function(self, task)
+        self:cpp_onWorkFinish(task)
+        if not hero or task.actor ~= hero then return end
+        local tray = level:getChild("tray")
+        if tray then tray:commitProduct(hero, product, tray:getProductScreenPos(hero, self), self) end
+        self:setIngredientState("prepare")
+    end
+end
+
+-- A station's refill: slow enough to notice, quick for a calm first shift;
+-- a ready station never spoils.
+local refill = { prepareDuration = 3000, decayDelay = 0, moodModifier = "plant" }
 
 -- A product thrown onto the tray flies this many milliseconds.
 globalThrowDuration = 500
 
 -- Flag rows, one string of hexadecimal cells per row: 1 blocked, 2 no turn,
--- 4 slow; the props stand on the blocked cells.
+-- 4 slow; the props, the tables and their chairs stand on the blocked cells.
 local flags = {
     "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
     "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
@@ -31,11 +54,11 @@ local flags = {
     "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
     "0,0,1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
     "0,0,1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
-    "0,0,0,0,0,0,0,0,4,4,4,4,0,0,0,0,0,0,0,0",
-    "0,0,0,0,0,0,0,0,4,4,4,4,0,0,0,0,0,0,0,0",
-    "0,0,0,0,0,0,0,0,1,1,1,1,1,0,0,0,0,0,0,0",
-    "0,0,0,0,0,0,0,0,1,1,1,1,1,0,0,0,0,0,0,0",
-    "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
+    "0,0,0,0,0,0,0,0,4,4,4,4,0,0,0,1,1,1,1,1",
+    "0,1,1,1,1,1,1,0,4,4,4,4,0,0,0,1,1,1,1,1",
+    "0,1,1,1,1,1,1,0,1,1,1,1,1,0,0,1,1,1,1,1",
+    "0,1,1,1,1,1,1,0,1,1,1,1,1,0,0,0,0,0,0,0",
+    "0,1,1,1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0",
     "2,2,2,2,2,2,2,2,2,2,0,0,0,0,0,0,0,0,0,0",
     "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
 }
@@ -60,26 +83,45 @@ levelDesc = {
         -- the picture, and the player's choice may add to it.
         { name = "bed", object = { class = "SpriteExt", baseAnimation = "prop_bed", defaultSection = "level",
                                    x = 100, y = 300, upgradeGroup = "beds" } },
-        { class = "SpriteExt", name = "plant", image = "prop_plant:level", x = 870, y = 150 },
-        -- Against the wall, the two objects Velmirra takes from: each
+        -- The potted plant calms the ward: it counts as bought from the start.
+        { class = "MoodModifier", name = "plant", image = "prop_plant:level", x = 870, y = 150,
+          moodId = "calm", isGlobal = true, upgradeMark = true },
+        -- Against the wall, the two stations Velmirra takes from: each
         -- shows its stock in the counter above it, and their ingredients
         -- make the shift's products: water, pill and water#pill.
-        { class = "Object", name = "water_dispenser", image = "water_dispenser:level", x = 770, y = 40,
-          clickable = true, initialMaxStock = 4, stockPos = { 28, -14 }, workPos = dispenserSpot,
+        table.copy_into({ class = "IngredientButton", name = "water_dispenser", image = "water_dispenser:level",
+          x = 770, y = 40, initialMaxStock = 4, stockPos = { 28, -14 }, workPos = dispenserSpot,
           listPossibleIngredients = function(self) return { "water" } end,
           -- A glass leaves from the top of the jug.
           getProductCenter = function(self) return { x = self.x + 28, y = self.y + 24 } end,
-          -- When her work here ends, a glass of iced water goes onto her tray.
-          onWorkFinish = function(self, task)
-              self:cpp_onWorkFinish(task)
-              if not hero or task.actor ~= hero then return end
-              local tray = level:getChild("tray")
-              if not tray then return end
-              tray:commitProduct(hero, "water", tray:getProductScreenPos(hero, self), self)
-          end },
-        { class = "Object", name = "pill_cabinet", image = "pill_cabinet:level", x = 580, y = 28,
-          clickable = true, initialMaxStock = 3, stockPos = { 48, -14 },
-          listPossibleIngredients = function(self) return { "pill" } end },
+          onWorkFinish = serve("water") }, refill),
+        table.copy_into({ class = "IngredientButton", name = "pill_cabinet", image = "pill_cabinet:level",
+          x = 580, y = 28, initialMaxStock = 3, stockPos = { 48, -14 }, workPos = cabinetSpot,
+          listPossibleIngredients = function(self) return { "pill" } end,
+          onWorkFinish = serve("pill") }, refill),
+        -- Two tables, each with its chairs named after it: the first seats
+        -- two, face to face, the second four. A chair on a table's right
+        -- faces left, drawn mirrored; the plate of a seat lies on the table
+        -- in front of it.
+        { class = "Table", name = "table1", image = "table:level", x = 800, y = 420 },
+        { class = "Chair", name = "table1_chair1", image = "chair:level", x = 772, y = 444,
+          direction = "right", sitAnimation = "sit", characterPos = { 796, 520 }, platePosition = { 62, -4 } },
+        { class = "Chair", name = "table1_chair2", image = "chair:level", x = 960, y = 444, flipHorizontal = true,
+          direction = "left", sitAnimation = "sit", characterPos = { 984, 520 }, platePosition = { -14, -4 } },
+        { class = "Table", name = "table2", image = "table:level", x = 110, y = 510 },
+        { class = "Chair", name = "table2_chair1", image = "chair:level", x = 62, y = 470,
+          direction = "right", sitAnimation = "sit", characterPos = { 86, 546 }, platePosition = { 62, 40 } },
+        { class = "Chair", name = "table2_chair2", image = "chair:level", x = 62, y = 548,
+          direction = "right", sitAnimation = "sit", characterPos = { 86, 624 }, platePosition = { 62, -4 } },
+        { class = "Chair", name = "table2_chair3", image = "chair:level", x = 270, y = 470, flipHorizontal = true,
+          direction = "left", sitAnimation = "sit", characterPos = { 294, 546 }, platePosition = { -14, 40 } },
+        { class = "Chair", name = "table2_chair4", image = "chair:level", x = 270, y = 548, flipHorizontal = true,
+          direction = "left", sitAnimation = "sit", characterPos = { 294, 624 }, platePosition = { -14, -4 } },
+        -- A test figure takes the first chair of table1 when the level
+        -- starts; seated, only its lowest 40 units stay behind the table's
+        -- edge, the rest is drawn over the table.
+        { class = "MazCharacter", name = "seated_figure", image = "figure_right_sit:level", x = 796, y = 520,
+          baseAnimation = "figure", defaultSection = "level", tableClipHeight = 40 },
         -- The desk carries what stands on it, in the order of its uid chain:
         -- the lamp, the telephone (only on days that show it) and the papers.
         { class = "SpriteExt", name = "desk", image = "prop_desk:level", x = 410, y = 510, childUid = 1 },
@@ -95,7 +137,7 @@ levelDesc = {
         -- pictures mirrored. She stands on her feet (the bottom centre of
         -- her picture), first at the entrance. One walk frame covers a
         -- quarter of her stride.
-        { class = "Character", name = "velmirra", x = entrance.x, y = entrance.y, image = "heroine_down_idle:level",
+        { class = "Hero", name = "velmirra", x = entrance.x, y = entrance.y, image = "heroine_down_idle:level",
           baseAnimation = "heroine", defaultSection = "level", defaultAnimation = "idle",
           defaultCycles = -1, defaultFrameTime = 400, allowAutoHorizontalFlip = true,
           walkFrameDistanceHor = 26, walkFrameDistanceVer = 20,
@@ -145,14 +187,16 @@ levelDesc = {
         node:setAppearance({ "tray", "tray", 1 })
     end,
 
-    -- A click on the dispenser sends her there to work, once at a time.
+    -- A click on a ready station sends her there to work, once at a time.
     onClick = function(level, object)
-        if not hero or not object or object.name ~= "water_dispenser" then return false end
-        if taskSystem:getScriptedAnimation("fetchWater") then return true end
-        local animation = taskSystem:newAnimation({ name = "fetchWater" }, { hero })
+        if not hero or not object or (object.name ~= "water_dispenser" and object.name ~= "pill_cabinet") then
+            return false
+        end
+        if taskSystem:getScriptedAnimation("fetch") then return true end
+        local animation = taskSystem:newAnimation({ name = "fetch" }, { hero })
         local walk = animation:add({ class = "WalkToTask", actor = hero, target = object, isScripted = true,
                                      playDefaultOnFinish = true })
-        walk:add({ class = "WorkTask", actor = hero, target = object, duration = dispenserWorkTime,
+        walk:add({ class = "WorkTask", actor = hero, target = object, duration = stationWorkTime,
                    isScripted = true })
         return true
     end,
@@ -160,8 +204,16 @@ levelDesc = {
     -- The level leaves the start of every work to the object's own hooks.
     onWorkStart = function(level, task) return false end,
 
-    -- Nothing to arrange once the level and its products are set up.
-    onLevelInitialized = function(level) end,
+    -- Once the level is set up, each table finds its chairs, and the test
+    -- figure sits down at table1 before its plate.
+    onLevelInitialized = function(level)
+        for _, name in ipairs({ "table1", "table2" }) do level:getObject(name):cpp_onLevelInitialized() end
+        local figure = level:getCharacter("seated_figure")
+        if figure then
+            level:getObject("table1_chair1"):place(figure)
+            level:getObject("table1").plateState = "busy"
+        end
+    end,
     onProductsInitialized = function(level) end,
 
     -- Nothing is scored yet: a finished shift goes straight on to the next.

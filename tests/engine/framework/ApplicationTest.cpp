@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/framework/GameTree.h"
 #include "engine/framework/MessageTypes.h"
@@ -20,6 +23,8 @@
 #include "engine/particles/kit/PyroFileWriter.h"
 #include "engine/platform/Time.h"
 #include "engine/script/LuaState.h"
+#include "engine/sound/ModifierSound.h"
+#include "engine/sound/SoundServices.h"
 #include "tests/engine/framework/ApplicationTestSupport.h"
 
 namespace KX {
@@ -208,21 +213,29 @@ TEST(Application, TheNewestApplicationIsTheProcesssApplicationWhileItLives) {
 }
 
 
+// An application run from its script with one more component beside a
+// resource manager whose list holds the one entry; the list is loaded.
+std::unique_ptr<Application> StartWithResources(ContentFolder& content, const std::string& entry,
+                                                const std::string& component) {
+    content.Write("script/resources.lua", "resourceList = { " + entry + " }");
+    content.WriteScript(component + R"(, { name = "ResourceManager", gameResources = "script/resources.lua" },)");
+    auto application = std::make_unique<Application>("script/Application.lua");
+    if (!application->DetermineWorkingDirectory("script/Application.lua")) return nullptr;
+    application->InitScripting();
+    if (!application->RunApplicationScript() || !application->GetResourceManager()) return nullptr;
+    application->GetResourceManager()->LoadResourceLists();
+    return application;
+}
+
 TEST(Application, EffectsFindTheirLibraryAmongTheResources) {
     ContentFolder content;
     const std::vector<uint8_t> effects = PyroParticles::PyroFileWriter::Write(PyroParticles::FileData());
     content.Write("effects/fx.pyro", std::string(effects.begin(), effects.end()));
-    content.Write("script/resources.lua",
-                  "resourceList = { { class = 'Pyro', id = 'fx', file = 'effects/fx.pyro', sections = 'effects' } }");
-    content.WriteScript(R"(
-        { name = "ResourceManager", gameResources = "script/resources.lua" }, { name = "ParticleManager" },
-    )");
-    Application application("script/Application.lua");
-    ASSERT_TRUE(application.DetermineWorkingDirectory("script/Application.lua"));
-    application.InitScripting();
-    ASSERT_TRUE(application.RunApplicationScript());
-    ASSERT_TRUE(application.GetResourceManager());
-    application.GetResourceManager()->LoadResourceLists();
+    std::unique_ptr<Application> started = StartWithResources(
+        content, "{ class = 'Pyro', id = 'fx', file = 'effects/fx.pyro', sections = 'effects' }",
+        R"({ name = "ParticleManager" })");
+    ASSERT_TRUE(started);
+    Application& application = *started;
     const std::shared_ptr<ParticleLibrary> library = application.GetResourceManager()->GetParticleLibrary("fx:effects");
     ASSERT_TRUE(library);
 
@@ -232,6 +245,26 @@ TEST(Application, EffectsFindTheirLibraryAmongTheResources) {
     EXPECT_EQ(effect->GetLibrary(), library);
     effect->Setup(lua.DoString("return { library = 'nothing' }"));
     EXPECT_EQ(effect->GetLibrary(), nullptr);
+}
+
+TEST(Application, SoundsAskedForWithoutAnApplicationComeFromTheRunningOne) {
+    ContentFolder content;
+    const char* source = std::getenv("KX_SOURCE_DIR");
+    content.Write("sounds/blip.ogg",
+                  KX::Test::ReadWholeFile(std::string(source ? source : ".") + "/tests/engine/sound/fixtures/blip_mono.ogg"));
+    std::unique_ptr<Application> started = StartWithResources(
+        content, "{ class = 'Sound', id = 'blip', file = 'sounds/blip.ogg', sections = 'sound' }",
+        R"({ name = "SoundManager" })");
+    ASSERT_TRUE(started);
+    Application& application = *started;
+    const std::shared_ptr<Sound> blip = application.GetResourceManager()->GetSound("blip:sound");
+    ASSERT_TRUE(blip);
+
+    // Sound steps, sound nodes and button clicks name no application.
+    EXPECT_EQ(GetSoundResource(nullptr, "blip:sound"), blip);
+    EXPECT_EQ(ModifierSound("blip:sound", 1.0f, 0.0f, 1.0f, 0).GetSound(), blip);
+    EXPECT_EQ(GetSoundResource(nullptr, "missing:sound"), nullptr);
+    application.Shutdown();
 }
 
 }  // namespace

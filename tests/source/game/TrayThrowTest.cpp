@@ -7,14 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/ResourceManager.h"
+#include "engine/sound/SoundManager.h"
+#include "source/game/Player.h"
 #include "source/game/Tray.h"
+#include "tests/engine/sound/SoundTestSupport.h"
 #include "tests/source/game/ProductTestSupport.h"
 
 namespace {
 
 using Log = std::vector<std::string>;
 
-class TrayThrowTest : public ProductTest::ProductFixture {
+// A tray of three slots in the ward, under a throw time of 500 ms.
+class TrayThrowBase : public ProductTest::ProductFixture {
 protected:
     void SetUp() override {
         shift->SetTopLayer(shift->GetLayer(8));
@@ -29,6 +34,12 @@ protected:
     void Throw(const char* name) {
         world.Run(std::string("tray:commitProduct(nil, '") + name + "', { x = 600, y = 300 }, 'station')");
     }
+
+    Tray* tray = nullptr;
+};
+
+class TrayThrowTest : public TrayThrowBase {
+protected:
     void MeltAfter(int ms) {
         world.Run("level.productSettings = { ['#a'] = { meltDuration = " + std::to_string(ms) + " } }");
     }
@@ -40,7 +51,6 @@ protected:
     }
 
     CmTest::SoundRecorder sounds;
-    Tray* tray = nullptr;
 };
 
 TEST_F(TrayThrowTest, AThrownProductIsOnTheTrayAtOnceAndLandsAfterTheThrowTime) {
@@ -48,7 +58,6 @@ TEST_F(TrayThrowTest, AThrownProductIsOnTheTrayAtOnceAndLandsAfterTheThrowTime) 
     ASSERT_EQ(tray->GetProducts().Count(), 1);
     KX::Sprite* product = tray->GetProducts()[0].Get();
     EXPECT_TRUE(world.Run("return tray.products[1].source == 'station'").ToBoolean());
-    EXPECT_EQ(sounds.asked, (std::vector<std::string>{"food_to_tray:sound"}));
     KX::GameNode* flyer = shift->GetTopLayer()->GetLastChild();
     ASSERT_NE(flyer, nullptr);
     // Without a compound balloon the flyer fades in over the first third.
@@ -57,10 +66,8 @@ TEST_F(TrayThrowTest, AThrownProductIsOnTheTrayAtOnceAndLandsAfterTheThrowTime) 
 
     AdvanceTo(510);
     EXPECT_FALSE(Logged("shown #a"));
-    EXPECT_FALSE(Heard("food_on_tray:sound"));
     AdvanceTo(520);
     EXPECT_TRUE(Logged("shown #a"));
-    EXPECT_TRUE(Heard("food_on_tray:sound"));
     EXPECT_TRUE(flyer->IsObsolete());
     EXPECT_FLOAT_EQ(static_cast<KX::Sprite*>(product->GetFirstChild())->GetColor().alpha, 1.0f);
     // The tray dips under the landing and comes back.
@@ -131,12 +138,61 @@ TEST_F(TrayThrowTest, AProductLeavingTheCompoundBalloonShowsItsFlyerFromTheStart
     EXPECT_FLOAT_EQ(static_cast<KX::Sprite*>(flyer)->GetColor().alpha, 1.0f);
 }
 
+TEST_F(TrayThrowTest, OnlyAProductThatMeltsBringsTheMeltingHint) {
+    Player* player = GetCurrentGamePlayer();
+    ASSERT_NE(player, nullptr);
+    const KX::utf8string hint("MeltingProducts");
+    Throw("#a");
+    EXPECT_FALSE(player->IsNeverShowHint(hint));
+    MeltAfter(5000);
+    Throw("#a");
+    EXPECT_TRUE(player->IsNeverShowHint(hint));
+}
+
 TEST_F(TrayThrowTest, AFullTrayTakesNothingAndPlaysNothing) {
     tray->SetMaxSize(0);
     Throw("#a");
     EXPECT_EQ(tray->GetProducts().Count(), 0);
     EXPECT_TRUE(sounds.asked.empty());
     EXPECT_EQ(shift->GetTopLayer()->GetFirstChild(), nullptr);
+}
+
+// The capture output chosen before the game starts its sound manager: a
+// sound stays on its channel until the test mixes, so the channels in use
+// count the sounds started.
+struct CaptureOutputFirst {
+    sound_test::CaptureAudio audio{false};
+};
+
+// The game's own sound resources: one second of tone for each of the two
+// sounds of a throw.
+class TrayThrowSoundTest : private CaptureOutputFirst, public TrayThrowBase {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(KX::SoundManager::audioAvailable);
+        const sound_test::Bytes wav = sound_test::MakeWav(sound_test::Sine(44100, 100, 8000), 1, 44100);
+        for (const char* name : {"food_to_tray", "food_on_tray"})
+            KX::Test::WriteWholeFile(std::string("sounds/") + name + ".wav", std::string(wav.begin(), wav.end()));
+        KX::Test::WriteWholeFile("script/Resources.lua", R"(
+resourceList = {
+    { class = "Sound", id = "food_to_tray", file = "sounds/food_to_tray.wav", sections = "sound" },
+    { class = "Sound", id = "food_on_tray", file = "sounds/food_on_tray.wav", sections = "sound" },
+}
+)");
+        world.App().GetResourceManager()->Reload();
+        TrayThrowBase::SetUp();
+    }
+};
+
+TEST_F(TrayThrowSoundTest, OneSoundGoesWithTheThrowAndTheOtherWithTheLanding) {
+    Throw("#a");
+    EXPECT_EQ(FSOUND_GetChannelsPlaying(), 1);
+    AdvanceTo(510);
+    EXPECT_EQ(FSOUND_GetChannelsPlaying(), 1);
+    AdvanceTo(520);
+    EXPECT_EQ(FSOUND_GetChannelsPlaying(), 2);
+    AdvanceTo(2000);
+    EXPECT_EQ(FSOUND_GetChannelsPlaying(), 2);
 }
 
 }  // namespace

@@ -56,6 +56,15 @@ TEST_F(MoodModifierSum, OnlyBoughtGlobalModifiersCountAndABuyingCountsFromTheNex
     EXPECT_FLOAT_EQ(maz->GetGlobalMoodModifier(), 1.5f);
 }
 
+TEST_F(MoodModifierSum, ADescriptionOrAScriptMayMarkAModifierBought) {
+    Add("{ class = 'MoodModifier', name = 'marked', moodId = 'plant', isGlobal = true, upgradeMark = true }");
+    Modifier("plain", "moodId = 'radio', isGlobal = true", false);
+    EXPECT_FLOAT_EQ(maz->GetGlobalMoodModifier(), 0.25f);
+    world.Run("plain.upgradeMark = true");
+    EXPECT_FLOAT_EQ(maz->GetGlobalMoodModifier(), 0.375f);
+    EXPECT_TRUE(world.Run("return marked.upgradeMark == true").ToBoolean());
+}
+
 TEST_F(MoodModifierSum, TheCashRegisterTotalIsTakenOnceOnTheFirstCall) {
     Modifier("register", "moodId = 'radio', isCashRegister = true", true);
     Modifier("both", "moodId = 'plant', isCashRegister = true, isGlobal = true", true);

@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""Draws the ward's seats and what goes with them, as SVG.
+
+Writes content/art/seating/:
+- "table" (160 x 96): a wooden table top seen from the front, its legs below;
+- "chair" (48 x 72): a chair seen from the side, its back on the left;
+- "plate_right" (40 x 24, two frames): a plate with food (frame 0, a busy
+  table) and the emptied, smeared plate (frame 1, a dirty table);
+- "figure_right_sit" (48 x 112): the seated test figure facing right, its
+  feet at the bottom centre.
+Run it again after a change here and commit what it made.
+"""
+
+import os
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "seating")
+
+WOOD, WOOD_EDGE, WOOD_TOP = "#a0662d", "#6e431a", "#c98a4b"
+PLATE, PLATE_EDGE, FOOD, SMEAR = "#fbfbf7", "#9aa6b0", "#e8a33d", "#8d7b68"
+SHIRT, SKIN, TROUSERS = "#d94f8c", "#f1c7a5", "#3b4a8c"
+
+
+def svg(width, height, comment, body, frames=1):
+    total = width * frames
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{total}" height="{height}" '
+            f'viewBox="0 0 {total} {height}">\n  <!-- {comment} -->\n{body}\n</svg>\n')
+
+
+def table():
+    return svg(160, 96, "The table: a wooden top over two legs.",
+               f'  <rect x="14" y="30" width="12" height="66" fill="{WOOD_EDGE}"/>\n'
+               f'  <rect x="134" y="30" width="12" height="66" fill="{WOOD_EDGE}"/>\n'
+               f'  <rect x="0" y="0" width="160" height="36" rx="6" fill="{WOOD_TOP}"/>\n'
+               f'  <rect x="0" y="28" width="160" height="10" rx="3" fill="{WOOD}"/>')
+
+
+def chair():
+    return svg(48, 72, "The chair, its back on the left.",
+               f'  <rect x="2" y="0" width="10" height="72" rx="3" fill="{WOOD_EDGE}"/>\n'
+               f'  <rect x="2" y="38" width="44" height="10" rx="3" fill="{WOOD}"/>\n'
+               f'  <rect x="36" y="46" width="8" height="26" fill="{WOOD_EDGE}"/>')
+
+
+def plate():
+    full = (f'  <ellipse cx="20" cy="12" rx="19" ry="10" fill="{PLATE}" stroke="{PLATE_EDGE}" stroke-width="2"/>\n'
+            f'  <ellipse cx="20" cy="11" rx="10" ry="5" fill="{FOOD}"/>')
+    dirty = (f'  <g transform="translate(40 0)">\n'
+             f'  <ellipse cx="20" cy="12" rx="19" ry="10" fill="{PLATE}" stroke="{PLATE_EDGE}" stroke-width="2"/>\n'
+             f'  <path d="M10 12 q6 -5 12 0 t10 -2" fill="none" stroke="{SMEAR}" stroke-width="3"/>\n'
+             f'  </g>')
+    return svg(40, 24, "The plate: with food (frame 0), emptied and smeared (frame 1).", full + "\n" + dirty, frames=2)
+
+
+def figure():
+    return svg(48, 112, "The seated test figure facing right: head, pink shirt, blue legs bent on the seat.",
+               f'  <circle cx="24" cy="14" r="12" fill="{SKIN}"/>\n'
+               f'  <rect x="12" y="26" width="24" height="46" rx="6" fill="{SHIRT}"/>\n'
+               f'  <rect x="30" y="36" width="16" height="8" rx="3" fill="{SKIN}"/>\n'
+               f'  <rect x="12" y="70" width="34" height="14" rx="5" fill="{TROUSERS}"/>\n'
+               f'  <rect x="34" y="80" width="12" height="32" rx="4" fill="{TROUSERS}"/>')
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for name, draw in (("table", table), ("chair", chair), ("plate_right", plate),
+                       ("figure_right_sit", figure)):
+        with open(os.path.join(OUT, name + ".svg"), "w") as out:
+            out.write(draw())
+
+
+if __name__ == "__main__":
+    main()
