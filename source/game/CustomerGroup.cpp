@@ -49,7 +49,14 @@ CustomerGroup::CustomerGroup() {
     ReadMoodGlobals();
 }
 
-CustomerGroup::~CustomerGroup() = default;
+CustomerGroup::~CustomerGroup() {
+    // The patients leave the level with their group.
+    for (const KX::WeakPtr<Customer>& link : m_Customers)
+        if (KX::SmartPtr<Customer> customer = link.Lock())
+            if (!customer->IsObsolete()) customer->SetObsolete(true);
+    Level* level = GetCurrentLevel();
+    if (level && level->GetClickedGroup() == this) level->SetClickedGroup(nullptr);
+}
 
 void CustomerGroup::ReadMoodGlobals() {
     const KX::LuaVar globals = Globals();
