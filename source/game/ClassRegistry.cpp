@@ -41,6 +41,7 @@
 #include "source/game/MoodModifier.h"
 #include "source/game/Order.h"
 #include "source/game/OrderBalloon.h"
+#include "source/game/StationaryCharacter.h"
 #include "source/game/Step.h"
 #include "source/game/Table.h"
 #include "source/game/TableQueue.h"
@@ -232,7 +233,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<Object::ObjectFactory>("Object"),
     PlainRow<Character::CharacterFactory>("Character"),
     PlainRow<Customer::CustomerFactory>("Customer"),
-    PlainRow("StationaryCharacter"),
+    PlainRow<StationaryCharacter::StationaryCharacterFactory>("StationaryCharacter"),
     PlainRow<CustomerGroup::CustomerGroupFactory>("CustomerGroup"),
     PlainRow<Station::StationFactory>("Station"),
     PlainRow<QueueStation::QueueStationFactory>("QueueStation"),

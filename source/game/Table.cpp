@@ -15,6 +15,7 @@
 #include "source/game/AnimatedObject.h"
 #include "source/game/Chair.h"
 #include "source/game/Customer.h"
+#include "source/game/StationaryCharacter.h"
 #include "source/game/ZQ.h"
 #include "source/game/mazlevel/MazLevel.h"
 
@@ -322,6 +323,10 @@ bool Table::DefaultIsInside(float x, float y) {
 bool Table::AllowsWork(Character* character) {
     KX::LuaState* state = GetTable().GetState();
     if (!state) return false;
+    StationaryCharacter* entertainer = MazLevel::GetCurrentEntertainer();
+    if (entertainer && character == entertainer &&
+        (!IsUsedInGameplay() || !entertainer->IsWorkAllowedAtPlace(m_Place)))
+        return false;
     KX::LuaVar super = state->GetClass(KX::utf8string("Table")).Get("super");
     if (!super.IsTable() || !super.Get("allowWork").IsCallable()) return false;
     return super["allowWork"].CallMethod1(character ? character->GetTable() : KX::LuaVar(state)).ToBoolean();

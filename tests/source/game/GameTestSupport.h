@@ -42,6 +42,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"MazCharacter", "Character"},
     {"Hero", "MazCharacter"},
     {"Customer", "MazCharacter"},
+    {"StationaryCharacter", "MazCharacter"},
     {"CustomerGroup", "GameNode"},
     {"AnimatedObject", "Object"},
     {"Grid", "Sprite"},
