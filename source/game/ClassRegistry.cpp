@@ -31,7 +31,10 @@
 #include "source/game/Chair.h"
 #include "source/game/Customer.h"
 #include "source/game/CustomerGroup.h"
+#include "source/game/EntertainTask.h"
 #include "source/game/EpisodesConfig.h"
+#include "source/game/ExitAllCharactersTask.h"
+#include "source/game/ExitTask.h"
 #include "source/game/Hero.h"
 #include "source/game/IngredientButton.h"
 #include "source/game/MazDailyChallengesManager.h"
@@ -124,9 +127,9 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow<PlayAnimationTask::PlayAnimationTaskFactory>("PlayAnimationTask"),
     SharedRow<WorkTask::WorkTaskFactory>("WorkTask"),
     SharedRow<QueueTask::QueueTaskFactory>("QueueTask"),
-    SharedRow("ExitTask"),
-    SharedRow("EntertainTask"),
-    SharedRow("ExitAllCharactersTask"),
+    SharedRow<ExitTask::ExitTaskFactory>("ExitTask"),
+    SharedRow<EntertainTask::EntertainTaskFactory>("EntertainTask"),
+    SharedRow<ExitAllCharactersTask::ExitAllCharactersTaskFactory>("ExitAllCharactersTask"),
     SharedRow("ZoomTask"),
     SharedRow("PlayCinematicTask"),
     SharedRow("SetZoomTask"),

@@ -1,0 +1,30 @@
+#include "source/game/ExitAllCharactersTask.h"
+
+#include "engine/script/LuaWrapper.h"
+#include "source/game/mazlevel/MazLevel.h"
+
+namespace {
+
+void RaiseExitAllFlag() {
+    if (auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel())) level->SetExitAllCharacters(true);
+}
+
+}  // namespace
+
+ExitAllCharactersTask::ExitAllCharactersTask() { BindLuaClass("ExitAllCharactersTask"); }
+
+ExitAllCharactersTask::~ExitAllCharactersTask() = default;
+
+bool ExitAllCharactersTask::OnStart() {
+    RaiseExitAllFlag();
+    return false;
+}
+
+bool ExitAllCharactersTask::OnSkip() {
+    RaiseExitAllFlag();
+    return true;
+}
+
+void ExitAllCharactersTask::RegisterLuaClass(KX::LuaState* state) {
+    KX::DefineLuaClass<Task>(state, "ExitAllCharactersTask", "Task");
+}
