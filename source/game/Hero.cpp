@@ -1,14 +1,7 @@
 #include "source/game/Hero.h"
 
 #include "engine/script/LuaObject.h"
-#include "source/game/Tray.h"
-#include "source/game/mazlevel/MazLevel.h"
-
-namespace {
-
-const KX::utf8string kTrayLayer("tray");
-
-}  // namespace
+#include "source/game/CarriedTray.h"
 
 Hero::Hero() { BindLuaClass("Hero"); }
 
@@ -20,21 +13,12 @@ KX::SmartPtr<MazCharacter> Hero::Clone() { return KX::SmartPtr<MazCharacter>(new
 
 void Hero::Tick(int elapsedMs) {
     MazCharacter::Tick(elapsedMs);
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
-    Tray* tray = level ? level->FindTrayOfCharacter(this, true) : nullptr;
-    if (!tray) return;
-    const bool shown = !tray->GetProducts().IsEmpty();
-    if (shown == m_TrayShown) return;
-    m_TrayShown = shown;
-    // The layers are collected when an animation is played.
-    PlayDefaultAnimation();
+    CarriedTray::Follow(*this, m_TrayShown);
 }
 
 void Hero::CollectAnimationLayers(const KX::utf8string& name, AnimationLayerList& layers) {
     MazCharacter::CollectAnimationLayers(name, layers);
-    if (!m_TrayShown || IsLocked()) return;
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
-    if (level && !level->IsShiftFinishing()) layers.layers.PushBack(AnimationLayer{kTrayLayer, TrayLayer});
+    CarriedTray::AppendLayer(*this, m_TrayShown, layers);
 }
 
 void Hero::RegisterLuaClass(KX::LuaState* state) {

@@ -6,10 +6,11 @@
 
 #include "engine/core/RefCount.h"
 #include "source/cm/MazCharacter.h"
+#include "source/game/CarriedTray.h"
 
 class Hero : public MazCharacter {
 public:
-    static constexpr int32_t TrayLayer = 64;
+    static constexpr int32_t TrayLayer = CarriedTray::LayerWeight;
 
     Hero();
     Hero(const Hero& other);

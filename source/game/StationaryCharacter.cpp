@@ -10,14 +10,13 @@
 #include "source/cm/TaskSystem.h"
 #include "source/cm/WalkToTask.h"
 #include "source/dialogs/HintDialogDescription.h"
+#include "source/game/CarriedTray.h"
 #include "source/game/Hints.h"
 #include "source/game/Table.h"
-#include "source/game/Tray.h"
 #include "source/game/mazlevel/MazLevel.h"
 
 namespace {
 
-const KX::utf8string kTrayLayer("tray");
 const KX::utf8string kHelperAppearance("helper");
 const KX::utf8string kEntertainer("entertainer");
 const KX::utf8string kCleaner("cleaner");
@@ -74,18 +73,6 @@ bool StationaryCharacter::IsLevelHero() {
     return level && level->GetHero() == this;
 }
 
-void StationaryCharacter::UpdateTrayShown() {
-    if (!IsLevelHero()) return;
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
-    Tray* tray = level ? level->FindTrayOfCharacter(this, true) : nullptr;
-    if (!tray) return;
-    const bool shown = !tray->GetProducts().IsEmpty();
-    if (shown == m_TrayShown) return;
-    m_TrayShown = shown;
-    // The layers are collected when an animation is played.
-    PlayDefaultAnimation();
-}
-
 bool StationaryCharacter::IsReturnClockRunning() {
     Level* level = GetCurrentLevel();
     if (!level || level->IsInStory() || !m_StationaryActive) return false;
@@ -95,7 +82,7 @@ bool StationaryCharacter::IsReturnClockRunning() {
 
 void StationaryCharacter::Tick(int elapsedMs) {
     MazCharacter::Tick(elapsedMs);
-    UpdateTrayShown();
+    if (IsLevelHero()) CarriedTray::Follow(*this, m_TrayShown);
     if (!IsReturnClockRunning()) return;
     if (HasWorkTask()) {
         // Work keeps the count at 0: it starts when the last work ends.
@@ -157,9 +144,7 @@ void StationaryCharacter::HighlightEntertainableTables(bool selected) {
 
 void StationaryCharacter::CollectAnimationLayers(const KX::utf8string& name, AnimationLayerList& layers) {
     MazCharacter::CollectAnimationLayers(name, layers);
-    if (!m_TrayShown || IsLocked() || !IsLevelHero()) return;
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
-    if (level && !level->IsShiftFinishing()) layers.layers.PushBack(AnimationLayer{kTrayLayer, TrayLayer});
+    if (IsLevelHero()) CarriedTray::AppendLayer(*this, m_TrayShown, layers);
 }
 
 // ---------------------------------------------------------------------------

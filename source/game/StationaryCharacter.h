@@ -15,10 +15,11 @@
 #include "engine/math/Point_t.h"
 #include "source/cm/MazCharacter.h"
 #include "source/cm/Timer.h"
+#include "source/game/CarriedTray.h"
 
 class StationaryCharacter : public MazCharacter {
 public:
-    static constexpr int32_t TrayLayer = 64;
+    static constexpr int32_t TrayLayer = CarriedTray::LayerWeight;
     static constexpr int32_t DefaultBackToSpotDuration = 4000;
 
     StationaryCharacter();
@@ -73,8 +74,6 @@ public:
 
 private:
     bool IsLevelHero();
-    // Follows the level's hero tray, replaying the default animation on a change.
-    void UpdateTrayShown();
     // Whether the return timer may run this frame.
     bool IsReturnClockRunning();
     // Highlights the tables where a seated group can be entertained.
