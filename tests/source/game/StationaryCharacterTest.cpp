@@ -253,7 +253,9 @@ TEST_F(StationaryCharacterTest, AsTheLevelsHeroItCarriesTheTrayLayerWhileTheTray
         return false;
     };
 
+    // Not the hero yet: the tray is not followed.
     helper->Tick(16);
+    EXPECT_FALSE(helper->IsTrayShown());
     EXPECT_FALSE(carries());
     shift->SetHero(KX::SmartPtr<Character>(helper));
     helper->Tick(16);
