@@ -53,8 +53,10 @@ public:
     void AddCustomer(Customer* customer);
     // The first member while it lives; null otherwise.
     Customer* GetMainCustomer() const;
-    // Where the group's signs hang: its main customer.
+    // Where the group's signs hang: its table, else its main customer.
     KX::GameNode* GetPlaceObject() const;
+    // The wanted place, else the table's place class; empty without either.
+    KX::utf8string GetTablePlace() const;
 
     // --- place ---
     // The kind of place the group wants; empty means "table".
@@ -234,6 +236,10 @@ private:
     void EnterWaitingForTableClick();
     void EnterPaying();
     void EnterLeaving();
+    // Script writes: values of another kind change nothing.
+    void SetOrderFromScript(const KX::LuaVar& value);
+    void SetTableFromScript(const KX::LuaVar& value);
+    void ModifyOverheadPosition(const KX::LuaVar& position);
     void StartArrivalClock();
     void UpdateQuickBonus(int elapsedMs);
     void RetryEnqueue(int elapsedMs);
