@@ -9,6 +9,7 @@ namespace KX {
 class Sprite;
 }
 
+class CustomerGroup;
 class Object;
 class Task;
 class WorkTask;
@@ -34,4 +35,6 @@ public:
     virtual void OnProductMelted(KX::Sprite*) {}
     // A station's product decayed; the name is its ingredient's.
     virtual void OnProductDecayed(const KX::utf8string& /*ingredientName*/) {}
+    // A group leaves the level, served or not.
+    virtual void OnGroupLeave(CustomerGroup*, bool /*served*/) {}
 };

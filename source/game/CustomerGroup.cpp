@@ -166,15 +166,11 @@ void CustomerGroup::SetState(const KX::utf8string& state) {
     m_State = state;
 }
 
-KX::LuaVar CustomerGroup::GetProductSettingsOf(Customer*) const { return KX::LuaVar(GetTable().GetState()); }
-
 bool CustomerGroup::AssignToStation(Object*) { return false; }
 
 bool CustomerGroup::OnWorkStart(WorkTask*) { return true; }
 
 void CustomerGroup::OnWorkFinish(WorkTask*) {}
-
-void CustomerGroup::OnCustomerArrived(Customer*, const Target&) {}
 
 void CustomerGroup::RegisterLuaClass(KX::LuaState* state) {
     if (!state) return;
