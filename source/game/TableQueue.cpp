@@ -38,12 +38,16 @@ const char* const kMoodSuffixes[CustomerGroup::MaxMood + 1] = {"_dead", "_sick",
 
 int32_t MainMoodDropTime(Customer* main) { return KX::TruncateToInt(main->CalcValue("moodDropTime", 0.0f)); }
 
-// The level description's difficulty factor; anything but a number counts as 0.
+// The level description's difficulty factor: a number as it stands, the
+// usual list of three read at the player's level, anything else 0.
 float LevelMoodMultiplier(const KX::LuaVar& anyTable) {
+    static const KX::utf8string kKey{"metadifficultyMoodMultiplier"};
     KX::LuaState* state = anyTable.GetState();
     const KX::LuaVar description = state ? state->GetGlobals().Get("levelDesc") : KX::LuaVar();
-    const KX::LuaVar value = description.IsTable() ? description.Get("metadifficultyMoodMultiplier") : KX::LuaVar();
-    return value.IsNumber() ? static_cast<float>(value.ToNumber()) : 0.0f;
+    const KX::LuaVar value = description.IsTable() ? description.Get(kKey) : KX::LuaVar();
+    if (value.IsNumber()) return static_cast<float>(value.ToNumber());
+    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    return value.IsTable() && level ? level->GetMetadifficultyValue(kKey) : 0.0f;
 }
 
 KX::LuaVar StringOr(const KX::LuaVar& table, const char* key) {

@@ -38,6 +38,7 @@ public:
     void OnTrayProductShown(KX::Sprite* product) override { log.push_back("shown " + Name(product)); }
     void OnProductMelted(KX::Sprite* product) override { log.push_back("melted " + Name(product)); }
     void OnProductDecayed(const KX::utf8string& ingredient) override { log.push_back("decayed " + ingredient.Bytes()); }
+    void OnGroupLeave(CustomerGroup*, bool served) override { log.push_back(served ? "leave served" : "leave"); }
     std::vector<std::string> log;
 
 private:
