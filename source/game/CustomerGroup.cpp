@@ -205,6 +205,7 @@ void CustomerGroup::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Setter("moodForceShow", [](G* g, bool show) { g->m_MoodForceShow = show; })
         .Setter("maySwitchFromDirtyTable", [](G* g, bool may) { g->m_MaySwitchFromDirtyTable = may; })
         .Method("addCustomer", [](G* g, Customer* customer) { g->AddCustomer(customer); });
+    RegisterPlacingLuaMethods(classTable);
 }
 
 int FindZQs(KX::GameNode* node, KX::KXVector<ZQ*>& out, bool recursive) {

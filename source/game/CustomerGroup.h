@@ -180,6 +180,9 @@ public:
     virtual bool LeavesIfArrivingAngry();
     Order* GetOrder() const { return m_Order.get(); }
     void SetOrder(const std::shared_ptr<Order>& order) { m_Order = order; }
+    // The script members of placing: leave, cancelWalkToTable,
+    // resolveHandler, playAnimation and the property table.
+    static void RegisterPlacingLuaMethods(KX::LuaVar& classTable);
     // Least forms until orders are built: they do nothing yet.
     void CreateOrder();
     void CreateOrderOverhead(bool show);

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/script/LuaObject.h"
+#include "engine/script/LuaWrapper.h"
 #include "source/cm/CharacterStates.h"
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
@@ -64,6 +66,15 @@ bool IsReservedTable(const KX::utf8string& name) {
 TaskSystem* LevelTaskSystem() {
     Level* level = GetCurrentLevel();
     return level ? level->GetTaskSystem() : nullptr;
+}
+
+// A table object, or the name of a level object that is a table; null otherwise.
+Table* TableFrom(const KX::LuaVar& value) {
+    if (value.IsString()) {
+        Level* level = GetCurrentLevel();
+        return level ? dynamic_cast<Table*>(level->GetObject(value.ToString())) : nullptr;
+    }
+    return dynamic_cast<Table*>(value.ToLuaObject());
 }
 
 Queue* CounterQueue() {
@@ -247,4 +258,24 @@ void CustomerGroup::QueueCustomersInTurn() {
         }
         delay += kTurnDelayMs;
     }
+}
+
+void CustomerGroup::RegisterPlacingLuaMethods(KX::LuaVar& classTable) {
+    KX::LuaState* state = classTable.GetState();
+    if (!state) return;
+    using G = CustomerGroup;
+    KX::LuaClassBinder<CustomerGroup> bind(state, classTable);
+    bind.Property(
+            "table", [](G* g) -> KX::LuaObject* { return g->GetAssignedTable(); },
+            [](G* g, const KX::LuaVar& value) {
+                if (Table* table = TableFrom(value)) g->AssignTable(table);
+            })
+        .Method("leave", [](G* g, bool served) { g->Leave(served); })
+        .Method("cancelWalkToTable", [](G* g) { g->CancelWalkToTable(); })
+        .Method("resolveHandler", [](G* g) { g->ResolveHandler(); })
+        // A text frame time names the level value that gives each member its own.
+        .Method("playAnimation", [](G* g, const KX::LuaVar& description) {
+            const KX::LuaVar frameTime = description.IsTable() ? description.Get("frameTime") : KX::LuaVar();
+            g->PlayAnimation(Animation(description), frameTime.IsString() ? frameTime.ToString() : KX::utf8string());
+        });
 }

@@ -368,4 +368,44 @@ TEST_F(CustomerGroupPlacingTest, MembersShareTheMainPatientsTypeTheirItemsInTurn
     }
 }
 
+TEST_F(CustomerGroupPlacingTest, ScriptsGiveTheGroupATableSendItBackPlayOnItAndMakeItLeave) {
+    CustomerGroup* group = GroupOf({"A", "B"});
+    world.State()->GetGlobals()["g"] = group->GetTable();
+    Table* table = AddSeats("T", 2);
+    AddSeats("U", 2);
+    EXPECT_TRUE(world.Run("return g.table == nil").ToBoolean());
+    world.Run("g.table = 'nothing'");  // not a table: nothing changes
+    EXPECT_EQ(group->GetAssignedTable(), nullptr);
+    world.Run("g.table = 'T'");
+    EXPECT_EQ(group->GetAssignedTable(), table);
+    world.Run("g.table = U");
+    EXPECT_EQ(group->GetAssignedTable()->GetName(), "U");
+    EXPECT_EQ(table->GetCustomerGroup(), nullptr);
+    EXPECT_TRUE(world.Run("return g.table == U").ToBoolean());
+
+    world.Run("g:cancelWalkToTable()");
+    EXPECT_EQ(group->GetAssignedTable(), nullptr);
+    EXPECT_EQ(group->GetState(), CustomerGroupState::Lookout);
+
+    RecordingHandler* handler = AddRecordingHandler(group);
+    group->SetPlace("tq");
+    TableQueue* queue = AddQueue();
+    world.Run("g:resolveHandler()");
+    EXPECT_EQ(group->GetHandler(), queue);
+    EXPECT_NE(group->GetHandler(), handler);
+
+    for (const char* name : {"A", "B"}) {
+        Named(name)->SetDefaultSection("ward");
+        Named(name)->SetBaseAnimation(KX::utf8string("body"));
+    }
+    world.Run("B.waveTime = 70 g:playAnimation({ animation = 'wave', frameTime = 'waveTime' })");
+    EXPECT_EQ(Named("A")->GetCurrentAnimation().animation, "wave");
+    EXPECT_EQ(Named("B")->GetCurrentAnimation().frameTime, 70);
+
+    world.Run("g:leave(false)");
+    EXPECT_EQ(group->GetState(), CustomerGroupState::Leaving);
+    EXPECT_FALSE(group->HasLeftServed());
+    EXPECT_EQ(challenge->log.back(), "leave");
+}
+
 }  // namespace
