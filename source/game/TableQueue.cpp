@@ -260,7 +260,8 @@ void TableQueue::PlayOrderAnimation(CustomerGroup* group, bool keepMoodTime) {
     KX::utf8string animation = name.IsString() ? name.ToString() : kDefaultOrderAnimation;
     if (group->GetState() != CustomerGroupState::WaitingAtLookout) animation += kMoodSuffixes[group->GetMood()];
     if (group->IsDressroomTable()) animation += "_normal";
-    const int32_t playback = Animation::ParsePlaybackType(mode.IsString() ? mode.ToString() : KX::utf8string("Default"));
+    const int32_t playback =
+        Animation::ParsePlaybackType(mode.IsString() ? mode.ToString() : KX::utf8string("Default"));
     group->PlayAnimation(Animation(animation, -1, -1, Animation::kStay, playback, false, Animation::kStoryUnset, -1, -1,
                                    Animation::FrozenFrames()),
                          "orderFrameTime");

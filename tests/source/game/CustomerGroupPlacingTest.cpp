@@ -347,7 +347,8 @@ TEST_F(CustomerGroupPlacingTest, MembersShareTheMainPatientsTypeTheirItemsInTurn
     step->AddProduct("soup");
     group->SetOrder(order);
     std::string dealt;
-    for (const char* name : {"A", "B", "C"}) dealt += group->GetCustomerProductSettings(Named(name)).Get("id").ToString().Bytes() + " ";
+    for (const char* name : {"A", "B", "C"})
+        dealt += group->GetCustomerProductSettings(Named(name)).Get("id").ToString().Bytes() + " ";
     EXPECT_EQ(dealt, "tea soup tea ");
 
     for (const char* name : {"A", "B", "C"}) {
