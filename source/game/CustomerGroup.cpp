@@ -205,15 +205,11 @@ void CustomerGroup::ModifyOverheadPosition(const KX::LuaVar& position) {
 
 void CustomerGroup::SetMood(int32_t mood) { m_Mood = std::min(std::max(mood, MinMood), MaxMood); }
 
-KX::LuaVar CustomerGroup::GetProductSettingsOf(Customer*) const { return KX::LuaVar(GetTable().GetState()); }
-
 bool CustomerGroup::AssignToStation(Object*) { return false; }
 
 bool CustomerGroup::OnWorkStart(WorkTask*) { return true; }
 
 void CustomerGroup::OnWorkFinish(WorkTask*) {}
-
-void CustomerGroup::OnCustomerArrived(Customer*, const Target&) {}
 
 void CustomerGroup::RegisterLuaClass(KX::LuaState* state) {
     if (!state) return;
@@ -262,6 +258,13 @@ void CustomerGroup::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Method("leave", [](G* g, bool served) { g->Leave(served); })
         .Method("handleCustomerPay", [](G* g) { g->HandleCustomerPay(); })
         .Method("resetMoodDropTimer", [](G* g) { g->ResetMoodDropTimer(); })
+        // A text frame time names the level value that gives each member its own.
+        .Method("playAnimation",
+                [](G* g, const KX::LuaVar& description) {
+                    const KX::LuaVar frameTime = description.IsTable() ? description.Get("frameTime") : KX::LuaVar();
+                    g->PlayAnimation(Animation(description),
+                                     frameTime.IsString() ? frameTime.ToString() : KX::utf8string());
+                })
         .Method("doThinkingAppearance", [](G* g) { g->DoThinkingAppearance(); })
         .Method("cancelWalkToTable", [](G* g) { g->CancelWalkToTable(); })
         .Method("resolveHandler", [](G* g) { g->ResolveHandler(); })
