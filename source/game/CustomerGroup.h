@@ -7,18 +7,23 @@
 // counts as none.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/KXVector.h"
 #include "engine/core/RefCount.h"
 #include "engine/core/utf8string.h"
 #include "engine/framework/GameNode.h"
 #include "engine/script/LuaVar.h"
+#include "source/cm/Animation.h"
 #include "source/cm/Timer.h"
 #include "source/game/CustomerGroupStates.h"
 
 class Customer;
 class CustomerGroupHandler;
 class Object;
+class Order;
+class Queue;
+class SpriteExt;
 class Table;
 class Target;
 class WorkTask;
@@ -50,8 +55,10 @@ public:
     void AddCustomer(Customer* customer);
     // The first member while it lives; null otherwise.
     Customer* GetMainCustomer() const;
-    // Where the group's signs hang: its main customer.
+    // Where the group's signs hang: its table, else its main customer.
     KX::GameNode* GetPlaceObject() const;
+    // The wanted place, else the table's place class; empty without either.
+    KX::utf8string GetTablePlace() const;
 
     // --- place ---
     // The kind of place the group wants; empty means "table".
@@ -60,13 +67,55 @@ public:
     bool IsEnqueuePending() const { return m_EnqueuePending; }
     void SetEnqueuePending(bool pending) { m_EnqueuePending = pending; }
 
-    // --- state ---
+    // --- state machine (CustomerGroupStateMachine.cpp) ---
     // One of the texts of CustomerGroupState.
     const KX::utf8string& GetState() const { return m_State; }
     const KX::utf8string& GetPreviousState() const { return m_PreviousState; }
+    // A new state is left and entered through the group's Lua onStateLeave
+    // and onStateEnter, so a script may replace either; the same state enters
+    // nothing, yet still reports an order and rearranges the counter queue.
     void SetState(const KX::utf8string& state);
     // Overwrites the state without leaving the old one or entering the new.
     void OverwriteState(const KX::utf8string& state) { m_State = state; }
+    // Tell the level's hooks; leaving also tidies what the state showed.
+    virtual void OnStateLeave(const KX::utf8string& state);
+    virtual void OnStateEnter(const KX::utf8string& state);
+    // The group's own behaviour on entering a state; unknown states do nothing.
+    virtual void EnterState(const KX::utf8string& state);
+    // Once the group is in the level (the scripts call it): handler, Lookout,
+    // the arrival clock, the lookout position. Only from "None".
+    virtual void OnInitialized();
+
+    // --- tick (CustomerGroupTick.cpp) ---
+    void Tick(int elapsedMs) override;
+    // Drops gone members; without any left the group goes and answers false.
+    virtual bool PruneCustomers();
+    // The per-frame state update: the moves a state makes on its own.
+    virtual void ShowMenu(int elapsedMs);
+
+    // --- mood and hearts (CustomerGroupMood.cpp) ---
+    // The mood timer, the heart break and the loss of a heart, per frame.
+    void UpdateMood(int elapsedMs);
+    void UpdateMoodDropSpeed(int reason);
+    void UpdateHeartSprites();
+    void ResetMoodDropTimer();
+    virtual void CreateMoodHearts(int elapsedMs);
+    virtual void LeaveAngry();
+
+    // --- order, meal and paying steps the visit reaches (filled by their own code) ---
+    Order* GetOrder() const { return m_Order.get(); }
+    const std::shared_ptr<Order>& GetOrderPtr() const { return m_Order; }
+    virtual void SetOrder(const std::shared_ptr<Order>& order);
+    // The balloon over the place object while the group orders; null without one.
+    KX::GameNode* GetOrderOverhead() const { return m_OrderOverhead.Get(); }
+    void RemoveOrderOverhead(bool animated);
+    virtual void UpdateOrderCount(bool show);
+    void ShowDirtyTablesHint();
+    virtual void DoThinkingAppearance();
+    void PlayConsumeAnimations();
+    void OnDoneEating();
+    void StopEatingSound();
+    void HandleCustomerPay();
 
     // --- mood ---
     int32_t GetMood() const { return m_Mood; }
@@ -80,6 +129,29 @@ public:
     int32_t GetHeartBreakDelayTime() const { return m_HeartBreakDelayTime; }
     float GetMoodDropRate() const { return m_MoodDropRate; }
 
+    // --- flags and timers of the visit ---
+    Timer& GetQuickBonusTimer() { return m_QuickBonusTimer; }
+    Timer& GetQuickAssignTimer() { return m_QuickAssignTimer; }
+    bool IsOnlyAction() const { return m_OnlyAction; }
+    void SetOnlyAction(bool only) { m_OnlyAction = only; }
+    bool GetSkipCounter() const { return m_SkipCounter; }
+    void SetSkipCounter(bool skip) { m_SkipCounter = skip; }
+    bool GetSkipRegister() const { return m_SkipRegister; }
+    bool PaysMoney() const { return m_PaysMoney; }
+    void SetPaysMoney(bool pays) { m_PaysMoney = pays; }
+    bool IsGoingToCounter() const { return m_GoingToCounter; }
+    void SetGoingToCounter(bool going) { m_GoingToCounter = going; }
+    // The group wants the counter, whose queue is full: the tick waits for room.
+    bool IsWaitingForCounterSpace() const { return m_WaitingForCounterSpace; }
+    void SetWaitingForCounterSpace(bool waiting) { m_WaitingForCounterSpace = waiting; }
+    bool IsCounterDelayRunning() const { return m_CounterDelayRunning; }
+    bool IsMoodDropEnabled() const { return m_MoodDropEnabled; }
+    void SetMoodDropEnabled(bool enabled) { m_MoodDropEnabled = enabled; }
+    bool MaySwitchFromDirtyTable() const { return m_MaySwitchFromDirtyTable; }
+    int32_t GetShowMenuForShortTimeDuration() const { return m_ShowMenuForShortTimeDuration; }
+    float GetLookoutX() const { return m_LookoutX; }
+    float GetLookoutY() const { return m_LookoutY; }
+
     // --- order and visit ---
     int32_t GetOrderCount() const { return m_OrderCount; }
     const KX::KXVector<KX::utf8string>& GetWorkLocations() const { return m_WorkLocations; }
@@ -90,9 +162,6 @@ public:
     // While set and not leaving, the group keeps a closed shift from ending.
     bool IsBlockingForShiftFinish() const { return m_BlockingForShiftFinish; }
     void SetBlockingForShiftFinish(bool blocking) { m_BlockingForShiftFinish = blocking; }
-    // The level's settings of the product the customer ordered in the
-    // current step; nil while the group has no step.
-    KX::LuaVar GetProductSettingsOf(Customer* customer) const;
     // Sends the group to the station the player clicked; false when refused.
     // The group has no way there yet, so it refuses every station.
     bool AssignToStation(Object* station);
@@ -100,8 +169,6 @@ public:
     bool OnWorkStart(WorkTask* task);
     // The hero finished working at a member.
     virtual void OnWorkFinish(WorkTask* task);
-    // A member reached the target of its walk.
-    virtual void OnCustomerArrived(Customer* customer, const Target& target);
 
     // --- Lua ---
     class CustomerGroupFactory;
@@ -139,8 +206,80 @@ public:
     // Each live member waits 500 ms per place in the group, then walks to its
     // place in the queue.
     void QueueCustomersInTurn();
+    bool IsWalkingToTable() const;
+    // The fit test for a table the player picked: the place class given must
+    // be the table's, and a group waiting in the "waitzone" may move on to a
+    // table that is not free.
+    virtual bool CanUseTable(Table* table, const KX::utf8string& placeClass);
+    // Lets the table go, stops every member and looks out again.
+    void CancelWalkToTable();
+    // Each live member waits 500 ms per place in the group, then walks to the
+    // chair of its index.
+    virtual void QueueCustomerTasks();
+    // A member reached the target of its walk; the handler hears of it.
+    virtual void OnCustomerArrived(Customer* customer, const Target& target);
+    // Every member takes the chair of its index, the table playing its place
+    // animation once per member.
+    virtual void SitDown();
+    // Queues the group at the counter; false when held back or refused.
+    bool TryWalkToCounter();
+    bool IsCounterWalkBlocked() const { return m_CounterWalkBlocked; }
+    // The counter's queue has a free place.
+    bool CounterHasFreePosition() const;
+    // Every member takes the queue's first free place (the last one to take
+    // it is its occupant) and sets off 500 ms after the one before; false,
+    // changing nothing, when the queue is full.
+    bool JoinQueue(Queue* queue, bool firstOnly);
+    virtual void LeaveServed();
+    // Each live member is handed to its script's leaveRoom with its index
+    // among the live ones and one exit drawn for the whole group.
+    virtual void LeaveRoom();
+    void ResetQueueLinks();
+    // Every live member plays it; with a key, at the member's own frame time.
+    void PlayAnimation(Animation animation, const KX::utf8string& frameTimeKey);
+    // The main customer's "traits" as text.
+    KX::utf8string GetCustomerType() const;
+    // The level's settings of the product dealt to the customer from the
+    // current step's items (in turn over the live members); nil otherwise.
+    KX::LuaVar GetCustomerProductSettings(Customer* customer) const;
+    // Unless the script says exactly false, a group that reaches its table
+    // angry leaves.
+    virtual bool LeavesIfArrivingAngry();
+    // Least forms until orders are built: they do nothing yet.
+    void CreateOrder();
+    void CreateOrderOverhead(bool show);
+    void AdvanceAfterDelivery();
+    void OnStepDone();
+    void AwardQuickBonus(bool flag);
 
 private:
+    // The group's Lua method (which a script may replace), or the built-in
+    // one when the group has no Lua table.
+    void CallStateHook(const char* method, const KX::utf8string& state,
+                       void (CustomerGroup::*builtIn)(const KX::utf8string&));
+    void EnterWaitingAtLookout();
+    void EnterWalkingToTable();
+    void RewardQuickAssign();
+    void EnterWaitingAtDirtyTable();
+    void EnterOrderingMenu();
+    void EnterThinking();
+    void EnterOrdering();
+    void EnterEating();
+    void EnterLookingForCounterPosition();
+    void EnterWaitingForTableClick();
+    void EnterPaying();
+    void EnterLeaving();
+    // Script writes: values of another kind change nothing.
+    void SetOrderFromScript(const KX::LuaVar& value);
+    void SetTableFromScript(const KX::LuaVar& value);
+    void ModifyOverheadPosition(const KX::LuaVar& position);
+    void StartArrivalClock();
+    void UpdateQuickBonus(int elapsedMs);
+    void RetryEnqueue(int elapsedMs);
+    // The treatment at the judges' table is over: pay and show its end.
+    void FinishWithZQ();
+    // A new duration from time 0.
+    void SetStateTimer(int32_t duration);
     void ReadMoodGlobals();
     // The first mood drop time from the main customer's values and the
     // level's difficulty, scaled by multiplier.
@@ -154,6 +293,7 @@ private:
     KX::WeakPtr<Table> m_Table;
     bool m_LeftServed = false;
     int32_t m_OrderCount = 0;
+    KX::SmartPtr<KX::Sprite> m_QuickFillPointer;
     int32_t m_WorkLocationIndex = 0;
     KX::KXVector<KX::utf8string> m_WorkLocations;
     bool m_EnqueuePending = false;
@@ -165,6 +305,7 @@ private:
     KX::utf8string m_CharacterAnimation;
     KX::utf8string m_Place;
     KX::KXVector<KX::WeakPtr<Customer>> m_Customers;
+    KX::SmartPtr<KX::GameNode> m_OrderOverhead;
     bool m_CounterWalkBlocked = false;
     KX::utf8string m_CheckoutQueueStationName;
     float m_MoodDropRate = 0.0f;
@@ -175,7 +316,11 @@ private:
     bool m_MinigameOrder = false;
     bool m_GoingToCounter = false;
     bool m_WaitingForCounterSpace = false;
+    bool m_CounterDelayRunning = false;
+    int32_t m_CounterDelayElapsed = 0;
+    bool m_SkipCounter = false;
     int32_t m_QuickBonus = 0;
+    Timer m_QuickBonusTimer{0, 0, true};
     Timer m_StateTimer{0, 0, true};
     int32_t m_Mood = StartMood;
     KX::SmartPtr<KX::Sprite> m_HeartsNode;
@@ -197,16 +342,26 @@ private:
     Timer m_MoodTimer{0, 0, true};
     bool m_MoodEverDropped = false;
     KX::utf8string m_PreviousState;
+    std::shared_ptr<Order> m_Order;
     bool m_MaySwitchFromDirtyTable = true;
     bool m_MoodDropPaused = false;
     bool m_SkipRegister = false;
     bool m_BlockingForShiftFinish = true;
+    int32_t m_ShowMenuForShortTimeDuration = -1;
     float m_LookoutX = 0.0f;
     float m_LookoutY = 0.0f;
+    Timer m_QuickAssignTimer{0, 0, true};
+    int32_t m_WaitzoneEnqueuePatience = 2000;
+    int32_t m_WaitzoneEnqueueElapsed = 0;
 };
 
 // Registered under "CustomerGroup": a group set up from its description.
 class CustomerGroup::CustomerGroupFactory : public KX::FactoryFor<CustomerGroup> {};
+
+// The object's tuning value, truncated; the default without an object.
+int32_t GetIntValue(SpriteExt* object, const KX::utf8string& name, int32_t defaultValue);
+// out = the field truncated when it is a number, else the default; true for a number.
+bool ReadIntField(const KX::LuaVar& table, const char* key, int32_t& out, int32_t defaultValue);
 
 // The ZQ characters under the node, in child order, skipping obsolete ones
 // (and below each child when recursive); returns how many were appended.

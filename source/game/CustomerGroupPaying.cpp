@@ -1,0 +1,7 @@
+// Paying, tips and bonuses.
+
+#include "source/game/CustomerGroup.h"
+
+void CustomerGroup::HandleCustomerPay() {}
+
+void CustomerGroup::AwardQuickBonus(bool) {}
