@@ -161,11 +161,6 @@ KX::GameNode* CustomerGroup::GetPlaceObject() const { return GetMainCustomer(); 
 
 void CustomerGroup::SetMood(int32_t mood) { m_Mood = std::min(std::max(mood, MinMood), MaxMood); }
 
-void CustomerGroup::SetState(const KX::utf8string& state) {
-    m_PreviousState = m_State;
-    m_State = state;
-}
-
 KX::LuaVar CustomerGroup::GetProductSettingsOf(Customer*) const { return KX::LuaVar(GetTable().GetState()); }
 
 bool CustomerGroup::AssignToStation(Object*) { return false; }

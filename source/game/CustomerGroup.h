@@ -7,6 +7,7 @@
 // counts as none.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/KXVector.h"
 #include "engine/core/RefCount.h"
@@ -19,6 +20,7 @@
 class Customer;
 class CustomerGroupHandler;
 class Object;
+class Order;
 class Table;
 class Target;
 class WorkTask;
@@ -60,13 +62,55 @@ public:
     bool IsEnqueuePending() const { return m_EnqueuePending; }
     void SetEnqueuePending(bool pending) { m_EnqueuePending = pending; }
 
-    // --- state ---
+    // --- state machine (CustomerGroupStateMachine.cpp) ---
     // One of the texts of CustomerGroupState.
     const KX::utf8string& GetState() const { return m_State; }
     const KX::utf8string& GetPreviousState() const { return m_PreviousState; }
+    // A new state is left and entered through the group's Lua onStateLeave
+    // and onStateEnter, so a script may replace either; the same state enters
+    // nothing, yet still reports an order and rearranges the counter queue.
     void SetState(const KX::utf8string& state);
     // Overwrites the state without leaving the old one or entering the new.
     void OverwriteState(const KX::utf8string& state) { m_State = state; }
+    // Tell the level's hooks; leaving also tidies what the state showed.
+    virtual void OnStateLeave(const KX::utf8string& state);
+    virtual void OnStateEnter(const KX::utf8string& state);
+    // The group's own behaviour on entering a state; unknown states do nothing.
+    virtual void EnterState(const KX::utf8string& state);
+    // Once the group is in the level (the scripts call it): handler, Lookout,
+    // the arrival clock, the lookout position. Only from "None".
+    virtual void OnInitialized();
+
+    // --- tick (CustomerGroupTick.cpp) ---
+    void Tick(int elapsedMs) override;
+    // Drops gone members; without any left the group goes and answers false.
+    virtual bool PruneCustomers();
+    // The per-frame state update: the moves a state makes on its own.
+    virtual void ShowMenu(int elapsedMs);
+
+    // --- mood and hearts (CustomerGroupMood.cpp) ---
+    // The mood timer, the heart break and the loss of a heart, per frame.
+    void UpdateMood(int elapsedMs);
+    void UpdateMoodDropSpeed(int reason);
+    void UpdateHeartSprites();
+    void ResetMoodDropTimer();
+    virtual void CreateMoodHearts(int elapsedMs);
+    virtual void LeaveAngry();
+
+    // --- order, meal and paying steps the visit reaches (filled by their own code) ---
+    Order* GetOrder() const { return m_Order.get(); }
+    const std::shared_ptr<Order>& GetOrderPtr() const { return m_Order; }
+    virtual void SetOrder(const std::shared_ptr<Order>& order);
+    // The balloon over the place object while the group orders; null without one.
+    KX::GameNode* GetOrderOverhead() const { return m_OrderOverhead.Get(); }
+    void RemoveOrderOverhead(bool animated);
+    virtual void UpdateOrderCount(bool show);
+    void ShowDirtyTablesHint();
+    virtual void DoThinkingAppearance();
+    void PlayConsumeAnimations();
+    void OnDoneEating();
+    void StopEatingSound();
+    void HandleCustomerPay();
 
     // --- mood ---
     int32_t GetMood() const { return m_Mood; }
@@ -79,6 +123,29 @@ public:
     void SetHeartBreakArmed(bool armed) { m_HeartBreakArmed = armed; }
     int32_t GetHeartBreakDelayTime() const { return m_HeartBreakDelayTime; }
     float GetMoodDropRate() const { return m_MoodDropRate; }
+
+    // --- flags and timers of the visit ---
+    Timer& GetQuickBonusTimer() { return m_QuickBonusTimer; }
+    Timer& GetQuickAssignTimer() { return m_QuickAssignTimer; }
+    bool IsOnlyAction() const { return m_OnlyAction; }
+    void SetOnlyAction(bool only) { m_OnlyAction = only; }
+    bool GetSkipCounter() const { return m_SkipCounter; }
+    void SetSkipCounter(bool skip) { m_SkipCounter = skip; }
+    bool GetSkipRegister() const { return m_SkipRegister; }
+    bool PaysMoney() const { return m_PaysMoney; }
+    void SetPaysMoney(bool pays) { m_PaysMoney = pays; }
+    bool IsGoingToCounter() const { return m_GoingToCounter; }
+    void SetGoingToCounter(bool going) { m_GoingToCounter = going; }
+    // The group wants the counter, whose queue is full: the tick waits for room.
+    bool IsWaitingForCounterSpace() const { return m_WaitingForCounterSpace; }
+    void SetWaitingForCounterSpace(bool waiting) { m_WaitingForCounterSpace = waiting; }
+    bool IsCounterDelayRunning() const { return m_CounterDelayRunning; }
+    bool IsMoodDropEnabled() const { return m_MoodDropEnabled; }
+    void SetMoodDropEnabled(bool enabled) { m_MoodDropEnabled = enabled; }
+    bool MaySwitchFromDirtyTable() const { return m_MaySwitchFromDirtyTable; }
+    int32_t GetShowMenuForShortTimeDuration() const { return m_ShowMenuForShortTimeDuration; }
+    float GetLookoutX() const { return m_LookoutX; }
+    float GetLookoutY() const { return m_LookoutY; }
 
     // --- order and visit ---
     int32_t GetOrderCount() const { return m_OrderCount; }
@@ -139,6 +206,15 @@ public:
     // Each live member waits 500 ms per place in the group, then walks to its
     // place in the queue.
     void QueueCustomersInTurn();
+    // Sends the members to their chairs, one after the other.
+    virtual void QueueCustomerTasks();
+    // Back to the lookout from the walk to the table.
+    void CancelWalkToTable();
+    // Sets off for the counter (from the table or not); false while it cannot.
+    bool TryWalkToCounter();
+    bool CounterHasFreePosition();
+    // The members walk out.
+    virtual void LeaveRoom();
 
 private:
     void ReadMoodGlobals();
@@ -154,6 +230,7 @@ private:
     KX::WeakPtr<Table> m_Table;
     bool m_LeftServed = false;
     int32_t m_OrderCount = 0;
+    KX::SmartPtr<KX::Sprite> m_QuickFillPointer;
     int32_t m_WorkLocationIndex = 0;
     KX::KXVector<KX::utf8string> m_WorkLocations;
     bool m_EnqueuePending = false;
@@ -165,6 +242,7 @@ private:
     KX::utf8string m_CharacterAnimation;
     KX::utf8string m_Place;
     KX::KXVector<KX::WeakPtr<Customer>> m_Customers;
+    KX::SmartPtr<KX::GameNode> m_OrderOverhead;
     bool m_CounterWalkBlocked = false;
     KX::utf8string m_CheckoutQueueStationName;
     float m_MoodDropRate = 0.0f;
@@ -175,7 +253,11 @@ private:
     bool m_MinigameOrder = false;
     bool m_GoingToCounter = false;
     bool m_WaitingForCounterSpace = false;
+    bool m_CounterDelayRunning = false;
+    int32_t m_CounterDelayElapsed = 0;
+    bool m_SkipCounter = false;
     int32_t m_QuickBonus = 0;
+    Timer m_QuickBonusTimer{0, 0, true};
     Timer m_StateTimer{0, 0, true};
     int32_t m_Mood = StartMood;
     KX::SmartPtr<KX::Sprite> m_HeartsNode;
@@ -197,12 +279,17 @@ private:
     Timer m_MoodTimer{0, 0, true};
     bool m_MoodEverDropped = false;
     KX::utf8string m_PreviousState;
+    std::shared_ptr<Order> m_Order;
     bool m_MaySwitchFromDirtyTable = true;
     bool m_MoodDropPaused = false;
     bool m_SkipRegister = false;
     bool m_BlockingForShiftFinish = true;
+    int32_t m_ShowMenuForShortTimeDuration = -1;
     float m_LookoutX = 0.0f;
     float m_LookoutY = 0.0f;
+    Timer m_QuickAssignTimer{0, 0, true};
+    int32_t m_WaitzoneEnqueuePatience = 2000;
+    int32_t m_WaitzoneEnqueueElapsed = 0;
 };
 
 // Registered under "CustomerGroup": a group set up from its description.

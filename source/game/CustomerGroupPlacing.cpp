@@ -125,3 +125,13 @@ void CustomerGroup::QueueCustomersInTurn() {
         delay += kTurnDelayMs;
     }
 }
+
+void CustomerGroup::QueueCustomerTasks() {}
+
+void CustomerGroup::CancelWalkToTable() {}
+
+bool CustomerGroup::TryWalkToCounter() { return false; }
+
+bool CustomerGroup::CounterHasFreePosition() { return false; }
+
+void CustomerGroup::LeaveRoom() {}

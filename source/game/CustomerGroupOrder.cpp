@@ -1,0 +1,10 @@
+// The group's order and the balloon that shows it.
+
+#include "source/game/CustomerGroup.h"
+#include "source/game/Order.h"
+
+void CustomerGroup::SetOrder(const std::shared_ptr<Order>& order) { m_Order = order; }
+
+void CustomerGroup::RemoveOrderOverhead(bool) {}
+
+void CustomerGroup::UpdateOrderCount(bool) {}

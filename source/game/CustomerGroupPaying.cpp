@@ -1,0 +1,5 @@
+// Paying, tips and bonuses.
+
+#include "source/game/CustomerGroup.h"
+
+void CustomerGroup::HandleCustomerPay() {}
