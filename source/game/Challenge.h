@@ -9,7 +9,9 @@ namespace KX {
 class Sprite;
 }
 
+class CustomerGroup;
 class Object;
+class Order;
 class Task;
 class WorkTask;
 
@@ -34,4 +36,10 @@ public:
     virtual void OnProductMelted(KX::Sprite*) {}
     // A station's product decayed; the name is its ingredient's.
     virtual void OnProductDecayed(const KX::utf8string& /*ingredientName*/) {}
+    // A group was added to the shift and set out for its place.
+    virtual void OnGroupArrived(CustomerGroup*) {}
+    // A group's order is shown and waits to be served.
+    virtual void OnOrderCreated(CustomerGroup*, Order*) {}
+    // A group leaves the level, served or not.
+    virtual void OnGroupLeave(CustomerGroup*, bool /*served*/) {}
 };
