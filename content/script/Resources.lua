@@ -33,11 +33,10 @@ for _, entry in ipairs({
       frames = 2, cols = 2 },
     { class = "Image", id = "pill_cabinet", file = "art/ward/pill_cabinet.png", sections = "level",
       frames = 2, cols = 2 },
-    -- The seats: tables, chairs, the seated test figure, and the plate in
-    -- the level's own section ("demo"), where a table looks for it.
+    -- The seats: tables, chairs, and the plate in the level's own section
+    -- ("demo"), where a table looks for it.
     { class = "Image", id = "table", file = "art/seating/table.png", sections = "level" },
     { class = "Image", id = "chair", file = "art/seating/chair.png", sections = "level" },
-    { class = "Image", id = "figure_right_sit", file = "art/seating/figure_right_sit.png", sections = "level" },
     { class = "Image", id = "plate_right", file = "art/seating/plate_right.png", sections = "demo",
       frames = 2, cols = 2 },
     { class = "Image", id = "desk_lamp", file = "art/ward/desk_lamp.png", sections = "level" },

@@ -2,7 +2,8 @@
 
 // What the end-to-end programs share: running the built program in a folder
 // of its own with a changed environment, reading and writing whole files,
-// and reading back the PNG pictures it writes.
+// a hook that opens the ward's first day, and reading back the PNG pictures
+// it writes.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,6 +96,31 @@ inline RunResult RunProgram(const std::filesystem::path& program, const std::fil
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.output += ReadFile(outputPath);
     return run;
+}
+
+// A hook beside the pack that presses the splash's button, then the map's,
+// and runs `action` (Lua) on every frame from the thirtieth on, when the
+// ward's first day has been built; `frames` counts the frames. `prelude`
+// (Lua) runs once, before any level is loaded.
+inline void WriteWardHook(const std::filesystem::path& content, const std::string& action,
+                          const std::string& prelude = "") {
+    std::ofstream(content / "Personal.lua")
+        // Loading a level runs the reloadable scripts again, this one too:
+        // the hook is put in once.
+        << "if pressLevelHooked then return end\n"
+           "pressLevelHooked = true\n"
+        << prelude
+        << "\nlocal frames = 0\n"
+           "gameTree:newChild({ class = 'GameNode', name = 'press_level', onTick = function(self, ms)\n"
+           "    frames = frames + 1\n"
+           "    local name = frames == 10 and 'button_map' or frames == 20 and 'button_level'\n"
+           "    if name then\n"
+           "        local button = scene:getChild(name)\n"
+           "        button.onClick(button)\n"
+           "    elseif frames >= 30 then\n"
+        << action
+        << "\n    end\n"
+           "end })\n";
 }
 
 // An RGB or RGBA PNG file, read as RGB.
