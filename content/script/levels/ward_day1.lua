@@ -189,9 +189,7 @@ levelDesc = {
     -- highest level. Patients come later and lose patience more slowly for a
     -- player who struggles, sooner and faster for one who does well.
     metadifficultySpawnDelayMultiplier = { 1.25, 1.0, 0.8 },
-    -- The table queue reads this one as a plain factor on a group's first
-    -- mood drop time: 0 would drop a heart at once.
-    metadifficultyMoodMultiplier = 1,
+    metadifficultyMoodMultiplier = { 1.25, 1.0, 0.8 },
 
     -- Once the shift runs, groups of patients are sent in on a schedule,
     -- each delay counted from the one before: its size and how many of them
