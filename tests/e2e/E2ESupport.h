@@ -12,10 +12,12 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <gtest/gtest.h>
 #include <png.h>
 #include <sstream>
 #include <string>
@@ -97,6 +99,44 @@ inline RunResult RunProgram(const std::filesystem::path& program, const std::fil
     run.output += ReadFile(outputPath);
     return run;
 }
+
+// The built game (from KX_BINARY_DIR) copied into `into`/game: the program
+// with its pack and the loose branding beside it, so that the content search
+// finds nothing else, and a save and a runtime folder of its own.
+struct GameCopy {
+    std::filesystem::path folder, content, program;
+
+    // Fails the calling test when the build lacks the program or its pack.
+    void Make(const std::filesystem::path& into) {
+        namespace fs = std::filesystem;
+        const char* binary = std::getenv("KX_BINARY_DIR");
+        const fs::path build = binary ? binary : ".";
+        ASSERT_TRUE(fs::exists(build / "maz"));
+        ASSERT_TRUE(fs::exists(build / "main.dat"));
+        folder = into;
+        content = folder / "game";
+        fs::create_directories(content / "branding");
+        fs::copy_file(build / "main.dat", content / "main.dat");
+        fs::copy_file(build / "branding/branding.lua", content / "branding/branding.lua");
+        program = content / "maz";
+        fs::copy_file(build / "maz", program);
+        fs::create_directories(folder / "save");
+        fs::create_directories(folder / "run");
+        fs::permissions(folder / "run", fs::perms::owner_all);
+    }
+
+    // A timed run with sound on the null output, writing its last frame.
+    RunResult TimedRun(const std::filesystem::path& screenshot, const char* seconds,
+                       int timeoutSeconds = 120) const {
+        return RunProgram(program, content,
+                          {{"XDG_DATA_HOME", (folder / "save").string()},
+                           {"XDG_RUNTIME_DIR", (folder / "run").string()},
+                           {"KX_AUDIO_OUTPUT", "null"},
+                           {"MAZ_RUN_SECONDS", seconds},
+                           {"MAZ_SCREENSHOT", screenshot.string()}},
+                          timeoutSeconds);
+    }
+};
 
 // A hook beside the pack that presses the splash's button, then the map's,
 // and runs `action` (Lua) on every frame from the thirtieth on, when the

@@ -53,31 +53,14 @@ protected:
     KX::Test::DisplayTurn turn;
 
     void SetUp() override {
-        const char* binary = std::getenv("KX_BINARY_DIR");
-        const fs::path build = binary ? binary : ".";
-        ASSERT_TRUE(fs::exists(build / "maz"));
-        ASSERT_TRUE(fs::exists(build / "main.dat"));
-        // The pack and the loose branding beside the program's own copy, so
-        // the content search finds nothing else.
-        content = folder.Path() / "game";
-        fs::create_directories(content / "branding");
-        fs::copy_file(build / "main.dat", content / "main.dat");
-        fs::copy_file(build / "branding/branding.lua", content / "branding/branding.lua");
-        program = content / "maz";
-        fs::copy_file(build / "maz", program);
-        fs::create_directories(folder.Path() / "save");
-        fs::create_directories(folder.Path() / "run");
-        fs::permissions(folder.Path() / "run", fs::perms::owner_all);
+        game.Make(folder.Path());
+        content = game.content;
+        program = game.program;
     }
 
     // A timed run with sound on the null output, writing its last frame.
     RunResult TimedRun(const fs::path& screenshot, const char* seconds = "1.5") {
-        return RunProgram(program, content,
-                          {{"XDG_DATA_HOME", (folder.Path() / "save").string()},
-                           {"XDG_RUNTIME_DIR", (folder.Path() / "run").string()},
-                           {"KX_AUDIO_OUTPUT", "null"},
-                           {"MAZ_RUN_SECONDS", seconds},
-                           {"MAZ_SCREENSHOT", screenshot.string()}});
+        return game.TimedRun(screenshot, seconds);
     }
 
     fs::path SaveFolder() const { return folder.Path() / "save/Quillfern/Games/Maz"; }
@@ -112,6 +95,7 @@ protected:
     }
 
     KX::Test::TempFolder folder{"maz_start"};
+    KX::Test::GameCopy game;
     fs::path content, program;
 };
 

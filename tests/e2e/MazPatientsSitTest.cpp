@@ -36,34 +36,10 @@ protected:
     // The program may switch the shared display to full screen.
     KX::Test::DisplayTurn turn;
 
-    void SetUp() override {
-        const char* binary = std::getenv("KX_BINARY_DIR");
-        const fs::path build = binary ? binary : ".";
-        ASSERT_TRUE(fs::exists(build / "maz"));
-        ASSERT_TRUE(fs::exists(build / "main.dat"));
-        content = folder.Path() / "game";
-        fs::create_directories(content / "branding");
-        fs::copy_file(build / "main.dat", content / "main.dat");
-        fs::copy_file(build / "branding/branding.lua", content / "branding/branding.lua");
-        fs::copy_file(build / "maz", content / "maz");
-        fs::create_directories(folder.Path() / "save");
-        fs::create_directories(folder.Path() / "run");
-        fs::permissions(folder.Path() / "run", fs::perms::owner_all);
-    }
-
-    KX::Test::RunResult Run(const fs::path& screenshot) {
-        // The hook ends the run; the time is a safety net for a busy machine.
-        return KX::Test::RunProgram(content / "maz", content,
-                                    {{"XDG_DATA_HOME", (folder.Path() / "save").string()},
-                                     {"XDG_RUNTIME_DIR", (folder.Path() / "run").string()},
-                                     {"KX_AUDIO_OUTPUT", "null"},
-                                     {"MAZ_RUN_SECONDS", "240"},
-                                     {"MAZ_SCREENSHOT", screenshot.string()}},
-                                    300);
-    }
+    void SetUp() override { game.Make(folder.Path()); }
 
     KX::Test::TempFolder folder{"maz_patients"};
-    fs::path content;
+    KX::Test::GameCopy game;
 };
 
 // The record's lines that start with the word, without it.
@@ -83,7 +59,7 @@ TEST_F(MazPatients, FiveGroupsSitDownAtTheTwoTablesAndThoseSentAwayWalkOut) {
     // second and every patient sent away has walked out of the ward, it
     // writes down who sits where and quits.
     const fs::path record = folder.Path() / "seated.txt";
-    KX::Test::WriteWardHook(content, R"(
+    KX::Test::WriteWardHook(game.content, R"(
         if frames == 30 then
             -- Each group that sat down, in turn: { group, time to send it away }.
             lines, groups, known, sentAway = {}, {}, {}, {}
@@ -130,7 +106,8 @@ TEST_F(MazPatients, FiveGroupsSitDownAtTheTwoTablesAndThoseSentAwayWalkOut) {
             KX.exitApp()
         end)");
     const fs::path shot = folder.Path() / "seated.png";
-    const KX::Test::RunResult run = Run(shot);
+    // The hook ends the run; the time is a safety net for a busy machine.
+    const KX::Test::RunResult run = game.TimedRun(shot, "240", 300);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
 
