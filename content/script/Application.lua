@@ -20,6 +20,7 @@ return {
         { file = "script/LevelScenes.lua" },
         { file = "script/StoryAnimations.lua" },
         { file = "script/Stations.lua" },
+        { file = "script/Customers.lua" },
     } },
     { name = "GameWindow", width = 1024, height = 768, unitWidth = 1024, unitHeight = 768, fullScreen = false },
     { name = "Renderer" },

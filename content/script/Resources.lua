@@ -33,11 +33,10 @@ for _, entry in ipairs({
       frames = 2, cols = 2 },
     { class = "Image", id = "pill_cabinet", file = "art/ward/pill_cabinet.png", sections = "level",
       frames = 2, cols = 2 },
-    -- The seats: tables, chairs, the seated test figure, and the plate in
-    -- the level's own section ("demo"), where a table looks for it.
+    -- The seats: tables, chairs, and the plate in the level's own section
+    -- ("demo"), where a table looks for it.
     { class = "Image", id = "table", file = "art/seating/table.png", sections = "level" },
     { class = "Image", id = "chair", file = "art/seating/chair.png", sections = "level" },
-    { class = "Image", id = "figure_right_sit", file = "art/seating/figure_right_sit.png", sections = "level" },
     { class = "Image", id = "plate_right", file = "art/seating/plate_right.png", sections = "demo",
       frames = 2, cols = 2 },
     { class = "Image", id = "desk_lamp", file = "art/ward/desk_lamp.png", sections = "level" },
@@ -103,4 +102,47 @@ end
 for _, name in ipairs({ "food_to_tray", "food_on_tray", "remove_item_from_tray", "tray_is_full", "pour_juice",
                         "corra_negative_effect_customer" }) do
     table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg", sections = "sound" })
+end
+
+-- The patients (content/tools/make_patients.py), an adult and a child, in
+-- the level's section: per facing (left is right mirrored) and pose a strip
+-- of frames with a neutral face, and the same with each mood's face. A
+-- patient's picture is named by its look ("patient_adult"), its facing, its
+-- animation and its mood, in any order the character finds: the animation
+-- may name a mood pose ("idle_happy", "sit_dead"), the mood layer adds the
+-- word of moodAppearances ("happy"), and a standing patient without an
+-- animation shows the look and the facing alone. Seen from behind every
+-- face is the same.
+do
+    local poses = { idle = 2, walk = 4, sit = 1 }
+    -- The mood words and the pose suffix each one's mood poses carry.
+    local faces = { angry = "dead", annoyed = "sick", happy = "happy", ecstatic = "happy" }
+    local suffixFace = { dead = "angry", sick = "annoyed", happy = "happy" }
+    local added = {}
+    local function add(id, kind, facing, pose, face)
+        if added[id] then return end
+        added[id] = true
+        if facing == "up" then face = "normal" end
+        table.insert(resourceList, { class = "Image", id = id, sections = "level", frames = poses[pose],
+                                     cols = poses[pose],
+                                     file = "art/patients/" .. kind .. "_" .. facing .. "_" .. pose .. "_" .. face ..
+                                         ".png" })
+    end
+    for _, kind in ipairs({ "adult", "child" }) do
+        for _, facing in ipairs({ "down", "up", "right" }) do
+            local look = "patient_" .. kind .. "_" .. facing
+            for pose in pairs(poses) do
+                add(look .. "_" .. pose, kind, facing, pose, "normal")
+                for face, suffix in pairs(faces) do
+                    add(look .. "_" .. pose .. "_" .. face, kind, facing, pose, face)
+                    if pose ~= "walk" then
+                        add(look .. "_" .. pose .. "_" .. suffix, kind, facing, pose, suffixFace[suffix])
+                        add(look .. "_" .. pose .. "_" .. suffix .. "_" .. face, kind, facing, pose, face)
+                    end
+                end
+            end
+            add(look, kind, facing, "idle", "normal")
+            for face in pairs(faces) do add(look .. "_" .. face, kind, facing, "idle", face) end
+        end
+    end
 end

@@ -5,9 +5,7 @@ Writes content/art/seating/:
 - "table" (160 x 96): a wooden table top seen from the front, its legs below;
 - "chair" (48 x 72): a chair seen from the side, its back on the left;
 - "plate_right" (40 x 24, two frames): a plate with food (frame 0, a busy
-  table) and the emptied, smeared plate (frame 1, a dirty table);
-- "figure_right_sit" (48 x 112): the seated test figure facing right, its
-  feet at the bottom centre.
+  table) and the emptied, smeared plate (frame 1, a dirty table).
 Run it again after a change here and commit what it made.
 """
 
@@ -17,7 +15,6 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "sea
 
 WOOD, WOOD_EDGE, WOOD_TOP = "#a0662d", "#6e431a", "#c98a4b"
 PLATE, PLATE_EDGE, FOOD, SMEAR = "#fbfbf7", "#9aa6b0", "#e8a33d", "#8d7b68"
-SHIRT, SKIN, TROUSERS = "#d94f8c", "#f1c7a5", "#3b4a8c"
 
 
 def svg(width, height, comment, body, frames=1):
@@ -51,19 +48,9 @@ def plate():
     return svg(40, 24, "The plate: with food (frame 0), emptied and smeared (frame 1).", full + "\n" + dirty, frames=2)
 
 
-def figure():
-    return svg(48, 112, "The seated test figure facing right: head, pink shirt, blue legs bent on the seat.",
-               f'  <circle cx="24" cy="14" r="12" fill="{SKIN}"/>\n'
-               f'  <rect x="12" y="26" width="24" height="46" rx="6" fill="{SHIRT}"/>\n'
-               f'  <rect x="30" y="36" width="16" height="8" rx="3" fill="{SKIN}"/>\n'
-               f'  <rect x="12" y="70" width="34" height="14" rx="5" fill="{TROUSERS}"/>\n'
-               f'  <rect x="34" y="80" width="12" height="32" rx="4" fill="{TROUSERS}"/>')
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for name, draw in (("table", table), ("chair", chair), ("plate_right", plate),
-                       ("figure_right_sit", figure)):
+    for name, draw in (("table", table), ("chair", chair), ("plate_right", plate)):
         with open(os.path.join(OUT, name + ".svg"), "w") as out:
             out.write(draw())
 

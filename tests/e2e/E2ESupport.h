@@ -2,7 +2,8 @@
 
 // What the end-to-end programs share: running the built program in a folder
 // of its own with a changed environment, reading and writing whole files,
-// and reading back the PNG pictures it writes.
+// a hook that opens the ward's first day, and reading back the PNG pictures
+// it writes.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,10 +12,12 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <gtest/gtest.h>
 #include <png.h>
 #include <sstream>
 #include <string>
@@ -95,6 +98,69 @@ inline RunResult RunProgram(const std::filesystem::path& program, const std::fil
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.output += ReadFile(outputPath);
     return run;
+}
+
+// The built game (from KX_BINARY_DIR) copied into `into`/game: the program
+// with its pack and the loose branding beside it, so that the content search
+// finds nothing else, and a save and a runtime folder of its own.
+struct GameCopy {
+    std::filesystem::path folder, content, program;
+
+    // Fails the calling test when the build lacks the program or its pack.
+    void Make(const std::filesystem::path& into) {
+        namespace fs = std::filesystem;
+        const char* binary = std::getenv("KX_BINARY_DIR");
+        const fs::path build = binary ? binary : ".";
+        ASSERT_TRUE(fs::exists(build / "maz"));
+        ASSERT_TRUE(fs::exists(build / "main.dat"));
+        folder = into;
+        content = folder / "game";
+        fs::create_directories(content / "branding");
+        fs::copy_file(build / "main.dat", content / "main.dat");
+        fs::copy_file(build / "branding/branding.lua", content / "branding/branding.lua");
+        program = content / "maz";
+        fs::copy_file(build / "maz", program);
+        fs::create_directories(folder / "save");
+        fs::create_directories(folder / "run");
+        fs::permissions(folder / "run", fs::perms::owner_all);
+    }
+
+    // A timed run with sound on the null output, writing its last frame.
+    RunResult TimedRun(const std::filesystem::path& screenshot, const char* seconds,
+                       int timeoutSeconds = 120) const {
+        return RunProgram(program, content,
+                          {{"XDG_DATA_HOME", (folder / "save").string()},
+                           {"XDG_RUNTIME_DIR", (folder / "run").string()},
+                           {"KX_AUDIO_OUTPUT", "null"},
+                           {"MAZ_RUN_SECONDS", seconds},
+                           {"MAZ_SCREENSHOT", screenshot.string()}},
+                          timeoutSeconds);
+    }
+};
+
+// A hook beside the pack that presses the splash's button, then the map's,
+// and runs `action` (Lua) on every frame from the thirtieth on, when the
+// ward's first day has been built; `frames` counts the frames. `prelude`
+// (Lua) runs once, before any level is loaded.
+inline void WriteWardHook(const std::filesystem::path& content, const std::string& action,
+                          const std::string& prelude = "") {
+    std::ofstream(content / "Personal.lua")
+        // Loading a level runs the reloadable scripts again, this one too:
+        // the hook is put in once.
+        << "if pressLevelHooked then return end\n"
+           "pressLevelHooked = true\n"
+        << prelude
+        << "\nlocal frames = 0\n"
+           "gameTree:newChild({ class = 'GameNode', name = 'press_level', onTick = function(self, ms)\n"
+           "    frames = frames + 1\n"
+           "    local name = frames == 10 and 'button_map' or frames == 20 and 'button_level'\n"
+           "    if name then\n"
+           "        local button = scene:getChild(name)\n"
+           "        button.onClick(button)\n"
+           "    elseif frames >= 30 then\n"
+        << action
+        << "\n    end\n"
+           "end })\n";
 }
 
 // An RGB or RGBA PNG file, read as RGB.

@@ -31,6 +31,7 @@ namespace fs = std::filesystem;
 using KX::Test::ReadFile;
 using KX::Test::RunProgram;
 using KX::Test::RunResult;
+using KX::Test::WriteWardHook;
 
 struct Picture : KX::Test::RgbPicture {
     // Pixels of the box (fractions of the picture) lit far above the splash's
@@ -52,31 +53,14 @@ protected:
     KX::Test::DisplayTurn turn;
 
     void SetUp() override {
-        const char* binary = std::getenv("KX_BINARY_DIR");
-        const fs::path build = binary ? binary : ".";
-        ASSERT_TRUE(fs::exists(build / "maz"));
-        ASSERT_TRUE(fs::exists(build / "main.dat"));
-        // The pack and the loose branding beside the program's own copy, so
-        // the content search finds nothing else.
-        content = folder.Path() / "game";
-        fs::create_directories(content / "branding");
-        fs::copy_file(build / "main.dat", content / "main.dat");
-        fs::copy_file(build / "branding/branding.lua", content / "branding/branding.lua");
-        program = content / "maz";
-        fs::copy_file(build / "maz", program);
-        fs::create_directories(folder.Path() / "save");
-        fs::create_directories(folder.Path() / "run");
-        fs::permissions(folder.Path() / "run", fs::perms::owner_all);
+        game.Make(folder.Path());
+        content = game.content;
+        program = game.program;
     }
 
     // A timed run with sound on the null output, writing its last frame.
     RunResult TimedRun(const fs::path& screenshot, const char* seconds = "1.5") {
-        return RunProgram(program, content,
-                          {{"XDG_DATA_HOME", (folder.Path() / "save").string()},
-                           {"XDG_RUNTIME_DIR", (folder.Path() / "run").string()},
-                           {"KX_AUDIO_OUTPUT", "null"},
-                           {"MAZ_RUN_SECONDS", seconds},
-                           {"MAZ_SCREENSHOT", screenshot.string()}});
+        return game.TimedRun(screenshot, seconds);
     }
 
     fs::path SaveFolder() const { return folder.Path() / "save/Quillfern/Games/Maz"; }
@@ -111,6 +95,7 @@ protected:
     }
 
     KX::Test::TempFolder folder{"maz_start"};
+    KX::Test::GameCopy game;
     fs::path content, program;
 };
 
@@ -335,30 +320,6 @@ void ExpectColours(const Picture& picture, std::initializer_list<Sample> samples
     }
 }
 
-// A hook beside the pack that presses the splash's button, then the map's,
-// and runs `action` (Lua) on every frame from the thirtieth on, when the
-// ward's first day has been built; `frames` counts the frames. `prelude`
-// (Lua) runs once, before any level is loaded.
-void WriteWardHook(const fs::path& content, const std::string& action, const std::string& prelude = "") {
-    std::ofstream(content / "Personal.lua")
-        // Loading a level runs the reloadable scripts again, this one too:
-        // the hook is put in once.
-        << "if pressLevelHooked then return end\n"
-           "pressLevelHooked = true\n"
-        << prelude
-        << "\nlocal frames = 0\n"
-           "gameTree:newChild({ class = 'GameNode', name = 'press_level', onTick = function(self, ms)\n"
-           "    frames = frames + 1\n"
-           "    local name = frames == 10 and 'button_map' or frames == 20 and 'button_level'\n"
-           "    if name then\n"
-           "        local button = scene:getChild(name)\n"
-           "        button.onClick(button)\n"
-           "    elseif frames >= 30 then\n"
-        << action
-        << "\n    end\n"
-           "end })\n";
-}
-
 TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndVelmirra) {
     // The hook writes down what the game scene built.
     const fs::path record = folder.Path() / "level.txt";
@@ -382,9 +343,9 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndVelmir
     // tiles, the bed's blanket, the plant's leaves, the desk's front, the
     // lamp on it, the dispenser's jug, the cabinet's drawer, and over each of
     // the two the stock counter, its last lit pip and the first dark one (4
-    // of 5 and 3 of 5); the two tables' tops, a chair's back, and the figure
-    // seated at table1 with its plate in front of it. Velmirra walks about:
-    // her own test samples her.
+    // of 5 and 3 of 5); the two tables' tops and the back of table2's fourth
+    // chair, which no group of three or fewer takes. Velmirra and the
+    // patients walk about: their own tests sample them.
     Picture picture;
     ASSERT_TRUE(picture.Read(shot)) << run.output;
     ExpectColours(picture, {
@@ -401,10 +362,7 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndVelmir
         {"cabinet stock not 4", 636, 14, 0x55, 0x60, 0x6a},
         {"table1", 900, 430, 0xc9, 0x8a, 0x4b},
         {"table2", 190, 520, 0xc9, 0x8a, 0x4b},
-        {"a chair of table2", 68, 500, 0x6e, 0x43, 0x1a},
-        {"plate of the seated figure", 836, 438, 0xe8, 0xa3, 0x3d},
-        // Seated at table1, the figure's shirt is drawn over the table top.
-        {"seated figure over table1", 804, 440, 0xd9, 0x4f, 0x8c},
+        {"the fourth chair of table2", 311, 600, 0x6e, 0x43, 0x1a},
     });
 }
 
@@ -438,10 +396,9 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
             end
             line('triggers', tostring(level.triggerSystem:getParent():getTag()))
             local table1, table2 = level:getObject('table1'), level:getObject('table2')
-            local figure = table1:getChair():getOccupant(0)
             line('tables', table1.numChairs, table2.numChairs, table1.plateState, table2.plateState,
                  tostring(table1:allowWork(hero)))
-            line('seated', tostring(figure and figure.name), tostring(figure and figure.chair.name))
+            line('queue', level:getObject('table').className)
             local plant = level:getObject('plant')
             line('hero', hero.className, 'plant', plant.className, tostring(plant.upgradeMark))
             out:close()
@@ -455,9 +412,10 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
     // choice's two (no shop to offer, so the choice ended and took them);
     // the grid and the entrance on the ground; the lamp and the papers on
     // the desk, the telephone between them in the chain but not shown on
-    // this day; the tables with their chairs, the test figure seated at
-    // table1, whose plate shows, and work at a table allowed by its class's
-    // base; Velmirra as the hero and the plant bought.
+    // this day; the tables with their chairs, empty before the first
+    // patients come, and work at a table allowed by its class's base; the
+    // waiting lines where patients queue for them; Velmirra as the hero and
+    // the plant bought.
     EXPECT_EQ(ReadFile(record),
               "layers 0,1,2,3,4,7,8,9,10,11\n"
               "ground Grid,entrance_hall\n"
@@ -466,8 +424,8 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
               "water_dispenser IngredientButton 0 true 4/4 4\n"
               "pill_cabinet IngredientButton 0 true 3/3 3\n"
               "triggers 4\n"
-              "tables 2 4 busy empty true\n"
-              "seated seated_figure table1_chair1\n"
+              "tables 2 4 empty empty true\n"
+              "queue TableQueue\n"
               "hero Hero plant MoodModifier true\n")
         << run.output;
     const std::string log = LogText();

@@ -1,15 +1,17 @@
 -- The ward's first day. The level controller builds it from levelDesc: the
 -- floor, the bed, the desk and the things on it, a potted plant that calms
 -- the ward, a water dispenser and a pill cabinet with their stock, two
--- tables with their chairs (a test figure sits at the first), Velmirra in
--- her teal scrubs as the level's hero, a 20 x 15 walk grid whose flag rows
--- block the cells under the props, one area where patients come in and
--- leave, the event object, the schedule of spawns and the tunable values.
--- Her shift opens with her walking in from the entrance ("preShift"), which
--- starts the shift; a click on the dispenser or the cabinet sends her to work
--- there, and when her work ends a glass of iced water or a pill flies onto
--- her tray and the station refills before it can be used again. The shift
--- closes after 90 seconds.
+-- tables with their chairs, the waiting lines where patients queue for a
+-- table, Velmirra in her teal scrubs as the level's hero, a 20 x 15 walk
+-- grid whose flag rows block the cells under the props, one area where
+-- patients come in and leave, the event object, the schedule of spawns and
+-- the tunable values. Her shift opens with her walking in from the entrance
+-- ("preShift"), which starts the shift; a click on the dispenser or the
+-- cabinet sends her to work there, and when her work ends a glass of iced
+-- water or a pill flies onto her tray and the station refills before it can
+-- be used again. Patients come in groups of one to three, queue in the
+-- waiting lines and sit down at the smallest table that seats them. The
+-- shift closes after 90 seconds.
 
 -- Where she stands when no work calls her (her feet), where she comes in,
 -- and where she stands to work at the dispenser, all on free cells.
@@ -20,6 +22,22 @@ local cabinetSpot = { x = 628, y = 190 }
 
 -- The work at a station lasts this long.
 local stationWorkTime = 1500
+
+-- A group of patients comes in at the entrance: the first an adult, the
+-- last `children` of them children. Once it is in the level it finds its
+-- queue and lines up.
+local function spawnGroup(level, entry)
+    local size = tonumber(entry.size) or math.random(1, 3)
+    local children = math.min(tonumber(entry.children) or 0, size - 1)
+    local customers = {}
+    for i = 1, size do
+        customers[i] = { class = "Customer", traits = i > size - children and "child" or "adult",
+                         x = entrance.x + (i - 1) * 20, y = entrance.y }
+    end
+    local group = level.gameLayer:newChild({ class = "CustomerGroup", customers = customers })
+    if group then group:onInitialized() end
+    return group
+end
 
 -- The plant's calm shortens every station's refill by a quarter.
 moodModifiers = { calm = 0.25 }
@@ -69,7 +87,11 @@ levelDesc = {
     heroId = "velmirra",
     -- Its product icons and pictures are in "demo_icons".
     resourceSection = "demo",
-    values = { closeDelay = 90000, heroWalkSpeed = 220, maxTraySize = 3, extraTraySlots = 0 },
+    values = { closeDelay = 90000, heroWalkSpeed = 220, maxTraySize = 3, extraTraySlots = 0,
+               -- A patient's mood loses a heart every 10 s of waiting; a group
+               -- looks out for a table 3 s before it stands waiting, thinks
+               -- 3 s over its order, and gives a table that is not ready 8 s.
+               moodDropTime = 10000, lookoutDuration = 3000, thinkTime = 3000, waitAtDirtyTableTime = 8000 },
     -- A first finish this far above the third star raises the difficulty by
     -- two, or by one.
     metadifficulty3StarsMaxScoreExcess = 1000,
@@ -102,13 +124,14 @@ levelDesc = {
         -- Two tables, each with its chairs named after it: the first seats
         -- two, face to face, the second four. A chair on a table's right
         -- faces left, drawn mirrored; the plate of a seat lies on the table
-        -- in front of it.
-        { class = "Table", name = "table1", image = "table:level", x = 800, y = 420 },
+        -- in front of it. Patients wait for their order seated as they sat
+        -- down.
+        { class = "Table", name = "table1", image = "table:level", x = 800, y = 420, orderAnimation = "sit" },
         { class = "Chair", name = "table1_chair1", image = "chair:level", x = 772, y = 444,
           direction = "right", sitAnimation = "sit", characterPos = { 796, 520 }, platePosition = { 62, -4 } },
         { class = "Chair", name = "table1_chair2", image = "chair:level", x = 960, y = 444, flipHorizontal = true,
           direction = "left", sitAnimation = "sit", characterPos = { 984, 520 }, platePosition = { -14, -4 } },
-        { class = "Table", name = "table2", image = "table:level", x = 110, y = 510 },
+        { class = "Table", name = "table2", image = "table:level", x = 110, y = 510, orderAnimation = "sit" },
         { class = "Chair", name = "table2_chair1", image = "chair:level", x = 62, y = 470,
           direction = "right", sitAnimation = "sit", characterPos = { 86, 546 }, platePosition = { 62, 40 } },
         { class = "Chair", name = "table2_chair2", image = "chair:level", x = 62, y = 548,
@@ -117,11 +140,16 @@ levelDesc = {
           direction = "left", sitAnimation = "sit", characterPos = { 294, 546 }, platePosition = { -14, 40 } },
         { class = "Chair", name = "table2_chair4", image = "chair:level", x = 270, y = 548, flipHorizontal = true,
           direction = "left", sitAnimation = "sit", characterPos = { 294, 624 }, platePosition = { -14, -4 } },
-        -- A test figure takes the first chair of table1 when the level
-        -- starts; seated, only its lowest 40 units stay behind the table's
-        -- edge, the rest is drawn over the table.
-        { class = "MazCharacter", name = "seated_figure", image = "figure_right_sit:level", x = 796, y = 520,
-          baseAnimation = "figure", defaultSection = "level", tableClipHeight = 40 },
+        -- The waiting lines between the bed and the stations, which groups
+        -- of patients join before they sit down ("table": the queue that a
+        -- group without another place goes to): the front line holds two,
+        -- the two behind it four each. A group takes one line, the front-
+        -- most free one that has room for it behind every line taken.
+        { class = "TableQueue", name = "table", queueDesc = { class = "Queue", positions = {
+            { { 420, 420 }, { 480, 420 } },
+            { { 360, 330 }, { 420, 330 }, { 480, 330 }, { 540, 330 } },
+            { { 360, 240 }, { 420, 240 }, { 480, 240 }, { 540, 240 } },
+        } } },
         -- The desk carries what stands on it, in the order of its uid chain:
         -- the lamp, the telephone (only on days that show it) and the papers.
         { class = "SpriteExt", name = "desk", image = "prop_desk:level", x = 410, y = 510, childUid = 1 },
@@ -163,20 +191,27 @@ levelDesc = {
     metadifficultySpawnDelayMultiplier = { 1.25, 1.0, 0.8 },
     metadifficultyMoodMultiplier = { 1.25, 1.0, 0.8 },
 
-    -- Once the shift runs, patients are sent in on a schedule, each delay
-    -- counted from the one before.
+    -- Once the shift runs, groups of patients are sent in on a schedule,
+    -- each delay counted from the one before: its size and how many of them
+    -- are children (a group without a size has one to three patients).
     triggers = {
-        { trigger = "spawn", delay = 1500, group = "first" },
-        { trigger = "spawn", delay = 2500, group = "second" },
-        { trigger = "spawn", delay = 6000, group = "third" },
+        { trigger = "spawn", delay = 1500, group = "first", size = 2, children = 1 },
+        { trigger = "spawn", delay = 1200, group = "second", size = 3, children = 1 },
+        { trigger = "spawn", delay = 1200, group = "third", size = 1 },
+        { trigger = "spawn", delay = 1200, group = "fourth", size = 2 },
+        { trigger = "spawn", delay = 1200, group = "fifth", size = 3, children = 2 },
+        { trigger = "spawn", delay = 1200, group = "sixth", size = 1, children = 1 },
+        { trigger = "spawn", delay = 1200, group = "seventh", size = 2, children = 1 },
+        { trigger = "spawn", delay = 1300, group = "eighth", size = 2 },
     },
 
-    -- The task system plays the animations; nobody comes in yet: each spawn
-    -- is only written to the log.
+    -- The task system plays the animations; a spawn is written to the log
+    -- and sends its group in.
     fireTrigger = function(level, name, entry)
         if taskSystem and taskSystem:handleTrigger(name, entry) then return end
         print(string.format("Trigger %s (%s) at %d ms", tostring(name), tostring(entry and entry.group),
                             math.floor(level.elapsedTime)))
+        if name == "spawn" then spawnGroup(level, entry or {}) end
     end,
 
     onObjectCreated = function(level, node, description)
@@ -204,17 +239,24 @@ levelDesc = {
     -- The level leaves the start of every work to the object's own hooks.
     onWorkStart = function(level, task) return false end,
 
-    -- Once the level is set up, each table finds its chairs, and the test
-    -- figure sits down at table1 before its plate.
+    -- Once the level is set up, each table finds its chairs and the
+    -- waiting lines lay out their places.
     onLevelInitialized = function(level)
         for _, name in ipairs({ "table1", "table2" }) do level:getObject(name):cpp_onLevelInitialized() end
-        local figure = level:getCharacter("seated_figure")
-        if figure then
-            level:getObject("table1_chair1"):place(figure)
-            level:getObject("table1").plateState = "busy"
-        end
+        level:getObject("table"):onLevelInitialized()
     end,
     onProductsInitialized = function(level) end,
+
+    -- When the ward closes, every group still in it goes home, so that the
+    -- day can end.
+    onShiftClose = function(level)
+        local node = level.gameLayer:firstChild()
+        while node do
+            local next = node:getSibling()
+            if node.className == "CustomerGroup" and node.state ~= "Leaving" then node:leave(false) end
+            node = next
+        end
+    end,
 
     -- Nothing is scored yet: a finished shift goes straight on to the next.
     finishShift = function(level) level:shiftPendingFinish() end,

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "source/cm/Queue.h"
+#include "source/cm/QueueStation.h"
 #include "source/game/TableState.h"
 #include "tests/source/game/CustomerGroupTestSupport.h"
 
@@ -144,6 +146,46 @@ TEST_F(CustomerGroupTickTest, AGroupAtATakenTableLooksForAnotherAndIsSeatedOnceI
     table->SetTableState(TableState::Empty);
     waiting->Tick(kFrameMs);
     EXPECT_EQ(handler->calls, (Lines{"find", "seat"}));
+}
+
+TEST_F(CustomerGroupTickTest, AGroupWaitingForTheCounterLooksForAPlace300MsAfterOneFreesAndHoldsItsFrameWhileFull) {
+    auto* counter = dynamic_cast<QueueStation*>(
+        Add("{ class = 'QueueStation', name = 'counter', queueDesc = { class = 'Queue', positions = { { {0, 0} } } } }"));
+    ASSERT_NE(counter, nullptr);
+    counter->OnLevelInitialized();
+    ASSERT_NE(counter->GetQueue(), nullptr);
+    Character* other = AddCharacter("other");
+    const auto place = counter->GetQueue()->GetLines()[0][0];
+    other->SetQueuePosition(place);
+
+    CustomerGroup* group = Group(1, "thinkTime = 100000");
+    group->SetState(State::Thinking);
+    group->SetWaitingForCounterSpace(true);
+    Run(group, 480);
+    EXPECT_TRUE(group->IsWaitingForCounterSpace());
+    EXPECT_EQ(group->GetStateTimer().GetTime(), 480) << "a full counter holds only the wish";
+
+    other->ResetQueueLink(false);
+    group->Tick(kFrameMs);
+    EXPECT_FALSE(group->IsWaitingForCounterSpace());
+    EXPECT_TRUE(group->IsGoingToCounter());
+    EXPECT_TRUE(group->IsCounterDelayRunning());
+    EXPECT_FALSE(group->IsMoodDropEnabled());
+    Run(group, 272);
+    EXPECT_EQ(group->GetState(), State::Thinking) << "288 ms of the delay";
+
+    other->SetQueuePosition(place);
+    const int32_t held = group->GetStateTimer().GetTime();
+    Run(group, 160);
+    EXPECT_EQ(group->GetStateTimer().GetTime(), held) << "from 300 ms on a full counter holds the whole frame";
+    EXPECT_EQ(group->GetState(), State::Thinking);
+
+    other->ResetQueueLink(false);
+    group->Tick(kFrameMs);
+    // It looks for a place and, the counter being free, sets off at once.
+    EXPECT_EQ(group->GetPreviousState(), State::LookingForCounterPositionToPay);
+    EXPECT_EQ(group->GetState(), State::WalkingToCounter);
+    EXPECT_FALSE(group->IsCounterDelayRunning());
 }
 
 }  // namespace
