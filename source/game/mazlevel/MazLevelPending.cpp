@@ -16,12 +16,6 @@ bool MazLevel::ShouldPlayAnimationInStory(const Animation& animation) {
     return Level::ShouldPlayAnimationInStory(animation);
 }
 
-// --- clicks ---
-
-bool MazLevel::HandleClick(const KX::MouseMessageData& mouse) { return Level::HandleClick(mouse); }
-
-bool MazLevel::OnMouseLeftDown(const KX::MouseMessageData& mouse) { return Level::OnMouseLeftDown(mouse); }
-
 // --- triggers ---
 
 bool MazLevel::HandleTrigger(const KX::utf8string& name, const KX::LuaVar& parameters) {
