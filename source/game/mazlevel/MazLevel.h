@@ -177,6 +177,8 @@ public:
 
     // --- clicks, hero work and helper roles ---
     Tray* FindTrayOfCharacter(Character* character, bool allowFallback);
+    // The same for any object; the script's getTray asks for objects.
+    Tray* FindTrayOf(const Object* character, bool allowFallback);
     Character* GetCleaner();
     // GetCleaner of the current level; null outside a MazLevel.
     static Character* GetCurrentCleaner();
