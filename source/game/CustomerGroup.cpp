@@ -46,10 +46,12 @@ Customer* CustomerFrom(const KX::LuaVar& value) {
 
 CustomerGroup::CustomerGroup() {
     BindLuaClass("CustomerGroup");
+    CreateHeartsNode();
     ReadMoodGlobals();
 }
 
 CustomerGroup::~CustomerGroup() {
+    ReleaseHeartsNode();
     // The patients leave the level with their group.
     for (const KX::WeakPtr<Customer>& link : m_Customers)
         if (KX::SmartPtr<Customer> customer = link.Lock())
@@ -88,7 +90,10 @@ void CustomerGroup::Setup(const KX::LuaVar& description) {
     }
 
     const KX::LuaVar startMood = description.Get("startMood");
-    if (startMood.IsNumber()) SetMood(KX::TruncateToInt(startMood.ToNumber()));
+    if (startMood.IsNumber()) {
+        SetMood(KX::TruncateToInt(startMood.ToNumber()));
+        ChangeMood(0);
+    }
 
     if (Customer* main = GetMainCustomer())
         SetMoodDropTime(main, main->CalcValue("queueMoodDurationMultiplier", 1.0f));
@@ -183,7 +188,7 @@ void CustomerGroup::RegisterLuaMethods(KX::LuaVar& classTable) {
     using G = CustomerGroup;
     KX::LuaClassBinder<CustomerGroup> bind(state, classTable);
     bind.Property(
-            "mood", [](G* g) { return g->m_Mood; }, [](G* g, int32_t mood) { g->SetMood(mood); })
+            "mood", [](G* g) { return g->m_Mood; }, [](G* g, int32_t mood) { g->ChangeMood(mood - g->m_Mood); })
         .Property(
             "state", [](G* g) { return g->m_State; }, [](G* g, const KX::utf8string& value) { g->SetState(value); })
         .Getter("main", [](G* g) -> KX::LuaObject* { return g->GetMainCustomer(); })
@@ -204,6 +209,7 @@ void CustomerGroup::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Setter("moodForceShow", [](G* g, bool show) { g->m_MoodForceShow = show; })
         .Setter("maySwitchFromDirtyTable", [](G* g, bool may) { g->m_MaySwitchFromDirtyTable = may; })
         .Method("addCustomer", [](G* g, Customer* customer) { g->AddCustomer(customer); });
+    RegisterMoodLuaMethods(classTable);
 }
 
 int FindZQs(KX::GameNode* node, KX::KXVector<ZQ*>& out, bool recursive) {
