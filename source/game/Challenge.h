@@ -11,6 +11,7 @@ class Sprite;
 
 class CustomerGroup;
 class Object;
+class Order;
 class Task;
 class WorkTask;
 
@@ -40,4 +41,8 @@ public:
     virtual void OnProductMelted(KX::Sprite*) {}
     // A station's product decayed; the name is its ingredient's.
     virtual void OnProductDecayed(const KX::utf8string& /*ingredientName*/) {}
+    // A group was added to the shift and set out for its place.
+    virtual void OnGroupArrived(CustomerGroup*) {}
+    // A group's order is shown and waits to be served.
+    virtual void OnOrderCreated(CustomerGroup*, Order*) {}
 };

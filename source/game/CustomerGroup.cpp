@@ -208,8 +208,22 @@ void CustomerGroup::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Setter("moodDropEnabled", [](G* g, bool enabled) { g->m_MoodDropEnabled = enabled; })
         .Setter("moodForceShow", [](G* g, bool show) { g->m_MoodForceShow = show; })
         .Setter("maySwitchFromDirtyTable", [](G* g, bool may) { g->m_MaySwitchFromDirtyTable = may; })
-        .Method("addCustomer", [](G* g, Customer* customer) { g->AddCustomer(customer); });
+        .Method("addCustomer", [](G* g, Customer* customer) { g->AddCustomer(customer); })
+        .Method("onStateEnter", [](G* g, const KX::utf8string& state) { g->OnStateEnter(state); })
+        .Method("onStateLeave", [](G* g, const KX::utf8string& state) { g->OnStateLeave(state); })
+        .Method("onInitialized", [](G* g) { g->OnInitialized(); })
+        .Method("leave", [](G* g, bool served) { g->Leave(served); });
     RegisterMoodLuaMethods(classTable);
+}
+
+int32_t GetIntValue(SpriteExt* object, const KX::utf8string& name, int32_t defaultValue) {
+    return object ? KX::TruncateToInt(object->CalcValue(name, static_cast<float>(defaultValue))) : defaultValue;
+}
+
+bool ReadIntField(const KX::LuaVar& table, const char* key, int32_t& out, int32_t defaultValue) {
+    const KX::LuaVar value = table.IsTable() ? table.Get(key) : KX::LuaVar();
+    out = value.IsNumber() ? KX::TruncateToInt(value.ToNumber()) : defaultValue;
+    return value.IsNumber();
 }
 
 int FindZQs(KX::GameNode* node, KX::KXVector<ZQ*>& out, bool recursive) {

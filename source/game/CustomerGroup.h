@@ -21,6 +21,7 @@ class Customer;
 class CustomerGroupHandler;
 class Object;
 class Order;
+class SpriteExt;
 class Table;
 class Target;
 class WorkTask;
@@ -266,6 +267,25 @@ private:
     void UnclipHeartFills();
     void LayOutHeart(KX::Sprite* heart, int32_t index, bool withAlpha);
 
+    // The group's Lua method (which a script may replace), or the built-in
+    // one when the group has no Lua table.
+    void CallStateHook(const char* method, const KX::utf8string& state,
+                       void (CustomerGroup::*builtIn)(const KX::utf8string&));
+    void EnterWaitingAtLookout();
+    void EnterWalkingToTable();
+    void RewardQuickAssign();
+    void EnterWaitingAtDirtyTable();
+    void EnterOrderingMenu();
+    void EnterThinking();
+    void EnterOrdering();
+    void EnterEating();
+    void EnterLookingForCounterPosition();
+    void EnterWaitingForTableClick();
+    void EnterPaying();
+    void EnterLeaving();
+    void StartArrivalClock();
+    // A new duration from time 0.
+    void SetStateTimer(int32_t duration);
     void ReadMoodGlobals();
     // The first mood drop time from the main customer's values and the
     // level's difficulty, scaled by multiplier.
@@ -349,6 +369,11 @@ private:
 
 // Registered under "CustomerGroup": a group set up from its description.
 class CustomerGroup::CustomerGroupFactory : public KX::FactoryFor<CustomerGroup> {};
+
+// The object's tuning value, truncated; the default without an object.
+int32_t GetIntValue(SpriteExt* object, const KX::utf8string& name, int32_t defaultValue);
+// out = the field truncated when it is a number, else the default; true for a number.
+bool ReadIntField(const KX::LuaVar& table, const char* key, int32_t& out, int32_t defaultValue);
 
 // The ZQ characters under the node, in child order, skipping obsolete ones
 // (and below each child when recursive); returns how many were appended.

@@ -15,8 +15,16 @@ public:
     KX::KXVector<KX::utf8string>& GetJudgeProducts() { return m_JudgeProducts; }
     // Products of the orders the hero serves.
     KX::KXVector<KX::utf8string>& GetServedProducts() { return m_ServedProducts; }
+    // A group at its table asks it to start; its next tick does.
+    bool IsStartPending() const { return m_StartPending; }
+    void SetStartPending(bool pending) { m_StartPending = pending; }
+    // Set when it has finished a group's treatment; the group reads and clears it.
+    bool IsFinished() const { return m_Finished; }
+    void SetFinished(bool finished) { m_Finished = finished; }
 
 private:
+    bool m_StartPending = false;
+    bool m_Finished = false;
     KX::KXVector<KX::utf8string> m_JudgeProducts;
     KX::KXVector<KX::utf8string> m_ServedProducts;
 };

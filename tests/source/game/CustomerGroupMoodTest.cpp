@@ -269,7 +269,7 @@ TEST_F(MoodTest, FallingBelowAngryLeavesAndAGroupWithoutHeartsIgnoresChanges) {
     group->ChangeMood(-1);
     EXPECT_EQ(group->GetState(), CustomerGroupState::Leaving);
     EXPECT_TRUE(shift->GetLeaveIfArrivingAngry());
-    EXPECT_FALSE(group->GetHeartsNode()->IsVisible());
+    EXPECT_EQ(group->GetHeartsNode(), nullptr) << "hidden, then let go on leaving";
     EXPECT_TRUE(group->IsWaitingForCounterSpace()) << "no counter with room";
     EXPECT_TRUE(group->HasMoodEverDropped());
 

@@ -15,6 +15,7 @@
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/widgets/WidgetServices.h"
 #include "source/game/Challenge.h"
+#include "source/game/CustomerGroup.h"
 #include "source/game/ChallengeManager.h"
 #include "source/game/Tray.h"
 #include "source/game/mazlevel/MazLevel.h"
@@ -38,6 +39,8 @@ public:
     void OnTrayProductShown(KX::Sprite* product) override { log.push_back("shown " + Name(product)); }
     void OnProductMelted(KX::Sprite* product) override { log.push_back("melted " + Name(product)); }
     void OnProductDecayed(const KX::utf8string& ingredient) override { log.push_back("decayed " + ingredient.Bytes()); }
+    void OnGroupArrived(CustomerGroup* group) override { log.push_back("arrived " + group->GetName().Bytes()); }
+    void OnOrderCreated(CustomerGroup* group, Order*) override { log.push_back("order " + group->GetName().Bytes()); }
     std::vector<std::string> log;
 
 private:
