@@ -86,6 +86,8 @@ public:
     // Drops the queue link and sets the left-queue flag to the value.
     void ResetQueueLink(bool leftQueue);
     std::shared_ptr<QueuePosition> GetQueuePosition() const { return m_QueuePosition.lock(); }
+    // It has stepped out of its queue place (its group reads this).
+    bool HasLeftQueue() const { return m_LeftQueue; }
     Station* GetStation() const { return m_Station; }
 
     // --- loop sound ---

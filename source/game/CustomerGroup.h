@@ -284,6 +284,10 @@ private:
     void EnterPaying();
     void EnterLeaving();
     void StartArrivalClock();
+    void UpdateQuickBonus(int elapsedMs);
+    void RetryEnqueue(int elapsedMs);
+    // The treatment at the judges' table is over: pay and show its end.
+    void FinishWithZQ();
     // A new duration from time 0.
     void SetStateTimer(int32_t duration);
     void ReadMoodGlobals();
