@@ -355,6 +355,26 @@ TEST_F(MoodTest, HeartsAreBuiltWideAndLaidOutCloserAndSmallerForAMood) {
     EXPECT_TRUE(group->IsHeartBreakArmed());
 }
 
+TEST_F(MoodTest, HeartsShowOverTheWaitingPatientAndFadeWhileTheGroupIsBusy) {
+    world.Run("HeartAnimationParameters.bubbleYDisplacement = -10");
+    CustomerGroup* g = Waiting("placed");
+    world.State()->GetGlobals()["placed"] = g->GetMainCustomer()->GetTable();
+    world.Run("placed.moodHeartPos = { x = 5, y = -100 }");
+    g->CreateMoodHearts(16);
+    KX::Sprite* hearts = g->GetHeartsNode();
+    EXPECT_EQ(hearts->GetParent(), g->GetMainCustomer());
+    EXPECT_EQ(hearts->GetColor().alpha, 1.0f);
+    EXPECT_FLOAT_EQ(hearts->GetX(), 5.0f);
+    EXPECT_FLOAT_EQ(hearts->GetY(), -110.0f);
+    EXPECT_EQ(Hearts(g)[0]->GetColor().alpha, 0.0f) << "each heart fades in in turn";
+
+    g->OverwriteState(CustomerGroupState::Thinking);
+    g->CreateMoodHearts(100);
+    EXPECT_FLOAT_EQ(hearts->GetColor().alpha, 0.9f);
+    g->CreateMoodHearts(2000);
+    EXPECT_EQ(hearts->GetColor().alpha, 0.0f);
+}
+
 TEST_F(MoodTest, TheCurrentHeartDrainsFromBelowOnceLessThanTheShareIsLeft) {
     group->SetMood(5);
     group->UpdateHeartSprites();
