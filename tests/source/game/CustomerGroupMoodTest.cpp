@@ -187,27 +187,33 @@ TEST_F(MoodTest, BoughtChairsTraysAndModifiersSlowTheDropButNeverStopIt) {
 TEST_F(MoodTest, AHeartGoesExactlyAtItsTimeTheOvershootCarriesAndTheNextWaitsForTheRest) {
     world.Run("level.values = { counterMoodDurationMultiplier = 1.01 }");
     group->GetHeartsNode()->SetAlpha(1.0f);
-    group->GetMoodTimer().SetDuration(150);
+    group->ResetMoodDropTimer();
+    ASSERT_EQ(group->GetMoodTimer().GetDuration(), 162) << "a reset rounds 161.6";
+    group->SetHeartBreakArmed(false);
+    group->GetMoodTimer().SetDuration(160);
     Frames(group, 9);
     EXPECT_EQ(group->GetMood(), 7);
     EXPECT_EQ(group->GetMoodTimer().GetTime(), 144);
     EXPECT_FALSE(group->HasMoodEverDropped());
 
     Frames(group, 1);
-    EXPECT_EQ(group->GetMood(), 6);
+    EXPECT_EQ(group->GetMood(), 6) << "160 ms reach a heart of 160";
     EXPECT_TRUE(group->HasMoodEverDropped());
     EXPECT_TRUE(group->IsHeartBreakArmed());
-    EXPECT_EQ(group->GetMoodTimer().GetTime(), 10) << "160 ms ran past a heart of 150";
-    EXPECT_EQ(group->GetMoodTimer().GetDuration(), 161) << "160 x 1.01 truncated";
+    EXPECT_EQ(group->GetMoodTimer().GetTime(), 0);
+    EXPECT_EQ(group->GetMoodTimer().GetDuration(), 161) << "after a loss 161.6 is truncated";
     EXPECT_EQ(Asked("heart_breaks:sound"), 1);
     EXPECT_EQ(moods->log, (std::vector<std::string>{"mood 6"}));
 
     // The rest of 48 ms holds the timer for three frames.
     Frames(group, 3);
     EXPECT_FALSE(group->IsHeartBreakArmed());
-    EXPECT_EQ(group->GetMoodTimer().GetTime(), 10);
+    EXPECT_EQ(group->GetMoodTimer().GetTime(), 0);
+    Frames(group, 10);
+    EXPECT_EQ(group->GetMood(), 6);
     Frames(group, 1);
-    EXPECT_EQ(group->GetMoodTimer().GetTime(), 26);
+    EXPECT_EQ(group->GetMood(), 5);
+    EXPECT_EQ(group->GetMoodTimer().GetTime(), 15) << "176 ms ran past a heart of 161";
 }
 
 TEST_F(MoodTest, TheTimerRestsWhereTheGroupDoesNotWait) {
