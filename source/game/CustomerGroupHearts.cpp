@@ -151,11 +151,12 @@ void CustomerGroup::UpdateMoodHearts() {
         const int32_t duration = m_MoodTimer.GetDuration();
         KX::Sprite* fill = FillOf(heart);
         // Without a drop time nothing drains.
-        if (duration <= 0 || !fill) {
+        if (duration == 0 || !fill) {
             m_HeartFill = -1.0f;
             continue;
         }
-        const float left = static_cast<float>(duration - std::min(duration, m_MoodTimer.GetTime()));
+        const float left =
+            duration < 0 ? 0.0f : static_cast<float>(duration - std::min(duration, m_MoodTimer.GetTime()));
         const float r = left / static_cast<float>(duration);
         if (r < m_MoodStartDecreaseAnimRelative) {
             if (!fill->IsVisible()) {
