@@ -5,10 +5,12 @@
 #include "engine/modifiers/ModifierAlpha.h"
 #include "engine/modifiers/ModifierDelay.h"
 #include "engine/modifiers/ModifierGroup.h"
+#include "engine/modifiers/ModifierLocationLine.h"
 #include "engine/modifiers/ModifierObsolete.h"
 #include "engine/modifiers/ModifierScale.h"
 #include "engine/modifiers/ModifierVisible.h"
 #include "engine/widgets/Sprite.h"
+#include "engine/widgets/WidgetServices.h"
 
 namespace Effects {
 
@@ -33,6 +35,10 @@ struct PopStep {
 };
 constexpr PopStep kPopSteps[] = {{1.2f, 0.8f, 130}, {0.8f, 1.2f, 90}, {1.1f, 0.9f, 70}, {0.9f, 1.1f, 70}};
 constexpr int32_t kLastStepMs = 70;
+
+// The big heart's flight: how high it rises and how long it takes to fade.
+constexpr float kBigHeartRise = 120.0f;
+constexpr int32_t kBigHeartFlightMs = 1000;
 
 // A group for a named animation: on the active scene's tree, else on the
 // application's tree, so that a pop always runs where something ticks it.
@@ -80,6 +86,29 @@ std::shared_ptr<KX::ModifierGroup> Pop(KX::Sprite* node, int32_t startDelayMs, i
     std::shared_ptr<KX::ModifierGroup> group =
         NewAnimationGroup("Pop " + (node ? node->GetName() : KX::utf8string()));
     BuildPopModifier(node, group, startDelayMs, endDelayMs, removeAtEnd, showAtStart, hideAtEnd, collapse);
+    return group;
+}
+
+std::shared_ptr<KX::ModifierGroup> FlyBigHeart(KX::GameNode* layer, const KX::Pointf& point) {
+    if (!layer) return nullptr;
+    KX::SmartPtr<KX::Sprite> heart(
+        new KX::Sprite(point.x, point.y, KX::GetImageResource(KX::utf8string("big_heart:gamescene"))));
+    heart->SetName(KX::utf8string("big_heart"));
+    heart->SetAnchorKind(4);
+    heart->SetUniformScale(1.0f);
+    layer->AddChild(heart.Get());
+
+    std::shared_ptr<KX::ModifierGroup> group = NewAnimationGroup(KX::utf8string("FlyBigHeart"));
+    auto rise = std::make_shared<KX::ModifierLocationLine>(point.x, point.y - kBigHeartRise, kBigHeartFlightMs, false,
+                                                           KX::Easing());
+    rise->SetClient(heart.Get());
+    group->AtEnd(rise);
+    auto fade = std::make_shared<KX::ModifierAlpha>(0.0f, kBigHeartFlightMs, false, KX::Easing());
+    fade->SetClient(heart.Get());
+    rise->Also(fade);
+    auto gone = std::make_shared<KX::ModifierObsolete>();
+    gone->SetClient(heart.Get());
+    rise->AtEnd(gone);
     return group;
 }
 

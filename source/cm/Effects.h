@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/math/Point_t.h"
+
 namespace KX {
+class GameNode;
 class Modifier;
 class ModifierGroup;
 class Sprite;
@@ -23,5 +26,9 @@ std::shared_ptr<KX::Modifier> BuildPopModifier(KX::Sprite* node, const std::shar
 // on the active scene's animation tree; callers may cancel it there.
 std::shared_ptr<KX::ModifierGroup> Pop(KX::Sprite* node, int32_t startDelayMs, int32_t endDelayMs, bool removeAtEnd,
                                        bool showAtStart, bool hideAtEnd, bool collapse);
+
+// A big heart rises from the point in the layer and fades away, then goes;
+// the group of its flight (empty without a layer).
+std::shared_ptr<KX::ModifierGroup> FlyBigHeart(KX::GameNode* layer, const KX::Pointf& point);
 
 }  // namespace Effects

@@ -20,6 +20,11 @@ public:
     Challenge() = default;
     ~Challenge() override = default;
 
+    // A group's mood changed (also by nothing); the new mood.
+    virtual void OnMoodChanged(int /*mood*/) {}
+    // An entertainer finished at the group; whether it was still below ecstatic.
+    virtual void OnGroupEntertained(CustomerGroup*, bool /*belowEcstatic*/) {}
+
     virtual void OnStockChanged(Object*, int /*stock*/, int /*change*/) {}
     virtual void OnObjectWorkFinish(WorkTask*) {}
     virtual void OnObjectWorkTaskStarted(Task*) {}

@@ -51,10 +51,12 @@ Customer* CustomerFrom(const KX::LuaVar& value) {
 
 CustomerGroup::CustomerGroup() {
     BindLuaClass("CustomerGroup");
+    CreateHeartsNode();
     ReadMoodGlobals();
 }
 
 CustomerGroup::~CustomerGroup() {
+    ReleaseHeartsNode();
     // The patients leave the level with their group.
     for (const KX::WeakPtr<Customer>& link : m_Customers)
         if (KX::SmartPtr<Customer> customer = link.Lock())
@@ -93,7 +95,10 @@ void CustomerGroup::Setup(const KX::LuaVar& description) {
     }
 
     const KX::LuaVar startMood = description.Get("startMood");
-    if (startMood.IsNumber()) SetMood(KX::TruncateToInt(startMood.ToNumber()));
+    if (startMood.IsNumber()) {
+        SetMood(KX::TruncateToInt(startMood.ToNumber()));
+        ChangeMood(0);
+    }
 
     if (Customer* main = GetMainCustomer())
         SetMoodDropTime(main, main->CalcValue("queueMoodDurationMultiplier", 1.0f));
@@ -227,7 +232,7 @@ void CustomerGroup::RegisterLuaMethods(KX::LuaVar& classTable) {
             "order", [object](G* g) { return object(g->m_Order.get()); },
             [](G* g, const KX::LuaVar& value) { g->SetOrderFromScript(value); })
         .Property(
-            "mood", [](G* g) { return g->m_Mood; }, [](G* g, int32_t mood) { g->SetMood(mood); })
+            "mood", [](G* g) { return g->m_Mood; }, [](G* g, int32_t mood) { g->ChangeMood(mood - g->m_Mood); })
         .Property(
             "state", [](G* g) { return g->m_State; }, [](G* g, const KX::utf8string& value) { g->SetState(value); })
         .Getter("main", [](G* g) -> KX::LuaObject* { return g->GetMainCustomer(); })
@@ -257,7 +262,6 @@ void CustomerGroup::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Method("onInitialized", [](G* g) { g->OnInitialized(); })
         .Method("leave", [](G* g, bool served) { g->Leave(served); })
         .Method("handleCustomerPay", [](G* g) { g->HandleCustomerPay(); })
-        .Method("resetMoodDropTimer", [](G* g) { g->ResetMoodDropTimer(); })
         // A text frame time names the level value that gives each member its own.
         .Method("playAnimation",
                 [](G* g, const KX::LuaVar& description) {
@@ -272,6 +276,8 @@ void CustomerGroup::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Method("onDoneEating", [](G* g) { g->OnDoneEating(); })
         .Method("stopEatingSound", [](G* g) { g->StopEatingSound(); })
         .Method("modifyOverheadPosition", [](G* g, const KX::LuaVar& position) { g->ModifyOverheadPosition(position); });
+    // The mood methods (resetMoodDropTimer, isMoodDropping, ...) live with the mood.
+    RegisterMoodLuaMethods(classTable);
 }
 
 int32_t GetIntValue(SpriteExt* object, const KX::utf8string& name, int32_t defaultValue) {

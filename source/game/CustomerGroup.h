@@ -93,15 +93,6 @@ public:
     // The per-frame state update: the moves a state makes on its own.
     virtual void ShowMenu(int elapsedMs);
 
-    // --- mood and hearts (CustomerGroupMood.cpp) ---
-    // The mood timer, the heart break and the loss of a heart, per frame.
-    void UpdateMood(int elapsedMs);
-    void UpdateMoodDropSpeed(int reason);
-    void UpdateHeartSprites();
-    void ResetMoodDropTimer();
-    virtual void CreateMoodHearts(int elapsedMs);
-    virtual void LeaveAngry();
-
     // --- order, meal and paying steps the visit reaches (filled by their own code) ---
     Order* GetOrder() const { return m_Order.get(); }
     const std::shared_ptr<Order>& GetOrderPtr() const { return m_Order; }
@@ -151,6 +142,50 @@ public:
     int32_t GetShowMenuForShortTimeDuration() const { return m_ShowMenuForShortTimeDuration; }
     float GetLookoutX() const { return m_LookoutX; }
     float GetLookoutY() const { return m_LookoutY; }
+
+    // --- mood and hearts (CustomerGroupMood.cpp, CustomerGroupHearts.cpp) ---
+    // The mood timer, the heart break and the loss of a heart, per frame.
+    void UpdateMood(int32_t elapsedMs);
+    // Whether the mood timer runs in this state and moment.
+    virtual bool IsMoodDropping();
+    // How fast the mood timer runs from now on: bought chairs, trays and
+    // global modifiers (and extra) slow it, never below a tenth.
+    void UpdateMoodDropSpeed(float extra);
+    // The drop time of one heart at the group's present place, in ms.
+    double GetMoodDropTime();
+    // A fresh heart of the place's drop time, after a heart-break rest.
+    void ResetMoodDropTimer();
+    // A fall below angry makes the group leave angry.
+    virtual void ChangeMood(int32_t delta);
+    // Hearts gained: animated on the following frames.
+    virtual void AddHearts(int32_t count);
+    virtual void LeaveAngry();
+    // Unless its script says false, a group arriving angry leaves.
+    virtual bool LeavesIfArrivingAngry();
+    // An entertainer's visit rewards a group once.
+    void FinishBeingEntertained();
+    bool HasMoodEverDropped() const { return m_MoodEverDropped; }
+    void SetMoodEverDropped(bool dropped) { m_MoodEverDropped = dropped; }
+    virtual bool SetMoodDropPaused(bool paused);
+    // The hearts start to shake this little time before the next one goes.
+    bool IsMoodAboutToDrop() const;
+    // The nine hearts over the group; null once the group left.
+    KX::Sprite* GetHeartsNode() const { return m_HeartsNode.Get(); }
+    void ReleaseHeartsNode();
+    // Shows, fades and places the hearts, per frame.
+    virtual void CreateMoodHearts(int32_t elapsedMs);
+    // Lays the nine hearts out for the present mood.
+    void UpdateHeartSprites();
+    // Which hearts show and how much of the current one is left.
+    void UpdateMoodHearts();
+    // The refill and pop of gained hearts, per frame.
+    void AnimateGainedHearts(int32_t elapsedMs);
+    // The loss animation of the heart.
+    void ShakeHeart(KX::Sprite* heart);
+    int32_t GetHeartsShown() const { return m_HeartsShown; }
+    // The visible height of the draining heart's fill; -1 while none drains.
+    float GetHeartFill() const { return m_HeartFill; }
+    static void RegisterMoodLuaMethods(KX::LuaVar& classTable);
 
     // --- order and visit ---
     int32_t GetOrderCount() const { return m_OrderCount; }
@@ -242,9 +277,6 @@ public:
     // The level's settings of the product dealt to the customer from the
     // current step's items (in turn over the live members); nil otherwise.
     KX::LuaVar GetCustomerProductSettings(Customer* customer) const;
-    // Unless the script says exactly false, a group that reaches its table
-    // angry leaves.
-    virtual bool LeavesIfArrivingAngry();
     // Least forms until orders are built: they do nothing yet.
     void CreateOrder();
     void CreateOrderOverhead(bool show);
@@ -262,6 +294,20 @@ public:
     void SetWorkLocationIndex(int32_t index) { m_WorkLocationIndex = index; }
 
 private:
+    // --- mood and hearts ---
+    // The heart-break rest, the mood timer's advance and the loss of a heart.
+    void LoseHeart();
+    float MoodTimerAdvanceFactor();
+    void BecomeEcstatic();
+    void LeaveAngryFromZero();
+    void PlayMoodAnimation();
+    void CreateHeartsNode();
+    // The nine hearts, in heart order; fewer once one is gone.
+    KX::KXVector<KX::Sprite*> Hearts() const;
+    void CancelHeartShake();
+    void UnclipHeartFills();
+    void LayOutHeart(KX::Sprite* heart, int32_t index, bool withAlpha);
+
     // The group's Lua method (which a script may replace), or the built-in
     // one when the group has no Lua table.
     void CallStateHook(const char* method, const KX::utf8string& state,
@@ -333,6 +379,12 @@ private:
     Timer m_StateTimer{0, 0, true};
     int32_t m_Mood = StartMood;
     KX::SmartPtr<KX::Sprite> m_HeartsNode;
+    bool m_HeartsAppearPending = true;
+    int32_t m_HeartsShown = 0;
+    float m_HeartAnimTime = 0.0f;
+    float m_HeartFill = -1.0f;
+    KX::utf8string m_HeartShakeAnimation{"shakeHeart"};
+    KX::utf8string m_HeartBreakSound;
     float m_HeartsHideDelay = 0.0f;
     float m_MoodHeartsAppearLapse = 0.0f;
     float m_HeartsEatingHideDelay = 0.0f;

@@ -288,10 +288,7 @@ void CustomerGroup::EnterLeaving() {
     if (CustomerGroupHandler* handler = GetHandler()) handler->OnGroupLeaving(this);
     LeaveTable(false);
     LeaveRoom();
-    if (m_HeartsNode) {
-        m_HeartsNode->SetObsolete(true);
-        m_HeartsNode = nullptr;
-    }
+    ReleaseHeartsNode();
     RemoveOrderOverhead(true);
     if (Customer* main = GetMainCustomer()) {
         main->RemoveOverhead(true);

@@ -85,4 +85,27 @@ TEST(Effects, APopChainedAfterAnotherStepStartsWhenThatStepEnds) {
     EXPECT_TRUE(last->IsFinishedBit());
 }
 
+TEST(Effects, ABigHeartRisesFromItsPointFadesAndGoes) {
+    SpriteWorld world;
+    KX::GameNode* layer = world.level->GetGameLayer();
+    std::shared_ptr<KX::ModifierGroup> flight = Effects::FlyBigHeart(layer, KX::Pointf(100.0f, 200.0f));
+    ASSERT_TRUE(flight);
+    auto* heart = dynamic_cast<KX::Sprite*>(layer->GetLastChild());
+    ASSERT_NE(heart, nullptr);
+    EXPECT_FLOAT_EQ(heart->GetX(), 100.0f);
+    EXPECT_FLOAT_EQ(heart->GetY(), 200.0f);
+    EXPECT_FLOAT_EQ(heart->GetScaleX(), 1.0f);
+
+    world.AdvanceTo(500);
+    EXPECT_FLOAT_EQ(heart->GetX(), 100.0f);
+    EXPECT_LT(heart->GetY(), 200.0f);
+    EXPECT_GT(heart->GetY(), 80.0f);
+    EXPECT_LT(heart->GetColor().alpha, 1.0f);
+    EXPECT_FALSE(heart->IsObsolete());
+    world.AdvanceTo(1100);
+    EXPECT_TRUE(heart->IsObsolete());
+
+    EXPECT_FALSE(Effects::FlyBigHeart(nullptr, KX::Pointf(0.0f, 0.0f)));
+}
+
 }  // namespace

@@ -143,9 +143,9 @@ TEST_F(CustomerGroupTest, AGoneGroupTakesItsPatientsAlongAndIsNoLongerPicked) {
 
 TEST_F(CustomerGroupTest, ScriptsReadAndWriteTheGroupsValues) {
     CustomerGroup* group = Make("customers = { " + Patient("moodDropTime = 300") + " }");
-    world.Run("g.mood = 12 g.state = 'Lookout' g.place = 'waitzone' g.isBlockingForShiftFinish = false "
+    world.Run("g.mood = -3 g.state = 'Lookout' g.place = 'waitzone' g.isBlockingForShiftFinish = false "
               "g.moodDropEnabled = false g.animFrameTime = 80");
-    EXPECT_EQ(group->GetMood(), CustomerGroup::MaxMood);
+    EXPECT_EQ(group->GetMood(), CustomerGroup::MinMood);
     EXPECT_EQ(group->GetState(), CustomerGroupState::Lookout);
     EXPECT_EQ(group->GetPreviousState(), CustomerGroupState::None);
     EXPECT_EQ(group->GetPlace(), KX::utf8string("waitzone"));
