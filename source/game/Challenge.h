@@ -45,4 +45,6 @@ public:
     virtual void OnGroupArrived(CustomerGroup*) {}
     // A group's order is shown and waits to be served.
     virtual void OnOrderCreated(CustomerGroup*, Order*) {}
+    // A group leaves the level, served or not.
+    virtual void OnGroupLeave(CustomerGroup*, bool /*served*/) {}
 };

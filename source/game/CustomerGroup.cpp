@@ -4,13 +4,18 @@
 #include <cmath>
 
 #include "engine/core/NumberFormat.h"
+#include "engine/core/ObjectFactory.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableRef.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
+#include "source/cm/WorkTask.h"
 #include "source/game/Customer.h"
+#include "source/game/Order.h"
+#include "source/game/Step.h"
+#include "source/game/Table.h"
 #include "source/game/ZQ.h"
 #include "source/game/mazlevel/MazLevel.h"
 
@@ -162,19 +167,54 @@ Customer* CustomerGroup::GetMainCustomer() const {
     return m_Customers.Count() > 0 ? m_Customers[0].Lock().Get() : nullptr;
 }
 
-KX::GameNode* CustomerGroup::GetPlaceObject() const { return GetMainCustomer(); }
+KX::GameNode* CustomerGroup::GetPlaceObject() const {
+    if (Table* table = GetAssignedTable()) return table;
+    return GetMainCustomer();
+}
+
+KX::utf8string CustomerGroup::GetTablePlace() const {
+    if (!m_Place.IsEmpty()) return m_Place;
+    Table* table = GetAssignedTable();
+    return table ? table->GetPlace() : KX::utf8string();
+}
+
+void CustomerGroup::SetOrderFromScript(const KX::LuaVar& value) {
+    std::shared_ptr<Order> order;
+    Order* given = nullptr;
+    if (value.TryToObject(given)) {
+        // Only an order some owner shares can become the group's.
+        if (given) order = std::dynamic_pointer_cast<Order>(given->weak_from_this().lock());
+    } else if (value.IsTable()) {
+        const KX::LuaVar className = value.Get("class");
+        const KX::utf8string name = className.IsString() ? className.ToString() : KX::utf8string("Order");
+        if (KX::ObjectFactory* factory = KX::ObjectFactory::GetMain())
+            order = factory->CreateSharedObjectAs<Order>(name, value);
+    } else if (value.IsString()) {
+        order = std::make_shared<Order>();
+        order->AddStep()->AddProduct(value.ToString());
+    }
+    if (order) SetOrder(order);
+}
+
+void CustomerGroup::SetTableFromScript(const KX::LuaVar& value) {
+    Table* table = nullptr;
+    if (!value.TryToObject(table) && value.IsString())
+        if (Level* level = GetCurrentLevel()) table = dynamic_cast<Table*>(level->GetObject(value.ToString()));
+    if (table) AssignTable(table);
+}
+
+void CustomerGroup::ModifyOverheadPosition(const KX::LuaVar& position) {
+    const KX::LuaVar y = position.IsTable() ? position.Get("y") : KX::LuaVar();
+    if (Table* table = GetAssignedTable()) table->SetOverheadPositionY(y.IsNumber() ? static_cast<float>(y.ToNumber()) : -1.0f);
+}
 
 void CustomerGroup::SetMood(int32_t mood) { m_Mood = std::min(std::max(mood, MinMood), MaxMood); }
-
-KX::LuaVar CustomerGroup::GetProductSettingsOf(Customer*) const { return KX::LuaVar(GetTable().GetState()); }
 
 bool CustomerGroup::AssignToStation(Object*) { return false; }
 
 bool CustomerGroup::OnWorkStart(WorkTask*) { return true; }
 
 void CustomerGroup::OnWorkFinish(WorkTask*) {}
-
-void CustomerGroup::OnCustomerArrived(Customer*, const Target&) {}
 
 void CustomerGroup::RegisterLuaClass(KX::LuaState* state) {
     if (!state) return;
@@ -187,18 +227,26 @@ void CustomerGroup::RegisterLuaMethods(KX::LuaVar& classTable) {
     if (!state) return;
     using G = CustomerGroup;
     KX::LuaClassBinder<CustomerGroup> bind(state, classTable);
+    const auto object = [state](KX::LuaObject* object) { return object ? object->GetTable() : KX::LuaVar(state); };
     bind.Property(
+            "order", [object](G* g) { return object(g->m_Order.get()); },
+            [](G* g, const KX::LuaVar& value) { g->SetOrderFromScript(value); })
+        .Property(
             "mood", [](G* g) { return g->m_Mood; }, [](G* g, int32_t mood) { g->ChangeMood(mood - g->m_Mood); })
         .Property(
             "state", [](G* g) { return g->m_State; }, [](G* g, const KX::utf8string& value) { g->SetState(value); })
         .Getter("main", [](G* g) -> KX::LuaObject* { return g->GetMainCustomer(); })
         .Getter("moodTimer", [](G* g) -> KX::LuaObject* { return &g->m_MoodTimer; })
+        .Property(
+            "table", [object](G* g) { return object(g->GetAssignedTable()); },
+            [](G* g, const KX::LuaVar& value) { g->SetTableFromScript(value); })
         .Getter("overheadObject", [](G* g) -> KX::LuaObject* { return dynamic_cast<KX::LuaObject*>(g->GetPlaceObject()); })
         .Getter("stateTimer", [](G* g) -> KX::LuaObject* { return &g->m_StateTimer; })
         .Member("checkoutQueueStationName", &G::m_CheckoutQueueStationName)
         .Member("skipRegister", &G::m_SkipRegister)
+        .Member("skipCounter", &G::m_SkipCounter)
         .Member("place", &G::m_Place)
-        .Getter("tablePlace", [](G* g) { return g->m_Place; })
+        .Getter("tablePlace", [](G* g) { return g->GetTablePlace(); })
         .Member("isBlockingForShiftFinish", &G::m_BlockingForShiftFinish)
         .Member("minigame", &G::m_Minigame)
         .Member("minigameDiff", &G::m_MinigameDiff)
@@ -212,7 +260,23 @@ void CustomerGroup::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Method("onStateEnter", [](G* g, const KX::utf8string& state) { g->OnStateEnter(state); })
         .Method("onStateLeave", [](G* g, const KX::utf8string& state) { g->OnStateLeave(state); })
         .Method("onInitialized", [](G* g) { g->OnInitialized(); })
-        .Method("leave", [](G* g, bool served) { g->Leave(served); });
+        .Method("leave", [](G* g, bool served) { g->Leave(served); })
+        .Method("handleCustomerPay", [](G* g) { g->HandleCustomerPay(); })
+        .Method("resetMoodDropTimer", [](G* g) { g->ResetMoodDropTimer(); })
+        // A text frame time names the level value that gives each member its own.
+        .Method("playAnimation",
+                [](G* g, const KX::LuaVar& description) {
+                    const KX::LuaVar frameTime = description.IsTable() ? description.Get("frameTime") : KX::LuaVar();
+                    g->PlayAnimation(Animation(description),
+                                     frameTime.IsString() ? frameTime.ToString() : KX::utf8string());
+                })
+        .Method("doThinkingAppearance", [](G* g) { g->DoThinkingAppearance(); })
+        .Method("cancelWalkToTable", [](G* g) { g->CancelWalkToTable(); })
+        .Method("resolveHandler", [](G* g) { g->ResolveHandler(); })
+        .Method("onWorkFinish", [](G* g, WorkTask* task) { g->OnWorkFinish(task); })
+        .Method("onDoneEating", [](G* g) { g->OnDoneEating(); })
+        .Method("stopEatingSound", [](G* g) { g->StopEatingSound(); })
+        .Method("modifyOverheadPosition", [](G* g, const KX::LuaVar& position) { g->ModifyOverheadPosition(position); });
     RegisterMoodLuaMethods(classTable);
 }
 

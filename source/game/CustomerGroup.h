@@ -14,6 +14,7 @@
 #include "engine/core/utf8string.h"
 #include "engine/framework/GameNode.h"
 #include "engine/script/LuaVar.h"
+#include "source/cm/Animation.h"
 #include "source/cm/Timer.h"
 #include "source/game/CustomerGroupStates.h"
 
@@ -21,6 +22,7 @@ class Customer;
 class CustomerGroupHandler;
 class Object;
 class Order;
+class Queue;
 class SpriteExt;
 class Table;
 class Target;
@@ -53,8 +55,10 @@ public:
     void AddCustomer(Customer* customer);
     // The first member while it lives; null otherwise.
     Customer* GetMainCustomer() const;
-    // Where the group's signs hang: its main customer.
+    // Where the group's signs hang: its table, else its main customer.
     KX::GameNode* GetPlaceObject() const;
+    // The wanted place, else the table's place class; empty without either.
+    KX::utf8string GetTablePlace() const;
 
     // --- place ---
     // The kind of place the group wants; empty means "table".
@@ -156,8 +160,6 @@ public:
     // Hearts gained: animated on the following frames.
     virtual void AddHearts(int32_t count);
     virtual void LeaveAngry();
-    // Unless its script says false, a group arriving angry leaves.
-    virtual bool LeavesIfArrivingAngry();
     // An entertainer's visit rewards a group once.
     void FinishBeingEntertained();
     bool HasMoodEverDropped() const { return m_MoodEverDropped; }
@@ -193,9 +195,6 @@ public:
     // While set and not leaving, the group keeps a closed shift from ending.
     bool IsBlockingForShiftFinish() const { return m_BlockingForShiftFinish; }
     void SetBlockingForShiftFinish(bool blocking) { m_BlockingForShiftFinish = blocking; }
-    // The level's settings of the product the customer ordered in the
-    // current step; nil while the group has no step.
-    KX::LuaVar GetProductSettingsOf(Customer* customer) const;
     // Sends the group to the station the player clicked; false when refused.
     // The group has no way there yet, so it refuses every station.
     bool AssignToStation(Object* station);
@@ -203,8 +202,6 @@ public:
     bool OnWorkStart(WorkTask* task);
     // The hero finished working at a member.
     virtual void OnWorkFinish(WorkTask* task);
-    // A member reached the target of its walk.
-    virtual void OnCustomerArrived(Customer* customer, const Target& target);
 
     // --- Lua ---
     class CustomerGroupFactory;
@@ -242,15 +239,51 @@ public:
     // Each live member waits 500 ms per place in the group, then walks to its
     // place in the queue.
     void QueueCustomersInTurn();
-    // Sends the members to their chairs, one after the other.
-    virtual void QueueCustomerTasks();
-    // Back to the lookout from the walk to the table.
+    bool IsWalkingToTable() const;
+    // The fit test for a table the player picked: the place class given must
+    // be the table's, and a group waiting in the "waitzone" may move on to a
+    // table that is not free.
+    virtual bool CanUseTable(Table* table, const KX::utf8string& placeClass);
+    // Lets the table go, stops every member and looks out again.
     void CancelWalkToTable();
-    // Sets off for the counter (from the table or not); false while it cannot.
+    // Each live member waits 500 ms per place in the group, then walks to the
+    // chair of its index.
+    virtual void QueueCustomerTasks();
+    // A member reached the target of its walk; the handler hears of it.
+    virtual void OnCustomerArrived(Customer* customer, const Target& target);
+    // Every member takes the chair of its index, the table playing its place
+    // animation once per member.
+    virtual void SitDown();
+    // Queues the group at the counter; false when held back or refused.
     bool TryWalkToCounter();
-    bool CounterHasFreePosition();
-    // The members walk out.
+    bool IsCounterWalkBlocked() const { return m_CounterWalkBlocked; }
+    // The counter's queue has a free place.
+    bool CounterHasFreePosition() const;
+    // Every member takes the queue's first free place (the last one to take
+    // it is its occupant) and sets off 500 ms after the one before; false,
+    // changing nothing, when the queue is full.
+    bool JoinQueue(Queue* queue, bool firstOnly);
+    virtual void LeaveServed();
+    // Each live member is handed to its script's leaveRoom with its index
+    // among the live ones and one exit drawn for the whole group.
     virtual void LeaveRoom();
+    void ResetQueueLinks();
+    // Every live member plays it; with a key, at the member's own frame time.
+    void PlayAnimation(Animation animation, const KX::utf8string& frameTimeKey);
+    // The main customer's "traits" as text.
+    KX::utf8string GetCustomerType() const;
+    // The level's settings of the product dealt to the customer from the
+    // current step's items (in turn over the live members); nil otherwise.
+    KX::LuaVar GetCustomerProductSettings(Customer* customer) const;
+    // Unless the script says exactly false, a group that reaches its table
+    // angry leaves.
+    virtual bool LeavesIfArrivingAngry();
+    // Least forms until orders are built: they do nothing yet.
+    void CreateOrder();
+    void CreateOrderOverhead(bool show);
+    void AdvanceAfterDelivery();
+    void OnStepDone();
+    void AwardQuickBonus(bool flag);
 
 private:
     // --- mood and hearts ---
@@ -283,6 +316,10 @@ private:
     void EnterWaitingForTableClick();
     void EnterPaying();
     void EnterLeaving();
+    // Script writes: values of another kind change nothing.
+    void SetOrderFromScript(const KX::LuaVar& value);
+    void SetTableFromScript(const KX::LuaVar& value);
+    void ModifyOverheadPosition(const KX::LuaVar& position);
     void StartArrivalClock();
     void UpdateQuickBonus(int elapsedMs);
     void RetryEnqueue(int elapsedMs);

@@ -5,6 +5,14 @@
 
 void CustomerGroup::SetOrder(const std::shared_ptr<Order>& order) { m_Order = order; }
 
+void CustomerGroup::CreateOrder() {}
+
+void CustomerGroup::CreateOrderOverhead(bool) {}
+
 void CustomerGroup::RemoveOrderOverhead(bool) {}
+
+void CustomerGroup::AdvanceAfterDelivery() {}
+
+void CustomerGroup::OnStepDone() {}
 
 void CustomerGroup::UpdateOrderCount(bool) {}

@@ -3,3 +3,5 @@
 #include "source/game/CustomerGroup.h"
 
 void CustomerGroup::HandleCustomerPay() {}
+
+void CustomerGroup::AwardQuickBonus(bool) {}

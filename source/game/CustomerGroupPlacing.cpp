@@ -4,14 +4,23 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/script/LuaObject.h"
+#include "engine/script/LuaWrapper.h"
+#include "source/cm/CharacterStates.h"
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
+#include "source/cm/Queue.h"
+#include "source/cm/QueueStation.h"
 #include "source/cm/QueueTask.h"
 #include "source/cm/Task.h"
+#include "source/cm/TaskSystem.h"
+#include "source/game/Chair.h"
+#include "source/game/ChallengeManager.h"
 #include "source/game/Customer.h"
 #include "source/game/CustomerGroup.h"
 #include "source/game/CustomerGroupHandler.h"
 #include "source/game/Table.h"
+#include "source/game/mazlevel/MazLevel.h"
 
 namespace {
 
@@ -38,6 +47,33 @@ KX::GameNode* FindHandlerNode(const KX::utf8string& name) {
     return level ? FindHandlerNode(level->GetGameLayer(), name, false) : nullptr;
 }
 
+// The tests a table passes for any group before its place and state count:
+// in play, free of groups, room for every member (gone ones count) and no
+// more chairs' worth of minimum than members.
+bool TakesGroupOf(const Table* table, int32_t size) {
+    if (!table || !table->IsUsedInGameplay() || table->GetCustomerGroup()) return false;
+    return size >= table->GetMinGroupSize() && size <= table->GetChairs().Count();
+}
+
+// The level object of that name, when it is a table held by a group on its way.
+bool IsReservedTable(const KX::utf8string& name) {
+    Level* level = GetCurrentLevel();
+    if (!level || name.IsEmpty()) return false;
+    auto* table = dynamic_cast<Table*>(level->GetObject(name));
+    return table && table->IsReserved();
+}
+
+TaskSystem* LevelTaskSystem() {
+    Level* level = GetCurrentLevel();
+    return level ? level->GetTaskSystem() : nullptr;
+}
+
+Queue* CounterQueue() {
+    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    QueueStation* station = level ? level->GetQueueStation(level->GetCounterName()) : nullptr;
+    return station ? station->GetQueue() : nullptr;
+}
+
 }  // namespace
 
 CustomerGroupHandler* CustomerGroup::FindHandlerByName(const KX::utf8string& name, bool descend) {
@@ -59,12 +95,16 @@ CustomerGroupHandler* CustomerGroup::GetCounterHandler() const { return HandlerO
 Table* CustomerGroup::GetAssignedTable() const { return m_Table.Lock().Get(); }
 
 bool CustomerGroup::FitsTable(Table* table) {
-    if (!table || !table->IsUsedInGameplay()) return false;
-    if (table->GetCustomerGroup()) return false;
-    const int32_t size = m_Customers.Count();
-    if (size < table->GetMinGroupSize() || size > table->GetChairs().Count()) return false;
+    if (!TakesGroupOf(table, m_Customers.Count())) return false;
     if (!m_Place.IsEmpty() && m_Place != table->GetPlace()) return false;
     return HasNoTable() || table->GetTableState() == TableState::Empty;
+}
+
+bool CustomerGroup::CanUseTable(Table* table, const KX::utf8string& placeClass) {
+    if (!TakesGroupOf(table, m_Customers.Count())) return false;
+    if (placeClass != table->GetPlace()) return false;
+    if (HasTable() && table->GetTableState() != TableState::Empty) return m_Place == "waitzone";
+    return true;
 }
 
 void CustomerGroup::AssignTable(Table* table) {
@@ -77,13 +117,9 @@ void CustomerGroup::StartWalkingToTable(Table* table) {
     if (!table) return;
     // The table goes with another one (a linked seat) that a group is already
     // walking to: refuse before reserving, so the table stays free for others.
-    if (!table->GetOnUseTableName().IsEmpty()) {
-        Level* level = GetCurrentLevel();
-        Table* linked = level ? dynamic_cast<Table*>(level->GetObject(table->GetOnUseTableName())) : nullptr;
-        if (linked && linked->IsReserved()) {
-            KX_LOG_INFO("%s", linked->GetName().c_str());
-            return;
-        }
+    if (IsReservedTable(table->GetOnUseTableName())) {
+        KX_LOG_INFO("%s", table->GetOnUseTableName().c_str());
+        return;
     }
     table->SetReserved(true);
     if (HasTable()) LeaveTable(false);
@@ -100,6 +136,7 @@ void CustomerGroup::LeaveTable(bool keepTable) {
     if (state == TableState::Busy) {
         table->SetTableState(TableState::Dirty);
     } else if (state != TableState::Dirty) {
+        RemoveOrderOverhead(true);
         table->RemoveOverhead(true);
         table->SetTableState(TableState::Empty);
     }
@@ -110,9 +147,97 @@ void CustomerGroup::LeaveTable(bool keepTable) {
     m_Table = nullptr;
 }
 
+void CustomerGroup::CancelWalkToTable() {
+    LeaveTable(false);
+    TaskSystem* system = LevelTaskSystem();
+    for (const KX::WeakPtr<Customer>& link : m_Customers)
+        if (Customer* customer = link.Lock().Get())
+            if (system) system->CancelTasksFor(customer, false);
+    SetState(CustomerGroupState::Lookout);
+}
+
 void CustomerGroup::Leave(bool served) {
+    Level* level = GetCurrentLevel();
+    if (ChallengeManager* challenges = level ? level->GetChallengeManager() : nullptr)
+        if (Challenge* challenge = challenges->GetCurrentChallenge()) challenge->OnGroupLeave(this, served);
     m_LeftServed = served;
     SetState(CustomerGroupState::Leaving);
+}
+
+void CustomerGroup::LeaveServed() { Leave(true); }
+
+void CustomerGroup::LeaveRoom() {
+    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    // One exit for the whole group, so that its members leave together.
+    const int exitIndex = level ? level->GetRandomExitIndex() : 0;
+    int index = 0;
+    for (const KX::WeakPtr<Customer>& link : m_Customers) {
+        Customer* customer = link.Lock().Get();
+        if (!customer) continue;
+        customer->SetState(CharacterState::Leaving);
+        KX::LuaVar table = customer->GetTable();
+        KX::LuaState* state = table.GetState();
+        KX::LuaVar exit;
+        if (customer->HasExitPoint()) {
+            exit = KX::LuaVar::NewTableOn(state);
+            exit["x"] = customer->GetExitPoint().x;
+            exit["y"] = customer->GetExitPoint().y;
+        } else {
+            exit = KX::LuaVar::FromNumber(state, exitIndex);
+        }
+        table["leaveRoom"].CallMethod(
+            {KX::LuaVar::FromNumber(state, index++), exit, KX::LuaVar::FromBool(state, m_LeftServed)});
+    }
+}
+
+bool CustomerGroup::TryWalkToCounter() {
+    m_CounterWalkBlocked = false;
+    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    if (!level) return false;
+    Table* table = GetAssignedTable();
+    if (table && !table->GetOnLeaveTableName().IsEmpty()) {
+        // No challenge keeps a record of being completed yet, so a shift with
+        // one always marks the walk as held back here.
+        if (level->GetChallengeManager()) m_CounterWalkBlocked = true;
+        if (IsReservedTable(table->GetOnLeaveTableName())) {
+            m_CounterWalkBlocked = true;
+            return false;
+        }
+    }
+    Queue* queue = CounterQueue();
+    if (!queue || !JoinQueue(queue, table != nullptr)) return false;
+    if (table) {
+        if (Chair* chair = table->GetChairOf(GetMainCustomer())) chair->StandUp();
+        if (m_Customers.Count() == 1) LeaveTable(false);
+    }
+    m_Place = level->GetCounterName();
+    ResolveHandler();
+    SetState(HasTable() ? CustomerGroupState::WalkingToCounterFromTable : CustomerGroupState::WalkingToCounter);
+    m_GoingToCounter = true;
+    return true;
+}
+
+bool CustomerGroup::CounterHasFreePosition() const {
+    const Queue* queue = CounterQueue();
+    return queue && queue->GetFreePositionCount() > 0;
+}
+
+bool CustomerGroup::JoinQueue(Queue* queue, bool firstOnly) {
+    const std::shared_ptr<QueuePosition> position = queue ? queue->FindFreePosition() : nullptr;
+    if (!position) return false;
+    TaskSystem* system = LevelTaskSystem();
+    // Every member takes the same place; the last to take it is its occupant.
+    for (int32_t i = 0; i < m_Customers.Count(); ++i) {
+        Customer* customer = m_Customers[i].Lock().Get();
+        if (customer) {
+            customer->SetQueuePosition(position);
+            if (system) system->CancelTasksFor(customer, false);
+            if (i > 0) customer->AddTask(std::make_shared<Task>(kTurnDelayMs * i));
+            customer->AddTask(std::make_shared<QueueTask>());
+        }
+        if (firstOnly) break;
+    }
+    return true;
 }
 
 void CustomerGroup::QueueCustomersInTurn() {
@@ -125,13 +250,3 @@ void CustomerGroup::QueueCustomersInTurn() {
         delay += kTurnDelayMs;
     }
 }
-
-void CustomerGroup::QueueCustomerTasks() {}
-
-void CustomerGroup::CancelWalkToTable() {}
-
-bool CustomerGroup::TryWalkToCounter() { return false; }
-
-bool CustomerGroup::CounterHasFreePosition() { return false; }
-
-void CustomerGroup::LeaveRoom() {}

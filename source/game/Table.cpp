@@ -200,7 +200,7 @@ KX::SmartPtr<KX::Sprite> Table::MakePlate(Chair* chair) {
     CustomerGroup* group = customer ? customer->GetGroup() : nullptr;
     if (level && group) {
         const KX::LuaVar answer = CallIfCallable(level->GetTable(), "getDirtyStateImage",
-                                                 {customer->GetTable(), group->GetProductSettingsOf(customer)});
+                                                 {customer->GetTable(), group->GetCustomerProductSettings(customer)});
         if (answer.IsString()) imageName = answer.ToString();
         if (imageName.IsEmpty()) return KX::SmartPtr<KX::Sprite>();
     }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include <cmath>
+
+#include "engine/core/NumberFormat.h"
 #include "engine/math/Random.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
@@ -11,6 +14,8 @@
 #include "source/cm/LuaTruth.h"
 #include "source/cm/Queue.h"
 #include "source/cm/QueuePosition.h"
+#include "source/cm/Target.h"
+#include "source/game/Counter.h"
 #include "source/game/Customer.h"
 #include "source/game/CustomerGroup.h"
 #include "source/game/Table.h"
@@ -20,6 +25,34 @@
 namespace {
 
 const KX::utf8string kTableClass{"table"};
+const KX::utf8string kCounter{"counter"};
+const KX::utf8string kDefaultOrderAnimation{"sit_order_right"};
+constexpr float kDefaultLookoutMs = 3000.0f;
+constexpr float kDefaultTableStartMultiplier = 2.0f;
+// Customers take their chair only from this mood up.
+constexpr int32_t kSeatingMood = 2;
+
+// The order pose's suffix for each mood, angry first.
+const char* const kMoodSuffixes[CustomerGroup::MaxMood + 1] = {"_dead", "_sick", "", "", "", "", "", "_happy",
+                                                               "_happy"};
+
+int32_t MainMoodDropTime(Customer* main) { return KX::TruncateToInt(main->CalcValue("moodDropTime", 0.0f)); }
+
+// The level description's difficulty factor: a number as it stands, the
+// usual list of three read at the player's level, anything else 0.
+float LevelMoodMultiplier(const KX::LuaVar& anyTable) {
+    static const KX::utf8string kKey{"metadifficultyMoodMultiplier"};
+    KX::LuaState* state = anyTable.GetState();
+    const KX::LuaVar description = state ? state->GetGlobals().Get("levelDesc") : KX::LuaVar();
+    const KX::LuaVar value = description.IsTable() ? description.Get(kKey) : KX::LuaVar();
+    if (value.IsNumber()) return static_cast<float>(value.ToNumber());
+    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    return value.IsTable() && level ? level->GetMetadifficultyValue(kKey) : 0.0f;
+}
+
+KX::LuaVar StringOr(const KX::LuaVar& table, const char* key) {
+    return table.IsTable() ? table.Get(key) : KX::LuaVar();
+}
 
 bool IsTableClass(const KX::utf8string& place) { return place.IsEmpty() || place == kTableClass; }
 
@@ -52,6 +85,18 @@ bool TableQueue::Serves(const CustomerGroup* group) const {
 
 bool TableQueue::Matches(const Table* table) const {
     return table->GetPlace() == m_PlaceClass || (IsOfTableClass() && IsTableClass(table->GetPlace()));
+}
+
+void TableQueue::OnGroupAdded(CustomerGroup* group) {
+    if (!group) return;
+    if (Customer* main = group->GetMainCustomer()) {
+        const float multiplier = main->CalcValue("tableStartMoodDropTimeMultiplier", kDefaultTableStartMultiplier);
+        // Single precision, halves to the even neighbour.
+        const float dropTime =
+            static_cast<float>(MainMoodDropTime(main)) * multiplier * LevelMoodMultiplier(group->GetTable());
+        group->GetMoodTimer().SetDuration(static_cast<int32_t>(std::nearbyint(dropTime)));
+    }
+    Enqueue(group);
 }
 
 bool TableQueue::Enqueue(CustomerGroup* group) {
@@ -102,6 +147,19 @@ bool TableQueue::AdmitGroup(CustomerGroup* group) {
     return true;
 }
 
+void TableQueue::StartLookout(CustomerGroup* group) {
+    if (!group) return;
+    Timer& patience = group->GetStateTimer();
+    if (m_InfiniteLookoutPatience) {
+        patience.SetRunningFlag(false);
+        return;
+    }
+    Customer* main = group->GetMainCustomer();
+    patience.SetDuration(KX::TruncateToInt(main ? main->CalcValue("lookoutDuration", kDefaultLookoutMs)
+                                                : kDefaultLookoutMs));
+    patience.SetTime(0);
+}
+
 bool TableQueue::FindTable(CustomerGroup* group, bool walk) {
     if (!group) return false;
     KX::KXVector<Table*> tables = LevelTables();
@@ -122,6 +180,109 @@ bool TableQueue::FindTable(CustomerGroup* group, bool walk) {
     else
         group->AssignTable(best);
     return true;
+}
+
+void TableQueue::OnPatienceExpired(CustomerGroup* group) {
+    if (!group || m_InfiniteLookoutPatience || group->GetMood() <= CustomerGroup::MinMood) return;
+    group->SetMood(CustomerGroup::MinMood);
+    group->Leave(false);
+}
+
+bool TableQueue::CanSeatCustomer(Customer* customer) {
+    CustomerGroup* group = customer ? customer->GetGroup() : nullptr;
+    Table* table = group ? group->GetAssignedTable() : nullptr;
+    return table && group->GetMood() >= kSeatingMood && table->GetTableState() == TableState::Empty;
+}
+
+void TableQueue::PlaceCustomer(Customer* customer, const Target& target) {
+    if (!customer) return;
+    customer->SetDirection(Character::DirectionDown);
+    customer->PlayDefaultAnimationWithMood();
+    if (!CanSeatCustomer(customer)) return;
+    auto* chair = dynamic_cast<Station*>(target.GetObject());
+    if (!chair) return;
+    chair->Place(customer);
+    Table* table = customer->GetGroup()->GetAssignedTable();
+    KX::LuaVar script = table->GetTable();
+    if (script.Get("onPlaceInChair").IsCallable())
+        script["onPlaceInChair"].CallMethod({customer->GetTable(), chair->GetTable()});
+}
+
+void TableQueue::StartPaying(Customer* customer) {
+    CustomerGroup* group = customer ? customer->GetGroup() : nullptr;
+    if (!group) return;
+    group->SetState(CustomerGroupState::Paying);
+    Level* level = GetCurrentLevel();
+    if (auto* counter = dynamic_cast<Counter*>(level ? level->GetObject(kCounter) : nullptr))
+        counter->SetHasCustomers(true);
+}
+
+void TableQueue::OnGroupArrived(CustomerGroup* group) {
+    if (!group) return;
+    group->ResetQueueLinks();
+    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    if (level && level->GetLeaveIfArrivingAngry() && group->GetMood() <= CustomerGroup::MinMood &&
+        group->LeavesIfArrivingAngry()) {
+        group->Leave(false);
+        return;
+    }
+    Table* table = group->GetAssignedTable();
+    if (table && table->GetTableState() != TableState::Empty)
+        group->SetState(CustomerGroupState::WaitingAtDirtyTable);
+    else
+        SeatGroup(group);
+}
+
+void TableQueue::SeatGroup(CustomerGroup* group) {
+    if (!group) return;
+    Table* table = group->GetAssignedTable();
+    if (table) table->SetTableState(TableState::Occupied);
+    group->SitDown();
+    group->CreateOrder();
+    const KX::LuaVar script = group->GetTable();
+    const KX::LuaVar orderSize = script.Get("orderSize");
+    if (script.Get("firstOrderMenu").ToBoolean())
+        group->SetState(CustomerGroupState::OrderingMenu);
+    else if (table && table->GetSkipThink())
+        group->SetState(CustomerGroupState::Ordering);
+    else if (orderSize.IsNumber() && orderSize.ToNumber() > 0)
+        group->SetState(CustomerGroupState::Thinking);
+    else
+        group->SetState(CustomerGroupState::Ordering);
+}
+
+void TableQueue::PlayOrderAnimation(CustomerGroup* group, bool keepMoodTime) {
+    if (!group) return;
+    Table* table = group->GetAssignedTable();
+    const KX::LuaVar script = table ? table->GetTable() : KX::LuaVar();
+    const KX::LuaVar name = StringOr(script, "orderAnimation");
+    const KX::LuaVar mode = StringOr(script, "orderAnimationPlayMode");
+    KX::utf8string animation = name.IsString() ? name.ToString() : kDefaultOrderAnimation;
+    if (group->GetState() != CustomerGroupState::WaitingAtLookout) animation += kMoodSuffixes[group->GetMood()];
+    if (group->IsDressroomTable()) animation += "_normal";
+    const int32_t playback =
+        Animation::ParsePlaybackType(mode.IsString() ? mode.ToString() : KX::utf8string("Default"));
+    group->PlayAnimation(Animation(animation, -1, -1, Animation::kStay, playback, false, Animation::kStoryUnset, -1, -1,
+                                   Animation::FrozenFrames()),
+                         "orderFrameTime");
+    group->CreateOrderOverhead(true);
+    if (keepMoodTime) return;
+    if (Customer* main = group->GetMainCustomer()) {
+        group->GetMoodTimer().SetDuration(MainMoodDropTime(main));
+        group->GetMoodTimer().SetTime(0);
+    }
+}
+
+void TableQueue::ContinueAfterOrder(CustomerGroup* group) {
+    if (!group) return;
+    if (group->GetState() == CustomerGroupState::Ordering)
+        group->AdvanceAfterDelivery();
+    else if (group->GetState() == CustomerGroupState::OrderingMenu)
+        group->OnStepDone();
+}
+
+void TableQueue::AwardQuickBonus(CustomerGroup* group, bool flag) {
+    if (group) group->AwardQuickBonus(flag);
 }
 
 void TableQueue::OnGroupLeaving(CustomerGroup* group) {

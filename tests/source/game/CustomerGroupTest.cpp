@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/ObjectFactory.h"
 #include "source/game/Customer.h"
+#include "source/game/Order.h"
+#include "source/game/Step.h"
 #include "tests/source/cm/ObjectTestSupport.h"
+#include "tests/source/game/CustomerGroupTestSupport.h"
 
 namespace {
 
@@ -149,6 +153,59 @@ TEST_F(CustomerGroupTest, ScriptsReadAndWriteTheGroupsValues) {
     EXPECT_TRUE(world.Run("return g.moodTimer.duration == 300 and g.tablePlace == 'waitzone' and g.animFrameTime == 80 "
                           "and g.overheadObject == g.main and g.moodDropEnabled == nil")
                     .ToBoolean());
+}
+
+class CustomerGroupScriptTest : public GroupTest::GroupFixture {
+protected:
+    std::string FirstProduct(CustomerGroup* group) {
+        Order* order = group->GetOrder();
+        Step* step = order ? order->GetCurrentStep() : nullptr;
+        return step && step->GetItemsToDeliver().Count() > 0 ? step->GetItemsToDeliver()[0].name.Bytes() : "-";
+    }
+};
+
+TEST_F(CustomerGroupScriptTest, ScriptsGiveTheGroupAnOrderAsAnObjectADescriptionOrAProductName) {
+    CustomerGroup* group = Group(1);
+    auto pill = std::make_shared<Order>();
+    pill->Setup(world.Run("return { steps = { { 'pill' } } }"));
+    world.State()->GetGlobals()["pill"] = pill->GetTable();
+    struct Case {
+        const char* value;
+        const char* product;
+    };
+    // Each write replaces the order; a value of another kind keeps the last one.
+    const Case cases[] = {
+        {"'tea'", "#tea"},
+        {"{ steps = { { 'soup' } } }", "#soup"},
+        {"pill", "#pill"},
+        {"42", "#pill"},
+        {"true", "#pill"},
+    };
+    for (const Case& c : cases) {
+        world.Run(std::string("g.order = ") + c.value);
+        EXPECT_EQ(FirstProduct(group), c.product) << c.value;
+    }
+    EXPECT_EQ(group->GetOrder(), pill.get());
+    EXPECT_TRUE(world.Run("return g.order == pill").ToBoolean());
+}
+
+TEST_F(CustomerGroupScriptTest, AnAssignedTableBecomesTheGroupsPlaceAndItsSignsHangOverIt) {
+    AddTable("t1", 100, 100, "place = 'bath'");
+    Add("{ class = 'Object', name = 'lamp' }");
+    CustomerGroup* group = Group(1);
+    EXPECT_TRUE(world.Run("return g.table == nil and g.overheadObject == p1 and g.tablePlace == ''").ToBoolean());
+
+    world.Run("g.table = 'lamp'");
+    EXPECT_EQ(group->GetAssignedTable(), nullptr) << "not a table";
+    world.Run("g.table = 't1'");
+    EXPECT_TRUE(world.Run("return g.table == t1 and g.overheadObject == t1 and g.tablePlace == 'bath'").ToBoolean());
+    world.Run("g.place = 'table'");
+    EXPECT_TRUE(world.Run("return g.tablePlace == 'table'").ToBoolean());
+
+    world.Run("g:modifyOverheadPosition({ y = 42 })");
+    EXPECT_EQ(group->GetAssignedTable()->GetOverheadPosition().y, 42.0f);
+    world.Run("g:modifyOverheadPosition('high')");
+    EXPECT_EQ(group->GetAssignedTable()->GetOverheadPosition().y, -1.0f);
 }
 
 }  // namespace

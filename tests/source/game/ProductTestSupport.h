@@ -15,8 +15,8 @@
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/widgets/WidgetServices.h"
 #include "source/game/Challenge.h"
-#include "source/game/CustomerGroup.h"
 #include "source/game/ChallengeManager.h"
+#include "source/game/CustomerGroup.h"
 #include "source/game/Tray.h"
 #include "source/game/mazlevel/MazLevel.h"
 #include "tests/source/cm/ObjectTestSupport.h"
@@ -41,6 +41,7 @@ public:
     void OnProductDecayed(const KX::utf8string& ingredient) override { log.push_back("decayed " + ingredient.Bytes()); }
     void OnGroupArrived(CustomerGroup* group) override { log.push_back("arrived " + group->GetName().Bytes()); }
     void OnOrderCreated(CustomerGroup* group, Order*) override { log.push_back("order " + group->GetName().Bytes()); }
+    void OnGroupLeave(CustomerGroup*, bool served) override { log.push_back(served ? "leave served" : "leave"); }
     std::vector<std::string> log;
 
 private:
