@@ -14,7 +14,7 @@ public:
     void SetDescription(const KX::utf8string& text) { m_Description = text; }
     void SetIcon(const KX::utf8string& image) { m_Icon = image; }
     // Opens (or closes) the bar; an open bar closes again after holdMs
-    // unless it is kept open.
+    // unless it is kept open. Scripts read the state as "isOpen".
     void Open(bool open, int holdMs, bool keepOpen);
     void Refresh() {}
     // A hint dialog pointing at the bar; the hint is not shown again.
@@ -23,9 +23,12 @@ public:
     const KX::utf8string& GetDescription() const { return m_Description; }
     const KX::utf8string& GetIcon() const { return m_Icon; }
     bool IsOpen() const { return m_Open; }
+    // The keep-open flag of the last Open.
+    bool IsKeptOpen() const { return m_KeptOpen; }
 
 private:
     KX::utf8string m_Description;
     KX::utf8string m_Icon;
     bool m_Open = false;
+    bool m_KeptOpen = false;
 };

@@ -285,6 +285,15 @@ public:
     void OnStepDone();
     void AwardQuickBonus(bool flag);
 
+    // --- steps: the work locations the group goes through ---
+    // The current work location; empty past the end of the list.
+    KX::utf8string GetCurrentStepName() const {
+        const bool inList = m_WorkLocationIndex >= 0 && m_WorkLocationIndex < m_WorkLocations.Count();
+        return inList ? m_WorkLocations[m_WorkLocationIndex] : KX::utf8string();
+    }
+    int32_t GetWorkLocationIndex() const { return m_WorkLocationIndex; }
+    void SetWorkLocationIndex(int32_t index) { m_WorkLocationIndex = index; }
+
 private:
     // --- mood and hearts ---
     // The heart-break rest, the mood timer's advance and the loss of a heart.

@@ -177,6 +177,8 @@ public:
 
     // --- clicks, hero work and helper roles ---
     Tray* FindTrayOfCharacter(Character* character, bool allowFallback);
+    // The same for any object; the script's getTray asks for objects.
+    Tray* FindTrayOf(const Object* character, bool allowFallback);
     Character* GetCleaner();
     // GetCleaner of the current level; null outside a MazLevel.
     static Character* GetCurrentCleaner();
@@ -434,6 +436,18 @@ private:
     // Nothing below the game layer takes clicks any more.
     void CloseAllObjects();
     void ShowTutorialHints();
+    // --- the steps of a click ---
+    // A click on the kitchen floor walks the hero to the script's home spot.
+    void SendHeroHome(const KX::MouseMessageData& mouse);
+    // The patient picked before goes back to its idle look once another
+    // group is selected.
+    void ResetLastClickedCustomer(Object* clicked);
+    // Two groups waiting at the lookout swap the tables they were destined
+    // for when each table suits the other's next step.
+    void ExchangeTables(Customer& first, Customer& second);
+    // The select sound, and the picked patient's order look.
+    void AnswerPick(Customer* customer);
+
     // The first area's exit, unless the script names one for the character.
     KX::Pointf GetExitPositionFor(Character* character);
     // Once per shift: the finish check's "finishShift" and the end of level.

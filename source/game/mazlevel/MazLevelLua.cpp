@@ -56,6 +56,7 @@ bool IsShiftFinished(L* level) { return level->GetShiftState() == ShiftState::Fi
 bool IsShiftStateFinishing(L* level) { return level->GetShiftState() == ShiftState::Finishing; }
 Focus9Slice* FocusLayer(L* level) { return level->GetFocusSpotlight(); }
 bool MetadifficultyActivated(L*) { return true; }
+Tray* TrayOf(L* level, Object* object) { return level->FindTrayOf(object, true); }
 // A default that level scripts replace with a function of the same name.
 void DoNothing(L*) {}
 
@@ -102,13 +103,13 @@ const std::vector<MazLevel::LuaMember>& MazLevel::GetLuaMembers() {
 
         {Call, "getViewPosition", Op<&L::GetViewPosition>},
         {Call, "setViewPosition", Op<&L::SetViewPosition>},
-        {Call, "maxGroupSizeForHandler", nullptr},
-        {Call, "getAllTablesEmpty", nullptr},
+        {Call, "maxGroupSizeForHandler", Op<&L::GetMaxGroupSizeForHandler>},
+        {Call, "getAllTablesEmpty", Op<&L::GetAllTablesEmpty>},
         {Call, "onProductsDelivered", Op<&DoNothing>},
         {Call, "addPossibleProduct", Op<&L::AddPossibleProduct>},
         {Call, "onInitialized", Op<&DoNothing>},
         {Call, "getRoom", Op<&L::GetRoom>},
-        {Call, "getTray", nullptr},
+        {Call, "getTray", Op<&TrayOf>},
         {Call, "addTray", Op<&L::AddTray>},
         {Call, "mouseTick", Op<&L::MouseTick>},
         {Call, "shiftStart", Op<&L::StartShiftBegin>},

@@ -6,6 +6,13 @@
 float MazLevel::GetGlobalMoodModifier() {
     // Collected once it finds any; a level without modifiers searches again
     // at every call, and modifiers added after the collection never count.
+    // A modifier purged meanwhile (a chooser or a script took it away) drops
+    // out of the list.
+    KX::KXVector<KX::WeakPtr<MoodModifier>> living;
+    for (const KX::WeakPtr<MoodModifier>& entry : m_MoodModifiers) {
+        if (entry.Lock()) living.PushBack(entry);
+    }
+    m_MoodModifiers.Swap(living);
     if (m_MoodModifiers.IsEmpty()) {
         for (MoodModifier* modifier : GetMoodModifiers()) m_MoodModifiers.PushBack(KX::WeakPtr<MoodModifier>(modifier));
     }

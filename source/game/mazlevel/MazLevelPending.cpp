@@ -4,24 +4,6 @@
 
 #include "source/game/mazlevel/MazLevel.h"
 
-// --- animation descriptions ---
-
-KX::utf8string MazLevel::GetAnimationSound(const Animation& animation) { return Level::GetAnimationSound(animation); }
-
-int MazLevel::GetAnimationHoldDuration(const Animation& animation) {
-    return Level::GetAnimationHoldDuration(animation);
-}
-
-bool MazLevel::ShouldPlayAnimationInStory(const Animation& animation) {
-    return Level::ShouldPlayAnimationInStory(animation);
-}
-
-// --- clicks ---
-
-bool MazLevel::HandleClick(const KX::MouseMessageData& mouse) { return Level::HandleClick(mouse); }
-
-bool MazLevel::OnMouseLeftDown(const KX::MouseMessageData& mouse) { return Level::OnMouseLeftDown(mouse); }
-
 // --- triggers ---
 
 bool MazLevel::HandleTrigger(const KX::utf8string& name, const KX::LuaVar& parameters) {

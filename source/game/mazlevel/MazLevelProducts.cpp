@@ -4,8 +4,6 @@
 #include <functional>
 
 #include "engine/widgets/WidgetServices.h"
-#include "source/cm/Character.h"
-#include "source/game/Tray.h"
 #include "source/game/mazlevel/MazLevel.h"
 
 KX::utf8string StripBracketedParts(KX::utf8string name) {
@@ -108,21 +106,3 @@ KX::LuaVar MazLevel::GetProductSettings(const KX::utf8string& productName) {
 void MazLevel::AddOrderedProduct(KX::utf8string name) { m_OrderedProducts.PushBack(name); }
 
 void MazLevel::RemoveOrderedProduct(KX::utf8string name) { m_OrderedProducts.Remove(name); }
-
-// A tray with a queue of the character itself wins at once. With the
-// fallback, a character without one gets the last main tray, else the first
-// tray that has a shared queue or one of the hero.
-Tray* MazLevel::FindTrayOfCharacter(Character* character, bool allowFallback) {
-    Tray* found = nullptr;
-    const Object* hero = allowFallback ? GetHero() : nullptr;
-    for (const KX::SmartPtr<Tray>& tray : m_Trays) {
-        if (!tray) continue;
-        if (allowFallback && tray->IsMainTray()) found = tray.Get();
-        for (const std::unique_ptr<TrayQueue>& queue : tray->GetQueues()) {
-            const Object* owner = queue->GetCharacter();
-            if (owner == character) return tray.Get();
-            if (allowFallback && !found && (!owner || owner == hero)) found = tray.Get();
-        }
-    }
-    return found;
-}

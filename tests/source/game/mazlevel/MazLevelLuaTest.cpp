@@ -262,6 +262,30 @@ TEST_F(MazLevelScript, TheCleanerIsTheHeroUnlessItsHelperWorksOrBlocksWork) {
     EXPECT_TRUE(Run("return cleaner == nil and level.cleaner == hero").ToBoolean());
 }
 
+TEST_F(MazLevelScript, AHelperRoleEndsWithItsCharacterAndTheGlobalKeepsWhatWasSet) {
+    Character* hero = new Character();
+    level->GetGameLayer()->AddChild(hero);
+    level->SetHero(hero);
+    KX::SmartPtr<StationaryCharacter> cleaner(new StationaryCharacter());
+    KX::SmartPtr<StationaryCharacter> entertainer(new StationaryCharacter());
+    world.State()->GetGlobals()["helper"] = cleaner->GetTable();
+    world.State()->GetGlobals()["clown"] = entertainer->GetTable();
+    Run("function helper:isWorkActive() return true end level.cleaner = helper level.entertainer = clown");
+    EXPECT_TRUE(Run("return entertainer == clown and level.entertainer == clown and cleaner == helper").ToBoolean());
+    EXPECT_EQ(MazLevel::GetCurrentEntertainer(), entertainer.Get());
+    EXPECT_EQ(MazLevel::GetCurrentCleaner(), cleaner.Get());
+    cleaner = nullptr;
+    entertainer = nullptr;
+    EXPECT_FALSE(level->HasCleaner());
+    EXPECT_EQ(level->GetCleaner(), hero);
+    EXPECT_EQ(level->GetEntertainer(), nullptr);
+    EXPECT_TRUE(Run("return level.entertainer == nil and level.cleaner == hero and cleaner == helper").ToBoolean());
+    // Outside the level controller nobody holds a role.
+    Run("root:addChild({ class = 'Level' })");
+    EXPECT_EQ(MazLevel::GetCurrentCleaner(), nullptr);
+    EXPECT_EQ(MazLevel::GetCurrentEntertainer(), nullptr);
+}
+
 TEST_F(MazLevelScript, MouseTickCountsAHiddenObjectsShowDelayDownDuringPlay) {
     auto* object = new Object();
     level->GetGameLayer()->AddChild(object);

@@ -84,4 +84,16 @@ TEST_F(MoodModifierSum, TheModifiersAreCollectedOnceTheLevelHasAny) {
     EXPECT_FLOAT_EQ(maz->GetGlobalMoodModifier(), 0.25f);
 }
 
+TEST_F(MoodModifierSum, TwoBoughtQuarterModifiersHalveTheDropAndAPurgedOneDropsOut) {
+    Modifier("plant", "moodId = 'plant', isGlobal = true", true);
+    MoodModifier* second = Modifier("plant2", "moodId = 'plant', isGlobal = true, isCashRegister = true", true);
+    EXPECT_FLOAT_EQ(maz->GetGlobalMoodModifier(), 0.5f);
+    EXPECT_FLOAT_EQ(maz->GetMoodModifierTotal(), 0.25f);
+    world.Run("plant2 = nil");
+    second->SetObsolete(true);
+    KX::GameNode::PurgeObsolete(level->GetGameLayer());
+    EXPECT_FLOAT_EQ(maz->GetGlobalMoodModifier(), 0.25f);
+    EXPECT_FLOAT_EQ(maz->GetMoodModifierTotal(), 0.25f);
+}
+
 }  // namespace
