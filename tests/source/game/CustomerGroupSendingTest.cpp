@@ -17,7 +17,7 @@
 #include "source/cm/WalkToTask.h"
 #include "source/game/CustomerGroupHandler.h"
 #include "source/game/WaitSpot.h"
-#include "tests/source/game/TableTestSupport.h"
+#include "tests/source/game/TableQueueTestSupport.h"
 
 namespace {
 
@@ -27,38 +27,21 @@ const char* const kTwoPlaces = "queueDesc = { class = 'Queue', positions = { { {
 // A wait spot that also receives groups, as the zone's handler does.
 class HandlingWaitSpot : public WaitSpot, public CustomerGroupHandler {};
 
-class SendingTest : public TableTest::SeatFixture {
+class SendingTest : public QueueTest::QueueFixture {
 protected:
-    SendingTest() {
-        if (!level->GetTaskSystem()) level->CreateTaskSystem();
-        KX::Random::Seed(7);
-        group = Group(2);
-    }
-    ~SendingTest() override {
-        groups.clear();
-        bystanders.clear();
-    }
+    SendingTest() { group = Picked(2); }
 
-    CustomerGroup* Group(int size) {
-        groups.push_back(MakeGroup());
-        CustomerGroup* made = groups.back().Get();
+    // A group waiting at the lookout, of no place yet, its patients clickable.
+    CustomerGroup* Picked(int size) {
+        CustomerGroup* made = Group(size, "");
         made->OverwriteState(CustomerGroupState::WaitingAtLookout);
-        for (int i = 0; i < size; ++i) {
-            Customer* patient = AddCustomer("g" + std::to_string(groups.size()) + "_" + std::to_string(i), made);
-            patient->SetClickable(true);
-        }
+        for (const KX::WeakPtr<Customer>& member : made->GetCustomers()) member.Lock()->SetClickable(true);
         return made;
     }
     QueueStation* AddQueueStation(const std::string& name) {
         auto* station = dynamic_cast<QueueStation*>(Add("{ class = 'QueueStation', name = '" + name + "', " + kTwoPlaces + " }"));
         station->GetQueue()->CreatePositions();
         return station;
-    }
-    Table* AddSeats(const std::string& name, int chairs, const std::string& extra = "") {
-        Table* table = AddTable(name, 100, 100, extra);
-        for (int n = 1; n <= chairs; ++n) AddChair(name + "_chair" + std::to_string(n), 100, 100);
-        table->OnLevelInitialized();
-        return table;
     }
     // A character of no group on every place of the queue.
     void Fill(Queue* queue) {
@@ -72,15 +55,7 @@ protected:
         world.State()->GetGlobals()["g"] = g->GetTable();
         world.Run("g.checkoutQueueStationName = '" + name + "'");
     }
-    Customer* Member(CustomerGroup* g, int i) { return g->GetCustomers()[i].Lock().Get(); }
-    std::vector<Task*> TasksOf(Customer* customer) {
-        KX::KXVector<Task*> found;
-        level->GetTaskSystem()->CountTasks([customer](Task* task) { return task->GetActor() == customer; }, &found);
-        return std::vector<Task*>(found.begin(), found.end());
-    }
 
-    std::vector<KX::SmartPtr<CustomerGroup>> groups;
-    std::vector<KX::SmartPtr<Character>> bystanders;
     CustomerGroup* group = nullptr;
 };
 
@@ -94,7 +69,7 @@ TEST_F(SendingTest, TheCounterTakesOnlyTheFirstPatientIntoTheQueueOfTheCheckoutS
         QueueStation* joined;
     } const cases[] = {{"", nullptr, counter}, {"till", nullptr, till}, {"till", clicked, clicked}};
     for (const Case& c : cases) {
-        CustomerGroup* g = Group(2);
+        CustomerGroup* g = Picked(2);
         SetCheckout(g, c.checkout);
         Table* table = AddSeats("T" + std::to_string(groups.size()), 2);
         g->AssignTable(table);
@@ -129,7 +104,7 @@ TEST_F(SendingTest, ACounterWithoutAQueueWithRoomIsRefusedAndNothingChanges) {
         {"a clicked station without a queue", "", plain},
     };
     for (const Case& c : cases) {
-        CustomerGroup* g = Group(1);
+        CustomerGroup* g = Picked(1);
         SetCheckout(g, c.checkout);
         Table* table = AddSeats("T" + std::to_string(groups.size()), 1);
         g->AssignTable(table);
@@ -160,7 +135,7 @@ TEST_F(SendingTest, TheFreeWaitingTableIsAStopOnTheWayAndAnOccupiedOneMustFit) {
     EXPECT_EQ(level->GetClickedGroup(), group);
 
     // Now held by the first group: the second must be able to use it.
-    CustomerGroup* second = Group(3);
+    CustomerGroup* second = Picked(3);
     EXPECT_FALSE(second->GetMainCustomer()->MoveGroupToStation(KX::utf8string("table_wait-1"), second, waiting));
     EXPECT_EQ(second->GetState(), CustomerGroupState::WaitingAtLookout);
     EXPECT_EQ(waiting->GetCustomerGroup(), group);
@@ -200,7 +175,7 @@ TEST_F(SendingTest, WithoutAClickedTableTheSmallestUsableOneIsPickedAtRandomAmon
         picked.insert(FindTableForGroup(group));
     }
     EXPECT_EQ(picked, (std::set<Table*>{two, otherTwo}));
-    EXPECT_EQ(FindTableForGroup(Group(5)), nullptr);
+    EXPECT_EQ(FindTableForGroup(Picked(5)), nullptr);
     (void)four;
 }
 
