@@ -48,6 +48,10 @@ public:
     CustomerGroup* GetGroup() const { return m_Group.Lock().Get(); }
     // Links the object when it is a group; anything else clears the link.
     void SetGroup(KX::LuaObject* object);
+    // Sends the group, of which this is the main patient, to the place class
+    // name: the counter's queue, the waiting table or a table it may use (the
+    // clicked station, or one found). False when refused, changing nothing.
+    bool MoveGroupToStation(const KX::utf8string& name, CustomerGroup* group, Object* station);
 
     // --- accessors ---
     bool IsWalkingToIntermediateLeave() const { return m_WalkingToIntermediateLeave; }

@@ -210,8 +210,6 @@ void CustomerGroup::ModifyOverheadPosition(const KX::LuaVar& position) {
 
 void CustomerGroup::SetMood(int32_t mood) { m_Mood = std::min(std::max(mood, MinMood), MaxMood); }
 
-bool CustomerGroup::AssignToStation(Object*) { return false; }
-
 bool CustomerGroup::OnWorkStart(WorkTask*) { return true; }
 
 void CustomerGroup::OnWorkFinish(WorkTask*) {}

@@ -160,8 +160,6 @@ public:
     // Hearts gained: animated on the following frames.
     virtual void AddHearts(int32_t count);
     virtual void LeaveAngry();
-    // Unless its script says false, a group arriving angry leaves.
-    virtual bool LeavesIfArrivingAngry();
     // An entertainer's visit rewards a group once.
     void FinishBeingEntertained();
     bool HasMoodEverDropped() const { return m_MoodEverDropped; }
@@ -187,6 +185,14 @@ public:
     float GetHeartFill() const { return m_HeartFill; }
     static void RegisterMoodLuaMethods(KX::LuaVar& classTable);
 
+    // --- sending to stations and queues (CustomerGroupSending.cpp) ---
+    // The wait spot moves the main patient aside, or out of the zone.
+    void WalkToIntermediateLeave();
+    void WalkToOutsidePoint();
+    const KX::utf8string& GetCheckoutQueueStationName() const { return m_CheckoutQueueStationName; }
+    // The name of the station the player last sent the group to.
+    const KX::utf8string& GetAssignedStation() const { return m_AssignedStation; }
+
     // --- order and visit ---
     int32_t GetOrderCount() const { return m_OrderCount; }
     const KX::KXVector<KX::utf8string>& GetWorkLocations() const { return m_WorkLocations; }
@@ -198,7 +204,6 @@ public:
     bool IsBlockingForShiftFinish() const { return m_BlockingForShiftFinish; }
     void SetBlockingForShiftFinish(bool blocking) { m_BlockingForShiftFinish = blocking; }
     // Sends the group to the station the player clicked; false when refused.
-    // The group has no way there yet, so it refuses every station.
     bool AssignToStation(Object* station);
     // The hero starts working at a member; the work goes ahead.
     bool OnWorkStart(WorkTask* task);
@@ -277,6 +282,9 @@ public:
     // The level's settings of the product dealt to the customer from the
     // current step's items (in turn over the live members); nil otherwise.
     KX::LuaVar GetCustomerProductSettings(Customer* customer) const;
+    // Unless the script says exactly false, a group that reaches its table
+    // angry leaves.
+    virtual bool LeavesIfArrivingAngry();
     // Least forms until orders are built: they do nothing yet.
     void CreateOrder();
     void CreateOrderOverhead(bool show);
@@ -307,6 +315,9 @@ private:
     void CancelHeartShake();
     void UnclipHeartFills();
     void LayOutHeart(KX::Sprite* heart, int32_t index, bool withAlpha);
+    // --- sending ---
+    void WalkMainCustomerAside(const char* pointName, bool toOutside);
+    KX::utf8string m_AssignedStation;
 
     // The group's Lua method (which a script may replace), or the built-in
     // one when the group has no Lua table.
@@ -423,6 +434,9 @@ class CustomerGroup::CustomerGroupFactory : public KX::FactoryFor<CustomerGroup>
 int32_t GetIntValue(SpriteExt* object, const KX::utf8string& name, int32_t defaultValue);
 // out = the field truncated when it is a number, else the default; true for a number.
 bool ReadIntField(const KX::LuaVar& table, const char* key, int32_t& out, int32_t defaultValue);
+// A table the group may use, of the fewest chairs (a random one among
+// equals); null without one.
+Table* FindTableForGroup(CustomerGroup* group);
 
 // The ZQ characters under the node, in child order, skipping obsolete ones
 // (and below each child when recursive); returns how many were appended.

@@ -79,18 +79,6 @@ bool IsChairDecorated(const KX::utf8string& chairNumber) {
     return false;
 }
 
-// Each live member plays the animation at its own frame time of the key.
-void PlayOnMembers(const KX::KXVector<KX::WeakPtr<Customer>>& members, Animation animation,
-                   const KX::utf8string& frameTimeKey) {
-    for (const KX::WeakPtr<Customer>& link : members) {
-        Customer* customer = link.Lock().Get();
-        if (!customer) continue;
-        if (!frameTimeKey.IsEmpty())
-            animation.frameTime = KX::TruncateToInt(customer->CalcValue(frameTimeKey, -1.0f));
-        customer->PlayAnimation(animation);
-    }
-}
-
 }  // namespace
 
 bool CustomerGroup::IsMoodDropping() {
@@ -280,7 +268,7 @@ void CustomerGroup::PlayMoodAnimation() {
     if (m_Mood >= 7) name += "_happy";
     if (m_DressroomTable) name += "_normal";
     const Animation animation(name, -1, -1, Animation::kStay, playback, false, Animation::kStoryUnset, -1, -1, {});
-    PlayOnMembers(m_Customers, animation, KX::utf8string("orderFrameTime"));
+    PlayAnimation(animation, KX::utf8string("orderFrameTime"));
 }
 
 void CustomerGroup::AddHearts(int32_t count) {
@@ -302,11 +290,6 @@ void CustomerGroup::AddHearts(int32_t count) {
 void CustomerGroup::LeaveAngry() {
     ChangeMood(-m_Mood);
     Leave(false);
-}
-
-bool CustomerGroup::LeavesIfArrivingAngry() {
-    const KX::LuaVar leave = GetTable().Get("leaveIfArriveAtTableAngry");
-    return !(leave.IsBoolean() && !leave.ToBoolean());
 }
 
 void CustomerGroup::FinishBeingEntertained() {
@@ -344,8 +327,7 @@ void CustomerGroup::RegisterMoodLuaMethods(KX::LuaVar& classTable) {
     if (!state) return;
     using G = CustomerGroup;
     KX::LuaClassBinder<CustomerGroup> bind(state, classTable);
-    bind.Method("resetMoodDropTimer", [](G* g) { g->ResetMoodDropTimer(); })
-        .Method("isMoodDropping", [](G* g) { return g->IsMoodDropping(); })
+    bind.Method("isMoodDropping", [](G* g) { return g->IsMoodDropping(); })
         .Method("finishBeingEntertained", [](G* g) { g->FinishBeingEntertained(); })
         .Method("setMoodEverDropped", [](G* g, bool dropped) { g->SetMoodEverDropped(dropped); });
 }

@@ -113,3 +113,8 @@ KX::LuaVar CustomerGroup::GetCustomerProductSettings(Customer* customer) const {
     }
     return none;
 }
+
+bool CustomerGroup::LeavesIfArrivingAngry() {
+    const KX::LuaVar leaves = GetTable().Get("leaveIfArriveAtTableAngry");
+    return !(leaves.IsBoolean() && !leaves.ToBoolean());
+}

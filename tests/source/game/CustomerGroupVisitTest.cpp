@@ -122,6 +122,9 @@ TEST_F(CustomerGroupVisitTest, AGroupWaitsWhileItsTablesPartnerIsTakenAndGoesOnc
     partner->SetUsedInGameplay(false);
     partner->SetReserved(true);
     CustomerGroup* group = Visitors(2, "patient");
+    // The fixture's patients carry no drop time: without this they would
+    // lose every heart and leave long before the partner table is free.
+    group->SetMoodDropEnabled(false);
     KX::TestSupport::LogCapture log;
     group->OnInitialized();
     Play(2000);
