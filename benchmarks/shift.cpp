@@ -37,7 +37,10 @@ void BM_FrameOfSeatedGroups(benchmark::State& state) {
     shift->SetTopLayer(shift->GetLayer(8));
     shift->CreateTaskSystem();
     world.State()->GetGlobals()["level"] = shift->GetTable();
-    world.Run("levelDesc = { metadifficultyMoodMultiplier = 1, values = { moodDropTime = 10000 } }");
+    // The benchmark plays far more frames than a shift has: a heart every
+    // 10 s would send every group home within the first runs, so hearts last
+    // a day here and the mood step still runs each frame.
+    world.Run("levelDesc = { metadifficultyMoodMultiplier = 1 } level.values = { moodDropTime = 86400000 }");
 
     auto add = [&](const std::string& description) {
         return shift->GetGameLayer()->AddChildFromDescription(world.Run("return " + description));
