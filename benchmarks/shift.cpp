@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/ShiftLevel.h"
 #include "engine/core/RefCount.h"
 #include "engine/script/LuaState.h"
 #include "source/cm/LevelLayer.h"
@@ -30,13 +31,7 @@ constexpr int kGroups = 40;
 void BM_FrameOfSeatedGroups(benchmark::State& state) {
     ::setenv("KX_SOURCE_DIR", KX_SOURCE_DIR, 1);
     LevelTest::LevelWorld world;
-    auto* shift = new MazLevel();
-    world.Root()->AddChild(shift);
-    shift->CreateLayers(Level::kLayerCount);
-    shift->SetGameLayer(shift->GetLayer(0));
-    shift->SetTopLayer(shift->GetLayer(8));
-    shift->CreateTaskSystem();
-    world.State()->GetGlobals()["level"] = shift->GetTable();
+    MazLevel* shift = bench::StartShiftLevel(world);
     // The benchmark plays far more frames than a shift has: a heart every
     // 10 s would send every group home within the first runs, so hearts last
     // a day here and the mood step still runs each frame.

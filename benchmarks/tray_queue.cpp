@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/ShiftLevel.h"
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/LevelLayer.h"
 #include "source/cm/Object.h"
@@ -35,13 +36,7 @@ void BM_TrayFrameWithPendingWork(benchmark::State& state) {
     };
     KX::SetWidgetServices(services);
 
-    auto* shift = new MazLevel();
-    world.Root()->AddChild(shift);
-    shift->CreateLayers(Level::kLayerCount);
-    shift->SetGameLayer(shift->GetLayer(0));
-    shift->SetTopLayer(shift->GetLayer(8));
-    shift->CreateTaskSystem();
-    world.State()->GetGlobals()["level"] = shift->GetTable();
+    MazLevel* shift = bench::StartShiftLevel(world);
     world.Run("level.resourceSection = 'ward'");
     for (int i = 0; i < kOtherProducts; ++i) shift->AddPossibleProduct(KX::utf8string(("P" + std::to_string(i) + "#Q").c_str()));
     shift->AddPossibleProduct(KX::utf8string("X#Y"));
