@@ -157,7 +157,18 @@ TEST_F(RefCountTest, VectorsOfSmartAndWeakPointers) {
         for (int i = 0; i < 20; ++i) nodes.PushBack(SmartPtr<TestNode>(new TestNode));
         watch = nodes[15];
         EXPECT_EQ(nodes[15]->GetRefCount(), 1);  // relocation kept the counts
+// GCC's optimiser follows the growing branch of this shrinking resize with
+// the twenty elements it counted and warns of a copy past a smaller block,
+// on a path the element count rules out.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
         nodes.Resize(10);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         EXPECT_EQ(TestNode::destroyed, 10);
         EXPECT_FALSE(watch.Lock());
         nodes.Resize(12);
