@@ -315,7 +315,7 @@ void MazCharacter::Tick(int elapsedMs) {
     const KX::SmartPtr<KX::SoundNode>& loop = GetLoopSound();
     if (!loop || loop->GetVolume() == GetScreenPresence()) return;
     // A paused shift keeps its sounds as they were.
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    auto* level = MazLevel::GetCurrent();
     if (level && level->IsSuspended()) return;
     loop->SetVolume(GetScreenPresence());
 }

@@ -146,7 +146,7 @@ void Object::Tick(int elapsedMs) {
 }
 
 bool Object::IsLevelChooserOpen() const {
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    auto* level = MazLevel::GetCurrent();
     return level && level->IsChooserOpen();
 }
 

@@ -73,7 +73,7 @@ void TriggerSystem::AddTrigger(const KX::LuaVar& entry, int32_t position) {
     // The first spawn of a schedule keeps its delay; only later spawns follow
     // the shift's difficulty, and only a level controller has one.
     if (name == kSpawn && position > 0) {
-        if (auto* controller = dynamic_cast<MazLevel*>(GetCurrentLevel())) {
+        if (auto* controller = MazLevel::GetCurrent()) {
             const float factor = controller->GetMetadifficultyValue("metadifficultySpawnDelayMultiplier");
             delay = KX::TruncateToInt(static_cast<float>(delay) * factor);
         }

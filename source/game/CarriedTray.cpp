@@ -11,7 +11,7 @@ const KX::utf8string kTrayLayer("tray");
 }  // namespace
 
 void CarriedTray::Follow(Character& character, bool& shown) {
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    auto* level = MazLevel::GetCurrent();
     Tray* tray = level ? level->FindTrayOfCharacter(&character, true) : nullptr;
     if (!tray) return;
     const bool holdsProducts = !tray->GetProducts().IsEmpty();
@@ -22,6 +22,6 @@ void CarriedTray::Follow(Character& character, bool& shown) {
 
 void CarriedTray::AppendLayer(Character& character, bool shown, SpriteExt::AnimationLayerList& layers) {
     if (!shown || character.IsLocked()) return;
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    auto* level = MazLevel::GetCurrent();
     if (level && !level->IsShiftFinishing()) layers.layers.PushBack(SpriteExt::AnimationLayer{kTrayLayer, LayerWeight});
 }

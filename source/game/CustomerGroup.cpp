@@ -33,11 +33,6 @@ float GlobalNumber(const KX::LuaVar& globals, const char* name) {
 }
 
 // Outside a shift the difficulty changes nothing.
-float MetadifficultyMoodMultiplier() {
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
-    return level ? level->GetMetadifficultyValue("metadifficultyMoodMultiplier") : 1.0f;
-}
-
 // A member given as an engine object is taken as it is; a description is
 // created in the level first.
 Customer* CustomerFrom(const KX::LuaVar& value) {
@@ -128,8 +123,17 @@ void CustomerGroup::Setup(const KX::LuaVar& description) {
     if (m_WorkLocations.Count() > 0 && m_WorkLocations[0] == "table_dressroom") m_DressroomTable = true;
 }
 
+int32_t CustomerGroup::MainMoodDropTime(Customer* main) {
+    return main ? KX::TruncateToInt(main->CalcValue("moodDropTime", 0.0f)) : 0;
+}
+
+float CustomerGroup::MetadifficultyMoodMultiplier() {
+    auto* level = MazLevel::GetCurrent();
+    return level ? level->GetMetadifficultyValue("metadifficultyMoodMultiplier") : 1.0f;
+}
+
 void CustomerGroup::SetMoodDropTime(Customer* main, float multiplier) {
-    const int32_t base = KX::TruncateToInt(main->CalcValue("moodDropTime", 0.0f));
+    const int32_t base = MainMoodDropTime(main);
     const double scaled = static_cast<double>(base) * multiplier * MetadifficultyMoodMultiplier();
     // Halves go to the even neighbour.
     m_MoodTimer.SetDuration(static_cast<int32_t>(std::nearbyint(scaled)));

@@ -153,6 +153,10 @@ public:
     void UpdateMoodDropSpeed(float extra);
     // The drop time of one heart at the group's present place, in ms.
     double GetMoodDropTime();
+    // The main patient's own drop time of one heart, truncated; 0 without one.
+    static int32_t MainMoodDropTime(Customer* main);
+    // The level's difficulty factor on drop times; 1 outside a shift.
+    static float MetadifficultyMoodMultiplier();
     // A fresh heart of the place's drop time, after a heart-break rest.
     void ResetMoodDropTimer();
     // A fall below angry makes the group leave angry.

@@ -36,7 +36,6 @@ constexpr float kUpgradedTableShare = 40.0f / 100.0f;
 constexpr float kUpgradedTableFloor = 0.05f;
 constexpr float kSlowestDropSpeed = 0.1f;
 
-MazLevel* CurrentMazLevel() { return dynamic_cast<MazLevel*>(GetCurrentLevel()); }
 
 KX::LuaVar MoodModifiers() {
     KX::LuaState* state = KX::LuaState::GetMain();
@@ -85,7 +84,7 @@ bool CustomerGroup::IsMoodDropping() {
     if (m_MoodDropPaused || !m_MoodDropEnabled) return false;
     if (Level* level = GetCurrentLevel())
         if (level->GetPauseCount() > 0) return false;
-    if (MazLevel* maz = CurrentMazLevel())
+    if (MazLevel* maz = MazLevel::GetCurrent())
         if (maz->IsShiftFinishing()) return false;
     namespace S = CustomerGroupState;
     static const KX::utf8string* const kResting[] = {&S::None,     &S::WalkingToTable, &S::WaitingAtDirtyTable,
@@ -103,7 +102,7 @@ void CustomerGroup::UpdateMoodDropSpeed(float extra) {
         if (chair && chair->GetUpgradeMark()) bonus = NumberIn(mods, "chairModifier");
         if (table->GetUpgradeMark()) bonus += NumberIn(mods, "traysModifier");
     }
-    MazLevel* maz = CurrentMazLevel();
+    MazLevel* maz = MazLevel::GetCurrent();
     float speed = 1.0f - bonus - (maz ? maz->GetGlobalMoodModifier() : 0.0f) - extra;
     if (maz && (m_State == CustomerGroupState::InQueueAtCounter || m_State == CustomerGroupState::Paying))
         speed -= maz->GetMoodModifierTotal();
@@ -117,13 +116,10 @@ double CustomerGroup::GetMoodDropTime() {
     } else if (Table* table = GetAssignedTable()) {
         place = table->GetPlace().IsEmpty() ? KX::utf8string("table") : table->GetPlace();
     }
-    Customer* main = GetMainCustomer();
-    const int32_t base = main ? KX::TruncateToInt(main->CalcValue("moodDropTime", 0.0f)) : 0;
+    const int32_t base = MainMoodDropTime(GetMainCustomer());
     Level* level = GetCurrentLevel();
-    MazLevel* maz = CurrentMazLevel();
-    const double meta = maz ? maz->GetMetadifficultyValue("metadifficultyMoodMultiplier") : 1.0;
     const double factor = level ? level->CalcValue(place + "MoodDurationMultiplier", 1.0f) : 1.0;
-    return factor * base * meta;
+    return factor * base * MetadifficultyMoodMultiplier();
 }
 
 void CustomerGroup::ResetMoodDropTimer() {
@@ -224,7 +220,7 @@ void CustomerGroup::ChangeMood(int32_t delta) {
 }
 
 void CustomerGroup::LeaveAngryFromZero() {
-    if (MazLevel* maz = CurrentMazLevel()) maz->SetLeaveIfArrivingAngry(true);
+    if (MazLevel* maz = MazLevel::GetCurrent()) maz->SetLeaveIfArrivingAngry(true);
     m_HeartsNode->SetVisible(false);
     Leave(false);
     for (const KX::WeakPtr<Customer>& link : m_Customers)

@@ -69,7 +69,7 @@ TaskSystem* LevelTaskSystem() {
 }
 
 Queue* CounterQueue() {
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    auto* level = MazLevel::GetCurrent();
     QueueStation* station = level ? level->GetQueueStation(level->GetCounterName()) : nullptr;
     return station ? station->GetQueue() : nullptr;
 }
@@ -167,7 +167,7 @@ void CustomerGroup::Leave(bool served) {
 void CustomerGroup::LeaveServed() { Leave(true); }
 
 void CustomerGroup::LeaveRoom() {
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    auto* level = MazLevel::GetCurrent();
     // One exit for the whole group, so that its members leave together.
     const int exitIndex = level ? level->GetRandomExitIndex() : 0;
     int index = 0;
@@ -192,7 +192,7 @@ void CustomerGroup::LeaveRoom() {
 
 bool CustomerGroup::TryWalkToCounter() {
     m_CounterWalkBlocked = false;
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    auto* level = MazLevel::GetCurrent();
     if (!level) return false;
     Table* table = GetAssignedTable();
     if (table && !table->GetOnLeaveTableName().IsEmpty()) {

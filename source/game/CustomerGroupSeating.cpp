@@ -99,7 +99,7 @@ KX::utf8string CustomerGroup::GetCustomerType() const {
 KX::LuaVar CustomerGroup::GetCustomerProductSettings(Customer* customer) const {
     const KX::LuaVar none(GetTable().GetState());
     const Step* step = m_Order ? m_Order->GetCurrentStep() : nullptr;
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    auto* level = MazLevel::GetCurrent();
     if (!step || !customer || !level) return none;
     const KX::KXVector<OrderItem>& items = step->GetOriginalItems();
     if (items.Count() < 1) return none;

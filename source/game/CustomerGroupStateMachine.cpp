@@ -116,7 +116,7 @@ void CustomerGroup::OnStateLeave(const KX::utf8string& state) {
 }
 
 void CustomerGroup::OnStateEnter(const KX::utf8string& state) {
-    if (dynamic_cast<MazLevel*>(GetCurrentLevel())) UpdateMoodDropSpeed(0);
+    if (MazLevel::GetCurrent()) UpdateMoodDropSpeed(0);
     CallLevelHook("onCustomerGroupStateEnter", this, state);
     EnterState(state);
     CallLevelHook("onCustomerGroupStateEntered", this, state);

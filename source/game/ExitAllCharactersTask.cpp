@@ -6,7 +6,7 @@
 namespace {
 
 void RaiseExitAllFlag() {
-    if (auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel())) level->SetExitAllCharacters(true);
+    if (auto* level = MazLevel::GetCurrent()) level->SetExitAllCharacters(true);
 }
 
 }  // namespace

@@ -205,7 +205,7 @@ void IngredientButton::Tick(int elapsedMs) {
 }
 
 void IngredientButton::TickStateTimer(int elapsedMs) {
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    auto* level = MazLevel::GetCurrent();
     Tray* tray = level ? level->FindTrayOfCharacter(GetWorkCharacter(), true) : nullptr;
     if (tray && TrayHoldsIngredientFromThis(*tray)) {
         m_TrayReserved = true;

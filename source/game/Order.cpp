@@ -77,7 +77,7 @@ void Order::AddStepFromDescription(const KX::LuaVar& description) {
     }
     if (!description.IsTable()) return;
     auto step = std::make_shared<Step>();
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    auto* level = MazLevel::GetCurrent();
     for (KX::LuaTableIterator it(description); !it.AtEnd(); it.Next()) {
         if (!it.Key().IsNumber() || !it.Value().IsString()) continue;
         const KX::utf8string name = it.Value().ToString();

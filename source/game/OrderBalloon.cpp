@@ -84,7 +84,7 @@ void OrderBalloon::SetContents(const std::shared_ptr<KX::Image>& image) {
 void OrderBalloon::SetContentsFromStep(Step* step) {
     ClearSlots();
     if (!step) return;
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    auto* level = MazLevel::GetCurrent();
     for (const OrderItem& item : step->GetItemsToDeliver()) {
         AddSlot(level ? level->GetProductIcon(item.name) : nullptr);
         if (m_Slots.Count() >= m_MaxIcons) break;

@@ -128,7 +128,7 @@ bool StationaryCharacter::IsWorkAllowedAtPlace(const KX::utf8string& place) cons
 void StationaryCharacter::SetSelected(bool selected) {
     if (selected == IsSelected()) return;
     MazCharacter::SetSelected(selected);
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    auto* level = MazLevel::GetCurrent();
     if (level && level->GetEntertainer() == this) HighlightEntertainableTables(selected);
 }
 

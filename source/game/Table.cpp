@@ -97,7 +97,7 @@ void Table::ReadLevelDescription() {
     if (!description.IsTable()) return;
 
     if (description.Get("skipCounter").AsBool()) {
-        if (MazLevel* level = dynamic_cast<MazLevel*>(GetCurrentLevel())) level->SetLeaveIfArrivingAngry(true);
+        if (MazLevel* level = MazLevel::GetCurrent()) level->SetLeaveIfArrivingAngry(true);
     }
 
     const KX::LuaVar orders = description.Get("CustomOrders");

@@ -36,8 +36,6 @@ constexpr int32_t kSeatingMood = 2;
 const char* const kMoodSuffixes[CustomerGroup::MaxMood + 1] = {"_dead", "_sick", "", "", "", "", "", "_happy",
                                                                "_happy"};
 
-int32_t MainMoodDropTime(Customer* main) { return KX::TruncateToInt(main->CalcValue("moodDropTime", 0.0f)); }
-
 // The level description's difficulty factor: a number as it stands, the
 // usual list of three read at the player's level, anything else 0.
 float LevelMoodMultiplier(const KX::LuaVar& anyTable) {
@@ -46,7 +44,7 @@ float LevelMoodMultiplier(const KX::LuaVar& anyTable) {
     const KX::LuaVar description = state ? state->GetGlobals().Get("levelDesc") : KX::LuaVar();
     const KX::LuaVar value = description.IsTable() ? description.Get(kKey) : KX::LuaVar();
     if (value.IsNumber()) return static_cast<float>(value.ToNumber());
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    auto* level = MazLevel::GetCurrent();
     return value.IsTable() && level ? level->GetMetadifficultyValue(kKey) : 0.0f;
 }
 
@@ -93,7 +91,7 @@ void TableQueue::OnGroupAdded(CustomerGroup* group) {
         const float multiplier = main->CalcValue("tableStartMoodDropTimeMultiplier", kDefaultTableStartMultiplier);
         // Single precision, halves to the even neighbour.
         const float dropTime =
-            static_cast<float>(MainMoodDropTime(main)) * multiplier * LevelMoodMultiplier(group->GetTable());
+            static_cast<float>(CustomerGroup::MainMoodDropTime(main)) * multiplier * LevelMoodMultiplier(group->GetTable());
         group->GetMoodTimer().SetDuration(static_cast<int32_t>(std::nearbyint(dropTime)));
     }
     Enqueue(group);
@@ -131,7 +129,7 @@ int32_t TableQueue::GetMaxGroupSize() {
     int32_t size = bestFree > 0 ? bestFree : best;
     const KX::LuaVar trayLimits = GetTable().Get("traySizeDeterminesCustomerGroupSize");
     if (!(trayLimits.IsBoolean() && !trayLimits.ToBoolean())) {
-        auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+        auto* level = MazLevel::GetCurrent();
         if (Tray* tray = level ? level->FindTrayOfCharacter(level->GetHero(), true) : nullptr)
             size = std::min(size, tray->GetMaxSize());
     }
@@ -220,7 +218,7 @@ void TableQueue::StartPaying(Customer* customer) {
 void TableQueue::OnGroupArrived(CustomerGroup* group) {
     if (!group) return;
     group->ResetQueueLinks();
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    auto* level = MazLevel::GetCurrent();
     if (level && level->GetLeaveIfArrivingAngry() && group->GetMood() <= CustomerGroup::MinMood &&
         group->LeavesIfArrivingAngry()) {
         group->Leave(false);
@@ -268,7 +266,7 @@ void TableQueue::PlayOrderAnimation(CustomerGroup* group, bool keepMoodTime) {
     group->CreateOrderOverhead(true);
     if (keepMoodTime) return;
     if (Customer* main = group->GetMainCustomer()) {
-        group->GetMoodTimer().SetDuration(MainMoodDropTime(main));
+        group->GetMoodTimer().SetDuration(CustomerGroup::MainMoodDropTime(main));
         group->GetMoodTimer().SetTime(0);
     }
 }

@@ -73,7 +73,6 @@ std::shared_ptr<KX::Modifier> Call(std::function<void()> function) { return KX::
 
 // Looked up through the application's resources: a sound step made by name
 // alone would not find them.
-MazLevel* CurrentMazLevel() { return dynamic_cast<MazLevel*>(GetCurrentLevel()); }
 
 // startIngredient's one array: the character, the duration, the balloon's
 // point and pointer kind, whether a start of a product may merge, the source.
@@ -176,7 +175,7 @@ void Tray::SetSideLayout(bool side) {
 
 KX::Sprite* Tray::AddProduct(const KX::utf8string& name, const KX::LuaVar& source) {
     if (IsFull()) return nullptr;
-    MazLevel* level = CurrentMazLevel();
+    MazLevel* level = MazLevel::GetCurrent();
     if (level) {
         // Making a product ends a run of deliveries.
         level->SetDeliveryCombo(0);
@@ -307,7 +306,7 @@ void Tray::RemoveProduct(KX::Sprite* product) {
     if (!replaced) PlayRemoval(product);
     // The tutorial takes over from here: no second removal until its script
     // has shown what happened.
-    MazLevel* mazLevel = CurrentMazLevel();
+    MazLevel* mazLevel = MazLevel::GetCurrent();
     if (mazLevel && mazLevel->IsTutorialActive()) {
         SetClickable(false);
         if (TaskSystem* tasks = mazLevel->GetTaskSystem())
@@ -343,7 +342,7 @@ void Tray::PlayRemoval(KX::Sprite* product) {
 
 void Tray::RemoveProductsToTarget(const KX::KXVector<KX::SmartPtr<KX::Sprite>>& products, KX::GameNode* target) {
     const int before = m_Products.Count();
-    MazLevel* level = CurrentMazLevel();
+    MazLevel* level = MazLevel::GetCurrent();
     for (const KX::SmartPtr<KX::Sprite>& product : products) {
         if (!product) continue;
         StopAnimationsOf(product.Get());
@@ -451,7 +450,7 @@ void Tray::ThrowToTray(TrayQueue* queue, const KX::utf8string& name, const KX::P
     std::shared_ptr<KX::Modifier> last =
         landed->AtEnd(On<KX::ModifierBlink>(glow.Get(), 0.0f, 1.0f, kFlashMs, kFlashMs, 0, 0, 2, true, KX::Easing()));
 
-    MazLevel* maz = CurrentMazLevel();
+    MazLevel* maz = MazLevel::GetCurrent();
     const KX::LuaVar settings = maz ? maz->GetProductSettings(name) : KX::LuaVar();
     const int melt = settings.IsTable() ? WholeOr0(settings.Get("meltDuration")) : 0;
     if (melt > 0) {

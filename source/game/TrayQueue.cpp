@@ -41,7 +41,6 @@ constexpr int kPlusBackMs = 150;
 constexpr const char* kLogicHook = "getIngredientNameForLogic";
 constexpr const char* kIconHook = "getIngredientNameForTrayIcon";
 
-MazLevel* CurrentMazLevel() { return dynamic_cast<MazLevel*>(GetCurrentLevel()); }
 
 // Every work task of the level that has a work object, the running ones
 // first. The lists are read by index and each task held while it is
@@ -117,7 +116,7 @@ KX::utf8string TrayQueue::GetCurrentName() const { return JoinIngredientNames(m_
 IngredientSequences TrayQueue::CollectIngredientSequences(const char* hook) const {
     IngredientSequences result;
     IngredientSequence running = m_Current;
-    if (MazLevel* level = CurrentMazLevel()) {
+    if (MazLevel* level = MazLevel::GetCurrent()) {
         const Actor* character = m_Character;
         ForEachWorkTask([&](Task* task, Object* object) {
             if (!task->GetActor() || (character && task->GetActor() != character)) return;
@@ -146,7 +145,7 @@ IngredientSequences TrayQueue::CollectIngredientSequences(const char* hook) cons
 bool TrayQueue::StartIngredient(int duration, const KX::Pointf& point, int pointerKind, bool mergeStart,
                                 Object* source) {
     m_Elapsed = 0;
-    MazLevel* level = CurrentMazLevel();
+    MazLevel* level = MazLevel::GetCurrent();
     if (!level) return false;
     IngredientSequences sequences = CollectIngredientSequences(kLogicHook);
     if (sequences.IsEmpty() || !Yields(sequences[0], source)) return false;
@@ -184,7 +183,7 @@ bool TrayQueue::CommitIngredient(Object* source) {
 }
 
 void TrayQueue::CheckCompoundIngredients() {
-    MazLevel* level = CurrentMazLevel();
+    MazLevel* level = MazLevel::GetCurrent();
     if (m_Current.IsEmpty() || !level) return;
     const IngredientSequences sequences = CollectIngredientSequences(kLogicHook);
     // Only gathered ingredients that nothing pending continues and that make no product are a dead end.
@@ -202,7 +201,7 @@ void TrayQueue::CheckCompoundIngredients() {
 }
 
 bool TrayQueue::IsValidNextIngredient(const KX::utf8string& name) const {
-    MazLevel* level = CurrentMazLevel();
+    MazLevel* level = MazLevel::GetCurrent();
     if (!level) return false;
     if (level->IsValidProductOrStart(name, false)) return true;
     if (m_Owner && m_Owner->IsFull()) return false;
@@ -212,17 +211,17 @@ bool TrayQueue::IsValidNextIngredient(const KX::utf8string& name) const {
 }
 
 bool TrayQueue::MakesValidProductOrStart(const KX::utf8string& name) const {
-    MazLevel* level = CurrentMazLevel();
+    MazLevel* level = MazLevel::GetCurrent();
     return level && level->IsValidProductOrStart(GetCurrentName() + name, true);
 }
 
 bool TrayQueue::MakesValidProduct(const KX::utf8string& name) const {
-    MazLevel* level = CurrentMazLevel();
+    MazLevel* level = MazLevel::GetCurrent();
     return level && level->IsValidProduct(GetCurrentName() + name, true);
 }
 
 bool TrayQueue::WillFillTray() const {
-    MazLevel* level = CurrentMazLevel();
+    MazLevel* level = MazLevel::GetCurrent();
     if (!level || !m_Owner) return false;
     PrepareTrayIcons();
     const IngredientSequences sequences = CollectIngredientSequences(kIconHook);
@@ -241,12 +240,12 @@ void TrayQueue::PrepareTrayIcons() {
 }
 
 bool TrayQueue::HasIcon(const KX::utf8string& product) const {
-    MazLevel* level = CurrentMazLevel();
+    MazLevel* level = MazLevel::GetCurrent();
     return level && KX::ResourceExists(level->GetProductIconId(product), level->GetIconSection());
 }
 
 void TrayQueue::UpdatePreviews(KX::Pointf& slot) {
-    MazLevel* level = CurrentMazLevel();
+    MazLevel* level = MazLevel::GetCurrent();
     if (!level || !m_Owner) return;
     KX::KXVector<KX::utf8string> names;
     for (const IngredientSequence& sequence : CollectIngredientSequences(kIconHook)) {
@@ -291,7 +290,7 @@ void TrayQueue::Tick(int elapsedMs, KX::Pointf& previewSlot) {
 }
 
 bool TrayQueue::OpenBalloon(const KX::Pointf& point, int pointerKind) {
-    MazLevel* level = CurrentMazLevel();
+    MazLevel* level = MazLevel::GetCurrent();
     if (!level) return false;
     const bool newBalloon = m_Current.IsEmpty() || !m_CompoundBalloon;
     if (newBalloon) {
@@ -321,7 +320,7 @@ void TrayQueue::ShowInBalloon(int duration, const KX::Pointf& point, int pointer
                               bool merge, bool popSound) {
     using ProductAnimations::On;
     using ProductAnimations::RunOnLevel;
-    MazLevel* level = CurrentMazLevel();
+    MazLevel* level = MazLevel::GetCurrent();
     if (!level) return;
     const bool newBalloon = OpenBalloon(point, pointerKind);
     OrderBalloon* balloon = m_CompoundBalloon.Get();

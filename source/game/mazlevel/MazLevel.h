@@ -179,6 +179,8 @@ public:
     Tray* FindTrayOfCharacter(Character* character, bool allowFallback);
     // The same for any object; the script's getTray asks for objects.
     Tray* FindTrayOf(const Object* character, bool allowFallback);
+    // The running level when it is a shift controller; null otherwise.
+    static MazLevel* GetCurrent();
     Character* GetCleaner();
     // GetCleaner of the current level; null outside a MazLevel.
     static Character* GetCurrentCleaner();

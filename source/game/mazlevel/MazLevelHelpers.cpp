@@ -18,8 +18,10 @@ Character* MazLevel::GetCleaner() {
     return m_Hero.Get();
 }
 
+MazLevel* MazLevel::GetCurrent() { return dynamic_cast<MazLevel*>(GetCurrentLevel()); }
+
 Character* MazLevel::GetCurrentCleaner() {
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    auto* level = GetCurrent();
     return level ? level->GetCleaner() : nullptr;
 }
 
@@ -33,7 +35,7 @@ void MazLevel::SetCleaner(StationaryCharacter* cleaner) {
 StationaryCharacter* MazLevel::GetEntertainer() const { return m_Entertainer.Lock().Get(); }
 
 StationaryCharacter* MazLevel::GetCurrentEntertainer() {
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    auto* level = GetCurrent();
     return level ? level->GetEntertainer() : nullptr;
 }
 

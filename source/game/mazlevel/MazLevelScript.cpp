@@ -80,7 +80,7 @@ bool MazLevel::DefaultFinishShiftCheck() {
 }
 
 void MazLevel::MouseTick(Object* object, int elapsedMs) {
-    auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    auto* level = MazLevel::GetCurrent();
     if (!object || !level) return;
     const KX::SmartPtr<KX::GameNode> hold = KX::HoldIfOwned(object);
     if (level->m_StoryCounter <= 0) object->Tick(elapsedMs);
