@@ -305,6 +305,15 @@ public:
     int32_t GetWorkLocationIndex() const { return m_WorkLocationIndex; }
     void SetWorkLocationIndex(int32_t index) { m_WorkLocationIndex = index; }
 
+    // --- work at the table (CustomerGroupTableWork.cpp) ---
+    // A work task starts at the group's table; the work goes ahead.
+    bool OnTableWorkStart(WorkTask* task);
+    // The hero's hand-over began at the table rather than at a member.
+    bool IsServedAtTable() const { return m_ServedAtTable; }
+    void SetServedAtTable(bool served) { m_ServedAtTable = served; }
+    // An entertainer is at work for the group.
+    bool IsMoodDropPaused() const { return m_MoodDropPaused; }
+
 private:
     // --- mood and hearts ---
     // The heart-break rest, the mood timer's advance and the loss of a heart.
@@ -429,6 +438,8 @@ private:
     Timer m_QuickAssignTimer{0, 0, true};
     int32_t m_WaitzoneEnqueuePatience = 2000;
     int32_t m_WaitzoneEnqueueElapsed = 0;
+    // --- work at the table ---
+    bool m_ServedAtTable = false;
 };
 
 // Registered under "CustomerGroup": a group set up from its description.
