@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/DisplayTurn.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;
@@ -138,6 +139,19 @@ struct GameCopy {
     }
 };
 
+// A test with its own copy of the built program in a temporary folder of
+// that name, holding the virtual display, which the program may switch to
+// full screen, while it runs.
+class GameCopyTest : public ::testing::Test {
+protected:
+    explicit GameCopyTest(const std::string& folderName) : folder(folderName) {}
+    void SetUp() override { game.Make(folder.Path()); }
+
+    DisplayTurn turn;
+    TempFolder folder;
+    GameCopy game;
+};
+
 // A hook beside the pack that presses the splash's button, then the map's,
 // and runs `action` (Lua) on every frame from the thirtieth on, when the
 // ward's first day has been built; `frames` counts the frames. `prelude`
@@ -161,6 +175,17 @@ inline void WriteWardHook(const std::filesystem::path& content, const std::strin
         << action
         << "\n    end\n"
            "end })\n";
+}
+
+// Lua for a hook's last frame: writes the hook's `lines` to the file, one a
+// line, sets `written` and quits the program.
+inline std::string WriteLinesAndQuit(const std::filesystem::path& record) {
+    return "local out = io.open('" + record.string() +
+           "', 'w')\n"
+           "out:write(table.concat(lines, '\\n'), '\\n')\n"
+           "out:close()\n"
+           "written = true\n"
+           "KX.exitApp()\n";
 }
 
 // An RGB or RGBA PNG file, read as RGB.
