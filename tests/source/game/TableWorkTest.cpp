@@ -103,6 +103,7 @@ TEST_F(TableWorkTest, TheHeroCleansForTheTablesTimeScaledByHerOwnThenTheTableSpa
     Run(hero, 10);
     ASSERT_TRUE(system->IsRunning(work.get()));
     EXPECT_EQ(work->GetTimer().GetDuration(), 1250);
+    EXPECT_EQ(table->GetDefaultAnimation().frameTime, 1000);
     EXPECT_EQ(hero->GetDirection(), Character::DirectionRight);
     EXPECT_EQ(hero->GetCurrentAnimation().animation, "clean");
     EXPECT_EQ(table->GetLoopSampleName(), "cleaning_loop:sound");
