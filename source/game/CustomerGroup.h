@@ -18,6 +18,7 @@
 #include "source/cm/Animation.h"
 #include "source/cm/Timer.h"
 #include "source/game/CustomerGroupStates.h"
+#include "source/game/OrderItem.h"
 
 class Customer;
 class CustomerGroupHandler;
@@ -382,6 +383,13 @@ private:
     void CancelHeartShake();
     void UnclipHeartFills();
     void LayOutHeart(KX::Sprite* heart, int32_t index, bool withAlpha);
+    // --- order and delivery ---
+    // Order::Deliver with the task's actor's tray: the products fly to the
+    // group, or without a match the main customer's script shows it.
+    void DeliverFromTray(Task* task, KX::KXVector<KX::SmartPtr<KX::Sprite>>& products,
+                         KX::KXVector<OrderItem>& matched);
+    // The challenge hears of the product and of the group served.
+    void TellDelivery(const KX::utf8string& productName);
     // --- meal and paying ---
     void CountDownCatalogTip(int elapsedMs);
     void CountDownMenu(int elapsedMs);
