@@ -216,8 +216,6 @@ void CustomerGroup::SetMood(int32_t mood) { m_Mood = std::min(std::max(mood, Min
 
 bool CustomerGroup::OnWorkStart(WorkTask*) { return true; }
 
-void CustomerGroup::OnWorkFinish(WorkTask*) {}
-
 void CustomerGroup::RegisterLuaClass(KX::LuaState* state) {
     if (!state) return;
     KX::LuaVar classTable = KX::DefineLuaClass<KX::GameNode>(state, "CustomerGroup", "GameNode");
@@ -280,6 +278,8 @@ void CustomerGroup::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Method("modifyOverheadPosition", [](G* g, const KX::LuaVar& position) { g->ModifyOverheadPosition(position); });
     // The mood methods (resetMoodDropTimer, isMoodDropping, ...) live with the mood.
     RegisterMoodLuaMethods(classTable);
+    // calculateTipScore, createCoinWithTrail and createFloatingHeart live with the paying.
+    RegisterPayingLuaMethods(classTable);
 }
 
 int32_t GetIntValue(SpriteExt* object, const KX::utf8string& name, int32_t defaultValue) {
