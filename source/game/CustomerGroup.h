@@ -120,16 +120,27 @@ public:
     void ShowBathTip();
     float GetCatalogHintDelay() const { return m_CatalogHintDelay; }
     void SetOrderOverhead(KX::GameNode* balloon) { m_OrderOverhead = balloon; }
-    const KX::utf8string& GetCurrentProduct() const { return m_CurrentProduct; }
     void SetCurrentProduct(const KX::utf8string& product) { m_CurrentProduct = product; }
-    bool IsCharacterStepActive() const { return m_CharacterStepActive; }
-    void SetCharacterStepActive(bool active) { m_CharacterStepActive = active; }
     int32_t GetAnimFrameTime() const { return m_AnimFrameTime; }
     void SetAnimFrameTime(int32_t ms) { m_AnimFrameTime = ms; }
+    void SetServedProductCount(int32_t count) { m_ServedProductCount = count; }
+    void SetQuickBonus(int32_t state) { m_QuickBonus = state; }
     // Books the group's money, tip and product tips on a checkout closed at
     // once; a paying group owed nothing leaves served. It never loses hearts again.
     void HandleCustomerPay();
+    // The main patient's value of the name, plus its mood's share from normal on.
+    int32_t CalculateTipScore(const KX::utf8string& name);
+    // The bonuses of a completed step while the hero's hand-over collects them.
+    virtual void GetFullOrderMoney(int32_t count, bool quick, Step* step);
     void AwardQuickBonus(bool quick);
+    // Floaters over the table (or the main patient): hearts gained, a
+    // minigame's score.
+    void CreateHeartsFloater(int32_t count);
+    void ShowMinigameScoreFloater(int32_t score);
+    // A scripted coin jumping from a point, with its trail and text.
+    void CreateCoinWithTrail(const KX::LuaVar& params);
+    void CreateFloatingHeart();
+    static void RegisterPayingLuaMethods(KX::LuaVar& classTable);
 
     // --- mood ---
     int32_t GetMood() const { return m_Mood; }
@@ -391,6 +402,7 @@ private:
     // The challenge hears of the product and of the group served.
     void TellDelivery(const KX::utf8string& productName);
     // --- meal and paying ---
+    void ShowStationIcon();
     void CountDownCatalogTip(int elapsedMs);
     void CountDownMenu(int elapsedMs);
     void UpdateStatusObjects();
