@@ -172,7 +172,7 @@ TEST_F(CustomerGroupDeliveryTest, OnlyAnOrderingGroupTakesProductsAndEveryHandOv
 
 TEST_F(CustomerGroupDeliveryTest, ANamedProductOrACharacterTreatmentIsHandedOverWithoutTheTray) {
     CustomerGroup* named = Ordering({{"A", "B"}});
-    EXPECT_TRUE(named->DeliverProductsFromTray(task.get(), KX::utf8string("#B")));
+    EXPECT_TRUE(world.Run("return g:deliverProductsFromTray(task, '#B')").ToBoolean()) << "scripts name it too";
     EXPECT_EQ(delivery->log, (Lines{"product #B", "to group"}));
     EXPECT_FALSE(named->DeliverProductsFromTray(task.get(), KX::utf8string("#Z")));
     EXPECT_EQ(named->GetServedProductCount(), 1);
@@ -246,11 +246,11 @@ TEST_F(CustomerGroupDeliveryTest, ServedAndClickTargetsFollowTheState) {
 
     KX::GameNode* fallback = group->GetMainCustomer();
     group->OverwriteState(State::Eating);
+    EXPECT_EQ(group->GetClickTarget(fallback), table) << "just after its last hearts";
+    group->CreateMoodHearts(100000);
+    EXPECT_EQ(group->GetClickTarget(fallback), fallback) << "long after its last hearts";
     world.Run("g.moodForceShow = true");
     EXPECT_EQ(group->GetClickTarget(fallback), table) << "forced hearts keep the table the target";
-    world.Run("g.moodForceShow = false");
-    group->CreateMoodHearts(100000);
-    EXPECT_EQ(group->GetClickTarget(fallback), fallback) << "long after its last heart";
     group->OverwriteState(State::Ordering);
     world.Run("g.moodForceShow = true");
     EXPECT_EQ(group->GetClickTarget(fallback), fallback);
