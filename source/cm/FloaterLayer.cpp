@@ -1,17 +1,51 @@
 #include "source/cm/FloaterLayer.h"
 
+#include <map>
+
+#include "source/cm/BonusFloater.h"
+#include "source/cm/FloaterSequence.h"
 #include "source/cm/LuaTruth.h"
 
-FloaterLayer::~FloaterLayer() { m_Floaters.Clear(); }
+namespace {
+
+constexpr float kRiseUnitsPerSecond = 90.0f;
+
+bool IsReadyForRemove(KX::GameNode& node) { return IsTrue(node.GetTable().Get("readyForRemove")); }
+
+bool IsActive(BonusFloater& floater) {
+    return floater.IsStarted() && !floater.IsObsolete() && !IsReadyForRemove(floater);
+}
+
+}  // namespace
+
+FloaterLayer::~FloaterLayer() { m_Sequences.Clear(); }
 
 void FloaterLayer::Tick(int elapsedMs) {
-    LevelLayer::Tick(elapsedMs);
-    // A floater says it is done through its script field "readyForRemove".
-    for (int i = m_Floaters.Count() - 1; i >= 0; --i) {
-        KX::GameNode* floater = m_Floaters[i].Get();
-        if (!floater || IsTrue(floater->GetTable().Get("readyForRemove"))) {
-            if (floater) floater->SetObsolete(true);
-            m_Floaters.Erase(m_Floaters.begin() + i);
+    const float step = static_cast<float>(elapsedMs) * kRiseUnitsPerSecond / 1000.0f;
+    for (const KX::WeakPtr<FloaterSequence>& entry : m_Sequences) {
+        KX::SmartPtr<FloaterSequence> sequence = entry.Lock();
+        if (!sequence || !sequence->IsStarted() || sequence->IsObsolete() || IsReadyForRemove(*sequence)) continue;
+        bool anyLeft = false;
+        // The last floater of each tag rises, when it is active.
+        std::map<int, BonusFloater*> rising;
+        for (const KX::WeakPtr<BonusFloater>& weak : sequence->GetFloaters()) {
+            KX::SmartPtr<BonusFloater> floater = weak.Lock();
+            if (!floater) continue;
+            if (!floater->IsObsolete() && !IsReadyForRemove(*floater)) anyLeft = true;
+            if (IsActive(*floater)) {
+                rising[floater->GetTag()] = floater.Get();
+            } else {
+                rising.erase(floater->GetTag());
+            }
         }
+        if (!anyLeft) {
+            MarkReadyForRemove(sequence.Get());
+            continue;
+        }
+        for (const auto& [tag, floater] : rising) floater->SetY(floater->GetY() - step);
     }
+}
+
+void FloaterLayer::TrackSequence(const KX::SmartPtr<FloaterSequence>& sequence) {
+    m_Sequences.PushBack(KX::WeakPtr<FloaterSequence>(sequence));
 }

@@ -2,14 +2,19 @@
 // Challenge: one goal of a shift. Objects tell it about their stock and the
 // work done at them.
 
+#include <memory>
+
 #include "engine/core/BaseObject.h"
 #include "engine/core/utf8string.h"
 
 namespace KX {
+class Modifier;
 class Sprite;
-}
+}  // namespace KX
 
+class BonusFloater;
 class CustomerGroup;
+class FloaterSequence;
 class Object;
 class Order;
 class Task;
@@ -24,6 +29,15 @@ public:
     virtual void OnMoodChanged(int /*mood*/) {}
     // An entertainer finished at the group; whether it was still below ecstatic.
     virtual void OnGroupEntertained(CustomerGroup*, bool /*belowEcstatic*/) {}
+    // The script closed a checkout of that many groups at the register.
+    virtual void OnCheckout(int /*count*/) {}
+    // A paying group's money floater is built: the chain the checkout goes on
+    // with (a rule may queue a floater of its own there).
+    virtual std::shared_ptr<KX::Modifier> GetScoreFloater(FloaterSequence*, BonusFloater*,
+                                                          const std::shared_ptr<KX::Modifier>& /*animationRoot*/,
+                                                          const std::shared_ptr<KX::Modifier>& chain) {
+        return chain;
+    }
 
     virtual void OnStockChanged(Object*, int /*stock*/, int /*change*/) {}
     virtual void OnObjectWorkFinish(WorkTask*) {}
@@ -45,6 +59,22 @@ public:
     virtual void OnGroupArrived(CustomerGroup*) {}
     // A group's order is shown and waits to be served.
     virtual void OnOrderCreated(CustomerGroup*, Order*) {}
+    // A product (empty for a minigame) was handed to a group of that customer type.
+    virtual void OnProductDelivered(CustomerGroup*, const KX::utf8string& /*customerType*/,
+                                    const KX::utf8string& /*product*/) {}
+    virtual void OnDeliveredToGroup(CustomerGroup*) {}
+    // A step of the group's order is complete; its mood and place then.
+    virtual void OnOrderDelivered(CustomerGroup*, int /*mood*/, const KX::utf8string& /*place*/) {}
     // A group leaves the level, served or not.
     virtual void OnGroupLeave(CustomerGroup*, bool /*served*/) {}
+    // A group is about to pay at that mood; false lets it pay nothing.
+    virtual bool MayPay(int /*mood*/) { return true; }
+    // A group paid: its tip and its products' tips.
+    virtual void OnTipsEarned(int /*tips*/) {}
+    // That many products of a step were delivered at once.
+    virtual void OnFullOrderAtOnce(int /*count*/) {}
+    // A delivery completed that many orders in a row.
+    virtual void OnDeliverCombo(int /*length*/) {}
+    // A group's quick bonus was given, or missed.
+    virtual void OnQuickBonus(bool /*given*/) {}
 };

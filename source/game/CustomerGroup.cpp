@@ -11,6 +11,7 @@
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
+#include "source/cm/Task.h"
 #include "source/cm/WorkTask.h"
 #include "source/game/Customer.h"
 #include "source/game/Order.h"
@@ -216,8 +217,6 @@ void CustomerGroup::SetMood(int32_t mood) { m_Mood = std::min(std::max(mood, Min
 
 bool CustomerGroup::OnWorkStart(WorkTask*) { return true; }
 
-void CustomerGroup::OnWorkFinish(WorkTask*) {}
-
 void CustomerGroup::RegisterLuaClass(KX::LuaState* state) {
     if (!state) return;
     KX::LuaVar classTable = KX::DefineLuaClass<KX::GameNode>(state, "CustomerGroup", "GameNode");
@@ -275,11 +274,15 @@ void CustomerGroup::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Method("cancelWalkToTable", [](G* g) { g->CancelWalkToTable(); })
         .Method("resolveHandler", [](G* g) { g->ResolveHandler(); })
         .Method("onWorkFinish", [](G* g, WorkTask* task) { g->OnWorkFinish(task); })
+        .Method("deliverProductsFromTray",
+                [](G* g, Task* task, const KX::utf8string& product) { return g->DeliverProductsFromTray(task, product); })
         .Method("onDoneEating", [](G* g) { g->OnDoneEating(); })
         .Method("stopEatingSound", [](G* g) { g->StopEatingSound(); })
         .Method("modifyOverheadPosition", [](G* g, const KX::LuaVar& position) { g->ModifyOverheadPosition(position); });
     // The mood methods (resetMoodDropTimer, isMoodDropping, ...) live with the mood.
     RegisterMoodLuaMethods(classTable);
+    // calculateTipScore, createCoinWithTrail and createFloatingHeart live with the paying.
+    RegisterPayingLuaMethods(classTable);
 }
 
 int32_t GetIntValue(SpriteExt* object, const KX::utf8string& name, int32_t defaultValue) {

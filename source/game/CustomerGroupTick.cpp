@@ -119,7 +119,7 @@ bool CustomerGroup::PruneCustomers() {
     return false;
 }
 
-void CustomerGroup::ShowMenu(int) {
+void CustomerGroup::ShowMenu(int elapsedMs) {
     CustomerGroupHandler* handler = GetHandler();
     Table* table = GetAssignedTable();
     if (m_State == State::Lookout) {
@@ -129,7 +129,7 @@ void CustomerGroup::ShowMenu(int) {
             if (!IsLive(link) || !link.Lock()->HasLeftQueue()) allLeftQueue = false;
         if (allLeftQueue) SetState(State::WaitingAtLookout);
     } else if (m_State == State::WaitingAtLookout) {
-        if (handler) handler->AdmitGroup(this);
+        if (!handler || !handler->AdmitGroup(this)) ShowStationIcon();
     } else if (m_State == State::WalkingToTable) {
         if (!table || table->GetTableState() == TableState::Empty || !m_MaySwitchFromDirtyTable) return;
         if (table->GetName() == kWaitTable) SetState(State::WaitingAtLookout);
@@ -143,17 +143,25 @@ void CustomerGroup::ShowMenu(int) {
         }
         const bool switched = m_MaySwitchFromDirtyTable && handler && handler->FindTable(this, true);
         if (!switched && m_StateTimer.IsExpired()) LeaveAngry();
+    } else if (m_State == State::OrderingMenu) {
+        CountDownCatalogTip(elapsedMs);
     } else if (m_State == State::Thinking) {
         if (m_StateTimer.IsExpired()) SetState(State::Ordering);
     } else if (m_State == State::Ordering) {
-        if (m_OnlyAction) SetState(State::Eating);
+        if (m_OnlyAction)
+            SetState(State::Eating);
+        else
+            CountDownMenu(elapsedMs);
     } else if (m_State == State::Eating) {
+        UpdateStatusObjects();
         if (m_StateTimer.IsExpired()) OnDoneEating();
     } else if (m_State == State::LookingForCounterPositionToPay) {
-        TryWalkToCounter();
+        // Shown again every frame the counter has no room.
+        if (!TryWalkToCounter() && !m_CounterWalkBlocked) ShowPayBalloon();
     } else if (m_State == State::ZQ) {
         FinishWithZQ();
     }
+    RemovePayBalloonOnTheWay();
 }
 
 void CustomerGroup::FinishWithZQ() {
