@@ -18,6 +18,7 @@
 #include "source/cm/Animation.h"
 #include "source/cm/Timer.h"
 #include "source/game/CustomerGroupStates.h"
+#include "source/game/OrderItem.h"
 
 class Customer;
 class CustomerGroupHandler;
@@ -276,9 +277,6 @@ public:
     // 0 general, 1 gesture, 2 minigame: the kind of the order's last product.
     int32_t GetOrderKind() const { return m_OrderKind; }
     KX::Sprite* GetQuickFillPointer() const { return m_QuickFillPointer.Get(); }
-    const KX::utf8string& GetCurrentProduct() const { return m_CurrentProduct; }
-    bool IsCharacterStepActive() const { return m_CharacterStepActive; }
-    void SetCharacterStepActive(bool active) { m_CharacterStepActive = active; }
     bool HasOrdered() const { return m_HasOrdered; }
     // The hero finished working at the table or a member: hand over what she brings.
     virtual void OnWorkFinish(WorkTask* task);
@@ -396,6 +394,13 @@ private:
     void CancelHeartShake();
     void UnclipHeartFills();
     void LayOutHeart(KX::Sprite* heart, int32_t index, bool withAlpha);
+    // --- order and delivery ---
+    // Order::Deliver with the task's actor's tray: the products fly to the
+    // group, or without a match the main customer's script shows it.
+    void DeliverFromTray(Task* task, KX::KXVector<KX::SmartPtr<KX::Sprite>>& products,
+                         KX::KXVector<OrderItem>& matched);
+    // The challenge hears of the product and of the group served.
+    void TellDelivery(const KX::utf8string& productName);
     // --- meal and paying ---
     void ShowStationIcon();
     void CountDownCatalogTip(int elapsedMs);
