@@ -120,7 +120,10 @@ public:
     void ShowBathTip();
     float GetCatalogHintDelay() const { return m_CatalogHintDelay; }
     void SetOrderOverhead(KX::GameNode* balloon) { m_OrderOverhead = balloon; }
+    const KX::utf8string& GetCurrentProduct() const { return m_CurrentProduct; }
     void SetCurrentProduct(const KX::utf8string& product) { m_CurrentProduct = product; }
+    bool IsCharacterStepActive() const { return m_CharacterStepActive; }
+    void SetCharacterStepActive(bool active) { m_CharacterStepActive = active; }
     int32_t GetAnimFrameTime() const { return m_AnimFrameTime; }
     void SetAnimFrameTime(int32_t ms) { m_AnimFrameTime = ms; }
     void SetServedProductCount(int32_t count) { m_ServedProductCount = count; }

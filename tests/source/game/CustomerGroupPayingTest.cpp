@@ -193,24 +193,25 @@ TEST_F(PayingTest, AStepCompletedInAHandOverEarnsItsFullOrderAndComboBonuses) {
     EXPECT_TRUE(pays->log.empty());
     EXPECT_TRUE(handler->calls.empty());
 
+    Step* single = group->GetOrder()->GetStep(1);
     struct Case {
         int count;
-        bool withStep;
+        Step* step;
         int combo;
         std::vector<std::string> bonuses;
         std::vector<std::string> heard;
     };
     const Case cases[] = {
-        {2, true, 0, {"0: 12 x0"}, {"full 2", "no quick"}},
-        {1, true, 1, {"1: 10 x2"}, {"combo 2", "no quick"}},  // one product is never a full order
-        {3, false, 2, {"1: 15 x3"}, {"combo 3", "no quick"}},
-        {2, true, 2, {"0: 12 x0", "1: 15 x3"}, {"full 2", "combo 3", "no quick"}},
+        {2, step, 0, {"0: 12 x0"}, {"full 2", "no quick"}},
+        {1, single, 1, {"1: 10 x2"}, {"combo 2", "no quick"}},  // one product is never a full order
+        {3, nullptr, 2, {"1: 15 x3"}, {"combo 3", "no quick"}},
+        {2, step, 2, {"0: 12 x0", "1: 15 x3"}, {"full 2", "combo 3", "no quick"}},
     };
     for (const Case& c : cases) {
         shift->BeginPendingBonuses();
         shift->SetDeliveryCombo(c.combo);
         pays->log.clear();
-        group->GetFullOrderMoney(c.count, false, c.withStep ? step : nullptr);
+        group->GetFullOrderMoney(c.count, false, c.step);
         EXPECT_EQ(Bonuses(), c.bonuses) << c.count << " " << c.combo;
         EXPECT_EQ(pays->log, c.heard) << c.count << " " << c.combo;
     }
