@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/modifiers/ModifierDelay.h"
 #include "source/cm/BonusFloater.h"
 #include "source/cm/FloaterLayer.h"
 #include "source/cm/FloaterSequence.h"
@@ -99,18 +100,53 @@ TEST_F(BonusFloaterTest, TheLayerRaisesTheLastFloaterOfEachTagAndLetsEmptySequen
     Build("{ text = 'a', doScale = false }", shift->GetAnimationRoot(), 0, {}, 0, 1);
     Build("{ text = 'b', doScale = false }", shift->GetAnimationRoot(), 0, {}, 0, 1);
     Build("{ text = 'c', doScale = false }", shift->GetAnimationRoot(), 0, {}, 0, 2);
+    Build("{ text = 'd', doScale = false }", shift->GetAnimationRoot(), 0, {}, 0, 3);
+    // A later floater of tag 3 still waits for its turn: its tag holds still.
+    Build("{ text = 'e', doScale = false }", shift->GetAnimationRoot()->AtEnd(std::make_shared<KX::ModifierDelay>(5000)),
+          0, {}, 0, 3);
     layer->TrackSequence(sequence);
     AdvanceTo(10);
     ASSERT_TRUE(sequence->IsStarted());
-    const float a = floaters[0]->GetY(), b = floaters[1]->GetY(), c = floaters[2]->GetY();
+    std::vector<float> before;
+    for (BonusFloater* floater : floaters) before.push_back(floater->GetY());
     layer->Tick(1000);
-    EXPECT_FLOAT_EQ(floaters[0]->GetY(), a);
-    EXPECT_FLOAT_EQ(floaters[1]->GetY(), b - 90.0f);
-    EXPECT_FLOAT_EQ(floaters[2]->GetY(), c - 90.0f);
+    const std::vector<float> rise = {0.0f, 90.0f, 90.0f, 0.0f, 0.0f};
+    for (size_t i = 0; i < floaters.size(); ++i) EXPECT_FLOAT_EQ(before[i] - floaters[i]->GetY(), rise[i]) << i;
 
     for (BonusFloater* floater : floaters) MarkReadyForRemove(floater);
     layer->Tick(16);
     EXPECT_TRUE(ReadyForRemove(sequence.Get()));
+}
+
+TEST_F(BonusFloaterTest, ACoinJumpFliesACoinIntoTheTargetsLayerAndLeavesTheChainAsItWas) {
+    KX::SmartPtr<KX::Sprite> target(new KX::Sprite());
+    target->SetLocation(400.0f, 300.0f);
+    level->GetGameLayer()->AddChild(target.Get());
+    CmTest::SoundRecorder sounds;
+    counter = 2;
+    KX::SmartPtr<BonusFloater> carrier(new BonusFloater());
+    const std::shared_ptr<KX::Modifier> root = shift->GetAnimationRoot();
+    const std::shared_ptr<KX::Modifier> next =
+        carrier->AddCoinJump(*sequence, 4, world.Run("return { sounds = { 'a', 'b' }, coinJump = { delay = 999 } }"),
+                             root, root, &counter, target.Get(), 500, 80, true);
+    EXPECT_EQ(next, root);
+    EXPECT_EQ(carrier->GetTag(), 4);
+    EXPECT_EQ(carrier->GetText(), " ");
+    // The coin jump picks its sound like a floater but leaves the counter be.
+    EXPECT_EQ(sounds.asked, std::vector<std::string>{"b"});
+    EXPECT_EQ(counter, 2);
+
+    const auto coins = [&] {
+        int count = 0;
+        for (KX::GameNode* node = level->GetGameLayer()->GetFirstChild(); node; node = node->GetNextSibling())
+            count += node != target.Get() && node->IsVisible() && dynamic_cast<KX::Sprite*>(node) ? 1 : 0;
+        return count;
+    };
+    const int before = coins();
+    AdvanceTo(20);
+    EXPECT_EQ(coins(), before + 1);
+    AdvanceTo(560);
+    EXPECT_EQ(coins(), before);
 }
 
 TEST_F(BonusFloaterTest, ASequenceGoesTwentySecondsAfterItStarted) {
