@@ -146,3 +146,13 @@ do
         end
     end
 end
+
+-- Serving (content/tools/make_sounds.sh, make_floaters.py): the order
+-- balloon's pop, the patients' eating loop, the floaters' coins that climb
+-- a step with each floater of a payment, and the coin a floater throws,
+-- turning over in four frames.
+for _, name in ipairs({ "balloon_pops_up", "customer_eating_1_loop", "coin_1", "coin_2", "coin_3" }) do
+    table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg", sections = "sound" })
+end
+table.insert(resourceList, { class = "Image", id = "floater_coin", file = "art/floaters/floater_coin.png",
+                             sections = "gamescene", frames = 4, cols = 4 })
