@@ -2,10 +2,11 @@
 -- and bonuses come in, by the id the game asks for, and the text size of a
 -- money floater, which grows with the amount.
 --
--- A floater's text shows its amount where it says "%s"; a bonus floater
--- counts its bonuses up in its "bonus" label, and its "extraText" label shows
--- one more number (a combo's length, the hearts gained). Each floater plays
--- the next of its "sounds" as the floaters of one payment follow each other.
+-- A floater's text names what came in; its "bonus" label counts up the
+-- amounts ("%s"), and its "extraText" label shows one more number (a
+-- combo's length, the hearts gained). Each floater plays the next of its
+-- "sounds" as the floaters of one payment follow each other; only money
+-- goes to the score, the register's count of groups does not.
 
 -- Gold letters with a brown outline for money, a green set for tips and a
 -- pink one for hearts; a floater showing 0 turns grey.
@@ -27,12 +28,14 @@ floaters = {
     -- what they ordered, and the count of groups a collection at the
     -- register served.
     checkout = { textId = "FLOATER_MONEY", font = font, textSize = 30, fontColor = gold, textSizes = moneySizes,
-                 sounds = coins },
+                 bonus = { textId = "FLOATER_BONUS" }, sounds = coins },
     moodTip = { textId = "FLOATER_MOOD_TIP", font = font, textSize = 24, fontColor = green,
-                textSizes = { { 0, 22 }, { 10, 26 }, { 30, 32 } }, sounds = coins },
+                textSizes = { { 0, 22 }, { 10, 26 }, { 30, 32 } }, bonus = { textId = "FLOATER_BONUS" },
+                sounds = coins },
     checkoutChoiceTip = { textId = "FLOATER_PRODUCT_TIP", font = font, textSize = 22, fontColor = green,
-                          sounds = coins },
-    register = { textId = "FLOATER_REGISTER", font = font, textSize = 28, fontColor = white, sounds = coins },
+                          bonus = { textId = "FLOATER_BONUS" }, sounds = coins },
+    register = { textId = "FLOATER_REGISTER", font = font, textSize = 28, fontColor = white, target = "count",
+                 bonus = { textId = "FLOATER_REGISTER_COUNT" }, sounds = coins },
 
     -- The bonuses of one delivery: a whole order at once, served before the
     -- patients' patience for a quick service ran out, and several orders in

@@ -14,11 +14,12 @@ texts.QUIT_HEADER = "Quit"
 texts.BUTTON_YES = "Yes"
 texts.BUTTON_NO = "No"
 
--- The floaters' texts (Floaters.lua): "%s" shows the floater's amount.
-texts.FLOATER_MONEY = "+%s"
-texts.FLOATER_MOOD_TIP = "Tip +%s"
-texts.FLOATER_PRODUCT_TIP = "Extra +%s"
-texts.FLOATER_REGISTER = "%s served"
+-- The floaters' texts (Floaters.lua): "%s" shows an amount.
+texts.FLOATER_MONEY = "Paid"
+texts.FLOATER_MOOD_TIP = "Tip"
+texts.FLOATER_PRODUCT_TIP = "Extra"
+texts.FLOATER_REGISTER = "Served"
+texts.FLOATER_REGISTER_COUNT = "%s"
 texts.FLOATER_FULL_ORDER = "Whole order!"
 texts.FLOATER_QUICK_BONUS = "Quick service!"
 texts.FLOATER_COMBO = "Combo"

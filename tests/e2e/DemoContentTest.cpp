@@ -115,6 +115,15 @@ TEST_F(ServingContent, EveryFloaterTheGameAsksForHasItsTextsSoundsAndSizes) {
         for (int i = 1; sounds.IsTable() && i <= sounds.GetLength(); ++i)
             EXPECT_EQ(files.count(sounds.Get(i).ToString().Bytes()), 1u) << id << ": " << sounds.Get(i).ToString().Bytes();
     }
+    // Payments and bonuses come as amounts to count up: each shows them in
+    // its bonus label; the register's count of groups stays out of the score.
+    for (const char* id : {"checkout", "moodTip", "checkoutChoiceTip", "register", "fullOrder", "deliverCombo"}) {
+        const KX::LuaVar label = floaters.Get(id).Get("bonus");
+        ASSERT_TRUE(label.IsTable()) << id;
+        EXPECT_NE(texts.Get(label.Get("textId").ToString()).ToString().Bytes().find("%s"), std::string::npos) << id;
+    }
+    const KX::LuaVar target = floaters.Get("register").Get("target");
+    EXPECT_TRUE(target.IsString() && target.ToString().Bytes() != "score");
     // A payment's text grows with its amount; the bonuses stand on lines of their own.
     for (const char* id : {"checkout", "moodTip"}) EXPECT_TRUE(floaters.Get(id).Get("textSizes").IsTable()) << id;
     for (const char* id : {"fullOrder", "deliverCombo"}) EXPECT_TRUE(floaters.Get(id).Get("lineHeight").IsNumber()) << id;
