@@ -1,11 +1,13 @@
 #pragma once
-// FloaterLayer: the level's layer 10, which holds the floaters of coins and
-// hearts and lets go of those that are done.
-
-#include <memory>
+// FloaterLayer: the level's layer 10. Floater sequences are its children;
+// each tick it makes the started floaters rise and lets go of sequences
+// whose floaters are all gone.
 
 #include "engine/core/KXVector.h"
+#include "engine/core/RefCount.h"
 #include "source/cm/LevelLayer.h"
+
+class FloaterSequence;
 
 class FloaterLayer : public LevelLayer {
 public:
@@ -15,8 +17,12 @@ public:
     // The floaters' per-frame update.
     void Tick(int elapsedMs) override;
 
-    KX::KXVector<KX::SmartPtr<KX::GameNode>>& GetFloaters() { return m_Floaters; }
+    // The creator of a batch hands it over once every floater of the batch
+    // is set up; the sequence must also be a child of the layer.
+    void TrackSequence(const KX::SmartPtr<FloaterSequence>& sequence);
+    const KX::KXVector<KX::WeakPtr<FloaterSequence>>& GetSequences() const { return m_Sequences; }
 
 private:
-    KX::KXVector<KX::SmartPtr<KX::GameNode>> m_Floaters;
+    // Entries of sequences that died stay and are skipped.
+    KX::KXVector<KX::WeakPtr<FloaterSequence>> m_Sequences;
 };

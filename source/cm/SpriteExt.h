@@ -151,6 +151,8 @@ public:
     // forced) or no such image exists.
     bool FindFullAnimationName(AnimationLayerList& layers, KX::utf8string& name, bool force, bool applyFlip);
     bool CanPlayAnimation(const KX::utf8string& name);
+    // Plays the current animation again from its start.
+    void ReplayCurrentAnimation();
     // Ends the current animation: its callbacks, then rewind, default or stay.
     void FinishCycleAnimation();
     // A frame time that makes every pass of the current animation together

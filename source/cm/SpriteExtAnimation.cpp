@@ -249,6 +249,12 @@ void SpriteExt::PlayAnimation(const Animation& animation) {
 
 void SpriteExt::PlayDefaultAnimation() { PlayAnimation(m_DefaultAnimation); }
 
+void SpriteExt::ReplayCurrentAnimation() {
+    // Playing overwrites the current animation, so the request is copied first.
+    const Animation current = m_CurrentAnimation;
+    PlayAnimation(current);
+}
+
 int32_t SpriteExt::GetFrameTimeFor(const KX::utf8string&) { return m_DefaultAnimation.frameTime; }
 
 void SpriteExt::ApplyAnimation(const Animation& animation, AnimationLayerList& layers) {

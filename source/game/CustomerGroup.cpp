@@ -216,8 +216,6 @@ void CustomerGroup::SetMood(int32_t mood) { m_Mood = std::min(std::max(mood, Min
 
 bool CustomerGroup::OnWorkStart(WorkTask*) { return true; }
 
-void CustomerGroup::OnWorkFinish(WorkTask*) {}
-
 void CustomerGroup::RegisterLuaClass(KX::LuaState* state) {
     if (!state) return;
     KX::LuaVar classTable = KX::DefineLuaClass<KX::GameNode>(state, "CustomerGroup", "GameNode");

@@ -13,6 +13,13 @@ void MazTrophyManager::ShowProductUnlockedPopup(const KX::utf8string& group, int
     KX_LOG_INFO("Product choice %d of \"%s\" unlocked", choice, group.c_str());
 }
 
+int MazTrophyManager::UpdateTrophy(int index, bool award) {
+    m_UpdateCalls.push_back({index, award});
+    return 0;
+}
+
+void MazTrophyManager::AwardTrophy(int index, bool showPopup) { m_AwardCalls.push_back({index, showPopup}); }
+
 void MazTrophyManager::RegisterLuaClass(KX::LuaState* state) {
     KX::DefineLuaClass(state, KX::utf8string("MazTrophyManager"), KX::utf8string());
 }

@@ -3,6 +3,8 @@
 // runs as a frame task only while its profile is the current one. Scripts
 // know it as the class "MazTrophyManager", which has no base class.
 
+#include <vector>
+
 #include "engine/core/BaseObject.h"
 #include "engine/core/SharedFactory.h"
 #include "engine/framework/iTask.h"
@@ -21,8 +23,25 @@ public:
     // over the node. There is no announcement dialog yet: it is logged.
     void ShowProductUnlockedPopup(const KX::utf8string& group, int choice, KX::GameNode* node);
 
+    // Re-reads the trophy's progress and, with award, awards it once the
+    // progress reaches its goal; returns the progress. No trophy has a goal
+    // yet: each call is recorded.
+    int UpdateTrophy(int index, bool award);
+    // Awards the trophy, with its popup when asked.
+    void AwardTrophy(int index, bool showPopup);
+    struct TrophyCall {
+        int index;
+        bool flag;
+    };
+    const std::vector<TrophyCall>& GetUpdateCalls() const { return m_UpdateCalls; }
+    const std::vector<TrophyCall>& GetAwardCalls() const { return m_AwardCalls; }
+
     class MazTrophyManagerFactory;
     static void RegisterLuaClass(KX::LuaState* state);
+
+private:
+    std::vector<TrophyCall> m_UpdateCalls;
+    std::vector<TrophyCall> m_AwardCalls;
 };
 
 class MazTrophyManager::MazTrophyManagerFactory : public KX::SharedFactoryFor<MazTrophyManager> {};

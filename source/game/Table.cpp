@@ -149,12 +149,10 @@ void Table::ShowDirty() {
         if (IsZero(m_SavedWorkPosition)) m_SavedWorkPosition = GetWorkPos();
         SetWorkPos(m_CleanPosition);
     }
-    const KX::LuaVar table = GetTable();
-    if (Level* level = GetCurrentLevel())
-        CallIfCallable(level->GetTable(), "fireTrigger",
-                       {KX::LuaVar::FromString(table.GetState(), KX::utf8string("tableDirty")), table});
+    FireLevelTrigger("tableDirty");
     SetOverheadAnimation(KX::utf8string("exclamation"), nullptr, KX::utf8string(), kDirtyOverheadPopMode);
 
+    const KX::LuaVar table = GetTable();
     const KX::LuaVar dirtyPosition = table.Get("dirtyPosition");
     if (dirtyPosition.IsNil() || !GetOverhead()) return;
     const KX::LuaVar overheadFloor = table.Get("overheadFloor");
@@ -162,6 +160,13 @@ void Table::ShowDirty() {
     KX::Pointf at{0.0f, 0.0f};
     dirtyPosition.ToPoint(at);
     GetOverhead()->SetLocation(at.x, at.y);
+}
+
+void Table::FireLevelTrigger(const char* name) {
+    const KX::LuaVar table = GetTable();
+    if (Level* level = GetCurrentLevel())
+        CallIfCallable(level->GetTable(), "fireTrigger",
+                       {KX::LuaVar::FromString(table.GetState(), KX::utf8string(name)), table});
 }
 
 void Table::ResetTableState() { SetTableState(TableState::Empty); }

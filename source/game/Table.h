@@ -88,6 +88,17 @@ public:
     const KX::utf8string& GetTableName() const { return m_TableName; }
     void SetTableName(const KX::utf8string& name) { m_TableName = name; }
 
+    // --- work at the table (TableWork.cpp) ---
+    // What a work task does here follows its worker and the table: the
+    // level's entertainer entertains the seated group, an allowed worker
+    // cleans a dirty table, and anyone else serves the group.
+    bool OnWorkStart(WorkTask* task) override;
+    void OnWorkFinish(WorkTask* task) override;
+    // A cut-short cleaning leaves the table dirty.
+    void OnWorkCancel(WorkTask* task) override;
+    // A cleaning ran its course: the table is empty again.
+    virtual void OnWorkDone(Task* task);
+
     // --- Lua ---
     class TableFactory;
     // "Table" with base "Object".
@@ -105,6 +116,13 @@ private:
     // The overhead and work position of a table that became dirty.
     void ShowDirty();
     void PlayAnimationOnAnimatedObject(int32_t id);
+    // The level script's fireTrigger with the name and this table.
+    void FireLevelTrigger(const char* name);
+    // --- work at the table ---
+    bool StartEntertaining(WorkTask* task, Character* entertainer);
+    bool StartCleaning(WorkTask* task, Character* worker);
+    bool StartServing(WorkTask* task, CustomerGroup* group);
+    bool MayClean(Character* worker);
 
     bool m_Reserved = false;
     KX::utf8string m_OnLeaveTableName;

@@ -160,15 +160,35 @@ public:
     KX::LuaVar GetMetadifficultyTableForComplexityClass(const KX::utf8string& name, int complexityClass);
     void UpdateMetadifficultyAfterShift();
 
-    // --- floaters and checkout ---
+    // --- checkout and floaters ---
+    // The object "register", else the first of "register0" .. "register9".
     Object* FindRegister();
+    // A new empty checkout at the register (FindRegister without one); an
+    // open one is dropped unshown.
     void BeginCheckout(Object* cashRegister);
+    // Shows the open checkout (opening an empty one first) with count as its
+    // payment count, tells the challenge of a count above 0 and closes it.
+    // Only the count is used.
     void CheckoutPendingPayments(Object* cashRegister, const KX::LuaVar& payers, int count);
+    // Null while no checkout is open.
+    Checkout* GetCurrentCheckout() const { return m_CurrentCheckout.get(); }
+    // A new empty record; an unshown one is dropped.
     void BeginPendingBonuses();
     void ShowPendingBonusFloaters();
+    // Null while no record collects; bonuses are then not booked.
+    PendingBonuses* GetPendingBonuses() const { return m_PendingBonuses.get(); }
+    // A floater from a copy of the description, merged with the `floaters`
+    // entry its "id" names.
     KX::SmartPtr<FloaterSequence> CreateFloaterById(const KX::LuaVar& description);
+    // The same, its text sized by the "checkout" text sizes for "bonusScore".
     KX::SmartPtr<FloaterSequence> CreateFloater(const KX::LuaVar& description);
+    // A "generic" floater of the text, centred at (x, y).
     KX::SmartPtr<FloaterSequence> CreateTextFloater(const KX::utf8string& textId, float x, float y);
+    // A new sequence started under the animation root and added to the
+    // floater layer (none without one).
+    KX::SmartPtr<FloaterSequence> StartFloaterSequence();
+    // Hands a finished batch to the floater layer.
+    void TrackFloaterSequence(const KX::SmartPtr<FloaterSequence>& sequence);
 
     // --- star thresholds and score floaters ---
     void UpdateScoreFloaters();
