@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/DisplayTurn.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;
@@ -136,6 +137,19 @@ struct GameCopy {
                            {"MAZ_SCREENSHOT", screenshot.string()}},
                           timeoutSeconds);
     }
+};
+
+// A test that runs its own copy of the built game, made in a temporary
+// folder of that name. The program may switch the shared display to full
+// screen, so the test holds the display meanwhile.
+class GameCopyTest : public ::testing::Test {
+protected:
+    explicit GameCopyTest(const char* folderName) : folder(folderName) {}
+    void SetUp() override { game.Make(folder.Path()); }
+
+    DisplayTurn turn;
+    TempFolder folder;
+    GameCopy game;
 };
 
 // A hook beside the pack that presses the splash's button, then the map's,

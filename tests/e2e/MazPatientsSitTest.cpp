@@ -12,10 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/DisplayTurn.h"
-
 #include "tests/e2e/E2ESupport.h"
-#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -31,15 +28,9 @@ const std::map<std::string, std::pair<int, int>> kChairs = {
 // The gown of each kind of patient, seen 40 units above its feet when seated.
 const std::map<std::string, uint32_t> kGowns = {{"adult", 0x7a5cc4}, {"child", 0xe8594a}};
 
-class MazPatients : public ::testing::Test {
+class MazPatients : public KX::Test::GameCopyTest {
 protected:
-    // The program may switch the shared display to full screen.
-    KX::Test::DisplayTurn turn;
-
-    void SetUp() override { game.Make(folder.Path()); }
-
-    KX::Test::TempFolder folder{"maz_patients"};
-    KX::Test::GameCopy game;
+    MazPatients() : GameCopyTest("maz_patients") {}
 };
 
 // The record's lines that start with the word, without it.
