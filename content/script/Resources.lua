@@ -73,6 +73,29 @@ end
 table.insert(resourceList, { class = "Image", id = "exclamation", file = "art/heroine/exclamation.png",
                              sections = "gamescene", frames = 2, cols = 2 })
 
+-- The ward's cleaner (content/tools/make_heroine.py): per facing an idle
+-- strip of two frames, a walk strip of four, a wiping "clean" strip of four
+-- and a shadow.
+for _, facing in ipairs({ "down", "up", "right" }) do
+    for _, pose in ipairs({ { "idle", 2 }, { "walk", 4 }, { "clean", 4 } }) do
+        local name = "cleaner_" .. facing .. "_" .. pose[1]
+        table.insert(resourceList, { class = "Image", id = name, file = "art/heroine/" .. name .. ".png",
+                                     sections = "level", frames = pose[2], cols = pose[2] })
+    end
+    local shadow = "cleaner_" .. facing .. "_shadow"
+    table.insert(resourceList, { class = "Image", id = shadow, file = "art/heroine/" .. shadow .. ".png",
+                                 sections = "level" })
+end
+
+-- The mood hearts over a group (content/tools/make_hearts.py): a heart kept,
+-- red or golden, the outline of the draining heart and its red or golden
+-- filling, and the big heart that rises over a cheered group.
+for _, name in ipairs({ "mood_heart_little", "mood_heart_little_golden", "mood_heart_empty", "mood_heart",
+                        "mood_heart_golden", "big_heart" }) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/hearts/" .. name .. ".png",
+                                 sections = "gamescene" })
+end
+
 -- The ward's products (content/tools/make_products.py): per product the icon
 -- the tray and the balloons show and its picture, in the level's icon
 -- section, the level's "resourceSection" followed by "_icons". A product's
@@ -101,6 +124,13 @@ end
 -- and landing, one taken off, a full tray, and a product melting away.
 for _, name in ipairs({ "food_to_tray", "food_on_tray", "remove_item_from_tray", "tray_is_full", "pour_juice",
                         "corra_negative_effect_customer" }) do
+    table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg", sections = "sound" })
+end
+
+-- The patients' mood (content/tools/make_sounds.sh): a heart gained, a group
+-- growing annoyed and angry, a group cheered; and the cleaner's scrubbing.
+for _, name in ipairs({ "gain_1heart", "customer_becomes_annoyed", "customer_becomes_angry", "customer_happy",
+                        "cleaning_loop" }) do
     table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg", sections = "sound" })
 end
 

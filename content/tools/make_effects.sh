@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Draws and writes the demo's particle effects with our own effect writer
 # (tools/pyrowriter): content/effects/particles.pyro with the emitters
-# "sparkle_burst", "coin_shower" and "fairy_dust", and the seed files of the
+# "sparkle_burst", "coin_shower", "fairy_dust" and "sparkle_table", and the seed files of the
 # effect-file fuzz target. Run it again after a change to the writer's effects
 # and commit what it made.
 set -euo pipefail

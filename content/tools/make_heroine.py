@@ -1,19 +1,27 @@
 #!/usr/bin/env python3
-"""Draws the ward's heroine, a nurse in teal scrubs, as SVG strips.
+"""Draws the ward's heroine, a nurse in teal scrubs, and its cleaner, in
+plum scrubs with a cloth in hand, as SVG strips.
 
 Writes content/art/heroine/: for each facing (down, up, right; left is the
 right one mirrored) an idle strip of two frames and a walk strip of four,
 each frame 64 x 112; a tray held in front for every strip, drawn alone so
 that it lies over the body as a layer; one drop shadow per facing, a frame
 of the same size with the shadow at the feet; and the "!" she shows
-overhead, two frames of 32 x 48. Run it again after a change here and
-commit what it made.
+overhead, two frames of 32 x 48. The cleaner's strips have the same sizes,
+named "cleaner_" and the facing: idle, walk and a wiping "clean" of four
+frames, and her shadow. Run it again after a change here and commit what
+it made.
 """
 
 import os
 
 W, H = 64, 112
 SKIN, HAIR, SCRUBS, PANTS, SHOE, CAP = "#f2c7a5", "#4a2c1d", "#2a9d8f", "#21867a", "#f4f4f4", "#ffffff"
+# The cleaner: darker skin and hair, plum scrubs, a yellow cloth.
+CLEANER = {"SKIN": "#c68642", "HAIR": "#1f1a17", "SCRUBS": "#7b4b94", "PANTS": "#5e3a73", "SHOE": "#f4f4f4",
+           "CAP": "#e9d8f2"}
+CLOTH = "#ffd23f"
+WIPE = [-6, 0, 6, 0]  # the cloth hand's sweep over the table, frame by frame
 TRAY, TRAY_EDGE = "#c9d3da", "#8d99a3"
 WALK = [0, 1, 0, -1]  # stride of each walk frame: forward, passing, back
 IDLE = [0, 1]  # breath: the upper body sinks a pixel
@@ -108,6 +116,21 @@ def frame(facing, dy, stride, swing):
     return legs_front(stride) + "\n" + upper_front(dy, swing, face=facing == "down")
 
 
+def cleaner_frame(facing, dy, stride, swing, wipe=None):
+    """One frame of the cleaner: the heroine's figure in the cleaner's
+    colours; while wiping, her cloth hand sweeps to and fro."""
+    text = frame(facing, dy, stride, swing)
+    for key, colour in CLEANER.items():
+        text = text.replace(globals()[key], colour)
+    if wipe is None:
+        return text
+    if facing == "right":
+        return text + f'\n    <rect x="{44 + wipe}" y="{66 + dy}" width="12" height="7" rx="2" fill="{CLOTH}"/>'
+    if facing == "up":
+        return text + f'\n    <rect x="{40 + wipe}" y="{60 + dy}" width="12" height="7" rx="2" fill="{CLOTH}"/>'
+    return text + f'\n    <rect x="{26 + wipe}" y="{70 + dy}" width="12" height="7" rx="2" fill="{CLOTH}"/>'
+
+
 def write(name, text):
     with open(os.path.join(OUT, name + ".svg"), "w") as out:
         out.write(text)
@@ -134,6 +157,19 @@ def main():
               'Q4 {y2} 4 {y0} Z" fill="#ffd23f" stroke="#b5651d" stroke-width="2"/>\n'
               '    <rect x="14" y="{e0}" width="4" height="14" rx="2" fill="#d7263d"/>\n'
               '    <circle cx="16" cy="{e1}" r="2.5" fill="#d7263d"/>')
+    for facing in ("down", "up", "right"):
+        poses = {
+            "idle": [cleaner_frame(facing, dy, 0, 0) for dy in IDLE],
+            "walk": [cleaner_frame(facing, abs(s), s, s * 3) for s in WALK],
+            "clean": [cleaner_frame(facing, i % 2, 0, 0, wipe) for i, wipe in enumerate(WIPE)],
+        }
+        for anim, frames in poses.items():
+            write(f"cleaner_{facing}_{anim}", svg(frames, W, H,
+                                                  f"The cleaner facing {facing}, {anim}: {len(frames)} frames of {W} x {H}."))
+        rx = 24 if facing == "right" else 19
+        write(f"cleaner_{facing}_shadow",
+              svg([f'    <ellipse cx="32" cy="105" rx="{rx}" ry="6" fill="#3b3b4a" opacity="0.55"/>'], W, H,
+                  f"The cleaner's shadow at her feet, facing {facing}."))
     frames = [bubble.format(y0=18 + d, y1=4 + d, y2=32 + d, y3=36 + d, y4=44, e0=9 + d, e1=29 + d) for d in (2, 0)]
     write("exclamation", svg(frames, 32, 48, "The \"!\" shown over the heroine: two frames of 32 x 48, bobbing."))
 

@@ -40,8 +40,23 @@ tone tray_is_full synth 0.25 square 160 gain -12 tremolo 16 90 lowpass 1500 fade
 tone pour_juice synth 0.6 brownnoise gain -6 tremolo 9 70 lowpass 900 fade 0.05 0.6 0.3
 tone corra_negative_effect_customer synth 0.35 triangle 520-260 fade 0.01 0.35 0.2 gain -6
 
+# The patients' mood: a chime for each heart gained, a sigh as a group
+# grows annoyed, a grumble as it turns angry, a happy trill when cheered.
+tone gain_a synth 0.09 sine 1047 fade 0 0.09 0.03 gain -7
+tone gain_b synth 0.2 sine 1568 fade 0 0.2 0.17 gain -7
+sox "$tmp/gain_a.wav" "$tmp/gain_b.wav" "$tmp/gain_1heart.wav"
+tone customer_becomes_annoyed synth 0.4 triangle 440-330 tremolo 6 30 fade 0.02 0.4 0.2 gain -8
+tone customer_becomes_angry synth 0.45 sawtooth 150-110 tremolo 14 80 lowpass 1000 fade 0.01 0.45 0.15 gain -8
+tone happy_a synth 0.08 sine 784 gain -8
+tone happy_b synth 0.08 sine 988 gain -8
+tone happy_c synth 0.2 sine 1175 fade 0 0.2 0.16 gain -8
+sox "$tmp/happy_a.wav" "$tmp/happy_b.wav" "$tmp/happy_c.wav" "$tmp/customer_happy.wav"
+# The cleaner at work: a soft scrubbing that loops without a seam.
+tone cleaning_loop synth 1.2 pinknoise bandpass 2400 1.2q tremolo 4 70 gain -20
+
 for name in click pop coin angry food_to_tray food_on_tray remove_item_from_tray tray_is_full pour_juice \
-    corra_negative_effect_customer; do
+    corra_negative_effect_customer gain_1heart customer_becomes_annoyed customer_becomes_angry customer_happy \
+    cleaning_loop; do
     encode "$name" "$content/sounds/$name.ogg"
 done
 

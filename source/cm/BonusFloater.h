@@ -53,6 +53,13 @@ public:
     float& PushSpeed() { return m_PushSpeed; }
 
 private:
+    // The display counts up the value this floater already added to the
+    // score, spread over 200 ms around the coin's landing.
+    void CatchUpScore(const ModifierPtr& parentRoot, const KX::LuaVar& coinJump, const KX::utf8string& targetText);
+    // A coin from the floater to the target node, gone on landing.
+    void CoinJumpToNode(const ModifierPtr& parentRoot, const KX::LuaVar& coinJump, KX::GameNode* target,
+                        int durationMs, int height);
+
     MazLevel* m_Level = nullptr;
     int m_Score = 0;
     KX::KXVector<int> m_Bonuses;

@@ -1,16 +1,21 @@
 #include "source/cm/Effects.h"
 
 #include "engine/framework/AnimTree.h"
+#include "engine/framework/Application.h"
+#include "engine/io/ResourceManager.h"
 #include "engine/modifiers/Easing.h"
 #include "engine/modifiers/ModifierAlpha.h"
 #include "engine/modifiers/ModifierDelay.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/modifiers/ModifierLocationLine.h"
 #include "engine/modifiers/ModifierObsolete.h"
+#include "engine/modifiers/ModifierParticles.h"
 #include "engine/modifiers/ModifierScale.h"
 #include "engine/modifiers/ModifierVisible.h"
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/WidgetServices.h"
+#include "source/cm/Level.h"
+#include "source/game/MazApp.h"
 
 namespace Effects {
 
@@ -110,6 +115,18 @@ std::shared_ptr<KX::ModifierGroup> FlyBigHeart(KX::GameNode* layer, const KX::Po
     gone->SetClient(heart.Get());
     rise->AtEnd(gone);
     return group;
+}
+
+std::shared_ptr<KX::ModifierParticles> Burst(KX::GameNode* client, const KX::utf8string& emitter,
+                                             const KX::Pointf& point, float scale) {
+    KX::Application* app = GetApp();
+    KX::ResourceManager* resources = app ? app->GetResourceManager().get() : nullptr;
+    auto burst = std::make_shared<KX::ModifierParticles>(
+        resources ? resources->GetParticleLibrary(KX::utf8string("effects:particles")) : nullptr, emitter, point.x,
+        point.y, 0, 1, scale);
+    burst->SetClient(client);
+    GetLevelAnimationRoot()->AtEnd(burst);
+    return burst;
 }
 
 }  // namespace Effects

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/utf8string.h"
 #include "engine/math/Point_t.h"
 
 namespace KX {
 class GameNode;
 class Modifier;
 class ModifierGroup;
+class ModifierParticles;
 class Sprite;
 }  // namespace KX
 
@@ -30,5 +32,10 @@ std::shared_ptr<KX::ModifierGroup> Pop(KX::Sprite* node, int32_t startDelayMs, i
 // A big heart rises from the point in the layer and fades away, then goes;
 // the group of its flight (empty without a layer).
 std::shared_ptr<KX::ModifierGroup> FlyBigHeart(KX::GameNode* layer, const KX::Pointf& point);
+
+// One burst of the shared particle library's emitter at the point in the
+// client, queued on the level's animation root.
+std::shared_ptr<KX::ModifierParticles> Burst(KX::GameNode* client, const KX::utf8string& emitter,
+                                             const KX::Pointf& point, float scale);
 
 }  // namespace Effects

@@ -165,6 +165,7 @@ public:
     float GetHighlightTargetAlpha() const { return m_HighlightTargetAlpha; }
     bool IsGroupHighlighted() const { return m_GroupHighlighted; }
     bool GetUpgradeMark() const { return m_UpgradeMark; }
+    int32_t GetOrderMaxHorizontalSlotCount() const { return m_OrderMaxHorizontalSlotCount; }
     void SetUpgradeMark(bool mark) { m_UpgradeMark = mark; }
     bool IsUsedInGameplay() const { return m_UsedInGameplay; }
     void SetPlayIdleAnimations(bool play) { m_PlayIdleAnimations = play; }

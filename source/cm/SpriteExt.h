@@ -212,6 +212,7 @@ public:
     const KX::SmartPtr<SpriteExt>& GetOverhead() const { return m_Overhead; }
     KX::GameNode* GetOverheadParent() const { return m_OverheadParent; }
     const KX::Pointf& GetOverheadPosition() const { return m_OverheadPosition; }
+    int32_t GetOverheadFrameTime() const { return m_OverheadFrameTime; }
     const KX::SmartPtr<KX::ParticleEffect>& GetEffect() const { return m_Effect; }
     const KX::utf8string& GetDefaultSection() const { return m_DefaultSection; }
     void SetDefaultSection(const KX::utf8string& section) { m_DefaultSection = section; }

@@ -1,12 +1,31 @@
 #include "source/dialogs/MinigameDialog.h"
 
-MinigameDialog::MinigameDialog() {}
+#include "engine/core/Log.h"
 
-bool MinigameDialog::IsMinigameId(const KX::utf8string&) { return false; }
+namespace {
 
-void MinigameDialog::DoneCloseMinigame(int) {}
+const char* const kMinigameIds[] = {"sorespot", "bloodpressure", "xray",       "germmatch", "bandaid", "removal",
+                                    "serummatch", "ultrasound", "vitamin", "lung",      "yoga",    "laser"};
 
-KX::SmartPtr<MinigameDialog> OpenMinigameForGroup(const KX::utf8string&, CustomerGroup*, const KX::utf8string&,
+}  // namespace
+
+MinigameDialog::MinigameDialog() = default;
+
+bool MinigameDialog::IsMinigameId(const KX::utf8string& id) {
+    for (const char* known : kMinigameIds) {
+        if (id == KX::utf8string(known)) return true;
+    }
+    return false;
+}
+
+void MinigameDialog::DoneCloseMinigame(int score) {
+    HideAnimated();
+    if (m_OnScore) m_OnScore(score);
+}
+
+KX::SmartPtr<MinigameDialog> OpenMinigameForGroup(const KX::utf8string&, CustomerGroup*, const KX::utf8string& minigame,
                                                   KX::Scene*, const KX::utf8string&, const KX::utf8string&) {
+    // The minigames themselves come later: the step is handed over without one.
+    KX_LOG_INFO("No minigame can be played yet; \"%s\" is skipped", minigame.c_str());
     return KX::SmartPtr<MinigameDialog>();
 }

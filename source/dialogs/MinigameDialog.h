@@ -19,6 +19,7 @@ class CustomerGroup;
 class MinigameDialog : public MazDialog {
 public:
     MinigameDialog();
+    ~MinigameDialog() override = default;
 
     // True exactly for the twelve minigame ids (without "#").
     static bool IsMinigameId(const KX::utf8string& id);

@@ -2,14 +2,19 @@
 // Challenge: one goal of a shift. Objects tell it about their stock and the
 // work done at them.
 
+#include <memory>
+
 #include "engine/core/BaseObject.h"
 #include "engine/core/utf8string.h"
 
 namespace KX {
+class Modifier;
 class Sprite;
-}
+}  // namespace KX
 
+class BonusFloater;
 class CustomerGroup;
+class FloaterSequence;
 class Object;
 class Order;
 class Task;
@@ -24,6 +29,15 @@ public:
     virtual void OnMoodChanged(int /*mood*/) {}
     // An entertainer finished at the group; whether it was still below ecstatic.
     virtual void OnGroupEntertained(CustomerGroup*, bool /*belowEcstatic*/) {}
+    // The script closed a checkout of that many groups at the register.
+    virtual void OnCheckout(int /*count*/) {}
+    // A paying group's money floater is built: the chain the checkout goes on
+    // with (a rule may queue a floater of its own there).
+    virtual std::shared_ptr<KX::Modifier> GetScoreFloater(FloaterSequence*, BonusFloater*,
+                                                          const std::shared_ptr<KX::Modifier>& /*animationRoot*/,
+                                                          const std::shared_ptr<KX::Modifier>& chain) {
+        return chain;
+    }
 
     virtual void OnStockChanged(Object*, int /*stock*/, int /*change*/) {}
     virtual void OnObjectWorkFinish(WorkTask*) {}

@@ -26,6 +26,7 @@ class Order;
 class OrderBalloon;
 class Queue;
 class SpriteExt;
+class Step;
 class Table;
 class Target;
 class Task;
@@ -96,13 +97,38 @@ public:
     // The per-frame state update: the moves a state makes on its own.
     virtual void ShowMenu(int elapsedMs);
 
-    // --- meal and paying steps the visit reaches (filled by their own code) ---
-    void ShowDirtyTablesHint();
+    // --- meal and paying (CustomerGroupMeal.cpp, CustomerGroupPaying.cpp) ---
+    // The reading pose (unless at the counter) and the thought bubble over
+    // the table, or over the main patient without one.
     virtual void DoThinkingAppearance();
+    // Every member plays the table's eating animation, or the level's one
+    // for the product just handed over.
     void PlayConsumeAnimations();
+    // The eating time is over: the loop stops, a hero held by a character
+    // step is let go, and the step is done.
     void OnDoneEating();
     void StopEatingSound();
+    // A burst over the served object, then the mood change.
+    virtual void PlayTreatEffect(int32_t moodChange);
+    // The balloon a group shows while it waits to pay; the same for all.
+    virtual KX::SmartPtr<OrderBalloon> GetTipClass();
+    // Offered once per profile each: dirty tables (past the first shifts),
+    // the station catalog and the bath.
+    void ShowDirtyTablesHint();
+    void ShowCatalogTip();
+    void ShowBathTip();
+    float GetCatalogHintDelay() const { return m_CatalogHintDelay; }
+    void SetOrderOverhead(KX::GameNode* balloon) { m_OrderOverhead = balloon; }
+    const KX::utf8string& GetCurrentProduct() const { return m_CurrentProduct; }
+    void SetCurrentProduct(const KX::utf8string& product) { m_CurrentProduct = product; }
+    bool IsCharacterStepActive() const { return m_CharacterStepActive; }
+    void SetCharacterStepActive(bool active) { m_CharacterStepActive = active; }
+    int32_t GetAnimFrameTime() const { return m_AnimFrameTime; }
+    void SetAnimFrameTime(int32_t ms) { m_AnimFrameTime = ms; }
+    // Books the group's money, tip and product tips on a checkout closed at
+    // once; a paying group owed nothing leaves served. It never loses hearts again.
     void HandleCustomerPay();
+    void AwardQuickBonus(bool quick);
 
     // --- mood ---
     int32_t GetMood() const { return m_Mood; }
@@ -239,9 +265,6 @@ public:
     // 0 general, 1 gesture, 2 minigame: the kind of the order's last product.
     int32_t GetOrderKind() const { return m_OrderKind; }
     KX::Sprite* GetQuickFillPointer() const { return m_QuickFillPointer.Get(); }
-    const KX::utf8string& GetCurrentProduct() const { return m_CurrentProduct; }
-    bool IsCharacterStepActive() const { return m_CharacterStepActive; }
-    void SetCharacterStepActive(bool active) { m_CharacterStepActive = active; }
     bool HasOrdered() const { return m_HasOrdered; }
     // The hero finished working at the table or a member: hand over what she brings.
     virtual void OnWorkFinish(WorkTask* task);
@@ -335,8 +358,6 @@ public:
     // Unless the script says exactly false, a group that reaches its table
     // angry leaves.
     virtual bool LeavesIfArrivingAngry();
-    // Least form until paying is built: it does nothing yet.
-    void AwardQuickBonus(bool flag);
 
     // --- steps: the work locations the group goes through ---
     // The current work location; empty past the end of the list.
@@ -370,6 +391,13 @@ private:
     void CancelHeartShake();
     void UnclipHeartFills();
     void LayOutHeart(KX::Sprite* heart, int32_t index, bool withAlpha);
+    // --- meal and paying ---
+    void CountDownCatalogTip(int elapsedMs);
+    void CountDownMenu(int elapsedMs);
+    void UpdateStatusObjects();
+    void ShowPayBalloon();
+    void RemovePayBalloonOnTheWay();
+    float m_CatalogHintDelay = 500.0f;
     // --- sending ---
     void WalkMainCustomerAside(const char* pointName, bool toOutside);
     KX::utf8string m_AssignedStation;
@@ -492,6 +520,8 @@ class CustomerGroup::CustomerGroupFactory : public KX::FactoryFor<CustomerGroup>
 int32_t GetIntValue(SpriteExt* object, const KX::utf8string& name, int32_t defaultValue);
 // out = the field truncated when it is a number, else the default; true for a number.
 bool ReadIntField(const KX::LuaVar& table, const char* key, int32_t& out, int32_t defaultValue);
+// A new pay balloon: the level's pay icon alone in a slightly larger slot.
+KX::SmartPtr<OrderBalloon> CreatePayBalloon();
 // A table the group may use, of the fewest chairs (a random one among
 // equals); null without one.
 Table* FindTableForGroup(CustomerGroup* group);

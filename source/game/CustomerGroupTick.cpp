@@ -119,7 +119,7 @@ bool CustomerGroup::PruneCustomers() {
     return false;
 }
 
-void CustomerGroup::ShowMenu(int) {
+void CustomerGroup::ShowMenu(int elapsedMs) {
     CustomerGroupHandler* handler = GetHandler();
     Table* table = GetAssignedTable();
     if (m_State == State::Lookout) {
@@ -143,17 +143,25 @@ void CustomerGroup::ShowMenu(int) {
         }
         const bool switched = m_MaySwitchFromDirtyTable && handler && handler->FindTable(this, true);
         if (!switched && m_StateTimer.IsExpired()) LeaveAngry();
+    } else if (m_State == State::OrderingMenu) {
+        CountDownCatalogTip(elapsedMs);
     } else if (m_State == State::Thinking) {
         if (m_StateTimer.IsExpired()) SetState(State::Ordering);
     } else if (m_State == State::Ordering) {
-        if (m_OnlyAction) SetState(State::Eating);
+        if (m_OnlyAction)
+            SetState(State::Eating);
+        else
+            CountDownMenu(elapsedMs);
     } else if (m_State == State::Eating) {
+        UpdateStatusObjects();
         if (m_StateTimer.IsExpired()) OnDoneEating();
     } else if (m_State == State::LookingForCounterPositionToPay) {
-        TryWalkToCounter();
+        // Shown again every frame the counter has no room.
+        if (!TryWalkToCounter() && !m_CounterWalkBlocked) ShowPayBalloon();
     } else if (m_State == State::ZQ) {
         FinishWithZQ();
     }
+    RemovePayBalloonOnTheWay();
 }
 
 void CustomerGroup::FinishWithZQ() {

@@ -143,6 +143,7 @@ void MazPlayer::Save(const KX::LuaVar& t) {
     out["class"] = "MazPlayer";
     out["MetadifficultyLevel"] = m_MetadifficultyLevel;
     out["m_Metadifficulty3StarsStrike"] = m_Metadifficulty3StarsStrike;
+    out["_checkoutgoldheart"] = m_CheckoutGoldHeart;
     m_GameStatistics.Save(out);
     KX::LuaVar currencies = out.NewTable();
     for (const auto& entry : m_Currencies) currencies[entry.first] = entry.second;
@@ -154,6 +155,7 @@ void MazPlayer::Setup(const KX::LuaVar& description) {
     if (!description.IsTable()) return;
     m_MetadifficultyLevel = ReadInt(description.Get("MetadifficultyLevel"), m_MetadifficultyLevel);
     m_Metadifficulty3StarsStrike = ReadInt(description.Get("m_Metadifficulty3StarsStrike"), m_Metadifficulty3StarsStrike);
+    m_CheckoutGoldHeart = ReadInt(description.Get("_checkoutgoldheart"), m_CheckoutGoldHeart);
     const KX::LuaVar currencies = description.Get("m");
     for (KX::LuaTableIterator it(currencies), end; currencies.IsTable() && it != end; it.Next())
         m_Currencies[it.Key().AsString()] = ReadInt(it.Value(), 0);

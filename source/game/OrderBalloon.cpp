@@ -9,6 +9,7 @@
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaWrapper.h"
 #include "engine/widgets/WidgetServices.h"
+#include "source/cm/Effects.h"
 #include "source/cm/Level.h"
 #include "source/dialogs/BalloonDialog.h"
 #include "source/game/ProductAnimations.h"
@@ -223,6 +224,10 @@ void OrderBalloon::RemoveQuickBonusFill(bool removeFill) {
     if (!removeFill || !m_QuickBonusFill) return;
     m_QuickBonusFill->SetObsolete(true);
     m_QuickBonusFill = nullptr;
+}
+
+void OrderBalloon::ShowDoubleHeart(int32_t) {
+    Effects::Burst(this, KX::utf8string("double_heart"), m_Contents->GetLocation(), 1.0f);
 }
 
 void OrderBalloon::BlinkSlots() {

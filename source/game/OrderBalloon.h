@@ -60,6 +60,8 @@ public:
     // 0 shows the whole fill, 1 only its bottom border; not clamped.
     void SetQuickBonusProgress(float progress);
     void RemoveQuickBonusFill(bool removeFill);
+    // The burst of hearts over the icons of a group that earned its quick bonus.
+    void ShowDoubleHeart(int32_t quickBonus);
 
     const KX::KXVector<KX::SmartPtr<KX::Sprite>>& GetSlots() const { return m_Slots; }
     KX::GameNode* GetContents() const { return m_Contents.Get(); }
@@ -75,6 +77,10 @@ public:
     void SetCellSize(int32_t width, int32_t height) {
         m_CellWidth = width;
         m_CellHeight = height;
+    }
+    void SetMargins(int32_t x, int32_t y) {
+        m_MarginX = x;
+        m_MarginY = y;
     }
     int32_t GetMarginX() const { return m_MarginX; }
     int32_t GetMarginY() const { return m_MarginY; }

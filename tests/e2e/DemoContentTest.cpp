@@ -1,9 +1,10 @@
 // The demo content as the build made it: every file the resource list names
-// lies in the loose content folder, the heroine's pictures among them, and
-// the tray's pictures fit the slots the tray lays its products out on; and
-// what serving a group reads from the scripts: the floaters with their
-// texts and sounds, the text size by amount, the money values, the ward's
-// orders and the tables it serves and is paid at.
+// lies in the loose content folder, the heroine's pictures among them, the
+// pictures and sounds the game asks for by name are listed, and the tray's
+// pictures fit the slots the tray lays its products out on; and what
+// serving a group reads from the scripts: the floaters with their texts and
+// sounds, the text size by amount, the money values, the ward's orders and
+// the tables it serves and is paid at.
 
 #include <cmath>
 #include <cstdlib>
@@ -57,6 +58,20 @@ TEST_F(DemoContent, EachProductHasItsIconAndPictureInTheWardsIconSection) {
     for (const char* product : {"water", "pill", "water#pill"})
         for (const char* kind : {"icon", "product"})
             EXPECT_EQ(files.count(std::string(kind) + product + ":demo_icons"), 1u) << kind << product;
+}
+
+// The game asks for these by fixed names; a misspelt entry would only show
+// as a missing heart or a silent patient.
+TEST_F(DemoContent, TheMoodHeartsAndTheSoundsOfMoodAndCleaningAreListedUnderTheNamesTheGameAsksFor) {
+    for (const char* picture : {"mood_heart_little", "mood_heart_little_golden", "mood_heart_empty", "mood_heart",
+                                "mood_heart_golden", "big_heart"})
+        EXPECT_EQ(files.count(std::string(picture) + ":gamescene"), 1u) << picture;
+    for (const char* sound : {"gain_1heart", "customer_becomes_annoyed", "customer_becomes_angry", "customer_happy",
+                              "cleaning_loop"})
+        EXPECT_EQ(files.count(std::string(sound) + ":sound"), 1u) << sound;
+    // The cleaner wipes with the table's "clean" animation in every facing.
+    for (const char* facing : {"down", "up", "right"})
+        EXPECT_EQ(files.count(std::string("cleaner_") + facing + "_clean:level"), 1u) << facing;
 }
 
 TEST_F(DemoContent, TheTrayOfOneToFiveSlotsHasAWellUnderEverySlot) {

@@ -78,6 +78,29 @@ EmitterRecord SparkleBurst() {
     return e;
 }
 
+EmitterRecord SparkleTable() {
+    EmitterRecord e = Emitter("sparkle_table", 0.7f);
+    LayerRecord twinkles = Layer("twinkles", kSparkle, true);
+    Set(twinkles, kLayerRate, 30.0f);
+    Set(twinkles, kLayerAreaWidth, 120.0f);
+    Set(twinkles, kLayerAreaHeight, 40.0f);
+    Set(twinkles, kLayerLife, 0.7f);
+    Set(twinkles, kLayerLifeSpread, 0.2f);
+    Set(twinkles, kLayerSpeed, 15.0f);
+    Set(twinkles, kLayerSpeedSpread, 10.0f);
+    Set(twinkles, kLayerDirection, -90.0f);
+    Set(twinkles, kLayerDirectionSpread, 40.0f);
+    Set(twinkles, kLayerSize, 14.0f);
+    Set(twinkles, kLayerSizeSpread, 4.0f);
+    Set(twinkles, kLayerSizeOverLife, Curve::Keys({{0.0f, 0.2f}, {0.3f, 1.0f}, {1.0f, 0.3f}}, true));
+    Set(twinkles, kLayerRed, Curve::Keys({{0.0f, 0.8f}, {1.0f, 1.0f}}));
+    Set(twinkles, kLayerBlue, 1.0f);
+    Set(twinkles, kLayerAlpha, Curve::Keys({{0.0f, 0.0f}, {0.2f, 1.0f}, {1.0f, 0.0f}}, true));
+    Set(twinkles, kLayerSpin, 180.0f);
+    e.layers.push_back(twinkles);
+    return e;
+}
+
 EmitterRecord Glints() {
     EmitterRecord e = Emitter("glints", 0.0f);  // bursts only
     LayerRecord glints = Layer("glints", kSparkle, true);
@@ -148,7 +171,7 @@ FileData DemoEffects() {
     for (int k = 0; k < 6; ++k) coin.push_back(CoinFrame(24, k, 6));
     f.shapes = {MakeShape("dot", kDot, {SoftDot(32)}), MakeShape("sparkle", kSparkle, {Sparkle(32)}),
                 MakeShape("coin", kCoin, std::move(coin))};
-    f.emitters = {SparkleBurst(), CoinShower(), FairyDust()};
+    f.emitters = {SparkleBurst(), CoinShower(), FairyDust(), SparkleTable()};
     return f;
 }
 

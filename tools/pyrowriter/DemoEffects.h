@@ -4,6 +4,7 @@
 //   "coin_shower":   coins falling and spinning for 1.5 s, each popping a
 //                    few glints where it ends;
 //   "fairy_dust":    an endless trail of soft dots drifting upwards.
+//   "sparkle_table": twinkles over a freshly cleaned table (about 1.5 s).
 // And small files for the fuzz target to start from.
 
 #include <string>

@@ -1,6 +1,6 @@
 // pyrowriter: writes our own particle effects with the kit's effect writer.
 //
-//   pyrowriter effects <file.pyro>   the demo effects (sparkle_burst, coin_shower, fairy_dust)
+//   pyrowriter effects <file.pyro>   the demo effects (sparkle_burst, coin_shower, fairy_dust, sparkle_table)
 //   pyrowriter seeds <folder>        the fuzz target's seed files
 
 #include <cstdio>

@@ -9,9 +9,12 @@
 -- ("preShift"), which starts the shift; a click on the dispenser or the
 -- cabinet sends her to work there, and when her work ends a glass of iced
 -- water or a pill flies onto her tray and the station refills before it can
--- be used again. Patients come in groups of one to three, queue in the
--- waiting lines and sit down at the smallest table that seats them. The
--- shift closes after 90 seconds.
+-- be used again; a click on the floor in front of the stations sends her
+-- back to her spot. Patients come in groups of one to three, queue in the
+-- waiting lines and sit down at the smallest table that seats them; a
+-- group left waiting loses its hearts and, with none left, walks out. A
+-- table left dirty calls the cleaner over from her spot beside the desk.
+-- The shift closes after 90 seconds.
 
 -- Where she stands when no work calls her (her feet), where she comes in,
 -- and where she stands to work at the dispenser, all on free cells.
@@ -22,6 +25,40 @@ local cabinetSpot = { x = 628, y = 190 }
 
 -- The work at a station lasts this long.
 local stationWorkTime = 1500
+
+-- The cleaner waits at her spot beside the desk until a table is left
+-- dirty; she wipes one table at a time and goes back once she has had no
+-- table for a while.
+local cleanerSpot = { x = 700, y = 700 }
+local dirtyTables = {}
+
+local cleanerBusy = false
+
+local function cleanNextTable(level)
+    local cleaner = level:getObject("cleaner")
+    if cleanerBusy or not cleaner or not taskSystem then return end
+    local dirty = table.remove(dirtyTables, 1)
+    while dirty and dirty.plateState ~= "dirty" do dirty = table.remove(dirtyTables, 1) end
+    if not dirty then return end
+    cleanerBusy = true
+    local animation = taskSystem:newAnimation({ name = "clean " .. dirty.name }, { cleaner })
+    local walk = animation:add({ class = "WalkToTask", actor = cleaner, target = dirty, isScripted = true })
+    local wipe = walk:add({ class = "WorkTask", actor = cleaner, target = dirty, isScripted = true })
+    wipe:add({ class = "LuaTask", actor = cleaner, isScripted = true, start = function(task)
+        cleanerBusy = false
+        cleanNextTable(level)
+    end })
+end
+
+-- A table that turns dirty calls her over.
+local function callCleaner(dirty)
+    if dirty.plateState ~= "dirty" then return end
+    for _, waiting in ipairs(dirtyTables) do
+        if waiting == dirty then return end
+    end
+    dirtyTables[#dirtyTables + 1] = dirty
+    cleanNextTable(level)
+end
 
 -- A group of patients comes in at the entrance: the first an adult, the
 -- last `children` of them children. Once it is in the level it finds its
@@ -98,6 +135,10 @@ levelDesc = {
     metadifficulty3StarsMaxScoreExcess = 1000,
     metadifficulty3StarsMinScoreExcess = 300,
     valueMultipliers = { heroWalkSpeed = 1 },
+    -- A click on the floor in front of the stations sends her back to her spot.
+    kitchenAreaTopLeft = { 560, 160 },
+    kitchenAreaBottomRight = { 1024, 400 },
+    heroPosition = heroSpot,
     grid = { class = "Grid", gridWidth = 20, gridHeight = 15, cellWidth = 51, cellHeight = 51, flags = flags },
     objects = {
         -- Everything stands on the floor: its own floor lies far below theirs.
@@ -126,13 +167,17 @@ levelDesc = {
         -- two, face to face, the second four. A chair on a table's right
         -- faces left, drawn mirrored; the plate of a seat lies on the table
         -- in front of it. Patients wait for their order seated as they sat
-        -- down.
-        { class = "Table", name = "table1", image = "table:level", x = 800, y = 420, orderAnimation = "sit" },
+        -- down. A dirty table takes 2.5 s to wipe, from a free cell beside it.
+        { class = "Table", name = "table1", image = "table:level", x = 800, y = 420, orderAnimation = "sit",
+          cleanDuration = 2500, cleanPosition = { 880, 590 }, cleanDirection = "up", sparklePosition = { 880, 440 },
+          onTableStateChanged = callCleaner },
         { class = "Chair", name = "table1_chair1", image = "chair:level", x = 772, y = 444,
           direction = "right", sitAnimation = "sit", characterPos = { 796, 520 }, platePosition = { 62, -4 } },
         { class = "Chair", name = "table1_chair2", image = "chair:level", x = 960, y = 444, flipHorizontal = true,
           direction = "left", sitAnimation = "sit", characterPos = { 984, 520 }, platePosition = { -14, -4 } },
-        { class = "Table", name = "table2", image = "table:level", x = 110, y = 510, orderAnimation = "sit" },
+        { class = "Table", name = "table2", image = "table:level", x = 110, y = 510, orderAnimation = "sit",
+          cleanDuration = 2500, cleanPosition = { 190, 430 }, cleanDirection = "down", sparklePosition = { 190, 530 },
+          onTableStateChanged = callCleaner },
         { class = "Chair", name = "table2_chair1", image = "chair:level", x = 62, y = 470,
           direction = "right", sitAnimation = "sit", characterPos = { 86, 546 }, platePosition = { 62, 40 } },
         { class = "Chair", name = "table2_chair2", image = "chair:level", x = 62, y = 548,
@@ -171,6 +216,18 @@ levelDesc = {
           defaultCycles = -1, defaultFrameTime = 400, allowAutoHorizontalFlip = true,
           walkFrameDistanceHor = 26, walkFrameDistanceVer = 20,
           overheadId = "exclamation", overheadFrameTime = 300 },
+        -- The cleaner, in plum scrubs: she waits at her spot, wipes the
+        -- tables left dirty and walks back 4 s after her last table.
+        { class = "StationaryCharacter", name = "cleaner", x = cleanerSpot.x, y = cleanerSpot.y,
+          image = "cleaner_down_idle:level", baseAnimation = "cleaner", defaultSection = "level",
+          defaultAnimation = "idle", defaultCycles = -1, defaultFrameTime = 500, allowAutoHorizontalFlip = true,
+          walkFrameDistanceHor = 26, walkFrameDistanceVer = 20, helperType = "cleaner", waitPosition = cleanerSpot,
+          backToWaitPosition = function(self)
+              if cleanerBusy or not taskSystem then return end
+              local animation = taskSystem:newAnimation({ name = "cleanerHome" }, { self })
+              animation:add({ class = "WalkToTask", actor = self, target = cleanerSpot, isScripted = true,
+                              playDefaultOnFinish = true, directionOnFinish = "down" })
+          end },
     },
     areas = {
         { class = "Area", name = "entrance_hall", entranceList = { { 520, 740 } }, exitList = { { 990, 700 } } },
@@ -245,6 +302,7 @@ levelDesc = {
     onLevelInitialized = function(level)
         for _, name in ipairs({ "table1", "table2" }) do level:getObject(name):cpp_onLevelInitialized() end
         level:getObject("table"):onLevelInitialized()
+        level.cleaner = level:getObject("cleaner")
     end,
     onProductsInitialized = function(level) end,
 

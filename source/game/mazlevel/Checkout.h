@@ -7,6 +7,7 @@
 
 #include "engine/core/KXVector.h"
 #include "engine/core/RefCount.h"
+#include "engine/math/Point_t.h"
 #include "source/cm/Object.h"
 #include "source/game/CustomerGroup.h"
 
@@ -14,6 +15,7 @@ namespace KX {
 class ModifierGroup;
 }
 
+class Customer;
 class MazLevel;
 
 struct CheckoutPayment {
@@ -40,6 +42,8 @@ public:
     const KX::KXVector<CheckoutPayment>& GetPayments() const { return m_Payments; }
 
 private:
+    KX::Pointf PaymentPosition(CustomerGroup& group, Customer* main, KX::GameNode* served) const;
+
     KX::SmartPtr<Object> m_Register;
     int m_PaymentCount = 0;
     KX::KXVector<CheckoutPayment> m_Payments;

@@ -189,6 +189,8 @@ public:
     KX::SmartPtr<FloaterSequence> StartFloaterSequence();
     // Hands a finished batch to the floater layer.
     void TrackFloaterSequence(const KX::SmartPtr<FloaterSequence>& sequence);
+    // Where floaters without a place of their own stand; (0, 0) without a window.
+    static KX::Pointf GetWindowCentre();
 
     // --- star thresholds and score floaters ---
     void UpdateScoreFloaters();

@@ -9,6 +9,7 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/Area.h"
+#include "source/cm/FloaterSequence.h"
 #include "source/cm/Object.h"
 #include "source/game/Focus9Slice.h"
 #include "source/game/StationaryCharacter.h"
@@ -57,6 +58,11 @@ bool IsShiftStateFinishing(L* level) { return level->GetShiftState() == ShiftSta
 Focus9Slice* FocusLayer(L* level) { return level->GetFocusSpotlight(); }
 bool MetadifficultyActivated(L*) { return true; }
 Tray* TrayOf(L* level, Object* object) { return level->FindTrayOf(object, true); }
+// The sequence's script table; nil when none was made.
+KX::LuaVar CreateFloaterFor(L* level, KX::LuaVar description) {
+    const KX::SmartPtr<FloaterSequence> sequence = level->CreateFloaterById(description);
+    return sequence ? sequence->GetTable() : KX::LuaVar();
+}
 // A default that level scripts replace with a function of the same name.
 void DoNothing(L*) {}
 
@@ -143,9 +149,9 @@ const std::vector<MazLevel::LuaMember>& MazLevel::GetLuaMembers() {
         {Call, "getMetadifficultyTableForComplexityClass", Op<&L::GetMetadifficultyTableForComplexityClass>},
         {Call, "calcValueWithMetadifficultyLevel", Op<&L::GetMetadifficultyValue>},
         {Call, "OnShiftStartEnd", nullptr},
-        {Call, "onCashRegisterStart", nullptr},
-        {Call, "onCashRegisterEnd", nullptr},
-        {Call, "createFloater", nullptr},
+        {Call, "onCashRegisterStart", Op<&L::BeginCheckout>},
+        {Call, "onCashRegisterEnd", Op<&L::CheckoutPendingPayments>},
+        {Call, "createFloater", Op<&CreateFloaterFor>},
     };
     return members;
 }

@@ -144,7 +144,7 @@ TEST(ParticleLibrary, LibrariesOutliveTheirManagerSafely) {
 namespace {
 
 // The demo's effects as the content build wrote them: a burst that ends, a
-// shower that ends, and dust that never does.
+// shower that ends, dust that never does, and the cleaned table's twinkles.
 TEST(ParticleLibrary, DemoEffectsLoadAndRunTheirCourse) {
     ParticleTest::PixelRenderer renderer;
     auto manager = std::make_shared<ParticleManager>(nullptr);
@@ -154,7 +154,7 @@ TEST(ParticleLibrary, DemoEffectsLoadAndRunTheirCourse) {
     struct Case {
         const char* name;
         bool ends;
-    } cases[] = {{"sparkle_burst", true}, {"coin_shower", true}, {"fairy_dust", false}};
+    } cases[] = {{"sparkle_burst", true}, {"coin_shower", true}, {"fairy_dust", false}, {"sparkle_table", true}};
     for (const Case& c : cases) {
         auto emitter = library->CreateEmitter(c.name);
         ASSERT_TRUE(emitter) << c.name;

@@ -240,4 +240,26 @@ TEST(MazPlayerDifficulty, ChangesStayWithinTheBoundsAndReachTheProfilesFileAtOnc
     EXPECT_EQ(velmira->GetMetadifficultyStrike(), 2);
 }
 
+TEST(MazPlayerCheckout, GoldHeartsComeBackFromTheProfilesFile) {
+    GameTest::GameContentFolder content;
+    {
+        GameTest::StartedGame game;
+        ASSERT_TRUE(game.started);
+        MazPlayer* velmira = game.app->GetCurrentMazPlayer();
+        ASSERT_NE(velmira, nullptr);
+        velmira->AddCheckoutGoldHeart();
+        velmira->AddCheckoutGoldHeart();
+        game.app->GetPlayerManager()->SavePlayers(true);
+        KX::LuaVar root;
+        ASSERT_EQ(KX::SaveDataFile::Read(game.app->GetLuaState().get(), KX::utf8string(content.ProfilesPath()),
+                                         KX::utf8string("playerManager"), root),
+                  KX::SaveDataFile::Status::Loaded);
+        EXPECT_EQ(root.Get("players").Get(1).Get("_checkoutgoldheart").ToNumber(), 2);
+    }
+    GameTest::StartedGame again;
+    ASSERT_TRUE(again.started);
+    ASSERT_NE(again.app->GetCurrentMazPlayer(), nullptr);
+    EXPECT_EQ(again.app->GetCurrentMazPlayer()->GetCheckoutGoldHeart(), 2);
+}
+
 }  // namespace

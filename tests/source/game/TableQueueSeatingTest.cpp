@@ -127,8 +127,8 @@ TEST_F(TableQueueSeatingTest, AnArrivedGroupSitsDownAndStartsItsStepOrWaitsOrLea
         {"thinks with an order to make", "g.orderSize = 2", "", TableState::Empty, 5, false,
          CustomerGroupState::Thinking},
         {"orders at once without one", "", "", TableState::Empty, 5, false, CustomerGroupState::Ordering},
-        {"orders at once with a size of 0", "g.orderSize = 0", "", TableState::Empty, 5, false,
-         CustomerGroupState::Ordering},
+        {"orders nothing with a size of 0 and goes on to eat", "g.orderSize = 0", "", TableState::Empty, 5, false,
+         CustomerGroupState::Eating},
         {"the menu comes first", "g.orderSize = 2 g.firstOrderMenu = true", "skipThink = true", TableState::Empty, 5,
          false, CustomerGroupState::OrderingMenu},
         {"the table skips thinking", "g.orderSize = 2", "skipThink = true", TableState::Empty, 5, false,
@@ -158,7 +158,8 @@ TEST_F(TableQueueSeatingTest, AnArrivedGroupSitsDownAndStartsItsStepOrWaitsOrLea
         const bool sits = c.state != CustomerGroupState::Leaving && c.state != CustomerGroupState::WaitingAtDirtyTable;
         EXPECT_EQ(Seated(Member(group, 0)) && Seated(Member(group, 1)), sits) << c.what;
         if (sits) {
-            EXPECT_EQ(table->GetTableState(), TableState::Occupied) << c.what;
+            const bool eats = c.state == CustomerGroupState::Eating;
+            EXPECT_EQ(table->GetTableState(), eats ? TableState::Busy : TableState::Occupied) << c.what;
             EXPECT_EQ(table->GetChair(1)->GetOccupants()[0], Member(group, 1)) << c.what;
         }
     }
