@@ -59,6 +59,22 @@ public:
     virtual void OnGroupArrived(CustomerGroup*) {}
     // A group's order is shown and waits to be served.
     virtual void OnOrderCreated(CustomerGroup*, Order*) {}
+    // A product (empty for a minigame) was handed to a group of that customer type.
+    virtual void OnProductDelivered(CustomerGroup*, const KX::utf8string& /*customerType*/,
+                                    const KX::utf8string& /*product*/) {}
+    virtual void OnDeliveredToGroup(CustomerGroup*) {}
+    // A step of the group's order is complete; its mood and place then.
+    virtual void OnOrderDelivered(CustomerGroup*, int /*mood*/, const KX::utf8string& /*place*/) {}
     // A group leaves the level, served or not.
     virtual void OnGroupLeave(CustomerGroup*, bool /*served*/) {}
+    // A group is about to pay at that mood; false lets it pay nothing.
+    virtual bool MayPay(int /*mood*/) { return true; }
+    // A group paid: its tip and its products' tips.
+    virtual void OnTipsEarned(int /*tips*/) {}
+    // That many products of a step were delivered at once.
+    virtual void OnFullOrderAtOnce(int /*count*/) {}
+    // A delivery completed that many orders in a row.
+    virtual void OnDeliverCombo(int /*length*/) {}
+    // A group's quick bonus was given, or missed.
+    virtual void OnQuickBonus(bool /*given*/) {}
 };

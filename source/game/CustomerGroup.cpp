@@ -278,6 +278,8 @@ void CustomerGroup::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Method("modifyOverheadPosition", [](G* g, const KX::LuaVar& position) { g->ModifyOverheadPosition(position); });
     // The mood methods (resetMoodDropTimer, isMoodDropping, ...) live with the mood.
     RegisterMoodLuaMethods(classTable);
+    // calculateTipScore, createCoinWithTrail and createFloatingHeart live with the paying.
+    RegisterPayingLuaMethods(classTable);
 }
 
 int32_t GetIntValue(SpriteExt* object, const KX::utf8string& name, int32_t defaultValue) {

@@ -18,6 +18,7 @@
 #include "source/cm/Animation.h"
 #include "source/cm/Timer.h"
 #include "source/game/CustomerGroupStates.h"
+#include "source/game/OrderItem.h"
 
 class Customer;
 class CustomerGroupHandler;
@@ -119,16 +120,27 @@ public:
     void ShowBathTip();
     float GetCatalogHintDelay() const { return m_CatalogHintDelay; }
     void SetOrderOverhead(KX::GameNode* balloon) { m_OrderOverhead = balloon; }
-    const KX::utf8string& GetCurrentProduct() const { return m_CurrentProduct; }
     void SetCurrentProduct(const KX::utf8string& product) { m_CurrentProduct = product; }
-    bool IsCharacterStepActive() const { return m_CharacterStepActive; }
-    void SetCharacterStepActive(bool active) { m_CharacterStepActive = active; }
     int32_t GetAnimFrameTime() const { return m_AnimFrameTime; }
     void SetAnimFrameTime(int32_t ms) { m_AnimFrameTime = ms; }
+    void SetServedProductCount(int32_t count) { m_ServedProductCount = count; }
+    void SetQuickBonus(int32_t state) { m_QuickBonus = state; }
     // Books the group's money, tip and product tips on a checkout closed at
     // once; a paying group owed nothing leaves served. It never loses hearts again.
     void HandleCustomerPay();
+    // The main patient's value of the name, plus its mood's share from normal on.
+    int32_t CalculateTipScore(const KX::utf8string& name);
+    // The bonuses of a completed step while the hero's hand-over collects them.
+    virtual void GetFullOrderMoney(int32_t count, bool quick, Step* step);
     void AwardQuickBonus(bool quick);
+    // Floaters over the table (or the main patient): hearts gained, a
+    // minigame's score.
+    void CreateHeartsFloater(int32_t count);
+    void ShowMinigameScoreFloater(int32_t score);
+    // A scripted coin jumping from a point, with its trail and text.
+    void CreateCoinWithTrail(const KX::LuaVar& params);
+    void CreateFloatingHeart();
+    static void RegisterPayingLuaMethods(KX::LuaVar& classTable);
 
     // --- mood ---
     int32_t GetMood() const { return m_Mood; }
@@ -391,7 +403,15 @@ private:
     void CancelHeartShake();
     void UnclipHeartFills();
     void LayOutHeart(KX::Sprite* heart, int32_t index, bool withAlpha);
+    // --- order and delivery ---
+    // Order::Deliver with the task's actor's tray: the products fly to the
+    // group, or without a match the main customer's script shows it.
+    void DeliverFromTray(Task* task, KX::KXVector<KX::SmartPtr<KX::Sprite>>& products,
+                         KX::KXVector<OrderItem>& matched);
+    // The challenge hears of the product and of the group served.
+    void TellDelivery(const KX::utf8string& productName);
     // --- meal and paying ---
+    void ShowStationIcon();
     void CountDownCatalogTip(int elapsedMs);
     void CountDownMenu(int elapsedMs);
     void UpdateStatusObjects();

@@ -104,6 +104,16 @@ void CustomerGroup::DoThinkingAppearance() {
 // ---------------------------------------------------------------------------
 // The frame's looks, per state
 
+void CustomerGroup::ShowStationIcon() {
+    auto* balloon = dynamic_cast<OrderBalloon*>(m_OrderOverhead.Get());
+    if (!balloon || balloon->GetSlots().IsEmpty()) return;
+    const Player* player = GetCurrentGamePlayer();
+    const int episode = player ? player->GetEpisode() : 1;
+    const KX::utf8string image = KX::utf8string("icon#") + GetStationIconName(GetCurrentStepName()) + ":room" +
+                                 KX::utf8string(std::to_string(episode)) + "_icons";
+    balloon->GetSlots()[0]->SetImage(KX::GetImageResource(image));
+}
+
 void CustomerGroup::CountDownCatalogTip(int elapsedMs) {
     m_CatalogHintDelay -= static_cast<float>(elapsedMs);
     if (m_CatalogHintDelay <= 0.0f) ShowCatalogTip();
@@ -199,7 +209,7 @@ void CustomerGroup::StopEatingSound() {
 }
 
 void CustomerGroup::PlayTreatEffect(int32_t moodChange) {
-    auto* target = dynamic_cast<SpriteExt*>(GetPlaceObject());
+    auto* target = dynamic_cast<SpriteExt*>(GetServedObject());
     Level* level = GetCurrentLevel();
     if (target && level) {
         KX::Pointf point = target->GetFloaterPosition();

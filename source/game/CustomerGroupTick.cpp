@@ -129,7 +129,7 @@ void CustomerGroup::ShowMenu(int elapsedMs) {
             if (!IsLive(link) || !link.Lock()->HasLeftQueue()) allLeftQueue = false;
         if (allLeftQueue) SetState(State::WaitingAtLookout);
     } else if (m_State == State::WaitingAtLookout) {
-        if (handler) handler->AdmitGroup(this);
+        if (!handler || !handler->AdmitGroup(this)) ShowStationIcon();
     } else if (m_State == State::WalkingToTable) {
         if (!table || table->GetTableState() == TableState::Empty || !m_MaySwitchFromDirtyTable) return;
         if (table->GetName() == kWaitTable) SetState(State::WaitingAtLookout);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/modifiers/ModifierDelay.h"
 #include "source/cm/BonusFloater.h"
 #include "source/cm/FloaterLayer.h"
 #include "source/cm/FloaterSequence.h"
@@ -99,14 +100,18 @@ TEST_F(BonusFloaterTest, TheLayerRaisesTheLastFloaterOfEachTagAndLetsEmptySequen
     Build("{ text = 'a', doScale = false }", shift->GetAnimationRoot(), 0, {}, 0, 1);
     Build("{ text = 'b', doScale = false }", shift->GetAnimationRoot(), 0, {}, 0, 1);
     Build("{ text = 'c', doScale = false }", shift->GetAnimationRoot(), 0, {}, 0, 2);
+    Build("{ text = 'd', doScale = false }", shift->GetAnimationRoot(), 0, {}, 0, 3);
+    // A later floater of tag 3 still waits for its turn: its tag holds still.
+    Build("{ text = 'e', doScale = false }", shift->GetAnimationRoot()->AtEnd(std::make_shared<KX::ModifierDelay>(5000)),
+          0, {}, 0, 3);
     layer->TrackSequence(sequence);
     AdvanceTo(10);
     ASSERT_TRUE(sequence->IsStarted());
-    const float a = floaters[0]->GetY(), b = floaters[1]->GetY(), c = floaters[2]->GetY();
+    std::vector<float> before;
+    for (BonusFloater* floater : floaters) before.push_back(floater->GetY());
     layer->Tick(1000);
-    EXPECT_FLOAT_EQ(floaters[0]->GetY(), a);
-    EXPECT_FLOAT_EQ(floaters[1]->GetY(), b - 90.0f);
-    EXPECT_FLOAT_EQ(floaters[2]->GetY(), c - 90.0f);
+    const std::vector<float> rise = {0.0f, 90.0f, 90.0f, 0.0f, 0.0f};
+    for (size_t i = 0; i < floaters.size(); ++i) EXPECT_FLOAT_EQ(before[i] - floaters[i]->GetY(), rise[i]) << i;
 
     for (BonusFloater* floater : floaters) MarkReadyForRemove(floater);
     layer->Tick(16);

@@ -252,6 +252,31 @@ TEST_F(MealTest, AGroupWaitingForTheCounterShowsThePayBalloonUntilItsWayIsFree) 
     }
 }
 
+TEST_F(MealTest, AGroupNotAdmittedAtTheLookoutShowsItsStationsIconEveryFrame) {
+    Player* player = GetCurrentGamePlayer();
+    ASSERT_NE(player, nullptr);
+    const std::string icon = "icon#:room" + std::to_string(player->GetEpisode()) + "_icons";
+    Picture(icon, 40, 40);
+    auto* handler = dynamic_cast<GroupTest::RecordingHandler*>(level->GetGameLayer()->FindChild(KX::utf8string("table"), false));
+    ASSERT_NE(handler, nullptr);
+    CustomerGroup* group = Patients(1);
+    group->ResolveHandler();
+    KX::SmartPtr<OrderBalloon> balloon(new OrderBalloon());
+    balloon->AddSlot(nullptr);
+    group->SetOrderOverhead(balloon.Get());
+    group->OverwriteState(State::WaitingAtLookout);
+
+    handler->admits = true;
+    group->ShowMenu(kFrameMs);
+    EXPECT_EQ(balloon->GetSlots()[0]->GetImage(), nullptr) << "admitted: the balloon is left alone";
+    handler->admits = false;
+    group->ShowMenu(kFrameMs);
+    EXPECT_EQ(balloon->GetSlots()[0]->GetImage(), pictures[icon]);
+    balloon->GetSlots()[0]->SetImage(nullptr);
+    group->ShowMenu(kFrameMs);
+    EXPECT_EQ(balloon->GetSlots()[0]->GetImage(), pictures[icon]);
+}
+
 TEST_F(MealTest, ATreatmentBurstsOverTheServedObjectAndChangesTheMood) {
     CustomerGroup* group = Seated(1);
     table->SetFloaterPositionY(-50.0f);

@@ -57,8 +57,8 @@ protected:
         player = world.App().GetCurrentMazPlayer();
     }
 
-    // A group of two patients whose mood tip is 3 at mood Normal and 5 at
-    // Ecstatic; the first patient's floater position is (40, 50).
+    // A group of two patients whose mood tip is 3 at mood Normal, 1 at
+    // Happy (which has no value of its own) and 5 at Ecstatic.
     CustomerGroup* PayingGroup(int mood) {
         CustomerGroup* group = Group(2, "tip = 1, tipNormal = 2, tipEcstatic = 4, x = 40, y = 50");
         group->SetMood(mood);
@@ -128,7 +128,10 @@ TEST_F(MazLevelCheckoutTest, ThePaymentsMoodDecidesItsTipFloaterAndTheGoldHeart)
         int goldHearts;
     };
     // An amount that is all tip shows no money floater; the tip still shows.
-    const Case cases[] = {{5, 20, {"0: 17 [17]", "0: 3"}, 0}, {8, 20, {"0: 15 [15]", "0: 5"}, 1}, {5, 3, {"0: 3"}, 0}};
+    const Case cases[] = {{5, 20, {"0: 17 [17]", "0: 3"}, 0},
+                          {7, 20, {"0: 19 [19]", "0: 1"}, 0},
+                          {8, 20, {"0: 15 [15]", "0: 5"}, 1},
+                          {5, 3, {"0: 3"}, 0}};
     for (const Case& c : cases) {
         const int before = player->GetCheckoutGoldHeart();
         const size_t trophyCalls = player->GetTrophyManager()->GetUpdateCalls().size();
