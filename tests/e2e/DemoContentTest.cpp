@@ -55,7 +55,7 @@ TEST_F(DemoContent, EveryFileTheResourceListNamesWasMade) {
 }
 
 TEST_F(DemoContent, EachProductHasItsIconAndPictureInTheWardsIconSection) {
-    for (const char* product : {"water", "pill", "water#pill"})
+    for (const char* product : {"#water", "#pill", "#water#pill"})
         for (const char* kind : {"icon", "product"})
             EXPECT_EQ(files.count(std::string(kind) + product + ":demo_icons"), 1u) << kind << product;
 }
@@ -191,18 +191,18 @@ TEST_F(ServingContent, TheWardOrdersOneOrTwoOfTheOfferedProductsInTheStepsAsked)
     };
     // The order's steps and products as "steps products", and whether every
     // product is one of those offered.
-    for (const Case& c : {Case{"nil", "nil", "{ 'pill', 'water', 'water#pill' }", 1, 2, 1, 2},
-                          Case{"nil", "2", "{ 'pill', 'water' }", 2, 2, 1, 2},
-                          Case{"1", "2", "{ 'pill', 'water' }", 2, 2, 1, 1},
-                          Case{"2", "2", "{ 'water' }", 2, 2, 2, 2},
-                          Case{"3", "1", "{ 'water' }", 1, 1, 1, 1},
-                          Case{"nil", "9", "{ 'pill' }", 2, 2, 1, 2},
+    for (const Case& c : {Case{"nil", "nil", "{ '#pill', '#water', '#water#pill' }", 1, 2, 1, 2},
+                          Case{"nil", "2", "{ '#pill', '#water' }", 2, 2, 1, 2},
+                          Case{"1", "2", "{ '#pill', '#water' }", 2, 2, 1, 1},
+                          Case{"2", "2", "{ '#water' }", 2, 2, 2, 2},
+                          Case{"3", "1", "{ '#water' }", 1, 1, 1, 1},
+                          Case{"nil", "9", "{ '#pill' }", 2, 2, 1, 2},
                           // Before the shift knows its products, the ward's own.
                           Case{"nil", "1", "{}", 1, 1, 1, 1}}) {
         for (int run = 0; run < 20; ++run) {
             const std::string code = std::string("level = { possibleProducts = ") + c.offered +
                                      " } local offered = {} for _, p in ipairs(#level.possibleProducts > 0 and "
-                                     "level.possibleProducts or { 'water', 'pill', 'water#pill' }) do offered[p] = true end "
+                                     "level.possibleProducts or { '#water', '#pill', '#water#pill' }) do offered[p] = true end "
                                      "local order = levelDesc.generateOrderDescription(" + c.steps + ", " + c.size +
                                      ", {}) local products, known = 0, true "
                                      "for _, step in ipairs(order.steps) do for _, p in ipairs(step) do "

@@ -152,17 +152,18 @@ levelDesc = {
           moodId = "calm", isGlobal = true, upgradeMark = true },
         -- Against the wall, the two stations Velmirra takes from: each
         -- shows its stock in the counter above it, and their ingredients
-        -- make the shift's products: water, pill and water#pill.
+        -- make the shift's products: #water, #pill and #water#pill (an
+        -- order names its products with a leading "#", as the tray does).
         table.copy_into({ class = "IngredientButton", name = "water_dispenser", image = "water_dispenser:level",
           x = 770, y = 40, initialMaxStock = 4, stockPos = { 28, -14 }, workPos = dispenserSpot,
-          listPossibleIngredients = function(self) return { "water" } end,
+          listPossibleIngredients = function(self) return { "#water" } end,
           -- A glass leaves from the top of the jug.
           getProductCenter = function(self) return { x = self.x + 28, y = self.y + 24 } end,
-          onWorkFinish = serve("water") }, refill),
+          onWorkFinish = serve("#water") }, refill),
         table.copy_into({ class = "IngredientButton", name = "pill_cabinet", image = "pill_cabinet:level",
           x = 580, y = 28, initialMaxStock = 3, stockPos = { 48, -14 }, workPos = cabinetSpot,
-          listPossibleIngredients = function(self) return { "pill" } end,
-          onWorkFinish = serve("pill") }, refill),
+          listPossibleIngredients = function(self) return { "#pill" } end,
+          onWorkFinish = serve("#pill") }, refill),
         -- Two tables, each with its chairs named after it: the first seats
         -- two, face to face, the second four. A chair on a table's right
         -- faces left, drawn mirrored; the plate of a seat lies on the table
@@ -237,8 +238,8 @@ levelDesc = {
     -- The iced water melts when it waits on the tray too long; the remedy
     -- is served hot.
     productSettings = {
-        water = { meltDuration = 12000 },
-        ["water#pill"] = { hot = true },
+        ["#water"] = { meltDuration = 12000 },
+        ["#water#pill"] = { hot = true },
     },
     -- Between two breaths she stands still for a while.
     animationDescs = { idle = { holdCycleDuration = { 1200, 2400 } } },
@@ -354,14 +355,14 @@ for name, value in pairs({ eatTime = 4000, quickBonusDuration = 12000, moneyFull
     levelDesc.values[name] = value
 end
 -- The remedy is worth a tip of its own.
-levelDesc.productSettings["water#pill"].productTip = 3
+levelDesc.productSettings["#water#pill"].productTip = 3
 
 -- orderSize products (one or two when the group names no number; at most
 -- two, what the tray holds with room to spare), in orderSteps steps (one
 -- unless the group names more), from the products the shift offers.
 function levelDesc.generateOrderDescription(orderSteps, orderSize, group)
     local offered = level and level.possibleProducts
-    if type(offered) ~= "table" or #offered == 0 then offered = { "water", "pill", "water#pill" } end
+    if type(offered) ~= "table" or #offered == 0 then offered = { "#water", "#pill", "#water#pill" } end
     local size = math.max(1, math.min(2, math.floor(tonumber(orderSize) or math.random(1, 2))))
     local stepCount = math.max(1, math.min(size, math.floor(tonumber(orderSteps) or (math.random(4) == 1 and 2 or 1))))
     local steps = {}
