@@ -132,6 +132,7 @@ void LoadWardScripts(LevelTest::LevelWorld& world) {
         world.Run(text.str());
     }
     world.Run(R"(
+        for _, product in ipairs({ '#pill', '#water', '#water#pill' }) do level:addPossibleProduct(product) end
         level.generateOrderDescription = levelDesc.generateOrderDescription
         level.productSettings = levelDesc.productSettings
         level.values = levelDesc.values
@@ -140,19 +141,23 @@ void LoadWardScripts(LevelTest::LevelWorld& world) {
         for name, value in pairs(characterTypes.default) do
             if type(value) == 'number' and level.values[name] == nil then level.values[name] = value end
         end
-        getClass('Customer').leaveRoom = function(self) self:setObsolete(true) end)");
+        getClass('Customer').leaveRoom = function(self) self:setObsolete(true) end
+        -- Deliveries fire the level's triggers; the ward's would only write them down.
+        level.fireTrigger = function(self, name) end)");
 }
 
 // A second after it orders, the group is handed its step's products one by
-// one, as the hero's work at its table hands over her tray.
-void HandOver(MazLevel* shift, CustomerGroup& group) {
+// one, as the hero's work at its table hands over her tray; false when it
+// had nothing to ask for.
+bool HandOver(MazLevel* shift, CustomerGroup& group) {
     Order* order = group.GetOrder();
     Step* step = order ? order->GetCurrentStep() : nullptr;
-    if (!step) return;
+    if (!step) return false;
     std::vector<KX::utf8string> products;
     for (const OrderItem& item : step->GetItemsToDeliver()) products.push_back(item.name);
     shift->BeginPendingBonuses();
     for (const KX::utf8string& product : products) group.DeliverProductsFromTray(nullptr, product);
+    return true;
 }
 
 void BM_FrameOfAServedShift(benchmark::State& state) {
@@ -183,8 +188,7 @@ void BM_FrameOfAServedShift(benchmark::State& state) {
             if (now == CustomerGroupState::Ordering) {
                 place.orderingMs += kFrameMs;
                 if (place.orderingMs >= 1000) {
-                    HandOver(ward.Shift(), group);
-                    ++served;
+                    served += HandOver(ward.Shift(), group);
                     place.orderingMs = 0;
                 }
             } else if (now == CustomerGroupState::Leaving || group.IsObsolete()) {
