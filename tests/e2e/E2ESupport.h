@@ -139,12 +139,12 @@ struct GameCopy {
     }
 };
 
-// A test that runs its own copy of the built game, made in a temporary
-// folder of that name. The program may switch the shared display to full
-// screen, so the test holds the display meanwhile.
+// A test with its own copy of the built program in a temporary folder of
+// that name, holding the virtual display, which the program may switch to
+// full screen, while it runs.
 class GameCopyTest : public ::testing::Test {
 protected:
-    explicit GameCopyTest(const char* folderName) : folder(folderName) {}
+    explicit GameCopyTest(const std::string& folderName) : folder(folderName) {}
     void SetUp() override { game.Make(folder.Path()); }
 
     DisplayTurn turn;
@@ -175,6 +175,17 @@ inline void WriteWardHook(const std::filesystem::path& content, const std::strin
         << action
         << "\n    end\n"
            "end })\n";
+}
+
+// Lua for a hook's last frame: writes the hook's `lines` to the file, one a
+// line, sets `written` and quits the program.
+inline std::string WriteLinesAndQuit(const std::filesystem::path& record) {
+    return "local out = io.open('" + record.string() +
+           "', 'w')\n"
+           "out:write(table.concat(lines, '\\n'), '\\n')\n"
+           "out:close()\n"
+           "written = true\n"
+           "KX.exitApp()\n";
 }
 
 // An RGB or RGBA PNG file, read as RGB.

@@ -10,22 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/E2ESupport.h"
-#include "tests/support/DisplayTurn.h"
-#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class MazMoodAndCleaning : public ::testing::Test {
+class MazMoodAndCleaning : public KX::Test::GameCopyTest {
 protected:
-    // The program may switch the shared display to full screen.
-    KX::Test::DisplayTurn turn;
-
-    void SetUp() override { game.Make(folder.Path()); }
-
-    KX::Test::TempFolder folder{"maz_mood_cleaning"};
-    KX::Test::GameCopy game;
+    MazMoodAndCleaning() : GameCopyTest("maz_mood_cleaning") {}
 };
 
 // The words of the record's first line that starts with the word, without it.
@@ -81,11 +73,7 @@ TEST_F(MazMoodAndCleaning, AnUnservedGroupLeavesAngryAndTheCleanerWipesADirtyTab
                                 math.floor(cleaner.x) .. ' ' .. math.floor(cleaner.y)
         end
         if (angrySeen and cleanedAt) or level.elapsedTime > 60000 then
-            local out = io.open(')" + record.string() + R"(', 'w')
-            out:write(table.concat(lines, '\n'), '\n')
-            out:close()
-            written = true
-            KX.exitApp()
+            )" + KX::Test::WriteLinesAndQuit(record) + R"(
         end)");
     const fs::path shot = folder.Path() / "mood_cleaning.png";
     // The hook ends the run; the time is a safety net for a busy machine.

@@ -90,11 +90,7 @@ TEST_F(MazPatients, FiveGroupsSitDownAtTheTwoTablesAndThoseSentAwayWalkOut) {
                                         tostring(member.traits)
                 end
             end
-            local out = io.open(')" + record.string() + R"(', 'w')
-            out:write(table.concat(lines, '\n'), '\n')
-            out:close()
-            written = true
-            KX.exitApp()
+            )" + KX::Test::WriteLinesAndQuit(record) + R"(
         end)");
     const fs::path shot = folder.Path() / "seated.png";
     // The hook ends the run; the time is a safety net for a busy machine.

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/sound/Sound.h"
 #include "engine/sound/SoundServices.h"
 #include "source/cm/Grid.h"
 #include "source/cm/GridNode.h"
@@ -20,15 +22,16 @@
 
 namespace CmTest {
 
-// Records every sound name asked for while it lives; nothing plays. The
+// Records every sound name asked for while it lives; nothing plays. Each
+// sound is missing, or with `existing` there without anything to play. The
 // other sound services (the sound manager among them) stay as they were.
 class SoundRecorder {
 public:
-    SoundRecorder() : m_Saved(KX::GetSoundServices()) {
+    explicit SoundRecorder(bool existing = false) : m_Saved(KX::GetSoundServices()) {
         KX::SoundServices services = m_Saved;
-        services.getSound = [this](KX::Application*, const KX::utf8string& name) {
+        services.getSound = [this, existing](KX::Application*, const KX::utf8string& name) {
             asked.push_back(name.c_str());
-            return std::shared_ptr<KX::Sound>();
+            return existing ? std::make_shared<KX::Sound>(nullptr, 1.0f, 0.0f, 1.0f) : std::shared_ptr<KX::Sound>();
         };
         KX::SetSoundServices(services);
     }

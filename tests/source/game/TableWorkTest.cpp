@@ -12,8 +12,6 @@
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/modifiers/ModifierParticles.h"
 #include "engine/particles/ParticleEffect.h"
-#include "engine/sound/Sound.h"
-#include "engine/sound/SoundServices.h"
 #include "source/cm/WorkTask.h"
 #include "source/game/Order.h"
 #include "source/game/StationaryCharacter.h"
@@ -23,26 +21,6 @@
 #include "tests/source/game/HelperTaskFixture.h"
 
 namespace {
-
-// Every sound asked for exists, without anything to play; the names are
-// written down. The other sound services stay as they were.
-class SilentSounds {
-public:
-    SilentSounds() : m_Saved(KX::GetSoundServices()) {
-        KX::SoundServices services = m_Saved;
-        services.getSound = [this](KX::Application*, const KX::utf8string& name) {
-            asked.push_back(name.c_str());
-            return std::make_shared<KX::Sound>(nullptr, 1.0f, 0.0f, 1.0f);
-        };
-        KX::SetSoundServices(services);
-    }
-    ~SilentSounds() { KX::SetSoundServices(m_Saved); }
-
-    std::vector<std::string> asked;
-
-private:
-    KX::SoundServices m_Saved;
-};
 
 class TableWorkTest : public HelperTaskTest::HelperTaskFixture {
 protected:
@@ -111,7 +89,7 @@ protected:
         return group;
     }
 
-    SilentSounds sounds;
+    CmTest::SoundRecorder sounds{true};
     Table* table = nullptr;
     Character* hero = nullptr;
 };
@@ -125,6 +103,7 @@ TEST_F(TableWorkTest, TheHeroCleansForTheTablesTimeScaledByHerOwnThenTheTableSpa
     Run(hero, 10);
     ASSERT_TRUE(system->IsRunning(work.get()));
     EXPECT_EQ(work->GetTimer().GetDuration(), 1250);
+    EXPECT_EQ(table->GetDefaultAnimation().frameTime, 1000);
     EXPECT_EQ(hero->GetDirection(), Character::DirectionRight);
     EXPECT_EQ(hero->GetCurrentAnimation().animation, "clean");
     EXPECT_EQ(table->GetLoopSampleName(), "cleaning_loop:sound");
