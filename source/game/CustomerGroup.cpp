@@ -11,6 +11,7 @@
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
+#include "source/cm/Task.h"
 #include "source/cm/WorkTask.h"
 #include "source/game/Customer.h"
 #include "source/game/Order.h"
@@ -273,6 +274,8 @@ void CustomerGroup::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Method("cancelWalkToTable", [](G* g) { g->CancelWalkToTable(); })
         .Method("resolveHandler", [](G* g) { g->ResolveHandler(); })
         .Method("onWorkFinish", [](G* g, WorkTask* task) { g->OnWorkFinish(task); })
+        .Method("deliverProductsFromTray",
+                [](G* g, Task* task, const KX::utf8string& product) { return g->DeliverProductsFromTray(task, product); })
         .Method("onDoneEating", [](G* g) { g->OnDoneEating(); })
         .Method("stopEatingSound", [](G* g) { g->StopEatingSound(); })
         .Method("modifyOverheadPosition", [](G* g, const KX::LuaVar& position) { g->ModifyOverheadPosition(position); });

@@ -120,7 +120,10 @@ public:
     void ShowBathTip();
     float GetCatalogHintDelay() const { return m_CatalogHintDelay; }
     void SetOrderOverhead(KX::GameNode* balloon) { m_OrderOverhead = balloon; }
+    const KX::utf8string& GetCurrentProduct() const { return m_CurrentProduct; }
     void SetCurrentProduct(const KX::utf8string& product) { m_CurrentProduct = product; }
+    bool IsCharacterStepActive() const { return m_CharacterStepActive; }
+    void SetCharacterStepActive(bool active) { m_CharacterStepActive = active; }
     int32_t GetAnimFrameTime() const { return m_AnimFrameTime; }
     void SetAnimFrameTime(int32_t ms) { m_AnimFrameTime = ms; }
     void SetServedProductCount(int32_t count) { m_ServedProductCount = count; }
@@ -277,6 +280,9 @@ public:
     // 0 general, 1 gesture, 2 minigame: the kind of the order's last product.
     int32_t GetOrderKind() const { return m_OrderKind; }
     KX::Sprite* GetQuickFillPointer() const { return m_QuickFillPointer.Get(); }
+    const KX::utf8string& GetCurrentProduct() const { return m_CurrentProduct; }
+    bool IsCharacterStepActive() const { return m_CharacterStepActive; }
+    void SetCharacterStepActive(bool active) { m_CharacterStepActive = active; }
     bool HasOrdered() const { return m_HasOrdered; }
     // The hero finished working at the table or a member: hand over what she brings.
     virtual void OnWorkFinish(WorkTask* task);

@@ -259,8 +259,7 @@ void CustomerGroup::UpdateMoodDropTime(int32_t count) {
     if (CustomerGroupHandler* handler = GetHandler()) handler->ContinueAfterOrder(this);
     PlaySampleByName(KX::utf8string("serve_food_to_standing_customer:sound"), 1.0f, 0.0f, 1.0f);
     if (Challenge* challenge = CurrentChallenge()) challenge->OnOrderDelivered(this, m_Mood, m_Place);
-    (void)quick;
-    (void)count;
+    GetFullOrderMoney(count, quick, step);
     if (auto* level = MazLevel::GetCurrent()) level->SetDeliveryCombo(level->GetDeliveryCombo() + 1);
 }
 

@@ -2,6 +2,8 @@
 // completed step earns while the hero's hand-over collects them, and the
 // group's small floaters.
 
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/modifiers/ModifierGroup.h"
@@ -56,6 +58,22 @@ KX::LuaVar FloaterDescription(KX::LuaState* lua, const char* name) {
     const KX::LuaVar description = floaters.IsTable() ? floaters.Get(name) : KX::LuaVar();
     if (!description.IsTable()) KX_LOG_WARNING("No floater description '%s'", name);
     return description.IsTable() ? description : KX::LuaVar();
+}
+
+// The shared floater description gets the table's floater position (or the
+// main patient's spot) and the label, and is shown; it keeps both for its next use.
+void ShowFloaterOverGroup(CustomerGroup& group, const char* name, int32_t label,
+                          const std::function<KX::Pointf(Customer&)>& spotOfMain) {
+    KX::LuaVar description = FloaterDescription(group.GetTable().GetState(), name);
+    Table* table = group.GetAssignedTable();
+    Customer* main = group.GetMainCustomer();
+    auto* level = MazLevel::GetCurrent();
+    if (description.IsNil() || !level || (!table && !main)) return;
+    const KX::Pointf at = table ? table->GetFloaterPosition() : spotOfMain(*main);
+    description["x"] = at.x;
+    description["y"] = at.y;
+    description["extraLabelValue"] = label;
+    level->CreateFloater(description);
 }
 
 int32_t IntField(const KX::LuaVar& table, const char* key) {
@@ -166,30 +184,12 @@ void CustomerGroup::AwardQuickBonus(bool quick) {
 // Floaters
 
 void CustomerGroup::CreateHeartsFloater(int32_t count) {
-    KX::LuaVar description = FloaterDescription(GetTable().GetState(), "addHearts");
-    Table* table = GetAssignedTable();
-    Customer* main = GetMainCustomer();
-    auto* level = MazLevel::GetCurrent();
-    if (description.IsNil() || !level || (!table && !main)) return;
-    const KX::Pointf at = table ? table->GetFloaterPosition() : main->GetCenter();
-    description["x"] = at.x;
-    description["y"] = at.y;
-    description["extraLabelValue"] = count;
-    level->CreateFloater(description);
+    ShowFloaterOverGroup(*this, "addHearts", count, [](Customer& main) { return main.GetCenter(); });
 }
 
 void CustomerGroup::ShowMinigameScoreFloater(int32_t score) {
-    KX::LuaVar description = FloaterDescription(GetTable().GetState(), "minigame");
-    Table* table = GetAssignedTable();
-    Customer* main = GetMainCustomer();
-    auto* level = MazLevel::GetCurrent();
-    if (description.IsNil() || !level || (!table && !main)) return;
-    const KX::Pointf at =
-        table ? table->GetFloaterPosition() : KX::Pointf(main->GetX(), main->GetY() - main->GetHeight());
-    description["x"] = at.x;
-    description["y"] = at.y;
-    description["extraLabelValue"] = score;
-    level->CreateFloater(description);
+    ShowFloaterOverGroup(*this, "minigame", score,
+                         [](Customer& main) { return KX::Pointf(main.GetX(), main.GetY() - main.GetHeight()); });
 }
 
 void CustomerGroup::CreateCoinWithTrail(const KX::LuaVar& params) {

@@ -118,6 +118,37 @@ TEST_F(BonusFloaterTest, TheLayerRaisesTheLastFloaterOfEachTagAndLetsEmptySequen
     EXPECT_TRUE(ReadyForRemove(sequence.Get()));
 }
 
+TEST_F(BonusFloaterTest, ACoinJumpFliesACoinIntoTheTargetsLayerAndLeavesTheChainAsItWas) {
+    KX::SmartPtr<KX::Sprite> target(new KX::Sprite());
+    target->SetLocation(400.0f, 300.0f);
+    level->GetGameLayer()->AddChild(target.Get());
+    CmTest::SoundRecorder sounds;
+    counter = 2;
+    KX::SmartPtr<BonusFloater> carrier(new BonusFloater());
+    const std::shared_ptr<KX::Modifier> root = shift->GetAnimationRoot();
+    const std::shared_ptr<KX::Modifier> next =
+        carrier->AddCoinJump(*sequence, 4, world.Run("return { sounds = { 'a', 'b' }, coinJump = { delay = 999 } }"),
+                             root, root, &counter, target.Get(), 500, 80, true);
+    EXPECT_EQ(next, root);
+    EXPECT_EQ(carrier->GetTag(), 4);
+    EXPECT_EQ(carrier->GetText(), " ");
+    // The coin jump picks its sound like a floater but leaves the counter be.
+    EXPECT_EQ(sounds.asked, std::vector<std::string>{"b"});
+    EXPECT_EQ(counter, 2);
+
+    const auto coins = [&] {
+        int count = 0;
+        for (KX::GameNode* node = level->GetGameLayer()->GetFirstChild(); node; node = node->GetNextSibling())
+            count += node != target.Get() && node->IsVisible() && dynamic_cast<KX::Sprite*>(node) ? 1 : 0;
+        return count;
+    };
+    const int before = coins();
+    AdvanceTo(20);
+    EXPECT_EQ(coins(), before + 1);
+    AdvanceTo(560);
+    EXPECT_EQ(coins(), before);
+}
+
 TEST_F(BonusFloaterTest, ASequenceGoesTwentySecondsAfterItStarted) {
     Build("{ text = 'x' }", shift->GetAnimationRoot(), 0);
     AdvanceTo(19990);

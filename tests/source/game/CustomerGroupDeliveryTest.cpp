@@ -30,6 +30,7 @@ public:
     }
     void OnDeliveredToGroup(CustomerGroup*) override { log.push_back("to group"); }
     void OnOrderDelivered(CustomerGroup*, int, const KX::utf8string&) override { log.push_back("order delivered"); }
+    void OnFullOrderAtOnce(int count) override { log.push_back("full order " + std::to_string(count)); }
 };
 
 class CustomerGroupDeliveryTest : public GroupTest::GroupFixture {
@@ -82,21 +83,52 @@ protected:
 };
 
 TEST_F(CustomerGroupDeliveryTest, OneWorkTaskHandsOverTheWholeStepFromTheTrayAndTheGroupEats) {
-    world.Run("level.productSettings = { ['#A'] = { deliverSound = 'dong' }, ['#B'] = { deliverSound = 'ding' } }");
+    world.Run("level.productSettings = { ['#A'] = { deliverSound = 'dong' }, ['#B'] = { deliverSound = 'ding' } } "
+              "level.values = { moneyFullOrderAtOncePerProduct = 6 }");
     CustomerGroup* group = Ordering({{"A", "B"}});
     OnTray({"#B", "#A", "#C"});
     sounds.asked.clear();
+    shift->BeginPendingBonuses();
 
     group->OnWorkFinish(task.get());
     EXPECT_EQ(group->GetState(), State::Eating);
     EXPECT_EQ(group->GetServedProductCount(), 2);
     EXPECT_EQ(group->GetOrder()->GetCurrentStep()->GetItemsToDeliver().Count(), 0);
     EXPECT_EQ(delivery->log, (Lines{"remove #B delivered", "remove #A delivered", "count 3>1/3 delivered",
-                                    "product #B", "product #A", "to group", "order delivered"}))
+                                    "product #B", "product #A", "to group", "order delivered", "full order 2"}))
         << "the tray flies both to the table, the challenge hears each product, then the group";
     EXPECT_EQ(tray->GetProducts().Count(), 1);
     EXPECT_TRUE(Played("ding")) << "the first matched item's sound, in the tray's order";
     EXPECT_FALSE(Played("dong"));
+    EXPECT_EQ(shift->GetPendingBonuses(), nullptr) << "the booked bonus was shown";
+}
+
+TEST_F(CustomerGroupDeliveryTest, ACompletedStepOfTwoBooksTheFullOrderBonusPerProduct) {
+    world.Run("level.values = { moneyFullOrderAtOncePerProduct = 6 }");
+    CustomerGroup* group = Ordering({{"A", "B"}});
+    Step* step = group->GetOrder()->GetCurrentStep();
+    step->Deliver(KX::utf8string("#A"), true);
+    step->Deliver(KX::utf8string("#B"), true);
+    shift->BeginPendingBonuses();
+    const int32_t mood = group->GetMood();
+    group->UpdateMoodDropTime(2);
+    ASSERT_NE(shift->GetPendingBonuses(), nullptr);
+    const auto& entries = shift->GetPendingBonuses()->GetEntries();
+    ASSERT_EQ(entries.Count(), 1);
+    ASSERT_GE(entries[0].bonuses.Count(), 1);
+    EXPECT_EQ(entries[0].bonuses[0].kind, PendingFullOrder);
+    EXPECT_EQ(entries[0].bonuses[0].value, 12);
+    EXPECT_EQ(group->GetMood(), mood + 1) << "one heart for the delivered items";
+    EXPECT_EQ(group->GetState(), State::Eating);
+    EXPECT_EQ(step->GetRecentlyDelivered().Count(), 0);
+
+    // A step with items left books nothing and stays.
+    CustomerGroup* partly = Ordering({{"A", "B"}});
+    partly->GetOrder()->GetCurrentStep()->Deliver(KX::utf8string("#A"), true);
+    shift->BeginPendingBonuses();
+    partly->UpdateMoodDropTime(1);
+    EXPECT_EQ(shift->GetPendingBonuses()->GetEntries().Count(), 0);
+    EXPECT_EQ(partly->GetState(), State::Ordering);
 }
 
 TEST_F(CustomerGroupDeliveryTest, AWrongProductHandsNothingOverAndLetsThePatientShowIt) {
@@ -140,7 +172,7 @@ TEST_F(CustomerGroupDeliveryTest, OnlyAnOrderingGroupTakesProductsAndEveryHandOv
 
 TEST_F(CustomerGroupDeliveryTest, ANamedProductOrACharacterTreatmentIsHandedOverWithoutTheTray) {
     CustomerGroup* named = Ordering({{"A", "B"}});
-    EXPECT_TRUE(named->DeliverProductsFromTray(task.get(), KX::utf8string("#B")));
+    EXPECT_TRUE(world.Run("return g:deliverProductsFromTray(task, '#B')").ToBoolean()) << "scripts name it too";
     EXPECT_EQ(delivery->log, (Lines{"product #B", "to group"}));
     EXPECT_FALSE(named->DeliverProductsFromTray(task.get(), KX::utf8string("#Z")));
     EXPECT_EQ(named->GetServedProductCount(), 1);
@@ -214,11 +246,11 @@ TEST_F(CustomerGroupDeliveryTest, ServedAndClickTargetsFollowTheState) {
 
     KX::GameNode* fallback = group->GetMainCustomer();
     group->OverwriteState(State::Eating);
+    EXPECT_EQ(group->GetClickTarget(fallback), table) << "just after its last hearts";
+    group->CreateMoodHearts(100000);
+    EXPECT_EQ(group->GetClickTarget(fallback), fallback) << "long after its last hearts";
     world.Run("g.moodForceShow = true");
     EXPECT_EQ(group->GetClickTarget(fallback), table) << "forced hearts keep the table the target";
-    world.Run("g.moodForceShow = false");
-    group->CreateMoodHearts(100000);
-    EXPECT_EQ(group->GetClickTarget(fallback), fallback) << "long after its last heart";
     group->OverwriteState(State::Ordering);
     world.Run("g.moodForceShow = true");
     EXPECT_EQ(group->GetClickTarget(fallback), fallback);
