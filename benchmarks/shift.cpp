@@ -1,17 +1,27 @@
-// One frame of a busy shift: 40 groups of one to three patients sit at their
-// tables and wait for their orders, and every group ticks once: it prunes
-// its members, runs its state's update, its mood step and its hearts, and
-// retries nothing. The groups were seated the way their table queue seats
-// them.
+// Frames of a busy shift with 40 tables, each seating a group of one to
+// three patients, the way their table queue seats them. In the first, the
+// groups wait for their orders and every group ticks once: it prunes its
+// members, runs its state's update, its mood step and its hearts, and
+// retries nothing. In the second, the ward's shift runs on the benchmark's
+// clock of 16 ms a frame: its groups think, order one or two of the ward's
+// products, are handed them a second later (as the hero's work at the table
+// would), eat, pay at their table with the floaters of their payment rising
+// and leave, and a new group takes the freed table.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "benchmarks/ShiftLevel.h"
 #include "engine/core/RefCount.h"
+#include "engine/framework/AnimTree.h"
+#include "engine/framework/TaskTickUpdate.h"
+#include "engine/modifiers/ModifierGroup.h"
 #include "engine/script/LuaState.h"
 #include "source/cm/LevelLayer.h"
 #include "source/cm/TaskSystem.h"
@@ -19,60 +29,88 @@
 #include "source/game/Customer.h"
 #include "source/game/CustomerGroup.h"
 #include "source/game/CustomerGroupStates.h"
+#include "source/game/Order.h"
+#include "source/game/Step.h"
 #include "source/game/Table.h"
 #include "source/game/TableQueue.h"
+#include "source/game/TableState.h"
 #include "source/game/mazlevel/MazLevel.h"
 #include "tests/source/cm/LevelTestSupport.h"
 
 namespace {
 
 constexpr int kGroups = 40;
+constexpr int kFrameMs = 16;
+
+// The shift's tables in rows of eight with three chairs each, and the
+// queue that seats groups at them.
+class Ward {
+public:
+    explicit Ward(LevelTest::LevelWorld& world) : m_World(world), m_Shift(bench::StartShiftLevel(world)) {
+        m_Queue = dynamic_cast<TableQueue*>(
+            Add("{ class = 'TableQueue', name = 'table', queueDesc = { class = 'Queue', positions = { { {0, 0}, "
+                "{10, 0} } } } }"));
+        m_Queue->OnLevelInitialized();
+        for (int i = 0; i < kGroups; ++i) {
+            const std::string name = "t" + std::to_string(i);
+            const std::string at = "x = " + std::to_string((i % 8) * 120) + ", y = " + std::to_string((i / 8) * 140);
+            auto* table = dynamic_cast<Table*>(Add("{ class = 'Table', name = '" + name + "', skipCounter = true, " +
+                                                   at + " }"));
+            for (int chair = 1; chair <= 3; ++chair)
+                Add("{ class = 'Chair', name = '" + name + "_chair" + std::to_string(chair) + "', " + at + " }");
+            table->OnLevelInitialized();
+            m_Tables.push_back(table);
+        }
+    }
+
+    MazLevel* Shift() const { return m_Shift; }
+    const std::vector<Table*>& Tables() const { return m_Tables; }
+
+    // A new group of `size` patients at the table, seated by the queue.
+    KX::SmartPtr<CustomerGroup> Seat(Table* table, int size) {
+        KX::SmartPtr<CustomerGroup> group(new CustomerGroup());
+        m_Shift->GetGameLayer()->AddChild(group.Get());
+        for (int member = 0; member < size; ++member) {
+            KX::SmartPtr<Customer> customer(new Customer());
+            customer->SetLocation(table->GetX(), table->GetY());
+            m_Shift->GetGameLayer()->AddChild(customer.Get());
+            group->AddCustomer(customer.Get());
+        }
+        group->ResolveHandler();
+        group->AssignTable(table);
+        m_Queue->SeatGroup(group.Get());
+        return group;
+    }
+
+private:
+    KX::GameNode* Add(const std::string& description) {
+        return m_Shift->GetGameLayer()->AddChildFromDescription(m_World.Run("return " + description));
+    }
+
+    LevelTest::LevelWorld& m_World;
+    MazLevel* m_Shift;
+    TableQueue* m_Queue = nullptr;
+    std::vector<Table*> m_Tables;
+};
 
 void BM_FrameOfSeatedGroups(benchmark::State& state) {
     ::setenv("KX_SOURCE_DIR", KX_SOURCE_DIR, 1);
     LevelTest::LevelWorld world;
-    MazLevel* shift = bench::StartShiftLevel(world);
+    Ward ward(world);
     // The benchmark plays far more frames than a shift has: a heart every
     // 10 s would send every group home within the first runs, so hearts last
     // a day here and the mood step still runs each frame.
     world.Run("levelDesc = { metadifficultyMoodMultiplier = 1 } level.values = { moodDropTime = 86400000 }");
 
-    auto add = [&](const std::string& description) {
-        return shift->GetGameLayer()->AddChildFromDescription(world.Run("return " + description));
-    };
-    auto* queue = dynamic_cast<TableQueue*>(add(
-        "{ class = 'TableQueue', name = 'table', queueDesc = { class = 'Queue', positions = { { {0, 0}, {10, 0} } } } }"));
-    queue->OnLevelInitialized();
-
     std::vector<KX::SmartPtr<CustomerGroup>> groups;
     int customers = 0;
     for (int i = 0; i < kGroups; ++i) {
-        const std::string name = "t" + std::to_string(i);
-        const float x = static_cast<float>(i % 8) * 120.0f;
-        const float y = static_cast<float>(i / 8) * 140.0f;
-        auto* table = dynamic_cast<Table*>(add("{ class = 'Table', name = '" + name + "', x = " + std::to_string(x) +
-                                               ", y = " + std::to_string(y) + " }"));
-        for (int chair = 1; chair <= 3; ++chair)
-            add("{ class = 'Chair', name = '" + name + "_chair" + std::to_string(chair) + "', x = " +
-                std::to_string(x) + ", y = " + std::to_string(y) + " }");
-        table->OnLevelInitialized();
-
-        KX::SmartPtr<CustomerGroup> group(new CustomerGroup());
-        shift->GetGameLayer()->AddChild(group.Get());
-        for (int member = 0; member <= i % 3; ++member, ++customers) {
-            KX::SmartPtr<Customer> customer(new Customer());
-            customer->SetLocation(x, y);
-            shift->GetGameLayer()->AddChild(customer.Get());
-            group->AddCustomer(customer.Get());
-        }
-        group->ResolveHandler();
-        group->AssignTable(table);
-        queue->SeatGroup(group.Get());
-        groups.push_back(group);
+        groups.push_back(ward.Seat(ward.Tables()[i], i % 3 + 1));
+        customers += i % 3 + 1;
     }
 
     for (auto _ : state)
-        for (const KX::SmartPtr<CustomerGroup>& group : groups) group->Tick(16);
+        for (const KX::SmartPtr<CustomerGroup>& group : groups) group->Tick(kFrameMs);
 
     int waiting = 0;
     for (const KX::SmartPtr<CustomerGroup>& group : groups)
@@ -83,6 +121,99 @@ void BM_FrameOfSeatedGroups(benchmark::State& state) {
     groups.clear();
 }
 
+// The ward's own scripts give the shift its orders, values and money; a
+// patient who leaves is gone at once, since the benchmark's ward has no
+// floor to walk out over.
+void LoadWardScripts(LevelTest::LevelWorld& world) {
+    for (const char* script : {"Customers.lua", "Floaters.lua", "levels/ward_day1.lua"}) {
+        std::ifstream in(std::string(KX_SOURCE_DIR) + "/content/script/" + script);
+        std::stringstream text;
+        text << in.rdbuf();
+        world.Run(text.str());
+    }
+    world.Run(R"(
+        for _, product in ipairs({ '#pill', '#water', '#water#pill' }) do level:addPossibleProduct(product) end
+        level.generateOrderDescription = levelDesc.generateOrderDescription
+        level.productSettings = levelDesc.productSettings
+        level.values = levelDesc.values
+        -- Hearts last a day: the groups leave because they were served.
+        level.values.moodDropTime = 86400000
+        for name, value in pairs(characterTypes.default) do
+            if type(value) == 'number' and level.values[name] == nil then level.values[name] = value end
+        end
+        getClass('Customer').leaveRoom = function(self) self:setObsolete(true) end
+        -- Deliveries fire the level's triggers; the ward's would only write them down.
+        level.fireTrigger = function(self, name) end)");
+}
+
+// A second after it orders, the group is handed its step's products one by
+// one, as the hero's work at its table hands over her tray; false when it
+// had nothing to ask for.
+bool HandOver(MazLevel* shift, CustomerGroup& group) {
+    Order* order = group.GetOrder();
+    Step* step = order ? order->GetCurrentStep() : nullptr;
+    if (!step) return false;
+    std::vector<KX::utf8string> products;
+    for (const OrderItem& item : step->GetItemsToDeliver()) products.push_back(item.name);
+    shift->BeginPendingBonuses();
+    for (const KX::utf8string& product : products) group.DeliverProductsFromTray(nullptr, product);
+    return true;
+}
+
+void BM_FrameOfAServedShift(benchmark::State& state) {
+    ::setenv("KX_SOURCE_DIR", KX_SOURCE_DIR, 1);
+    LevelTest::LevelWorld world;
+    Ward ward(world);
+    LoadWardScripts(world);
+    // The level's animations (floaters, a paid group's leaving) run on the
+    // application's tree, advanced with the level.
+    const std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal();
+    tree->AtEnd(ward.Shift()->GetAnimationRoot());
+
+    struct Place {
+        KX::SmartPtr<CustomerGroup> group;
+        int orderingMs = 0;
+    };
+    std::vector<Place> places(kGroups);
+    int seated = 0, served = 0, paid = 0, frames = 0;
+    for (int i = 0; i < kGroups; ++i, ++seated) places[i].group = ward.Seat(ward.Tables()[i], i % 3 + 1);
+    const int startScore = ward.Shift()->GetScore().GetValue();
+
+    for (auto _ : state) {
+        ++frames;
+        for (size_t i = 0; i < places.size(); ++i) {
+            Place& place = places[i];
+            CustomerGroup& group = *place.group;
+            const KX::utf8string& now = group.GetState();
+            if (now == CustomerGroupState::Ordering) {
+                place.orderingMs += kFrameMs;
+                if (place.orderingMs >= 1000) {
+                    served += HandOver(ward.Shift(), group);
+                    place.orderingMs = 0;
+                }
+            } else if (now == CustomerGroupState::Leaving || group.IsObsolete()) {
+                ++paid;
+                Table* table = ward.Tables()[i];
+                table->ResetTableState();
+                place.group = ward.Seat(table, seated % 3 + 1);
+                ++seated;
+            }
+        }
+        KX::TaskTickUpdate::TickTree(ward.Shift(), kFrameMs);
+        tree->Advance(kFrameMs);
+    }
+
+    state.counters["tables"] = kGroups;
+    state.counters["groupsSeated"] = seated;
+    state.counters["groupsServed"] = served;
+    state.counters["groupsPaidAndLeft"] = paid;
+    state.counters["scoreEarned"] = ward.Shift()->GetScore().GetValue() - startScore;
+    state.counters["shiftSeconds"] = frames * kFrameMs / 1000.0;
+    places.clear();
+}
+
 }  // namespace
 
 BENCHMARK(BM_FrameOfSeatedGroups)->Unit(benchmark::kMicrosecond);
+// 32 s of the shift: every first group and those after them go through.
+BENCHMARK(BM_FrameOfAServedShift)->Iterations(2000)->Unit(benchmark::kMicrosecond);

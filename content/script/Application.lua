@@ -21,6 +21,7 @@ return {
         { file = "script/StoryAnimations.lua" },
         { file = "script/Stations.lua" },
         { file = "script/Customers.lua" },
+        { file = "script/Floaters.lua" },
     } },
     { name = "GameWindow", width = 1024, height = 768, unitWidth = 1024, unitHeight = 768, fullScreen = false },
     { name = "Renderer" },

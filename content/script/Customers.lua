@@ -24,6 +24,19 @@ characterTypes = {
               tableClipHeight = 30 },
 }
 
+-- What a patient's group pays, read from its first patient: per product
+-- served by its mood when it pays, a tip that grows with a good mood and is
+-- half as much again at a table, and a quick bonus of a heart for being
+-- served in time.
+for name, value in pairs({
+    moneyPerProductAngry = 2, moneyPerProductAnnoyed = 4, moneyPerProductNormal = 6,
+    moneyPerProductHappy = 8, moneyPerProductEcstatic = 10,
+    tip = 1, tipNormal = 1, tipHappy = 3, tipEcstatic = 5, tableTipMultiplier = 1.5,
+    quickBonus = 1,
+}) do
+    characterTypes.default[name] = value
+end
+
 -- The face of each mood, from 0 (angry) to 8 (ecstatic); a new group starts
 -- at 7. "normal" has no picture of its own: the plain face shows.
 moodAppearances = { "angry", "annoyed", "normal", "normal", "normal", "normal", "happy", "happy", "ecstatic" }

@@ -99,17 +99,17 @@ end
 -- The ward's products (content/tools/make_products.py): per product the icon
 -- the tray and the balloons show and its picture, in the level's icon
 -- section, the level's "resourceSection" followed by "_icons". A product's
--- name spells its ingredients joined by "#", so its picture "product" + name
--- also tells which products a shift can offer. The iced water melts in four
--- frames.
-for _, product in ipairs({ { "water", "water" }, { "pill", "pill" }, { "water#pill", "water_pill" } }) do
+-- name spells its ingredients, each with a leading "#" ("#water#pill"), so
+-- its picture "product" + name also tells which products a shift can offer.
+-- The iced water melts in four frames.
+for _, product in ipairs({ { "#water", "water" }, { "#pill", "pill" }, { "#water#pill", "water_pill" } }) do
     for _, kind in ipairs({ "icon", "product" }) do
         table.insert(resourceList, { class = "Image", id = kind .. product[1],
                                      file = "art/products/" .. kind .. "_" .. product[2] .. ".png",
                                      sections = "demo_icons" })
     end
 end
-table.insert(resourceList, { class = "Image", id = "productwater_decay", file = "art/products/product_water_decay.png",
+table.insert(resourceList, { class = "Image", id = "product#water_decay", file = "art/products/product_water_decay.png",
                              sections = "demo_icons", frames = 4, cols = 4 })
 -- The puff a product taken off the tray by a click leaves, and the tray at
 -- the bottom of the screen with one to five slots.
@@ -176,3 +176,13 @@ do
         end
     end
 end
+
+-- Serving (content/tools/make_sounds.sh, make_floaters.py): the order
+-- balloon's pop, the patients' eating loop, the floaters' coins that climb
+-- a step with each floater of a payment, and the coin a floater throws,
+-- turning over in four frames.
+for _, name in ipairs({ "balloon_pops_up", "customer_eating_1_loop", "coin_1", "coin_2", "coin_3" }) do
+    table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg", sections = "sound" })
+end
+table.insert(resourceList, { class = "Image", id = "floater_coin", file = "art/floaters/floater_coin.png",
+                             sections = "gamescene", frames = 4, cols = 4 })

@@ -60,6 +60,22 @@ for name in click pop coin angry food_to_tray food_on_tray remove_item_from_tray
     encode "$name" "$content/sounds/$name.ogg"
 done
 
+# Serving: the order balloon popping up over a group, the patients eating
+# (a loop of soft munching, whole tremolo periods so that it repeats without
+# a seam) and the coins of money and bonuses coming in, each a step higher
+# so that the floaters of one payment climb.
+tone balloon_pops_up synth 0.12 sine 520-1180 fade 0.005 0.12 0.06 gain -5
+tone customer_eating_1_loop synth 1.2 brownnoise lowpass 700 tremolo 5 90 gain -10
+for step in 1 2 3; do
+    low=$((880 + 110 * step))
+    tone "coin_${step}_a" synth 0.06 sine "$low" gain -5
+    tone "coin_${step}_b" synth 0.16 sine $((low * 3 / 2)) fade 0 0.16 0.13 gain -5
+    sox "$tmp/coin_${step}_a.wav" "$tmp/coin_${step}_b.wav" "$tmp/coin_${step}.wav"
+done
+for name in balloon_pops_up customer_eating_1_loop coin_1 coin_2 coin_3; do
+    encode "$name" "$content/sounds/$name.ogg"
+done
+
 # Music loop: four plucked chords of two seconds each (C, A minor, F, G),
 # stereo, eight seconds that loop without a seam.
 chords=("C3 E3 G3 C4" "A2 E3 A3 C4" "F2 C3 F3 A3" "G2 D3 G3 B3")

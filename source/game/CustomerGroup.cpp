@@ -215,7 +215,13 @@ void CustomerGroup::ModifyOverheadPosition(const KX::LuaVar& position) {
 
 void CustomerGroup::SetMood(int32_t mood) { m_Mood = std::min(std::max(mood, MinMood), MaxMood); }
 
-bool CustomerGroup::OnWorkStart(WorkTask*) { return true; }
+// A hand-over begins: the bonuses it earns collect in a fresh record, unless
+// the work only ends the visit.
+bool CustomerGroup::OnWorkStart(WorkTask*) {
+    if (m_State != CustomerGroupState::WaitingForTableClick)
+        if (MazLevel* level = MazLevel::GetCurrent()) level->BeginPendingBonuses();
+    return true;
+}
 
 void CustomerGroup::RegisterLuaClass(KX::LuaState* state) {
     if (!state) return;

@@ -246,7 +246,8 @@ public:
     void SetBlockingForShiftFinish(bool blocking) { m_BlockingForShiftFinish = blocking; }
     // Sends the group to the station the player clicked; false when refused.
     bool AssignToStation(Object* station);
-    // The hero starts working at a member; the work goes ahead.
+    // The hero starts working at a member: the bonuses of the coming
+    // hand-over collect from now on; the work goes ahead.
     bool OnWorkStart(WorkTask* task);
 
     // --- order and delivery (CustomerGroupOrder.cpp, CustomerGroupDelivery.cpp) ---
@@ -280,9 +281,6 @@ public:
     // 0 general, 1 gesture, 2 minigame: the kind of the order's last product.
     int32_t GetOrderKind() const { return m_OrderKind; }
     KX::Sprite* GetQuickFillPointer() const { return m_QuickFillPointer.Get(); }
-    const KX::utf8string& GetCurrentProduct() const { return m_CurrentProduct; }
-    bool IsCharacterStepActive() const { return m_CharacterStepActive; }
-    void SetCharacterStepActive(bool active) { m_CharacterStepActive = active; }
     bool HasOrdered() const { return m_HasOrdered; }
     // The hero finished working at the table or a member: hand over what she brings.
     virtual void OnWorkFinish(WorkTask* task);

@@ -2,4 +2,5 @@
 
 #include "source/game/CustomerGroup.h"
 
-bool CustomerGroup::OnTableWorkStart(WorkTask*) { return true; }
+// Work at the table starts a hand-over as work at a member does.
+bool CustomerGroup::OnTableWorkStart(WorkTask* task) { return OnWorkStart(task); }

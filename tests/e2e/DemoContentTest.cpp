@@ -1,11 +1,17 @@
 // The demo content as the build made it: every file the resource list names
 // lies in the loose content folder, the heroine's pictures among them, the
 // pictures and sounds the game asks for by name are listed, and the tray's
-// pictures fit the slots the tray lays its products out on.
+// pictures fit the slots the tray lays its products out on; and what
+// serving a group reads from the scripts: the floaters with their texts and
+// sounds, the text size by amount, the money values, the ward's orders and
+// the tables it serves and is paid at.
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -49,7 +55,7 @@ TEST_F(DemoContent, EveryFileTheResourceListNamesWasMade) {
 }
 
 TEST_F(DemoContent, EachProductHasItsIconAndPictureInTheWardsIconSection) {
-    for (const char* product : {"water", "pill", "water#pill"})
+    for (const char* product : {"#water", "#pill", "#water#pill"})
         for (const char* kind : {"icon", "product"})
             EXPECT_EQ(files.count(std::string(kind) + product + ":demo_icons"), 1u) << kind << product;
 }
@@ -84,6 +90,161 @@ TEST_F(DemoContent, TheTrayOfOneToFiveSlotsHasAWellUnderEverySlot) {
             EXPECT_NEAR(well[2], 0xcf, 4) << id << " slot " << slot;
         }
     }
+}
+
+// The scripts serving reads, over the resource list.
+class ServingContent : public DemoContent {
+protected:
+    void SetUp() override {
+        DemoContent::SetUp();
+        for (const char* script : {"content/script/Text.lua", "content/script/Customers.lua",
+                                   "content/script/Floaters.lua", "content/script/levels/ward_day1.lua"})
+            lua.Run("texts = texts or {} dofile('" + KX::Test::ScriptTestState::SourcePath(script) + "')");
+        ASSERT_TRUE(Global("floaters").IsTable()) << lua.DebugText();
+        ASSERT_TRUE(Global("levelDesc").IsTable()) << lua.DebugText();
+    }
+
+    KX::LuaVar Global(const char* name) { return lua.State()->GetGlobals().Get(name); }
+
+    // The text ids of a floater description, its labels' included.
+    static std::set<std::string> TextIds(const KX::LuaVar& floater) {
+        std::set<std::string> ids;
+        for (const KX::LuaVar& label : {floater, floater.Get("extraText"), floater.Get("bonus")})
+            if (label.IsTable() && label.Get("textId").IsString()) ids.insert(label.Get("textId").ToString().Bytes());
+        const KX::LuaVar texts = floater.Get("texts");
+        for (int i = 1; texts.IsTable() && i <= texts.GetLength(); ++i) ids.insert(texts.Get(i).ToString().Bytes());
+        return ids;
+    }
+};
+
+TEST_F(ServingContent, EveryFloaterTheGameAsksForHasItsTextsSoundsAndSizes) {
+    const KX::LuaVar floaters = Global("floaters");
+    const KX::LuaVar texts = Global("texts");
+    for (const char* id : {"checkout", "register", "moodTip", "checkoutChoiceTip", "fullOrder", "quickBonus",
+                           "deliverCombo", "generic", "addHearts", "minigame", "wishFountainCoin"}) {
+        const KX::LuaVar floater = floaters.Get(id);
+        ASSERT_TRUE(floater.IsTable()) << id;
+        for (const std::string& textId : TextIds(floater))
+            EXPECT_TRUE(texts.Get(textId.c_str()).IsString()) << id << ": " << textId;
+        const KX::LuaVar sounds = floater.Get("sounds");
+        for (int i = 1; sounds.IsTable() && i <= sounds.GetLength(); ++i)
+            EXPECT_EQ(files.count(sounds.Get(i).ToString().Bytes()), 1u) << id << ": " << sounds.Get(i).ToString().Bytes();
+    }
+    // Payments and bonuses come as amounts to count up: each shows them in
+    // its bonus label; the register's count of groups stays out of the score.
+    for (const char* id : {"checkout", "moodTip", "checkoutChoiceTip", "register", "fullOrder", "deliverCombo"}) {
+        const KX::LuaVar label = floaters.Get(id).Get("bonus");
+        ASSERT_TRUE(label.IsTable()) << id;
+        EXPECT_NE(texts.Get(label.Get("textId").ToString()).ToString().Bytes().find("%s"), std::string::npos) << id;
+    }
+    const KX::LuaVar target = floaters.Get("register").Get("target");
+    EXPECT_TRUE(target.IsString() && target.ToString().Bytes() != "score");
+    // A payment's text grows with its amount; the bonuses stand on lines of their own.
+    for (const char* id : {"checkout", "moodTip"}) EXPECT_TRUE(floaters.Get(id).Get("textSizes").IsTable()) << id;
+    for (const char* id : {"fullOrder", "deliverCombo"}) EXPECT_TRUE(floaters.Get(id).Get("lineHeight").IsNumber()) << id;
+    // The thrown coin has its picture, and a text for each of its sounds.
+    const KX::LuaVar coin = floaters.Get("wishFountainCoin");
+    EXPECT_EQ(files.count(coin.Get("coinJump").Get("image").ToString().Bytes()), 1u);
+    EXPECT_EQ(coin.Get("texts").GetLength(), coin.Get("sounds").GetLength());
+    // The order balloon pops up and the patients eat to a sound of their own.
+    for (const char* sound : {"balloon_pops_up:sound", "customer_eating_1_loop:sound"})
+        EXPECT_EQ(files.count(sound), 1u) << sound;
+}
+
+TEST_F(ServingContent, TheTextSizeOfAnAmountFollowsTheLineBetweenItsPoints) {
+    struct Case {
+        const char* call;
+        double size;  // NAN: no size
+    };
+    const std::string points = "{ { 0, 26 }, { 20, 32 }, { 60, 40 } }";
+    for (const Case& c : {Case{"-5", 26}, Case{"0", 26}, Case{"10", 29}, Case{"20", 32}, Case{"40", 36},
+                          Case{"60", 40}, Case{"1000", 40}, Case{"'10'", NAN}}) {
+        const KX::LuaVar size = lua.Run("return getInterpolatedEmbedValueByValue(" + points + ", " + c.call + ")");
+        if (std::isnan(c.size)) {
+            EXPECT_TRUE(size.IsNil()) << c.call;
+        } else {
+            ASSERT_TRUE(size.IsNumber()) << c.call << lua.DebugText();
+            EXPECT_DOUBLE_EQ(size.ToNumber(), c.size) << c.call;
+        }
+    }
+    for (const char* bad : {"nil", "{}", "{ { 0 } }", "{ 'big' }"})
+        EXPECT_TRUE(lua.Run(std::string("return getInterpolatedEmbedValueByValue(") + bad + ", 5)").IsNil()) << bad;
+}
+
+TEST_F(ServingContent, PatientsPayByEveryMoodAndTheWardValuesTheBonuses) {
+    const KX::LuaVar patient = Global("characterTypes").Get("default");
+    for (const char* mood : {"Angry", "Annoyed", "Normal", "Happy", "Ecstatic"})
+        EXPECT_GT(patient.Get((std::string("moneyPerProduct") + mood).c_str()).AsNumber(), 0.0) << mood;
+    for (const char* name : {"tip", "tipNormal", "tipHappy", "tipEcstatic", "tableTipMultiplier", "quickBonus"})
+        EXPECT_GT(patient.Get(name).AsNumber(), 0.0) << name;
+    const KX::LuaVar values = Global("levelDesc").Get("values");
+    for (const char* name : {"eatTime", "quickBonusDuration", "moneyFullOrderAtOncePerProduct"})
+        EXPECT_GT(values.Get(name).AsNumber(), 0.0) << name;
+}
+
+TEST_F(ServingContent, TheWardOrdersOneOrTwoOfTheOfferedProductsInTheStepsAsked) {
+    struct Case {
+        const char* steps;
+        const char* size;
+        const char* offered;
+        int minProducts, maxProducts, minSteps, maxSteps;
+    };
+    // The order's steps and products as "steps products", and whether every
+    // product is one of those offered.
+    for (const Case& c : {Case{"nil", "nil", "{ '#pill', '#water', '#water#pill' }", 1, 2, 1, 2},
+                          Case{"nil", "2", "{ '#pill', '#water' }", 2, 2, 1, 2},
+                          Case{"1", "2", "{ '#pill', '#water' }", 2, 2, 1, 1},
+                          Case{"2", "2", "{ '#water' }", 2, 2, 2, 2},
+                          Case{"3", "1", "{ '#water' }", 1, 1, 1, 1},
+                          Case{"nil", "9", "{ '#pill' }", 2, 2, 1, 2},
+                          // Before the shift knows its products, the ward's own.
+                          Case{"nil", "1", "{}", 1, 1, 1, 1}}) {
+        for (int run = 0; run < 20; ++run) {
+            const std::string code = std::string("level = { possibleProducts = ") + c.offered +
+                                     " } local offered = {} for _, p in ipairs(#level.possibleProducts > 0 and "
+                                     "level.possibleProducts or { '#water', '#pill', '#water#pill' }) do offered[p] = true end "
+                                     "local order = levelDesc.generateOrderDescription(" + c.steps + ", " + c.size +
+                                     ", {}) local products, known = 0, true "
+                                     "for _, step in ipairs(order.steps) do for _, p in ipairs(step) do "
+                                     "products = products + 1 known = known and offered[p] == true end end "
+                                     "return order.class .. ' ' .. #order.steps .. ' ' .. products .. ' ' .. tostring(known)";
+            std::istringstream in(lua.Run(code).ToString().Bytes());
+            std::string kind, known;
+            int steps = 0, products = 0;
+            in >> kind >> steps >> products >> known;
+            ASSERT_EQ(kind, "Order") << c.steps << " " << c.size << lua.DebugText();
+            EXPECT_GE(steps, c.minSteps) << c.steps << " " << c.size;
+            EXPECT_LE(steps, c.maxSteps) << c.steps << " " << c.size;
+            EXPECT_GE(products, c.minProducts) << c.steps << " " << c.size;
+            EXPECT_LE(products, c.maxProducts) << c.steps << " " << c.size;
+            EXPECT_EQ(known, "true") << c.offered;
+        }
+    }
+}
+
+TEST_F(ServingContent, BothTablesArePaidAtAndServedFromAFreeCellOfTheGrid) {
+    const KX::LuaVar description = Global("levelDesc");
+    const KX::LuaVar grid = description.Get("grid");
+    const double cellWidth = grid.Get("cellWidth").ToNumber(), cellHeight = grid.Get("cellHeight").ToNumber();
+    const KX::LuaVar objects = description.Get("objects");
+    int tables = 0;
+    for (int i = 1; i <= objects.GetLength(); ++i) {
+        const KX::LuaVar object = objects.Get(i);
+        if (object.Get("class").ToString().Bytes() != "Table") continue;
+        ++tables;
+        const std::string name = object.Get("name").ToString().Bytes();
+        EXPECT_TRUE(object.Get("skipCounter").ToBoolean()) << name;
+        const KX::LuaVar spot = object.Get("workPos");
+        ASSERT_TRUE(spot.IsTable()) << name;
+        const int column = static_cast<int>(spot.Get("x").ToNumber() / cellWidth);
+        const int row = static_cast<int>(spot.Get("y").ToNumber() / cellHeight);
+        // A row of flags is a list of hexadecimal cells; 1 blocks the cell.
+        std::istringstream cells(grid.Get("flags").Get(row + 1).ToString().Bytes());
+        std::string cell;
+        for (int c = 0; c <= column; ++c) std::getline(cells, cell, ',');
+        EXPECT_EQ(std::stoi(cell, nullptr, 16) & 1, 0) << name << " works from row " << row << " column " << column;
+    }
+    EXPECT_EQ(tables, 2);
 }
 
 }  // namespace

@@ -504,14 +504,14 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
     // there afterwards.
     EXPECT_EQ(ReadFile(record),
               "first true true\n"
-              "offers pill,water,water#pill\n"
+              "offers #pill,#water,#water#pill\n"
               "tray Tray 3 []\n"
               "in 732 512 idle\n"
               "work starts 798 190 idle true\n"
               "work ends 798 190 idle\n"
-              "tray [water] prepare\n"
+              "tray [#water] prepare\n"
               "rests 798 190 idle\n"
-              "tray [water] available\n")
+              "tray [#water] available\n")
         << run.output;
     // The dispenser's work sent it refilling, and its timer made it ready
     // again: the station's own hooks wrote both changes.

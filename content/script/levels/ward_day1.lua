@@ -71,7 +71,8 @@ local function spawnGroup(level, entry)
         customers[i] = { class = "Customer", traits = i > size - children and "child" or "adult",
                          x = entrance.x + (i - 1) * 20, y = entrance.y }
     end
-    local group = level.gameLayer:newChild({ class = "CustomerGroup", customers = customers })
+    -- Served before its patience for a quick service runs out, a group gains a heart.
+    local group = level.gameLayer:newChild({ class = "CustomerGroup", customers = customers, quickBonus = true })
     if group then group:onInitialized() end
     return group
 end
@@ -151,17 +152,18 @@ levelDesc = {
           moodId = "calm", isGlobal = true, upgradeMark = true },
         -- Against the wall, the two stations Velmirra takes from: each
         -- shows its stock in the counter above it, and their ingredients
-        -- make the shift's products: water, pill and water#pill.
+        -- make the shift's products: #water, #pill and #water#pill (an
+        -- order names its products with a leading "#", as the tray does).
         table.copy_into({ class = "IngredientButton", name = "water_dispenser", image = "water_dispenser:level",
           x = 770, y = 40, initialMaxStock = 4, stockPos = { 28, -14 }, workPos = dispenserSpot,
-          listPossibleIngredients = function(self) return { "water" } end,
+          listPossibleIngredients = function(self) return { "#water" } end,
           -- A glass leaves from the top of the jug.
           getProductCenter = function(self) return { x = self.x + 28, y = self.y + 24 } end,
-          onWorkFinish = serve("water") }, refill),
+          onWorkFinish = serve("#water") }, refill),
         table.copy_into({ class = "IngredientButton", name = "pill_cabinet", image = "pill_cabinet:level",
           x = 580, y = 28, initialMaxStock = 3, stockPos = { 48, -14 }, workPos = cabinetSpot,
-          listPossibleIngredients = function(self) return { "pill" } end,
-          onWorkFinish = serve("pill") }, refill),
+          listPossibleIngredients = function(self) return { "#pill" } end,
+          onWorkFinish = serve("#pill") }, refill),
         -- Two tables, each with its chairs named after it: the first seats
         -- two, face to face, the second four. A chair on a table's right
         -- faces left, drawn mirrored; the plate of a seat lies on the table
@@ -236,8 +238,8 @@ levelDesc = {
     -- The iced water melts when it waits on the tray too long; the remedy
     -- is served hot.
     productSettings = {
-        water = { meltDuration = 12000 },
-        ["water#pill"] = { hot = true },
+        ["#water"] = { meltDuration = 12000 },
+        ["#water#pill"] = { hot = true },
     },
     -- Between two breaths she stands still for a while.
     animationDescs = { idle = { holdCycleDuration = { 1200, 2400 } } },
@@ -332,6 +334,66 @@ levelDesc = {
         end,
     },
 }
+
+-- Serving. A seated group thinks, then orders one or two of the products
+-- the shift offers, usually together, now and then one after the other; a
+-- click on its table (or on one of its patients) while it waits for them
+-- sends Velmirra there, and her work hands over what her tray holds. The
+-- patients eat, pay at their table and leave: a whole order served at once
+-- earns 5 a product more, and each order served right after another earns
+-- a combo.
+local tableWorkSpots = { table1 = { x = 890, y = 590 }, table2 = { x = 382, y = 585 } }
+local serveWorkTime = 800
+for _, object in ipairs(levelDesc.objects) do
+    local spot = tableWorkSpots[object.name]
+    if spot then
+        object.workPos = spot
+        object.skipCounter = true
+    end
+end
+for name, value in pairs({ eatTime = 4000, quickBonusDuration = 12000, moneyFullOrderAtOncePerProduct = 5 }) do
+    levelDesc.values[name] = value
+end
+-- The remedy is worth a tip of its own.
+levelDesc.productSettings["#water#pill"].productTip = 3
+
+-- orderSize products (one or two when the group names no number; at most
+-- two, what the tray holds with room to spare), in orderSteps steps (one
+-- unless the group names more), from the products the shift offers.
+function levelDesc.generateOrderDescription(orderSteps, orderSize, group)
+    local offered = level and level.possibleProducts
+    if type(offered) ~= "table" or #offered == 0 then offered = { "#water", "#pill", "#water#pill" } end
+    local size = math.max(1, math.min(2, math.floor(tonumber(orderSize) or math.random(1, 2))))
+    local stepCount = math.max(1, math.min(size, math.floor(tonumber(orderSteps) or (math.random(4) == 1 and 2 or 1))))
+    local steps = {}
+    for i = 1, stepCount do steps[i] = {} end
+    for i = 1, size do
+        local step = steps[(i - 1) % stepCount + 1]
+        step[#step + 1] = offered[math.random(#offered)]
+    end
+    return { class = "Order", steps = steps }
+end
+
+-- A click on a table whose group waits for its order, or on one of its
+-- patients, sends her to work there, once at a time; any other click goes
+-- to the stations.
+local function tableOf(object)
+    if object.className == "Table" then return object end
+    local group = object.className == "Customer" and object.group
+    return group and group.table or nil
+end
+local stationClick = levelDesc.onClick
+levelDesc.onClick = function(level, object)
+    local seat = hero and object and tableOf(object)
+    local group = seat and seat.group
+    if not group or group.state ~= "Ordering" then return stationClick(level, object) end
+    if taskSystem:getScriptedAnimation("serve") or taskSystem:getScriptedAnimation("fetch") then return true end
+    local animation = taskSystem:newAnimation({ name = "serve" }, { hero })
+    local walk = animation:add({ class = "WalkToTask", actor = hero, target = seat, isScripted = true,
+                                 playDefaultOnFinish = true })
+    walk:add({ class = "WorkTask", actor = hero, target = seat, duration = serveWorkTime, isScripted = true })
+    return true
+end
 
 -- The ward's product group 1: its progression steps by product, and, for
 -- the choices of its stations, the looks of each choice.

@@ -310,8 +310,9 @@ TEST_F(TableWorkTest, TheHandOverAtTheTableStartsTheScriptsWorkForTheFirstItemSt
         Step* step = order->AddStep();
         step->AddProduct(KX::utf8string(c.first));
         step->AddProduct(KX::utf8string("#tea"));
-        step->GetItemsToDeliver()[0].noDefaultWorkStart = c.noDefault;
+        // Installing the order takes the flag from the product settings; set it after.
         group->SetOrder(order);
+        step->GetItemsToDeliver()[0].noDefaultWorkStart = c.noDefault;
         while (!tray->GetProducts().IsEmpty()) tray->RemoveProduct(tray->GetProducts()[0].Get());
         if (*c.onTray) {
             ASSERT_NE(tray->AddProduct(KX::utf8string(c.onTray), KX::LuaVar()), nullptr) << name;

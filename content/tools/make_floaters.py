@@ -1,0 +1,43 @@
+#!/usr/bin/env python3
+"""Draws what the floaters throw, as SVG.
+
+Writes content/art/floaters/floater_coin.svg: a gold coin turning over,
+four frames of 32 x 32 side by side; the coin shows its face, narrows to
+its edge and widens again.
+Run it again after a change here and commit what it made.
+"""
+
+import os
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "floaters")
+SIZE = 32
+FRAMES = 4
+GOLD, GOLD_EDGE, SHINE = "#f6c945", "#9a6a12", "#fff3b8"
+
+
+def coin(width):
+    # The coin seen at a turn: its face squeezed to `width` of its full width.
+    half = SIZE / 2
+    rx = max(1.5, 13 * width)
+    face = (f'    <ellipse cx="{half}" cy="{half}" rx="{rx:.1f}" ry="13" fill="{GOLD}" '
+            f'stroke="{GOLD_EDGE}" stroke-width="2"/>\n')
+    if width > 0.3:
+        face += (f'    <ellipse cx="{half}" cy="{half}" rx="{rx * 0.55:.1f}" ry="7" fill="none" '
+                 f'stroke="{GOLD_EDGE}" stroke-width="1.5"/>\n'
+                 f'    <ellipse cx="{half - rx * 0.35:.1f}" cy="{half - 5}" rx="{rx * 0.2:.1f}" ry="2.5" '
+                 f'fill="{SHINE}"/>\n')
+    return face
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    frames = "\n".join(f'  <g transform="translate({i * SIZE} 0)">\n{coin(w)}  </g>'
+                       for i, w in enumerate((1.0, 0.55, 0.1, 0.55)))
+    with open(os.path.join(OUT, "floater_coin.svg"), "w") as out:
+        out.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE * FRAMES}" height="{SIZE}" '
+                  f'viewBox="0 0 {SIZE * FRAMES} {SIZE}">\n'
+                  f'  <!-- A gold coin turning over, {FRAMES} frames of {SIZE} x {SIZE}. -->\n{frames}\n</svg>\n')
+
+
+if __name__ == "__main__":
+    main()

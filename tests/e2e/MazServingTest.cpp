@@ -1,0 +1,141 @@
+// The built program on the ward's first day, end to end under the virtual
+// display: a player who only clicks, the way the window reports clicks,
+// serves the first group that orders. Velmirra fetches what it asked for
+// from the stations, hands it over at its table, and the group eats, pays
+// at the table and walks out, the shift's score rising by its payment.
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/E2ESupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MazServing : public KX::Test::GameCopyTest {
+protected:
+    MazServing() : GameCopyTest("maz_serving") {}
+};
+
+// The words after `key` on the record's first line that starts with it.
+std::string Field(const std::string& record, const std::string& key) {
+    std::istringstream in(record);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + " ", 0) == 0) return line.substr(key.size() + 1);
+    return "";
+}
+
+// What a group of the ward pays for two products at a mood: per product by
+// the mood, and the tip for the mood half as much again at a table.
+int PaymentForTwoAt(int mood) {
+    const int perProduct = mood == 0 ? 2 : mood == 1 ? 4 : mood <= 6 ? 6 : mood == 7 ? 8 : 10;
+    const int moodTip = mood < 2 ? 0 : mood <= 6 ? 1 : mood == 7 ? 3 : 5;
+    return perProduct * 2 + static_cast<int>((1 + moodTip) * 1.5);
+}
+
+TEST_F(MazServing, APlayerWhoOnlyClicksServesAGroupThatEatsPaysAtItsTableAndLeaves) {
+    // Every group of this run orders a glass of water and a pill together.
+    // The player waits for the first group that orders, clicks the
+    // dispenser and the cabinet (each once it is ready and she is free)
+    // until her tray holds both, then clicks the group's table. The hook
+    // writes down each state the group enters with the shift's score, the
+    // group's mood when it pays (each as the state begins, before the
+    // group acts on it), and once its patients have walked out of the ward,
+    // quits.
+    const fs::path record = folder.Path() / "served.txt";
+    KX::Test::WriteWardHook(game.content, R"(
+        if frames == 30 then
+            lines, states = {}, {}
+            level.generateOrderDescription = function(steps, size, group)
+                return { class = 'Order', steps = { { '#water', '#pill' } } }
+            end
+            level.onCustomerGroupStateEnter = function(self, group, state)
+                if not served and state == 'Ordering' then served = group end
+                if group ~= served then return end
+                states[#states + 1] = state
+                lines[#lines + 1] = string.format('state %s %d %d', state, level.score, level.elapsedTime)
+                if state == 'PayingAnimation' then lines[#lines + 1] = 'mood ' .. group.mood end
+                if state == 'Leaving' then
+                    members = {}
+                    for _, member in ipairs(group.customers) do members[member] = true end
+                end
+            end
+        end
+        if not lines or written then return end
+        local tray = level:getChild('tray')
+        local function count(name)
+            local n = 0
+            for _, product in ipairs(tray.products) do n = n + (product.name == name and 1 or 0) end
+            return n
+        end
+        local busy = taskSystem:getScriptedAnimation('preShift') or taskSystem:getScriptedAnimation('fetch') or
+                     taskSystem:getScriptedAnimation('serve') or hero.state ~= 'idle'
+        if served and served.state == 'Ordering' and not busy and level.elapsedTime >= (nextClick or 0) then
+            -- One click at a time; the next after the work it started had time to begin.
+            nextClick = level.elapsedTime + 500
+            local stations = { ['#water'] = { 'water_dispenser', 798, 100 }, ['#pill'] = { 'pill_cabinet', 628, 92 } }
+            for _, product in ipairs({ '#water', '#pill' }) do
+                local station = stations[product]
+                if count(product) < served.order:countProduct(product) then
+                    if level:getObject(station[1]).state == 'available' then
+                        lines[#lines + 1] = 'fetch ' .. product
+                        KX.postClick(station[2], station[3])
+                    end
+                    return
+                end
+            end
+            local seat = served.table
+            lines[#lines + 1] = 'serve ' .. seat.name
+            KX.postClick(seat.x + 80, seat.y + 48)
+        end
+        if members then
+            for _, character in ipairs(level:getCharacters()) do
+                if members[character] and level.elapsedTime < 120000 then return end
+            end
+            lines[#lines + 1] = 'gone ' .. table.concat(states, ',')
+            )" + KX::Test::WriteLinesAndQuit(record) + R"(
+        end)");
+    // The hook ends the run; the time is a safety net for a busy machine.
+    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "served.png", "300", 360);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string text = KX::Test::ReadFile(record);
+
+    // The group ordered, was served from the two stations at its table, ate,
+    // paid there without walking to a counter and left, in this order.
+    EXPECT_EQ(Field(text, "gone"), "Ordering,Eating,None,LookingForCounterPositionToPay,PayingAnimation,Leaving")
+        << text << run.output;
+    EXPECT_NE(text.find("fetch #water\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("fetch #pill\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("serve table"), std::string::npos) << text;
+
+    // Score and time as each state began.
+    std::map<std::string, std::pair<int, int>> at;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string word, state;
+        int score = 0, time = 0;
+        if (words >> word >> state >> score >> time && word == "state") at[state] = {score, time};
+    }
+    ASSERT_EQ(at.count("PayingAnimation"), 1u) << text;
+    ASSERT_EQ(at.count("Leaving"), 1u) << text;
+    const std::string mood = Field(text, "mood");
+    ASSERT_FALSE(mood.empty()) << text;
+    // The whole order at once earned 5 a product as it was handed over,
+    // while the group ate; its payment went to the score as it paid, and
+    // the group left once the floaters of its payment (its money and its
+    // tip) had risen, a turn of 300 ms each.
+    EXPECT_EQ(at["LookingForCounterPositionToPay"].first - at["Eating"].first, 5 * 2) << text;
+    EXPECT_EQ(at["Leaving"].first - at["LookingForCounterPositionToPay"].first, PaymentForTwoAt(std::stoi(mood)))
+        << text;
+    EXPECT_GE(at["Leaving"].second - at["PayingAnimation"].second, 600) << text;
+}
+
+}  // namespace
