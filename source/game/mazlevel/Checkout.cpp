@@ -23,20 +23,6 @@ constexpr int kBusyRegisterCount = 5;
 
 using ModifierPtr = std::shared_ptr<KX::Modifier>;
 
-// The group's mood tip: its first patient's value of the name, plus the
-// value of the name with the mood's suffix from mood 2 up.
-int MoodTipScore(CustomerGroup& group, const KX::utf8string& name) {
-    Customer* first = group.GetMainCustomer();
-    if (!first) return 0;
-    int extra = 0;
-    const int mood = group.GetMood();
-    if (mood >= 2) {
-        const char* suffix = mood == kEcstatic ? "Ecstatic" : (mood == 7 ? "Happy" : "Normal");
-        extra = static_cast<int>(first->CalcValue(name + suffix, 0.0f));
-    }
-    return static_cast<int>(first->CalcValue(name, 0.0f)) + extra;
-}
-
 KX::KXVector<int> Scores(int value) {
     KX::KXVector<int> scores;
     scores.PushBack(value);
@@ -103,7 +89,7 @@ void Checkout::ShowFloaters(MazLevel& level, const std::shared_ptr<KX::ModifierG
             player->AddCheckoutGoldHeart();
             if (MazTrophyManager* trophies = player->GetTrophyManager()) trophies->UpdateTrophy(kGoldHeartTrophy, true);
         }
-        const int tip = MoodTipScore(*group, KX::utf8string("tip"));
+        const int tip = group->CalculateTipScore(KX::utf8string("tip"));
         const int amount = payment.money - tip;
         const KX::Pointf position = PaymentPosition(*group, main, served);
 
