@@ -216,9 +216,6 @@ protected:
     Timer m_IdleTimer{0, 0, true};
     int32_t m_LastIdleIndex = -1;
 
-    // The shift's current challenge; null when the level has none.
-    static Challenge* CurrentChallenge();
-
 private:
     // The highlight rules of one tick.
     void UpdateHighlightTarget();

@@ -9,6 +9,7 @@
 #include "source/cm/Level.h"
 #include "source/cm/Object.h"
 #include "source/game/Challenge.h"
+#include "source/game/ChallengeManager.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void Object::IncStock(int32_t amount) {
     const int32_t old = m_Stock.GetValue();
     m_Stock.Add(amount);
     CallOnStockChange();
-    if (Challenge* challenge = CurrentChallenge())
+    if (Challenge* challenge = ChallengeManager::ShiftChallenge())
         challenge->OnStockChanged(this, m_Stock.GetValue(), m_Stock.GetValue() - old);
 }
 
@@ -52,7 +53,7 @@ void Object::DecStock(int32_t amount) {
     const int32_t old = m_Stock.GetValue();
     m_Stock.Add(-amount);
     CallOnStockChange();
-    if (Challenge* challenge = CurrentChallenge())
+    if (Challenge* challenge = ChallengeManager::ShiftChallenge())
         challenge->OnStockChanged(this, m_Stock.GetValue(), m_Stock.GetValue() - old);
 }
 

@@ -23,20 +23,14 @@ BonusManager* CurrentBonusManager() {
 
 }  // namespace
 
-Challenge* Object::CurrentChallenge() {
-    Level* level = GetCurrentLevel();
-    ChallengeManager* manager = level ? level->GetChallengeManager() : nullptr;
-    return manager ? manager->GetCurrentChallenge() : nullptr;
-}
-
 void Object::OnWorkTaskStarted(Task* task) {
     if (BonusManager* bonus = CurrentBonusManager()) bonus->OnWorkTaskStarted(task);
-    if (Challenge* challenge = CurrentChallenge()) challenge->OnObjectWorkTaskStarted(task);
+    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnObjectWorkTaskStarted(task);
 }
 
 void Object::OnWorkTaskEnded(Task* task) {
     if (BonusManager* bonus = CurrentBonusManager()) bonus->OnWorkTaskEnded(task);
-    if (Challenge* challenge = CurrentChallenge()) challenge->OnObjectWorkTaskEnded(task);
+    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnObjectWorkTaskEnded(task);
 }
 
 bool Object::OnWorkStart(WorkTask* task) {
@@ -58,7 +52,7 @@ bool Object::OnWorkStart(WorkTask* task) {
 bool Object::OnWorkUpdate(WorkTask*, int) { return false; }
 
 void Object::OnWorkFinish(WorkTask* task) {
-    if (Challenge* challenge = CurrentChallenge()) challenge->OnObjectWorkFinish(task);
+    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnObjectWorkFinish(task);
 }
 
 void Object::OnWorkCancel(WorkTask*) {}

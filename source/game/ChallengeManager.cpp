@@ -1,5 +1,7 @@
 #include "source/game/ChallengeManager.h"
 
+#include "source/cm/Level.h"
+
 ChallengeManager::ChallengeManager() { BindLuaClass("ChallengeManager"); }
 
 ChallengeManager::ChallengeManager(Level*) : ChallengeManager() {}
@@ -14,4 +16,10 @@ KX::utf8string ChallengeManager::GetBarIcon(const KX::utf8string&) const { retur
 
 void ChallengeManager::OnTrayProductShown(KX::Sprite* product) {
     if (m_Current) m_Current->OnTrayProductShown(product);
+}
+
+Challenge* ChallengeManager::ShiftChallenge() {
+    Level* level = GetCurrentLevel();
+    ChallengeManager* manager = level ? level->GetChallengeManager() : nullptr;
+    return manager ? manager->GetCurrentChallenge() : nullptr;
 }

@@ -20,6 +20,8 @@ public:
     ~ChallengeManager() override = default;
 
     Challenge* GetCurrentChallenge() const { return m_Current.get(); }
+    // The running level's current challenge; null without a level, a manager or a challenge.
+    static Challenge* ShiftChallenge();
     void SetCurrentChallenge(const std::shared_ptr<Challenge>& challenge) { m_Current = challenge; }
 
     // Every level tick while the level plays.

@@ -44,11 +44,6 @@ const KX::utf8string kNotesSound("gen_take_notes:sound");
 constexpr int32_t kGestureStepMs = 65535;
 constexpr int32_t kClickAfterHeartsMs = 500;
 
-Challenge* CurrentChallenge() {
-    Level* level = GetCurrentLevel();
-    ChallengeManager* manager = level ? level->GetChallengeManager() : nullptr;
-    return manager ? manager->GetCurrentChallenge() : nullptr;
-}
 
 KX::LuaVar Field(const KX::LuaVar& table, const char* key) { return table.IsTable() ? table.Get(key) : KX::LuaVar(); }
 
@@ -212,7 +207,7 @@ void CustomerGroup::DeliverFromTray(Task* task, KX::KXVector<KX::SmartPtr<KX::Sp
             if (!matched[0].deliverySound.IsEmpty()) PlaySampleByName(matched[0].deliverySound, 1.0f, 0.0f, 1.0f);
             tray->RemoveProductsToTarget(products, GetPlaceObject());
         }
-        Challenge* challenge = CurrentChallenge();
+        Challenge* challenge = ChallengeManager::ShiftChallenge();
         if (challenge) {
             for (const OrderItem& item : matched) challenge->OnProductDelivered(this, GetCustomerType(), item.name);
             challenge->OnDeliveredToGroup(this);
@@ -229,7 +224,7 @@ void CustomerGroup::DeliverFromTray(Task* task, KX::KXVector<KX::SmartPtr<KX::Sp
 }
 
 void CustomerGroup::TellDelivery(const KX::utf8string& productName) {
-    if (Challenge* challenge = CurrentChallenge()) {
+    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) {
         challenge->OnProductDelivered(this, GetCustomerType(), productName);
         challenge->OnDeliveredToGroup(this);
     }
@@ -258,7 +253,7 @@ void CustomerGroup::UpdateMoodDropTime(int32_t count) {
                        (m_QuickBonusTimer.GetDuration() < 0 || !m_QuickBonusTimer.IsExpired());
     if (CustomerGroupHandler* handler = GetHandler()) handler->ContinueAfterOrder(this);
     PlaySampleByName(KX::utf8string("serve_food_to_standing_customer:sound"), 1.0f, 0.0f, 1.0f);
-    if (Challenge* challenge = CurrentChallenge()) challenge->OnOrderDelivered(this, m_Mood, m_Place);
+    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnOrderDelivered(this, m_Mood, m_Place);
     GetFullOrderMoney(count, quick, step);
     if (auto* level = MazLevel::GetCurrent()) level->SetDeliveryCombo(level->GetDeliveryCombo() + 1);
 }

@@ -47,9 +47,7 @@ float NumberIn(const KX::LuaVar& table, const char* key) {
 }
 
 void TellChallenge(const std::function<void(Challenge&)>& tell) {
-    Level* level = GetCurrentLevel();
-    ChallengeManager* manager = level ? level->GetChallengeManager() : nullptr;
-    if (Challenge* challenge = manager ? manager->GetCurrentChallenge() : nullptr) tell(*challenge);
+    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) tell(*challenge);
 }
 
 void PlaySound(const char* name) { PlaySampleByName(KX::utf8string(name), 1.0f, 0.0f, 1.0f); }

@@ -31,11 +31,6 @@ namespace {
 // The combo of n orders in a row is worth this much per order.
 constexpr int32_t kComboValuePerOrder = 5;
 
-Challenge* ShiftChallenge() {
-    Level* level = GetCurrentLevel();
-    ChallengeManager* manager = level ? level->GetChallengeManager() : nullptr;
-    return manager ? manager->GetCurrentChallenge() : nullptr;
-}
 
 // The money per product of the main patient at the mood.
 const char* MoneyKeyOfMood(int32_t mood) {
@@ -120,7 +115,7 @@ void CustomerGroup::HandleCustomerPay() {
         }
     }
 
-    Challenge* challenge = ShiftChallenge();
+    Challenge* challenge = ChallengeManager::ShiftChallenge();
     int32_t total = m_PaysMoney ? money + tip : 0;
     if (challenge && !challenge->MayPay(m_Mood)) total = 0;
     if (total == 0 && m_PaysMoney) {
@@ -147,7 +142,7 @@ void CustomerGroup::GetFullOrderMoney(int32_t count, bool quick, Step* step) {
     auto* level = MazLevel::GetCurrent();
     PendingBonuses* bonuses = level ? level->GetPendingBonuses() : nullptr;
     if (!bonuses) return;
-    Challenge* challenge = ShiftChallenge();
+    Challenge* challenge = ChallengeManager::ShiftChallenge();
     const int32_t items = step ? step->GetOriginalItems().Count() : 0;
     if (count > 1 && step && count >= items) {
         const int32_t perProduct = KX::TruncateToInt(level->CalcValue("moneyFullOrderAtOncePerProduct", 0.0f));
@@ -163,7 +158,7 @@ void CustomerGroup::GetFullOrderMoney(int32_t count, bool quick, Step* step) {
 }
 
 void CustomerGroup::AwardQuickBonus(bool quick) {
-    Challenge* challenge = ShiftChallenge();
+    Challenge* challenge = ChallengeManager::ShiftChallenge();
     if (!quick) {
         if (challenge) challenge->OnQuickBonus(false);
         return;

@@ -157,9 +157,7 @@ void CustomerGroup::CancelWalkToTable() {
 }
 
 void CustomerGroup::Leave(bool served) {
-    Level* level = GetCurrentLevel();
-    if (ChallengeManager* challenges = level ? level->GetChallengeManager() : nullptr)
-        if (Challenge* challenge = challenges->GetCurrentChallenge()) challenge->OnGroupLeave(this, served);
+    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnGroupLeave(this, served);
     m_LeftServed = served;
     SetState(CustomerGroupState::Leaving);
 }

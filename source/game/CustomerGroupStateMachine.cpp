@@ -58,11 +58,6 @@ KX::utf8string TextField(KX::LuaObject* object, const char* key, const KX::utf8s
     return value.IsString() ? value.ToString() : fallback;
 }
 
-Challenge* CurrentChallenge() {
-    Level* level = GetCurrentLevel();
-    ChallengeManager* manager = level ? level->GetChallengeManager() : nullptr;
-    return manager ? manager->GetCurrentChallenge() : nullptr;
-}
 
 // A held pose: played once and kept on its last frame.
 void PlayPose(Customer* customer, const KX::utf8string& name) {
@@ -89,7 +84,7 @@ void CustomerGroup::SetState(const KX::utf8string& requested) {
         CallStateHook("onStateEnter", state, &CustomerGroup::OnStateEnter);
     }
     if (m_State == State::Ordering && m_Order)
-        if (Challenge* challenge = CurrentChallenge()) challenge->OnOrderCreated(this, m_Order.get());
+        if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnOrderCreated(this, m_Order.get());
     if (m_State == State::InQueueAtCounter)
         if (Customer* main = GetMainCustomer())
             if (std::shared_ptr<QueuePosition> position = main->GetQueuePosition())
@@ -307,7 +302,7 @@ void CustomerGroup::OnInitialized() {
     if (CustomerGroupHandler* handler = GetHandler()) handler->OnGroupAdded(this);
     SetState(State::Lookout);
     StartArrivalClock();
-    if (Challenge* challenge = CurrentChallenge()) challenge->OnGroupArrived(this);
+    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnGroupArrived(this);
     if (Customer* main = GetMainCustomer()) {
         m_LookoutX = main->GetX();
         m_LookoutY = main->GetY();

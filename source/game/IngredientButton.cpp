@@ -14,6 +14,7 @@
 #include "source/cm/LuaTruth.h"
 #include "source/cm/TaskSystem.h"
 #include "source/game/Challenge.h"
+#include "source/game/ChallengeManager.h"
 #include "source/game/MoodModifier.h"
 #include "source/game/Tray.h"
 #include "source/game/mazlevel/MazLevel.h"
@@ -139,7 +140,7 @@ void IngredientButton::EnterDecay(bool withSounds) {
     const KX::LuaVar table = GetTable();
     Level* level = GetCurrentLevel();
     if (level && level->GetChallengeManager() && table.Get("failChallengeOnDecay").AsBool()) {
-        if (Challenge* challenge = CurrentChallenge()) challenge->OnProductDecayed(table.Get("ingredientName").AsString());
+        if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnProductDecayed(table.Get("ingredientName").AsString());
     }
     StopLoopSample();
     if (withSounds && !LoopSoundKey("decayLoop"))

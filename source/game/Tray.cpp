@@ -225,7 +225,7 @@ void Tray::AddProductNode(KX::Sprite* node) {
     } else {
         m_TraySprite->AddChild(node);
     }
-    if (Challenge* challenge = CurrentChallenge()) {
+    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) {
         const int count = m_Products.Count();
         challenge->OnTrayCountChanged(count - 1, count, m_MaxSize, false);
         challenge->OnProductAddedToTray(node);
@@ -293,7 +293,7 @@ void Tray::RemoveProduct(KX::Sprite* product) {
     StopAnimationsOf(product);
     const int before = m_Products.Count();
     m_Products.Remove(held);
-    if (Challenge* challenge = CurrentChallenge()) {
+    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) {
         challenge->OnProductRemovedFromTray(product, false);
         challenge->OnTrayCountChanged(before, m_Products.Count(), m_MaxSize, false);
     }
@@ -353,10 +353,10 @@ void Tray::RemoveProductsToTarget(const KX::KXVector<KX::SmartPtr<KX::Sprite>>& 
         else
             product->SetObsolete(true);
         m_Products.Remove(product);
-        if (Challenge* challenge = CurrentChallenge()) challenge->OnProductRemovedFromTray(product.Get(), true);
+        if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnProductRemovedFromTray(product.Get(), true);
         if (level) level->RemoveOrderedProduct(product->GetName());
     }
-    if (Challenge* challenge = CurrentChallenge())
+    if (Challenge* challenge = ChallengeManager::ShiftChallenge())
         challenge->OnTrayCountChanged(before, m_Products.Count(), m_MaxSize, true);
 }
 
@@ -501,7 +501,7 @@ void Tray::DropMeltedProduct(KX::Sprite* product) {
     const int before = m_Products.Count();
     m_Products.Remove(held);
     PlaySampleByName(KX::utf8string("remove_item_from_tray:sound"), 1.0f, 0.0f, 1.0f);
-    if (Challenge* challenge = CurrentChallenge()) {
+    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) {
         challenge->OnProductRemovedFromTray(product, false);
         challenge->OnProductMelted(product);
         challenge->OnTrayCountChanged(before, m_Products.Count(), m_MaxSize, false);
