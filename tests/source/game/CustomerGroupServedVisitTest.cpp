@@ -85,6 +85,7 @@ TEST_F(CustomerGroupServedVisitTest, AServedGroupPaysAtItsTableByItsMoodAndLeave
         " moneyPerProductHappy = 4, moneyPerProductEcstatic = 5, tip = 3, tipNormal = 1, tipHappy = 4,"
         " tipEcstatic = 6, tableTipMultiplier = 1.5, counterTipMultiplier = 3 }) do p1[k] = v end");
     group->GetTable()["orderSize"] = 2;
+    world.Run("entered = '' function level:onCustomerGroupStateEnter(g, s) entered = entered .. s .. ' ' end");
     group->OnInitialized();
     group->SetMoodDropEnabled(false);
     group->SetMood(6);
@@ -119,6 +120,9 @@ TEST_F(CustomerGroupServedVisitTest, AServedGroupPaysAtItsTableByItsMoodAndLeave
 
     // Paying at the table passes through looking for the counter within one
     // frame, so the frames see it go straight from eating to the payment.
+    EXPECT_EQ(world.Run("return entered").ToString().Bytes(),
+              "Lookout WalkingToTable Thinking Ordering Eating None LookingForCounterPositionToPay PayingAnimation "
+              "Leaving ");
     EXPECT_EQ(states, (std::vector<KX::utf8string>{State::WalkingToTable, State::Thinking, State::Ordering,
                                                    State::Eating, State::PayingAnimation, State::Leaving}));
     EXPECT_EQ(tray->GetProducts().Count(), 1) << "both ordered products handed over in one piece of work";
@@ -129,7 +133,7 @@ TEST_F(CustomerGroupServedVisitTest, AServedGroupPaysAtItsTableByItsMoodAndLeave
     ASSERT_EQ(moodAtPay, 7);
     EXPECT_EQ(shift->GetScore().GetValue() - scoreBefore, 4 * 2 + 10);
 
-    // Still seated through the floaters' turns (the money's, then the tip's
+    // Still at its table through the floaters' turns (the money's, then the tip's
     // of 450 ms each), up and away only once the last has had its turn.
     ASSERT_GE(paidAt, 0);
     ASSERT_GE(lastTurnAt, 0);
