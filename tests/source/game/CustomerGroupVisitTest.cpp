@@ -47,12 +47,7 @@ protected:
     template <class EachFrame>
     void Play(int ms, EachFrame eachFrame) {
         for (int played = 0; played < ms; played += kFrameMs) {
-            level->Tick(kFrameMs);
-            for (const KX::SmartPtr<CustomerGroup>& group : groups)
-                for (const KX::WeakPtr<Customer>& link : group->GetCustomers())
-                    if (Customer* customer = link.Lock().Get()) customer->Tick(kFrameMs);
-            for (const KX::SmartPtr<CustomerGroup>& group : groups)
-                if (!group->IsObsolete()) group->Tick(kFrameMs);
+            TickGroups(kFrameMs);
             clock += kFrameMs;
             watchdog.Advance(kFrameMs);
             eachFrame();

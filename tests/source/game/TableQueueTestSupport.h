@@ -73,6 +73,16 @@ protected:
         const auto position = customer->GetQueuePosition();
         return position ? std::make_pair(position->GetLine(), position->GetIndexInLine()) : std::make_pair(-1, -1);
     }
+    // One frame of play: the level's task system, every member of every
+    // group, then every group still in play.
+    void TickGroups(int ms) {
+        level->Tick(ms);
+        for (const KX::SmartPtr<CustomerGroup>& group : groups)
+            for (const KX::WeakPtr<Customer>& link : group->GetCustomers())
+                if (Customer* customer = link.Lock().Get()) customer->Tick(ms);
+        for (const KX::SmartPtr<CustomerGroup>& group : groups)
+            if (!group->IsObsolete()) group->Tick(ms);
+    }
     // The customer's tasks in the task system, in order.
     std::vector<Task*> TasksOf(Customer* customer) {
         KX::KXVector<Task*> found;
