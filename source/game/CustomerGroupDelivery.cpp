@@ -45,15 +45,6 @@ constexpr int32_t kGestureStepMs = 65535;
 constexpr int32_t kClickAfterHeartsMs = 500;
 
 
-KX::LuaVar Field(const KX::LuaVar& table, const char* key) { return table.IsTable() ? table.Get(key) : KX::LuaVar(); }
-
-KX::utf8string RemoveAll(KX::utf8string text, const KX::utf8string& part) {
-    std::string bytes = text.Bytes();
-    for (size_t at = bytes.find(part.Bytes()); at != std::string::npos; at = bytes.find(part.Bytes(), at))
-        bytes.erase(at, part.Bytes().size());
-    return KX::utf8string(bytes);
-}
-
 // The minigame's frame for the group; shown unless a tutorial runs and the
 // caller asks to keep it hidden then.
 void OpenMinigame(CustomerGroup* group, const KX::utf8string& name, int index, const KX::utf8string& toolVariation,
@@ -107,25 +98,28 @@ bool CustomerGroup::DeliverProductsFromTray(Task* task, const KX::utf8string& pr
         KX::utf8string customAnimation;
         characterStep = IsCharacterStep();
         if (characterStep) {
-            const KX::utf8string key = main ? RemoveAll(main->GetBaseAnimation() + "_" + main->GetAppearance(KX::utf8string("gender")),
-                                                        KX::utf8string("customer-"))
-                                            : KX::utf8string();
+            KX::utf8string key;
+            if (main) {
+                key = main->GetBaseAnimation() + "_" + main->GetAppearance(KX::utf8string("gender"));
+                key.RemoveAll(KX::utf8string("customer-"));
+            }
             settings = level ? level->GetProductSettings(m_CurrentProduct) : KX::LuaVar();
-            const KX::LuaVar minigame = Field(settings, "minigame");
+            const KX::LuaVar minigame = TableField(settings, "minigame");
             if (IsTrue(minigame)) {
                 const KX::utf8string name = minigame.AsString();
                 const int index = level ? level->GetMinigameIndex(name) : -1;
                 if (index == -1) return false;
-                OpenMinigame(this, name, index, Field(settings, "toolVariation").AsString(), false);
+                OpenMinigame(this, name, index, TableField(settings, "toolVariation").AsString(), false);
             }
             const KX::LuaVar levelTable = level ? level->GetTable() : KX::LuaVar();
-            const KX::utf8string types = Field(levelTable, "charactersTypes").AsString();
-            if (!key.IsEmpty() && types.Find(key) >= 0) customAnimation = Field(levelTable, "customAnimation").AsString();
+            const KX::utf8string types = TableField(levelTable, "charactersTypes").AsString();
+            if (!key.IsEmpty() && types.Find(key) >= 0) customAnimation = TableField(levelTable, "customAnimation").AsString();
         }
         if (table) table->GetTable()["customAnimation"] = customAnimation;
 
         for (const OrderItem& item : items) {
-            const KX::utf8string name = RemoveAll(item.name, KX::utf8string("#"));
+            KX::utf8string name = item.name;
+            name.RemoveAll(KX::utf8string("#"));
             const int index = level && MinigameDialog::IsMinigameId(name) ? level->GetMinigameIndex(name) : -1;
             if (index == -1) continue;
             if (step->RemoveProduct(KX::utf8string("#") + name, true)) delivered = true;
@@ -151,7 +145,7 @@ bool CustomerGroup::DeliverProductsFromTray(Task* task, const KX::utf8string& pr
         if (m_CurrentProduct.StartsWith(kCharacterPrefix)) m_CharacterAnimation = kNotesAnimation;
         m_CharacterStepActive = true;
         if (Character* hero = level ? level->GetHero() : nullptr) {
-            const KX::LuaVar ignore = Field(settings, "ignoreHeroAnim");
+            const KX::LuaVar ignore = TableField(settings, "ignoreHeroAnim");
             hero->SetSuppressWalking(!(ignore.IsBoolean() && ignore.ToBoolean()));
             hero->PlayAnimationByName(m_CharacterAnimation, -1, Animation::kStay, m_AnimFrameTime,
                                       Animation::kPlayDefault, false, Animation::kStoryUnset, -1, -1,
@@ -176,10 +170,10 @@ bool CustomerGroup::DeliverProductsFromTray(Task* task, const KX::utf8string& pr
 
     for (const OrderItem& item : matched) {
         const KX::LuaVar itemSettings = level ? level->GetProductSettings(item.name) : KX::LuaVar();
-        const KX::LuaVar choices = Field(itemSettings, "productChoiceGroup");
+        const KX::LuaVar choices = TableField(itemSettings, "productChoiceGroup");
         if (IsTrue(choices) && choices.IsTable())
             for (KX::LuaTableIterator it(choices); !it.AtEnd(); it.Next()) level->CheckProductChoicesUnlocked(it.Value().AsString());
-        const KX::LuaVar minigame = Field(itemSettings, "minigame");
+        const KX::LuaVar minigame = TableField(itemSettings, "minigame");
         if (!IsTrue(minigame)) continue;
         const KX::utf8string name = minigame.AsString();
         const int index = level->GetMinigameIndex(name);
@@ -188,7 +182,7 @@ bool CustomerGroup::DeliverProductsFromTray(Task* task, const KX::utf8string& pr
             level->ShowPendingBonusFloaters();
             return result;
         }
-        OpenMinigame(this, name, index, Field(itemSettings, "toolVariation").AsString(), true);
+        OpenMinigame(this, name, index, TableField(itemSettings, "toolVariation").AsString(), true);
         level->RemoveOrderedProduct(name);
     }
 
@@ -271,7 +265,7 @@ void CustomerGroup::AdvanceAfterDelivery() {
 void CustomerGroup::OnStepDone() {
     Level* level = GetCurrentLevel();
     KX::LuaVar levelTable = level ? level->GetTable() : KX::LuaVar();
-    if (Field(levelTable, "onCustomerGroupStepDone").IsFunction()) {
+    if (TableField(levelTable, "onCustomerGroupStepDone").IsFunction()) {
         Step* current = m_Order ? m_Order->GetCurrentStep() : nullptr;
         levelTable["onCustomerGroupStepDone"].CallMethod(
             {current ? current->GetTable() : KX::LuaVar(levelTable.GetState()), GetTable()});
@@ -291,7 +285,7 @@ void CustomerGroup::OnStepDone() {
         }
         return;
     }
-    const KX::LuaVar clickToPay = Field(levelTable, "clickTableToPay");
+    const KX::LuaVar clickToPay = TableField(levelTable, "clickTableToPay");
     if (table && clickToPay.IsBoolean() && clickToPay.ToBoolean()) {
         SetState(State::WaitingForTableClick);
         return;

@@ -8,6 +8,7 @@
 
 #include "engine/core/NumberFormat.h"
 #include "engine/framework/AnimTree.h"
+#include "engine/math/AnchorPoint.h"
 #include "engine/modifiers/Easing.h"
 #include "engine/modifiers/ModifierAlpha.h"
 #include "engine/modifiers/ModifierDelay.h"
@@ -33,7 +34,6 @@ constexpr int32_t kHeartCount = CustomerGroup::MaxMood + 1;
 constexpr float kBuiltSpacing = 33.0f;
 constexpr float kSpacing = 20.0f;
 constexpr float kScale = 0.75f;
-constexpr int kCentreAnchor = 4;
 // The unseen hearts fade by this much alpha per millisecond.
 constexpr float kFadePerMs = 0.001f;
 // The fill's clip reaches a little past the heart on both sides.
@@ -58,10 +58,6 @@ void ClipFillTo(KX::Sprite* fill, float shown) {
         KX::Rectf(left - kClipMargin, top + fill->GetHeight() - shown, fill->GetWidth() + 2 * kClipMargin, shown));
 }
 
-float Number(const KX::LuaVar& table, const char* key) {
-    return table.IsTable() ? static_cast<float>(table.Get(key).ToNumberOrZero()) : 0.0f;
-}
-
 template <class M>
 std::shared_ptr<M> On(KX::GameNode* node, std::shared_ptr<M> modifier) {
     modifier->SetClient(node);
@@ -83,9 +79,9 @@ void CustomerGroup::CreateHeartsNode() {
         if (LevelLayer* top = level->GetTopLayer()) top->AddChild(m_HeartsNode.Get());
     for (int32_t i = 0; i < kHeartCount; ++i) {
         KX::SmartPtr<KX::Sprite> heart(new KX::Sprite(std::floor((i - 4) * kBuiltSpacing), 0.0f, Picture(kKept)));
-        heart->SetAnchorKind(kCentreAnchor);
+        heart->SetAnchorKind(KX::AnchorPoint::Center);
         KX::SmartPtr<KX::Sprite> fill(new KX::Sprite(0.0f, 0.0f, Picture(kFill)));
-        fill->SetAnchorKind(kCentreAnchor);
+        fill->SetAnchorKind(KX::AnchorPoint::Center);
         fill->SetVisible(false);
         heart->AddChild(fill.Get());
         m_HeartsNode->AddChild(heart.Get());
@@ -305,12 +301,12 @@ void CustomerGroup::ShakeHeart(KX::Sprite* heart) {
         fill->RemoveClipShape();
     }
     const KX::LuaVar& p = m_HeartAnimationParameters;
-    const float shakeRotation = Number(p, "shakeRotation");
-    const int32_t oneShake = KX::TruncateToInt(Number(p, "durationOfOneShake"));
-    const int32_t jumpDuration = KX::TruncateToInt(Number(p, "jumpDuration"));
-    const int32_t shakeDuration = KX::TruncateToInt(Number(p, "shakeDuration"));
-    const float xShake = Number(p, "xShake");
-    const int32_t xJump = KX::TruncateToInt(Number(p, "xJump"));
+    const float shakeRotation = NumberField(p, "shakeRotation");
+    const int32_t oneShake = KX::TruncateToInt(NumberField(p, "durationOfOneShake"));
+    const int32_t jumpDuration = KX::TruncateToInt(NumberField(p, "jumpDuration"));
+    const int32_t shakeDuration = KX::TruncateToInt(NumberField(p, "shakeDuration"));
+    const float xShake = NumberField(p, "xShake");
+    const int32_t xJump = KX::TruncateToInt(NumberField(p, "xJump"));
     const KX::LuaVar sound = p.IsTable() ? p.Get("loseHeartSound") : KX::LuaVar();
     m_HeartBreakSound = sound.IsString() ? sound.ToString() : KX::utf8string();
     const int32_t half = jumpDuration / 2;
@@ -326,20 +322,20 @@ void CustomerGroup::ShakeHeart(KX::Sprite* heart) {
     group->AtEnd(shake);
     if (xShake != 0.0f) {
         auto beat = On(heart, std::make_shared<KX::ModifierHeartShake>(
-                                  xShake, KX::TruncateToInt(Number(p, "changeShakeState")), shakeDuration, KX::Easing()));
+                                  xShake, KX::TruncateToInt(NumberField(p, "changeShakeState")), shakeDuration, KX::Easing()));
         beat->SetShakeCenter(x, y);
         shake->Also(beat);
     }
     const float midX = x + static_cast<float>(xJump / 2);
-    auto up = On(heart, std::make_shared<KX::ModifierLocationLine>(x, y, midX, y + Number(p, "yJumpTop"), half,
+    auto up = On(heart, std::make_shared<KX::ModifierLocationLine>(x, y, midX, y + NumberField(p, "yJumpTop"), half,
                                                                    KX::Easing()));
     shake->AtEnd(up);
     auto down = On(heart, std::make_shared<KX::ModifierLocationLine>(
-                              midX, y + Number(p, "yJumpTop"), x + static_cast<float>(xJump),
-                              y + Number(p, "yJumpBottom"), half, KX::Easing()));
+                              midX, y + NumberField(p, "yJumpTop"), x + static_cast<float>(xJump),
+                              y + NumberField(p, "yJumpBottom"), half, KX::Easing()));
     up->AtEnd(down);
     down->Also(On(heart, std::make_shared<KX::ModifierAlpha>(0.0f, half, false, KX::Easing())));
-    down->Also(On(heart, std::make_shared<KX::ModifierScale>(Number(p, "initialScale"), Number(p, "finalScale"), half,
+    down->Also(On(heart, std::make_shared<KX::ModifierScale>(NumberField(p, "initialScale"), NumberField(p, "finalScale"), half,
                                                              KX::Easing(), 1)));
     down->AtEnd(On(heart, std::make_shared<KX::ModifierVisible>(false)));
 }

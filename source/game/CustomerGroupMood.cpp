@@ -42,10 +42,6 @@ KX::LuaVar MoodModifiers() {
     return state ? state->GetGlobals().Get("moodModifiers") : KX::LuaVar();
 }
 
-float NumberIn(const KX::LuaVar& table, const char* key) {
-    return table.IsTable() ? static_cast<float>(table.Get(key).ToNumberOrZero()) : 0.0f;
-}
-
 void TellChallenge(const std::function<void(Challenge&)>& tell) {
     if (Challenge* challenge = ChallengeManager::ShiftChallenge()) tell(*challenge);
 }
@@ -97,8 +93,8 @@ void CustomerGroup::UpdateMoodDropSpeed(float extra) {
     float bonus = 0.0f;
     if (Table* table = GetAssignedTable()) {
         Chair* chair = table->GetChairOf(GetMainCustomer());
-        if (chair && chair->GetUpgradeMark()) bonus = NumberIn(mods, "chairModifier");
-        if (table->GetUpgradeMark()) bonus += NumberIn(mods, "traysModifier");
+        if (chair && chair->GetUpgradeMark()) bonus = NumberField(mods, "chairModifier");
+        if (table->GetUpgradeMark()) bonus += NumberField(mods, "traysModifier");
     }
     MazLevel* maz = MazLevel::GetCurrent();
     float speed = 1.0f - bonus - (maz ? maz->GetGlobalMoodModifier() : 0.0f) - extra;
@@ -148,7 +144,7 @@ float CustomerGroup::MoodTimerAdvanceFactor() {
     Station* seat = main ? main->GetStation() : nullptr;
     if (m_State == CustomerGroupState::WaitingAtLookout && seat && seat->GetName().Find(kWaitzoneChair) >= 0) {
         const float chairBonus =
-            IsChairDecorated(ChairNumber(seat->GetName())) ? NumberIn(MoodModifiers(), "chairmodifier") : 0.0f;
+            IsChairDecorated(ChairNumber(seat->GetName())) ? NumberField(MoodModifiers(), "chairmodifier") : 0.0f;
         return std::clamp(m_MoodDropRate - chairBonus, kSlowestDropSpeed, 1.0f);
     }
     return m_MoodDropRate;

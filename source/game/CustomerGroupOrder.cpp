@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/core/ObjectFactory.h"
+#include "engine/math/AnchorPoint.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
 #include "engine/script/LuaObject.h"
@@ -34,7 +35,6 @@
 namespace {
 
 constexpr int kBalloonSlots = 6;
-constexpr int kCentreAnchor = 4;
 constexpr int kBadgeFrames = 5;
 // Replaces an overhead at once, pops in a new one.
 constexpr int32_t kPopInMode = 2;
@@ -55,10 +55,8 @@ KX::LuaVar ProductSettings(const KX::utf8string& name) {
     return level ? level->GetProductSettings(name) : KX::LuaVar();
 }
 
-KX::LuaVar Field(const KX::LuaVar& table, const char* key) { return table.IsTable() ? table.Get(key) : KX::LuaVar(); }
-
 bool IsMinigameProduct(const KX::utf8string& name, const KX::LuaVar& settings) {
-    return !Field(settings, "minigame").AsString().IsEmpty() || IsMinigameTag(name);
+    return !TableField(settings, "minigame").AsString().IsEmpty() || IsMinigameTag(name);
 }
 
 // A list entry read as a number (0 when missing or not numeric), truncated.
@@ -115,7 +113,7 @@ std::shared_ptr<Order> MakeOrder(KX::LuaVar description) {
 KX::SmartPtr<KX::Sprite> CentredSprite(const KX::utf8string& image, float x, const char* name) {
     KX::SmartPtr<KX::Sprite> sprite(new KX::Sprite(x, 0.0f, KX::GetImageResource(image)));
     sprite->SetName(KX::utf8string(name));
-    sprite->SetAnchorKind(kCentreAnchor);
+    sprite->SetAnchorKind(KX::AnchorPoint::Center);
     return sprite;
 }
 
@@ -162,15 +160,15 @@ void CustomerGroup::SetOrder(const std::shared_ptr<Order>& order) {
         for (int s = 0; s < order->GetStepCount(); ++s) {
             for (OrderItem& item : order->GetStep(s)->GetItemsToDeliver()) {
                 const KX::LuaVar settings = ProductSettings(item.name);
-                const KX::LuaVar ignoreHeroAnim = Field(settings, "ignoreHeroAnim");
-                const KX::LuaVar deliverSound = Field(settings, "deliverSound");
-                const KX::LuaVar happiness = Field(settings, "increaseHappiness");
+                const KX::LuaVar ignoreHeroAnim = TableField(settings, "ignoreHeroAnim");
+                const KX::LuaVar deliverSound = TableField(settings, "deliverSound");
+                const KX::LuaVar happiness = TableField(settings, "increaseHappiness");
                 item.noDefaultWorkStart = ignoreHeroAnim.IsBoolean() && ignoreHeroAnim.ToBoolean();
                 item.deliverySound = deliverSound.IsString() ? deliverSound.ToString() : KX::utf8string();
                 item.moodValue = happiness.IsNumber() ? KX::TruncateToInt(happiness.ToNumber()) : 0;
-                m_OrderKind = IsTrue(Field(settings, "gesture")) ? 1 : 0;
+                m_OrderKind = IsTrue(TableField(settings, "gesture")) ? 1 : 0;
                 m_MinigameOrder = IsMinigameProduct(item.name, settings);
-                if (IsTrue(Field(settings, "minigame")) || m_MinigameOrder) m_OrderKind = 2;
+                if (IsTrue(TableField(settings, "minigame")) || m_MinigameOrder) m_OrderKind = 2;
             }
         }
     }
@@ -271,7 +269,7 @@ void CustomerGroup::CreateOrder() {
     if (current && current->GetItemsToDeliver().Count() > 0) {
         const KX::utf8string& name = current->GetItemsToDeliver()[0].name;
         const KX::LuaVar settings = ProductSettings(name);
-        m_GestureOrder = !Field(settings, "gesture").AsString().IsEmpty();
+        m_GestureOrder = !TableField(settings, "gesture").AsString().IsEmpty();
         m_MinigameOrder = IsMinigameProduct(name, settings);
     } else {
         m_GestureOrder = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/math/AnchorPoint.h"
 #include "engine/modifiers/ModifierAlpha.h"
 #include "engine/modifiers/ModifierBlink.h"
 #include "engine/modifiers/ModifierGroup.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kAnchorCentre = 4;
 constexpr int kAnchorBottomCentre = 7;
 constexpr int kFadeMs = 500;
 // The frame gives the icon grid this much room besides its margins.
@@ -66,7 +66,7 @@ KX::Sprite* OrderBalloon::AddSlot(const std::shared_ptr<KX::Image>& image) {
     KX::SmartPtr<KX::Sprite> slot(new KX::Sprite(120.0f, 120.0f, image));
     slot->SetFrame(0);
     m_Slots.PushBack(slot);
-    slot->SetAnchorKind(kAnchorCentre);
+    slot->SetAnchorKind(KX::AnchorPoint::Center);
     m_Contents->AddChild(slot.Get());
     ArrangeSlots();
     return slot.Get();
@@ -144,7 +144,7 @@ void OrderBalloon::UpdateLayout(int32_t itemCount) {
         if (!m_TruncationSign) {
             m_TruncationSign = new KX::Sprite(0.0f, 0.0f, KX::GetImageResource(KX::utf8string("order_truncate")));
             m_Contents->AddChild(m_TruncationSign.Get());
-            m_TruncationSign->SetAnchorKind(kAnchorCentre);
+            m_TruncationSign->SetAnchorKind(KX::AnchorPoint::Center);
         }
         m_TruncationSign->SetVisible(true);
     }
@@ -190,7 +190,7 @@ void OrderBalloon::SetOrderShown(bool show) {
     KX::SmartPtr<KX::Sprite> mark(new KX::Sprite(0.0f, -0.5f * GetHeight() - 10.0f,
                                                  KX::GetImageResource(KX::utf8string("questionmark:gamescene"))));
     AddChild(mark.Get());
-    mark->SetAnchorKind(kAnchorCentre);
+    mark->SetAnchorKind(KX::AnchorPoint::Center);
     mark->SetName(questionMark);
     mark->SetAlpha(0.0f);
     FadeTo(mark.Get(), 1.0f);

@@ -9,6 +9,7 @@
 #include "engine/framework/GameWindowAbstract.h"
 #include "engine/framework/InputHandler.h"
 #include "engine/graphics/Image.h"
+#include "engine/math/AnchorPoint.h"
 #include "engine/modifiers/ModifierAlpha.h"
 #include "engine/modifiers/ModifierBlink.h"
 #include "engine/modifiers/ModifierDelay.h"
@@ -37,7 +38,6 @@
 
 namespace {
 
-constexpr int kAnchorCentre = 4;
 constexpr int kBlendAdditive = 1;
 // Products slide this far per millisecond on each axis.
 constexpr float kSlideSpeed = 0.7f;
@@ -191,7 +191,7 @@ KX::Sprite* Tray::AddProduct(const KX::utf8string& name, const KX::LuaVar& sourc
 
     KX::SmartPtr<Object> icon(new Object());
     icon->SetName(KX::utf8string("icon"));
-    icon->SetAnchorKind(kAnchorCentre);
+    icon->SetAnchorKind(KX::AnchorPoint::Center);
     icon->SetImage(level ? level->GetProductIcon(name) : nullptr);
     icon->SetClickable(true);
     node->AddChild(icon.Get());
@@ -319,7 +319,7 @@ void Tray::PlayRemoval(KX::Sprite* product) {
     product->SetTag(TrayProductTag::Leaving);
     const std::shared_ptr<KX::Image> image = KX::GetImageResource(KX::utf8string("delete"));
     KX::SmartPtr<KX::Sprite> cross(new KX::Sprite(0.0f, 0.0f, image));
-    cross->SetAnchorKind(kAnchorCentre);
+    cross->SetAnchorKind(KX::AnchorPoint::Center);
     product->AddChild(cross.Get());
     Object* icon = IconOf(product);
     if (icon) icon->SetClickable(false);
@@ -530,7 +530,7 @@ void Tray::ShowLockedSlots(uint32_t bits) {
         const float index = static_cast<float>(i);
         KX::SmartPtr<KX::Sprite> lock(new KX::Sprite(m_FirstSlot.x + index * m_SlotStep.x,
                                                      m_FirstSlot.y + index * m_SlotStep.y, image));
-        lock->SetAnchorKind(kAnchorCentre);
+        lock->SetAnchorKind(KX::AnchorPoint::Center);
         AddChild(lock.Get());
     }
 }

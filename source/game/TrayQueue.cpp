@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/framework/AnimTree.h"
+#include "engine/math/AnchorPoint.h"
 #include "engine/modifiers/ModifierAlpha.h"
 #include "engine/modifiers/ModifierDelay.h"
 #include "engine/modifiers/ModifierFunction.h"
@@ -24,7 +25,6 @@ namespace {
 
 using ProductAnimations::StopAnimationsOf;
 
-constexpr int kAnchorCentre = 4;
 constexpr int kClearFadeMs = 500;
 // The compound balloon: one row of three cells above the work place.
 constexpr int kBalloonWidth = 220;
@@ -376,7 +376,7 @@ void TrayQueue::EnsurePreviewNodes(int n) {
         KX::SmartPtr<KX::Sprite> node(new KX::Sprite());
         node->SetTag(TrayProductTag::Preview);
         KX::SmartPtr<KX::Sprite> picture(new KX::Sprite());
-        picture->SetAnchorKind(kAnchorCentre);
+        picture->SetAnchorKind(KX::AnchorPoint::Center);
         node->AddChild(picture.Get());
         m_PreviewNodes.PushBack(node);
         if (holder) holder->AddChild(node.Get());
