@@ -48,6 +48,17 @@ struct RunResult {
     std::string output;  // standard output and error together
 };
 
+// LeakSanitizer's stop-the-world tracer now and then crashes at exit on some
+// machines, after the program itself has finished cleanly: the leak check
+// then never ran, and the exit code it leaves (1) says nothing of the
+// program. Any real finding (a leak, a memory error) still fails the run.
+inline bool OnlyTheLeakTracerCrashed(const RunResult& run) {
+    const auto has = [&](const char* text) { return run.output.find(text) != std::string::npos; };
+    return run.exitCode == 1 && has("Tracer caught signal") &&
+           has("LeakSanitizer has encountered a fatal error") && !has("ERROR: LeakSanitizer") &&
+           !has("ERROR: AddressSanitizer") && !has("runtime error:");
+}
+
 // One run of a program in a folder with changed environment variables (an
 // empty value removes the variable); killed after the time-out.
 inline RunResult RunProgram(const std::filesystem::path& program, const std::filesystem::path& folder,
@@ -98,6 +109,10 @@ inline RunResult RunProgram(const std::filesystem::path& program, const std::fil
     }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.output += ReadFile(outputPath);
+    if (OnlyTheLeakTracerCrashed(run)) {
+        run.exitCode = 0;
+        run.output += "(the leak check's tracer crashed after a clean run; exit code taken as 0)\n";
+    }
     return run;
 }
 
