@@ -1,3 +1,4 @@
+#include "source/cm/LuaFields.h"
 #include "source/cm/TasksAnimation.h"
 
 #include <map>
@@ -22,11 +23,6 @@ bool IsTaskOfClass(KX::Modifier* modifier, const char* className) {
     const KX::LuaVar& table = task->GetTable();
     const KX::LuaVar name = table.IsTable() ? table.Get("className") : KX::LuaVar();
     return name.IsString() && name.ToString() == KX::utf8string(className);
-}
-
-KX::utf8string StringField(const KX::LuaVar& table, const char* key) {
-    const KX::LuaVar value = table.Get(key);
-    return value.IsString() ? value.ToString() : KX::utf8string();
 }
 
 // The modifier, then what is queued after it; a group's contents come first.
@@ -178,10 +174,10 @@ void TasksAnimation::PrecalculatePlayAnimationTasks() {
         if (IsTaskOfClass(m, "GestureTask")) {
             const KX::LuaVar& table = m->GetTable();
             for (const char* key : {"storyCompleteAnimation", "storyIdleAnimation", "storyActiveAnimation"})
-                names[actor].insert(StringField(table, key));
+                names[actor].insert(TextField(table, key));
         }
         if (IsTaskOfClass(m, "SetCharacterOutfit")) {
-            const KX::utf8string section = StringField(m->GetTable(), "defaultSection");
+            const KX::utf8string section = TextField(m->GetTable(), "defaultSection");
             if (!section.IsEmpty()) sections[actor].insert(section);
         }
     });

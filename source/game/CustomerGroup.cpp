@@ -295,20 +295,6 @@ int32_t GetIntValue(SpriteExt* object, const KX::utf8string& name, int32_t defau
     return object ? KX::TruncateToInt(object->CalcValue(name, static_cast<float>(defaultValue))) : defaultValue;
 }
 
-KX::LuaVar TableField(const KX::LuaVar& table, const char* key) {
-    return table.IsTable() ? table.Get(key) : KX::LuaVar();
-}
-
-bool ReadIntField(const KX::LuaVar& table, const char* key, int32_t& out, int32_t defaultValue) {
-    const KX::LuaVar value = TableField(table, key);
-    out = value.IsNumber() ? KX::TruncateToInt(value.ToNumber()) : defaultValue;
-    return value.IsNumber();
-}
-
-float NumberField(const KX::LuaVar& table, const char* key) {
-    return static_cast<float>(TableField(table, key).ToNumberOrZero());
-}
-
 int FindZQs(KX::GameNode* node, KX::KXVector<ZQ*>& out, bool recursive) {
     if (!node) return 0;
     int found = 0;

@@ -542,12 +542,6 @@ class CustomerGroup::CustomerGroupFactory : public KX::FactoryFor<CustomerGroup>
 
 // The object's tuning value, truncated; the default without an object.
 int32_t GetIntValue(SpriteExt* object, const KX::utf8string& name, int32_t defaultValue);
-// out = the field truncated when it is a number, else the default; true for a number.
-bool ReadIntField(const KX::LuaVar& table, const char* key, int32_t& out, int32_t defaultValue);
-// The field of a table; nil when the value is no table.
-KX::LuaVar TableField(const KX::LuaVar& table, const char* key);
-// The field as a number; 0 when the table is none or the field no number.
-float NumberField(const KX::LuaVar& table, const char* key);
 // A new pay balloon: the level's pay icon alone in a slightly larger slot.
 KX::SmartPtr<OrderBalloon> CreatePayBalloon();
 // A table the group may use, of the fewest chairs (a random one among

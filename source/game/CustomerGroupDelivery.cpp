@@ -13,6 +13,7 @@
 #include "source/cm/Animation.h"
 #include "source/cm/Character.h"
 #include "source/cm/Level.h"
+#include "source/cm/LuaFields.h"
 #include "source/cm/LuaTruth.h"
 #include "source/cm/Task.h"
 #include "source/cm/TaskSystem.h"

@@ -23,6 +23,7 @@
 #include "source/cm/Effects.h"
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
+#include "source/cm/LuaFields.h"
 #include "source/game/Customer.h"
 #include "source/game/CustomerGroup.h"
 #include "source/game/Table.h"

@@ -14,6 +14,7 @@
 #include "source/cm/Effects.h"
 #include "source/cm/FloaterLayer.h"
 #include "source/cm/Level.h"
+#include "source/cm/LuaFields.h"
 #include "source/dialogs/HintDialogDescription.h"
 #include "source/game/Customer.h"
 #include "source/game/CustomerGroup.h"

@@ -14,6 +14,7 @@
 #include "source/cm/Effects.h"
 #include "source/cm/FloaterLayer.h"
 #include "source/cm/Level.h"
+#include "source/cm/LuaFields.h"
 #include "source/cm/SpriteExt.h"
 #include "source/cm/Station.h"
 #include "source/game/Chair.h"

@@ -21,6 +21,7 @@
 #include "source/cm/Effects.h"
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
+#include "source/cm/LuaFields.h"
 #include "source/cm/LuaTruth.h"
 #include "source/game/Chair.h"
 #include "source/game/Customer.h"

@@ -14,6 +14,7 @@
 #include "source/cm/FloaterLayer.h"
 #include "source/cm/FloaterSequence.h"
 #include "source/cm/Level.h"
+#include "source/cm/LuaFields.h"
 #include "source/game/Challenge.h"
 #include "source/game/ChallengeManager.h"
 #include "source/game/Customer.h"
@@ -69,11 +70,6 @@ void ShowFloaterOverGroup(CustomerGroup& group, const char* name, int32_t label,
     description["y"] = at.y;
     description["extraLabelValue"] = label;
     level->CreateFloater(description);
-}
-
-int32_t IntField(const KX::LuaVar& table, const char* key) {
-    const KX::LuaVar value = table.Get(key);
-    return value.IsNumber() ? KX::TruncateToInt(value.ToNumber()) : 0;
 }
 
 }  // namespace
@@ -215,8 +211,11 @@ void CustomerGroup::CreateCoinWithTrail(const KX::LuaVar& params) {
     if (!texts.IsNil() && !generic.IsNil()) {
         KX::LuaVar text = generic.Copy(-1);
         text["textId"] = texts.Get(coinSound);
-        text["x"] = x + IntField(coin, "floaterXDisplacement");
-        text["y"] = y + IntField(coin, "floaterYDisplacement");
+        int32_t dx = 0, dy = 0;
+        ReadIntField(coin, "floaterXDisplacement", dx, 0);
+        ReadIntField(coin, "floaterYDisplacement", dy, 0);
+        text["x"] = x + dx;
+        text["y"] = y + dy;
         int32_t counter = 1;
         KX::SmartPtr<BonusFloater> label(new BonusFloater());
         label->Setup(*sequence, 0, text, root, chain, &counter);

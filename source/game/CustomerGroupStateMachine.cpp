@@ -13,6 +13,7 @@
 #include "engine/script/LuaState.h"
 #include "source/cm/Animation.h"
 #include "source/cm/Level.h"
+#include "source/cm/LuaFields.h"
 #include "source/cm/Queue.h"
 #include "source/cm/QueuePosition.h"
 #include "source/game/Chair.h"

@@ -13,6 +13,7 @@
 #include "engine/script/LuaState.h"
 #include "source/cm/Character.h"
 #include "source/cm/Level.h"
+#include "source/cm/LuaFields.h"
 #include "source/cm/WorkTask.h"
 #include "source/game/Hints.h"
 #include "source/game/MazApp.h"
@@ -43,12 +44,6 @@ Character* WorkerOf(Task* task) { return task ? dynamic_cast<Character*>(task->G
 void PlayWorkAnimation(Character* worker, const KX::utf8string& name, int32_t cycles, int32_t frameTime) {
     worker->PlayAnimationByName(name, cycles, kWorkWhenFinished, frameTime, kWorkPlaybackType, false,
                                 kWorkPlayDuringStory, -1, -1, Animation::FrozenFrames());
-}
-
-// The field when it holds text; the default otherwise.
-KX::utf8string ReadText(const KX::LuaVar& table, const char* key, const char* defaultText) {
-    const KX::LuaVar value = table.Get(key);
-    return value.IsString() ? value.ToString() : KX::utf8string(defaultText);
 }
 
 // A direction name; anything else faces down.
@@ -103,13 +98,13 @@ bool Table::StartEntertaining(WorkTask* task, Character* entertainer) {
     int32_t frameTime = -1;
     ReadIntField(theirs, "entertainCycles", cycles, -1);
     ReadIntField(theirs, "entertainFrameTime", frameTime, -1);
-    PlayWorkAnimation(entertainer, ReadText(theirs, "workAnimation", "entertain"), cycles, frameTime);
+    PlayWorkAnimation(entertainer, TextField(theirs, "workAnimation", "entertain"), cycles, frameTime);
     // Without a frame time of its own the act fills the whole visit.
     if (frameTime == -1) entertainer->SetAnimationDuration(KX::TruncateToInt(duration));
     task->GetTimer().SetDuration(KX::TruncateToInt(duration));
 
     GetCustomerGroup()->SetMoodDropPaused(true);
-    const KX::utf8string sound = ReadText(theirs, "entertainSoundId", "");
+    const KX::utf8string sound = TextField(theirs, "entertainSoundId", "");
     if (!sound.IsEmpty()) PlaySampleByName(sound, 1.0f, SpritePan(this), 1.0f);
     return true;
 }
