@@ -175,6 +175,15 @@ int EpisodesConfig::CountChallengeShiftsUpTo(int episode, int shift) const {
     return count;
 }
 
+int EpisodesConfig::LookupShift(int episode, int shift) const {
+    const std::shared_ptr<ShiftInfo> first = GetShift(episode, 1);
+    const std::shared_ptr<LevelInfo> firstLevel = first ? first->GetLevel(1) : nullptr;
+    const std::shared_ptr<ShiftInfo> info = GetShift(episode, shift);
+    const std::shared_ptr<LevelInfo> level = info ? info->GetLevel(1) : nullptr;
+    if (!firstLevel || !level) return 0;
+    return level->number - firstLevel->number + 1;
+}
+
 int EpisodesConfig::CountEpisodeShiftsMatching(int episode) const {
     const std::shared_ptr<EpisodeInfo> info = GetEpisode(episode);
     if (!info) return 0;

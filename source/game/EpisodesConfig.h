@@ -42,6 +42,9 @@ public:
     bool IsEventShift(int episode, int shift) const;
     // The challenge shifts of the episode up to and including that shift.
     int CountChallengeShiftsUpTo(int episode, int shift) const;
+    // The shift's level number counted from its episode's first shift (1);
+    // 0 when the episode, its first shift or the shift's first level is missing.
+    int LookupShift(int episode, int shift) const;
     // The episode's shifts that are no daily shifts.
     int CountEpisodeShiftsMatching(int episode) const;
     // The "activationShift" of the shift's level of that index when it is

@@ -298,10 +298,20 @@ TEST_F(MazPlayerProgress, AWonShiftUnlocksTheNextPastChallengeShiftsThenTheNextE
     EXPECT_EQ(player.GetUnlockedEpisode(), 2);
     EXPECT_EQ(player.GetUnlockedShift(), 1);
 
+}
+
+TEST_F(MazPlayerProgress, ChallengeShiftsAreCountedUpToAShiftAndAShiftsSlotSkipsThem) {
+    struct Case {
+        int episode, shift;
+        int challengesUpTo, slot;
+    };
+    // Only regular shifts move the level number on.
+    const Case cases[] = {{1, 1, 0, 1}, {1, 2, 1, 2}, {1, 3, 1, 2}, {1, 4, 1, 3}, {2, 1, 0, 1}, {1, 5, 1, 0}, {3, 1, 0, 0}};
     const EpisodesConfig* config = world.Config();
-    const std::pair<std::pair<int, int>, int> counts[] = {{{1, 1}, 0}, {{1, 2}, 1}, {{1, 4}, 1}, {{2, 1}, 0}, {{3, 1}, 0}};
-    for (const auto& [shift, expected] : counts)
-        EXPECT_EQ(config->CountChallengeShiftsUpTo(shift.first, shift.second), expected) << shift.first << shift.second;
+    for (const Case& c : cases) {
+        EXPECT_EQ(config->CountChallengeShiftsUpTo(c.episode, c.shift), c.challengesUpTo) << c.episode << c.shift;
+        EXPECT_EQ(config->LookupShift(c.episode, c.shift), c.slot) << c.episode << c.shift;
+    }
 }
 
 TEST_F(MazPlayerProgress, AllChallengesCountAsCompletedOnceEveryChallengeShiftHasItsChallenge) {
