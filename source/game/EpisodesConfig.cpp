@@ -166,6 +166,33 @@ bool EpisodesConfig::IsEventShift(int episode, int shift) const {
     return first && first->hasEventChallenge;
 }
 
+int EpisodesConfig::CountChallengeShiftsUpTo(int episode, int shift) const {
+    const std::shared_ptr<EpisodeInfo> info = GetEpisode(episode);
+    if (!info) return 0;
+    int count = 0;
+    for (const auto& entry : info->shifts)
+        if (entry->index <= shift && entry->IsChallenge()) ++count;
+    return count;
+}
+
+int EpisodesConfig::LookupShift(int episode, int shift) const {
+    const std::shared_ptr<ShiftInfo> first = GetShift(episode, 1);
+    const std::shared_ptr<LevelInfo> firstLevel = first ? first->GetLevel(1) : nullptr;
+    const std::shared_ptr<ShiftInfo> info = GetShift(episode, shift);
+    const std::shared_ptr<LevelInfo> level = info ? info->GetLevel(1) : nullptr;
+    if (!firstLevel || !level) return 0;
+    return level->number - firstLevel->number + 1;
+}
+
+int EpisodesConfig::CountEpisodeShiftsMatching(int episode) const {
+    const std::shared_ptr<EpisodeInfo> info = GetEpisode(episode);
+    if (!info) return 0;
+    int count = 0;
+    for (const auto& entry : info->shifts)
+        if (!entry->IsDaily()) ++count;
+    return count;
+}
+
 int EpisodesConfig::GetRoom(int episode, int shift, int level, const KX::utf8string& roomName) const {
     if (FindLevelInShift(episode, shift, level) <= 0) return -1;
     std::string name = roomName.c_str();
