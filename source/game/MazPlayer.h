@@ -59,6 +59,11 @@ public:
     // no daily shift three challenge stars: the player holds every star.
     bool AreAllShiftsRatedThree();
 
+    // --- story flags: whether the shift's story was seen, `which` true for
+    // the story before the shift's end. Nothing is recorded yet: every
+    // story counts as seen ---
+    bool GetShiftFlag(int /*episode*/, int /*shift*/, bool /*which*/) const { return true; }
+
     // --- adaptive difficulty: the stored level and the three-star strikes ---
     // The stored level, raised by `metadifficultyIncWhenGameFinished` (at
     // most to the highest level) once the game counts as finished: the last
