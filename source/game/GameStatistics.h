@@ -24,6 +24,8 @@ public:
     void IncrementHotProductsServed() { ++m_HotProductsServed; }
     int32_t GetHotProductsServed() const { return m_HotProductsServed; }
     float GetPixelsTraveled() const { return m_PixelsTraveled; }
+    // --- walked distance: the hero's walks in levels, in level coordinates ---
+    void AddPixelsTraveled(float pixels) { m_PixelsTraveled += pixels; }
     int32_t GetNumTimesQuickBonus() const { return m_NumTimesQuickBonus; }
 
     // The product choices met in shifts, as room_group_choice, each once.

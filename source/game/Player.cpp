@@ -311,6 +311,8 @@ void Player::Save(const KX::LuaVar& t) {
     out["upgrades"] = upgrades;
     WriteEpisodeMaps(out, "pru", m_ProgressCounts);
     WriteEpisodeMaps(out, "pcs", m_ShiftRecords);
+    // --- walked distance ---
+    out["_velmiraDistance"] = m_VelmiraDistance;
 }
 
 void Player::Setup(const KX::LuaVar& description) {
@@ -328,6 +330,9 @@ void Player::Setup(const KX::LuaVar& description) {
         ReadUpgrades(description.Get("upgrades"), m_Upgrades);
         ReadEpisodeMaps(description.Get("pru"), m_ProgressCounts);
         ReadEpisodeMaps(description.Get("pcs"), m_ShiftRecords);
+        // --- walked distance ---
+        const KX::LuaVar walked = description.Get("_velmiraDistance");
+        if (walked.IsNumber()) m_VelmiraDistance = static_cast<float>(walked.ToNumber());
     }
     EpisodesConfig* config = GetEpisodesConfig();
     const int episode = m_Episode <= 1 ? 1 : std::min(m_Episode, EpisodeCountOf(config));

@@ -71,6 +71,10 @@ public:
     // Set when a shift has ended; the map clears it. Not saved.
     bool GetShiftEnded() const { return m_ShiftEnded; }
     void SetShiftEnded(bool ended) { m_ShiftEnded = ended; }
+    // --- walked distance: metres the heroine walked during shifts, saved
+    // as "_velmiraDistance" ---
+    float GetWalkedMetres() const { return m_VelmiraDistance; }
+    void AddWalkedMetres(float metres) { m_VelmiraDistance += metres; }
     // The choice made for a shift option; empty while none was made.
     KX::utf8string GetChosenOption(const KX::utf8string& optionId) const;
 
@@ -124,6 +128,8 @@ protected:
     bool m_SkipAllStory = false;
     bool m_ShowHints = true;
     bool m_ShiftEnded = false;
+    // --- walked distance ---
+    float m_VelmiraDistance = 0.0f;
     std::unordered_set<KX::utf8string, KX::utf8stringHash> m_NeverShowHints;
     std::unordered_map<KX::utf8string, UpgradeState, KX::utf8stringHash> m_Upgrades;
     std::vector<std::unordered_map<KX::utf8string, int32_t, KX::utf8stringHash>> m_ProgressCounts;

@@ -482,6 +482,15 @@ private:
     // without a player), so a story shown once may be skipped.
     bool HasSeenCurrentStory() const;
 
+    // --- challenge link ---
+    // The script's finishShift after a lost challenge shift, unless the
+    // shift was already asked to finish.
+    void FinishLostShift();
+    // The hero stops and looks sad for the rest of the level.
+    void SaddenHero();
+    // The challenge bar moves to the middle of the screen.
+    void MoveBarToMiddle();
+
     // The first area's exit, unless the script names one for the character.
     KX::Pointf GetExitPositionFor(Character* character);
     // Once per shift: the finish check's "finishShift" and the end of level.

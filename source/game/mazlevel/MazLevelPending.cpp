@@ -10,16 +10,6 @@ bool MazLevel::HandleTrigger(const KX::utf8string& name, const KX::LuaVar& param
     return Level::HandleTrigger(name, parameters);
 }
 
-// --- challenge link ---
-
-void MazLevel::OnHeroWalked(float distance) { Level::OnHeroWalked(distance); }
-
-void MazLevel::OnCharacterWalked(float distance, const KX::utf8string& characterName) {
-    Level::OnCharacterWalked(distance, characterName);
-}
-
-void MazLevel::OnSelectionChanged() { Level::OnSelectionChanged(); }
-
 // --- tutorial hints ---
 
 // The per-object mouse tip is not built yet: objects tick without one.
