@@ -14,6 +14,7 @@
 #include "engine/framework/SceneManager.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
+#include "source/cm/TaskSystem.h"
 #include "source/game/mazlevel/MazLevel.h"
 #include "tests/source/cm/LevelTestSupport.h"
 
@@ -236,6 +237,45 @@ TEST_F(MazLevelStoryTest, AClickToContinueLabelFadesInAfterItsDelayThenBlinksUnt
         Advance(2000);
         EXPECT_NEAR(click->GetColor().alpha, 0.0f, 1e-4f);
     }
+}
+
+TEST_F(MazLevelStoryTest, TheSkipButtonComesOnlyDuringASkippableStoryAndATaskKeepsItAway) {
+    level->CreateTaskSystem();
+    world.Run("story = taskSystem:newAnimation({ name = 'story' }, {})");
+    const KX::utf8string name("story");
+    // The HUD makes the button disabled. No story is running yet.
+    skip->SetEnabled(false);
+    level->StartStoryTaskStart(name);
+    EXPECT_FALSE(skip->IsEnabled());
+
+    level->StartStory(false, false, false);
+    level->StartStoryTaskStart(name);
+    EXPECT_TRUE(skip->IsEnabled());
+    Advance(300);
+    EXPECT_NEAR(skip->GetColor().alpha, 1.0f, 1e-4f);
+
+    // Hidden by a task, it stays away from later story steps.
+    level->HideSkipFromTask();
+    level->StartStoryTaskStart(name);
+    EXPECT_FALSE(skip->IsEnabled());
+    // Shown again by hand while the task's wish stands, it goes once the
+    // story may no longer be skipped.
+    level->ShowSkip();
+    world.Run("story.animSkippable = false");
+    level->StartStoryTaskStart(name);
+    EXPECT_FALSE(skip->IsEnabled());
+
+    // The level may forbid the button altogether.
+    level->ShowSkipFromTask();
+    level->HideSkip();
+    world.Run("story.animSkippable = true level.allowSkipButton = false");
+    level->StartStoryTaskStart(name);
+    EXPECT_FALSE(skip->IsEnabled());
+
+    // The story's end task forgets that it was skipped.
+    level->hasSkipStory = true;
+    level->EndStoryTaskStart(name, false);
+    EXPECT_FALSE(level->hasSkipStory);
 }
 
 TEST_F(MazLevelStoryTest, TheScriptMembersShowAndHideTheWidgets) {
