@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "engine/framework/AnimTree.h"
-#include "engine/framework/Scene.h"
-#include "engine/framework/SceneManager.h"
 #include "engine/sound/SoundServices.h"
 #include "source/cm/Character.h"
 #include "source/game/Challenge.h"
@@ -51,11 +49,7 @@ class MazLevelChallengeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(world.Started());
-        KX::SceneManager* scenes = world.App().GetSceneManager().get();
-        world.Run("scenes = scenes or {} scenes.probe = { class = 'Scene' }");
-        scenes->GotoScene("probe", 0, 0);
-        for (int frame = 0; frame < 5 && !scenes->GetActiveScene(); ++frame) scenes->Update(16);
-        ASSERT_TRUE(scenes->GetActiveScene());
+        ASSERT_TRUE(world.ShowProbeScene());
         tree = KX::AnimTree::GetGlobal();
         player = world.App().GetCurrentMazPlayer();
         ASSERT_NE(player, nullptr);

@@ -9,11 +9,10 @@
 #include <string>
 
 #include "engine/framework/AnimTree.h"
-#include "engine/widgets/Layer.h"
 #include "engine/framework/Scene.h"
-#include "engine/framework/SceneManager.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/Layer.h"
 #include "source/cm/TaskSystem.h"
 #include "source/game/mazlevel/MazLevel.h"
 #include "tests/source/cm/LevelTestSupport.h"
@@ -44,11 +43,7 @@ class MazLevelStoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(world.Started());
-        KX::SceneManager* scenes = world.App().GetSceneManager().get();
-        world.Run("scenes = scenes or {} scenes.probe = { class = 'Scene' }");
-        scenes->GotoScene("probe", 0, 0);
-        for (int frame = 0; frame < 5 && !scenes->GetActiveScene(); ++frame) scenes->Update(16);
-        scene = scenes->GetActiveScene();
+        scene = world.ShowProbeScene();
         ASSERT_TRUE(scene);
         world.Run("storyFadeDuration = 1000 storyBarsDuration = 400");
         level = new StoryLevel();
