@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/framework/GameNode.h"
+#include "engine/framework/Scene.h"
+#include "engine/framework/SceneManager.h"
 #include "engine/framework/TaskTickUpdate.h"
 #include "engine/script/LuaState.h"
 #include "source/cm/Level.h"
@@ -39,6 +41,17 @@ public:
     const GameTest::GameContentFolder& Content() const { return m_Content; }
     KX::LuaVar Run(const std::string& code) { return State()->DoString(KX::utf8string(code)); }
     void Tick(int ms) { KX::TaskTickUpdate::TickTree(m_Root.Get(), ms); }
+
+    // A plain scene named "probe" made active and shown, so that level
+    // animations run on its tree; null when it does not come up.
+    KX::Scene* ShowProbeScene() {
+        KX::SceneManager* scenes = m_App->GetSceneManager().get();
+        if (!scenes) return nullptr;
+        Run("scenes = scenes or {} scenes.probe = { class = 'Scene' }");
+        scenes->GotoScene("probe", 0, 0);
+        for (int frame = 0; frame < 5 && !scenes->GetActiveScene(); ++frame) scenes->Update(16);
+        return scenes->GetActiveScene().Get();
+    }
 
     // A level made by the factory under the root, with its twelve layers in
     // their fields as the level controller sets them.
