@@ -18,6 +18,8 @@ void ChallengeManager::OnTrayProductShown(KX::Sprite* product) {
     if (m_Current) m_Current->OnTrayProductShown(product);
 }
 
+bool ChallengeManager::OnStarReached(int stars) { return m_Current && m_Current->OnStarReached(stars); }
+
 Challenge* ChallengeManager::ShiftChallenge() {
     Level* level = GetCurrentLevel();
     ChallengeManager* manager = level ? level->GetChallengeManager() : nullptr;
