@@ -236,6 +236,8 @@ struct UncountedCase {
     void (*prepare)(MazLevelScoreTest&);
 };
 
+void PrintTo(const UncountedCase& c, std::ostream* out) { *out << c.name; }
+
 class MazLevelUncountedStars : public MazLevelScoreTest, public ::testing::WithParamInterface<UncountedCase> {};
 
 TEST_P(MazLevelUncountedStars, NoStarIsCelebratedOrReportedButTheMarksFollowTheScore) {
