@@ -25,4 +25,12 @@ void ModifierParticles::OnRepeatEnd(bool /*last*/) {
     if (SmartPtr<GameNode> client = LockClient()) client->AddChild(effect.Get());
 }
 
+std::shared_ptr<ModifierParticles> CreateParticlesModifierAt(GameNode* node,
+                                                             const std::shared_ptr<ParticleLibrary>& library,
+                                                             const utf8string& effectName, float scale) {
+    auto modifier = std::make_shared<ModifierParticles>(library, effectName, 0.0f, 0.0f, 0, 1, scale);
+    modifier->SetClient(node);
+    return modifier;
+}
+
 }  // namespace KX

@@ -12,6 +12,7 @@
 
 namespace KX {
 
+class GameNode;
 class ParticleLibrary;
 
 class ModifierParticles : public ModifierFraction {
@@ -38,5 +39,11 @@ private:
     utf8string m_EmitterName;
     float m_Scale;
 };
+
+// One effect of the library, played at (0, 0) in the node at the given
+// uniform scale in the tick the modifier is reached; unqueued.
+std::shared_ptr<ModifierParticles> CreateParticlesModifierAt(GameNode* node,
+                                                             const std::shared_ptr<ParticleLibrary>& library,
+                                                             const utf8string& effectName, float scale);
 
 }  // namespace KX

@@ -85,4 +85,8 @@ public:
     virtual void OnDeliverCombo(int /*length*/) {}
     // A group's quick bonus was given, or missed.
     virtual void OnQuickBonus(bool /*given*/) {}
+
+    // --- score bar and stars ---
+    // The shift's score reached star 1, 2 or 3; true completes the challenge.
+    virtual bool OnStarReached(int /*stars*/) { return false; }
 };

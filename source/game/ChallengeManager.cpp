@@ -37,6 +37,14 @@ void ChallengeManager::OnTravel(float distance, const KX::utf8string& characterN
     if (distance > 0.0f && m_Current) m_Current->OnTravel(distance, characterName);
 }
 
+// A star reached completes the challenge when its rule says so; a settled
+// challenge is not asked again.
+bool ChallengeManager::OnStarReached(int stars) {
+    if (m_Completed || m_Failed || !m_Current || !m_Current->OnStarReached(stars)) return false;
+    Complete();
+    return true;
+}
+
 Challenge* ChallengeManager::ShiftChallenge() {
     Level* level = GetCurrentLevel();
     ChallengeManager* manager = level ? level->GetChallengeManager() : nullptr;

@@ -49,6 +49,11 @@ public:
     // product's icon here.
     void OnTrayProductShown(KX::Sprite* product);
 
+    // --- score bar and stars ---
+    // The shift's score reached star 1, 2 or 3: whether the current
+    // challenge takes it as completing.
+    bool OnStarReached(int stars);
+
 private:
     std::shared_ptr<Challenge> m_Current;
     // --- challenge link ---

@@ -21,6 +21,7 @@
 #include "source/cm/Task.h"
 #include "source/cm/TaskSystem.h"
 #include "source/cm/TasksAnimation.h"
+#include "source/cm/ThresholdSprite.h"
 #include "source/cm/Timer.h"
 #include "source/cm/TriggerSystem.h"
 #include "source/cm/WalkToTask.h"
@@ -259,7 +260,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<TaskSystem::TaskSystemFactory>("TaskSystem"),
     PlainRow<TriggerSystem::TriggerSystemFactory>("TriggerSystem"),
     PlainRow("ChallengeBar"),
-    PlainRow("ThresholdSprite"),
+    PlainRow<ThresholdSprite::ThresholdSpriteFactory>("ThresholdSprite"),
     PlainRow<IngredientButton::IngredientButtonFactory>("IngredientButton"),
     PlainRow("Hints"),
     PlainRow<Tray::TrayFactory>("Tray"),

@@ -192,8 +192,13 @@ public:
     // Where floaters without a place of their own stand; (0, 0) without a window.
     static KX::Pointf GetWindowCentre();
 
-    // --- star thresholds and score floaters ---
+    // --- score bar and stars ---
+    // The bar, the label and the stars follow the shown score; a star newly
+    // reached is celebrated (the highest one only) and reported to the
+    // challenge (every one, lowest first).
     void UpdateScoreFloaters();
+    // Where a star mark of that score sits along the bar; at the bar's start
+    // when the third star has no score.
     float GetScoreBarPosition(float score, int ignored);
     void PlayStarBurst(KX::GameNode* layer, int star);
 
@@ -491,6 +496,11 @@ private:
     // The challenge bar moves to the middle of the screen.
     void MoveBarToMiddle();
 
+    // --- score bar and stars ---
+    void UpdateScoreBarFill(int score, const int thresholds[4]);
+    // Star 1, 2 or 3: the floater, the sound, and the burst and sparkles queued.
+    void CelebrateStar(int star);
+
     // The first area's exit, unless the script names one for the character.
     KX::Pointf GetExitPositionFor(Character* character);
     // Once per shift: the finish check's "finishShift" and the end of level.
@@ -509,6 +519,12 @@ void ComputeStarMoneyReward(bool reached1, bool reached2, bool reached3, int& re
 // ones it paid for before: scoreDefinitions[episode], sub-table 4 ("dailyNStar")
 // in a daily shift, else sub-table 3 ("challengeNStar"); missing values pay 0.
 int ComputeChallengeTokenReward(int episode, bool dailyShift, int stars, int previousStars);
+
+// The filled share of the score bar for a score: the part below the first
+// star, then the pieces between the star positions p along the bar, then
+// towards the full bar at t[3] (a challenge shift runs from the first star
+// straight to the full bar).
+float ScoreBarFill(int score, const int t[4], const float p[3], bool challenge);
 
 // The product name without its "[...]" parts; an unclosed "[" cuts the rest.
 KX::utf8string StripBracketedParts(KX::utf8string name);

@@ -58,22 +58,6 @@ float HolbrinSpeed(const KX::LuaVar& abilities, int base) {
     return static_cast<float>(speed);
 }
 
-// (v - a) / (b - a); 1 when the bounds are equal.
-float InverseLerp(int a, int b, int v) {
-    return a == b ? 1.0f : static_cast<float>(v - a) / static_cast<float>(b - a);
-}
-
-// The filled share of the side bar for a score: the part below the first
-// star, then the pieces between the star positions p (a challenge shift
-// runs from the first star straight to the bar's top).
-float SideBarFill(int score, const int t[4], const float p[3], bool challenge) {
-    if (score < t[0]) return p[0] * InverseLerp(0, t[0], score);
-    if (challenge) return p[0] + (1.0f - p[0]) * InverseLerp(t[0], t[3], std::min(score, t[3]));
-    if (score < t[1]) return p[0] + (p[1] - p[0]) * InverseLerp(t[0], t[1], score);
-    if (score < t[2]) return p[1] + (p[2] - p[1]) * InverseLerp(t[1], t[2], score);
-    return p[2] + (1.0f - p[2]) * InverseLerp(t[2], t[3], std::min(score, t[3]));
-}
-
 struct CastBoost {
     const char* key;
     float (*speed)(const KX::LuaVar& abilities, int base);
@@ -218,7 +202,7 @@ void MazLevel::ShowLastResultAtSide() {
         }
     }
     const bool challenge = player && IsCurrentChallengeShift(*player);
-    const float fill = SideBarFill(score, thresholds, positions, challenge) * length;
+    const float fill = ScoreBarFill(score, thresholds, positions, challenge) * length;
     m_ScoreBar->SetClipRect(KX::Rectf(-1000.0f, origin - fill, 4000.0f, fill));
 }
 

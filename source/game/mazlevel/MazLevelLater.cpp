@@ -1,12 +1,10 @@
 // The least forms of the level controller's operations that the shift flow
-// calls and whose own jobs come later: the score floaters, adding a tray and
-// the introductions at the end of the shift start.
+// calls and whose own jobs come later: adding a tray and the introductions
+// at the end of the shift start.
 
 #include "source/cm/LevelLayer.h"
 #include "source/game/Tray.h"
 #include "source/game/mazlevel/MazLevel.h"
-
-void MazLevel::UpdateScoreFloaters() {}
 
 Tray* MazLevel::AddTray(Object*, bool interactive, int maxSize) {
     KX::SmartPtr<Tray> tray(new Tray());

@@ -79,6 +79,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"Chair", "Station"},
     {"IngredientButton", "Object"},
     {"MoodModifier", "Object"},
+    {"ThresholdSprite", "Sprite"},
 };
 
 // Two episodes. Episode 1: a shift with a story part before its play part,
