@@ -58,9 +58,7 @@ void YesNoDialog::Setup(const KX::LuaVar& description) {
 }
 
 void YesNoDialog::OnShow() {
-    KX::Scene* scene = nullptr;
-    for (KX::GameNode* node = GetParent(); node && !scene; node = node->GetParent())
-        scene = dynamic_cast<KX::Scene*>(node);
+    KX::Scene* scene = GetScene();
     if (auto* message = FindChild<KX::Label>(KX::utf8string("message"), true))
         message->SetText(TextOf(scene, m_MessageId));
     if (auto* title = FindChild<KX::Label>(KX::utf8string("dialogTitle"), true))
