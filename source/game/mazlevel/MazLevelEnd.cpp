@@ -1,6 +1,5 @@
-// The end of the level in the form the shift flow needs until the level-done
-// dialog, the shift-closed dialog and the day's end exist: the result is
-// kept in the player, and the day ends at once.
+// The end of the level in the form the shift flow needs until the result
+// record is computed: the result is kept in the player.
 
 #include <memory>
 
@@ -16,9 +15,3 @@ void MazLevel::EndLevel() {
     info->m_Score = m_Score.GetValue();
     player->SetLastEndLevelInfo(info);
 }
-
-void MazLevel::ShowLevelDone(uint8_t) { KX_LOG_INFO("The shift ended with %d points", m_Score.GetValue()); }
-
-void MazLevel::FinishDay() { m_ShiftState = ShiftState::Finishing; }
-
-void MazLevel::ShowShiftClosedDialog() {}

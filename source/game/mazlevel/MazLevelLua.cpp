@@ -124,7 +124,7 @@ const std::vector<MazLevel::LuaMember>& MazLevel::GetLuaMembers() {
         {Call, "finishShiftCheck", Op<&L::DefaultFinishShiftCheck>},
         {Call, "onShiftStartBegin", Op<&L::DefaultOnShiftStartBegin>},
         {Call, "onShiftStartEnd", nullptr},
-        {Call, "onShiftClose", nullptr},
+        {Call, "onShiftClose", Op<&L::ShowShiftClosedDialog>},
         {Call, "onShiftFinishEnd", Op<&L::OnShiftFinishEnd>},
         {Call, "showClickToContinueMinigame", nullptr},
         {Call, "hideClickToContinueMinigame", nullptr},

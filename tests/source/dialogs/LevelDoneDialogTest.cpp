@@ -78,6 +78,8 @@ TEST_F(LevelDoneDialogTest, ContinuingInModeZeroEndsTheDayInTheLevelOnce) {
     ClickContinue(*dialog);
     ClickContinue(*dialog);
     EXPECT_EQ(level->GetShiftState(), ShiftState::Finishing);
+    EXPECT_EQ(Count("onWinFinishDay"), 1);
+    EXPECT_EQ(Count("createPostShiftAnimation"), 1);
     SettleScenes();
     EXPECT_EQ(Active(), scene);
 }
