@@ -166,6 +166,24 @@ bool EpisodesConfig::IsEventShift(int episode, int shift) const {
     return first && first->hasEventChallenge;
 }
 
+int EpisodesConfig::CountChallengeShiftsUpTo(int episode, int shift) const {
+    const std::shared_ptr<EpisodeInfo> info = GetEpisode(episode);
+    if (!info) return 0;
+    int count = 0;
+    for (const auto& entry : info->shifts)
+        if (entry->index <= shift && entry->IsChallenge()) ++count;
+    return count;
+}
+
+int EpisodesConfig::CountEpisodeShiftsMatching(int episode) const {
+    const std::shared_ptr<EpisodeInfo> info = GetEpisode(episode);
+    if (!info) return 0;
+    int count = 0;
+    for (const auto& entry : info->shifts)
+        if (!entry->IsDaily()) ++count;
+    return count;
+}
+
 int EpisodesConfig::GetRoom(int episode, int shift, int level, const KX::utf8string& roomName) const {
     if (FindLevelInShift(episode, shift, level) <= 0) return -1;
     std::string name = roomName.c_str();

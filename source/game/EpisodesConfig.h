@@ -40,6 +40,10 @@ public:
     bool IsDailyShift(int episode, int shift) const;
     // The shift's challenge entry names a challenge class.
     bool IsEventShift(int episode, int shift) const;
+    // The challenge shifts of the episode up to and including that shift.
+    int CountChallengeShiftsUpTo(int episode, int shift) const;
+    // The episode's shifts that are no daily shifts.
+    int CountEpisodeShiftsMatching(int episode) const;
     // The "activationShift" of the shift's level of that index when it is
     // above 0, else -1; 0 when the shift does not exist.
     int FindLevelInShift(int episode, int shift, int level) const;

@@ -21,6 +21,13 @@ public:
     // follow its own, in the other's order.
     void Merge(const GameStatistics& other);
 
+    // A finished shift's score joins the lifetime total. The total is kept
+    // for this session only: the profile has no key for it.
+    void AddScore(int score) { m_TotalScore += score; }
+    long long GetTotalScore() const { return m_TotalScore; }
+    // Distance the hero walked in levels, in level coordinates.
+    void AddPixelsTraveled(float pixels) { m_PixelsTraveled += pixels; }
+
     void IncrementHotProductsServed() { ++m_HotProductsServed; }
     int32_t GetHotProductsServed() const { return m_HotProductsServed; }
     float GetPixelsTraveled() const { return m_PixelsTraveled; }
@@ -35,4 +42,5 @@ private:
     int32_t m_NumTimesQuickBonus = 0;
     KX::KXVector<KX::utf8string> m_ChoicesMade;
     int32_t m_HotProductsServed = 0;
+    long long m_TotalScore = 0;
 };

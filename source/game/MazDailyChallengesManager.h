@@ -4,6 +4,8 @@
 // current one. Scripts know it as the class "MazDailyChallengesManager",
 // which has no base class.
 
+#include <vector>
+
 #include "engine/core/BaseObject.h"
 #include "engine/core/SharedFactory.h"
 #include "engine/framework/iTask.h"
@@ -13,6 +15,18 @@ class MazDailyChallengesManager : public KX::BaseObject, public KX::LuaObject, p
 public:
     MazDailyChallengesManager();
     ~MazDailyChallengesManager() override;
+
+    // The daily challenges on offer are not kept yet: there is nothing to
+    // recompute, no challenge to open and no hero to announce.
+    void Update() {}
+    // Daily challenges whose shift was never offered.
+    std::vector<KX::utf8string> GetUnopenedChallenges() const { return {}; }
+    // Offers the challenge's shift: its star level becomes 0.
+    void OpenChallenge(const KX::utf8string&) {}
+    // Heroes of daily challenges the player was not told of yet.
+    std::vector<KX::utf8string> GetUnnotifiedHeroes() const { return {}; }
+    // Records in the current profile that the hero was announced.
+    void MarkHeroNotified(const KX::utf8string& hero);
 
     class MazDailyChallengesManagerFactory;
     static void RegisterLuaClass(KX::LuaState* state);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/SharedFactory.h"
@@ -48,6 +50,28 @@ public:
     // The shift's found-mouse mark; each level's setup clears it.
     bool HasFoundMouse() const { return m_FoundMouse; }
     void SetFoundMouse(bool found) { m_FoundMouse = found; }
+    // At the end of a level: a found mouse marks the current shift's record
+    // (the first time also telling trophy 10) and hides the mouse hint for
+    // good; the mark is cleared either way.
+    void CommitFoundMouse();
+
+    // --- introductions and the tutorial, saved as "seenIntroductionObjects"
+    // and "TutorialCompleted" ---
+    bool HasSeenIntroduction(const KX::utf8string& key) const { return m_SeenIntroductionObjects.count(key) != 0; }
+    void AddSeenIntroduction(const KX::utf8string& key) { m_SeenIntroductionObjects.insert(key); }
+    bool IsTutorialCompleted() const { return m_TutorialCompleted; }
+    void SetTutorialCompleted(bool completed) { m_TutorialCompleted = completed; }
+
+    // --- two story flags per regular shift: `which` true is the first (the
+    // story before the shift's end), false the second. Outside the table a
+    // flag reads true and is not written ---
+    bool GetShiftFlag(int episode, int shift, bool which) const;
+    void SetShiftFlag(int episode, int shift, bool which, bool value);
+
+    // --- heroes already announced for daily challenges ("dcheroesnotified") ---
+    bool IsDailyHeroNotified(const KX::utf8string& hero) const;
+    // True appends the hero once; false removes it.
+    void SetDailyHeroNotified(const KX::utf8string& hero, bool notified);
 
     // --- shift statistics: one record per shift of the configuration ---
     // The record of (episode, shift); outside the configuration a spare
@@ -55,6 +79,11 @@ public:
     ShiftStatistics& GetShiftStatisticsFor(int episode, int shift);
     // The current shift's record; null outside the configuration.
     ShiftStatistics* GetShiftStatistics();
+    // Unless already set: once every challenge shift of the configuration
+    // has its challenge completed, sets "AllChallengesCompleted" and saves
+    // the profiles file.
+    void CheckAllChallengesCompleted();
+    bool GetAllChallengesCompleted() const { return m_AllChallengesCompleted; }
     // Every regular shift holds three stars and every challenge shift that is
     // no daily shift three challenge stars: the player holds every star.
     bool AreAllShiftsRatedThree();
@@ -84,6 +113,9 @@ public:
     // "MazPlayer" with base "Player".
     static void RegisterLuaClass(KX::LuaState* state);
 
+    // Writes the profiles file now, when the application has its players.
+    static void SaveProfiles();
+
 private:
     std::shared_ptr<EndLevelInfo> m_LastEndLevelInfo;
     std::unordered_map<KX::utf8string, int, KX::utf8stringHash> m_Currencies;
@@ -95,6 +127,12 @@ private:
     // --- shift statistics and adaptive difficulty ---
     std::vector<std::vector<ShiftStatistics>> m_ShiftStatistics;
     ShiftStatistics m_SpareShiftStatistics;
+    bool m_AllChallengesCompleted = false;
+    // Per episode, per regular shift: the two story flags.
+    std::vector<std::vector<std::pair<bool, bool>>> m_StorySeenFlags;
+    std::unordered_set<KX::utf8string, KX::utf8stringHash> m_SeenIntroductionObjects;
+    bool m_TutorialCompleted = false;
+    std::vector<KX::utf8string> m_DailyHeroesNotified;
     int32_t m_MetadifficultyLevel = 3;
     int32_t m_Metadifficulty3StarsStrike = 0;
     int32_t m_CheckoutGoldHeart = 0;

@@ -1,6 +1,7 @@
 #include "source/game/Player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/framework/Application.h"
@@ -275,11 +276,22 @@ bool Player::UnlockLevel(int episode, int shift) {
     return false;
 }
 
+bool Player::UnlockAfterShift(int episode, int shift) {
+    EpisodesConfig* config = GetEpisodesConfig();
+    if (!config || config->IsDailyShift(episode, shift)) return false;
+    const int episodes = EpisodeCountOf(config);
+    const int e = std::clamp(episode, 1, std::max(episodes, 1));
+    const int s = std::clamp(shift, 1, std::max(ShiftCountOf(config, e), 1));
+    if (s != config->CountEpisodeShiftsMatching(e)) return UnlockLevel(e, s + 1);
+    return UnlockLevel(std::min(episodes + 1, e + 1), 1);
+}
+
 void Player::ResetProgress() {
     m_ShowHints = true;
     m_NeverShowHints.clear();
     m_UnlockedEpisode = 1;
     m_UnlockedShift = 1;
+    m_VelmiraDistance = 0.0f;
 }
 
 void Player::Save(const KX::LuaVar& t) {
@@ -295,6 +307,7 @@ void Player::Save(const KX::LuaVar& t) {
     out["_unlockedShift"] = m_UnlockedShift;
     out["_episodeId"] = m_Episode;
     out["_shiftId"] = m_Shift;
+    out["_velmiraDistance"] = m_VelmiraDistance;
     out["_skip"] = m_SkipAllStory;
     out["_showHints"] = m_ShowHints;
 
@@ -323,6 +336,8 @@ void Player::Setup(const KX::LuaVar& description) {
         m_UnlockedShift = ReadInt(description.Get("_unlockedShift"), m_UnlockedShift);
         m_Episode = ReadInt(description.Get("_episodeId"), m_Episode);
         m_Shift = ReadInt(description.Get("_shiftId"), m_Shift);
+        const KX::LuaVar walked = description.Get("_velmiraDistance");
+        if (walked.IsNumber() && std::isfinite(walked.ToNumber())) m_VelmiraDistance = static_cast<float>(walked.ToNumber());
         description.TryGetBool(KX::utf8string("_skip"), m_SkipAllStory);
         description.TryGetBool(KX::utf8string("_showHints"), m_ShowHints);
         ReadUpgrades(description.Get("upgrades"), m_Upgrades);

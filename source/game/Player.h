@@ -32,8 +32,8 @@ public:
     // current, clamped into the configuration.
     void Setup(const KX::LuaVar& description) override;
 
-    // Hints on, none hidden, and only the first shift unlocked. The current
-    // level stays.
+    // Hints on, none hidden, no metres walked, and only the first shift
+    // unlocked. The current level stays.
     virtual void ResetProgress();
 
     // Makes (episode, shift, sublevel) current, clamped to the configuration,
@@ -47,6 +47,11 @@ public:
     // Moves the unlocked position forward to (episode, shift), clamped, and on
     // past challenge shifts; never backwards. Whether it moved.
     bool UnlockLevel(int episode, int shift);
+    // The unlock a won shift earns: the episode's next shift, or after the
+    // last shift that is no daily shift the next episode's first (past the
+    // last episode the position stays on its last shift). A daily shift
+    // unlocks nothing. Whether the unlocked position moved.
+    bool UnlockAfterShift(int episode, int shift);
 
     // Whether (episode, shift) lies before the unlocked position.
     bool IsShiftCompleted(int episode, int shift) const {
@@ -71,6 +76,9 @@ public:
     // Set when a shift has ended; the map clears it. Not saved.
     bool GetShiftEnded() const { return m_ShiftEnded; }
     void SetShiftEnded(bool ended) { m_ShiftEnded = ended; }
+    // Metres the heroine walked during shifts, saved as "_velmiraDistance".
+    float GetWalkedMetres() const { return m_VelmiraDistance; }
+    void AddWalkedMetres(float metres) { m_VelmiraDistance += metres; }
     // The choice made for a shift option; empty while none was made.
     KX::utf8string GetChosenOption(const KX::utf8string& optionId) const;
 
@@ -124,6 +132,7 @@ protected:
     bool m_SkipAllStory = false;
     bool m_ShowHints = true;
     bool m_ShiftEnded = false;
+    float m_VelmiraDistance = 0.0f;
     std::unordered_set<KX::utf8string, KX::utf8stringHash> m_NeverShowHints;
     std::unordered_map<KX::utf8string, UpgradeState, KX::utf8stringHash> m_Upgrades;
     std::vector<std::unordered_map<KX::utf8string, int32_t, KX::utf8stringHash>> m_ProgressCounts;

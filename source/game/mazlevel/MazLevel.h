@@ -486,5 +486,10 @@ class MazLevel::MazLevelFactory : public KX::FactoryFor<MazLevel> {};
 void ComputeStarMoneyReward(bool reached1, bool reached2, bool reached3, int& reward, bool firstTime1,
                             bool firstTime2, bool firstTime3, int score, int previousBest, bool challengeShift);
 
+// The challenge tokens a completed challenge pays for the stars above the
+// ones it paid for before: scoreDefinitions[episode], sub-table 4 ("dailyNStar")
+// in a daily shift, else sub-table 3 ("challengeNStar"); missing values pay 0.
+int ComputeChallengeTokenReward(int episode, bool dailyShift, int stars, int previousStars);
+
 // The product name without its "[...]" parts; an unclosed "[" cuts the rest.
 KX::utf8string StripBracketedParts(KX::utf8string name);

@@ -1,7 +1,7 @@
 // The level controller's side of the adaptive difficulty: tuning values of
 // the level description (the Lua global `levelDesc`) read at the player's
-// level, the move of that level after a finished shift, and the money the
-// stars earn.
+// level, the move of that level after a finished shift, and the money and
+// challenge tokens the stars earn.
 
 #include <algorithm>
 #include <climits>
@@ -99,4 +99,15 @@ void ComputeStarMoneyReward(bool reached1, bool reached2, bool reached3, int& re
         sum += ReadInt(Entry(Entry(definitions, first ? 1 : 2), key));
     }
     reward = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+int ComputeChallengeTokenReward(int episode, bool dailyShift, int stars, int previousStars) {
+    const KX::LuaVar definitions = Entry(Entry(Globals().Get("scoreDefinitions"), episode), dailyShift ? 4 : 3);
+    long long sum = 0;
+    // A star count below 1 in a damaged profile pays from the first star on.
+    for (int star = stars; star > std::max(previousStars, 0); --star) {
+        const KX::utf8string key((dailyShift ? "daily" : "challenge") + std::to_string(star) + "Star");
+        sum += ReadInt(Entry(definitions, key));
+    }
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }

@@ -165,9 +165,8 @@ void MazLevel::OnShiftFinishEnd() {
 
 void MazLevel::DefaultFinishShift() {
     // The end of the level pays out and saves: once per shift, however often
-    // the script or a lost challenge asks.
+    // the script or a lost challenge asks. EndLevel marks it done.
     if (m_ShiftEndDone) return;
-    m_ShiftEndDone = true;
     EndLevel();
     ShowLevelDone(0);
     UpdateMetadifficultyAfterShift();

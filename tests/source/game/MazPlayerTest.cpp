@@ -5,6 +5,7 @@
 #include "engine/io/PlayerManager.h"
 #include "engine/io/SaveDataFile.h"
 #include "engine/script/LuaState.h"
+#include "source/game/EpisodesConfig.h"
 #include "source/game/MazDailyChallengesManager.h"
 #include "source/game/MazTrophyManager.h"
 #include "tests/source/game/GameTestSupport.h"
@@ -260,6 +261,161 @@ TEST(MazPlayerCheckout, GoldHeartsComeBackFromTheProfilesFile) {
     ASSERT_TRUE(again.started);
     ASSERT_NE(again.app->GetCurrentMazPlayer(), nullptr);
     EXPECT_EQ(again.app->GetCurrentMazPlayer()->GetCheckoutGoldHeart(), 2);
+}
+
+// Episode 1: a regular shift, a challenge shift, a regular shift and a daily
+// shift; episode 2: one regular shift.
+constexpr const char* kEpisodesWithDaily = R"(
+episodeLevels = {
+    { shifts = { { { "e1s1.lua" } }, { { "e1_challenge_1.lua" } }, { { "e1s3.lua" } }, { { "e1_daily_1.lua" } } } },
+    { shifts = { { { "e2s1.lua" } } } },
+}
+)";
+
+class MazPlayerProgress : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.State()->DoString(KX::utf8string(kEpisodesWithDaily));
+        auto config = std::make_shared<EpisodesConfig>();
+        config->Setup(world.State()->GetGlobals());
+        world.App().SetEpisodesConfig(config);
+    }
+    GameTest::ProfileWorld world;
+};
+
+TEST_F(MazPlayerProgress, AWonShiftUnlocksTheNextPastChallengeShiftsThenTheNextEpisodeAndADailyShiftNothing) {
+    MazPlayer player;
+    EXPECT_TRUE(player.UnlockAfterShift(1, 1));
+    EXPECT_EQ(player.GetUnlockedShift(), 3);
+    EXPECT_FALSE(player.UnlockAfterShift(1, 4));
+    EXPECT_EQ(player.GetUnlockedShift(), 3);
+    // Shift 3 is the episode's last that is no daily shift.
+    EXPECT_TRUE(player.UnlockAfterShift(1, 3));
+    EXPECT_EQ(player.GetUnlockedEpisode(), 2);
+    EXPECT_EQ(player.GetUnlockedShift(), 1);
+    // Past the last episode the position stays on its last shift.
+    EXPECT_FALSE(player.UnlockAfterShift(2, 1));
+    EXPECT_EQ(player.GetUnlockedEpisode(), 2);
+    EXPECT_EQ(player.GetUnlockedShift(), 1);
+
+    const EpisodesConfig* config = world.Config();
+    const std::pair<std::pair<int, int>, int> counts[] = {{{1, 1}, 0}, {{1, 2}, 1}, {{1, 4}, 1}, {{2, 1}, 0}, {{3, 1}, 0}};
+    for (const auto& [shift, expected] : counts)
+        EXPECT_EQ(config->CountChallengeShiftsUpTo(shift.first, shift.second), expected) << shift.first << shift.second;
+}
+
+TEST_F(MazPlayerProgress, AllChallengesCountAsCompletedOnceEveryChallengeShiftHasItsChallenge) {
+    MazPlayer player;
+    player.CheckAllChallengesCompleted();
+    EXPECT_FALSE(player.GetAllChallengesCompleted());
+    // A completed daily or regular challenge does not count.
+    player.GetShiftStatisticsFor(1, 4).hcc = true;
+    player.GetShiftStatisticsFor(1, 1).hcc = true;
+    player.CheckAllChallengesCompleted();
+    EXPECT_FALSE(player.GetAllChallengesCompleted());
+    player.GetShiftStatisticsFor(1, 2).hcc = true;
+    player.CheckAllChallengesCompleted();
+    EXPECT_TRUE(player.GetAllChallengesCompleted());
+}
+
+TEST_F(MazPlayerProgress, MergingJoinsTheShiftRecordsButLeavesTheDailyShiftsOwn) {
+    MazPlayer here;
+    here.GetShiftStatisticsFor(1, 4).hhs = 100;
+    here.AddSeenIntroduction(KX::utf8string("ward_bed"));
+    MazPlayer there;
+    there.GetShiftStatisticsFor(1, 4).hhs = 900;
+    there.GetShiftStatisticsFor(1, 3).hhs = 700;
+    there.GetShiftStatisticsFor(1, 3).fms = true;
+    there.AddSeenIntroduction(KX::utf8string("ward_chair"));
+    here.Merge(there);
+    EXPECT_EQ(here.GetShiftStatisticsFor(1, 4).hhs, 100);
+    EXPECT_EQ(here.GetShiftStatisticsFor(1, 3).hhs, 700);
+    EXPECT_TRUE(here.GetShiftStatisticsFor(1, 3).fms);
+    EXPECT_TRUE(here.HasSeenIntroduction(KX::utf8string("ward_bed")));
+    EXPECT_TRUE(here.HasSeenIntroduction(KX::utf8string("ward_chair")));
+}
+
+TEST_F(MazPlayerProgress, AFoundMouseMarksTheShiftAndTellsTheTrophyOnlyTheFirstTime) {
+    MazPlayer player;
+    player.SetCurrentLevel(1, 3, 1);
+    player.CommitFoundMouse();
+    EXPECT_FALSE(player.GetShiftStatisticsFor(1, 3).fms);
+    for (int pass = 0; pass < 2; ++pass) {
+        player.SetFoundMouse(true);
+        player.CommitFoundMouse();
+        EXPECT_FALSE(player.HasFoundMouse());
+    }
+    EXPECT_TRUE(player.GetShiftStatisticsFor(1, 3).fms);
+    EXPECT_TRUE(player.IsNeverShowHint(KX::utf8string("mouse")));
+    ASSERT_EQ(player.GetTrophyManager()->GetUpdateCalls().size(), 1u);
+    EXPECT_EQ(player.GetTrophyManager()->GetUpdateCalls()[0].index, 10);
+    EXPECT_TRUE(player.GetTrophyManager()->GetUpdateCalls()[0].flag);
+}
+
+TEST_F(MazPlayerProgress, StoryFlagsArePerRegularShiftAndReadTrueOutsideTheTable) {
+    MazPlayer player;
+    // Episode 1 has two regular shifts, episode 2 one.
+    EXPECT_FALSE(player.GetShiftFlag(1, 2, true));
+    EXPECT_TRUE(player.GetShiftFlag(1, 3, true));
+    EXPECT_TRUE(player.GetShiftFlag(3, 1, false));
+    player.SetShiftFlag(1, 2, true, true);
+    player.SetShiftFlag(2, 2, false, false);  // outside: nothing written
+    EXPECT_TRUE(player.GetShiftFlag(1, 2, true));
+    EXPECT_FALSE(player.GetShiftFlag(1, 2, false));
+    EXPECT_FALSE(player.GetShiftFlag(2, 1, false));
+}
+
+TEST(MazPlayerSaved, EveryProgressKeyAndEveryTextComeBackFromTheProfilesFileExactly) {
+    GameTest::GameContentFolder content;
+    // Texts made of content names: quotes, long brackets and code stay text
+    // (were they run, the process would end here).
+    const KX::utf8string introduction("ward_\"door\"]] os.exit(1) --[[");
+    const KX::utf8string choice("ward_drinks_'tea'\\n\");os.exit(1)--");
+    {
+        GameTest::StartedGame game;
+        ASSERT_TRUE(game.started);
+        MazPlayer* velmira = game.app->GetCurrentMazPlayer();
+        ASSERT_NE(velmira, nullptr);
+        ShiftStatistics& record = velmira->GetShiftStatisticsFor(1, 4);
+        record.SetHighScoreIfHigher(1234);
+        record.RaiseToAtLeast(3);
+        record.ccs = 2;
+        record.hce = true;
+        velmira->GetShiftStatisticsFor(2, 2).ntsf = 5;
+        velmira->SetShiftFlag(1, 2, false, true);
+        velmira->AddSeenIntroduction(introduction);
+        velmira->SetTutorialCompleted(true);
+        velmira->SetDailyHeroNotified(KX::utf8string("quib"), true);
+        velmira->SetDailyHeroNotified(KX::utf8string("quib"), true);
+        velmira->SetDailyHeroNotified(KX::utf8string("dolven"), true);
+        velmira->AddWalkedMetres(12.5f);
+        velmira->GetGameStatistics().AddChoiceMade(choice);
+        velmira->GetGameStatistics().AddPixelsTraveled(640.0f);
+        game.app->GetPlayerManager()->SavePlayers(true);
+    }
+    GameTest::StartedGame again;
+    ASSERT_TRUE(again.started);
+    MazPlayer* velmira = again.app->GetCurrentMazPlayer();
+    ASSERT_NE(velmira, nullptr);
+    const ShiftStatistics& record = velmira->GetShiftStatisticsFor(1, 4);
+    EXPECT_EQ(record.hhs, 1234);
+    EXPECT_EQ(record.cplv, 3);
+    EXPECT_EQ(record.ccs, 2);
+    EXPECT_TRUE(record.hce);
+    EXPECT_EQ(velmira->GetShiftStatisticsFor(2, 2).ntsf, 5);
+    EXPECT_EQ(velmira->GetShiftStatisticsFor(1, 1).cplv, -2);
+    EXPECT_TRUE(velmira->GetShiftFlag(1, 2, false));
+    EXPECT_FALSE(velmira->GetShiftFlag(1, 2, true));
+    EXPECT_TRUE(velmira->HasSeenIntroduction(introduction));
+    EXPECT_TRUE(velmira->IsTutorialCompleted());
+    EXPECT_TRUE(velmira->IsDailyHeroNotified(KX::utf8string("quib")));
+    EXPECT_TRUE(velmira->IsDailyHeroNotified(KX::utf8string("dolven")));
+    EXPECT_FLOAT_EQ(velmira->GetWalkedMetres(), 12.5f);
+    EXPECT_FLOAT_EQ(velmira->GetGameStatistics().GetPixelsTraveled(), 640.0f);
+    ASSERT_EQ(velmira->GetGameStatistics().GetChoicesMade().Count(), 1);
+    EXPECT_EQ(velmira->GetGameStatistics().GetChoicesMade()[0], choice);
+    velmira->SetDailyHeroNotified(KX::utf8string("quib"), false);
+    EXPECT_FALSE(velmira->IsDailyHeroNotified(KX::utf8string("quib")));
 }
 
 }  // namespace
