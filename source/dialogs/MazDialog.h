@@ -5,11 +5,8 @@
 // as the class "MazDialog" (base "Dialog").
 
 #include "engine/core/Factory.h"
+#include "engine/framework/Scene.h"
 #include "engine/widgets/Dialog.h"
-
-namespace KX {
-class Scene;
-}
 
 class MazDialog : public KX::Dialog {
 public:
@@ -33,3 +30,14 @@ protected:
 
 // Registered under "MazDialog".
 class MazDialog::MazDialogFactory : public KX::FactoryFor<MazDialog> {};
+
+// The dialog of that description made in the scene when it is of class D;
+// one of another class is taken out of the scene again. Empty without a
+// scene or such a dialog.
+template <class D>
+KX::SmartPtr<D> CreateDialogOf(KX::Scene* scene, const KX::utf8string& name) {
+    const KX::SmartPtr<KX::Dialog> made = scene ? scene->CreateDialog(name) : KX::SmartPtr<KX::Dialog>();
+    KX::SmartPtr<D> dialog = KX::SmartPtrCast<D>(made);
+    if (!dialog && made) scene->RemoveDialog(made);
+    return dialog;
+}

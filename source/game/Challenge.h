@@ -8,6 +8,7 @@
 #include "engine/core/utf8string.h"
 
 namespace KX {
+class LuaVar;
 class Modifier;
 class Sprite;
 }  // namespace KX
@@ -77,4 +78,8 @@ public:
     virtual void OnDeliverCombo(int /*length*/) {}
     // A group's quick bonus was given, or missed.
     virtual void OnQuickBonus(bool /*given*/) {}
+
+    // --- triggers ---
+    // The level raised the trigger "challenge" with this parameter table.
+    virtual void OnChallengeTrigger(const KX::LuaVar& /*parameters*/) {}
 };

@@ -472,6 +472,18 @@ private:
     // The select sound, and the picked patient's order look.
     void AnswerPick(Customer* customer);
 
+    // --- triggers: one handler per trigger name, walked in their order ---
+    struct TriggerHandler;
+    static const TriggerHandler kTriggerHandlers[];
+    void PlayCinematicTrigger(const KX::LuaVar& parameters);
+    void TrayRemoveTrigger(const KX::LuaVar& parameters);
+    void CreateEventTrigger(const KX::LuaVar& parameters);
+    void ChallengeTrigger(const KX::LuaVar& parameters);
+    void ChallengeAlertTrigger(const KX::LuaVar& parameters);
+    void EndGameTrigger(const KX::LuaVar& parameters);
+    void CreditsTrigger(const KX::LuaVar& parameters);
+    void CreditsEndTrigger(const KX::LuaVar& parameters);
+
     // The first area's exit, unless the script names one for the character.
     KX::Pointf GetExitPositionFor(Character* character);
     // Once per shift: the finish check's "finishShift" and the end of level.

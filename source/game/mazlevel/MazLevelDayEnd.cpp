@@ -20,23 +20,12 @@ namespace {
 const KX::utf8string kLevelDoneDialog("levelDone");
 const KX::utf8string kShiftClosedDialog("shift_close");
 
-// The dialog of that description in the scene when it is of class D; one of
-// another class is taken out again.
-template <class D>
-KX::SmartPtr<D> CreateDialogOf(KX::Scene& scene, const KX::utf8string& name) {
-    const KX::SmartPtr<KX::Dialog> made = scene.CreateDialog(name);
-    KX::SmartPtr<D> dialog = KX::SmartPtrCast<D>(made);
-    if (!dialog && made) scene.RemoveDialog(made);
-    return dialog;
-}
-
 }  // namespace
 
 void MazLevel::ShowLevelDone(uint8_t mode) {
     if (auto* menu = dynamic_cast<KX::Button*>(m_MenuButton.Get())) menu->SetEnabled(false);
     KX::Scene* scene = ActiveScene();
-    const KX::SmartPtr<LevelDoneDialog> dialog =
-        scene ? CreateDialogOf<LevelDoneDialog>(*scene, kLevelDoneDialog) : KX::SmartPtr<LevelDoneDialog>();
+    const KX::SmartPtr<LevelDoneDialog> dialog = CreateDialogOf<LevelDoneDialog>(scene, kLevelDoneDialog);
     if (dialog) {
         const auto* player = dynamic_cast<const MazPlayer*>(GetCurrentGamePlayer());
         dialog->SetEndLevelInfo(player ? player->GetLastEndLevelInfo() : nullptr);
@@ -74,7 +63,7 @@ void MazLevel::ShowShiftClosedDialog() {
     KX::Scene* scene = ActiveScene();
     if (!scene) return;
     if (const KX::SmartPtr<KX::Dialog> earlier = scene->FindDialog(kShiftClosedDialog)) scene->RemoveDialog(earlier);
-    const KX::SmartPtr<ShiftClosedDialog> dialog = CreateDialogOf<ShiftClosedDialog>(*scene, kShiftClosedDialog);
+    const KX::SmartPtr<ShiftClosedDialog> dialog = CreateDialogOf<ShiftClosedDialog>(scene, kShiftClosedDialog);
     if (!dialog) {
         KX_LOG_INFO("The scene cannot make the dialog \"shift_close\"; the shift closes without it");
         return;

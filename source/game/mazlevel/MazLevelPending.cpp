@@ -4,12 +4,6 @@
 
 #include "source/game/mazlevel/MazLevel.h"
 
-// --- triggers ---
-
-bool MazLevel::HandleTrigger(const KX::utf8string& name, const KX::LuaVar& parameters) {
-    return Level::HandleTrigger(name, parameters);
-}
-
 // --- story ---
 
 void MazLevel::StartStory(bool animateBars, bool hideGui, bool playSound) {

@@ -71,8 +71,13 @@ protected:
     MazLevel* Open(const std::string& levelScript) {
         GameTest::WriteWholeFile("script/levels/dayend.lua", levelScript);
         player->SetLevelFile(KX::utf8string("script/levels/dayend.lua"));
-        world.Run("gotoScene('game')");
-        for (int i = 0; i < 5 && !dynamic_cast<GameScene*>(Active()); ++i) Scenes()->Update(kFrameMs);
+        // A game scene already shown builds the new level at once.
+        if (auto* shown = dynamic_cast<GameScene*>(Active())) {
+            shown->LoadLevel();
+        } else {
+            world.Run("gotoScene('game')");
+            for (int i = 0; i < 5 && !dynamic_cast<GameScene*>(Active()); ++i) Scenes()->Update(kFrameMs);
+        }
         scene = dynamic_cast<GameScene*>(Active());
         level = scene ? scene->GetLevel() : nullptr;
         return level;
