@@ -26,6 +26,14 @@ public:
     Challenge() = default;
     ~Challenge() override = default;
 
+    // --- challenge link ---
+    // Whether the bar sparkles when the progress rises.
+    virtual bool BlinksOnProgress() const { return false; }
+    // The level's selected object changed.
+    virtual void OnSelectionChanged() {}
+    // A character walked that far (in pixels); the empty name is the hero.
+    virtual void OnTravel(float /*distance*/, const KX::utf8string& /*characterName*/) {}
+
     // A group's mood changed (also by nothing); the new mood.
     virtual void OnMoodChanged(int /*mood*/) {}
     // An entertainer finished at the group; whether it was still below ecstatic.

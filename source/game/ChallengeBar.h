@@ -3,6 +3,7 @@
 // Until the bar is dressed it keeps what it was told: its text, its icon and
 // whether it is open.
 
+#include "engine/core/KXVector.h"
 #include "engine/core/utf8string.h"
 #include "engine/widgets/Sprite.h"
 
@@ -19,6 +20,21 @@ public:
     void Refresh() {}
     // A hint dialog pointing at the bar; the hint is not shown again.
     void ShowHint(const KX::utf8string& hintId);
+
+    // --- challenge link ---
+    // The effects over the bar: "ring_sparkle" when the progress rises,
+    // "target_reached" when the challenge is completed. Until the bar is
+    // dressed it keeps the names of the effects played, in order.
+    void PlayProgressSparkle() { m_PlayedEffects.PushBack(KX::utf8string("ring_sparkle")); }
+    void PlayTargetReached() { m_PlayedEffects.PushBack(KX::utf8string("target_reached")); }
+    const KX::KXVector<KX::utf8string>& GetPlayedEffects() const { return m_PlayedEffects; }
+    // The icon that tells the challenge's outcome, and its scale.
+    void SetStatusIcon(const KX::utf8string& image) { m_StatusIcon = image; }
+    void SetStatusIconScale(float scale) { m_StatusIconScale = scale; }
+    const KX::utf8string& GetStatusIcon() const { return m_StatusIcon; }
+    float GetStatusIconScale() const { return m_StatusIconScale; }
+    // Closes the bar, ends its running modifiers and hides it.
+    void Hide();
 
     const KX::utf8string& GetDescription() const { return m_Description; }
     const KX::utf8string& GetIcon() const { return m_Icon; }
@@ -45,4 +61,8 @@ private:
     KX::utf8string m_Icon;
     bool m_Open = false;
     bool m_KeptOpen = false;
+    // --- challenge link ---
+    KX::KXVector<KX::utf8string> m_PlayedEffects;
+    KX::utf8string m_StatusIcon;
+    float m_StatusIconScale = 1.0f;
 };

@@ -1,6 +1,7 @@
 #include "source/game/ChallengeManager.h"
 
 #include "source/cm/Level.h"
+#include "source/game/mazlevel/MazLevel.h"
 
 ChallengeManager::ChallengeManager() { BindLuaClass("ChallengeManager"); }
 
@@ -16,6 +17,24 @@ KX::utf8string ChallengeManager::GetBarIcon(const KX::utf8string&) const { retur
 
 void ChallengeManager::OnTrayProductShown(KX::Sprite* product) {
     if (m_Current) m_Current->OnTrayProductShown(product);
+}
+
+// --- challenge link ---
+
+void ChallengeManager::Complete() {
+    if (m_Completed || m_Failed) return;
+    m_Completed = true;
+    if (MazLevel* level = MazLevel::GetCurrent()) level->OnChallengeCompleted();
+}
+
+void ChallengeManager::Fail(int delayMs) {
+    if (m_Completed || m_Failed) return;
+    m_Failed = true;
+    if (MazLevel* level = MazLevel::GetCurrent()) level->OnChallengeFailed(delayMs);
+}
+
+void ChallengeManager::OnTravel(float distance, const KX::utf8string& characterName) {
+    if (distance > 0.0f && m_Current) m_Current->OnTravel(distance, characterName);
 }
 
 Challenge* ChallengeManager::ShiftChallenge() {

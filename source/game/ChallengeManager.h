@@ -33,6 +33,17 @@ public:
     virtual KX::utf8string GetDescriptionText(const KX::utf8string& optionSuffix) const;
     virtual KX::utf8string GetBarIcon(const KX::utf8string& optionSuffix) const;
 
+    // --- challenge link: the outcome is told to the level once; a
+    // challenge that failed is never completed and the reverse ---
+    void Complete();
+    // The level ends a challenge shift delayMs later (never when negative).
+    void Fail(int delayMs);
+    bool IsCompleted() const { return m_Completed; }
+    bool IsFailed() const { return m_Failed; }
+    // Hands a walk (above 0 pixels) to the current challenge; the empty name
+    // is the hero.
+    void OnTravel(float distance, const KX::utf8string& characterName);
+
     // A thrown product has landed on the tray: the current challenge hears of
     // it whatever the challenge's outcome, since a rule may change the
     // product's icon here.
@@ -40,4 +51,7 @@ public:
 
 private:
     std::shared_ptr<Challenge> m_Current;
+    // --- challenge link ---
+    bool m_Completed = false;
+    bool m_Failed = false;
 };

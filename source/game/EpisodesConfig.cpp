@@ -244,6 +244,14 @@ int EpisodesConfig::FindNthRegularShift(int episode, int number) {
 
 int EpisodesConfig::TestShift(int episode, int shift) { return IsChallengeShift(episode, shift) ? 1 : 0; }
 
+// --- story flags ---
+
+int EpisodesConfig::LookupShift(int episode, int shift) {
+    const int first = GetLevelNumber(episode, 1);
+    const int number = GetLevelNumber(episode, shift);
+    return first > 0 && number > 0 ? number - first + 1 : 0;
+}
+
 void EpisodesConfig::RegisterLuaClass(KX::LuaState* state) {
     KX::DefineLuaClass<KX::AbstractEpisodesConfig>(state, "EpisodesConfig", "AbstractEpisodesConfig");
 }

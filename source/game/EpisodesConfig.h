@@ -65,6 +65,12 @@ public:
     // 1 for a challenge shift, else 0.
     int TestShift(int episode, int shift) override;
 
+    // --- story flags ---
+    // The shift's place among its episode's numbered shifts (a challenge
+    // shift shares the number of the shift before it), from 1; 0 when the
+    // episode or the shift does not exist.
+    int LookupShift(int episode, int shift);
+
     class EpisodesConfigFactory;
     // "EpisodesConfig" with base "AbstractEpisodesConfig".
     static void RegisterLuaClass(KX::LuaState* state);

@@ -37,6 +37,11 @@ public:
     // A level already held is not torn down here.
     virtual void LoadLevel();
 
+    // --- story ---
+    // The level's story reached its end task; scenes with parts of their
+    // own to restore after a story react here.
+    virtual void OnEndStoryTaskStart(const KX::utf8string& /*storyName*/) {}
+
     MazLevel* GetLevel() const { return m_Level.Get(); }
     KX::Sprite* GetBackdrop() const { return m_Backdrop.Get(); }
 

@@ -484,6 +484,25 @@ private:
     void CreditsTrigger(const KX::LuaVar& parameters);
     void CreditsEndTrigger(const KX::LuaVar& parameters);
 
+    // --- story ---
+    // The time factor swings from `from` to `to` over durationMs once the
+    // fader is queued; until then it stands at `from`.
+    void RestartTimeFactorFader(float from, float to, int durationMs);
+    // The "COVER_" picture of the scene's dialogs fades away.
+    void FadeOutCover(int durationMs);
+    // Whether the player has seen the current shift's story before (true
+    // without a player), so a story shown once may be skipped.
+    bool HasSeenCurrentStory() const;
+
+    // --- challenge link ---
+    // The script's finishShift after a lost challenge shift, unless the
+    // shift was already asked to finish.
+    void FinishLostShift();
+    // The hero stops and looks sad for the rest of the level.
+    void SaddenHero();
+    // The challenge bar moves to the middle of the screen.
+    void MoveBarToMiddle();
+
     // The first area's exit, unless the script names one for the character.
     KX::Pointf GetExitPositionFor(Character* character);
     // Once per shift: the finish check's "finishShift" and the end of level.

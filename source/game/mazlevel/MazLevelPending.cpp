@@ -4,30 +4,6 @@
 
 #include "source/game/mazlevel/MazLevel.h"
 
-// --- story ---
-
-void MazLevel::StartStory(bool animateBars, bool hideGui, bool playSound) {
-    Level::StartStory(animateBars, hideGui, playSound);
-}
-
-void MazLevel::EndStory(bool animateBars, bool restoreGui) { Level::EndStory(animateBars, restoreGui); }
-
-void MazLevel::EndStoryTaskStart(const KX::utf8string& storyName, bool flag) {
-    Level::EndStoryTaskStart(storyName, flag);
-}
-
-void MazLevel::StartStoryTaskStart(const KX::utf8string& storyName) { Level::StartStoryTaskStart(storyName); }
-
-// --- challenge link ---
-
-void MazLevel::OnHeroWalked(float distance) { Level::OnHeroWalked(distance); }
-
-void MazLevel::OnCharacterWalked(float distance, const KX::utf8string& characterName) {
-    Level::OnCharacterWalked(distance, characterName);
-}
-
-void MazLevel::OnSelectionChanged() { Level::OnSelectionChanged(); }
-
 // --- tutorial hints ---
 
 // The per-object mouse tip is not built yet: objects tick without one.
