@@ -29,6 +29,7 @@
 
 namespace KX {
 class GameNode;
+class Modifier;
 class Image;
 class ModifierAlpha;
 class ModifierBlink;
@@ -43,8 +44,10 @@ class CustomerGroup;
 class FloaterSequence;
 class Focus9Slice;
 class MenuChooser;
+class MazPlayer;
 class MoodModifier;
 class PendingBonuses;
+class SpriteExt;
 class Player;
 class StationaryCharacter;
 class ThresholdSprite;
@@ -502,6 +505,19 @@ private:
     void SaddenHero();
     // The challenge bar moves to the middle of the screen.
     void MoveBarToMiddle();
+
+    // --- introductions ---
+    // The celebrations of new things on the floor, chained one after another
+    // after `chain` (the animation root when empty); the chain's new end.
+    std::shared_ptr<KX::Modifier> IntroduceEntertainer(MazPlayer& player, const KX::utf8string& room,
+                                                       std::shared_ptr<KX::Modifier> chain);
+    std::shared_ptr<KX::Modifier> IntroduceTrays(MazPlayer& player, const KX::utf8string& room,
+                                                 std::shared_ptr<KX::Modifier> chain);
+    std::shared_ptr<KX::Modifier> IntroduceFloorSprites(MazPlayer& player, const KX::utf8string& room,
+                                                        std::shared_ptr<KX::Modifier> chain);
+    void CelebrateBoughtStyles(Player& player);
+    // The upgrade groups each sprite has celebrated in this level.
+    std::vector<std::pair<KX::WeakPtr<SpriteExt>, KX::utf8string>> m_CelebratedStyles;
 
     // The first area's exit, unless the script names one for the character.
     KX::Pointf GetExitPositionFor(Character* character);
