@@ -10,6 +10,7 @@
 #include "engine/widgets/Button.h"
 #include "source/dialogs/LevelDoneDialog.h"
 #include "source/dialogs/ShiftClosedDialog.h"
+#include "source/game/ChallengeBar.h"
 #include "source/game/MazPlayer.h"
 #include "source/game/mazlevel/MazLevel.h"
 #include "source/game/mazlevel/MazLevelHooks.h"
@@ -56,6 +57,7 @@ void MazLevel::FinishDay() {
     const KX::LuaVar& table = GetTable();
     table["onWinFinishDay"].CallMethod0();
     table["createPostShiftAnimation"].CallMethod0();
+    if (m_ChallengeBar) m_ChallengeBar->Hide();
 }
 
 void MazLevel::ShowShiftClosedDialog() {
