@@ -24,13 +24,9 @@ KX::SmartPtr<YesNoDialog> YesNoDialog::Create(const KX::utf8string& dialogName, 
                                               KX::Scene* scene, bool showWarning) {
     if (!scene) return KX::SmartPtr<YesNoDialog>();
     if (KX::SmartPtr<KX::Dialog> earlier = scene->FindDialog(dialogName)) scene->RemoveDialog(earlier);
-    KX::SmartPtr<KX::Dialog> made = scene->CreateDialog(blueprint);
-    KX::SmartPtr<YesNoDialog> dialog = KX::SmartPtrCast<YesNoDialog>(made);
-    if (!dialog) {
-        // Some other class under that blueprint is no question to answer.
-        if (made) scene->RemoveDialog(made);
-        return dialog;
-    }
+    // Some other class under that blueprint is no question to answer.
+    KX::SmartPtr<YesNoDialog> dialog = CreateDialogOf<YesNoDialog>(scene, blueprint);
+    if (!dialog) return dialog;
     dialog->SetName(dialogName);
     dialog->m_MessageId = messageId;
     dialog->m_HeaderId = headerId.IsEmpty() ? messageId + "_HEADER" : headerId;
@@ -58,9 +54,7 @@ void YesNoDialog::Setup(const KX::LuaVar& description) {
 }
 
 void YesNoDialog::OnShow() {
-    KX::Scene* scene = nullptr;
-    for (KX::GameNode* node = GetParent(); node && !scene; node = node->GetParent())
-        scene = dynamic_cast<KX::Scene*>(node);
+    KX::Scene* scene = GetScene();
     if (auto* message = FindChild<KX::Label>(KX::utf8string("message"), true))
         message->SetText(TextOf(scene, m_MessageId));
     if (auto* title = FindChild<KX::Label>(KX::utf8string("dialogTitle"), true))

@@ -8,6 +8,7 @@
 #include "engine/core/utf8string.h"
 
 namespace KX {
+class LuaVar;
 class Modifier;
 class Sprite;
 }  // namespace KX
@@ -89,4 +90,8 @@ public:
     // --- score bar and stars ---
     // The shift's score reached star 1, 2 or 3; true completes the challenge.
     virtual bool OnStarReached(int /*stars*/) { return false; }
+
+    // --- triggers ---
+    // The level raised the trigger "challenge" with this parameter table.
+    virtual void OnChallengeTrigger(const KX::LuaVar& /*parameters*/) {}
 };

@@ -42,7 +42,21 @@ public:
     // The keep-open flag of the last Open.
     bool IsKeptOpen() const { return m_KeptOpen; }
 
+    // --- triggers ---
+    // Blinks the alert ("alert:gamescene" with its glow) over the bar, each
+    // blink durationMs long. Until the bar is dressed it keeps the last
+    // alert's count and length.
+    void ShowAlert(int blinks, int durationMs) {
+        m_AlertBlinks = blinks;
+        m_AlertDurationMs = durationMs;
+    }
+    int GetAlertBlinks() const { return m_AlertBlinks; }
+    int GetAlertDurationMs() const { return m_AlertDurationMs; }
+
 private:
+    // --- triggers ---
+    int m_AlertBlinks = 0;
+    int m_AlertDurationMs = 0;
     KX::utf8string m_Description;
     KX::utf8string m_Icon;
     bool m_Open = false;

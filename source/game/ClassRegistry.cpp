@@ -5,6 +5,7 @@
 #include "source/cm/Animation.h"
 #include "source/cm/Area.h"
 #include "source/cm/Character.h"
+#include "source/cm/CinematicManager.h"
 #include "source/cm/Event.h"
 #include "source/cm/Grid.h"
 #include "source/cm/Level.h"
@@ -26,7 +27,11 @@
 #include "source/cm/TriggerSystem.h"
 #include "source/cm/WalkToTask.h"
 #include "source/cm/WorkTask.h"
+#include "source/dialogs/CreditsDialog.h"
+#include "source/dialogs/EndGameDialog.h"
+#include "source/dialogs/LevelDoneDialog.h"
 #include "source/dialogs/MazDialog.h"
+#include "source/dialogs/ShiftClosedDialog.h"
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/AnimatedObject.h"
 #include "source/game/Chair.h"
@@ -69,13 +74,13 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("SurpriseBoxSprite"),
     PlainRow<MazScene::MazSceneFactory>("MazScene"),
     PlainRow<MazDialog::MazDialogFactory>("MazDialog"),
-    PlainRow("CreditsDialog"),
-    PlainRow("EndGameDialog"),
+    PlainRow<CreditsDialog::CreditsDialogFactory>("CreditsDialog"),
+    PlainRow<EndGameDialog::EndGameDialogFactory>("EndGameDialog"),
     PlainRow("LoadingDialog"),
     PlainRow("MenuDialog"),
     PlainRow("SettingsDialog"),
     PlainRow<YesNoDialog::YesNoDialogFactory>("YesNoDialog"),
-    PlainRow("ShiftClosedDialog"),
+    PlainRow<ShiftClosedDialog::ShiftClosedDialogFactory>("ShiftClosedDialog"),
     PlainRow("EpisodeDialog"),
     PlainRow("HintDialog"),
     PlainRow("BalloonDialog"),
@@ -85,7 +90,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("NoDiamondsDialog"),
     PlainRow("LevelStartDialog"),
     PlainRow("ProductChooser"),
-    PlainRow("LevelDoneDialog"),
+    PlainRow<LevelDoneDialog::LevelDoneDialogFactory>("LevelDoneDialog"),
     PlainRow("ScreenshotPreviewDialog"),
     PlainRow("SurpriseBoxDialog"),
     PlainRow("TypeLabel"),
@@ -284,7 +289,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("GestureCustomerGroup"),
     PlainRow("UntidyCustomerGroup"),
     PlainRow("DropperObject"),
-    PlainRow("CinematicManager"),
+    PlainRow<CinematicManager::CinematicManagerFactory>("CinematicManager"),
     PlainRow("CinematicWindow"),
     PlainRow("CinematicObject"),
     PlainRow("MinigameDialog"),

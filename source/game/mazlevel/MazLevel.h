@@ -29,6 +29,7 @@
 
 namespace KX {
 class GameNode;
+class Modifier;
 class Image;
 class ModifierAlpha;
 class ModifierBlink;
@@ -43,8 +44,10 @@ class CustomerGroup;
 class FloaterSequence;
 class Focus9Slice;
 class MenuChooser;
+class MazPlayer;
 class MoodModifier;
 class PendingBonuses;
+class SpriteExt;
 class Player;
 class StationaryCharacter;
 class ThresholdSprite;
@@ -477,6 +480,18 @@ private:
     // The select sound, and the picked patient's order look.
     void AnswerPick(Customer* customer);
 
+    // --- triggers: one handler per trigger name, walked in their order ---
+    struct TriggerHandler;
+    static const TriggerHandler kTriggerHandlers[];
+    void PlayCinematicTrigger(const KX::LuaVar& parameters);
+    void TrayRemoveTrigger(const KX::LuaVar& parameters);
+    void CreateEventTrigger(const KX::LuaVar& parameters);
+    void ChallengeTrigger(const KX::LuaVar& parameters);
+    void ChallengeAlertTrigger(const KX::LuaVar& parameters);
+    void EndGameTrigger(const KX::LuaVar& parameters);
+    void CreditsTrigger(const KX::LuaVar& parameters);
+    void CreditsEndTrigger(const KX::LuaVar& parameters);
+
     // --- story ---
     // The time factor swings from `from` to `to` over durationMs once the
     // fader is queued; until then it stands at `from`.
@@ -500,6 +515,19 @@ private:
     void UpdateScoreBarFill(int score, const int thresholds[4]);
     // Star 1, 2 or 3: the floater, the sound, and the burst and sparkles queued.
     void CelebrateStar(int star);
+
+    // --- introductions ---
+    // The celebrations of new things on the floor, chained one after another
+    // after `chain` (the animation root when empty); the chain's new end.
+    std::shared_ptr<KX::Modifier> IntroduceEntertainer(MazPlayer& player, const KX::utf8string& room,
+                                                       std::shared_ptr<KX::Modifier> chain);
+    std::shared_ptr<KX::Modifier> IntroduceTrays(MazPlayer& player, const KX::utf8string& room,
+                                                 std::shared_ptr<KX::Modifier> chain);
+    std::shared_ptr<KX::Modifier> IntroduceFloorSprites(MazPlayer& player, const KX::utf8string& room,
+                                                        std::shared_ptr<KX::Modifier> chain);
+    void CelebrateBoughtStyles(Player& player);
+    // The upgrade groups each sprite has celebrated in this level.
+    std::vector<std::pair<KX::WeakPtr<SpriteExt>, KX::utf8string>> m_CelebratedStyles;
 
     // The first area's exit, unless the script names one for the character.
     KX::Pointf GetExitPositionFor(Character* character);

@@ -1,8 +1,7 @@
 // The end of the level: the shift's outcome becomes its result record, and
 // what the shift earned (stars, challenge tokens, coins, the best score and
 // star count, the next shift's unlock, the found mouse) goes into the
-// current profile, which is saved. The level-done dialog, the shift-closed
-// dialog and the day's end follow until their own files exist.
+// current profile, which is saved.
 
 #include <memory>
 
@@ -139,9 +138,3 @@ void MazLevel::EndLevel() {
     MazPlayer::SaveProfiles();
     UpdateDailyChallenges(*player);
 }
-
-void MazLevel::ShowLevelDone(uint8_t) { KX_LOG_INFO("The shift ended with %d points", m_Score.GetValue()); }
-
-void MazLevel::FinishDay() { m_ShiftState = ShiftState::Finishing; }
-
-void MazLevel::ShowShiftClosedDialog() {}

@@ -1,6 +1,5 @@
 // The least forms of the level controller's operations that the shift flow
-// calls and whose own jobs come later: adding a tray and the introductions
-// at the end of the shift start.
+// calls and whose own job comes later: adding a tray.
 
 #include "source/cm/LevelLayer.h"
 #include "source/game/Tray.h"
@@ -14,5 +13,3 @@ Tray* MazLevel::AddTray(Object*, bool interactive, int maxSize) {
     if (KX::GameNode* hud = GetLayer(3)) hud->AddChildShared(KX::SmartPtr<KX::GameNode>(tray.Get()));
     return tray.Get();
 }
-
-void MazLevel::OnShiftStartEnd() {}

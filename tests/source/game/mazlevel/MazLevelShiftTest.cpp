@@ -145,6 +145,8 @@ TEST_F(MazLevelShiftTest, TheDefaultFinishEndsTheLevelOnceWhileTheFinishCheckRep
     const size_t start = script.find("    finishShift = function(self)");
     const size_t end = script.find("    end,\n", start) + 9;
     script.replace(start, end - start, "");
+    // The result dialog holds the day's end until the player continues.
+    world.Run("dialogs = dialogs or {}; dialogs.levelDone = { class = 'LevelDoneDialog' }");
     ASSERT_NE(Open(script), nullptr);
     FramesUntil(ShiftState::FinishCheck, 1000);
     auto* maz = dynamic_cast<MazPlayer*>(player);

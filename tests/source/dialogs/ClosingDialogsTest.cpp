@@ -1,0 +1,43 @@
+// The game's closing dialogs: a click on their button takes them out of the
+// scene and runs their script's onClose once, however often it is clicked.
+
+#include <gtest/gtest.h>
+
+#include "engine/widgets/Button.h"
+#include "source/dialogs/MazDialog.h"
+#include "tests/source/dialogs/DayEndTestSupport.h"
+
+namespace {
+
+class ClosingDialogsTest : public DayEndTest::DayEndFixture {};
+
+TEST_F(ClosingDialogsTest, TheirButtonClosesThemOnceAndTakesThemOutOfTheScene) {
+    ASSERT_NE(Open("levelDesc = { class = 'MazLevel' }"), nullptr);
+    world.Run(R"(
+        local function closing(class, button)
+            return { class = class, children = { { class = 'Button', name = button } } }
+        end
+        dialogs.endgame = closing('EndGameDialog', 'close')
+        dialogs.credits = closing('CreditsDialog', 'close')
+        dialogs.shift_close = closing('ShiftClosedDialog', 'close')
+        dialogs.shift_continue = closing('ShiftClosedDialog', 'continue')
+    )");
+    for (const char* name : {"endgame", "credits", "shift_close", "shift_continue"}) {
+        SCOPED_TRACE(name);
+        KX::SmartPtr<KX::Dialog> dialog = Active()->CreateDialog(KX::utf8string(name));
+        ASSERT_TRUE(dialog);
+        EXPECT_NE(dynamic_cast<MazDialog*>(dialog.Get()), nullptr);
+        world.State()->GetGlobals()["closing"] = dialog->GetTable();
+        world.Run("closes = 0; closing.onClose = function(self) closes = closes + 1 end");
+        Active()->ShowDialog(dialog);
+        auto* button = dialog->FindChild<KX::Button>(KX::utf8string(name == std::string("shift_continue")
+                                                                         ? "continue" : "close"), true);
+        ASSERT_NE(button, nullptr);
+        button->Click();
+        button->Click();
+        EXPECT_EQ(world.Run("return closes").ToNumber(), 1);
+        EXPECT_FALSE(Active()->HasDialog(KX::utf8string(name)));
+    }
+}
+
+}  // namespace

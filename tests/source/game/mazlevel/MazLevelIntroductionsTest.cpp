@@ -1,0 +1,67 @@
+// What is new on the floor is introduced once per room: recorded in every
+// shift, celebrated from the second shift on, in reading order, and never
+// for a faded sprite.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "source/cm/LevelLayer.h"
+#include "source/cm/View.h"
+#include "engine/widgets/Label.h"
+#include "tests/source/dialogs/DayEndTestSupport.h"
+
+namespace {
+
+// Four floor sprites: two in one row (y 100 and 120), one below it, one faded.
+const char* const kLevel = R"(
+texts.NEW_THING = 'New!'
+levelDesc = {
+    class = 'MazLevel',
+    values = { closeDelay = 100000 },
+    objects = {
+        { class = 'SpriteExt', name = 'right', x = 300, y = 100, introductionTextId = 'NEW_THING' },
+        { class = 'SpriteExt', name = 'left', x = 100, y = 120, introductionTextId = 'NEW_THING' },
+        { class = 'SpriteExt', name = 'below', x = 50, y = 130, introductionTextId = 'NEW_THING' },
+        { class = 'SpriteExt', name = 'faded', x = 10, y = 10, alpha = 0.05, introductionTextId = 'NEW_THING' },
+    },
+}
+)";
+
+class MazLevelIntroductionsTest : public DayEndTest::DayEndFixture {
+protected:
+    // The celebrations' bursts (a picture with its caption) on the HUD
+    // layer, by their x, in order.
+    std::vector<float> Bursts() {
+        std::vector<float> xs;
+        for (KX::GameNode::ChildIterator child(level->GetLayer(3)); child; ++child)
+            if (dynamic_cast<KX::Label*>(child->GetFirstChild())) xs.push_back(child->GetX());
+        return xs;
+    }
+};
+
+TEST_F(MazLevelIntroductionsTest, TheFirstShiftRecordsEverythingAndCelebratesNothing) {
+    player->SetCurrentLevel(1, 1, 2);
+    // The shift's start ends in the level's own member.
+    ASSERT_NE(Open(kLevel), nullptr);
+    for (const char* key : {"ward_right", "ward_left", "ward_below", "ward_faded"})
+        EXPECT_TRUE(player->HasSeenIntroduction(KX::utf8string(key))) << key;
+    EXPECT_TRUE(Bursts().empty());
+    // Later shifts do not celebrate what was recorded.
+    player->SetCurrentLevel(1, 2, 1);
+    ASSERT_NE(Open(kLevel), nullptr);
+    EXPECT_TRUE(Bursts().empty());
+}
+
+TEST_F(MazLevelIntroductionsTest, ALaterShiftCelebratesNewShownSpritesInReadingOrder) {
+    player->SetCurrentLevel(1, 2, 1);
+    ASSERT_NE(Open(kLevel), nullptr);
+    const std::vector<float> celebrated = Bursts();
+    // y 100 and 120 are one row, read by x; y 130 is the next row.
+    const float viewX = level->GetView() ? level->GetView()->GetPosition().x : 0.0f;
+    EXPECT_EQ(celebrated, (std::vector<float>{100 - viewX, 300 - viewX, 50 - viewX}));
+    EXPECT_TRUE(player->HasSeenIntroduction(KX::utf8string("ward_faded")));
+}
+
+}  // namespace
