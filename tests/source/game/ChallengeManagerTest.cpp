@@ -27,4 +27,36 @@ TEST(ChallengeManagerTest, ALandedProductReachesTheCurrentChallengeAndNoneIsNoFa
     EXPECT_EQ(challenge->shown, product.Get());
 }
 
+// A rule that takes star 2 or above as completing, counting each question.
+class StarRule : public Challenge {
+public:
+    bool OnStarReached(int stars) override {
+        ++asked;
+        return stars >= 2;
+    }
+    int asked = 0;
+};
+
+TEST(ChallengeManagerTest, AStarCompletesTheChallengeOnlyWhenItsRuleSaysSoAndASettledOneIsNotAsked) {
+    ChallengeManager manager;
+    EXPECT_FALSE(manager.OnStarReached(3));  // no challenge: no fault, nothing completed
+
+    auto rule = std::make_shared<StarRule>();
+    manager.SetCurrentChallenge(rule);
+    EXPECT_FALSE(manager.OnStarReached(1));
+    EXPECT_FALSE(manager.IsCompleted());
+    EXPECT_TRUE(manager.OnStarReached(2));
+    EXPECT_TRUE(manager.IsCompleted());
+    EXPECT_FALSE(manager.OnStarReached(3));
+    EXPECT_EQ(rule->asked, 2);
+
+    ChallengeManager failed;
+    auto other = std::make_shared<StarRule>();
+    failed.SetCurrentChallenge(other);
+    failed.Fail(-1);
+    EXPECT_FALSE(failed.OnStarReached(3));
+    EXPECT_FALSE(failed.IsCompleted());
+    EXPECT_EQ(other->asked, 0);
+}
+
 }  // namespace
