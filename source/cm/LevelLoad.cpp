@@ -72,7 +72,7 @@ void LoadLevelScript(const KX::utf8string& levelFile, const KX::utf8string& anim
 
 void Level::Setup(const KX::LuaVar& description) {
     if (Player* player = CurrentPlayer()) {
-        auto* config = dynamic_cast<EpisodesConfig*>(GetApp()->GetEpisodesConfig().get());
+        const EpisodesConfig* config = EpisodesConfig::Current();
         const int index =
             config ? config->FindLevelInShift(player->GetEpisode(), player->GetShift(), player->GetLevel()) : -1;
         const KX::utf8string keyword = KX::GetFileBaseName(player->GetLevelFile());

@@ -24,11 +24,6 @@ const char* const kHookNames[] = {"onMouseDown",  "onMouseUp",    "onMouseEnter"
                                   "onDragUpdate", "onDragEnd",    "onWorkStart",  "onWorkUpdate",
                                   "onWorkFinish", "onWorkClick",  "onTaskStart",  "onTaskFinish"};
 
-EpisodesConfig* CurrentEpisodesConfig() {
-    KX::Application* application = GetApp();
-    return application ? dynamic_cast<EpisodesConfig*>(application->GetEpisodesConfig().get()) : nullptr;
-}
-
 // Where the player stands, as the saved choices are keyed.
 struct PlayerPlace {
     Player* player = nullptr;
@@ -37,7 +32,7 @@ struct PlayerPlace {
     int shift = 0;
     int level = 0;
 
-    PlayerPlace() : player(GetCurrentGamePlayer()), config(CurrentEpisodesConfig()) {
+    PlayerPlace() : player(GetCurrentGamePlayer()), config(EpisodesConfig::Current()) {
         if (!player) return;
         episode = player->GetEpisode();
         shift = player->GetShift();

@@ -7,6 +7,7 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaTableRef.h"
+#include "source/game/MazApp.h"
 
 namespace {
 
@@ -252,6 +253,11 @@ int EpisodesConfig::FindNthRegularShift(int episode, int number) {
 }
 
 int EpisodesConfig::TestShift(int episode, int shift) { return IsChallengeShift(episode, shift) ? 1 : 0; }
+
+EpisodesConfig* EpisodesConfig::Current() {
+    KX::Application* application = GetApp();
+    return application ? dynamic_cast<EpisodesConfig*>(application->GetEpisodesConfig().get()) : nullptr;
+}
 
 void EpisodesConfig::RegisterLuaClass(KX::LuaState* state) {
     KX::DefineLuaClass<KX::AbstractEpisodesConfig>(state, "EpisodesConfig", "AbstractEpisodesConfig");

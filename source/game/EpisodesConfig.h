@@ -71,6 +71,8 @@ public:
     class EpisodesConfigFactory;
     // "EpisodesConfig" with base "AbstractEpisodesConfig".
     static void RegisterLuaClass(KX::LuaState* state);
+    // The running application's configuration; null without one.
+    static EpisodesConfig* Current();
 
 private:
     std::vector<std::shared_ptr<EpisodeInfo>> m_Episodes;

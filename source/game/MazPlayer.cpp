@@ -59,7 +59,7 @@ MazPlayer::MazPlayer(const KX::utf8string& name)
       m_TrophyManager(std::make_shared<MazTrophyManager>()),
       m_DailyChallengesManager(std::make_shared<MazDailyChallengesManager>()) {
     BindLuaClass(KX::utf8string("MazPlayer"));
-    if (EpisodesConfig* config = GetEpisodesConfig()) {
+    if (EpisodesConfig* config = EpisodesConfig::Current()) {
         const auto episodes = static_cast<size_t>(config->GetEpisodeCount());
         m_ShiftStatistics.resize(episodes);
         m_StorySeenFlags.resize(episodes);
@@ -97,7 +97,7 @@ ShiftStatistics* MazPlayer::GetShiftStatistics() {
 
 void MazPlayer::CheckAllChallengesCompleted() {
     if (m_AllChallengesCompleted) return;
-    EpisodesConfig* config = GetEpisodesConfig();
+    EpisodesConfig* config = EpisodesConfig::Current();
     if (!config) return;
     int challengeShifts = 0;
     int completed = 0;
@@ -160,7 +160,7 @@ void MazPlayer::SetDailyHeroNotified(const KX::utf8string& hero, bool notified) 
 }
 
 bool MazPlayer::AreAllShiftsRatedThree() {
-    EpisodesConfig* config = GetEpisodesConfig();
+    EpisodesConfig* config = EpisodesConfig::Current();
     if (!config) return false;
     int regularShifts = 0;
     int ratedThree = 0;
@@ -180,7 +180,7 @@ bool MazPlayer::AreAllShiftsRatedThree() {
 }
 
 int MazPlayer::GetMetadifficultyLevel() {
-    EpisodesConfig* config = GetEpisodesConfig();
+    EpisodesConfig* config = EpisodesConfig::Current();
     if (!config || config->GetEpisodeCount() < 1) return m_MetadifficultyLevel;
     const int lastEpisode = config->GetEpisodeCount();
     const bool finished = IsShiftCompleted(lastEpisode, config->FindNthRegularShift(lastEpisode, kFinishingRegularShift)) &&
@@ -325,7 +325,7 @@ void MazPlayer::Merge(KX::AbstractPlayer& other) {
         m_Currencies[entry.first] = std::max(GetCurrency(entry.first), entry.second);
     m_GameStatistics.Merge(copy->m_GameStatistics);
     // A daily shift's record belongs to the challenge on offer now.
-    EpisodesConfig* config = GetEpisodesConfig();
+    EpisodesConfig* config = EpisodesConfig::Current();
     for (size_t e = 0; e < m_ShiftStatistics.size() && e < copy->m_ShiftStatistics.size(); ++e) {
         for (size_t s = 0; s < m_ShiftStatistics[e].size() && s < copy->m_ShiftStatistics[e].size(); ++s) {
             if (config && config->IsDailyShift(static_cast<int>(e) + 1, static_cast<int>(s) + 1)) continue;

@@ -85,9 +85,7 @@ void ReadEpisodeMaps(const KX::LuaVar& list, EpisodeMaps& maps) {
 }  // namespace
 
 int ClampEpisode(int episode) {
-    KX::Application* application = GetApp();
-    auto* config = application ? dynamic_cast<EpisodesConfig*>(application->GetEpisodesConfig().get()) : nullptr;
-    return std::min(episode, EpisodeCountOf(config));
+    return std::min(episode, EpisodeCountOf(EpisodesConfig::Current()));
 }
 
 Player* GetCurrentGamePlayer() {
@@ -185,11 +183,6 @@ Player::Player(const KX::utf8string& name) : KX::AbstractPlayer(name) { BindLuaC
 
 Player::~Player() = default;
 
-EpisodesConfig* Player::GetEpisodesConfig() {
-    KX::Application* application = GetApp();
-    return application ? dynamic_cast<EpisodesConfig*>(application->GetEpisodesConfig().get()) : nullptr;
-}
-
 void Player::SetLevelFile(const KX::utf8string& path) {
     m_LevelFile = path;
     std::string base = path.Bytes();
@@ -203,7 +196,7 @@ void Player::SetLevelFile(const KX::utf8string& path) {
 
 void Player::SetCurrentLevel(int episode, int shift, int sublevel) {
     if (episode < 1 || sublevel < 1) return;
-    EpisodesConfig* config = GetEpisodesConfig();
+    EpisodesConfig* config = EpisodesConfig::Current();
     const int episodes = EpisodeCountOf(config);
     if (episode > episodes) {
         episode = episodes;
@@ -245,7 +238,7 @@ void Player::SetCurrentLevel(int episode, int shift, int sublevel) {
 }
 
 bool Player::UnlockLevel(int episode, int shift) {
-    EpisodesConfig* config = GetEpisodesConfig();
+    EpisodesConfig* config = EpisodesConfig::Current();
     const int episodes = EpisodeCountOf(config);
     int e = episode <= 1 ? 1 : std::min(episode, episodes + 1);
     int s = 0;
@@ -277,7 +270,7 @@ bool Player::UnlockLevel(int episode, int shift) {
 }
 
 bool Player::UnlockAfterShift(int episode, int shift) {
-    EpisodesConfig* config = GetEpisodesConfig();
+    EpisodesConfig* config = EpisodesConfig::Current();
     if (!config || config->IsDailyShift(episode, shift)) return false;
     const int episodes = EpisodeCountOf(config);
     const int e = std::clamp(episode, 1, std::max(episodes, 1));
@@ -344,7 +337,7 @@ void Player::Setup(const KX::LuaVar& description) {
         ReadEpisodeMaps(description.Get("pru"), m_ProgressCounts);
         ReadEpisodeMaps(description.Get("pcs"), m_ShiftRecords);
     }
-    EpisodesConfig* config = GetEpisodesConfig();
+    EpisodesConfig* config = EpisodesConfig::Current();
     const int episode = m_Episode <= 1 ? 1 : std::min(m_Episode, EpisodeCountOf(config));
     const int shift = m_Shift <= 1 ? 1 : std::min(m_Shift, ShiftCountOf(config, episode));
     SetCurrentLevel(episode, shift, 1);

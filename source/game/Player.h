@@ -119,8 +119,6 @@ public:
     static void RegisterLuaClass(KX::LuaState* state);
 
 protected:
-    // The application's configuration; null when there is none.
-    static EpisodesConfig* GetEpisodesConfig();
 
     int m_UnlockedEpisode = 1;
     int m_UnlockedShift = 1;

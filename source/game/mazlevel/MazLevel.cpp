@@ -131,7 +131,6 @@ void MazLevel::SetStarScoresVisible(bool visible) {
 }
 
 bool MazLevel::IsCurrentChallengeShift(const Player& player) {
-    KX::Application* app = GetApp();
-    const auto* episodes = app ? dynamic_cast<const EpisodesConfig*>(app->GetEpisodesConfig().get()) : nullptr;
+    const EpisodesConfig* episodes = EpisodesConfig::Current();
     return episodes && episodes->IsChallengeShift(player.GetEpisode(), player.GetShift());
 }

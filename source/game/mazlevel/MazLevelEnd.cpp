@@ -21,11 +21,6 @@ namespace {
 const KX::utf8string kChallengeToken("challenge_token");
 const KX::utf8string kMoney;
 
-const EpisodesConfig* Episodes() {
-    KX::Application* application = GetApp();
-    return application ? dynamic_cast<const EpisodesConfig*>(application->GetEpisodesConfig().get()) : nullptr;
-}
-
 // Pays a completed challenge: challenge and daily shifts for every star
 // above the ones paid for before (a weaker pass lowers that mark, so its
 // stars pay again later), a regular shift one token, once. Whether tokens
@@ -33,7 +28,7 @@ const EpisodesConfig* Episodes() {
 bool PayChallenge(MazPlayer& player, ShiftStatistics& record, int stars) {
     const int episode = player.GetEpisode();
     const int shift = player.GetShift();
-    const EpisodesConfig* episodes = Episodes();
+    const EpisodesConfig* episodes = EpisodesConfig::Current();
     const bool daily = episodes && episodes->IsDailyShift(episode, shift);
     const bool challengeShift = episodes && episodes->IsChallengeShift(episode, shift);
     bool paid = false;

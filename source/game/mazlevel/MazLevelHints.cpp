@@ -23,17 +23,12 @@ const KX::utf8string kWrongItemHint("WrongItemOnTray");
 const KX::utf8string kWaterDispenserHint("BUY_WATER_DISPENSER_ID");
 const KX::utf8string kWaitingTable("table_wait-1");
 
-EpisodesConfig* CurrentEpisodesConfig() {
-    KX::Application* app = GetApp();
-    return app ? dynamic_cast<EpisodesConfig*>(app->GetEpisodesConfig().get()) : nullptr;
-}
-
 }  // namespace
 
 void MazLevel::ShowTutorialHints() {
     const Player* player = GetCurrentGamePlayer();
     if (!player || GetElapsedTime() < kHintsFromMs) return;
-    const EpisodesConfig* config = CurrentEpisodesConfig();
+    const EpisodesConfig* config = EpisodesConfig::Current();
     const int episode = player->GetEpisode();
     const int shift = player->GetShift();
     const bool challengeOrDaily =

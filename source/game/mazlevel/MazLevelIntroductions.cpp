@@ -51,8 +51,7 @@ KX::utf8string IntroductionText(const SpriteExt& sprite) {
 }
 
 bool IsDailyShift(const Player& player) {
-    KX::Application* app = GetApp();
-    auto* config = app ? dynamic_cast<EpisodesConfig*>(app->GetEpisodesConfig().get()) : nullptr;
+    const EpisodesConfig* config = EpisodesConfig::Current();
     return config && config->IsDailyShift(player.GetEpisode(), player.GetShift());
 }
 

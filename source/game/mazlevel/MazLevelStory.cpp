@@ -212,8 +212,7 @@ bool MazLevel::HasSeenCurrentStory() const {
 }
 
 int MazLevel::GetCurrentShiftSlot() {
-    KX::Application* app = GetApp();
-    auto* episodes = app ? dynamic_cast<EpisodesConfig*>(app->GetEpisodesConfig().get()) : nullptr;
+    const EpisodesConfig* episodes = EpisodesConfig::Current();
     const Player* player = dynamic_cast<Player*>(GetCurrentGamePlayer());
     if (!episodes || !player) return 0;
     return episodes->LookupShift(player->GetEpisode(), player->GetShift());

@@ -68,8 +68,7 @@ MetadifficultyMove DecideMetadifficultyMove(const FinishedShift& shift, int stri
 void MoveMetadifficultyAfterShift(MazPlayer& player, FinishedShift shift) {
     const MetadifficultyGlobals globals = MetadifficultyGlobals::Read();
     if (player.GetShiftStatisticsFor(globals.activationEpisode, globals.activationShift).cplv < 1) return;
-    KX::Application* application = GetApp();
-    auto* config = application ? dynamic_cast<EpisodesConfig*>(application->GetEpisodesConfig().get()) : nullptr;
+    const EpisodesConfig* config = EpisodesConfig::Current();
     if (config && config->IsChallengeShift(player.GetEpisode(), player.GetShift())) return;
     if (player.AreAllShiftsRatedThree()) return;
 
