@@ -18,6 +18,8 @@ return {
         { file = "script/Scoring.lua" },
         { file = "script/GameScenes.lua" },
         { file = "script/LevelScenes.lua" },
+        { file = "script/Hud.lua" },
+        { file = "script/LevelDone.lua" },
         { file = "script/StoryAnimations.lua" },
         { file = "script/Stations.lua" },
         { file = "script/Customers.lua" },

@@ -8,8 +8,6 @@ episodeLevels = {
         room = "ward",
         shifts = {
             { { "ward_day1.lua", skipChooser = true } },
-            { { "ward_day2.lua" } },
-            { { "ward_challenge_1.lua" } },
         },
     },
 }

@@ -1,6 +1,7 @@
 -- The game's part of the demo's scenes. The splash gains a sparkle of fairy
 -- dust in the sky left of the hospital, a pop when it appears and a button to
--- the map; the map shows a short film of the ward, over and over.
+-- the map; the map shows a short film of the ward, over and over, and a
+-- button that starts the shift.
 scenes = scenes or {}
 
 local splash = scenes.splash
@@ -46,3 +47,16 @@ scenes.map = {
         if film then film.looped = true end
     end,
 }
+
+-- The map's way into the shift: "Start shift" opens the game scene on the
+-- player's current shift (the ward's first day for a new player).
+table.insert(scenes.map.children, {
+    class = "Button",
+    name = "button_start_shift",
+    image = "button:default",
+    x = 784,
+    y = 1120,
+    label = { class = "Label", textId = "MAP_START_SHIFT", font = "main_font:fonts", textSize = 48,
+              color0 = "white" },
+    onClick = function(self) gotoScene("game") end,
+})

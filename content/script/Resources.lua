@@ -186,3 +186,32 @@ for _, name in ipairs({ "balloon_pops_up", "customer_eating_1_loop", "coin_1", "
 end
 table.insert(resourceList, { class = "Image", id = "floater_coin", file = "art/floaters/floater_coin.png",
                              sections = "gamescene", frames = 4, cols = 4 })
+
+-- The shift's head-up display, its story widgets and the level-done
+-- dialog's stars (content/tools/make_hud.py), drawn for a 1024-wide screen:
+-- the band along the bottom, the menu button, the score bar with its star
+-- marks, the clock (its dial, the part of the day gone by with the mask
+-- that reveals it clockwise, and its hand with the hand's shadow), the
+-- skip button and the story's speech balloon.
+for _, entry in ipairs({
+    { id = "hud_bar" },
+    { id = "hud_menu", frames = 3, cols = 3 },
+    { id = "score_bar_back" },
+    { id = "score_bar" },
+    { id = "star1", frames = 3, cols = 3 },
+    { id = "level_done_star", frames = 3, cols = 3 },
+    { id = "clock_frame" },
+    { id = "clock_passed" },
+    { id = "clock_pointer" },
+    { id = "clock_pointer_shadow" },
+    { id = "skip_story", frames = 3, cols = 3 },
+    { id = "story_balloon" },
+}) do
+    entry.class = "Image"
+    entry.file = "art/hud/" .. entry.id .. ".png"
+    entry.sections = "gamescene"
+    entry.createdWidth = 1024
+    table.insert(resourceList, entry)
+end
+table.insert(resourceList, { class = "Mask", id = "clock_mask", alphaMask = "art/hud/clock_mask.png",
+                             sections = "gamescene" })

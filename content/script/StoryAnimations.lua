@@ -11,3 +11,41 @@ if taskSystemClass then
         return maker(self, params, root)
     end
 end
+
+-- How long the game takes to slow to a stop when a story starts (and to
+-- speed up again after it), and how long the head-up display takes to fade.
+storyFadeDuration = 600
+storyBarsDuration = 400
+
+-- A story step queued after `after` (an animation or a task): the game
+-- slows to a stop, `actor` says the text of textId in a balloon over her
+-- head, and a click anywhere (or the skip button) goes on; then the story
+-- ends and the head-up display comes back. Answers the step, so that more
+-- can follow it.
+function addStorySpeech(after, actor, textId)
+    return after:add({ class = "LuaTask", actor = actor, isScripted = true,
+        start = function(task)
+            level:startStory(true, true, true)
+            task.balloon = level.topLayer:newChild({
+                class = "Sprite", name = "story_balloon", image = "story_balloon:gamescene", anchor = "bottomLeft",
+                x = actor.x - 60, y = actor.y - 230,
+                children = {
+                    labelAt(textId, "main_font:fonts", 40, 24,
+                            { name = "text", textSize = 36, maxWidth = 560, color0 = { r = 0.14, g = 0.19, b = 0.23 } }),
+                },
+            })
+            level:startStoryTaskStart(textId)
+            level:showClickToContinue(1000)
+        end,
+        click = function(task)
+            task.clicked = true
+            return true
+        end,
+        update = function(task) return task.clicked == true end,
+        finish = function(task)
+            if task.balloon then task.balloon:remove() end
+            level:endStoryTaskStart(textId)
+            level:endStory(true, true)
+        end,
+    })
+end

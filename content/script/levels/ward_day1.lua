@@ -6,15 +6,17 @@
 -- grid whose flag rows block the cells under the props, one area where
 -- patients come in and leave, the event object, the schedule of spawns and
 -- the tunable values. Her shift opens with her walking in from the entrance
--- ("preShift"), which starts the shift; a click on the dispenser or the
--- cabinet sends her to work there, and when her work ends a glass of iced
--- water or a pill flies onto her tray and the station refills before it can
--- be used again; a click on the floor in front of the stations sends her
--- back to her spot. Patients come in groups of one to three, queue in the
--- waiting lines and sit down at the smallest table that seats them; a
--- group left waiting loses its hearts and, with none left, walks out. A
--- table left dirty calls the cleaner over from her spot beside the desk.
--- The shift closes after 90 seconds.
+-- ("preShift") and greeting the player, which starts the shift; a click on
+-- the dispenser or the cabinet sends her to work there, and when her work
+-- ends a glass of iced water or a pill flies onto her tray and the station
+-- refills before it can be used again; a click on the floor in front of
+-- the stations sends her back to her spot. Patients come in groups of one
+-- to three, queue in the waiting lines and sit down at the smallest table
+-- that seats them; a group left waiting loses its hearts and, with none
+-- left, walks out. A table left dirty calls the cleaner over from her spot
+-- beside the desk.
+-- The shift closes after 90 seconds with the level-done dialog; when the
+-- player goes on she walks out and the shift is over.
 
 -- Where she stands when no work calls her (her feet), where she comes in,
 -- and where she stands to work at the dispenser, all on free cells.
@@ -318,18 +320,27 @@ levelDesc = {
         end
     end,
 
-    -- Nothing is scored yet: a finished shift goes straight on to the next.
-    finishShift = function(level) level:shiftPendingFinish() end,
+    -- Once the player goes on from the level-done dialog, the day closes:
+    -- she walks out through the entrance, and then the shift is over.
+    onWinFinishDay = function(level) end,
+    createPostShiftAnimation = function(level)
+        if not hero or not taskSystem then return level:shiftPendingFinish() end
+        local animation = taskSystem:newAnimation({ name = "postShift" }, { hero })
+        local walk = animation:add({ class = "WalkToTask", actor = hero, target = entrance, isScripted = true })
+        walk:add({ class = "LuaTask", actor = hero, isScripted = true,
+                   start = function(task) level:shiftPendingFinish() end })
+    end,
 
     -- The scripted animations, by the name the task system is asked for.
     storyAnimations = {
-        -- She walks in from the entrance to her spot and faces the ward;
-        -- the shift starts when she is there.
+        -- She walks in from the entrance to her spot, faces the ward and
+        -- greets the player; the shift starts once the player goes on.
         preShift = function(taskSystem)
             if not hero then return nil end
             local animation = taskSystem:newAnimation({ name = "preShift" }, { hero })
-            animation:add({ class = "WalkToTask", actor = hero, target = heroSpot, isScripted = true,
-                            playDefaultOnFinish = true, directionOnFinish = "down" })
+            local walk = animation:add({ class = "WalkToTask", actor = hero, target = heroSpot, isScripted = true,
+                                         playDefaultOnFinish = true, directionOnFinish = "down" })
+            addStorySpeech(walk, hero, "STORY_WARD_MORNING")
             return animation
         end,
     },

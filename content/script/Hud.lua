@@ -1,0 +1,123 @@
+-- The game scene's head-up display, written in the window's units (2048 x
+-- 1536 on a 4:3 screen). The level controller finds its parts by name and
+-- lays out the bar with the window: the bar's origin is the middle of the
+-- screen's bottom edge, so its children sit at x from -width/2 (the left
+-- edge) to width/2 (the right edge) and at y up to 0 (the bottom edge).
+-- Along the bar, from the left: the menu button, the shift's title, the
+-- heroine's tray, the shift clock and, in the middle of what is left, the
+-- score with its bar of three stars. The HUD sprite itself carries nothing
+-- of its own: everything fits the window through the bar. The bar stays
+-- hidden until the shift's first story has ended.
+scenes = scenes or {}
+
+local font = "main_font:fonts"
+local ink = { r = 0.14, g = 0.19, b = 0.23 }
+
+-- Widths the bar's layout measures.
+local clockWidth = 200
+local trayWidth = 600
+local titleWidth = 200
+local scoreWidth = 560
+local scoreBarY = 20
+
+local function label(name, textId, x, y, size, extra)
+    local description = labelAt(textId, font, x, y, { name = name, textSize = size, color0 = ink })
+    for key, value in pairs(extra or {}) do description[key] = value end
+    return description
+end
+
+-- A star mark on the score bar and the threshold written above it; the
+-- level puts both at the star's place.
+local function star(n)
+    return { class = "Sprite", name = n .. "star_indicator", image = "star1:gamescene", anchor = "left",
+             x = 0, y = scoreBarY },
+           label(n .. "star_score", nil, 0, -57, 28, { anchor = "left" })
+end
+
+local star1, score1 = star(1)
+local star2, score2 = star(2)
+local star3, score3 = star(3)
+
+local gameScene = scenes.game or {}
+scenes.game = gameScene
+
+gameScene.guiHud = { class = "Sprite", name = "gui_hud" }
+
+gameScene.guiBar = { class = "Sprite", name = "gui_bar", children = {
+    { class = "Sprite", name = "bar_background", image = "hud_bar:gamescene", anchor = "bottom", x = 0, y = 0 },
+    -- Left of the middle.
+    { class = "Button", name = "menu", image = "hud_menu:gamescene", x = -1014, y = -140 },
+    { class = "Sprite", name = "episode_container", anchor = "top", width = titleWidth, height = 130,
+      x = -700, y = -150, children = {
+        label("episode_text", "EPISODE", titleWidth / 2, 16, 40, { anchor = "top", align = "center" }),
+        label("episode_value", nil, titleWidth / 2, 66, 48, { anchor = "top", align = "center" }),
+    } },
+    { class = "Sprite", name = "trayContainer", width = trayWidth, height = 220, x = -trayWidth, y = -224,
+      children = {
+        -- Products landing on it dip it from where it rests; the shift
+        -- gives it its size ("maxTraySize").
+        { class = "Tray", name = "tray", originalY = 0 },
+    } },
+    -- The clock: the day gone by fills the dial clockwise behind the hand.
+    { class = "Sprite", name = "clock_frame_w", width = clockWidth, height = 164, x = 0, y = -164, children = {
+        { class = "Sprite", name = "clock_frame", image = "clock_frame:gamescene", anchor = "center",
+          x = clockWidth / 2, y = 82 },
+        { class = "ThresholdSprite", name = "clock_frame_passed", image = "clock_passed:gamescene",
+          thresholdMask = "clock_mask", section = "gamescene", anchor = "center", x = clockWidth / 2, y = 82 },
+        { class = "Sprite", name = "clock_pointer_shadow", image = "clock_pointer_shadow:gamescene",
+          anchor = "bottom", x = clockWidth / 2 + 4, y = 86 },
+        { class = "Sprite", name = "clock_pointer", image = "clock_pointer:gamescene", anchor = "bottom",
+          x = clockWidth / 2, y = 82 },
+    } },
+    -- Right of the clock: the score, centred in the space left.
+    { class = "Sprite", name = "rightContainer", x = 512, y = 0, children = {
+        { class = "Sprite", name = "score_container", width = scoreWidth, height = 160, x = 0, y = -164,
+          children = {
+            label("score_text", "SCORE", 20, 8, 40),
+            label("score_value", nil, 140, 8, 40),
+            { class = "Sprite", name = "scorebar_container", width = 480, height = 60, x = 40, y = 100,
+              children = {
+                { class = "Sprite", name = "score_bar_back", image = "score_bar_back:gamescene", anchor = "left",
+                  x = 0, y = scoreBarY },
+                { class = "Sprite", name = "score_bar", image = "score_bar:gamescene", anchor = "left",
+                  x = 0, y = scoreBarY },
+                star1, star2, star3, score1, score2, score3,
+            } },
+        } },
+    } },
+    -- At the right edge: where a found mouse would show.
+    { class = "Sprite", name = "mouseContainer", anchor = "topRight", x = 1014, y = -140, children = {
+        { class = "Sprite", name = "gui_mouse" },
+    } },
+} }
+
+-- The choice before a shift: its title, the map and the shop at the left,
+-- and the button that starts the shift at the right.
+gameScene.menuBar = { class = "Sprite", name = "menu_bar", children = {
+    { class = "Sprite", name = "menu_bar_background", image = "hud_bar:gamescene", anchor = "bottom", x = 0, y = 0 },
+    label("episode_choice_text", nil, -280, -110, 48, { anchor = "top", align = "center" }),
+    { class = "Button", name = "map", image = "button:default", x = -1024, y = -164,
+      label = { class = "Label", textId = "MENU_BAR_MAP", font = font, textSize = 48, color0 = "white" } },
+    { class = "Button", name = "shop", image = "button:default", anchor = "center", x = 260, y = -84,
+      label = { class = "Label", textId = "MENU_BAR_SHOP", font = font, textSize = 48, color0 = "white" } },
+    { class = "Button", name = "choice_continue", image = "button:default", anchor = "center", x = 760, y = -84,
+      label = { class = "Label", textId = "MENU_BAR_CONTINUE", font = font, textSize = 48, color0 = "white" } },
+} }
+
+-- The level's own corner widgets, kept at one place and size on the
+-- screen: the story's skip button at the bottom right and the blinking
+-- invitations to click on at the bottom middle. Each starts unseen; the
+-- level fades them in when a story wants them.
+blueprints = blueprints or {}
+
+blueprints.click_to_continue = labelAt("CLICK_TO_CONTINUE", font, 0, 0,
+    { textSize = 48, anchor = "bottom", align = "center", color0 = "white", alpha = 0 })
+blueprints.click_to_continue_minigame = labelAt("CLICK_TO_CONTINUE", font, 0, 0,
+    { textSize = 48, anchor = "bottom", align = "center", color0 = "white", alpha = 0 })
+blueprints.skip_story = {
+    class = "Button",
+    image = "skip_story:gamescene",
+    anchor = "bottomRight",
+    alpha = 0,
+    label = { class = "Label", textId = "SKIP_STORY", font = font, textSize = 40, color0 = "white" },
+}
