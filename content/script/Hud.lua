@@ -3,6 +3,8 @@
 -- lays out the bar with the window: the bar's origin is the middle of the
 -- screen's bottom edge, so its children sit at x from -width/2 (the left
 -- edge) to width/2 (the right edge) and at y up to 0 (the bottom edge).
+-- Children are placed from their parent's own point (its anchor), not
+-- from its top left corner.
 -- Along the bar, from the left: the menu button, the shift's title, the
 -- heroine's tray, the shift clock and, in the middle of what is left, the
 -- score with its bar of three stars. The HUD sprite itself carries nothing
@@ -15,7 +17,7 @@ local ink = { r = 0.14, g = 0.19, b = 0.23 }
 
 -- Widths the bar's layout measures.
 local clockWidth = 200
-local trayWidth = 600
+local trayWidth = 300
 local titleWidth = 200
 local scoreWidth = 560
 local scoreBarY = 20
@@ -49,10 +51,10 @@ gameScene.guiBar = { class = "Sprite", name = "gui_bar", children = {
     { class = "Button", name = "menu", image = "hud_menu:gamescene", x = -1014, y = -140 },
     { class = "Sprite", name = "episode_container", anchor = "top", width = titleWidth, height = 130,
       x = -700, y = -150, children = {
-        label("episode_text", "EPISODE", titleWidth / 2, 16, 40, { anchor = "top", align = "center" }),
-        label("episode_value", nil, titleWidth / 2, 66, 48, { anchor = "top", align = "center" }),
+        label("episode_text", "EPISODE", 0, 16, 40, { anchor = "top", align = "center" }),
+        label("episode_value", nil, 0, 66, 48, { anchor = "top", align = "center" }),
     } },
-    { class = "Sprite", name = "trayContainer", width = trayWidth, height = 220, x = -trayWidth, y = -224,
+    { class = "Sprite", name = "trayContainer", width = trayWidth, height = 110, x = -trayWidth, y = -124,
       children = {
         -- Products landing on it dip it from where it rests; the shift
         -- gives it its size ("maxTraySize").
@@ -71,11 +73,12 @@ gameScene.guiBar = { class = "Sprite", name = "gui_bar", children = {
     } },
     -- Right of the clock: the score, centred in the space left.
     { class = "Sprite", name = "rightContainer", x = 512, y = 0, children = {
-        { class = "Sprite", name = "score_container", width = scoreWidth, height = 160, x = 0, y = -164,
+        { class = "Sprite", name = "score_container", width = scoreWidth, height = 168, x = 0, y = -168,
           children = {
-            label("score_text", "SCORE", 20, 8, 40),
-            label("score_value", nil, 140, 8, 40),
-            { class = "Sprite", name = "scorebar_container", width = 480, height = 60, x = 40, y = 100,
+            label("score_text", "SCORE", 20, 4, 36),
+            label("score_value", nil, 140, 4, 36),
+            -- The thresholds stand above the bar, the stars on it.
+            { class = "Sprite", name = "scorebar_container", width = 480, height = 60, x = 40, y = 118,
               children = {
                 { class = "Sprite", name = "score_bar_back", image = "score_bar_back:gamescene", anchor = "left",
                   x = 0, y = scoreBarY },

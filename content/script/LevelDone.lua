@@ -20,7 +20,7 @@ dialogs.levelDone = {
                 { name = "title", textSize = 48, align = "center", anchor = "top", color0 = "white" }),
         labelAt(nil, font, 600, 150,
                 { name = "result_text", textSize = 44, align = "center", anchor = "top", maxWidth = 1040,
-                  color0 = "black" }),
+                  wrapStyle = "word", color0 = "black" }),
         star(1, 440), star(2, 600), star(3, 760),
         labelAt("LEVEL_DONE_SCORE", font, 580, 380,
                 { name = "score_text", textSize = 48, anchor = "topRight", color0 = "black" }),

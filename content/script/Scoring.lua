@@ -3,10 +3,11 @@
 -- moves from shift to shift.
 
 -- storyStarScores[episode][shift]: the scores of the first, second and
--- third star.
+-- third star. On the ward's first day a group served at once pays about
+-- 25: a few groups make the first star, a busy shift the third.
 storyStarScores = {
     {
-        { 1000, 2000, 3000 },
+        { 50, 150, 250 },
         { 1200, 2400, 3600 },
         { 1500, 3000, 4500 },
     },

@@ -27,11 +27,12 @@ function addStorySpeech(after, actor, textId)
         start = function(task)
             level:startStory(true, true, true)
             task.balloon = level.topLayer:newChild({
-                class = "Sprite", name = "story_balloon", image = "story_balloon:gamescene", anchor = "bottomLeft",
-                x = actor.x - 60, y = actor.y - 230,
+                class = "Sprite", name = "story_balloon", image = "story_balloon:gamescene",
+                x = actor.x - 60, y = actor.y - 420,
                 children = {
-                    labelAt(textId, "main_font:fonts", 40, 24,
-                            { name = "text", textSize = 36, maxWidth = 560, color0 = { r = 0.14, g = 0.19, b = 0.23 } }),
+                    labelAt(textId, "main_font:fonts", 40, 20,
+                            { name = "text", textSize = 36, maxWidth = 560, wrapStyle = "word",
+                              color0 = { r = 0.14, g = 0.19, b = 0.23 } }),
                 },
             })
             level:startStoryTaskStart(textId)
