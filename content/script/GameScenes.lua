@@ -52,7 +52,7 @@ scenes.map = {
 -- player's current shift (the ward's first day for a new player).
 table.insert(scenes.map.children, {
     class = "Button",
-    name = "button_start_shift",
+    name = "button_level",
     image = "button:default",
     x = 784,
     y = 1120,
