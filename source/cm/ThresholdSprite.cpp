@@ -86,7 +86,11 @@ void ThresholdSprite::SetSourceImage(const std::shared_ptr<KX::Image>& image) {
     std::shared_ptr<KX::Image> generated =
         renderer->CreateImage(KX::utf8string(kGeneratedImageName), KX::ImageDataOpenGLES2::kKeptCopyReuploaded,
                               first->GetWidth(), first->GetHeight(), KX::RGBA_32_8888, 1, 1, false);
-    if (generated) SetImage(generated);
+    if (!generated) return;
+    // Art drawn for another screen width is shown scaled; the generated copy
+    // holds the source's pixels, so it is shown at the same scale.
+    generated->GetFirstFrame()->SetScale(image->GetScale());
+    SetImage(generated);
 }
 
 void ThresholdSprite::Render(KX::Graphics& graphics) {

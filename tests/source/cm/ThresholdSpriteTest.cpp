@@ -280,6 +280,31 @@ TEST_F(ThresholdSpriteSetup, TheDescriptionNamesTheMaskAndThePictureBecomesTheSo
     EXPECT_EQ(sprite->GetSize().x, 30.0f);
 }
 
+// A picture drawn for a screen half as wide as the window's units.
+class HalfWidthArt : public KX::Image {
+public:
+    using KX::Image::Image;
+
+protected:
+    int GetBuiltForWidth() const override { return 2048; }
+};
+
+TEST_F(ThresholdSpriteSetup, ASourceDrawnForANarrowerScreenIsShownAtItsScaledSize) {
+    ASSERT_TRUE(world.Started());
+    auto art = std::make_shared<HalfWidthArt>(
+        std::make_shared<KX::test::RecordingImageData>(&renderer, "dial", 30u, 20u), 1, 1);
+    art->Setup(world.Run("return { createdWidth = 1024 }"));
+    ASSERT_FLOAT_EQ(art->GetScale(), 2.0f);
+    KX::SmartPtr<ThresholdSprite> sprite = Make("{}");
+    sprite->SetSourceImage(art);
+    // The generated copy keeps the source's pixels, drawn twice as large.
+    const std::shared_ptr<KX::ImageFrame> shown = sprite->GetImage()->GetFirstFrame();
+    EXPECT_EQ(shown->GetWidth(), 30);
+    EXPECT_EQ(shown->GetFullWidth(), 60);
+    EXPECT_EQ(sprite->GetSize().x, 60.0f);
+    EXPECT_EQ(sprite->GetSize().y, 40.0f);
+}
+
 TEST_F(ThresholdSpriteSetup, AnObjectForTheMaskIsOnlyFollowedWhenItLives) {
     ASSERT_TRUE(world.Started());
     KX::SmartPtr<ThresholdSprite> sprite = Make("{ thresholdMask = 'dial_mask' }");
