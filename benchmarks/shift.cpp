@@ -6,7 +6,9 @@
 // clock of 16 ms a frame: its groups think, order one or two of the ward's
 // products, are handed them a second later (as the hero's work at the table
 // would), eat, pay at their table with the floaters of their payment rising
-// and leave, and a new group takes the freed table.
+// and leave, and a new group takes the freed table. The third plays the
+// second with the shift's head-up display. Goal: at most 4 ms of main-thread
+// CPU per frame (the frameMeanMs and frameP99Ms counters).
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -191,11 +193,34 @@ private:
     std::vector<double> m_FrameMs;
 };
 
-void BM_FrameOfAServedShift(benchmark::State& state) {
+// The shift's head-up display as the game scene describes it (Hud.lua, with
+// the content's description helpers), built by the level; its thresholds
+// are the first day's. The benchmark's world has no window and no pictures:
+// the display costs its per-frame work (score bar, label, stars and their
+// celebrations, clock), not its drawing.
+void BuildDisplay(LevelTest::LevelWorld& world, MazLevel* shift) {
+    for (const char* script : {"engine/sprites.lua", "script/Hud.lua"}) {
+        std::ifstream in(std::string(KX_SOURCE_DIR) + "/content/" + script);
+        std::stringstream text;
+        text << in.rdbuf();
+        world.Run(text.str());
+    }
+    const KX::LuaVar game = world.State()->GetGlobals().Get("scenes").Get("game");
+    shift->CreateGui(game.Get("guiHud"), game.Get("guiBar"));
+    shift->star1Score = 50;
+    shift->star2Score = 150;
+    shift->star3Score = 250;
+    // Playing: the level's tick keeps its display in step with the score.
+    shift->StartShiftEnd();
+}
+
+// Frames of the served shift, each timed on the main thread's CPU clock.
+void PlayServedShift(benchmark::State& state, bool withDisplay) {
     ::setenv("KX_SOURCE_DIR", KX_SOURCE_DIR, 1);
     LevelTest::LevelWorld world;
     Ward ward(world);
     LoadWardScripts(world);
+    if (withDisplay) BuildDisplay(world, ward.Shift());
     // The level's animations (floaters, a paid group's leaving) run on the
     // application's tree, advanced with the level.
     const std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal();
@@ -247,8 +272,14 @@ void BM_FrameOfAServedShift(benchmark::State& state) {
     places.clear();
 }
 
+void BM_FrameOfAServedShift(benchmark::State& state) { PlayServedShift(state, false); }
+
+void BM_FrameOfAServedShiftWithItsDisplay(benchmark::State& state) { PlayServedShift(state, true); }
+
 }  // namespace
 
 BENCHMARK(BM_FrameOfSeatedGroups)->Unit(benchmark::kMicrosecond);
 // 32 s of the shift: every first group and those after them go through.
 BENCHMARK(BM_FrameOfAServedShift)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+// The same with the shift's head-up display following the score and clock.
+BENCHMARK(BM_FrameOfAServedShiftWithItsDisplay)->Iterations(2000)->Unit(benchmark::kMicrosecond);

@@ -291,10 +291,13 @@ protected:
 
 TEST_F(ThresholdSpriteSetup, ASourceDrawnForANarrowerScreenIsShownAtItsScaledSize) {
     ASSERT_TRUE(world.Started());
-    auto art = std::make_shared<HalfWidthArt>(
-        std::make_shared<KX::test::RecordingImageData>(&renderer, "dial", 30u, 20u), 1, 1);
+    const auto pixels = std::make_shared<KX::test::RecordingImageData>(&renderer, "dial", 30u, 20u);
+    auto art = std::make_shared<HalfWidthArt>(pixels, 1, 1);
+    // Loaded as the resource list describes it, then given its pixels.
     art->Setup(world.Run("return { createdWidth = 1024 }"));
+    art->SetFrameImageData(pixels, 0);
     ASSERT_FLOAT_EQ(art->GetScale(), 2.0f);
+    ASSERT_EQ(art->GetFirstFrame()->GetFullWidth(), 60);
     KX::SmartPtr<ThresholdSprite> sprite = Make("{}");
     sprite->SetSourceImage(art);
     // The generated copy keeps the source's pixels, drawn twice as large.
