@@ -91,6 +91,8 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
         stage = 'map'
     elseif stage == 'map' and scene.name == 'map' then
         click(scene:getChild('button_level'))
+        stage = 'entering'
+    elseif stage == 'entering' and scene.name == 'game' then
         stage = 'shift'
     elseif stage == 'shift' and scene.name == 'game' and level then
         level.generateOrderDescription = function() return { class = 'Order', steps = { { '#water', '#pill' } } } end
@@ -107,7 +109,8 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
         else
             serve()
         end
-    elseif stage == 'continued' and scene.name == 'map' then
+    elseif (stage == 'continued' or stage == 'shift') and scene.name == 'map' then
+        -- Back on the map, with or without the dialog on the way.
         note('scenes', table.concat(scenes, ','))
         local out = io.open(')" + record.string() + R"(', 'w')
         out:write(table.concat(lines, '\n'), '\n')
