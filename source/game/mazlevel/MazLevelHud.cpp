@@ -29,4 +29,3 @@ void MazLevel::CreateGui(const KX::LuaVar& hudDescription, const KX::LuaVar& bar
 
 void MazLevel::CreateMenuBar(const KX::LuaVar& description) { Level::CreateMenuBar(description); }
 
-void MazLevel::Layout() { Level::Layout(); }
