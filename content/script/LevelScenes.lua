@@ -28,9 +28,9 @@ if map then
         class = "Button",
         name = "button_level",
         image = "button:default",
-        x = 392,
-        y = 560,
-        label = { class = "Label", textId = "MAP_TO_LEVEL", font = "main_font:fonts", textSize = 24,
+        x = 784,
+        y = 1120,
+        label = { class = "Label", textId = "MAP_TO_LEVEL", font = "main_font:fonts", textSize = 48,
                   color0 = "white" },
         onClick = function(self) gotoScene("game") end,
     })
