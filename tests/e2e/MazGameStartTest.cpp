@@ -216,7 +216,9 @@ TEST_F(MazGameStart, FullScreenAndBothVolumesAreKeptBetweenRunsAlsoAfterAKilledO
 
     // Each later start is windowed at the command script's size with the
     // volumes the first run left, also after a run that ended without its
-    // shutdown.
+    // shutdown. A screen without room for that window and its frame (4
+    // pixels a side, a caption of 23) gets it smaller, in the same shape.
+    const bool room = screenWidth - 8 >= 1024 && screenHeight - 23 >= 768;
     const fs::path record = folder.Path() / "settings.txt";
     auto expectWindowedWithTheVolumes = [&](const char* shot) {
         std::filesystem::remove(record);
@@ -231,13 +233,18 @@ TEST_F(MazGameStart, FullScreenAndBothVolumesAreKeptBetweenRunsAlsoAfterAKilledO
         running.join();
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_TRUE(placed) << shot;
-        EXPECT_EQ(x, (screenWidth - 1024) / 2) << shot;
-        EXPECT_EQ(y, (screenHeight - 768) / 2) << shot;
         EXPECT_EQ(ReadFile(record), "0.30,0.60,false") << shot;
         Picture windowed;
         ASSERT_TRUE(windowed.Read(folder.Path() / shot));
-        EXPECT_EQ(windowed.width, 1024) << shot;
-        EXPECT_EQ(windowed.height, 768) << shot;
+        if (room) {
+            EXPECT_EQ(windowed.width, 1024) << shot;
+            EXPECT_EQ(windowed.height, 768) << shot;
+        } else {
+            EXPECT_LT(windowed.width, 1024) << shot;
+            EXPECT_NEAR(windowed.width * 3.0 / 4.0, windowed.height, 1.0) << shot;
+        }
+        EXPECT_EQ(x, (screenWidth - windowed.width) / 2) << shot;
+        EXPECT_EQ(y, (screenHeight - windowed.height) / 2) << shot;
     };
     expectWindowedWithTheVolumes("second.png");
     WriteSecondFrameHook(content, "os.exit(3)");
