@@ -490,10 +490,12 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
             note('rests', at())
             note('tray', '[' .. onTray() .. ']', dispenser.state)
             -- Where the screen shows the glass in the first slot (a little
-            -- below the slot's centre) and the second slot's centre: the
-            -- slots lie 92 units apart.
-            local glass, well = tray.products[1]:toGlobal(0, 7), tray.products[1]:toGlobal(92, 0)
-            note('slots', math.floor(glass.x), math.floor(glass.y), math.floor(well.x), math.floor(well.y))
+            -- below the slot's centre) and the centres of the two empty
+            -- slots: the slots lie 92 units apart.
+            local glass, second, third = tray.products[1]:toGlobal(0, 7), tray.products[1]:toGlobal(92, 0),
+                                         tray.products[1]:toGlobal(184, 0)
+            note('slots', math.floor(glass.x), math.floor(glass.y), math.floor(second.x), math.floor(second.y),
+                 math.floor(third.x), math.floor(third.y))
             local out = io.open(')" + record.string() + R"(', 'w')
             out:write(table.concat(lines, '\n'), '\n')
             out:close()
@@ -535,18 +537,23 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
 
     // The last frame shows her in front of the dispenser and no longer on
     // her spot, and her tray, whose first slot holds the glass of water and
-    // whose second is still an empty well.
+    // whose other two are still empty wells, each where the tray lays out
+    // its slot.
     Picture picture;
     ASSERT_TRUE(picture.Read(shot)) << run.output;
     EXPECT_TRUE(ScrubsAt(picture, 1596, 380));
     EXPECT_FALSE(ScrubsAt(picture, 1464, 1024));
     const size_t slots = text.find("slots ");
     ASSERT_NE(slots, std::string::npos) << text;
-    int glassX = 0, glassY = 0, wellX = 0, wellY = 0;
-    ASSERT_EQ(std::sscanf(text.c_str() + slots, "slots %d %d %d %d", &glassX, &glassY, &wellX, &wellY), 4) << text;
+    int glassX = 0, glassY = 0, secondX = 0, secondY = 0, thirdX = 0, thirdY = 0;
+    ASSERT_EQ(std::sscanf(text.c_str() + slots, "slots %d %d %d %d %d %d", &glassX, &glassY, &secondX, &secondY,
+                          &thirdX, &thirdY),
+              6)
+        << text;
     ExpectColours(picture, {
         {"water on the tray", glassX, glassY, 0x4a, 0xa8, 0xe8},
-        {"empty second slot", wellX, wellY, 0xb9, 0xc6, 0xcf},
+        {"empty second slot", secondX, secondY, 0xb9, 0xc6, 0xcf},
+        {"empty third slot", thirdX, thirdY, 0xb9, 0xc6, 0xcf},
     });
 }
 
