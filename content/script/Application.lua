@@ -25,7 +25,9 @@ return {
         { file = "script/Customers.lua" },
         { file = "script/Floaters.lua" },
     } },
-    { name = "GameWindow", width = 1024, height = 768, unitWidth = 1024, unitHeight = 768, fullScreen = false },
+    -- The game is laid out on a screen 2048 x 1536 units large, shown in a
+    -- window of 1024 x 768 pixels when not full screen.
+    { name = "GameWindow", width = 1024, height = 768, unitWidth = 2048, unitHeight = 1536, fullScreen = false },
     { name = "Renderer" },
     { name = "SoundManager" },
     { name = "ParticleManager" },

@@ -6,7 +6,7 @@
 -- "default" entry first, then from its kind's, then from its description.
 -- A patient stands on its feet (the bottom centre of its picture), shows
 -- its look with the facing, animation and mood it has (see Resources.lua),
--- breathes while it waits and, seated, keeps its lowest 40 units behind the
+-- breathes while it waits and, seated, keeps its lowest 80 units behind the
 -- table's edge.
 characterTypes = {
     default = {
@@ -14,14 +14,14 @@ characterTypes = {
         defaultCycles = -1,
         defaultFrameTime = 600,
         allowAutoHorizontalFlip = true,
-        walkSpeed = 150,
-        walkFrameDistanceHor = 18,
-        walkFrameDistanceVer = 14,
-        tableClipHeight = 40,
+        walkSpeed = 300,
+        walkFrameDistanceHor = 36,
+        walkFrameDistanceVer = 28,
+        tableClipHeight = 80,
     },
     adult = { baseAnimation = "patient_adult", image = "patient_adult_down_idle:level" },
-    child = { baseAnimation = "patient_child", image = "patient_child_down_idle:level", walkSpeed = 170,
-              tableClipHeight = 30 },
+    child = { baseAnimation = "patient_child", image = "patient_child_down_idle:level", walkSpeed = 340,
+              tableClipHeight = 60 },
 }
 
 -- What a patient's group pays, read from its first patient: per product
@@ -52,11 +52,11 @@ HeartBreakDelayTime = 4000            -- after a lost heart the next one waits 4
 -- A lost heart shakes, jumps aside, grows and fades out.
 HeartAnimationParameters = {
     shakeRotation = 12, durationOfOneShake = 120, shakeDuration = 480,
-    xShake = 3, changeShakeState = 60,
-    jumpDuration = 600, xJump = 30, yJumpTop = -40, yJumpBottom = 20,
+    xShake = 6, changeShakeState = 60,
+    jumpDuration = 600, xJump = 60, yJumpTop = -80, yJumpBottom = 40,
     initialScale = 0.75, finalScale = 1.4,
     loseHeartSound = "pop",
-    bubbleYDisplacement = -20,
+    bubbleYDisplacement = -40,
 }
 
 -- A patient whose group leaves walks to its exit, the one its group drew

@@ -8,20 +8,20 @@ dialogs.engine_error = {
     name = "engine_error",
     image = "dialog_panel:default",
     children = {
-        labelAt("ENGINE_ERROR_HEADER", "main_font:fonts", 300, 22,
-                { name = "header", textSize = 24, align = "center", anchor = "top", color0 = "white" }),
-        labelAt(nil, "main_font:fonts", 300, 130,
-                { name = "message", textSize = 24, align = "center", anchor = "top", maxWidth = 520,
+        labelAt("ENGINE_ERROR_HEADER", "main_font:fonts", 600, 44,
+                { name = "header", textSize = 48, align = "center", anchor = "top", color0 = "white" }),
+        labelAt(nil, "main_font:fonts", 600, 260,
+                { name = "message", textSize = 48, align = "center", anchor = "top", maxWidth = 1040,
                   color0 = "black" }),
         {
             class = "Button",
             name = "button_ok",
             image = "button:default",
-            x = 180,
-            y = 250,
+            x = 360,
+            y = 500,
             -- The button's own label: the button centres it, and the scene
             -- manager's caption ("Retry", "Proceed") is written into it.
-            label = { class = "Label", textId = "ENGINE_ERROR_OK", font = "main_font:fonts", textSize = 24,
+            label = { class = "Label", textId = "ENGINE_ERROR_OK", font = "main_font:fonts", textSize = 48,
                       color0 = "white" },
         },
     },
@@ -35,8 +35,8 @@ local function answer(name, textId, x)
         name = name,
         image = "button:default",
         x = x,
-        y = 250,
-        label = { class = "Label", textId = textId, font = "main_font:fonts", textSize = 24, color0 = "white" },
+        y = 500,
+        label = { class = "Label", textId = textId, font = "main_font:fonts", textSize = 48, color0 = "white" },
     }
 end
 
@@ -46,12 +46,12 @@ dialogs.yes_no = {
     image = "dialog_panel:default",
     autoCenter = true,
     children = {
-        labelAt(nil, "main_font:fonts", 300, 22,
-                { name = "dialogTitle", textSize = 24, align = "center", anchor = "top", color0 = "white" }),
-        labelAt(nil, "main_font:fonts", 300, 130,
-                { name = "message", textSize = 24, align = "center", anchor = "top", maxWidth = 520,
+        labelAt(nil, "main_font:fonts", 600, 44,
+                { name = "dialogTitle", textSize = 48, align = "center", anchor = "top", color0 = "white" }),
+        labelAt(nil, "main_font:fonts", 600, 260,
+                { name = "message", textSize = 48, align = "center", anchor = "top", maxWidth = 1040,
                   color0 = "black" }),
-        answer("button_yes", "BUTTON_YES", 60),
-        answer("button_no", "BUTTON_NO", 320),
+        answer("button_yes", "BUTTON_YES", 120),
+        answer("button_no", "BUTTON_NO", 640),
     },
 }

@@ -19,7 +19,7 @@ local coins = { "coin_1:sound", "coin_2:sound", "coin_3:sound" }
 
 -- The text size of a money floater by its amount: small change stays small,
 -- a large payment stands out.
-local moneySizes = { { 0, 26 }, { 20, 32 }, { 60, 40 } }
+local moneySizes = { { 0, 52 }, { 20, 64 }, { 60, 80 } }
 
 floaters = {
     zeroFloaterColor = { { r = 0.75, g = 0.75, b = 0.75 }, { r = 0.25, g = 0.25, b = 0.25 } },
@@ -27,35 +27,35 @@ floaters = {
     -- A payment: the money, the patients' tip for their mood, the tips of
     -- what they ordered, and the count of groups a collection at the
     -- register served.
-    checkout = { textId = "FLOATER_MONEY", font = font, textSize = 30, fontColor = gold, textSizes = moneySizes,
+    checkout = { textId = "FLOATER_MONEY", font = font, textSize = 60, fontColor = gold, textSizes = moneySizes,
                  bonus = { textId = "FLOATER_BONUS" }, sounds = coins },
-    moodTip = { textId = "FLOATER_MOOD_TIP", font = font, textSize = 24, fontColor = green,
-                textSizes = { { 0, 22 }, { 10, 26 }, { 30, 32 } }, bonus = { textId = "FLOATER_BONUS" },
+    moodTip = { textId = "FLOATER_MOOD_TIP", font = font, textSize = 48, fontColor = green,
+                textSizes = { { 0, 44 }, { 10, 52 }, { 30, 64 } }, bonus = { textId = "FLOATER_BONUS" },
                 sounds = coins },
-    checkoutChoiceTip = { textId = "FLOATER_PRODUCT_TIP", font = font, textSize = 22, fontColor = green,
+    checkoutChoiceTip = { textId = "FLOATER_PRODUCT_TIP", font = font, textSize = 44, fontColor = green,
                           bonus = { textId = "FLOATER_BONUS" }, sounds = coins },
-    register = { textId = "FLOATER_REGISTER", font = font, textSize = 28, fontColor = white, target = "count",
+    register = { textId = "FLOATER_REGISTER", font = font, textSize = 56, fontColor = white, target = "count",
                  bonus = { textId = "FLOATER_REGISTER_COUNT" }, sounds = coins },
 
     -- The bonuses of one delivery: a whole order at once, served before the
     -- patients' patience for a quick service ran out, and several orders in
     -- a row (its length beside it).
-    fullOrder = { textId = "FLOATER_FULL_ORDER", font = font, textSize = 26, fontColor = gold, lineHeight = 30,
+    fullOrder = { textId = "FLOATER_FULL_ORDER", font = font, textSize = 52, fontColor = gold, lineHeight = 60,
                   bonus = { textId = "FLOATER_BONUS" }, sounds = coins },
-    quickBonus = { textId = "FLOATER_QUICK_BONUS", font = font, textSize = 26, fontColor = pink, sounds = coins },
-    deliverCombo = { textId = "FLOATER_COMBO", font = font, textSize = 26, fontColor = gold, lineHeight = 30,
+    quickBonus = { textId = "FLOATER_QUICK_BONUS", font = font, textSize = 52, fontColor = pink, sounds = coins },
+    deliverCombo = { textId = "FLOATER_COMBO", font = font, textSize = 52, fontColor = gold, lineHeight = 60,
                      extraText = { textId = "FLOATER_COMBO_LENGTH" }, bonus = { textId = "FLOATER_BONUS" },
                      sounds = coins },
 
     -- Hearts a group gained, with their count beside them, and the score of
     -- a treatment game.
-    addHearts = { textId = "FLOATER_HEARTS", font = font, textSize = 24, fontColor = pink,
+    addHearts = { textId = "FLOATER_HEARTS", font = font, textSize = 48, fontColor = pink,
                   extraText = { textId = "FLOATER_HEARTS_COUNT", rightDisplacement = true } },
-    minigame = { textId = "FLOATER_MINIGAME", font = font, textSize = 28, fontColor = gold,
+    minigame = { textId = "FLOATER_MINIGAME", font = font, textSize = 56, fontColor = gold,
                  extraText = { textId = "FLOATER_BONUS", rightDisplacement = true }, sounds = coins },
 
     -- Any text by its id ("textId" is set by the caller), centred.
-    generic = { font = font, textSize = 24, fontColor = white, align = "center" },
+    generic = { font = font, textSize = 48, fontColor = white, align = "center" },
 
     -- A coin a script throws from a point: it jumps in an arc, trailing
     -- sparkles, and the text of its sound's index rises above where it
@@ -63,7 +63,7 @@ floaters = {
     wishFountainCoin = {
         texts = { "FLOATER_COIN", "FLOATER_COIN", "FLOATER_COIN" },
         floaterXDisplacement = 0,
-        floaterYDisplacement = -30,
+        floaterYDisplacement = -60,
         sounds = coins,
         tailEffectIdx = 1,
         coinJump = { image = "floater_coin:gamescene", startEffect = "coin_shower", tailEffects = { "fairy_dust" },

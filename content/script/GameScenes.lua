@@ -13,18 +13,18 @@ if splash then
         library = "effects",
         section = "particles",
         emitter = "fairy_dust",
-        x = 100,
-        y = 300,
+        x = 200,
+        y = 600,
         loop = true,
     })
     table.insert(splash.children, {
         class = "Button",
         name = "button_map",
         image = "button:default",
-        x = 392,
-        y = 560,
+        x = 784,
+        y = 1120,
         -- The button's own label: the button centres it.
-        label = { class = "Label", textId = "SPLASH_TO_MAP", font = "main_font:fonts", textSize = 24,
+        label = { class = "Label", textId = "SPLASH_TO_MAP", font = "main_font:fonts", textSize = 48,
                   color0 = "white" },
         onClick = function(self) gotoScene("map") end,
     })
@@ -40,7 +40,8 @@ scenes.map = {
     class = "MazScene",
     name = "map",
     children = {
-        { class = "TheoraVideo", name = "film", file = "video/ward.ogv", x = 352, y = 264 },
+        -- The film is 320 x 240 pixels, shown at twice that size.
+        { class = "TheoraVideo", name = "film", file = "video/ward.ogv", x = 704, y = 528, scale = 2 },
     },
     onActivate = function(self)
         local film = self.getChild and self:getChild("film")

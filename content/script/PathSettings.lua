@@ -2,11 +2,11 @@
 -- own table may override any of these for that character alone.
 pathSettings = {
     doSlanting = true,
-    maxAxisDelta = 10,      -- a slant may replace points only this close to one axis
-    maxPointDelta = 12,     -- and only points this close to the slanted line
+    maxAxisDelta = 20,      -- a slant may replace points only this close to one axis
+    maxPointDelta = 24,     -- and only points this close to the slanted line
     maxSlope = 1 / 12,
     doRounding = true,
-    roundingRadius = 25,    -- corners become arcs of at most this radius
+    roundingRadius = 50,    -- corners become arcs of at most this radius
     anglePerArcPoint = math.pi / 8,
 }
 
@@ -15,8 +15,8 @@ pathSettings = {
 wardQueueDesc = {
     class = "Queue",
     positions = {
-        { { 560, 470 }, { 560, 520 }, { 560, 570 }, { 560, 620 } },
-        { { 610, 470 }, { 610, 520 }, { 610, 570 }, { 610, 620 } },
-        { { 660, 470 }, { 660, 520 }, { 660, 570 }, { 660, 620 } },
+        { { 1120, 940 }, { 1120, 1040 }, { 1120, 1140 }, { 1120, 1240 } },
+        { { 1220, 940 }, { 1220, 1040 }, { 1220, 1140 }, { 1220, 1240 } },
+        { { 1320, 940 }, { 1320, 1040 }, { 1320, 1140 }, { 1320, 1240 } },
     },
 }

@@ -1,13 +1,15 @@
 -- The demo's resource list: every picture, font, sound and music stream by
--- name and section. The art was made for a 1024 x 768 screen.
+-- name and section. The game is laid out for a screen 2048 x 1536 units
+-- large; most pictures were drawn for one of 1024 x 768 and say so (see
+-- the end of this file), so each is drawn at twice its pixel size.
 resourceList = {
-    builtForWidth = 1024,
-    builtForHeight = 768,
+    builtForWidth = 2048,
+    builtForHeight = 1536,
     { class = "Image", id = "splash_background", file = "art/splash_background.png", sections = "splash" },
     { class = "Image", id = "nurse_walk", file = "art/nurse_walk.png", sections = "splash", frames = 4, cols = 4 },
     { class = "Image", id = "dialog_panel", file = "art/dialog_panel.png", sections = "default" },
     { class = "Image", id = "button", file = "art/button.png", sections = "default", frames = 3, cols = 3 },
-    { class = "Font", id = "main_font", file = "fonts/main.lua", sections = "fonts", sizes = "24,48" },
+    { class = "Font", id = "main_font", file = "fonts/main.lua", sections = "fonts", sizes = "48,96" },
     { class = "Sound", id = "click", file = "sounds/click.ogg", sections = "default" },
     { class = "Sound", id = "pop", file = "sounds/pop.ogg", sections = "default" },
     { class = "Stream", id = "menu_loop", file = "music/menu_loop.ogg", sections = "default" },
@@ -47,8 +49,8 @@ for _, entry in ipairs({
       frames = 6, cols = 6 },
     { class = "Image", id = "unlock_animaton", file = "art/unlock_animaton.png", sections = "gamescene",
       frames = 4, cols = 4 },
-    { class = "Font", id = "main_stroke_font", file = "fonts/main.lua", sections = "fonts", sizes = "40",
-      outline = 3 },
+    { class = "Font", id = "main_stroke_font", file = "fonts/main.lua", sections = "fonts", sizes = "80",
+      outline = 6 },
 }) do
     table.insert(resourceList, entry)
 end
@@ -101,23 +103,25 @@ end
 -- section, the level's "resourceSection" followed by "_icons". A product's
 -- name spells its ingredients, each with a leading "#" ("#water#pill"), so
 -- its picture "product" + name also tells which products a shift can offer.
--- The iced water melts in four frames.
+-- The iced water melts in four frames. The tray lays its products out on
+-- slots fixed in the game's own units, so these pictures and the tray's
+-- were drawn in those units, at their full size.
 for _, product in ipairs({ { "#water", "water" }, { "#pill", "pill" }, { "#water#pill", "water_pill" } }) do
     for _, kind in ipairs({ "icon", "product" }) do
         table.insert(resourceList, { class = "Image", id = kind .. product[1],
                                      file = "art/products/" .. kind .. "_" .. product[2] .. ".png",
-                                     sections = "demo_icons" })
+                                     sections = "demo_icons", createdWidth = 2048 })
     end
 end
 table.insert(resourceList, { class = "Image", id = "product#water_decay", file = "art/products/product_water_decay.png",
-                             sections = "demo_icons", frames = 4, cols = 4 })
+                             sections = "demo_icons", frames = 4, cols = 4, createdWidth = 2048 })
 -- The puff a product taken off the tray by a click leaves, and the tray at
 -- the bottom of the screen with one to five slots.
 table.insert(resourceList, { class = "Image", id = "delete", file = "art/products/delete.png", sections = "gamescene",
-                             frames = 4, cols = 4 })
+                             frames = 4, cols = 4, createdWidth = 2048 })
 for slots = 1, 5 do
     table.insert(resourceList, { class = "Image", id = "tray" .. slots, file = "art/tray/tray" .. slots .. ".png",
-                                 sections = "widebar" })
+                                 sections = "widebar", createdWidth = 2048 })
 end
 
 -- The tray's sounds (content/tools/make_sounds.sh): a product thrown onto it
@@ -210,7 +214,6 @@ for _, entry in ipairs({
     entry.class = "Image"
     entry.file = "art/hud/" .. entry.id .. ".png"
     entry.sections = "gamescene"
-    entry.createdWidth = 1024
     table.insert(resourceList, entry)
 end
 table.insert(resourceList, { class = "Mask", id = "clock_mask", alphaMask = "art/hud/clock_mask.png",
@@ -220,4 +223,10 @@ table.insert(resourceList, { class = "Mask", id = "clock_mask", alphaMask = "art
 for _, name in ipairs({ "1star_score_reached", "2star_score_reached", "3star_score_reached", "ingamestorystarts",
                         "level_done" }) do
     table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg", sections = "sound" })
+end
+
+-- Every other picture was drawn for a screen 1024 pixels wide. This stays
+-- the last part of the file, so that it reaches every picture above.
+for _, entry in ipairs(resourceList) do
+    if entry.class == "Image" and entry.createdWidth == nil then entry.createdWidth = 1024 end
 end

@@ -7,11 +7,11 @@ scenes.splash = {
     name = "splash",
     children = {
         spriteAt("splash_background:splash", 0, 0, { name = "background" }),
-        spriteAt("nurse_walk:splash", 820, 480, { name = "nurse", frameTime = 150 }),
-        labelAt("SPLASH_TITLE", "main_font:fonts", 512, 40,
-                { name = "title", textSize = 48, align = "center", anchor = "top", color0 = "white" }),
-        labelAt("SPLASH_HINT", "main_font:fonts", 512, 700,
-                { name = "hint", textSize = 24, align = "center", anchor = "top", color0 = "white" }),
+        spriteAt("nurse_walk:splash", 1640, 960, { name = "nurse", frameTime = 150 }),
+        labelAt("SPLASH_TITLE", "main_font:fonts", 1024, 80,
+                { name = "title", textSize = 96, align = "center", anchor = "top", color0 = "white" }),
+        labelAt("SPLASH_HINT", "main_font:fonts", 1024, 1400,
+                { name = "hint", textSize = 48, align = "center", anchor = "top", color0 = "white" }),
     },
     onActivate = function(self)
         local hint = self.getChild and self:getChild("hint")

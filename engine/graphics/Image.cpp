@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/framework/Application.h"
+#include "engine/framework/GameWindowAbstract.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ImageData.h"
 #include "engine/graphics/ImageFrame.h"
@@ -60,7 +62,9 @@ Image::~Image() = default;
 int Image::GetBuiltForWidth() const {
     // The game window is reached through the application; without one the
     // art is taken at its own size.
-    return 0;
+    const Application* application = Application::GetMain();
+    if (!application || !application->GetGameWindow()) return 0;
+    return application->GetGameWindow()->GetBuiltForWidth();
 }
 
 void Image::CutGridCell(ImageFrame& frame, int index, const ImageData& imageData) const {

@@ -154,6 +154,10 @@ struct GameCopy {
     }
 };
 
+// The game's screen is this many units wide whatever the window's shape
+// (the height follows it), so a picture of the window shows this width.
+constexpr double kUnitWidth = 2048.0;
+
 // A test with its own copy of the built program in a temporary folder of
 // that name, holding the virtual display, which the program may switch to
 // full screen, while it runs.

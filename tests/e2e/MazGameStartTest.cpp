@@ -109,15 +109,14 @@ TEST_F(MazGameStart, AFirstStartMakesVelmiraShowsTheSplashWithItsEffectAndASecon
     EXPECT_EQ(log.find("Audio is not available"), std::string::npos) << log;
     EXPECT_EQ(log.find("Type not found"), std::string::npos) << log;
 
-    // The fairy dust plays at (100, 300) of the 1024 x 768 splash, in the
-    // sky; a patch of sky away from it stays sky. The picture fills the
-    // window's width.
+    // The fairy dust plays at (200, 600) of the splash, in the sky; a patch
+    // of sky away from it stays sky. The picture fills the window's width.
     Picture picture;
     ASSERT_TRUE(picture.Read(shot)) << first.output;
-    const double unit = 1.0 / 1024;
+    const double unit = 1.0 / KX::Test::kUnitWidth;
     const double unitY = unit * picture.width / picture.height;
-    EXPECT_GT(picture.CountLit(60 * unit, 250 * unitY, 140 * unit, 340 * unitY), 0);
-    EXPECT_EQ(picture.CountLit(20 * unit, 420 * unitY, 100 * unit, 480 * unitY), 0);
+    EXPECT_GT(picture.CountLit(120 * unit, 500 * unitY, 280 * unit, 680 * unitY), 0);
+    EXPECT_EQ(picture.CountLit(40 * unit, 840 * unitY, 200 * unit, 960 * unitY), 0);
 
     const RunResult second = TimedRun(folder.Path() / "shot2.png");
     ASSERT_EQ(second.exitCode, 0) << second.output;
@@ -217,7 +216,9 @@ TEST_F(MazGameStart, FullScreenAndBothVolumesAreKeptBetweenRunsAlsoAfterAKilledO
 
     // Each later start is windowed at the command script's size with the
     // volumes the first run left, also after a run that ended without its
-    // shutdown.
+    // shutdown. A screen without room for that window and its frame (4
+    // pixels a side, a caption of 23) gets it smaller, in the same shape.
+    const bool room = screenWidth - 8 >= 1024 && screenHeight - 23 >= 768;
     const fs::path record = folder.Path() / "settings.txt";
     auto expectWindowedWithTheVolumes = [&](const char* shot) {
         std::filesystem::remove(record);
@@ -232,13 +233,18 @@ TEST_F(MazGameStart, FullScreenAndBothVolumesAreKeptBetweenRunsAlsoAfterAKilledO
         running.join();
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_TRUE(placed) << shot;
-        EXPECT_EQ(x, (screenWidth - 1024) / 2) << shot;
-        EXPECT_EQ(y, (screenHeight - 768) / 2) << shot;
         EXPECT_EQ(ReadFile(record), "0.30,0.60,false") << shot;
         Picture windowed;
         ASSERT_TRUE(windowed.Read(folder.Path() / shot));
-        EXPECT_EQ(windowed.width, 1024) << shot;
-        EXPECT_EQ(windowed.height, 768) << shot;
+        if (room) {
+            EXPECT_EQ(windowed.width, 1024) << shot;
+            EXPECT_EQ(windowed.height, 768) << shot;
+        } else {
+            EXPECT_LT(windowed.width, 1024) << shot;
+            EXPECT_NEAR(windowed.width * 3.0 / 4.0, windowed.height, 1.0) << shot;
+        }
+        EXPECT_EQ(x, (screenWidth - windowed.width) / 2) << shot;
+        EXPECT_EQ(y, (screenHeight - windowed.height) / 2) << shot;
     };
     expectWindowedWithTheVolumes("second.png");
     WriteSecondFrameHook(content, "os.exit(3)");
@@ -282,7 +288,7 @@ TEST_F(MazGameStart, TheSplashButtonsCaptionIsDrawnInsideTheButton) {
     // Pixels that changed, inside the button and in a band of half its size
     // around it (where a caption centred on one of its corners would be); the
     // picture fills the window's width.
-    const double scale = with.picture.width / 1024.0;
+    const double scale = with.picture.width / KX::Test::kUnitWidth;
     const int left = std::max(0, int((with.x - with.w / 2) * scale));
     const int right = std::min(with.picture.width, int((with.x + 1.5f * with.w) * scale));
     const int top = std::max(0, int((with.y - with.h / 2) * scale));
@@ -302,7 +308,7 @@ TEST_F(MazGameStart, TheSplashButtonsCaptionIsDrawnInsideTheButton) {
     EXPECT_EQ(outside, 0);
 }
 
-// A point of the ward's 1024 x 768 picture and the colour drawn there.
+// A point of the ward in units and the colour drawn there.
 struct Sample {
     const char* what;
     int x, y;
@@ -311,7 +317,7 @@ struct Sample {
 
 // The picture fills the window's width.
 void ExpectColours(const Picture& picture, std::initializer_list<Sample> samples) {
-    const double scale = picture.width / 1024.0;
+    const double scale = picture.width / KX::Test::kUnitWidth;
     for (const Sample& sample : samples) {
         const uint8_t* p = picture.Pixel(int(sample.x * scale), int(sample.y * scale));
         EXPECT_NEAR(p[0], sample.red, 12) << sample.what;
@@ -339,7 +345,7 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndVelmir
     EXPECT_EQ(log.find("Type not found"), std::string::npos) << log;
     EXPECT_EQ(log.find("outside the game's content"), std::string::npos) << log;
 
-    // Points of the 1024 x 768 ward and the colour drawn there: the floor's
+    // Points of the ward and the colour drawn there: the floor's
     // tiles, the bed's blanket, the plant's leaves, the desk's front, the
     // lamp on it, the dispenser's jug, the cabinet's drawer, and over each of
     // the two the stock counter, its last lit pip and the first dark one (4
@@ -349,20 +355,20 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndVelmir
     Picture picture;
     ASSERT_TRUE(picture.Read(shot)) << run.output;
     ExpectColours(picture, {
-        {"floor", 300, 250, 0xa8, 0xd8, 0xc0},
-        {"bed", 240, 370, 0x2f, 0x63, 0xd0},
-        {"plant", 915, 205, 0x2f, 0x9a, 0x48},
-        {"desk", 530, 555, 0x8a, 0x5a, 0x2b},
-        {"lamp", 454, 478, 0xf3, 0xc6, 0x23},
-        {"dispenser", 806, 66, 0x7c, 0xc4, 0xee},
-        {"cabinet", 600, 138, 0x4a, 0x65, 0x80},
-        {"dispenser stock 4", 806, 26, 0x7b, 0xe0, 0x8a},
-        {"dispenser stock not 5", 816, 26, 0x55, 0x60, 0x6a},
-        {"cabinet stock 3", 626, 14, 0x7b, 0xe0, 0x8a},
-        {"cabinet stock not 4", 636, 14, 0x55, 0x60, 0x6a},
-        {"table1", 900, 430, 0xc9, 0x8a, 0x4b},
-        {"table2", 190, 520, 0xc9, 0x8a, 0x4b},
-        {"the fourth chair of table2", 311, 600, 0x6e, 0x43, 0x1a},
+        {"floor", 600, 500, 0xa8, 0xd8, 0xc0},
+        {"bed", 480, 740, 0x2f, 0x63, 0xd0},
+        {"plant", 1830, 410, 0x2f, 0x9a, 0x48},
+        {"desk", 1060, 1110, 0x8a, 0x5a, 0x2b},
+        {"lamp", 908, 956, 0xf3, 0xc6, 0x23},
+        {"dispenser", 1612, 132, 0x7c, 0xc4, 0xee},
+        {"cabinet", 1200, 276, 0x4a, 0x65, 0x80},
+        {"dispenser stock 4", 1612, 52, 0x7b, 0xe0, 0x8a},
+        {"dispenser stock not 5", 1632, 52, 0x55, 0x60, 0x6a},
+        {"cabinet stock 3", 1252, 28, 0x7b, 0xe0, 0x8a},
+        {"cabinet stock not 4", 1272, 28, 0x55, 0x60, 0x6a},
+        {"table1", 1800, 860, 0xc9, 0x8a, 0x4b},
+        {"table2", 380, 1040, 0xc9, 0x8a, 0x4b},
+        {"the fourth chair of table2", 622, 1200, 0x6e, 0x43, 0x1a},
     });
 }
 
@@ -432,11 +438,11 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
     EXPECT_NE(log.find("Trigger spawn (first) at"), std::string::npos) << log;
 }
 
-// Velmirra's scrubs, sampled in the ward's 1024 x 768 picture 32 units above
-// her feet (below the tray she holds); the picture fills the window's width.
+// Velmirra's scrubs, sampled 64 units above her feet (below the tray she
+// holds); the picture fills the window's width.
 bool ScrubsAt(const Picture& picture, int feetX, int feetY) {
-    const double scale = picture.width / 1024.0;
-    const uint8_t* p = picture.Pixel(int(feetX * scale), int((feetY - 32) * scale));
+    const double scale = picture.width / KX::Test::kUnitWidth;
+    const uint8_t* p = picture.Pixel(int(feetX * scale), int((feetY - 64) * scale));
     return std::abs(p[0] - 0x2a) <= 12 && std::abs(p[1] - 0x9d) <= 12 && std::abs(p[2] - 0x8f) <= 12;
 }
 
@@ -461,7 +467,7 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
         end
         if frames == 30 then
             stage = 'arriving'
-            note('first', tostring(hero == level:getCharacter('velmirra')), tostring(hero.y > 512))
+            note('first', tostring(hero == level:getCharacter('velmirra')), tostring(hero.y > 1024))
             note('offers', table.concat(level.possibleProducts, ','))
             note('tray', tray.className, tostring(tray.maxSize), '[' .. onTray() .. ']')
             function dispenser:onWorkStart(task)
@@ -478,11 +484,18 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
         end
         if stage == 'arriving' and not taskSystem:getScriptedAnimation('preShift') and hero.state == 'idle' then
             note('in', at())
-            KX.postClick(798, 100)
+            KX.postClick(1596, 200)
             stage = 'sent'
         elseif stage == 'done' and level.elapsedTime > doneAt + 1500 and dispenser.state == 'available' then
             note('rests', at())
             note('tray', '[' .. onTray() .. ']', dispenser.state)
+            -- Where the screen shows the glass in the first slot (a little
+            -- below the slot's centre) and the centres of the two empty
+            -- slots: the slots lie 92 units apart.
+            local glass, second, third = tray.products[1]:toGlobal(0, 7), tray.products[1]:toGlobal(92, 0),
+                                         tray.products[1]:toGlobal(184, 0)
+            note('slots', math.floor(glass.x), math.floor(glass.y), math.floor(second.x), math.floor(second.y),
+                 math.floor(third.x), math.floor(third.y))
             local out = io.open(')" + record.string() + R"(', 'w')
             out:write(table.concat(lines, '\n'), '\n')
             out:close()
@@ -494,23 +507,24 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
     const fs::path shot = folder.Path() / "work.png";
     const RunResult run = TimedRun(shot, "60");
     ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string text = ReadFile(record);
     // She is the level's hero and starts below her spot, with her tray of
     // three slots empty; the shift offers the products of the dispenser's
-    // and the cabinet's ingredients. She reaches her spot (732, 512) at
+    // and the cabinet's ingredients. She reaches her spot (1464, 1024) at
     // rest; the click makes her walk to the dispenser's work position
-    // (798, 190), where the dispenser's own hooks see her work start and
+    // (1596, 380), where the dispenser's own hooks see her work start and
     // end, and its end puts a glass of water on her tray, where it stays,
     // and sends the dispenser refilling until it is ready again; she rests
     // there afterwards.
-    EXPECT_EQ(ReadFile(record),
+    EXPECT_EQ(text.substr(0, text.find("slots ")),
               "first true true\n"
               "offers #pill,#water,#water#pill\n"
               "tray Tray 3 []\n"
-              "in 732 512 idle\n"
-              "work starts 798 190 idle true\n"
-              "work ends 798 190 idle\n"
+              "in 1464 1024 idle\n"
+              "work starts 1596 380 idle true\n"
+              "work ends 1596 380 idle\n"
               "tray [#water] prepare\n"
-              "rests 798 190 idle\n"
+              "rests 1596 380 idle\n"
               "tray [#water] available\n")
         << run.output;
     // The dispenser's work sent it refilling, and its timer made it ready
@@ -522,16 +536,24 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
     EXPECT_NE(log.find("IngredientButton water_dispenser: available (timed)", prepare), std::string::npos) << log;
 
     // The last frame shows her in front of the dispenser and no longer on
-    // her spot, and at the bottom left of the screen her tray, whose first
-    // slot (centred 57 + 16, 55 + 650) holds the glass of water and whose
-    // second is still an empty well.
+    // her spot, and her tray, whose first slot holds the glass of water and
+    // whose other two are still empty wells, each where the tray lays out
+    // its slot.
     Picture picture;
     ASSERT_TRUE(picture.Read(shot)) << run.output;
-    EXPECT_TRUE(ScrubsAt(picture, 798, 190));
-    EXPECT_FALSE(ScrubsAt(picture, 732, 512));
+    EXPECT_TRUE(ScrubsAt(picture, 1596, 380));
+    EXPECT_FALSE(ScrubsAt(picture, 1464, 1024));
+    const size_t slots = text.find("slots ");
+    ASSERT_NE(slots, std::string::npos) << text;
+    int glassX = 0, glassY = 0, secondX = 0, secondY = 0, thirdX = 0, thirdY = 0;
+    ASSERT_EQ(std::sscanf(text.c_str() + slots, "slots %d %d %d %d %d %d", &glassX, &glassY, &secondX, &secondY,
+                          &thirdX, &thirdY),
+              6)
+        << text;
     ExpectColours(picture, {
-        {"water on the tray", 73, 712, 0x4a, 0xa8, 0xe8},
-        {"empty second slot", 165, 705, 0xb9, 0xc6, 0xcf},
+        {"water on the tray", glassX, glassY, 0x4a, 0xa8, 0xe8},
+        {"empty second slot", secondX, secondY, 0xb9, 0xc6, 0xcf},
+        {"empty third slot", thirdX, thirdY, 0xb9, 0xc6, 0xcf},
     });
 }
 

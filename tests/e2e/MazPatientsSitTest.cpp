@@ -19,13 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // Where the ward seats a patient: the chair's character position, the
-// patient's feet, in the ward's 1024 x 768 units.
+// patient's feet, in units.
 const std::map<std::string, std::pair<int, int>> kChairs = {
-    {"table1_chair1", {796, 520}}, {"table1_chair2", {984, 520}}, {"table2_chair1", {86, 546}},
-    {"table2_chair2", {86, 624}},  {"table2_chair3", {294, 546}}, {"table2_chair4", {294, 624}},
+    {"table1_chair1", {1592, 1040}}, {"table1_chair2", {1968, 1040}}, {"table2_chair1", {172, 1092}},
+    {"table2_chair2", {172, 1248}},  {"table2_chair3", {588, 1092}},  {"table2_chair4", {588, 1248}},
 };
 
-// The gown of each kind of patient, seen 40 units above its feet when seated.
+// The gown of each kind of patient, seen 80 units above its feet when seated.
 const std::map<std::string, uint32_t> kGowns = {{"adult", 0x7a5cc4}, {"child", 0xe8594a}};
 
 class MazPatients : public KX::Test::GameCopyTest {
@@ -130,7 +130,7 @@ TEST_F(MazPatients, FiveGroupsSitDownAtTheTwoTablesAndThoseSentAwayWalkOut) {
     ASSERT_FALSE(final.empty()) << text;
     KX::Test::RgbPicture picture;
     ASSERT_TRUE(picture.Read(shot)) << run.output;
-    const double scale = picture.width / 1024.0;
+    const double scale = picture.width / KX::Test::kUnitWidth;
     const auto colourAt = [&](int x, int y) {
         const uint8_t* p = picture.Pixel(int(x * scale), int(y * scale));
         return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
@@ -147,10 +147,10 @@ TEST_F(MazPatients, FiveGroupsSitDownAtTheTwoTablesAndThoseSentAwayWalkOut) {
         ASSERT_EQ(kChairs.count(chair), 1u) << line;
         ASSERT_EQ(kGowns.count(kind), 1u) << line;
         const auto [x, y] = kChairs.at(chair);
-        EXPECT_TRUE(near(colourAt(x, y - 40), kGowns.at(kind))) << line << " " << std::hex << colourAt(x, y - 40);
+        EXPECT_TRUE(near(colourAt(x, y - 80), kGowns.at(kind))) << line << " " << std::hex << colourAt(x, y - 80);
     }
     const auto [freeX, freeY] = kChairs.at("table2_chair4");
-    for (const auto& [kind, gown] : kGowns) EXPECT_FALSE(near(colourAt(freeX, freeY - 40), gown)) << kind;
+    for (const auto& [kind, gown] : kGowns) EXPECT_FALSE(near(colourAt(freeX, freeY - 80), gown)) << kind;
 }
 
 }  // namespace

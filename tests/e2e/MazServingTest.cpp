@@ -80,7 +80,7 @@ TEST_F(MazServing, APlayerWhoOnlyClicksServesAGroupThatEatsPaysAtItsTableAndLeav
         if served and served.state == 'Ordering' and not busy and level.elapsedTime >= (nextClick or 0) then
             -- One click at a time; the next after the work it started had time to begin.
             nextClick = level.elapsedTime + 500
-            local stations = { ['#water'] = { 'water_dispenser', 798, 100 }, ['#pill'] = { 'pill_cabinet', 628, 92 } }
+            local stations = { ['#water'] = { 'water_dispenser', 1596, 200 }, ['#pill'] = { 'pill_cabinet', 1256, 184 } }
             for _, product in ipairs({ '#water', '#pill' }) do
                 local station = stations[product]
                 if count(product) < served.order:countProduct(product) then
@@ -93,7 +93,7 @@ TEST_F(MazServing, APlayerWhoOnlyClicksServesAGroupThatEatsPaysAtItsTableAndLeav
             end
             local seat = served.table
             lines[#lines + 1] = 'serve ' .. seat.name
-            KX.postClick(seat.x + 80, seat.y + 48)
+            KX.postClick(seat.x + 160, seat.y + 96)
         end
         if members then
             for _, character in ipairs(level:getCharacters()) do

@@ -20,10 +20,10 @@
 
 -- Where she stands when no work calls her (her feet), where she comes in,
 -- and where she stands to work at the dispenser, all on free cells.
-local heroSpot = { x = 732, y = 512 }
-local entrance = { x = 520, y = 740 }
-local dispenserSpot = { x = 798, y = 190 }
-local cabinetSpot = { x = 628, y = 190 }
+local heroSpot = { x = 1464, y = 1024 }
+local entrance = { x = 1040, y = 1480 }
+local dispenserSpot = { x = 1596, y = 380 }
+local cabinetSpot = { x = 1256, y = 380 }
 
 -- The work at a station lasts this long.
 local stationWorkTime = 1500
@@ -31,7 +31,7 @@ local stationWorkTime = 1500
 -- The cleaner waits at her spot beside the desk until a table is left
 -- dirty; she wipes one table at a time and goes back once she has had no
 -- table for a while.
-local cleanerSpot = { x = 700, y = 700 }
+local cleanerSpot = { x = 1400, y = 1400 }
 local dirtyTables = {}
 
 local cleanerBusy = false
@@ -71,7 +71,7 @@ local function spawnGroup(level, entry)
     local customers = {}
     for i = 1, size do
         customers[i] = { class = "Customer", traits = i > size - children and "child" or "adult",
-                         x = entrance.x + (i - 1) * 20, y = entrance.y }
+                         x = entrance.x + (i - 1) * 40, y = entrance.y }
     end
     -- Served before its patience for a quick service runs out, a group gains a heart.
     local group = level.gameLayer:newChild({ class = "CustomerGroup", customers = customers, quickBonus = true })
@@ -127,7 +127,7 @@ levelDesc = {
     heroId = "velmirra",
     -- Its product icons and pictures are in "demo_icons".
     resourceSection = "demo",
-    values = { closeDelay = 90000, heroWalkSpeed = 220, maxTraySize = 3, extraTraySlots = 0,
+    values = { closeDelay = 90000, heroWalkSpeed = 440, maxTraySize = 3, extraTraySlots = 0,
                -- A patient's mood loses a heart every 10 s of waiting; a group
                -- looks out for a table 3 s before it stands waiting, thinks
                -- 3 s over its order, and gives a table that is not ready 8 s.
@@ -138,32 +138,32 @@ levelDesc = {
     metadifficulty3StarsMinScoreExcess = 300,
     valueMultipliers = { heroWalkSpeed = 1 },
     -- A click on the floor in front of the stations sends her back to her spot.
-    kitchenAreaTopLeft = { 560, 160 },
-    kitchenAreaBottomRight = { 1024, 400 },
+    kitchenAreaTopLeft = { 1120, 320 },
+    kitchenAreaBottomRight = { 2048, 800 },
     heroPosition = heroSpot,
-    grid = { class = "Grid", gridWidth = 20, gridHeight = 15, cellWidth = 51, cellHeight = 51, flags = flags },
+    grid = { class = "Grid", gridWidth = 20, gridHeight = 15, cellWidth = 102, cellHeight = 102, flags = flags },
     objects = {
         -- Everything stands on the floor: its own floor lies far below theirs.
         { class = "SpriteExt", name = "floor", image = "level_floor:level", floor = -10000 },
         -- An upgradeable look is drawn from its appearances: the base names
         -- the picture, and the player's choice may add to it.
         { name = "bed", object = { class = "SpriteExt", baseAnimation = "prop_bed", defaultSection = "level",
-                                   x = 100, y = 300, upgradeGroup = "beds" } },
+                                   x = 200, y = 600, upgradeGroup = "beds" } },
         -- The potted plant calms the ward: it counts as bought from the start.
-        { class = "MoodModifier", name = "plant", image = "prop_plant:level", x = 870, y = 150,
+        { class = "MoodModifier", name = "plant", image = "prop_plant:level", x = 1740, y = 300,
           moodId = "calm", isGlobal = true, upgradeMark = true },
         -- Against the wall, the two stations Velmirra takes from: each
         -- shows its stock in the counter above it, and their ingredients
         -- make the shift's products: #water, #pill and #water#pill (an
         -- order names its products with a leading "#", as the tray does).
         table.copy_into({ class = "IngredientButton", name = "water_dispenser", image = "water_dispenser:level",
-          x = 770, y = 40, initialMaxStock = 4, stockPos = { 28, -14 }, workPos = dispenserSpot,
+          x = 1540, y = 80, initialMaxStock = 4, stockPos = { 56, -28 }, workPos = dispenserSpot,
           listPossibleIngredients = function(self) return { "#water" } end,
           -- A glass leaves from the top of the jug.
-          getProductCenter = function(self) return { x = self.x + 28, y = self.y + 24 } end,
+          getProductCenter = function(self) return { x = self.x + 56, y = self.y + 48 } end,
           onWorkFinish = serve("#water") }, refill),
         table.copy_into({ class = "IngredientButton", name = "pill_cabinet", image = "pill_cabinet:level",
-          x = 580, y = 28, initialMaxStock = 3, stockPos = { 48, -14 }, workPos = cabinetSpot,
+          x = 1160, y = 56, initialMaxStock = 3, stockPos = { 96, -28 }, workPos = cabinetSpot,
           listPossibleIngredients = function(self) return { "#pill" } end,
           onWorkFinish = serve("#pill") }, refill),
         -- Two tables, each with its chairs named after it: the first seats
@@ -171,42 +171,42 @@ levelDesc = {
         -- faces left, drawn mirrored; the plate of a seat lies on the table
         -- in front of it. Patients wait for their order seated as they sat
         -- down. A dirty table takes 2.5 s to wipe, from a free cell beside it.
-        { class = "Table", name = "table1", image = "table:level", x = 800, y = 420, orderAnimation = "sit",
-          cleanDuration = 2500, cleanPosition = { 880, 590 }, cleanDirection = "up", sparklePosition = { 880, 440 },
+        { class = "Table", name = "table1", image = "table:level", x = 1600, y = 840, orderAnimation = "sit",
+          cleanDuration = 2500, cleanPosition = { 1760, 1180 }, cleanDirection = "up", sparklePosition = { 1760, 880 },
           onTableStateChanged = callCleaner },
-        { class = "Chair", name = "table1_chair1", image = "chair:level", x = 772, y = 444,
-          direction = "right", sitAnimation = "sit", characterPos = { 796, 520 }, platePosition = { 62, -4 } },
-        { class = "Chair", name = "table1_chair2", image = "chair:level", x = 960, y = 444, flipHorizontal = true,
-          direction = "left", sitAnimation = "sit", characterPos = { 984, 520 }, platePosition = { -14, -4 } },
-        { class = "Table", name = "table2", image = "table:level", x = 110, y = 510, orderAnimation = "sit",
-          cleanDuration = 2500, cleanPosition = { 190, 430 }, cleanDirection = "down", sparklePosition = { 190, 530 },
+        { class = "Chair", name = "table1_chair1", image = "chair:level", x = 1544, y = 888,
+          direction = "right", sitAnimation = "sit", characterPos = { 1592, 1040 }, platePosition = { 124, -8 } },
+        { class = "Chair", name = "table1_chair2", image = "chair:level", x = 1920, y = 888, flipHorizontal = true,
+          direction = "left", sitAnimation = "sit", characterPos = { 1968, 1040 }, platePosition = { -28, -8 } },
+        { class = "Table", name = "table2", image = "table:level", x = 220, y = 1020, orderAnimation = "sit",
+          cleanDuration = 2500, cleanPosition = { 380, 860 }, cleanDirection = "down", sparklePosition = { 380, 1060 },
           onTableStateChanged = callCleaner },
-        { class = "Chair", name = "table2_chair1", image = "chair:level", x = 62, y = 470,
-          direction = "right", sitAnimation = "sit", characterPos = { 86, 546 }, platePosition = { 62, 40 } },
-        { class = "Chair", name = "table2_chair2", image = "chair:level", x = 62, y = 548,
-          direction = "right", sitAnimation = "sit", characterPos = { 86, 624 }, platePosition = { 62, -4 } },
-        { class = "Chair", name = "table2_chair3", image = "chair:level", x = 270, y = 470, flipHorizontal = true,
-          direction = "left", sitAnimation = "sit", characterPos = { 294, 546 }, platePosition = { -14, 40 } },
-        { class = "Chair", name = "table2_chair4", image = "chair:level", x = 270, y = 548, flipHorizontal = true,
-          direction = "left", sitAnimation = "sit", characterPos = { 294, 624 }, platePosition = { -14, -4 } },
+        { class = "Chair", name = "table2_chair1", image = "chair:level", x = 124, y = 940,
+          direction = "right", sitAnimation = "sit", characterPos = { 172, 1092 }, platePosition = { 124, 80 } },
+        { class = "Chair", name = "table2_chair2", image = "chair:level", x = 124, y = 1096,
+          direction = "right", sitAnimation = "sit", characterPos = { 172, 1248 }, platePosition = { 124, -8 } },
+        { class = "Chair", name = "table2_chair3", image = "chair:level", x = 540, y = 940, flipHorizontal = true,
+          direction = "left", sitAnimation = "sit", characterPos = { 588, 1092 }, platePosition = { -28, 80 } },
+        { class = "Chair", name = "table2_chair4", image = "chair:level", x = 540, y = 1096, flipHorizontal = true,
+          direction = "left", sitAnimation = "sit", characterPos = { 588, 1248 }, platePosition = { -28, -8 } },
         -- The waiting lines between the bed and the stations, which groups
         -- of patients join before they sit down ("table": the queue that a
         -- group without another place goes to): the front line holds two,
         -- the two behind it four each. A group takes one line, the front-
         -- most free one that has room for it behind every line taken.
         { class = "TableQueue", name = "table", queueDesc = { class = "Queue", positions = {
-            { { 420, 420 }, { 480, 420 } },
-            { { 360, 330 }, { 420, 330 }, { 480, 330 }, { 540, 330 } },
-            { { 360, 240 }, { 420, 240 }, { 480, 240 }, { 540, 240 } },
+            { { 840, 840 }, { 960, 840 } },
+            { { 720, 660 }, { 840, 660 }, { 960, 660 }, { 1080, 660 } },
+            { { 720, 480 }, { 840, 480 }, { 960, 480 }, { 1080, 480 } },
         } } },
         -- The desk carries what stands on it, in the order of its uid chain:
         -- the lamp, the telephone (only on days that show it) and the papers.
-        { class = "SpriteExt", name = "desk", image = "prop_desk:level", x = 410, y = 510, childUid = 1 },
-        { name = "desk_lamp", object = { class = "SpriteExt", image = "desk_lamp:level", x = 24, y = -44,
+        { class = "SpriteExt", name = "desk", image = "prop_desk:level", x = 820, y = 1020, childUid = 1 },
+        { name = "desk_lamp", object = { class = "SpriteExt", image = "desk_lamp:level", x = 48, y = -88,
                                          __uid = 1, siblingUid = 2 } },
-        { name = "desk_phone", object = { class = "SpriteExt", image = "desk_phone:level", x = 96, y = -14,
+        { name = "desk_phone", object = { class = "SpriteExt", image = "desk_phone:level", x = 192, y = -28,
                                           __uid = 2, siblingUid = 3, defaultShow = false } },
-        { name = "desk_papers", object = { class = "SpriteExt", image = "desk_papers:level", x = 160, y = -10,
+        { name = "desk_papers", object = { class = "SpriteExt", image = "desk_papers:level", x = 320, y = -20,
                                            __uid = 3 } },
         -- Her look is the base "heroine" with the facing the character adds,
         -- the animation and, over it, the tray she carries: heroine_down_idle
@@ -217,14 +217,14 @@ levelDesc = {
         { class = "Hero", name = "velmirra", x = entrance.x, y = entrance.y, image = "heroine_down_idle:level",
           baseAnimation = "heroine", defaultSection = "level", defaultAnimation = "idle",
           defaultCycles = -1, defaultFrameTime = 400, allowAutoHorizontalFlip = true,
-          walkFrameDistanceHor = 26, walkFrameDistanceVer = 20,
+          walkFrameDistanceHor = 52, walkFrameDistanceVer = 40,
           overheadId = "exclamation", overheadFrameTime = 300 },
         -- The cleaner, in plum scrubs: she waits at her spot, wipes the
         -- tables left dirty and walks back 4 s after her last table.
         { class = "StationaryCharacter", name = "cleaner", x = cleanerSpot.x, y = cleanerSpot.y,
           image = "cleaner_down_idle:level", baseAnimation = "cleaner", defaultSection = "level",
           defaultAnimation = "idle", defaultCycles = -1, defaultFrameTime = 500, allowAutoHorizontalFlip = true,
-          walkFrameDistanceHor = 26, walkFrameDistanceVer = 20, helperType = "cleaner", waitPosition = cleanerSpot,
+          walkFrameDistanceHor = 52, walkFrameDistanceVer = 40, helperType = "cleaner", waitPosition = cleanerSpot,
           backToWaitPosition = function(self)
               if cleanerBusy or not taskSystem then return end
               local animation = taskSystem:newAnimation({ name = "cleanerHome" }, { self })
@@ -233,7 +233,7 @@ levelDesc = {
           end },
     },
     areas = {
-        { class = "Area", name = "entrance_hall", entranceList = { { 520, 740 } }, exitList = { { 990, 700 } } },
+        { class = "Area", name = "entrance_hall", entranceList = { { 1040, 1480 } }, exitList = { { 1980, 1400 } } },
     },
     -- The ward's day holds no event of its own yet.
     eventDesc = { class = "Event", onInitialized = function(event) end },
@@ -353,7 +353,7 @@ levelDesc = {
 -- patients eat, pay at their table and leave: a whole order served at once
 -- earns 5 a product more, and each order served right after another earns
 -- a combo.
-local tableWorkSpots = { table1 = { x = 890, y = 590 }, table2 = { x = 382, y = 585 } }
+local tableWorkSpots = { table1 = { x = 1780, y = 1180 }, table2 = { x = 764, y = 1170 } }
 local serveWorkTime = 800
 for _, object in ipairs(levelDesc.objects) do
     local spot = tableWorkSpots[object.name]

@@ -5,11 +5,14 @@
 
 #include <memory>
 
+#include "engine/framework/Application.h"
+#include "engine/framework/GameWindowAbstract.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageDataOpenGLES2.h"
 #include "engine/graphics/ImageFrame.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaVar.h"
+#include "tests/engine/framework/ApplicationTestSupport.h"
 
 namespace {
 
@@ -124,6 +127,39 @@ TEST_F(ImageSetup, CreatedWidthScalesEveryFrameOnce) {
         EXPECT_EQ(image.GetFrame(0)->GetFullWidth(), 133) << description;
         EXPECT_EQ(image.GetFrame(0)->GetWidth(), 100) << "the source rectangle stays";
     }
+}
+
+// The built-for width comes from the application's game window, and only
+// when both exist.
+TEST_F(ImageSetup, CreatedWidthFollowsTheGameWindowsBuiltForWidth) {
+    const char* kDescriptions[] = {"{createdWidth = 1024, f = {{0, 0, 100, 50}}}", "{createdWidth = 1024}"};
+    const auto drawnWidth = [&](const char* description) {
+        Image image;
+        image.Setup(Table(description));
+        image.SetFrameImageData(Data(100, 50), 0);
+        return image.GetFrame(0)->GetDrawnWidth();
+    };
+    for (const char* description : kDescriptions) EXPECT_EQ(drawnWidth(description), 100) << "no application";
+
+    test::ContentFolder content;
+    content.WriteScript("");
+    // Kept to the end of the process: its game window would end GLFW when it
+    // goes, unloading the driver before the leak check runs.
+    static Application* const kept = new Application("script/Application.lua");
+    Application& application = *kept;
+    ASSERT_TRUE(application.DetermineWorkingDirectory("script/Application.lua"));
+    application.InitScripting();
+    for (const char* description : kDescriptions) EXPECT_EQ(drawnWidth(description), 100) << "no window";
+
+    application.ParseCommand(application.GetLuaState()->DoString(
+        "return { name = 'GameWindow', width = 1024, height = 768, unitWidth = 2048, unitHeight = 1536,"
+        "         fullScreen = false }"));
+    if (!application.GetGameWindow()) GTEST_SKIP() << "no window on this display";
+    ASSERT_EQ(application.GetGameWindow()->GetBuiltForWidth(), 2048);
+    for (const char* description : kDescriptions) EXPECT_EQ(drawnWidth(description), 200) << description;
+
+    application.SetBuiltForSize(1366, 0);
+    for (const char* description : kDescriptions) EXPECT_EQ(drawnWidth(description), 133) << description;
 }
 
 TEST(Image, FramesOutOfRangeAreEmpty) {

@@ -187,7 +187,7 @@ TEST_F(QueueTest, TheDemoContentGivesThreeLinesAndTheSmoothingSettings) {
     queue->CreatePositions();
     EXPECT_EQ(queue->GetLineCount(), 3);
     EXPECT_EQ(queue->GetPositionCount(), 12);
-    EXPECT_EQ(world.Run("return pathSettings.roundingRadius").ToNumber(), 25);
+    EXPECT_EQ(world.Run("return pathSettings.roundingRadius").ToNumber(), 50);
 }
 
 }  // namespace
