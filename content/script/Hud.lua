@@ -117,10 +117,6 @@ blueprints.click_to_continue = labelAt("CLICK_TO_CONTINUE", font, 0, 0,
     { textSize = 48, anchor = "bottom", align = "center", color0 = "white", alpha = 0 })
 blueprints.click_to_continue_minigame = labelAt("CLICK_TO_CONTINUE", font, 0, 0,
     { textSize = 48, anchor = "bottom", align = "center", color0 = "white", alpha = 0 })
-blueprints.skip_story = {
-    class = "Button",
-    image = "skip_story:gamescene",
-    anchor = "bottomRight",
-    alpha = 0,
-    label = { class = "Label", textId = "SKIP_STORY", font = font, textSize = 40, color0 = "white" },
-}
+-- The skip button shows its arrows only: it stands on its bottom right
+-- corner, and a button lays out a label from its top left one.
+blueprints.skip_story = { class = "Button", image = "skip_story:gamescene", anchor = "bottomRight", alpha = 0 }
