@@ -19,7 +19,6 @@
 #include "source/game/Focus9Slice.h"
 #include "source/game/Player.h"
 #include "source/game/mazlevel/MazLevel.h"
-#include "source/game/mazlevel/MazLevelLayoutFit.h"
 #include "source/scenes/GameScene.h"
 #include "tests/source/cm/LevelTestSupport.h"
 #include "tests/support/LogCapture.h"
