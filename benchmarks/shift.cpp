@@ -22,6 +22,7 @@
 #include "benchmarks/ShiftLevel.h"
 #include "engine/core/RefCount.h"
 #include "engine/framework/AnimTree.h"
+#include "engine/framework/TaskPurge.h"
 #include "engine/framework/TaskTickUpdate.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/script/LuaState.h"
@@ -197,9 +198,12 @@ void BM_FrameOfAServedShift(benchmark::State& state) {
     Ward ward(world);
     LoadWardScripts(world);
     // The level's animations (floaters, a paid group's leaving) run on the
-    // application's tree, advanced with the level.
+    // application's tree, advanced with the level. Each frame ends with the
+    // game's purge: obsolete nodes go and finished animations leave the tree,
+    // which would otherwise grow with every frame played.
     const std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal();
     tree->AtEnd(ward.Shift()->GetAnimationRoot());
+    KX::TaskPurge purge(KX::SmartPtr<KX::GameNode>(world.Root()), tree, nullptr);
 
     struct Place {
         KX::SmartPtr<CustomerGroup> group;
@@ -234,6 +238,7 @@ void BM_FrameOfAServedShift(benchmark::State& state) {
         }
         KX::TaskTickUpdate::TickTree(ward.Shift(), kFrameMs);
         tree->Advance(kFrameMs);
+        purge.Update(kFrameMs);
         clock.Stop();
     }
     clock.Report(state);
