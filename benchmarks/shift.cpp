@@ -9,7 +9,9 @@
 // and leave, and a new group takes the freed table.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "benchmarks/ShiftLevel.h"
 #include "engine/core/RefCount.h"
 #include "engine/framework/AnimTree.h"
+#include "engine/framework/TaskPurge.h"
 #include "engine/framework/TaskTickUpdate.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/script/LuaState.h"
@@ -160,15 +163,47 @@ bool HandOver(MazLevel* shift, CustomerGroup& group) {
     return true;
 }
 
+// The main thread's CPU time of each frame. The mean alone hides the rare
+// long frame (a purge, a burst of spawns, a collector step), so the 99th
+// percentile is reported beside it.
+class FrameClock {
+public:
+    void Start() { m_StartMs = NowMs(); }
+    void Stop() { m_FrameMs.push_back(NowMs() - m_StartMs); }
+
+    void Report(benchmark::State& state) {
+        if (m_FrameMs.empty()) return;
+        double total = 0;
+        for (double ms : m_FrameMs) total += ms;
+        std::sort(m_FrameMs.begin(), m_FrameMs.end());
+        const size_t p99 = (m_FrameMs.size() * 99 + 99) / 100 - 1;
+        state.counters["frameMeanMs"] = total / m_FrameMs.size();
+        state.counters["frameP99Ms"] = m_FrameMs[p99];
+    }
+
+private:
+    static double NowMs() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    }
+
+    double m_StartMs = 0;
+    std::vector<double> m_FrameMs;
+};
+
 void BM_FrameOfAServedShift(benchmark::State& state) {
     ::setenv("KX_SOURCE_DIR", KX_SOURCE_DIR, 1);
     LevelTest::LevelWorld world;
     Ward ward(world);
     LoadWardScripts(world);
     // The level's animations (floaters, a paid group's leaving) run on the
-    // application's tree, advanced with the level.
+    // application's tree, advanced with the level. Each frame ends with the
+    // game's purge: obsolete nodes go and finished animations leave the tree,
+    // which would otherwise grow with every frame played.
     const std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal();
     tree->AtEnd(ward.Shift()->GetAnimationRoot());
+    KX::TaskPurge purge(KX::SmartPtr<KX::GameNode>(world.Root()), tree, nullptr);
 
     struct Place {
         KX::SmartPtr<CustomerGroup> group;
@@ -179,7 +214,9 @@ void BM_FrameOfAServedShift(benchmark::State& state) {
     for (int i = 0; i < kGroups; ++i, ++seated) places[i].group = ward.Seat(ward.Tables()[i], i % 3 + 1);
     const int startScore = ward.Shift()->GetScore().GetValue();
 
+    FrameClock clock;
     for (auto _ : state) {
+        clock.Start();
         ++frames;
         for (size_t i = 0; i < places.size(); ++i) {
             Place& place = places[i];
@@ -201,7 +238,10 @@ void BM_FrameOfAServedShift(benchmark::State& state) {
         }
         KX::TaskTickUpdate::TickTree(ward.Shift(), kFrameMs);
         tree->Advance(kFrameMs);
+        purge.Update(kFrameMs);
+        clock.Stop();
     }
+    clock.Report(state);
 
     state.counters["tables"] = kGroups;
     state.counters["groupsSeated"] = seated;
