@@ -33,10 +33,21 @@ function(kx_test target)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${KX_DEPS} kx_test_support GTest::gtest GTest::gmock)
+  # The sanitizer runtime's __tls_get_addr hook guesses the range of a
+  # dlopen'ed library's thread-local block from its address alone: a block
+  # that glibc mallocs 16 bytes past a page boundary is taken for one with an
+  # old glibc header, and the allocator's own chunk header is read as its
+  # start and size. The leak check then scans that made-up range and its
+  # tracer dies at exit ("Tracer caught signal 11") whenever the heap happens
+  # to put the GL driver's LLVM block there. On current glibc the hook never
+  # learns a real range anyway: the blocks are found through the dynamic
+  # linker's own allocations, so what they hold is still not taken for a leak
+  # and every real leak is still reported. Programs the tests start inherit
+  # these options.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES
       TIMEOUT 600
-      ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+      ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0")
 endfunction()

@@ -65,7 +65,10 @@ GameNode::GameNode(const GameNode& other)
 
 GameNode::~GameNode() {
     ReleaseChildren(this);
-    // Modifiers that animate this node lose their client and end.
+    // Modifiers that animate this node lose their client and end. A node no
+    // modifier ever held has none: most nodes die without a walk of the tree.
+    if (!m_knownToModifiers)
+        return;
     if (std::shared_ptr<AnimTree> tree = AnimTree::GetGlobal())
         tree->OnNodeRemoved(this);
 }

@@ -132,6 +132,11 @@ public:
     void SetSuspended(bool suspended) { m_suspended = suspended; }
     bool IsVisible() const { return m_visible; }
     bool HasLuaTick() const { return m_luaTick; }
+    // Set for good once a modifier takes the node as its client or target. A
+    // node no modifier ever knew is in no modifier's keeping, so when it goes
+    // the animation tree needs no search for it.
+    void MarkKnownToModifiers() { m_knownToModifiers = true; }
+    bool IsKnownToModifiers() const { return m_knownToModifiers; }
 
     // --- lookup ---
     // The first child (depth first when deep) with that name; obsolete
@@ -243,6 +248,7 @@ private:
     utf8string m_name;
     utf8string m_sourceName;
     bool m_luaTick = true;
+    bool m_knownToModifiers = false;
     // The update walk's mark of the parent's pass that last ticked this node,
     // so a child moved further along during a pass is not ticked twice.
     uint64_t m_tickPass = 0;

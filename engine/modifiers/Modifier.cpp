@@ -87,6 +87,7 @@ bool Modifier::IsFinished() const { return IsFinishedBit(); }
 // The client
 
 void Modifier::SetClient(GameNode* node) {
+    if (node) node->MarkKnownToModifiers();
     m_Client = node;
     m_ClientIdentity = node;
 }

@@ -11,6 +11,7 @@ uint32_t PhaseTime(int32_t ms) { return static_cast<uint32_t>(ms); }
 // Adds the sprite unless the list holds it.
 void Add(KXVector<BlinkNode>& nodes, Sprite* sprite) {
     if (!sprite) return;
+    sprite->MarkKnownToModifiers();
     const GameNode* identity = sprite;
     for (const BlinkNode& n : nodes)
         if (n.identity == identity) return;

@@ -75,7 +75,9 @@ Sprite::Sprite(const Sprite& other)
 
 Sprite::~Sprite() {
     // While the sprite is whole: the modifiers that animate it end now.
-    if (std::shared_ptr<AnimTree> tree = AnimTree::GetGlobal()) tree->RemoveModifiersOf(this);
+    if (IsKnownToModifiers()) {
+        if (std::shared_ptr<AnimTree> tree = AnimTree::GetGlobal()) tree->RemoveModifiersOf(this);
+    }
     m_FrameAnimation.reset();
     m_Tooltip.reset();
     m_Image.reset();
