@@ -28,6 +28,7 @@
 #include "engine/framework/TaskTickUpdate.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/script/LuaState.h"
+#include "engine/widgets/Label.h"
 #include "source/cm/LevelLayer.h"
 #include "source/cm/TaskSystem.h"
 #include "source/game/Chair.h"
@@ -197,8 +198,9 @@ private:
 // The shift's head-up display as the game scene describes it (Hud.lua, with
 // the content's description helpers), built by the level; its thresholds
 // are the first day's. The benchmark's world has no window and no pictures:
-// the display costs its per-frame work (score bar, label, stars and their
-// celebrations, clock), not its drawing.
+// the display costs its per-frame work (score bar, label, stars, clock), not
+// its drawing; and since no payment's floater lands on it there, the shown
+// score stays where it started.
 void BuildDisplay(LevelTest::LevelWorld& world, MazLevel* shift) {
     for (const char* script : {"engine/sprites.lua", "script/Hud.lua"}) {
         std::ifstream in(std::string(KX_SOURCE_DIR) + "/content/" + script);
@@ -207,6 +209,8 @@ void BuildDisplay(LevelTest::LevelWorld& world, MazLevel* shift) {
         world.Run(text.str());
     }
     const KX::LuaVar game = world.State()->GetGlobals().Get("scenes").Get("game");
+    // The display's layer, as the level's setup gives it.
+    shift->SetLayer3(shift->GetLayer(3));
     shift->CreateGui(game.Get("guiHud"), game.Get("guiBar"));
     shift->star1Score = 50;
     shift->star2Score = 150;
@@ -274,6 +278,22 @@ void PlayServedShift(benchmark::State& state, bool withDisplay) {
     state.counters["groupsPaidAndLeft"] = paid;
     state.counters["scoreEarned"] = ward.Shift()->GetScore().GetValue() - startScore;
     state.counters["shiftSeconds"] = frames * kFrameMs / 1000.0;
+    if (withDisplay) {
+        // What the display shows at the end: the score (its digits) and the
+        // stars lit.
+        const KX::GameNode* shown = ward.Shift()->FindChild(KX::utf8string("score_value"), true);
+        const auto* label = dynamic_cast<const KX::Label*>(shown);
+        std::string digits;
+        for (char c : label ? std::string(label->GetText().Bytes()) : std::string())
+            if (c >= '0' && c <= '9') digits += c;
+        state.counters["scoreShown"] = digits.empty() ? -1.0 : std::stod(digits);
+        int lit = 0;
+        for (const char* star : {"1star_indicator", "2star_indicator", "3star_indicator"}) {
+            const KX::GameNode* indicator = ward.Shift()->FindChild(KX::utf8string(star), true);
+            lit += indicator && indicator->GetTag() == 1;
+        }
+        state.counters["starsLit"] = lit;
+    }
     places.clear();
 }
 

@@ -173,7 +173,8 @@ protected:
 
 // A hook beside the pack that presses the splash's button, then the map's,
 // and runs `action` (Lua) on every frame from the thirtieth on, when the
-// ward's first day has been built; `frames` counts the frames. `prelude`
+// ward's first day has been built, but for the frames in which the shift's
+// greeting story waits for the click it gives; `frames` counts the frames. `prelude`
 // (Lua) runs once, before any level is loaded.
 inline void WriteWardHook(const std::filesystem::path& content, const std::string& action,
                           const std::string& prelude = "") {
@@ -191,6 +192,9 @@ inline void WriteWardHook(const std::filesystem::path& content, const std::strin
            "        local button = scene:getChild(name)\n"
            "        button.onClick(button)\n"
            "    elseif frames >= 30 then\n"
+           // The shift starts once its greeting story is clicked away.
+           "        local balloon = level and level.topLayer and level.topLayer:getChild('story_balloon')\n"
+           "        if balloon then KX.postClick(balloon.screenX + 20, balloon.screenY + 20) return end\n"
         << action
         << "\n    end\n"
            "end })\n";

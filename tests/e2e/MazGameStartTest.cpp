@@ -560,8 +560,8 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
 TEST_F(MazGameStart, TheWardsShiftClosesOnItsClockAndTheNextLevelLeadsBackToTheMap) {
     // The prelude cuts the shift to 3 s as the level file sets its
     // description (loading a level clears the old one first, so the new one
-    // is a new global). The hook notes when the shift closes and the scene
-    // that follows.
+    // is a new global). The hook notes when the shift closes, goes on from
+    // the level-done dialog and notes the scene that follows.
     const fs::path record = folder.Path() / "shift.txt";
     const std::string prelude = R"(
         setmetatable(_G, { __newindex = function(globals, key, value)
@@ -579,6 +579,11 @@ TEST_F(MazGameStart, TheWardsShiftClosesOnItsClockAndTheNextLevelLeadsBackToTheM
         elseif stage == 'playing' and scene.name == 'game' and level and level.isShiftClosed and not closed then
             closed = true
             note('closed', tostring(level.elapsedTime >= 3000))
+        elseif stage == 'playing' and closed and not continued and scene:getChild('levelDone') then
+            continued = true
+            note('dialog')
+            local button = scene:getChild('levelDone'):getChild('continue')
+            KX.postClick(button.screenX + 20, button.screenY + 20)
         elseif stage == 'playing' and scene.name == 'map' then
             note('then', scene.name)
             local out = io.open(')" + record.string() + R"(', 'w')
@@ -592,11 +597,11 @@ TEST_F(MazGameStart, TheWardsShiftClosesOnItsClockAndTheNextLevelLeadsBackToTheM
     const RunResult run = TimedRun(folder.Path() / "shift.png", "300");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     // The shift of 3 s (no triggers count towards it beyond their own time)
-    // starts open, closes once its clock has run out and then hands over to
-    // the map, since nothing was won.
+    // starts open, closes once its clock has run out, shows its result and,
+    // once the player goes on, hands over to the map, since nothing was won.
     const std::string text = ReadFile(record);
     EXPECT_EQ(text.substr(0, text.find('\n')), "start game 13000 false") << run.output;
-    EXPECT_NE(text.find("closed true\n"), std::string::npos) << text << run.output;
+    EXPECT_NE(text.find("closed true\ndialog\n"), std::string::npos) << text << run.output;
     EXPECT_NE(text.find("then map\n"), std::string::npos) << text << run.output;
 }
 
