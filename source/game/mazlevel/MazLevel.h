@@ -534,6 +534,23 @@ private:
     // Once per shift: the finish check's "finishShift" and the end of level.
     bool m_FinishShiftAsked = false;
     bool m_ShiftEndDone = false;
+
+    // --- HUD and layout ---
+    void WriteShiftTitle();
+    // The skip buttons and the click-to-continue labels, from blueprints.
+    void CreateCornerWidgets();
+    // The named element of that kind anywhere in the level; a missing one
+    // is reported (once) and its step skipped by the caller.
+    template <class T>
+    T* FindRequiredHudElement(const char* name) {
+        T* found = FindChild<T>(KX::utf8string(name), true);
+        if (!found) ReportLayoutGapOnce(KX::utf8string("the HUD has no element \"") + name + "\" of the kind needed");
+        return found;
+    }
+    // What the HUD or the window lacks is logged the first time only: the
+    // layout runs again on every resize and the corners on every zoom tick.
+    void ReportLayoutGapOnce(const KX::utf8string& what);
+    KX::KXVector<KX::utf8string> m_ReportedLayoutGaps;
 };
 
 // Registered under "MazLevel": set up from the description, then laid out.
