@@ -12,7 +12,7 @@ scenes.game = {
     -- start (the score bar stays hidden until a shift's story shows it);
     -- the shift gives the tray its size ("maxTraySize").
     guiHud = { class = "Sprite", name = "gui_hud", children = {
-        { class = "Sprite", name = "trayContainer", x = 16, y = 650, children = {
+        { class = "Sprite", name = "trayContainer", x = 221.5, y = 1300, children = {
             -- Products landing on it dip it from where it rests.
             { class = "Tray", name = "tray", originalY = 0 },
         } },
