@@ -226,6 +226,10 @@ TEST_F(ServingContent, BothTablesArePaidAtAndServedFromAFreeCellOfTheGrid) {
     const KX::LuaVar description = Global("levelDesc");
     const KX::LuaVar grid = description.Get("grid");
     const double cellWidth = grid.Get("cellWidth").ToNumber(), cellHeight = grid.Get("cellHeight").ToNumber();
+    // The cell that the level's origin lies in.
+    const KX::LuaVar offset = grid.Get("offset");
+    const int offsetX = offset.IsTable() ? static_cast<int>(offset.Get("x").ToNumber()) : 0;
+    const int offsetY = offset.IsTable() ? static_cast<int>(offset.Get("y").ToNumber()) : 0;
     const KX::LuaVar objects = description.Get("objects");
     int tables = 0;
     for (int i = 1; i <= objects.GetLength(); ++i) {
@@ -236,8 +240,8 @@ TEST_F(ServingContent, BothTablesArePaidAtAndServedFromAFreeCellOfTheGrid) {
         EXPECT_TRUE(object.Get("skipCounter").ToBoolean()) << name;
         const KX::LuaVar spot = object.Get("workPos");
         ASSERT_TRUE(spot.IsTable()) << name;
-        const int column = static_cast<int>(spot.Get("x").ToNumber() / cellWidth);
-        const int row = static_cast<int>(spot.Get("y").ToNumber() / cellHeight);
+        const int column = static_cast<int>(spot.Get("x").ToNumber() / cellWidth + offsetX);
+        const int row = static_cast<int>(spot.Get("y").ToNumber() / cellHeight + offsetY);
         // A row of flags is a list of hexadecimal cells; 1 blocks the cell.
         std::istringstream cells(grid.Get("flags").Get(row + 1).ToString().Bytes());
         std::string cell;

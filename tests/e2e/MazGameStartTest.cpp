@@ -366,7 +366,7 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndVelmir
         {"dispenser stock not 5", 1632, 52, 0x55, 0x60, 0x6a},
         {"cabinet stock 3", 1252, 28, 0x7b, 0xe0, 0x8a},
         {"cabinet stock not 4", 1272, 28, 0x55, 0x60, 0x6a},
-        {"table1", 1800, 860, 0xc9, 0x8a, 0x4b},
+        {"table1", 1698, 860, 0xc9, 0x8a, 0x4b},
         {"table2", 380, 1040, 0xc9, 0x8a, 0x4b},
         {"the fourth chair of table2", 622, 1200, 0x6e, 0x43, 0x1a},
     });
@@ -510,9 +510,10 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
     const std::string text = ReadFile(record);
     // She is the level's hero and starts below her spot, with her tray of
     // three slots empty; the shift offers the products of the dispenser's
-    // and the cabinet's ingredients. She reaches her spot (1464, 1024) at
-    // rest; the click makes her walk to the dispenser's work position
-    // (1596, 380), where the dispenser's own hooks see her work start and
+    // and the cabinet's ingredients. She reaches her spot (1551.5, 1024 in
+    // the level, whose ward starts at x 189.5; she stands on whole units)
+    // at rest; the click makes her walk to the dispenser's work position
+    // (1785.5, 380), where the dispenser's own hooks see her work start and
     // end, and its end puts a glass of water on her tray, where it stays,
     // and sends the dispenser refilling until it is ready again; she rests
     // there afterwards.
@@ -520,11 +521,11 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
               "first true true\n"
               "offers #pill,#water,#water#pill\n"
               "tray Tray 3 []\n"
-              "in 1464 1024 idle\n"
-              "work starts 1596 380 idle true\n"
-              "work ends 1596 380 idle\n"
+              "in 1552 1024 idle\n"
+              "work starts 1786 380 idle true\n"
+              "work ends 1786 380 idle\n"
               "tray [#water] prepare\n"
-              "rests 1596 380 idle\n"
+              "rests 1786 380 idle\n"
               "tray [#water] available\n")
         << run.output;
     // The dispenser's work sent it refilling, and its timer made it ready
@@ -542,7 +543,7 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
     Picture picture;
     ASSERT_TRUE(picture.Read(shot)) << run.output;
     EXPECT_TRUE(ScrubsAt(picture, 1596, 380));
-    EXPECT_FALSE(ScrubsAt(picture, 1464, 1024));
+    EXPECT_FALSE(ScrubsAt(picture, 1362, 1024));
     const size_t slots = text.find("slots ");
     ASSERT_NE(slots, std::string::npos) << text;
     int glassX = 0, glassY = 0, secondX = 0, secondY = 0, thirdX = 0, thirdY = 0;

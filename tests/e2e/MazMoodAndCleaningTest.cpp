@@ -86,7 +86,7 @@ TEST_F(MazMoodAndCleaning, AnUnservedGroupLeavesAngryAndTheCleanerWipesADirtyTab
 
     // The free table went dirty and came back empty after the cleaner's
     // 2.5 s of wiping (and her walk there), with her within half a cell of its
-// wiping place.
+    // wiping place (in the level, whose ward starts at x 189.5).
     const std::vector<std::string> dirty = Words(text, "dirty");
     ASSERT_EQ(dirty.size(), 2u) << text << run.output;
     EXPECT_EQ(dirty[1], "dirty");
@@ -95,7 +95,7 @@ TEST_F(MazMoodAndCleaning, AnUnservedGroupLeavesAngryAndTheCleanerWipesADirtyTab
     EXPECT_EQ(cleaned[0], dirty[0]);
     EXPECT_GE(std::stoi(cleaned[1]), 2500) << text;
     const bool first = dirty[0] == "table1";
-    EXPECT_NEAR(std::stoi(cleaned[2]), first ? 1760 : 380, 51) << text;
+    EXPECT_NEAR(std::stoi(cleaned[2]), first ? 1847.5 : 569.5, 51) << text;
     EXPECT_NEAR(std::stoi(cleaned[3]), first ? 1180 : 860, 51) << text;
 }
 

@@ -18,10 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where the ward seats a patient: the chair's character position, the
-// patient's feet, in units.
+// Where the screen shows a seated patient's feet: the chair's character
+// position, less the 189.5 units of level left of the screen.
 const std::map<std::string, std::pair<int, int>> kChairs = {
-    {"table1_chair1", {1592, 1040}}, {"table1_chair2", {1968, 1040}}, {"table2_chair1", {172, 1092}},
+    {"table1_chair1", {1490, 1040}}, {"table1_chair2", {1866, 1040}}, {"table2_chair1", {172, 1092}},
     {"table2_chair2", {172, 1248}},  {"table2_chair3", {588, 1092}},  {"table2_chair4", {588, 1248}},
 };
 

@@ -93,7 +93,8 @@ TEST_F(MazServing, APlayerWhoOnlyClicksServesAGroupThatEatsPaysAtItsTableAndLeav
             end
             local seat = served.table
             lines[#lines + 1] = 'serve ' .. seat.name
-            KX.postClick(seat.x + 160, seat.y + 96)
+            local middle = seat:toGlobal(160, 96)
+            KX.postClick(middle.x, middle.y)
         end
         if members then
             for _, character in ipairs(level:getCharacters()) do

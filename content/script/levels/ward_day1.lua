@@ -18,12 +18,18 @@
 -- The shift closes after 90 seconds with the level-done dialog; when the
 -- player goes on she walks out and the shift is over.
 
+-- The ward is 2048 units wide and lies this far right in the level: a
+-- screen of 4:3 shows the level from there, so the whole ward; a narrower
+-- one shows less of its right side. Every position in the level below is
+-- the ward's own plus this.
+local wardX = 189.5
+
 -- Where she stands when no work calls her (her feet), where she comes in,
 -- and where she stands to work at the dispenser, all on free cells.
-local heroSpot = { x = 1464, y = 1024 }
-local entrance = { x = 1040, y = 1480 }
-local dispenserSpot = { x = 1596, y = 380 }
-local cabinetSpot = { x = 1256, y = 380 }
+local heroSpot = { x = wardX + 1362, y = 1024 }
+local entrance = { x = wardX + 1040, y = 1480 }
+local dispenserSpot = { x = wardX + 1596, y = 380 }
+local cabinetSpot = { x = wardX + 1256, y = 380 }
 
 -- The work at a station lasts this long.
 local stationWorkTime = 1500
@@ -31,7 +37,7 @@ local stationWorkTime = 1500
 -- The cleaner waits at her spot beside the desk until a table is left
 -- dirty; she wipes one table at a time and goes back once she has had no
 -- table for a while.
-local cleanerSpot = { x = 1400, y = 1400 }
+local cleanerSpot = { x = wardX + 1400, y = 1400 }
 local dirtyTables = {}
 
 local cleanerBusy = false
@@ -103,6 +109,8 @@ globalThrowDuration = 500
 
 -- Flag rows, one string of hexadecimal cells per row: 1 blocked, 2 no turn,
 -- 4 slow; the props, the tables and their chairs stand on the blocked cells.
+-- The grid counts whole cells from the level's left edge, so its columns
+-- start two cells in, 14.5 units right of the ward's edge.
 local flags = {
     "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
     "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
@@ -112,9 +120,9 @@ local flags = {
     "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
     "0,0,1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
     "0,0,1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
-    "0,0,0,0,0,0,0,0,4,4,4,4,0,0,0,1,1,1,1,1",
-    "0,1,1,1,1,1,1,0,4,4,4,4,0,0,0,1,1,1,1,1",
-    "0,1,1,1,1,1,1,0,1,1,1,1,1,0,0,1,1,1,1,1",
+    "0,0,0,0,0,0,0,0,4,4,4,4,0,0,1,1,1,1,1,0",
+    "0,1,1,1,1,1,1,0,4,4,4,4,0,0,1,1,1,1,1,0",
+    "0,1,1,1,1,1,1,0,1,1,1,1,1,0,1,1,1,1,1,0",
     "0,1,1,1,1,1,1,0,1,1,1,1,1,0,0,0,0,0,0,0",
     "0,1,1,1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0",
     "2,2,2,2,2,2,2,2,2,2,0,0,0,0,0,0,0,0,0,0",
@@ -138,32 +146,33 @@ levelDesc = {
     metadifficulty3StarsMinScoreExcess = 300,
     valueMultipliers = { heroWalkSpeed = 1 },
     -- A click on the floor in front of the stations sends her back to her spot.
-    kitchenAreaTopLeft = { 1120, 320 },
-    kitchenAreaBottomRight = { 2048, 800 },
+    kitchenAreaTopLeft = { wardX + 1120, 320 },
+    kitchenAreaBottomRight = { wardX + 2048, 800 },
     heroPosition = heroSpot,
-    grid = { class = "Grid", gridWidth = 20, gridHeight = 15, cellWidth = 102, cellHeight = 102, flags = flags },
+    grid = { class = "Grid", gridWidth = 20, gridHeight = 15, cellWidth = 102, cellHeight = 102,
+             offset = { x = -2, y = 0 }, flags = flags },
     objects = {
         -- Everything stands on the floor: its own floor lies far below theirs.
-        { class = "SpriteExt", name = "floor", image = "level_floor:level", floor = -10000 },
+        { class = "SpriteExt", name = "floor", image = "level_floor:level", x = wardX, floor = -10000 },
         -- An upgradeable look is drawn from its appearances: the base names
         -- the picture, and the player's choice may add to it.
         { name = "bed", object = { class = "SpriteExt", baseAnimation = "prop_bed", defaultSection = "level",
-                                   x = 200, y = 600, upgradeGroup = "beds" } },
+                                   x = wardX + 200, y = 600, upgradeGroup = "beds" } },
         -- The potted plant calms the ward: it counts as bought from the start.
-        { class = "MoodModifier", name = "plant", image = "prop_plant:level", x = 1740, y = 300,
+        { class = "MoodModifier", name = "plant", image = "prop_plant:level", x = wardX + 1740, y = 300,
           moodId = "calm", isGlobal = true, upgradeMark = true },
         -- Against the wall, the two stations Velmirra takes from: each
         -- shows its stock in the counter above it, and their ingredients
         -- make the shift's products: #water, #pill and #water#pill (an
         -- order names its products with a leading "#", as the tray does).
         table.copy_into({ class = "IngredientButton", name = "water_dispenser", image = "water_dispenser:level",
-          x = 1540, y = 80, initialMaxStock = 4, stockPos = { 56, -28 }, workPos = dispenserSpot,
+          x = wardX + 1540, y = 80, initialMaxStock = 4, stockPos = { 56, -28 }, workPos = dispenserSpot,
           listPossibleIngredients = function(self) return { "#water" } end,
           -- A glass leaves from the top of the jug.
           getProductCenter = function(self) return { x = self.x + 56, y = self.y + 48 } end,
           onWorkFinish = serve("#water") }, refill),
         table.copy_into({ class = "IngredientButton", name = "pill_cabinet", image = "pill_cabinet:level",
-          x = 1160, y = 56, initialMaxStock = 3, stockPos = { 96, -28 }, workPos = cabinetSpot,
+          x = wardX + 1160, y = 56, initialMaxStock = 3, stockPos = { 96, -28 }, workPos = cabinetSpot,
           listPossibleIngredients = function(self) return { "#pill" } end,
           onWorkFinish = serve("#pill") }, refill),
         -- Two tables, each with its chairs named after it: the first seats
@@ -171,37 +180,43 @@ levelDesc = {
         -- faces left, drawn mirrored; the plate of a seat lies on the table
         -- in front of it. Patients wait for their order seated as they sat
         -- down. A dirty table takes 2.5 s to wipe, from a free cell beside it.
-        { class = "Table", name = "table1", image = "table:level", x = 1600, y = 840, orderAnimation = "sit",
-          cleanDuration = 2500, cleanPosition = { 1760, 1180 }, cleanDirection = "up", sparklePosition = { 1760, 880 },
-          onTableStateChanged = callCleaner },
-        { class = "Chair", name = "table1_chair1", image = "chair:level", x = 1544, y = 888,
-          direction = "right", sitAnimation = "sit", characterPos = { 1592, 1040 }, platePosition = { 124, -8 } },
-        { class = "Chair", name = "table1_chair2", image = "chair:level", x = 1920, y = 888, flipHorizontal = true,
-          direction = "left", sitAnimation = "sit", characterPos = { 1968, 1040 }, platePosition = { -28, -8 } },
-        { class = "Table", name = "table2", image = "table:level", x = 220, y = 1020, orderAnimation = "sit",
-          cleanDuration = 2500, cleanPosition = { 380, 860 }, cleanDirection = "down", sparklePosition = { 380, 1060 },
-          onTableStateChanged = callCleaner },
-        { class = "Chair", name = "table2_chair1", image = "chair:level", x = 124, y = 940,
-          direction = "right", sitAnimation = "sit", characterPos = { 172, 1092 }, platePosition = { 124, 80 } },
-        { class = "Chair", name = "table2_chair2", image = "chair:level", x = 124, y = 1096,
-          direction = "right", sitAnimation = "sit", characterPos = { 172, 1248 }, platePosition = { 124, -8 } },
-        { class = "Chair", name = "table2_chair3", image = "chair:level", x = 540, y = 940, flipHorizontal = true,
-          direction = "left", sitAnimation = "sit", characterPos = { 588, 1092 }, platePosition = { -28, 80 } },
-        { class = "Chair", name = "table2_chair4", image = "chair:level", x = 540, y = 1096, flipHorizontal = true,
-          direction = "left", sitAnimation = "sit", characterPos = { 588, 1248 }, platePosition = { -28, -8 } },
+        { class = "Table", name = "table1", image = "table:level", x = wardX + 1498, y = 840, orderAnimation = "sit",
+          cleanDuration = 2500, cleanPosition = { wardX + 1658, 1180 }, cleanDirection = "up",
+          sparklePosition = { wardX + 1658, 880 }, onTableStateChanged = callCleaner },
+        { class = "Chair", name = "table1_chair1", image = "chair:level", x = wardX + 1442, y = 888,
+          direction = "right", sitAnimation = "sit", characterPos = { wardX + 1490, 1040 },
+          platePosition = { 124, -8 } },
+        { class = "Chair", name = "table1_chair2", image = "chair:level", x = wardX + 1818, y = 888,
+          flipHorizontal = true, direction = "left", sitAnimation = "sit", characterPos = { wardX + 1866, 1040 },
+          platePosition = { -28, -8 } },
+        { class = "Table", name = "table2", image = "table:level", x = wardX + 220, y = 1020, orderAnimation = "sit",
+          cleanDuration = 2500, cleanPosition = { wardX + 380, 860 }, cleanDirection = "down",
+          sparklePosition = { wardX + 380, 1060 }, onTableStateChanged = callCleaner },
+        { class = "Chair", name = "table2_chair1", image = "chair:level", x = wardX + 124, y = 940,
+          direction = "right", sitAnimation = "sit", characterPos = { wardX + 172, 1092 },
+          platePosition = { 124, 80 } },
+        { class = "Chair", name = "table2_chair2", image = "chair:level", x = wardX + 124, y = 1096,
+          direction = "right", sitAnimation = "sit", characterPos = { wardX + 172, 1248 },
+          platePosition = { 124, -8 } },
+        { class = "Chair", name = "table2_chair3", image = "chair:level", x = wardX + 540, y = 940,
+          flipHorizontal = true, direction = "left", sitAnimation = "sit", characterPos = { wardX + 588, 1092 },
+          platePosition = { -28, 80 } },
+        { class = "Chair", name = "table2_chair4", image = "chair:level", x = wardX + 540, y = 1096,
+          flipHorizontal = true, direction = "left", sitAnimation = "sit", characterPos = { wardX + 588, 1248 },
+          platePosition = { -28, -8 } },
         -- The waiting lines between the bed and the stations, which groups
         -- of patients join before they sit down ("table": the queue that a
         -- group without another place goes to): the front line holds two,
         -- the two behind it four each. A group takes one line, the front-
         -- most free one that has room for it behind every line taken.
         { class = "TableQueue", name = "table", queueDesc = { class = "Queue", positions = {
-            { { 840, 840 }, { 960, 840 } },
-            { { 720, 660 }, { 840, 660 }, { 960, 660 }, { 1080, 660 } },
-            { { 720, 480 }, { 840, 480 }, { 960, 480 }, { 1080, 480 } },
+            { { wardX + 840, 840 }, { wardX + 960, 840 } },
+            { { wardX + 720, 660 }, { wardX + 840, 660 }, { wardX + 960, 660 }, { wardX + 1080, 660 } },
+            { { wardX + 720, 480 }, { wardX + 840, 480 }, { wardX + 960, 480 }, { wardX + 1080, 480 } },
         } } },
         -- The desk carries what stands on it, in the order of its uid chain:
         -- the lamp, the telephone (only on days that show it) and the papers.
-        { class = "SpriteExt", name = "desk", image = "prop_desk:level", x = 820, y = 1020, childUid = 1 },
+        { class = "SpriteExt", name = "desk", image = "prop_desk:level", x = wardX + 820, y = 1020, childUid = 1 },
         { name = "desk_lamp", object = { class = "SpriteExt", image = "desk_lamp:level", x = 48, y = -88,
                                          __uid = 1, siblingUid = 2 } },
         { name = "desk_phone", object = { class = "SpriteExt", image = "desk_phone:level", x = 192, y = -28,
@@ -233,7 +248,8 @@ levelDesc = {
           end },
     },
     areas = {
-        { class = "Area", name = "entrance_hall", entranceList = { { 1040, 1480 } }, exitList = { { 1980, 1400 } } },
+        { class = "Area", name = "entrance_hall", entranceList = { { entrance.x, entrance.y } },
+          exitList = { { wardX + 1980, 1400 } } },
     },
     -- The ward's day holds no event of its own yet.
     eventDesc = { class = "Event", onInitialized = function(event) end },
@@ -353,7 +369,7 @@ levelDesc = {
 -- patients eat, pay at their table and leave: a whole order served at once
 -- earns 5 a product more, and each order served right after another earns
 -- a combo.
-local tableWorkSpots = { table1 = { x = 1780, y = 1180 }, table2 = { x = 764, y = 1170 } }
+local tableWorkSpots = { table1 = { x = wardX + 1678, y = 1180 }, table2 = { x = wardX + 764, y = 1170 } }
 local serveWorkTime = 800
 for _, object in ipairs(levelDesc.objects) do
     local spot = tableWorkSpots[object.name]
