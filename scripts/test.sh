@@ -32,7 +32,9 @@ run_tests() {
 if ! run_tests 2>&1 | tee "$build/ctest.log"; then
   # LeakSanitizer's own stop-the-world tracer now and then crashes at exit
   # ("Tracer caught signal 11 ... LeakSanitizer has encountered a fatal
-  # error") after a test has passed: a fault of the sanitizer, not a leak. Only
+  # error") after a test has passed: a fault of the sanitizer, not a leak. The
+  # known cause, the runtime's __tls_get_addr hook, is off in the options
+  # every test runs with (cmake/KxLibrary.cmake); this is for any other. Only
   # when there are at least as many such crashes as failed tests are the
   # failed tests run once more; any other failure fails the run as it is.
   failed=$(grep -c . Testing/Temporary/LastTestsFailed.log || true)

@@ -52,6 +52,8 @@ struct RunResult {
 // machines, after the program itself has finished cleanly: the leak check
 // then never ran, and the exit code it leaves (1) says nothing of the
 // program. Any real finding (a leak, a memory error) still fails the run.
+// The known cause is off in the options the tests pass on to the program
+// (cmake/KxLibrary.cmake); this is for any other.
 inline bool OnlyTheLeakTracerCrashed(const RunResult& run) {
     const auto has = [&](const char* text) { return run.output.find(text) != std::string::npos; };
     return run.exitCode == 1 && has("Tracer caught signal") &&

@@ -26,4 +26,21 @@ TEST(LeakTracerCrash, OnlyACleanRunWhoseTracerCrashedIsTakenAsClean) {
         EXPECT_EQ(OnlyTheLeakTracerCrashed(RunResult{c.exitCode, c.output}), c.taken) << c.output;
 }
 
+// A run-time-loaded library's thread-local block that the sanitizer runtime
+// would misread (its allocator's chunk header taken for a block header) must
+// not cost the leak check its run: the tests' options keep the runtime from
+// recording the block, and the check ends without its tracer crashing.
+TEST(LeakTracerCrash, AThreadLocalBlockTheRuntimeWouldMisreadLeavesTheLeakCheckWhole) {
+#ifndef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "only a build with the address sanitizer runs the leak check";
+#endif
+    KX::Test::TempFolder folder("kx_tls_probe");
+    const RunResult run = KX::Test::RunProgram(KX_THREAD_LOCAL_BLOCK_PROBE, folder.Path(), {}, 60);
+    // Where the block lands is what makes the runtime misread it: a probe
+    // that failed to place it would prove nothing.
+    EXPECT_NE(run.output.find("block at page offset 16\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Tracer caught"), std::string::npos) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 }  // namespace

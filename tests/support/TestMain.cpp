@@ -53,11 +53,11 @@ int main(int argc, char** argv)
     setenv("KX_BINARY_DIR", KX_TEST_BINARY_DIR, 0);
     // Mesa's software rasteriser starts a thread per core by default. CTest
     // already runs one test per core, and LeakSanitizer must stop every
-    // thread at exit: one drawing thread keeps both cheap and reliable.
+    // thread at exit: one drawing thread keeps both cheap.
     setenv("LP_NUM_THREADS", "0", 0);
-    // Mesa's shader disk cache works on a thread of its own that can still be
-    // busy when the program ends, and LeakSanitizer's tracer then crashes
-    // while stopping it. Programs the tests start inherit this too.
+    // Mesa's shader disk cache would fill the user's cache folder from every
+    // test, on a thread of its own that can still be busy when the program
+    // ends. Programs the tests start inherit this too.
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new StartState);
