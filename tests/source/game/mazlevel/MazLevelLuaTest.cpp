@@ -135,9 +135,8 @@ TEST(MazLevelLua, EveryMemberHasItsRowInOrderAndTheBoundOnesReachScripts) {
             unbound += std::string(KindName(rows[i].kind)) + " " + rows[i].name + "; ";
         }
     }
-    // What later work still binds, one row each.
-    std::printf("unbound MazLevel members: %s\n", unbound.c_str());
-    testing::Test::RecordProperty("unbound", unbound);
+    // Every member reaches scripts.
+    EXPECT_EQ(unbound, "");
 }
 
 class MazLevelScript : public ::testing::Test {
