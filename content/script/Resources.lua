@@ -218,7 +218,7 @@ for _, entry in ipairs({
 end
 table.insert(resourceList, { class = "Mask", id = "clock_mask", alphaMask = "art/hud/clock_mask.png",
                              sections = "gamescene" })
--- Their sounds (content/tools/make_hud_sounds.sh): a chime per star reached,
+-- Their sounds (content/tools/make_sounds.sh): a chime per star reached,
 -- the start of a story and the end of a shift.
 for _, name in ipairs({ "1star_score_reached", "2star_score_reached", "3star_score_reached", "ingamestorystarts",
                         "level_done" }) do

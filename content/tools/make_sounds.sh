@@ -90,3 +90,26 @@ for i in "${!chords[@]}"; do
 done
 sox "${parts[@]}" "$tmp/menu_loop.wav"
 oggenc -Q -q 1 -o "$content/music/menu_loop.ogg" "$tmp/menu_loop.wav"
+
+# The shift's display, its stories and its end: a chime for a star reached
+# (brighter for the later stars), a soft rising sweep as a story starts and a
+# short fanfare at the end of a shift. A star is two notes a fifth apart,
+# higher for each star the game counts.
+star() {  # name, low note, high note
+    tone "$1_a" synth 0.09 sine "$2" gain -5
+    tone "$1_b" synth 0.35 sine "$3" fade 0 0.35 0.3 gain -5
+    sox "$tmp/$1_a.wav" "$tmp/$1_b.wav" "$tmp/$1.wav"
+    encode "$1" "$content/sounds/$1.ogg"
+}
+star 3star_score_reached 784 1175
+star 2star_score_reached 880 1319
+star 1star_score_reached 988 1480
+
+tone ingamestorystarts synth 0.5 sine 440-880 fade 0.1 0.5 0.3 gain -10
+encode ingamestorystarts "$content/sounds/ingamestorystarts.ogg"
+
+tone fanfare_a synth 0.12 square 523 gain -6 lowpass 2500 gain -12
+tone fanfare_b synth 0.12 square 659 gain -6 lowpass 2500 gain -12
+tone fanfare_c synth 0.45 square 784 gain -6 lowpass 2500 fade 0 0.45 0.35 gain -12
+sox "$tmp/fanfare_a.wav" "$tmp/fanfare_b.wav" "$tmp/fanfare_c.wav" "$tmp/level_done.wav"
+encode level_done "$content/sounds/level_done.ogg"

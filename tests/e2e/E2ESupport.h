@@ -213,6 +213,15 @@ inline std::string WriteLinesAndQuit(const std::filesystem::path& record) {
            "KX.exitApp()\n";
 }
 
+// The words after `key` on the first line of a hook's record that starts
+// with it; empty when no line does.
+inline std::string RecordField(const std::string& record, const std::string& key) {
+    std::istringstream in(record);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + " ", 0) == 0) return line.substr(key.size() + 1);
+    return "";
+}
+
 // An RGB or RGBA PNG file, read as RGB.
 struct RgbPicture {
     int width = 0;

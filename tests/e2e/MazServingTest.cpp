@@ -24,13 +24,6 @@ protected:
     MazServing() : GameCopyTest("maz_serving") {}
 };
 
-// The words after `key` on the record's first line that starts with it.
-std::string Field(const std::string& record, const std::string& key) {
-    std::istringstream in(record);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(key + " ", 0) == 0) return line.substr(key.size() + 1);
-    return "";
-}
 
 // What a group of the ward pays for two products at a mood: per product by
 // the mood, and the tip for the mood half as much again at a table.
@@ -110,7 +103,7 @@ TEST_F(MazServing, APlayerWhoOnlyClicksServesAGroupThatEatsPaysAtItsTableAndLeav
 
     // The group ordered, was served from the two stations at its table, ate,
     // paid there without walking to a counter and left, in this order.
-    EXPECT_EQ(Field(text, "gone"), "Ordering,Eating,None,LookingForCounterPositionToPay,PayingAnimation,Leaving")
+    EXPECT_EQ(KX::Test::RecordField(text, "gone"), "Ordering,Eating,None,LookingForCounterPositionToPay,PayingAnimation,Leaving")
         << text << run.output;
     EXPECT_NE(text.find("fetch #water\n"), std::string::npos) << text;
     EXPECT_NE(text.find("fetch #pill\n"), std::string::npos) << text;
@@ -127,7 +120,7 @@ TEST_F(MazServing, APlayerWhoOnlyClicksServesAGroupThatEatsPaysAtItsTableAndLeav
     }
     ASSERT_EQ(at.count("PayingAnimation"), 1u) << text;
     ASSERT_EQ(at.count("Leaving"), 1u) << text;
-    const std::string mood = Field(text, "mood");
+    const std::string mood = KX::Test::RecordField(text, "mood");
     ASSERT_FALSE(mood.empty()) << text;
     // The whole order at once earned 5 a product as it was handed over,
     // while the group ate; its payment went to the score as it paid, and

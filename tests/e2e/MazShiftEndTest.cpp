@@ -25,13 +25,6 @@ protected:
     MazShiftEnd() : GameCopyTest("maz_shift_end") {}
 };
 
-// The words after `key` on the record's first line that starts with it.
-std::string Field(const std::string& record, const std::string& key) {
-    std::istringstream in(record);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(key + " ", 0) == 0) return line.substr(key.size() + 1);
-    return "";
-}
 
 // The player. It clicks at the middle of what it means: the splash's and
 // the map's buttons, the story's balloon, a station while her tray lacks
@@ -133,17 +126,17 @@ TEST_F(MazShiftEnd, AClickingPlayerPlaysTheShiftToItsEndAndTheScoreShownIsTheSav
 
     // From the splash through the map into the shift, and after the dialog
     // back to the map.
-    EXPECT_EQ(Field(text, "scenes"), "splash,map,game,map") << text;
+    EXPECT_EQ(KX::Test::RecordField(text, "scenes"), "splash,map,game,map") << text;
 
     // The dialog shows the level's score, which reaches the first star:
     // its star is lit (frame 2).
-    std::istringstream level(Field(text, "level"));
+    std::istringstream level(KX::Test::RecordField(text, "level"));
     int score = -1, star1 = -1;
     level >> score >> star1;
     ASSERT_GT(star1, 0) << text;
-    EXPECT_EQ(Field(text, "shown"), std::to_string(score)) << text;
+    EXPECT_EQ(KX::Test::RecordField(text, "shown"), std::to_string(score)) << text;
     EXPECT_GE(score, star1) << text;
-    EXPECT_EQ(Field(text, "stars").substr(0, 1), "2") << text;
+    EXPECT_EQ(KX::Test::RecordField(text, "stars").substr(0, 1), "2") << text;
 
     // The profile saved the shift's result: its high score and stars.
     KX::Test::ScriptTestState lua;
