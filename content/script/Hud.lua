@@ -76,7 +76,7 @@ gameScene.guiBar = { class = "Sprite", name = "gui_bar", children = {
         { class = "Sprite", name = "score_container", width = scoreWidth, height = 168, x = 0, y = -168,
           children = {
             label("score_text", "SCORE", 20, 4, 36),
-            label("score_value", nil, 140, 4, 36),
+            label("score_value", nil, 164, 4, 36),
             -- The thresholds stand above the bar, the stars on it.
             { class = "Sprite", name = "scorebar_container", width = 480, height = 60, x = 40, y = 118,
               children = {
