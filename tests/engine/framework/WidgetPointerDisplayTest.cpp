@@ -17,6 +17,7 @@
 #include "engine/framework/GameWindowGLFW.h"
 #include "engine/framework/InputHandler.h"
 #include "engine/framework/MessageSender.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/MessagePump.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/InputLabel.h"
@@ -156,7 +157,9 @@ TEST_F(WidgetPointerDisplayTest, TextTypedSelectedAndCopiedIsPastedIntoASecondFi
     ASSERT_TRUE(RunXdotool("keydown ctrl key a"));
     EXPECT_TRUE(PumpUntil([&] { return first->GetSelectionEnd() == 3 && first->GetSelectionStart() == 0; }));
     ASSERT_TRUE(RunXdotool("key c"));
-    PumpFor(200);
+    // Control goes up only once the copy is done: on a busy machine the
+    // letter may still wait in the queue after a fixed pause.
+    EXPECT_TRUE(PumpUntil([&] { return ReadClipboardText(window.get()) == utf8string("Ab1"); }));
     ASSERT_TRUE(RunXdotool("keyup ctrl"));
     ASSERT_TRUE(RunXdotool("mousemove --window " + id + " 100 220 click 1"));
     ASSERT_TRUE(PumpUntil([&] { return second->IsFocused(); }));
