@@ -34,6 +34,8 @@
 #include "source/dialogs/ShiftClosedDialog.h"
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/AnimatedObject.h"
+#include "source/game/Bed.h"
+#include "source/game/BedQueue.h"
 #include "source/game/Chair.h"
 #include "source/game/Customer.h"
 #include "source/game/CustomerGroup.h"
@@ -278,8 +280,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("Focus9Slice"),
     PlainRow<KX::BorderSprite::BorderSpriteFactory>("BorderSprite"),
     PlainRow("BedCustomerGroup"),
-    PlainRow("BedQueue"),
-    PlainRow("Bed"),
+    PlainRow<BedQueue::BedQueueFactory>("BedQueue"),
+    PlainRow<Bed::BedFactory>("Bed"),
     PlainRow("SpecialStationTable"),
     PlainRow("SpecialStationWait"),
     PlainRow("CrimeSceneMarker"),

@@ -104,6 +104,10 @@ public:
     // "Table" with base "Object".
     static void RegisterLuaClass(KX::LuaState* state);
 
+protected:
+    // Stores the state alone, for a seat that announces its changes its own way.
+    void StoreTableState(int32_t state) { m_TableState = state; }
+
 private:
     // The chairs T_chair1, T_chair2, ... up to the first missing number,
     // sorted by world floor, then by name.

@@ -82,6 +82,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"OrderBalloon", "SpriteExt"},
     {"Table", "Object"},
     {"Chair", "Station"},
+    {"Bed", "Table"},
+    {"BedQueue", "TableQueue"},
     {"IngredientButton", "Object"},
     {"MoodModifier", "Object"},
     {"ThresholdSprite", "Sprite"},
