@@ -12,6 +12,7 @@
 #include "source/cm/Area.h"
 #include "source/cm/WalkToTask.h"
 #include "source/game/OrderBalloon.h"
+#include "source/game/Tray.h"
 #include "tests/source/game/TableQueueTestSupport.h"
 
 namespace {
@@ -164,6 +165,19 @@ TEST_F(WaitSpotTest, LookoutSeatsWhomTheChairsAllowAndLastsUntilTheMoodRunsOut) 
     calm->GetStateTimer().SetRunningFlag(true);
     spot->StartLookout(calm);
     EXPECT_FALSE(calm->GetStateTimer().IsRunning());
+}
+
+TEST_F(WaitSpotTest, MaxGroupSizeCountsTablesOfTheSpotsPlaceClassAndItsOwnTrayValue) {
+    WaitSpot* spot = AddSpot(std::string(kTwoLines) + ", placeClass = 'bed'");
+    ASSERT_NE(spot, nullptr);
+    AddSeats("T", 5, "place = ''");
+    AddSeats("B", 4, "place = 'bed'");
+    EXPECT_EQ(spot->GetMaxGroupSize(), 4);
+    Tray* tray = shift->AddTray(nullptr, false, 3);
+    tray->SetMainTray(true);
+    EXPECT_EQ(spot->GetMaxGroupSize(), 3);
+    world.Run("waitzone.traySizeDeterminesCustomerGroupSize = false");
+    EXPECT_EQ(spot->GetMaxGroupSize(), 4);
 }
 
 TEST_F(WaitSpotTest, OutOfPatienceTheMoodDropsAndTheGroupLeavesOnlyWithTheSkipFlag) {
