@@ -57,6 +57,7 @@
 #include "source/game/Table.h"
 #include "source/game/TableQueue.h"
 #include "source/game/Tray.h"
+#include "source/game/WaitSpot.h"
 #include "source/scenes/GameScene.h"
 #include "source/scenes/MazScene.h"
 #include "source/scenes/SplashScene.h"
@@ -111,7 +112,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("NameInputDialog"),
     PlainRow("PlayerSelectDialog"),
     PlainRow("ProductUnlockedDialog"),
-    PlainRow("WaitSpot"),
+    PlainRow<WaitSpot::WaitSpotFactory>("WaitSpot"),
     PlainRow("InteractableObject"),
     PlainRow<AnimatedObject::AnimatedObjectFactory>("AnimatedObject"),
     PlainRow("SenzorDoor"),

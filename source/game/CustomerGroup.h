@@ -71,6 +71,9 @@ public:
     void SetPlace(const KX::utf8string& place) { m_Place = place; }
     bool IsEnqueuePending() const { return m_EnqueuePending; }
     void SetEnqueuePending(bool pending) { m_EnqueuePending = pending; }
+    // Back at the wait zone after a step: it keeps standing, not taking a wait chair.
+    bool IsMovedOn() const { return m_MovedOn; }
+    void SetMovedOn(bool movedOn) { m_MovedOn = movedOn; }
 
     // --- state machine (CustomerGroupStateMachine.cpp) ---
     // One of the texts of CustomerGroupState.
@@ -423,7 +426,7 @@ private:
     void RemovePayBalloonOnTheWay();
     float m_CatalogHintDelay = 500.0f;
     // --- sending ---
-    void WalkMainCustomerAside(const char* pointName, bool toOutside);
+    void WalkMainCustomerAside(bool toOutside);
     KX::utf8string m_AssignedStation;
 
     // The group's Lua method (which a script may replace), or the built-in
@@ -470,6 +473,7 @@ private:
     int32_t m_WorkLocationIndex = 0;
     KX::KXVector<KX::utf8string> m_WorkLocations;
     bool m_EnqueuePending = false;
+    bool m_MovedOn = false;
     KX::utf8string m_Minigame;
     KX::utf8string m_MinigameDiff;
     KX::utf8string m_CurrentProduct;

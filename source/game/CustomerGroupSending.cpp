@@ -125,20 +125,14 @@ bool CustomerGroup::AssignToStation(Object* station) {
     return main && main->MoveGroupToStation(name, this, station);
 }
 
-void CustomerGroup::WalkMainCustomerAside(const char* pointName, bool toOutside) {
+void CustomerGroup::WalkMainCustomerAside(bool toOutside) {
     Customer* main = GetMainCustomer();
     auto* spot = dynamic_cast<WaitSpot*>(GetHandler());
     if (!main || !spot) {
         KX_LOG_WARNING("Group %s walks aside without a patient or a wait spot", GetName().c_str());
         return;
     }
-    const KX::LuaVar point = spot->GetTable().Get(pointName);
-    if (!point.IsTable()) {
-        KX_LOG_WARNING("Wait spot %s has no %s", spot->GetName().c_str(), pointName);
-        return;
-    }
-    KX::Pointf to(0.0f, 0.0f);
-    point.ToPoint(to);
+    const KX::Pointf to = toOutside ? spot->GetOutsidePoint() : spot->GetIntermediateLeave();
     if (toOutside) {
         main->SetWalkingToOutsidePoint(true);
     } else {
@@ -148,6 +142,6 @@ void CustomerGroup::WalkMainCustomerAside(const char* pointName, bool toOutside)
     main->AddTask(std::make_shared<WalkToTask>(main, Target(to), KX::utf8string()));
 }
 
-void CustomerGroup::WalkToIntermediateLeave() { WalkMainCustomerAside("intermediateLeave", false); }
+void CustomerGroup::WalkToIntermediateLeave() { WalkMainCustomerAside(false); }
 
-void CustomerGroup::WalkToOutsidePoint() { WalkMainCustomerAside("outsidePoint", true); }
+void CustomerGroup::WalkToOutsidePoint() { WalkMainCustomerAside(true); }

@@ -24,9 +24,6 @@ namespace {
 // A queue of one line of two places.
 const char* const kTwoPlaces = "queueDesc = { class = 'Queue', positions = { { {0, 0}, {10, 0} } } }";
 
-// A wait spot that also receives groups, as the zone's handler does.
-class HandlingWaitSpot : public WaitSpot, public CustomerGroupHandler {};
-
 class SendingTest : public QueueTest::QueueFixture {
 protected:
     SendingTest() { group = Picked(2); }
@@ -180,7 +177,7 @@ TEST_F(SendingTest, WithoutAClickedTableTheSmallestUsableOneIsPickedAtRandomAmon
 }
 
 TEST_F(SendingTest, TheWaitSpotWalksItsFirstPatientAsideOrOut) {
-    KX::SmartPtr<HandlingWaitSpot> spot(new HandlingWaitSpot());
+    KX::SmartPtr<WaitSpot> spot(new WaitSpot());
     level->GetGameLayer()->AddChild(spot.Get());
     world.State()->GetGlobals()["spot"] = spot->GetTable();
     world.Run("spot.intermediateLeave = { 40, 50 } spot.outsidePoint = { x = -100, y = 50 }");
