@@ -89,6 +89,10 @@ public:
     // It has stepped out of its queue place (its group reads this).
     bool HasLeftQueue() const { return m_LeftQueue; }
     Station* GetStation() const { return m_Station; }
+    // The special station table the character has been made to wait at;
+    // null when none, or once that table is gone.
+    Object* GetWaitStation() const { return m_WaitStation.Lock().Get(); }
+    void SetWaitStation(Object* station) { m_WaitStation = station; }
 
     // --- loop sound ---
     void SetLoopSound(const KX::SmartPtr<KX::SoundNode>& sound);
@@ -143,6 +147,7 @@ private:
     std::weak_ptr<QueuePosition> m_QueuePosition;
     float m_VerticalWalkMultiplier = 1.0f;
     Station* m_Station = nullptr;
+    KX::WeakPtr<Object> m_WaitStation;
     KX::SmartPtr<KX::SoundNode> m_LoopSound;
     KX::utf8string m_SelectSound;
     float m_LoopPitchFactor = 1.0f;

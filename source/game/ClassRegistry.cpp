@@ -52,6 +52,8 @@
 #include "source/game/MoodModifier.h"
 #include "source/game/Order.h"
 #include "source/game/OrderBalloon.h"
+#include "source/game/SpecialStationTable.h"
+#include "source/game/SpecialStationWait.h"
 #include "source/game/StationaryCharacter.h"
 #include "source/game/Step.h"
 #include "source/game/Table.h"
@@ -283,8 +285,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("BedCustomerGroup"),
     PlainRow<BedQueue::BedQueueFactory>("BedQueue"),
     PlainRow<Bed::BedFactory>("Bed"),
-    PlainRow("SpecialStationTable"),
-    PlainRow("SpecialStationWait"),
+    PlainRow<SpecialStationTable::SpecialStationTableFactory>("SpecialStationTable"),
+    PlainRow<SpecialStationWait::SpecialStationWaitFactory>("SpecialStationWait"),
     PlainRow("CrimeSceneMarker"),
     PlainRow("CrimeSceneMarkerCustomerGroup"),
     PlainRow("CrimeSceneMarkerQueue"),

@@ -21,6 +21,7 @@
 #include "source/game/Hints.h"
 #include "source/game/OrderBalloon.h"
 #include "source/game/Player.h"
+#include "source/game/SpecialStationTable.h"
 #include "source/game/Table.h"
 
 namespace {
@@ -184,6 +185,7 @@ void CustomerGroup::PlayConsumeAnimations() {
 }
 
 void CustomerGroup::OnDoneEating() {
+    if (auto* station = dynamic_cast<SpecialStationTable*>(GetAssignedTable())) station->OnGroupDoneEating();
     SetState(State::None);
     StopEatingSound();
     // A script hook may have sent the group on while it passed through "None".

@@ -82,6 +82,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"Tray", "Object"},
     {"OrderBalloon", "SpriteExt"},
     {"Table", "Object"},
+    {"SpecialStationTable", "Table"},
+    {"SpecialStationWait", "SpecialStationTable"},
     {"Chair", "Station"},
     {"Bed", "Table"},
     {"BedQueue", "TableQueue"},
