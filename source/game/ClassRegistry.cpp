@@ -50,6 +50,7 @@
 #include "source/game/MoodModifier.h"
 #include "source/game/Order.h"
 #include "source/game/OrderBalloon.h"
+#include "source/game/OrderingQueue.h"
 #include "source/game/StationaryCharacter.h"
 #include "source/game/Step.h"
 #include "source/game/Table.h"
@@ -247,7 +248,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<Station::StationFactory>("Station"),
     PlainRow<QueueStation::QueueStationFactory>("QueueStation"),
     PlainRow("Counter"),
-    PlainRow("OrderingQueue"),
+    PlainRow<OrderingQueue::OrderingQueueFactory>("OrderingQueue"),
     PlainRow<TableQueue::TableQueueFactory>("TableQueue"),
     PlainRow("EventObject"),
     PlainRow<Table::TableFactory>("Table"),
