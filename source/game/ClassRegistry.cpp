@@ -52,6 +52,7 @@
 #include "source/game/MoodModifier.h"
 #include "source/game/Order.h"
 #include "source/game/OrderBalloon.h"
+#include "source/game/OrderingQueue.h"
 #include "source/game/SpecialStationTable.h"
 #include "source/game/SpecialStationWait.h"
 #include "source/game/StationaryCharacter.h"
@@ -252,7 +253,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<Station::StationFactory>("Station"),
     PlainRow<QueueStation::QueueStationFactory>("QueueStation"),
     PlainRow("Counter"),
-    PlainRow("OrderingQueue"),
+    PlainRow<OrderingQueue::OrderingQueueFactory>("OrderingQueue"),
     PlainRow<TableQueue::TableQueueFactory>("TableQueue"),
     PlainRow("EventObject"),
     PlainRow<Table::TableFactory>("Table"),

@@ -40,6 +40,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"QueueStation", "Station"},
     {"TableQueue", "QueueStation"},
     {"WaitSpot", "QueueStation"},
+    {"OrderingQueue", "QueueStation"},
     {"MazCharacter", "Character"},
     {"Hero", "MazCharacter"},
     {"Customer", "MazCharacter"},
