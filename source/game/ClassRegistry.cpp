@@ -35,6 +35,7 @@
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/AnimatedObject.h"
 #include "source/game/Chair.h"
+#include "source/game/Counter.h"
 #include "source/game/Customer.h"
 #include "source/game/CustomerGroup.h"
 #include "source/game/EntertainTask.h"
@@ -246,7 +247,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<CustomerGroup::CustomerGroupFactory>("CustomerGroup"),
     PlainRow<Station::StationFactory>("Station"),
     PlainRow<QueueStation::QueueStationFactory>("QueueStation"),
-    PlainRow("Counter"),
+    PlainRow<Counter::CounterFactory>("Counter"),
     PlainRow("OrderingQueue"),
     PlainRow<TableQueue::TableQueueFactory>("TableQueue"),
     PlainRow("EventObject"),

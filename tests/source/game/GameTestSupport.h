@@ -39,6 +39,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"Station", "Object"},
     {"QueueStation", "Station"},
     {"TableQueue", "QueueStation"},
+    {"Counter", "QueueStation"},
     {"MazCharacter", "Character"},
     {"Hero", "MazCharacter"},
     {"Customer", "MazCharacter"},
