@@ -1,11 +1,16 @@
 #include "source/cm/Effects.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/framework/AnimTree.h"
 #include "engine/framework/Application.h"
 #include "engine/io/ResourceManager.h"
 #include "engine/modifiers/Easing.h"
 #include "engine/modifiers/ModifierAlpha.h"
+#include "engine/math/Random.h"
 #include "engine/modifiers/ModifierDelay.h"
+#include "engine/modifiers/ModifierFrame.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/modifiers/ModifierLocationLine.h"
 #include "engine/modifiers/ModifierObsolete.h"
@@ -53,7 +58,65 @@ std::shared_ptr<KX::ModifierGroup> NewAnimationGroup(const KX::utf8string& name)
     return std::make_shared<KX::ModifierGroup>(name);
 }
 
+constexpr int32_t kDefaultSparkleCount = 40;
+constexpr int32_t kBlendAdditive = 1;
+
+// One sparkle: hidden at from, then shown while it flies to to, fades and
+// runs its frames once, and goes when the frames end.
+void CreateSparkle(KX::GameNode* parent, const KX::Pointf& from, const KX::Pointf& to,
+                   const std::shared_ptr<KX::Modifier>& after, int32_t delayMs, int32_t frameTimeMs) {
+    KX::SmartPtr<KX::Sprite> sparkle(new KX::Sprite(from.x, from.y, KX::GetImageResource(KX::utf8string("sparkle"))));
+    sparkle->SetBlendMode(kBlendAdditive);
+    sparkle->SetAnchorKind(4);
+    sparkle->SetVisible(false);
+    const bool backward = KX::Random::Get().NextInt(2) != 0;
+    const int32_t frames = std::max(sparkle->GetFrameCount(), 1);
+    const int32_t duration = frameTimeMs * frames;
+
+    std::shared_ptr<KX::Modifier> head = after;
+    if (delayMs > 0) head = head->AtEnd(std::make_shared<KX::ModifierDelay>(delayMs));
+    auto show = std::make_shared<KX::ModifierVisible>(true);
+    show->SetClient(sparkle.Get());
+    head->AtEnd(show);
+    auto fade = std::make_shared<KX::ModifierAlpha>(0.0f, duration, false, KX::Easing());
+    fade->SetClient(sparkle.Get());
+    show->Also(fade);
+    auto move = std::make_shared<KX::ModifierLocationLine>(to.x, to.y, duration, false, KX::Easing());
+    move->SetClient(sparkle.Get());
+    head->AtEnd(move);
+    std::shared_ptr<KX::ModifierFrame> frameRun = KX::ModifierFrame::Create(
+        sparkle.Get(), frameTimeMs, 1, backward ? KX::ModifierFrame::kBackward : KX::ModifierFrame::kForward,
+        KX::ModifierFrame::kLoop);
+    head->AtEnd(frameRun);
+    auto gone = std::make_shared<KX::ModifierObsolete>();
+    gone->SetClient(sparkle.Get());
+    frameRun->AtEnd(gone);
+    if (parent) parent->AddChild(sparkle.Get());
+}
+
 }  // namespace
+
+void SparkleBurst(KX::GameNode* parent, const KX::Pointf& centre, std::shared_ptr<KX::Modifier> after, bool ring,
+                  float radius, int32_t count) {
+    if (!after) after = std::make_shared<KX::ModifierGroup>(KX::utf8string());
+    const int32_t n = count >= 0 ? count : kDefaultSparkleCount;
+    KX::Rand& random = KX::Random::Get();
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t distance;
+        if (ring)
+            distance = static_cast<int32_t>(radius / (1.0f + 0.5f * static_cast<float>(random.NextInt(20000) / 10000)));
+        else
+            distance = 10 + random.NextInt(350000) / 10000;
+        const int32_t turns = random.NextInt(2000000) / 10000;
+        const float angle = static_cast<float>(i) / static_cast<float>(n) * static_cast<float>(turns);
+        const KX::Pointf to(centre.x + std::cos(angle) * static_cast<float>(distance),
+                            centre.y + std::sin(angle) * static_cast<float>(distance));
+        if (ring)
+            CreateSparkle(parent, centre, to, after, 0, 50);
+        else
+            CreateSparkle(parent, centre, to, after, 20 * i, 60);
+    }
+}
 
 std::shared_ptr<KX::Modifier> BuildPopModifier(KX::Sprite* node, const std::shared_ptr<KX::Modifier>& after,
                                                int32_t startDelayMs, int32_t endDelayMs, bool removeAtEnd,

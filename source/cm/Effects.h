@@ -38,4 +38,11 @@ std::shared_ptr<KX::ModifierGroup> FlyBigHeart(KX::GameNode* layer, const KX::Po
 std::shared_ptr<KX::ModifierParticles> Burst(KX::GameNode* client, const KX::utf8string& emitter,
                                              const KX::Pointf& point, float scale);
 
+// A burst of count sparkles (40 when count is negative) flying out of centre,
+// a point in the parent's coordinates. With ring they all leave at once to a
+// ring of the radius (or two thirds of it); without, one every 20 ms to 10 to
+// 44 units out. Queued after `after`, or on a fresh group without it.
+void SparkleBurst(KX::GameNode* parent, const KX::Pointf& centre, std::shared_ptr<KX::Modifier> after, bool ring,
+                  float radius, int32_t count);
+
 }  // namespace Effects

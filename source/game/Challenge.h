@@ -54,6 +54,8 @@ public:
     virtual void OnObjectWorkTaskEnded(Task*) {}
     // The tray's products: counts before and after, capacity, and whether the
     // products left by delivery.
+    // How many patients stand at the pay counter; told on every tick while any do.
+    virtual void OnCustomersAtCounter(int /*count*/) {}
     virtual void OnTrayCountChanged(int /*oldCount*/, int /*newCount*/, int /*capacity*/, bool /*delivered*/) {}
     virtual void OnProductAddedToTray(KX::Sprite*) {}
     virtual void OnProductRemovedFromTray(KX::Sprite*, bool /*delivered*/) {}

@@ -37,6 +37,7 @@
 #include "source/game/Bed.h"
 #include "source/game/BedQueue.h"
 #include "source/game/Chair.h"
+#include "source/game/Counter.h"
 #include "source/game/Customer.h"
 #include "source/game/CustomerGroup.h"
 #include "source/game/EntertainTask.h"
@@ -252,7 +253,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<CustomerGroup::CustomerGroupFactory>("CustomerGroup"),
     PlainRow<Station::StationFactory>("Station"),
     PlainRow<QueueStation::QueueStationFactory>("QueueStation"),
-    PlainRow("Counter"),
+    PlainRow<Counter::CounterFactory>("Counter"),
     PlainRow<OrderingQueue::OrderingQueueFactory>("OrderingQueue"),
     PlainRow<TableQueue::TableQueueFactory>("TableQueue"),
     PlainRow("EventObject"),

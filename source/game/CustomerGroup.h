@@ -285,6 +285,8 @@ public:
     int32_t GetOrderKind() const { return m_OrderKind; }
     KX::Sprite* GetQuickFillPointer() const { return m_QuickFillPointer.Get(); }
     bool HasOrdered() const { return m_HasOrdered; }
+    // Set when the group was sent on to a further step of its visit.
+    void SetHasOrdered(bool ordered) { m_HasOrdered = ordered; }
     // The hero finished working at the table or a member: hand over what she brings.
     virtual void OnWorkFinish(WorkTask* task);
     // Products from the task's actor's tray, a minigame or a character

@@ -41,6 +41,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"TableQueue", "QueueStation"},
     {"WaitSpot", "QueueStation"},
     {"OrderingQueue", "QueueStation"},
+    {"Counter", "QueueStation"},
     {"MazCharacter", "Character"},
     {"Hero", "MazCharacter"},
     {"Customer", "MazCharacter"},
