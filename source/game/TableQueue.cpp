@@ -18,6 +18,7 @@
 #include "source/game/Counter.h"
 #include "source/game/Customer.h"
 #include "source/game/CustomerGroup.h"
+#include "source/game/QueueSeating.h"
 #include "source/game/Table.h"
 #include "source/game/Tray.h"
 #include "source/game/mazlevel/MazLevel.h"
@@ -60,17 +61,6 @@ KX::KXVector<Table*> LevelTables() {
     return tables;
 }
 
-// The queue's line that a group of that size takes: the lowest-index line
-// with room among the empty lines behind the last taken one; -1 for none.
-int32_t ChooseLine(const Queue& queue, int32_t size) {
-    int32_t chosen = -1;
-    for (int32_t line = queue.GetLineCount() - 1; line >= 0; --line) {
-        if (!queue.IsLineEmpty(line)) break;
-        if (queue.GetLines()[line].Count() >= size) chosen = line;
-    }
-    return chosen;
-}
-
 }  // namespace
 
 TableQueue::TableQueue() { BindLuaClass("TableQueue"); }
@@ -102,7 +92,7 @@ bool TableQueue::Enqueue(CustomerGroup* group) {
     Queue* queue = GetQueue();
     if (queue) queue->Rearrange();
     const KX::KXVector<KX::WeakPtr<Customer>>& customers = group->GetCustomers();
-    const int32_t line = queue ? ChooseLine(*queue, customers.Count()) : -1;
+    const int32_t line = queue ? ChooseQueueLine(*queue, customers.Count()) : -1;
     if (line < 0) {
         group->Leave(false);
         return false;
@@ -126,14 +116,7 @@ int32_t TableQueue::GetMaxGroupSize() {
         best = chairs;
         if (!table->GetCustomerGroup()) bestFree = std::max(bestFree, chairs);
     }
-    int32_t size = bestFree > 0 ? bestFree : best;
-    const KX::LuaVar trayLimits = GetTable().Get("traySizeDeterminesCustomerGroupSize");
-    if (!(trayLimits.IsBoolean() && !trayLimits.ToBoolean())) {
-        auto* level = MazLevel::GetCurrent();
-        if (Tray* tray = level ? level->FindTrayOfCharacter(level->GetHero(), true) : nullptr)
-            size = std::min(size, tray->GetMaxSize());
-    }
-    return size;
+    return LimitGroupSizeByTray(GetTable(), bestFree > 0 ? bestFree : best);
 }
 
 bool TableQueue::AdmitGroup(CustomerGroup* group) {
@@ -216,19 +199,7 @@ void TableQueue::StartPaying(Customer* customer) {
 }
 
 void TableQueue::OnGroupArrived(CustomerGroup* group) {
-    if (!group) return;
-    group->ResetQueueLinks();
-    auto* level = MazLevel::GetCurrent();
-    if (level && level->GetLeaveIfArrivingAngry() && group->GetMood() <= CustomerGroup::MinMood &&
-        group->LeavesIfArrivingAngry()) {
-        group->Leave(false);
-        return;
-    }
-    Table* table = group->GetAssignedTable();
-    if (table && table->GetTableState() != TableState::Empty)
-        group->SetState(CustomerGroupState::WaitingAtDirtyTable);
-    else
-        SeatGroup(group);
+    if (group && SitsDownOnArrival(group)) SeatGroup(group);
 }
 
 void TableQueue::SeatGroup(CustomerGroup* group) {

@@ -20,6 +20,7 @@
 #include "source/game/Customer.h"
 #include "source/game/CustomerGroup.h"
 #include "source/game/OrderBalloon.h"
+#include "source/game/QueueSeating.h"
 #include "source/game/Table.h"
 #include "source/game/Tray.h"
 #include "source/game/mazlevel/MazLevel.h"
@@ -33,17 +34,6 @@ const KX::utf8string kDefaultOrderAnimation{"order"};
 constexpr float kDefaultStartMultiplier = 2.0f;
 // The balloon pops in, as every order balloon does.
 constexpr int32_t kPopInMode = 2;
-
-// The lowest-index line with room among the empty lines behind the last
-// taken one; -1 for none.
-int32_t ChooseLine(const Queue& queue, int32_t size) {
-    int32_t chosen = -1;
-    for (int32_t line = queue.GetLineCount() - 1; line >= 0; --line) {
-        if (!queue.IsLineEmpty(line)) break;
-        if (queue.GetLines()[line].Count() >= size) chosen = line;
-    }
-    return chosen;
-}
 
 // The main customer's drop time times its value of that multiplier, halves
 // to the even neighbour.
@@ -101,7 +91,7 @@ bool WaitSpot::Enqueue(CustomerGroup* group) {
     if (queue) queue->Rearrange();
     const KX::KXVector<KX::WeakPtr<Customer>>& customers = group->GetCustomers();
     const bool sentOutside = main && main->IsWalkingToOutsidePoint();
-    const int32_t line = queue && !sentOutside ? ChooseLine(*queue, customers.Count()) : -1;
+    const int32_t line = queue && !sentOutside ? ChooseQueueLine(*queue, customers.Count()) : -1;
     if (line >= 0) {
         const Queue::Line& positions = queue->GetLines()[line];
         for (int32_t i = 0; i < customers.Count(); ++i)
@@ -142,14 +132,7 @@ int32_t WaitSpot::GetMaxGroupSize() {
         best = chairs;
         if (!table->GetCustomerGroup()) bestFree = std::max(bestFree, chairs);
     }
-    int32_t size = bestFree > 0 ? bestFree : best;
-    const KX::LuaVar trayLimits = GetTable().Get("traySizeDeterminesCustomerGroupSize");
-    if (!(trayLimits.IsBoolean() && !trayLimits.ToBoolean())) {
-        auto* level = MazLevel::GetCurrent();
-        if (Tray* tray = level ? level->FindTrayOfCharacter(level->GetHero(), true) : nullptr)
-            size = std::min(size, tray->GetMaxSize());
-    }
-    return size;
+    return LimitGroupSizeByTray(GetTable(), bestFree > 0 ? bestFree : best);
 }
 
 void WaitSpot::StartLookout(CustomerGroup* group) {
@@ -177,19 +160,7 @@ void WaitSpot::OnPatienceExpired(CustomerGroup* group) {
 }
 
 void WaitSpot::OnGroupArrived(CustomerGroup* group) {
-    if (!group) return;
-    group->ResetQueueLinks();
-    auto* level = MazLevel::GetCurrent();
-    if (level && level->GetLeaveIfArrivingAngry() && group->GetMood() <= CustomerGroup::MinMood &&
-        group->LeavesIfArrivingAngry()) {
-        group->Leave(false);
-        return;
-    }
-    Table* table = group->GetAssignedTable();
-    if (table && table->GetTableState() != TableState::Empty)
-        group->SetState(CustomerGroupState::WaitingAtDirtyTable);
-    else
-        SeatGroup(group);
+    if (group && SitsDownOnArrival(group)) SeatGroup(group);
 }
 
 void WaitSpot::SeatGroup(CustomerGroup* group) {
