@@ -107,35 +107,43 @@ int32_t Counter::GetMaxGroupSize() {
     return queue ? std::min(queue->GetFreePositionCount(), 1) : 0;
 }
 
-bool Counter::AdmitGroup(CustomerGroup* group) {
+bool Counter::SendGroupIntoQueue(Queue* queue, CustomerGroup* group) {
     if (!group) return false;
-    const bool sent = group->JoinQueue(GetQueue(), false);
+    const bool sent = group->JoinQueue(queue, false);
     group->SetState(CustomerGroupState::WalkingToCounter);
     return sent;
 }
 
-void Counter::OnPatienceExpired(CustomerGroup* group) {
+void Counter::LeaveOutOfPatience(CustomerGroup* group) {
     if (!group) return;
     group->SetMood(CustomerGroup::MinMood);
     group->Leave(false);
 }
 
-void Counter::StartPaying(Customer* customer) {
-    CustomerGroup* group = customer ? customer->GetGroup() : nullptr;
-    if (!group) return;
-    Customer* main = group->GetMainCustomer();
-    const int32_t row = RowOf(main);
-    // A row without a work position of its own keeps the patient's.
-    if (row >= 0 && row < m_WorkPositions.Count()) main->SetWorkPos(m_WorkPositions[row]);
-    group->SetState(CustomerGroupState::Paying);
-    m_HasCustomers = true;
-}
-
-void Counter::PlayOrderAnimation(CustomerGroup* group, bool) {
+void Counter::ShowOrderStanding(CustomerGroup* group) {
     if (!group) return;
     if (Customer* main = group->GetMainCustomer()) main->SetClickable(true);
     group->CreateOrderOverhead(true);
 }
+
+void Counter::TakeLineWorkPosition(Customer* customer, const KX::KXVector<KX::Pointf>& workPositions) {
+    const int32_t line = RowOf(customer);
+    if (line >= 0 && line < workPositions.Count()) customer->SetWorkPos(workPositions[line]);
+}
+
+bool Counter::AdmitGroup(CustomerGroup* group) { return SendGroupIntoQueue(GetQueue(), group); }
+
+void Counter::OnPatienceExpired(CustomerGroup* group) { LeaveOutOfPatience(group); }
+
+void Counter::StartPaying(Customer* customer) {
+    CustomerGroup* group = customer ? customer->GetGroup() : nullptr;
+    if (!group) return;
+    TakeLineWorkPosition(group->GetMainCustomer(), m_WorkPositions);
+    group->SetState(CustomerGroupState::Paying);
+    m_HasCustomers = true;
+}
+
+void Counter::PlayOrderAnimation(CustomerGroup* group, bool) { ShowOrderStanding(group); }
 
 void Counter::ContinueAfterOrder(CustomerGroup* group) {
     if (!group) return;

@@ -50,6 +50,18 @@ public:
     void OnGroupLeaving(CustomerGroup* group) override;
     void AwardQuickBonus(CustomerGroup* group, bool flag) override;
 
+    // --- the steps the ordering queue takes from the counter ---
+    // The group's patients walk into the queue; the group walks to it even
+    // when they cannot. True when they were sent.
+    static bool SendGroupIntoQueue(Queue* queue, CustomerGroup* group);
+    // Out of patience: the group loses its mood and leaves.
+    static void LeaveOutOfPatience(CustomerGroup* group);
+    // No pose: the main patient becomes clickable and shows its order.
+    static void ShowOrderStanding(CustomerGroup* group);
+    // The patient is served at the work position of its queue line; a line
+    // without one keeps the patient's own.
+    static void TakeLineWorkPosition(Customer* customer, const KX::KXVector<KX::Pointf>& workPositions);
+
     // --- the counter's own operations ---
     // Fades out and removes every node under the bag container.
     void SetBagsInactive();

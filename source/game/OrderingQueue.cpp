@@ -10,6 +10,7 @@
 #include "source/cm/LuaTruth.h"
 #include "source/cm/Queue.h"
 #include "source/cm/QueuePosition.h"
+#include "source/game/Counter.h"
 #include "source/game/Customer.h"
 #include "source/game/CustomerGroup.h"
 #include "source/game/CustomerGroupStates.h"
@@ -54,36 +55,19 @@ int32_t OrderingQueue::GetMaxGroupSize() {
     return queue ? std::min(MaxGroupSize, queue->GetFreePositionCount()) : 0;
 }
 
-bool OrderingQueue::AdmitGroup(CustomerGroup* group) {
-    if (!group) return false;
-    const bool sent = group->JoinQueue(GetQueue(), false);
-    group->SetState(CustomerGroupState::WalkingToCounter);
-    return sent;
-}
+bool OrderingQueue::AdmitGroup(CustomerGroup* group) { return Counter::SendGroupIntoQueue(GetQueue(), group); }
 
-void OrderingQueue::OnPatienceExpired(CustomerGroup* group) {
-    if (!group) return;
-    group->SetMood(CustomerGroup::MinMood);
-    group->Leave(false);
-}
+void OrderingQueue::OnPatienceExpired(CustomerGroup* group) { Counter::LeaveOutOfPatience(group); }
 
 void OrderingQueue::StartPaying(Customer* customer) {
     CustomerGroup* group = customer ? customer->GetGroup() : nullptr;
     if (!group || group->IsObsolete()) return;
     group->CreateOrder();
     group->SetState(m_SkipThinking ? CustomerGroupState::Ordering : CustomerGroupState::Thinking);
-    Customer* main = group->GetMainCustomer();
-    const std::shared_ptr<QueuePosition> position = main ? main->GetQueuePosition() : nullptr;
-    const int32_t line = position ? position->GetLine() : -1;
-    // A line without a work position of its own keeps the one it has.
-    if (line >= 0 && line < m_WorkPositions.Count()) main->SetWorkPos(m_WorkPositions[line]);
+    Counter::TakeLineWorkPosition(group->GetMainCustomer(), m_WorkPositions);
 }
 
-void OrderingQueue::PlayOrderAnimation(CustomerGroup* group, bool) {
-    if (!group) return;
-    if (Customer* main = group->GetMainCustomer()) main->SetClickable(true);
-    group->CreateOrderOverhead(true);
-}
+void OrderingQueue::PlayOrderAnimation(CustomerGroup* group, bool) { Counter::ShowOrderStanding(group); }
 
 void OrderingQueue::ContinueAfterOrder(CustomerGroup* group) {
     if (!group) return;
