@@ -7,6 +7,8 @@
 #include <GLFW/glfw3.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <string>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -38,6 +40,18 @@ using KX::test::MessageRecorder;
 using KX::test::RunXdotool;
 
 using KX::Test::DisplayTurn;
+
+// The GLFW errors the log holds, less those of a full-screen window that lost
+// the focus to another test's window on the shared display: without a window
+// manager X cannot iconify it, which says nothing of the window under test.
+int GlfwErrorsBesidesIconifying(const std::string& text) {
+    int errors = 0;
+    for (size_t at = text.find("GLFW error"); at != std::string::npos; at = text.find("GLFW error", at + 1)) {
+        const std::string line = text.substr(at, text.find('\n', at) - at);
+        if (line.find("Iconification of full screen windows") == std::string::npos) ++errors;
+    }
+    return errors;
+}
 
 class GameWindowDisplayTest : public ::testing::Test {
 protected:
@@ -79,7 +93,7 @@ protected:
 
     void TearDown() override {
         if (log) {
-            EXPECT_FALSE(log->Contains("GLFW error")) << log->Text();
+            EXPECT_EQ(GlfwErrorsBesidesIconifying(log->Text()), 0) << log->Text();
         }
         window.reset();
         log.reset();
