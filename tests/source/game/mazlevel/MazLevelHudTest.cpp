@@ -21,6 +21,7 @@
 #include "source/game/mazlevel/MazLevel.h"
 #include "source/scenes/GameScene.h"
 #include "tests/source/cm/LevelTestSupport.h"
+#include "tests/support/DisplayTurn.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -162,6 +163,9 @@ protected:
     // A point of the level on the screen.
     KX::Pointf OnScreen(const KX::GameNode& node) { return level->LocalToGlobal(node.GetX(), node.GetY(), true); }
 
+    // Its window must not cover the window of a test that clicks or goes
+    // full screen on the shared display: it waits for its turn first.
+    KX::Test::DisplayTurn turn;
     LevelTest::LevelWorld world{kWindowedScript};
     Player* player = nullptr;
     GameScene* scene = nullptr;
