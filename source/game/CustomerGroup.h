@@ -74,6 +74,10 @@ public:
     // Back at the wait zone after a step: it keeps standing, not taking a wait chair.
     bool IsMovedOn() const { return m_MovedOn; }
     void SetMovedOn(bool movedOn) { m_MovedOn = movedOn; }
+    // Its place's script kept it after it paid: the end of its payment
+    // floaters does not send it away.
+    bool IsKeptAfterPaying() const { return m_KeptAfterPaying; }
+    void SetKeptAfterPaying(bool kept) { m_KeptAfterPaying = kept; }
 
     // --- state machine (CustomerGroupStateMachine.cpp) ---
     // One of the texts of CustomerGroupState.
@@ -476,6 +480,7 @@ private:
     KX::KXVector<KX::utf8string> m_WorkLocations;
     bool m_EnqueuePending = false;
     bool m_MovedOn = false;
+    bool m_KeptAfterPaying = false;
     KX::utf8string m_Minigame;
     KX::utf8string m_MinigameDiff;
     KX::utf8string m_CurrentProduct;
