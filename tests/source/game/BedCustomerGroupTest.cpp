@@ -193,6 +193,13 @@ TEST_F(BedGroupTest, LeavingADirtyBedKeepsItAndTheHeartsWhileAtACleanOneTheBaseL
     EXPECT_NE(group->GetHeartsNode(), nullptr);
     EXPECT_FALSE(group->GetMainCustomer()->IsClickable());
     EXPECT_FALSE(group->GetMainCustomer()->IsVisible()) << "lying again";
+    // Hearts gained on the way out still show, yet are not moved to the bed.
+    KX::GameNode* heartsParent = group->GetHeartsNode()->GetParent();
+    group->SetMood(3);
+    group->AddHearts(1);
+    group->CreateMoodHearts(16);
+    EXPECT_FLOAT_EQ(group->GetHeartsNode()->GetColor().alpha, 1.0f);
+    EXPECT_EQ(group->GetHeartsNode()->GetParent(), heartsParent);
 
     handler->calls.clear();
     Bed* clean = AddBed("B2");
