@@ -153,7 +153,7 @@ TEST_F(CrimeSceneMarkerTest, TheHeroinesRequestRunsFromItsBalloonToItsPointsAndM
     CrimeSceneMarker* a = Marker("A", "width = 80");
     CrimeSceneMarker* b = Marker("B");
     Init({a, b});
-    world.Run("A.nrRequests = 1");
+    world.Run("A.nrRequests = 1 A.customOrder = { 'Z' }");
     Abilities("{ 0, 0, 0, 0, 2 }");
     a->SetOverheadPositionX(3.0f);
     a->SetOverheadPositionY(4.0f);
@@ -173,6 +173,7 @@ TEST_F(CrimeSceneMarkerTest, TheHeroinesRequestRunsFromItsBalloonToItsPointsAndM
     EXPECT_FLOAT_EQ(a->GetOverheadPosition().y, 50.0f);
     ASSERT_NE(a->GetOrder(), nullptr);
     EXPECT_EQ(a->GetOrder()->GetCurrentStep()->GetItemsToDeliver()[0].name.Bytes(), "#" + product);
+    EXPECT_TRUE(world.Run("return A.customOrder == nil").ToBoolean()) << "the marker's own order is dropped";
     Tick({a, b}, 20);
     EXPECT_TRUE(a->IsDolvenRequestActive()) << "nothing brought yet: the balloon waits";
     EXPECT_TRUE(a->GetChair(0)->IsInUse());
