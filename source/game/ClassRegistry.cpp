@@ -10,6 +10,7 @@
 #include "source/cm/ComplexTask.h"
 #include "source/cm/DirectionTask.h"
 #include "source/cm/Event.h"
+#include "source/cm/FlyToTask.h"
 #include "source/cm/Grid.h"
 #include "source/cm/Level.h"
 #include "source/cm/LuaTask.h"
@@ -138,7 +139,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow<LuaTask::LuaTaskFactory>("LuaTask"),
     SharedRow<TasksAnimation::TasksAnimationFactory>("TasksAnimation"),
     SharedRow<WalkToTask::WalkToTaskFactory>("WalkToTask"),
-    SharedRow("FlyToTask"),
+    SharedRow<FlyToTask::FlyToTaskFactory>("FlyToTask"),
     SharedRow("NavigateToTask"),
     SharedRow<DirectionTask::DirectionTaskFactory>("DirectionTask"),
     SharedRow<PlayAnimationTask::PlayAnimationTaskFactory>("PlayAnimationTask"),

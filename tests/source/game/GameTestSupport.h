@@ -74,6 +74,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"ComplexTask", "Task"},
     {"ParentingTask", "Task"},
     {"DirectionTask", "Task"},
+    {"FlyToTask", "Task"},
     {"Queue", "LuaObject"},
     {"QueuePosition", "LuaObject"},
     {"Timer", "LuaObject"},
