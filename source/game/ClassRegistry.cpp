@@ -15,6 +15,7 @@
 #include "source/cm/Level.h"
 #include "source/cm/LuaTask.h"
 #include "source/cm/MazCharacter.h"
+#include "source/cm/NavigateToTask.h"
 #include "source/cm/Object.h"
 #include "source/cm/ParentingTask.h"
 #include "source/cm/PlayAnimationTask.h"
@@ -140,7 +141,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow<TasksAnimation::TasksAnimationFactory>("TasksAnimation"),
     SharedRow<WalkToTask::WalkToTaskFactory>("WalkToTask"),
     SharedRow<FlyToTask::FlyToTaskFactory>("FlyToTask"),
-    SharedRow("NavigateToTask"),
+    SharedRow<NavigateToTask::NavigateToTaskFactory>("NavigateToTask"),
     SharedRow<DirectionTask::DirectionTaskFactory>("DirectionTask"),
     SharedRow<PlayAnimationTask::PlayAnimationTaskFactory>("PlayAnimationTask"),
     SharedRow<WorkTask::WorkTaskFactory>("WorkTask"),

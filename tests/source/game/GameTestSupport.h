@@ -75,6 +75,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"ParentingTask", "Task"},
     {"DirectionTask", "Task"},
     {"FlyToTask", "Task"},
+    {"NavigateToTask", "Task"},
     {"Queue", "LuaObject"},
     {"QueuePosition", "LuaObject"},
     {"Timer", "LuaObject"},
