@@ -7,20 +7,14 @@
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/Character.h"
 #include "source/cm/Grid.h"
-#include "source/cm/GridNode.h"
 #include "source/cm/Level.h"
 #include "source/cm/Object.h"
 #include "source/cm/PathFinderAStar.h"
+#include "source/cm/PathFollow.h"
 
 namespace {
 
 float Length(const KX::Pointf& a, const KX::Pointf& b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
-// 0 up, 1 down, 2 left, 3 right; a zero component counts as positive.
-int32_t FacingOf(float dx, float dy) {
-    if (std::fabs(dx) > std::fabs(dy)) return dx < 0.0f ? Character::DirectionLeft : Character::DirectionRight;
-    return dy < 0.0f ? Character::DirectionUp : Character::DirectionDown;
-}
 
 }  // namespace
 
@@ -81,62 +75,23 @@ bool NavigateToTask::OnStart() {
     return true;
 }
 
-KX::Pointf NavigateToTask::PointAlongPath(float distance, const KX::Pointf& targetPoint, int32_t& segment) const {
-    const int32_t count = m_Path.Count();
-    segment = 0;
-    if (count == 0) return targetPoint;
-    if (distance <= 0.0f) return m_Path[0];
-    float remaining = distance;
-    for (; segment + 1 < count; ++segment) {
-        const float length = Length(m_Path[segment], m_Path[segment + 1]);
-        if (length > remaining) {
-            const float fraction = remaining / length;
-            const KX::Pointf& from = m_Path[segment];
-            const KX::Pointf& to = m_Path[segment + 1];
-            return KX::Pointf(from.x + (to.x - from.x) * fraction, from.y + (to.y - from.y) * fraction);
-        }
-        // A segment used up exactly ends on its next point itself, so that the
-        // exact arrival test is met on the step that gets there.
-        remaining -= length;
-    }
-    return targetPoint;
-}
-
 bool NavigateToTask::UpdateTimer(int ms) {
     Object* object = dynamic_cast<Object*>(GetActor());
     if (!object) return true;
     const KX::Pointf targetPoint = m_Target.GetRoundedPosition();
 
-    float step = static_cast<float>(ms) * m_Speed / 1000.0f;
     const KX::Pointf old = object->GetLocation();
-    Level* level = GetCurrentLevel();
-    Grid* grid = level ? level->GetGrid() : nullptr;
-    const GridNode* cell = grid ? grid->GetNodeAt(old) : nullptr;
-    const uint32_t cellFlags = cell ? cell->GetFlags() : 0;
-    if (cellFlags & (CellFlag::NoTurn | CellFlag::Slow)) step *= 0.5f;
-    m_Distance += step;
+    const uint32_t cellFlags = PathFollow::CellFlagsAt(old);
+    m_Distance += static_cast<float>(ms) * m_Speed / 1000.0f * PathFollow::StepFactor(cellFlags);
 
     int32_t segment = 0;
-    const KX::Pointf point = PointAlongPath(m_Distance, targetPoint, segment);
+    const KX::Pointf point = PathFollow::PointAt(m_Path, m_Distance, targetPoint, segment);
     object->SetLocation(point.x, point.y);
 
-    float dx = point.x - old.x;
-    float dy = point.y - old.y;
-    if (dx == 0.0f && dy == 0.0f && m_Path.Count() >= 2) {
-        const int32_t from = std::min(segment, m_Path.Count() - 2);
-        dx = m_Path[from + 1].x - m_Path[from].x;
-        dy = m_Path[from + 1].y - m_Path[from].y;
+    int32_t facing = 0;
+    if (PathFollow::FacingAfterMove(m_Path, segment, cellFlags, point.x - old.x, point.y - old.y, facing)) {
+        object->SetDirection(facing);
     }
-    bool turns = true;
-    if (cellFlags & CellFlag::Slow) {
-        dy = 0.0f;
-        turns = dx != 0.0f;
-    }
-    if (cellFlags & CellFlag::NoTurn) {
-        dx = 0.0f;
-        turns = turns && dy != 0.0f;
-    }
-    if (turns) object->SetDirection(FacingOf(dx, dy));
     return point.x == targetPoint.x && point.y == targetPoint.y;
 }
 

@@ -55,9 +55,6 @@ public:
     static void RegisterLuaClass(KX::LuaState* state);
 
 private:
-    // The point at the distance along the path; past its end, the target point.
-    KX::Pointf PointAlongPath(float distance, const KX::Pointf& targetPoint, int32_t& segment) const;
-
     KX::Pointf m_StartPoint{0.0f, 0.0f};
     Target m_Target;
     Path m_Path;
