@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "source/cm/Animation.h"
@@ -53,7 +54,7 @@ TEST_F(OnRailsSettingsTest, DottedKeysDescendIntoTrueValuesAndOtherwiseReadTheTa
 
 TEST_F(OnRailsSettingsTest, EachReaderTakesOnlyItsOwnTypeAndStoresTheDefaultOtherwise) {
     const KX::LuaVar d = Table(
-        "{ n = 2.9, neg = -2.9, big = 1e12, text = 'Fly', numberText = '5', flag = true, off = false, "
+        "{ n = 2.9, neg = -2.9, big = 1e12, huge = -1e300, text = 'Fly', numberText = '5', flag = true, off = false, "
         "t = { } }");
     struct IntCase {
         const char* key;
@@ -70,6 +71,8 @@ TEST_F(OnRailsSettingsTest, EachReaderTakesOnlyItsOwnTypeAndStoresTheDefaultOthe
     EXPECT_FLOAT_EQ(f, 1.5f);
     ReadSettingFloat(d, "n", f, 1.5f);
     EXPECT_FLOAT_EQ(f, 2.9f);
+    ReadSettingFloat(d, "huge", f, 1.5f);
+    EXPECT_TRUE(std::isinf(f) && f < 0.0f);
 
     KX::utf8string text("keep");
     ReadSettingString(d, "text", text, KX::utf8string("dflt"));
