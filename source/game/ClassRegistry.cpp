@@ -38,6 +38,8 @@
 #include "source/game/BedQueue.h"
 #include "source/game/Chair.h"
 #include "source/game/Counter.h"
+#include "source/game/CrimeSceneMarker.h"
+#include "source/game/CrimeSceneMarkerQueue.h"
 #include "source/game/Customer.h"
 #include "source/game/CustomerGroup.h"
 #include "source/game/EntertainTask.h"
@@ -289,9 +291,9 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<Bed::BedFactory>("Bed"),
     PlainRow<SpecialStationTable::SpecialStationTableFactory>("SpecialStationTable"),
     PlainRow<SpecialStationWait::SpecialStationWaitFactory>("SpecialStationWait"),
-    PlainRow("CrimeSceneMarker"),
+    PlainRow<CrimeSceneMarker::CrimeSceneMarkerFactory>("CrimeSceneMarker"),
     PlainRow("CrimeSceneMarkerCustomerGroup"),
-    PlainRow("CrimeSceneMarkerQueue"),
+    PlainRow<CrimeSceneMarkerQueue::CrimeSceneMarkerQueueFactory>("CrimeSceneMarkerQueue"),
     PlainRow("CarerCustomerGroup"),
     PlainRow("GestureCustomerGroup"),
     PlainRow("UntidyCustomerGroup"),

@@ -89,6 +89,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"Chair", "Station"},
     {"Bed", "Table"},
     {"BedQueue", "TableQueue"},
+    {"CrimeSceneMarker", "SpecialStationTable"},
+    {"CrimeSceneMarkerQueue", "TableQueue"},
     {"IngredientButton", "Object"},
     {"MoodModifier", "Object"},
     {"ThresholdSprite", "Sprite"},
