@@ -35,6 +35,7 @@
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/AnimatedObject.h"
 #include "source/game/Bed.h"
+#include "source/game/BedCustomerGroup.h"
 #include "source/game/BedQueue.h"
 #include "source/game/Chair.h"
 #include "source/game/Counter.h"
@@ -286,7 +287,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("Minigame"),
     PlainRow("Focus9Slice"),
     PlainRow<KX::BorderSprite::BorderSpriteFactory>("BorderSprite"),
-    PlainRow("BedCustomerGroup"),
+    PlainRow<BedCustomerGroup::BedCustomerGroupFactory>("BedCustomerGroup"),
     PlainRow<BedQueue::BedQueueFactory>("BedQueue"),
     PlainRow<Bed::BedFactory>("Bed"),
     PlainRow<SpecialStationTable::SpecialStationTableFactory>("SpecialStationTable"),

@@ -398,6 +398,15 @@ public:
     // An entertainer is at work for the group.
     bool IsMoodDropPaused() const { return m_MoodDropPaused; }
 
+protected:
+    // The hearts' frame once the host and the decision to show are made:
+    // gained hearts always show; then the appearing, the hiding delay while
+    // eating, the fading and the placing. placeOnlyOnHost: a parent of the
+    // hearts alone does not let them be placed, nor does Leaving.
+    void ShowMoodHearts(int32_t elapsedMs, KX::GameNode* host, bool shown, bool placeOnlyOnHost);
+    // Forgets the table without touching it, for a variant that lets it go its own way.
+    void ForgetTable();
+
 private:
     // --- mood and hearts ---
     // The heart-break rest, the mood timer's advance and the loss of a heart.

@@ -47,6 +47,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"Customer", "MazCharacter"},
     {"StationaryCharacter", "MazCharacter"},
     {"CustomerGroup", "GameNode"},
+    {"BedCustomerGroup", "CustomerGroup"},
     {"AnimatedObject", "Object"},
     {"Grid", "Sprite"},
     {"Level", "Sprite"},
