@@ -121,7 +121,7 @@ TEST_F(ServingContent, EveryFloaterTheGameAsksForHasItsTextsSoundsAndSizes) {
     const KX::LuaVar floaters = Global("floaters");
     const KX::LuaVar texts = Global("texts");
     for (const char* id : {"checkout", "register", "moodTip", "checkoutChoiceTip", "fullOrder", "quickBonus",
-                           "deliverCombo", "generic", "addHearts", "minigame", "wishFountainCoin"}) {
+                           "deliverCombo", "generic", "addHearts", "minigame", "wishFountainCoin", "dolven_request"}) {
         const KX::LuaVar floater = floaters.Get(id);
         ASSERT_TRUE(floater.IsTable()) << id;
         for (const std::string& textId : TextIds(floater))

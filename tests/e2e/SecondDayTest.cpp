@@ -202,8 +202,8 @@ TEST_F(SecondDay, EveryObjectItsLevelNamesIsMadeByItsClass) {
         EXPECT_EQ(made, described) << name;
     }
     EXPECT_GE(objects, 15) << text;
-    // The day's places: a wait spot, a special station, two beds and their queue.
-    for (const char* name : {"waitzone", "exam_table", "bed1", "bed2", "bed"})
+    // The day's places: a wait spot, a special station, two beds and their queue, two markers.
+    for (const char* name : {"waitzone", "exam_table", "bed1", "bed2", "bed", "marker_a", "marker_b"})
         EXPECT_NE(text.find(std::string("object ") + name + " "), std::string::npos) << name;
 }
 

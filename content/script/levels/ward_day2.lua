@@ -6,6 +6,9 @@
 -- on the examination table while its patient waits for the order sends her
 -- there; her work hands over what her tray holds. Patients pay where they
 -- were treated. A bed left behind is made up again by the cleaner.
+-- Two floor markers ask for her by themselves: marker A, a moment after the
+-- start, shows a product; she brings it, works there and earns 10 points.
+-- Once A has had its one request, marker B takes over and keeps asking.
 -- The shift closes after 90 seconds with the level-done dialog.
 
 -- The ward is 2048 units wide and lies this far right in the level, as on
@@ -30,6 +33,12 @@ local examination = { name = "exam_table", x = wardX + 1498, y = 840, workPos = 
 -- The waiting room's three chairs, side by side facing the ward.
 local waitChairs = { wardX + 660, wardX + 780, wardX + 900 }
 local waitChairY = 1130
+-- The floor markers, each with the spot she works it from on its right.
+local markers = {
+    { name = "marker_a", x = wardX + 1160, y = 1140, workPos = { x = wardX + 1290, y = 1240 } },
+    { name = "marker_b", x = wardX + 1800, y = 1130, workPos = { x = wardX + 1760, y = 1310 } },
+}
+local markerWorkTime = 300
 
 -- The walk grid: 20 x 15 cells of 102 units, its columns starting 14.5
 -- units right of the ward's edge. The wall, the beds, the examination
@@ -172,6 +181,14 @@ for _, bed in ipairs(beds) do
                               sitAnimation = "sit", characterPos = { bed.x + 300, bed.y + 200 },
                               platePosition = { -60, 40 } }
 end
+-- A marker's request seats nobody, but it takes the marker's one seat
+-- while it runs; the seat is no chair to see.
+for _, marker in ipairs(markers) do
+    objects[#objects + 1] = { class = "CrimeSceneMarker", name = marker.name, image = marker.name .. ":level",
+                              x = marker.x, y = marker.y, workPos = marker.workPos, skipCounter = true }
+    objects[#objects + 1] = { class = "Chair", name = marker.name .. "_chair1", x = marker.x, y = marker.y,
+                              characterPos = { marker.x + 36, marker.y + 80 } }
+end
 for i, x in ipairs(waitChairs) do
     objects[#objects + 1] = { class = "Chair", name = "waitzone_chair" .. i, image = "chair:level", x = x,
                               y = waitChairY, direction = "down", sitAnimation = "sit",
@@ -203,6 +220,16 @@ levelDesc = {
           exitList = { { wardX + 1980, 1400 } } },
     },
     eventDesc = { class = "Event", onInitialized = function(event) end },
+    -- Marker A asks once, 100 ms after the start, then hands over to B,
+    -- which asks again and again, 2 s after each request is done. What
+    -- they ask for, and how long her work there lasts (in ms, counted in
+    -- ticks of 10); no pose of her own is played there.
+    activeCrimeSceneMarkers = {
+        { tableName = "marker_a", active = "true", nextTable = "marker_b", requests = "dolven", delays = "100" },
+        { tableName = "marker_b", active = "false", requests = "dolven", delays = "2000" },
+    },
+    dolvenProducts = "#water;#pill",
+    dolvenTimeAnimations = "1500;1500",
     productSettings = { ["#water"] = { meltDuration = 12000 }, ["#water#pill"] = { hot = true, productTip = 3 } },
     animationDescs = { idle = { holdCycleDuration = { 1200, 2400 } } },
     metadifficultySpawnDelayMultiplier = { 1.25, 1.0, 0.8 },
@@ -244,6 +271,8 @@ levelDesc = {
         local duration
         if object.name == "water_dispenser" or object.name == "pill_cabinet" then
             duration = stationWorkTime
+        elseif object.className == "CrimeSceneMarker" then
+            duration = markerWorkTime
         elseif group and group.state == "Ordering" then
             duration = serveWorkTime
             object = seat
@@ -263,6 +292,13 @@ levelDesc = {
         for _, name in ipairs({ "bed1", "bed2", examination.name }) do level:getObject(name):cpp_onLevelInitialized() end
         for _, name in ipairs({ "bed", "examination", "waitzone" }) do level:getObject(name):onLevelInitialized() end
         level.cleaner = level:getObject("cleaner")
+        for _, marker in ipairs(markers) do
+            local node = level:getObject(marker.name)
+            node:cpp_onLevelInitialized()
+            node.dolvenWorkPosition = marker.workPos
+        end
+        -- A hands over after one request; B never does.
+        level:getObject("marker_a").nrRequests = 1
     end,
     onProductsInitialized = function(level) end,
     -- A patient who sits down on an unmade bed calls the cleaner.
