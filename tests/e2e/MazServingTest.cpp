@@ -39,7 +39,8 @@ TEST_F(MazServing, APlayerWhoOnlyClicksServesAGroupThatEatsPaysAtTheCounterAndLe
     // The player waits for the first group that orders, clicks the
     // dispenser and the cabinet (each once it is ready and she is free)
     // until her tray holds both, then clicks the group's table, and once
-    // the group waits at the counter to pay, the register. The hook
+    // the group waits at the counter to pay, the register. The hook notes
+    // the counter's bags (alpha and tag) as the group starts paying,
     // writes down each state the group enters with the shift's score, the
     // group's mood when it pays (each as the state begins, before the
     // group acts on it), and once its patients have walked out of the ward,
@@ -51,12 +52,22 @@ TEST_F(MazServing, APlayerWhoOnlyClicksServesAGroupThatEatsPaysAtTheCounterAndLe
             level.generateOrderDescription = function(steps, size, group)
                 return { class = 'Order', steps = { { '#water', '#pill' } } }
             end
+            local shows = level.onCustomerGroupStateEnter
             level.onCustomerGroupStateEnter = function(self, group, state)
+                shows(self, group, state)
                 if not served and state == 'Ordering' then served = group end
                 if group ~= served then return end
                 states[#states + 1] = state
                 lines[#lines + 1] = string.format('state %s %d %d', state, level.score, level.elapsedTime)
                 if state == 'PayingAnimation' then lines[#lines + 1] = 'mood ' .. group.mood end
+                if state == 'Paying' then
+                    local shown = {}
+                    for row = 1, 3 do
+                        local bag = level:getSpriteExt('bag_row' .. row)
+                        shown[row] = string.format('%d:%d', bag:getAlpha(), bag:getTag())
+                    end
+                    lines[#lines + 1] = 'bags ' .. table.concat(shown, ' ')
+                end
                 if state == 'Leaving' then
                     members = {}
                     for _, member in ipairs(group.customers) do members[member] = true end
@@ -117,6 +128,9 @@ TEST_F(MazServing, APlayerWhoOnlyClicksServesAGroupThatEatsPaysAtTheCounterAndLe
               "PayingAnimation,Leaving")
         << text << run.output;
     EXPECT_NE(text.find("ring up\n"), std::string::npos) << text;
+    // Paying in the first free row, its bag shows (alpha 1, tag 1); the
+    // other rows' bags stay hidden.
+    EXPECT_EQ(KX::Test::RecordField(text, "bags"), "1:1 0:0 0:0") << text;
     EXPECT_NE(text.find("fetch #water\n"), std::string::npos) << text;
     EXPECT_NE(text.find("fetch #pill\n"), std::string::npos) << text;
     EXPECT_NE(text.find("serve table"), std::string::npos) << text;

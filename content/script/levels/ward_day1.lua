@@ -369,6 +369,21 @@ levelDesc = {
     end,
     onProductsInitialized = function(level) end,
 
+    -- A patient who came from a table to pay shows the bag of the row it
+    -- stands in; the counter fades it once the patient has gone.
+    onCustomerGroupStateEnter = function(level, group, state)
+        if state ~= "Paying" or group.place ~= "counter" then return end
+        for _, patient in ipairs(group.customers) do
+            for row, x in ipairs(counterRows) do
+                local bag = level:getSpriteExt("bag_row" .. row)
+                if bag and math.abs(patient.x - x) < 20 and math.abs(patient.y - 470) < 20 then
+                    bag:setTag(1)
+                    bag:setAlpha(1)
+                end
+            end
+        end
+    end,
+
     -- When the ward closes, every group still in it goes home, so that the
     -- day can end.
     onShiftClose = function(level)
