@@ -8,6 +8,7 @@ episodeLevels = {
         room = "ward",
         shifts = {
             { { "ward_day1.lua", skipChooser = true } },
+            { { "ward_day2.lua", skipChooser = true } },
         },
     },
 }

@@ -43,6 +43,9 @@ floaters = {
     fullOrder = { textId = "FLOATER_FULL_ORDER", font = font, textSize = 52, fontColor = gold, lineHeight = 60,
                   bonus = { textId = "FLOATER_BONUS" }, sounds = coins },
     quickBonus = { textId = "FLOATER_QUICK_BONUS", font = font, textSize = 52, fontColor = pink, sounds = coins },
+    -- What she brought to a floor marker, with its points.
+    dolven_request = { textId = "FLOATER_MARKER", font = font, textSize = 52, fontColor = gold,
+                       extraText = { textId = "FLOATER_BONUS", rightDisplacement = true }, sounds = coins },
     deliverCombo = { textId = "FLOATER_COMBO", font = font, textSize = 52, fontColor = gold, lineHeight = 60,
                      extraText = { textId = "FLOATER_COMBO_LENGTH" }, bonus = { textId = "FLOATER_BONUS" },
                      sounds = coins },

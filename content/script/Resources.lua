@@ -44,6 +44,15 @@ for _, entry in ipairs({
     { class = "Image", id = "desk_lamp", file = "art/ward/desk_lamp.png", sections = "level" },
     { class = "Image", id = "desk_papers", file = "art/ward/desk_papers.png", sections = "level" },
     { class = "Image", id = "desk_phone", file = "art/ward/desk_phone.png", sections = "level" },
+    -- The pay counter, its register at rest and ringing (two frames), and
+    -- the bag shown in front of a paying patient.
+    { class = "Image", id = "counter", file = "art/ward/counter.png", sections = "level" },
+    { class = "Image", id = "register_idle", file = "art/ward/register_idle.png", sections = "level" },
+    { class = "Image", id = "register", file = "art/ward/register.png", sections = "level", frames = 2, cols = 2 },
+    { class = "Image", id = "bag", file = "art/ward/bag.png", sections = "level" },
+    -- The floor markers of the second day.
+    { class = "Image", id = "marker_a", file = "art/ward/marker_a.png", sections = "level" },
+    { class = "Image", id = "marker_b", file = "art/ward/marker_b.png", sections = "level" },
     -- The stock counter over an object: one frame per stock value, 0 to 5.
     { class = "Image", id = "item_count", file = "art/ward/item_count.png", sections = "gamescene",
       frames = 6, cols = 6 },

@@ -121,7 +121,7 @@ TEST_F(ServingContent, EveryFloaterTheGameAsksForHasItsTextsSoundsAndSizes) {
     const KX::LuaVar floaters = Global("floaters");
     const KX::LuaVar texts = Global("texts");
     for (const char* id : {"checkout", "register", "moodTip", "checkoutChoiceTip", "fullOrder", "quickBonus",
-                           "deliverCombo", "generic", "addHearts", "minigame", "wishFountainCoin"}) {
+                           "deliverCombo", "generic", "addHearts", "minigame", "wishFountainCoin", "dolven_request"}) {
         const KX::LuaVar floater = floaters.Get(id);
         ASSERT_TRUE(floater.IsTable()) << id;
         for (const std::string& textId : TextIds(floater))
@@ -222,7 +222,7 @@ TEST_F(ServingContent, TheWardOrdersOneOrTwoOfTheOfferedProductsInTheStepsAsked)
     }
 }
 
-TEST_F(ServingContent, BothTablesArePaidAtAndServedFromAFreeCellOfTheGrid) {
+TEST_F(ServingContent, TablesAndRegisterAreWorkedAndTheCounterIsPaidAtFromFreeCellsOfTheGrid) {
     const KX::LuaVar description = Global("levelDesc");
     const KX::LuaVar grid = description.Get("grid");
     const double cellWidth = grid.Get("cellWidth").ToNumber(), cellHeight = grid.Get("cellHeight").ToNumber();
@@ -230,25 +230,47 @@ TEST_F(ServingContent, BothTablesArePaidAtAndServedFromAFreeCellOfTheGrid) {
     const KX::LuaVar offset = grid.Get("offset");
     const int offsetX = offset.IsTable() ? static_cast<int>(offset.Get("x").ToNumber()) : 0;
     const int offsetY = offset.IsTable() ? static_cast<int>(offset.Get("y").ToNumber()) : 0;
-    const KX::LuaVar objects = description.Get("objects");
-    int tables = 0;
-    for (int i = 1; i <= objects.GetLength(); ++i) {
-        const KX::LuaVar object = objects.Get(i);
-        if (object.Get("class").ToString().Bytes() != "Table") continue;
-        ++tables;
-        const std::string name = object.Get("name").ToString().Bytes();
-        EXPECT_TRUE(object.Get("skipCounter").ToBoolean()) << name;
-        const KX::LuaVar spot = object.Get("workPos");
-        ASSERT_TRUE(spot.IsTable()) << name;
-        const int column = static_cast<int>(spot.Get("x").ToNumber() / cellWidth + offsetX);
-        const int row = static_cast<int>(spot.Get("y").ToNumber() / cellHeight + offsetY);
-        // A row of flags is a list of hexadecimal cells; 1 blocks the cell.
+    // A row of flags is a list of hexadecimal cells; 1 blocks the cell.
+    const auto expectFree = [&](double x, double y, const std::string& what) {
+        const int column = static_cast<int>(x / cellWidth + offsetX);
+        const int row = static_cast<int>(y / cellHeight + offsetY);
         std::istringstream cells(grid.Get("flags").Get(row + 1).ToString().Bytes());
         std::string cell;
         for (int c = 0; c <= column; ++c) std::getline(cells, cell, ',');
-        EXPECT_EQ(std::stoi(cell, nullptr, 16) & 1, 0) << name << " works from row " << row << " column " << column;
+        EXPECT_EQ(std::stoi(cell, nullptr, 16) & 1, 0) << what << " at row " << row << " column " << column;
+    };
+    const KX::LuaVar objects = description.Get("objects");
+    std::set<std::string> names;
+    for (int i = 1; i <= objects.GetLength(); ++i) names.insert(objects.Get(i).Get("name").ToString().Bytes());
+    int tables = 0, counters = 0;
+    for (int i = 1; i <= objects.GetLength(); ++i) {
+        const KX::LuaVar object = objects.Get(i);
+        const std::string kind = object.Get("class").ToString().Bytes();
+        const std::string name = object.Get("name").ToString().Bytes();
+        if (kind == "Table" || name == "register") {
+            tables += kind == "Table";
+            // A table's patients walk to the counter to pay.
+            EXPECT_FALSE(object.Get("skipCounter").ToBoolean()) << name;
+            const KX::LuaVar spot = object.Get("workPos");
+            ASSERT_TRUE(spot.IsTable()) << name;
+            expectFree(spot.Get("x").ToNumber(), spot.Get("y").ToNumber(), name + " is worked");
+        } else if (kind == "Counter") {
+            ++counters;
+            const KX::LuaVar rows = object.Get("queueDesc").Get("positions");
+            ASSERT_GT(rows.GetLength(), 0) << name;
+            for (int row = 1; row <= rows.GetLength(); ++row) {
+                // One patient to a row, each with a bag that the level has.
+                ASSERT_EQ(rows.Get(row).GetLength(), 1) << row;
+                const KX::LuaVar place = rows.Get(row).Get(1);
+                expectFree(place.Get(1).ToNumber(), place.Get(2).ToNumber(), "counter row " + std::to_string(row));
+                const std::string bag = object.Get(("bag" + std::to_string(row)).c_str()).ToString().Bytes();
+                EXPECT_EQ(names.count(bag), 1u) << "bag of row " << row << ": '" << bag << "'";
+            }
+        }
     }
     EXPECT_EQ(tables, 2);
+    EXPECT_EQ(counters, 1);
+    EXPECT_EQ(names.count("register"), 1u);
 }
 
 }  // namespace

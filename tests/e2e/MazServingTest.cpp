@@ -1,8 +1,9 @@
 // The built program on the ward's first day, end to end under the virtual
 // display: a player who only clicks, the way the window reports clicks,
 // serves the first group that orders. Velmirra fetches what it asked for
-// from the stations, hands it over at its table, and the group eats, pays
-// at the table and walks out, the shift's score rising by its payment.
+// from the stations, hands it over at its table, and the group eats, walks
+// to the counter to pay, is rung up at the register and walks out, the
+// shift's score rising by its payment.
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,11 +34,13 @@ int PaymentForTwoAt(int mood) {
     return perProduct * 2 + static_cast<int>((1 + moodTip) * 1.5);
 }
 
-TEST_F(MazServing, APlayerWhoOnlyClicksServesAGroupThatEatsPaysAtItsTableAndLeaves) {
+TEST_F(MazServing, APlayerWhoOnlyClicksServesAGroupThatEatsPaysAtTheCounterAndLeaves) {
     // Every group of this run orders a glass of water and a pill together.
     // The player waits for the first group that orders, clicks the
     // dispenser and the cabinet (each once it is ready and she is free)
-    // until her tray holds both, then clicks the group's table. The hook
+    // until her tray holds both, then clicks the group's table, and once
+    // the group waits at the counter to pay, the register. The hook notes
+    // the counter's bags (alpha and tag) as the group starts paying,
     // writes down each state the group enters with the shift's score, the
     // group's mood when it pays (each as the state begins, before the
     // group acts on it), and once its patients have walked out of the ward,
@@ -49,12 +52,22 @@ TEST_F(MazServing, APlayerWhoOnlyClicksServesAGroupThatEatsPaysAtItsTableAndLeav
             level.generateOrderDescription = function(steps, size, group)
                 return { class = 'Order', steps = { { '#water', '#pill' } } }
             end
+            local shows = level.onCustomerGroupStateEnter
             level.onCustomerGroupStateEnter = function(self, group, state)
+                shows(self, group, state)
                 if not served and state == 'Ordering' then served = group end
                 if group ~= served then return end
                 states[#states + 1] = state
                 lines[#lines + 1] = string.format('state %s %d %d', state, level.score, level.elapsedTime)
                 if state == 'PayingAnimation' then lines[#lines + 1] = 'mood ' .. group.mood end
+                if state == 'Paying' then
+                    local shown = {}
+                    for row = 1, 3 do
+                        local bag = level:getSpriteExt('bag_row' .. row)
+                        shown[row] = string.format('%d:%d', bag:getAlpha(), bag:getTag())
+                    end
+                    lines[#lines + 1] = 'bags ' .. table.concat(shown, ' ')
+                end
                 if state == 'Leaving' then
                     members = {}
                     for _, member in ipairs(group.customers) do members[member] = true end
@@ -89,6 +102,12 @@ TEST_F(MazServing, APlayerWhoOnlyClicksServesAGroupThatEatsPaysAtItsTableAndLeav
             local middle = seat:toGlobal(160, 96)
             KX.postClick(middle.x, middle.y)
         end
+        if served and served.state == 'Paying' and not busy and level.elapsedTime >= (nextClick or 0) then
+            nextClick = level.elapsedTime + 500
+            local register = level:getObject('register')
+            lines[#lines + 1] = 'ring up'
+            KX.postClick(register.screenX + register:getWidth() / 2, register.screenY + register:getHeight() / 2)
+        end
         if members then
             for _, character in ipairs(level:getCharacters()) do
                 if members[character] and level.elapsedTime < 120000 then return end
@@ -102,9 +121,16 @@ TEST_F(MazServing, APlayerWhoOnlyClicksServesAGroupThatEatsPaysAtItsTableAndLeav
     const std::string text = KX::Test::ReadFile(record);
 
     // The group ordered, was served from the two stations at its table, ate,
-    // paid there without walking to a counter and left, in this order.
-    EXPECT_EQ(KX::Test::RecordField(text, "gone"), "Ordering,Eating,None,LookingForCounterPositionToPay,PayingAnimation,Leaving")
+    // walked from its table to the counter, paid there once she rang it up
+    // and left, in this order.
+    EXPECT_EQ(KX::Test::RecordField(text, "gone"),
+              "Ordering,Eating,None,LookingForCounterPositionToPay,WalkingToCounterFromTable,InQueueAtCounter,Paying,"
+              "PayingAnimation,Leaving")
         << text << run.output;
+    EXPECT_NE(text.find("ring up\n"), std::string::npos) << text;
+    // Paying in the first free row, its bag shows (alpha 1, tag 1); the
+    // other rows' bags stay hidden.
+    EXPECT_EQ(KX::Test::RecordField(text, "bags"), "1:1 0:0 0:0") << text;
     EXPECT_NE(text.find("fetch #water\n"), std::string::npos) << text;
     EXPECT_NE(text.find("fetch #pill\n"), std::string::npos) << text;
     EXPECT_NE(text.find("serve table"), std::string::npos) << text;

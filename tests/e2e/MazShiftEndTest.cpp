@@ -1,8 +1,9 @@
 // The built program's demo shift from the splash to its end, under the
 // virtual display: a player who only clicks, the way the window reports
 // clicks, goes from the splash to the map, starts the shift, clicks the
-// greeting story away, serves the groups that order and, when the shift is
-// over, reads the level-done dialog and goes on, back to the map. The score
+// greeting story away, serves the groups that order, rings up those that
+// pay at the counter and, when the shift is over, reads the level-done
+// dialog and goes on, back to the map. The score
 // the dialog shows is the level's and the high score saved in the profile,
 // and it reaches the first star.
 
@@ -27,9 +28,9 @@ protected:
 
 
 // The player. It clicks at the middle of what it means: the splash's and
-// the map's buttons, the story's balloon, a station while her tray lacks
-// its product, the table of a group that waits for its order, and the
-// dialog's button. Every group orders a glass of water and a pill
+// the map's buttons, the story's balloon, the register while a group waits
+// at the counter to pay, a station while her tray lacks its product, the
+// table of a group that waits for its order, and the dialog's button. Every group orders a glass of water and a pill
 // together; the shift closes after 30 s. It notes each scene it sees, and
 // what the level-done dialog shows beside the level's score.
 std::string PlayerScript(const fs::path& record) {
@@ -58,6 +59,15 @@ local function serve()
                  taskSystem:getScriptedAnimation('serve') or hero.state ~= 'idle'
     if busy then return end
     local node = level.gameLayer:firstChild()
+    while node do
+        if node.className == 'CustomerGroup' and node.state == 'Paying' then
+            click(level:getObject('register'))
+            nextClick = frames + 30
+            return
+        end
+        node = node:getSibling()
+    end
+    node = level.gameLayer:firstChild()
     while node do
         if node.className == 'CustomerGroup' and node.state == 'Ordering' then
             for _, need in ipairs({ { '#water', 'water_dispenser' }, { '#pill', 'pill_cabinet' } }) do

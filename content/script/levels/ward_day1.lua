@@ -2,7 +2,7 @@
 -- floor, the bed, the desk and the things on it, a potted plant that calms
 -- the ward, a water dispenser and a pill cabinet with their stock, two
 -- tables with their chairs, the waiting lines where patients queue for a
--- table, Velmirra in her teal scrubs as the level's hero, a 20 x 15 walk
+-- table, the pay counter with its register and bags, Velmirra in her teal scrubs as the level's hero, a 20 x 15 walk
 -- grid whose flag rows block the cells under the props, one area where
 -- patients come in and leave, the event object, the schedule of spawns and
 -- the tunable values. Her shift opens with her walking in from the entrance
@@ -15,6 +15,8 @@
 -- that seats them; a group left waiting loses its hearts and, with none
 -- left, walks out. A table left dirty calls the cleaner over from her spot
 -- beside the desk.
+-- Patients who have eaten queue at the counter to pay; a click on the
+-- register sends her there to ring up everyone who waits to pay.
 -- The shift closes after 90 seconds with the level-done dialog; when the
 -- player goes on she walks out and the shift is over.
 
@@ -30,6 +32,14 @@ local heroSpot = { x = wardX + 1362, y = 1024 }
 local entrance = { x = wardX + 1040, y = 1480 }
 local dispenserSpot = { x = wardX + 1596, y = 380 }
 local cabinetSpot = { x = wardX + 1256, y = 380 }
+
+-- The pay counter stands against the wall on the left: a patient pays in
+-- front of one of its three numbered panels, and she rings them up from
+-- beside its register.
+local counterX = wardX + 40
+local counterRows = { wardX + 128, wardX + 280, wardX + 432 }
+local registerSpot = { x = wardX + 566, y = 470 }
+local registerWorkTime = 600
 
 -- The work at a station lasts this long.
 local stationWorkTime = 1500
@@ -108,14 +118,15 @@ local refill = { prepareDuration = 3000, decayDelay = 0, moodModifier = "plant" 
 globalThrowDuration = 500
 
 -- Flag rows, one string of hexadecimal cells per row: 1 blocked, 2 no turn,
--- 4 slow; the props, the tables and their chairs stand on the blocked cells.
+-- 4 slow; the props, the counter, the tables and their chairs stand on the
+-- blocked cells.
 -- The grid counts whole cells from the level's left edge, so its columns
 -- start two cells in, 14.5 units right of the ward's edge.
 local flags = {
     "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
     "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
     "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
-    "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,1,0",
+    "1,1,1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,1,1,0",
     "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,1,0",
     "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
     "0,0,1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
@@ -214,6 +225,37 @@ levelDesc = {
             { { wardX + 720, 660 }, { wardX + 840, 660 }, { wardX + 960, 660 }, { wardX + 1080, 660 } },
             { { wardX + 720, 480 }, { wardX + 840, 480 }, { wardX + 960, 480 }, { wardX + 1080, 480 } },
         } } },
+        -- The pay counter: one patient pays in front of each panel, facing
+        -- it; a paying patient's bag stands on the counter over the panel
+        -- (bag1 for the first row) and fades once the patient has gone.
+        -- When the last payer has left, the register rings.
+        { class = "Counter", name = "counter", image = "counter:level", x = counterX, y = 210,
+          queueDesc = { class = "Queue", positions = {
+              { { counterRows[1], 470 } }, { { counterRows[2], 470 } }, { { counterRows[3], 470 } } } },
+          workPositions = { { counterRows[1] + 70, 560 }, { counterRows[2] + 70, 560 }, { counterRows[3] + 70, 560 } },
+          bag1 = "bag_row1", bag2 = "bag_row2", bag3 = "bag_row3" },
+        -- The bags and the register stand on the counter's top, so they
+        -- are drawn in front of it.
+        { class = "SpriteExt", name = "bag_row1", image = "bag:level", x = counterRows[1] - 22, y = 180, floor = 140 },
+        { class = "SpriteExt", name = "bag_row2", image = "bag:level", x = counterRows[2] - 22, y = 180, floor = 140 },
+        { class = "SpriteExt", name = "bag_row3", image = "bag:level", x = counterRows[3] - 22, y = 180, floor = 140 },
+        { class = "Object", name = "register", x = counterX + 464, y = 146, floor = 150, image = "register_idle:level",
+          baseAnimation = "register", defaultSection = "level", defaultAnimation = "idle", defaultFrameTime = 300,
+          workPos = registerSpot, clickable = true,
+          -- Her work there rings up every patient who waits to pay.
+          onWorkFinish = function(self, task)
+              local count = 0
+              local node = level.gameLayer:firstChild()
+              while node do
+                  local next = node:getSibling()
+                  if node.className == "CustomerGroup" and node.state == "Paying" then
+                      node:handleCustomerPay()
+                      count = count + 1
+                  end
+                  node = next
+              end
+              level:onCashRegisterEnd(self, {}, count)
+          end },
         -- The desk carries what stands on it, in the order of its uid chain:
         -- the lamp, the telephone (only on days that show it) and the papers.
         { class = "SpriteExt", name = "desk", image = "prop_desk:level", x = wardX + 820, y = 1020, childUid = 1 },
@@ -299,17 +341,18 @@ levelDesc = {
         node:setAppearance({ "tray", "tray", 1 })
     end,
 
-    -- A click on a ready station sends her there to work, once at a time.
+    -- A click on a ready station sends her there to work, once at a time;
+    -- so does a click on the register.
     onClick = function(level, object)
-        if not hero or not object or (object.name ~= "water_dispenser" and object.name ~= "pill_cabinet") then
-            return false
-        end
+        local stations = { water_dispenser = stationWorkTime, pill_cabinet = stationWorkTime,
+                           register = registerWorkTime }
+        local duration = hero and object and stations[object.name]
+        if not duration then return false end
         if taskSystem:getScriptedAnimation("fetch") then return true end
         local animation = taskSystem:newAnimation({ name = "fetch" }, { hero })
         local walk = animation:add({ class = "WalkToTask", actor = hero, target = object, isScripted = true,
                                      playDefaultOnFinish = true })
-        walk:add({ class = "WorkTask", actor = hero, target = object, duration = stationWorkTime,
-                   isScripted = true })
+        walk:add({ class = "WorkTask", actor = hero, target = object, duration = duration, isScripted = true })
         return true
     end,
 
@@ -321,9 +364,25 @@ levelDesc = {
     onLevelInitialized = function(level)
         for _, name in ipairs({ "table1", "table2" }) do level:getObject(name):cpp_onLevelInitialized() end
         level:getObject("table"):onLevelInitialized()
+        level:getObject("counter"):onLevelInitialized()
         level.cleaner = level:getObject("cleaner")
     end,
     onProductsInitialized = function(level) end,
+
+    -- A patient who came from a table to pay shows the bag of the row it
+    -- stands in; the counter fades it once the patient has gone.
+    onCustomerGroupStateEnter = function(level, group, state)
+        if state ~= "Paying" or group.place ~= "counter" then return end
+        for _, patient in ipairs(group.customers) do
+            for row, x in ipairs(counterRows) do
+                local bag = level:getSpriteExt("bag_row" .. row)
+                if bag and math.abs(patient.x - x) < 20 and math.abs(patient.y - 470) < 20 then
+                    bag:setTag(1)
+                    bag:setAlpha(1)
+                end
+            end
+        end
+    end,
 
     -- When the ward closes, every group still in it goes home, so that the
     -- day can end.
@@ -366,7 +425,8 @@ levelDesc = {
 -- the shift offers, usually together, now and then one after the other; a
 -- click on its table (or on one of its patients) while it waits for them
 -- sends Velmirra there, and her work hands over what her tray holds. The
--- patients eat, pay at their table and leave: a whole order served at once
+-- patients eat, and one of them pays at the counter (see above) before
+-- they leave: a whole order served at once
 -- earns 5 a product more, and each order served right after another earns
 -- a combo.
 local tableWorkSpots = { table1 = { x = wardX + 1678, y = 1180 }, table2 = { x = wardX + 764, y = 1170 } }
@@ -375,7 +435,6 @@ for _, object in ipairs(levelDesc.objects) do
     local spot = tableWorkSpots[object.name]
     if spot then
         object.workPos = spot
-        object.skipCounter = true
     end
 end
 for name, value in pairs({ eatTime = 4000, quickBonusDuration = 12000, moneyFullOrderAtOncePerProduct = 5 }) do

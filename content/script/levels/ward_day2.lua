@@ -1,0 +1,345 @@
+-- The ward's second day. Velmirra takes from the same two stations as on
+-- the first, but her patients now come for other places: two beds on the
+-- left where a patient sits up to be treated, the examination table on the
+-- right, and the waiting room's chairs at the front, where patients sit
+-- and wait until their patience is spent. A click on a bed or
+-- on the examination table while its patient waits for the order sends her
+-- there; her work hands over what her tray holds. Patients pay where they
+-- were treated. A bed left behind is made up again by the cleaner.
+-- Two floor markers ask for her by themselves: marker A, a moment after the
+-- start, shows a product; she brings it, works there and earns 10 points.
+-- Once A has had its one request, marker B takes over and keeps asking.
+-- The shift closes after 90 seconds with the level-done dialog.
+
+-- The ward is 2048 units wide and lies this far right in the level, as on
+-- the first day; every position below is the ward's own plus this.
+local wardX = 189.5
+
+local heroSpot = { x = wardX + 1362, y = 1024 }
+local entrance = { x = wardX + 1040, y = 1480 }
+local dispenserSpot = { x = wardX + 1596, y = 380 }
+local cabinetSpot = { x = wardX + 1256, y = 380 }
+local cleanerSpot = { x = wardX + 1400, y = 1400 }
+local stationWorkTime = 1500
+local serveWorkTime = 800
+
+-- The beds, one above the other against the left wall, each with the spot
+-- she serves it from on its right.
+local beds = {
+    { name = "bed1", x = wardX + 140, y = 330, workPos = { x = wardX + 680, y = 560 } },
+    { name = "bed2", x = wardX + 140, y = 720, workPos = { x = wardX + 680, y = 950 } },
+}
+local examination = { name = "exam_table", x = wardX + 1498, y = 840, workPos = { x = wardX + 1678, y = 1180 } }
+-- The waiting room's three chairs, side by side facing the ward.
+local waitChairs = { wardX + 660, wardX + 780, wardX + 900 }
+local waitChairY = 1130
+-- The floor markers, each with the spot she works it from on its right.
+local markers = {
+    { name = "marker_a", x = wardX + 1160, y = 1140, workPos = { x = wardX + 1290, y = 1240 } },
+    { name = "marker_b", x = wardX + 1800, y = 1130, workPos = { x = wardX + 1760, y = 1310 } },
+}
+local markerWorkTime = 300
+
+-- The walk grid: 20 x 15 cells of 102 units, its columns starting 14.5
+-- units right of the ward's edge. The wall, the beds, the examination
+-- table with its chair and the waiting room's chairs block their cells.
+local function blockedFlags()
+    local rows = {}
+    for row = 1, 15 do
+        rows[row] = {}
+        for column = 1, 20 do rows[row][column] = 0 end
+    end
+    local function block(x1, y1, x2, y2)
+        for row = math.floor(y1 / 102) + 1, math.floor(y2 / 102) + 1 do
+            for column = math.floor((x1 - 14.5) / 102) + 1, math.floor((x2 - 14.5) / 102) + 1 do
+                if rows[row] and rows[row][column] then rows[row][column] = 1 end
+            end
+        end
+    end
+    block(0, 0, 2047, 305)
+    block(1740, 306, 1840, 400)
+    for _, bed in ipairs(beds) do block(bed.x - wardX, bed.y + 40, bed.x - wardX + 430, bed.y + 200) end
+    block(1442, 840, 1800, 1100)
+    block(waitChairs[1] - wardX, waitChairY + 40, waitChairs[3] - wardX + 90, waitChairY + 140)
+    for row = 1, 15 do rows[row] = table.concat(rows[row], ",") end
+    return rows
+end
+
+-- The cleaner waits beside the entrance until a bed or the table is left
+-- dirty; she goes to each in turn and makes it ready again.
+local dirtyPlaces, cleanerBusy = {}, false
+
+local function cleanNext(level)
+    local cleaner = level:getObject("cleaner")
+    if cleanerBusy or not cleaner or not taskSystem then return end
+    local dirty = table.remove(dirtyPlaces, 1)
+    while dirty and dirty.plateState ~= "dirty" do dirty = table.remove(dirtyPlaces, 1) end
+    if not dirty then return end
+    cleanerBusy = true
+    local animation = taskSystem:newAnimation({ name = "clean " .. dirty.name }, { cleaner })
+    local walk = animation:add({ class = "WalkToTask", actor = cleaner, target = dirty.workPos, isScripted = true })
+    walk:add({ class = "LuaTask", actor = cleaner, isScripted = true, start = function(task)
+        dirty.plateState = "empty"
+        -- A patient who sat down on the unmade bed waited for this.
+        local group = dirty.group
+        if group and group.state == "AskCleanToOrder" then group.state = "Thinking" end
+        cleanerBusy = false
+        cleanNext(level)
+    end })
+end
+
+local function callCleaner(place)
+    if place.plateState ~= "dirty" then return end
+    for _, waiting in ipairs(dirtyPlaces) do
+        if waiting == place then return end
+    end
+    dirtyPlaces[#dirtyPlaces + 1] = place
+    cleanNext(level)
+end
+
+-- A patient comes in at the entrance and heads for its place: "bed",
+-- "examination" or "waitzone".
+local function spawnGroup(level, entry)
+    local customers = { { class = "Customer", traits = entry.child and "child" or "adult",
+                          x = entrance.x, y = entrance.y } }
+    -- Nobody sees to the waiting room: its patients lose heart twice as fast.
+    if entry.place == "waitzone" then customers[1].moodDropTime = 1500 end
+    local group = level.gameLayer:newChild({ class = "CustomerGroup", customers = customers, place = entry.place,
+                                             quickBonus = true })
+    if group then group:onInitialized() end
+    return group
+end
+
+-- When her work at a station ends, its product goes onto her tray.
+local function serve(product)
+    return function(self, task)
+        self:cpp_onWorkFinish(task)
+        if not hero or task.actor ~= hero then return end
+        local tray = level:getChild("tray")
+        if tray then tray:commitProduct(hero, product, tray:getProductScreenPos(hero, self), self) end
+        self:setIngredientState("prepare")
+    end
+end
+local refill = { prepareDuration = 3000, decayDelay = 0 }
+
+globalThrowDuration = 500
+
+local objects = {
+    { class = "SpriteExt", name = "floor", image = "level_floor:level", x = wardX, floor = -10000 },
+    { class = "SpriteExt", name = "plant", image = "prop_plant:level", x = wardX + 1740, y = 300 },
+    table.copy_into({ class = "IngredientButton", name = "water_dispenser", image = "water_dispenser:level",
+      x = wardX + 1540, y = 80, initialMaxStock = 4, stockPos = { 56, -28 }, workPos = dispenserSpot,
+      listPossibleIngredients = function(self) return { "#water" } end,
+      getProductCenter = function(self) return { x = self.x + 56, y = self.y + 48 } end,
+      onWorkFinish = serve("#water") }, refill),
+    table.copy_into({ class = "IngredientButton", name = "pill_cabinet", image = "pill_cabinet:level",
+      x = wardX + 1160, y = 56, initialMaxStock = 3, stockPos = { 96, -28 }, workPos = cabinetSpot,
+      listPossibleIngredients = function(self) return { "#pill" } end,
+      onWorkFinish = serve("#pill") }, refill),
+    -- Bed patients line up here for a bed; a patient may be sent to a bed
+    -- that is still being made up.
+    { class = "BedQueue", name = "bed", placeClass = "bed", queueDesc = { class = "Queue", positions = {
+        { { wardX + 860, 520 }, { wardX + 980, 520 } },
+        { { wardX + 860, 680 }, { wardX + 980, 680 } },
+    } } },
+    -- Patients for the examination table line up on its left (the queue
+    -- bears the name of their place).
+    { class = "TableQueue", name = "examination", placeClass = "examination",
+      queueDesc = { class = "Queue", positions = { { { wardX + 1120, 720 }, { wardX + 1240, 720 } } } } },
+    -- The examination table.
+    { class = "SpecialStationTable", name = examination.name, place = "examination", image = "table:level",
+      x = examination.x, y = examination.y, orderAnimation = "sit", skipCounter = true, workPos = examination.workPos,
+      sparklePosition = { wardX + 1658, 880 }, onTableStateChanged = callCleaner },
+    { class = "Chair", name = "exam_table_chair1", image = "chair:level", x = wardX + 1442, y = 888,
+      direction = "right", sitAnimation = "sit", characterPos = { wardX + 1490, 1040 }, platePosition = { 124, -8 } },
+    -- The waiting room: patients sit on its chairs and wait.
+    { class = "WaitSpot", name = "waitzone", queueDesc = { class = "Queue", positions = {
+        { { waitChairs[1] + 48, 1380 }, { waitChairs[2] + 48, 1380 }, { waitChairs[3] + 48, 1380 } },
+    } }, intermediateLeave = { wardX + 1200, 1400 }, outsidePoint = entrance },
+    { class = "Hero", name = "velmirra", x = entrance.x, y = entrance.y, image = "heroine_down_idle:level",
+      baseAnimation = "heroine", defaultSection = "level", defaultAnimation = "idle",
+      defaultCycles = -1, defaultFrameTime = 400, allowAutoHorizontalFlip = true,
+      walkFrameDistanceHor = 52, walkFrameDistanceVer = 40, overheadId = "exclamation", overheadFrameTime = 300 },
+    { class = "StationaryCharacter", name = "cleaner", x = cleanerSpot.x, y = cleanerSpot.y,
+      image = "cleaner_down_idle:level", baseAnimation = "cleaner", defaultSection = "level",
+      defaultAnimation = "idle", defaultCycles = -1, defaultFrameTime = 500, allowAutoHorizontalFlip = true,
+      walkFrameDistanceHor = 52, walkFrameDistanceVer = 40, helperType = "cleaner", waitPosition = cleanerSpot,
+      backToWaitPosition = function(self)
+          if cleanerBusy or not taskSystem then return end
+          local animation = taskSystem:newAnimation({ name = "cleanerHome" }, { self })
+          animation:add({ class = "WalkToTask", actor = self, target = cleanerSpot, isScripted = true,
+                          playDefaultOnFinish = true, directionOnFinish = "down" })
+      end },
+}
+-- Each bed with the spot on it where its patient sits up, facing the ward.
+for _, bed in ipairs(beds) do
+    objects[#objects + 1] = { class = "Bed", name = bed.name, place = "bed", image = "prop_bed:level", x = bed.x,
+                              y = bed.y, orderAnimation = "sit", skipCounter = true, workPos = bed.workPos,
+                              sparklePosition = { bed.x + 220, bed.y + 40 }, onTableStateChanged = callCleaner }
+    objects[#objects + 1] = { class = "Chair", name = bed.name .. "_chair1", image = "chair:level",
+                              x = bed.x + 330, y = bed.y + 60, flipHorizontal = true, direction = "left",
+                              sitAnimation = "sit", characterPos = { bed.x + 300, bed.y + 200 },
+                              platePosition = { -60, 40 } }
+end
+-- A marker's request seats nobody, but it takes the marker's one seat
+-- while it runs; the seat is no chair to see.
+for _, marker in ipairs(markers) do
+    objects[#objects + 1] = { class = "CrimeSceneMarker", name = marker.name, image = marker.name .. ":level",
+                              x = marker.x, y = marker.y, workPos = marker.workPos, skipCounter = true }
+    objects[#objects + 1] = { class = "Chair", name = marker.name .. "_chair1", x = marker.x, y = marker.y,
+                              characterPos = { marker.x + 36, marker.y + 80 } }
+end
+for i, x in ipairs(waitChairs) do
+    objects[#objects + 1] = { class = "Chair", name = "waitzone_chair" .. i, image = "chair:level", x = x,
+                              y = waitChairY, direction = "down", sitAnimation = "sit",
+                              characterPos = { x + 48, waitChairY + 152 } }
+end
+
+levelDesc = {
+    class = "MazLevel",
+    name = "ward",
+    heroId = "velmirra",
+    resourceSection = "demo",
+    -- Every place pays where it treats; a patient whose patience is spent
+    -- goes home.
+    skipCounter = true,
+    values = { closeDelay = 90000, heroWalkSpeed = 440, maxTraySize = 3, extraTraySlots = 0,
+               -- Patients lose a heart every 3 s of waiting.
+               moodDropTime = 3000, lookoutDuration = 3000, thinkTime = 3000, waitAtDirtyTableTime = 8000,
+               eatTime = 4000, quickBonusDuration = 12000, moneyFullOrderAtOncePerProduct = 5 },
+    metadifficulty3StarsMaxScoreExcess = 1000,
+    metadifficulty3StarsMinScoreExcess = 300,
+    kitchenAreaTopLeft = { wardX + 1120, 320 },
+    kitchenAreaBottomRight = { wardX + 2048, 800 },
+    heroPosition = heroSpot,
+    grid = { class = "Grid", gridWidth = 20, gridHeight = 15, cellWidth = 102, cellHeight = 102,
+             offset = { x = -2, y = 0 }, flags = blockedFlags() },
+    objects = objects,
+    areas = {
+        { class = "Area", name = "entrance_hall", entranceList = { { entrance.x, entrance.y } },
+          exitList = { { wardX + 1980, 1400 } } },
+    },
+    eventDesc = { class = "Event", onInitialized = function(event) end },
+    -- Marker A asks once, 100 ms after the start, then hands over to B,
+    -- which asks again and again, 2 s after each request is done. What
+    -- they ask for, and how long her work there lasts (in ms, counted in
+    -- ticks of 10); no pose of her own is played there.
+    activeCrimeSceneMarkers = {
+        { tableName = "marker_a", active = "true", nextTable = "marker_b", requests = "dolven", delays = "100" },
+        { tableName = "marker_b", active = "false", requests = "dolven", delays = "2000" },
+    },
+    dolvenProducts = "#water;#pill",
+    dolvenTimeAnimations = "1500;1500",
+    productSettings = { ["#water"] = { meltDuration = 12000 }, ["#water#pill"] = { hot = true, productTip = 3 } },
+    animationDescs = { idle = { holdCycleDuration = { 1200, 2400 } } },
+    metadifficultySpawnDelayMultiplier = { 1.25, 1.0, 0.8 },
+    metadifficultyMoodMultiplier = { 1.25, 1.0, 0.8 },
+
+    -- Patients for each place, each delay counted from the one before.
+    triggers = {
+        { trigger = "spawn", delay = 1500, group = "first", place = "bed" },
+        { trigger = "spawn", delay = 1500, group = "second", place = "examination" },
+        { trigger = "spawn", delay = 1500, group = "third", place = "bed" },
+        { trigger = "spawn", delay = 2000, group = "fourth", place = "waitzone", child = true },
+        { trigger = "spawn", delay = 6000, group = "fifth", place = "examination", child = true },
+        { trigger = "spawn", delay = 4000, group = "sixth", place = "waitzone" },
+        { trigger = "spawn", delay = 8000, group = "seventh", place = "bed", child = true },
+        { trigger = "spawn", delay = 6000, group = "eighth", place = "bed" },
+    },
+
+    fireTrigger = function(level, name, entry)
+        if taskSystem and taskSystem:handleTrigger(name, entry) then return end
+        print(string.format("Trigger %s (%s) at %d ms", tostring(name), tostring(entry and entry.group),
+                            math.floor(level.elapsedTime)))
+        if name == "spawn" then spawnGroup(level, entry or {}) end
+    end,
+
+    onObjectCreated = function(level, node, description)
+        if node.usesStock then node:resetStock() end
+        if node.name ~= "velmirra" or not node.setAppearance then return end
+        node:setAppearance({ "tray", "tray", 1 })
+    end,
+
+    -- A click on a ready station sends her there to work; a click on a bed
+    -- or the examination table whose patient waits for the order, or on
+    -- that patient, sends her to serve it. One errand at a time.
+    onClick = function(level, object)
+        if not hero or not object then return false end
+        local seat = object
+        if object.className == "Customer" then seat = object.group and object.group.table end
+        local group = seat and seat.group
+        local duration
+        if object.name == "water_dispenser" or object.name == "pill_cabinet" then
+            duration = stationWorkTime
+        elseif object.className == "CrimeSceneMarker" then
+            duration = markerWorkTime
+        elseif group and group.state == "Ordering" then
+            duration = serveWorkTime
+            object = seat
+        else
+            return false
+        end
+        if taskSystem:getScriptedAnimation("fetch") then return true end
+        local animation = taskSystem:newAnimation({ name = "fetch" }, { hero })
+        local walk = animation:add({ class = "WalkToTask", actor = hero, target = object, isScripted = true,
+                                     playDefaultOnFinish = true })
+        walk:add({ class = "WorkTask", actor = hero, target = object, duration = duration, isScripted = true })
+        return true
+    end,
+    onWorkStart = function(level, task) return false end,
+
+    onLevelInitialized = function(level)
+        for _, name in ipairs({ "bed1", "bed2", examination.name }) do level:getObject(name):cpp_onLevelInitialized() end
+        for _, name in ipairs({ "bed", "examination", "waitzone" }) do level:getObject(name):onLevelInitialized() end
+        level.cleaner = level:getObject("cleaner")
+        for _, marker in ipairs(markers) do
+            local node = level:getObject(marker.name)
+            node:cpp_onLevelInitialized()
+            node.dolvenWorkPosition = marker.workPos
+        end
+        -- A hands over after one request; B never does.
+        level:getObject("marker_a").nrRequests = 1
+    end,
+    onProductsInitialized = function(level) end,
+    -- A patient who sits down on an unmade bed calls the cleaner.
+    onCustomerGroupStateEnter = function(level, group, state)
+        if state == "AskCleanToOrder" and group.table then callCleaner(group.table) end
+    end,
+
+    onShiftClose = function(level)
+        local node = level.gameLayer:firstChild()
+        while node do
+            local next = node:getSibling()
+            if node.className == "CustomerGroup" and node.state ~= "Leaving" then node:leave(false) end
+            node = next
+        end
+    end,
+    onWinFinishDay = function(level) end,
+    createPostShiftAnimation = function(level)
+        if not hero or not taskSystem then return level:shiftPendingFinish() end
+        local animation = taskSystem:newAnimation({ name = "postShift" }, { hero })
+        local walk = animation:add({ class = "WalkToTask", actor = hero, target = entrance, isScripted = true })
+        walk:add({ class = "LuaTask", actor = hero, isScripted = true,
+                   start = function(task) level:shiftPendingFinish() end })
+    end,
+    storyAnimations = {
+        preShift = function(taskSystem)
+            if not hero then return nil end
+            local animation = taskSystem:newAnimation({ name = "preShift" }, { hero })
+            local walk = animation:add({ class = "WalkToTask", actor = hero, target = heroSpot, isScripted = true,
+                                         playDefaultOnFinish = true, directionOnFinish = "down" })
+            addStorySpeech(walk, hero, "STORY_WARD_MORNING")
+            return animation
+        end,
+    },
+}
+
+-- One or two of the products the shift offers, in one step.
+function levelDesc.generateOrderDescription(orderSteps, orderSize, group)
+    local offered = level and level.possibleProducts
+    if type(offered) ~= "table" or #offered == 0 then offered = { "#water", "#pill", "#water#pill" } end
+    local size = math.max(1, math.min(2, math.floor(tonumber(orderSize) or math.random(1, 2))))
+    local step = {}
+    for i = 1, size do step[i] = offered[math.random(#offered)] end
+    return { class = "Order", steps = { step } }
+end

@@ -1,0 +1,222 @@
+// The ward's second day, which the map reaches after the first: the
+// episode lists it; in the built program every object its level names is
+// made by the class it names, and while a player who only clicks serves
+// its patients at the beds and the examination table every group is
+// watched: none may keep one state for a minute, as a group that the day's
+// places leave without a way on would.
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/E2ESupport.h"
+#include "tests/support/ScriptTestState.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A group may keep one state this long, as the group watchdog allows; the
+// run lasts long enough past it to judge the groups of its first 15 s.
+constexpr int kStuckLimitMs = 60000;
+constexpr int kRunMs = 75000;
+
+class SecondDay : public KX::Test::GameCopyTest {
+protected:
+    SecondDay() : GameCopyTest("maz_second_day") {}
+};
+
+TEST(SecondDayContent, TheEpisodeListsTheSecondDayAfterTheFirstAndItsScriptsExist) {
+    KX::Test::ScriptTestState lua;
+    lua.Run("dofile('" + KX::Test::ScriptTestState::SourcePath("content/script/Episodes.lua") + "')");
+    const KX::LuaVar shifts = lua.State()->GetGlobals().Get("episodeLevels").Get(1).Get("shifts");
+    ASSERT_EQ(shifts.GetLength(), 2) << lua.DebugText();
+    EXPECT_EQ(shifts.Get(1).Get(1).Get(1).ToString(), "ward_day1.lua");
+    EXPECT_EQ(shifts.Get(2).Get(1).Get(1).ToString(), "ward_day2.lua");
+    for (const char* script : {"content/script/levels/ward_day2.lua", "content/script/animations/ward_day2_animations.lua"})
+        EXPECT_TRUE(fs::exists(KX::Test::ScriptTestState::SourcePath(script))) << script;
+}
+
+// The hook: the second day moved to the front of the episode, so that
+// "Start shift" opens it. Once the level is built it writes down each named
+// object's class as described and as made, and quits.
+std::string ObjectsHook(const fs::path& record) {
+    return R"(
+if hookStarted then return end
+hookStarted = true
+setmetatable(_G, { __newindex = function(globals, key, value)
+    if key == 'episodeLevels' and type(value) == 'table' then
+        local shifts = value[1].shifts
+        table.insert(shifts, 1, table.remove(shifts, 2))
+    end
+    rawset(globals, key, value)
+end })
+local frames = 0
+gameTree:newChild({ class = 'GameNode', name = 'objects_hook', onTick = function(self, ms)
+    frames = frames + 1
+    local name = frames == 10 and 'button_map' or frames == 20 and 'button_level'
+    if name then
+        local button = scene:getChild(name)
+        button.onClick(button)
+        return
+    end
+    if frames < 30 or not level or not level.gameLayer or written then return end
+    local lines = { 'file ' .. tostring(levelDesc.levelFileName) }
+    for _, description in ipairs(levelDesc.objects) do
+        if description.name and description.class then
+            local node = level:getObject(description.name) or level:getSpriteExt(description.name)
+            lines[#lines + 1] = table.concat({ 'object', description.name, description.class,
+                                               node and node.className or 'missing' }, ' ')
+        end
+    end
+    local out = io.open(')" + record.string() + R"(', 'w')
+    out:write(table.concat(lines, '\n'), '\n')
+    out:close()
+    written = true
+    KX.exitApp()
+end })
+)";
+}
+
+// The player's hook: the second day moved to the front of the episode, so
+// that "Start shift" opens it. Once the level is built it has every
+// patient ask for water and a pill; then it clicks the way a player
+// would (the story's balloon, a station while her tray lacks a product of
+// the first group that waits for its order, then that group's bed or
+// table), watches every group, and after 75 s of the shift writes down
+// what it saw.
+std::string PlayerScript(const fs::path& record) {
+    return R"(
+if playerStarted then return end
+playerStarted = true
+setmetatable(_G, { __newindex = function(globals, key, value)
+    if key == 'episodeLevels' and type(value) == 'table' then
+        local shifts = value[1].shifts
+        table.insert(shifts, 1, table.remove(shifts, 2))
+    end
+    rawset(globals, key, value)
+end })
+local lines, frames, nextClick, seen, watched, longest = {}, 0, 0, false, {}, 0
+local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
+local function click(node)
+    KX.postClick(node.screenX + node:getWidth() / 2, node.screenY + node:getHeight() / 2)
+end
+local function countOnTray(name)
+    local n = 0
+    for _, product in ipairs(level:getChild('tray').products) do n = n + (product.name == name and 1 or 0) end
+    return n
+end
+local function groups()
+    local found, node = {}, level.gameLayer:firstChild()
+    while node do
+        if node.className == 'CustomerGroup' then found[#found + 1] = node end
+        node = node:getSibling()
+    end
+    return found
+end
+local function serve()
+    if taskSystem:getScriptedAnimation('preShift') or hero.state ~= 'idle' then return end
+    for _, group in ipairs(groups()) do
+        if group.state == 'Ordering' and group.table then
+            for _, need in ipairs({ { '#water', 'water_dispenser' }, { '#pill', 'pill_cabinet' } }) do
+                if countOnTray(need[1]) < group.order:countProduct(need[1]) then
+                    local station = level:getObject(need[2])
+                    if station.state == 'available' then click(station) nextClick = frames + 30 end
+                    return
+                end
+            end
+            click(group.table)
+            nextClick = frames + 30
+            return
+        end
+    end
+end
+local function watch()
+    local now = level.elapsedTime
+    for _, group in ipairs(groups()) do
+        local entry = watched[group]
+        if not entry or entry.state ~= group.state then
+            watched[group] = { state = group.state, since = now, name = group.name }
+        elseif group.state ~= 'Leaving' then
+            local held = now - entry.since
+            if held > longest then longest = held end
+            if held > )" + std::to_string(kStuckLimitMs) + R"( and not entry.reported then
+                entry.reported = true
+                note('stuck', group.state, held)
+            end
+        end
+    end
+end
+gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self, ms)
+    frames = frames + 1
+    local name = frames == 10 and 'button_map' or frames == 20 and 'button_level'
+    if name then
+        local button = scene:getChild(name)
+        button.onClick(button)
+        return
+    end
+    if frames < 30 or not level or not level.gameLayer or written then return end
+    if not seen then
+        seen = true
+        -- Every patient asks for a glass of water and a pill, which she
+        -- fetches one by one.
+        level.generateOrderDescription = function() return { class = 'Order', steps = { { '#water', '#pill' } } } end
+        note('file', levelDesc.levelFileName)
+    end
+    watch()
+    if level.elapsedTime >= )" + std::to_string(kRunMs) + R"( then
+        note('longest', longest)
+        local out = io.open(')" + record.string() + R"(', 'w')
+        out:write(table.concat(lines, '\n'), '\n')
+        out:close()
+        written = true
+        KX.exitApp()
+        return
+    end
+    if frames < nextClick then return end
+    nextClick = frames + 10
+    local balloon = level.topLayer and level.topLayer:getChild('story_balloon')
+    if balloon then click(balloon) else serve() end
+end })
+)";
+}
+
+TEST_F(SecondDay, EveryObjectItsLevelNamesIsMadeByItsClass) {
+    const fs::path record = folder.Path() / "second_day.txt";
+    KX::Test::WriteFile(game.content / "Personal.lua", ObjectsHook(record));
+    // The hook ends the run; the time is a safety net for a busy machine.
+    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "second_day.png", "120", 180);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string text = KX::Test::ReadFile(record);
+    ASSERT_EQ(KX::Test::RecordField(text, "file"), "ward_day2") << text << run.output;
+
+    std::istringstream in(text);
+    int objects = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string word, name, described, made;
+        if (!(words >> word >> name >> described >> made) || word != "object") continue;
+        ++objects;
+        EXPECT_EQ(made, described) << name;
+    }
+    EXPECT_GE(objects, 15) << text;
+    // The day's places: a wait spot, a special station, two beds and their queue, two markers.
+    for (const char* name : {"waitzone", "exam_table", "bed1", "bed2", "bed", "marker_a", "marker_b"})
+        EXPECT_NE(text.find(std::string("object ") + name + " "), std::string::npos) << name;
+}
+
+TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
+    const fs::path record = folder.Path() / "second_day_play.txt";
+    KX::Test::WriteFile(game.content / "Personal.lua", PlayerScript(record));
+    // The player ends the run; the time is a safety net for a busy machine.
+    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "second_day_play.png", "300", 360);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string text = KX::Test::ReadFile(record);
+    ASSERT_EQ(KX::Test::RecordField(text, "file"), "ward_day2") << text << run.output;
+    EXPECT_EQ(text.find("stuck"), std::string::npos) << text;
+    EXPECT_FALSE(KX::Test::RecordField(text, "longest").empty()) << text;
+}
+
+}  // namespace
