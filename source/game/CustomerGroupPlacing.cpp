@@ -19,6 +19,7 @@
 #include "source/game/Customer.h"
 #include "source/game/CustomerGroup.h"
 #include "source/game/CustomerGroupHandler.h"
+#include "source/game/SpecialStationTable.h"
 #include "source/game/Table.h"
 #include "source/game/mazlevel/MazLevel.h"
 
@@ -134,6 +135,8 @@ void CustomerGroup::StartWalkingToTable(Table* table) {
 void CustomerGroup::LeaveTable(bool keepTable) {
     Table* table = GetAssignedTable();
     if (!table) return;
+    // Whoever waits at the station for this group has nobody left to wait for.
+    if (auto* station = dynamic_cast<SpecialStationTable*>(table)) station->OnGroupDoneEating();
     const int32_t state = table->GetTableState();
     if (state == TableState::Busy) {
         table->SetTableState(TableState::Dirty);

@@ -149,6 +149,8 @@ local objects = {
     -- The examination table.
     { class = "SpecialStationTable", name = examination.name, place = "examination", image = "table:level",
       x = examination.x, y = examination.y, orderAnimation = "sit", skipCounter = true, workPos = examination.workPos,
+      -- She stays with the examined patient until it has been seen to.
+      waitAtStation = true,
       sparklePosition = { wardX + 1658, 880 }, onTableStateChanged = callCleaner },
     { class = "Chair", name = "exam_table_chair1", image = "chair:level", x = wardX + 1442, y = 888,
       direction = "right", sitAnimation = "sit", characterPos = { wardX + 1490, 1040 }, platePosition = { 124, -8 } },

@@ -124,6 +124,19 @@ TEST_F(SpecialStationTest, TheHeroWaitsUntilTheGroupHasEatenThenIdlesFree) {
     EXPECT_TRUE(hero->IsIdle());
 }
 
+// A group that pays where it eats may be sent home before it has eaten; the
+// worker waiting for it must not wait on for nobody.
+TEST_F(SpecialStationTest, AGroupLeavingBeforeItHasEatenLetsTheWaitingWorkerGo) {
+    FinishWork(station, hero);
+    const std::shared_ptr<Task> wait = station->GetWaitTask();
+    Run(hero, 1000);
+    ASSERT_TRUE(Holds(wait));
+    group->Leave(true);
+    EXPECT_FALSE(Holds(wait));
+    EXPECT_EQ(hero->GetWaitStation(), nullptr);
+    EXPECT_TRUE(hero->IsIdle());
+}
+
 TEST_F(SpecialStationTest, AWaitingTaskStillQueuedBehindOtherWorkNeverStartsOnceReleased) {
     auto errand = std::make_shared<Task>(1000);
     hero->AddTask(errand);
