@@ -53,8 +53,10 @@
 #include "source/game/EpisodesConfig.h"
 #include "source/game/ExitAllCharactersTask.h"
 #include "source/game/ExitTask.h"
+#include "source/game/FollowCharacter.h"
 #include "source/game/Hero.h"
 #include "source/game/IngredientButton.h"
+#include "source/game/Judge.h"
 #include "source/game/MazDailyChallengesManager.h"
 #include "source/game/mazlevel/MazLevel.h"
 #include "source/game/mazlevel/OnRailsObject.h"
@@ -74,6 +76,7 @@
 #include "source/game/TableQueue.h"
 #include "source/game/Tray.h"
 #include "source/game/WaitSpot.h"
+#include "source/game/ZQ.h"
 #include "source/scenes/GameScene.h"
 #include "source/scenes/MazScene.h"
 #include "source/scenes/SplashScene.h"
@@ -123,7 +126,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("OnRailsObjectSelector"),
     PlainRow<OnRailsWaypoint::OnRailsWaypointFactory>("OnRailsWaypoint"),
     PlainRow<OnRailsTransition::OnRailsTransitionFactory>("OnRailsTransition"),
-    PlainRow("FollowCharacter"),
+    PlainRow<FollowCharacter::FollowCharacterFactory>("FollowCharacter"),
     PlainRow("DailyDialog"),
     PlainRow("NameInputDialog"),
     PlainRow("PlayerSelectDialog"),
@@ -273,8 +276,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<Chair::ChairFactory>("Chair"),
     PlainRow<IngredientButton::IngredientButtonFactory>("IngredientButton"),
     PlainRow<Hero::HeroFactory>("Hero"),
-    PlainRow("Judge"),
-    PlainRow("ZQ"),
+    PlainRow<Judge::JudgeFactory>("Judge"),
+    PlainRow<ZQ::ZQFactory>("ZQ"),
     PlainRow<Grid::GridFactory>("Grid"),
     PlainRow<Level::LevelFactory>("Level"),
     PlainRow<MazLevel::MazLevelFactory>("MazLevel"),

@@ -460,5 +460,6 @@ void Table::RegisterLuaClass(KX::LuaState* state) {
                         chair = t->GetChairOf(customer);
                     return chair ? chair->GetTable() : KX::LuaVar(state);
                 })
-        .Method("standUpCustomers", [](T* t) { t->StandUpCustomers(); });
+        .Method("standUpCustomers", [](T* t) { t->StandUpCustomers(); })
+        .Method("doCoinAnimation", [](T* t, const KX::LuaVar& parameters) { t->DoCoinAnimation(parameters); });
 }

@@ -61,6 +61,10 @@ public:
     CustomerGroup* GetCustomerGroup() const { return m_Group.Lock().Get(); }
     void SetGroup(CustomerGroup* group) { m_Group = group; }
     void StandUpCustomers();
+    // A coin jumps out of the table with the text of its sound beside it;
+    // the parameters are the scripts' (origX, origY, duration, height,
+    // useTail, coinSound). The table itself does not change.
+    void DoCoinAnimation(const KX::LuaVar& parameters);
     // The child that holds the plates, made once.
     void CreatePlatesNode();
     // Seated patients' top parts go last among the children, above the plates.

@@ -1,0 +1,64 @@
+#include "source/game/Judge.h"
+
+#include "engine/script/LuaObject.h"
+#include "engine/script/LuaState.h"
+#include "source/cm/Level.h"
+#include "source/cm/LevelLayer.h"
+#include "source/cm/TaskSystem.h"
+#include "source/game/CustomerGroup.h"
+#include "source/game/ZQ.h"
+
+void StartScriptedAnimation(const char* name) {
+    Level* level = GetCurrentLevel();
+    if (TaskSystem* tasks = level ? level->GetTaskSystem() : nullptr)
+        tasks->CreateAnimation(KX::utf8string(name), KX::LuaVar(), KX::LuaVar());
+}
+
+int FindJudges(KX::GameNode* node, KX::KXVector<Judge*>& out, bool recursive) {
+    if (!node) return 0;
+    int found = 0;
+    for (KX::GameNode* child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (child->IsObsolete()) continue;
+        if (auto* judge = dynamic_cast<Judge*>(child)) {
+            out.PushBack(judge);
+            ++found;
+        }
+        if (recursive) found += FindJudges(child, out, true);
+    }
+    return found;
+}
+
+KX::KXVector<Judge*> FindJudges() {
+    KX::KXVector<Judge*> judges;
+    if (Level* level = GetCurrentLevel()) FindJudges(level->GetGameLayer(), judges, true);
+    return judges;
+}
+
+Judge::Judge() { BindLuaClass("Judge"); }
+
+void Judge::Tick(int elapsedMs) {
+    MazCharacter::Tick(elapsedMs);
+    Level* level = GetCurrentLevel();
+    if (m_LeavePending && level && level->IsShiftRunning()) {
+        StartScriptedAnimation("judge_leave");
+        m_LeavePending = false;
+    }
+}
+
+bool Judge::OnClick() {
+    StartScriptedAnimation("judge_clicked");
+    if (m_Sustain) {
+        StartScriptedAnimation("judge_sustain");
+        const KX::KXVector<ZQ*> zqs = FindZQs();
+        if (!zqs.IsEmpty()) zqs[0]->ScheduleNewOrder(ZQ::NewOrderPause);
+    } else {
+        StartScriptedAnimation("judge_overrule");
+    }
+    SetClickable(false);
+    return true;
+}
+
+void Judge::RegisterLuaClass(KX::LuaState* state) {
+    if (!state) return;
+    KX::DefineLuaClass<MazCharacter>(state, "Judge", "MazCharacter");
+}
