@@ -49,6 +49,7 @@
 #include "source/game/CrimeSceneMarkerQueue.h"
 #include "source/game/Customer.h"
 #include "source/game/CustomerGroup.h"
+#include "source/game/DropperObject.h"
 #include "source/game/EntertainTask.h"
 #include "source/game/EpisodesConfig.h"
 #include "source/game/ExitAllCharactersTask.h"
@@ -307,7 +308,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("CarerCustomerGroup"),
     PlainRow("GestureCustomerGroup"),
     PlainRow("UntidyCustomerGroup"),
-    PlainRow("DropperObject"),
+    PlainRow<DropperObject::DropperObjectFactory>("DropperObject"),
     PlainRow<CinematicManager::CinematicManagerFactory>("CinematicManager"),
     PlainRow("CinematicWindow"),
     PlainRow("CinematicObject"),
