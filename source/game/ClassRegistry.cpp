@@ -54,6 +54,7 @@
 #include "source/game/EpisodesConfig.h"
 #include "source/game/ExitAllCharactersTask.h"
 #include "source/game/ExitTask.h"
+#include "source/game/GestureCustomerGroup.h"
 #include "source/game/Hero.h"
 #include "source/game/IngredientButton.h"
 #include "source/game/MazDailyChallengesManager.h"
@@ -306,7 +307,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("CrimeSceneMarkerCustomerGroup"),
     PlainRow<CrimeSceneMarkerQueue::CrimeSceneMarkerQueueFactory>("CrimeSceneMarkerQueue"),
     PlainRow("CarerCustomerGroup"),
-    PlainRow("GestureCustomerGroup"),
+    PlainRow<GestureCustomerGroup::GestureCustomerGroupFactory>("GestureCustomerGroup"),
     PlainRow("UntidyCustomerGroup"),
     PlainRow<DropperObject::DropperObjectFactory>("DropperObject"),
     PlainRow<CinematicManager::CinematicManagerFactory>("CinematicManager"),

@@ -48,6 +48,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"StationaryCharacter", "MazCharacter"},
     {"CustomerGroup", "GameNode"},
     {"BedCustomerGroup", "CustomerGroup"},
+    {"GestureCustomerGroup", "CustomerGroup"},
     {"DropperObject", "MazCharacter"},
     {"AnimatedObject", "Object"},
     {"OnRailsObject", "MazCharacter"},
