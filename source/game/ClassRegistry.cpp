@@ -75,6 +75,7 @@
 #include "source/game/Table.h"
 #include "source/game/TableQueue.h"
 #include "source/game/Tray.h"
+#include "source/game/UntidyCustomerGroup.h"
 #include "source/game/WaitSpot.h"
 #include "source/scenes/GameScene.h"
 #include "source/scenes/MazScene.h"
@@ -308,7 +309,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<CrimeSceneMarkerQueue::CrimeSceneMarkerQueueFactory>("CrimeSceneMarkerQueue"),
     PlainRow("CarerCustomerGroup"),
     PlainRow<GestureCustomerGroup::GestureCustomerGroupFactory>("GestureCustomerGroup"),
-    PlainRow("UntidyCustomerGroup"),
+    PlainRow<UntidyCustomerGroup::UntidyCustomerGroupFactory>("UntidyCustomerGroup"),
     PlainRow<DropperObject::DropperObjectFactory>("DropperObject"),
     PlainRow<CinematicManager::CinematicManagerFactory>("CinematicManager"),
     PlainRow("CinematicWindow"),

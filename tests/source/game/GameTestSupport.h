@@ -49,6 +49,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"CustomerGroup", "GameNode"},
     {"BedCustomerGroup", "CustomerGroup"},
     {"GestureCustomerGroup", "CustomerGroup"},
+    {"UntidyCustomerGroup", "CustomerGroup"},
     {"DropperObject", "MazCharacter"},
     {"AnimatedObject", "Object"},
     {"OnRailsObject", "MazCharacter"},
