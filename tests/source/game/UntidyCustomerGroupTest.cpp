@@ -213,6 +213,18 @@ TEST_F(UntidyGroupTest, LeavingTheGameAnyWayStopsTheFakeCustomerAndLeavingOrderi
     world.Run("fakeCustomer1:onDropDone()");
     EXPECT_EQ(group->GetState(), State::Eating) << "the drop's end outside the game is ignored";
 
+    // A fake customer gone while the child plays: the mood drop still comes back.
+    group = Seated("U", 2, {{"restock1"}});
+    ASSERT_NE(group, nullptr);
+    group->SetState(Playing);
+    ASSERT_FALSE(group->IsMoodDropEnabled());
+    Fake(1)->SetObsolete(true);
+    KX::GameNode::PurgeObsolete(level->GetGameLayer());
+    world.Run("fakeCustomer1 = nil collectgarbage()");
+    ASSERT_EQ(group->GetFakeCustomer(), nullptr);
+    group->SetState(State::Eating);
+    EXPECT_TRUE(group->IsMoodDropEnabled());
+
     // A group without a table leaves Ordering with nothing to clear.
     KX::SmartPtr<CustomerGroup> bare(new UntidyCustomerGroup());
     bare->OverwriteState(State::Ordering);
