@@ -83,10 +83,16 @@ bool GestureCustomerGroup::IsMoodDropping() {
         if (level->IsInStory()) return false;
     if (MazLevel* maz = MazLevel::GetCurrent())
         if (maz->IsShiftFinishing()) return false;
-    static const KX::utf8string* const kResting[] = {
-        &State::None,     &kHidingGesture, &State::Lookout, &State::WaitingAtLookout,          &State::WalkingToTable,
-        &State::WaitingAtDirtyTable,       &State::Thinking, &State::Leaving, &State::WalkingToCounterFromTable,
-        &State::WalkingToCounter};
+    static const KX::utf8string* const kResting[] = {&State::None,
+                                                     &kHidingGesture,
+                                                     &State::Lookout,
+                                                     &State::WaitingAtLookout,
+                                                     &State::WalkingToTable,
+                                                     &State::WaitingAtDirtyTable,
+                                                     &State::Thinking,
+                                                     &State::Leaving,
+                                                     &State::WalkingToCounterFromTable,
+                                                     &State::WalkingToCounter};
     const KX::utf8string& state = GetState();
     return std::none_of(std::begin(kResting), std::end(kResting),
                         [&state](const KX::utf8string* resting) { return state == *resting; });
