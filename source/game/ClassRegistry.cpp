@@ -49,11 +49,13 @@
 #include "source/game/CrimeSceneMarkerQueue.h"
 #include "source/game/Customer.h"
 #include "source/game/CustomerGroup.h"
+#include "source/game/DropperObject.h"
 #include "source/game/EntertainTask.h"
 #include "source/game/EpisodesConfig.h"
 #include "source/game/ExitAllCharactersTask.h"
 #include "source/game/ExitTask.h"
 #include "source/game/FollowCharacter.h"
+#include "source/game/GestureCustomerGroup.h"
 #include "source/game/Hero.h"
 #include "source/game/IngredientButton.h"
 #include "source/game/Judge.h"
@@ -75,6 +77,7 @@
 #include "source/game/Table.h"
 #include "source/game/TableQueue.h"
 #include "source/game/Tray.h"
+#include "source/game/UntidyCustomerGroup.h"
 #include "source/game/WaitSpot.h"
 #include "source/game/ZQ.h"
 #include "source/scenes/GameScene.h"
@@ -308,9 +311,9 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("CrimeSceneMarkerCustomerGroup"),
     PlainRow<CrimeSceneMarkerQueue::CrimeSceneMarkerQueueFactory>("CrimeSceneMarkerQueue"),
     PlainRow("CarerCustomerGroup"),
-    PlainRow("GestureCustomerGroup"),
-    PlainRow("UntidyCustomerGroup"),
-    PlainRow("DropperObject"),
+    PlainRow<GestureCustomerGroup::GestureCustomerGroupFactory>("GestureCustomerGroup"),
+    PlainRow<UntidyCustomerGroup::UntidyCustomerGroupFactory>("UntidyCustomerGroup"),
+    PlainRow<DropperObject::DropperObjectFactory>("DropperObject"),
     PlainRow<CinematicManager::CinematicManagerFactory>("CinematicManager"),
     PlainRow("CinematicWindow"),
     PlainRow("CinematicObject"),

@@ -102,6 +102,8 @@ public:
     void Tick(int elapsedMs) override;
     // Drops gone members; without any left the group goes and answers false.
     virtual bool PruneCustomers();
+    // A dropper the group registered with has done its drop; nothing here.
+    virtual void OnDropDone() {}
     // The per-frame state update: the moves a state makes on its own.
     virtual void ShowMenu(int elapsedMs);
 
