@@ -61,6 +61,11 @@ protected:
         ASSERT_TRUE(seen);
         level = world->MakeLevel();
         ASSERT_NE(level, nullptr);
+        // The pointer may still be where the last test left it, and a move to
+        // where it is sends nothing: it starts away from the object.
+        RunXdotool("windowraise " + id);
+        ASSERT_TRUE(MoveTo(10, 10) && MoveTo(20, 20));
+        ASSERT_TRUE(PumpUntil([&] { return window->GetMousePosition() == KX::Pointf(20, 20); }, false));
         handler = std::make_unique<KX::InputHandler>(window, world->Root());
         world->App().AddListener(handler.get());
 
@@ -88,7 +93,7 @@ protected:
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
         do {
             KX::PumpMessages();
-            if (deliver) {
+            if (deliver && handler) {
                 world->App().DispatchQueued();
                 handler->Update(16);
             }
