@@ -52,8 +52,11 @@
 #include "source/game/DropperObject.h"
 #include "source/game/EntertainTask.h"
 #include "source/game/EpisodesConfig.h"
+#include "source/game/EventObject.h"
 #include "source/game/ExitAllCharactersTask.h"
 #include "source/game/ExitTask.h"
+#include "source/game/FetchObject.h"
+#include "source/game/FishingBoat.h"
 #include "source/game/FollowCharacter.h"
 #include "source/game/GestureCustomerGroup.h"
 #include "source/game/Hero.h"
@@ -274,7 +277,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<Counter::CounterFactory>("Counter"),
     PlainRow<OrderingQueue::OrderingQueueFactory>("OrderingQueue"),
     PlainRow<TableQueue::TableQueueFactory>("TableQueue"),
-    PlainRow("EventObject"),
+    PlainRow<EventObject::EventObjectFactory>("EventObject"),
     PlainRow<Table::TableFactory>("Table"),
     PlainRow<Chair::ChairFactory>("Chair"),
     PlainRow<IngredientButton::IngredientButtonFactory>("IngredientButton"),
@@ -284,7 +287,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<Grid::GridFactory>("Grid"),
     PlainRow<Level::LevelFactory>("Level"),
     PlainRow<MazLevel::MazLevelFactory>("MazLevel"),
-    PlainRow("FishingBoat"),
+    PlainRow<FishingBoat::FishingBoatFactory>("FishingBoat"),
     PlainRow<Area::AreaFactory>("Area"),
     PlainRow("Room"),
     PlainRow<TaskSystem::TaskSystemFactory>("TaskSystem"),
@@ -334,7 +337,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("UpgradeMenu"),
     PlainRow("UpgradeBuyDialog"),
     PlainRow<MoodModifier::MoodModifierFactory>("MoodModifier"),
-    PlainRow("FetchObject"),
+    PlainRow<FetchObject::FetchObjectFactory>("FetchObject"),
 }};
 
 void RegisterGameClasses(KX::ObjectFactory& objects) {

@@ -298,6 +298,10 @@ public:
     // Products from the task's actor's tray, a minigame or a character
     // treatment (or the named product); true when something was handed over.
     bool DeliverProductsFromTray(Task* task, const KX::utf8string& productName);
+    // The effects of being handed the products of the delivered order's
+    // current step (sounds, challenges, served count, hearts); the group's own
+    // order is left as it is.
+    void OnDelivery(Order* delivered);
     // Some remaining item of the current step is a character treatment.
     bool IsCharacterStep() const;
     // Hearts for the delivered items and, once the step is complete, the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/NumberFormat.h"
 #include "engine/framework/Application.h"
 #include "engine/framework/Scene.h"
 #include "engine/framework/SceneManager.h"
@@ -216,6 +217,29 @@ void CustomerGroup::DeliverFromTray(Task* task, KX::KXVector<KX::SmartPtr<KX::Sp
     KX::LuaVar script = main->GetTable();
     if (script.Get("doWrongAnimation").IsCallable())
         script["doWrongAnimation"].CallMethod({task ? task->GetTable() : KX::LuaVar(script.GetState())});
+}
+
+void CustomerGroup::OnDelivery(Order* delivered) {
+    Step* step = delivered ? delivered->GetCurrentStep() : nullptr;
+    if (!step) return;
+    auto* level = MazLevel::GetCurrent();
+    const KX::KXVector<OrderItem> items = step->GetItemsToDeliver();
+    int32_t hearts = 1;
+    for (const OrderItem& item : items) {
+        const KX::LuaVar settings = level ? level->GetProductSettings(item.name) : KX::LuaVar();
+        const KX::LuaVar sound = TableField(settings, "deliverSound");
+        if (sound.IsString() && !sound.AsString().IsEmpty()) PlaySampleByName(sound.AsString(), 1.0f, 0.0f, 1.0f);
+        const KX::LuaVar happiness = TableField(settings, "increaseHappiness");
+        if (happiness.IsNumber() && happiness.ToNumber() >= 1.0) hearts = KX::TruncateToInt(happiness.ToNumber());
+        TellDelivery(item.name);
+    }
+    if (items.Count() == 0) return;
+    m_ServedProductCount += items.Count();
+    if (GetMainCustomer()) {
+        AddHearts(hearts);
+        ResetMoodDropTimer();
+        UpdateHeartSprites();
+    }
 }
 
 void CustomerGroup::TellDelivery(const KX::utf8string& productName) {

@@ -1,23 +1,13 @@
 #pragma once
-// What the display tests need of the X server beyond GLFW: the X window id of
-// a GLFW window, xdotool runs with a time limit, and the iconic-state keeping
-// of a window manager.
+// What the display tests need of the X server beyond GLFW and xdotool: the
+// iconic-state keeping of a window manager.
 
 #include <memory>
-#include <string>
 
-struct GLFWwindow;
+#include "tests/support/Xdotool.h"
 
 namespace KX {
 namespace test {
-
-// The X window behind a GLFW window.
-unsigned long X11WindowOf(GLFWwindow* window);
-
-// Runs xdotool with the arguments (at most 10 seconds); its output when
-// output is given. False when it failed or is not installed.
-bool RunXdotool(const std::string& arguments, std::string* output = nullptr);
-bool HasXdotool();
 
 // The virtual display has no window manager, so nothing answers a request to
 // iconify a window and nobody sets its ICCCM state. This keeps that state for

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "GameWindowTestDesktop.h"
+#include "tests/support/Xdotool.h"
 #include "engine/framework/CursorRequest.h"
 #include "engine/framework/GameNode.h"
 #include "engine/framework/GameWindowGLFW.h"

@@ -110,6 +110,9 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"IngredientButton", "Object"},
     {"MoodModifier", "Object"},
     {"ThresholdSprite", "Sprite"},
+    {"EventObject", "Object"},
+    {"FetchObject", "Object"},
+    {"FishingBoat", "Table"},
 };
 
 // Two episodes. Episode 1: a shift with a story part before its play part,
