@@ -230,3 +230,14 @@ end
 for _, entry in ipairs(resourceList) do
     if entry.class == "Image" and entry.createdWidth == nil then entry.createdWidth = 1024 end
 end
+
+-- The ward's scenery on rails (content/tools/make_rails.py): the raccoon
+-- standing, walking and stealing a glass, a bird flapping and gliding, and
+-- the window the birds fly past.
+for _, entry in ipairs({
+    { "raccoon_idle", 2 }, { "raccoon_walk", 4 }, { "raccoon_steal", 2 }, { "bird_flap", 2 }, { "bird_glide", 2 },
+    { "ward_window", 1 },
+}) do
+    table.insert(resourceList, { class = "Image", id = entry[1], file = "art/rails/" .. entry[1] .. ".png",
+                                 sections = "level", frames = entry[2], cols = entry[2] })
+end
