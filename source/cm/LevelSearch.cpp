@@ -14,7 +14,7 @@
 #include "source/game/Customer.h"
 #include "source/game/CustomerGroup.h"
 #include "source/game/MoodModifier.h"
-#include "source/game/OnRailsWaypoint.h"
+#include "source/game/mazlevel/OnRailsWaypoint.h"
 #include "source/game/Table.h"
 
 namespace {

@@ -48,6 +48,9 @@
 #include "source/game/IngredientButton.h"
 #include "source/game/MazDailyChallengesManager.h"
 #include "source/game/mazlevel/MazLevel.h"
+#include "source/game/mazlevel/OnRailsObject.h"
+#include "source/game/mazlevel/OnRailsTransition.h"
+#include "source/game/mazlevel/OnRailsWaypoint.h"
 #include "source/game/MazPlayer.h"
 #include "source/game/MazTrophyManager.h"
 #include "source/game/MoodModifier.h"
@@ -107,10 +110,10 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<KX::Button::ButtonFactory>("Button"),
     PlainRow("OptionChooseDialog"),
     PlainRow<MazCharacter::MazCharacterFactory>("MazCharacter"),
-    PlainRow("OnRailsObject"),
+    PlainRow<OnRailsObject::OnRailsObjectFactory>("OnRailsObject"),
     PlainRow("OnRailsObjectSelector"),
-    PlainRow("OnRailsWaypoint"),
-    PlainRow("OnRailsTransition"),
+    PlainRow<OnRailsWaypoint::OnRailsWaypointFactory>("OnRailsWaypoint"),
+    PlainRow<OnRailsTransition::OnRailsTransitionFactory>("OnRailsTransition"),
     PlainRow("FollowCharacter"),
     PlainRow("DailyDialog"),
     PlainRow("NameInputDialog"),
