@@ -11,6 +11,7 @@
 #include "source/cm/GridNode.h"
 #include "source/cm/Level.h"
 #include "source/cm/PathFinderAStar.h"
+#include "source/cm/PathFollow.h"
 #include "source/cm/Queue.h"
 #include "source/cm/QueuePosition.h"
 
@@ -24,12 +25,6 @@ bool SamePoint(const KX::Pointf& a, const KX::Pointf& b) { return a.x == b.x && 
 
 bool IsCustomerName(const KX::utf8string& name) {
     return name.Find(KX::utf8string("customer")) >= 0 || name.Find(KX::utf8string("Customer")) >= 0;
-}
-
-// 0 up, 1 down, 2 left, 3 right; a zero component counts as positive.
-int32_t FacingOf(float dx, float dy) {
-    if (std::fabs(dx) > std::fabs(dy)) return dx < 0.0f ? Character::DirectionLeft : Character::DirectionRight;
-    return dy < 0.0f ? Character::DirectionUp : Character::DirectionDown;
 }
 
 }  // namespace
@@ -123,32 +118,6 @@ void WalkToTask::ComputePath(const KX::Pointf& start) {
         m_Path.PushBack(start);
         m_Path.PushBack(end);
     }
-}
-
-KX::Pointf WalkToTask::PointAlongPath(float distance, const KX::Pointf& targetPoint, int32_t& segment) const {
-    const int32_t count = m_Path.Count();
-    segment = 0;
-    if (count == 0) return targetPoint;
-    if (distance <= 0.0f) return m_Path[0];
-    float remaining = distance;
-    for (segment = 0; segment + 1 < count; ++segment) {
-        const KX::Pointf& from = m_Path[segment];
-        const KX::Pointf& to = m_Path[segment + 1];
-        const float length = Length(from, to);
-        if (length >= remaining) {
-            const float fraction = length > 0.0f ? remaining / length : 0.0f;
-            // The end of a segment is its next point exactly, so that arrival,
-            // an exact comparison, is met on the tick that reaches it.
-            if (fraction >= 1.0f) {
-                ++segment;
-                break;
-            }
-            return KX::Pointf(from.x + (to.x - from.x) * fraction, from.y + (to.y - from.y) * fraction);
-        }
-        remaining -= length;
-    }
-    if (segment >= count - 1) return targetPoint;
-    return m_Path[segment];
 }
 
 // ---------------------------------------------------------------------------
@@ -276,35 +245,20 @@ bool WalkToTask::UpdateTimer(int ms) {
 
     float step = static_cast<float>(ms) * EasedSpeed(character->GetWalkSpeed()) / 1000.0f;
     const KX::Pointf old = character->GetLocation();
-    Level* level = GetCurrentLevel();
-    Grid* grid = level ? level->GetGrid() : nullptr;
-    const GridNode* cell = grid ? grid->GetNodeAt(old) : nullptr;
-    const uint32_t cellFlags = cell ? cell->GetFlags() : 0;
-    if (cellFlags & (CellFlag::NoTurn | CellFlag::Slow)) step *= 0.5f;
+    const uint32_t cellFlags = PathFollow::CellFlagsAt(old);
+    step *= PathFollow::StepFactor(cellFlags);
     m_Distance += step;
 
     int32_t segment = 0;
-    const KX::Pointf point = PointAlongPath(m_Distance, targetPoint, segment);
+    const KX::Pointf point = PathFollow::PointAt(m_Path, m_Distance, targetPoint, segment);
     character->SetLocation(point.x, point.y);
 
-    float dx = point.x - old.x;
-    float dy = point.y - old.y;
-    if (dx == 0.0f && dy == 0.0f && m_Path.Count() >= 2) {
-        const int32_t from = std::min(segment, m_Path.Count() - 2);
-        dx = m_Path[from + 1].x - m_Path[from].x;
-        dy = m_Path[from + 1].y - m_Path[from].y;
+    int32_t facing = 0;
+    if (PathFollow::FacingAfterMove(m_Path, segment, cellFlags, point.x - old.x, point.y - old.y, facing)) {
+        character->SetDirection(facing);
     }
-    bool turns = true;
-    if (cellFlags & CellFlag::Slow) {
-        dy = 0.0f;
-        turns = dx != 0.0f;
-    }
-    if (cellFlags & CellFlag::NoTurn) {
-        dx = 0.0f;
-        turns = turns && dy != 0.0f;
-    }
-    if (turns) character->SetDirection(FacingOf(dx, dy));
 
+    Level* level = GetCurrentLevel();
     if (ms < 200 && level) {
         if (character == GetLevelHero()) {
             level->OnHeroWalked(step);

@@ -82,8 +82,6 @@ private:
     Character* GetCharacter() const;
     // The walk animation, endless, staying on its last frame at the end.
     void PlayWalkAnimation(Character& character, int32_t frameTime);
-    // The point at the distance along the path; past its end, the target point.
-    KX::Pointf PointAlongPath(float distance, const KX::Pointf& targetPoint, int32_t& segment) const;
     float EasedSpeed(float walkSpeed) const;
     // The character's idle look: its default animation.
     static void PlayIdle(Character& character);

@@ -4,14 +4,20 @@
 #include "engine/widgets/Button.h"
 #include "source/cm/Animation.h"
 #include "source/cm/Area.h"
+#include "source/cm/CallTask.h"
 #include "source/cm/Character.h"
 #include "source/cm/CinematicManager.h"
+#include "source/cm/ComplexTask.h"
+#include "source/cm/DirectionTask.h"
 #include "source/cm/Event.h"
+#include "source/cm/FlyToTask.h"
 #include "source/cm/Grid.h"
 #include "source/cm/Level.h"
 #include "source/cm/LuaTask.h"
 #include "source/cm/MazCharacter.h"
+#include "source/cm/NavigateToTask.h"
 #include "source/cm/Object.h"
+#include "source/cm/ParentingTask.h"
 #include "source/cm/PlayAnimationTask.h"
 #include "source/cm/Queue.h"
 #include "source/cm/QueuePosition.h"
@@ -131,15 +137,15 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow<EpisodesConfig::EpisodesConfigFactory>("EpisodesConfig"),
     SharedRow<MazPlayer::MazPlayerFactory>("MazPlayer"),
     SharedRow<Task::TaskFactory>("Task"),
-    SharedRow("CallTask"),
-    SharedRow("ComplexTask"),
-    SharedRow("ParentingTask"),
+    SharedRow<CallTask::CallTaskFactory>("CallTask"),
+    SharedRow<ComplexTask::ComplexTaskFactory>("ComplexTask"),
+    SharedRow<ParentingTask::ParentingTaskFactory>("ParentingTask"),
     SharedRow<LuaTask::LuaTaskFactory>("LuaTask"),
     SharedRow<TasksAnimation::TasksAnimationFactory>("TasksAnimation"),
     SharedRow<WalkToTask::WalkToTaskFactory>("WalkToTask"),
-    SharedRow("FlyToTask"),
-    SharedRow("NavigateToTask"),
-    SharedRow("DirectionTask"),
+    SharedRow<FlyToTask::FlyToTaskFactory>("FlyToTask"),
+    SharedRow<NavigateToTask::NavigateToTaskFactory>("NavigateToTask"),
+    SharedRow<DirectionTask::DirectionTaskFactory>("DirectionTask"),
     SharedRow<PlayAnimationTask::PlayAnimationTaskFactory>("PlayAnimationTask"),
     SharedRow<WorkTask::WorkTaskFactory>("WorkTask"),
     SharedRow<QueueTask::QueueTaskFactory>("QueueTask"),

@@ -19,13 +19,14 @@
 #include "engine/core/RefCount.h"
 #include "engine/core/utf8string.h"
 #include "engine/math/Point_t.h"
+#include "source/cm/FlyToTask.h"
 #include "source/cm/MazCharacter.h"
 #include "source/game/mazlevel/OnRailsTransition.h"
 #include "source/game/mazlevel/OnRailsWaypoint.h"
 
 class Animation;
 
-class OnRailsObject : public MazCharacter {
+class OnRailsObject : public MazCharacter, public RailTraveller {
 public:
     // How close a selector-driven object must come to its home or exit to park.
     static constexpr float kParkingDistance = 10.0f;
@@ -104,6 +105,9 @@ public:
     void SetDirection(int32_t direction) override;
     // Always handled.
     bool OnClick() override;
+    // A flight's landing faces the waypoint chosen at departure.
+    int GetWaypointCount() const override { return m_PathWaypoints.Count(); }
+    KX::GameNode* GetNextWaypoint() override { return m_PredictedWaypoint.Get(); }
 
     // --- set-up of the route ---
     // Appends the enabled level waypoints of those names, each once, with

@@ -59,7 +59,20 @@ void ReadSettingInt(const KX::LuaVar& description, const KX::utf8string& key, in
 void ReadSettingFloat(const KX::LuaVar& description, const KX::utf8string& key, float& destination,
                       float defaultValue) {
     const KX::LuaVar value = ReadSetting(description, key);
-    destination = value.IsNumber() ? static_cast<float>(value.ToNumber()) : defaultValue;
+    if (!value.IsNumber()) {
+        destination = defaultValue;
+        return;
+    }
+    // Past the float range the number is infinite, said so rather than left
+    // to an out-of-range conversion.
+    const double number = value.ToNumber();
+    const double largest = std::numeric_limits<float>::max();
+    if (number > largest)
+        destination = std::numeric_limits<float>::infinity();
+    else if (number < -largest)
+        destination = -std::numeric_limits<float>::infinity();
+    else
+        destination = static_cast<float>(number);
 }
 
 void ReadSettingString(const KX::LuaVar& description, const KX::utf8string& key, KX::utf8string& destination,

@@ -17,6 +17,11 @@ OnRailsWaypoint::OnRailsWaypoint(float x, float y) { SetLocation(x, y); }
 OnRailsWaypoint::~OnRailsWaypoint() = default;
 
 void OnRailsWaypoint::Setup(const KX::LuaVar& description) {
+    // Copying the description into the script table runs the property
+    // setters; without their switch the idle keys must not count.
+    const float builtFloor = idleFloor;
+    const float builtMin = idleMinDuration;
+    const float builtMax = idleMaxDuration;
     Object::Setup(description);
     const KX::utf8string ownAnimation = GetDefaultAnimation().animation;
 
@@ -28,6 +33,10 @@ void OnRailsWaypoint::Setup(const KX::LuaVar& description) {
         ReadSettingString(description, "idleDirection", idleDirection, KX::utf8string(OnRails::kAuto));
         ReadSettingFloat(description, "idleMinDuration", idleMinDuration, 2000.0f);
         ReadSettingFloat(description, "idleMaxDuration", idleMaxDuration, 5000.0f);
+    } else {
+        idleFloor = builtFloor;
+        idleMinDuration = builtMin;
+        idleMaxDuration = builtMax;
     }
     if (enableCustomIdleAnim) {
         OnRailsAnimationSettings idle;

@@ -1,0 +1,15 @@
+#include "source/cm/ParentingTask.h"
+
+#include "engine/script/LuaWrapper.h"
+#include "source/cm/CallTask.h"
+
+ParentingTask::ParentingTask() { BindLuaClass("ParentingTask"); }
+
+ParentingTask::~ParentingTask() = default;
+
+bool ParentingTask::OnStart() { return CallScriptStart(*this); }
+
+void ParentingTask::RegisterLuaClass(KX::LuaState* state) {
+    if (!state) return;
+    KX::DefineLuaClass<Task>(state, "ParentingTask", "Task");
+}
