@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -349,6 +350,39 @@ TEST_F(OnRailsMovementTest, AGoRandomWaypointClickNeverPicksTheWaypointItStandsA
         picked.insert(next[0]);
     }
     EXPECT_EQ(picked.size(), 3u);
+}
+
+TEST_F(OnRailsMovementTest, TheFirstDueOccasionalSoundIsOnlyScheduledThenItPlaysAtItsDelay) {
+    CmTest::SoundRecorder sounds;
+    AddWaypoint("a", 100, 100);
+    AddRail("defaultOccasionalSoundEnabled = true, defaultOccasionalSound = 'chirp', "
+            "defaultOccasionalSoundMinDelay = 300, defaultOccasionalSoundMaxDelay = 300");
+    SetPath("'a'");
+    auto chirps = [&sounds] { return std::count(sounds.asked.begin(), sounds.asked.end(), "chirp"); };
+    Frames(300);
+    EXPECT_EQ(chirps(), 0);
+    Frames(100);
+    EXPECT_EQ(chirps(), 1);
+    Frames(320);
+    EXPECT_EQ(chirps(), 2);
+}
+
+TEST_F(OnRailsMovementTest, AWalkPlaysTheWalkAnimationMirroredWhenHeadingLeft) {
+    AddWaypoint("right", 400, 300);
+    AddWaypoint("left", 100, 300);
+    AddRail("defaultMoveMode = 'Walk', defaultWalkSpeed = 300, walkAnimationName = 'rail_walk', "
+            "walkAnimationFrameTime = 50");
+    SetPath("'right', 'left'");
+    // Out along the first leg, then back along the second.
+    for (int t = 0; t < 2000 && rail->GetX() <= 60.0f; t += kFrameMs) Frame();
+    EXPECT_EQ(std::string(rail->GetCurrentAnimation().animation.c_str()), "rail_walk");
+    EXPECT_EQ(rail->GetDirection(), OnRailsObject::kRight);
+    EXPECT_FALSE(rail->IsFlippedHorizontally());
+    ASSERT_EQ(Arrivals(1), std::vector<std::string>{"right"});
+    for (int t = 0; t < 2000 && rail->GetX() >= 399.0f; t += kFrameMs) Frame();
+    EXPECT_EQ(std::string(rail->GetCurrentAnimation().animation.c_str()), "rail_walk");
+    EXPECT_EQ(rail->GetDirection(), OnRailsObject::kLeft);
+    EXPECT_TRUE(rail->IsFlippedHorizontally());
 }
 
 TEST_F(OnRailsMovementTest, AnObjectThatNotifiesItselfIsClickedOnce) {
