@@ -226,6 +226,14 @@ TEST_F(OnRailsMovementTest, AFlightPlaysPreFlyThenFlyThenPostFlyAndArrivesOnlyAf
     EXPECT_EQ(log, expected);
 }
 
+TEST_F(OnRailsMovementTest, AFlightWhosePreAndPostFlyAnimationsCannotPlayStillArrives) {
+    AddWaypoint("a", 350, 300);
+    AddRail("defaultPreFlyAnimEnabled = true, defaultPostFlyAnimEnabled = true, "
+            "preFlyAnimationName = 'no_such_picture', postFlyAnimationName = 'no_such_picture'");
+    SetPath("'a'");
+    EXPECT_EQ(Arrivals(1), std::vector<std::string>{"a"});
+}
+
 TEST_F(OnRailsMovementTest, AnActionWaypointEmptiesTheStationOneStealAtATimeThenSendsTheObjectOut) {
     Object* station = Add("{ class = 'Object', name = 'dispenser', initialMaxStock = 2 }");
     station->ResetStock();
