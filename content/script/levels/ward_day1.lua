@@ -436,8 +436,8 @@ productGroups[1] = {
 -- Scenery on rails. A raccoon slips in from the corridor on the left a few
 -- seconds into the shift, sniffs about in the corner by the tables, then
 -- raids the water dispenser one glass at a time (the first time, the player
--- is told) and leaves the way it came once the stock is gone. Now and then
--- a bird glides past the window in the wall.
+-- is told) and leaves the way it came once the stock is gone, or when the
+-- shift finishes. Now and then a bird glides past the window in the wall.
 do
     local raccoonDoor = { x = wardX - 160, y = 1450 }
     local birds = { { name = "bird1", delay = 4000 }, { name = "bird2", delay = 9000 } }
@@ -460,7 +460,9 @@ do
           hideObjectBeforeGameplay = true, startDelay = 3000, defaultMoveMode = "Walk", defaultWalkSpeed = 260,
           homeMode = "Never", sequenceMode = "In order", exitWaypoint = "raccoon_door",
           defaultIdleDirection = "Auto", defaultMinIdleDuration = 1500, defaultMaxIdleDuration = 2500,
-          defaultOccasionalSoundEnabled = false })
+          defaultOccasionalSoundEnabled = false,
+          -- When the shift finishes it slips out through the door, out of sight.
+          moveObjectAfterGameplay = true, objectBackstagePosition = raccoonDoor })
 
     -- A bird waits out of sight, then flies from the window's left edge to
     -- its right one on spread wings, and is gone again. A character's floor
@@ -498,6 +500,11 @@ do
             local flyer = level:getObject(bird.name)
             flyer:setupPathWaypoints({ "bird_west", "bird_east" })
             flyer:setupWaypointTransitions()
+        end
+        -- They see to the shift's end themselves: the shift waits for none
+        -- of them to walk out.
+        for _, name in ipairs({ "raccoon", "bird1", "bird2" }) do
+            level:getObject(name).needsToExitForLevelEnd = false
         end
     end
 end
