@@ -18,6 +18,14 @@ bool MinigameDialog::IsMinigameId(const KX::utf8string& id) {
     return false;
 }
 
+KX::SmartPtr<MinigameDialog> MinigameDialog::CreateForMinigame(const KX::utf8string& minigameId,
+                                                               const KX::utf8string&, const KX::utf8string&,
+                                                               KX::Scene*) {
+    // As for groups, no minigame can be played yet: the caller goes on without one.
+    KX_LOG_INFO("No minigame can be played yet; \"%s\" is skipped", minigameId.c_str());
+    return KX::SmartPtr<MinigameDialog>();
+}
+
 void MinigameDialog::DoneCloseMinigame(int score) {
     HideAnimated();
     if (m_OnScore) m_OnScore(score);

@@ -23,6 +23,11 @@ public:
 
     // True exactly for the twelve minigame ids (without "#").
     static bool IsMinigameId(const KX::utf8string& id);
+    // The frame of a minigame opened by a station rather than a group, of
+    // the kind "minigame"; empty when none was made.
+    static KX::SmartPtr<MinigameDialog> CreateForMinigame(const KX::utf8string& minigameId,
+                                                          const KX::utf8string& variant,
+                                                          const KX::utf8string& orderText, KX::Scene* scene);
 
     // Called with the score when the frame closes after a game.
     void SetOnScore(std::function<void(int)> onScore) { m_OnScore = std::move(onScore); }

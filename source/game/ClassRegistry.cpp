@@ -41,9 +41,12 @@
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/AnimatedObject.h"
 #include "source/game/Bed.h"
+#include "source/game/BedCustomerGroup.h"
 #include "source/game/BedQueue.h"
 #include "source/game/Chair.h"
 #include "source/game/Counter.h"
+#include "source/game/CrimeSceneMarker.h"
+#include "source/game/CrimeSceneMarkerQueue.h"
 #include "source/game/Customer.h"
 #include "source/game/CustomerGroup.h"
 #include "source/game/EntertainTask.h"
@@ -293,14 +296,14 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("Minigame"),
     PlainRow("Focus9Slice"),
     PlainRow<KX::BorderSprite::BorderSpriteFactory>("BorderSprite"),
-    PlainRow("BedCustomerGroup"),
+    PlainRow<BedCustomerGroup::BedCustomerGroupFactory>("BedCustomerGroup"),
     PlainRow<BedQueue::BedQueueFactory>("BedQueue"),
     PlainRow<Bed::BedFactory>("Bed"),
     PlainRow<SpecialStationTable::SpecialStationTableFactory>("SpecialStationTable"),
     PlainRow<SpecialStationWait::SpecialStationWaitFactory>("SpecialStationWait"),
-    PlainRow("CrimeSceneMarker"),
+    PlainRow<CrimeSceneMarker::CrimeSceneMarkerFactory>("CrimeSceneMarker"),
     PlainRow("CrimeSceneMarkerCustomerGroup"),
-    PlainRow("CrimeSceneMarkerQueue"),
+    PlainRow<CrimeSceneMarkerQueue::CrimeSceneMarkerQueueFactory>("CrimeSceneMarkerQueue"),
     PlainRow("CarerCustomerGroup"),
     PlainRow("GestureCustomerGroup"),
     PlainRow("UntidyCustomerGroup"),

@@ -74,6 +74,10 @@ public:
     // Back at the wait zone after a step: it keeps standing, not taking a wait chair.
     bool IsMovedOn() const { return m_MovedOn; }
     void SetMovedOn(bool movedOn) { m_MovedOn = movedOn; }
+    // Its place's script kept it after it paid: the end of its payment
+    // floaters does not send it away.
+    bool IsKeptAfterPaying() const { return m_KeptAfterPaying; }
+    void SetKeptAfterPaying(bool kept) { m_KeptAfterPaying = kept; }
 
     // --- state machine (CustomerGroupStateMachine.cpp) ---
     // One of the texts of CustomerGroupState.
@@ -398,6 +402,15 @@ public:
     // An entertainer is at work for the group.
     bool IsMoodDropPaused() const { return m_MoodDropPaused; }
 
+protected:
+    // The hearts' frame once the host and the decision to show are made:
+    // gained hearts always show; then the appearing, the hiding delay while
+    // eating, the fading and the placing. placeOnlyOnHost: a parent of the
+    // hearts alone does not let them be placed, nor does Leaving.
+    void ShowMoodHearts(int32_t elapsedMs, KX::GameNode* host, bool shown, bool placeOnlyOnHost);
+    // Forgets the table without touching it, for a variant that lets it go its own way.
+    void ForgetTable();
+
 private:
     // --- mood and hearts ---
     // The heart-break rest, the mood timer's advance and the loss of a heart.
@@ -476,6 +489,7 @@ private:
     KX::KXVector<KX::utf8string> m_WorkLocations;
     bool m_EnqueuePending = false;
     bool m_MovedOn = false;
+    bool m_KeptAfterPaying = false;
     KX::utf8string m_Minigame;
     KX::utf8string m_MinigameDiff;
     KX::utf8string m_CurrentProduct;

@@ -233,11 +233,19 @@ void CustomerGroup::CreateMoodHearts(int32_t elapsedMs) {
     SpriteExt* host = overhead && overhead->IsVisible() ? overhead : static_cast<SpriteExt*>(main);
 
     namespace S = CustomerGroupState;
-    const bool eating = m_State == S::Eating;
     bool shown = IsMoodDropping() || m_MoodForceShow || m_State == S::Paying || m_State == S::InQueueAtCounter ||
                  m_State == S::WalkingToCounterFromTable || m_State == S::WaitingAtLookout ||
                  (m_State == S::Ordering && m_OrderOverhead && m_OrderOverhead->IsVisible());
     if (!host || m_State == S::Leaving) shown = false;
+    ShowMoodHearts(elapsedMs, host, shown, false);
+}
+
+void CustomerGroup::ShowMoodHearts(int32_t elapsedMs, KX::GameNode* host, bool shown, bool placeOnlyOnHost) {
+    if (!m_HeartsNode) return;
+    namespace S = CustomerGroupState;
+    Customer* main = GetMainCustomer();
+    Table* table = GetAssignedTable();
+    const bool eating = m_State == S::Eating;
     if (m_HeartsShown > 0) {
         shown = true;
         m_HeartsHideDelay = 0.0f;
@@ -273,7 +281,8 @@ void CustomerGroup::CreateMoodHearts(int32_t elapsedMs) {
         m_HeartsNode->SetAlpha(std::clamp(alpha, 0.0f, 1.0f));
         return;
     }
-    if ((m_HeartsNode->GetParent() || host) && m_HeartsNode->GetColor().alpha > 0.0f) {
+    const bool placeable = placeOnlyOnHost ? host && m_State != S::Leaving : m_HeartsNode->GetParent() || host;
+    if (placeable && m_HeartsNode->GetColor().alpha > 0.0f) {
         Level* level = GetCurrentLevel();
         KX::GameNode* parent = eating && level ? static_cast<KX::GameNode*>(level->GetTopLayer()) : host;
         if (parent && m_HeartsNode->GetParent() != parent) parent->AddChild(m_HeartsNode.Get());

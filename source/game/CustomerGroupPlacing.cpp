@@ -94,6 +94,8 @@ CustomerGroupHandler* CustomerGroup::GetCounterHandler() const { return HandlerO
 
 Table* CustomerGroup::GetAssignedTable() const { return m_Table.Lock().Get(); }
 
+void CustomerGroup::ForgetTable() { m_Table = nullptr; }
+
 bool CustomerGroup::FitsTable(Table* table) {
     if (!TakesGroupOf(table, m_Customers.Count())) return false;
     if (!m_Place.IsEmpty() && m_Place != table->GetPlace()) return false;

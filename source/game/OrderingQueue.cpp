@@ -86,7 +86,10 @@ void OrderingQueue::ContinueAfterOrder(CustomerGroup* group) {
             script["onDeliveryCompleted"].CallMethod({KX::LuaVar::FromBool(script.GetState(), served), group->GetTable()});
         if (answer.IsBoolean()) leave = answer.ToBoolean();
     }
-    if (leave) group->Leave(paid);
+    if (leave)
+        group->Leave(paid);
+    else if (paid)
+        group->SetKeptAfterPaying(true);
 }
 
 void OrderingQueue::OnGroupLeaving(CustomerGroup* group) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/script/LuaWrapper.h"
+#include "source/cm/LevelLayer.h"
 #include "source/cm/Queue.h"
 #include "source/game/CustomerGroup.h"
 #include "source/game/Table.h"
@@ -25,6 +26,26 @@ int32_t LimitGroupSizeByTray(const KX::LuaVar& stationTable, int32_t size) {
     if (Tray* tray = level ? level->FindTrayOfCharacter(level->GetHero(), true) : nullptr)
         size = std::min(size, tray->GetMaxSize());
     return size;
+}
+
+bool TableServesPlaceClass(const KX::utf8string& tablePlace, const KX::utf8string& placeClass) {
+    const auto plain = [](const KX::utf8string& place) { return place.IsEmpty() || place == "table"; };
+    return tablePlace == placeClass || (plain(placeClass) && plain(tablePlace));
+}
+
+int32_t LargestGroupForTables(const KX::LuaVar& stationTable, const KX::utf8string& placeClass) {
+    KX::KXVector<Table*> tables;
+    if (Level* level = GetCurrentLevel()) Level::CollectTables(level->GetGameLayer(), tables, false);
+    int32_t best = 0;
+    int32_t bestFree = 0;
+    for (Table* table : tables) {
+        if (!TableServesPlaceClass(table->GetPlace(), placeClass)) continue;
+        const int32_t chairs = table->GetChairs().Count();
+        if (chairs <= best || !table->IsUsedInGameplay()) continue;
+        best = chairs;
+        if (!table->GetCustomerGroup()) bestFree = std::max(bestFree, chairs);
+    }
+    return LimitGroupSizeByTray(stationTable, bestFree > 0 ? bestFree : best);
 }
 
 bool SitsDownOnArrival(CustomerGroup* group) {

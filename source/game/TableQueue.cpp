@@ -53,8 +53,6 @@ KX::LuaVar StringOr(const KX::LuaVar& table, const char* key) {
     return table.IsTable() ? table.Get(key) : KX::LuaVar();
 }
 
-bool IsTableClass(const KX::utf8string& place) { return place.IsEmpty() || place == kTableClass; }
-
 KX::KXVector<Table*> LevelTables() {
     KX::KXVector<Table*> tables;
     if (Level* level = GetCurrentLevel()) Level::CollectTables(level->GetGameLayer(), tables, false);
@@ -72,7 +70,7 @@ bool TableQueue::Serves(const CustomerGroup* group) const {
 }
 
 bool TableQueue::Matches(const Table* table) const {
-    return table->GetPlace() == m_PlaceClass || (IsOfTableClass() && IsTableClass(table->GetPlace()));
+    return TableServesPlaceClass(table->GetPlace(), m_PlaceClass);
 }
 
 void TableQueue::OnGroupAdded(CustomerGroup* group) {
@@ -104,20 +102,7 @@ bool TableQueue::Enqueue(CustomerGroup* group) {
     return true;
 }
 
-int32_t TableQueue::GetMaxGroupSize() {
-    int32_t best = 0;
-    int32_t bestFree = 0;
-    // Only a table with more chairs than every earlier match counts, for the
-    // free maximum too: the answer follows the order of the tables.
-    for (Table* table : LevelTables()) {
-        if (!Matches(table)) continue;
-        const int32_t chairs = table->GetChairs().Count();
-        if (chairs <= best || !table->IsUsedInGameplay()) continue;
-        best = chairs;
-        if (!table->GetCustomerGroup()) bestFree = std::max(bestFree, chairs);
-    }
-    return LimitGroupSizeByTray(GetTable(), bestFree > 0 ? bestFree : best);
-}
+int32_t TableQueue::GetMaxGroupSize() { return LargestGroupForTables(GetTable(), m_PlaceClass); }
 
 bool TableQueue::AdmitGroup(CustomerGroup* group) {
     if (!group) return false;

@@ -70,7 +70,6 @@ public:
 private:
     // Whether this queue sends the group to the table's kind of place.
     bool Serves(const CustomerGroup* group) const;
-    bool IsOfTableClass() const { return m_PlaceClass.IsEmpty() || m_PlaceClass == "table"; }
     bool Matches(const Table* table) const;
 
     KX::utf8string m_PlaceClass;

@@ -27,7 +27,6 @@
 
 namespace {
 
-const KX::utf8string kTableClass{"table"};
 const KX::utf8string kWaitTable{"table_wait-1"};
 const KX::utf8string kWaitTableChair{"table_wait-1_chair1"};
 const KX::utf8string kDefaultOrderAnimation{"order"};
@@ -117,23 +116,7 @@ bool WaitSpot::Enqueue(CustomerGroup* group) {
     return false;
 }
 
-int32_t WaitSpot::GetMaxGroupSize() {
-    const bool ofTableClass = m_PlaceClass.IsEmpty() || m_PlaceClass == kTableClass;
-    int32_t best = 0;
-    int32_t bestFree = 0;
-    KX::KXVector<Table*> tables;
-    if (Level* level = GetCurrentLevel()) Level::CollectTables(level->GetGameLayer(), tables, false);
-    for (Table* table : tables) {
-        const bool matches = table->GetPlace() == m_PlaceClass ||
-                             (ofTableClass && (table->GetPlace().IsEmpty() || table->GetPlace() == kTableClass));
-        if (!matches) continue;
-        const int32_t chairs = table->GetChairs().Count();
-        if (chairs <= best || !table->IsUsedInGameplay()) continue;
-        best = chairs;
-        if (!table->GetCustomerGroup()) bestFree = std::max(bestFree, chairs);
-    }
-    return LimitGroupSizeByTray(GetTable(), bestFree > 0 ? bestFree : best);
-}
+int32_t WaitSpot::GetMaxGroupSize() { return LargestGroupForTables(GetTable(), m_PlaceClass); }
 
 void WaitSpot::StartLookout(CustomerGroup* group) {
     if (!group) return;

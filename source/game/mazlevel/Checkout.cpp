@@ -114,9 +114,13 @@ void Checkout::ShowFloaters(MazLevel& level, const std::shared_ptr<KX::ModifierG
         if (payment.tips > 0) addTip(choiceTipEntry, payment.tips, false);
 
         // The group leaves once its floaters are done; the overhead goes at once.
+        // One that left already is not told again (the challenge would count it
+        // twice), and one its place kept after paying stays.
         KX::WeakPtr<CustomerGroup> leaving(group);
         auto leave = KX::CreateFunctionModifier([leaving] {
-            if (KX::SmartPtr<CustomerGroup> shown = leaving.Lock()) shown->LeaveServed();
+            KX::SmartPtr<CustomerGroup> shown = leaving.Lock();
+            if (shown && shown->GetState() != CustomerGroupState::Leaving && !shown->IsKeptAfterPaying())
+                shown->LeaveServed();
         });
         leave->SetClient(group);
         chain->AtEnd(leave);

@@ -311,6 +311,12 @@ public:
     // number; 0 for an index outside the list.
     int GetMinigamePlayCount(int index) const;
     void CountMinigamePlay(int index);
+    // The variant text for the minigame's next start: the entry of its
+    // level description list after the starts so far, the last one once
+    // the starts reach the list's end.
+    KX::utf8string GetMinigameVariant(int index) const;
+    // The level script's productDolvenSettings entry of the product; nil when none.
+    KX::LuaVar GetDolvenProductSettings(const KX::utf8string& product);
 
     // --- fields other subsystems read and write ---
     const KX::KXVector<GridNodeLock>& GetBlockedCells() const { return m_BlockedCells; }

@@ -1,7 +1,8 @@
 // Navigating along a path: a task made by name moving at its default or its
 // script's speed and ending on its target with the facing it is told, the
 // locked cells that block only a task made with a target, slow cells, a
-// target that moves during the trip, and the completion callback.
+// target that moves during the trip, the completion callback, and the speed
+// it writes into the object's table.
 
 #include "source/cm/NavigateToTask.h"
 
@@ -159,6 +160,20 @@ TEST_F(NavigateToTaskTest, TheCallbackFollowsTheTurnOfAFinishAndNeverACancel) {
     for (int i = 0; i < 5; ++i) walker->UpdateTasks(16);
     EXPECT_FALSE(called);
     EXPECT_FALSE(system->IsRunning(cancelled.get()));
+}
+
+TEST_F(NavigateToTaskTest, ANewNavigateSpeedGoesIntoTheObjectsTableWhichKeepsItsFirstOriginal) {
+    world.State()->GetGlobals()["walker"] = walker->GetTable();
+    world.Run("walker.animationNavigateSpeed = 100");
+    for (const char* speed : {"250", "300"}) {
+        SCOPED_TRACE(speed);
+        Run(Make(std::string("{ target = { x = 48, y = 16 }, newAnimationNavigateSpeed = ") + speed + " }"));
+        EXPECT_EQ(std::string(world.Run("return walker.animationNavigateSpeed .. ' ' .. "
+                                        "walker.originalAnimationNavigateSpeed")
+                                  .ToString()
+                                  .c_str()),
+                  std::string(speed) + " 100");
+    }
 }
 
 }  // namespace

@@ -224,6 +224,8 @@ TEST_F(OrderingQueueTest, AfterTheOrderTheGroupPaysWhileItMayAndLeavesUnlessTheS
         if (c.leaves) {
             EXPECT_EQ(group->HasLeftServed(), c.paid) << what;
         }
+        // A paid group kept by the script stays past its payment's floaters.
+        EXPECT_EQ(group->IsKeptAfterPaying(), c.paid && !c.leaves) << what;
         const std::string expected = c.answer ? std::string(c.served) + "truetrue" : "";
         EXPECT_EQ(world.Run("return heard").ToString(), expected) << what;
     }

@@ -29,7 +29,9 @@ public:
         log.push_back("score floater " + std::to_string(money->GetBonuses().IsEmpty() ? 0 : money->GetBonuses()[0]));
         return chain;
     }
+    void OnGroupLeave(CustomerGroup*, bool) override { ++leaves; }
     std::vector<std::string> log;
+    int leaves = 0;
 };
 
 // Floater descriptions whose texts show the values they are given; the
@@ -118,6 +120,36 @@ TEST_F(MazLevelCheckoutTest, APaymentShowsMoneyAndTipsAtOnceAndTheGroupLeavesWhe
     EXPECT_FALSE(group->HasLeftServed());
     AdvanceTo(1500);
     EXPECT_TRUE(group->HasLeftServed());
+}
+
+// A group may leave before its floaters end (an ordering queue sends a paid
+// group off at once) or be kept by its place's script: the end of the
+// floaters then neither tells the challenge of a second leave nor sends a
+// kept group away.
+TEST_F(MazLevelCheckoutTest, TheFloatersEndSendsAwayOnlyAGroupThatNeitherLeftNorWasKept) {
+    struct Case {
+        const char* what;
+        bool leftBefore;
+        bool kept;
+        int leaves;
+        bool leavingAfter;
+    } const cases[] = {
+        {"plain", false, false, 1, true},
+        {"left already", true, false, 1, true},
+        {"kept", false, true, 0, false},
+    };
+    int at = 0;
+    for (const Case& c : cases) {
+        CustomerGroup* group = PayingGroup(5);
+        checkouts->leaves = 0;
+        Pay(group, 20, 0);
+        if (c.leftBefore) group->Leave(true);
+        group->SetKeptAfterPaying(c.kept);
+        at += 2000;
+        AdvanceTo(at);
+        EXPECT_EQ(checkouts->leaves, c.leaves) << c.what;
+        EXPECT_EQ(group->GetState() == "Leaving", c.leavingAfter) << c.what;
+    }
 }
 
 TEST_F(MazLevelCheckoutTest, ThePaymentsMoodDecidesItsTipFloaterAndTheGoldHeart) {
