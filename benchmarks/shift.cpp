@@ -7,8 +7,11 @@
 // products, are handed them a second later (as the hero's work at the table
 // would), eat, pay at their table with the floaters of their payment rising
 // and leave, and a new group takes the freed table. The third plays the
-// second with the shift's head-up display. Goal: at most 4 ms of main-thread
-// CPU per frame (the frameMeanMs and frameP99Ms counters).
+// second with the shift's head-up display. The fourth plays the second with
+// 20 on-rails objects moving about the ward beside the groups: flying,
+// walking or teleporting between their waypoints and waiting there. Goal:
+// at most 4 ms of main-thread CPU per frame (the frameMeanMs and frameP99Ms
+// counters).
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -41,6 +44,8 @@
 #include "source/game/TableQueue.h"
 #include "source/game/TableState.h"
 #include "source/game/mazlevel/MazLevel.h"
+#include "source/game/mazlevel/OnRailsObject.h"
+#include "source/game/mazlevel/ShiftState.h"
 #include "tests/source/cm/LevelTestSupport.h"
 
 namespace {
@@ -219,13 +224,49 @@ void BuildDisplay(LevelTest::LevelWorld& world, MazLevel* shift) {
     shift->StartShiftEnd();
 }
 
+constexpr int kOnRailsObjects = 20;
+
+// On-rails objects on four routes of three waypoints around the tables, in
+// turn flying, walking and teleporting, in each sequence mode, with short
+// waits; all of them started by their first tick.
+std::vector<OnRailsObject*> AddOnRailsScenery(LevelTest::LevelWorld& world, MazLevel* shift) {
+    shift->SetShiftState(ShiftState::Running);
+    for (int route = 0; route < 4; ++route) {
+        for (int stop = 0; stop < 3; ++stop) {
+            shift->GetGameLayer()->AddChildFromDescription(world.Run(
+                "return { class = 'OnRailsWaypoint', name = 'rail" + std::to_string(route) + "_" +
+                std::to_string(stop) + "', x = " + std::to_string(100 + stop * 300 + route * 40) +
+                ", y = " + std::to_string(100 + route * 180 + stop * 60) + " }"));
+        }
+    }
+    const char* const modes[] = {"Fly", "Walk", "Teleport"};
+    const char* const sequences[] = {"In order", "Reversed", "Ping pong", "Random"};
+    std::vector<OnRailsObject*> objects;
+    for (int i = 0; i < kOnRailsObjects; ++i) {
+        const std::string name = "scenery" + std::to_string(i);
+        const std::string route = "rail" + std::to_string(i % 4) + "_";
+        auto* object = dynamic_cast<OnRailsObject*>(shift->GetGameLayer()->AddChildFromDescription(world.Run(
+            "return { class = 'OnRailsObject', name = '" + name + "', x = 50, y = 50, defaultMoveMode = '" +
+            modes[i % 3] + "', sequenceMode = '" + sequences[i % 4] +
+            "', homeMode = 'Never', defaultFlySpeed = 60, defaultWalkSpeed = 200, defaultTeleportDelay = 400, "
+            "defaultMinIdleDuration = 200, defaultMaxIdleDuration = 800, defaultOccasionalSoundEnabled = false }")));
+        if (!object) continue;
+        world.State()->GetGlobals()[name] = object->GetTable();
+        world.Run(name + ":setupPathWaypoints({ '" + route + "0', '" + route + "1', '" + route + "2' })");
+        objects.push_back(object);
+    }
+    return objects;
+}
+
 // Frames of the served shift, each timed on the main thread's CPU clock.
-void PlayServedShift(benchmark::State& state, bool withDisplay) {
+void PlayServedShift(benchmark::State& state, bool withDisplay, bool withOnRailsScenery = false) {
     ::setenv("KX_SOURCE_DIR", KX_SOURCE_DIR, 1);
     LevelTest::LevelWorld world;
     Ward ward(world);
     LoadWardScripts(world);
     if (withDisplay) BuildDisplay(world, ward.Shift());
+    const std::vector<OnRailsObject*> scenery =
+        withOnRailsScenery ? AddOnRailsScenery(world, ward.Shift()) : std::vector<OnRailsObject*>();
     // The level's animations (floaters, a paid group's leaving) run on the
     // application's tree, advanced with the level. Each frame ends with the
     // game's purge: obsolete nodes go and finished animations leave the tree,
@@ -278,6 +319,12 @@ void PlayServedShift(benchmark::State& state, bool withDisplay) {
     state.counters["groupsPaidAndLeft"] = paid;
     state.counters["scoreEarned"] = ward.Shift()->GetScore().GetValue() - startScore;
     state.counters["shiftSeconds"] = frames * kFrameMs / 1000.0;
+    if (withOnRailsScenery) {
+        int moving = 0;
+        for (const OnRailsObject* object : scenery) moving += object->GetState() != OnRailsObject::kStanding;
+        state.counters["onRailsObjects"] = static_cast<double>(scenery.size());
+        state.counters["onRailsObjectsUnderWay"] = moving;
+    }
     if (withDisplay) {
         // What the display shows at the end: the score (its digits) and the
         // stars lit.
@@ -301,6 +348,8 @@ void BM_FrameOfAServedShift(benchmark::State& state) { PlayServedShift(state, fa
 
 void BM_FrameOfAServedShiftWithItsDisplay(benchmark::State& state) { PlayServedShift(state, true); }
 
+void BM_FrameOfAServedShiftWithOnRailsScenery(benchmark::State& state) { PlayServedShift(state, false, true); }
+
 }  // namespace
 
 BENCHMARK(BM_FrameOfSeatedGroups)->Unit(benchmark::kMicrosecond);
@@ -308,3 +357,5 @@ BENCHMARK(BM_FrameOfSeatedGroups)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameOfAServedShift)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 // The same with the shift's head-up display following the score and clock.
 BENCHMARK(BM_FrameOfAServedShiftWithItsDisplay)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+// The same with 20 on-rails objects moving about the ward.
+BENCHMARK(BM_FrameOfAServedShiftWithOnRailsScenery)->Iterations(2000)->Unit(benchmark::kMicrosecond);

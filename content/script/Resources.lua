@@ -234,8 +234,20 @@ for _, name in ipairs({ "1star_score_reached", "2star_score_reached", "3star_sco
     table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg", sections = "sound" })
 end
 
+-- The ward's scenery on rails (content/tools/make_rails.py): the raccoon
+-- standing, walking and stealing a glass, a bird flapping and gliding, and
+-- the window the birds fly past.
+for _, entry in ipairs({
+    { "raccoon_idle", 2 }, { "raccoon_walk", 4 }, { "raccoon_steal", 2 }, { "bird_flap", 2 }, { "bird_glide", 2 },
+    { "ward_window", 1 },
+}) do
+    table.insert(resourceList, { class = "Image", id = entry[1], file = "art/rails/" .. entry[1] .. ".png",
+                                 sections = "level", frames = entry[2], cols = entry[2] })
+end
+
 -- Every other picture was drawn for a screen 1024 pixels wide. This stays
 -- the last part of the file, so that it reaches every picture above.
 for _, entry in ipairs(resourceList) do
     if entry.class == "Image" and entry.createdWidth == nil then entry.createdWidth = 1024 end
 end
+

@@ -51,3 +51,6 @@ texts.LEVEL_DONE_SCORE = "Score"
 texts.LEVEL_DONE_WON = "Well done: the ward is happy!"
 texts.LEVEL_DONE_LOST = "Not enough for a star this time."
 texts.LEVEL_DONE_CONTINUE = "Continue"
+
+-- The tip shown when the raccoon first steals from a station.
+texts.RACCOON_TIP = "A raccoon is helping itself at the water dispenser! It leaves once the stock is gone."

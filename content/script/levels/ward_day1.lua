@@ -491,3 +491,79 @@ productGroups[1] = {
         green = { images = { "prop_desk:level" }, set = { speed = 1 } },
     },
 }
+
+-- Scenery on rails. A raccoon slips in from the corridor on the left a few
+-- seconds into the shift, sniffs about in the corner by the tables, then
+-- raids the water dispenser one glass at a time (the first time, the player
+-- is told) and leaves the way it came once the stock is gone, or when the
+-- shift finishes. Now and then a bird glides past the window in the wall.
+do
+    local raccoonDoor = { x = wardX - 160, y = 1450 }
+    local birds = { { name = "bird1", delay = 4000 }, { name = "bird2", delay = 9000 } }
+    local objects = levelDesc.objects
+    local function add(entry) objects[#objects + 1] = entry end
+
+    -- Behind everything in front of the wall, the birds included; the floor
+    -- lies lower still.
+    add({ class = "SpriteExt", name = "ward_window", image = "ward_window:level", x = wardX + 380, y = 30,
+          floor = -1000 })
+    add({ class = "OnRailsWaypoint", name = "raccoon_door", x = raccoonDoor.x, y = raccoonDoor.y })
+    add({ class = "OnRailsWaypoint", name = "raccoon_corner", x = wardX + 500, y = 1450 })
+    -- Beside the dispenser, where it reaches up for a glass.
+    add({ class = "OnRailsWaypoint", name = "raccoon_dispenser", x = wardX + 1470, y = 390, waypointType = "action",
+          startAnimationName = "raccoon_steal", startAnimationFrameTime = 450, startAnimationWaitTime = 900 })
+    add({ class = "OnRailsObject", name = "raccoon", x = raccoonDoor.x, y = raccoonDoor.y,
+          image = "raccoon_idle:level", baseAnimation = "raccoon_idle", defaultSection = "level",
+          idleAnimationName = "raccoon_idle", idleAnimationFrameTime = 400,
+          walkAnimationName = "raccoon_walk", walkAnimationFrameTime = 120,
+          hideObjectBeforeGameplay = true, startDelay = 3000, defaultMoveMode = "Walk", defaultWalkSpeed = 260,
+          homeMode = "Never", sequenceMode = "In order", exitWaypoint = "raccoon_door",
+          defaultIdleDirection = "Auto", defaultMinIdleDuration = 1500, defaultMaxIdleDuration = 2500,
+          defaultOccasionalSoundEnabled = false,
+          -- When the shift finishes it slips out through the door, out of sight.
+          moveObjectAfterGameplay = true, objectBackstagePosition = raccoonDoor })
+
+    -- A bird waits out of sight, then flies from the window's left edge to
+    -- its right one on spread wings, and is gone again. A character's floor
+    -- lifts its picture: the birds keep theirs at 0 on the way, and the
+    -- left edge, where they appear, keeps the floor they come with.
+    add({ class = "OnRailsWaypoint", name = "bird_west", x = wardX + 360, y = 140, enableCustomIdleParams = true,
+          idleFloor = 140 })
+    add({ class = "OnRailsWaypoint", name = "bird_east", x = wardX + 730, y = 110, enableCustomIdleParams = true,
+          idleFloor = 0 })
+    for _, bird in ipairs(birds) do
+        add({ class = "OnRailsObject", name = bird.name, x = wardX - 300, y = 140,
+              image = "bird_flap:level", baseAnimation = "bird_flap", defaultSection = "level",
+              idleAnimationName = "bird_flap", idleAnimationFrameTime = 150,
+              flyAnimationName = "bird_flap", flyAnimationFrameTime = 120,
+              hideObjectBeforeGameplay = true, defaultMoveMode = "Teleport", defaultTeleportDelay = bird.delay,
+              enableWaitOnWaypoints = false, homeMode = "Never", sequenceMode = "In order",
+              defaultOccasionalSoundEnabled = false })
+        add({ class = "OnRailsTransition", name = bird.name .. "_past_window", onRailsObject = bird.name,
+              waypointA = "bird_west", waypointB = "bird_east", customMoveMode = "Fly", customFlySpeed = 25,
+              customFlyCurve = 30, customFlyFloor = 0, enableCustomFlyAnimation = true,
+              flyAnimationName = "bird_glide", flyAnimationFrameTime = 220 })
+    end
+
+    -- The waypoint's action and the routes are set once the level stands.
+    local initializedWithoutRails = levelDesc.onLevelInitialized
+    levelDesc.onLevelInitialized = function(level)
+        initializedWithoutRails(level)
+        local steal = level:getObject("raccoon_dispenser")
+        steal.actionObject = "water_dispenser"
+        steal.actionType = "StealRestock"
+        local raccoon = level:getObject("raccoon")
+        raccoon:setupPathWaypoints({ "raccoon_corner", "raccoon_dispenser" })
+        raccoon:setupWaypointTransitions()
+        for _, bird in ipairs(birds) do
+            local flyer = level:getObject(bird.name)
+            flyer:setupPathWaypoints({ "bird_west", "bird_east" })
+            flyer:setupWaypointTransitions()
+        end
+        -- They see to the shift's end themselves: the shift waits for none
+        -- of them to walk out.
+        for _, name in ipairs({ "raccoon", "bird1", "bird2" }) do
+            level:getObject(name).needsToExitForLevelEnd = false
+        end
+    end
+end

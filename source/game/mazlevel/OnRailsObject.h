@@ -25,6 +25,7 @@
 #include "source/game/mazlevel/OnRailsWaypoint.h"
 
 class Animation;
+class Level;
 
 class OnRailsObject : public MazCharacter, public RailTraveller {
 public:
@@ -183,6 +184,14 @@ public:
     static void RegisterLuaClass(KX::LuaState* state);
 
 private:
+    // --- movement helpers (OnRailsMovement.cpp) ---
+    void TickOccasionalSound(int elapsedMs);
+    void TickEndOfShift();
+    // Sets the base animation and plays it; onEnd (may be null) runs when it ends.
+    void PlayOnRailsAnimation(const Animation& animation, void (OnRailsObject::*onEnd)());
+    void RunClickAction(OnRailsWaypoint* standing);
+    void NotifyOtherOfClick(Level* level);
+
     Settings m_Settings;
 
     int32_t m_State = kStanding;
