@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -255,6 +256,8 @@ TEST_F(CarerGroupTest, AfterThinkingTheCarerOrdersAtItsActionPositionAtOnceWhenW
 
         group->OverwriteState(State::WalkingToTable);
         group->SetState(State::Thinking);
+        EXPECT_EQ(carer->GetCurrentAnimation().animation.Bytes(), "sit_order_b") << what;
+        EXPECT_EQ(table->GetOverhead() ? table->GetOverhead()->GetBaseAnimation().Bytes() : "", "think_icon") << what;
         EXPECT_FALSE(babyB->IsVisible()) << what;
         EXPECT_TRUE(babyA->IsVisible()) << what;
         // Moved over the chair's work position at the carer's head height and
@@ -295,7 +298,8 @@ TEST_F(CarerGroupTest, AfterThinkingTheCarerOrdersAtItsActionPositionAtOnceWhenW
 }
 
 TEST_F(CarerGroupTest, AnUnservedCarerCalmsTheBabyWalksBackToTheCradleAndLeavesByTheEntrance) {
-    world.Run("T.calmAnimation = 'rock' T.babyId = { 'a', 'b' }");
+    world.Run("T.calmAnimation = 'rock' T.babyId = { 'a', 'b' } T.calmBabySound = 'hush'");
+    CmTest::SoundRecorder sounds;
     Object* babyB = Add("{ class = 'Object', name = 'babyB', visible = false }");
     world.Run("T.babyObjects = { false, babyB }");
     struct Case {
@@ -321,6 +325,8 @@ TEST_F(CarerGroupTest, AnUnservedCarerCalmsTheBabyWalksBackToTheCradleAndLeavesB
         EXPECT_FALSE(group->IsMoodDropEnabled());
         EXPECT_FALSE(group->IsMoodDropping());
         EXPECT_EQ(carer->GetCurrentAnimation().animation.Bytes(), "rock_b");
+        EXPECT_EQ(std::count(sounds.asked.begin(), sounds.asked.end(), "hush"), 1);
+        sounds.asked.clear();
         EXPECT_EQ(group->GetCalmTimer().GetDuration(), CarerCustomerGroup::kDefaultCalmDurationMs);
         EXPECT_TRUE(challenge->log.empty()) << "the challenge hears of it when the carer really leaves";
 
@@ -407,6 +413,10 @@ TEST_F(CarerGroupTest, TheMoodDropsOnlyWhileTheCarerWaitsAtTheTableForItsOrder) 
         group->OverwriteState(c.state);
         EXPECT_EQ(group->IsMoodDropping(), c.dropping) << c.state.Bytes();
     }
+    // Treatment begins: the carer no longer takes clicks.
+    ScriptCalls();
+    group->SetState(State::Eating);
+    EXPECT_EQ(ScriptCalls(), std::vector<std::string>{"removeCarerClickable"});
     group->OverwriteState(State::Ordering);
     group->SetMoodDropPaused(true);
     EXPECT_FALSE(group->IsMoodDropping());
