@@ -43,9 +43,11 @@
 #include "source/game/Bed.h"
 #include "source/game/BedCustomerGroup.h"
 #include "source/game/BedQueue.h"
+#include "source/game/CarerCustomerGroup.h"
 #include "source/game/Chair.h"
 #include "source/game/Counter.h"
 #include "source/game/CrimeSceneMarker.h"
+#include "source/game/CrimeSceneMarkerCustomerGroup.h"
 #include "source/game/CrimeSceneMarkerQueue.h"
 #include "source/game/Customer.h"
 #include "source/game/CustomerGroup.h"
@@ -311,9 +313,9 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<SpecialStationTable::SpecialStationTableFactory>("SpecialStationTable"),
     PlainRow<SpecialStationWait::SpecialStationWaitFactory>("SpecialStationWait"),
     PlainRow<CrimeSceneMarker::CrimeSceneMarkerFactory>("CrimeSceneMarker"),
-    PlainRow("CrimeSceneMarkerCustomerGroup"),
+    PlainRow<CrimeSceneMarkerCustomerGroup::CrimeSceneMarkerCustomerGroupFactory>("CrimeSceneMarkerCustomerGroup"),
     PlainRow<CrimeSceneMarkerQueue::CrimeSceneMarkerQueueFactory>("CrimeSceneMarkerQueue"),
-    PlainRow("CarerCustomerGroup"),
+    PlainRow<CarerCustomerGroup::CarerCustomerGroupFactory>("CarerCustomerGroup"),
     PlainRow<GestureCustomerGroup::GestureCustomerGroupFactory>("GestureCustomerGroup"),
     PlainRow<UntidyCustomerGroup::UntidyCustomerGroupFactory>("UntidyCustomerGroup"),
     PlainRow<DropperObject::DropperObjectFactory>("DropperObject"),

@@ -416,6 +416,8 @@ protected:
     void ShowMoodHearts(int32_t elapsedMs, KX::GameNode* host, bool shown, bool placeOnlyOnHost);
     // Forgets the table without touching it, for a variant that lets it go its own way.
     void ForgetTable();
+    // For a variant that records how it leaves before the base Leave runs.
+    void SetLeftServed(bool served) { m_LeftServed = served; }
 
 private:
     // --- mood and hearts ---

@@ -107,6 +107,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"BedQueue", "TableQueue"},
     {"CrimeSceneMarker", "SpecialStationTable"},
     {"CrimeSceneMarkerQueue", "TableQueue"},
+    {"CrimeSceneMarkerCustomerGroup", "CustomerGroup"},
+    {"CarerCustomerGroup", "CustomerGroup"},
     {"IngredientButton", "Object"},
     {"MoodModifier", "Object"},
     {"ThresholdSprite", "Sprite"},
