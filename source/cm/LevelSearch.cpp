@@ -6,6 +6,7 @@
 #include "source/cm/Character.h"
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
+#include "source/cm/NodeCollect.h"
 #include "source/cm/Object.h"
 #include "source/cm/QueueStation.h"
 #include "source/cm/SpriteExt.h"
@@ -33,25 +34,6 @@ T* FindByName(KX::GameNode* start, const KX::utf8string& name, bool recursive) {
         }
     }
     return nullptr;
-}
-
-template <class T, class Accept>
-int Collect(KX::GameNode* start, KX::KXVector<T*>& out, bool recursive, const Accept& accept) {
-    if (!start) return out.Count();
-    for (KX::GameNode::ChildIterator child(start); child; ++child) {
-        KX::GameNode* node = *child;
-        if (node->IsObsolete()) continue;
-        if (T* match = dynamic_cast<T*>(node)) {
-            if (accept(match)) out.PushBack(match);
-        }
-        if (recursive) Collect(node, out, true, accept);
-    }
-    return out.Count();
-}
-
-template <class T>
-int CollectAll(KX::GameNode* start, KX::KXVector<T*>& out, bool recursive) {
-    return Collect(start, out, recursive, [](T*) { return true; });
 }
 
 }  // namespace

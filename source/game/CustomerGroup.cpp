@@ -11,6 +11,7 @@
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
+#include "source/cm/NodeCollect.h"
 #include "source/cm/Task.h"
 #include "source/cm/WorkTask.h"
 #include "source/game/Customer.h"
@@ -295,22 +296,8 @@ int32_t GetIntValue(SpriteExt* object, const KX::utf8string& name, int32_t defau
     return object ? KX::TruncateToInt(object->CalcValue(name, static_cast<float>(defaultValue))) : defaultValue;
 }
 
-int FindZQs(KX::GameNode* node, KX::KXVector<ZQ*>& out, bool recursive) {
-    if (!node) return 0;
-    int found = 0;
-    for (KX::GameNode* child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
-        if (child->IsObsolete()) continue;
-        if (ZQ* zq = dynamic_cast<ZQ*>(child)) {
-            out.PushBack(zq);
-            ++found;
-        }
-        if (recursive) found += FindZQs(child, out, true);
-    }
-    return found;
-}
-
 KX::KXVector<ZQ*> FindZQs() {
     KX::KXVector<ZQ*> zqs;
-    if (Level* level = GetCurrentLevel()) FindZQs(level->GetGameLayer(), zqs, true);
+    if (Level* level = GetCurrentLevel()) CollectAll(level->GetGameLayer(), zqs, true);
     return zqs;
 }

@@ -576,8 +576,5 @@ KX::SmartPtr<OrderBalloon> CreatePayBalloon();
 // equals); null without one.
 Table* FindTableForGroup(CustomerGroup* group);
 
-// The ZQ characters under the node, in child order, skipping obsolete ones
-// (and below each child when recursive); returns how many were appended.
-int FindZQs(KX::GameNode* node, KX::KXVector<ZQ*>& out, bool recursive);
 // Every ZQ under the current level's game layer; empty without a level.
 KX::KXVector<ZQ*> FindZQs();

@@ -4,6 +4,7 @@
 #include "engine/script/LuaState.h"
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
+#include "source/cm/NodeCollect.h"
 #include "source/cm/TaskSystem.h"
 #include "source/game/CustomerGroup.h"
 #include "source/game/ZQ.h"
@@ -14,23 +15,9 @@ void StartScriptedAnimation(const char* name) {
         tasks->CreateAnimation(KX::utf8string(name), KX::LuaVar(), KX::LuaVar());
 }
 
-int FindJudges(KX::GameNode* node, KX::KXVector<Judge*>& out, bool recursive) {
-    if (!node) return 0;
-    int found = 0;
-    for (KX::GameNode* child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
-        if (child->IsObsolete()) continue;
-        if (auto* judge = dynamic_cast<Judge*>(child)) {
-            out.PushBack(judge);
-            ++found;
-        }
-        if (recursive) found += FindJudges(child, out, true);
-    }
-    return found;
-}
-
 KX::KXVector<Judge*> FindJudges() {
     KX::KXVector<Judge*> judges;
-    if (Level* level = GetCurrentLevel()) FindJudges(level->GetGameLayer(), judges, true);
+    if (Level* level = GetCurrentLevel()) CollectAll(level->GetGameLayer(), judges, true);
     return judges;
 }
 

@@ -36,9 +36,6 @@ private:
 // Registered under "Judge": a character set up from the description, then laid out.
 class Judge::JudgeFactory : public KX::FactoryFor<Judge> {};
 
-// The judges under the node, in child order, skipping obsolete ones
-// (and, when recursive, their children too); returns how many were added.
-int FindJudges(KX::GameNode* node, KX::KXVector<Judge*>& out, bool recursive);
 // Every judge under the current level's game layer; empty without a level.
 KX::KXVector<Judge*> FindJudges();
 
