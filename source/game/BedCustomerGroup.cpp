@@ -192,22 +192,12 @@ void BedCustomerGroup::ShowBedTip() {
     Table* table = GetAssignedTable();
     // The tip points at the bed; without one there is nothing to show.
     if (!table) return;
-    const bool shown = Hints::TryShowHint(
-        kBedTip,
-        [table] {
-            HintDialogDescription description;
-            description.hintId = kBedTip;
-            description.subject = table;
-            description.flags = HintDialogDescription::BlockInputToLevel | HintDialogDescription::CloseOnClickAnywhere;
-            description.pointerType = HintDialogDescription::PointerTopLeft;
-            description.targetOffset = KX::Pointf(0.0f, 0.0f);
-            description.targetAnchor = table->GetName().Find(KX::utf8string("maren")) >= 0 ? KX::AnchorPoint::Center
-                                                                                           : KX::AnchorPoint::Top;
-            if (const KX::SmartPtr<KX::Dialog> dialog = Hints::ShowHintDialog(description, KX::utf8string("hint")))
-                dialog->Layout();
-        },
-        nullptr);
-    if (shown) Hints::SetNeverShowHint(kBedTip);
+    Hints::OfferHint(kBedTip, table, [table](HintDialogDescription& description) {
+        description.pointerType = HintDialogDescription::PointerTopLeft;
+        description.targetOffset = KX::Pointf(0.0f, 0.0f);
+        description.targetAnchor =
+            table->GetName().Find(KX::utf8string("maren")) >= 0 ? KX::AnchorPoint::Center : KX::AnchorPoint::Top;
+    });
 }
 
 void BedCustomerGroup::RegisterLuaClass(KX::LuaState* state) {

@@ -60,24 +60,6 @@ bool FindWorkAnimation(const KX::utf8string& product, KX::utf8string& name) {
     return false;
 }
 
-// Opens the group's hint pointing at the subject and keeps it from showing
-// again; adjust may move the pointer before the dialog is laid out.
-void OfferHint(const KX::utf8string& hintId, KX::GameNode* subject,
-               const std::function<void(HintDialogDescription&)>& adjust) {
-    const bool shown = Hints::TryShowHint(
-        hintId,
-        [&] {
-            HintDialogDescription description;
-            description.hintId = hintId;
-            description.subject = subject;
-            description.flags = HintDialogDescription::BlockInputToLevel | HintDialogDescription::CloseOnClickAnywhere;
-            if (adjust) adjust(description);
-            if (const KX::SmartPtr<KX::Dialog> dialog = Hints::ShowHintDialog(description, KX::utf8string("hint")))
-                dialog->Layout();
-        },
-        nullptr);
-    if (shown) Hints::SetNeverShowHint(hintId);
-}
 
 }  // namespace
 
@@ -230,7 +212,7 @@ void CustomerGroup::ShowDirtyTablesHint() {
     if (!player || (player->GetUnlockedEpisode() <= 1 && player->GetUnlockedShift() <= 2)) return;
     Customer* main = GetMainCustomer();
     if (!main) return;
-    OfferHint(KX::utf8string("DirtyTables"), main, [](HintDialogDescription& description) {
+    Hints::OfferHint(KX::utf8string("DirtyTables"), main, [](HintDialogDescription& description) {
         if (description.pointerType != HintDialogDescription::PointerTopLeft &&
             description.pointerType != HintDialogDescription::PointerTopRight)
             return;
@@ -243,10 +225,10 @@ void CustomerGroup::ShowCatalogTip() {
     Customer* main = GetMainCustomer();
     if (!main) return;
     const float lift = main->GetOverheadPosition().y;
-    OfferHint(KX::utf8string("STATION_CATALOG_TIP"), GetAssignedTable(),
+    Hints::OfferHint(KX::utf8string("STATION_CATALOG_TIP"), GetAssignedTable(),
               [lift](HintDialogDescription& description) { description.targetOffset.y += lift; });
 }
 
 void CustomerGroup::ShowBathTip() {
-    if (Customer* main = GetMainCustomer()) OfferHint(KX::utf8string("STATION_BATH_TIP"), main, nullptr);
+    if (Customer* main = GetMainCustomer()) Hints::OfferHint(KX::utf8string("STATION_BATH_TIP"), main, nullptr);
 }

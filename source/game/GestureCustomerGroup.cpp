@@ -57,20 +57,11 @@ bool IsOnScreen(KX::GameNode* node) {
 
 void OfferStationTip(const KX::utf8string& tipId, KX::GameNode* target) {
     const KX::WeakPtr<KX::GameNode> subject(target);
-    const bool shown = Hints::TryShowHint(
-        tipId,
-        [&] {
-            HintDialogDescription description;
-            description.hintId = tipId;
-            description.subject = subject;
-            description.flags = HintDialogDescription::BlockInputToLevel | HintDialogDescription::CloseOnClickAnywhere;
-            // The dialog finds the pointer's side itself.
-            description.pointerType = HintDialogDescription::PointerNone;
-            if (const KX::SmartPtr<KX::Dialog> dialog = Hints::ShowHintDialog(description, KX::utf8string("hint")))
-                dialog->Layout();
-        },
+    Hints::OfferHint(
+        tipId, target,
+        // The dialog finds the pointer's side itself.
+        [](HintDialogDescription& description) { description.pointerType = HintDialogDescription::PointerNone; },
         [subject] { return IsOnScreen(subject.Lock().Get()); });
-    if (shown) Hints::SetNeverShowHint(tipId);
 }
 
 GestureCustomerGroup::GestureCustomerGroup() { BindLuaClass("GestureCustomerGroup"); }

@@ -25,6 +25,25 @@ bool Hints::TryShowHint(const KX::utf8string& hintId, const std::function<void()
     return true;
 }
 
+bool Hints::OfferHint(const KX::utf8string& hintId, KX::GameNode* subject,
+                      const std::function<void(HintDialogDescription&)>& adjust,
+                      const std::function<bool()>& otherwise) {
+    const bool shown = TryShowHint(
+        hintId,
+        [&] {
+            HintDialogDescription description;
+            description.hintId = hintId;
+            description.subject = subject;
+            description.flags = HintDialogDescription::BlockInputToLevel | HintDialogDescription::CloseOnClickAnywhere;
+            if (adjust) adjust(description);
+            if (const KX::SmartPtr<KX::Dialog> dialog = ShowHintDialog(description, KX::utf8string("hint")))
+                dialog->Layout();
+        },
+        otherwise);
+    if (shown) SetNeverShowHint(hintId);
+    return shown;
+}
+
 KX::SmartPtr<KX::Dialog> Hints::ShowHintDialog(const HintDialogDescription& description, const KX::utf8string& kind) {
     KX::Application* app = GetApp();
     KX::SceneManager* scenes = app ? app->GetSceneManager().get() : nullptr;

@@ -32,4 +32,11 @@ public:
     static void RequestMeltingProductsHint(KX::Sprite* product);
     static KX::SmartPtr<KX::Dialog> ShowHintDialog(const HintDialogDescription& description,
                                                    const KX::utf8string& kind);
+    // Opens the "hint" dialog pointing at the subject, blocking the level
+    // until a click anywhere, when the current player may still be shown the
+    // hint; once shown it is never shown again. `adjust` may change the
+    // description before the dialog opens. Whether it was shown.
+    static bool OfferHint(const KX::utf8string& hintId, KX::GameNode* subject,
+                          const std::function<void(HintDialogDescription&)>& adjust,
+                          const std::function<bool()>& otherwise = nullptr);
 };
