@@ -58,6 +58,10 @@ protected:
         handler = std::make_unique<InputHandler>(window.get(), root.Get());
         sender.AddListener(handler.get());
         CursorRequest::SetSink([this](int cursorId) { window->SetCursor(cursorId); });
+        // The pointer may still stand where the last test left it, and a move
+        // to where it stands sends nothing: it starts in a corner, off every widget.
+        RunXdotool("windowraise " + id);
+        ASSERT_TRUE(MoveTo(10, 10) && MoveTo(20, 20));
         PumpFor(100);
     }
 
