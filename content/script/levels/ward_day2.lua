@@ -9,7 +9,8 @@
 -- Two floor markers ask for her by themselves: marker A, a moment after the
 -- start, shows a product; she brings it, works there and earns 10 points.
 -- Once A has had its one request, marker B takes over and keeps asking.
--- The shift closes after 90 seconds with the level-done dialog.
+-- A teddy left on the floor shows a lens while the mouse is over it.
+-- The shift closes after 125 seconds with the level-done dialog.
 
 -- The ward is 2048 units wide and lies this far right in the level, as on
 -- the first day; every position below is the ward's own plus this.
@@ -158,6 +159,9 @@ local objects = {
     { class = "WaitSpot", name = "waitzone", queueDesc = { class = "Queue", positions = {
         { { waitChairs[1] + 48, 1380 }, { waitChairs[2] + 48, 1380 }, { waitChairs[3] + 48, 1380 } },
     } }, intermediateLeave = { wardX + 1200, 1400 }, outsidePoint = entrance },
+    -- A teddy a patient left on the floor: while the mouse is over it a
+    -- lens takes the pointer's place, until the shift closes.
+    { class = "EventObject", name = "teddy", image = "teddy:level", x = wardX + 560, y = 1300 },
     { class = "Hero", name = "velmirra", x = entrance.x, y = entrance.y, image = "heroine_down_idle:level",
       baseAnimation = "heroine", defaultSection = "level", defaultAnimation = "idle",
       defaultCycles = -1, defaultFrameTime = 400, allowAutoHorizontalFlip = true,
@@ -205,7 +209,7 @@ levelDesc = {
     -- Every place pays where it treats; a patient whose patience is spent
     -- goes home.
     skipCounter = true,
-    values = { closeDelay = 90000, heroWalkSpeed = 440, maxTraySize = 3, extraTraySlots = 0,
+    values = { closeDelay = 125000, heroWalkSpeed = 440, maxTraySize = 3, extraTraySlots = 0,
                -- Patients lose a heart every 3 s of waiting.
                moodDropTime = 3000, lookoutDuration = 3000, thinkTime = 3000, waitAtDirtyTableTime = 8000,
                eatTime = 4000, quickBonusDuration = 12000, moneyFullOrderAtOncePerProduct = 5 },
@@ -221,7 +225,8 @@ levelDesc = {
         { class = "Area", name = "entrance_hall", entranceList = { { entrance.x, entrance.y } },
           exitList = { { wardX + 1980, 1400 } } },
     },
-    eventDesc = { class = "Event", onInitialized = function(event) end },
+    eventDesc = { class = "Event", onInitialized = function(event) end,
+                  onShiftClose = function(event) event.completed = true end },
     -- Marker A asks once, 100 ms after the start, then hands over to B,
     -- which asks again and again, 2 s after each request is done. What
     -- they ask for, and how long her work there lasts (in ms, counted in
@@ -299,6 +304,8 @@ levelDesc = {
             node:cpp_onLevelInitialized()
             node.dolvenWorkPosition = marker.workPos
         end
+        if event then event.customCursor = { image = "lens_cursor:level", x = 4, y = 4, mousePointer = "none" } end
+        level:getObject("teddy"):onLevelInitialized()
         -- A hands over after one request; B never does.
         level:getObject("marker_a").nrRequests = 1
     end,
