@@ -85,9 +85,10 @@ end })
 // patient ask for water and a pill; then it clicks the way a player
 // would (the story's balloon, a station while her tray lacks a product of
 // the first group that waits for its order, then that group's bed or
-// table), watches every group, and after 120 s of the shift writes down
-// what it saw: each kind of group and each of the day's special objects
-// once, as "seen" and its class.
+// table, and the inspector or her judge when she asks), watches every
+// group, and after 120 s of the shift writes down what it saw: each kind
+// of group and each of the day's special objects once, as "seen" and its
+// class, and the state each group the inspector saw to went on to.
 std::string PlayerScript(const fs::path& record) {
     return R"(
 if playerStarted then return end
@@ -133,16 +134,34 @@ local function serve()
             return
         end
     end
+    -- The inspector: what she may have, a glass of water or a pill, is
+    -- brought to her with both on the tray; anything else the judge rules on.
+    local inspector, judge = level:getObject('inspector'), level:getObject('judge')
+    if inspector.clickable then
+        for _, need in ipairs({ { '#water', 'water_dispenser' }, { '#pill', 'pill_cabinet' } }) do
+            if countOnTray(need[1]) == 0 then
+                local station = level:getObject(need[2])
+                if station.state == 'available' then click(station) nextClick = frames + 30 end
+                return
+            end
+        end
+        click(inspector)
+        nextClick = frames + 30
+    elseif judge.clickable then
+        click(judge)
+        nextClick = frames + 30
+    end
 end
 local function watch()
     local now = level.elapsedTime
-    local special = { level:getObject('teddy') }
+    local special = { level:getObject('teddy'), level:getObject('inspector'), level:getObject('judge') }
     for _, node in ipairs(special) do
         if not kinds[node.className] then kinds[node.className] = true note('seen', node.className) end
     end
     for _, group in ipairs(groups()) do
         if not kinds[group.className] then kinds[group.className] = true note('seen', group.className) end
         local entry = watched[group]
+        if entry and entry.state == 'ZQ' and group.state ~= 'ZQ' then note('inspected', group.state) end
         if not entry or entry.state ~= group.state then
             watched[group] = { state = group.state, since = now, name = group.name }
         elseif group.state ~= 'Leaving' then
@@ -223,7 +242,8 @@ TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
     ASSERT_EQ(KX::Test::RecordField(text, "file"), "ward_day2") << text << run.output;
     EXPECT_EQ(text.find("stuck"), std::string::npos) << text;
     EXPECT_FALSE(KX::Test::RecordField(text, "longest").empty()) << text;
-    for (const char* kind : {"CustomerGroup", "EventObject"})
+    EXPECT_NE(text.find("inspected Leaving"), std::string::npos) << text;
+    for (const char* kind : {"CustomerGroup", "EventObject", "ZQ", "Judge"})
         EXPECT_NE(text.find(std::string("seen ") + kind + "\n"), std::string::npos) << kind << "\n" << text;
 }
 
