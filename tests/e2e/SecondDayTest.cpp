@@ -88,7 +88,8 @@ end })
 // table, and the inspector or her judge when she asks), watches every
 // group, and after 120 s of the shift writes down what it saw: each kind
 // of group and each of the day's special objects once, as "seen" and its
-// class, and the state each group the inspector saw to went on to.
+// class, and the state each group the inspector saw to went on to and
+// whether it had paid.
 std::string PlayerScript(const fs::path& record) {
     return R"(
 if playerStarted then return end
@@ -161,7 +162,10 @@ local function watch()
     for _, group in ipairs(groups()) do
         if not kinds[group.className] then kinds[group.className] = true note('seen', group.className) end
         local entry = watched[group]
-        if entry and entry.state == 'ZQ' and group.state ~= 'ZQ' then note('inspected', group.state) end
+        -- A group that paid no longer loses heart; one that ran out of patience still did.
+        if entry and entry.state == 'ZQ' and group.state ~= 'ZQ' then
+            note('inspected', group.state, group.moodDropEnabled and 'unpaid' or 'paid')
+        end
         if not entry or entry.state ~= group.state then
             watched[group] = { state = group.state, since = now, name = group.name }
         elseif group.state ~= 'Leaving' then
@@ -242,7 +246,7 @@ TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
     ASSERT_EQ(KX::Test::RecordField(text, "file"), "ward_day2") << text << run.output;
     EXPECT_EQ(text.find("stuck"), std::string::npos) << text;
     EXPECT_FALSE(KX::Test::RecordField(text, "longest").empty()) << text;
-    EXPECT_NE(text.find("inspected Leaving"), std::string::npos) << text;
+    EXPECT_NE(text.find("inspected Leaving paid"), std::string::npos) << text;
     for (const char* kind : {"CustomerGroup", "EventObject", "ZQ", "Judge"})
         EXPECT_NE(text.find(std::string("seen ") + kind + "\n"), std::string::npos) << kind << "\n" << text;
 }

@@ -175,19 +175,7 @@ local objects = {
     -- The inspector, who asks once a patient at her desk is treated, and
     -- the judge; they stand before the desk so that its lists reach her.
     { class = "ZQ", name = "inspector", image = "inspector:level", x = inspectorSpot.x, y = inspectorSpot.y,
-      workPos = inspection.workPos,
-      -- Once she has taken what she asked for, her patient pays and goes.
-      onWorkFinish = function(self, task)
-          local tray = level:getChild("tray")
-          local before = tray and #tray.products or 0
-          self:cpp_onWorkFinish(task)
-          if not tray or #tray.products >= before then return end
-          local group = level:getObject(inspection.name).group
-          if group and group.state == "ZQ" then
-              group:handleCustomerPay()
-              if group.state ~= "Leaving" then group:leave(true) end
-          end
-      end },
+      workPos = inspection.workPos },
     { class = "Judge", name = "judge", image = "judge:level", x = judgeSpot.x, y = judgeSpot.y },
     { class = "SpecialStationTable", name = inspection.name, place = "zq", image = "table:level",
       x = inspection.x, y = inspection.y, orderAnimation = "sit", skipCounter = true, workPos = inspection.workPos,
