@@ -53,6 +53,12 @@ for _, entry in ipairs({
     -- The floor markers of the second day.
     { class = "Image", id = "marker_a", file = "art/ward/marker_a.png", sections = "level" },
     { class = "Image", id = "marker_b", file = "art/ward/marker_b.png", sections = "level" },
+    -- The teddy left on the second day's floor, and the lens shown over it.
+    { class = "Image", id = "teddy", file = "art/ward/teddy.png", sections = "level" },
+    { class = "Image", id = "lens_cursor", file = "art/ward/lens_cursor.png", sections = "level" },
+    -- The visiting inspector and the judge who rules on what she asks for.
+    { class = "Image", id = "inspector", file = "art/ward/inspector.png", sections = "level" },
+    { class = "Image", id = "judge", file = "art/ward/judge.png", sections = "level" },
     -- The stock counter over an object: one frame per stock value, 0 to 5.
     { class = "Image", id = "item_count", file = "art/ward/item_count.png", sections = "gamescene",
       frames = 6, cols = 6 },

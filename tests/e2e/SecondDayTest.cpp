@@ -19,9 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // A group may keep one state this long, as the group watchdog allows; the
-// run lasts long enough past it to judge the groups of its first 15 s.
+// run lasts long enough past it to judge the groups of its first minute.
 constexpr int kStuckLimitMs = 60000;
-constexpr int kRunMs = 75000;
+constexpr int kRunMs = 120000;
 
 class SecondDay : public KX::Test::GameCopyTest {
 protected:
@@ -85,8 +85,11 @@ end })
 // patient ask for water and a pill; then it clicks the way a player
 // would (the story's balloon, a station while her tray lacks a product of
 // the first group that waits for its order, then that group's bed or
-// table), watches every group, and after 75 s of the shift writes down
-// what it saw.
+// table, and the inspector or her judge when she asks), watches every
+// group, and after 120 s of the shift writes down what it saw: each kind
+// of group and each of the day's special objects once, as "seen" and its
+// class, and the state each group the inspector saw to went on to and
+// whether it had paid.
 std::string PlayerScript(const fs::path& record) {
     return R"(
 if playerStarted then return end
@@ -98,7 +101,7 @@ setmetatable(_G, { __newindex = function(globals, key, value)
     end
     rawset(globals, key, value)
 end })
-local lines, frames, nextClick, seen, watched, longest = {}, 0, 0, false, {}, 0
+local lines, frames, nextClick, seen, watched, longest, kinds = {}, 0, 0, false, {}, 0, {}
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
 local function click(node)
     KX.postClick(node.screenX + node:getWidth() / 2, node.screenY + node:getHeight() / 2)
@@ -111,7 +114,7 @@ end
 local function groups()
     local found, node = {}, level.gameLayer:firstChild()
     while node do
-        if node.className == 'CustomerGroup' then found[#found + 1] = node end
+        if node.className:find('CustomerGroup$') then found[#found + 1] = node end
         node = node:getSibling()
     end
     return found
@@ -132,11 +135,37 @@ local function serve()
             return
         end
     end
+    -- The inspector: what she may have, a glass of water or a pill, is
+    -- brought to her with both on the tray; anything else the judge rules on.
+    local inspector, judge = level:getObject('inspector'), level:getObject('judge')
+    if inspector.clickable then
+        for _, need in ipairs({ { '#water', 'water_dispenser' }, { '#pill', 'pill_cabinet' } }) do
+            if countOnTray(need[1]) == 0 then
+                local station = level:getObject(need[2])
+                if station.state == 'available' then click(station) nextClick = frames + 30 end
+                return
+            end
+        end
+        click(inspector)
+        nextClick = frames + 30
+    elseif judge.clickable then
+        click(judge)
+        nextClick = frames + 30
+    end
 end
 local function watch()
     local now = level.elapsedTime
+    local special = { level:getObject('teddy'), level:getObject('inspector'), level:getObject('judge') }
+    for _, node in ipairs(special) do
+        if not kinds[node.className] then kinds[node.className] = true note('seen', node.className) end
+    end
     for _, group in ipairs(groups()) do
+        if not kinds[group.className] then kinds[group.className] = true note('seen', group.className) end
         local entry = watched[group]
+        -- A group that paid no longer loses heart; one that ran out of patience still did.
+        if entry and entry.state == 'ZQ' and group.state ~= 'ZQ' then
+            note('inspected', group.state, group.moodDropEnabled and 'unpaid' or 'paid')
+        end
         if not entry or entry.state ~= group.state then
             watched[group] = { state = group.state, since = now, name = group.name }
         elseif group.state ~= 'Leaving' then
@@ -217,6 +246,9 @@ TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
     ASSERT_EQ(KX::Test::RecordField(text, "file"), "ward_day2") << text << run.output;
     EXPECT_EQ(text.find("stuck"), std::string::npos) << text;
     EXPECT_FALSE(KX::Test::RecordField(text, "longest").empty()) << text;
+    EXPECT_NE(text.find("inspected Leaving paid"), std::string::npos) << text;
+    for (const char* kind : {"CustomerGroup", "EventObject", "ZQ", "Judge"})
+        EXPECT_NE(text.find(std::string("seen ") + kind + "\n"), std::string::npos) << kind << "\n" << text;
 }
 
 }  // namespace

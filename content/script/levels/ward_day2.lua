@@ -9,7 +9,12 @@
 -- Two floor markers ask for her by themselves: marker A, a moment after the
 -- start, shows a product; she brings it, works there and earns 10 points.
 -- Once A has had its one request, marker B takes over and keeps asking.
--- The shift closes after 90 seconds with the level-done dialog.
+-- A teddy left on the floor shows a lens while the mouse is over it.
+-- At the inspector's desk in the corner a patient is treated as at any
+-- table; then the inspector asks for something. The judge rules on what
+-- the ward cannot have (a click on him); what it has, she brings. Once she
+-- has brought it, the patient pays and goes.
+-- The shift closes after 125 seconds with the level-done dialog.
 
 -- The ward is 2048 units wide and lies this far right in the level, as on
 -- the first day; every position below is the ward's own plus this.
@@ -39,6 +44,11 @@ local markers = {
     { name = "marker_b", x = wardX + 1800, y = 1130, workPos = { x = wardX + 1760, y = 1310 } },
 }
 local markerWorkTime = 300
+-- The inspector's desk (its name tells the patients' rules it is hers),
+-- with the inspector beside it and the judge behind.
+local inspection = { name = "table_zq-1", x = wardX + 170, y = 1040, workPos = { x = wardX + 560, y = 1240 } }
+local inspectorSpot = { x = wardX + 620, y = 1150 }
+local judgeSpot = { x = wardX + 90, y = 1010 }
 
 -- The walk grid: 20 x 15 cells of 102 units, its columns starting 14.5
 -- units right of the ward's edge. The wall, the beds, the examination
@@ -61,6 +71,7 @@ local function blockedFlags()
     for _, bed in ipairs(beds) do block(bed.x - wardX, bed.y + 40, bed.x - wardX + 430, bed.y + 200) end
     block(1442, 840, 1800, 1100)
     block(waitChairs[1] - wardX, waitChairY + 40, waitChairs[3] - wardX + 90, waitChairY + 140)
+    block(inspection.x - wardX - 60, inspection.y + 40, inspection.x - wardX + 320, inspection.y + 200)
     for row = 1, 15 do rows[row] = table.concat(rows[row], ",") end
     return rows
 end
@@ -158,6 +169,22 @@ local objects = {
     { class = "WaitSpot", name = "waitzone", queueDesc = { class = "Queue", positions = {
         { { waitChairs[1] + 48, 1380 }, { waitChairs[2] + 48, 1380 }, { waitChairs[3] + 48, 1380 } },
     } }, intermediateLeave = { wardX + 1200, 1400 }, outsidePoint = entrance },
+    -- A teddy a patient left on the floor: while the mouse is over it a
+    -- lens takes the pointer's place, until the shift closes.
+    { class = "EventObject", name = "teddy", image = "teddy:level", x = wardX + 380, y = 1340 },
+    -- The inspector, who asks once a patient at her desk is treated, and
+    -- the judge; they stand before the desk so that its lists reach her.
+    { class = "ZQ", name = "inspector", image = "inspector:level", x = inspectorSpot.x, y = inspectorSpot.y,
+      workPos = inspection.workPos },
+    { class = "Judge", name = "judge", image = "judge:level", x = judgeSpot.x, y = judgeSpot.y },
+    { class = "SpecialStationTable", name = inspection.name, place = "zq", image = "table:level",
+      x = inspection.x, y = inspection.y, orderAnimation = "sit", skipCounter = true, workPos = inspection.workPos,
+      sparklePosition = { inspection.x + 160, inspection.y + 40 }, onTableStateChanged = callCleaner },
+    { class = "Chair", name = inspection.name .. "_chair1", image = "chair:level", x = inspection.x - 56,
+      y = inspection.y + 48, direction = "right", sitAnimation = "sit",
+      characterPos = { inspection.x - 8, inspection.y + 200 }, platePosition = { 124, -8 } },
+    { class = "TableQueue", name = "zq", placeClass = "zq",
+      queueDesc = { class = "Queue", positions = { { { wardX + 600, 960 }, { wardX + 720, 960 } } } } },
     { class = "Hero", name = "velmirra", x = entrance.x, y = entrance.y, image = "heroine_down_idle:level",
       baseAnimation = "heroine", defaultSection = "level", defaultAnimation = "idle",
       defaultCycles = -1, defaultFrameTime = 400, allowAutoHorizontalFlip = true,
@@ -205,7 +232,7 @@ levelDesc = {
     -- Every place pays where it treats; a patient whose patience is spent
     -- goes home.
     skipCounter = true,
-    values = { closeDelay = 90000, heroWalkSpeed = 440, maxTraySize = 3, extraTraySlots = 0,
+    values = { closeDelay = 125000, heroWalkSpeed = 440, maxTraySize = 3, extraTraySlots = 0,
                -- Patients lose a heart every 3 s of waiting.
                moodDropTime = 3000, lookoutDuration = 3000, thinkTime = 3000, waitAtDirtyTableTime = 8000,
                eatTime = 4000, quickBonusDuration = 12000, moneyFullOrderAtOncePerProduct = 5 },
@@ -221,7 +248,8 @@ levelDesc = {
         { class = "Area", name = "entrance_hall", entranceList = { { entrance.x, entrance.y } },
           exitList = { { wardX + 1980, 1400 } } },
     },
-    eventDesc = { class = "Event", onInitialized = function(event) end },
+    eventDesc = { class = "Event", onInitialized = function(event) end,
+                  onShiftClose = function(event) event.completed = true end },
     -- Marker A asks once, 100 ms after the start, then hands over to B,
     -- which asks again and again, 2 s after each request is done. What
     -- they ask for, and how long her work there lasts (in ms, counted in
@@ -231,6 +259,10 @@ levelDesc = {
         { tableName = "marker_b", active = "false", requests = "dolven", delays = "2000" },
     },
     dolvenProducts = "#water;#pill",
+    -- What the inspector may ask for: the judge rules on the first, she
+    -- brings the others.
+    nonExistentProducts = "#water#pill",
+    existentProducts = "#water;#pill",
     dolvenTimeAnimations = "1500;1500",
     productSettings = { ["#water"] = { meltDuration = 12000 }, ["#water#pill"] = { hot = true, productTip = 3 } },
     animationDescs = { idle = { holdCycleDuration = { 1200, 2400 } } },
@@ -241,12 +273,14 @@ levelDesc = {
     triggers = {
         { trigger = "spawn", delay = 1500, group = "first", place = "bed" },
         { trigger = "spawn", delay = 1500, group = "second", place = "examination" },
+        { trigger = "spawn", delay = 1500, group = "inspected", place = "zq" },
         { trigger = "spawn", delay = 1500, group = "third", place = "bed" },
         { trigger = "spawn", delay = 2000, group = "fourth", place = "waitzone", child = true },
         { trigger = "spawn", delay = 6000, group = "fifth", place = "examination", child = true },
         { trigger = "spawn", delay = 4000, group = "sixth", place = "waitzone" },
         { trigger = "spawn", delay = 8000, group = "seventh", place = "bed", child = true },
         { trigger = "spawn", delay = 6000, group = "eighth", place = "bed" },
+        { trigger = "spawn", delay = 4000, group = "inspected again", place = "zq", child = true },
     },
 
     fireTrigger = function(level, name, entry)
@@ -275,6 +309,8 @@ levelDesc = {
             duration = stationWorkTime
         elseif object.className == "CrimeSceneMarker" then
             duration = markerWorkTime
+        elseif object.className == "ZQ" and object.clickable then
+            duration = serveWorkTime
         elseif group and group.state == "Ordering" then
             duration = serveWorkTime
             object = seat
@@ -291,14 +327,18 @@ levelDesc = {
     onWorkStart = function(level, task) return false end,
 
     onLevelInitialized = function(level)
-        for _, name in ipairs({ "bed1", "bed2", examination.name }) do level:getObject(name):cpp_onLevelInitialized() end
-        for _, name in ipairs({ "bed", "examination", "waitzone" }) do level:getObject(name):onLevelInitialized() end
+        for _, name in ipairs({ "bed1", "bed2", examination.name, inspection.name }) do
+            level:getObject(name):cpp_onLevelInitialized()
+        end
+        for _, name in ipairs({ "bed", "examination", "waitzone", "zq" }) do level:getObject(name):onLevelInitialized() end
         level.cleaner = level:getObject("cleaner")
         for _, marker in ipairs(markers) do
             local node = level:getObject(marker.name)
             node:cpp_onLevelInitialized()
             node.dolvenWorkPosition = marker.workPos
         end
+        if event then event.customCursor = { image = "lens_cursor:level", x = 4, y = 4, mousePointer = "none" } end
+        level:getObject("teddy"):onLevelInitialized()
         -- A hands over after one request; B never does.
         level:getObject("marker_a").nrRequests = 1
     end,
