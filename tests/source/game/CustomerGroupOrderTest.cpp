@@ -19,18 +19,7 @@ namespace {
 namespace State = CustomerGroupState;
 using Names = std::vector<std::string>;
 
-// Every step of the order as its remaining product names joined by "+".
-Names Steps(const CustomerGroup* group) {
-    Names steps;
-    Order* order = group->GetOrder();
-    for (int s = 0; order && s < order->GetStepCount(); ++s) {
-        std::string step;
-        for (const OrderItem& item : order->GetStep(s)->GetItemsToDeliver())
-            step += (step.empty() ? "" : "+") + item.name.Bytes();
-        steps.push_back(step);
-    }
-    return steps;
-}
+using GroupTest::Steps;
 
 class RecordingContinue : public GroupTest::RecordingHandler {
 public:

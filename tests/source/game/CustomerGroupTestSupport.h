@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "source/cm/Object.h"
+#include "source/game/CustomerGroup.h"
+#include "source/game/Order.h"
 #include "source/game/CustomerGroupHandler.h"
 #include "tests/source/game/TableTestSupport.h"
 
@@ -78,5 +80,18 @@ protected:
         return group.Get();
     }
 };
+
+// Every step of the group's order as its remaining product names joined by "+".
+inline std::vector<std::string> Steps(const CustomerGroup* group) {
+    std::vector<std::string> steps;
+    Order* order = group->GetOrder();
+    for (int s = 0; order && s < order->GetStepCount(); ++s) {
+        std::string step;
+        for (const OrderItem& item : order->GetStep(s)->GetItemsToDeliver())
+            step += (step.empty() ? "" : "+") + item.name.Bytes();
+        steps.push_back(step);
+    }
+    return steps;
+}
 
 }  // namespace GroupTest
