@@ -124,6 +124,19 @@ protected:
     void PumpFor(int ms) {
         PumpUntil([] { return false; }, ms);
     }
+    // Windows of tests that do not take turns (they never drive input) can
+    // open over this one at any moment and take a click meant for it: the
+    // window is raised and the click sent again until it has arrived.
+    bool ClickUntil(int x, int y, const std::function<bool()>& arrived, bool present = false) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            RunXdotool("windowraise " + id);
+            if (RunXdotool("mousemove --sync --window " + id + " " + std::to_string(x) + " " + std::to_string(y) +
+                           " click 1") &&
+                PumpUntil(arrived, 1500, 10, present))
+                return true;
+        }
+        return false;
+    }
 
     static bool FlagOf(const MessageRecorder::Entry& entry) {
         auto flag = entry.message.GetData<KX::TemplateMessageData<bool>>();
@@ -148,8 +161,7 @@ TEST_F(GameWindowDisplayTest, AClickIsSentAtOnceInUnitCoordinates) {
     EXPECT_EQ(window->GetScaleFactor(), 0.5f);
     EXPECT_TRUE(log->Contains("OpenGL Renderer: "));
 
-    ASSERT_TRUE(RunXdotool("mousemove --sync --window " + id + " 100 50 click 1"));
-    ASSERT_TRUE(PumpUntil([&] { return recorder.Has(KX::eMsgMouseLeftUp); }));
+    ASSERT_TRUE(ClickUntil(100, 50, [&] { return recorder.Has(KX::eMsgMouseLeftUp); }));
     for (int type : {KX::eMsgMouseLeftDown, KX::eMsgMouseLeftUp}) {
         auto entries = recorder.OfType(type);
         ASSERT_EQ(entries.size(), 1u) << type;
@@ -285,7 +297,7 @@ TEST_F(GameWindowDisplayTest, FullScreenAskedForDuringAClickWaitsForPollingToRet
         window->SetFullscreen(true);
         pendingInside = window->HasPendingFullscreenSwitch() && !window->IsFullscreen();
     };
-    ASSERT_TRUE(RunXdotool("mousemove --sync --window " + id + " 10 10 click 1"));
+    ASSERT_TRUE(ClickUntil(10, 10, [&] { return recorder.Has(KX::eMsgMouseLeftDown); }, true));
     ASSERT_TRUE(PumpUntil([&] { return window->IsFullscreen(); }, 5000, 10, true));
     EXPECT_TRUE(pendingInside);
     EXPECT_FALSE(window->HasPendingFullscreenSwitch());
