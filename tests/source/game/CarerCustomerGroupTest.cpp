@@ -361,6 +361,25 @@ TEST_F(CarerGroupTest, AnUnservedCarerCalmsTheBabyWalksBackToTheCradleAndLeavesB
     }
 }
 
+TEST_F(CarerGroupTest, ACalmedCarerWhoseCradleChairIsGoneLeavesFromWhereItStands) {
+    world.Run("T.calmDuration = 40 T.babyId = { 'a', 'b', 'c' }");
+    CarerCustomerGroup* group = Carer("entrance = { -40, 300 }");
+    ASSERT_NE(group, nullptr);
+    group->SetActionIndex(2);  // the table has two chairs
+    Customer* carer = group->GetMainCustomer();
+    carer->SetLocation(400.0f, 100.0f);
+    group->OverwriteState(State::Ordering);
+
+    group->Leave(false);
+    ASSERT_EQ(group->GetState(), CarerState::CalmBaby);
+    group->ShowMenu(40);
+    EXPECT_EQ(group->GetState(), State::Leaving) << "no walk to a cradle that is not there";
+    EXPECT_EQ(Walk(carer), nullptr);
+    EXPECT_EQ(challenge->log, std::vector<std::string>{"leave"});
+    EXPECT_TRUE(world.Run("return left ~= nil and left[2] == -40 and left[4] == false").ToBoolean());
+    group->SetObsolete(true);
+}
+
 TEST_F(CarerGroupTest, AServedCarerOrOneWithoutATableLeavesAtOnceAndLeaveServedDoesNothing) {
     world.Run("T.calmDuration = 40");
     struct Case {
