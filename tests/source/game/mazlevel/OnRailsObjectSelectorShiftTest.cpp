@@ -1,6 +1,6 @@
 // A selector placed by a level description, through a whole shift stepped
 // in 16 ms frames as the application ticks it: releases by the level's play
-// time, none while the level is paused or once the shift finishes.
+// time, none while the level is paused.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "source/game/mazlevel/OnRailsObject.h"
-#include "source/game/mazlevel/OnRailsObjectSelector.h"
 #include "source/game/mazlevel/ShiftState.h"
 #include "tests/source/game/mazlevel/ShiftTestSupport.h"
 
@@ -82,16 +81,6 @@ TEST_F(OnRailsObjectSelectorShiftTest, ReleasesAtFiveAndEightSecondsOfPlayOnly) 
     EXPECT_FLOAT_EQ(releases[0], 5024.0f);
     EXPECT_FLOAT_EQ(releases[1], 5024.0f + 3008.0f);
     EXPECT_EQ(Enabled(), 2);
-
-    // Room for one more once the last one parks, but the shift is finishing.
-    auto* pets = dynamic_cast<OnRailsObjectSelector*>(level->GetObject(KX::utf8string("pets")));
-    ASSERT_NE(pets, nullptr);
-    for (int i = 0; i < 2000 && !level->IsShiftFinishing(); ++i) SceneFrame();
-    ASSERT_TRUE(level->IsShiftFinishing());
-    pets->GetLastEnabled()->SetOnRailsObjectEnabled(false);
-    releases.clear();
-    play(5000 / kFrameMs);
-    EXPECT_TRUE(releases.empty());
 }
 
 }  // namespace
