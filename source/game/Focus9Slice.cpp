@@ -110,6 +110,8 @@ void Focus9Slice::Show(int mode, float alpha) {
     }
 
     if (IsVisible()) return;
+    // Transparent from the first drawn frame, before the fade's first step.
+    SetAlpha(0.0f);
     SetVisible(true);
     auto fade = std::make_shared<KX::ModifierAlpha>(0.0f, alpha, kFadeMs);
     fade->SetClient(this);
