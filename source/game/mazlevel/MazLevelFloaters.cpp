@@ -1,15 +1,13 @@
 // The level's general floater builders: a floater from a description (the
 // script's createFloater), the same sized like a payment, and a text floater.
 
-#include "engine/framework/Application.h"
-#include "source/game/MazApp.h"
-#include "engine/framework/GameWindowAbstract.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/script/LuaState.h"
 #include "source/cm/BonusFloater.h"
 #include "source/cm/FloaterLayer.h"
 #include "source/cm/FloaterSequence.h"
 #include "source/cm/LuaTruth.h"
+#include "source/game/GameWindowSize.h"
 #include "source/game/mazlevel/FloaterTexts.h"
 #include "source/game/mazlevel/MazLevel.h"
 
@@ -37,10 +35,8 @@ KX::SmartPtr<FloaterSequence> MazLevel::StartFloaterSequence() {
 }
 
 KX::Pointf MazLevel::GetWindowCentre() {
-    KX::Application* app = GetApp();
-    const auto& window = app ? app->GetGameWindow() : nullptr;
-    if (!window) return KX::Pointf(0.0f, 0.0f);
-    return KX::Pointf(window->GetUnitWidth() * 0.5f, window->GetUnitHeight() * 0.5f);
+    const KX::Pointf size = GameWindowUnitSize();
+    return KX::Pointf(size.x * 0.5f, size.y * 0.5f);
 }
 
 void MazLevel::TrackFloaterSequence(const KX::SmartPtr<FloaterSequence>& sequence) {

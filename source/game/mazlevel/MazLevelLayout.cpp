@@ -13,6 +13,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "source/game/ChallengeBar.h"
+#include "source/game/GameWindowSize.h"
 #include "source/game/MazApp.h"
 #include "source/game/Player.h"
 #include "source/game/Tray.h"
@@ -34,18 +35,10 @@ constexpr float kContinueGap = 15.0f;
 constexpr float kSkipRight = 50.0f;
 constexpr float kCornerBottom = 80.0f;
 
-// The window's unit size; (0, 0) without a window.
-KX::Point_t<float> WindowUnitSize() {
-    KX::Application* app = GetApp();
-    const KX::GameWindowAbstract* window = app ? app->GetGameWindow().get() : nullptr;
-    if (!window) return KX::Point_t<float>(0.0f, 0.0f);
-    return KX::Point_t<float>(window->GetUnitWidth(), window->GetUnitHeight());
-}
-
 }  // namespace
 
 void MazLevel::Layout() {
-    const KX::Point_t<float> window = WindowUnitSize();
+    const KX::Point_t<float> window = GameWindowUnitSize();
     const std::optional<LevelLayoutFit> fit = FitLevelToWindow(window.x, window.y);
     if (!fit) {
         ReportLayoutGapOnce(KX::utf8string("the window has no positive unit size; the level is not laid out"));
@@ -152,7 +145,7 @@ void MazLevel::LayoutMenuBar() {
 }
 
 void MazLevel::LayoutCornerWidgets() {
-    const KX::Pointf window = WindowUnitSize();
+    const KX::Pointf window = GameWindowUnitSize();
     const float scaleX = GetScaleX();
     if (!(window.x > 0.0f) || !(window.y > 0.0f) || scaleX == 0.0f) {
         ReportLayoutGapOnce(KX::utf8string("the corner widgets cannot be placed without a window and a level scale"));
