@@ -164,6 +164,11 @@ local function watch()
             note('inspected', group.state, group.moodDropEnabled and 'unpaid' or 'paid')
         end
         if not entry or entry.state ~= group.state then
+            -- The special groups' states, and whether one that leaves has paid.
+            if group.className ~= 'CustomerGroup' then
+                local paid = group.state == 'Leaving' and (group.moodDropEnabled and 'unpaid' or 'paid') or nil
+                note(group.className, group.state, paid)
+            end
             watched[group] = { state = group.state, since = now, name = group.name }
         elseif group.state ~= 'Leaving' then
             local held = now - entry.since
@@ -188,7 +193,12 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
         seen = true
         -- Every patient asks for a glass of water and a pill, which she
         -- fetches one by one.
-        level.generateOrderDescription = function() return { class = 'Order', steps = { { '#water', '#pill' } } } end
+        -- An untidy child keeps its game as the order's last step.
+        level.generateOrderDescription = function(steps, size, group)
+            local order = { class = 'Order', steps = { { '#water', '#pill' } } }
+            if group and group.playsWith then order.steps[2] = { group.playsWith } end
+            return order
+        end
         note('file', levelDesc.levelFileName)
     end
     watch()
@@ -244,7 +254,11 @@ TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
     EXPECT_EQ(text.find("stuck"), std::string::npos) << text;
     EXPECT_FALSE(KX::Test::RecordField(text, "longest").empty()) << text;
     EXPECT_NE(text.find("inspected Leaving paid"), std::string::npos) << text;
-    for (const char* kind : {"CustomerGroup", "EventObject", "ZQ", "Judge"})
+    // The untidy child plays, then pays and goes: one that ran out of patience leaves unpaid.
+    const size_t played = text.find("UntidyCustomerGroup Playing\n");
+    ASSERT_NE(played, std::string::npos) << text << run.output;
+    EXPECT_NE(text.find("UntidyCustomerGroup Leaving paid\n", played), std::string::npos) << text;
+    for (const char* kind : {"CustomerGroup", "EventObject", "ZQ", "Judge", "UntidyCustomerGroup"})
         EXPECT_NE(text.find(std::string("seen ") + kind + "\n"), std::string::npos) << kind << "\n" << text;
 }
 

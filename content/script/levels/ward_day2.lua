@@ -14,6 +14,9 @@
 -- table; then the inspector asks for something. The judge rules on what
 -- the ward cannot have (a click on him); what it has, she brings. Once she
 -- has brought it, the patient pays and goes.
+-- An untidy child at the play table, once treated, gets up to play: a
+-- stand-in plays at its chair until it has dropped its things, then the
+-- child comes back, pays and goes.
 -- The shift closes after 125 seconds with the level-done dialog.
 
 -- The ward is 2048 units wide and lies this far right in the level, as on
@@ -49,6 +52,10 @@ local markerWorkTime = 300
 local inspection = { name = "table_zq-1", x = wardX + 170, y = 1040, workPos = { x = wardX + 560, y = 1240 } }
 local inspectorSpot = { x = wardX + 620, y = 1150 }
 local judgeSpot = { x = wardX + 90, y = 1010 }
+-- The play table at the top, between the beds and the stations.
+local playTable = { name = "play_table", x = wardX + 640, y = 330, workPos = { x = wardX + 1010, y = 470 } }
+-- What the untidy child plays with: its stand-in "fakeCustomer2" plays.
+local untidyGame = "#restock2"
 
 -- The walk grid: 20 x 15 cells of 102 units, its columns starting 14.5
 -- units right of the ward's edge. The wall, the beds, the examination
@@ -72,6 +79,7 @@ local function blockedFlags()
     block(1442, 840, 1800, 1100)
     block(waitChairs[1] - wardX, waitChairY + 40, waitChairs[3] - wardX + 90, waitChairY + 140)
     block(inspection.x - wardX - 60, inspection.y + 40, inspection.x - wardX + 320, inspection.y + 200)
+    block(playTable.x - wardX - 60, playTable.y + 40, playTable.x - wardX + 320, playTable.y + 140)
     for row = 1, 15 do rows[row] = table.concat(rows[row], ",") end
     return rows
 end
@@ -108,15 +116,48 @@ local function callCleaner(place)
     cleanNext(level)
 end
 
+-- The children playing at the play table, each with the ms left until its
+-- stand-in has dropped its things; and the patients done with play, who
+-- pay where they are (the ward has no counter to pay at).
+local playing, donePlaying, playTime = {}, {}, 4000
+
+-- A stand-in stopped before its time drops nothing.
+local function stopPlaying(fake)
+    for i = #playing, 1, -1 do
+        if playing[i].fake == fake then table.remove(playing, i) end
+    end
+end
+
+local function tickPlay(ms)
+    for i = #playing, 1, -1 do
+        local entry = playing[i]
+        entry.left = entry.left - ms
+        if entry.left <= 0 then
+            table.remove(playing, i)
+            entry.fake:onDropDone()
+        end
+    end
+    for i = #donePlaying, 1, -1 do
+        local group = table.remove(donePlaying, i)
+        if group.state == "LookingForCounterPositionToPay" then
+            group:handleCustomerPay()
+            if group.state ~= "Leaving" then group:leave(true) end
+        end
+    end
+end
+
 -- A patient comes in at the entrance and heads for its place: "bed",
--- "examination" or "waitzone".
+-- "examination", "waitzone" or "zq"; an untidy child plays with what the
+-- entry names once treated.
 local function spawnGroup(level, entry)
     local customers = { { class = "Customer", traits = entry.child and "child" or "adult",
                           x = entrance.x, y = entrance.y } }
     -- Nobody sees to the waiting room: its patients lose heart twice as fast.
     if entry.place == "waitzone" then customers[1].moodDropTime = 1500 end
-    local group = level.gameLayer:newChild({ class = "CustomerGroup", customers = customers, place = entry.place,
-                                             quickBonus = true })
+    -- The play table keeps a child busy: it waits twice as long.
+    if entry.place == "playroom" then customers[1].moodDropTime = 6000 end
+    local group = level.gameLayer:newChild({ class = entry.class or "CustomerGroup", customers = customers,
+                                             place = entry.place, quickBonus = true, playsWith = entry.playsWith })
     if group then group:onInitialized() end
     return group
 end
@@ -185,6 +226,19 @@ local objects = {
       characterPos = { inspection.x - 8, inspection.y + 200 }, platePosition = { 124, -8 } },
     { class = "TableQueue", name = "zq", placeClass = "zq",
       queueDesc = { class = "Queue", positions = { { { wardX + 600, 960 }, { wardX + 720, 960 } } } } },
+    -- The play table, its chair and its queue; and the untidy child's
+    -- stand-in, hidden until it plays there.
+    { class = "Table", name = playTable.name, place = "playroom", image = "table:level",
+      x = playTable.x, y = playTable.y, orderAnimation = "sit", skipCounter = true, workPos = playTable.workPos,
+      sparklePosition = { playTable.x + 160, playTable.y + 40 }, onTableStateChanged = callCleaner },
+    { class = "Chair", name = playTable.name .. "_chair1", image = "chair:level", x = playTable.x - 56,
+      y = playTable.y + 48, direction = "right", sitAnimation = "sit",
+      characterPos = { playTable.x - 8, playTable.y + 200 }, platePosition = { 124, -8 } },
+    { class = "TableQueue", name = "playroom", placeClass = "playroom",
+      queueDesc = { class = "Queue", positions = { { { wardX + 1000, 600 }, { wardX + 1000, 720 } } } } },
+    { class = "DropperObject", name = "fakeCustomer2", x = wardX + 900, y = 1200, visible = false,
+      ForceStar = function(self) playing[#playing + 1] = { fake = self, left = playTime } end,
+      ForceStop = function(self) stopPlaying(self) end },
     { class = "Hero", name = "velmirra", x = entrance.x, y = entrance.y, image = "heroine_down_idle:level",
       baseAnimation = "heroine", defaultSection = "level", defaultAnimation = "idle",
       defaultCycles = -1, defaultFrameTime = 400, allowAutoHorizontalFlip = true,
@@ -249,7 +303,8 @@ levelDesc = {
           exitList = { { wardX + 1980, 1400 } } },
     },
     eventDesc = { class = "Event", onInitialized = function(event) end,
-                  onShiftClose = function(event) event.completed = true end },
+                  onShiftClose = function(event) event.completed = true end,
+                  onTick = function(event, ms) tickPlay(ms) end },
     -- Marker A asks once, 100 ms after the start, then hands over to B,
     -- which asks again and again, 2 s after each request is done. What
     -- they ask for, and how long her work there lasts (in ms, counted in
@@ -277,6 +332,8 @@ levelDesc = {
         { trigger = "spawn", delay = 1500, group = "third", place = "bed" },
         { trigger = "spawn", delay = 2000, group = "fourth", place = "waitzone", child = true },
         { trigger = "spawn", delay = 6000, group = "fifth", place = "examination", child = true },
+        { trigger = "spawn", delay = 2000, group = "untidy", place = "playroom", child = true,
+          class = "UntidyCustomerGroup", playsWith = untidyGame },
         { trigger = "spawn", delay = 4000, group = "sixth", place = "waitzone" },
         { trigger = "spawn", delay = 8000, group = "seventh", place = "bed", child = true },
         { trigger = "spawn", delay = 6000, group = "eighth", place = "bed" },
@@ -327,10 +384,12 @@ levelDesc = {
     onWorkStart = function(level, task) return false end,
 
     onLevelInitialized = function(level)
-        for _, name in ipairs({ "bed1", "bed2", examination.name, inspection.name }) do
+        for _, name in ipairs({ "bed1", "bed2", examination.name, inspection.name, playTable.name }) do
             level:getObject(name):cpp_onLevelInitialized()
         end
-        for _, name in ipairs({ "bed", "examination", "waitzone", "zq" }) do level:getObject(name):onLevelInitialized() end
+        for _, name in ipairs({ "bed", "examination", "waitzone", "zq", "playroom" }) do
+            level:getObject(name):onLevelInitialized()
+        end
         level.cleaner = level:getObject("cleaner")
         for _, marker in ipairs(markers) do
             local node = level:getObject(marker.name)
@@ -339,6 +398,9 @@ levelDesc = {
         end
         if event then event.customCursor = { image = "lens_cursor:level", x = 4, y = 4, mousePointer = "none" } end
         level:getObject("teddy"):onLevelInitialized()
+        -- An order keeps only what the shift offers; the child's game is
+        -- offered here, but never ordered by anyone else (see below).
+        level:addPossibleProduct(untidyGame)
         -- A hands over after one request; B never does.
         level:getObject("marker_a").nrRequests = 1
     end,
@@ -346,6 +408,8 @@ levelDesc = {
     -- A patient who sits down on an unmade bed calls the cleaner.
     onCustomerGroupStateEnter = function(level, group, state)
         if state == "AskCleanToOrder" and group.table then callCleaner(group.table) end
+        if group.className ~= "UntidyCustomerGroup" then return end
+        if state == "LookingForCounterPositionToPay" then donePlaying[#donePlaying + 1] = group end
     end,
 
     onShiftClose = function(level)
@@ -378,10 +442,15 @@ levelDesc = {
 
 -- One or two of the products the shift offers, in one step.
 function levelDesc.generateOrderDescription(orderSteps, orderSize, group)
-    local offered = level and level.possibleProducts
-    if type(offered) ~= "table" or #offered == 0 then offered = { "#water", "#pill", "#water#pill" } end
+    local offered = {}
+    for _, name in ipairs(level and level.possibleProducts or {}) do
+        if name ~= untidyGame then offered[#offered + 1] = name end
+    end
+    if #offered == 0 then offered = { "#water", "#pill", "#water#pill" } end
     local size = math.max(1, math.min(2, math.floor(tonumber(orderSize) or math.random(1, 2))))
     local step = {}
     for i = 1, size do step[i] = offered[math.random(#offered)] end
+    -- An untidy child's game comes last, after its treatment.
+    if group and group.playsWith then return { class = "Order", steps = { step, { group.playsWith } } } end
     return { class = "Order", steps = { step } }
 end
