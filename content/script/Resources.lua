@@ -59,6 +59,9 @@ for _, entry in ipairs({
     -- The visiting inspector and the judge who rules on what she asks for.
     { class = "Image", id = "inspector", file = "art/ward/inspector.png", sections = "level" },
     { class = "Image", id = "judge", file = "art/ward/judge.png", sections = "level" },
+    -- The second day's board of pictures, and the balloon of its patient's gesture.
+    { class = "Image", id = "gesture_board", file = "art/ward/gesture_board.png", sections = "level" },
+    { class = "Image", id = "gesture_sign", file = "art/ward/gesture_sign.png", sections = "level" },
     -- The stock counter over an object: one frame per stock value, 0 to 5.
     { class = "Image", id = "item_count", file = "art/ward/item_count.png", sections = "gamescene",
       frames = 6, cols = 6 },

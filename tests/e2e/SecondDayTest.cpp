@@ -116,35 +116,39 @@ local function groups()
     end
     return found
 end
-local function serve()
-    if taskSystem:getScriptedAnimation('preShift') or hero.state ~= 'idle' then return end
-    for _, group in ipairs(groups()) do
-        if group.state == 'Ordering' and group.table then
-            for _, need in ipairs({ { '#water', 'water_dispenser' }, { '#pill', 'pill_cabinet' } }) do
-                if countOnTray(need[1]) < group.order:countProduct(need[1]) then
-                    local station = level:getObject(need[2])
-                    if station.state == 'available' then click(station) nextClick = frames + 30 end
-                    return
-                end
-            end
-            click(group.table)
-            nextClick = frames + 30
+-- Fetches the first product the tray holds fewer of than wanted; with
+-- all of them on the tray, clicks the target.
+local function bring(wanted, target)
+    for _, need in ipairs({ { '#water', 'water_dispenser' }, { '#pill', 'pill_cabinet' } }) do
+        if countOnTray(need[1]) < wanted(need[1]) then
+            local station = level:getObject(need[2])
+            if station.state == 'available' then click(station) nextClick = frames + 30 end
             return
         end
     end
-    -- The inspector: what she may have, a glass of water or a pill, is
-    -- brought to her with both on the tray; anything else the judge rules on.
+    click(target)
+    nextClick = frames + 30
+end
+local function serve()
+    if taskSystem:getScriptedAnimation('preShift') or hero.state ~= 'idle' then return end
+    -- The inspector first, as her patient waits for her: what she may have,
+    -- a glass of water or a pill, is brought to her with both on the tray;
+    -- anything else the judge rules on, once no patient waits.
     local inspector, judge = level:getObject('inspector'), level:getObject('judge')
     if inspector.clickable then
-        for _, need in ipairs({ { '#water', 'water_dispenser' }, { '#pill', 'pill_cabinet' } }) do
-            if countOnTray(need[1]) == 0 then
-                local station = level:getObject(need[2])
-                if station.state == 'available' then click(station) nextClick = frames + 30 end
-                return
-            end
+        bring(function() return 1 end, inspector)
+        return
+    end
+    -- Then the patient with the fewest hearts left: every order is the
+    -- same, so what the tray holds serves whoever comes next.
+    local waiting
+    for _, group in ipairs(groups()) do
+        if group.state == 'Ordering' and group.table and (not waiting or group.mood < waiting.mood) then
+            waiting = group
         end
-        click(inspector)
-        nextClick = frames + 30
+    end
+    if waiting then
+        bring(function(name) return waiting.order:countProduct(name) end, waiting.table)
     elseif judge.clickable then
         click(judge)
         nextClick = frames + 30
@@ -164,10 +168,12 @@ local function watch()
             note('inspected', group.state, group.moodDropEnabled and 'unpaid' or 'paid')
         end
         if not entry or entry.state ~= group.state then
-            -- The special groups' states, and whether one that leaves has paid.
+            -- The special groups' states, and whether one that leaves had
+            -- its water and pill (one out of patience still waits for them).
             if group.className ~= 'CustomerGroup' then
-                local paid = group.state == 'Leaving' and (group.moodDropEnabled and 'unpaid' or 'paid') or nil
-                note(group.className, group.state, paid)
+                local order = group.order
+                local served = order and order:countProduct('#water') + order:countProduct('#pill') == 0
+                note(group.className, group.state, group.state == 'Leaving' and (served and 'served' or 'unserved') or nil)
             end
             watched[group] = { state = group.state, since = now, name = group.name }
         elseif group.state ~= 'Leaving' then
@@ -254,11 +260,15 @@ TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
     EXPECT_EQ(text.find("stuck"), std::string::npos) << text;
     EXPECT_FALSE(KX::Test::RecordField(text, "longest").empty()) << text;
     EXPECT_NE(text.find("inspected Leaving paid"), std::string::npos) << text;
-    // The untidy child plays, then pays and goes: one that ran out of patience leaves unpaid.
+    // The untidy child plays, then pays and goes.
     const size_t played = text.find("UntidyCustomerGroup Playing\n");
     ASSERT_NE(played, std::string::npos) << text << run.output;
-    EXPECT_NE(text.find("UntidyCustomerGroup Leaving paid\n", played), std::string::npos) << text;
-    for (const char* kind : {"CustomerGroup", "EventObject", "ZQ", "Judge", "UntidyCustomerGroup"})
+    EXPECT_NE(text.find("UntidyCustomerGroup Leaving served\n", played), std::string::npos) << text;
+    // The gesturing patient rests between its gestures, then pays and goes.
+    const size_t rested = text.find("GestureCustomerGroup HidingGesture\n", text.find("GestureCustomerGroup Eating\n"));
+    ASSERT_NE(rested, std::string::npos) << text << run.output;
+    EXPECT_NE(text.find("GestureCustomerGroup Leaving served\n", rested), std::string::npos) << text;
+    for (const char* kind : {"CustomerGroup", "EventObject", "ZQ", "Judge", "UntidyCustomerGroup", "GestureCustomerGroup"})
         EXPECT_NE(text.find(std::string("seen ") + kind + "\n"), std::string::npos) << kind << "\n" << text;
 }
 

@@ -17,6 +17,9 @@
 -- An untidy child at the play table, once treated, gets up to play: a
 -- stand-in plays at its chair until it has dropped its things, then the
 -- child comes back, pays and goes.
+-- A patient who cannot speak sits at the board of pictures in the corner;
+-- once treated it points out, three times, what it needs, resting a
+-- moment between its gestures, and then pays and goes. She stays by it.
 -- The shift closes after 125 seconds with the level-done dialog.
 
 -- The ward is 2048 units wide and lies this far right in the level, as on
@@ -56,6 +59,8 @@ local judgeSpot = { x = wardX + 90, y = 1010 }
 local playTable = { name = "play_table", x = wardX + 640, y = 330, workPos = { x = wardX + 1010, y = 470 } }
 -- What the untidy child plays with: its stand-in "fakeCustomer2" plays.
 local untidyGame = "#restock2"
+-- The board of pictures at the bottom left, below the inspector's desk.
+local gestureStation = { name = "gesture_station", x = wardX + 200, y = 1262, workPos = { x = wardX + 340, y = 1440 } }
 
 -- The walk grid: 20 x 15 cells of 102 units, its columns starting 14.5
 -- units right of the ward's edge. The wall, the beds, the examination
@@ -80,6 +85,7 @@ local function blockedFlags()
     block(waitChairs[1] - wardX, waitChairY + 40, waitChairs[3] - wardX + 90, waitChairY + 140)
     block(inspection.x - wardX - 60, inspection.y + 40, inspection.x - wardX + 320, inspection.y + 200)
     block(playTable.x - wardX - 60, playTable.y + 40, playTable.x - wardX + 320, playTable.y + 140)
+    block(gestureStation.x - wardX - 110, gestureStation.y + 40, gestureStation.x - wardX + 90, gestureStation.y + 110)
     for row = 1, 15 do rows[row] = table.concat(rows[row], ",") end
     return rows
 end
@@ -146,6 +152,56 @@ local function tickPlay(ms)
     end
 end
 
+-- The patients gesturing at the board, each with its gestures made and
+-- the ms left of the present gesture or rest. A gesture lasts while its
+-- patient loses heart; a rest does not.
+local gesturing, gestureCount, gestureTime, gestureRest = {}, 3, 2500, 1000
+
+local function showGestureSign(shown)
+    local sign = level and level:getSpriteExt("gesture_sign")
+    if sign then sign.visible = shown end
+end
+
+-- The treatment hands over to the patient: the station calls this each
+-- time it starts, after a rest too.
+local function startGesture(station)
+    local group = station.group
+    if not group then return end
+    showGestureSign(true)
+    if gesturing[group] then return end
+    group:setNumberOfSteps(gestureCount)
+    group.tipTarget = station
+    group:doGestureTip()
+    gesturing[group] = { made = 0, left = gestureTime }
+end
+
+local function tickGestures(ms)
+    for group, entry in pairs(gesturing) do
+        if group.state == "Eating" or group.state == "HidingGesture" then entry.left = entry.left - ms end
+        if group.state ~= "Eating" and group.state ~= "HidingGesture" then
+            -- Gone before it was done (out of patience).
+            gesturing[group] = nil
+            showGestureSign(false)
+        elseif entry.left > 0 then
+            -- Still gesturing or resting.
+        elseif group.state == "HidingGesture" then
+            entry.left = gestureTime
+            group.state = "Eating"
+        else
+            group:completeStep()
+            entry.made = entry.made + 1
+            showGestureSign(false)
+            if entry.made >= gestureCount then
+                gesturing[group] = nil
+                group:onDoneEating()
+            else
+                entry.left = gestureRest
+                group.state = "HidingGesture"
+            end
+        end
+    end
+end
+
 -- A patient comes in at the entrance and heads for its place: "bed",
 -- "examination", "waitzone" or "zq"; an untidy child plays with what the
 -- entry names once treated.
@@ -154,8 +210,6 @@ local function spawnGroup(level, entry)
                           x = entrance.x, y = entrance.y } }
     -- Nobody sees to the waiting room: its patients lose heart twice as fast.
     if entry.place == "waitzone" then customers[1].moodDropTime = 1500 end
-    -- The play table keeps a child busy: it waits twice as long.
-    if entry.place == "playroom" then customers[1].moodDropTime = 6000 end
     local group = level.gameLayer:newChild({ class = entry.class or "CustomerGroup", customers = customers,
                                              place = entry.place, quickBonus = true, playsWith = entry.playsWith })
     if group then group:onInitialized() end
@@ -239,6 +293,19 @@ local objects = {
     { class = "DropperObject", name = "fakeCustomer2", x = wardX + 900, y = 1200, visible = false,
       ForceStar = function(self) playing[#playing + 1] = { fake = self, left = playTime } end,
       ForceStop = function(self) stopPlaying(self) end },
+    -- The board of pictures, its chair and its queue, and the balloon
+    -- shown while its patient makes a gesture.
+    { class = "SpecialStationTable", name = gestureStation.name, place = "gesture", image = "gesture_board:level",
+      x = gestureStation.x, y = gestureStation.y, orderAnimation = "sit", skipCounter = true,
+      workPos = gestureStation.workPos, waitAtStation = true, onStartEating = startGesture,
+      sparklePosition = { gestureStation.x + 48, gestureStation.y + 20 }, onTableStateChanged = callCleaner },
+    { class = "Chair", name = gestureStation.name .. "_chair1", image = "chair:level", x = gestureStation.x - 110,
+      y = gestureStation.y + 8, direction = "right", sitAnimation = "sit",
+      characterPos = { gestureStation.x - 62, gestureStation.y + 160 }, platePosition = { 124, -8 } },
+    { class = "TableQueue", name = "gesture", placeClass = "gesture",
+      queueDesc = { class = "Queue", positions = { { { wardX + 560, 1400 }, { wardX + 680, 1400 } } } } },
+    { class = "SpriteExt", name = "gesture_sign", image = "gesture_sign:level", x = gestureStation.x + 100,
+      y = gestureStation.y - 40, visible = false },
     { class = "Hero", name = "velmirra", x = entrance.x, y = entrance.y, image = "heroine_down_idle:level",
       baseAnimation = "heroine", defaultSection = "level", defaultAnimation = "idle",
       defaultCycles = -1, defaultFrameTime = 400, allowAutoHorizontalFlip = true,
@@ -304,7 +371,10 @@ levelDesc = {
     },
     eventDesc = { class = "Event", onInitialized = function(event) end,
                   onShiftClose = function(event) event.completed = true end,
-                  onTick = function(event, ms) tickPlay(ms) end },
+                  onTick = function(event, ms)
+                      tickPlay(ms)
+                      tickGestures(ms)
+                  end },
     -- Marker A asks once, 100 ms after the start, then hands over to B,
     -- which asks again and again, 2 s after each request is done. What
     -- they ask for, and how long her work there lasts (in ms, counted in
@@ -327,13 +397,14 @@ levelDesc = {
     -- Patients for each place, each delay counted from the one before.
     triggers = {
         { trigger = "spawn", delay = 1500, group = "first", place = "bed" },
+        { trigger = "spawn", delay = 1500, group = "untidy", place = "playroom", child = true,
+          class = "UntidyCustomerGroup", playsWith = untidyGame },
+        { trigger = "spawn", delay = 1500, group = "gesturing", place = "gesture", class = "GestureCustomerGroup" },
         { trigger = "spawn", delay = 1500, group = "second", place = "examination" },
         { trigger = "spawn", delay = 1500, group = "inspected", place = "zq" },
         { trigger = "spawn", delay = 1500, group = "third", place = "bed" },
         { trigger = "spawn", delay = 2000, group = "fourth", place = "waitzone", child = true },
         { trigger = "spawn", delay = 6000, group = "fifth", place = "examination", child = true },
-        { trigger = "spawn", delay = 2000, group = "untidy", place = "playroom", child = true,
-          class = "UntidyCustomerGroup", playsWith = untidyGame },
         { trigger = "spawn", delay = 4000, group = "sixth", place = "waitzone" },
         { trigger = "spawn", delay = 8000, group = "seventh", place = "bed", child = true },
         { trigger = "spawn", delay = 6000, group = "eighth", place = "bed" },
@@ -384,10 +455,11 @@ levelDesc = {
     onWorkStart = function(level, task) return false end,
 
     onLevelInitialized = function(level)
-        for _, name in ipairs({ "bed1", "bed2", examination.name, inspection.name, playTable.name }) do
+        for _, name in ipairs({ "bed1", "bed2", examination.name, inspection.name, playTable.name,
+                                gestureStation.name }) do
             level:getObject(name):cpp_onLevelInitialized()
         end
-        for _, name in ipairs({ "bed", "examination", "waitzone", "zq", "playroom" }) do
+        for _, name in ipairs({ "bed", "examination", "waitzone", "zq", "playroom", "gesture" }) do
             level:getObject(name):onLevelInitialized()
         end
         level.cleaner = level:getObject("cleaner")
