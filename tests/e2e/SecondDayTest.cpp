@@ -98,7 +98,7 @@ std::string PlayerScript(const fs::path& record) {
     return R"(
 if playerStarted then return end
 playerStarted = true
-)" + std::string(kSecondDayFirst) + R"(local lines, frames, nextClick, seen, watched, longest, kinds = {}, 0, 0, false, {}, 0, {}
+)" + std::string(kSecondDayFirst) + R"(local lines, frames, nextClick, seen, watched, longest, kinds, leftServed = {}, 0, 0, false, {}, 0, {}, {}
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
 local function click(node)
     KX.postClick(node.screenX + node:getWidth() / 2, node.screenY + node:getHeight() / 2)
@@ -122,12 +122,12 @@ local function bring(wanted, target)
     for _, need in ipairs({ { '#water', 'water_dispenser' }, { '#pill', 'pill_cabinet' } }) do
         if countOnTray(need[1]) < wanted(need[1]) then
             local station = level:getObject(need[2])
-            if station.state == 'available' then click(station) nextClick = frames + 30 end
+            if station.state == 'available' then click(station) nextClick = frames + 10 end
             return
         end
     end
     click(target)
-    nextClick = frames + 30
+    nextClick = frames + 10
 end
 local function serve()
     if taskSystem:getScriptedAnimation('preShift') or hero.state ~= 'idle' then return end
@@ -151,7 +151,7 @@ local function serve()
         bring(function(name) return waiting.order:countProduct(name) end, waiting.table)
     elseif judge.clickable then
         click(judge)
-        nextClick = frames + 30
+        nextClick = frames + 10
     end
 end
 local function watch()
@@ -168,12 +168,11 @@ local function watch()
             note('inspected', group.state, group.moodDropEnabled and 'unpaid' or 'paid')
         end
         if not entry or entry.state ~= group.state then
-            -- The special groups' states, and whether one that leaves had
-            -- its water and pill (one out of patience still waits for them).
+            -- The special groups' states, and whether one that leaves was
+            -- sent off served (one out of patience is not).
             if group.className ~= 'CustomerGroup' then
-                local order = group.order
-                local served = order and order:countProduct('#water') + order:countProduct('#pill') == 0
-                note(group.className, group.state, group.state == 'Leaving' and (served and 'served' or 'unserved') or nil)
+                local served = group.main and leftServed[group.main] and 'served' or 'unserved'
+                note(group.className, group.state, group.state == 'Leaving' and served or nil)
             end
             watched[group] = { state = group.state, since = now, name = group.name }
         elseif group.state ~= 'Leaving' then
@@ -197,6 +196,13 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
     if frames < 30 or not level or not level.gameLayer or written then return end
     if not seen then
         seen = true
+        -- Each patient sent off remembers whether it left served.
+        local customerClass = getClass('Customer')
+        local leaveRoom = customerClass.leaveRoom
+        customerClass.leaveRoom = function(self, index, exit, served)
+            leftServed[self] = served
+            return leaveRoom(self, index, exit, served)
+        end
         -- Every patient asks for a glass of water and a pill, which she
         -- fetches one by one.
         -- An untidy child keeps its game as the order's last step.
@@ -218,7 +224,7 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
         return
     end
     if frames < nextClick then return end
-    nextClick = frames + 10
+    nextClick = frames + 5
     local balloon = level.topLayer and level.topLayer:getChild('story_balloon')
     if balloon then click(balloon) else serve() end
 end })
@@ -268,7 +274,12 @@ TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
     const size_t rested = text.find("GestureCustomerGroup HidingGesture\n", text.find("GestureCustomerGroup Eating\n"));
     ASSERT_NE(rested, std::string::npos) << text << run.output;
     EXPECT_NE(text.find("GestureCustomerGroup Leaving served\n", rested), std::string::npos) << text;
-    for (const char* kind : {"CustomerGroup", "EventObject", "ZQ", "Judge", "UntidyCustomerGroup", "GestureCustomerGroup"})
+    // The carer walks from her cradle to where she is served, then pays and goes.
+    const size_t walked = text.find("CarerCustomerGroup WalkToActionPosition\n");
+    ASSERT_NE(walked, std::string::npos) << text << run.output;
+    EXPECT_NE(text.find("CarerCustomerGroup Leaving served\n", walked), std::string::npos) << text << run.output;
+    for (const char* kind : {"CustomerGroup", "EventObject", "ZQ", "Judge", "UntidyCustomerGroup", "GestureCustomerGroup",
+                             "CarerCustomerGroup"})
         EXPECT_NE(text.find(std::string("seen ") + kind + "\n"), std::string::npos) << kind << "\n" << text;
 }
 

@@ -20,6 +20,9 @@
 -- A patient who cannot speak sits at the board of pictures in the corner;
 -- once treated it points out, three times, what it needs, resting a
 -- moment between its gestures, and then pays and goes. She stays by it.
+-- A carer waits beside the nursery on the right; let in, she goes to one
+-- of its two cradles, picks up the baby, asks for something at the
+-- changing table and, once served and paid, puts the baby back and goes.
 -- The shift closes after 125 seconds with the level-done dialog.
 
 -- The ward is 2048 units wide and lies this far right in the level, as on
@@ -61,6 +64,12 @@ local playTable = { name = "play_table", x = wardX + 640, y = 330, workPos = { x
 local untidyGame = "#restock2"
 -- The board of pictures at the bottom left, below the inspector's desk.
 local gestureStation = { name = "gesture_station", x = wardX + 200, y = 1262, workPos = { x = wardX + 340, y = 1440 } }
+-- The nursery on the right: the changing table between two cradles, where
+-- a carer stands in front of her cradle, and the spot before the table
+-- where she is served; she waits at the lookout beside the nursery.
+local nursery = { name = "nursery_table", x = wardX + 1690, y = 580, serveAt = { x = wardX + 1760, y = 830 },
+                  workPos = { x = wardX + 1470, y = 800 }, lookout = { x = wardX + 1975, y = 860 } }
+local cradles = { { x = wardX + 1570, y = 620 }, { x = wardX + 1850, y = 620 } }
 
 -- The walk grid: 20 x 15 cells of 102 units, its columns starting 14.5
 -- units right of the ward's edge. The wall, the beds, the examination
@@ -86,6 +95,7 @@ local function blockedFlags()
     block(inspection.x - wardX - 60, inspection.y + 40, inspection.x - wardX + 320, inspection.y + 200)
     block(playTable.x - wardX - 60, playTable.y + 40, playTable.x - wardX + 320, playTable.y + 140)
     block(gestureStation.x - wardX - 110, gestureStation.y + 40, gestureStation.x - wardX + 90, gestureStation.y + 110)
+    block(cradles[1].x - wardX, nursery.y + 40, cradles[2].x - wardX + 96, nursery.y + 110)
     for row = 1, 15 do rows[row] = table.concat(rows[row], ",") end
     return rows
 end
@@ -202,6 +212,23 @@ local function tickGestures(ms)
     end
 end
 
+-- The carers who have paid, each with the ms left until she goes: a
+-- carer leaves only when told to, once her floaters have risen.
+local paidCarers, carerStay = {}, 1500
+
+local function tickCarers(ms)
+    for group, left in pairs(paidCarers) do
+        if group.state ~= "PayingAnimation" then
+            paidCarers[group] = nil
+        elseif left - ms > 0 then
+            paidCarers[group] = left - ms
+        else
+            paidCarers[group] = nil
+            group:leave(true)
+        end
+    end
+end
+
 -- A patient comes in at the entrance and heads for its place: "bed",
 -- "examination", "waitzone" or "zq"; an untidy child plays with what the
 -- entry names once treated.
@@ -211,7 +238,8 @@ local function spawnGroup(level, entry)
     -- Nobody sees to the waiting room: its patients lose heart twice as fast.
     if entry.place == "waitzone" then customers[1].moodDropTime = 1500 end
     local group = level.gameLayer:newChild({ class = entry.class or "CustomerGroup", customers = customers,
-                                             place = entry.place, quickBonus = true, playsWith = entry.playsWith })
+                                             place = entry.place, quickBonus = true, playsWith = entry.playsWith,
+                                             entrance = entrance, orderSize = entry.orderSize })
     if group then group:onInitialized() end
     return group
 end
@@ -306,6 +334,30 @@ local objects = {
       queueDesc = { class = "Queue", positions = { { { wardX + 560, 1400 }, { wardX + 680, 1400 } } } } },
     { class = "SpriteExt", name = "gesture_sign", image = "gesture_sign:level", x = gestureStation.x + 100,
       y = gestureStation.y - 40, visible = false },
+    -- The nursery: its changing table, the two cradles a carer stands at
+    -- (each with its baby), its queue, and the carer waiting beside it.
+    { class = "Table", name = nursery.name, place = "nursery", image = "changing_table:level",
+      x = nursery.x, y = nursery.y, skipCounter = true, workPos = nursery.workPos,
+      sparklePosition = { nursery.x + 64, nursery.y + 20 }, onTableStateChanged = callCleaner,
+      carerCharacter = "carer_waiting", actionPositions = { nursery.serveAt }, deliverPositions = { nursery.workPos },
+      thinkAnimation = "idle", orderAnimation = "idle", calmAnimation = "idle", calmDuration = 1500,
+      -- While she holds the baby a click on her serves her too.
+      makeCarerClickable = function(self) if self.group then self.group.main.clickable = true end end,
+      removeCarerClickable = function(self) if self.group then self.group.main.clickable = false end end },
+    { class = "Chair", name = nursery.name .. "_chair1", image = "cradle:level", x = cradles[1].x, y = cradles[1].y,
+      direction = "right", sitAnimation = "idle", doTopPartSplit = false,
+      characterPos = { cradles[1].x + 48, cradles[1].y + 180 }, workPos = { cradles[1].x + 48, cradles[1].y + 180 },
+      platePosition = { 24, 16 } },
+    { class = "Chair", name = nursery.name .. "_chair2", image = "cradle:level", x = cradles[2].x, y = cradles[2].y,
+      direction = "left", sitAnimation = "idle", doTopPartSplit = false,
+      characterPos = { cradles[2].x + 48, cradles[2].y + 180 }, workPos = { cradles[2].x + 48, cradles[2].y + 180 },
+      platePosition = { 24, 16 } },
+    { class = "SpriteExt", name = "baby1", image = "baby:level", x = cradles[1].x + 24, y = cradles[1].y + 14 },
+    { class = "SpriteExt", name = "baby2", image = "baby:level", x = cradles[2].x + 24, y = cradles[2].y + 14 },
+    { class = "TableQueue", name = "nursery", placeClass = "nursery",
+      queueDesc = { class = "Queue", positions = { { { nursery.lookout.x, nursery.lookout.y } } } } },
+    { class = "SpriteExt", name = "carer_waiting", image = "carer:level", x = nursery.lookout.x - 64,
+      y = nursery.lookout.y - 224 },
     { class = "Hero", name = "velmirra", x = entrance.x, y = entrance.y, image = "heroine_down_idle:level",
       baseAnimation = "heroine", defaultSection = "level", defaultAnimation = "idle",
       defaultCycles = -1, defaultFrameTime = 400, allowAutoHorizontalFlip = true,
@@ -374,6 +426,7 @@ levelDesc = {
                   onTick = function(event, ms)
                       tickPlay(ms)
                       tickGestures(ms)
+                      tickCarers(ms)
                   end },
     -- Marker A asks once, 100 ms after the start, then hands over to B,
     -- which asks again and again, 2 s after each request is done. What
@@ -400,6 +453,9 @@ levelDesc = {
         { trigger = "spawn", delay = 1500, group = "untidy", place = "playroom", child = true,
           class = "UntidyCustomerGroup", playsWith = untidyGame },
         { trigger = "spawn", delay = 1500, group = "gesturing", place = "gesture", class = "GestureCustomerGroup" },
+        -- The carer thinks at her cradle before she asks for one thing.
+        { trigger = "spawn", delay = 1500, group = "carer", place = "nursery", class = "CarerCustomerGroup",
+          orderSize = 1 },
         { trigger = "spawn", delay = 1500, group = "second", place = "examination" },
         { trigger = "spawn", delay = 1500, group = "inspected", place = "zq" },
         { trigger = "spawn", delay = 1500, group = "third", place = "bed" },
@@ -456,10 +512,10 @@ levelDesc = {
 
     onLevelInitialized = function(level)
         for _, name in ipairs({ "bed1", "bed2", examination.name, inspection.name, playTable.name,
-                                gestureStation.name }) do
+                                gestureStation.name, nursery.name }) do
             level:getObject(name):cpp_onLevelInitialized()
         end
-        for _, name in ipairs({ "bed", "examination", "waitzone", "zq", "playroom", "gesture" }) do
+        for _, name in ipairs({ "bed", "examination", "waitzone", "zq", "playroom", "gesture", "nursery" }) do
             level:getObject(name):onLevelInitialized()
         end
         level.cleaner = level:getObject("cleaner")
@@ -470,6 +526,7 @@ levelDesc = {
         end
         if event then event.customCursor = { image = "lens_cursor:level", x = 4, y = 4, mousePointer = "none" } end
         level:getObject("teddy"):onLevelInitialized()
+        level:getObject(nursery.name).babyObjects = { level:getSpriteExt("baby1"), level:getSpriteExt("baby2") }
         -- An order keeps only what the shift offers; the child's game is
         -- offered here, but never ordered by anyone else (see below).
         level:addPossibleProduct(untidyGame)
@@ -480,6 +537,7 @@ levelDesc = {
     -- A patient who sits down on an unmade bed calls the cleaner.
     onCustomerGroupStateEnter = function(level, group, state)
         if state == "AskCleanToOrder" and group.table then callCleaner(group.table) end
+        if group.className == "CarerCustomerGroup" and state == "PayingAnimation" then paidCarers[group] = carerStay end
         if group.className ~= "UntidyCustomerGroup" then return end
         if state == "LookingForCounterPositionToPay" then donePlaying[#donePlaying + 1] = group end
     end,
