@@ -59,6 +59,15 @@ for _, entry in ipairs({
     -- The visiting inspector and the judge who rules on what she asks for.
     { class = "Image", id = "inspector", file = "art/ward/inspector.png", sections = "level" },
     { class = "Image", id = "judge", file = "art/ward/judge.png", sections = "level" },
+    -- The second day's board of pictures, and the balloon of its patient's gesture.
+    { class = "Image", id = "gesture_board", file = "art/ward/gesture_board.png", sections = "level" },
+    { class = "Image", id = "gesture_sign", file = "art/ward/gesture_sign.png", sections = "level" },
+    -- The second day's nursery: the changing table, the cradles with their
+    -- babies, and the carer waiting beside it.
+    { class = "Image", id = "changing_table", file = "art/ward/changing_table.png", sections = "level" },
+    { class = "Image", id = "cradle", file = "art/ward/cradle.png", sections = "level" },
+    { class = "Image", id = "baby", file = "art/ward/baby.png", sections = "level" },
+    { class = "Image", id = "carer", file = "art/ward/carer.png", sections = "level" },
     -- The stock counter over an object: one frame per stock value, 0 to 5.
     { class = "Image", id = "item_count", file = "art/ward/item_count.png", sections = "gamescene",
       frames = 6, cols = 6 },

@@ -9,6 +9,16 @@ Writes into content/art/ward/:
   inspector.svg, judge.svg (64 x 112): the ward's visiting inspector, in a
     grey suit with a clipboard, who asks for things once a patient at her
     desk is treated; and the judge in a dark gown, who rules on them.
+  gesture_board.svg (48 x 56): a board of pictures on a stand, where a
+    patient who cannot speak points out what it needs; the gesture station.
+  gesture_sign.svg (32 x 32): a raised hand in a balloon, shown while that
+    patient makes a gesture.
+  carer.svg (64 x 112): a carer in a cardigan with a bib over her arm, who
+    waits beside the nursery until she is let in to see to a baby.
+  cradle.svg (48 x 40): a wooden cradle on rockers, one of the nursery's two.
+  baby.svg (24 x 16): a swaddled baby, lying in its cradle while no carer
+    holds it.
+  changing_table.svg (64 x 56): the nursery's changing table.
 Pictures are drawn at half the level's units. Run it again after a change
 here and commit what it made.
 """
@@ -79,11 +89,82 @@ def judge():
     return figure("The judge in a dark gown with a gavel.", "#263238", "#eceff1", "#9e9e9e", gavel)
 
 
+def gesture_board():
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="48" height="56" viewBox="0 0 48 56">\n'
+            '  <!-- A board of pictures on a stand: a glass, a pill and a heart. -->\n'
+            '  <ellipse cx="24" cy="53" rx="18" ry="3" fill="#000000" opacity="0.18"/>\n'
+            '  <path d="M14 30 L8 54 M34 30 L40 54 M24 30 L24 52" stroke="#6d4c41" stroke-width="3"'
+            ' stroke-linecap="round"/>\n'
+            '  <rect x="3" y="2" width="42" height="30" rx="3" fill="#fffde7" stroke="#8d6e63" stroke-width="2.5"/>\n'
+            '  <path d="M8 9 L18 9 L16.5 20 L9.5 20 Z" fill="#90caf9" stroke="#1e88e5" stroke-width="1"/>\n'
+            '  <rect x="21" y="12" width="9" height="5" rx="2.5" fill="#ef5350"/>\n'
+            '  <path d="M37 20 C31 15 33 9 37 12 C41 9 43 15 37 20 Z" fill="#e53935"/>\n'
+            '  <path d="M8 26 H40" stroke="#bcaaa4" stroke-width="1.5"/>\n'
+            '</svg>\n')
+
+
+def gesture_sign():
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">\n'
+            '  <!-- A raised open hand in a balloon. -->\n'
+            '  <path d="M4 2 H28 Q31 2 31 5 V23 Q31 26 28 26 H14 L8 31 L9 26 H4 Q1 26 1 23 V5 Q1 2 4 2 Z"'
+            ' fill="#ffffff" stroke="#37474f" stroke-width="1.5"/>\n'
+            '  <path d="M11 22 Q9 18 8.5 14 Q8.5 12.5 10 13 L12 16 V7 Q12 5.5 13.3 5.5 Q14.5 5.5 14.5 7 V13'
+            ' V6 Q14.5 4.5 15.8 4.5 Q17 4.5 17 6 V13 V6.5 Q17 5 18.3 5 Q19.5 5 19.5 6.5 V13.5 V8.5'
+            ' Q19.5 7 20.8 7 Q22 7 22 8.5 V17 Q22 21 19 22 Z" fill="#ffcc80" stroke="#8d6e63" stroke-width="1"/>\n'
+            '</svg>\n')
+
+
+def carer():
+    bib = ('  <path d="M46 56 H58 V66 Q52 72 46 66 Z" fill="#fff9c4" stroke="#f9a825" stroke-width="1"/>\n'
+           '  <circle cx="52" cy="62" r="2" fill="#f48fb1"/>\n')
+    return figure("A carer in a cardigan, a bib over her arm.", "#f06292", "#fce4ec", "#4e342e", bib)
+
+
+def cradle():
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="48" height="40" viewBox="0 0 48 40">\n'
+            '  <!-- A wooden cradle on two rockers, open at the top. -->\n'
+            '  <ellipse cx="24" cy="38" rx="20" ry="2" fill="#000000" opacity="0.18"/>\n'
+            '  <path d="M4 32 Q24 42 44 32" fill="none" stroke="#6d4c41" stroke-width="3" stroke-linecap="round"/>\n'
+            '  <path d="M12 33 L14 26 M36 33 L34 26" stroke="#6d4c41" stroke-width="3"/>\n'
+            '  <path d="M5 8 Q5 4 9 4 L9 14 H39 V10 Q43 10 43 14 L41 24 Q40 28 36 28 H12 Q8 28 7 24 Z"'
+            ' fill="#d7a86e" stroke="#8d6e63" stroke-width="1.5"/>\n'
+            '  <path d="M10 18 H38" stroke="#bf8f54" stroke-width="1.5"/>\n'
+            '</svg>\n')
+
+
+def baby():
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="24" height="16" viewBox="0 0 24 16">\n'
+            '  <!-- A swaddled baby lying on its side, its head on the left. -->\n'
+            '  <ellipse cx="14" cy="10" rx="9.5" ry="5.5" fill="#fff9c4" stroke="#f9a825" stroke-width="1"/>\n'
+            '  <circle cx="6" cy="7" r="5" fill="#f1c8a0"/>\n'
+            '  <path d="M3.5 7 H5 M7 7 H8.5" stroke="#5d4037" stroke-width="1"/>\n'
+            '  <path d="M2 4 Q6 0 10 4" fill="#f48fb1"/>\n'
+            '</svg>\n')
+
+
+def changing_table():
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="64" height="56" viewBox="0 0 64 56">\n'
+            '  <!-- A changing table: a padded top over two shelves. -->\n'
+            '  <ellipse cx="32" cy="53" rx="28" ry="3" fill="#000000" opacity="0.18"/>\n'
+            '  <rect x="6" y="14" width="52" height="38" rx="2" fill="#eceff1" stroke="#90a4ae" stroke-width="2"/>\n'
+            '  <path d="M8 32 H56" stroke="#90a4ae" stroke-width="2"/>\n'
+            '  <rect x="12" y="36" width="14" height="12" rx="2" fill="#81d4fa"/>\n'
+            '  <rect x="36" y="38" width="12" height="10" rx="2" fill="#ffffff" stroke="#b0bec5" stroke-width="1"/>\n'
+            '  <rect x="2" y="6" width="60" height="10" rx="5" fill="#aed581" stroke="#7cb342" stroke-width="1.5"/>\n'
+            '</svg>\n')
+
+
 PICTURES = {
     "teddy.svg": teddy,
     "lens_cursor.svg": lens_cursor,
     "inspector.svg": inspector,
     "judge.svg": judge,
+    "gesture_board.svg": gesture_board,
+    "gesture_sign.svg": gesture_sign,
+    "carer.svg": carer,
+    "cradle.svg": cradle,
+    "baby.svg": baby,
+    "changing_table.svg": changing_table,
 }
 
 

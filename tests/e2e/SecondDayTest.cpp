@@ -98,7 +98,7 @@ std::string PlayerScript(const fs::path& record) {
     return R"(
 if playerStarted then return end
 playerStarted = true
-)" + std::string(kSecondDayFirst) + R"(local lines, frames, nextClick, seen, watched, longest, kinds = {}, 0, 0, false, {}, 0, {}
+)" + std::string(kSecondDayFirst) + R"(local lines, frames, nextClick, seen, watched, longest, kinds, leftServed = {}, 0, 0, false, {}, 0, {}, {}
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
 local function click(node)
     KX.postClick(node.screenX + node:getWidth() / 2, node.screenY + node:getHeight() / 2)
@@ -116,38 +116,42 @@ local function groups()
     end
     return found
 end
-local function serve()
-    if taskSystem:getScriptedAnimation('preShift') or hero.state ~= 'idle' then return end
-    for _, group in ipairs(groups()) do
-        if group.state == 'Ordering' and group.table then
-            for _, need in ipairs({ { '#water', 'water_dispenser' }, { '#pill', 'pill_cabinet' } }) do
-                if countOnTray(need[1]) < group.order:countProduct(need[1]) then
-                    local station = level:getObject(need[2])
-                    if station.state == 'available' then click(station) nextClick = frames + 30 end
-                    return
-                end
-            end
-            click(group.table)
-            nextClick = frames + 30
+-- Fetches the first product the tray holds fewer of than wanted; with
+-- all of them on the tray, clicks the target.
+local function bring(wanted, target)
+    for _, need in ipairs({ { '#water', 'water_dispenser' }, { '#pill', 'pill_cabinet' } }) do
+        if countOnTray(need[1]) < wanted(need[1]) then
+            local station = level:getObject(need[2])
+            if station.state == 'available' then click(station) nextClick = frames + 10 end
             return
         end
     end
-    -- The inspector: what she may have, a glass of water or a pill, is
-    -- brought to her with both on the tray; anything else the judge rules on.
+    click(target)
+    nextClick = frames + 10
+end
+local function serve()
+    if taskSystem:getScriptedAnimation('preShift') or hero.state ~= 'idle' then return end
+    -- The inspector first, as her patient waits for her: what she may have,
+    -- a glass of water or a pill, is brought to her with both on the tray;
+    -- anything else the judge rules on, once no patient waits.
     local inspector, judge = level:getObject('inspector'), level:getObject('judge')
     if inspector.clickable then
-        for _, need in ipairs({ { '#water', 'water_dispenser' }, { '#pill', 'pill_cabinet' } }) do
-            if countOnTray(need[1]) == 0 then
-                local station = level:getObject(need[2])
-                if station.state == 'available' then click(station) nextClick = frames + 30 end
-                return
-            end
+        bring(function() return 1 end, inspector)
+        return
+    end
+    -- Then the patient with the fewest hearts left: every order is the
+    -- same, so what the tray holds serves whoever comes next.
+    local waiting
+    for _, group in ipairs(groups()) do
+        if group.state == 'Ordering' and group.table and (not waiting or group.mood < waiting.mood) then
+            waiting = group
         end
-        click(inspector)
-        nextClick = frames + 30
+    end
+    if waiting then
+        bring(function(name) return waiting.order:countProduct(name) end, waiting.table)
     elseif judge.clickable then
         click(judge)
-        nextClick = frames + 30
+        nextClick = frames + 10
     end
 end
 local function watch()
@@ -164,6 +168,12 @@ local function watch()
             note('inspected', group.state, group.moodDropEnabled and 'unpaid' or 'paid')
         end
         if not entry or entry.state ~= group.state then
+            -- The special groups' states, and whether one that leaves was
+            -- sent off served (one out of patience is not).
+            if group.className ~= 'CustomerGroup' then
+                local served = group.main and leftServed[group.main] and 'served' or 'unserved'
+                note(group.className, group.state, group.state == 'Leaving' and served or nil)
+            end
             watched[group] = { state = group.state, since = now, name = group.name }
         elseif group.state ~= 'Leaving' then
             local held = now - entry.since
@@ -186,9 +196,21 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
     if frames < 30 or not level or not level.gameLayer or written then return end
     if not seen then
         seen = true
+        -- Each patient sent off remembers whether it left served.
+        local customerClass = getClass('Customer')
+        local leaveRoom = customerClass.leaveRoom
+        customerClass.leaveRoom = function(self, index, exit, served)
+            leftServed[self] = served
+            return leaveRoom(self, index, exit, served)
+        end
         -- Every patient asks for a glass of water and a pill, which she
         -- fetches one by one.
-        level.generateOrderDescription = function() return { class = 'Order', steps = { { '#water', '#pill' } } } end
+        -- An untidy child keeps its game as the order's last step.
+        level.generateOrderDescription = function(steps, size, group)
+            local order = { class = 'Order', steps = { { '#water', '#pill' } } }
+            if group and group.playsWith then order.steps[2] = { group.playsWith } end
+            return order
+        end
         note('file', levelDesc.levelFileName)
     end
     watch()
@@ -202,7 +224,7 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
         return
     end
     if frames < nextClick then return end
-    nextClick = frames + 10
+    nextClick = frames + 5
     local balloon = level.topLayer and level.topLayer:getChild('story_balloon')
     if balloon then click(balloon) else serve() end
 end })
@@ -244,7 +266,20 @@ TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
     EXPECT_EQ(text.find("stuck"), std::string::npos) << text;
     EXPECT_FALSE(KX::Test::RecordField(text, "longest").empty()) << text;
     EXPECT_NE(text.find("inspected Leaving paid"), std::string::npos) << text;
-    for (const char* kind : {"CustomerGroup", "EventObject", "ZQ", "Judge"})
+    // The untidy child plays, then pays and goes.
+    const size_t played = text.find("UntidyCustomerGroup Playing\n");
+    ASSERT_NE(played, std::string::npos) << text << run.output;
+    EXPECT_NE(text.find("UntidyCustomerGroup Leaving served\n", played), std::string::npos) << text;
+    // The gesturing patient rests between its gestures, then pays and goes.
+    const size_t rested = text.find("GestureCustomerGroup HidingGesture\n", text.find("GestureCustomerGroup Eating\n"));
+    ASSERT_NE(rested, std::string::npos) << text << run.output;
+    EXPECT_NE(text.find("GestureCustomerGroup Leaving served\n", rested), std::string::npos) << text;
+    // The carer walks from her cradle to where she is served, then pays and goes.
+    const size_t walked = text.find("CarerCustomerGroup WalkToActionPosition\n");
+    ASSERT_NE(walked, std::string::npos) << text << run.output;
+    EXPECT_NE(text.find("CarerCustomerGroup Leaving served\n", walked), std::string::npos) << text << run.output;
+    for (const char* kind : {"CustomerGroup", "EventObject", "ZQ", "Judge", "UntidyCustomerGroup", "GestureCustomerGroup",
+                             "CarerCustomerGroup"})
         EXPECT_NE(text.find(std::string("seen ") + kind + "\n"), std::string::npos) << kind << "\n" << text;
 }
 

@@ -14,6 +14,15 @@
 -- table; then the inspector asks for something. The judge rules on what
 -- the ward cannot have (a click on him); what it has, she brings. Once she
 -- has brought it, the patient pays and goes.
+-- An untidy child at the play table, once treated, gets up to play: a
+-- stand-in plays at its chair until it has dropped its things, then the
+-- child comes back, pays and goes.
+-- A patient who cannot speak sits at the board of pictures in the corner;
+-- once treated it points out, three times, what it needs, resting a
+-- moment between its gestures, and then pays and goes. She stays by it.
+-- A carer waits beside the nursery on the right; let in, she goes to one
+-- of its two cradles, picks up the baby, asks for something at the
+-- changing table and, once served and paid, puts the baby back and goes.
 -- The shift closes after 125 seconds with the level-done dialog.
 
 -- The ward is 2048 units wide and lies this far right in the level, as on
@@ -49,6 +58,18 @@ local markerWorkTime = 300
 local inspection = { name = "table_zq-1", x = wardX + 170, y = 1040, workPos = { x = wardX + 560, y = 1240 } }
 local inspectorSpot = { x = wardX + 620, y = 1150 }
 local judgeSpot = { x = wardX + 90, y = 1010 }
+-- The play table at the top, between the beds and the stations.
+local playTable = { name = "play_table", x = wardX + 640, y = 330, workPos = { x = wardX + 1010, y = 470 } }
+-- What the untidy child plays with: its stand-in "fakeCustomer2" plays.
+local untidyGame = "#restock2"
+-- The board of pictures at the bottom left, below the inspector's desk.
+local gestureStation = { name = "gesture_station", x = wardX + 200, y = 1262, workPos = { x = wardX + 340, y = 1440 } }
+-- The nursery on the right: the changing table between two cradles, where
+-- a carer stands in front of her cradle, and the spot before the table
+-- where she is served; she waits at the lookout beside the nursery.
+local nursery = { name = "nursery_table", x = wardX + 1690, y = 580, serveAt = { x = wardX + 1760, y = 830 },
+                  workPos = { x = wardX + 1470, y = 800 }, lookout = { x = wardX + 1975, y = 860 } }
+local cradles = { { x = wardX + 1570, y = 620 }, { x = wardX + 1850, y = 620 } }
 
 -- The walk grid: 20 x 15 cells of 102 units, its columns starting 14.5
 -- units right of the ward's edge. The wall, the beds, the examination
@@ -72,6 +93,9 @@ local function blockedFlags()
     block(1442, 840, 1800, 1100)
     block(waitChairs[1] - wardX, waitChairY + 40, waitChairs[3] - wardX + 90, waitChairY + 140)
     block(inspection.x - wardX - 60, inspection.y + 40, inspection.x - wardX + 320, inspection.y + 200)
+    block(playTable.x - wardX - 60, playTable.y + 40, playTable.x - wardX + 320, playTable.y + 140)
+    block(gestureStation.x - wardX - 110, gestureStation.y + 40, gestureStation.x - wardX + 90, gestureStation.y + 110)
+    block(cradles[1].x - wardX, nursery.y + 40, cradles[2].x - wardX + 96, nursery.y + 110)
     for row = 1, 15 do rows[row] = table.concat(rows[row], ",") end
     return rows
 end
@@ -108,15 +132,114 @@ local function callCleaner(place)
     cleanNext(level)
 end
 
+-- The children playing at the play table, each with the ms left until its
+-- stand-in has dropped its things; and the patients done with play, who
+-- pay where they are (the ward has no counter to pay at).
+local playing, donePlaying, playTime = {}, {}, 4000
+
+-- A stand-in stopped before its time drops nothing.
+local function stopPlaying(fake)
+    for i = #playing, 1, -1 do
+        if playing[i].fake == fake then table.remove(playing, i) end
+    end
+end
+
+local function tickPlay(ms)
+    for i = #playing, 1, -1 do
+        local entry = playing[i]
+        entry.left = entry.left - ms
+        if entry.left <= 0 then
+            table.remove(playing, i)
+            entry.fake:onDropDone()
+        end
+    end
+    for i = #donePlaying, 1, -1 do
+        local group = table.remove(donePlaying, i)
+        if group.state == "LookingForCounterPositionToPay" then
+            group:handleCustomerPay()
+            if group.state ~= "Leaving" then group:leave(true) end
+        end
+    end
+end
+
+-- The patients gesturing at the board, each with its gestures made and
+-- the ms left of the present gesture or rest. A gesture lasts while its
+-- patient loses heart; a rest does not.
+local gesturing, gestureCount, gestureTime, gestureRest = {}, 3, 2500, 1000
+
+local function showGestureSign(shown)
+    local sign = level and level:getSpriteExt("gesture_sign")
+    if sign then sign.visible = shown end
+end
+
+-- The treatment hands over to the patient: the station calls this each
+-- time it starts, after a rest too.
+local function startGesture(station)
+    local group = station.group
+    if not group then return end
+    showGestureSign(true)
+    if gesturing[group] then return end
+    group:setNumberOfSteps(gestureCount)
+    group.tipTarget = station
+    group:doGestureTip()
+    gesturing[group] = { made = 0, left = gestureTime }
+end
+
+local function tickGestures(ms)
+    for group, entry in pairs(gesturing) do
+        if group.state == "Eating" or group.state == "HidingGesture" then entry.left = entry.left - ms end
+        if group.state ~= "Eating" and group.state ~= "HidingGesture" then
+            -- Gone before it was done (out of patience).
+            gesturing[group] = nil
+            showGestureSign(false)
+        elseif entry.left > 0 then
+            -- Still gesturing or resting.
+        elseif group.state == "HidingGesture" then
+            entry.left = gestureTime
+            group.state = "Eating"
+        else
+            group:completeStep()
+            entry.made = entry.made + 1
+            showGestureSign(false)
+            if entry.made >= gestureCount then
+                gesturing[group] = nil
+                group:onDoneEating()
+            else
+                entry.left = gestureRest
+                group.state = "HidingGesture"
+            end
+        end
+    end
+end
+
+-- The carers who have paid, each with the ms left until she goes: a
+-- carer leaves only when told to, once her floaters have risen.
+local paidCarers, carerStay = {}, 1500
+
+local function tickCarers(ms)
+    for group, left in pairs(paidCarers) do
+        if group.state ~= "PayingAnimation" then
+            paidCarers[group] = nil
+        elseif left - ms > 0 then
+            paidCarers[group] = left - ms
+        else
+            paidCarers[group] = nil
+            group:leave(true)
+        end
+    end
+end
+
 -- A patient comes in at the entrance and heads for its place: "bed",
--- "examination" or "waitzone".
+-- "examination", "waitzone" or "zq"; an untidy child plays with what the
+-- entry names once treated.
 local function spawnGroup(level, entry)
     local customers = { { class = "Customer", traits = entry.child and "child" or "adult",
                           x = entrance.x, y = entrance.y } }
     -- Nobody sees to the waiting room: its patients lose heart twice as fast.
     if entry.place == "waitzone" then customers[1].moodDropTime = 1500 end
-    local group = level.gameLayer:newChild({ class = "CustomerGroup", customers = customers, place = entry.place,
-                                             quickBonus = true })
+    local group = level.gameLayer:newChild({ class = entry.class or "CustomerGroup", customers = customers,
+                                             place = entry.place, quickBonus = true, playsWith = entry.playsWith,
+                                             entrance = entrance, orderSize = entry.orderSize })
     if group then group:onInitialized() end
     return group
 end
@@ -185,6 +308,56 @@ local objects = {
       characterPos = { inspection.x - 8, inspection.y + 200 }, platePosition = { 124, -8 } },
     { class = "TableQueue", name = "zq", placeClass = "zq",
       queueDesc = { class = "Queue", positions = { { { wardX + 600, 960 }, { wardX + 720, 960 } } } } },
+    -- The play table, its chair and its queue; and the untidy child's
+    -- stand-in, hidden until it plays there.
+    { class = "Table", name = playTable.name, place = "playroom", image = "table:level",
+      x = playTable.x, y = playTable.y, orderAnimation = "sit", skipCounter = true, workPos = playTable.workPos,
+      sparklePosition = { playTable.x + 160, playTable.y + 40 }, onTableStateChanged = callCleaner },
+    { class = "Chair", name = playTable.name .. "_chair1", image = "chair:level", x = playTable.x - 56,
+      y = playTable.y + 48, direction = "right", sitAnimation = "sit",
+      characterPos = { playTable.x - 8, playTable.y + 200 }, platePosition = { 124, -8 } },
+    { class = "TableQueue", name = "playroom", placeClass = "playroom",
+      queueDesc = { class = "Queue", positions = { { { wardX + 1000, 600 }, { wardX + 1000, 720 } } } } },
+    { class = "DropperObject", name = "fakeCustomer2", x = wardX + 900, y = 1200, visible = false,
+      ForceStar = function(self) playing[#playing + 1] = { fake = self, left = playTime } end,
+      ForceStop = function(self) stopPlaying(self) end },
+    -- The board of pictures, its chair and its queue, and the balloon
+    -- shown while its patient makes a gesture.
+    { class = "SpecialStationTable", name = gestureStation.name, place = "gesture", image = "gesture_board:level",
+      x = gestureStation.x, y = gestureStation.y, orderAnimation = "sit", skipCounter = true,
+      workPos = gestureStation.workPos, waitAtStation = true, onStartEating = startGesture,
+      sparklePosition = { gestureStation.x + 48, gestureStation.y + 20 }, onTableStateChanged = callCleaner },
+    { class = "Chair", name = gestureStation.name .. "_chair1", image = "chair:level", x = gestureStation.x - 110,
+      y = gestureStation.y + 8, direction = "right", sitAnimation = "sit",
+      characterPos = { gestureStation.x - 62, gestureStation.y + 160 }, platePosition = { 124, -8 } },
+    { class = "TableQueue", name = "gesture", placeClass = "gesture",
+      queueDesc = { class = "Queue", positions = { { { wardX + 560, 1400 }, { wardX + 680, 1400 } } } } },
+    { class = "SpriteExt", name = "gesture_sign", image = "gesture_sign:level", x = gestureStation.x + 100,
+      y = gestureStation.y - 40, visible = false },
+    -- The nursery: its changing table, the two cradles a carer stands at
+    -- (each with its baby), its queue, and the carer waiting beside it.
+    { class = "Table", name = nursery.name, place = "nursery", image = "changing_table:level",
+      x = nursery.x, y = nursery.y, skipCounter = true, workPos = nursery.workPos,
+      sparklePosition = { nursery.x + 64, nursery.y + 20 }, onTableStateChanged = callCleaner,
+      carerCharacter = "carer_waiting", actionPositions = { nursery.serveAt }, deliverPositions = { nursery.workPos },
+      thinkAnimation = "idle", orderAnimation = "idle", calmAnimation = "idle", calmDuration = 1500,
+      -- While she holds the baby a click on her serves her too.
+      makeCarerClickable = function(self) if self.group then self.group.main.clickable = true end end,
+      removeCarerClickable = function(self) if self.group then self.group.main.clickable = false end end },
+    { class = "Chair", name = nursery.name .. "_chair1", image = "cradle:level", x = cradles[1].x, y = cradles[1].y,
+      direction = "right", sitAnimation = "idle", doTopPartSplit = false,
+      characterPos = { cradles[1].x + 48, cradles[1].y + 180 }, workPos = { cradles[1].x + 48, cradles[1].y + 180 },
+      platePosition = { 24, 16 } },
+    { class = "Chair", name = nursery.name .. "_chair2", image = "cradle:level", x = cradles[2].x, y = cradles[2].y,
+      direction = "left", sitAnimation = "idle", doTopPartSplit = false,
+      characterPos = { cradles[2].x + 48, cradles[2].y + 180 }, workPos = { cradles[2].x + 48, cradles[2].y + 180 },
+      platePosition = { 24, 16 } },
+    { class = "SpriteExt", name = "baby1", image = "baby:level", x = cradles[1].x + 24, y = cradles[1].y + 14 },
+    { class = "SpriteExt", name = "baby2", image = "baby:level", x = cradles[2].x + 24, y = cradles[2].y + 14 },
+    { class = "TableQueue", name = "nursery", placeClass = "nursery",
+      queueDesc = { class = "Queue", positions = { { { nursery.lookout.x, nursery.lookout.y } } } } },
+    { class = "SpriteExt", name = "carer_waiting", image = "carer:level", x = nursery.lookout.x - 64,
+      y = nursery.lookout.y - 224 },
     { class = "Hero", name = "velmirra", x = entrance.x, y = entrance.y, image = "heroine_down_idle:level",
       baseAnimation = "heroine", defaultSection = "level", defaultAnimation = "idle",
       defaultCycles = -1, defaultFrameTime = 400, allowAutoHorizontalFlip = true,
@@ -249,7 +422,12 @@ levelDesc = {
           exitList = { { wardX + 1980, 1400 } } },
     },
     eventDesc = { class = "Event", onInitialized = function(event) end,
-                  onShiftClose = function(event) event.completed = true end },
+                  onShiftClose = function(event) event.completed = true end,
+                  onTick = function(event, ms)
+                      tickPlay(ms)
+                      tickGestures(ms)
+                      tickCarers(ms)
+                  end },
     -- Marker A asks once, 100 ms after the start, then hands over to B,
     -- which asks again and again, 2 s after each request is done. What
     -- they ask for, and how long her work there lasts (in ms, counted in
@@ -272,6 +450,12 @@ levelDesc = {
     -- Patients for each place, each delay counted from the one before.
     triggers = {
         { trigger = "spawn", delay = 1500, group = "first", place = "bed" },
+        { trigger = "spawn", delay = 1500, group = "untidy", place = "playroom", child = true,
+          class = "UntidyCustomerGroup", playsWith = untidyGame },
+        { trigger = "spawn", delay = 1500, group = "gesturing", place = "gesture", class = "GestureCustomerGroup" },
+        -- The carer thinks at her cradle before she asks for one thing.
+        { trigger = "spawn", delay = 1500, group = "carer", place = "nursery", class = "CarerCustomerGroup",
+          orderSize = 1 },
         { trigger = "spawn", delay = 1500, group = "second", place = "examination" },
         { trigger = "spawn", delay = 1500, group = "inspected", place = "zq" },
         { trigger = "spawn", delay = 1500, group = "third", place = "bed" },
@@ -327,10 +511,13 @@ levelDesc = {
     onWorkStart = function(level, task) return false end,
 
     onLevelInitialized = function(level)
-        for _, name in ipairs({ "bed1", "bed2", examination.name, inspection.name }) do
+        for _, name in ipairs({ "bed1", "bed2", examination.name, inspection.name, playTable.name,
+                                gestureStation.name, nursery.name }) do
             level:getObject(name):cpp_onLevelInitialized()
         end
-        for _, name in ipairs({ "bed", "examination", "waitzone", "zq" }) do level:getObject(name):onLevelInitialized() end
+        for _, name in ipairs({ "bed", "examination", "waitzone", "zq", "playroom", "gesture", "nursery" }) do
+            level:getObject(name):onLevelInitialized()
+        end
         level.cleaner = level:getObject("cleaner")
         for _, marker in ipairs(markers) do
             local node = level:getObject(marker.name)
@@ -339,6 +526,10 @@ levelDesc = {
         end
         if event then event.customCursor = { image = "lens_cursor:level", x = 4, y = 4, mousePointer = "none" } end
         level:getObject("teddy"):onLevelInitialized()
+        level:getObject(nursery.name).babyObjects = { level:getSpriteExt("baby1"), level:getSpriteExt("baby2") }
+        -- An order keeps only what the shift offers; the child's game is
+        -- offered here, but never ordered by anyone else (see below).
+        level:addPossibleProduct(untidyGame)
         -- A hands over after one request; B never does.
         level:getObject("marker_a").nrRequests = 1
     end,
@@ -346,6 +537,9 @@ levelDesc = {
     -- A patient who sits down on an unmade bed calls the cleaner.
     onCustomerGroupStateEnter = function(level, group, state)
         if state == "AskCleanToOrder" and group.table then callCleaner(group.table) end
+        if group.className == "CarerCustomerGroup" and state == "PayingAnimation" then paidCarers[group] = carerStay end
+        if group.className ~= "UntidyCustomerGroup" then return end
+        if state == "LookingForCounterPositionToPay" then donePlaying[#donePlaying + 1] = group end
     end,
 
     onShiftClose = function(level)
@@ -378,10 +572,15 @@ levelDesc = {
 
 -- One or two of the products the shift offers, in one step.
 function levelDesc.generateOrderDescription(orderSteps, orderSize, group)
-    local offered = level and level.possibleProducts
-    if type(offered) ~= "table" or #offered == 0 then offered = { "#water", "#pill", "#water#pill" } end
+    local offered = {}
+    for _, name in ipairs(level and level.possibleProducts or {}) do
+        if name ~= untidyGame then offered[#offered + 1] = name end
+    end
+    if #offered == 0 then offered = { "#water", "#pill", "#water#pill" } end
     local size = math.max(1, math.min(2, math.floor(tonumber(orderSize) or math.random(1, 2))))
     local step = {}
     for i = 1, size do step[i] = offered[math.random(#offered)] end
+    -- An untidy child's game comes last, after its treatment.
+    if group and group.playsWith then return { class = "Order", steps = { step, { group.playsWith } } } end
     return { class = "Order", steps = { step } }
 end
