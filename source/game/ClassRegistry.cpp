@@ -65,10 +65,13 @@
 #include "source/game/IngredientButton.h"
 #include "source/game/Judge.h"
 #include "source/game/MazDailyChallengesManager.h"
+#include "source/game/mazlevel/InteractableObject.h"
 #include "source/game/mazlevel/MazLevel.h"
 #include "source/game/mazlevel/OnRailsObject.h"
+#include "source/game/mazlevel/OnRailsObjectSelector.h"
 #include "source/game/mazlevel/OnRailsTransition.h"
 #include "source/game/mazlevel/OnRailsWaypoint.h"
+#include "source/game/mazlevel/Room.h"
 #include "source/game/MazPlayer.h"
 #include "source/game/MazTrophyManager.h"
 #include "source/game/MoodModifier.h"
@@ -131,7 +134,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("OptionChooseDialog"),
     PlainRow<MazCharacter::MazCharacterFactory>("MazCharacter"),
     PlainRow<OnRailsObject::OnRailsObjectFactory>("OnRailsObject"),
-    PlainRow("OnRailsObjectSelector"),
+    PlainRow<OnRailsObjectSelector::OnRailsObjectSelectorFactory>("OnRailsObjectSelector"),
     PlainRow<OnRailsWaypoint::OnRailsWaypointFactory>("OnRailsWaypoint"),
     PlainRow<OnRailsTransition::OnRailsTransitionFactory>("OnRailsTransition"),
     PlainRow<FollowCharacter::FollowCharacterFactory>("FollowCharacter"),
@@ -140,7 +143,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("PlayerSelectDialog"),
     PlainRow("ProductUnlockedDialog"),
     PlainRow<WaitSpot::WaitSpotFactory>("WaitSpot"),
-    PlainRow("InteractableObject"),
+    PlainRow<InteractableObject::InteractableObjectFactory>("InteractableObject"),
     PlainRow<AnimatedObject::AnimatedObjectFactory>("AnimatedObject"),
     PlainRow("SenzorDoor"),
     PlainRow("MetagameBuyDialog"),
@@ -291,7 +294,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<MazLevel::MazLevelFactory>("MazLevel"),
     PlainRow<FishingBoat::FishingBoatFactory>("FishingBoat"),
     PlainRow<Area::AreaFactory>("Area"),
-    PlainRow("Room"),
+    PlainRow<Room::RoomFactory>("Room"),
     PlainRow<TaskSystem::TaskSystemFactory>("TaskSystem"),
     PlainRow<TriggerSystem::TriggerSystemFactory>("TriggerSystem"),
     PlainRow("ChallengeBar"),
