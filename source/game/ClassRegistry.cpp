@@ -72,6 +72,9 @@
 #include "source/game/mazlevel/OnRailsTransition.h"
 #include "source/game/mazlevel/OnRailsWaypoint.h"
 #include "source/game/mazlevel/Room.h"
+#include "source/game/mazlevel/ParallaxLayer.h"
+#include "source/game/mazlevel/ParallaxObject.h"
+#include "source/game/mazlevel/SenzorDoor.h"
 #include "source/game/MazPlayer.h"
 #include "source/game/MazTrophyManager.h"
 #include "source/game/MoodModifier.h"
@@ -145,7 +148,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<WaitSpot::WaitSpotFactory>("WaitSpot"),
     PlainRow<InteractableObject::InteractableObjectFactory>("InteractableObject"),
     PlainRow<AnimatedObject::AnimatedObjectFactory>("AnimatedObject"),
-    PlainRow("SenzorDoor"),
+    PlainRow<SenzorDoor::SenzorDoorFactory>("SenzorDoor"),
     PlainRow("MetagameBuyDialog"),
     PlainRow("LanguageDialog"),
     PlainRow("CrossPromotionDialog"),
@@ -304,8 +307,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<Tray::TrayFactory>("Tray"),
     PlainRow<OrderBalloon::OrderBalloonFactory>("OrderBalloon"),
     PlainRow<Object::ObjectFactory>("Object"),
-    PlainRow("ParallaxObject"),
-    PlainRow("ParallaxLayer"),
+    PlainRow<ParallaxObject::ParallaxObjectFactory>("ParallaxObject"),
+    PlainRow<ParallaxLayer::ParallaxLayerFactory>("ParallaxLayer"),
     PlainRow("Moment"),
     PlainRow("Minigame"),
     PlainRow("Focus9Slice"),

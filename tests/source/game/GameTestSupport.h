@@ -118,6 +118,9 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"EventObject", "Object"},
     {"FetchObject", "Object"},
     {"FishingBoat", "Table"},
+    {"ParallaxObject", "Object"},
+    {"ParallaxLayer", "Sprite"},
+    {"SenzorDoor", "Object"},
 };
 
 // Two episodes. Episode 1: a shift with a story part before its play part,
