@@ -290,7 +290,7 @@ levelDesc = {
           end },
     },
     areas = {
-        { class = "Area", name = "entrance_hall", entranceList = { { entrance.x, entrance.y } },
+        { class = "Room", name = "entrance_hall", entranceList = { { entrance.x, entrance.y } },
           exitList = { { wardX + 1980, 1400 } } },
     },
     -- The ward's day holds no event of its own yet.
@@ -565,5 +565,77 @@ do
         for _, name in ipairs({ "raccoon", "bird1", "bird2" }) do
             level:getObject(name).needsToExitForLevelEnd = false
         end
+    end
+end
+
+-- The ward's scenery. Through the wide window in the wall the street rolls
+-- by. Sliding glass doors open for whoever comes near the entrance and the
+-- exit, and close behind them. A fern in the corner sways when clicked. A
+-- ginger cat, a mouse and a duckling slip in from the corridor on the left,
+-- one at a time (at most two in the ward at once), trot to a spot of their
+-- own and go back out.
+do
+    local objects = levelDesc.objects
+    local function add(entry) objects[#objects + 1] = entry end
+
+    -- The street lies behind the window's frame, both behind everything in
+    -- front of the wall.
+    add({ class = "ParallaxObject", name = "street", x = wardX + 760, y = 60, floor = -1001, speed = -40,
+          settingsFile = "street.lua" })
+    add({ class = "SpriteExt", name = "street_window", image = "street_window:level", x = wardX + 740, y = 40,
+          floor = -1000 })
+
+    -- The doors stand at the bottom edge, drawn over the patients who pass
+    -- through them; each opens for anyone within its radius of its corner.
+    for _, door in ipairs({ { name = "entrance_door", x = wardX + 920, radius = 260 },
+                            { name = "exit_door", x = wardX + 1800, radius = 220 } }) do
+        add({ class = "SenzorDoor", name = door.name, image = "door_close:level", x = door.x, y = 1380, floor = 1500,
+              frame = 3, openDoorAnimation = "door_open", closeDoorAnimation = "door_close", animationSpeed = 90,
+              senzorRadius = door.radius })
+    end
+
+    add({ class = "InteractableObject", name = "fern", image = "fern:level", x = wardX + 20, y = 1230,
+          onClickObjects = { "fern" }, onClickAnimations = { "fern_sway" } })
+
+    -- The animals come in through the corridor door and go back out of it;
+    -- each has a spot of its own.
+    local animalDoor = { x = wardX - 160, y = 1370 }
+    add({ class = "OnRailsWaypoint", name = "animal_door", x = animalDoor.x, y = animalDoor.y })
+    local animals = {
+        { name = "cat", spot = { x = wardX + 700, y = 1370 }, speed = 200 },
+        { name = "mouse", spot = { x = wardX + 1180, y = 1330 }, speed = 260 },
+        { name = "duckling", spot = { x = wardX + 260, y = 1390 }, speed = 110 },
+    }
+    for _, animal in ipairs(animals) do
+        add({ class = "OnRailsWaypoint", name = animal.name .. "_spot", x = animal.spot.x, y = animal.spot.y })
+        add({ class = "OnRailsObject", name = animal.name, x = animalDoor.x, y = animalDoor.y,
+              image = animal.name .. "_idle:level", baseAnimation = animal.name .. "_idle", defaultSection = "level",
+              idleAnimationName = animal.name .. "_idle", idleAnimationFrameTime = 400,
+              walkAnimationName = animal.name .. "_walk", walkAnimationFrameTime = 120,
+              hideObjectBeforeGameplay = true, defaultMoveMode = "Walk", defaultWalkSpeed = animal.speed,
+              homeMode = "Always", homeWaypoint = "animal_door", sequenceMode = "In order",
+              defaultIdleDirection = "Auto", defaultMinIdleDuration = 1500, defaultMaxIdleDuration = 3000,
+              defaultOccasionalSoundEnabled = false })
+    end
+    add({ class = "OnRailsObjectSelector", name = "animal_selector" })
+
+    local initializedWithoutScenery = levelDesc.onLevelInitialized
+    levelDesc.onLevelInitialized = function(level)
+        initializedWithoutScenery(level)
+        for _, animal in ipairs(animals) do
+            local object = level:getObject(animal.name)
+            object:setupPathWaypoints({ animal.name .. "_spot" })
+            object:setupWaypointTransitions()
+            object.needsToExitForLevelEnd = false
+            -- Back at the door, it waits out of sight for the selector.
+            object.usingOnrailsObjectSelector = true
+        end
+        local selector = level:getObject("animal_selector")
+        selector.maxEnabledObjects = 2
+        selector.startDelay = 1000
+        selector.minSpawnTime = 2000
+        selector.maxSpawnTime = 3000
+        selector:setupObjectsList({ "cat", "mouse", "duckling" })
+        selector:setupSpawnTime()
     end
 end
