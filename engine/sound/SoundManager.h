@@ -55,6 +55,7 @@ public:
     void StartStreamFade(SoundStream* stream, float from, float to, int ms);
     void SetStreamVolumeTimed(float volume, int ms);
     void SetNextStreamLooped(bool looped) { m_NextStreamLooped = looped; }
+    bool IsNextStreamLooped() const { return m_NextStreamLooped; }
     bool CloseStream(SoundStream* stream);
     void CompleteSwitch();
     void UpdateStreamFade(SoundStream* stream, int ms);

@@ -323,6 +323,31 @@ public:
                                                    const KX::Pointf& position, const KX::utf8string& textId,
                                                    int number);
 
+    // --- music ---
+    // Starts the track that the music name, the mood and the current
+    // episode's room choose, when those words differ from the ones last
+    // started; the scenes call it every frame.
+    void UpdateMusic();
+    // The track names tried for music, mood and room, in order; the base
+    // name always comes last.
+    static KX::KXVector<KX::utf8string> MusicCandidates(const KX::utf8string& music, const KX::utf8string& mood,
+                                                        const KX::utf8string& room);
+    // A string sets the music name; a table (or a list packed from several
+    // arguments) sets music, mood, quick fade, volume and whether the next
+    // track loops. The next UpdateMusic plays it.
+    void SetMusicAndMood(const KX::LuaVar& value);
+    void SetMusicMood(const KX::utf8string& mood) { m_MusicMood = mood; }
+    const KX::utf8string& GetMusic() const { return m_Music; }
+    const KX::utf8string& GetMusicMood() const { return m_MusicMood; }
+    bool GetQuickFade() const { return m_QuickFade; }
+    float GetMusicVolume() const { return m_MusicVolume; }
+    // Pausing fades the track out over a second and keeps its place;
+    // resuming hands the level's track to the sound manager again.
+    void PauseMusic(bool paused);
+    // {volume, duration} or {volume = , duration = }: the playing track's
+    // volume moves there (0 over 1000 ms for what is missing).
+    static void FadeMusic(const KX::LuaVar& value);
+
     // --- Lua ---
     class LevelFactory;
     static void RegisterLuaClass(KX::LuaState* state);

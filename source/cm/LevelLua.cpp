@@ -51,6 +51,7 @@ void Level::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Setter("isGamePlayLevel", [](L* l, bool gameplay) { l->m_IsGamePlayLevel = gameplay; })
         .Setter("selectedObject", [](L* l, const KX::LuaVar& object) { l->SetSelectedObject(object); })
         .Setter("music", [](L* l, Text music) { l->m_Music = music; })
+        .Setter("musicMood", [](L* l, Text mood) { l->SetMusicMood(mood); })
         .Setter("quickFade", [](L* l, bool quick) { l->m_QuickFade = quick; })
         .Setter("gridPathTuringPenalty", [](L* l, int penalty) { l->m_GridPathTurnPenalty = penalty; });
     bind.Method("incPaused", [](L* l) { l->IncPaused(); })
@@ -89,5 +90,8 @@ void Level::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Method("calcValue", [](L* l, const KX::LuaVar& argument) { return l->LuaCalcValue(argument); })
         .Method("calcValueI", [](L* l, const KX::LuaVar& argument) { return l->LuaCalcValueI(argument); })
         .Method("targetToWorldPos", [](const KX::LuaVar& target) { return TargetToWorldPos(target); })
-        .Method("hasResource", [](L* l, Text name, Text section) { return l->HasResource(name, section); });
+        .Method("hasResource", [](L* l, Text name, Text section) { return l->HasResource(name, section); })
+        .Method("setMusicAndMood", [](L* l, const KX::LuaVar& value) { l->SetMusicAndMood(value); })
+        .Method("pauseMusic", [](L* l, bool paused) { l->PauseMusic(paused); })
+        .Method("fadeMusic", [](L*, const KX::LuaVar& value) { FadeMusic(value); });
 }

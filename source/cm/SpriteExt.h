@@ -185,6 +185,20 @@ public:
     void StopLoopSample();
     const KX::utf8string& GetLoopSampleName() const { return m_LoopSampleName; }
 
+    // --- attached particle effect ---
+    // Replaces the sprite's effect (the old one leaves the tree): from a
+    // library name, a description that names a library under "effect" or
+    // "effectId" together with the effect's own keys, or a node description
+    // for the object factory. Anything that makes no effect leaves none.
+    void SetEffect(const KX::LuaVar& value);
+    void SetEffectPosition(const KX::Pointf& position);
+    // True starts a stopped effect and attaches a detached one; false only
+    // stops new particles where the effect moves, it does not stop it.
+    void SetEffectEnabled(bool enabled);
+    void StartEffect();
+    // The emitter goes; the node stays and can be started again.
+    void StopEffect();
+
     // --- depth order, shadow and overhead ---
     // Re-links the sprite before the first sibling from `start` on whose
     // world floor is not below `floor` (ties go behind); last when none is.

@@ -4,6 +4,7 @@
 
 #include "engine/framework/AnimTree.h"
 #include "engine/modifiers/ModifierGroup.h"
+#include "engine/particles/ParticleEffect.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
 #include "engine/widgets/WidgetServices.h"
@@ -197,7 +198,8 @@ void SpriteExt::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Getter("introductionTextId", [](S* s) { return s->m_IntroductionTextId; })
         .Getter("retainFrame", [](S* s) { return s->m_RetainFrame; })
         .Getter("isInsidePriority", [](S* s) { return s->GetIsInsidePriority(); })
-        .Getter("currentFrame", [](S* s) { return s->GetFrame(); });
+        .Getter("currentFrame", [](S* s) { return s->GetFrame(); })
+        .Getter("effect", [](S* s) -> KX::LuaObject* { return s->m_Effect.Get(); });
     bind.Setter("floor", [](S* s, float floor) { s->SetFloor(floor); })
         .Setter("fixedFloor", [](S* s, bool fixed) { s->m_FixedFloor = fixed; })
         .Setter("overheadFloor",
@@ -254,13 +256,18 @@ void SpriteExt::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Setter("introductionTextId", [](S* s, const KX::utf8string& id) { s->SetIntroductionTextId(id); })
         .Setter("retainFrame", [](S* s, bool retain) { s->m_RetainFrame = retain; })
         .Setter("isInsidePriority", [](S* s, float priority) { s->m_IsInsidePriority = priority; })
-        .Setter("currentFrame", [](S* s, int frame) { s->SetFrame(frame); });
+        .Setter("currentFrame", [](S* s, int frame) { s->SetFrame(frame); })
+        .Setter("effect", [](S* s, const KX::LuaVar& value) { s->SetEffect(value); })
+        .Setter("effectPos", [](S* s, const KX::Pointf& position) { s->SetEffectPosition(position); })
+        .Setter("effectEnabled", [](S* s, bool enabled) { s->SetEffectEnabled(enabled); });
     // Methods.
     bind.Method("calcSpriteObstructs", [](S* s) { s->CalcSpriteObstructs(); })
         .Method("playDefaultAnimation", [](S* s) { s->PlayDefaultAnimation(); })
         .Method("playSample", &PlaySampleFromScript)
         .Method("loopSample", &LoopSampleFromScript)
         .Method("stopLoopSample", [](S* s) { s->StopLoopSample(); })
+        .Method("startEffect", [](S* s) { s->StartEffect(); })
+        .Method("stopEffect", [](S* s) { s->StopEffect(); })
         .Method("def_isInside", [](S* s, float x, float y) { return s->DefaultIsInside(x, y); })
         .Method("calcValue", [](S* s, const KX::LuaVar& argument) { return s->LuaCalcValue(argument); })
         .Method("createOverhead", &CreateOverheadFromScript)

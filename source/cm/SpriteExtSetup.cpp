@@ -44,6 +44,8 @@ void SpriteExt::Setup(const KX::LuaVar& description) {
 
     const KX::LuaVar initialVisible = description.Get("initialVisible");
     if (initialVisible.IsBoolean()) SetVisible(initialVisible.ToBoolean());
+    // Only a library named under "effect" makes an effect at setup.
+    if (description.Get("effect").IsString()) SetEffect(description);
     const KX::LuaVar frame = description.Get("frame");
     if (IsTrue(frame)) SetFrame(PresentAsInt(frame));
 

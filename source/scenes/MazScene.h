@@ -27,6 +27,14 @@ public:
     void Hide() override;
     void Layout() override;
     void OnMessage(const KX::Message& message) override;
+    // The held level's music follows its words on every frame and whenever
+    // the scene is shown, activated or deactivated, except while a
+    // cinematic manager in the level looks after it.
+    void Tick(int elapsedMs) override;
+    void OnShow() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void UpdateLevelMusic();
 
     // Releases and drops the held level and its backdrop, and removes every
     // dialog of the scene.

@@ -28,7 +28,7 @@ TEST_F(LevelLuaTest, TheClassBindsItsPropertiesAndMethodsOverTheSpriteClass) {
                              "floaterLayer",    "needsToAddLevelTime", "isPlaying",      "defaultSection",
                              "iconSection",     "mouseOverObject", "triggerSystem",      "isPaused"};
     const char* setters[] = {"timerActive", "allowSkipButton", "isGamePlayLevel", "selectedObject",
-                             "music",       "quickFade",       "gridPathTuringPenalty"};
+                             "music",       "musicMood",       "quickFade",       "gridPathTuringPenalty"};
     const char* methods[] = {"incPaused",       "decPaused",           "onMouseDown",         "onMouseUp",
                              "onClick",         "onMessageClick",      "handleTrigger",       "resetSelectedObject",
                              "cancelSelectedObject", "addShowObjectKeyword", "getObject",    "getStation",
@@ -37,6 +37,7 @@ TEST_F(LevelLuaTest, TheClassBindsItsPropertiesAndMethodsOverTheSpriteClass) {
                              "addResetElementString", "startStoryTaskStart", "getPointInMask", "getCharacters",
                              "getObjects",      "getSpriteExts",       "canWalkFromTo",       "canWalkTo",
                              "calcValue",       "calcValueI",          "targetToWorldPos",    "hasResource",
+                             "setMusicAndMood", "pauseMusic",          "fadeMusic",
                              // from the sprite class
                              "addChild"};
     for (const char* name : getters)
