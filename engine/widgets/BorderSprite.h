@@ -38,6 +38,12 @@ public:
     void SetBorders(float left, float right, float top, float bottom);
     void SetStretchOutside(bool outside) { m_Outside = outside; }
     void SetCenterOffset(const Pointf& offset) { m_CenterOffset = offset; }
+    // The size the "outside" layout lays the middle out from (borders
+    // included); SetImage writes it from the image's first frame.
+    void SetNaturalSize(float width, float height) {
+        m_NaturalWidth = width;
+        m_NaturalHeight = height;
+    }
 
     float GetBorderLeft() const { return m_BorderLeft; }
     float GetBorderRight() const { return m_BorderRight; }

@@ -101,6 +101,11 @@ Level::Level() : m_Music("GAME") {
 }
 
 Level::~Level() {
+    // A layer hung elsewhere in the game tree (the recording overlay's) would
+    // outlive the level there and be drawn over the next scenes.
+    for (const KX::SmartPtr<LevelLayer>& layer : m_Layers) {
+        if (layer && layer->GetParent() && layer->GetParent() != this) layer->SetObsolete(true);
+    }
     m_Layers.Clear();
     m_Areas.Clear();
     m_ShowObjectKeywords.Clear();

@@ -59,6 +59,7 @@
 #include "source/game/ExitTask.h"
 #include "source/game/FetchObject.h"
 #include "source/game/FishingBoat.h"
+#include "source/game/Focus9Slice.h"
 #include "source/game/FollowCharacter.h"
 #include "source/game/GestureCustomerGroup.h"
 #include "source/game/Hero.h"
@@ -81,6 +82,8 @@
 #include "source/game/Order.h"
 #include "source/game/OrderBalloon.h"
 #include "source/game/OrderingQueue.h"
+#include "source/game/PlayCinematicTask.h"
+#include "source/game/RecordingFXTask.h"
 #include "source/game/SpecialStationTable.h"
 #include "source/game/SpecialStationWait.h"
 #include "source/game/StationaryCharacter.h"
@@ -90,6 +93,7 @@
 #include "source/game/Tray.h"
 #include "source/game/UntidyCustomerGroup.h"
 #include "source/game/WaitSpot.h"
+#include "source/game/ZoomTask.h"
 #include "source/game/ZQ.h"
 #include "source/scenes/GameScene.h"
 #include "source/scenes/MazScene.h"
@@ -172,11 +176,11 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow<ExitTask::ExitTaskFactory>("ExitTask"),
     SharedRow<EntertainTask::EntertainTaskFactory>("EntertainTask"),
     SharedRow<ExitAllCharactersTask::ExitAllCharactersTaskFactory>("ExitAllCharactersTask"),
-    SharedRow("ZoomTask"),
-    SharedRow("PlayCinematicTask"),
-    SharedRow("SetZoomTask"),
-    SharedRow("RemoveZoomTask"),
-    SharedRow("RecordingFXTask"),
+    SharedRow<ZoomTask::ZoomTaskFactory>("ZoomTask"),
+    SharedRow<PlayCinematicTask::PlayCinematicTaskFactory>("PlayCinematicTask"),
+    SharedRow<SetZoomTask::SetZoomTaskFactory>("SetZoomTask"),
+    SharedRow<RemoveZoomTask::RemoveZoomTaskFactory>("RemoveZoomTask"),
+    SharedRow<RecordingFXTask::RecordingFXTaskFactory>("RecordingFXTask"),
     SharedRow<Queue::QueueFactory>("Queue"),
     SharedRow<QueuePosition::QueuePositionFactory>("QueuePosition"),
     SharedRow<Order::OrderFactory>("Order"),
@@ -311,7 +315,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<ParallaxLayer::ParallaxLayerFactory>("ParallaxLayer"),
     PlainRow("Moment"),
     PlainRow("Minigame"),
-    PlainRow("Focus9Slice"),
+    PlainRow<Focus9Slice::Focus9SliceFactory>("Focus9Slice"),
     PlainRow<KX::BorderSprite::BorderSpriteFactory>("BorderSprite"),
     PlainRow<BedCustomerGroup::BedCustomerGroupFactory>("BedCustomerGroup"),
     PlainRow<BedQueue::BedQueueFactory>("BedQueue"),
