@@ -67,7 +67,8 @@ public:
             if (before && Playing()) m_OnFrame(spent);
         }
         const KX::LuaVar results = GetLuaState()->GetGlobals().Get("benchResults");
-        for (const char* name : {"sent", "groups", "paid", "score", "frames"})
+        for (const char* name :
+             {"sent", "groups", "paid", "score", "frames", "doorMoves", "animalVisits", "streetLaps"})
             if (results.IsTable()) m_Results[name] = results.Get(name).ToNumberOrZero();
     }
 

@@ -12,7 +12,9 @@
 // walking or teleporting between their waypoints and waiting there. The
 // fifth is the demo's first day itself, played by the built program in its
 // window under the virtual display (run it under xvfb-run) with forty
-// groups, every piece of its scenery updated and drawn. Goal: at most 4 ms
+// groups and all its scenery (the street, the doors, the animals and their
+// selector, the raccoon and the birds, the fern, the sparkles, the
+// spotlight on a first order left waiting, the music), updated and drawn. Goal: at most 4 ms
 // of main-thread CPU per frame (the frameMeanMs and frameP99Ms counters).
 
 #include <benchmark/benchmark.h>
@@ -355,12 +357,15 @@ void PlayServedShift(benchmark::State& state, bool withDisplay, bool withOnRails
 // group waits there to pay, a station while the tray lacks what a waiting
 // group ordered, that group's table). Every group orders a glass of water
 // and a pill together, the products her stations make. It counts the groups
-// sent in, those it saw in the ward and those that paid. It says while the shift is played (benchShiftPlaying),
-// and quits at the level-done dialog.
+// sent in, those it saw in the ward and those that paid, the doors' moves,
+// the animals' visits and the street's laps, says while the
+// shift is played with no story holding it (benchShiftPlaying), and quits at
+// the level-done dialog.
 const char* const kDemoShiftHook = R"(
 if benchHooked then return end
 benchHooked = true
-benchResults = { sent = 0, groups = 0, paid = 0, score = 0, frames = 0 }
+benchResults = { sent = 0, groups = 0, paid = 0, score = 0, frames = 0, doorMoves = 0, animalVisits = 0,
+                 streetLaps = 0 }
 setmetatable(_G, { __newindex = function(globals, key, value)
     if key == 'levelDesc' and type(value) == 'table' and type(value.values) == 'table' then
         value.values.closeDelay = 10000
@@ -389,8 +394,23 @@ local function countOnTray(name)
     return n
 end
 local function waterAndPill() return { class = 'Order', steps = { { '#water', '#pill' } } } end
+local doors, animals = {}, {}
+local function watchScenery()
+    for _, name in ipairs({ 'entrance_door', 'exit_door' }) do
+        local now = level:getObject(name).currentAnimation
+        if now ~= '' and doors[name] ~= now then benchResults.doorMoves = benchResults.doorMoves + 1 end
+        doors[name] = now
+    end
+    for _, name in ipairs({ 'cat', 'mouse', 'duckling' }) do
+        local shown = level:getObject(name):isVisible()
+        if shown and not animals[name] then benchResults.animalVisits = benchResults.animalVisits + 1 end
+        animals[name] = shown
+    end
+    benchResults.streetLaps = level:getObject('street').lampsPassed or 0
+end
 local function play()
     level.generateOrderDescription = waterAndPill
+    watchScenery()
     local ordering, paying
     local node = level.gameLayer:firstChild()
     while node do
@@ -445,8 +465,9 @@ gameTree:newChild({ class = 'GameNode', name = 'bench_player', onTick = function
             click(balloon)
             nextClick = frames + 10
         else
-            benchShiftPlaying = true
-            benchResults.frames = benchResults.frames + 1
+            -- Not while a story or its cinematic holds the shift.
+            benchShiftPlaying = level.isPlaying
+            if benchShiftPlaying then benchResults.frames = benchResults.frames + 1 end
             if frames % 10 == 0 then play() end
         end
     end
@@ -475,6 +496,9 @@ void BM_FrameOfTheDemoShiftDrawn(benchmark::State& state) {
     state.counters["groupsPaid"] = results["paid"];
     state.counters["score"] = results["score"];
     state.counters["framesPlayed"] = results["frames"];
+    state.counters["doorMoves"] = results["doorMoves"];
+    state.counters["animalVisits"] = results["animalVisits"];
+    state.counters["streetLaps"] = results["streetLaps"];
 }
 
 void BM_FrameOfAServedShift(benchmark::State& state) { PlayServedShift(state, false); }
