@@ -9,9 +9,13 @@
 // and leave, and a new group takes the freed table. The third plays the
 // second with the shift's head-up display. The fourth plays the second with
 // 20 on-rails objects moving about the ward beside the groups: flying,
-// walking or teleporting between their waypoints and waiting there. Goal:
-// at most 4 ms of main-thread CPU per frame (the frameMeanMs and frameP99Ms
-// counters).
+// walking or teleporting between their waypoints and waiting there. The
+// fifth is the demo's first day itself, played by the built program in its
+// window under the virtual display (run it under xvfb-run) with forty
+// groups and all its scenery (the street, the doors, the animals and their
+// selector, the raccoon and the birds, the fern, the sparkles, the
+// spotlight on a first order left waiting, the music), updated and drawn. Goal: at most 4 ms
+// of main-thread CPU per frame (the frameMeanMs and frameP99Ms counters).
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -19,6 +23,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -178,6 +183,7 @@ class FrameClock {
 public:
     void Start() { m_StartMs = NowMs(); }
     void Stop() { m_FrameMs.push_back(NowMs() - m_StartMs); }
+    void Add(double ms) { m_FrameMs.push_back(ms); }
 
     void Report(benchmark::State& state) {
         if (m_FrameMs.empty()) return;
@@ -344,6 +350,157 @@ void PlayServedShift(benchmark::State& state, bool withDisplay, bool withOnRails
     places.clear();
 }
 
+// The hook beside the pack. It gives the first day forty groups of one to
+// three patients, one every 1.5 s, and closes the ward 10 s after the last
+// has come; clicks through the splash and the map, clicks the stories away
+// and plays as a player would, every tenth frame (the register while a
+// group waits there to pay, a station while the tray lacks what a waiting
+// group ordered, that group's table). Every group orders a glass of water
+// and a pill together, the products her stations make. It counts the groups
+// sent in, those it saw in the ward and those that paid, the doors' moves,
+// the animals' visits and the street's laps, says while the
+// shift is played with no story holding it (benchShiftPlaying), and quits at
+// the level-done dialog.
+const char* const kDemoShiftHook = R"(
+if benchHooked then return end
+benchHooked = true
+benchResults = { sent = 0, groups = 0, paid = 0, score = 0, frames = 0, doorMoves = 0, animalVisits = 0,
+                 streetLaps = 0 }
+setmetatable(_G, { __newindex = function(globals, key, value)
+    if key == 'levelDesc' and type(value) == 'table' and type(value.values) == 'table' then
+        value.values.closeDelay = 10000
+        local triggers = {}
+        for i = 1, 40 do
+            triggers[i] = { trigger = 'spawn', delay = 1500, group = 'group' .. i, size = (i - 1) % 3 + 1,
+                            children = i % 2 }
+        end
+        value.triggers = triggers
+        local fire = value.fireTrigger
+        value.fireTrigger = function(level, name, entry)
+            if name == 'spawn' then benchResults.sent = benchResults.sent + 1 end
+            return fire(level, name, entry)
+        end
+    end
+    rawset(globals, key, value)
+end })
+local function click(node)
+    KX.postClick(node.screenX + node:getWidth() / 2, node.screenY + node:getHeight() / 2)
+end
+local frames, nextClick, stage = 0, 0, 'splash'
+local seen, paid = {}, {}
+local function countOnTray(name)
+    local n = 0
+    for _, product in ipairs(level:getChild('tray').products) do n = n + (product.name == name and 1 or 0) end
+    return n
+end
+local function waterAndPill() return { class = 'Order', steps = { { '#water', '#pill' } } } end
+local doors, animals = {}, {}
+local function watchScenery()
+    for _, name in ipairs({ 'entrance_door', 'exit_door' }) do
+        local now = level:getObject(name).currentAnimation
+        if now ~= '' and doors[name] ~= now then benchResults.doorMoves = benchResults.doorMoves + 1 end
+        doors[name] = now
+    end
+    for _, name in ipairs({ 'cat', 'mouse', 'duckling' }) do
+        local shown = level:getObject(name):isVisible()
+        if shown and not animals[name] then benchResults.animalVisits = benchResults.animalVisits + 1 end
+        animals[name] = shown
+    end
+    benchResults.streetLaps = level:getObject('street').lampsPassed or 0
+end
+local function play()
+    level.generateOrderDescription = waterAndPill
+    watchScenery()
+    local ordering, paying
+    local node = level.gameLayer:firstChild()
+    while node do
+        if node.className == 'CustomerGroup' then
+            if not seen[node] then seen[node] = true benchResults.groups = benchResults.groups + 1 end
+            if node.state == 'Paying' then
+                paying = paying or node
+                if not paid[node] then paid[node] = true benchResults.paid = benchResults.paid + 1 end
+            elseif node.state == 'Ordering' then
+                ordering = ordering or node
+            end
+        end
+        node = node:getSibling()
+    end
+    local busy = taskSystem:getScriptedAnimation('preShift') or taskSystem:getScriptedAnimation('fetch') or
+                 taskSystem:getScriptedAnimation('serve') or hero.state ~= 'idle'
+    if busy then return end
+    if paying then
+        click(level:getObject('register'))
+        return
+    end
+    if not ordering or not ordering.order then return end
+    for _, need in ipairs({ { '#water', 'water_dispenser' }, { '#pill', 'pill_cabinet' } }) do
+        if countOnTray(need[1]) < ordering.order:countProduct(need[1]) then
+            local station = level:getObject(need[2])
+            if station.state == 'available' then click(station) end
+            return
+        end
+    end
+    click(ordering.table)
+end
+gameTree:newChild({ class = 'GameNode', name = 'bench_player', onTick = function(self, ms)
+    frames = frames + 1
+    if frames > 60 * 240 then KX.exitApp() return end
+    if frames < nextClick or stage == 'done' then return end
+    if stage == 'splash' and scene.name == 'splash' then
+        click(scene:getChild('button_map'))
+        stage, nextClick = 'map', frames + 10
+    elseif stage == 'map' and scene.name == 'map' then
+        click(scene:getChild('button_level'))
+        stage, nextClick = 'shift', frames + 10
+    elseif stage == 'shift' and scene.name == 'game' and level then
+        local dialog = scene:getChild('levelDone')
+        local balloon = level.topLayer:getChild('story_balloon')
+        if dialog then
+            benchShiftPlaying = false
+            benchResults.score = level.score
+            stage = 'done'
+            KX.exitApp()
+        elseif balloon then
+            benchShiftPlaying = false
+            click(balloon)
+            nextClick = frames + 10
+        else
+            -- Not while a story or its cinematic holds the shift.
+            benchShiftPlaying = level.isPlaying
+            if benchShiftPlaying then benchResults.frames = benchResults.frames + 1 end
+            if frames % 10 == 0 then play() end
+        end
+    end
+end })
+)";
+
+// The first day played whole, once: every frame of the shift is timed.
+void BM_FrameOfTheDemoShiftDrawn(benchmark::State& state) {
+    FrameClock clock;
+    std::map<std::string, double> results;
+    bool played = false;
+    for (auto _ : state) {
+        played = bench::PlayDemoShift(kDemoShiftHook, [&clock](double ms) { clock.Add(ms); }, results);
+    }
+    if (!played) {
+        state.SkipWithError("no main.dat in the build folder (build the content first)");
+        return;
+    }
+    if (results["frames"] == 0) {
+        state.SkipWithError("the shift was never played (no window? run it under xvfb-run)");
+        return;
+    }
+    clock.Report(state);
+    state.counters["groupsSent"] = results["sent"];
+    state.counters["groupsSeen"] = results["groups"];
+    state.counters["groupsPaid"] = results["paid"];
+    state.counters["score"] = results["score"];
+    state.counters["framesPlayed"] = results["frames"];
+    state.counters["doorMoves"] = results["doorMoves"];
+    state.counters["animalVisits"] = results["animalVisits"];
+    state.counters["streetLaps"] = results["streetLaps"];
+}
+
 void BM_FrameOfAServedShift(benchmark::State& state) { PlayServedShift(state, false); }
 
 void BM_FrameOfAServedShiftWithItsDisplay(benchmark::State& state) { PlayServedShift(state, true); }
@@ -359,3 +516,6 @@ BENCHMARK(BM_FrameOfAServedShift)->Iterations(2000)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_FrameOfAServedShiftWithItsDisplay)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 // The same with 20 on-rails objects moving about the ward.
 BENCHMARK(BM_FrameOfAServedShiftWithOnRailsScenery)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+// The first day as the program plays and draws it, with forty groups: about
+// 75 s of frames at the program's 60 a second, played once.
+BENCHMARK(BM_FrameOfTheDemoShiftDrawn)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

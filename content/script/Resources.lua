@@ -260,6 +260,33 @@ for _, entry in ipairs({
                                  sections = "level", frames = entry[2], cols = entry[2] })
 end
 
+-- The first day's scenery (content/tools/make_scenery.py): the street's
+-- three layers behind the wide window and its frame, the sliding door
+-- opening and closing, the fern standing and swaying, the animals let in
+-- one by one standing and walking, and the spotlight's frame.
+for _, entry in ipairs({
+    { "street_sky", 1 }, { "street_houses", 1 }, { "street_front", 1 }, { "street_window", 1 },
+    { "door_open", 4 }, { "door_close", 4 }, { "fern", 1 }, { "fern_sway", 4 },
+    { "cat_idle", 2 }, { "cat_walk", 4 }, { "mouse_idle", 2 }, { "mouse_walk", 4 },
+    { "duckling_idle", 2 }, { "duckling_walk", 4 }, { "focus_spot", 1 },
+}) do
+    table.insert(resourceList, { class = "Image", id = entry[1], file = "art/scenery/" .. entry[1] .. ".png",
+                                 sections = "level", frames = entry[2], cols = entry[2] })
+end
+-- Their sounds (content/tools/make_sounds.sh): the door sliding open and
+-- shut, and notes being taken.
+for _, name in ipairs({ "lab_door_open", "lab_door_close", "take_notes" }) do
+    table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg", sections = "sound" })
+end
+-- The shift's music: a level plays "MUSIC_" and its music's name ("GAME")
+-- with its mood added, and the bare name when no track has its mood. The
+-- calm loop is the ward's everyday music, the tense one its rush.
+for _, entry in ipairs({ { "MUSIC_GAME", "calm_loop" }, { "MUSIC_GAME_calm", "calm_loop" },
+                         { "MUSIC_GAME_tense", "tense_loop" } }) do
+    table.insert(resourceList, { class = "Stream", id = entry[1], file = "music/" .. entry[2] .. ".ogg",
+                                 sections = "music" })
+end
+
 -- Every other picture was drawn for a screen 1024 pixels wide. This stays
 -- the last part of the file, so that it reaches every picture above.
 for _, entry in ipairs(resourceList) do

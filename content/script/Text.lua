@@ -54,3 +54,6 @@ texts.LEVEL_DONE_CONTINUE = "Continue"
 
 -- The tip shown when the raccoon first steals from a station.
 texts.RACCOON_TIP = "A raccoon is helping itself at the water dispenser! It leaves once the stock is gone."
+
+-- The cinematic before the ward's first shift.
+texts.CINEMATIC_WARD_MORNING = "Seven in the morning: the ward opens its doors."

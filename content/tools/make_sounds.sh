@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Synthesises the demo's sounds and its music loop with sox and encodes them
+# Synthesises the demo's sounds and its music loops with sox and encodes them
 # to Ogg Vorbis with oggenc (both from scripts/setup.sh). Writes
-# content/sounds/*.ogg and content/music/menu_loop.ogg; run it again after a
-# change here and commit what it made.
+# content/sounds/*.ogg and content/music/*.ogg; run it again after a change
+# here and commit what it made.
 set -euo pipefail
 content="$(cd "$(dirname "$0")/.." && pwd)"
 mkdir -p "$content/sounds" "$content/music"
@@ -113,3 +113,55 @@ tone fanfare_b synth 0.12 square 659 gain -6 lowpass 2500 gain -12
 tone fanfare_c synth 0.45 square 784 gain -6 lowpass 2500 fade 0 0.45 0.35 gain -12
 sox "$tmp/fanfare_a.wav" "$tmp/fanfare_b.wav" "$tmp/fanfare_c.wav" "$tmp/level_done.wav"
 encode level_done "$content/sounds/level_done.ogg"
+
+# The ward's sliding doors: a soft rising hiss as they open, a falling one
+# and a light thud as they close.
+tone lab_door_open synth 0.45 pinknoise gain -16 highpass 900 lowpass 4000 fade q 0.15 0.45 0.2
+tone door_hiss synth 0.35 pinknoise highpass 700 lowpass 3000 fade q 0.05 0.35 0.25 gain -16
+tone door_thud synth 0.1 sine 110-70 fade 0 0.1 0.08 gain -8
+sox "$tmp/door_hiss.wav" "$tmp/door_thud.wav" "$tmp/lab_door_close.wav"
+# A pen scratching over a clipboard while notes are taken.
+tone take_notes synth 0.6 whitenoise bandpass 3500 0.8q tremolo 11 90 fade 0.02 0.6 0.1 gain -18
+for name in lab_door_open lab_door_close take_notes; do
+    encode "$name" "$content/sounds/$name.ogg"
+done
+
+# The shift's music in two moods, each a stereo loop that repeats without a
+# seam (whole bars, every note ending inside its bar). Calm: slow plucked
+# chords of C, A minor, F and G, two seconds each, over a soft low drone.
+# Tense: the same length in A minor, a pulse of short low notes four to a
+# second under chords of A minor, F, D minor and E.
+loop() {  # name, seconds per chord, notes per pulse bar ("" for none), then the chords
+    local name=$1 bar=$2 pulse=$3
+    shift 3
+    local parts=() i=0
+    for chord in "$@"; do
+        read -r -a notes <<<"$chord"
+        local args=()
+        for note in "${notes[@]}"; do args+=(pluck "$note"); done
+        sox -n -r 44100 -b 16 -c 4 "$tmp/${name}_n$i.wav" synth "$bar" "${args[@]}"
+        sox "$tmp/${name}_n$i.wav" -c 2 "$tmp/${name}_c$i.wav" remix 1,3 2,4 gain -9
+        if [ -n "$pulse" ]; then
+            # The chord's root an octave down, as short notes of equal length.
+            local beat steps=() k
+            beat=$(echo "$bar / $pulse" | bc -l)
+            for ((k = 0; k < pulse; k++)); do
+                sox -n -r 44100 -b 16 -c 2 "$tmp/${name}_b$i$k.wav" synth "$beat" square "${notes[0]}" gain -22 \
+                    lowpass 500 fade 0 "$beat" "$(echo "$beat * 0.6" | bc -l)"
+                steps+=("$tmp/${name}_b$i$k.wav")
+            done
+            sox "${steps[@]}" "$tmp/${name}_p$i.wav"
+            sox -m "$tmp/${name}_c$i.wav" "$tmp/${name}_p$i.wav" "$tmp/${name}_m$i.wav"
+            mv "$tmp/${name}_m$i.wav" "$tmp/${name}_c$i.wav"
+        fi
+        parts+=("$tmp/${name}_c$i.wav")
+        i=$((i + 1))
+    done
+    sox "${parts[@]}" "$tmp/$name.wav"
+}
+loop calm_loop 2 "" "C3 E3 G3 C4" "A2 E3 A3 C4" "F2 C3 F3 A3" "G2 D3 G3 B3"
+sox -n -r 44100 -b 16 -c 2 "$tmp/calm_drone.wav" synth 8 sine C2 sine G2 tremolo 0.25 40 gain -26
+sox -m "$tmp/calm_loop.wav" "$tmp/calm_drone.wav" "$tmp/calm_loop_mixed.wav"
+oggenc -Q -q 1 -o "$content/music/calm_loop.ogg" "$tmp/calm_loop_mixed.wav"
+loop tense_loop 2 8 "A2 C3 E3 A3" "F2 A2 C3 F3" "D2 F2 A2 D3" "E2 G#2 B2 E3"
+oggenc -Q -q 1 -o "$content/music/tense_loop.ogg" "$tmp/tense_loop.wav"

@@ -418,7 +418,8 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
     // choice's two (no shop to offer, so the choice ended and took them),
     // and right behind the display's layer (3) the level's four untagged
     // corner widgets (the two skip buttons, the two click-to-continue
-    // labels);
+    // labels), and after the layers the manager of the greeting's
+    // cinematic;
     // the grid and the entrance on the ground; the lamp and the papers on
     // the desk, the telephone between them in the chain but not shown on
     // this day; the tables with their chairs, empty before the first
@@ -426,7 +427,7 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
     // waiting lines where patients queue for them; Velmirra as the hero and
     // the plant bought.
     EXPECT_EQ(ReadFile(record),
-              "layers 0,1,2,3,0,0,0,0,4,7,8,9,10,11\n"
+              "layers 0,1,2,3,0,0,0,0,4,7,8,9,10,11,0\n"
               "ground Grid,entrance_hall\n"
               "desk 0 desk_lamp,desk_papers\n"
               "phone nil\n"

@@ -5,11 +5,16 @@
 // pay at the counter and, when the shift is over, reads the level-done
 // dialog and goes on, back to the map. The score
 // the dialog shows is the level's and the high score saved in the profile,
-// and it reaches the first star.
+// and it reaches the first star. On the way the ward's scenery plays along:
+// its sliding doors open and close for the patients, its animals come in
+// one or two at a time, and its music turns tense as closing time nears.
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +54,35 @@ local function click(node)
     KX.postClick(node.screenX + node:getWidth() / 2, node.screenY + node:getHeight() / 2)
 end
 local frames, nextClick, stage = 0, 0, 'splash'
+-- What the scenery does, noted as it changes: each door's movement, each
+-- animal coming into sight or leaving it, and the level's music and mood.
+local watched = {}
+local function watchScenery()
+    for _, name in ipairs({ 'entrance_door', 'exit_door' }) do
+        local door = level:getObject(name)
+        local now = door and door.currentAnimation or 'missing'
+        if now ~= '' and watched[name] ~= now then
+            watched[name] = now
+            note('door', name, now, math.floor(level.elapsedTime))
+        end
+    end
+    for _, name in ipairs({ 'cat', 'mouse', 'duckling' }) do
+        local animal = level:getObject(name)
+        local now = not animal and 'missing' or animal:isVisible() and 'in' or 'out'
+        if watched[name] ~= now then
+            watched[name] = now
+            note('animal', name, now, math.floor(level.elapsedTime))
+        end
+    end
+    -- With the track its words choose first in the pack: "MUSIC_", the
+    -- music and the mood (the ward's room has no track of its own).
+    local music = tostring(level.music) .. ' ' .. tostring(level.musicMood)
+    if watched.music ~= music then
+        watched.music = music
+        local track = 'MUSIC_' .. tostring(level.music) .. '_' .. tostring(level.musicMood)
+        note('music', music, level:hasResource(track, 'music') and track or 'none', math.floor(level.elapsedTime))
+    end
+end
 local function countOnTray(name)
     local n = 0
     for _, product in ipairs(level:getChild('tray').products) do n = n + (product.name == name and 1 or 0) end
@@ -87,6 +121,7 @@ end
 gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self, ms)
     frames = frames + 1
     if scenes[#scenes] ~= scene.name then scenes[#scenes + 1] = scene.name end
+    if stage == 'shift' and scene.name == 'game' and level then watchScenery() end
     if frames < nextClick or stage == 'written' then return end
     nextClick = frames + 10
     if stage == 'splash' and scene.name == 'splash' then
@@ -125,7 +160,7 @@ end })
 )";
 }
 
-TEST_F(MazShiftEnd, AClickingPlayerPlaysTheShiftToItsEndAndTheScoreShownIsTheSavedHighScoreAtOneStarOrMore) {
+TEST_F(MazShiftEnd, AClickingPlayerPlaysTheShiftToItsEndWithItsSceneryAndTheScoreShownIsTheSavedHighScore) {
     const fs::path record = folder.Path() / "shift_end.txt";
     KX::Test::WriteFile(game.content / "Personal.lua", PlayerScript(record));
     // The player ends the run; the time is a safety net for a busy machine.
@@ -147,6 +182,72 @@ TEST_F(MazShiftEnd, AClickingPlayerPlaysTheShiftToItsEndAndTheScoreShownIsTheSav
     EXPECT_EQ(KX::Test::RecordField(text, "shown"), std::to_string(score)) << text;
     EXPECT_GE(score, star1) << text;
     EXPECT_EQ(KX::Test::RecordField(text, "stars").substr(0, 1), "2") << text;
+
+    // The scenery as the hook saw it, line by line.
+    std::vector<std::vector<std::string>> doors, animals, music;
+    {
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            std::vector<std::string> fields;
+            for (std::string word; words >> word;) fields.push_back(word);
+            if (fields.size() < 2) continue;
+            const std::vector<std::string> rest(fields.begin() + 1, fields.end());
+            if (fields[0] == "door") doors.push_back(rest);
+            if (fields[0] == "animal") animals.push_back(rest);
+            if (fields[0] == "music") music.push_back(rest);
+        }
+    }
+
+    // Each door opened for the patients, coming in and going out, and every
+    // movement played once: open and close take turns, open first.
+    for (const std::string name : {"entrance_door", "exit_door"}) {
+        std::vector<std::string> moves;
+        for (const std::vector<std::string>& door : doors)
+            if (door[0] == name && door.size() >= 2) moves.push_back(door[1]);
+        ASSERT_FALSE(moves.empty()) << name << "\n" << text;
+        for (size_t i = 0; i < moves.size(); ++i)
+            EXPECT_EQ(moves[i], i % 2 == 0 ? "door_open" : "door_close") << name << " move " << i << "\n" << text;
+        EXPECT_GE(moves.size(), 2u) << name << " never closed again\n" << text;
+    }
+
+    // The animals wait out of sight until the selector lets them in, never
+    // more than two at once, and at least one came in and went out again.
+    std::map<std::string, std::string> shown;
+    int inside = 0, mostInside = 0;
+    bool visited = false;
+    for (const std::vector<std::string>& animal : animals) {
+        ASSERT_GE(animal.size(), 2u) << text;
+        const std::string& name = animal[0];
+        const std::string& now = animal[1];
+        ASSERT_NE(now, "missing") << text;
+        if (!shown.count(name)) {
+            EXPECT_EQ(now, "out") << name << " was in sight before its release\n" << text;
+        }
+        if (now == "in") ++inside;
+        if (now == "out" && shown[name] == "in") {
+            --inside;
+            visited = true;
+        }
+        mostInside = std::max(mostInside, inside);
+        shown[name] = now;
+    }
+    EXPECT_EQ(shown.size(), 3u) << text;
+    EXPECT_LE(mostInside, 2) << text;
+    EXPECT_TRUE(visited) << text;
+
+    // The music: calm while the ward is open, tense as closing time nears,
+    // calm again once it has closed, each mood's track in the pack.
+    std::vector<std::string> moods;
+    for (const std::vector<std::string>& words : music) {
+        // Before the level names a mood, the line has none.
+        if (words.size() < 4) continue;
+        if (!moods.empty() && moods.back() == words[1]) continue;
+        moods.push_back(words[1]);
+        EXPECT_EQ(words[0], "GAME") << text;
+        EXPECT_EQ(words[2], "MUSIC_GAME_" + words[1]) << text;
+    }
+    EXPECT_EQ(moods, (std::vector<std::string>{"calm", "tense", "calm"})) << text;
 
     // The profile saved the shift's result: its high score and stars.
     KX::Test::ScriptTestState lua;

@@ -181,6 +181,8 @@ levelDesc = {
           listPossibleIngredients = function(self) return { "#water" } end,
           -- A glass leaves from the top of the jug.
           getProductCenter = function(self) return { x = self.x + 56, y = self.y + 48 } end,
+          -- Twinkles rise over the jug while it is ready (see the scenery).
+          effect = "effects", effectName = "sparkle_table", effectPos = { 56, 24 },
           onWorkFinish = serve("#water") }, refill),
         table.copy_into({ class = "IngredientButton", name = "pill_cabinet", image = "pill_cabinet:level",
           x = wardX + 1160, y = 56, initialMaxStock = 3, stockPos = { 96, -28 }, workPos = cabinetSpot,
@@ -290,7 +292,7 @@ levelDesc = {
           end },
     },
     areas = {
-        { class = "Area", name = "entrance_hall", entranceList = { { entrance.x, entrance.y } },
+        { class = "Room", name = "entrance_hall", entranceList = { { entrance.x, entrance.y } },
           exitList = { { wardX + 1980, 1400 } } },
     },
     -- The ward's day holds no event of its own yet.
@@ -408,14 +410,22 @@ levelDesc = {
 
     -- The scripted animations, by the name the task system is asked for.
     storyAnimations = {
-        -- She walks in from the entrance to her spot, faces the ward and
-        -- greets the player; the shift starts once the player goes on.
+        -- A short cinematic tells the time of day; she walks in from the
+        -- entrance to her spot and faces the ward, the view closes in on her
+        -- and she greets the player; once the player goes on, the view
+        -- widens again and the shift starts.
         preShift = function(taskSystem)
             if not hero then return nil end
             local animation = taskSystem:newAnimation({ name = "preShift" }, { hero })
-            local walk = animation:add({ class = "WalkToTask", actor = hero, target = heroSpot, isScripted = true,
+            local cinematic = animation:add({ class = "PlayCinematicTask", actor = hero, isScripted = true,
+                                              cinematicName = "ward_morning" })
+            local walk = cinematic:add({ class = "WalkToTask", actor = hero, target = heroSpot, isScripted = true,
                                          playDefaultOnFinish = true, directionOnFinish = "down" })
-            addStorySpeech(walk, hero, "STORY_WARD_MORNING")
+            local zoom = walk:add({ class = "SetZoomTask", actor = hero, isScripted = true, duration = 800,
+                                    ease = "easeInOut", zoomAmount = 1.4,
+                                    zoomAt = { x = wardX + 1100, y = heroSpot.y - 160 } })
+            local speech = addStorySpeech(zoom, hero, "STORY_WARD_MORNING")
+            speech:add({ class = "RemoveZoomTask", actor = hero, isScripted = true, duration = 600 })
             return animation
         end,
     },
@@ -565,5 +575,137 @@ do
         for _, name in ipairs({ "raccoon", "bird1", "bird2" }) do
             level:getObject(name).needsToExitForLevelEnd = false
         end
+    end
+end
+
+-- The ward's scenery. Through the wide window in the wall the street rolls
+-- by. Sliding glass doors open for whoever comes near the entrance and the
+-- exit, and close behind them. A fern in the corner sways when clicked. A
+-- ginger cat, a mouse and a duckling slip in from the corridor on the left,
+-- one at a time (at most two in the ward at once), trot to a spot of their
+-- own and go back out. The water dispenser sparkles while it is ready, the
+-- spotlight shows the player the first group left waiting for its order,
+-- and the music turns tense when closing time nears.
+do
+    local objects = levelDesc.objects
+    local function add(entry) objects[#objects + 1] = entry end
+
+    -- The street lies behind the window's frame, both behind everything in
+    -- front of the wall.
+    add({ class = "ParallaxObject", name = "street", x = wardX + 760, y = 60, floor = -1001, speed = -40,
+          settingsFile = "street.lua" })
+    add({ class = "SpriteExt", name = "street_window", image = "street_window:level", x = wardX + 740, y = 40,
+          floor = -1000 })
+
+    -- The doors stand at the bottom edge, drawn over the patients who pass
+    -- through them; each opens for anyone within its radius of its corner.
+    for _, door in ipairs({ { name = "entrance_door", x = wardX + 920, radius = 260 },
+                            { name = "exit_door", x = wardX + 1800, radius = 220 } }) do
+        add({ class = "SenzorDoor", name = door.name, image = "door_close:level", x = door.x, y = 1380, floor = 1500,
+              frame = 3, openDoorAnimation = "door_open", closeDoorAnimation = "door_close", animationSpeed = 90,
+              senzorRadius = door.radius })
+    end
+
+    add({ class = "InteractableObject", name = "fern", image = "fern:level", x = wardX + 20, y = 1230,
+          onClickObjects = { "fern" }, onClickAnimations = { "fern_sway" } })
+
+    -- The animals come in through the corridor door and go back out of it;
+    -- each has a spot of its own.
+    local animalDoor = { x = wardX - 160, y = 1370 }
+    add({ class = "OnRailsWaypoint", name = "animal_door", x = animalDoor.x, y = animalDoor.y })
+    local animals = {
+        { name = "cat", spot = { x = wardX + 700, y = 1370 }, speed = 200 },
+        { name = "mouse", spot = { x = wardX + 1180, y = 1330 }, speed = 260 },
+        { name = "duckling", spot = { x = wardX + 260, y = 1390 }, speed = 110 },
+    }
+    for _, animal in ipairs(animals) do
+        add({ class = "OnRailsWaypoint", name = animal.name .. "_spot", x = animal.spot.x, y = animal.spot.y })
+        add({ class = "OnRailsObject", name = animal.name, x = animalDoor.x, y = animalDoor.y,
+              image = animal.name .. "_idle:level", baseAnimation = animal.name .. "_idle", defaultSection = "level",
+              idleAnimationName = animal.name .. "_idle", idleAnimationFrameTime = 400,
+              walkAnimationName = animal.name .. "_walk", walkAnimationFrameTime = 120,
+              hideObjectBeforeGameplay = true, defaultMoveMode = "Walk", defaultWalkSpeed = animal.speed,
+              homeMode = "Always", homeWaypoint = "animal_door", sequenceMode = "In order",
+              defaultIdleDirection = "Auto", defaultMinIdleDuration = 1500, defaultMaxIdleDuration = 3000,
+              defaultOccasionalSoundEnabled = false })
+    end
+    add({ class = "OnRailsObjectSelector", name = "animal_selector" })
+
+    -- The first group to wait for its order: when the player has left it
+    -- waiting five seconds, the spotlight shows it, around its table, until
+    -- it is served or for five seconds at most.
+    local firstOrder
+    local enteredWithoutSpotlight = levelDesc.onCustomerGroupStateEnter
+    levelDesc.onCustomerGroupStateEnter = function(level, group, state)
+        enteredWithoutSpotlight(level, group, state)
+        if state == "Ordering" and not firstOrder and group.table then
+            firstOrder = { group = group, waitedMs = 0, shownMs = 0 }
+        end
+    end
+    local function followFirstOrder(level, ms)
+        local focus = level.getFocusLayer
+        if not firstOrder or firstOrder.done or not focus then return end
+        local waiting = firstOrder.group.state == "Ordering"
+        if firstOrder.shown then
+            firstOrder.shownMs = firstOrder.shownMs + ms
+            if not waiting or firstOrder.shownMs >= 5000 then
+                firstOrder.done = true
+                focus:hide()
+            end
+        elseif not waiting then
+            firstOrder.done = true
+        else
+            firstOrder.waitedMs = firstOrder.waitedMs + ms
+            if firstOrder.waitedMs < 5000 then return end
+            firstOrder.shown = true
+            focus.setCustomImage = "focus_spot"
+            focus.setFollowTarget = firstOrder.group.table.name
+            -- From the table's corner to the middle of its top.
+            focus.setFollowOffset = { 150, 60 }
+            focus.setTargetScale = 4
+            focus:show("Custom", 0.8)
+        end
+    end
+
+    local initializedWithoutScenery = levelDesc.onLevelInitialized
+    levelDesc.onLevelInitialized = function(level)
+        initializedWithoutScenery(level)
+        for _, animal in ipairs(animals) do
+            local object = level:getObject(animal.name)
+            object:setupPathWaypoints({ animal.name .. "_spot" })
+            object:setupWaypointTransitions()
+            object.needsToExitForLevelEnd = false
+            -- Back at the door, it waits out of sight for the selector.
+            object.usingOnrailsObjectSelector = true
+        end
+        local selector = level:getObject("animal_selector")
+        selector.maxEnabledObjects = 2
+        selector.startDelay = 1000
+        selector.minSpawnTime = 2000
+        selector.maxSpawnTime = 3000
+        selector:setupObjectsList({ "cat", "mouse", "duckling" })
+        selector:setupSpawnTime()
+
+        -- The music: calm while the ward is open, tense over the last
+        -- quarter of the shift (its closing time and its spawns together),
+        -- calm again once it has closed.
+        local duration = tonumber(levelDesc.values.closeDelay) or 0
+        for _, entry in ipairs(levelDesc.triggers) do duration = duration + (tonumber(entry.delay) or 0) end
+        level.musicMood = "calm"
+        -- The dispenser's twinkles rise anew every two seconds while it is
+        -- ready to pour.
+        local dispenser = level:getObject("water_dispenser")
+        local sinceSparkle = 0
+        level.topLayer:newChild({ class = "GameNode", name = "ward_scenery_clock", onTick = function(self, ms)
+            local mood = "calm"
+            if not level.isShiftClosed and level.elapsedTime >= duration * 0.75 then mood = "tense" end
+            if level.musicMood ~= mood then level.musicMood = mood end
+            sinceSparkle = sinceSparkle + ms
+            if sinceSparkle >= 2000 then
+                sinceSparkle = 0
+                if dispenser.state == "available" then dispenser:startEffect() end
+            end
+            followFirstOrder(level, ms)
+        end })
     end
 end
