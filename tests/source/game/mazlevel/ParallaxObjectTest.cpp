@@ -154,7 +154,8 @@ TEST_F(ParallaxObjectTest, SettingsThatAreMissingFailOrReachOutsideTheFolderBuil
 }
 
 TEST_F(ParallaxObjectTest, GetLayerFindsALayerByItsTruncatedIndexAndNilOutsideTheList) {
-    Parallax("settingsFile = 'street.lua'");
+    ParallaxObject* street = Parallax("settingsFile = 'street.lua', speed = -40");
+    EXPECT_FLOAT_EQ(street->GetSpeed(), -40.0f) << "the description sets the speed";
     struct Case {
         const char* index;
         const char* name;
@@ -169,7 +170,8 @@ TEST_F(ParallaxObjectTest, GetLayerFindsALayerByItsTruncatedIndexAndNilOutsideTh
             EXPECT_FALSE(found.ToBoolean()) << c.index;
     }
     world.Run("street.speed = -25");
-    EXPECT_FLOAT_EQ(dynamic_cast<ParallaxObject*>(level->GetObject(KX::utf8string("street")))->GetSpeed(), -25.0f);
+    EXPECT_FLOAT_EQ(street->GetSpeed(), -25.0f);
+    EXPECT_DOUBLE_EQ(world.Run("return street.speed").ToNumber(), -25.0);
 }
 
 }  // namespace
