@@ -20,6 +20,7 @@
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/Character.h"
 #include "source/cm/Level.h"
+#include "source/game/GameWindowSize.h"
 #include "source/game/MazApp.h"
 #include "source/game/SeatingConstants.h"
 
@@ -55,13 +56,6 @@ std::shared_ptr<KX::Modifier> Scale(KX::GameNode* client, float fromX, float fro
 KX::Pointf FrameSize(const std::shared_ptr<KX::ImageFrame>& frame) {
     if (!frame) return KX::Pointf(0.0f, 0.0f);
     return KX::Pointf(static_cast<float>(frame->GetFullWidth()), static_cast<float>(frame->GetFullHeight()));
-}
-
-KX::Pointf WindowUnitSize() {
-    KX::Application* app = GetApp();
-    const KX::GameWindowAbstract* window = app ? app->GetGameWindow().get() : nullptr;
-    if (!window) return KX::Pointf(0.0f, 0.0f);
-    return KX::Pointf(window->GetUnitWidth(), window->GetUnitHeight());
 }
 
 }  // namespace
@@ -116,6 +110,8 @@ void Focus9Slice::Show(int mode, float alpha) {
     }
 
     if (IsVisible()) return;
+    // Transparent from the first drawn frame, before the fade's first step.
+    SetAlpha(0.0f);
     SetVisible(true);
     auto fade = std::make_shared<KX::ModifierAlpha>(0.0f, alpha, kFadeMs);
     fade->SetClient(this);
@@ -238,7 +234,7 @@ void Focus9Slice::Tick(int elapsedMs) {
         SetLocation(corner.x, corner.y);
     }
     // Without a window the frame keeps the size it had.
-    const KX::Pointf screen = WindowUnitSize();
+    const KX::Pointf screen = GameWindowUnitSize();
     if (screen.x > 0.0f && screen.y > 0.0f) {
         m_Frame->SetWidth(screen.x);
         m_Frame->SetHeight(screen.y);

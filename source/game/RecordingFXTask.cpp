@@ -14,6 +14,7 @@
 #include "source/cm/LevelLayer.h"
 #include "source/cm/LuaFields.h"
 #include "source/cm/SpriteExt.h"
+#include "source/game/GameWindowSize.h"
 #include "source/game/MazApp.h"
 
 namespace {
@@ -44,13 +45,6 @@ constexpr Corner kCorners[] = {
 };
 
 KX::Application* App() { return GetApp(); }
-
-KX::Pointf WindowUnitSize() {
-    KX::Application* app = App();
-    const KX::GameWindowAbstract* window = app ? app->GetGameWindow().get() : nullptr;
-    if (!window) return KX::Pointf(0.0f, 0.0f);
-    return KX::Pointf(window->GetUnitWidth(), window->GetUnitHeight());
-}
 
 // Where the overlay hangs while it is up: the game tree root's first child's
 // first child; null when the tree is not that deep.
@@ -88,7 +82,7 @@ bool RecordingFXTask::OnStart() {
 }
 
 void RecordingFXTask::Show() {
-    const KX::Pointf window = WindowUnitSize();
+    const KX::Pointf window = GameWindowUnitSize();
     KX::GameNode* layer = Layer9();
     KX::GameNode* parent = OverlayParent();
     if (!layer || !parent) {

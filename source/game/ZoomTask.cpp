@@ -10,18 +10,11 @@
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
 #include "source/cm/LuaFields.h"
+#include "source/game/GameWindowSize.h"
 #include "source/game/MazApp.h"
 #include "source/game/mazlevel/MazLevel.h"
 
 namespace {
-
-// The window's unit size; (0, 0) without a window.
-KX::Pointf WindowUnitSize() {
-    KX::Application* app = GetApp();
-    const KX::GameWindowAbstract* window = app ? app->GetGameWindow().get() : nullptr;
-    if (!window) return KX::Pointf(0.0f, 0.0f);
-    return KX::Pointf(window->GetUnitWidth(), window->GetUnitHeight());
-}
 
 KX::Easing EasingNamed(const KX::utf8string& name) {
     if (name == "easeIn") return KX::Easing(&KX::EaseFlat, &KX::EaseLinear);
@@ -135,7 +128,7 @@ bool SetZoomTask::OnStart() {
             controller->SetKeepScale(true);
         }
     }
-    const KX::Pointf window = WindowUnitSize();
+    const KX::Pointf window = GameWindowUnitSize();
     const float w = window.x;
     const float h = window.y;
     if (!(w > 0.0f) || !(h > 0.0f)) {

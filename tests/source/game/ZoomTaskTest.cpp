@@ -108,6 +108,24 @@ TEST_F(ZoomTaskTest, TheEasingShapesHowFarEveryNodeIsHalfWay) {
     }
 }
 
+TEST_F(ZoomTaskTest, ALevelAtTheOriginAndUnscaledLeavesTheStoreAsItWas) {
+    ASSERT_NE(Window(), nullptr);
+    SetWindow(1024, 768);
+    // Held where it is, so that the zoom's layout step finds it at the origin.
+    shift->SetKeepPosition(true);
+    shift->SetKeepScale(true);
+    level->SetLocation(0.0f, 0.0f);
+    level->SetUniformScale(1.0f);
+    ZoomTask::PreZoomStore().location = KX::Pointf(-7.0f, 3.0f);
+    ZoomTask::PreZoomStore().scale = KX::Pointf(0.5f, 0.5f);
+    Make<SetZoomTask>("SetZoomTask", "{ zoomAmount = 2 }");
+    Run(0);
+    Run(16);
+    EXPECT_EQ(ZoomTask::PreZoomStore().location, KX::Pointf(-7.0f, 3.0f));
+    EXPECT_FLOAT_EQ(ZoomTask::PreZoomStore().scale.x, 0.5f);
+    ExpectLayersAt(512.0f, 384.0f, 2.0f);
+}
+
 TEST_F(ZoomTaskTest, APlainZoomTaskOnlyWaitsForItsDuration) {
     ASSERT_NE(Window(), nullptr);
     Layer(0)->SetLocation(5.0f, 6.0f);
