@@ -183,6 +183,17 @@ TEST_F(MazShiftEnd, AClickingPlayerPlaysTheShiftToItsEndWithItsSceneryAndTheScor
     EXPECT_GE(score, star1) << text;
     EXPECT_EQ(KX::Test::RecordField(text, "stars").substr(0, 1), "2") << text;
 
+    // The profile saved the shift's result: its high score and stars.
+    KX::Test::ScriptTestState lua;
+    KX::LuaVar root;
+    ASSERT_EQ(KX::SaveDataFile::Read(lua.State(),
+                                     KX::utf8string((folder.Path() / "save/Quillfern/Games/Maz/players.dtt").string()),
+                                     KX::utf8string("playerManager"), root),
+              KX::SaveDataFile::Status::Loaded);
+    const KX::LuaVar shift = root.Get("players").Get(1).Get("sh").Get(1).Get(1);
+    EXPECT_EQ(shift.Get("hhs").ToNumber(), score) << text;
+    EXPECT_GE(shift.Get("cplv").ToNumber(), 1) << text;
+
     // The scenery as the hook saw it, line by line.
     std::vector<std::vector<std::string>> doors, animals, music;
     {
@@ -248,17 +259,6 @@ TEST_F(MazShiftEnd, AClickingPlayerPlaysTheShiftToItsEndWithItsSceneryAndTheScor
         EXPECT_EQ(words[2], "MUSIC_GAME_" + words[1]) << text;
     }
     EXPECT_EQ(moods, (std::vector<std::string>{"calm", "tense", "calm"})) << text;
-
-    // The profile saved the shift's result: its high score and stars.
-    KX::Test::ScriptTestState lua;
-    KX::LuaVar root;
-    ASSERT_EQ(KX::SaveDataFile::Read(lua.State(),
-                                     KX::utf8string((folder.Path() / "save/Quillfern/Games/Maz/players.dtt").string()),
-                                     KX::utf8string("playerManager"), root),
-              KX::SaveDataFile::Status::Loaded);
-    const KX::LuaVar shift = root.Get("players").Get(1).Get("sh").Get(1).Get(1);
-    EXPECT_EQ(shift.Get("hhs").ToNumber(), score) << text;
-    EXPECT_GE(shift.Get("cplv").ToNumber(), 1) << text;
 }
 
 }  // namespace
