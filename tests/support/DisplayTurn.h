@@ -10,9 +10,10 @@
 namespace KX::Test {
 
 // Held while a test owns the virtual display: its pointer, keyboard, focus
-// and screen mode. Tests that drive real input and programs that may switch
-// to full screen take turns through one lock file per display, because a
-// full-screen switch or a synthetic click in one would disturb the other.
+// and screen mode. Tests that drive real input, open a visible window or run
+// programs that may switch to full screen take turns through one lock file
+// per display: without a window manager the window under the pointer takes
+// the keys, so a window opening over another takes its clicks and keys.
 class DisplayTurn {
 public:
     DisplayTurn()

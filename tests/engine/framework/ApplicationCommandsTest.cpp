@@ -18,6 +18,7 @@
 #include "engine/platform/SingleInstance.h"
 #include "engine/script/LuaState.h"
 #include "tests/engine/framework/ApplicationTestSupport.h"
+#include "tests/support/DisplayTurn.h"
 
 namespace KX {
 namespace {
@@ -266,6 +267,7 @@ TEST(ApplicationCommands, TheInitialWindowSizeFitsTheWorkArea) {
 }
 
 TEST(ApplicationCommands, TheWindowFollowsTheSettingsFullScreenFlagOverTheEntry) {
+    KX::Test::DisplayTurn turn;  // its window opens on the shared display
     ContentFolder content;
     content.WriteScript("");
     TestApplication application;
@@ -289,6 +291,7 @@ TEST(ApplicationCommands, TheWindowFollowsTheSettingsFullScreenFlagOverTheEntry)
 }
 
 TEST(ApplicationCommands, TheRendererEntrysSettingsReachTheRenderer) {
+    KX::Test::DisplayTurn turn;  // its window opens on the shared display
     ContentFolder content;
     content.WriteScript("");
     TestApplication application;

@@ -12,6 +12,7 @@
 #include "tests/engine/framework/ApplicationTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingRenderer.h"
+#include "tests/support/DisplayTurn.h"
 
 namespace {
 
@@ -250,6 +251,7 @@ public:
 // While the application's window is paused the update task still ticks the
 // tree, but the render task neither begins nor presents a frame.
 TEST(TaskRenderWindow, APausedWindowGetsNoFramesWhileTheTreeTicks) {
+    KX::Test::DisplayTurn turn;  // its window opens on the shared display
     KX::test::ContentFolder content;
     content.WriteScript("");
     WindowedApplication application;

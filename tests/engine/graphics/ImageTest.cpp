@@ -13,6 +13,7 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaVar.h"
 #include "tests/engine/framework/ApplicationTestSupport.h"
+#include "tests/support/DisplayTurn.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ TEST_F(ImageSetup, CreatedWidthScalesEveryFrameOnce) {
 // The built-for width comes from the application's game window, and only
 // when both exist.
 TEST_F(ImageSetup, CreatedWidthFollowsTheGameWindowsBuiltForWidth) {
+    KX::Test::DisplayTurn turn;  // its window opens on the shared display
     const char* kDescriptions[] = {"{createdWidth = 1024, f = {{0, 0, 100, 50}}}", "{createdWidth = 1024}"};
     const auto drawnWidth = [&](const char* description) {
         Image image;

@@ -29,6 +29,7 @@
 #include "tests/support/ScriptTestState.h"
 
 #include "engine/widgets/Button.h"
+#include "tests/support/DisplayTurn.h"
 
 using namespace KX;
 
@@ -240,6 +241,7 @@ public:
 // An application whose game window measures 1024 x 768 units.
 class DialogScreenTest : public ::testing::Test {
 protected:
+    KX::Test::DisplayTurn turn;  // its window opens on the shared display
     void SetUp() override {
         content.WriteScript("");
         application = std::make_unique<ThrowingApplication>();

@@ -24,6 +24,7 @@
 #include "tests/engine/framework/ApplicationTestSupport.h"
 #include "tests/support/GLWindow.h"
 #include "tests/support/WindowRenderer.h"
+#include "tests/support/DisplayTurn.h"
 
 namespace {
 
@@ -230,6 +231,7 @@ TEST(SpriteRender, SpriteThatSkipsScreenshotsIsMissingFromTheScreenshotPass) {
 // The window and the renderer alone, with no resource lists: the first frame
 // draws, and the reset that a full-screen switch asks for draws the same.
 TEST(SpriteRender, AWindowAndARendererDrawTheFirstFrameAndTheSameAfterAReset) {
+    KX::Test::DisplayTurn turn;  // its window opens on the shared display
     test::ContentFolder content;
     content.WriteScript("");
     // Kept to the end of the process: its game window would end GLFW when it
