@@ -86,14 +86,15 @@ end })
 
 // The player's hook: the second day moved to the front of the episode, so
 // that "Start shift" opens it. Once the level is built it has every
-// patient ask for water and a pill; then it clicks the way a player
-// would (the story's balloon, a station while her tray lacks a product of
-// the first group that waits for its order, then that group's bed or
-// table, and the inspector or her judge when she asks), watches every
-// group, and after 120 s of the shift writes down what it saw: each kind
-// of group and each of the day's special objects once, as "seen" and its
-// class, and the state each group the inspector saw to went on to and
-// whether it had paid.
+// patient ask for water and a pill (an untidy child its game as well);
+// then it clicks the way a player would (the story's balloon; the
+// inspector or her judge when they ask; a station while her tray lacks a
+// product of the waiting patient with the fewest hearts, then that
+// patient's place), watches every group, and after 120 s of the shift
+// writes down what it saw: each kind of group and each of the day's
+// special objects once, as "seen" and its class, the state each group the
+// inspector saw to went on to and whether it had paid, and the states of
+// the special groups, with whether one that left was sent off served.
 std::string PlayerScript(const fs::path& record) {
     return R"(
 if playerStarted then return end
@@ -131,12 +132,16 @@ local function bring(wanted, target)
 end
 local function serve()
     if taskSystem:getScriptedAnimation('preShift') or hero.state ~= 'idle' then return end
-    -- The inspector first, as her patient waits for her: what she may have,
-    -- a glass of water or a pill, is brought to her with both on the tray;
-    -- anything else the judge rules on, once no patient waits.
+    -- The inspector and her judge first, as her patient waits for them:
+    -- what she may have, a glass of water or a pill, is brought to her with
+    -- both on the tray; anything else the judge rules on.
     local inspector, judge = level:getObject('inspector'), level:getObject('judge')
     if inspector.clickable then
         bring(function() return 1 end, inspector)
+        return
+    elseif judge.clickable then
+        click(judge)
+        nextClick = frames + 10
         return
     end
     -- Then the patient with the fewest hearts left: every order is the
@@ -147,12 +152,7 @@ local function serve()
             waiting = group
         end
     end
-    if waiting then
-        bring(function(name) return waiting.order:countProduct(name) end, waiting.table)
-    elseif judge.clickable then
-        click(judge)
-        nextClick = frames + 10
-    end
+    if waiting then bring(function(name) return waiting.order:countProduct(name) end, waiting.table) end
 end
 local function watch()
     local now = level.elapsedTime
@@ -265,7 +265,7 @@ TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
     ASSERT_EQ(KX::Test::RecordField(text, "file"), "ward_day2") << text << run.output;
     EXPECT_EQ(text.find("stuck"), std::string::npos) << text;
     EXPECT_FALSE(KX::Test::RecordField(text, "longest").empty()) << text;
-    EXPECT_NE(text.find("inspected Leaving paid"), std::string::npos) << text;
+    EXPECT_NE(text.find("inspected Leaving paid"), std::string::npos) << text << run.output;
     // The untidy child plays, then pays and goes.
     const size_t played = text.find("UntidyCustomerGroup Playing\n");
     ASSERT_NE(played, std::string::npos) << text << run.output;

@@ -165,7 +165,7 @@ end
 -- The patients gesturing at the board, each with its gestures made and
 -- the ms left of the present gesture or rest. A gesture lasts while its
 -- patient loses heart; a rest does not.
-local gesturing, gestureCount, gestureTime, gestureRest = {}, 3, 2500, 1000
+local gesturing, gestureCount, gestureTime, gestureRest = {}, 3, 1500, 800
 
 local function showGestureSign(shown)
     local sign = level and level:getSpriteExt("gesture_sign")
@@ -450,21 +450,19 @@ levelDesc = {
     -- Patients for each place, each delay counted from the one before.
     triggers = {
         { trigger = "spawn", delay = 1500, group = "first", place = "bed" },
-        { trigger = "spawn", delay = 1500, group = "untidy", place = "playroom", child = true,
-          class = "UntidyCustomerGroup", playsWith = untidyGame },
-        { trigger = "spawn", delay = 1500, group = "gesturing", place = "gesture", class = "GestureCustomerGroup" },
         -- The carer thinks at her cradle before she asks for one thing.
         { trigger = "spawn", delay = 1500, group = "carer", place = "nursery", class = "CarerCustomerGroup",
           orderSize = 1 },
+        { trigger = "spawn", delay = 1500, group = "untidy", place = "playroom", child = true,
+          class = "UntidyCustomerGroup", playsWith = untidyGame },
+        { trigger = "spawn", delay = 1500, group = "gesturing", place = "gesture", class = "GestureCustomerGroup" },
         { trigger = "spawn", delay = 1500, group = "second", place = "examination" },
         { trigger = "spawn", delay = 1500, group = "inspected", place = "zq" },
         { trigger = "spawn", delay = 1500, group = "third", place = "bed" },
         { trigger = "spawn", delay = 2000, group = "fourth", place = "waitzone", child = true },
         { trigger = "spawn", delay = 6000, group = "fifth", place = "examination", child = true },
         { trigger = "spawn", delay = 4000, group = "sixth", place = "waitzone" },
-        { trigger = "spawn", delay = 8000, group = "seventh", place = "bed", child = true },
-        { trigger = "spawn", delay = 6000, group = "eighth", place = "bed" },
-        { trigger = "spawn", delay = 4000, group = "inspected again", place = "zq", child = true },
+        { trigger = "spawn", delay = 18000, group = "inspected again", place = "zq", child = true },
     },
 
     fireTrigger = function(level, name, entry)
