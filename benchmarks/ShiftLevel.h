@@ -79,13 +79,13 @@ private:
     std::map<std::string, double>& m_Results;
 };
 
-// Copies the built program's pack and branding into a folder of its own,
-// writes the hook beside them and plays; false when the build has no pack.
+// Copies the built program's pack and branding from the build folder into a
+// folder of its own, writes the hook beside them and plays; false when the
+// build has no pack.
 // The process's working folder and environment are put back afterwards.
-inline bool PlayDemoShift(const std::string& hook, const std::function<void(double)>& onFrame,
-                          std::map<std::string, double>& results) {
+inline bool PlayDemoShift(const std::filesystem::path& build, const std::string& hook,
+                          const std::function<void(double)>& onFrame, std::map<std::string, double>& results) {
     namespace fs = std::filesystem;
-    const fs::path build = KX_BINARY_DIR;
     if (!fs::exists(build / "main.dat") || !fs::exists(build / "branding/branding.lua")) return false;
     KX::Test::TempFolder folder("kx_bench_shift");
     const fs::path game = folder.Path() / "game";

@@ -480,7 +480,7 @@ void BM_FrameOfTheDemoShiftDrawn(benchmark::State& state) {
     std::map<std::string, double> results;
     bool played = false;
     for (auto _ : state) {
-        played = bench::PlayDemoShift(kDemoShiftHook, [&clock](double ms) { clock.Add(ms); }, results);
+        played = bench::PlayDemoShift(KX_BINARY_DIR, kDemoShiftHook, [&clock](double ms) { clock.Add(ms); }, results);
     }
     if (!played) {
         state.SkipWithError("no main.dat in the build folder (build the content first)");
