@@ -48,15 +48,15 @@ void SpriteExt::SetEffect(const KX::LuaVar& value) {
         m_Effect = nullptr;
     }
     const bool isTable = value.IsTable();
-    KX::LuaVar specification = value;
+    KX::LuaVar effectSource = value;
     if (isTable) {
         const KX::LuaVar library = value.Get("effect");
-        specification = library.IsString() ? library : value.Get("effectId");
+        effectSource = library.IsString() ? library : value.Get("effectId");
     }
-    if (specification.IsString())
-        m_Effect = EffectOfLibrary(specification.ToString(), value);
-    else if (specification.IsTable())
-        m_Effect = EffectOfDescription(specification);
+    if (effectSource.IsString())
+        m_Effect = EffectOfLibrary(effectSource.ToString(), value);
+    else if (effectSource.IsTable())
+        m_Effect = EffectOfDescription(effectSource);
     if (!m_Effect) return;
 
     bool removeOnFinish = false;
