@@ -328,6 +328,9 @@ public:
     // episode's room choose, when those words differ from the ones last
     // started; the scenes call it every frame.
     void UpdateMusic();
+    // Whether the music words differ from the ones last started, so that an
+    // update has anything to do.
+    bool IsMusicOutOfDate() const { return m_Music != m_PlayingMusic || m_MusicMood != m_PlayingMood; }
     // The track names tried for music, mood and room, in order; the base
     // name always comes last.
     static KX::KXVector<KX::utf8string> MusicCandidates(const KX::utf8string& music, const KX::utf8string& mood,

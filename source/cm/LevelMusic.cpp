@@ -54,7 +54,7 @@ KX::KXVector<KX::utf8string> Level::MusicCandidates(const KX::utf8string& music,
 }
 
 void Level::UpdateMusic() {
-    if (m_Music == m_PlayingMusic && m_MusicMood == m_PlayingMood) return;
+    if (!IsMusicOutOfDate()) return;
     KX::utf8string chosen;
     for (const KX::utf8string& name : MusicCandidates(m_Music, m_MusicMood, CurrentRoom())) {
         if (KX::ResourceExists(name, kMusicSection)) {

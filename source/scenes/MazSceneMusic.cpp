@@ -19,7 +19,9 @@ bool HoldsCinematicManager(const KX::GameNode* node) {
 }  // namespace
 
 void MazScene::UpdateLevelMusic() {
-    if (!m_Level) return;
+    // The walk for a cinematic manager is left out of the frames in which
+    // the music has nothing to change.
+    if (!m_Level || !m_Level->IsMusicOutOfDate()) return;
     const Level* current = GetCurrentLevel();
     if (current && HoldsCinematicManager(current->GetGameLayer())) return;
     m_Level->UpdateMusic();
