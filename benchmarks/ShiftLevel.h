@@ -17,8 +17,8 @@
 #include "engine/framework/TaskManagerTimed.h"
 #include "engine/platform/MessagePump.h"
 #include "source/cm/LevelLayer.h"
-#include "source/game/MazApp.h"
-#include "source/game/mazlevel/MazLevel.h"
+#include "source/game/app/MazApp.h"
+#include "source/game/shift/MazLevel.h"
 #include "tests/source/cm/LevelTestSupport.h"
 #include "tests/support/TempFolder.h"
 

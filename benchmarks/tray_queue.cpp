@@ -16,8 +16,8 @@
 #include "source/cm/Object.h"
 #include "source/cm/TaskSystem.h"
 #include "source/cm/WorkTask.h"
-#include "source/game/Tray.h"
-#include "source/game/mazlevel/MazLevel.h"
+#include "source/game/products/Tray.h"
+#include "source/game/shift/MazLevel.h"
 #include "tests/source/cm/LevelTestSupport.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // process ends; it is never deleted.
 
 #include "engine/framework/ProgramIcon.h"
-#include "source/game/MazApp.h"
-#include "source/game/MazIcon.h"
+#include "source/game/app/MazApp.h"
+#include "source/game/app/MazIcon.h"
 
 int main() {
     // The icon is in place before the first window opens.

@@ -17,7 +17,7 @@
 #include "engine/widgets/Sprite.h"
 #include "source/cm/FloaterSequence.h"
 #include "source/cm/LuaTruth.h"
-#include "source/game/mazlevel/MazLevel.h"
+#include "source/game/shift/MazLevel.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/Level.h"
-#include "source/game/MazApp.h"
+#include "source/game/app/MazApp.h"
 
 namespace Effects {
 

@@ -25,8 +25,8 @@
 #include "source/cm/TaskSystem.h"
 #include "source/cm/TriggerSystem.h"
 #include "source/cm/View.h"
-#include "source/game/Hints.h"
-#include "source/game/MazApp.h"
+#include "source/game/hints/Hints.h"
+#include "source/game/app/MazApp.h"
 
 namespace {
 

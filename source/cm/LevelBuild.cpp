@@ -27,8 +27,8 @@
 #include "source/cm/TaskSystem.h"
 #include "source/cm/TriggerSystem.h"
 #include "source/cm/View.h"
-#include "source/game/MazApp.h"
-#include "source/game/Player.h"
+#include "source/game/app/MazApp.h"
+#include "source/game/profile/Player.h"
 
 namespace {
 

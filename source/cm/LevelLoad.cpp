@@ -15,10 +15,10 @@
 #include "engine/script/LuaTableRef.h"
 #include "source/cm/Level.h"
 #include "source/cm/View.h"
-#include "source/game/EpisodesConfig.h"
-#include "source/game/Hints.h"
-#include "source/game/MazApp.h"
-#include "source/game/Player.h"
+#include "source/game/profile/EpisodesConfig.h"
+#include "source/game/hints/Hints.h"
+#include "source/game/app/MazApp.h"
+#include "source/game/profile/Player.h"
 
 namespace {
 

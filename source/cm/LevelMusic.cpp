@@ -9,8 +9,8 @@
 #include "engine/sound/SoundServices.h"
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/Level.h"
-#include "source/game/MazApp.h"
-#include "source/game/Player.h"
+#include "source/game/app/MazApp.h"
+#include "source/game/profile/Player.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "source/cm/QueueStation.h"
 #include "source/cm/SpriteExt.h"
 #include "source/cm/Station.h"
-#include "source/game/Counter.h"
-#include "source/game/Customer.h"
-#include "source/game/CustomerGroup.h"
-#include "source/game/MoodModifier.h"
-#include "source/game/mazlevel/OnRailsWaypoint.h"
-#include "source/game/Table.h"
+#include "source/game/places/Counter.h"
+#include "source/game/patients/Customer.h"
+#include "source/game/patients/CustomerGroup.h"
+#include "source/game/scenery/MoodModifier.h"
+#include "source/game/scenery/OnRailsWaypoint.h"
+#include "source/game/places/Table.h"
 
 namespace {
 

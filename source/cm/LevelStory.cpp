@@ -23,7 +23,7 @@
 #include "source/cm/SpriteExt.h"
 #include "source/cm/Target.h"
 #include "source/cm/TaskSystem.h"
-#include "source/game/MazApp.h"
+#include "source/game/app/MazApp.h"
 
 namespace {
 

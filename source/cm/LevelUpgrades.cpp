@@ -24,7 +24,7 @@
 #include "source/cm/LevelLayer.h"
 #include "source/cm/LuaTruth.h"
 #include "source/cm/SpriteExt.h"
-#include "source/game/MazApp.h"
+#include "source/game/app/MazApp.h"
 
 namespace {
 

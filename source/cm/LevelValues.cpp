@@ -8,9 +8,9 @@
 #include "source/cm/Level.h"
 #include "source/cm/LuaTruth.h"
 #include "source/cm/TriggerSystem.h"
-#include "source/game/MazApp.h"
-#include "source/game/Player.h"
-#include "source/game/Tray.h"
+#include "source/game/app/MazApp.h"
+#include "source/game/profile/Player.h"
+#include "source/game/products/Tray.h"
 
 namespace {
 

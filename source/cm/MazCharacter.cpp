@@ -9,11 +9,11 @@
 #include "engine/sound/SoundNode.h"
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
-#include "source/game/Chair.h"
-#include "source/game/Customer.h"
-#include "source/game/CustomerGroup.h"
-#include "source/game/Table.h"
-#include "source/game/mazlevel/MazLevel.h"
+#include "source/game/places/Chair.h"
+#include "source/game/patients/Customer.h"
+#include "source/game/patients/CustomerGroup.h"
+#include "source/game/places/Table.h"
+#include "source/game/shift/MazLevel.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "source/cm/Level.h"
 #include "source/cm/ObjectController.h"
 #include "source/dialogs/BalloonDialog.h"
-#include "source/game/Order.h"
+#include "source/game/products/Order.h"
 
 Object::Object() : SpriteExt(0.0f, 0.0f, nullptr), m_GroupHighlightSource("DEFAULT") {
     m_CursorRequest.SetOwner(this);

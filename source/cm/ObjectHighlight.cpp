@@ -14,7 +14,7 @@
 #include "source/cm/Object.h"
 #include "source/cm/Task.h"
 #include "source/cm/TaskSystem.h"
-#include "source/game/mazlevel/MazLevel.h"
+#include "source/game/shift/MazLevel.h"
 
 namespace {
 

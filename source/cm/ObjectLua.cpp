@@ -13,7 +13,7 @@
 #include "source/cm/ObjectController.h"
 #include "source/cm/Task.h"
 #include "source/cm/WorkTask.h"
-#include "source/game/Order.h"
+#include "source/game/products/Order.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "source/cm/Object.h"
 #include "source/cm/ObjectButton.h"
 #include "source/cm/ObjectController.h"
-#include "source/game/EpisodesConfig.h"
-#include "source/game/MazApp.h"
-#include "source/game/Player.h"
+#include "source/game/profile/EpisodesConfig.h"
+#include "source/game/app/MazApp.h"
+#include "source/game/profile/Player.h"
 
 namespace {
 

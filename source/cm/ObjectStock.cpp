@@ -8,8 +8,8 @@
 #include "engine/script/LuaTableRef.h"
 #include "source/cm/Level.h"
 #include "source/cm/Object.h"
-#include "source/game/Challenge.h"
-#include "source/game/ChallengeManager.h"
+#include "source/game/challenges/Challenge.h"
+#include "source/game/challenges/ChallengeManager.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "source/cm/Object.h"
 #include "source/cm/TaskSystem.h"
 #include "source/cm/WorkTask.h"
-#include "source/game/BonusManager.h"
-#include "source/game/ChallengeManager.h"
-#include "source/game/Hints.h"
-#include "source/game/Order.h"
-#include "source/game/OrderBalloon.h"
+#include "source/game/challenges/BonusManager.h"
+#include "source/game/challenges/ChallengeManager.h"
+#include "source/game/hints/Hints.h"
+#include "source/game/products/Order.h"
+#include "source/game/products/OrderBalloon.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/io/ResourceManager.h"
 #include "engine/particles/ParticleEffect.h"
 #include "source/cm/SpriteExt.h"
-#include "source/game/MazApp.h"
+#include "source/game/app/MazApp.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "source/cm/Effects.h"
 #include "source/cm/SpriteExt.h"
 #include "source/cm/Target.h"
-#include "source/game/OrderBalloon.h"
+#include "source/game/products/OrderBalloon.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundServices.h"
 #include "source/cm/SpriteExt.h"
-#include "source/game/MazApp.h"
+#include "source/game/app/MazApp.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "source/cm/TasksAnimation.h"
 #include "source/cm/WalkToTask.h"
 #include "source/cm/WorkTask.h"
-#include "source/game/MazApp.h"
-#include "source/game/Player.h"
+#include "source/game/app/MazApp.h"
+#include "source/game/profile/Player.h"
 
 namespace {
 

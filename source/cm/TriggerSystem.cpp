@@ -11,9 +11,9 @@
 #include "source/cm/Level.h"
 #include "source/cm/LuaTruth.h"
 #include "source/cm/Trigger.h"
-#include "source/game/MazApp.h"
-#include "source/game/mazlevel/MazLevel.h"
-#include "source/game/WaitSpot.h"
+#include "source/game/app/MazApp.h"
+#include "source/game/shift/MazLevel.h"
+#include "source/game/places/WaitSpot.h"
 
 namespace {
 

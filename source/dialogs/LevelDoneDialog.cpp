@@ -12,8 +12,8 @@
 #include "engine/sound/ModifierSound.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
-#include "source/game/EndLevelInfo.h"
-#include "source/game/mazlevel/MazLevel.h"
+#include "source/game/profile/EndLevelInfo.h"
+#include "source/game/shift/MazLevel.h"
 #include "source/scenes/GameScene.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableRef.h"
 #include "source/cm/LevelLoad.h"
-#include "source/game/mazlevel/MazLevel.h"
-#include "source/game/Player.h"
+#include "source/game/shift/MazLevel.h"
+#include "source/game/profile/Player.h"
 
 GameScene::GameScene() { BindLuaClass("GameScene"); }
 

@@ -12,7 +12,7 @@
 #include "engine/framework/Scene.h"
 #include "engine/framework/iMessageListener.h"
 #include "engine/widgets/Sprite.h"
-#include "source/game/mazlevel/MazLevel.h"
+#include "source/game/shift/MazLevel.h"
 
 class MazScene : public KX::Scene, public KX::iMessageListener {
 public:

@@ -11,7 +11,7 @@
 #include "source/cm/BonusFloater.h"
 #include "source/cm/FloaterLayer.h"
 #include "source/cm/FloaterSequence.h"
-#include "tests/source/game/ProductTestSupport.h"
+#include "tests/source/game/products/ProductTestSupport.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "source/cm/LevelLayer.h"
 #include "source/cm/Object.h"
 #include "source/cm/TriggerSystem.h"
-#include "source/game/mazlevel/MazLevel.h"
-#include "source/game/Player.h"
+#include "source/game/shift/MazLevel.h"
+#include "source/game/profile/Player.h"
 #include "tests/source/cm/LevelTestSupport.h"
 
 namespace {

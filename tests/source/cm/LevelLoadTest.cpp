@@ -8,9 +8,9 @@
 
 #include "engine/io/PlayerManager.h"
 #include "source/cm/Level.h"
-#include "source/game/EpisodesConfig.h"
-#include "source/game/Hints.h"
-#include "source/game/Player.h"
+#include "source/game/profile/EpisodesConfig.h"
+#include "source/game/hints/Hints.h"
+#include "source/game/profile/Player.h"
 #include "tests/source/cm/LevelTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"

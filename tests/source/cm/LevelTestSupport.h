@@ -13,8 +13,8 @@
 #include "engine/script/LuaState.h"
 #include "source/cm/Level.h"
 #include "source/cm/LevelLayer.h"
-#include "source/game/MazApp.h"
-#include "tests/source/game/GameTestSupport.h"
+#include "source/game/app/MazApp.h"
+#include "tests/source/game/app/GameTestSupport.h"
 
 namespace LevelTest {
 

@@ -6,7 +6,7 @@
 #include "source/cm/Level.h"
 #include "source/cm/Character.h"
 #include "source/cm/SpriteExt.h"
-#include "source/game/MazPlayer.h"
+#include "source/game/profile/MazPlayer.h"
 #include "tests/source/cm/LevelTestSupport.h"
 
 namespace {

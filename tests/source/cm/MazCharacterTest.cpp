@@ -12,10 +12,10 @@
 
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/SoundNode.h"
-#include "source/game/Chair.h"
-#include "source/game/Customer.h"
-#include "source/game/CustomerGroup.h"
-#include "source/game/Table.h"
+#include "source/game/places/Chair.h"
+#include "source/game/patients/Customer.h"
+#include "source/game/patients/CustomerGroup.h"
+#include "source/game/places/Table.h"
 #include "tests/source/cm/ObjectTestSupport.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/modifiers/ModifierBlink.h"
 #include "source/cm/Object.h"
 #include "source/cm/ObjectController.h"
-#include "source/game/mazlevel/MazLevel.h"
+#include "source/game/shift/MazLevel.h"
 #include "tests/source/cm/ObjectTestSupport.h"
 
 namespace {

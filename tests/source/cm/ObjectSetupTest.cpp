@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "source/cm/Object.h"
-#include "source/game/MazApp.h"
-#include "source/game/MazPlayer.h"
+#include "source/game/app/MazApp.h"
+#include "source/game/profile/MazPlayer.h"
 #include "tests/source/cm/ObjectTestSupport.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include "source/cm/Object.h"
 #include "source/cm/WorkTask.h"
-#include "source/game/BonusManager.h"
-#include "source/game/ChallengeManager.h"
-#include "source/game/MazApp.h"
-#include "source/game/MazPlayer.h"
-#include "source/game/OrderBalloon.h"
+#include "source/game/challenges/BonusManager.h"
+#include "source/game/challenges/ChallengeManager.h"
+#include "source/game/app/MazApp.h"
+#include "source/game/profile/MazPlayer.h"
+#include "source/game/products/OrderBalloon.h"
 #include "tests/source/cm/ObjectTestSupport.h"
 
 namespace {

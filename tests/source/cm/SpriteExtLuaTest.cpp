@@ -7,7 +7,7 @@
 #include "engine/modifiers/Easing.h"
 #include "engine/modifiers/ModifierBlink.h"
 #include "source/cm/SpriteExt.h"
-#include "source/game/OrderBalloon.h"
+#include "source/game/products/OrderBalloon.h"
 #include "tests/source/cm/LevelTestSupport.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/Application.h"
-#include "source/game/MazApp.h"
+#include "source/game/app/MazApp.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageData.h"
 #include "engine/graphics/ImageDataOpenGLES2.h"

@@ -8,8 +8,8 @@
 #include "source/cm/LevelLayer.h"
 #include "source/cm/Object.h"
 #include "source/cm/Trigger.h"
-#include "source/game/mazlevel/MazLevel.h"
-#include "source/game/WaitSpot.h"
+#include "source/game/shift/MazLevel.h"
+#include "source/game/places/WaitSpot.h"
 #include "tests/source/cm/LevelTestSupport.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/sound/ModifierSound.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
-#include "source/game/mazlevel/ShiftState.h"
+#include "source/game/shift/ShiftState.h"
 #include "tests/source/dialogs/DayEndTestSupport.h"
 
 namespace {

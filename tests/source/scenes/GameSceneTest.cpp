@@ -7,7 +7,7 @@
 #include "engine/framework/SceneManager.h"
 #include "engine/io/PlayerManager.h"
 #include "engine/widgets/Layer.h"
-#include "source/game/Player.h"
+#include "source/game/profile/Player.h"
 #include "tests/source/cm/LevelTestSupport.h"
 #include "tests/support/LogCapture.h"
 

@@ -1,6 +1,0 @@
-// The group's side of a work task at its table.
-
-#include "source/game/CustomerGroup.h"
-
-// Work at the table starts a hand-over as work at a member does.
-bool CustomerGroup::OnTableWorkStart(WorkTask* task) { return OnWorkStart(task); }

@@ -1,0 +1,338 @@
+#include "source/game/profile/MazPlayer.h"
+
+#include <algorithm>
+#include <climits>
+#include <type_traits>
+
+#include "engine/framework/Application.h"
+#include "engine/framework/TaskManagerTimed.h"
+#include "engine/io/PlayerManager.h"
+#include "engine/io/SaveDataFile.h"
+#include "engine/script/LuaState.h"
+#include "engine/script/LuaTableIterator.h"
+#include "engine/script/LuaTableRef.h"
+#include "source/game/profile/EpisodesConfig.h"
+#include "source/game/app/MazApp.h"
+#include "source/game/profile/MazDailyChallengesManager.h"
+#include "source/game/profile/MazTrophyManager.h"
+#include "source/game/difficulty/MetadifficultyGlobals.h"
+
+namespace {
+
+int ReadInt(const KX::LuaVar& value, int fallback) {
+    return value.IsNumber() ? KX::SaveDataFile::ToInt(value.ToNumber()) : fallback;
+}
+
+int ClampToInt(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
+
+// The shift a game counts as finished at: the last episode's tenth regular one.
+constexpr int kFinishingRegularShift = 10;
+
+// The trophy of the hidden mouse.
+constexpr int kMouseTrophy = 10;
+
+// A list of strings in the order given; the values of a stored list joined
+// in its own order, each once.
+void WriteStrings(KX::LuaVar& out, const char* key, const std::vector<KX::utf8string>& strings) {
+    KX::LuaVar list = out.NewTable();
+    for (size_t i = 0; i < strings.size(); ++i) list[static_cast<int>(i) + 1] = strings[i];
+    out[key] = list;
+}
+
+std::vector<KX::utf8string> ReadStrings(const KX::LuaVar& list) {
+    std::vector<KX::utf8string> strings;
+    if (!list.IsTable()) return strings;
+    const auto take = [&strings](const KX::LuaVar& value) {
+        if (!value.IsString() && !value.IsNumber()) return;
+        const KX::utf8string text = value.AsString();
+        if (std::find(strings.begin(), strings.end(), text) == strings.end()) strings.push_back(text);
+    };
+    for (int i = 1; i <= list.GetLength(); ++i) take(list.Get(i));
+    for (KX::LuaTableIterator it(list), end; it != end; it.Next()) take(it.Value());
+    return strings;
+}
+
+}  // namespace
+
+MazPlayer::MazPlayer(const KX::utf8string& name)
+    : Player(name),
+      m_TrophyManager(std::make_shared<MazTrophyManager>()),
+      m_DailyChallengesManager(std::make_shared<MazDailyChallengesManager>()) {
+    BindLuaClass(KX::utf8string("MazPlayer"));
+    if (EpisodesConfig* config = EpisodesConfig::Current()) {
+        const auto episodes = static_cast<size_t>(config->GetEpisodeCount());
+        m_ShiftStatistics.resize(episodes);
+        m_StorySeenFlags.resize(episodes);
+        for (size_t e = 0; e < episodes; ++e) {
+            const int episode = static_cast<int>(e) + 1;
+            m_ShiftStatistics[e].resize(static_cast<size_t>(config->GetShiftCount(episode)));
+            m_StorySeenFlags[e].resize(static_cast<size_t>(config->GetRegularShiftCount(episode)));
+        }
+    }
+}
+
+MazPlayer::~MazPlayer() = default;
+
+void MazPlayer::AddCurrency(const KX::utf8string& currency, int amount) {
+    // A sum beyond the stored integer's range stays at its limit.
+    m_Currencies[currency] = ClampToInt(static_cast<long long>(m_Currencies[currency]) + amount);
+}
+
+int MazPlayer::GetCurrency(const KX::utf8string& currency) const {
+    const auto found = m_Currencies.find(currency);
+    return found == m_Currencies.end() ? 0 : found->second;
+}
+
+ShiftStatistics& MazPlayer::GetShiftStatisticsFor(int episode, int shift) {
+    if (episode < 1 || episode > static_cast<int>(m_ShiftStatistics.size())) return m_SpareShiftStatistics;
+    std::vector<ShiftStatistics>& shifts = m_ShiftStatistics[static_cast<size_t>(episode - 1)];
+    if (shift < 1 || shift > static_cast<int>(shifts.size())) return m_SpareShiftStatistics;
+    return shifts[static_cast<size_t>(shift - 1)];
+}
+
+ShiftStatistics* MazPlayer::GetShiftStatistics() {
+    ShiftStatistics& record = GetShiftStatisticsFor(m_Episode, m_Shift);
+    return &record == &m_SpareShiftStatistics ? nullptr : &record;
+}
+
+void MazPlayer::CheckAllChallengesCompleted() {
+    if (m_AllChallengesCompleted) return;
+    EpisodesConfig* config = EpisodesConfig::Current();
+    if (!config) return;
+    int challengeShifts = 0;
+    int completed = 0;
+    for (int e = 1; e <= config->GetEpisodeCount(); ++e) {
+        for (int s = 1; s <= config->GetShiftCount(e); ++s) {
+            if (!config->IsChallengeShift(e, s)) continue;
+            ++challengeShifts;
+            if (GetShiftStatisticsFor(e, s).hcc) ++completed;
+        }
+    }
+    if (completed != challengeShifts) return;
+    m_AllChallengesCompleted = true;
+    SaveProfiles();
+}
+
+void MazPlayer::CommitFoundMouse() {
+    if (!m_FoundMouse) return;
+    ShiftStatistics* record = GetShiftStatistics();
+    if (record && !record->fms) {
+        record->fms = true;
+        m_TrophyManager->UpdateTrophy(kMouseTrophy, true);
+    }
+    SetNeverShowHint(KX::utf8string("mouse"));
+    m_FoundMouse = false;
+}
+
+namespace {
+
+// The flag pair of (episode, shift); null outside the table.
+template <class Flags>
+auto* StoryFlagsOf(Flags& flags, int episode, int shift) {
+    using Pair = std::remove_reference_t<decltype(flags[0][0])>;
+    if (episode < 1 || episode > static_cast<int>(flags.size())) return static_cast<Pair*>(nullptr);
+    auto& shifts = flags[static_cast<size_t>(episode - 1)];
+    if (shift < 1 || shift > static_cast<int>(shifts.size())) return static_cast<Pair*>(nullptr);
+    return &shifts[static_cast<size_t>(shift - 1)];
+}
+
+}  // namespace
+
+bool MazPlayer::GetShiftFlag(int episode, int shift, bool which) const {
+    const auto* flags = StoryFlagsOf(m_StorySeenFlags, episode, shift);
+    return !flags || (which ? flags->first : flags->second);
+}
+
+void MazPlayer::SetShiftFlag(int episode, int shift, bool which, bool value) {
+    if (auto* flags = StoryFlagsOf(m_StorySeenFlags, episode, shift)) (which ? flags->first : flags->second) = value;
+}
+
+bool MazPlayer::IsDailyHeroNotified(const KX::utf8string& hero) const {
+    return std::find(m_DailyHeroesNotified.begin(), m_DailyHeroesNotified.end(), hero) != m_DailyHeroesNotified.end();
+}
+
+void MazPlayer::SetDailyHeroNotified(const KX::utf8string& hero, bool notified) {
+    if (!notified)
+        m_DailyHeroesNotified.erase(std::remove(m_DailyHeroesNotified.begin(), m_DailyHeroesNotified.end(), hero),
+                                    m_DailyHeroesNotified.end());
+    else if (!IsDailyHeroNotified(hero))
+        m_DailyHeroesNotified.push_back(hero);
+}
+
+bool MazPlayer::AreAllShiftsRatedThree() {
+    EpisodesConfig* config = EpisodesConfig::Current();
+    if (!config) return false;
+    int regularShifts = 0;
+    int ratedThree = 0;
+    for (int e = 1; e <= config->GetEpisodeCount(); ++e) {
+        const int count = config->GetRegularShiftCount(e);
+        regularShifts += count;
+        for (int n = 1; n <= count; ++n) {
+            const int shift = config->FindNthRegularShift(e, n);
+            if (shift >= 1 && GetShiftStatisticsFor(e, shift).cplv >= 3) ++ratedThree;
+        }
+        for (int s = 1; s <= config->GetShiftCount(e); ++s) {
+            if (config->IsChallengeShift(e, s) && !config->IsDailyShift(e, s) && GetShiftStatisticsFor(e, s).ccs != 3)
+                return false;
+        }
+    }
+    return ratedThree == regularShifts;
+}
+
+int MazPlayer::GetMetadifficultyLevel() {
+    EpisodesConfig* config = EpisodesConfig::Current();
+    if (!config || config->GetEpisodeCount() < 1) return m_MetadifficultyLevel;
+    const int lastEpisode = config->GetEpisodeCount();
+    const bool finished = IsShiftCompleted(lastEpisode, config->FindNthRegularShift(lastEpisode, kFinishingRegularShift)) &&
+                          AreAllShiftsRatedThree();
+    if (!finished) return m_MetadifficultyLevel;
+    const MetadifficultyGlobals globals = MetadifficultyGlobals::Read();
+    return static_cast<int>(std::min<long long>(
+        static_cast<long long>(m_MetadifficultyLevel) + globals.incWhenGameFinished, globals.maxLevel));
+}
+
+void MazPlayer::ChangeMetadifficulty(int delta) {
+    const MetadifficultyGlobals globals = MetadifficultyGlobals::Read();
+    long long level = static_cast<long long>(m_MetadifficultyLevel) + delta;
+    if (level > globals.maxLevel)
+        level = globals.maxLevel;
+    else if (level < globals.minLevel)
+        level = globals.minLevel;
+    m_MetadifficultyLevel = static_cast<int32_t>(level);
+    SaveProfiles();
+}
+
+void MazPlayer::SaveProfiles() {
+    KX::Application* application = GetApp();
+    if (KX::PlayerManager* players = application ? application->GetPlayerManager().get() : nullptr)
+        players->SavePlayers(true);
+}
+
+void MazPlayer::AddMetadifficultyStrike(int n) {
+    m_Metadifficulty3StarsStrike = ClampToInt(static_cast<long long>(m_Metadifficulty3StarsStrike) + n);
+}
+
+void MazPlayer::OnCurrentChanged(bool isCurrent) {
+    Player::OnCurrentChanged(isCurrent);
+    KX::Application* application = GetApp();
+    KX::TaskManagerTimed* tasks = application ? application->GetTaskManager().get() : nullptr;
+    if (!tasks) return;
+    const std::shared_ptr<KX::iTask> managers[] = {m_TrophyManager, m_DailyChallengesManager};
+    for (const std::shared_ptr<KX::iTask>& task : managers) {
+        // The application attaches the current profile's managers once more
+        // when its task manager comes after the profiles: never twice.
+        if (isCurrent && !tasks->HasTask(task.get()))
+            tasks->AddTask(task);
+        else if (!isCurrent && tasks->HasTask(task.get()))
+            tasks->RemoveTask(task.get());
+    }
+}
+
+void MazPlayer::ResetProgress() {
+    Player::ResetProgress();
+    UnlockLevel(1, 1);
+    SetCurrentLevel(1, 1, 1);
+}
+
+void MazPlayer::Save(const KX::LuaVar& t) {
+    Player::Save(t);
+    if (!t.IsTable()) return;
+    KX::LuaVar out = t;
+    out["class"] = "MazPlayer";
+    out["MetadifficultyLevel"] = m_MetadifficultyLevel;
+    out["m_Metadifficulty3StarsStrike"] = m_Metadifficulty3StarsStrike;
+    out["_checkoutgoldheart"] = m_CheckoutGoldHeart;
+    out["AllChallengesCompleted"] = m_AllChallengesCompleted;
+    out["TutorialCompleted"] = m_TutorialCompleted;
+    m_GameStatistics.Save(out);
+    KX::LuaVar currencies = out.NewTable();
+    for (const auto& entry : m_Currencies) currencies[entry.first] = entry.second;
+    out["m"] = currencies;
+
+    KX::LuaVar storySeen = out.NewTable();
+    for (size_t e = 0; e < m_StorySeenFlags.size(); ++e) {
+        KX::LuaVar episode = out.NewTable();
+        for (size_t n = 0; n < m_StorySeenFlags[e].size(); ++n) {
+            KX::LuaVar pair = out.NewTable();
+            pair[1] = m_StorySeenFlags[e][n].first;
+            pair[2] = m_StorySeenFlags[e][n].second;
+            episode[static_cast<int>(n) + 1] = pair;
+        }
+        storySeen[static_cast<int>(e) + 1] = episode;
+    }
+    out["storySeen"] = storySeen;
+
+    KX::LuaVar records = out.NewTable();
+    for (size_t e = 0; e < m_ShiftStatistics.size(); ++e) {
+        KX::LuaVar episode = out.NewTable();
+        for (size_t s = 0; s < m_ShiftStatistics[e].size(); ++s) {
+            KX::LuaVar record = out.NewTable();
+            m_ShiftStatistics[e][s].Save(record);
+            episode[static_cast<int>(s) + 1] = record;
+        }
+        records[static_cast<int>(e) + 1] = episode;
+    }
+    out["sh"] = records;
+
+    // Sorted, so that the same set always writes the same file.
+    std::vector<KX::utf8string> seen(m_SeenIntroductionObjects.begin(), m_SeenIntroductionObjects.end());
+    std::sort(seen.begin(), seen.end(), [](const KX::utf8string& a, const KX::utf8string& b) { return a.Bytes() < b.Bytes(); });
+    WriteStrings(out, "seenIntroductionObjects", seen);
+    WriteStrings(out, "dcheroesnotified", m_DailyHeroesNotified);
+}
+
+void MazPlayer::Setup(const KX::LuaVar& description) {
+    Player::Setup(description);
+    if (!description.IsTable()) return;
+    m_MetadifficultyLevel = ReadInt(description.Get("MetadifficultyLevel"), m_MetadifficultyLevel);
+    m_Metadifficulty3StarsStrike = ReadInt(description.Get("m_Metadifficulty3StarsStrike"), m_Metadifficulty3StarsStrike);
+    m_CheckoutGoldHeart = ReadInt(description.Get("_checkoutgoldheart"), m_CheckoutGoldHeart);
+    const KX::LuaVar currencies = description.Get("m");
+    for (KX::LuaTableIterator it(currencies), end; currencies.IsTable() && it != end; it.Next())
+        m_Currencies[it.Key().AsString()] = ReadInt(it.Value(), 0);
+    description.TryGetBool(KX::utf8string("AllChallengesCompleted"), m_AllChallengesCompleted);
+    description.TryGetBool(KX::utf8string("TutorialCompleted"), m_TutorialCompleted);
+    m_GameStatistics.Setup(description);
+
+    const KX::LuaVar storySeen = description.Get("storySeen");
+    for (size_t e = 0; storySeen.IsTable() && e < m_StorySeenFlags.size(); ++e) {
+        const KX::LuaVar episode = storySeen.Get(static_cast<int>(e) + 1);
+        for (size_t n = 0; episode.IsTable() && n < m_StorySeenFlags[e].size(); ++n) {
+            const KX::LuaVar pair = episode.Get(static_cast<int>(n) + 1);
+            if (!pair.IsTable()) continue;
+            m_StorySeenFlags[e][n] = {pair.Get(1).ToBoolean(), pair.Get(2).ToBoolean()};
+        }
+    }
+
+    const KX::LuaVar records = description.Get("sh");
+    for (size_t e = 0; records.IsTable() && e < m_ShiftStatistics.size(); ++e) {
+        const KX::LuaVar episode = records.Get(static_cast<int>(e) + 1);
+        for (size_t s = 0; episode.IsTable() && s < m_ShiftStatistics[e].size(); ++s)
+            m_ShiftStatistics[e][s].Setup(episode.Get(static_cast<int>(s) + 1));
+    }
+
+    for (const KX::utf8string& key : ReadStrings(description.Get("seenIntroductionObjects")))
+        m_SeenIntroductionObjects.insert(key);
+    const KX::LuaVar heroes = description.Get("dcheroesnotified");
+    if (heroes.IsTable()) m_DailyHeroesNotified = ReadStrings(heroes);
+}
+
+void MazPlayer::Merge(KX::AbstractPlayer& other) {
+    Player::Merge(other);
+    auto* copy = dynamic_cast<MazPlayer*>(&other);
+    if (!copy) return;
+    for (const auto& entry : copy->m_Currencies)
+        m_Currencies[entry.first] = std::max(GetCurrency(entry.first), entry.second);
+    m_GameStatistics.Merge(copy->m_GameStatistics);
+    // A daily shift's record belongs to the challenge on offer now.
+    EpisodesConfig* config = EpisodesConfig::Current();
+    for (size_t e = 0; e < m_ShiftStatistics.size() && e < copy->m_ShiftStatistics.size(); ++e) {
+        for (size_t s = 0; s < m_ShiftStatistics[e].size() && s < copy->m_ShiftStatistics[e].size(); ++s) {
+            if (config && config->IsDailyShift(static_cast<int>(e) + 1, static_cast<int>(s) + 1)) continue;
+            m_ShiftStatistics[e][s].Merge(copy->m_ShiftStatistics[e][s]);
+        }
+    }
+    m_SeenIntroductionObjects.insert(copy->m_SeenIntroductionObjects.begin(), copy->m_SeenIntroductionObjects.end());
+}
+
+void MazPlayer::RegisterLuaClass(KX::LuaState* state) { KX::DefineLuaClass<Player>(state, "MazPlayer", "Player"); }

@@ -1,0 +1,146 @@
+#include "source/game/profile/EpisodesConfig.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/source/game/app/GameTestSupport.h"
+
+namespace {
+
+// A configuration read from an episode list given as Lua text, on the
+// application's state.
+struct ConfigFromScript {
+    explicit ConfigFromScript(const std::string& script) {
+        world.State()->DoString(KX::utf8string(script));
+        config.Setup(world.State()->GetGlobals());
+    }
+    GameTest::ProfileWorld world;
+    EpisodesConfig config;
+};
+
+TEST(EpisodesConfig, RegularShiftsAreNumberedAcrossTheGameAndChallengeShiftsTakeTheNextNumber) {
+    ConfigFromScript read(R"(episodeLevels = {
+        { shifts = { { { "a" } }, { { "challenge_1" } }, { { "b" }, { "c" } } } },
+        { shifts = { { { "d" } }, { { "Daily_1" } }, { { "DAILY_2" } } } },
+    })");
+    EpisodesConfig& config = read.config;
+    ASSERT_EQ(config.GetEpisodeCount(), 2);
+    EXPECT_EQ(config.GetShiftCount(1), 3);
+    EXPECT_EQ(config.GetShiftCount(3), 0);
+    EXPECT_EQ(config.GetLevelNumber(1, 1), 1);
+    EXPECT_EQ(config.GetLevelNumber(1, 2), 2);
+    EXPECT_EQ(config.GetLevelNumber(1, 3), 2);
+    EXPECT_EQ(config.GetShift(1, 3)->GetLevel(2)->number, 3);
+    EXPECT_EQ(config.GetLevelNumber(2, 1), 3);
+    EXPECT_EQ(config.GetLevelNumber(9, 1), 0);
+
+    EXPECT_TRUE(config.IsChallengeShift(1, 2));
+    EXPECT_FALSE(config.IsChallengeShift(1, 3));
+    // "Daily" counts, the word only in capitals does not.
+    EXPECT_TRUE(config.IsDailyShift(2, 2));
+    EXPECT_FALSE(config.IsDailyShift(2, 3));
+    EXPECT_EQ(config.GetRegularShiftCount(1), 2);
+    EXPECT_EQ(config.GetRegularShiftCount(2), 2);
+    EXPECT_EQ(config.FindNthRegularShift(1, 2), 3);
+    EXPECT_EQ(config.FindNthRegularShift(1, 0), 0);
+    EXPECT_EQ(config.FindNthRegularShift(1, 3), 0);
+    EXPECT_EQ(config.TestShift(1, 2), 1);
+    EXPECT_EQ(config.TestShift(1, 9), 0);
+}
+
+TEST(EpisodesConfig, ShiftFlagsSitOnTheFirstLevelAndTheChallengeTableIsMadeOnTheWay) {
+    ConfigFromScript read(R"(
+        challenges = { [1] = { [3] = { class = "ScoreChallenge" } } }
+        episodeLevels = {
+            { notifications = { 2, 2, 5 }, crossPromotion = { "3" },
+              shifts = { { { "a", story = true, activationShift = 2.7 } }, { { "b", story = 1 } },
+                         { { "c" } }, { { "d" } }, { { "e" } } } },
+        })");
+    EpisodesConfig& config = read.config;
+    for (int shift = 1; shift <= 5; ++shift) {
+        SCOPED_TRACE(shift);
+        const auto first = config.GetShift(1, shift)->GetLevel(0);
+        EXPECT_EQ(first->hasNotification, shift == 2 || shift == 5);
+        EXPECT_EQ(first->hasCrossPromotion, shift == 3);
+        EXPECT_EQ(first->hasEventChallenge, shift == 3);
+    }
+    EXPECT_EQ(config.CountShiftsOfFirstKind(), 2);
+    EXPECT_EQ(config.CountShiftsOfSecondKind(), 1);
+    const auto a = config.GetShift(1, 1)->GetLevel(1);
+    EXPECT_TRUE(a->story);
+    EXPECT_EQ(a->activationShift, 2);
+    // A key of another type keeps the default.
+    EXPECT_FALSE(config.GetShift(1, 2)->GetLevel(1)->story);
+
+    const KX::LuaVar challenges = read.world.State()->GetGlobals().Get("challenges");
+    EXPECT_TRUE(challenges.Get(1).Get(5).IsTable());
+    EXPECT_TRUE(challenges.Get(1).Get(3).Get("class").IsString());
+}
+
+TEST(EpisodesConfig, MalformedEntriesGiveEmptierRecordsAndNoEpisodeListGivesNone) {
+    ConfigFromScript read(R"(episodeLevels = {
+        { shifts = { "not a shift", { "plain string level", { 42 }, { true } } } },
+        "not an episode",
+    })");
+    EpisodesConfig& config = read.config;
+    ASSERT_EQ(config.GetEpisodeCount(), 2);
+    ASSERT_EQ(config.GetShiftCount(1), 2);
+    EXPECT_TRUE(config.GetShift(1, 1)->levels.empty());
+    const auto shift = config.GetShift(1, 2);
+    ASSERT_EQ(shift->levels.size(), 3u);
+    EXPECT_EQ(shift->GetLevel(1)->name, "");
+    EXPECT_EQ(shift->GetLevel(2)->name, "42");
+    EXPECT_EQ(shift->GetLevel(3)->name, "true");
+    EXPECT_EQ(config.GetShiftCount(2), 0);
+    // A plain-string first level is not a table: the numbering does not move.
+    EXPECT_EQ(shift->GetLevel(2)->number, 1);
+
+    EpisodesConfig none;
+    none.Setup(read.world.State()->NewTable());
+    EXPECT_EQ(none.GetEpisodeCount(), 0);
+}
+
+TEST(EpisodesConfig, ALevelOfAShiftGivesItsActivationShift) {
+    ConfigFromScript read(R"(episodeLevels = { { shifts = {
+        { { "story_room2_a.lua", story = true, activationShift = 3 }, { "day.lua", activationShift = 0 } },
+    } } })");
+    struct Case {
+        int episode, shift, level, found;
+    } const cases[] = {{1, 1, 1, 3}, {1, 1, 2, -1}, {1, 1, 5, -1}, {1, 2, 1, 0}, {2, 1, 1, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(read.config.FindLevelInShift(c.episode, c.shift, c.level), c.found)
+            << c.episode << "/" << c.shift << "/" << c.level;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EpisodesConfig, LevelsActivatedByAShiftNameTheirRoomByTheDigitAfterRoom) {
+    ConfigFromScript read(R"(episodeLevels = {
+        { shifts = { { { "a", activationShift = 3 }, { "b" } } } },
+    })");
+    const EpisodesConfig& config = read.config;
+    struct Case {
+        int shift;
+        int level;
+        const char* roomName;
+        int found;
+        int room;
+    };
+    const Case cases[] = {
+        {1, 1, "room3", 3, 3},
+        {1, 0, "rooms/room7_night.lua", 3, 7},  // index 0 is the first level; the folder does not count
+        {1, 1, "roomX", 3, 0},
+        {1, 1, "ward", 3, -1},
+        {1, 2, "room3", -1, -1},  // not activated by a shift
+        {1, 3, "room3", -1, -1},  // no such level
+        {2, 1, "room3", 0, -1},   // no such shift
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(config.FindLevelInShift(1, c.shift, c.level), c.found) << c.shift << "/" << c.level;
+        EXPECT_EQ(config.GetRoom(1, c.shift, c.level, KX::utf8string(c.roomName)), c.room)
+            << c.shift << "/" << c.level << " " << c.roomName;
+    }
+}
+
+}  // namespace

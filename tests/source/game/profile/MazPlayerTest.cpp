@@ -1,0 +1,431 @@
+#include "source/game/profile/MazPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/io/PlayerManager.h"
+#include "engine/io/SaveDataFile.h"
+#include "engine/script/LuaState.h"
+#include "source/game/profile/EpisodesConfig.h"
+#include "source/game/profile/MazDailyChallengesManager.h"
+#include "source/game/profile/MazTrophyManager.h"
+#include "tests/source/game/app/GameTestSupport.h"
+
+namespace {
+
+class MazPlayerTest : public ::testing::Test {
+protected:
+    GameTest::ProfileWorld world;
+};
+
+TEST_F(MazPlayerTest, ResetUnlocksTheFirstShiftAndSelectsItsFirstLevelWithItsScripts) {
+    MazPlayer player(KX::utf8string("Velmira"));
+    player.SetNeverShowHint(KX::utf8string("mouse"));
+    player.ResetProgress();
+    EXPECT_EQ(player.GetUnlockedEpisode(), 1);
+    EXPECT_EQ(player.GetUnlockedShift(), 1);
+    EXPECT_EQ(player.GetEpisode(), 1);
+    EXPECT_EQ(player.GetShift(), 1);
+    EXPECT_EQ(player.GetLevel(), 1);
+    EXPECT_TRUE(player.GetShowHints());
+    EXPECT_FALSE(player.IsNeverShowHint(KX::utf8string("mouse")));
+    EXPECT_EQ(player.GetLevelFile(), "script/levels/e1s1_story.lua");
+    EXPECT_EQ(player.GetAnimationsFile(), "script/animations/e1s1_story_animations.lua");
+}
+
+TEST_F(MazPlayerTest, TheCurrentLevelIsClampedToTheEpisodesAndMovesOffStoryPartsWhenStoryIsSkipped) {
+    MazPlayer player;
+    player.SetCurrentLevel(4, 5, 1);  // past the last episode: its last shift
+    EXPECT_EQ(player.GetEpisode(), 2);
+    EXPECT_EQ(player.GetShift(), 2);
+    EXPECT_EQ(player.GetLevelFile(), "script/levels/e2s2.lua");
+
+    player.SetCurrentLevel(0, 1, 1);  // nothing below episode 1
+    player.SetCurrentLevel(1, 1, 0);  // nor below sublevel 1
+    EXPECT_EQ(player.GetEpisode(), 2);
+
+    player.SetSkipAllStory(true);
+    player.SetCurrentLevel(1, 1, 1);
+    EXPECT_EQ(player.GetLevel(), 2);
+    EXPECT_EQ(player.GetLevelFile(), "script/levels/e1s1.lua");
+
+    // Without skipping, a sublevel beyond the shift's parts stays as asked.
+    player.SetSkipAllStory(false);
+    player.SetCurrentLevel(1, 2, 7);
+    EXPECT_EQ(player.GetLevel(), 7);
+    EXPECT_TRUE(player.GetLevelFile().IsEmpty());
+}
+
+TEST_F(MazPlayerTest, UnlockingMovesForwardOnlyAndNeverRestsOnAChallengeShift) {
+    MazPlayer player;
+    EXPECT_TRUE(player.UnlockLevel(1, 3));  // shift 3 is a challenge shift
+    EXPECT_EQ(player.GetUnlockedShift(), 4);
+    EXPECT_FALSE(player.UnlockLevel(1, 2));
+    EXPECT_EQ(player.GetUnlockedShift(), 4);
+    EXPECT_TRUE(player.UnlockLevel(9, 9));  // past the last episode: its last shift
+    EXPECT_EQ(player.GetUnlockedEpisode(), 2);
+    EXPECT_EQ(player.GetUnlockedShift(), 2);
+    EXPECT_TRUE(player.UnlockLevel(2, 9));  // one past the episode's last shift
+    EXPECT_EQ(player.GetUnlockedShift(), 3);
+}
+
+TEST_F(MazPlayerTest, MoneyAddsUpAndTheSavedProfileReadsBackAsAMazPlayer) {
+    MazPlayer player(KX::utf8string("Velmira"));
+    player.ResetProgress();
+    player.UnlockLevel(2, 1);
+    player.SetCurrentLevel(2, 2, 1);
+    player.AddCurrency(KX::utf8string(), 300);
+    player.AddCurrency(KX::utf8string(), 300);
+    player.AddCurrency(KX::utf8string("challenge_token"), 2);
+    EXPECT_EQ(player.GetCurrency(KX::utf8string()), 600);
+
+    KX::LuaVar saved = world.State()->NewTable();
+    player.Save(saved);
+    EXPECT_TRUE(saved.Get("class").EqualsString("MazPlayer"));
+    EXPECT_TRUE(saved.Get("_name").EqualsString("Velmira"));
+
+    MazPlayer loaded;
+    loaded.Setup(saved);
+    EXPECT_EQ(loaded.GetName(), "Velmira");
+    EXPECT_EQ(loaded.GetCurrency(KX::utf8string()), 600);
+    EXPECT_EQ(loaded.GetCurrency(KX::utf8string("challenge_token")), 2);
+    EXPECT_EQ(loaded.GetUnlockedEpisode(), 2);
+    EXPECT_EQ(loaded.GetUnlockedShift(), 1);
+    EXPECT_EQ(loaded.GetEpisode(), 2);
+    EXPECT_EQ(loaded.GetShift(), 2);
+    EXPECT_EQ(loaded.GetLevel(), 1);
+    EXPECT_EQ(loaded.GetLevelFile(), "script/levels/e2s2.lua");
+}
+
+TEST_F(MazPlayerTest, StoredValuesOutsideTheEpisodesOrOfAnotherTypeLoadClamped) {
+    KX::LuaVar stored = world.State()->DoString(KX::utf8string(
+        "return { _name = 'Ada', _episodeId = 9, _shiftId = 0, _skip = 1, _showHints = false,"
+        " m = { [''] = 'lots', challenge_token = 3 } }"));
+    MazPlayer loaded;
+    loaded.Setup(stored);
+    EXPECT_EQ(loaded.GetEpisode(), 2);
+    EXPECT_EQ(loaded.GetShift(), 1);
+    EXPECT_FALSE(loaded.GetSkipAllStory());
+    EXPECT_FALSE(loaded.GetShowHints());
+    EXPECT_EQ(loaded.GetCurrency(KX::utf8string()), 0);
+    EXPECT_EQ(loaded.GetCurrency(KX::utf8string("challenge_token")), 3);
+}
+
+TEST_F(MazPlayerTest, MergingKeepsTheLaterUnlockedPositionAndTheLargerAmounts) {
+    MazPlayer here(KX::utf8string("Ada"));
+    here.UnlockLevel(2, 1);
+    here.AddCurrency(KX::utf8string(), 300);
+    MazPlayer there(KX::utf8string("Ada"));
+    there.UnlockLevel(1, 4);
+    there.AddCurrency(KX::utf8string(), 500);
+    here.Merge(there);
+    EXPECT_EQ(here.GetUnlockedEpisode(), 2);
+    EXPECT_EQ(here.GetUnlockedShift(), 1);
+    EXPECT_EQ(here.GetCurrency(KX::utf8string()), 500);
+}
+
+TEST_F(MazPlayerTest, OnlyTheCurrentProfilesManagersAreFrameTasksAndNeverTwice) {
+    MazPlayer player;
+    KX::TaskManagerTimed* tasks = world.Tasks();
+    ASSERT_NE(tasks, nullptr);
+    player.OnCurrentChanged(true);
+    player.OnCurrentChanged(true);
+    EXPECT_TRUE(tasks->HasTask(player.GetTrophyManager()));
+    EXPECT_TRUE(tasks->HasTask(player.GetDailyChallengesManager()));
+    EXPECT_EQ(tasks->GetTaskCount(), 2);
+    player.OnCurrentChanged(false);
+    EXPECT_FALSE(tasks->HasTask(player.GetTrophyManager()));
+    EXPECT_FALSE(tasks->HasTask(player.GetDailyChallengesManager()));
+}
+
+TEST_F(MazPlayerTest, TheDifficultyLevelAndStrikesReadBackAndMistypedValuesKeepTheDefaults) {
+    MazPlayer fresh;
+    EXPECT_EQ(fresh.GetMetadifficultyLevel(), 3);
+    EXPECT_EQ(fresh.GetMetadifficultyStrike(), 0);
+
+    MazPlayer player(KX::utf8string("Ada"));
+    player.SetMetadifficultyStrike(2);
+    player.AddMetadifficultyStrike(3);
+    KX::LuaVar saved = world.State()->NewTable();
+    player.Save(saved);
+    saved["MetadifficultyLevel"] = 7.9;  // a level stored by an older writer
+    MazPlayer loaded;
+    loaded.Setup(saved);
+    EXPECT_EQ(loaded.GetMetadifficultyLevel(), 7);
+    EXPECT_EQ(loaded.GetMetadifficultyStrike(), 5);
+
+    KX::LuaVar mistyped = world.State()->DoString(
+        KX::utf8string("return { _name = 'Ada', MetadifficultyLevel = 'hard', m_Metadifficulty3StarsStrike = true }"));
+    MazPlayer kept;
+    kept.Setup(mistyped);
+    EXPECT_EQ(kept.GetMetadifficultyLevel(), 3);
+    EXPECT_EQ(kept.GetMetadifficultyStrike(), 0);
+}
+
+TEST_F(MazPlayerTest, ShiftRecordsCoverTheConfigurationAndASpareStandsForEveryOtherShift) {
+    MazPlayer player;
+    EXPECT_EQ(player.GetShiftStatisticsFor(1, 4).cplv, -2);
+    EXPECT_EQ(player.GetShiftStatisticsFor(1, 4).hhs, -1);
+    player.GetShiftStatisticsFor(1, 4).RaiseToAtLeast(2);
+    player.GetShiftStatisticsFor(1, 4).RaiseToAtLeast(1);
+    EXPECT_EQ(player.GetShiftStatisticsFor(1, 4).cplv, 2);
+    EXPECT_EQ(&player.GetShiftStatisticsFor(1, 5), &player.GetShiftStatisticsFor(3, 1));
+    EXPECT_EQ(&player.GetShiftStatisticsFor(0, 1), &player.GetShiftStatisticsFor(2, 3));
+    EXPECT_NE(&player.GetShiftStatisticsFor(2, 2), &player.GetShiftStatisticsFor(2, 3));
+
+    player.SetCurrentLevel(2, 2, 1);
+    EXPECT_EQ(player.GetShiftStatistics(), &player.GetShiftStatisticsFor(2, 2));
+}
+
+// Every star of the configuration: three on each regular shift, three
+// challenge stars on the challenge shift.
+void RateEveryShiftThree(MazPlayer& player) {
+    for (const auto& [episode, shift] : {std::pair{1, 1}, {1, 2}, {1, 4}, {2, 1}, {2, 2}})
+        player.GetShiftStatisticsFor(episode, shift).SetStarLevel(3);
+    player.GetShiftStatisticsFor(1, 3).ccs = 3;
+}
+
+TEST_F(MazPlayerTest, AFinishedGameReadsTheLevelRaisedWithinTheHighestAndKeepsTheStoredOne) {
+    world.State()->DoString(KX::utf8string("metadifficultyIncWhenGameFinished = 4; metadifficultyMaxLevel = 6"));
+    MazPlayer player;
+    RateEveryShiftThree(player);
+    // The last episode is not reached: the game is not finished.
+    EXPECT_EQ(player.GetMetadifficultyLevel(), 3);
+
+    player.UnlockLevel(2, 9);
+    EXPECT_TRUE(player.AreAllShiftsRatedThree());
+    EXPECT_EQ(player.GetMetadifficultyLevel(), 6);
+    world.State()->DoString(KX::utf8string("metadifficultyIncWhenGameFinished = 2"));
+    EXPECT_EQ(player.GetMetadifficultyLevel(), 5);
+
+    // One challenge star short of all of them.
+    player.GetShiftStatisticsFor(1, 3).ccs = 2;
+    EXPECT_FALSE(player.AreAllShiftsRatedThree());
+    EXPECT_EQ(player.GetMetadifficultyLevel(), 3);
+    player.GetShiftStatisticsFor(1, 3).ccs = 3;
+    player.GetShiftStatisticsFor(2, 1).SetStarLevel(2);
+    EXPECT_FALSE(player.AreAllShiftsRatedThree());
+
+    KX::LuaVar saved = world.State()->NewTable();
+    player.Save(saved);
+    EXPECT_EQ(saved.Get("MetadifficultyLevel").ToNumber(), 3);
+}
+
+TEST(MazPlayerDifficulty, ChangesStayWithinTheBoundsAndReachTheProfilesFileAtOnce) {
+    GameTest::GameContentFolder content;
+    {
+        GameTest::StartedGame game;
+        ASSERT_TRUE(game.started);
+        game.app->GetLuaState()->DoString(KX::utf8string("metadifficultyMinLevel = 1; metadifficultyMaxLevel = 5"));
+        MazPlayer* velmira = game.app->GetCurrentMazPlayer();
+        ASSERT_NE(velmira, nullptr);
+        velmira->ChangeMetadifficulty(5);
+        EXPECT_EQ(velmira->GetMetadifficultyLevel(), 5);
+
+        // Nothing else saves: the file already holds the change.
+        KX::LuaVar root;
+        ASSERT_EQ(KX::SaveDataFile::Read(game.app->GetLuaState().get(), KX::utf8string(content.ProfilesPath()),
+                                         KX::utf8string("playerManager"), root),
+                  KX::SaveDataFile::Status::Loaded);
+        EXPECT_EQ(root.Get("players").Get(1).Get("MetadifficultyLevel").ToNumber(), 5);
+
+        velmira->ChangeMetadifficulty(-10);
+        EXPECT_EQ(velmira->GetMetadifficultyLevel(), 1);
+        velmira->AddMetadifficultyStrike(2);
+        velmira->ChangeMetadifficulty(1);
+    }
+    GameTest::StartedGame again;
+    ASSERT_TRUE(again.started);
+    MazPlayer* velmira = again.app->GetCurrentMazPlayer();
+    ASSERT_NE(velmira, nullptr);
+    EXPECT_EQ(velmira->GetMetadifficultyLevel(), 2);
+    EXPECT_EQ(velmira->GetMetadifficultyStrike(), 2);
+}
+
+TEST(MazPlayerCheckout, GoldHeartsComeBackFromTheProfilesFile) {
+    GameTest::GameContentFolder content;
+    {
+        GameTest::StartedGame game;
+        ASSERT_TRUE(game.started);
+        MazPlayer* velmira = game.app->GetCurrentMazPlayer();
+        ASSERT_NE(velmira, nullptr);
+        velmira->AddCheckoutGoldHeart();
+        velmira->AddCheckoutGoldHeart();
+        game.app->GetPlayerManager()->SavePlayers(true);
+        KX::LuaVar root;
+        ASSERT_EQ(KX::SaveDataFile::Read(game.app->GetLuaState().get(), KX::utf8string(content.ProfilesPath()),
+                                         KX::utf8string("playerManager"), root),
+                  KX::SaveDataFile::Status::Loaded);
+        EXPECT_EQ(root.Get("players").Get(1).Get("_checkoutgoldheart").ToNumber(), 2);
+    }
+    GameTest::StartedGame again;
+    ASSERT_TRUE(again.started);
+    ASSERT_NE(again.app->GetCurrentMazPlayer(), nullptr);
+    EXPECT_EQ(again.app->GetCurrentMazPlayer()->GetCheckoutGoldHeart(), 2);
+}
+
+// Episode 1: a regular shift, a challenge shift, a regular shift and a daily
+// shift; episode 2: one regular shift.
+constexpr const char* kEpisodesWithDaily = R"(
+episodeLevels = {
+    { shifts = { { { "e1s1.lua" } }, { { "e1_challenge_1.lua" } }, { { "e1s3.lua" } }, { { "e1_daily_1.lua" } } } },
+    { shifts = { { { "e2s1.lua" } } } },
+}
+)";
+
+class MazPlayerProgress : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.State()->DoString(KX::utf8string(kEpisodesWithDaily));
+        auto config = std::make_shared<EpisodesConfig>();
+        config->Setup(world.State()->GetGlobals());
+        world.App().SetEpisodesConfig(config);
+    }
+    GameTest::ProfileWorld world;
+};
+
+TEST_F(MazPlayerProgress, AWonShiftUnlocksTheNextPastChallengeShiftsThenTheNextEpisodeAndADailyShiftNothing) {
+    MazPlayer player;
+    EXPECT_TRUE(player.UnlockAfterShift(1, 1));
+    EXPECT_EQ(player.GetUnlockedShift(), 3);
+    EXPECT_FALSE(player.UnlockAfterShift(1, 4));
+    EXPECT_EQ(player.GetUnlockedShift(), 3);
+    // Shift 3 is the episode's last that is no daily shift.
+    EXPECT_TRUE(player.UnlockAfterShift(1, 3));
+    EXPECT_EQ(player.GetUnlockedEpisode(), 2);
+    EXPECT_EQ(player.GetUnlockedShift(), 1);
+    // Past the last episode the position stays on its last shift.
+    EXPECT_FALSE(player.UnlockAfterShift(2, 1));
+    EXPECT_EQ(player.GetUnlockedEpisode(), 2);
+    EXPECT_EQ(player.GetUnlockedShift(), 1);
+
+}
+
+TEST_F(MazPlayerProgress, ChallengeShiftsAreCountedUpToAShiftAndAShiftsSlotSkipsThem) {
+    struct Case {
+        int episode, shift;
+        int challengesUpTo, slot;
+    };
+    // Only regular shifts move the level number on.
+    const Case cases[] = {{1, 1, 0, 1}, {1, 2, 1, 2}, {1, 3, 1, 2}, {1, 4, 1, 3}, {2, 1, 0, 1}, {1, 5, 1, 0}, {3, 1, 0, 0}};
+    const EpisodesConfig* config = world.Config();
+    for (const Case& c : cases) {
+        EXPECT_EQ(config->CountChallengeShiftsUpTo(c.episode, c.shift), c.challengesUpTo) << c.episode << c.shift;
+        EXPECT_EQ(config->LookupShift(c.episode, c.shift), c.slot) << c.episode << c.shift;
+    }
+}
+
+TEST_F(MazPlayerProgress, AllChallengesCountAsCompletedOnceEveryChallengeShiftHasItsChallenge) {
+    MazPlayer player;
+    player.CheckAllChallengesCompleted();
+    EXPECT_FALSE(player.GetAllChallengesCompleted());
+    // A completed daily or regular challenge does not count.
+    player.GetShiftStatisticsFor(1, 4).hcc = true;
+    player.GetShiftStatisticsFor(1, 1).hcc = true;
+    player.CheckAllChallengesCompleted();
+    EXPECT_FALSE(player.GetAllChallengesCompleted());
+    player.GetShiftStatisticsFor(1, 2).hcc = true;
+    player.CheckAllChallengesCompleted();
+    EXPECT_TRUE(player.GetAllChallengesCompleted());
+}
+
+TEST_F(MazPlayerProgress, MergingJoinsTheShiftRecordsButLeavesTheDailyShiftsOwn) {
+    MazPlayer here;
+    here.GetShiftStatisticsFor(1, 4).hhs = 100;
+    here.AddSeenIntroduction(KX::utf8string("ward_bed"));
+    MazPlayer there;
+    there.GetShiftStatisticsFor(1, 4).hhs = 900;
+    there.GetShiftStatisticsFor(1, 3).hhs = 700;
+    there.GetShiftStatisticsFor(1, 3).fms = true;
+    there.AddSeenIntroduction(KX::utf8string("ward_chair"));
+    here.Merge(there);
+    EXPECT_EQ(here.GetShiftStatisticsFor(1, 4).hhs, 100);
+    EXPECT_EQ(here.GetShiftStatisticsFor(1, 3).hhs, 700);
+    EXPECT_TRUE(here.GetShiftStatisticsFor(1, 3).fms);
+    EXPECT_TRUE(here.HasSeenIntroduction(KX::utf8string("ward_bed")));
+    EXPECT_TRUE(here.HasSeenIntroduction(KX::utf8string("ward_chair")));
+}
+
+TEST_F(MazPlayerProgress, AFoundMouseMarksTheShiftAndTellsTheTrophyOnlyTheFirstTime) {
+    MazPlayer player;
+    player.SetCurrentLevel(1, 3, 1);
+    player.CommitFoundMouse();
+    EXPECT_FALSE(player.GetShiftStatisticsFor(1, 3).fms);
+    for (int pass = 0; pass < 2; ++pass) {
+        player.SetFoundMouse(true);
+        player.CommitFoundMouse();
+        EXPECT_FALSE(player.HasFoundMouse());
+    }
+    EXPECT_TRUE(player.GetShiftStatisticsFor(1, 3).fms);
+    EXPECT_TRUE(player.IsNeverShowHint(KX::utf8string("mouse")));
+    ASSERT_EQ(player.GetTrophyManager()->GetUpdateCalls().size(), 1u);
+    EXPECT_EQ(player.GetTrophyManager()->GetUpdateCalls()[0].index, 10);
+    EXPECT_TRUE(player.GetTrophyManager()->GetUpdateCalls()[0].flag);
+}
+
+TEST_F(MazPlayerProgress, StoryFlagsArePerRegularShiftAndReadTrueOutsideTheTable) {
+    MazPlayer player;
+    // Episode 1 has two regular shifts, episode 2 one.
+    EXPECT_FALSE(player.GetShiftFlag(1, 2, true));
+    EXPECT_TRUE(player.GetShiftFlag(1, 3, true));
+    EXPECT_TRUE(player.GetShiftFlag(3, 1, false));
+    player.SetShiftFlag(1, 2, true, true);
+    player.SetShiftFlag(2, 2, false, false);  // outside: nothing written
+    EXPECT_TRUE(player.GetShiftFlag(1, 2, true));
+    EXPECT_FALSE(player.GetShiftFlag(1, 2, false));
+    EXPECT_FALSE(player.GetShiftFlag(2, 1, false));
+}
+
+TEST(MazPlayerSaved, EveryProgressKeyAndEveryTextComeBackFromTheProfilesFileExactly) {
+    GameTest::GameContentFolder content;
+    // Texts made of content names: quotes, long brackets and code stay text
+    // (were they run, the process would end here).
+    const KX::utf8string introduction("ward_\"door\"]] os.exit(1) --[[");
+    const KX::utf8string choice("ward_drinks_'tea'\\n\");os.exit(1)--");
+    {
+        GameTest::StartedGame game;
+        ASSERT_TRUE(game.started);
+        MazPlayer* velmira = game.app->GetCurrentMazPlayer();
+        ASSERT_NE(velmira, nullptr);
+        ShiftStatistics& record = velmira->GetShiftStatisticsFor(1, 4);
+        record.SetHighScoreIfHigher(1234);
+        record.RaiseToAtLeast(3);
+        record.ccs = 2;
+        record.hce = true;
+        velmira->GetShiftStatisticsFor(2, 2).ntsf = 5;
+        velmira->SetShiftFlag(1, 2, false, true);
+        velmira->AddSeenIntroduction(introduction);
+        velmira->SetTutorialCompleted(true);
+        velmira->SetDailyHeroNotified(KX::utf8string("quib"), true);
+        velmira->SetDailyHeroNotified(KX::utf8string("quib"), true);
+        velmira->SetDailyHeroNotified(KX::utf8string("dolven"), true);
+        velmira->AddWalkedMetres(12.5f);
+        velmira->GetGameStatistics().AddChoiceMade(choice);
+        velmira->GetGameStatistics().AddPixelsTraveled(640.0f);
+        game.app->GetPlayerManager()->SavePlayers(true);
+    }
+    GameTest::StartedGame again;
+    ASSERT_TRUE(again.started);
+    MazPlayer* velmira = again.app->GetCurrentMazPlayer();
+    ASSERT_NE(velmira, nullptr);
+    const ShiftStatistics& record = velmira->GetShiftStatisticsFor(1, 4);
+    EXPECT_EQ(record.hhs, 1234);
+    EXPECT_EQ(record.cplv, 3);
+    EXPECT_EQ(record.ccs, 2);
+    EXPECT_TRUE(record.hce);
+    EXPECT_EQ(velmira->GetShiftStatisticsFor(2, 2).ntsf, 5);
+    EXPECT_EQ(velmira->GetShiftStatisticsFor(1, 1).cplv, -2);
+    EXPECT_TRUE(velmira->GetShiftFlag(1, 2, false));
+    EXPECT_FALSE(velmira->GetShiftFlag(1, 2, true));
+    EXPECT_TRUE(velmira->HasSeenIntroduction(introduction));
+    EXPECT_TRUE(velmira->IsTutorialCompleted());
+    EXPECT_TRUE(velmira->IsDailyHeroNotified(KX::utf8string("quib")));
+    EXPECT_TRUE(velmira->IsDailyHeroNotified(KX::utf8string("dolven")));
+    EXPECT_FLOAT_EQ(velmira->GetWalkedMetres(), 12.5f);
+    EXPECT_FLOAT_EQ(velmira->GetGameStatistics().GetPixelsTraveled(), 640.0f);
+    ASSERT_EQ(velmira->GetGameStatistics().GetChoicesMade().Count(), 1);
+    EXPECT_EQ(velmira->GetGameStatistics().GetChoicesMade()[0], choice);
+    velmira->SetDailyHeroNotified(KX::utf8string("quib"), false);
+    EXPECT_FALSE(velmira->IsDailyHeroNotified(KX::utf8string("quib")));
+}
+
+}  // namespace

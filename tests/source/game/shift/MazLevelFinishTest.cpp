@@ -1,0 +1,118 @@
+// The finishing states' waits on the shift's workers, and the tutorial hints
+// of the running shift.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "source/cm/Character.h"
+#include "source/cm/LevelLayer.h"
+#include "source/cm/Task.h"
+#include "source/cm/TaskSystem.h"
+#include "source/game/places/Table.h"
+#include "source/game/shift/ShiftState.h"
+#include "tests/source/game/shift/ShiftTestSupport.h"
+
+namespace {
+
+// A level of 1 s whose finish is logged; a hero and two tables, the second
+// of which the test leaves dirty.
+const char* const kLevel = R"(
+levelDesc = {
+    class = 'MazLevel',
+    values = { closeDelay = 1000 },
+    objects = { { class = 'Character', name = 'hero', x = 25, y = 25 } },
+    heroId = 'hero',
+    finishShift = function(self) log('finishShift') end,
+}
+)";
+
+class MazLevelFinishTest : public ShiftTest::ShiftFixture {
+protected:
+    Table* AddTable(int state) {
+        KX::SmartPtr<Table> table(new Table());
+        table->SetTableState(state);
+        table->SetClickable(true);
+        level->GetGameLayer()->AddChild(table.Get());
+        return table.Get();
+    }
+    std::shared_ptr<Task> KeepBusy(Character* character) {
+        auto task = std::make_shared<Task>(1000000);
+        character->AddTask(task);
+        return task;
+    }
+};
+
+TEST_F(MazLevelFinishTest, ABusyHeroHoldsTheFinishWhileATableIsDirtyAndAnIdleOneDoesNot) {
+    ASSERT_NE(Open(kLevel), nullptr);
+    Table* clean = AddTable(0);
+    Table* dirty = AddTable(3);
+    Table* after = AddTable(0);
+    FramesUntil(ShiftState::FinishCheck, 500);
+    ASSERT_EQ(level->GetShiftState(), ShiftState::FinishCheck);
+    // The finish's start closed everything but the dirty table.
+    EXPECT_FALSE(clean->IsClickable());
+    EXPECT_TRUE(dirty->IsClickable());
+    EXPECT_FALSE(after->IsClickable());
+    EXPECT_EQ(Count("finishShift"), 0);
+
+    const std::shared_ptr<Task> work = KeepBusy(level->GetHero());
+    Frames(10);
+    EXPECT_EQ(Count("finishShift"), 0);
+    // The hero is idle again: the dirty table no longer holds the finish.
+    level->GetTaskSystem()->CancelTasksFor(level->GetHero(), false);
+    Frames(10);
+    EXPECT_EQ(Count("finishShift"), 1);
+}
+
+TEST_F(MazLevelFinishTest, ABusyHeroWithoutDirtyTablesDoesNotHoldTheFinish) {
+    ASSERT_NE(Open(kLevel), nullptr);
+    AddTable(0);
+    FramesUntil(ShiftState::FinishCheck, 500);
+    const std::shared_ptr<Task> work = KeepBusy(level->GetHero());
+    Frames(5);
+    EXPECT_EQ(Count("finishShift"), 1);
+}
+
+TEST_F(MazLevelFinishTest, StaffStillAtWorkHoldTheFinishStart) {
+    ASSERT_NE(Open(kLevel), nullptr);
+    FramesUntil(ShiftState::EndDelay, 200);
+    const std::shared_ptr<Task> work = KeepBusy(level->GetHero());
+    Frames(100);
+    EXPECT_EQ(level->GetShiftState(), ShiftState::FinishStart);
+    // A character that does not leave at the end does not count.
+    level->GetHero()->SetNeedsToExitForLevelEnd(false);
+    Frame();
+    EXPECT_EQ(level->GetShiftState(), ShiftState::BonusFinish);
+}
+
+TEST_F(MazLevelFinishTest, TutorialHintsWaitTwoSecondsAndComeOneAfterTheOther) {
+    world.Run("dialogs = dialogs or {}; dialogs.hint = { class = 'Dialog' }");
+    // Long enough to see every hint while the shift runs.
+    std::string script(kLevel);
+    script.replace(script.find("closeDelay = 1000"), 17, "closeDelay = 60000");
+    ASSERT_NE(Open(script), nullptr);
+    const char* const hints[] = {"TrayIntroduction", "WrongItemOnTray", "BUY_WATER_DISPENSER_ID"};
+    auto shown = [this](const char* id) { return player->IsNeverShowHint(KX::utf8string(id)); };
+    FramesUntil(ShiftState::Running, 50);
+    while (level->GetElapsedTime() + ShiftTest::kFrameMs < 2000.0f) Frame();
+    for (const char* id : hints) EXPECT_FALSE(shown(id)) << id;
+
+    Frame();
+    ASSERT_GE(level->GetElapsedTime(), 2000.0f);
+    EXPECT_TRUE(shown(hints[0]));
+    EXPECT_FALSE(shown(hints[1]));
+    // One at a time: the next waits while a hint is open.
+    for (int i = 1; i < 3; ++i) {
+        Frames(5);
+        EXPECT_FALSE(shown(hints[i])) << hints[i];
+        const KX::SmartPtr<KX::Dialog> open = scene->FindDialog(KX::utf8string("DIALOG_HINT"));
+        ASSERT_FALSE(open.IsNull()) << hints[i];
+        scene->RemoveDialog(open);
+        Frame();
+        EXPECT_TRUE(shown(hints[i])) << hints[i];
+    }
+}
+
+}  // namespace

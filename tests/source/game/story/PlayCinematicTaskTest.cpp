@@ -1,0 +1,113 @@
+// The cinematic task: which manager plays the cinematic, and the three ways
+// the task ends: the manager's end of the cinematic, its removal, and its
+// destruction.
+
+#include "source/game/story/PlayCinematicTask.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/framework/Scene.h"
+#include "engine/widgets/Dialog.h"
+#include "source/cm/CinematicManager.h"
+#include "tests/source/game/staff/HelperTaskFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+class PlayCinematicTaskTest : public HelperTaskTest::HelperTaskFixture {
+protected:
+    PlayCinematicTaskTest() {
+        world.Run("dialogs = dialogs or {} dialogs.cinematic = { class = 'Dialog' }");
+        scene = world.ShowProbeScene();
+        director = AddCharacter("director");
+    }
+
+    int ManagersBelowTheLevel() {
+        int count = 0;
+        for (KX::GameNode::ChildIterator child(level); child; ++child)
+            count += dynamic_cast<CinematicManager*>(*child) ? 1 : 0;
+        return count;
+    }
+    // The scene's cinematic window hidden, and the manager's next tick.
+    void EndCinematic(CinematicManager* manager) {
+        KX::SmartPtr<KX::Dialog> window = scene->FindDialog(KX::utf8string("cinematic"));
+        ASSERT_TRUE(window);
+        window->Hide();
+        manager->Tick(16);
+    }
+
+    KX::Scene* scene = nullptr;
+    Character* director = nullptr;
+};
+
+TEST_F(PlayCinematicTaskTest, AManagerThatEndedACinematicBeforeIsWaitedForAgain) {
+    ASSERT_NE(scene, nullptr);
+    auto* manager = dynamic_cast<CinematicManager*>(Add("{ class = 'CinematicManager', name = 'CinematicManager' }"));
+    ASSERT_NE(manager, nullptr);
+    manager->PlayCinematic(KX::utf8string("earlier"));
+    EndCinematic(manager);
+    ASSERT_EQ(manager->GetPlayState(), CinematicManager::kStateEnded);
+
+    const auto task = Make<PlayCinematicTask>("PlayCinematicTask", "{ cinematicName = 'intro' }", director);
+    ASSERT_TRUE(task);
+    director->UpdateTasks(16);
+    EXPECT_EQ(task->GetManager(), manager);
+    EXPECT_EQ(manager->GetCinematicName(), "intro");
+    EXPECT_EQ(manager->GetPlayState(), CinematicManager::kStatePlaying);
+    EXPECT_EQ(ManagersBelowTheLevel(), 0);
+    for (int i = 0; i < 3; ++i) director->UpdateTasks(1000);
+    EXPECT_FALSE(task->IsFinishedBit());
+
+    EndCinematic(manager);
+    director->UpdateTasks(16);
+    EXPECT_TRUE(task->IsFinishedBit());
+    EXPECT_EQ(task->GetManager(), nullptr);
+}
+
+TEST_F(PlayCinematicTaskTest, WithoutAManagerInTheGameLayerEachStartMakesOneAndItsRemovalEndsTheTask) {
+    ASSERT_NE(scene, nullptr);
+    const auto first = Make<PlayCinematicTask>("PlayCinematicTask", "{ cinematicName = 'one' }", director);
+    director->UpdateTasks(16);
+    CinematicManager* firstManager = first->GetManager();
+    ASSERT_NE(firstManager, nullptr);
+    EXPECT_EQ(firstManager->GetParent(), level);
+    EXPECT_EQ(firstManager->GetName(), "CinematicManager");
+    // Marked obsolete: done at the next update.
+    firstManager->SetObsolete(true);
+    director->UpdateTasks(16);
+    EXPECT_TRUE(first->IsFinishedBit());
+
+    const auto second = Make<PlayCinematicTask>("PlayCinematicTask", "{ cinematicName = 'two' }", director);
+    director->UpdateTasks(16);
+    CinematicManager* secondManager = second->GetManager();
+    ASSERT_NE(secondManager, nullptr);
+    EXPECT_NE(secondManager, firstManager);
+    EXPECT_EQ(secondManager->GetCinematicName(), "two");
+    EXPECT_EQ(ManagersBelowTheLevel(), 2);
+    // Purged before the next update: the task ends without touching it.
+    KX::WeakPtr<CinematicManager> watch(secondManager);
+    secondManager->SetObsolete(true);
+    KX::GameNode::PurgeObsolete(level);
+    ASSERT_FALSE(watch.Lock());
+    director->UpdateTasks(16);
+    EXPECT_TRUE(second->IsFinishedBit());
+}
+
+TEST_F(PlayCinematicTaskTest, ACinematicThatCannotBeShownIsOverAtOnce) {
+    world.Run("dialogs.cinematic = nil");
+    const auto task = Make<PlayCinematicTask>("PlayCinematicTask", "{}", director);
+    KX::TestSupport::LogCapture capture;
+    director->UpdateTasks(16);
+    EXPECT_TRUE(capture.Contains("cinematic"));
+    director->UpdateTasks(16);
+    EXPECT_TRUE(task->IsFinishedBit());
+}
+
+TEST_F(PlayCinematicTaskTest, ScriptsReadTheNameTheyWrote) {
+    const auto task = Make<PlayCinematicTask>("PlayCinematicTask", "{}");
+    world.State()->GetGlobals()["t"] = task->GetTable();
+    EXPECT_EQ(world.Run("t.cinematicName = 'finale'; return t.cinematicName").ToString(), "finale");
+    EXPECT_EQ(task->GetCinematicName(), "finale");
+}
+
+}  // namespace
