@@ -16,10 +16,10 @@
 
 #include "engine/framework/TaskManagerTimed.h"
 #include "engine/platform/MessagePump.h"
-#include "source/cm/LevelLayer.h"
+#include "source/cm/level/LevelLayer.h"
 #include "source/game/app/MazApp.h"
 #include "source/game/shift/MazLevel.h"
-#include "tests/source/cm/LevelTestSupport.h"
+#include "tests/source/cm/level/LevelTestSupport.h"
 #include "tests/support/TempFolder.h"
 
 namespace bench {

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "engine/math/Random.h"
-#include "source/cm/Character.h"
-#include "source/cm/Grid.h"
-#include "source/cm/GridNode.h"
-#include "source/cm/Level.h"
-#include "source/cm/LevelLayer.h"
-#include "source/cm/TaskSystem.h"
-#include "source/cm/WalkToTask.h"
-#include "tests/source/cm/LevelTestSupport.h"
+#include "source/cm/actors/Character.h"
+#include "source/cm/paths/Grid.h"
+#include "source/cm/paths/GridNode.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/level/LevelLayer.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/actors/WalkToTask.h"
+#include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {
 

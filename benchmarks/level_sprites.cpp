@@ -20,9 +20,9 @@
 #include "engine/graphics/ImageData.h"
 #include "engine/math/Rand.h"
 #include "engine/widgets/WidgetServices.h"
-#include "source/cm/Level.h"
-#include "source/cm/LevelLayer.h"
-#include "source/cm/SpriteExt.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/level/LevelLayer.h"
+#include "source/cm/objects/SpriteExt.h"
 
 namespace {
 

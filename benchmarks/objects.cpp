@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "source/cm/Level.h"
-#include "source/cm/LevelLayer.h"
-#include "source/cm/Object.h"
-#include "source/cm/TaskSystem.h"
-#include "tests/source/cm/LevelTestSupport.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/level/LevelLayer.h"
+#include "source/cm/objects/Object.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include "engine/math/Random.h"
 #include "engine/script/LuaState.h"
-#include "source/cm/Grid.h"
-#include "source/cm/GridNode.h"
-#include "source/cm/Level.h"
-#include "source/cm/Path.h"
-#include "source/cm/PathFinderAStar.h"
+#include "source/cm/paths/Grid.h"
+#include "source/cm/paths/GridNode.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/paths/Path.h"
+#include "source/cm/paths/PathFinderAStar.h"
 
 namespace {
 

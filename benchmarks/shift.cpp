@@ -37,8 +37,8 @@
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/script/LuaState.h"
 #include "engine/widgets/Label.h"
-#include "source/cm/LevelLayer.h"
-#include "source/cm/TaskSystem.h"
+#include "source/cm/level/LevelLayer.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "source/game/places/Chair.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
@@ -51,7 +51,7 @@
 #include "source/game/shift/MazLevel.h"
 #include "source/game/scenery/OnRailsObject.h"
 #include "source/game/shift/ShiftState.h"
-#include "tests/source/cm/LevelTestSupport.h"
+#include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {
 

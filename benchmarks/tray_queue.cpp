@@ -12,13 +12,13 @@
 
 #include "benchmarks/ShiftLevel.h"
 #include "engine/widgets/WidgetServices.h"
-#include "source/cm/LevelLayer.h"
-#include "source/cm/Object.h"
-#include "source/cm/TaskSystem.h"
-#include "source/cm/WorkTask.h"
+#include "source/cm/level/LevelLayer.h"
+#include "source/cm/objects/Object.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/actors/WorkTask.h"
 #include "source/game/products/Tray.h"
 #include "source/game/shift/MazLevel.h"
-#include "tests/source/cm/LevelTestSupport.h"
+#include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableRef.h"
-#include "source/cm/LevelLoad.h"
+#include "source/cm/level/LevelLoad.h"
 #include "source/game/shift/MazLevel.h"
 #include "source/game/profile/Player.h"
 

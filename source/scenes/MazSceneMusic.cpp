@@ -1,8 +1,8 @@
 // The music of the level a scene holds.
 
-#include "source/cm/CinematicManager.h"
-#include "source/cm/Level.h"
-#include "source/cm/LevelLayer.h"
+#include "source/cm/level/CinematicManager.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/level/LevelLayer.h"
 #include "source/scenes/MazScene.h"
 
 namespace {

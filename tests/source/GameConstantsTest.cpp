@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "source/cm/CharacterStates.h"
+#include "source/cm/actors/CharacterStates.h"
 #include "source/dialogs/FrontEndDialogConstants.h"
 #include "source/dialogs/GameplayDialogConstants.h"
 #include "source/game/patients/CustomerGroupStates.h"

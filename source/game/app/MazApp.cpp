@@ -13,7 +13,7 @@
 #include "engine/io/PlayerManager.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableRef.h"
-#include "source/cm/Level.h"
+#include "source/cm/level/Level.h"
 #include "source/game/app/ClassRegistry.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"

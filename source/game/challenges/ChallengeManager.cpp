@@ -1,6 +1,6 @@
 #include "source/game/challenges/ChallengeManager.h"
 
-#include "source/cm/Level.h"
+#include "source/cm/level/Level.h"
 #include "source/game/shift/MazLevel.h"
 
 ChallengeManager::ChallengeManager() { BindLuaClass("ChallengeManager"); }

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/math/Point_t.h"
-#include "source/cm/Timer.h"
+#include "source/cm/level/Timer.h"
 #include "source/game/patients/CustomerGroup.h"
 
 class CarerCustomerGroup : public CustomerGroup {

@@ -4,9 +4,9 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableRef.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/CharacterStates.h"
-#include "source/cm/Level.h"
-#include "source/cm/Station.h"
+#include "source/cm/actors/CharacterStates.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/objects/Station.h"
 
 Customer::Customer() {
     BindLuaClass("Customer");

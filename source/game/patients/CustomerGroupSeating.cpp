@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "engine/core/NumberFormat.h"
-#include "source/cm/Level.h"
-#include "source/cm/Task.h"
-#include "source/cm/TaskSystem.h"
-#include "source/cm/WalkToTask.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/actors/Task.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/actors/WalkToTask.h"
 #include "source/game/places/Chair.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"

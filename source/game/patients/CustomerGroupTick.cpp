@@ -1,8 +1,8 @@
 // The group's frame: its members, the counter delay, its timers, the moves
 // its state makes on its own, its mood and the retried enqueue.
 
-#include "source/cm/Level.h"
-#include "source/cm/TaskSystem.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/places/CustomerGroupHandler.h"

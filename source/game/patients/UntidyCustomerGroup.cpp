@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/Level.h"
+#include "source/cm/level/Level.h"
 #include "source/game/places/Chair.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroupStates.h"

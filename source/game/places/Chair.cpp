@@ -3,8 +3,8 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/LuaTruth.h"
-#include "source/cm/MazCharacter.h"
+#include "source/cm/level/LuaTruth.h"
+#include "source/cm/actors/MazCharacter.h"
 #include "source/game/places/Table.h"
 
 Chair::Chair() { BindLuaClass("Chair"); }

@@ -10,7 +10,7 @@
 #include "engine/core/RefCount.h"
 #include "engine/core/utf8string.h"
 #include "engine/math/Point_t.h"
-#include "source/cm/Station.h"
+#include "source/cm/objects/Station.h"
 
 class Character;
 class Table;

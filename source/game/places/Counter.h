@@ -11,7 +11,7 @@
 
 #include "engine/core/KXVector.h"
 #include "engine/math/Point_t.h"
-#include "source/cm/QueueStation.h"
+#include "source/cm/objects/QueueStation.h"
 #include "source/game/places/CustomerGroupHandler.h"
 
 class SpriteExt;

@@ -9,7 +9,7 @@
 
 #include "engine/core/KXVector.h"
 #include "engine/math/Point_t.h"
-#include "source/cm/QueueStation.h"
+#include "source/cm/objects/QueueStation.h"
 #include "source/game/places/CustomerGroupHandler.h"
 
 class OrderingQueue : public QueueStation, public CustomerGroupHandler {

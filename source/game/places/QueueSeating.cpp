@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/LevelLayer.h"
-#include "source/cm/Queue.h"
+#include "source/cm/level/LevelLayer.h"
+#include "source/cm/objects/Queue.h"
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/places/Table.h"
 #include "source/game/products/Tray.h"

@@ -3,7 +3,7 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/Level.h"
+#include "source/cm/level/Level.h"
 #include "source/game/patients/CustomerGroup.h"
 
 SpecialStationWait::SpecialStationWait() { BindLuaClass("SpecialStationWait"); }

@@ -12,7 +12,7 @@
 #include "engine/core/RefCount.h"
 #include "engine/core/utf8string.h"
 #include "engine/math/Point_t.h"
-#include "source/cm/Object.h"
+#include "source/cm/objects/Object.h"
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/places/TableState.h"
 

@@ -5,8 +5,8 @@
 #include "engine/core/NumberFormat.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/script/LuaState.h"
-#include "source/cm/BonusFloater.h"
-#include "source/cm/FloaterSequence.h"
+#include "source/cm/feedback/BonusFloater.h"
+#include "source/cm/feedback/FloaterSequence.h"
 #include "source/game/places/Table.h"
 #include "source/game/shift/MazLevel.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/utf8string.h"
-#include "source/cm/QueueStation.h"
+#include "source/cm/objects/QueueStation.h"
 #include "source/game/places/CustomerGroupHandler.h"
 
 class Table;

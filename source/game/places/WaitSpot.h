@@ -12,7 +12,7 @@
 #include "engine/core/RefCount.h"
 #include "engine/core/utf8string.h"
 #include "engine/math/Point_t.h"
-#include "source/cm/QueueStation.h"
+#include "source/cm/objects/QueueStation.h"
 #include "source/game/places/CustomerGroupHandler.h"
 
 class Chair;

@@ -1,6 +1,6 @@
 #include "source/game/products/CarriedTray.h"
 
-#include "source/cm/Character.h"
+#include "source/cm/actors/Character.h"
 #include "source/game/products/Tray.h"
 #include "source/game/shift/MazLevel.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "source/cm/SpriteExt.h"
+#include "source/cm/objects/SpriteExt.h"
 
 class Character;
 

@@ -15,8 +15,8 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableRef.h"
 #include "engine/sound/ModifierSound.h"
-#include "source/cm/Level.h"
-#include "source/cm/LuaTruth.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/level/LuaTruth.h"
 #include "source/game/products/IngredientButton.h"
 #include "source/game/products/ProductAnimations.h"
 

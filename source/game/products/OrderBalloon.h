@@ -12,7 +12,7 @@
 #include "engine/core/RefCount.h"
 #include "engine/widgets/BorderSprite.h"
 #include "engine/widgets/Sprite.h"
-#include "source/cm/SpriteExt.h"
+#include "source/cm/objects/SpriteExt.h"
 
 namespace KX {
 class Image;

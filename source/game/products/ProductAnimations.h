@@ -9,7 +9,7 @@
 #include "engine/framework/AnimTree.h"
 #include "engine/modifiers/Modifier.h"
 #include "engine/modifiers/ModifierGroup.h"
-#include "source/cm/Level.h"
+#include "source/cm/level/Level.h"
 
 namespace ProductAnimations {
 

@@ -14,7 +14,7 @@
 #include "engine/core/RefCount.h"
 #include "engine/math/Point_t.h"
 #include "engine/widgets/Sprite.h"
-#include "source/cm/Object.h"
+#include "source/cm/objects/Object.h"
 #include "source/game/products/TrayQueue.h"
 
 namespace KX {

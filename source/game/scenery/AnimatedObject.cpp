@@ -4,7 +4,7 @@
 
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/Animation.h"
+#include "source/cm/objects/Animation.h"
 
 AnimatedObject::AnimatedObject() {
     SetClickable(false);

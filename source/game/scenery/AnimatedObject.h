@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/utf8string.h"
-#include "source/cm/Object.h"
+#include "source/cm/objects/Object.h"
 
 class AnimatedObject : public Object {
 public:

@@ -11,7 +11,7 @@
 #include "engine/core/RefCount.h"
 #include "engine/framework/iInputListener.h"
 #include "engine/math/Point_t.h"
-#include "source/cm/Object.h"
+#include "source/cm/objects/Object.h"
 
 namespace KX {
 class Graphics;

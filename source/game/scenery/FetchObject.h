@@ -2,7 +2,7 @@
 // FetchObject: an object with a class name of its own and nothing else;
 // level scripts give it its behaviour through the ordinary object hooks.
 
-#include "source/cm/Object.h"
+#include "source/cm/objects/Object.h"
 
 class FetchObject : public Object {
 public:

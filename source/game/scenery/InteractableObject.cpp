@@ -4,9 +4,9 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/Animation.h"
-#include "source/cm/Character.h"
-#include "source/cm/Level.h"
+#include "source/cm/objects/Animation.h"
+#include "source/cm/actors/Character.h"
+#include "source/cm/level/Level.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/core/KXVector.h"
 #include "engine/core/RefCount.h"
 #include "engine/core/utf8string.h"
-#include "source/cm/Object.h"
+#include "source/cm/objects/Object.h"
 
 class Character;
 

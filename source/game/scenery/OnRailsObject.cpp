@@ -4,9 +4,9 @@
 
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/Animation.h"
-#include "source/cm/Level.h"
-#include "source/cm/LevelLayer.h"
+#include "source/cm/objects/Animation.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/level/LevelLayer.h"
 #include "source/game/scenery/OnRailsSettings.h"
 
 namespace {

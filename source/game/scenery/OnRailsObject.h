@@ -19,8 +19,8 @@
 #include "engine/core/RefCount.h"
 #include "engine/core/utf8string.h"
 #include "engine/math/Point_t.h"
-#include "source/cm/FlyToTask.h"
-#include "source/cm/MazCharacter.h"
+#include "source/cm/actors/FlyToTask.h"
+#include "source/cm/actors/MazCharacter.h"
 #include "source/game/scenery/OnRailsTransition.h"
 #include "source/game/scenery/OnRailsWaypoint.h"
 

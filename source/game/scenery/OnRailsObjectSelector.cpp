@@ -4,7 +4,7 @@
 #include "engine/math/Random.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/Level.h"
+#include "source/cm/level/Level.h"
 #include "source/game/shift/MazLevel.h"
 #include "source/game/scenery/OnRailsObject.h"
 

@@ -11,7 +11,7 @@
 
 #include "engine/core/KXVector.h"
 #include "engine/core/RefCount.h"
-#include "source/cm/Object.h"
+#include "source/cm/objects/Object.h"
 
 class OnRailsObject;
 

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "engine/core/KXVector.h"
-#include "source/cm/Animation.h"
-#include "source/cm/LuaTruth.h"
+#include "source/cm/objects/Animation.h"
+#include "source/cm/level/LuaTruth.h"
 
 namespace OnRails {
 

@@ -2,7 +2,7 @@
 
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/Animation.h"
+#include "source/cm/objects/Animation.h"
 #include "source/game/scenery/OnRailsSettings.h"
 
 OnRailsTransition::OnRailsTransition() { BindLuaClass("OnRailsTransition"); }

@@ -4,8 +4,8 @@
 
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/Animation.h"
-#include "source/cm/Level.h"
+#include "source/cm/objects/Animation.h"
+#include "source/cm/level/Level.h"
 #include "source/game/hints/HintRequest.h"
 #include "source/game/hints/Hints.h"
 #include "source/game/scenery/OnRailsSettings.h"

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "engine/core/utf8string.h"
-#include "source/cm/Object.h"
+#include "source/cm/objects/Object.h"
 
 class Animation;
 

@@ -12,7 +12,7 @@
 #include "engine/core/RefCount.h"
 #include "engine/core/utf8string.h"
 #include "engine/script/LuaVar.h"
-#include "source/cm/Object.h"
+#include "source/cm/objects/Object.h"
 
 class ParallaxLayer;
 

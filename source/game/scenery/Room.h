@@ -2,7 +2,7 @@
 // Room: an area of the level under its own class name; it behaves exactly
 // like an area.
 
-#include "source/cm/Area.h"
+#include "source/cm/level/Area.h"
 
 class Room : public Area {
 public:

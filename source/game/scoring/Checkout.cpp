@@ -4,8 +4,8 @@
 
 #include "engine/modifiers/ModifierFunction.h"
 #include "engine/modifiers/ModifierGroup.h"
-#include "source/cm/BonusFloater.h"
-#include "source/cm/FloaterSequence.h"
+#include "source/cm/feedback/BonusFloater.h"
+#include "source/cm/feedback/FloaterSequence.h"
 #include "source/game/challenges/Challenge.h"
 #include "source/game/challenges/ChallengeManager.h"
 #include "source/game/patients/Customer.h"

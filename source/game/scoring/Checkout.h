@@ -8,7 +8,7 @@
 #include "engine/core/KXVector.h"
 #include "engine/core/RefCount.h"
 #include "engine/math/Point_t.h"
-#include "source/cm/Object.h"
+#include "source/cm/objects/Object.h"
 #include "source/game/patients/CustomerGroup.h"
 
 namespace KX {

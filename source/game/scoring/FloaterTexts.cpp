@@ -2,7 +2,7 @@
 
 #include "engine/script/LuaState.h"
 #include "engine/widgets/Label.h"
-#include "source/cm/LuaTruth.h"
+#include "source/cm/level/LuaTruth.h"
 
 namespace FloaterTexts {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/modifiers/ModifierGroup.h"
-#include "source/cm/BonusFloater.h"
-#include "source/cm/Character.h"
-#include "source/cm/FloaterSequence.h"
-#include "source/cm/SpriteExt.h"
+#include "source/cm/feedback/BonusFloater.h"
+#include "source/cm/actors/Character.h"
+#include "source/cm/feedback/FloaterSequence.h"
+#include "source/cm/objects/SpriteExt.h"
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/scoring/FloaterTexts.h"
 #include "source/game/shift/MazLevel.h"

@@ -7,7 +7,7 @@
 #include "engine/modifiers/ModifierAlpha.h"
 #include "engine/modifiers/ModifierBlink.h"
 #include "engine/widgets/Dialog.h"
-#include "source/cm/ThresholdSprite.h"
+#include "source/cm/objects/ThresholdSprite.h"
 #include "source/game/challenges/BonusManager.h"
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/challenges/ChallengeManager.h"

@@ -22,8 +22,8 @@
 #include "engine/core/utf8string.h"
 #include "engine/math/Point_t.h"
 #include "engine/math/Rectangle_t.h"
-#include "source/cm/GridNodeLock.h"
-#include "source/cm/Level.h"
+#include "source/cm/paths/GridNodeLock.h"
+#include "source/cm/level/Level.h"
 #include "source/game/products/PossibleProduct.h"
 #include "source/game/shift/ShiftState.h"
 

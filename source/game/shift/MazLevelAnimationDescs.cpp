@@ -6,7 +6,7 @@
 
 #include "engine/core/NumberFormat.h"
 #include "engine/math/Random.h"
-#include "source/cm/Animation.h"
+#include "source/cm/objects/Animation.h"
 #include "source/game/shift/MazLevel.h"
 
 namespace {

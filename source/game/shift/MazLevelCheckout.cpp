@@ -1,6 +1,6 @@
 // The level's checkout at the register and the bonuses one delivery earns.
 
-#include "source/cm/Object.h"
+#include "source/cm/objects/Object.h"
 #include "source/game/challenges/Challenge.h"
 #include "source/game/challenges/ChallengeManager.h"
 #include "source/game/scoring/Checkout.h"

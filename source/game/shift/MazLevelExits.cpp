@@ -4,7 +4,7 @@
 #include "engine/core/NumberFormat.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
-#include "source/cm/Area.h"
+#include "source/cm/level/Area.h"
 #include "source/game/shift/MazLevel.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the Lua globals of the same names.
 
 #include "engine/script/LuaState.h"
-#include "source/cm/LuaTruth.h"
+#include "source/cm/level/LuaTruth.h"
 #include "source/game/staff/StationaryCharacter.h"
 #include "source/game/shift/MazLevel.h"
 

@@ -1,7 +1,7 @@
 // The least forms of the level controller's operations that the shift flow
 // calls and whose own job comes later: adding a tray.
 
-#include "source/cm/LevelLayer.h"
+#include "source/cm/level/LevelLayer.h"
 #include "source/game/products/Tray.h"
 #include "source/game/shift/MazLevel.h"
 

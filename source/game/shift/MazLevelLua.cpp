@@ -8,9 +8,9 @@
 
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/Area.h"
-#include "source/cm/FloaterSequence.h"
-#include "source/cm/Object.h"
+#include "source/cm/level/Area.h"
+#include "source/cm/feedback/FloaterSequence.h"
+#include "source/cm/objects/Object.h"
 #include "source/game/story/Focus9Slice.h"
 #include "source/game/staff/StationaryCharacter.h"
 #include "source/game/products/Tray.h"

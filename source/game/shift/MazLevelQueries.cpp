@@ -1,8 +1,8 @@
 // What customer code, helpers and scripts ask of the level about its trays,
 // handlers and tables.
 
-#include "source/cm/Character.h"
-#include "source/cm/LevelLayer.h"
+#include "source/cm/actors/Character.h"
+#include "source/cm/level/LevelLayer.h"
 #include "source/game/places/CustomerGroupHandler.h"
 #include "source/game/places/Table.h"
 #include "source/game/products/Tray.h"

@@ -1,7 +1,7 @@
 // The level controller's scans of its node tree: children in sibling order,
 // each before its own children; an obsolete node hides its whole subtree.
 
-#include "source/cm/LevelLayer.h"
+#include "source/cm/level/LevelLayer.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/scenery/MoodModifier.h"

@@ -20,7 +20,7 @@
 #include "engine/sound/SoundServices.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
-#include "source/cm/TaskSystem.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/app/MazApp.h"
 #include "source/game/profile/MazPlayer.h"

@@ -2,7 +2,7 @@
 // tutorial, the flags the tutorial scripts set, and the one-time mouse tip.
 
 #include "engine/widgets/Dialog.h"
-#include "source/cm/Object.h"
+#include "source/cm/objects/Object.h"
 #include "source/dialogs/HintDialogDescription.h"
 #include "source/game/hints/Hints.h"
 #include "source/game/profile/MazPlayer.h"

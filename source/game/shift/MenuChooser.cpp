@@ -6,9 +6,9 @@
 #include "engine/modifiers/ModifierDelay.h"
 #include "engine/modifiers/ModifierFunction.h"
 #include "engine/modifiers/ModifierGroup.h"
-#include "source/cm/LevelLayer.h"
-#include "source/cm/Object.h"
-#include "source/cm/TaskSystem.h"
+#include "source/cm/level/LevelLayer.h"
+#include "source/cm/objects/Object.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "source/game/shift/MazLevel.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/modifiers/ModifierBlink.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/widgets/Sprite.h"
-#include "source/cm/ThresholdSprite.h"
+#include "source/cm/objects/ThresholdSprite.h"
 #include "source/game/shift/NodeModifiers.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // the table's ordinary work place; the entertaining itself is the table's
 // work handling.
 
-#include "source/cm/WorkTask.h"
+#include "source/cm/actors/WorkTask.h"
 
 class EntertainTask : public WorkTask {
 public:

@@ -4,7 +4,7 @@
 // (or skipping it) raises the controller's exit-all flag, and the task is
 // dropped at its start.
 
-#include "source/cm/Task.h"
+#include "source/cm/actors/Task.h"
 
 class ExitAllCharactersTask : public Task {
 public:

@@ -4,10 +4,10 @@
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/Actor.h"
-#include "source/cm/Area.h"
-#include "source/cm/Level.h"
-#include "source/cm/Object.h"
+#include "source/cm/actors/Actor.h"
+#include "source/cm/level/Area.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/objects/Object.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cfloat>
 
 #include "engine/math/Point_t.h"
-#include "source/cm/WorkTask.h"
+#include "source/cm/actors/WorkTask.h"
 
 class ExitTask : public WorkTask {
 public:

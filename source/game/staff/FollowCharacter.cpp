@@ -5,10 +5,10 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/Level.h"
-#include "source/cm/Object.h"
-#include "source/cm/TaskSystem.h"
-#include "source/cm/WalkToTask.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/objects/Object.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/actors/WalkToTask.h"
 
 namespace {
 

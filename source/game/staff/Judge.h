@@ -5,7 +5,7 @@
 // before it can be clicked again.
 
 #include "engine/core/KXVector.h"
-#include "source/cm/MazCharacter.h"
+#include "source/cm/actors/MazCharacter.h"
 
 class Judge : public MazCharacter {
 public:

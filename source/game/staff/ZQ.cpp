@@ -9,7 +9,7 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
 #include "engine/widgets/WidgetServices.h"
-#include "source/cm/Level.h"
+#include "source/cm/level/Level.h"
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/staff/Judge.h"
 #include "source/game/products/Order.h"

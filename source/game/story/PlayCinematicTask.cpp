@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/CinematicManager.h"
-#include "source/cm/Level.h"
+#include "source/cm/level/CinematicManager.h"
+#include "source/cm/level/Level.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/RefCount.h"
 #include "engine/core/utf8string.h"
-#include "source/cm/Task.h"
+#include "source/cm/actors/Task.h"
 
 class CinematicManager;
 

@@ -9,7 +9,7 @@
 // Without a layer 9, or without the node the overlay hangs below while up
 // (the game tree root's first child's first child), the task does nothing.
 
-#include "source/cm/Task.h"
+#include "source/cm/actors/Task.h"
 
 class RecordingFXTask : public Task {
 public:

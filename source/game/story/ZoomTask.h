@@ -15,7 +15,7 @@
 
 #include "engine/math/Point_t.h"
 #include "engine/modifiers/Easing.h"
-#include "source/cm/Task.h"
+#include "source/cm/actors/Task.h"
 
 namespace KX {
 class GameNode;

@@ -20,7 +20,7 @@
 #include "source/game/shift/MazLevel.h"
 #include "source/scenes/GameScene.h"
 #include "tests/engine/sound/SoundTestSupport.h"
-#include "tests/source/cm/LevelTestSupport.h"
+#include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace DayEndTest {
 

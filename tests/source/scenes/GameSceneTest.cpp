@@ -8,7 +8,7 @@
 #include "engine/io/PlayerManager.h"
 #include "engine/widgets/Layer.h"
 #include "source/game/profile/Player.h"
-#include "tests/source/cm/LevelTestSupport.h"
+#include "tests/source/cm/level/LevelTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/widgets/WidgetServices.h"
-#include "source/cm/CinematicManager.h"
-#include "source/cm/LevelLayer.h"
+#include "source/cm/level/CinematicManager.h"
+#include "source/cm/level/LevelLayer.h"
 #include "source/scenes/MazScene.h"
-#include "tests/source/cm/LevelTestSupport.h"
+#include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/math/Random.h"
-#include "source/cm/TaskSystem.h"
-#include "source/cm/WalkToTask.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/actors/WalkToTask.h"
 #include "source/game/products/Order.h"
 #include "source/game/products/Step.h"
 #include "tests/source/game/patients/CustomerGroupTestSupport.h"

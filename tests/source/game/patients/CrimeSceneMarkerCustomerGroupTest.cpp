@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/math/Random.h"
-#include "source/cm/Character.h"
-#include "source/cm/WorkTask.h"
+#include "source/cm/actors/Character.h"
+#include "source/cm/actors/WorkTask.h"
 #include "source/game/places/CrimeSceneMarker.h"
 #include "source/game/products/Order.h"
 #include "source/game/products/Step.h"

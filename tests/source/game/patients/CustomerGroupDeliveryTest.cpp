@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "source/cm/TaskSystem.h"
-#include "source/cm/WorkTask.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/actors/WorkTask.h"
 #include "source/game/products/Order.h"
 #include "source/game/places/TableQueue.h"
 #include "source/game/places/TableState.h"

@@ -10,8 +10,8 @@
 
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/modifiers/ModifierParticles.h"
-#include "source/cm/FloaterLayer.h"
-#include "source/cm/Task.h"
+#include "source/cm/feedback/FloaterLayer.h"
+#include "source/cm/actors/Task.h"
 #include "source/game/staff/Hero.h"
 #include "source/game/products/OrderBalloon.h"
 #include "source/game/profile/Player.h"

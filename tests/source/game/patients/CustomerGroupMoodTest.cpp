@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/modifiers/ModifierGroup.h"
-#include "source/cm/FloaterLayer.h"
-#include "source/cm/Station.h"
+#include "source/cm/feedback/FloaterLayer.h"
+#include "source/cm/objects/Station.h"
 #include "source/game/places/Chair.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"

@@ -11,9 +11,9 @@
 
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/modifiers/ModifierParticles.h"
-#include "source/cm/BonusFloater.h"
-#include "source/cm/FloaterLayer.h"
-#include "source/cm/FloaterSequence.h"
+#include "source/cm/feedback/BonusFloater.h"
+#include "source/cm/feedback/FloaterLayer.h"
+#include "source/cm/feedback/FloaterSequence.h"
 #include "source/game/products/Order.h"
 #include "source/game/products/OrderBalloon.h"
 #include "source/game/scoring/PendingBonuses.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "source/cm/Area.h"
-#include "source/cm/CharacterStates.h"
-#include "source/cm/WalkToTask.h"
+#include "source/cm/level/Area.h"
+#include "source/cm/actors/CharacterStates.h"
+#include "source/cm/actors/WalkToTask.h"
 #include "source/game/products/Order.h"
 #include "source/game/products/Step.h"
 #include "tests/source/game/places/TableQueueTestSupport.h"

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "engine/math/Random.h"
-#include "source/cm/Queue.h"
-#include "source/cm/QueuePosition.h"
-#include "source/cm/QueueStation.h"
-#include "source/cm/QueueTask.h"
-#include "source/cm/TaskSystem.h"
-#include "source/cm/WalkToTask.h"
+#include "source/cm/objects/Queue.h"
+#include "source/cm/objects/QueuePosition.h"
+#include "source/cm/objects/QueueStation.h"
+#include "source/cm/actors/QueueTask.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/actors/WalkToTask.h"
 #include "source/game/places/CustomerGroupHandler.h"
 #include "source/game/places/WaitSpot.h"
 #include "tests/source/game/places/TableQueueTestSupport.h"

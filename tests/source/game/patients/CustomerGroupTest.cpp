@@ -13,7 +13,7 @@
 #include "source/game/patients/Customer.h"
 #include "source/game/products/Order.h"
 #include "source/game/products/Step.h"
-#include "tests/source/cm/ObjectTestSupport.h"
+#include "tests/source/cm/objects/ObjectTestSupport.h"
 #include "tests/source/game/patients/CustomerGroupTestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "source/cm/Object.h"
+#include "source/cm/objects/Object.h"
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/products/Order.h"
 #include "source/game/places/CustomerGroupHandler.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "source/cm/Queue.h"
-#include "source/cm/QueueStation.h"
+#include "source/cm/objects/Queue.h"
+#include "source/cm/objects/QueueStation.h"
 #include "source/game/places/TableState.h"
 #include "tests/source/game/patients/CustomerGroupTestSupport.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "source/cm/WalkToTask.h"
+#include "source/cm/actors/WalkToTask.h"
 #include "tests/source/game/patients/GroupWatchdog.h"
 #include "tests/source/game/places/TableQueueTestSupport.h"
 #include "tests/support/LogCapture.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "source/cm/Target.h"
-#include "tests/source/cm/ObjectTestSupport.h"
+#include "source/cm/paths/Target.h"
+#include "tests/source/cm/objects/ObjectTestSupport.h"
 
 namespace {
 

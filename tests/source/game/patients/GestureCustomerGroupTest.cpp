@@ -11,9 +11,9 @@
 #include <string>
 
 #include "engine/widgets/Sprite.h"
-#include "source/cm/Task.h"
-#include "source/cm/TaskSystem.h"
-#include "source/cm/WorkTask.h"
+#include "source/cm/actors/Task.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/actors/WorkTask.h"
 #include "source/game/profile/Player.h"
 #include "source/game/places/SpecialStationTable.h"
 #include "source/game/places/TableState.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include "tests/source/cm/ObjectTestSupport.h"
+#include "tests/source/cm/objects/ObjectTestSupport.h"
 
 namespace {
 

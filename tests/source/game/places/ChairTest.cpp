@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/graphics/RenderState.h"
-#include "source/cm/MazCharacter.h"
+#include "source/cm/actors/MazCharacter.h"
 #include "tests/source/game/places/TableTestSupport.h"
 
 namespace {

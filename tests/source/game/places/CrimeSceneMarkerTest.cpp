@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/math/Random.h"
-#include "source/cm/FloaterLayer.h"
-#include "source/cm/TaskSystem.h"
-#include "source/cm/WorkTask.h"
+#include "source/cm/feedback/FloaterLayer.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/actors/WorkTask.h"
 #include "source/game/places/CrimeSceneMarker.h"
 #include "source/game/places/CrimeSceneMarkerQueue.h"
 #include "source/game/products/Order.h"

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "source/cm/FloaterLayer.h"
-#include "source/cm/Queue.h"
-#include "source/cm/QueuePosition.h"
+#include "source/cm/feedback/FloaterLayer.h"
+#include "source/cm/objects/Queue.h"
+#include "source/cm/objects/QueuePosition.h"
 #include "source/game/patients/CustomerGroupStates.h"
 #include "source/game/products/Order.h"
 #include "tests/source/game/places/TableQueueTestSupport.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "source/cm/Task.h"
-#include "source/cm/TaskSystem.h"
-#include "source/cm/WorkTask.h"
+#include "source/cm/actors/Task.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/actors/WorkTask.h"
 #include "source/game/patients/CustomerGroupStates.h"
 #include "source/game/places/SpecialStationTable.h"
 #include "source/game/places/SpecialStationWait.h"

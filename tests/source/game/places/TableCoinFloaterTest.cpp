@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "source/cm/BonusFloater.h"
-#include "source/cm/FloaterLayer.h"
-#include "source/cm/FloaterSequence.h"
+#include "source/cm/feedback/BonusFloater.h"
+#include "source/cm/feedback/FloaterLayer.h"
+#include "source/cm/feedback/FloaterSequence.h"
 #include "tests/source/game/places/TableTestSupport.h"
 
 namespace {

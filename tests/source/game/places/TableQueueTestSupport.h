@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/math/Random.h"
-#include "source/cm/Queue.h"
-#include "source/cm/QueuePosition.h"
-#include "source/cm/QueueTask.h"
-#include "source/cm/TaskSystem.h"
+#include "source/cm/objects/Queue.h"
+#include "source/cm/objects/QueuePosition.h"
+#include "source/cm/actors/QueueTask.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "source/game/places/TableQueue.h"
 #include "tests/source/game/places/TableTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/RefCount.h"
-#include "source/cm/Character.h"
+#include "source/cm/actors/Character.h"
 #include "source/game/places/Chair.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"

@@ -12,7 +12,7 @@
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/modifiers/ModifierParticles.h"
 #include "engine/particles/ParticleEffect.h"
-#include "source/cm/WorkTask.h"
+#include "source/cm/actors/WorkTask.h"
 #include "source/game/products/Order.h"
 #include "source/game/staff/StationaryCharacter.h"
 #include "source/game/products/Step.h"

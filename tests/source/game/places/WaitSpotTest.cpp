@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "source/cm/Area.h"
-#include "source/cm/WalkToTask.h"
+#include "source/cm/level/Area.h"
+#include "source/cm/actors/WalkToTask.h"
 #include "source/game/products/OrderBalloon.h"
 #include "source/game/products/Tray.h"
 #include "tests/source/game/places/TableQueueTestSupport.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "source/game/products/IngredientButton.h"
-#include "tests/source/cm/ObjectTestSupport.h"
-#include "tests/source/cm/SpriteExtTestSupport.h"
+#include "tests/source/cm/objects/ObjectTestSupport.h"
+#include "tests/source/cm/objects/SpriteExtTestSupport.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/modifiers/ModifierDelay.h"
-#include "source/cm/TaskSystem.h"
-#include "source/cm/WorkTask.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/actors/WorkTask.h"
 #include "source/game/products/IngredientButton.h"
 #include "source/game/scenery/MoodModifier.h"
 #include "source/game/products/ProductAnimations.h"

@@ -19,7 +19,7 @@
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/products/Tray.h"
 #include "source/game/shift/MazLevel.h"
-#include "tests/source/cm/ObjectTestSupport.h"
+#include "tests/source/cm/objects/ObjectTestSupport.h"
 #include "tests/support/RecordingRenderer.h"
 
 namespace ProductTest {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "source/cm/TaskSystem.h"
-#include "source/cm/WorkTask.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/actors/WorkTask.h"
 #include "source/game/products/OrderBalloon.h"
 #include "tests/source/game/products/ProductTestSupport.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "source/cm/TaskSystem.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "source/game/products/Tray.h"
 #include "tests/source/game/products/ProductTestSupport.h"
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "tests/source/cm/ObjectTestSupport.h"
+#include "tests/source/cm/objects/ObjectTestSupport.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "engine/platform/MessagePump.h"
 #include "engine/widgets/Sprite.h"
 #include "source/game/scenery/EventObject.h"
-#include "tests/source/cm/LevelTestSupport.h"
+#include "tests/source/cm/level/LevelTestSupport.h"
 #include "tests/support/DisplayTurn.h"
 #include "tests/support/RecordingRenderer.h"
 #include "tests/support/Xdotool.h"

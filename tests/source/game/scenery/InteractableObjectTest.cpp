@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "source/cm/Character.h"
-#include "source/cm/Task.h"
+#include "source/cm/actors/Character.h"
+#include "source/cm/actors/Task.h"
 #include "tests/source/game/products/ProductTestSupport.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/math/Random.h"
-#include "source/cm/TaskSystem.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "source/game/profile/Player.h"
 #include "source/game/scenery/OnRailsTransition.h"
 #include "source/game/scenery/OnRailsWaypoint.h"

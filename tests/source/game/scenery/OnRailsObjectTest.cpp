@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "source/cm/Animation.h"
-#include "tests/source/cm/ObjectTestSupport.h"
+#include "source/cm/objects/Animation.h"
+#include "tests/source/cm/objects/ObjectTestSupport.h"
 
 namespace {
 

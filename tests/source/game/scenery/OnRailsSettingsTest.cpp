@@ -10,8 +10,8 @@
 #include <cmath>
 #include <string>
 
-#include "source/cm/Animation.h"
-#include "tests/source/cm/LevelTestSupport.h"
+#include "source/cm/objects/Animation.h"
+#include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "source/cm/Animation.h"
-#include "tests/source/cm/ObjectTestSupport.h"
+#include "source/cm/objects/Animation.h"
+#include "tests/source/cm/objects/ObjectTestSupport.h"
 
 namespace {
 

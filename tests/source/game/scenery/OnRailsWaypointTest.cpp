@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <string>
 
-#include "source/cm/Animation.h"
+#include "source/cm/objects/Animation.h"
 #include "source/game/profile/Player.h"
-#include "tests/source/cm/ObjectTestSupport.h"
+#include "tests/source/cm/objects/ObjectTestSupport.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/source/cm/ObjectTestSupport.h"
+#include "tests/source/cm/objects/ObjectTestSupport.h"
 
 namespace {
 

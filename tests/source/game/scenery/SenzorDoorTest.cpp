@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <string>
 
-#include "source/cm/Character.h"
+#include "source/cm/actors/Character.h"
 #include "source/game/shift/ShiftState.h"
 #include "tests/source/game/products/ProductTestSupport.h"
 

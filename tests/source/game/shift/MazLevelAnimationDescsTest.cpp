@@ -5,9 +5,9 @@
 
 #include <set>
 
-#include "source/cm/Animation.h"
+#include "source/cm/objects/Animation.h"
 #include "source/game/shift/MazLevel.h"
-#include "tests/source/cm/ObjectTestSupport.h"
+#include "tests/source/cm/objects/ObjectTestSupport.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 
 #include "engine/framework/AnimTree.h"
 #include "engine/sound/SoundServices.h"
-#include "source/cm/Character.h"
+#include "source/cm/actors/Character.h"
 #include "source/game/challenges/Challenge.h"
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/challenges/ChallengeManager.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/game/profile/MazTrophyManager.h"
 #include "source/game/shift/MazLevel.h"
-#include "tests/source/cm/LevelTestSupport.h"
+#include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {
 

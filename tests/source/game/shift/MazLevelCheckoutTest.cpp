@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "source/cm/BonusFloater.h"
-#include "source/cm/FloaterLayer.h"
-#include "source/cm/FloaterSequence.h"
+#include "source/cm/feedback/BonusFloater.h"
+#include "source/cm/feedback/FloaterLayer.h"
+#include "source/cm/feedback/FloaterSequence.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/game/profile/MazTrophyManager.h"
 #include "source/game/scoring/Checkout.h"

@@ -7,7 +7,7 @@
 #include "engine/graphics/RenderState.h"
 #include "engine/io/PlayerManager.h"
 #include "engine/widgets/Layer.h"
-#include "source/cm/LevelLayer.h"
+#include "source/cm/level/LevelLayer.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/game/shift/MazLevel.h"
 #include "source/scenes/GameScene.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/framework/MouseMessageData.h"
-#include "source/cm/TaskSystem.h"
-#include "source/cm/WalkToTask.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/actors/WalkToTask.h"
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/patients/CustomerGroupStates.h"
 #include "source/game/staff/StationaryCharacter.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/math/Random.h"
-#include "source/cm/Area.h"
+#include "source/cm/level/Area.h"
 #include "source/game/shift/MazLevel.h"
-#include "tests/source/cm/ObjectTestSupport.h"
+#include "tests/source/cm/objects/ObjectTestSupport.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "source/cm/Character.h"
-#include "source/cm/LevelLayer.h"
-#include "source/cm/Task.h"
-#include "source/cm/TaskSystem.h"
+#include "source/cm/actors/Character.h"
+#include "source/cm/level/LevelLayer.h"
+#include "source/cm/actors/Task.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "source/game/places/Table.h"
 #include "source/game/shift/ShiftState.h"
 #include "tests/source/game/shift/ShiftTestSupport.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "source/cm/LevelLayer.h"
-#include "source/cm/View.h"
+#include "source/cm/level/LevelLayer.h"
+#include "source/cm/level/View.h"
 #include "engine/widgets/Label.h"
 #include "tests/source/dialogs/DayEndTestSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include "source/game/profile/MazPlayer.h"
 #include "source/game/shift/MazLevel.h"
-#include "tests/source/cm/LevelTestSupport.h"
+#include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "source/game/scenery/MoodModifier.h"
 #include "source/game/shift/MazLevel.h"
-#include "tests/source/cm/ObjectTestSupport.h"
+#include "tests/source/cm/objects/ObjectTestSupport.h"
 
 namespace {
 

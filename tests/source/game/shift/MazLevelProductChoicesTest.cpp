@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "source/cm/Object.h"
+#include "source/cm/objects/Object.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/game/shift/MazLevel.h"
 #include "tests/source/game/shift/ShiftTestSupport.h"

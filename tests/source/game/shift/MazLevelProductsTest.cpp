@@ -10,7 +10,7 @@
 #include "tests/support/ContentFolderBase.h"
 #include "tests/support/LogCapture.h"
 
-#include "source/cm/Character.h"
+#include "source/cm/actors/Character.h"
 #include "source/game/shift/MazLevel.h"
 #include "tests/source/game/products/ProductTestSupport.h"
 

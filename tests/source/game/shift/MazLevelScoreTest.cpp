@@ -15,12 +15,12 @@
 #include "engine/particles/ParticleEffect.h"
 #include "engine/widgets/Dialog.h"
 #include "engine/widgets/Label.h"
-#include "source/cm/FloaterLayer.h"
-#include "source/cm/FloaterSequence.h"
+#include "source/cm/feedback/FloaterLayer.h"
+#include "source/cm/feedback/FloaterSequence.h"
 #include "source/game/challenges/Challenge.h"
 #include "source/game/challenges/ChallengeManager.h"
 #include "source/game/shift/MazLevel.h"
-#include "tests/source/cm/ObjectTestSupport.h"
+#include "tests/source/cm/objects/ObjectTestSupport.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "source/cm/Character.h"
-#include "source/cm/LevelLayer.h"
+#include "source/cm/actors/Character.h"
+#include "source/cm/level/LevelLayer.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/patients/CustomerGroupStates.h"

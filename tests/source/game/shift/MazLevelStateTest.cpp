@@ -4,13 +4,13 @@
 #include "engine/framework/SceneManager.h"
 #include "engine/modifiers/ModifierAlpha.h"
 #include "engine/widgets/Dialog.h"
-#include "source/cm/Character.h"
+#include "source/cm/actors/Character.h"
 #include "source/game/challenges/BonusManager.h"
 #include "source/game/shift/MenuChooser.h"
 #include "source/game/profile/Player.h"
 #include "source/game/products/Tray.h"
 #include "source/game/shift/MazLevel.h"
-#include "tests/source/cm/LevelTestSupport.h"
+#include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "source/cm/Area.h"
-#include "source/cm/Grid.h"
-#include "source/cm/LevelLayer.h"
-#include "tests/source/cm/LevelTestSupport.h"
+#include "source/cm/level/Area.h"
+#include "source/cm/paths/Grid.h"
+#include "source/cm/level/LevelLayer.h"
+#include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {
 

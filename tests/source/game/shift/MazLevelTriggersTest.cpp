@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/widgets/Button.h"
-#include "source/cm/Character.h"
-#include "source/cm/CinematicManager.h"
-#include "source/cm/Event.h"
+#include "source/cm/actors/Character.h"
+#include "source/cm/level/CinematicManager.h"
+#include "source/cm/level/Event.h"
 #include "source/dialogs/CreditsDialog.h"
 #include "source/dialogs/EndGameDialog.h"
 #include "source/game/challenges/Challenge.h"

@@ -11,7 +11,7 @@
 #include "engine/modifiers/ModifierBlink.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/widgets/Sprite.h"
-#include "source/cm/ThresholdSprite.h"
+#include "source/cm/objects/ThresholdSprite.h"
 
 namespace {
 

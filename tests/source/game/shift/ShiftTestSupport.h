@@ -16,11 +16,11 @@
 #include "engine/io/PlayerManager.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/Task.h"
+#include "source/cm/actors/Task.h"
 #include "source/game/profile/Player.h"
 #include "source/game/shift/MazLevel.h"
 #include "source/scenes/GameScene.h"
-#include "tests/source/cm/LevelTestSupport.h"
+#include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace ShiftTest {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "source/cm/TaskSystem.h"
-#include "source/cm/WalkToTask.h"
-#include "source/cm/WorkTask.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/actors/WalkToTask.h"
+#include "source/cm/actors/WorkTask.h"
 #include "tests/source/game/places/TableTestSupport.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/ObjectFactory.h"
-#include "source/cm/Actor.h"
-#include "source/cm/Task.h"
-#include "source/cm/TaskSystem.h"
+#include "source/cm/actors/Actor.h"
+#include "source/cm/actors/Task.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "tests/source/game/places/TableTestSupport.h"
 
 namespace HelperTaskTest {

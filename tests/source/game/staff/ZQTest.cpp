@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/math/Random.h"
-#include "source/cm/TaskSystem.h"
-#include "source/cm/WorkTask.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/actors/WorkTask.h"
 #include "source/game/staff/Judge.h"
 #include "source/game/products/OrderBalloon.h"
 #include "source/game/products/Tray.h"

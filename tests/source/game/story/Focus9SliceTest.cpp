@@ -16,10 +16,10 @@
 #include "engine/particles/ParticleEffect.h"
 #include "engine/widgets/BorderSprite.h"
 #include "engine/widgets/WidgetServices.h"
-#include "source/cm/Character.h"
-#include "source/cm/LevelLayer.h"
-#include "tests/source/cm/ObjectTestSupport.h"
-#include "tests/source/cm/SpriteExtTestSupport.h"
+#include "source/cm/actors/Character.h"
+#include "source/cm/level/LevelLayer.h"
+#include "tests/source/cm/objects/ObjectTestSupport.h"
+#include "tests/source/cm/objects/SpriteExtTestSupport.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "engine/framework/Scene.h"
 #include "engine/widgets/Dialog.h"
-#include "source/cm/CinematicManager.h"
+#include "source/cm/level/CinematicManager.h"
 #include "tests/source/game/staff/HelperTaskFixture.h"
 #include "tests/support/LogCapture.h"
 

@@ -10,8 +10,8 @@
 
 #include "engine/framework/Application.h"
 #include "engine/framework/GameTree.h"
-#include "source/cm/LevelLayer.h"
-#include "source/cm/SpriteExt.h"
+#include "source/cm/level/LevelLayer.h"
+#include "source/cm/objects/SpriteExt.h"
 #include "tests/source/game/story/ViewTaskFixture.h"
 #include "tests/support/LogCapture.h"
 

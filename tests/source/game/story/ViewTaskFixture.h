@@ -11,11 +11,11 @@
 
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/GameWindowAbstract.h"
-#include "source/cm/Character.h"
-#include "source/cm/Task.h"
-#include "source/cm/TaskSystem.h"
+#include "source/cm/actors/Character.h"
+#include "source/cm/actors/Task.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "source/game/shift/MazLevel.h"
-#include "tests/source/cm/ObjectTestSupport.h"
+#include "tests/source/cm/objects/ObjectTestSupport.h"
 #include "tests/support/DisplayTurn.h"
 
 namespace ViewTaskTest {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "source/cm/LevelLayer.h"
+#include "source/cm/level/LevelLayer.h"
 #include "tests/source/game/story/ViewTaskFixture.h"
 
 namespace {

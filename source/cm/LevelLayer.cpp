@@ -1,3 +1,0 @@
-#include "source/cm/LevelLayer.h"
-
-LevelLayer::~LevelLayer() = default;

@@ -1,0 +1,195 @@
+#include "source/cm/feedback/Effects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/framework/AnimTree.h"
+#include "engine/framework/Application.h"
+#include "engine/io/ResourceManager.h"
+#include "engine/modifiers/Easing.h"
+#include "engine/modifiers/ModifierAlpha.h"
+#include "engine/math/Random.h"
+#include "engine/modifiers/ModifierDelay.h"
+#include "engine/modifiers/ModifierFrame.h"
+#include "engine/modifiers/ModifierGroup.h"
+#include "engine/modifiers/ModifierLocationLine.h"
+#include "engine/modifiers/ModifierObsolete.h"
+#include "engine/modifiers/ModifierParticles.h"
+#include "engine/modifiers/ModifierScale.h"
+#include "engine/modifiers/ModifierVisible.h"
+#include "engine/widgets/Sprite.h"
+#include "engine/widgets/WidgetServices.h"
+#include "source/cm/level/Level.h"
+#include "source/game/app/MazApp.h"
+
+namespace Effects {
+
+namespace {
+
+// Queues m after head (or makes it the head when there is none yet) with
+// the node as its client; m becomes the new head.
+std::shared_ptr<KX::Modifier> Then(std::shared_ptr<KX::Modifier>& head, KX::Sprite* node,
+                                   const std::shared_ptr<KX::Modifier>& m) {
+    if (node) m->SetClient(node);
+    if (head) head->AtEnd(m);
+    head = m;
+    return m;
+}
+
+// The squash-and-stretch steps: x and y factors of the base scale and the
+// time of each step; the last step ends at the pop's end scale.
+struct PopStep {
+    float x;
+    float y;
+    int32_t ms;
+};
+constexpr PopStep kPopSteps[] = {{1.2f, 0.8f, 130}, {0.8f, 1.2f, 90}, {1.1f, 0.9f, 70}, {0.9f, 1.1f, 70}};
+constexpr int32_t kLastStepMs = 70;
+
+// The big heart's flight: how high it rises and how long it takes to fade.
+constexpr float kBigHeartRise = 120.0f;
+constexpr int32_t kBigHeartFlightMs = 1000;
+
+// A group for a named animation: on the active scene's tree, else on the
+// application's tree, so that a pop always runs where something ticks it.
+std::shared_ptr<KX::ModifierGroup> NewAnimationGroup(const KX::utf8string& name) {
+    if (std::shared_ptr<KX::ModifierGroup> group = KX::AnimTree::AddGroupToActiveScene(name)) return group;
+    if (std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal()) return tree->AddGroup(name);
+    return std::make_shared<KX::ModifierGroup>(name);
+}
+
+constexpr int32_t kDefaultSparkleCount = 40;
+constexpr int32_t kBlendAdditive = 1;
+
+// One sparkle: hidden at from, then shown while it flies to to, fades and
+// runs its frames once, and goes when the frames end.
+void CreateSparkle(KX::GameNode* parent, const KX::Pointf& from, const KX::Pointf& to,
+                   const std::shared_ptr<KX::Modifier>& after, int32_t delayMs, int32_t frameTimeMs) {
+    KX::SmartPtr<KX::Sprite> sparkle(new KX::Sprite(from.x, from.y, KX::GetImageResource(KX::utf8string("sparkle"))));
+    sparkle->SetBlendMode(kBlendAdditive);
+    sparkle->SetAnchorKind(4);
+    sparkle->SetVisible(false);
+    const bool backward = KX::Random::Get().NextInt(2) != 0;
+    const int32_t frames = std::max(sparkle->GetFrameCount(), 1);
+    const int32_t duration = frameTimeMs * frames;
+
+    std::shared_ptr<KX::Modifier> head = after;
+    if (delayMs > 0) head = head->AtEnd(std::make_shared<KX::ModifierDelay>(delayMs));
+    auto show = std::make_shared<KX::ModifierVisible>(true);
+    show->SetClient(sparkle.Get());
+    head->AtEnd(show);
+    auto fade = std::make_shared<KX::ModifierAlpha>(0.0f, duration, false, KX::Easing());
+    fade->SetClient(sparkle.Get());
+    show->Also(fade);
+    auto move = std::make_shared<KX::ModifierLocationLine>(to.x, to.y, duration, false, KX::Easing());
+    move->SetClient(sparkle.Get());
+    head->AtEnd(move);
+    std::shared_ptr<KX::ModifierFrame> frameRun = KX::ModifierFrame::Create(
+        sparkle.Get(), frameTimeMs, 1, backward ? KX::ModifierFrame::kBackward : KX::ModifierFrame::kForward,
+        KX::ModifierFrame::kLoop);
+    head->AtEnd(frameRun);
+    auto gone = std::make_shared<KX::ModifierObsolete>();
+    gone->SetClient(sparkle.Get());
+    frameRun->AtEnd(gone);
+    if (parent) parent->AddChild(sparkle.Get());
+}
+
+}  // namespace
+
+void SparkleBurst(KX::GameNode* parent, const KX::Pointf& centre, std::shared_ptr<KX::Modifier> after, bool ring,
+                  float radius, int32_t count) {
+    if (!after) after = std::make_shared<KX::ModifierGroup>(KX::utf8string());
+    const int32_t n = count >= 0 ? count : kDefaultSparkleCount;
+    KX::Rand& random = KX::Random::Get();
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t distance;
+        if (ring)
+            distance = static_cast<int32_t>(radius / (1.0f + 0.5f * static_cast<float>(random.NextInt(20000) / 10000)));
+        else
+            distance = 10 + random.NextInt(350000) / 10000;
+        const int32_t turns = random.NextInt(2000000) / 10000;
+        const float angle = static_cast<float>(i) / static_cast<float>(n) * static_cast<float>(turns);
+        const KX::Pointf to(centre.x + std::cos(angle) * static_cast<float>(distance),
+                            centre.y + std::sin(angle) * static_cast<float>(distance));
+        if (ring)
+            CreateSparkle(parent, centre, to, after, 0, 50);
+        else
+            CreateSparkle(parent, centre, to, after, 20 * i, 60);
+    }
+}
+
+std::shared_ptr<KX::Modifier> BuildPopModifier(KX::Sprite* node, const std::shared_ptr<KX::Modifier>& after,
+                                               int32_t startDelayMs, int32_t endDelayMs, bool removeAtEnd,
+                                               bool showAtStart, bool hideAtEnd, bool collapse) {
+    std::shared_ptr<KX::Modifier> head = after ? after : NewAnimationGroup(KX::utf8string());
+    if (!node) return head;
+    const float base = node->GetScaleX() != 0.0f ? node->GetScaleX() : 1.0f;
+    if (startDelayMs > 0) Then(head, nullptr, std::make_shared<KX::ModifierDelay>(startDelayMs));
+    if (showAtStart) Then(head, node, std::make_shared<KX::ModifierVisible>(true));
+
+    float fromX = showAtStart ? 0.0f : base;
+    float fromY = fromX;
+    for (const PopStep& step : kPopSteps) {
+        Then(head, node,
+             std::make_shared<KX::ModifierScale>(fromX, fromY, step.x * base, step.y * base, step.ms, KX::Easing(),
+                                                 1));
+        fromX = step.x * base;
+        fromY = step.y * base;
+    }
+    const float end = (removeAtEnd || collapse) ? 0.0f : base;
+    Then(head, node, std::make_shared<KX::ModifierScale>(fromX, fromY, end, end, kLastStepMs, KX::Easing(), 1));
+
+    if (endDelayMs > 0) Then(head, nullptr, std::make_shared<KX::ModifierDelay>(endDelayMs));
+    if (removeAtEnd) {
+        Then(head, node, std::make_shared<KX::ModifierVisible>(false));
+        Then(head, node, std::make_shared<KX::ModifierObsolete>());
+    } else if (hideAtEnd) {
+        Then(head, node, std::make_shared<KX::ModifierAlpha>(0.0f, 1, false, KX::Easing()));
+    }
+    return head;
+}
+
+std::shared_ptr<KX::ModifierGroup> Pop(KX::Sprite* node, int32_t startDelayMs, int32_t endDelayMs, bool removeAtEnd,
+                                       bool showAtStart, bool hideAtEnd, bool collapse) {
+    std::shared_ptr<KX::ModifierGroup> group =
+        NewAnimationGroup("Pop " + (node ? node->GetName() : KX::utf8string()));
+    BuildPopModifier(node, group, startDelayMs, endDelayMs, removeAtEnd, showAtStart, hideAtEnd, collapse);
+    return group;
+}
+
+std::shared_ptr<KX::ModifierGroup> FlyBigHeart(KX::GameNode* layer, const KX::Pointf& point) {
+    if (!layer) return nullptr;
+    KX::SmartPtr<KX::Sprite> heart(
+        new KX::Sprite(point.x, point.y, KX::GetImageResource(KX::utf8string("big_heart:gamescene"))));
+    heart->SetName(KX::utf8string("big_heart"));
+    heart->SetAnchorKind(4);
+    heart->SetUniformScale(1.0f);
+    layer->AddChild(heart.Get());
+
+    std::shared_ptr<KX::ModifierGroup> group = NewAnimationGroup(KX::utf8string("FlyBigHeart"));
+    auto rise = std::make_shared<KX::ModifierLocationLine>(point.x, point.y - kBigHeartRise, kBigHeartFlightMs, false,
+                                                           KX::Easing());
+    rise->SetClient(heart.Get());
+    group->AtEnd(rise);
+    auto fade = std::make_shared<KX::ModifierAlpha>(0.0f, kBigHeartFlightMs, false, KX::Easing());
+    fade->SetClient(heart.Get());
+    rise->Also(fade);
+    auto gone = std::make_shared<KX::ModifierObsolete>();
+    gone->SetClient(heart.Get());
+    rise->AtEnd(gone);
+    return group;
+}
+
+std::shared_ptr<KX::ModifierParticles> Burst(KX::GameNode* client, const KX::utf8string& emitter,
+                                             const KX::Pointf& point, float scale) {
+    KX::Application* app = GetApp();
+    KX::ResourceManager* resources = app ? app->GetResourceManager().get() : nullptr;
+    auto burst = std::make_shared<KX::ModifierParticles>(
+        resources ? resources->GetParticleLibrary(KX::utf8string("effects:particles")) : nullptr, emitter, point.x,
+        point.y, 0, 1, scale);
+    burst->SetClient(client);
+    GetLevelAnimationRoot()->AtEnd(burst);
+    return burst;
+}
+
+}  // namespace Effects

@@ -1,0 +1,28 @@
+#pragma once
+// FloaterLayer: the level's layer 10. Floater sequences are its children;
+// each tick it makes the started floaters rise and lets go of sequences
+// whose floaters are all gone.
+
+#include "engine/core/KXVector.h"
+#include "engine/core/RefCount.h"
+#include "source/cm/level/LevelLayer.h"
+
+class FloaterSequence;
+
+class FloaterLayer : public LevelLayer {
+public:
+    FloaterLayer() = default;
+    ~FloaterLayer() override;
+
+    // The floaters' per-frame update.
+    void Tick(int elapsedMs) override;
+
+    // The creator of a batch hands it over once every floater of the batch
+    // is set up; the sequence must also be a child of the layer.
+    void TrackSequence(const KX::SmartPtr<FloaterSequence>& sequence);
+    const KX::KXVector<KX::WeakPtr<FloaterSequence>>& GetSequences() const { return m_Sequences; }
+
+private:
+    // Entries of sequences that died stay and are skipped.
+    KX::KXVector<KX::WeakPtr<FloaterSequence>> m_Sequences;
+};

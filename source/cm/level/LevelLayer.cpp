@@ -1,0 +1,3 @@
+#include "source/cm/level/LevelLayer.h"
+
+LevelLayer::~LevelLayer() = default;

@@ -1,0 +1,186 @@
+// The level's searches of its nodes by name and class: children in sibling
+// order, each before its own children; an obsolete node hides its whole
+// subtree; the start node itself is never a candidate.
+
+#include "engine/script/LuaState.h"
+#include "source/cm/actors/Character.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/level/LevelLayer.h"
+#include "source/cm/level/NodeCollect.h"
+#include "source/cm/objects/Object.h"
+#include "source/cm/objects/QueueStation.h"
+#include "source/cm/objects/SpriteExt.h"
+#include "source/cm/objects/Station.h"
+#include "source/game/places/Counter.h"
+#include "source/game/patients/Customer.h"
+#include "source/game/patients/CustomerGroup.h"
+#include "source/game/scenery/MoodModifier.h"
+#include "source/game/scenery/OnRailsWaypoint.h"
+#include "source/game/places/Table.h"
+
+namespace {
+
+template <class T>
+T* FindByName(KX::GameNode* start, const KX::utf8string& name, bool recursive) {
+    if (!start) return nullptr;
+    for (KX::GameNode::ChildIterator child(start); child; ++child) {
+        KX::GameNode* node = *child;
+        if (node->IsObsolete()) continue;
+        if (node->GetName() == name) {
+            if (T* match = dynamic_cast<T*>(node)) return match;
+        }
+        if (recursive) {
+            if (T* match = FindByName<T>(node, name, true)) return match;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Character* Level::FindCharacterByName(KX::GameNode* start, const KX::utf8string& name, bool recursive) {
+    return FindByName<Character>(start, name, recursive);
+}
+Object* Level::FindObjectByName(KX::GameNode* start, const KX::utf8string& name, bool recursive) {
+    return FindByName<Object>(start, name, recursive);
+}
+OnRailsWaypoint* Level::FindWaypointByName(KX::GameNode* start, const KX::utf8string& name, bool recursive) {
+    return FindByName<OnRailsWaypoint>(start, name, recursive);
+}
+QueueStation* Level::FindQueueStationByName(KX::GameNode* start, const KX::utf8string& name, bool recursive) {
+    return FindByName<QueueStation>(start, name, recursive);
+}
+Station* Level::FindStationByName(KX::GameNode* start, const KX::utf8string& name, bool recursive) {
+    return FindByName<Station>(start, name, recursive);
+}
+KX::GameNode* Level::FindNodeByName(KX::GameNode* start, const KX::utf8string& name, bool recursive) {
+    return FindByName<KX::GameNode>(start, name, recursive);
+}
+
+int Level::CollectCharacters(KX::GameNode* start, KX::KXVector<Character*>& out, bool recursive) {
+    return CollectAll(start, out, recursive);
+}
+int Level::CollectObjects(KX::GameNode* start, KX::KXVector<Object*>& out, bool recursive) {
+    return CollectAll(start, out, recursive);
+}
+int Level::CollectSpriteExts(KX::GameNode* start, KX::KXVector<SpriteExt*>& out, bool recursive) {
+    return CollectAll(start, out, recursive);
+}
+int Level::CollectTables(KX::GameNode* start, KX::KXVector<Table*>& out, bool recursive) {
+    return CollectAll(start, out, recursive);
+}
+
+int Level::CollectCounters(KX::GameNode* start, KX::KXVector<Counter*>& out, bool recursive) {
+    return CollectAll(start, out, recursive);
+}
+int Level::CollectCustomers(KX::GameNode* start, KX::KXVector<Customer*>& out, bool recursive) {
+    return CollectAll(start, out, recursive);
+}
+int Level::CollectMoodModifiers(KX::GameNode* start, KX::KXVector<MoodModifier*>& out, bool recursive) {
+    return CollectAll(start, out, recursive);
+}
+int Level::CollectQueueStations(KX::GameNode* start, KX::KXVector<QueueStation*>& out, bool recursive) {
+    return CollectAll(start, out, recursive);
+}
+
+int Level::CollectUpgradeGroup(KX::GameNode* start, KX::KXVector<SpriteExt*>& out, const KX::utf8string& group,
+                               bool recursive) {
+    return Collect(start, out, recursive, [&group](SpriteExt* sprite) {
+        return sprite->GetTable().Get("upgradeGroup").EqualsString(group.c_str());
+    });
+}
+
+int Level::GetCharacters(KX::KXVector<Character*>& out, bool recursive) const {
+    out.Clear();
+    return CollectCharacters(m_GameLayer.Get(), out, recursive);
+}
+int Level::GetObjects(KX::KXVector<Object*>& out, bool recursive) const {
+    out.Clear();
+    return CollectObjects(m_GameLayer.Get(), out, recursive);
+}
+int Level::GetTables(KX::KXVector<Table*>& out, bool recursive) const {
+    out.Clear();
+    return CollectTables(m_GameLayer.Get(), out, recursive);
+}
+int Level::GetUpgradeGroupSprites(KX::KXVector<SpriteExt*>& out, const KX::utf8string& group, bool recursive) const {
+    out.Clear();
+    return CollectUpgradeGroup(m_GameLayer.Get(), out, group, recursive);
+}
+
+KX::LuaVar Level::LuaGetCharacters() {
+    KX::KXVector<Character*> nodes;
+    GetCharacters(nodes, true);
+    return LuaTablesOf(GetTable().GetState(), nodes);
+}
+KX::LuaVar Level::LuaGetObjects() {
+    KX::KXVector<Object*> nodes;
+    GetObjects(nodes, true);
+    return LuaTablesOf(GetTable().GetState(), nodes);
+}
+KX::LuaVar Level::LuaGetSpriteExts() {
+    KX::KXVector<SpriteExt*> nodes;
+    CollectSpriteExts(m_GameLayer.Get(), nodes, true);
+    return LuaTablesOf(GetTable().GetState(), nodes);
+}
+
+// --- the named accessors over the game layer ---
+
+Object* Level::GetObject(const KX::utf8string& name) const { return FindObjectByName(m_GameLayer.Get(), name, true); }
+
+SpriteExt* Level::GetSpriteExt(const KX::utf8string& name) const {
+    return dynamic_cast<SpriteExt*>(FindNodeByName(m_GameLayer.Get(), name, true));
+}
+
+Character* Level::GetCharacter(const KX::utf8string& name) const {
+    return FindCharacterByName(m_GameLayer.Get(), name, true);
+}
+
+OnRailsWaypoint* Level::GetWaypoint(const KX::utf8string& name) const {
+    return FindWaypointByName(m_GameLayer.Get(), name, true);
+}
+
+Station* Level::GetStation(const KX::utf8string& name) const {
+    return FindStationByName(m_GameLayer.Get(), name, false);
+}
+
+QueueStation* Level::GetQueueStation(const KX::utf8string& name) const {
+    return FindQueueStationByName(m_GameLayer.Get(), name, false);
+}
+
+KX::LuaVar Level::GetChildNamesOfClass(const KX::utf8string& className) const {
+    KX::LuaState* state = GetTable().GetState();
+    KX::LuaVar names(state);
+    const KX::LuaVar wanted = KX::LuaVar::FromString(state, className);
+    int index = 1;
+    for (KX::GameNode::ChildIterator child(m_GameLayer.Get()); child; ++child) {
+        if (child->GetTable().Get("className") != wanted) continue;
+        if (names.IsNil()) names = KX::LuaVar::NewTableOn(state);
+        names[index++] = KX::LuaVar::FromString(state, child->GetName());
+    }
+    return names;
+}
+
+KX::KXVector<Table*> Level::GetFreeTables() const {
+    KX::KXVector<Table*> free;
+    Level* current = GetCurrentLevel();
+    if (!current) return free;
+    for (KX::GameNode::ChildIterator child(current->GetGameLayer()); child; ++child) {
+        Table* table = dynamic_cast<Table*>(*child);
+        if (table && table->IsVisible() && !table->GetCustomerGroup()) free.PushBack(table);
+    }
+    return free;
+}
+
+bool Level::AreAllTablesUpgraded(const KX::utf8string& tableName, bool recursive) const {
+    Level* current = GetCurrentLevel();
+    if (!current) return false;
+    KX::KXVector<Table*> tables;
+    CollectTables(current->GetGameLayer(), tables, recursive);
+    bool any = false;
+    for (Table* table : tables) {
+        if (!table->IsVisible() || table->GetTableName() != tableName) continue;
+        if (!table->GetUpgradeMark()) return false;
+        any = true;
+    }
+    return any;
+}

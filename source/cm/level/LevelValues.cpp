@@ -1,0 +1,222 @@
+// The level's tunable values, score, length, progression goals and shop
+// queries, and the folding of bought upgrades into the value tables.
+
+#include "engine/framework/Application.h"
+#include "engine/io/PlayerManager.h"
+#include "engine/script/LuaState.h"
+#include "engine/script/LuaTableIterator.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/level/LuaTruth.h"
+#include "source/cm/level/TriggerSystem.h"
+#include "source/game/app/MazApp.h"
+#include "source/game/profile/Player.h"
+#include "source/game/products/Tray.h"
+
+namespace {
+
+Player* CurrentPlayer() {
+    KX::Application* app = GetApp();
+    KX::PlayerManager* players = app ? app->GetPlayerManager().get() : nullptr;
+    return players ? dynamic_cast<Player*>(players->GetCurrentPlayer().get()) : nullptr;
+}
+
+KX::LuaVar Globals() {
+    KX::Application* app = GetApp();
+    KX::LuaState* state = app ? app->GetLuaState().get() : nullptr;
+    return state ? state->GetGlobals() : KX::LuaVar();
+}
+
+// table[name] of a table that counts (a true entry); false when absent.
+bool ReadEntry(const KX::LuaVar& table, const KX::utf8string& name, double& out) {
+    if (!table.IsTable()) return false;
+    const KX::LuaVar entry(table[name]);
+    // Lua truth: nil and false are skipped, the number 0 counts.
+    if (!IsTrue(entry)) return false;
+    out = entry.AsNumber();
+    return true;
+}
+
+int Truncate(float value) { return static_cast<int>(value); }
+
+// A step's goal: a number truncated, else 0.
+int StepGoal(const KX::LuaVar& progression, int step) {
+    if (!progression.IsTable()) return 0;
+    const KX::LuaVar goal = progression.Get(step).Get("goal");
+    return goal.IsNumber() ? static_cast<int>(goal.ToNumber()) : 0;
+}
+
+}  // namespace
+
+float Level::CalcValue(const KX::utf8string& name, float defaultValue, const KX::LuaVar& sprite) {
+    const KX::LuaVar level = GetTable();
+    const bool withSprite = sprite.IsTable();
+    float result = defaultValue;
+    double number = 0.0;
+    if (withSprite && ReadEntry(sprite.Get("values"), name, number)) {
+        result = static_cast<float>(number);
+    } else if (withSprite && ReadEntry(sprite, name, number)) {
+        result = static_cast<float>(number);
+    } else if (ReadEntry(level.Get("values"), name, number)) {
+        result = static_cast<float>(number);
+    }
+
+    // Factors, then addends: the sprite's tables before the level's.
+    static const char* const kSpriteFactors[] = {"valueMultipliers", "timedValueMultipliers", "upgradeMultipliers"};
+    static const char* const kLevelFactors[] = {"valueMultipliers", "upgradeMultipliers"};
+    static const char* const kSpriteAddends[] = {"valueAdders", "timedValueAdders", "upgradeAdders"};
+    static const char* const kLevelAddends[] = {"valueAdders", "upgradeAdders"};
+    if (withSprite) {
+        for (const char* key : kSpriteFactors)
+            if (ReadEntry(sprite.Get(key), name, number)) result = static_cast<float>(number * result);
+    }
+    for (const char* key : kLevelFactors)
+        if (ReadEntry(level.Get(key), name, number)) result = static_cast<float>(number * result);
+    if (withSprite) {
+        for (const char* key : kSpriteAddends)
+            if (ReadEntry(sprite.Get(key), name, number)) result = static_cast<float>(number + result);
+    }
+    for (const char* key : kLevelAddends)
+        if (ReadEntry(level.Get(key), name, number)) result = static_cast<float>(number + result);
+    return result;
+}
+
+float Level::LuaCalcValue(const KX::LuaVar& argument) {
+    if (!argument.IsTable()) return CalcValue(argument.AsString(), 0.0f);
+    const KX::LuaVar fallback = argument.Get(2);
+    return CalcValue(argument.Get(1).AsString(), fallback.IsNil() ? 0.0f : static_cast<float>(fallback.AsNumber()),
+                     argument.Get(3));
+}
+
+int Level::CalcValueInt(const KX::utf8string& name, int defaultValue, const KX::LuaVar& sprite) {
+    return Truncate(CalcValue(name, static_cast<float>(defaultValue), sprite));
+}
+
+int Level::CalcValueZero(const KX::utf8string& name, const KX::LuaVar& sprite) {
+    return Truncate(CalcValue(name, 0.0f, sprite));
+}
+
+// ---------------------------------------------------------------------------
+// Score and length
+
+void Level::AddScore(int amount, bool applyNow) {
+    m_Score.Add(amount);
+    if (applyNow) m_Score.ApplyPending(amount);
+}
+
+void Level::AddScoreUnits(int count) {
+    for (int i = 0; i < count; ++i) m_Score.Add(1);
+}
+
+void Level::ApplyScorePending(int amount) { m_Score.ApplyPending(amount); }
+
+void Level::ComputeLevelDuration() {
+    int duration = CalcValueInt("closeDelay", 0, KX::LuaVar());
+    if (m_TriggerSystem) duration += m_TriggerSystem->GetTotalTime();
+    m_LevelDuration = duration < 1 ? 1 : duration;
+}
+
+// ---------------------------------------------------------------------------
+// Progression goals
+
+KX::LuaVar GetProductGroup(int productGroup) {
+    const KX::LuaVar groups = Globals().Get("productGroups");
+    return groups.IsTable() ? groups.Get(productGroup) : KX::LuaVar(groups.GetState());
+}
+
+KX::LuaVar Level::GetProgressionTable(int productGroup, const KX::utf8string& tableName) const {
+    const KX::LuaVar group = GetProductGroup(productGroup);
+    return group.IsTable() ? KX::LuaVar(group[tableName]) : KX::LuaVar(group.GetState());
+}
+
+int Level::GetStepGoal(int productGroup, const KX::utf8string& tableName, int step) const {
+    if (step <= 0) return 0;
+    return StepGoal(GetProgressionTable(productGroup, tableName), step);
+}
+
+int Level::GetGoalProgress(int productGroup, const KX::utf8string& tableName, int step) const {
+    if (step <= 0) return 0;
+    Player* player = CurrentPlayer();
+    int progress = player ? player->GetProgressCount(productGroup, tableName) : 0;
+    const KX::LuaVar progression = GetProgressionTable(productGroup, tableName);
+    for (int earlier = 1; earlier < step; ++earlier) progress -= StepGoal(progression, earlier);
+    return progress;
+}
+
+// ---------------------------------------------------------------------------
+// The shop of the current episode's room
+
+KX::LuaVar Level::GetShopDescription() const {
+    const KX::LuaVar globals = Globals();
+    Player* player = CurrentPlayer();
+    if (!player || !globals.IsTable()) return KX::LuaVar(globals.GetState());
+    const KX::utf8string room = Player::GetEpisodeRoom(ClampEpisode(player->GetEpisode()));
+    const KX::LuaVar shop = globals.Get("shopDesc");
+    return shop.IsTable() ? KX::LuaVar(shop[room]) : KX::LuaVar(globals.GetState());
+}
+
+bool Level::IsUpgradeUnlocked(const KX::utf8string& upgradeGroup) {
+    const KX::LuaVar shop = GetShopDescription();
+    if (!shop.IsTable()) return true;
+    for (KX::LuaTableIterator it(shop), end; it != end; it.Next()) {
+        const KX::LuaVar item = it.Value();
+        if (!item.IsTable() || item.Get("upgradeGroup").AsString() != upgradeGroup) continue;
+        const KX::LuaVar unlock = item.Get("levelUnlock");
+        if (!unlock.IsNumber()) return true;
+        Player* player = CurrentPlayer();
+        return player && player->GetShift() >= static_cast<int>(unlock.ToNumber());
+    }
+    return true;
+}
+
+KX::utf8string Level::GetUpgradeSelection(const KX::utf8string& upgradeGroup) {
+    Player* player = CurrentPlayer();
+    const KX::utf8string current = player ? player->GetUpgradeSelection(upgradeGroup) : KX::utf8string();
+    KX::utf8string candidate;
+    const KX::LuaVar shop = GetShopDescription();
+    if (shop.IsTable()) {
+        for (KX::LuaTableIterator it(shop), end; it != end; it.Next()) {
+            const KX::LuaVar item = it.Value();
+            if (!item.IsTable() || !item.Get("upgradeGroup").EqualsString(upgradeGroup.c_str())) continue;
+            const KX::LuaVar selection = item.Get("selection");
+            candidate = selection.IsString() ? selection.ToString() : KX::utf8string("upgrade");
+            if (candidate == "upgrade") continue;
+            if (current.IsEmpty() || candidate.Bytes().compare(0, 1, current.Bytes(), 0, 1) > 0) break;
+        }
+    }
+    return candidate == current ? KX::utf8string() : candidate;
+}
+
+void Level::ApplyBoughtUpgradeValues() {
+    const KX::LuaVar shop = GetShopDescription();
+    Player* player = CurrentPlayer();
+    if (!shop.IsTable() || !player) return;
+    const Combine multiply = [](KX::LuaVar& table, const KX::LuaVar& key, const KX::LuaVar& value) {
+        KX::LuaTableRef entry = table[key.AsString()];
+        const KX::LuaVar now(entry);
+        entry = now.IsNumber() ? KX::LuaVar::FromNumber(table.GetState(), now.ToNumber() * value.AsNumber()) : value;
+    };
+    const Combine add = [](KX::LuaVar& table, const KX::LuaVar& key, const KX::LuaVar& value) {
+        KX::LuaTableRef entry = table[key.AsString()];
+        const KX::LuaVar now(entry);
+        entry = value.IsNumber() && now.IsNumber()
+                    ? KX::LuaVar::FromNumber(table.GetState(), now.ToNumber() + value.ToNumber())
+                    : value;
+    };
+    const Combine replace = [](KX::LuaVar& table, const KX::LuaVar& key, const KX::LuaVar& value) {
+        table[key.AsString()] = value;
+    };
+    for (KX::LuaTableIterator it(shop), end; it != end; it.Next()) {
+        const KX::LuaVar item = it.Value();
+        if (!item.IsTable()) continue;
+        const KX::utf8string group = item.Get("upgradeGroup").AsString();
+        if (player->GetUpgradeStatus(group) <= 1) continue;
+        ApplyUpgradeValueTable(group, item, "valueMultipliers", multiply);
+        ApplyUpgradeValueTable(group, item, "valueAdders", add);
+        ApplyUpgradeValueTable(group, item, "values", replace);
+    }
+}
+
+void Level::ApplyTraySize(Tray& tray) {
+    if (GetTable().Get("values").IsNil()) return;
+    tray.SetMaxSize(CalcValueInt("maxTraySize", 0, KX::LuaVar()) + CalcValueInt("extraTraySlots", 0, KX::LuaVar()));
+}

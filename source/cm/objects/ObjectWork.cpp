@@ -1,0 +1,132 @@
+// The object's work hooks, its work-task queries and its order.
+
+#include "engine/script/LuaState.h"
+#include "engine/script/LuaTableRef.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/level/LuaTruth.h"
+#include "source/cm/objects/Object.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/actors/WorkTask.h"
+#include "source/game/challenges/BonusManager.h"
+#include "source/game/challenges/ChallengeManager.h"
+#include "source/game/hints/Hints.h"
+#include "source/game/products/Order.h"
+#include "source/game/products/OrderBalloon.h"
+
+namespace {
+
+// A plain level has no bonus manager: work at its objects simply tells nobody.
+BonusManager* CurrentBonusManager() {
+    Level* level = GetCurrentLevel();
+    return level ? level->GetBonusManager() : nullptr;
+}
+
+}  // namespace
+
+void Object::OnWorkTaskStarted(Task* task) {
+    if (BonusManager* bonus = CurrentBonusManager()) bonus->OnWorkTaskStarted(task);
+    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnObjectWorkTaskStarted(task);
+}
+
+void Object::OnWorkTaskEnded(Task* task) {
+    if (BonusManager* bonus = CurrentBonusManager()) bonus->OnWorkTaskEnded(task);
+    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnObjectWorkTaskEnded(task);
+}
+
+bool Object::OnWorkStart(WorkTask* task) {
+    if (BonusManager* bonus = CurrentBonusManager()) bonus->OnWorkTaskStarted(task);
+    // Starting to work at the object that refills another retires the hint
+    // that points the player at it.
+    const KX::LuaVar notify = GetTable().Get("notifyObjectId");
+    Level* level = GetCurrentLevel();
+    if (notify.IsString() && level) {
+        Object* target = level->GetObject(notify.ToString());
+        if (target && target->GetMaxStock() > 0 && target->GetStock().GetDisplayedValue() < target->GetMaxStock())
+            Hints::SetNeverShowHint(KX::utf8string("Stock") + GetName());
+    }
+    // The bonus chain counts this start twice; its rules rely on that.
+    if (BonusManager* bonus = CurrentBonusManager()) bonus->OnWorkTaskStarted(task);
+    return true;
+}
+
+bool Object::OnWorkUpdate(WorkTask*, int) { return false; }
+
+void Object::OnWorkFinish(WorkTask* task) {
+    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnObjectWorkFinish(task);
+}
+
+void Object::OnWorkCancel(WorkTask*) {}
+
+bool Object::OnWorkClick(WorkTask*, float, float) { return false; }
+
+Character* Object::GetWorkCharacter() {
+    Level* level = GetCurrentLevel();
+    return level ? level->GetHero() : nullptr;
+}
+
+bool Object::DispatchWorkUpdate(WorkTask* task, int ms) {
+    KX::LuaVar table = GetTable();
+    const KX::LuaVar hook = table.Get("onWorkUpdate");
+    if (!hook.HasValue()) return OnWorkUpdate(task, ms);
+    KX::LuaState* state = table.GetState();
+    const KX::LuaVar taskTable = task ? task->GetTable() : KX::LuaVar(state);
+    return IsTrue(table["onWorkUpdate"].CallMethod({taskTable, KX::LuaVar::FromNumber(state, ms)}));
+}
+
+int Object::GetWorkTaskCount() {
+    TaskSystem* system = GetLevelTaskSystem();
+    if (!system) return 0;
+    const KX::KXVector<TaskSystem::TaskPtr>& waiting = system->GetWaitingTasks();
+    int count = 0;
+    for (const TaskSystem::TaskPtr& task : waiting)
+        if (TaskSystem::IsWorkTaskAt(task.get(), this)) ++count;
+    return count;
+}
+
+int Object::GetPendingWorkTaskCount() {
+    TaskSystem* system = GetLevelTaskSystem();
+    if (!system) return 0;
+    int count = 0;
+    for (const TaskSystem::TaskPtr& task : system->GetWaitingTasks())
+        if (TaskSystem::IsWorkTaskOf(task.get(), this)) ++count;
+    return count;
+}
+
+bool Object::HasWorkTask() const {
+    for (const std::weak_ptr<Task>& entry : GetTasks()) {
+        const std::shared_ptr<Task> task = entry.lock();
+        if (task && dynamic_cast<WorkTask*>(task.get())) return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Orders
+
+Order* Object::CreateOrder(const KX::LuaVar& description) {
+    m_Order = std::make_shared<Order>();
+    if (IsTrue(description))
+        m_Order->Setup(description);
+    else
+        m_Order->AddStep();
+    return m_Order.get();
+}
+
+void Object::RemoveOrder() { m_Order.reset(); }
+
+void Object::UpdateOrderOverhead(bool animated) {
+    Step* step = m_Order ? m_Order->GetCurrentStep() : nullptr;
+    if (!step) {
+        RemoveOverhead(true);
+        return;
+    }
+    const int expected = step->GetItemsToDeliver().Count();
+    if (expected > 0) {
+        KX::SmartPtr<OrderBalloon> balloon =
+            m_Order->CreateBalloon(m_OrderMaxHorizontalSlotCount, m_OrderMaxSlotCount, animated);
+        balloon->UpdateLayout(expected);
+        SetOverhead(KX::SmartPtr<SpriteExt>(balloon.Get()), this, KX::utf8string(), 2);
+    } else if (expected == 0) {
+        RemoveOverhead(true);
+    }
+}

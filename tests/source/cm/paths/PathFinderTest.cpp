@@ -1,0 +1,253 @@
+// The grid path search: seeded routes, the start cell never tested, masks,
+// locks and no-turn cells, optimal costs against a plain Dijkstra, and the
+// generation marks at the end of their range.
+
+#include "source/cm/paths/PathFinderAStar.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+#include <cstdlib>
+#include <queue>
+#include <tuple>
+#include <set>
+#include <vector>
+
+#include "engine/math/Random.h"
+#include "source/cm/paths/Grid.h"
+#include "source/cm/paths/GridNode.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/paths/Path.h"
+#include "source/cm/paths/Target.h"
+#include "tests/source/cm/level/LevelTestSupport.h"
+
+namespace {
+
+constexpr int kCell = 10;
+constexpr int kPenalty = 10;
+
+class PathFinderTest : public ::testing::Test {
+protected:
+    PathFinderTest() : level(world.MakeLevel()) {}
+    ~PathFinderTest() override { ReleaseLevel(level); }
+
+    Grid* MakeGrid(int width, int height) {
+        KX::LuaVar description = world.Run("return { class = 'Grid', cellWidth = " + std::to_string(kCell) +
+                                         ", cellHeight = " + std::to_string(kCell) + ", gridWidth = " +
+                                         std::to_string(width) + ", gridHeight = " + std::to_string(height) + " }");
+        level->CreateGrid(description);
+        return level->GetGrid();
+    }
+
+    static KX::Pointf Centre(int x, int y) { return {x * kCell + kCell * 0.5f, y * kCell + kCell * 0.5f}; }
+
+    // Moves and direction segments of a route of cell centres.
+    static std::pair<int, int> MovesAndSegments(const Path& path) {
+        int moves = 0, segments = 0;
+        float lastDx = 0, lastDy = 0;
+        for (int i = 1; i < path.Count(); ++i) {
+            const float dx = path[i].x - path[i - 1].x, dy = path[i].y - path[i - 1].y;
+            ++moves;
+            if (i == 1 || dx != lastDx || dy != lastDy) ++segments;
+            lastDx = dx;
+            lastDy = dy;
+        }
+        return {moves, segments};
+    }
+
+    LevelTest::LevelWorld world;
+    KX::SmartPtr<Level> level;
+};
+
+TEST_F(PathFinderTest, AnOpenGridGivesNineCellsWithOneTurnInBothOrientations) {
+    MakeGrid(8, 6);
+    std::set<bool> rowFirst;
+    for (uint64_t seed = 1; seed <= 16; ++seed) {
+        KX::Random::Seed(seed);
+        PathFinderAStar finder(kPenalty);
+        Path path;
+        ASSERT_TRUE(finder.FindPath(level.Get(), Target(KX::Pointf{3.0f, 2.0f}), Target(Centre(5, 3)), path, 1));
+        ASSERT_EQ(path.Count(), 9);
+        EXPECT_EQ(path[0].x, 3.0f);  // the exact start, not its cell's centre
+        EXPECT_EQ(path[0].y, 2.0f);
+        path[0] = Centre(0, 0);
+        EXPECT_EQ(MovesAndSegments(path).second, 2);  // one turn
+        rowFirst.insert(path[1].y == Centre(0, 0).y);
+    }
+    EXPECT_EQ(rowFirst.size(), 2u);
+}
+
+TEST_F(PathFinderTest, TargetsCellsMasksAndLocks) {
+    Grid* grid = MakeGrid(6, 3);
+    KX::Random::Seed(7);
+    PathFinderAStar finder(kPenalty);
+    auto find = [&](KX::Pointf from, KX::Pointf to, int mask) {
+        Path path;
+        return finder.FindPath(level.Get(), Target(from), Target(to), path, mask);
+    };
+    // Two points of one cell: no route.
+    EXPECT_FALSE(find({1, 1}, {8, 8}, 1));
+    // A blocked end cell stops a walker that minds blocking, not one that does not.
+    grid->GetNode(5, 1)->AddFlags(CellFlag::Blocked);
+    EXPECT_FALSE(find(Centre(0, 1), Centre(5, 1), 1));
+    EXPECT_TRUE(find(Centre(0, 1), Centre(5, 1), 0));
+    // A blocked start cell can always be left.
+    EXPECT_TRUE(find(Centre(5, 1), Centre(0, 1), 1));
+    // A wall of blocking locks across the grid: no way round for the walker.
+    for (int y = 0; y < 3; ++y) grid->GetNode(2, y)->AddLock(0, 1);
+    EXPECT_FALSE(find(Centre(0, 1), Centre(4, 1), 1));
+    EXPECT_TRUE(find(Centre(0, 1), Centre(4, 1), 0));
+    // Reserving locks never matter.
+    for (int y = 0; y < 3; ++y) grid->GetNode(2, y)->AddLock(0, -1);
+    grid->GetNode(2, 1)->AddLock(2, 1);
+    Path straight;
+    ASSERT_TRUE(finder.FindPath(level.Get(), Target(Centre(0, 1)), Target(KX::Pointf{42.5f, 13.5f}), straight, 1));
+    EXPECT_EQ(straight.Count(), 5);
+    EXPECT_EQ(straight[4].x, 42.0f);  // the end's rounded point, halves to even
+    EXPECT_EQ(straight[4].y, 14.0f);
+}
+
+TEST_F(PathFinderTest, NoTurnCellsArePassedStraightOnly) {
+    // A corridor of no-turn cells along row 1; the end lies below its middle.
+    Grid* grid = MakeGrid(7, 3);
+    for (int x = 1; x <= 5; ++x) grid->GetNode(x, 1)->AddFlags(CellFlag::NoTurn);
+    for (int x = 0; x < 7; ++x) {
+        grid->GetNode(x, 0)->AddFlags(CellFlag::Blocked);
+        if (x != 3) grid->GetNode(x, 2)->AddFlags(CellFlag::Blocked);
+    }
+    KX::Random::Seed(3);
+    PathFinderAStar finder(kPenalty);
+    Path path;
+    EXPECT_FALSE(finder.Search(level.Get(), grid->GetNode(0, 1), grid->GetNode(3, 2), path, 1));
+    EXPECT_TRUE(finder.Search(level.Get(), grid->GetNode(0, 1), grid->GetNode(6, 1), path, 1));
+}
+
+// The cheapest cost under the search's rules, by a plain Dijkstra over
+// (cell, direction it was entered by) states.
+uint32_t CheapestCost(Grid* grid, GridNode* start, GridNode* end, int mask, int penalty) {
+    auto forbidden = [&](GridNode* n) {
+        return (n->GetFlags() & static_cast<uint32_t>(mask)) != 0 || ((mask & 1) && n->GetBlockLockCount() > 0);
+    };
+    if (start == end || forbidden(end)) return UINT_MAX;
+    const int dirs[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+    const int n = grid->GetCount();
+    std::vector<std::array<uint32_t, 5>> best(static_cast<size_t>(n));
+    for (auto& b : best) b.fill(UINT_MAX);
+    using Item = std::tuple<uint32_t, int, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    best[static_cast<size_t>(start->GetIndex())][4] = 0;
+    open.push({0, start->GetIndex(), 4});
+    while (!open.empty()) {
+        auto [cost, cell, in] = open.top();
+        open.pop();
+        if (cost != best[static_cast<size_t>(cell)][static_cast<size_t>(in)]) continue;
+        GridNode* node = grid->GetNodeByIndex(cell);
+        if (node == end) return cost;
+        const bool noTurn = node != start && (node->GetFlags() & CellFlag::NoTurn);
+        for (int d = 0; d < 4; ++d) {
+            GridNode* v = node->GetNeighbour(dirs[d][0], dirs[d][1]);
+            if (!v || forbidden(v)) continue;
+            const bool straight = d == in;
+            if (!straight && noTurn) continue;
+            const uint32_t next = cost + 1 + (straight ? 0 : static_cast<uint32_t>(penalty));
+            uint32_t& slot = best[static_cast<size_t>(v->GetIndex())][static_cast<size_t>(d)];
+            if (next < slot) { slot = next; open.push({next, v->GetIndex(), d}); }
+        }
+    }
+    return UINT_MAX;
+}
+
+uint32_t RouteCost(Grid* grid, const Path& path, int penalty) {
+    uint32_t cost = 0;
+    int lastDx = 2, lastDy = 2;
+    for (int i = 1; i < path.Count(); ++i) {
+        const int dx = grid->GetNodeAt(path[i])->GetX() - grid->GetNodeAt(path[i - 1])->GetX();
+        const int dy = grid->GetNodeAt(path[i])->GetY() - grid->GetNodeAt(path[i - 1])->GetY();
+        cost += 1 + ((dx != lastDx || dy != lastDy) ? static_cast<uint32_t>(penalty) : 0u);
+        lastDx = dx;
+        lastDy = dy;
+    }
+    return cost;
+}
+
+// Every step goes to a neighbour and enters no forbidden cell.
+bool IsWalkable(Grid* grid, const Path& path, int mask) {
+    for (int i = 1; i < path.Count(); ++i) {
+        GridNode* from = grid->GetNodeAt(path[i - 1]);
+        GridNode* to = grid->GetNodeAt(path[i]);
+        if (std::abs(to->GetX() - from->GetX()) + std::abs(to->GetY() - from->GetY()) != 1) return false;
+        if ((to->GetFlags() & static_cast<uint32_t>(mask)) || ((mask & 1) && to->GetBlockLockCount() > 0)) return false;
+    }
+    return true;
+}
+
+// Random 20 x 20 grids with blocked and hero-barred cells, blocking locks and
+// several masks, searched by one finder so that its arrays are reused.
+// Without a turn penalty the search must find the cheapest route exactly.
+// With one it closes each cell once, by the direction it was first settled
+// from, so a route may cost more than the cheapest; it must still find a
+// route exactly when there is one, walk it legally and never cost less.
+TEST_F(PathFinderTest, RoutesAgainstAPlainDijkstraOnRandomGrids) {
+    KX::Random::Seed(2024);
+    KX::Rand maze(99);
+    const int masks[] = {0, 1, 3, 1 | 8, 1 | 16};
+    for (int penalty : {0, kPenalty}) {
+        SCOPED_TRACE(penalty);
+        PathFinderAStar finder(penalty);
+        int compared = 0;
+        for (int round = 0; round < 500; ++round) {
+            Grid* grid = MakeGrid(20, 20);  // fresh cells for every round
+            for (int i = 0; i < grid->GetCount(); ++i) {
+                GridNode* node = grid->GetNodeByIndex(i);
+                const uint32_t roll = maze.NextBits(8);
+                if (roll < 60)
+                    node->AddFlags(CellFlag::Blocked);
+                else if (roll < 75)
+                    node->AddFlags(CellFlag::NoHero);
+                else if (roll < 85)
+                    node->AddLock(0, 1);
+            }
+            GridNode* start = grid->GetNodeByIndex(static_cast<int>(maze.NextBits(16) % 400));
+            GridNode* end = grid->GetNodeByIndex(static_cast<int>(maze.NextBits(16) % 400));
+            const int mask = masks[maze.NextBits(8) % 5];
+            Path path;
+            const bool found = finder.Search(level.Get(), start, end, path, mask);
+            const uint32_t cheapest = CheapestCost(grid, start, end, mask, penalty);
+            ASSERT_EQ(found, cheapest != UINT_MAX) << "round " << round;
+            if (!found) continue;
+            ++compared;
+            ASSERT_TRUE(IsWalkable(grid, path, mask)) << "round " << round;
+            const uint32_t cost = RouteCost(grid, path, penalty);
+            if (penalty == 0)
+                ASSERT_EQ(cost, cheapest) << "round " << round;
+            else
+                ASSERT_GE(cost, cheapest) << "round " << round;
+        }
+        EXPECT_GT(compared, 200);
+    }
+}
+
+TEST_F(PathFinderTest, GenerationsResetCleanlyAtTheEndOfTheirRange) {
+    Grid* grid = MakeGrid(10, 1);  // one way only: a stale mark would close it
+    KX::Random::Seed(5);
+    PathFinderAStar finder(kPenalty);
+    Path first;
+    // Marks of generation 2 from this first search stay in the arrays.
+    ASSERT_TRUE(finder.Search(level.Get(), grid->GetNode(0, 0), grid->GetNode(9, 0), first, 1));
+    EXPECT_EQ(finder.GetOpenGeneration(), 3);
+    EXPECT_EQ(finder.GetClosedGeneration(), 4);
+    // The state after 2^31 - 2 searches: the next one brings the closed generation to 0.
+    finder.SetGenerations(-3, -2);
+    // A shorter search: the cells beyond its end keep the first search's marks.
+    Path last;
+    ASSERT_TRUE(finder.Search(level.Get(), grid->GetNode(0, 0), grid->GetNode(3, 0), last, 1));
+    EXPECT_EQ(finder.GetOpenGeneration(), 1);
+    EXPECT_EQ(finder.GetClosedGeneration(), 2);
+    // Back at generation 2, stale marks would close cells this search never saw.
+    Path again;
+    ASSERT_TRUE(finder.Search(level.Get(), grid->GetNode(0, 0), grid->GetNode(9, 0), again, 1));
+    EXPECT_EQ(again.Count(), 10);
+}
+
+}  // namespace
