@@ -39,17 +39,6 @@ TEST(SecondDayContent, TheEpisodeListsTheSecondDayAfterTheFirstAndItsScriptsExis
         EXPECT_TRUE(fs::exists(KX::Test::ScriptTestState::SourcePath(script))) << script;
 }
 
-// Lua that moves the second day to the front of the episode as the
-// episode list is set, so that "Start shift" opens it.
-constexpr const char* kSecondDayFirst = R"(setmetatable(_G, { __newindex = function(globals, key, value)
-    if key == 'episodeLevels' and type(value) == 'table' then
-        local shifts = value[1].shifts
-        table.insert(shifts, 1, table.remove(shifts, 2))
-    end
-    rawset(globals, key, value)
-end })
-)";
-
 // The hook: the second day moved to the front of the episode, so that
 // "Start shift" opens it. Once the level is built it writes down each named
 // object's class as described and as made, and quits.
@@ -57,7 +46,7 @@ std::string ObjectsHook(const fs::path& record) {
     return R"(
 if hookStarted then return end
 hookStarted = true
-)" + std::string(kSecondDayFirst) + R"(local frames = 0
+)" + std::string(KX::Test::kSecondDayFirst) + R"(local frames = 0
 gameTree:newChild({ class = 'GameNode', name = 'objects_hook', onTick = function(self, ms)
     frames = frames + 1
     local name = frames == 10 and 'button_map' or frames == 20 and 'button_level'
@@ -99,7 +88,7 @@ std::string PlayerScript(const fs::path& record) {
     return R"(
 if playerStarted then return end
 playerStarted = true
-)" + std::string(kSecondDayFirst) + R"(local lines, frames, nextClick, seen, watched, longest, kinds, leftServed = {}, 0, 0, false, {}, 0, {}, {}
+)" + std::string(KX::Test::kSecondDayFirst) + R"(local lines, frames, nextClick, seen, watched, longest, kinds, leftServed = {}, 0, 0, false, {}, 0, {}, {}
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
 local function click(node)
     KX.postClick(node.screenX + node:getWidth() / 2, node.screenY + node:getHeight() / 2)
