@@ -71,6 +71,9 @@ for _, entry in ipairs({
     -- The second day's pharmacy hatch, recliner, wheelchair and fourth marker.
     { class = "Image", id = "hatch", file = "art/ward/hatch.png", sections = "level" },
     { class = "Image", id = "recliner", file = "art/ward/recliner.png", sections = "level" },
+    { class = "Image", id = "drip_stand", file = "art/ward/drip_stand.png", sections = "level" },
+    { class = "Image", id = "drip_stand_drip", file = "art/ward/drip_stand_drip.png", sections = "level",
+      frames = 2, cols = 2 },
     { class = "Image", id = "wheelchair", file = "art/ward/wheelchair.png", sections = "level" },
     { class = "Image", id = "marker_c", file = "art/ward/marker_c.png", sections = "level" },
     -- The recording frame of the second day's greeting, under the names the

@@ -6,8 +6,10 @@ as SVG.
 Writes into content/art/ward/:
   hatch.svg (80 x 60): a pharmacy hatch in the wall, its shutter up, where
     patients ask standing.
-  recliner.svg (120 x 64): a treatment recliner with a drip stand at its
-    head; the drip gives back a heart to a patient who loses heart there.
+  recliner.svg (120 x 64): a treatment recliner; the drip at its head gives
+    back a heart to a patient who loses heart there.
+  drip_stand.svg (16 x 64), drip_stand_drip.svg (32 x 64, two frames): the
+    recliner's drip stand, still, and dripping while a patient lies there.
   wheelchair.svg (40 x 44): a wheelchair left in the ward, which she
     fetches back to its place by the wall.
   marker_c.svg (60 x 30): the fourth floor marker, where a patient asks
@@ -42,15 +44,29 @@ def hatch():
 
 
 def recliner():
-    return svg(120, 64, "A treatment recliner facing right, a drip stand at its head.",
+    return svg(120, 64, "A treatment recliner facing right.",
                '  <ellipse cx="60" cy="60" rx="50" ry="4" fill="#000000" opacity="0.18"/>\n'
-               '  <path d="M8 4 V58 M2 58 H14" stroke="#78909c" stroke-width="2.5"/>\n'
-               '  <rect x="3" y="6" width="10" height="16" rx="3" fill="#e3f2fd" stroke="#64b5f6" stroke-width="1.5"/>\n'
-               '  <path d="M8 22 Q12 34 22 30" fill="none" stroke="#90caf9" stroke-width="1"/>\n'
                '  <path d="M18 14 Q18 8 26 8 H34 Q40 8 40 16 V36 H96 Q108 36 110 46 L112 52 H18 Z"'
                ' fill="#4db6ac" stroke="#00796b" stroke-width="2"/>\n'
                '  <path d="M24 52 V58 M104 52 V58" stroke="#455a64" stroke-width="3"/>\n'
                '  <rect x="40" y="30" width="40" height="8" rx="3" fill="#80cbc4"/>\n')
+
+
+def drip_stand_frame(x, drop):
+    return ('  <path d="M%d 4 V58 M%d 58 H%d" stroke="#78909c" stroke-width="2.5"/>\n'
+            '  <rect x="%d" y="6" width="10" height="16" rx="3" fill="#e3f2fd" stroke="#64b5f6" stroke-width="1.5"/>\n'
+            '  <path d="M%d 22 V34" stroke="#90caf9" stroke-width="1.5"/>\n'
+            % (x + 8, x + 2, x + 14, x + 3, x + 8)
+            + ('  <circle cx="%d" cy="%d" r="1.8" fill="#42a5f5"/>\n' % (x + 8, drop) if drop else ''))
+
+
+def drip_stand():
+    return svg(16, 64, "A drip stand, its bag full, nothing dripping.", drip_stand_frame(0, 0))
+
+
+def drip_stand_drip():
+    return svg(32, 64, "The drip stand dripping: a drop high, then low in the line.",
+               drip_stand_frame(0, 25) + drip_stand_frame(16, 31))
 
 
 def wheelchair():
@@ -101,6 +117,8 @@ def live_text_live_text():
 PICTURES = {
     "hatch.svg": hatch,
     "recliner.svg": recliner,
+    "drip_stand.svg": drip_stand,
+    "drip_stand_drip.svg": drip_stand_drip,
     "wheelchair.svg": wheelchair,
     "marker_c.svg": marker_c,
     "live_square_back.svg": live_square_back,

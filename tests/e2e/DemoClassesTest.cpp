@@ -3,8 +3,9 @@
 // second day's last patients and helpers do their jobs there: the hatch
 // serves a patient standing, the recliner's drip gives back a heart, a
 // patient asks for her by name at the fourth marker, the trainee keeps to
-// the spot nearest her, she fetches the wheelchair back, and the camera's
-// frame shows while she greets the player.
+// the spot nearest her, turns to her and goes home at closing time, she
+// fetches the wheelchair back, and the camera's frame shows while she
+// greets the player.
 
 #include <cmath>
 #include <filesystem>
@@ -34,14 +35,9 @@ const std::map<std::string, std::string> kNotInTheDemoYet = {
     {"SpecialStationWait", "picking a group and sending it there is a later issue's"},
     // Found by this check after the issue that placed the others was written;
     // each needs a place of its own in a day.
-    {"DirectionTask", "not placed yet"},
     {"PlayAnimationTask", "not placed yet"},
-    {"ComplexTask", "not placed yet"},
-    {"ParentingTask", "not placed yet"},
-    {"ExitTask", "not placed yet"},
     {"EntertainTask", "not placed yet"},
     {"ExitAllCharactersTask", "not placed yet"},
-    {"AnimatedObject", "not placed yet"},
 };
 
 // Classes no script names because the game makes them itself while it runs
@@ -120,13 +116,15 @@ protected:
 // (the story's balloon; the wheelchair; a station while her tray lacks a
 // product of a waiting patient, then where that patient is served; the
 // recliner's patient once its drip has worked) and writes down the
-// camera's frame, the patients' states, the drip, the marker's order, the
-// trainee's spots and the wheelchair's, until all three have left and
-// the wheelchair is back.
+// camera's frame, the patients' states, the drip and its stand, the
+// marker's order, the trainee's spots, turns and leaving, and the
+// wheelchair's places, until all three patients and the trainee have left
+// and the wheelchair is back.
 std::string PlayerScript(const fs::path& record) {
     return R"lua(if extrasStarted then return end
 extrasStarted = true
-)lua" + std::string(KX::Test::kSecondDayFirst) + R"lua(-- Of the day's patients only the last three come, one soon after another.
+)lua" + std::string(KX::Test::kSecondDayFirst) + R"lua(-- Of the day's patients only the last three come, one soon after another,
+-- and the shift closes a minute later.
 local secondDayFirst = getmetatable(_G).__newindex
 setmetatable(_G, { __newindex = function(globals, key, value)
     if key == 'levelDesc' and type(value) == 'table' and type(value.triggers) == 'table' then
@@ -138,11 +136,12 @@ setmetatable(_G, { __newindex = function(globals, key, value)
             end
         end
         value.triggers = kept
+        value.values.closeDelay = 60000
     end
     secondDayFirst(globals, key, value)
 end })
 local lines, frames, nextClick, seen, states, leftServed = {}, 0, 0, false, {}, {}
-local fetching, lastFilming, lastSpot, dripNoted, fetchNoted
+local fetching, lastFilming, lastSpot, dripNoted, fetchNoted, lastChoice, facingCheck, dripStand, trainee, traineeGone
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
 local function click(node)
     KX.postClick(node.screenX + node:getWidth() / 2, node.screenY + node:getHeight() / 2)
@@ -219,12 +218,30 @@ local function watch()
         local story = level.topLayer and level.topLayer:getChild('story_balloon')
         note('filming', filming and 'on' or 'off', borders, story and 'story' or 'play')
     end
-    local trainee = level:getObject('trainee')
-    for i, spot in ipairs(trainee.waitPositions) do
-        if math.abs(trainee.x - spot.x) <= 1 and math.abs(trainee.y - spot.y) <= 1 and lastSpot ~= i then
-            lastSpot = i
-            note('trainee at', i)
+    -- The trainee's spots, the side she turns to a moment after she
+    -- arrives, and where she leaves the ward.
+    local present = level:getObject('trainee')
+    if present then
+        trainee = { x = present.x, y = present.y }
+        for i, spot in ipairs(present.waitPositions) do
+            if math.abs(present.x - spot.x) <= 1 and math.abs(present.y - spot.y) <= 1 and lastSpot ~= i then
+                lastSpot = i
+                note('trainee at', i)
+                facingCheck = lastChoice and frames + 20
+            end
         end
+        if facingCheck == frames then
+            note('trainee faces', present.direction, 'with her at', lastChoice.heroX, 'from', lastChoice.spotX)
+        end
+    elseif trainee and not traineeGone then
+        traineeGone = true
+        local exit = levelDesc.areas[1].exitList[1]
+        note('trainee left from', trainee.x, trainee.y, 'exit', exit[1], exit[2])
+    end
+    local stand = level:getObject('drip_stand')
+    if stand.baseAnimation ~= dripStand then
+        dripStand = stand.baseAnimation
+        note('stand', dripStand)
     end
     for _, group in ipairs(groups()) do
         local which = kind(group)
@@ -261,7 +278,7 @@ local function done()
         for _, line in ipairs(lines) do left = left or line:find('^' .. which .. ' Leaving') ~= nil end
         if not left then return false end
     end
-    return fetchNoted
+    return fetchNoted and traineeGone
 end
 local function player(self, ms)
     frames = frames + 1
@@ -285,12 +302,13 @@ local function player(self, ms)
             return { class = 'Order', steps = { { '#water', '#pill' } } }
         end
         -- Each spot the trainee picks, with where Velmirra is then.
-        local trainee = level:getObject('trainee')
-        for i, spot in ipairs(trainee.waitPositions) do note('spot', i, spot.x, spot.y) end
-        local goBack = trainee.backToWaitPosition
-        trainee.backToWaitPosition = function(self)
+        local follower = level:getObject('trainee')
+        for i, spot in ipairs(follower.waitPositions) do note('spot', i, spot.x, spot.y) end
+        local goBack = follower.backToWaitPosition
+        follower.backToWaitPosition = function(self)
             local chosen = self.waitPosition
             note('trainee chose', chosen.x, chosen.y, 'near', hero.x, hero.y)
+            lastChoice = { heroX = hero.x, spotX = chosen.x }
             return goBack(self)
         end
     end
@@ -335,7 +353,7 @@ std::vector<std::vector<double>> Numbers(const std::string& record, const std::s
     return found;
 }
 
-TEST_F(SecondDayExtras, TheHatchTheRecliningDripTheNamedMarkerTheTraineeTheWheelchairAndTheCameraDoTheirJobs) {
+TEST_F(SecondDayExtras, TheHatchTheDripTheNamedMarkerTheTraineeTheWheelchairAndTheCameraDoTheirJobs) {
     const fs::path record = folder.Path() / "extras.txt";
     KX::Test::WriteFile(game.content / "Personal.lua", PlayerScript(record));
     // The player ends the run; the time is a safety net for a busy machine.
@@ -369,6 +387,10 @@ TEST_F(SecondDayExtras, TheHatchTheRecliningDripTheNamedMarkerTheTraineeTheWheel
     EXPECT_EQ(drip[0][1], drip[0][0] + 1) << text;
     EXPECT_NE(text.find(" Ordering\n", text.find("drip ")), std::string::npos) << text;
     EXPECT_TRUE(after("drip ", "recliner Leaving served\n")) << text;
+    // Its drip stand drips from when the patient lies down until it gets up.
+    EXPECT_TRUE(after("stand drip_stand_drip\n", "recliner Ordering\n")) << text;
+    EXPECT_TRUE(after("recliner Ordering\n", "stand drip_stand\n")) << text;
+    EXPECT_TRUE(after("stand drip_stand\n", "recliner Leaving")) << text;
 
     // At the marker with one request left the patient asks for one remedy
     // of the marker's list, then for her notes; once it leaves, the marker
@@ -401,6 +423,25 @@ TEST_F(SecondDayExtras, TheHatchTheRecliningDripTheNamedMarkerTheTraineeTheWheel
     std::set<double> reached;
     for (const auto& at : Numbers(text, "trainee at")) reached.insert(at.at(0));
     EXPECT_GE(reached.size(), 2u) << text;
+    // Arrived, she turns to Velmirra's side.
+    std::istringstream in(text);
+    int turns = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string trainee, faces, direction, with, her, at, from;
+        double heroX = 0, spotX = 0;
+        if (!(words >> trainee >> faces >> direction >> with >> her >> at >> heroX >> from >> spotX) ||
+            faces != "faces")
+            continue;
+        ++turns;
+        EXPECT_EQ(direction, heroX < spotX ? "left" : "right") << line;
+    }
+    EXPECT_GE(turns, 2) << text;
+    // At closing time she goes home by the exit.
+    const auto left = Numbers(text, "trainee left from");
+    ASSERT_EQ(left.size(), 1u) << text;
+    EXPECT_NEAR(left[0][0], left[0][2], 8.0) << text;
+    EXPECT_NEAR(left[0][1], left[0][3], 8.0) << text;
 
     // The wheelchair is taken from where it stood to its place by the wall.
     const auto from = Numbers(text, "wheelchair from");

@@ -614,11 +614,16 @@ do
 
     -- The recliner in the middle of the ward, its patients lining up on its
     -- left; its drip gives back a heart once to a patient who loses heart
-    -- while it waits for its order.
+    -- while it waits for its order. The drip stand at its head drips while a
+    -- patient lies there.
     local recliner = { x = wardX + 1000, y = 860, workPos = { x = wardX + 1300, y = 980 } }
     add({ class = "FishingBoat", name = "drip_recliner", place = "recliner", image = "recliner:level",
           x = recliner.x, y = recliner.y, orderAnimation = "sit", skipCounter = true, workPos = recliner.workPos,
-          sparklePosition = { recliner.x + 120, recliner.y + 20 }, onTableStateChanged = callCleaner })
+          sparklePosition = { recliner.x + 120, recliner.y + 20 }, onTableStateChanged = callCleaner,
+          animatedObject = "drip_stand", onPlaceAnimationID = 1, onLeaveAnimationID = 2 })
+    add({ class = "AnimatedObject", name = "drip_stand", image = "drip_stand:level", defaultSection = "level",
+          x = recliner.x - 4, y = recliner.y, animation1 = "drip_stand_drip", speed1 = 400,
+          animation2 = "drip_stand", speed2 = 400 })
     add({ class = "Chair", name = "drip_recliner_chair1", x = recliner.x + 60, y = recliner.y + 20, direction = "right",
           sitAnimation = "sit", characterPos = { recliner.x + 110, recliner.y + 100 }, platePosition = { 100, -8 } })
     add({ class = "TableQueue", name = "recliner", placeClass = "recliner",
@@ -638,7 +643,8 @@ do
     levelDesc.CustomOrders = { { tableName = "marker_c", tableProducts = "#water,#pill" } }
 
     -- The trainee shadows her: every few seconds she takes the spot of these
-    -- nearest to Velmirra.
+    -- nearest to Velmirra and turns to her side. At closing time she goes
+    -- home by the exit.
     local traineeSpots = { { x = wardX + 1420, y = 560 }, { x = wardX + 1250, y = 1120 }, { x = wardX + 760, y = 860 } }
     add({ class = "FollowCharacter", name = "trainee", x = traineeSpots[2].x, y = traineeSpots[2].y,
           image = "cleaner_down_idle:level", baseAnimation = "cleaner", defaultSection = "level",
@@ -650,8 +656,10 @@ do
               local spot = self.waitPosition
               if math.abs(self.x - spot.x) <= 1 and math.abs(self.y - spot.y) <= 1 then return end
               local animation = taskSystem:newAnimation({ name = "trainee" }, { self })
-              animation:add({ class = "WalkToTask", actor = self, target = spot, isScripted = true,
-                              playDefaultOnFinish = true, directionOnFinish = "down" })
+              local walk = animation:add({ class = "WalkToTask", actor = self, target = spot, isScripted = true,
+                                           playDefaultOnFinish = true })
+              walk:add({ class = "DirectionTask", actor = self, isScripted = true,
+                         direction = hero and hero.x < spot.x and "left" or "right" })
           end })
 
     -- A wheelchair left in the ward: a click sends her to it, and she pushes
@@ -676,19 +684,44 @@ do
         local work = walk:add({ class = "WorkTask", actor = hero, target = target, isScripted = true,
                                 duration = serveWorkTime })
         if wheelchair then
-            local grab = work:add({ class = "LuaTask", actor = hero, isScripted = true, start = function(task)
+            -- She takes hold of it; it rolls in front of her until she lets go.
+            local grab = work:add({ class = "ParentingTask", actor = hero, isScripted = true, start = function(task)
                 object.clickable = false
                 object.pushed = true
             end })
             local push = grab:add({ class = "WalkToTask", actor = hero, isScripted = true, playDefaultOnFinish = true,
                                     target = { x = wheelchairHome.x - 40, y = wheelchairHome.y + 120 } })
-            push:add({ class = "LuaTask", actor = hero, isScripted = true, start = function(task)
+            push:add({ class = "ComplexTask", actor = hero, isScripted = true, start = function(task)
                 object.pushed = false
                 object.x, object.y = wheelchairHome.x, wheelchairHome.y
                 object.fetched = true
             end })
         end
         return true
+    end
+
+    -- The hatch gives its patients no patience of its own: they lose heart
+    -- from when they reach it, as everywhere in the ward.
+    local enteredWithoutExtras = levelDesc.onCustomerGroupStateEnter
+    levelDesc.onCustomerGroupStateEnter = function(level, group, state)
+        enteredWithoutExtras(level, group, state)
+        if group.place == "hatch" and state == "InQueueAtCounter" then
+            group.moodTimer.duration = levelDesc.values.moodDropTime
+            group.moodTimer:reset()
+        end
+    end
+
+    local closedWithoutExtras = levelDesc.onShiftClose
+    levelDesc.onShiftClose = function(level)
+        closedWithoutExtras(level)
+        local trainee = level:getObject("trainee")
+        if not trainee or not taskSystem then return end
+        trainee.stationaryActive = false
+        taskSystem:cancelAllTasksFor(trainee)
+        local exit = { x = wardX + 1980, y = 1400 }
+        local animation = taskSystem:newAnimation({ name = "traineeHome" }, { trainee })
+        local walk = animation:add({ class = "WalkToTask", actor = trainee, target = exit, isScripted = true })
+        walk:add({ class = "ExitTask", actor = trainee, isScripted = true, exit = exit })
     end
 
     local initializedWithoutExtras = levelDesc.onLevelInitialized
@@ -714,6 +747,10 @@ do
                 if group.mood < group.waitedWithMood then
                     local before = group.mood
                     boat:secondOrder(group, "#water")
+                    -- Seated anew, it waits with its patience running again.
+                    group.moodTimer.duration = levelDesc.values.moodDropTime
+                    group.moodTimer.active = true
+                    group.moodTimer:reset()
                     group.dripGiven = { before = before, after = group.mood }
                 end
             end
