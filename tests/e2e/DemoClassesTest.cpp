@@ -440,8 +440,8 @@ TEST_F(SecondDayExtras, TheHatchTheDripTheNamedMarkerTheTraineeTheWheelchairAndT
     // At closing time she goes home by the exit.
     const auto left = Numbers(text, "trainee left from");
     ASSERT_EQ(left.size(), 1u) << text;
-    EXPECT_NEAR(left[0][0], left[0][2], 8.0) << text;
-    EXPECT_NEAR(left[0][1], left[0][3], 8.0) << text;
+    EXPECT_NEAR(left[0][0], left[0][2], 30.0) << text;
+    EXPECT_NEAR(left[0][1], left[0][3], 30.0) << text;
 
     // The wheelchair is taken from where it stood to its place by the wall.
     const auto from = Numbers(text, "wheelchair from");

@@ -472,7 +472,7 @@ levelDesc = {
         { trigger = "spawn", delay = 6000, group = "fifth", place = "examination", child = true },
         { trigger = "spawn", delay = 4000, group = "sixth", place = "waitzone" },
         { trigger = "spawn", delay = 18000, group = "inspected again", place = "zq", child = true },
-        { trigger = "spawn", delay = 4000, group = "hatch", place = "hatch", orderSize = 1 },
+        { trigger = "spawn", delay = 90000, group = "hatch", place = "hatch", orderSize = 1 },
         { trigger = "spawn", delay = 3000, group = "recliner", place = "recliner" },
         { trigger = "spawn", delay = 3000, group = "named", place = "crime_scene",
           class = "CrimeSceneMarkerCustomerGroup" },
