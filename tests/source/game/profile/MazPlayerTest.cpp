@@ -121,6 +121,18 @@ TEST_F(MazPlayerTest, MergingKeepsTheLaterUnlockedPositionAndTheLargerAmounts) {
     EXPECT_EQ(here.GetUnlockedEpisode(), 2);
     EXPECT_EQ(here.GetUnlockedShift(), 1);
     EXPECT_EQ(here.GetCurrency(KX::utf8string()), 500);
+
+    // The other way round: the local copy's later position and larger amount stay.
+    MazPlayer ahead(KX::utf8string("Ada"));
+    ahead.UnlockLevel(2, 1);
+    ahead.AddCurrency(KX::utf8string(), 500);
+    MazPlayer behind(KX::utf8string("Ada"));
+    behind.UnlockLevel(1, 4);
+    behind.AddCurrency(KX::utf8string(), 300);
+    ahead.Merge(behind);
+    EXPECT_EQ(ahead.GetUnlockedEpisode(), 2);
+    EXPECT_EQ(ahead.GetUnlockedShift(), 1);
+    EXPECT_EQ(ahead.GetCurrency(KX::utf8string()), 500);
 }
 
 TEST_F(MazPlayerTest, OnlyTheCurrentProfilesManagersAreFrameTasksAndNeverTwice) {
