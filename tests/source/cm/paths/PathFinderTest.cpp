@@ -121,6 +121,10 @@ TEST_F(PathFinderTest, NoTurnCellsArePassedStraightOnly) {
     Path path;
     EXPECT_FALSE(finder.Search(level.Get(), grid->GetNode(0, 1), grid->GetNode(3, 2), path, 1));
     EXPECT_TRUE(finder.Search(level.Get(), grid->GetNode(0, 1), grid->GetNode(6, 1), path, 1));
+    // A walker standing on a no-turn cell may leave it in any direction.
+    Path down;
+    ASSERT_TRUE(finder.Search(level.Get(), grid->GetNode(3, 1), grid->GetNode(3, 2), down, 1));
+    EXPECT_EQ(down.Count(), 2);
 }
 
 // The cheapest cost under the search's rules, by a plain Dijkstra over

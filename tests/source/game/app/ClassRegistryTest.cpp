@@ -36,6 +36,10 @@ TEST(ClassRegistry, HoldsEveryRegistrationWithItsNameKindAndPlace) {
     }
 }
 
+// Every subsystem up to this one is built: its rows must all be wired. Each
+// issue that builds a later subsystem raises it.
+constexpr int kLastBuiltSubsystem = 17;
+
 TEST(ClassRegistry, ListsTheRowsStillToWireBySubsystem) {
     std::map<int, std::string> waiting;
     int wired = 0;
@@ -46,6 +50,8 @@ TEST(ClassRegistry, ListsTheRowsStillToWireBySubsystem) {
                 << kExpected[i].name << " is wired without its Lua base in the test support";
             continue;
         }
+        EXPECT_GT(kExpected[i].subsystem, kLastBuiltSubsystem)
+            << kExpected[i].position << " " << kExpected[i].name << " belongs to a built subsystem but is not wired";
         std::string& line = waiting[kExpected[i].subsystem];
         line += (line.empty() ? "" : ", ") + std::to_string(kExpected[i].position) + " " + kExpected[i].name;
     }

@@ -95,10 +95,14 @@ TEST_F(CustomerGroupStateMachineTest, EatingAtATableTakesItsTimeOverrideAndCalls
     EXPECT_EQ(table->GetTableState(), TableState::Busy);
     EXPECT_EQ(world.Run("return started").ToNumber(), 1.0);
 
-    // Without a table the patient's own time.
+    // Without a table, or at one without an override, the patient's own time.
     CustomerGroup* alone = Group(1, "eatTime = 5000");
     alone->SetState(State::Eating);
     EXPECT_EQ(alone->GetStateTimer().GetDuration(), 5000);
+    CustomerGroup* plain = Group(1, "eatTime = 5000");
+    plain->AssignTable(AddTable("t2", 300, 100));
+    plain->SetState(State::Eating);
+    EXPECT_EQ(plain->GetStateTimer().GetDuration(), 5000);
 }
 
 TEST_F(CustomerGroupStateMachineTest, LookingToPayDirtiesTheTableOrHandsTheGroupToTheJudgesCharacter) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/game/profile/Player.h"
@@ -126,6 +127,27 @@ INSTANTIATE_TEST_SUITE_P(Modes, OnRailsSequenceTest,
                                  if (*c != ' ') name += *c;
                              return name;
                          });
+
+// The draw of 0..99 that decides is set against the chance: a chance of d
+// keeps a draw of d on the path, a chance of d + 1 sends it home.
+TEST_F(OnRailsMovementTest, TheRandomHomeModeGoesHomeOnlyOnADrawBelowItsChance) {
+    AddWaypoint("a", 100, 100);
+    AddWaypoint("home", 150, 200);
+    std::set<int> draws;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        KX::Random::Get().SetSeed(seed);
+        const int drawn = KX::IntModulo(static_cast<int>(KX::Random::Get().NextBits(32)), 100);
+        draws.insert(drawn);
+        for (const int chance : {drawn, drawn + 1}) {
+            SCOPED_TRACE(testing::Message() << "draw " << drawn << ", chance " << chance);
+            AddRail("homeMode = 'Random', homeWaypoint = 'home', homeModeRandomness = " + std::to_string(chance));
+            SetPath("'a'");
+            KX::Random::Get().SetSeed(seed);
+            EXPECT_EQ(rail->ChooseNextWaypoint().Get(), waypoints[chance > drawn ? "home" : "a"]);
+        }
+    }
+    EXPECT_GT(draws.size(), 6u) << "the seeds give draws over the range";
+}
 
 TEST_F(OnRailsMovementTest, AHomeModeAlwaysObjectGoesHomeAndStandsThere) {
     AddWaypoint("a", 100, 100);
