@@ -205,8 +205,7 @@ void CustomerGroup::EnterOrdering() {
         if (CustomerGroupHandler* handler = GetHandler()) handler->PlayOrderAnimation(this, false);
         m_QuickBonusTimer = Timer(GetIntValue(GetMainCustomer(), "quickBonusDuration", 0), 0, true);
         ArmHeartBreak();
-        if (Level* level = GetCurrentLevel())
-            ReadIntField(level->GetTable(), "showMenuForShortTimeDuration", m_ShowMenuForShortTimeDuration, -1);
+        ReloadMenuShowTime();
     }
     UpdateHeartSprites();
 }
