@@ -83,7 +83,7 @@ TEST_F(FishingBoatTest, ASecondOrderSeatsTheGroupAgainHandsItOneProductAndLeaves
 // Handed its product while it orders, the group still waits for its own
 // order: after the rest that follows the gift its hearts fall again.
 TEST_F(FishingBoatTest, AfterASecondOrderTheWaitingGroupKeepsLosingHearts) {
-    world.Run("HeartBreakDelayTime = 48");
+    world.Run("HeartBreakDelayTime = 48 levelDesc = { metadifficultyMoodMultiplier = { 1, 1, 1 } }");
     FishingBoat* boat = AddBoat();
     ASSERT_NE(boat, nullptr);
     CustomerGroup* group = Group(1, "moodDropTime = 160");
@@ -93,6 +93,7 @@ TEST_F(FishingBoatTest, AfterASecondOrderTheWaitingGroupKeepsLosingHearts) {
     group->SetOrder(own);
     group->OverwriteState(CustomerGroupState::Thinking);
     group->SetState(CustomerGroupState::Ordering);
+    group->ResetMoodDropTimer();
     // Frames of 16 ms until the mood falls below `below`; how many it took.
     const auto framesUntilBelow = [&](int below) {
         for (int frame = 1; frame <= 100; ++frame) {
