@@ -1,9 +1,11 @@
 // Every class of the level subsystems (10 to 17) that the game wires is
 // used by a demo level, but for those a later issue places; and the
 // second day's last patients and helpers do their jobs there: the hatch
-// serves a patient standing, the recliner's drip gives back a heart, a
-// patient asks for her by name at the fourth marker, the trainee keeps to
-// the spot nearest her, turns to her and goes home at closing time, she
+// serves a patient standing, the recliner's drip gives back a heart and
+// the trainee cheers its patient when it loses heart again, a patient asks
+// for her by name at the fourth marker, the trainee keeps to the spot
+// nearest her, turns to her, wipes down her spot and goes home at closing
+// time, which sends the staff out by the exit at the day's end, she
 // fetches the wheelchair back, and the camera's frame shows while she
 // greets the player.
 
@@ -33,11 +35,6 @@ namespace fs = std::filesystem;
 const std::map<std::string, std::string> kNotInTheDemoYet = {
     {"BedCustomerGroup", "lying in bed and cleaning before paying are a later issue's"},
     {"SpecialStationWait", "picking a group and sending it there is a later issue's"},
-    // Found by this check after the issue that placed the others was written;
-    // each needs a place of its own in a day.
-    {"PlayAnimationTask", "not placed yet"},
-    {"EntertainTask", "not placed yet"},
-    {"ExitAllCharactersTask", "not placed yet"},
 };
 
 // Classes no script names because the game makes them itself while it runs
@@ -115,11 +112,13 @@ protected:
 // only its last three patients let in. It clicks the way a player would
 // (the story's balloon; the wheelchair; a station while her tray lacks a
 // product of a waiting patient, then where that patient is served; the
-// recliner's patient once its drip has worked) and writes down the
-// camera's frame, the patients' states, the drip and its stand, the
-// marker's order, the trainee's spots, turns and leaving, and the
-// wheelchair's places, until all three patients and the trainee have left
-// and the wheelchair is back.
+// recliner's patient once its drip has worked and the trainee has cheered
+// it; the day's result) and writes down the camera's frame, the patients'
+// states, the drip and its stand, the recliner's lost hearts and its cheer,
+// the marker's order, the trainee's spots, turns, cloth and leaving, the
+// wheelchair's places and where Velmirra last stood, until all three
+// patients and the trainee have left, the wheelchair is back and the day
+// is over.
 std::string PlayerScript(const fs::path& record) {
     return R"lua(if extrasStarted then return end
 extrasStarted = true
@@ -142,6 +141,7 @@ setmetatable(_G, { __newindex = function(globals, key, value)
 end })
 local lines, frames, nextClick, seen, states, leftServed = {}, 0, 0, false, {}, {}
 local fetching, lastFilming, lastSpot, dripNoted, fetchNoted, lastChoice, facingCheck, dripStand, trainee, traineeGone
+local clock, moods, cheerNoted, clothNoted, closingAnimation, heroAt, continued = 0, {}, false, false, nil, nil, false
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
 local function click(node)
     KX.postClick(node.screenX + node:getWidth() / 2, node.screenY + node:getHeight() / 2)
@@ -198,10 +198,11 @@ local function serve()
     for _, group in ipairs(groups()) do
         local which = kind(group)
         if group.state == 'Ordering' and which then
-            -- The recliner's patient is served once its drip has given it a heart.
+            -- The recliner's patient is served once its drip has given it a
+            -- heart and the trainee has cheered it after it lost one again.
             if which == 'hatch' then bring(group, group.main) return end
             if which == 'named' then bring(group, group.table) return end
-            if group.dripGiven then bring(group, group.table) return end
+            if group.dripGiven and group.hasBeenEntertained then bring(group, group.table) return end
         end
     end
 end
@@ -230,10 +231,25 @@ local function watch()
                 facingCheck = lastChoice and frames + 20
             end
         end
-        if facingCheck == frames then
+        -- Unless she has gone on by then (to cheer a patient).
+        local stayed = lastSpot and math.abs(present.x - present.waitPositions[lastSpot].x) <= 1
+        if facingCheck == frames and stayed then
             note('trainee faces', present.direction, 'with her at', lastChoice.heroX, 'from', lastChoice.spotX)
         end
-    elseif trainee and not traineeGone then
+        -- Her cloth: first while she cheers, then at closing time.
+        local shown = present.currentAnimation
+        if shown == 'clean' and not level.isShiftClosed and not clothNoted then
+            clothNoted = true
+            local spot = level:getObject('drip_recliner').entertainPosition
+            note('trainee cloth at', present.x, present.y, 'cheer spot', spot.x, spot.y)
+        end
+        if level.isShiftClosed and shown ~= closingAnimation then
+            closingAnimation = shown
+            note('trainee closing', shown, clock)
+        end
+    end
+    if hero then heroAt = { x = hero.x, y = hero.y } end
+    if not present and trainee and not traineeGone then
         traineeGone = true
         local exit = levelDesc.areas[1].exitList[1]
         note('trainee left from', trainee.x, trainee.y, 'exit', exit[1], exit[2])
@@ -265,6 +281,14 @@ local function watch()
             dripNoted = true
             note('drip', group.dripGiven.before, group.dripGiven.after, group.state)
         end
+        if which == 'recliner' and moods[group] and group.mood < moods[group] and group.dripGiven then
+            note('recliner lost a heart', moods[group], group.mood)
+        end
+        if which == 'recliner' and group.hasBeenEntertained and not cheerNoted then
+            cheerNoted = true
+            note('cheered', moods[group], group.mood)
+        end
+        moods[group] = group.mood
     end
     local wheelchair = level:getObject('wheelchair')
     if wheelchair.fetched and not fetchNoted then
@@ -280,18 +304,35 @@ local function done()
     end
     return fetchNoted and traineeGone
 end
+local function finish()
+    local out = io.open(')lua" + record.string() + R"lua(', 'w')
+    out:write(table.concat(lines, '\n'), '\n')
+    out:close()
+    written = true
+    KX.exitApp()
+end
+local entrance, exit
 local function player(self, ms)
     frames = frames + 1
+    clock = clock + ms
     local name = frames == 10 and 'button_map' or frames == 20 and 'button_level'
     if name then
         local button = scene:getChild(name)
         button.onClick(button)
         return
     end
-    if frames < 30 or not level or not level.gameLayer or written then return end
+    if written then return end
+    -- Back on the map after the day's result: where she last stood in the ward.
+    if continued and scene.name == 'map' then
+        note('day over with her at', heroAt.x, heroAt.y, 'entrance', entrance[1], entrance[2], 'exit', exit[1], exit[2])
+        return finish()
+    end
+    if clock >= 180000 then return finish() end
+    if frames < 30 or not level or not level.gameLayer then return end
     if not seen then
         seen = true
         note('file', levelDesc.levelFileName)
+        entrance, exit = levelDesc.areas[1].entranceList[1], levelDesc.areas[1].exitList[1]
         local customerClass = getClass('Customer')
         local leaveRoom = customerClass.leaveRoom
         customerClass.leaveRoom = function(self, index, exit, served)
@@ -313,16 +354,17 @@ local function player(self, ms)
         end
     end
     watch()
-    if done() or level.elapsedTime >= 100000 then
-        local out = io.open(')lua" + record.string() + R"lua(', 'w')
-        out:write(table.concat(lines, '\n'), '\n')
-        out:close()
-        written = true
-        KX.exitApp()
-        return
-    end
+    if level.elapsedTime >= 100000 then return finish() end
     if frames < nextClick then return end
     nextClick = frames + 5
+    -- Her day done, the player goes on from the day's result.
+    local dialog = done() and scene:getChild('levelDone')
+    if dialog and not continued then
+        continued = true
+        note('day result')
+        click(dialog:getChild('continue'))
+        return
+    end
     local balloon = level.topLayer and level.topLayer:getChild('story_balloon')
     if balloon then click(balloon) else serve() end
 end
@@ -391,6 +433,19 @@ TEST_F(SecondDayExtras, TheHatchTheDripTheNamedMarkerTheTraineeTheWheelchairAndT
     EXPECT_TRUE(after("stand drip_stand_drip\n", "recliner Ordering\n")) << text;
     EXPECT_TRUE(after("recliner Ordering\n", "stand drip_stand\n")) << text;
     EXPECT_TRUE(after("stand drip_stand\n", "recliner Leaving")) << text;
+    // Given the drip, its patient still waits for its order and loses heart
+    // again; then the trainee sits with it at the recliner's foot, her cloth
+    // in hand, and cheers it by a heart.
+    EXPECT_TRUE(after("drip ", "recliner lost a heart")) << text;
+    const auto cheered = Numbers(text, "cheered");
+    ASSERT_EQ(cheered.size(), 1u) << text;
+    EXPECT_EQ(cheered[0][1], cheered[0][0] + 1) << text;
+    EXPECT_TRUE(after("recliner lost a heart", "cheered")) << text;
+    EXPECT_TRUE(after("cheered", "recliner Leaving served\n")) << text;
+    const auto cloth = Numbers(text, "trainee cloth at");
+    ASSERT_EQ(cloth.size(), 1u) << text;
+    EXPECT_NEAR(cloth[0][0], cloth[0][2], 2.0) << text;
+    EXPECT_NEAR(cloth[0][1], cloth[0][3], 2.0) << text;
 
     // At the marker with one request left the patient asks for one remedy
     // of the marker's list, then for her notes; once it leaves, the marker
@@ -437,7 +492,18 @@ TEST_F(SecondDayExtras, TheHatchTheDripTheNamedMarkerTheTraineeTheWheelchairAndT
         EXPECT_EQ(direction, heroX < spotX ? "left" : "right") << line;
     }
     EXPECT_GE(turns, 2) << text;
-    // At closing time she goes home by the exit.
+    // At closing time she wipes down her spot, two rounds of her cloth of
+    // 4 frames at 150 ms, and only then goes home by the exit.
+    const auto wiped = Numbers(text, "trainee closing clean");
+    const auto walked = Numbers(text, "trainee closing walk");
+    ASSERT_EQ(wiped.size(), 1u) << text;
+    ASSERT_FALSE(walked.empty()) << text;
+    EXPECT_TRUE(after("trainee closing clean", "trainee closing walk")) << text;
+    double setOff = -1;
+    for (const auto& walk : walked)
+        if (setOff < 0 && walk.at(0) >= wiped[0].at(0)) setOff = walk[0];
+    EXPECT_GE(setOff - wiped[0][0], 1100) << text;
+    EXPECT_TRUE(after("trainee closing walk", "trainee left from")) << text;
     const auto left = Numbers(text, "trainee left from");
     ASSERT_EQ(left.size(), 1u) << text;
     EXPECT_NEAR(left[0][0], left[0][2], 30.0) << text;
@@ -451,6 +517,16 @@ TEST_F(SecondDayExtras, TheHatchTheDripTheNamedMarkerTheTraineeTheWheelchairAndT
     EXPECT_NE(from[0], to[0]) << text;
     EXPECT_LT(to[0][1], 600) << text;
     EXPECT_NE(text.find(" put away\n"), std::string::npos) << text;
+
+    // Her leaving told the ward that the staff go out: after the day's
+    // result Velmirra walks on from the entrance to the exit before the day
+    // is over.
+    const auto over = Numbers(text, "day over with her at");
+    ASSERT_EQ(over.size(), 1u) << text;
+    ASSERT_EQ(over[0].size(), 6u) << text;
+    EXPECT_TRUE(after("day result", "day over")) << text;
+    EXPECT_NEAR(over[0][0], over[0][4], 30.0) << text;
+    EXPECT_NEAR(over[0][1], over[0][5], 30.0) << text;
 }
 
 }  // namespace

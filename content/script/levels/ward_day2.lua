@@ -26,12 +26,14 @@
 -- Later in the day three more patients come: one asks standing at the
 -- pharmacy hatch in the wall and is served there; one rests in the
 -- recliner, whose drip gives back a heart once to a patient who loses
--- heart waiting; one asks for her by name at the fourth floor marker (a
--- remedy, then her notes). A trainee shadows her all day, keeping to the
--- spot nearest to her, and a wheelchair left in the ward waits for her to
--- fetch it back to its place by the wall. The morning's greeting is
--- filmed for the hospital's channel: the camera's frame shows until she
--- has spoken.
+-- heart waiting, and the trainee sits with her should she lose heart
+-- again; one asks for her by name at the fourth floor marker (a remedy,
+-- then her notes). A trainee shadows her all day, keeping to the spot
+-- nearest to her, and at closing time wipes down her spot and goes home;
+-- after the day's result the staff go out by the exit. A wheelchair left
+-- in the ward waits for her to fetch it back to its place by the wall.
+-- The morning's greeting is filmed for the hospital's channel: the
+-- camera's frame shows until she has spoken.
 -- The shift closes after 125 seconds with the level-done dialog.
 
 -- The ward is 2048 units wide and lies this far right in the level, as on
@@ -614,11 +616,14 @@ do
 
     -- The recliner in the middle of the ward, its patients lining up on its
     -- left; its drip gives back a heart once to a patient who loses heart
-    -- while it waits for its order. The drip stand at its head drips while a
-    -- patient lies there.
+    -- while it waits for its order; should she lose heart again, the trainee
+    -- sits with her at its foot a while, which cheers her by a heart more. The drip stand at its
+    -- head drips while a patient lies there.
     local recliner = { x = wardX + 1000, y = 860, workPos = { x = wardX + 1300, y = 980 } }
     add({ class = "FishingBoat", name = "drip_recliner", place = "recliner", image = "recliner:level",
           x = recliner.x, y = recliner.y, orderAnimation = "sit", skipCounter = true, workPos = recliner.workPos,
+          entertainPosition = { x = recliner.x + 180, y = recliner.y + 170 }, entertainDirection = "left",
+          entertainDuration = 2500,
           sparklePosition = { recliner.x + 120, recliner.y + 20 }, onTableStateChanged = callCleaner,
           animatedObject = "drip_stand", onPlaceAnimationID = 1, onLeaveAnimationID = 2 })
     add({ class = "AnimatedObject", name = "drip_stand", image = "drip_stand:level", defaultSection = "level",
@@ -643,13 +648,15 @@ do
     levelDesc.CustomOrders = { { tableName = "marker_c", tableProducts = "#water,#pill" } }
 
     -- The trainee shadows her: every few seconds she takes the spot of these
-    -- nearest to Velmirra and turns to her side. At closing time she goes
-    -- home by the exit.
+    -- nearest to Velmirra and turns to her side. She cheers the recliner's
+    -- patient by cooling her brow with her cloth. At closing time she wipes
+    -- down her spot once more and goes home by the exit.
     local traineeSpots = { { x = wardX + 1420, y = 560 }, { x = wardX + 1250, y = 1120 }, { x = wardX + 760, y = 860 } }
     add({ class = "FollowCharacter", name = "trainee", x = traineeSpots[2].x, y = traineeSpots[2].y,
           image = "cleaner_down_idle:level", baseAnimation = "cleaner", defaultSection = "level",
           defaultAnimation = "idle", defaultCycles = -1, defaultFrameTime = 450, allowAutoHorizontalFlip = true,
           walkFrameDistanceHor = 52, walkFrameDistanceVer = 40, helperType = "trainee",
+          workAnimation = "clean", entertainFrameTime = 200,
           waitPositions = traineeSpots, backToSpotDuration = 3000,
           backToWaitPosition = function(self)
               if not taskSystem or taskSystem:getScriptedAnimation("trainee") then return end
@@ -720,7 +727,12 @@ do
         taskSystem:cancelAllTasksFor(trainee)
         local exit = { x = wardX + 1980, y = 1400 }
         local animation = taskSystem:newAnimation({ name = "traineeHome" }, { trainee })
-        local walk = animation:add({ class = "WalkToTask", actor = trainee, target = exit, isScripted = true })
+        -- Her leaving tells the ward that today all staff go out by the exit
+        -- before the day is over.
+        local everyoneOut = animation:add({ class = "ExitAllCharactersTask", actor = trainee, isScripted = true })
+        local wipe = everyoneOut:add({ class = "PlayAnimationTask", actor = trainee, isScripted = true,
+                                       animation = "clean", cycles = 2, frameTime = 150, wait = true })
+        local walk = wipe:add({ class = "WalkToTask", actor = trainee, target = exit, isScripted = true })
         walk:add({ class = "ExitTask", actor = trainee, isScripted = true, exit = exit })
     end
 
@@ -747,12 +759,24 @@ do
                 if group.mood < group.waitedWithMood then
                     local before = group.mood
                     boat:secondOrder(group, "#water")
-                    -- Seated anew, it waits with its patience running again.
-                    group.moodTimer.duration = levelDesc.values.moodDropTime
-                    group.moodTimer.active = true
-                    group.moodTimer:reset()
                     group.dripGiven = { before = before, after = group.mood }
                 end
+            end
+            -- The trainee sits with a patient who loses heart again after the
+            -- drip, once; at the recliner's foot she cheers her by a heart more.
+            local trainee = level:getObject("trainee")
+            local again = group and group.dripGiven and group.mood < group.dripGiven.after
+            if again and group.state == "Ordering" and not group.cheerSent and trainee
+                and not level.isShiftClosed and not taskSystem:getScriptedAnimation("trainee") then
+                group.cheerSent = true
+                -- The one who cheers patients is the ward's entertainer.
+                level.entertainer = trainee
+                local animation = taskSystem:newAnimation({ name = "trainee" }, { trainee })
+                local walk = animation:add({ class = "WalkToTask", actor = trainee, target = boat, isScripted = true,
+                                             playDefaultOnFinish = true })
+                local cheer = walk:add({ class = "EntertainTask", actor = trainee, target = boat, isScripted = true })
+                -- Not to where patients are served but to where they are cheered.
+                walk.target = cheer.workTarget
             end
             -- The wheelchair rolls in front of her while she pushes it.
             if wheelchair.pushed and hero then wheelchair.x, wheelchair.y = hero.x - 110, hero.y - 80 end
