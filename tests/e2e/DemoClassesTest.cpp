@@ -9,10 +9,10 @@
 // fetches the wheelchair back, and the camera's frame shows while she
 // greets the player.
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -51,17 +51,38 @@ const MadeBy kMadeByTheGame[] = {
     {"QueuePosition", "Queue"},
 };
 
+// The class name of a "class = 'Name'" that starts at `at`; empty when the
+// text there is no such key.
+std::string ClassKeyAt(const std::string& text, size_t at) {
+    size_t i = at + 5;
+    const auto skipBlanks = [&]() {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    };
+    skipBlanks();
+    if (i >= text.size() || text[i] != '=') return std::string();
+    ++i;
+    skipBlanks();
+    if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) return std::string();
+    const char quote = text[i++];
+    const size_t start = i;
+    while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
+    if (i == start || i >= text.size() || text[i] != quote || std::isdigit(static_cast<unsigned char>(text[start])))
+        return std::string();
+    return text.substr(start, i - start);
+}
+
 // The class names the demo's scripts create objects by: every "class = ..."
 // in a script below content/script.
 std::set<std::string> ClassesTheScriptsName() {
-    const std::regex classKey(R"(class\s*=\s*["']([A-Za-z_][A-Za-z0-9_]*)["'])");
     std::set<std::string> names;
     const fs::path scripts = KX::Test::ScriptTestState::SourcePath("content/script");
     for (const auto& entry : fs::recursive_directory_iterator(scripts)) {
         if (entry.path().extension() != ".lua") continue;
         const std::string text = KX::Test::ReadFile(entry.path());
-        for (std::sregex_iterator it(text.begin(), text.end(), classKey), end; it != end; ++it)
-            names.insert((*it)[1].str());
+        for (size_t at = text.find("class"); at != std::string::npos; at = text.find("class", at + 5)) {
+            const std::string name = ClassKeyAt(text, at);
+            if (!name.empty()) names.insert(name);
+        }
     }
     return names;
 }
