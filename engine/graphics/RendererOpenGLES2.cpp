@@ -1,7 +1,6 @@
 #include "engine/graphics/RendererOpenGLES2.h"
 
 #include <GL/glew.h>
-#include <malloc.h>
 
 #include <algorithm>
 
@@ -32,9 +31,6 @@ struct BlendFactors {
     GLenum source;
     GLenum destination;
 };
-
-// Heap memory freed at the top that the C library keeps for later use.
-constexpr int kKeptFreeHeap = 64 << 20;
 
 // By blend mode 0..8: blend, additive, additive_ignorealpha, multiply, copy,
 // copy_color, maxalpha, copyalpha, screen.
@@ -73,17 +69,6 @@ RendererOpenGLES2::~RendererOpenGLES2() { DeleteGeometryObjects(); }
 
 int32_t RendererOpenGLES2::Initialize() {
     KX_LOG_INFO(">>>> OpenGL ES 2.0 Renderer used");
-    // Mesa's software rasterizer keeps a copy of its whole render state (tens
-    // of kilobytes) for every change of texture or blend mode in a frame and
-    // frees them all once the frame is drawn. With the default trim threshold
-    // the C library hands that memory back to the system at once, and the next
-    // frame pays a page fault for every page again: a busy level then spends
-    // most of its frame there. Freed memory up to this size stays with us.
-    // (An address-sanitised build has its own allocator, which the setting
-    // does not reach and whose leak check it upsets.)
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-    mallopt(M_TRIM_THRESHOLD, kKeptFreeHeap);
-#endif
     glewExperimental = GL_TRUE;
     const GLenum error = glewInit();
     if (error != GLEW_OK)
