@@ -29,10 +29,6 @@ namespace {
 // Programs in the order they are made, linked and released.
 const char* const kProgramNames[] = {"VertexColored", "Textured", "TexturedAndAlpha", "AlphaTextured"};
 
-// The most units one call takes, whatever the driver offers: the chain of
-// tests grows with them, and runs of more textures than this are rare.
-constexpr int32_t kMostBatchUnits = 32;
-
 struct BlendFactors {
     GLenum source;
     GLenum destination;

@@ -38,6 +38,9 @@ public:
     // Runs of textures are drawn together only where the driver offers at
     // least this many units; with fewer, one texture at a time.
     static constexpr int32_t kLeastBatchUnits = 8;
+    // The most units one call takes, whatever the driver offers: the chain of
+    // tests grows with them, and runs of more textures than this are rare.
+    static constexpr int32_t kMostBatchUnits = 32;
 
     explicit RendererOpenGLES2(Application* application);
     ~RendererOpenGLES2() override;

@@ -8,6 +8,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -534,6 +535,10 @@ TEST(RendererOpenGLES2, RunsOfDifferentTexturesDrawTheSameFrameInFewerCalls) {
     ASSERT_TRUE(TestSupport::WriteFile(folder + "/pic_alpha.png",
                                        TestSupport::EncodePng({8, 8, PNG_COLOR_TYPE_RGB, 8, false, quarter})));
 
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+    if (units < kLeastUnitsForRuns) GTEST_SKIP() << "the driver offers " << units << " texture units";
+
     const BatchCase cases[] = {
         {"one texture at a time", 1, false},
         {"too few units", kLeastUnitsForRuns - 1, false},
@@ -551,9 +556,7 @@ TEST(RendererOpenGLES2, RunsOfDifferentTexturesDrawTheSameFrameInFewerCalls) {
         ASSERT_EQ(r.Initialize(), 0);
         ASSERT_EQ(r.Reset(), 0);
         const bool runs = c.unitLimit == 0 || c.unitLimit >= kLeastUnitsForRuns;
-        if (runs && r.GetBatchTextureLimit() < kLeastUnitsForRuns)
-            GTEST_SKIP() << "the driver offers fewer than " << kLeastUnitsForRuns << " texture units";
-        EXPECT_EQ(r.GetBatchTextureLimit() > 1, runs);
+        EXPECT_EQ(r.GetBatchTextureLimit(), runs ? std::min(int32_t(units), c.unitLimit ? c.unitLimit : RendererOpenGLES2::kMostBatchUnits) : 1);
 
         std::vector<std::shared_ptr<ImageFrame>> frames;
         for (int t = 0; t < 10; ++t)
