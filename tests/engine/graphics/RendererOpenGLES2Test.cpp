@@ -413,6 +413,21 @@ TEST(RendererOpenGLES2, FormatsTheDriverCannotUploadAreUnsupported) {
     for (int format : {13, 15, 17}) EXPECT_EQ(f.renderer->IsPixelFormatSupported(format), s3tc) << format;
 }
 
+// Draws `count` 4 x 4 nodes on a grid `columns` wide at a pitch of 5 pixels,
+// each dressed by `dress` (node, index) first.
+template <typename Dress>
+void DrawGrid(Graphics& g, int count, int columns, Dress dress) {
+    for (int i = 0; i < count; ++i) {
+        test::PositionedSettings node;
+        dress(node, i);
+        node.SetClipRect(Rectf(0, 0, 4, 4));
+        node.x = float(i % columns) * 5.0f;
+        node.y = float(i / columns) * 5.0f;
+        g.CopySettings(node);
+        g.Draw();
+    }
+}
+
 }  // namespace
 
 // A busy frame: 20,000 squares, each of its own colour on a grid, fill the
@@ -434,16 +449,10 @@ TEST(RendererOpenGLES2, EverySquareOfABusyFrameShowsAtItsPlace) {
         };
         Graphics& g = *r.GetBackBufferGraphics();
         ASSERT_TRUE(g.Begin());
-        for (int i = 0; i < kSquares; ++i) {
-            test::PositionedSettings square;
+        DrawGrid(g, kSquares, kColumns, [&](test::PositionedSettings& square, int i) {
             square.SetDrawKind(eDrawColor);
             square.SetColor(colourOf(i));
-            square.SetClipRect(Rectf(0, 0, 4, 4));
-            square.x = float(i % kColumns) * 5.0f;
-            square.y = float(i / kColumns) * 5.0f;
-            g.CopySettings(square);
-            g.Draw();
-        }
+        });
         g.End();
         auto shot = r.Screenshot();
         ASSERT_TRUE(shot->Lock(Lockable::kRead));
@@ -645,16 +654,10 @@ TEST(RendererOpenGLES2, EverySpriteOfABusyFrameOfFourTexturesShowsWithItsTexture
     };
     Graphics& g = *r.GetBackBufferGraphics();
     ASSERT_TRUE(g.Begin());
-    for (int i = 0; i < kSprites; ++i) {
-        test::PositionedSettings sprite;
+    DrawGrid(g, kSprites, kColumns, [&](test::PositionedSettings& sprite, int i) {
         sprite.SetImageFrame(frames[size_t(i % 4)]);
         sprite.SetColor(tintOf(i));
-        sprite.SetClipRect(Rectf(0, 0, 4, 4));
-        sprite.x = float(i % kColumns) * 5.0f;
-        sprite.y = float(i / kColumns) * 5.0f;
-        g.CopySettings(sprite);
-        g.Draw();
-    }
+    });
     g.End();
     if (r.GetBatchTextureLimit() >= 4) {
         EXPECT_EQ(r.oneAtATime, 0) << "every run takes four textures";
