@@ -275,6 +275,9 @@ public:
     OnRailsWaypoint* GetWaypoint(const KX::utf8string& name) const;
     Station* GetStation(const KX::utf8string& name) const;
     QueueStation* GetQueueStation(const KX::utf8string& name) const;
+    // The first queue station among the game layer's children whose queue
+    // holds the place; null for none.
+    QueueStation* FindQueueStationHolding(QueuePosition* position) const;
     KX::LuaVar GetChildNamesOfClass(const KX::utf8string& className) const;
     KX::KXVector<Table*> GetFreeTables() const;
     bool AreAllTablesUpgraded(const KX::utf8string& tableName, bool recursive) const;
