@@ -295,7 +295,8 @@ public:
     static KX::LuaVar PickPointInMask(const KX::Mask& mask, KX::LuaState* state);
     bool HasResource(const KX::utf8string& name, const KX::utf8string& section);
     static KX::LuaVar TargetToWorldPos(const KX::LuaVar& target);
-    // Whether the grid has a path from one target to the other.
+    // Whether the grid has a path between the targets when no cell is
+    // forbidden: false only without a grid, for an invalid target, in one cell.
     bool CanWalkFromTo(const KX::LuaVar& from, const KX::LuaVar& to);
     // From the level table's "validPosition"; true without one.
     bool CanWalkTo(const KX::LuaVar& target);
