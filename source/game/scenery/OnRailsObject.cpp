@@ -62,11 +62,11 @@ void OnRailsObject::Setup(const KX::LuaVar& description) {
 
     ReadSettingFloat(description, "defaultFlySpeed", s.defaultFlySpeed, 56.0f);
     ReadSettingFloat(description, "defaultFlyCurve", s.defaultFlyCurve, 180.0f);
-    ReadSettingInt(description, "defaultFlyFloor", s.defaultFlyFloor, 9999);
+    ReadSettingInt(description, "defaultFlyFloor", s.defaultFlyFloor, FlyToTask::kDefaultFlyFloor);
     ReadSettingBool(description, "defaultPreFlyAnimEnabled", s.defaultPreFlyAnimEnabled, false);
     ReadSettingBool(description, "defaultPostFlyAnimEnabled", s.defaultPostFlyAnimEnabled, false);
     ReadSettingBool(description, "enableWaitOnWaypoints", s.enableWaitOnWaypoints, true);
-    ReadSettingInt(description, "defaultIdleFloor", s.defaultIdleFloor, 9999);
+    ReadSettingInt(description, "defaultIdleFloor", s.defaultIdleFloor, FlyToTask::kDefaultFlyFloor);
     ReadSettingString(description, "defaultIdleDirection", s.defaultIdleDirection,
                       KX::utf8string(OnRails::kPrediction));
     ReadSettingFloat(description, "defaultMinIdleDuration", s.defaultMinIdleDuration, 1000.0f);

@@ -56,12 +56,12 @@ public:
         // Flight.
         float defaultFlySpeed = 56.0f;
         float defaultFlyCurve = 180.0f;
-        int32_t defaultFlyFloor = 9999;
+        int32_t defaultFlyFloor = FlyToTask::kDefaultFlyFloor;
         bool defaultPreFlyAnimEnabled = false;
         bool defaultPostFlyAnimEnabled = false;
         // Waits. The minimum is at most the maximum; neither is negative.
         bool enableWaitOnWaypoints = true;
-        int32_t defaultIdleFloor = 9999;
+        int32_t defaultIdleFloor = FlyToTask::kDefaultFlyFloor;
         KX::utf8string defaultIdleDirection{"Prediction"};
         float defaultMinIdleDuration = 1000.0f;
         float defaultMaxIdleDuration = 5000.0f;
