@@ -15,7 +15,13 @@ const char* const kDirectionNames[] = {"up", "down", "left", "right"};
 
 }  // namespace
 
-OnRailsObject::OnRailsObject() { BindLuaClass("OnRailsObject"); }
+OnRailsObject::OnRailsObject() {
+    BindLuaClass("OnRailsObject");
+    // The object sees to the shift's end itself (it hides, or leaves for its
+    // backstage position), and its tasks never end: were the shift to wait
+    // for it to walk out as for a character, it would never close.
+    SetNeedsToExitForLevelEnd(false);
+}
 
 OnRailsObject::~OnRailsObject() = default;
 
