@@ -248,6 +248,22 @@ TEST_F(OnRailsMovementTest, AFlightPlaysPreFlyThenFlyThenPostFlyAndArrivesOnlyAf
     EXPECT_EQ(log, expected);
 }
 
+// A character's floor lifts its picture by as much: an object left with the
+// default floors flies and lands where it is seen.
+TEST_F(OnRailsMovementTest, AFlightWithTheDefaultFloorsKeepsThePictureOnTheObject) {
+    AddWaypoint("a", 350, 300);
+    AddRail();
+    SetPath("'a'");
+    float highest = 0.0f;
+    for (int t = 0; t < 6000 && rail->GetState() != OnRailsObject::kAtWaypoint; t += kFrameMs) {
+        Frame();
+        highest = std::max(highest, std::fabs(rail->GetFloor()));
+    }
+    ASSERT_EQ(StandingOn(), "a");
+    EXPECT_EQ(highest, 0.0f);
+    EXPECT_EQ(rail->GetFloor(), 0.0f);
+}
+
 TEST_F(OnRailsMovementTest, AFlightWhosePreAndPostFlyAnimationsCannotPlayStillArrives) {
     AddWaypoint("a", 350, 300);
     AddRail("defaultPreFlyAnimEnabled = true, defaultPostFlyAnimEnabled = true, "
