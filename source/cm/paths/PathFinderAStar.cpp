@@ -1,10 +1,7 @@
 #include "source/cm/paths/PathFinderAStar.h"
 
-#include <algorithm>
 #include <atomic>
-#include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <type_traits>
 
@@ -53,10 +50,20 @@ struct HeapEntry {
 constexpr int32_t kStepX[4] = {0, 0, -1, 1};
 constexpr int32_t kStepY[4] = {-1, 1, 0, 0};
 
-// What the search knows of a cell besides its mark.
+// What the search reads of a cell when it judges it as a neighbour.
 struct CellState {
-    uint32_t cost;   // from the start, as found so far
-    int32_t parent;  // the cell it was reached from; the start's is itself
+    // The open generation while the cell is in the heap, the closed
+    // generation once it was expanded, or when this search may not enter it
+    // (off the grid, or forbidden by the mask): both are passed over alike.
+    int32_t mark;
+    uint32_t cost;  // from the start, as found so far
+};
+
+// What it needs of a cell less often, kept apart so that judging
+// neighbours reads denser memory.
+struct CellLink {
+    int32_t parent;    // the cell it was reached from; the start's is itself
+    uint32_t heapPos;  // its position in the heap while it is open
 };
 
 }  // namespace
@@ -72,32 +79,31 @@ struct CellState {
 // it. A finder other than the one that used them last starts from cleared
 // marks, as it would with arrays of its own.
 struct PathFinderAStar::Arrays {
-    // The open generation while the cell is in the heap, the closed
-    // generation once it was expanded, or when this search may not enter it
-    // (off the grid, or forbidden by the mask): both are passed over alike.
-    std::unique_ptr<int32_t[]> mark;
     std::unique_ptr<CellState[]> cells;
+    std::unique_ptr<CellLink[]> links;
     // For this search: whether the cell may only be passed straight through.
     std::unique_ptr<uint8_t[]> noTurn;
     // The open list's binary min-heap, positions 1 .. size (position 0
-    // holds nothing), and each open cell's position in it.
+    // holds nothing), with room past the end for the way down to read.
     std::unique_ptr<HeapEntry[]> heap;
-    std::unique_ptr<uint32_t[]> heapPos;
     int32_t capacity = 0;
     uint64_t user = 0;  // the serial of the finder whose marks they hold
 
     void Fit(int32_t count) {
         if (count <= capacity) return;
         const size_t n = static_cast<size_t>(count);
-        mark.reset(new int32_t[n]());
-        cells.reset(new CellState[n]);
-        noTurn.reset(new uint8_t[n]);
-        heap.reset(new HeapEntry[n + 1]);
-        heapPos.reset(new uint32_t[n]);
+        // Zeroed once: a judge reads the cost of cells it then passes over,
+        // and the way down the heap reads past its end.
+        cells.reset(new CellState[n]());
+        links.reset(new CellLink[n]());
+        noTurn.reset(new uint8_t[n]());
+        heap.reset(new HeapEntry[2 * n + 4]());
         capacity = count;
     }
 
-    void ClearMarks() { std::memset(mark.get(), 0, sizeof(int32_t) * static_cast<size_t>(capacity)); }
+    void ClearMarks() {
+        for (int32_t i = 0; i < capacity; ++i) cells[i].mark = 0;
+    }
 
     // Flags and locks do not change during a search, so each cell is judged
     // once, in grid order, rather than when the search first reaches it.
@@ -105,8 +111,8 @@ struct PathFinderAStar::Arrays {
         const int32_t width = grid.GetGridWidth();
         const int32_t height = grid.GetGridHeight();
         const int32_t frameWidth = width + 2;
-        int32_t* const marks = mark.get();
-        std::fill_n(marks, frameWidth + 1, closedMark);
+        CellState* const frame = cells.get();
+        for (int32_t i = 0; i <= frameWidth; ++i) frame[i].mark = closedMark;
         const GridNode* node = grid.GetNodeByIndex(0);
         for (int32_t y = 0; y < height; ++y) {
             const int32_t row = (y + 1) * frameWidth + 1;
@@ -115,14 +121,14 @@ struct PathFinderAStar::Arrays {
                 // Blended by mask: a branch here would fail for every third
                 // cell or so.
                 const int32_t barred = -static_cast<int32_t>((flags & mask) != 0);
-                marks[row + x] = (marks[row + x] & ~barred) | (closedMark & barred);
+                frame[row + x].mark = (frame[row + x].mark & ~barred) | (closedMark & barred);
                 noTurn[static_cast<size_t>(row + x)] = (flags & CellFlag::NoTurn) != 0 ? 1 : 0;
             }
             // The right edge of this row and the left edge of the next.
-            marks[row + width] = closedMark;
-            marks[row + width + 1] = closedMark;
+            frame[row + width].mark = closedMark;
+            frame[row + width + 1].mark = closedMark;
         }
-        std::fill_n(marks + (height + 1) * frameWidth, frameWidth, closedMark);
+        for (int32_t i = (height + 1) * frameWidth; i < (height + 2) * frameWidth; ++i) frame[i].mark = closedMark;
     }
 };
 
@@ -144,13 +150,13 @@ struct PathFinderAStar::Query {
 // which the compiler would then read again after every move.
 class PathFinderAStar::OpenList {
 public:
-    OpenList(HeapEntry* heap, uint32_t* heapPos) : m_Heap(heap), m_HeapPos(heapPos) {}
+    OpenList(HeapEntry* heap, CellLink* links) : m_Heap(heap), m_Links(links) {}
 
     size_t Size() const { return m_Size; }
 
     // A new last position for an entry that rises from there.
     size_t Grow() { return ++m_Size; }
-    size_t PositionOf(int32_t cell) const { return m_HeapPos[cell]; }
+    size_t PositionOf(int32_t cell) const { return m_Links[cell].heapPos; }
 
     int32_t Pop() {
         const int32_t top = m_Heap[1].Cell();
@@ -178,17 +184,35 @@ private:
     // way to the bottom first and the entry then rises back past the cells
     // above its own total: the same places, with one test a level instead
     // of three.
+    //
+    // Each level waits on the one above, so the way down is as slow as its
+    // chain of steps: the children of both candidates are read before the
+    // choice between them is made, and the choice picks their totals by
+    // mask (as a branch it would fail half the time), which keeps reads off
+    // the chain. The children of a missing child are read but never used.
     void Sink(HeapEntry entry) {
         const size_t size = m_Size;
         size_t position = 1;
         size_t child = 2;
-        while (child < size) {
-            // An index step rather than a choice of entries, which the
-            // compiler would turn into a branch that fails half the time.
-            child += m_Heap[child + 1].Total() <= m_Heap[child].Total() ? 1u : 0u;
-            Place(position, m_Heap[child]);
-            position = child;
-            child *= 2;
+        if (child < size) {
+            uint32_t left = m_Heap[2].Total();
+            uint32_t right = m_Heap[3].Total();
+            for (;;) {
+                const HeapEntry* const below = m_Heap + 2 * child;
+                const uint32_t leftOfLeft = below[0].Total();
+                const uint32_t rightOfLeft = below[1].Total();
+                const uint32_t leftOfRight = below[2].Total();
+                const uint32_t rightOfRight = below[3].Total();
+                const bool takeRight = right <= left;
+                child += takeRight ? 1u : 0u;
+                Place(position, m_Heap[child]);
+                position = child;
+                child *= 2;
+                if (child >= size) break;
+                const uint32_t mask = 0u - (takeRight ? 1u : 0u);
+                left = leftOfLeft ^ ((leftOfLeft ^ leftOfRight) & mask);
+                right = rightOfLeft ^ ((rightOfLeft ^ rightOfRight) & mask);
+            }
         }
         if (child == size) {
             Place(position, m_Heap[child]);
@@ -205,11 +229,11 @@ private:
 
     void Place(size_t position, HeapEntry entry) {
         m_Heap[position] = entry;
-        m_HeapPos[entry.Cell()] = static_cast<uint32_t>(position);
+        m_Links[entry.Cell()].heapPos = static_cast<uint32_t>(position);
     }
 
     HeapEntry* const m_Heap;
-    uint32_t* const m_HeapPos;
+    CellLink* const m_Links;
     size_t m_Size = 0;
 };
 
@@ -232,52 +256,48 @@ bool PathFinderAStar::NextGenerations() {
 // side taken of up, down, left, right. Gives whether the end was reached.
 template <int Rotation>
 bool PathFinderAStar::Run(const Query& q) {
-    int32_t* const marks = q.arrays.mark.get();
     CellState* const cells = q.arrays.cells.get();
+    CellLink* const links = q.arrays.links.get();
     const int32_t width = q.width;
     const uint32_t penalty = q.penalty;
     const int32_t openMark = q.openMark;
     const int32_t closedMark = q.closedMark;
-    OpenList open(q.arrays.heap.get(), q.arrays.heapPos.get());
+    const int32_t end = q.end;
+    OpenList open(q.arrays.heap.get(), links);
 
-    cells[q.start] = CellState{0, q.start};
-    marks[q.start] = openMark;
+    cells[q.start].mark = openMark;
+    cells[q.start].cost = 0;
+    links[q.start].parent = q.start;
     open.Rise(open.Grow(),
               HeapEntry::Of(Estimate(q.start % width, q.start / width, q.endX, q.endY, penalty), q.start));
 
     while (open.Size() > 0) {
         const int32_t c = open.Pop();
-        if (c == q.end) {
-            marks[c] = 0;
+        CellState& current = cells[c];
+        if (c == end) {
+            current.mark = 0;
             return true;
         }
-        marks[c] = closedMark;
-        const int32_t incoming = c - cells[c].parent;
-        // The start never bars turns, whatever its flags.
-        const bool turnsAllowed = q.arrays.noTurn[static_cast<size_t>(c)] == 0 || c == q.start;
-        const uint32_t straightCost = cells[c].cost + 1u;
+        current.mark = closedMark;
+        const int32_t incoming = c - links[c].parent;
+        const bool turnsAllowed = q.arrays.noTurn[static_cast<size_t>(c)] == 0;
+        const uint32_t straightCost = current.cost + 1u;
 
         // The neighbours are judged without a branch, and those taken are
         // then entered in their order: whether a neighbour is taken is close
         // to a coin toss, so a branch on each would often fail.
-        struct Move {
-            int32_t cell;
-            uint32_t cost;
-            int32_t side;
-        };
-        Move moves[4];
+        int32_t taken[4];
         size_t count = 0;
         const auto judge = [&](auto side) {
             constexpr int kSide = decltype(side)::value;
             const int32_t step = kStepY[kSide] * width + kStepX[kSide];
-            const int32_t v = c + step;
-            const int32_t mark = marks[v];
+            const CellState& next = cells[c + step];
             const bool straight = step == incoming;
             const uint32_t cost = straightCost + (straight ? 0u : penalty);
             // A route of equal cost found later takes over an open cell.
-            const bool take =
-                (mark != closedMark) & (straight | turnsAllowed) & ((mark != openMark) | (cost <= cells[v].cost));
-            moves[count] = Move{v, cost, kSide};
+            const bool take = (next.mark != closedMark) & (straight | turnsAllowed) &
+                              ((next.mark != openMark) | (cost <= next.cost));
+            taken[count] = kSide;
             count += take ? 1 : 0;
         };
         judge(std::integral_constant<int, Rotation & 3>());
@@ -288,33 +308,37 @@ bool PathFinderAStar::Run(const Query& q) {
         const int32_t y = c / width;
         const int32_t x = c - y * width;
         for (size_t i = 0; i < count; ++i) {
-            const Move move = moves[i];
+            const int32_t side = taken[i];
+            const int32_t step = kStepY[side] * width + kStepX[side];
+            const int32_t v = c + step;
+            CellState& next = cells[v];
+            const uint32_t cost = straightCost + (step == incoming ? 0u : penalty);
             size_t position;
-            if (marks[move.cell] == openMark) {
-                position = open.PositionOf(move.cell);
+            if (next.mark == openMark) {
+                position = links[v].heapPos;
             } else {
                 position = open.Grow();
-                marks[move.cell] = openMark;
+                next.mark = openMark;
             }
-            cells[move.cell] = CellState{move.cost, c};
-            const uint32_t estimate =
-                Estimate(x + kStepX[move.side], y + kStepY[move.side], q.endX, q.endY, penalty);
-            open.Rise(position, HeapEntry::Of(estimate + move.cost, move.cell));
+            next.cost = cost;
+            links[v].parent = c;
+            const uint32_t estimate = Estimate(x + kStepX[side], y + kStepY[side], q.endX, q.endY, penalty);
+            open.Rise(position, HeapEntry::Of(estimate + cost, v));
         }
     }
     return false;
 }
 
 void PathFinderAStar::WriteRoute(Path& path, const Query& q) const {
-    const CellState* const cells = q.arrays.cells.get();
+    const CellLink* const links = q.arrays.links.get();
     int32_t length = 1;
-    for (int32_t cell = q.end; cell != q.start; cell = cells[cell].parent) ++length;
+    for (int32_t cell = q.end; cell != q.start; cell = links[cell].parent) ++length;
     // The route goes in front of whatever the path held.
     const int32_t kept = path.Count();
     path.Resize(kept + length);
     for (int32_t i = kept - 1; i >= 0; --i) path[i + length] = path[i];
     int32_t cell = q.end;
-    for (int32_t i = length - 1; i >= 0; --i, cell = cells[cell].parent)
+    for (int32_t i = length - 1; i >= 0; --i, cell = links[cell].parent)
         path[i] = m_Grid->GetCellCentre(m_Grid->GetNode(cell % q.width - 1, cell / q.width - 1));
 }
 
@@ -361,6 +385,8 @@ bool PathFinderAStar::Search(Level* level, GridNode* start, GridNode* end, Path&
                       end->GetX() + 1, end->GetY() + 1, m_OpenGeneration, m_ClosedGeneration,
                       static_cast<uint32_t>(m_TurnPenalty)};
     arrays.ReadWalkable(*grid, forbidden, m_ClosedGeneration);
+    // The start never bars turns, whatever its flags.
+    arrays.noTurn[static_cast<size_t>(query.start)] = 0;
     bool found = false;
     switch (rotation) {
         case 0: found = Run<0>(query); break;
