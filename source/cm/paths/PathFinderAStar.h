@@ -2,12 +2,10 @@
 // PathFinderAStar: an A* search over the walk grid's cells with four
 // neighbours, a cost for every change of direction and a random rotation of
 // the neighbour order per search, so that among equally good routes a
-// different one may come out each time. Costs are unsigned. The per-cell
-// arrays are kept between searches; generation marks stand in for clearing
-// them.
+// different one may come out each time. Costs are unsigned. Generation marks
+// stand in for clearing the per-cell arrays between searches.
 
 #include <cstdint>
-#include <vector>
 
 #include "source/cm/paths/PathFinder.h"
 
@@ -15,6 +13,9 @@ class PathFinderAStar : public PathFinder {
 public:
     explicit PathFinderAStar(int turnPenalty);
     ~PathFinderAStar() override;
+    // The marks a finder leaves in the arrays are its own.
+    PathFinderAStar(const PathFinderAStar&) = delete;
+    PathFinderAStar& operator=(const PathFinderAStar&) = delete;
 
     bool Search(Level* level, GridNode* start, GridNode* end, Path& path, int mask) override;
 
@@ -27,36 +28,23 @@ public:
     }
 
 private:
-    uint32_t Estimate(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) const;
-    bool IsForbidden(const GridNode* node, int mask) const;
-    void MakeArrays(int32_t count);
-    void NextGenerations();
-    void Push(int32_t cell);
-    int32_t Pop();
-    void Rise(uint32_t position);
-    void Sink(uint32_t position);
-    void Place(uint32_t position, int32_t cell);
-    void WriteRoute(Path& path) const;
+    struct Arrays;
+    struct Query;
+    class OpenList;
 
-    // What the search knows of one cell, kept together so that a cell's
-    // visit touches one place in memory.
-    struct Cell {
-        uint32_t cost = 0;       // from the start, as found so far
-        uint32_t estimate = 0;   // to the end
-        uint32_t total = 0;      // cost + estimate: the heap's key
-        int32_t parent = -1;     // the cell it was reached from; -1 for the start
-        uint32_t heapPos = 0;    // its position in the heap
-        int32_t openMark = 0;    // the open generation while it is in the heap
-        int32_t closedMark = 0;  // the closed generation once it was expanded
-    };
+    template <int Rotation>
+    static bool Run(const Query& query);
+    // True when the generations started over: the marks must be cleared.
+    bool NextGenerations();
+    void WriteRoute(Path& path, const Query& query) const;
 
-    std::vector<Cell> m_Cells;
-    std::vector<int32_t> m_Heap;  // positions 1 .. size; position 0 holds nothing
-    uint32_t m_HeapSize = 0;
     int32_t m_OpenGeneration = 1;
     int32_t m_ClosedGeneration = 2;
-    int32_t m_Capacity = 0;
+    int32_t m_Capacity = 0;  // the most cells this finder has searched
     int32_t m_TurnPenalty;
+    // Tells the arrays, which serve every finder in turn, whose marks they
+    // hold.
+    uint64_t m_Serial;
     GridNode* m_Start = nullptr;
     GridNode* m_End = nullptr;
     Grid* m_Grid = nullptr;
