@@ -90,18 +90,20 @@ std::shared_ptr<ShiftInfo> ReadShift(KX::LuaState* state, int episode, const KX:
                                      int& runningNumber) {
     auto shift = std::make_shared<ShiftInfo>();
     shift->index = index;
-    if (!entry.IsTable() || entry.CountEntries() == 0) {
+    int levelIndex = 0;
+    if (entry.IsTable())
+        for (const KX::LuaVar& levelEntry : EntriesOf(entry))
+            shift->levels.push_back(ReadLevel(levelEntry, ++levelIndex, runningNumber));
+    // Looked up for every shift: the scripts find the challenge tables made
+    // for each shift afterwards.
+    const bool event = HasEventChallenge(state, episode, index);
+    if (shift->levels.empty()) {
         // Its flags live on a first level it does not have: every question
         // about it answers 0 or false.
         KX_LOG_WARNING("episodeLevels: episode %d, shift %d has no levels", episode, index);
         return shift;
     }
-    int levelIndex = 0;
-    for (const KX::LuaVar& levelEntry : EntriesOf(entry))
-        shift->levels.push_back(ReadLevel(levelEntry, ++levelIndex, runningNumber));
-    const bool event = HasEventChallenge(state, episode, index);
-    // A shift without levels has nowhere to keep its flags.
-    if (!shift->levels.empty()) shift->levels.front()->hasEventChallenge = event;
+    shift->levels.front()->hasEventChallenge = event;
     return shift;
 }
 
@@ -289,9 +291,10 @@ int EpisodesConfig::GetRoom(int episode, int shift, int level, const KX::utf8str
     if (slash != std::string::npos) name.erase(0, slash + 1);
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos) name.erase(dot);
+    // A name without "room", or ending in it, has no character after it: that
+    // reads as a non-digit.
     const size_t room = name.find("room");
-    if (room == std::string::npos) return -1;
-    const char digit = room + 4 < name.size() ? name[room + 4] : '\0';
+    const char digit = room != std::string::npos && room + 4 < name.size() ? name[room + 4] : '\0';
     return digit >= '0' && digit <= '9' ? digit - '0' : 0;
 }
 

@@ -67,8 +67,8 @@ public:
     // above 0, else -1; 0 when the shift does not exist.
     int FindLevelInShift(int episode, int shift, int level) const;
     // The digit right after the first "room" in the room name's base name
-    // (a non-digit reads 0); -1 when the shift does not exist, the level is
-    // not activated by a shift, or the name holds no "room".
+    // (a non-digit, or no character there, reads 0); -1 when the shift does
+    // not exist or the level is not activated by a shift.
     int GetRoom(int episode, int shift, int level, const KX::utf8string& roomName) const;
 
     // The engine's questions.

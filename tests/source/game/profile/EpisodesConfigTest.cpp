@@ -131,7 +131,8 @@ TEST(EpisodesConfig, LevelsActivatedByAShiftNameTheirRoomByTheDigitAfterRoom) {
         {1, 1, "room3", 3, 3},
         {1, 0, "rooms/room7_night.lua", 3, 7},  // index 0 is the first level; the folder does not count
         {1, 1, "roomX", 3, 0},
-        {1, 1, "ward", 3, -1},
+        {1, 1, "ward", 3, 0},  // no "room": nothing after it to read
+        {1, 1, "ward_room", 3, 0},
         {1, 2, "room3", -1, -1},  // not activated by a shift
         {1, 3, "room3", -1, -1},  // no such level
         {2, 1, "room3", 0, -1},   // no such shift
@@ -181,7 +182,7 @@ TEST(EpisodesConfigQueries, CountsAndLookupsOverEveryKindOfShift) {
     };
     const Case cases[] = {
         {1, 1, 3, 1, false, false}, {1, 2, -1, 2, true, false}, {1, 3, -1, 2, false, false},
-        {1, 4, 0, 0, false, false},  // no levels: every answer is 0 or false
+        {1, 4, -1, 0, false, false},  // no levels: no story level, and every first-level answer 0 or false
         {1, 5, -1, 3, false, true},  {2, 1, -1, 1, true, false}, {2, 3, -1, 2, true, true},
         {3, 1, 0, 0, false, false},
     };

@@ -23,6 +23,7 @@ namespace {
 class PlayerProgress : public ::testing::Test {
 protected:
     void SetUp() override {
+        MazPlayer::RegisterLuaClass(world.State());
         world.State()->DoString(KX::utf8string(R"(
             episodeLevels[2].shifts[1] = { { "e2_story_a.lua", story = true }, { "e2s1.lua" },
                                            { "e2_story_b.lua", story = true }, { "e2s1_b.lua" } })"));
@@ -133,8 +134,9 @@ TEST_F(PlayerProgress, MinigameTutorialsShowOncePerIdAndTheResetRefillsTheAbilit
 
 TEST_F(PlayerProgress, ScriptsReadWhereThePlayerStandsButCannotMoveIt) {
     auto player = std::make_shared<MazPlayer>();
-    player->SetCurrentLevel(2, 1, 2);
+    // The game profile's reset makes the first level current: it comes first.
     player->ResetProgress();
+    player->SetCurrentLevel(2, 1, 2);
     player->SetNeverShowHint(KX::utf8string("bed"));
     player->AddUpgrade(KX::utf8string("kettle"));
     world.State()->GetGlobals()["profile"] = player->GetTable();
