@@ -207,7 +207,12 @@ inline void WriteWardHook(const std::filesystem::path& content, const std::strin
 inline constexpr const char* kSecondDayFirst = R"(setmetatable(_G, { __newindex = function(globals, key, value)
     if key == 'episodeLevels' and type(value) == 'table' then
         local shifts = value[1].shifts
-        table.insert(shifts, 1, table.remove(shifts, 2))
+        for i, shift in ipairs(shifts) do
+            if shift[1][1] == 'ward_day2.lua' then
+                table.insert(shifts, 1, table.remove(shifts, i))
+                break
+            end
+        end
     end
     rawset(globals, key, value)
 end })

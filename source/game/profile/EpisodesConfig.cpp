@@ -338,7 +338,10 @@ int EpisodesConfig::FindNthRegularShift(int episode, int number) {
 int EpisodesConfig::TestShift(int episode, int shift) { return IsChallengeShift(episode, shift) ? 1 : 0; }
 
 EpisodesConfig* EpisodesConfig::Current() {
-    KX::Application* application = GetApp();
+    // The game lets go of its application before the engine saves the
+    // profiles a last time as it goes: the engine's still holds the episodes
+    // then, and a profile saved without them would lose its per-episode maps.
+    KX::Application* application = GetApp() ? GetApp() : KX::Application::GetMain();
     return application ? dynamic_cast<EpisodesConfig*>(application->GetEpisodesConfig().get()) : nullptr;
 }
 

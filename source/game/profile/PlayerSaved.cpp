@@ -137,12 +137,7 @@ void Player::Save(const KX::LuaVar& t) {
     out["_showHints"] = m_ShowHints;
     out["_losingStreak"] = m_LosingStreak;
     out["_winningStreak"] = m_WinningStreak;
-    // The application saves its profiles once more while it goes, when the
-    // configuration can no longer be reached: the maps, made one per episode
-    // of the configuration, then stand for it, so that no count is lost.
-    const int episodes = EpisodesConfig::Current()
-                             ? EpisodeCount()
-                             : static_cast<int>(std::max(m_ProgressCounts.size(), m_ShiftRecords.size()));
+    const int episodes = EpisodeCount();
     WriteEpisodeMaps(out, "pru", m_ProgressCounts, episodes);
     WriteEpisodeMaps(out, "pcs", m_ShiftRecords, episodes);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/source/game/app/GameTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -97,6 +98,34 @@ TEST(EpisodesConfig, MalformedEntriesGiveEmptierRecordsAndNoEpisodeListGivesNone
     EpisodesConfig none;
     none.Setup(read.world.State()->NewTable());
     EXPECT_EQ(none.GetEpisodeCount(), 0);
+
+    // Episodes are numbered in the order read, whatever their keys.
+    ConfigFromScript keyed("episodeLevels = { [7] = { shifts = { { { 'a' } } } } }");
+    ASSERT_EQ(keyed.config.GetEpisodeCount(), 1);
+    EXPECT_EQ(keyed.config.GetEpisode(1)->index, 1);
+    EXPECT_EQ(keyed.config.GetShiftCount(1), 1);
+}
+
+TEST(EpisodesConfig, AShiftWithoutLevelsIsWarnedOfOnceAndADailyShiftBeforeAnotherIsAnError) {
+    struct Case {
+        const char* episodes;
+        int warnings, errors;
+    };
+    const Case cases[] = {
+        {"{ { shifts = { { { 'a' } }, {}, { { 'ward_daily_1' } } } } }", 1, 0},
+        {"{ { shifts = { { { 'a' } }, { { 'ward_daily_1' } }, { { 'b' } } } } }", 0, 1},
+        {"{ { shifts = { { { 'a' } }, { { 'Daily_1' } } } }, { shifts = { { { 'b' } } } } }", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.episodes);
+        GameTest::ProfileWorld world;
+        world.State()->DoString(KX::utf8string(std::string("episodeLevels = ") + c.episodes));
+        KX::TestSupport::LogCapture log;
+        EpisodesConfig config;
+        config.Setup(world.State()->GetGlobals());
+        EXPECT_EQ(log.Count("has no levels"), c.warnings) << log.Text();
+        EXPECT_EQ(log.Count("daily shifts must come last"), c.errors) << log.Text();
+    }
 }
 
 TEST(EpisodesConfig, ALevelOfAShiftGivesItsActivationShift) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/io/PlayerManager.h"
 #include "engine/io/SaveDataFile.h"
@@ -13,6 +15,7 @@
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"
 #include "tests/source/game/app/GameTestSupport.h"
+#include "tests/support/ScriptTestState.h"
 
 namespace {
 
@@ -159,6 +162,64 @@ TEST_F(PlayerProgress, ScriptsReadWhereThePlayerStandsButCannotMoveIt) {
     EXPECT_EQ(player->GetUnlockedShift(), 1);
 }
 
+// The demo's own episode list, as the game reads it.
+class PlayerOnTheDemo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.State()->DoString(
+            KX::utf8string(GameTest::ReadWholeFile(GameTest::ProfileWorld::Source("content/script/Episodes.lua"))));
+        auto config = std::make_shared<EpisodesConfig>();
+        config->Setup(world.State()->GetGlobals());
+        world.App().SetEpisodesConfig(config);
+    }
+    GameTest::ProfileWorld world;
+};
+
+TEST_F(PlayerOnTheDemo, TheFirstDayUnlocksTheSecondAndLeavesTheChallengeBetweenThemPlayable) {
+    MazPlayer player;
+    player.ResetProgress();
+    EXPECT_EQ(player.GetLevelFile(), "script/levels/ward_day1.lua");
+    EXPECT_TRUE(player.UnlockAfterShift(1, 1));
+    EXPECT_EQ(player.GetUnlockedEpisode(), 1);
+    EXPECT_EQ(player.GetUnlockedShift(), 3);
+    player.SetCurrentLevel(1, player.GetUnlockedShift(), 1);
+    EXPECT_EQ(player.GetLevelFile(), "script/levels/ward_day2.lua");
+    EXPECT_TRUE(player.IsShiftUnlocked(1, 2));
+    player.SetCurrentLevel(1, 2, 1);
+    EXPECT_EQ(player.GetLevelFile(), "script/levels/ward_challenge_1.lua");
+    EXPECT_EQ(player.GetAnimationsFile(), "script/animations/ward_challenge_1_animations.lua");
+
+    // The last day before the daily one opens the next episode; the daily one
+    // opens nothing.
+    EXPECT_FALSE(player.UnlockAfterShift(1, 6));
+    EXPECT_TRUE(player.UnlockAfterShift(1, 5));
+    EXPECT_EQ(player.GetUnlockedEpisode(), 2);
+    EXPECT_EQ(player.GetUnlockedShift(), 1);
+}
+
+TEST_F(PlayerOnTheDemo, EachEpisodeEndsWithItsDailyShiftAndTheSecondHoldsEveryKindOfShift) {
+    EpisodesConfig* config = world.Config();
+    ASSERT_EQ(config->GetEpisodeCount(), 2);
+    struct Kind {
+        bool challenge, daily, event;
+    };
+    const Kind regular{false, false, false}, challenge{true, false, true}, event{false, false, true},
+        daily{false, true, false};
+    const std::vector<Kind> kinds[] = {{regular, challenge, regular, regular, regular, daily},
+                                       {regular, regular, regular, challenge, event, daily}};
+    for (int episode = 1; episode <= 2; ++episode) {
+        const std::vector<Kind>& expected = kinds[episode - 1];
+        ASSERT_EQ(config->GetShiftCount(episode), static_cast<int>(expected.size()));
+        for (int shift = 1; shift <= static_cast<int>(expected.size()); ++shift) {
+            SCOPED_TRACE(testing::Message() << episode << "/" << shift);
+            EXPECT_EQ(config->IsChallengeShift(episode, shift), expected[shift - 1].challenge);
+            EXPECT_EQ(config->IsDailyShift(episode, shift), expected[shift - 1].daily);
+            EXPECT_EQ(config->IsEventShift(episode, shift), expected[shift - 1].event);
+        }
+        EXPECT_EQ(Player::GetEpisodeRoom(episode), "ward");
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Merging two saved copies of one player
 
@@ -168,19 +229,32 @@ protected:
 };
 
 TEST_F(PlayerMerge, TheLaterUnlockWinsAndOwnedStatusesAreTakenAtTwo) {
-    struct Case {
-        int hereEpisode, hereShift, thereEpisode, thereShift;
+    struct Position {
         int episode, shift;
     };
-    const Case cases[] = {{2, 1, 1, 4, 2, 1}, {1, 2, 1, 4, 1, 4}, {1, 4, 2, 1, 2, 1}};
+    struct Case {
+        Position here, there, merged;
+    };
+    // Stored positions, as a profile loads them, may lie past the episodes
+    // the configuration has now.
+    const Case cases[] = {
+        {{3, 1}, {2, 5}, {3, 1}}, {{2, 5}, {3, 1}, {3, 1}}, {{3, 2}, {3, 4}, {3, 4}}, {{3, 4}, {3, 2}, {3, 4}},
+        {{1, 4}, {1, 4}, {1, 4}},
+    };
+    const auto stored = [this](Position at) {
+        return world.State()->DoString(KX::utf8string("return { _unlockedEpisode = " + std::to_string(at.episode) +
+                                                      ", _unlockedShift = " + std::to_string(at.shift) + " }"));
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.there.episode << "/" << c.there.shift << " into " << c.here.episode
+                                        << "/" << c.here.shift);
         MazPlayer here;
+        here.Setup(stored(c.here));
         MazPlayer there;
-        here.UnlockLevel(c.hereEpisode, c.hereShift);
-        there.UnlockLevel(c.thereEpisode, c.thereShift);
+        there.Setup(stored(c.there));
         here.Merge(there);
-        EXPECT_EQ(here.GetUnlockedEpisode(), c.episode);
-        EXPECT_EQ(here.GetUnlockedShift(), c.shift);
+        EXPECT_EQ(here.GetUnlockedEpisode(), c.merged.episode);
+        EXPECT_EQ(here.GetUnlockedShift(), c.merged.shift);
     }
 
     MazPlayer here;
@@ -226,6 +300,13 @@ TEST_F(PlayerMerge, TheLaterUnlockWinsAndOwnedStatusesAreTakenAtTwo) {
 // ---------------------------------------------------------------------------
 // The profiles file
 
+// A profiles file written as the scripts would write it, unscrambled, with
+// the given player tables.
+void WriteProfilesFile(const GameTest::GameContentFolder& content, const std::string& players) {
+    std::filesystem::create_directories(content.SaveFolder());
+    GameTest::WriteWholeFile(content.ProfilesPath(), "playerManager = { players = { " + players + " } }\n");
+}
+
 TEST(PlayerSaved, EveryFieldComesBackFromTheProfilesFile) {
     GameTest::GameContentFolder content;
     {
@@ -239,7 +320,10 @@ TEST(PlayerSaved, EveryFieldComesBackFromTheProfilesFile) {
         velmira->SetShowHints(false);
         velmira->SetNeverShowHint(KX::utf8string("bed"));
         velmira->AddSeenAnimation(KX::utf8string("intro"));
+        // Trophies are upgrade entries "trophy" n: one achieved, one achieved and seen.
         velmira->AddUpgrade(KX::utf8string("trophy3"));
+        velmira->AddUpgrade(KX::utf8string("trophy1"));
+        velmira->MarkUpgradeSeen(KX::utf8string("trophy1"));
         velmira->SetUpgradeSelection(KX::utf8string("choices_ward_drinks"), KX::utf8string("tea"), false);
         velmira->AddProgressCount(1, KX::utf8string("tea"), 2);
         velmira->SetShiftRecordIfHigher(2, KX::utf8string("tea"), 1, 6);
@@ -247,8 +331,13 @@ TEST(PlayerSaved, EveryFieldComesBackFromTheProfilesFile) {
         velmira->SetLosingStreak(2);
         velmira->SetWinningStreak(5);
         velmira->AddCheckoutGoldHeart();
+        KX::LuaVar upgrades = velmira->GetUnlockedUpgrades();
+        upgrades["room1"] = "lamp";
+        KX::LuaVar abilities = velmira->GetAbilities(3);
+        abilities[2] = "4";
         game.app->GetPlayerManager()->SavePlayers(true);
     }
+    // The game saves once more as it goes; that save counts as much.
     GameTest::StartedGame again;
     ASSERT_TRUE(again.started);
     MazPlayer* velmira = again.app->GetCurrentMazPlayer();
@@ -264,6 +353,8 @@ TEST(PlayerSaved, EveryFieldComesBackFromTheProfilesFile) {
     EXPECT_TRUE(velmira->IsNeverShowHint(KX::utf8string("bed")));
     EXPECT_TRUE(velmira->HasSeenAnimation(KX::utf8string("intro")));
     EXPECT_EQ(velmira->GetUpgradeStatus(KX::utf8string("trophy3")), 2);
+    EXPECT_EQ(velmira->GetUpgradeStatus(KX::utf8string("trophy1")), 3);
+    EXPECT_TRUE(velmira->GetUpgradeState(KX::utf8string("trophy1")).ae);
     EXPECT_EQ(velmira->GetUpgradeSelection(KX::utf8string("choices_ward_drinks")), "tea");
     EXPECT_EQ(velmira->GetProgressCount(1, KX::utf8string("tea")), 2);
     EXPECT_EQ(velmira->GetShiftRecord(2, KX::utf8string("tea"), 1), 6);
@@ -271,12 +362,17 @@ TEST(PlayerSaved, EveryFieldComesBackFromTheProfilesFile) {
     EXPECT_EQ(velmira->GetLosingStreak(), 2);
     EXPECT_EQ(velmira->GetWinningStreak(), 5);
     EXPECT_EQ(velmira->GetCheckoutGoldHeart(), 1);
-    EXPECT_EQ(velmira->GetAbilities(2).GetLength(), 5);
+    EXPECT_TRUE(velmira->GetUnlockedUpgrades().Get("room1").EqualsString("lamp"));
+    const KX::LuaVar abilities = velmira->GetAbilities(3);
+    EXPECT_EQ(abilities.GetLength(), 5);
+    EXPECT_TRUE(abilities.Get(2).EqualsString("4"));
+    EXPECT_TRUE(abilities.Get(1).EqualsString("0"));
 }
 
 TEST(PlayerSaved, AKeyOfTheWrongTypeLoadsAsItsDefault) {
-    GameTest::ProfileWorld world;
-    // Each stored key given a value of another type than its own.
+    GameTest::GameContentFolder content;
+    // One profile per stored key, each holding a value of another type
+    // than its own.
     const char* const wrongTypes[] = {
         "_unlockedEpisode = 'two'", "_unlockedShift = {}", "ssue = true", "_episodeId = 'x'",
         "_shiftId = {}", "_skip = 1", "_showHints = 'no'", "_losingStreak = 'many'",
@@ -284,44 +380,90 @@ TEST(PlayerSaved, AKeyOfTheWrongTypeLoadsAsItsDefault) {
         "_minigameTutorials = 'stitches'", "_dolvenAbilities = 7", "_trophyMinigames = true",
         "_unlockedUpgrades = 'all'", "_unlockedObjects = 3", "neverShowHints = 'bed'",
         "seenAnimations = 4", "upgrades = 'kettle'", "pru = 'x'", "pcs = { 'x' }",
+        "upgrades = { kettle = { s = 5, ae = 'yes', status = { upgrade = 'two' } } }", "pru = { { x = 'many' } }",
     };
-    for (const char* assignment : wrongTypes) {
-        SCOPED_TRACE(assignment);
-        const KX::LuaVar saved = world.State()->DoString(KX::utf8string(std::string("return { ") + assignment + " }"));
-        MazPlayer player;
-        player.Setup(saved);
-        EXPECT_EQ(player.GetUnlockedEpisode(), 1);
-        EXPECT_EQ(player.GetUnlockedShift(), 1);
-        EXPECT_EQ(player.GetEpisode(), 1);
-        EXPECT_EQ(player.GetShift(), 1);
-        EXPECT_FALSE(player.GetSkipAllStory());
-        EXPECT_TRUE(player.GetShowHints());
-        EXPECT_EQ(player.GetLosingStreak(), 0);
-        EXPECT_EQ(player.GetWinningStreak(), 0);
-        EXPECT_EQ(player.GetCheckoutGoldHeart(), 0);
-        EXPECT_FLOAT_EQ(player.GetWalkedMetres(), 0.0f);
-        EXPECT_TRUE(player.IsNewMinigameTutorial(KX::utf8string("stitches")));
-        EXPECT_FALSE(player.GetAbilities(0).IsNumber());
-        EXPECT_FALSE(player.GetUnlockedObjects().IsNumber());
-        EXPECT_EQ(player.GetProgressCount(1, KX::utf8string("x")), 0);
+    const int count = static_cast<int>(std::size(wrongTypes));
+    std::string players;
+    for (int i = 0; i < count; ++i)
+        players += "{ class = 'MazPlayer', _name = 'p" + std::to_string(i) + "', " + wrongTypes[i] + " },\n";
+    WriteProfilesFile(content, players);
+
+    GameTest::StartedGame game;
+    ASSERT_TRUE(game.started);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(wrongTypes[i]);
+        auto* player = dynamic_cast<MazPlayer*>(
+            game.app->GetPlayerManager()->FindPlayerByName(KX::utf8string("p" + std::to_string(i))).get());
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->GetUnlockedEpisode(), 1);
+        EXPECT_EQ(player->GetUnlockedShift(), 1);
+        EXPECT_EQ(player->GetEpisode(), 1);
+        EXPECT_EQ(player->GetShift(), 1);
+        EXPECT_FALSE(player->GetSkipAllStory());
+        EXPECT_TRUE(player->GetShowHints());
+        EXPECT_EQ(player->GetLosingStreak(), 0);
+        EXPECT_EQ(player->GetWinningStreak(), 0);
+        EXPECT_EQ(player->GetCheckoutGoldHeart(), 0);
+        EXPECT_FLOAT_EQ(player->GetWalkedMetres(), 0.0f);
+        EXPECT_TRUE(player->IsNewMinigameTutorial(KX::utf8string("stitches")));
+        EXPECT_FALSE(player->GetAbilities(0).IsNumber());
+        EXPECT_FALSE(player->GetTrophyMinigames().IsBoolean());
+        EXPECT_FALSE(player->GetUnlockedObjects().IsNumber());
+        EXPECT_FALSE(player->GetUnlockedUpgrades().IsString());
+        EXPECT_FALSE(player->IsNeverShowHint(KX::utf8string("bed")));
+        EXPECT_EQ(player->GetProgressCount(1, KX::utf8string("x")), 0);
+        EXPECT_EQ(player->GetUpgradeSelection(KX::utf8string("kettle")), "");
+        EXPECT_EQ(player->GetUpgradeStatus(KX::utf8string("kettle")), 0);
+        EXPECT_FALSE(player->GetUpgradeState(KX::utf8string("kettle")).ae);
+        EXPECT_EQ(player->GetUpgradeState(KX::utf8string("kettle")).status[KX::utf8string("upgrade")], 0);
     }
 }
 
-TEST(PlayerSaved, ThePerEpisodeMapsFollowTheConfigurationTheyAreReadWith) {
-    GameTest::ProfileWorld world;
-    const KX::LuaVar saved = world.State()->DoString(KX::utf8string(
-        "return { pru = { { tea = 1 }, { tea = 2 }, { tea = 3 } }, pcs = { { ['tea-a'] = 4 } } }"));
-    MazPlayer player;  // two episodes
-    player.Setup(saved);
-    EXPECT_EQ(player.GetProgressCount(1, KX::utf8string("tea")), 1);
-    EXPECT_EQ(player.GetProgressCount(2, KX::utf8string("tea")), 2);
-    KX::LuaVar written = world.State()->NewTable();
-    player.Save(written);
-    // The third episode's map is gone; the second exists though the file had
-    // no records for it.
-    EXPECT_EQ(written.Get("pru").GetLength(), 2);
-    EXPECT_TRUE(written.Get("pcs").Get(2).IsTable());
-    EXPECT_EQ(written.Get("pcs").Get(1).Get("tea-a").ToNumber(), 4);
+TEST(PlayerSaved, AShrunkConfigurationDropsTheExtraEpisodesAndAGrownOneStartsTheNewOnesEmpty) {
+    GameTest::GameContentFolder content;
+    const KX::utf8string tea("tea");
+    {
+        GameTest::StartedGame game;  // two episodes
+        ASSERT_TRUE(game.started);
+        MazPlayer* velmira = game.app->GetCurrentMazPlayer();
+        ASSERT_NE(velmira, nullptr);
+        velmira->AddProgressCount(1, tea, 1);
+        velmira->AddProgressCount(2, tea, 2);
+        velmira->SetShiftRecordIfHigher(2, tea, 1, 5);
+    }
+    GameTest::WriteWholeFile("script/Episodes.lua", std::string(GameTest::kEpisodesScript) +
+                                                        "episodeLevels[3] = { shifts = { { { 'e3s1.lua' } } } }\n");
+    {
+        GameTest::StartedGame grown;
+        ASSERT_TRUE(grown.started);
+        MazPlayer* velmira = grown.app->GetCurrentMazPlayer();
+        ASSERT_NE(velmira, nullptr);
+        EXPECT_EQ(velmira->GetProgressCount(1, tea), 1);
+        EXPECT_EQ(velmira->GetProgressCount(2, tea), 2);
+        EXPECT_EQ(velmira->GetShiftRecord(2, tea, 1), 5);
+        EXPECT_EQ(velmira->GetProgressCount(3, tea), 0);
+        velmira->AddProgressCount(3, tea, 3);
+    }
+    GameTest::WriteWholeFile("script/Episodes.lua", std::string(GameTest::kEpisodesScript) + "episodeLevels[2] = nil\n");
+    {
+        GameTest::StartedGame shrunk;
+        ASSERT_TRUE(shrunk.started);
+        MazPlayer* velmira = shrunk.app->GetCurrentMazPlayer();
+        ASSERT_NE(velmira, nullptr);
+        EXPECT_EQ(velmira->GetProgressCount(1, tea), 1);
+        EXPECT_EQ(velmira->GetProgressCount(2, tea), 0);
+        EXPECT_EQ(velmira->GetShiftRecord(2, tea, 1), 0);
+        EXPECT_EQ(velmira->GetProgressCount(3, tea), 0);
+    }
+    // What the one-episode game saved holds that episode alone.
+    KX::Test::ScriptTestState lua;
+    KX::LuaVar root;
+    ASSERT_EQ(KX::SaveDataFile::Read(lua.State(), KX::utf8string(content.ProfilesPath()),
+                                     KX::utf8string("playerManager"), root),
+              KX::SaveDataFile::Status::Loaded);
+    const KX::LuaVar saved = root.Get("players").Get(1);
+    EXPECT_EQ(saved.Get("pru").CountEntries(), 1);
+    EXPECT_EQ(saved.Get("pcs").CountEntries(), 1);
 }
 
 TEST(PlayerSaved, ANameWithQuotesBracketsAndCodeRoundTripsAndRunsNothing) {
