@@ -70,13 +70,7 @@ gameTree:newChild({ class = 'GameNode', name = 'objects_hook', onTick = function
     end
     if frames < 30 or not level or not level.gameLayer or written then return end
     local lines = { 'file ' .. tostring(levelDesc.levelFileName) }
-    for _, description in ipairs(levelDesc.objects) do
-        if description.name and description.class then
-            local node = level:getObject(description.name) or level:getSpriteExt(description.name)
-            lines[#lines + 1] = table.concat({ 'object', description.name, description.class,
-                                               node and node.className or 'missing' }, ' ')
-        end
-    end
+)" + std::string(KX::Test::kObjectLines) + R"(
     local out = io.open(')" + record.string() + R"(', 'w')
     out:write(table.concat(lines, '\n'), '\n')
     out:close()
@@ -256,16 +250,7 @@ TEST_F(SecondDay, EveryObjectItsLevelNamesIsMadeByItsClass) {
     const std::string text = KX::Test::ReadFile(record);
     ASSERT_EQ(KX::Test::RecordField(text, "file"), "ward_day2") << text << run.output;
 
-    std::istringstream in(text);
-    int objects = 0;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string word, name, described, made;
-        if (!(words >> word >> name >> described >> made) || word != "object") continue;
-        ++objects;
-        EXPECT_EQ(made, described) << name;
-    }
-    EXPECT_GE(objects, 15) << text;
+    EXPECT_GE(KX::Test::ExpectObjectsMadeAsDescribed(text), 15) << text;
     // The day's places: a wait spot, a special station, two beds and their queue, two markers.
     for (const char* name : {"waitzone", "exam_table", "bed1", "bed2", "bed", "marker_a", "marker_b"})
         EXPECT_NE(text.find(std::string("object ") + name + " "), std::string::npos) << name;

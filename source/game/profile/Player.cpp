@@ -338,7 +338,11 @@ int Player::GetProgressCount(int episode, const KX::utf8string& name) {
 }
 
 void Player::AddProgressCount(int episode, const KX::utf8string& name, int amount) {
-    if (auto* counts = ProgressCountsOf(episode)) (*counts)[name] += amount;
+    auto* counts = ProgressCountsOf(episode);
+    if (!counts) return;
+    // A count beyond the stored integer's range stays at its limit.
+    int32_t& count = (*counts)[name];
+    count = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(count) + amount, INT32_MIN, INT32_MAX));
 }
 
 int Player::GetShiftRecord(int episode, const KX::utf8string& name, int shift) {

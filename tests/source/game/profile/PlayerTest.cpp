@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -107,6 +108,20 @@ TEST_F(PlayerProgress, UpgradeStatusesOnlyRiseExceptThroughTheirSetter) {
     EXPECT_TRUE(saved.Get("upgrades").Get("trophy1").IsTable());
 }
 
+TEST_F(PlayerProgress, ProgressCountsAddUpPerEpisodeAndStopAtTheirLimit) {
+    MazPlayer player;
+    const KX::utf8string tea("tea");
+    player.AddProgressCount(1, tea, 2);
+    player.AddProgressCount(1, tea, 3);
+    EXPECT_EQ(player.GetProgressCount(1, tea), 5);
+    EXPECT_EQ(player.GetProgressCount(2, tea), 0);
+    player.AddProgressCount(1, tea, INT_MAX);
+    EXPECT_EQ(player.GetProgressCount(1, tea), INT_MAX);
+    // No episode below the first: nothing is counted.
+    player.AddProgressCount(0, tea, 1);
+    EXPECT_EQ(player.GetProgressCount(0, tea), 0);
+}
+
 TEST_F(PlayerProgress, MinigameTutorialsShowOncePerIdAndTheResetRefillsTheAbilityTables) {
     MazPlayer player;
     EXPECT_FALSE(player.IsNewMinigameTutorial(KX::utf8string()));
@@ -166,11 +181,7 @@ TEST_F(PlayerProgress, ScriptsReadWhereThePlayerStandsButCannotMoveIt) {
 class PlayerOnTheDemo : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.State()->DoString(
-            KX::utf8string(GameTest::ReadWholeFile(GameTest::ProfileWorld::Source("content/script/Episodes.lua"))));
-        auto config = std::make_shared<EpisodesConfig>();
-        config->Setup(world.State()->GetGlobals());
-        world.App().SetEpisodesConfig(config);
+        world.ReadEpisodes(GameTest::ReadWholeFile(GameTest::ProfileWorld::Source("content/script/Episodes.lua")));
     }
     GameTest::ProfileWorld world;
 };
@@ -431,29 +442,26 @@ TEST(PlayerSaved, AShrunkConfigurationDropsTheExtraEpisodesAndAGrownOneStartsThe
         velmira->AddProgressCount(2, tea, 2);
         velmira->SetShiftRecordIfHigher(2, tea, 1, 5);
     }
-    GameTest::WriteWholeFile("script/Episodes.lua", std::string(GameTest::kEpisodesScript) +
-                                                        "episodeLevels[3] = { shifts = { { { 'e3s1.lua' } } } }\n");
-    {
-        GameTest::StartedGame grown;
-        ASSERT_TRUE(grown.started);
-        MazPlayer* velmira = grown.app->GetCurrentMazPlayer();
+    struct Stage {
+        const char* change;  // to the episode list of two episodes
+        int tea1, tea2, record2, tea3;
+    };
+    const Stage stages[] = {
+        {"episodeLevels[3] = { shifts = { { { 'e3s1.lua' } } } }", 1, 2, 5, 0},
+        {"episodeLevels[2] = nil", 1, 0, 0, 0},
+    };
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(stage.change);
+        GameTest::WriteWholeFile("script/Episodes.lua", std::string(GameTest::kEpisodesScript) + stage.change + "\n");
+        GameTest::StartedGame game;
+        ASSERT_TRUE(game.started);
+        MazPlayer* velmira = game.app->GetCurrentMazPlayer();
         ASSERT_NE(velmira, nullptr);
-        EXPECT_EQ(velmira->GetProgressCount(1, tea), 1);
-        EXPECT_EQ(velmira->GetProgressCount(2, tea), 2);
-        EXPECT_EQ(velmira->GetShiftRecord(2, tea, 1), 5);
-        EXPECT_EQ(velmira->GetProgressCount(3, tea), 0);
+        EXPECT_EQ(velmira->GetProgressCount(1, tea), stage.tea1);
+        EXPECT_EQ(velmira->GetProgressCount(2, tea), stage.tea2);
+        EXPECT_EQ(velmira->GetShiftRecord(2, tea, 1), stage.record2);
+        EXPECT_EQ(velmira->GetProgressCount(3, tea), stage.tea3);
         velmira->AddProgressCount(3, tea, 3);
-    }
-    GameTest::WriteWholeFile("script/Episodes.lua", std::string(GameTest::kEpisodesScript) + "episodeLevels[2] = nil\n");
-    {
-        GameTest::StartedGame shrunk;
-        ASSERT_TRUE(shrunk.started);
-        MazPlayer* velmira = shrunk.app->GetCurrentMazPlayer();
-        ASSERT_NE(velmira, nullptr);
-        EXPECT_EQ(velmira->GetProgressCount(1, tea), 1);
-        EXPECT_EQ(velmira->GetProgressCount(2, tea), 0);
-        EXPECT_EQ(velmira->GetShiftRecord(2, tea, 1), 0);
-        EXPECT_EQ(velmira->GetProgressCount(3, tea), 0);
     }
     // What the one-episode game saved holds that episode alone.
     KX::Test::ScriptTestState lua;
