@@ -141,7 +141,7 @@ void BM_FrameOfSeatedGroups(benchmark::State& state) {
 // patient who leaves is gone at once, since the benchmark's ward has no
 // floor to walk out over.
 void LoadWardScripts(LevelTest::LevelWorld& world) {
-    for (const char* script : {"Customers.lua", "Floaters.lua", "levels/ward_day1.lua"}) {
+    for (const char* script : {"Customers.lua", "Floaters.lua", "WardDays.lua", "levels/ward_day1.lua"}) {
         std::ifstream in(std::string(KX_SOURCE_DIR) + "/content/script/" + script);
         std::stringstream text;
         text << in.rdbuf();

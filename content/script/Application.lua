@@ -21,6 +21,7 @@ return {
         { file = "script/Hud.lua" },
         { file = "script/LevelDone.lua" },
         { file = "script/StoryAnimations.lua" },
+        { file = "script/WardDays.lua" },
         { file = "script/Stations.lua" },
         { file = "script/Customers.lua" },
         { file = "script/Floaters.lua" },

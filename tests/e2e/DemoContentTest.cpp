@@ -98,7 +98,8 @@ protected:
     void SetUp() override {
         DemoContent::SetUp();
         for (const char* script : {"content/script/Text.lua", "content/script/Customers.lua",
-                                   "content/script/Floaters.lua", "content/script/levels/ward_day1.lua"})
+                                   "content/script/Floaters.lua", "content/script/WardDays.lua",
+                                   "content/script/levels/ward_day1.lua"})
             lua.Run("texts = texts or {} dofile('" + KX::Test::ScriptTestState::SourcePath(script) + "')");
         ASSERT_TRUE(Global("floaters").IsTable()) << lua.DebugText();
         ASSERT_TRUE(Global("levelDesc").IsTable()) << lua.DebugText();

@@ -202,16 +202,56 @@ inline void WriteWardHook(const std::filesystem::path& content, const std::strin
            "end })\n";
 }
 
-// Lua that moves the second day to the front of the episode as the
-// episode list is set, so that "Start shift" opens it.
-inline constexpr const char* kSecondDayFirst = R"(setmetatable(_G, { __newindex = function(globals, key, value)
+// Lua that moves the shift whose first level is `levelFile` to the front of
+// the first episode as the episode list is set, so that "Start shift" opens
+// it.
+inline std::string ShiftFirst(const std::string& levelFile) {
+    return R"(setmetatable(_G, { __newindex = function(globals, key, value)
     if key == 'episodeLevels' and type(value) == 'table' then
-        local shifts = value[1].shifts
-        table.insert(shifts, 1, table.remove(shifts, 2))
+        for _, episode in ipairs(value) do
+            for i, shift in ipairs(episode.shifts) do
+                if shift[1][1] == ')" + levelFile + R"(' then
+                    table.insert(value[1].shifts, 1, table.remove(episode.shifts, i))
+                    break
+                end
+            end
+        end
     end
     rawset(globals, key, value)
 end })
 )";
+}
+
+// The same for the second day.
+inline const std::string kSecondDayFirst = ShiftFirst("ward_day2.lua");
+
+// Lua that adds to the hook's `lines` one line for each named object of the
+// level's description: "object", its name, the class it names and the class
+// of the object made ("missing" when none was).
+inline constexpr const char* kObjectLines = R"(
+for _, description in ipairs(levelDesc.objects) do
+    if description.name and description.class then
+        local node = level:getObject(description.name) or level:getSpriteExt(description.name)
+        lines[#lines + 1] = table.concat({ 'object', description.name, description.class,
+                                           node and node.className or 'missing' }, ' ')
+    end
+end
+)";
+
+// Checks that every object line of a hook's record (see kObjectLines) names
+// the class its object was made by; answers how many there are.
+inline int ExpectObjectsMadeAsDescribed(const std::string& record) {
+    std::istringstream in(record);
+    int objects = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string word, name, described, made;
+        if (!(words >> word >> name >> described >> made) || word != "object") continue;
+        ++objects;
+        EXPECT_EQ(made, described) << name;
+    }
+    return objects;
+}
 
 // Lua for a hook's last frame: writes the hook's `lines` to the file, one a
 // line, sets `written` and quits the program.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,27 @@ protected:
     SecondDay() : GameCopyTest("maz_second_day") {}
 };
 
-TEST(SecondDayContent, TheEpisodeListsTheSecondDayAfterTheFirstAndItsScriptsExist) {
+TEST(SecondDayContent, TheEpisodeListsTheSecondDayAfterTheFirstChallengeAndEveryListedScriptExists) {
     KX::Test::ScriptTestState lua;
     lua.Run("dofile('" + KX::Test::ScriptTestState::SourcePath("content/script/Episodes.lua") + "')");
-    const KX::LuaVar shifts = lua.State()->GetGlobals().Get("episodeLevels").Get(1).Get("shifts");
-    ASSERT_EQ(shifts.GetLength(), 2) << lua.DebugText();
-    EXPECT_EQ(shifts.Get(1).Get(1).Get(1).ToString(), "ward_day1.lua");
-    EXPECT_EQ(shifts.Get(2).Get(1).Get(1).ToString(), "ward_day2.lua");
-    for (const char* script : {"content/script/levels/ward_day2.lua", "content/script/animations/ward_day2_animations.lua"})
-        EXPECT_TRUE(fs::exists(KX::Test::ScriptTestState::SourcePath(script))) << script;
+    const KX::LuaVar episodes = lua.State()->GetGlobals().Get("episodeLevels");
+    const std::vector<std::vector<std::string>> expected = {
+        {"ward_day1", "ward_challenge_1", "ward_day2", "ward_day3", "ward_day4", "ward_daily_1"},
+        {"ward_day5", "ward_day6", "ward_day7", "ward_challenge_2", "ward_event_1", "ward_daily_2"},
+    };
+    ASSERT_EQ(episodes.GetLength(), static_cast<int>(expected.size())) << lua.DebugText();
+    for (int e = 1; e <= static_cast<int>(expected.size()); ++e) {
+        const KX::LuaVar shifts = episodes.Get(e).Get("shifts");
+        ASSERT_EQ(shifts.GetLength(), static_cast<int>(expected[e - 1].size())) << "episode " << e;
+        for (int s = 1; s <= shifts.GetLength(); ++s) {
+            const std::string name = expected[e - 1][s - 1];
+            EXPECT_EQ(shifts.Get(s).Get(1).Get(1).ToString(), name + ".lua") << e << "/" << s;
+            // Named as the profile derives a level's scripts from its name.
+            for (const std::string& script : {"content/script/levels/" + name + ".lua",
+                                              "content/script/animations/" + name + "_animations.lua"})
+                EXPECT_TRUE(fs::exists(KX::Test::ScriptTestState::SourcePath(script))) << script;
+        }
+    }
 }
 
 // The hook: the second day moved to the front of the episode, so that
@@ -57,13 +70,7 @@ gameTree:newChild({ class = 'GameNode', name = 'objects_hook', onTick = function
     end
     if frames < 30 or not level or not level.gameLayer or written then return end
     local lines = { 'file ' .. tostring(levelDesc.levelFileName) }
-    for _, description in ipairs(levelDesc.objects) do
-        if description.name and description.class then
-            local node = level:getObject(description.name) or level:getSpriteExt(description.name)
-            lines[#lines + 1] = table.concat({ 'object', description.name, description.class,
-                                               node and node.className or 'missing' }, ' ')
-        end
-    end
+)" + std::string(KX::Test::kObjectLines) + R"(
     local out = io.open(')" + record.string() + R"(', 'w')
     out:write(table.concat(lines, '\n'), '\n')
     out:close()
@@ -243,16 +250,7 @@ TEST_F(SecondDay, EveryObjectItsLevelNamesIsMadeByItsClass) {
     const std::string text = KX::Test::ReadFile(record);
     ASSERT_EQ(KX::Test::RecordField(text, "file"), "ward_day2") << text << run.output;
 
-    std::istringstream in(text);
-    int objects = 0;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string word, name, described, made;
-        if (!(words >> word >> name >> described >> made) || word != "object") continue;
-        ++objects;
-        EXPECT_EQ(made, described) << name;
-    }
-    EXPECT_GE(objects, 15) << text;
+    EXPECT_GE(KX::Test::ExpectObjectsMadeAsDescribed(text), 15) << text;
     // The day's places: a wait spot, a special station, two beds and their queue, two markers.
     for (const char* name : {"waitzone", "exam_table", "bed1", "bed2", "bed", "marker_a", "marker_b"})
         EXPECT_NE(text.find(std::string("object ") + name + " "), std::string::npos) << name;

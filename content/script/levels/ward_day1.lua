@@ -45,38 +45,16 @@ local registerWorkTime = 600
 local stationWorkTime = 1500
 
 -- The cleaner waits at her spot beside the desk until a table is left
--- dirty; she wipes one table at a time and goes back once she has had no
--- table for a while.
+-- dirty; she wipes one table at a time, working at it from its own spot,
+-- and goes back once she has had no table for a while.
 local cleanerSpot = { x = wardX + 1400, y = 1400 }
-local dirtyTables = {}
-
-local cleanerBusy = false
-
-local function cleanNextTable(level)
-    local cleaner = level:getObject("cleaner")
-    if cleanerBusy or not cleaner or not taskSystem then return end
-    local dirty = table.remove(dirtyTables, 1)
-    while dirty and dirty.plateState ~= "dirty" do dirty = table.remove(dirtyTables, 1) end
-    if not dirty then return end
-    cleanerBusy = true
-    local animation = taskSystem:newAnimation({ name = "clean " .. dirty.name }, { cleaner })
-    local walk = animation:add({ class = "WalkToTask", actor = cleaner, target = dirty, isScripted = true })
-    local wipe = walk:add({ class = "WorkTask", actor = cleaner, target = dirty, isScripted = true })
-    wipe:add({ class = "LuaTask", actor = cleaner, isScripted = true, start = function(task)
-        cleanerBusy = false
-        cleanNextTable(level)
-    end })
-end
-
+local cleaner = wardDays.newCleaner(cleanerSpot, function(dirty) return dirty end,
+    function(walk, helper, dirty, done)
+        local wipe = walk:add({ class = "WorkTask", actor = helper, target = dirty, isScripted = true })
+        wipe:add({ class = "LuaTask", actor = helper, isScripted = true, start = function(task) done() end })
+    end)
 -- A table that turns dirty calls her over.
-local function callCleaner(dirty)
-    if dirty.plateState ~= "dirty" then return end
-    for _, waiting in ipairs(dirtyTables) do
-        if waiting == dirty then return end
-    end
-    dirtyTables[#dirtyTables + 1] = dirty
-    cleanNextTable(level)
-end
+local callCleaner = cleaner.call
 
 -- A group of patients comes in at the entrance: the first an adult, the
 -- last `children` of them children. Once it is in the level it finds its
@@ -278,18 +256,9 @@ levelDesc = {
           defaultCycles = -1, defaultFrameTime = 400, allowAutoHorizontalFlip = true,
           walkFrameDistanceHor = 52, walkFrameDistanceVer = 40,
           overheadId = "exclamation", overheadFrameTime = 300 },
-        -- The cleaner, in plum scrubs: she waits at her spot, wipes the
-        -- tables left dirty and walks back 4 s after her last table.
-        { class = "StationaryCharacter", name = "cleaner", x = cleanerSpot.x, y = cleanerSpot.y,
-          image = "cleaner_down_idle:level", baseAnimation = "cleaner", defaultSection = "level",
-          defaultAnimation = "idle", defaultCycles = -1, defaultFrameTime = 500, allowAutoHorizontalFlip = true,
-          walkFrameDistanceHor = 52, walkFrameDistanceVer = 40, helperType = "cleaner", waitPosition = cleanerSpot,
-          backToWaitPosition = function(self)
-              if cleanerBusy or not taskSystem then return end
-              local animation = taskSystem:newAnimation({ name = "cleanerHome" }, { self })
-              animation:add({ class = "WalkToTask", actor = self, target = cleanerSpot, isScripted = true,
-                              playDefaultOnFinish = true, directionOnFinish = "down" })
-          end },
+        -- The cleaner: she waits at her spot, wipes the tables left dirty and
+        -- walks back 4 s after her last table.
+        cleaner.object,
     },
     areas = {
         { class = "Room", name = "entrance_hall", entranceList = { { entrance.x, entrance.y } },
@@ -400,13 +369,7 @@ levelDesc = {
     -- Once the player goes on from the level-done dialog, the day closes:
     -- she walks out through the entrance, and then the shift is over.
     onWinFinishDay = function(level) end,
-    createPostShiftAnimation = function(level)
-        if not hero or not taskSystem then return level:shiftPendingFinish() end
-        local animation = taskSystem:newAnimation({ name = "postShift" }, { hero })
-        local walk = animation:add({ class = "WalkToTask", actor = hero, target = entrance, isScripted = true })
-        walk:add({ class = "LuaTask", actor = hero, isScripted = true,
-                   start = function(task) level:shiftPendingFinish() end })
-    end,
+    createPostShiftAnimation = wardDays.walkOut(entrance),
 
     -- The scripted animations, by the name the task system is asked for.
     storyAnimations = {
@@ -414,20 +377,16 @@ levelDesc = {
         -- entrance to her spot and faces the ward, the view closes in on her
         -- and she greets the player; once the player goes on, the view
         -- widens again and the shift starts.
-        preShift = function(taskSystem)
-            if not hero then return nil end
-            local animation = taskSystem:newAnimation({ name = "preShift" }, { hero })
-            local cinematic = animation:add({ class = "PlayCinematicTask", actor = hero, isScripted = true,
-                                              cinematicName = "ward_morning" })
-            local walk = cinematic:add({ class = "WalkToTask", actor = hero, target = heroSpot, isScripted = true,
-                                         playDefaultOnFinish = true, directionOnFinish = "down" })
+        preShift = wardDays.greeting(heroSpot, function(walk)
             local zoom = walk:add({ class = "SetZoomTask", actor = hero, isScripted = true, duration = 800,
                                     ease = "easeInOut", zoomAmount = 1.4,
                                     zoomAt = { x = wardX + 1100, y = heroSpot.y - 160 } })
             local speech = addStorySpeech(zoom, hero, "STORY_WARD_MORNING")
             speech:add({ class = "RemoveZoomTask", actor = hero, isScripted = true, duration = 600 })
-            return animation
-        end,
+        end, function(animation)
+            return animation:add({ class = "PlayCinematicTask", actor = hero, isScripted = true,
+                                   cinematicName = "ward_morning" })
+        end),
     },
 }
 
@@ -455,10 +414,13 @@ levelDesc.productSettings["#water#pill"].productTip = 3
 
 -- orderSize products (one or two when the group names no number; at most
 -- two, what the tray holds with room to spare), in orderSteps steps (one
--- unless the group names more), from the products the shift offers.
+-- unless the group names more), from the products the shift offers that
+-- the day lets patients order.
+local day = levelDesc
 function levelDesc.generateOrderDescription(orderSteps, orderSize, group)
     local offered = level and level.possibleProducts
     if type(offered) ~= "table" or #offered == 0 then offered = { "#water", "#pill", "#water#pill" } end
+    offered = wardDays.orderable(day, offered)
     local size = math.max(1, math.min(2, math.floor(tonumber(orderSize) or math.random(1, 2))))
     local stepCount = math.max(1, math.min(size, math.floor(tonumber(orderSteps) or (math.random(4) == 1 and 2 or 1))))
     local steps = {}

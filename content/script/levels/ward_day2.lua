@@ -113,35 +113,17 @@ end
 
 -- The cleaner waits beside the entrance until a bed or the table is left
 -- dirty; she goes to each in turn and makes it ready again.
-local dirtyPlaces, cleanerBusy = {}, false
-
-local function cleanNext(level)
-    local cleaner = level:getObject("cleaner")
-    if cleanerBusy or not cleaner or not taskSystem then return end
-    local dirty = table.remove(dirtyPlaces, 1)
-    while dirty and dirty.plateState ~= "dirty" do dirty = table.remove(dirtyPlaces, 1) end
-    if not dirty then return end
-    cleanerBusy = true
-    local animation = taskSystem:newAnimation({ name = "clean " .. dirty.name }, { cleaner })
-    local walk = animation:add({ class = "WalkToTask", actor = cleaner, target = dirty.workPos, isScripted = true })
-    walk:add({ class = "LuaTask", actor = cleaner, isScripted = true, start = function(task)
-        dirty.plateState = "empty"
-        -- A patient who sat down on the unmade bed waited for this.
-        local group = dirty.group
-        if group and group.state == "AskCleanToOrder" then group.state = "Thinking" end
-        cleanerBusy = false
-        cleanNext(level)
-    end })
-end
-
-local function callCleaner(place)
-    if place.plateState ~= "dirty" then return end
-    for _, waiting in ipairs(dirtyPlaces) do
-        if waiting == place then return end
-    end
-    dirtyPlaces[#dirtyPlaces + 1] = place
-    cleanNext(level)
-end
+local cleaner = wardDays.newCleaner(cleanerSpot, function(dirty) return dirty.workPos end,
+    function(walk, helper, dirty, done)
+        walk:add({ class = "LuaTask", actor = helper, isScripted = true, start = function(task)
+            dirty.plateState = "empty"
+            -- A patient who sat down on the unmade bed waited for this.
+            local group = dirty.group
+            if group and group.state == "AskCleanToOrder" then group.state = "Thinking" end
+            done()
+        end })
+    end)
+local callCleaner = cleaner.call
 
 -- The children playing at the play table, each with the ms left until its
 -- stand-in has dropped its things; and the patients done with play, who
@@ -373,16 +355,7 @@ local objects = {
       baseAnimation = "heroine", defaultSection = "level", defaultAnimation = "idle",
       defaultCycles = -1, defaultFrameTime = 400, allowAutoHorizontalFlip = true,
       walkFrameDistanceHor = 52, walkFrameDistanceVer = 40, overheadId = "exclamation", overheadFrameTime = 300 },
-    { class = "StationaryCharacter", name = "cleaner", x = cleanerSpot.x, y = cleanerSpot.y,
-      image = "cleaner_down_idle:level", baseAnimation = "cleaner", defaultSection = "level",
-      defaultAnimation = "idle", defaultCycles = -1, defaultFrameTime = 500, allowAutoHorizontalFlip = true,
-      walkFrameDistanceHor = 52, walkFrameDistanceVer = 40, helperType = "cleaner", waitPosition = cleanerSpot,
-      backToWaitPosition = function(self)
-          if cleanerBusy or not taskSystem then return end
-          local animation = taskSystem:newAnimation({ name = "cleanerHome" }, { self })
-          animation:add({ class = "WalkToTask", actor = self, target = cleanerSpot, isScripted = true,
-                          playDefaultOnFinish = true, directionOnFinish = "down" })
-      end },
+    cleaner.object,
 }
 -- Each bed with the spot on it where its patient sits up, facing the ward.
 for _, bed in ipairs(beds) do
@@ -564,35 +537,27 @@ levelDesc = {
         end
     end,
     onWinFinishDay = function(level) end,
-    createPostShiftAnimation = function(level)
-        if not hero or not taskSystem then return level:shiftPendingFinish() end
-        local animation = taskSystem:newAnimation({ name = "postShift" }, { hero })
-        local walk = animation:add({ class = "WalkToTask", actor = hero, target = entrance, isScripted = true })
-        walk:add({ class = "LuaTask", actor = hero, isScripted = true,
-                   start = function(task) level:shiftPendingFinish() end })
-    end,
+    createPostShiftAnimation = wardDays.walkOut(entrance),
     storyAnimations = {
-        preShift = function(taskSystem)
-            if not hero then return nil end
-            local animation = taskSystem:newAnimation({ name = "preShift" }, { hero })
-            local walk = animation:add({ class = "WalkToTask", actor = hero, target = heroSpot, isScripted = true,
-                                         playDefaultOnFinish = true, directionOnFinish = "down" })
-            -- The camera films her greeting: its frame shows while she speaks.
+        -- The camera films her greeting: its frame shows while she speaks.
+        preShift = wardDays.greeting(heroSpot, function(walk)
             local filming = walk:add({ class = "RecordingFXTask", actor = hero, isScripted = true, showFX = true })
             local speech = addStorySpeech(filming, hero, "STORY_WARD_MORNING")
             speech:add({ class = "RecordingFXTask", actor = hero, isScripted = true, showFX = false })
-            return animation
-        end,
+        end),
     },
 }
 
--- One or two of the products the shift offers, in one step.
+-- One or two of the products the shift offers that the day lets patients
+-- order, in one step.
+local day = levelDesc
 function levelDesc.generateOrderDescription(orderSteps, orderSize, group)
     local offered = {}
     for _, name in ipairs(level and level.possibleProducts or {}) do
         if name ~= untidyGame then offered[#offered + 1] = name end
     end
     if #offered == 0 then offered = { "#water", "#pill", "#water#pill" } end
+    offered = wardDays.orderable(day, offered)
     local size = math.max(1, math.min(2, math.floor(tonumber(orderSize) or math.random(1, 2))))
     local step = {}
     for i = 1, size do step[i] = offered[math.random(#offered)] end

@@ -33,6 +33,7 @@
 #include "source/game/places/Table.h"
 #include "source/game/places/TableState.h"
 #include "source/game/products/Tray.h"
+#include "source/game/profile/Player.h"
 #include "source/game/shift/MazLevel.h"
 
 namespace {
@@ -172,8 +173,15 @@ bool CustomerGroup::DeliverProductsFromTray(Task* task, const KX::utf8string& pr
     for (const OrderItem& item : matched) {
         const KX::LuaVar itemSettings = level ? level->GetProductSettings(item.name) : KX::LuaVar();
         const KX::LuaVar choices = TableField(itemSettings, "productChoiceGroup");
-        if (IsTrue(choices) && choices.IsTable())
-            for (KX::LuaTableIterator it(choices); !it.AtEnd(); it.Next()) level->CheckProductChoicesUnlocked(it.Value().AsString());
+        if (IsTrue(choices) && choices.IsTable()) {
+            Player* player = GetCurrentGamePlayer();
+            const int episode = player ? ClampEpisode(player->GetEpisode()) : 0;
+            for (KX::LuaTableIterator it(choices); !it.AtEnd(); it.Next()) {
+                const KX::utf8string choice = it.Value().AsString();
+                if (player) player->AddProgressCount(episode, choice, 1);
+                level->CheckProductChoicesUnlocked(choice);
+            }
+        }
         const KX::LuaVar minigame = TableField(itemSettings, "minigame");
         if (!IsTrue(minigame)) continue;
         const KX::utf8string name = minigame.AsString();

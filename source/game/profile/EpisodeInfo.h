@@ -1,6 +1,7 @@
 #pragma once
 // One episode: its shifts in map order.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,5 +16,8 @@ struct EpisodeInfo {
     std::shared_ptr<ShiftInfo> GetShift(int shiftIndex) const {
         if (shiftIndex < 1 || shiftIndex > GetShiftCount()) return nullptr;
         return shifts[shiftIndex - 1];
+    }
+    void VisitShifts(const std::function<void(const std::shared_ptr<ShiftInfo>&)>& visit) const {
+        for (const auto& shift : shifts) visit(shift);
     }
 };

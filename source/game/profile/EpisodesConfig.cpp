@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaTableRef.h"
@@ -89,13 +90,20 @@ std::shared_ptr<ShiftInfo> ReadShift(KX::LuaState* state, int episode, const KX:
                                      int& runningNumber) {
     auto shift = std::make_shared<ShiftInfo>();
     shift->index = index;
-    if (!entry.IsTable() || entry.CountEntries() == 0) return shift;
     int levelIndex = 0;
-    for (const KX::LuaVar& levelEntry : EntriesOf(entry))
-        shift->levels.push_back(ReadLevel(levelEntry, ++levelIndex, runningNumber));
+    if (entry.IsTable())
+        for (const KX::LuaVar& levelEntry : EntriesOf(entry))
+            shift->levels.push_back(ReadLevel(levelEntry, ++levelIndex, runningNumber));
+    // Looked up for every shift: the scripts find the challenge tables made
+    // for each shift afterwards.
     const bool event = HasEventChallenge(state, episode, index);
-    // A shift without levels has nowhere to keep its flags.
-    if (!shift->levels.empty()) shift->levels.front()->hasEventChallenge = event;
+    if (shift->levels.empty()) {
+        // Its flags live on a first level it does not have: every question
+        // about it answers 0 or false.
+        KX_LOG_WARNING("episodeLevels: episode %d, shift %d has no levels", episode, index);
+        return shift;
+    }
+    shift->levels.front()->hasEventChallenge = event;
     return shift;
 }
 
@@ -132,6 +140,88 @@ void EpisodesConfig::Setup(const KX::LuaVar& description) {
     int index = 0;
     for (const KX::LuaVar& entry : EntriesOf(episodes))
         m_Episodes.push_back(ReadEpisode(state, entry, ++index, runningNumber));
+    // The map tags days by shift index while counting only the shifts that
+    // are no daily shifts: both agree only while daily shifts come last.
+    for (const auto& episode : m_Episodes) {
+        bool dailySeen = false;
+        for (const auto& shift : episode->shifts) {
+            if (dailySeen && !shift->IsDaily()) {
+                KX_LOG_ERROR("episodeLevels: episode %d has a daily shift before shift %d; daily shifts must come last",
+                             episode->index, shift->index);
+                break;
+            }
+            dailySeen = dailySeen || shift->IsDaily();
+        }
+    }
+}
+
+void EpisodesConfig::VisitEpisodes(const std::function<void(const std::shared_ptr<EpisodeInfo>&)>& visit) const {
+    for (const auto& episode : m_Episodes) visit(episode);
+}
+
+int EpisodesConfig::CountShifts(const std::function<bool(const ShiftInfo&)>& test) const {
+    int count = 0;
+    for (const auto& episode : m_Episodes)
+        for (const auto& shift : episode->shifts)
+            if (test(*shift)) ++count;
+    return count;
+}
+
+int EpisodesConfig::CountChallengeShifts(int episode) const {
+    const std::shared_ptr<EpisodeInfo> info = GetEpisode(episode);
+    if (!info) return 0;
+    int count = 0;
+    for (const auto& shift : info->shifts)
+        if (shift->IsChallenge() && !shift->IsDaily()) ++count;
+    return count;
+}
+
+int EpisodesConfig::CountAllChallengeShifts() const {
+    return CountShifts([](const ShiftInfo& shift) { return shift.IsChallenge() && !shift.IsDaily(); });
+}
+
+int EpisodesConfig::CountAllRegularShifts() const {
+    return CountShifts([](const ShiftInfo& shift) { return shift.IsRegular(); });
+}
+
+int EpisodesConfig::CountShiftsTotal() const {
+    return CountShifts([](const ShiftInfo&) { return true; });
+}
+
+int EpisodesConfig::GetLastStoryLevel(int episode, int shift) const {
+    const std::shared_ptr<ShiftInfo> info = GetShift(episode, shift);
+    if (!info) return 0;
+    int last = -1;
+    for (const auto& level : info->levels)
+        if (level->story) last = level->index;
+    return last;
+}
+
+bool EpisodesConfig::AdvanceToNextShift(int& episode, int& shift) const {
+    const auto pastTheEnd = [&]() {
+        episode = GetEpisodeCount();
+        const std::shared_ptr<EpisodeInfo> last = GetEpisode(episode);
+        shift = last ? last->GetShiftCount() : 0;
+        return true;
+    };
+    const auto shiftCount = [&](int e) {
+        const std::shared_ptr<EpisodeInfo> info = GetEpisode(e);
+        return info ? info->GetShiftCount() : 0;
+    };
+    ++shift;
+    while (IsChallengeShift(episode, shift)) {
+        ++shift;
+        if (shift <= shiftCount(episode)) continue;
+        ++episode;
+        shift = 1;
+        if (!GetEpisode(episode)) return pastTheEnd();
+    }
+    if (shift > shiftCount(episode)) {
+        ++episode;
+        shift = 1;
+        if (!GetEpisode(episode)) return pastTheEnd();
+    }
+    return false;
 }
 
 std::shared_ptr<EpisodeInfo> EpisodesConfig::GetEpisode(int episode) const {
@@ -201,9 +291,10 @@ int EpisodesConfig::GetRoom(int episode, int shift, int level, const KX::utf8str
     if (slash != std::string::npos) name.erase(0, slash + 1);
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos) name.erase(dot);
+    // A name without "room", or ending in it, has no character after it: that
+    // reads as a non-digit.
     const size_t room = name.find("room");
-    if (room == std::string::npos) return -1;
-    const char digit = room + 4 < name.size() ? name[room + 4] : '\0';
+    const char digit = room != std::string::npos && room + 4 < name.size() ? name[room + 4] : '\0';
     return digit >= '0' && digit <= '9' ? digit - '0' : 0;
 }
 
@@ -213,19 +304,11 @@ int EpisodesConfig::GetShiftCount(int episode) {
 }
 
 int EpisodesConfig::CountShiftsOfFirstKind() {
-    int count = 0;
-    for (const auto& episode : m_Episodes)
-        for (const auto& shift : episode->shifts)
-            if (auto first = shift->GetLevel(1); first && first->hasNotification) ++count;
-    return count;
+    return CountShifts([](const ShiftInfo& shift) { return shift.HasNotification(); });
 }
 
 int EpisodesConfig::CountShiftsOfSecondKind() {
-    int count = 0;
-    for (const auto& episode : m_Episodes)
-        for (const auto& shift : episode->shifts)
-            if (auto first = shift->GetLevel(1); first && first->hasCrossPromotion) ++count;
-    return count;
+    return CountShifts([](const ShiftInfo& shift) { return shift.HasCrossPromotion(); });
 }
 
 int EpisodesConfig::GetLevelNumber(int episode, int shift) {
@@ -255,7 +338,10 @@ int EpisodesConfig::FindNthRegularShift(int episode, int number) {
 int EpisodesConfig::TestShift(int episode, int shift) { return IsChallengeShift(episode, shift) ? 1 : 0; }
 
 EpisodesConfig* EpisodesConfig::Current() {
-    KX::Application* application = GetApp();
+    // The game lets go of its application before the engine saves the
+    // profiles a last time as it goes: the engine's still holds the episodes
+    // then, and a profile saved without them would lose its per-episode maps.
+    KX::Application* application = GetApp() ? GetApp() : KX::Application::GetMain();
     return application ? dynamic_cast<EpisodesConfig*>(application->GetEpisodesConfig().get()) : nullptr;
 }
 

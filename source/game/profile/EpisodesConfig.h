@@ -14,6 +14,7 @@
 // challenge shift, "daily"/"Daily" a daily shift. Malformed entries give
 // fewer or emptier records and no message.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,8 +41,23 @@ public:
     bool IsDailyShift(int episode, int shift) const;
     // The shift's challenge entry names a challenge class.
     bool IsEventShift(int episode, int shift) const;
+    void VisitEpisodes(const std::function<void(const std::shared_ptr<EpisodeInfo>&)>& visit) const;
     // The challenge shifts of the episode up to and including that shift.
     int CountChallengeShiftsUpTo(int episode, int shift) const;
+    // The episode's challenge shifts that are no daily shifts.
+    int CountChallengeShifts(int episode) const;
+    // Over all episodes: challenge shifts that are no daily shifts, regular
+    // shifts, and all shifts.
+    int CountAllChallengeShifts() const;
+    int CountAllRegularShifts() const;
+    int CountShiftsTotal() const;
+    // The index of the shift's last story level; -1 when none is one, 0 when
+    // the shift does not exist.
+    int GetLastStoryLevel(int episode, int shift) const;
+    // Moves (episode, shift) on to the next shift to play, past challenge
+    // shifts; true, with the last shift of the last episode kept, when play
+    // has run past it.
+    bool AdvanceToNextShift(int& episode, int& shift) const;
     // The shift's level number counted from its episode's first shift (1);
     // 0 when the episode, its first shift or the shift's first level is missing.
     int LookupShift(int episode, int shift) const;
@@ -51,8 +67,8 @@ public:
     // above 0, else -1; 0 when the shift does not exist.
     int FindLevelInShift(int episode, int shift, int level) const;
     // The digit right after the first "room" in the room name's base name
-    // (a non-digit reads 0); -1 when the shift does not exist, the level is
-    // not activated by a shift, or the name holds no "room".
+    // (a non-digit, or no character there, reads 0); -1 when the shift does
+    // not exist or the level is not activated by a shift.
     int GetRoom(int episode, int shift, int level, const KX::utf8string& roomName) const;
 
     // The engine's questions.
@@ -75,6 +91,9 @@ public:
     static EpisodesConfig* Current();
 
 private:
+    // The shifts over all episodes that pass the test.
+    int CountShifts(const std::function<bool(const ShiftInfo&)>& test) const;
+
     std::vector<std::shared_ptr<EpisodeInfo>> m_Episodes;
 };
 

@@ -18,4 +18,8 @@ struct LevelInfo {
     bool hasNotification = false;
     bool hasEventChallenge = false;
     bool hasCrossPromotion = false;
+
+    int GetNumber() const { return number; }
+    bool IsStory() const { return story; }
+    int GetActivationShift() const { return activationShift; }
 };

@@ -241,7 +241,6 @@ void MazPlayer::Save(const KX::LuaVar& t) {
     out["class"] = "MazPlayer";
     out["MetadifficultyLevel"] = m_MetadifficultyLevel;
     out["m_Metadifficulty3StarsStrike"] = m_Metadifficulty3StarsStrike;
-    out["_checkoutgoldheart"] = m_CheckoutGoldHeart;
     out["AllChallengesCompleted"] = m_AllChallengesCompleted;
     out["TutorialCompleted"] = m_TutorialCompleted;
     m_GameStatistics.Save(out);
@@ -286,7 +285,6 @@ void MazPlayer::Setup(const KX::LuaVar& description) {
     if (!description.IsTable()) return;
     m_MetadifficultyLevel = ReadInt(description.Get("MetadifficultyLevel"), m_MetadifficultyLevel);
     m_Metadifficulty3StarsStrike = ReadInt(description.Get("m_Metadifficulty3StarsStrike"), m_Metadifficulty3StarsStrike);
-    m_CheckoutGoldHeart = ReadInt(description.Get("_checkoutgoldheart"), m_CheckoutGoldHeart);
     const KX::LuaVar currencies = description.Get("m");
     for (KX::LuaTableIterator it(currencies), end; currencies.IsTable() && it != end; it.Next())
         m_Currencies[it.Key().AsString()] = ReadInt(it.Value(), 0);

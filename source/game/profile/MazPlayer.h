@@ -100,10 +100,6 @@ public:
     void AddMetadifficultyStrike(int n);
     void SetMetadifficultyStrike(int n) { m_Metadifficulty3StarsStrike = n; }
 
-    // Ecstatic payments at a checkout, saved under "_checkoutgoldheart".
-    int GetCheckoutGoldHeart() const { return m_CheckoutGoldHeart; }
-    void AddCheckoutGoldHeart() { ++m_CheckoutGoldHeart; }
-
     MazTrophyManager* GetTrophyManager() const { return m_TrophyManager.get(); }
     MazDailyChallengesManager* GetDailyChallengesManager() const { return m_DailyChallengesManager.get(); }
     // The counters kept over the profile's whole life.
@@ -135,7 +131,6 @@ private:
     std::vector<KX::utf8string> m_DailyHeroesNotified;
     int32_t m_MetadifficultyLevel = 3;
     int32_t m_Metadifficulty3StarsStrike = 0;
-    int32_t m_CheckoutGoldHeart = 0;
 };
 
 class MazPlayer::MazPlayerFactory : public KX::SharedFactoryFor<MazPlayer> {};

@@ -1,92 +1,48 @@
 #include "source/game/profile/Player.h"
 
 #include <algorithm>
-#include <cmath>
+#include <climits>
 #include <memory>
 
 #include "engine/framework/Application.h"
 #include "engine/framework/Scene.h"
 #include "engine/framework/SceneManager.h"
 #include "engine/io/PlayerManager.h"
-#include "engine/io/SaveDataFile.h"
 #include "engine/script/LuaState.h"
-#include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaTableRef.h"
+#include "engine/script/LuaWrapper.h"
 #include "source/dialogs/GameplayDialogConstants.h"
-#include "source/game/profile/EpisodesConfig.h"
 #include "source/game/app/MazApp.h"
+#include "source/game/profile/EpisodesConfig.h"
 
 namespace {
 
 constexpr const char* kLevelFolder = "script/levels/";
+constexpr const char* kMetagameSceneScript = "script/scenes/MetagameScene.lua";
 
 int EpisodeCountOf(const EpisodesConfig* config) { return config ? config->GetEpisodeCount() : 0; }
 
 int ShiftCountOf(EpisodesConfig* config, int episode) { return config ? config->GetShiftCount(episode) : 0; }
 
-// The level entries of a shift: episodeLevels[episode].shifts[shift].
-KX::LuaVar ShiftEntries(const KX::LuaVar& episodeLevels, int episode, int shift) {
-    const KX::LuaVar entry = episodeLevels.IsTable() ? episodeLevels.Get(episode) : KX::LuaVar();
-    const KX::LuaVar shifts = entry.IsTable() ? entry.Get("shifts") : KX::LuaVar();
-    return shifts.IsTable() ? shifts.Get(shift) : KX::LuaVar();
+KX::LuaVar EpisodeLevels() {
+    KX::LuaState* state = KX::LuaState::GetMain();
+    return state ? state->GetGlobals().Get("episodeLevels") : KX::LuaVar();
 }
 
 bool IsStoryEntry(const KX::LuaVar& entry) { return entry.IsTable() && entry.Get("story").ToBoolean(); }
 
-int ReadInt(const KX::LuaVar& value, int fallback) {
-    return value.IsNumber() ? KX::SaveDataFile::ToInt(value.ToNumber()) : fallback;
-}
-
-// The saved upgrade states: name -> {s = selection, ae = bool, status = {selection -> number}}.
-template <class Map>
-void ReadUpgrades(const KX::LuaVar& saved, Map& upgrades) {
-    for (KX::LuaTableIterator it(saved), end; saved.IsTable() && it != end; it.Next()) {
-        const KX::LuaVar entry = it.Value();
-        if (!entry.IsTable()) continue;
-        Player::UpgradeState& state = upgrades[it.Key().AsString()];
-        entry.TryGetString(KX::utf8string("s"), state.selection);
-        entry.TryGetBool(KX::utf8string("ae"), state.ae);
-        const KX::LuaVar status = entry.Get("status");
-        for (KX::LuaTableIterator s(status), send; status.IsTable() && s != send; s.Next())
-            state.status[s.Key().AsString()] = ReadInt(s.Value(), 0);
-    }
-}
-
-using EpisodeMaps = std::vector<std::unordered_map<KX::utf8string, int32_t, KX::utf8stringHash>>;
-
-// Map e of the list (made when missing); null below episode 1.
-std::unordered_map<KX::utf8string, int32_t, KX::utf8stringHash>* EpisodeMapOf(EpisodeMaps& maps, int episode) {
-    if (episode < 1) return nullptr;
-    if (maps.size() < static_cast<size_t>(episode)) maps.resize(episode);
-    return &maps[episode - 1];
-}
-
-// A list of per-episode maps as {[e] = {name = number}}.
-void WriteEpisodeMaps(KX::LuaVar& out, const char* key, const EpisodeMaps& maps) {
-    KX::LuaVar list = out.NewTable();
-    for (size_t e = 0; e < maps.size(); ++e) {
-        KX::LuaVar episode = list.NewTable();
-        for (const auto& [name, value] : maps[e]) episode[name] = value;
-        list[static_cast<int>(e) + 1] = episode;
-    }
-    out[key] = list;
-}
-
-void ReadEpisodeMaps(const KX::LuaVar& list, EpisodeMaps& maps) {
-    for (KX::LuaTableIterator it(list), end; list.IsTable() && it != end; it.Next()) {
-        const int episode = it.Key().IsNumber() ? static_cast<int>(it.Key().ToNumber()) : 0;
-        auto* episodeMap = EpisodeMapOf(maps, episode);
-        const KX::LuaVar names = it.Value();
-        for (KX::LuaTableIterator n(names), nend; episodeMap && names.IsTable() && n != nend; n.Next())
-            (*episodeMap)[n.Key().AsString()] = ReadInt(n.Value(), 0);
-    }
+// A number of a script's table as an integer, cut toward zero; the fallback
+// when it is no number.
+int IntegerOr(const KX::LuaVar& value, int fallback) {
+    if (!value.IsNumber()) return fallback;
+    const double number = value.ToNumber();
+    if (!(number > INT_MIN) || !(number < INT_MAX)) return fallback;
+    return static_cast<int>(number);
 }
 
 }  // namespace
 
-int ClampEpisode(int episode) {
-    return std::min(episode, EpisodeCountOf(EpisodesConfig::Current()));
-}
+int ClampEpisode(int episode) { return std::min(episode, EpisodeCountOf(EpisodesConfig::Current())); }
 
 Player* GetCurrentGamePlayer() {
     KX::Application* application = GetApp();
@@ -94,22 +50,32 @@ Player* GetCurrentGamePlayer() {
     return players ? dynamic_cast<Player*>(players->GetCurrentPlayer().get()) : nullptr;
 }
 
-bool Player::CanShowHint(const KX::utf8string& hintId) const {
-    if (!m_ShowHints || IsNeverShowHint(hintId)) return false;
-    KX::Application* application = GetApp();
-    KX::SceneManager* scenes = application ? application->GetSceneManager().get() : nullptr;
-    const KX::Scene* scene = scenes ? scenes->GetActiveScene().Get() : nullptr;
-    return !scene || !scene->HasDialog(KX::utf8string(kHintDialogName));
+Player::Player(const KX::utf8string& name) : KX::AbstractPlayer(name) {
+    BindLuaClass(KX::utf8string("Player"));
+    const int episodes = EpisodeCountOf(EpisodesConfig::Current());
+    m_ProgressCounts.resize(episodes);
+    m_ShiftRecords.resize(episodes);
 }
 
-// No profile keeps option choices yet.
-KX::utf8string Player::GetChosenOption(const KX::utf8string&) const { return KX::utf8string(); }
+Player::~Player() = default;
+
+KX::LuaVar Player::NewScriptTable() const {
+    KX::LuaState* state = GetTable().GetState() ? GetTable().GetState() : KX::LuaState::GetMain();
+    return state ? state->NewTable() : KX::LuaVar();
+}
+
+// ---------------------------------------------------------------------------
+// Where the player stands
 
 KX::LuaVar Player::GetEpisodeEntry(int episode) {
-    KX::LuaState* state = KX::LuaState::GetMain();
-    if (!state) return KX::LuaVar();
-    const KX::LuaVar episodeLevels = state->GetGlobals().Get("episodeLevels");
+    const KX::LuaVar episodeLevels = EpisodeLevels();
     return episodeLevels.IsTable() ? episodeLevels.Get(episode) : KX::LuaVar();
+}
+
+KX::LuaVar Player::GetShiftEntry(int episode, int shift) {
+    const KX::LuaVar entry = GetEpisodeEntry(episode);
+    const KX::LuaVar shifts = entry.IsTable() ? entry.Get("shifts") : KX::LuaVar();
+    return shifts.IsTable() ? shifts.Get(shift) : KX::LuaVar();
 }
 
 KX::utf8string Player::GetEpisodeRoom(int episode) {
@@ -118,70 +84,43 @@ KX::utf8string Player::GetEpisodeRoom(int episode) {
     return room.IsString() ? room.ToString() : KX::utf8string();
 }
 
-int Player::GetUpgradeStatus(const KX::utf8string& name) {
-    UpgradeState& state = m_Upgrades[name];
-    return state.status[state.selection];
+KX::utf8string Player::GetRoom() const { return GetEpisodeRoom(ClampEpisode(m_Episode)); }
+
+int Player::GetShift() const {
+    if (m_Shift != -1) return m_Shift;
+    return std::min(ShiftCountOf(EpisodesConfig::Current(), m_Episode), m_UnlockedShift - 1);
 }
 
-KX::utf8string Player::GetUpgradeSelection(const KX::utf8string& name) { return m_Upgrades[name].selection; }
-
-void Player::SetUpgradeSelection(const KX::utf8string& name, const KX::utf8string& selection, bool ae) {
-    UpgradeState& state = m_Upgrades[name];
-    int32_t& status = state.status[selection];
-    status = std::max(status, 2);
-    state.selection = selection;
-    state.ae = ae;
+bool Player::ShouldShowMetagameAfterLevel() const {
+    int episode = 1;
+    int shift = 2;
+    KX::LuaState* state = KX::LuaState::GetMain();
+    if (state) {
+        state->DoFile(KX::utf8string(kMetagameSceneScript));
+        const KX::LuaVar scenes = state->GetGlobals().Get("scenes");
+        const KX::LuaVar metagame = scenes.IsTable() ? scenes.Get("metagame") : KX::LuaVar();
+        if (metagame.IsTable()) {
+            episode = IntegerOr(metagame.Get("showAfterEpisode"), episode);
+            shift = IntegerOr(metagame.Get("showAfterShift"), shift);
+        }
+    }
+    return IsShiftCompleted(episode, shift);
 }
 
-void Player::SetUpgradeStatus(const KX::utf8string& name, int status) {
-    UpgradeState& state = m_Upgrades[name];
-    state.status[state.selection] = status;
+bool Player::HasNextShift(int episode, int shift) {
+    const KX::LuaVar next = GetShiftEntry(episode, shift + 1);
+    return next.IsTable() && next.Get(1).IsTable();
 }
 
-Player::EpisodeCounts* Player::ProgressCountsOf(int episode) { return EpisodeMapOf(m_ProgressCounts, episode); }
-
-int Player::GetProgressCount(int episode, const KX::utf8string& name) {
-    auto* counts = ProgressCountsOf(episode);
-    return counts ? (*counts)[name] : 0;
+bool Player::HasNextSublevel(int episode, int shift, int sublevel) const {
+    const KX::LuaVar entries = GetShiftEntry(episode, shift);
+    if (!entries.IsTable()) return false;
+    if (!m_SkipAllStory) return entries.Get(sublevel + 1).IsTable();
+    const int length = entries.GetLength();
+    for (int i = sublevel + 1; i <= length; ++i)
+        if (!IsStoryEntry(entries.Get(i))) return true;
+    return false;
 }
-
-void Player::AddProgressCount(int episode, const KX::utf8string& name, int amount) {
-    if (auto* counts = ProgressCountsOf(episode)) (*counts)[name] += amount;
-}
-
-// ---------------------------------------------------------------------------
-// Per-episode records of product choices
-
-namespace {
-
-// The record's key: the name, "-" and the number as a letter (1 is "a").
-KX::utf8string ShiftRecordKey(const KX::utf8string& name, int number) {
-    return name + "-" + KX::utf8string(std::string(1, static_cast<char>(96 + number)));
-}
-
-}  // namespace
-
-Player::EpisodeCounts* Player::ShiftRecordsOf(int episode) { return EpisodeMapOf(m_ShiftRecords, episode); }
-
-int Player::GetShiftRecord(int episode, const KX::utf8string& name, int number) {
-    auto* records = ShiftRecordsOf(episode);
-    return records ? (*records)[ShiftRecordKey(name, number)] : 0;
-}
-
-bool Player::SetShiftRecordIfHigher(int episode, const KX::utf8string& name, int number, int value) {
-    auto* records = ShiftRecordsOf(episode);
-    if (!records) return false;
-    int32_t& stored = (*records)[ShiftRecordKey(name, number)];
-    if (value <= stored) return false;
-    stored = value;
-    return true;
-}
-
-bool Player::HasUpgrade(const KX::utf8string& name) { return m_Upgrades[name].status["upgrade"] > 1; }
-
-Player::Player(const KX::utf8string& name) : KX::AbstractPlayer(name) { BindLuaClass(KX::utf8string("Player")); }
-
-Player::~Player() = default;
 
 void Player::SetLevelFile(const KX::utf8string& path) {
     m_LevelFile = path;
@@ -206,13 +145,9 @@ void Player::SetCurrentLevel(int episode, int shift, int sublevel) {
     }
     if (episode == m_Episode && shift == m_Shift && sublevel == m_Level && !m_LevelFile.IsEmpty()) return;
 
-    KX::LuaState* state = GetTable().GetState() ? GetTable().GetState() : KX::LuaState::GetMain();
-    if (!state) return;
-    const KX::LuaVar episodeLevels = state->GetGlobals().Get("episodeLevels");
-    const KX::LuaVar episodeEntry = episodeLevels.IsTable() ? episodeLevels.Get(episode) : KX::LuaVar();
-    if (!episodeEntry.IsTable()) return;
+    if (!GetEpisodeEntry(episode).IsTable()) return;
     m_Episode = episode;
-    const KX::LuaVar entries = ShiftEntries(episodeLevels, episode, shift);
+    const KX::LuaVar entries = GetShiftEntry(episode, shift);
     if (!entries.IsTable()) return;
     m_Shift = shift;
     m_Level = sublevel;
@@ -235,6 +170,15 @@ void Player::SetCurrentLevel(int episode, int shift, int sublevel) {
     KX::utf8string name;
     if (entry.IsTable() && entry.Get(1).IsString() && entry.Get(1).TryToString(name))
         SetLevelFile(KX::utf8string(kLevelFolder) + name);
+}
+
+void Player::AdvanceToNextLevel() {
+    if (HasNextSublevel(m_Episode, m_Shift, m_Level))
+        SetCurrentLevel(m_Episode, m_Shift, m_Level + 1);
+    else if (HasNextShift(m_Episode, m_Shift))
+        SetCurrentLevel(m_Episode, m_Shift + 1, 1);
+    else if (GetEpisodeEntry(m_Episode + 1).IsTable() && HasNextShift(m_Episode + 1, 0))
+        SetCurrentLevel(m_Episode + 1, 1, 1);
 }
 
 bool Player::UnlockLevel(int episode, int shift) {
@@ -281,87 +225,163 @@ bool Player::UnlockAfterShift(int episode, int shift) {
 
 void Player::ResetProgress() {
     m_ShowHints = true;
-    m_NeverShowHints.clear();
+    m_NeverShowHints = {};
     m_UnlockedEpisode = 1;
     m_UnlockedShift = 1;
+    m_Ssue = 1;
+    m_LosingStreak = 0;
+    m_WinningStreak = 0;
+    m_UnlockedUpgrades = NewScriptTable();
+    m_UnlockedObjects = NewScriptTable();
+    m_TrophyMinigames = NewScriptTable();
+    for (KX::LuaVar& abilities : m_Abilities) {
+        abilities = NewScriptTable();
+        for (int level = 0; level < 5 && abilities.IsTable(); ++level) abilities.AppendString(KX::utf8string("0"));
+    }
+    m_CheckoutGoldHeart = 0;
     m_VelmiraDistance = 0.0f;
 }
 
-void Player::Save(const KX::LuaVar& t) {
-    KX::AbstractPlayer::Save(t);
-    if (!t.IsTable()) return;
-    KX::LuaVar out = t;
-    out["class"] = "Player";
-    KX::LuaVar hints = out.NewTable();
-    int index = 0;
-    for (const KX::utf8string& hint : m_NeverShowHints) hints[++index] = hint;
-    out["neverShowHints"] = hints;
-    out["_unlockedEpisode"] = m_UnlockedEpisode;
-    out["_unlockedShift"] = m_UnlockedShift;
-    out["_episodeId"] = m_Episode;
-    out["_shiftId"] = m_Shift;
-    out["_velmiraDistance"] = m_VelmiraDistance;
-    out["_skip"] = m_SkipAllStory;
-    out["_showHints"] = m_ShowHints;
+// ---------------------------------------------------------------------------
+// Hints, minigame tutorials and counters
 
-    KX::LuaVar upgrades = out.NewTable();
-    for (const auto& [name, state] : m_Upgrades) {
-        KX::LuaVar entry = upgrades.NewTable();
-        entry["s"] = state.selection;
-        entry["ae"] = state.ae;
-        KX::LuaVar status = entry.NewTable();
-        for (const auto& [selection, value] : state.status) status[selection] = value;
-        entry["status"] = status;
-        upgrades[name] = entry;
-    }
-    out["upgrades"] = upgrades;
-    WriteEpisodeMaps(out, "pru", m_ProgressCounts);
-    WriteEpisodeMaps(out, "pcs", m_ShiftRecords);
+bool Player::CanShowHint(const KX::utf8string& hintId) const {
+    if (!m_ShowHints || IsNeverShowHint(hintId)) return false;
+    KX::Application* application = GetApp();
+    KX::SceneManager* scenes = application ? application->GetSceneManager().get() : nullptr;
+    const KX::Scene* scene = scenes ? scenes->GetActiveScene().Get() : nullptr;
+    return !scene || !scene->HasDialog(KX::utf8string(kHintDialogName));
 }
 
-void Player::Setup(const KX::LuaVar& description) {
-    KX::AbstractPlayer::Setup(description);
-    if (description.IsTable()) {
-        const KX::LuaVar hints = description.Get("neverShowHints");
-        for (KX::LuaTableIterator it(hints), end; hints.IsTable() && it != end; it.Next())
-            m_NeverShowHints.insert(it.Value().AsString());
-        m_UnlockedEpisode = ReadInt(description.Get("_unlockedEpisode"), m_UnlockedEpisode);
-        m_UnlockedShift = ReadInt(description.Get("_unlockedShift"), m_UnlockedShift);
-        m_Episode = ReadInt(description.Get("_episodeId"), m_Episode);
-        m_Shift = ReadInt(description.Get("_shiftId"), m_Shift);
-        const KX::LuaVar walked = description.Get("_velmiraDistance");
-        if (walked.IsNumber() && std::isfinite(walked.ToNumber())) m_VelmiraDistance = static_cast<float>(walked.ToNumber());
-        description.TryGetBool(KX::utf8string("_skip"), m_SkipAllStory);
-        description.TryGetBool(KX::utf8string("_showHints"), m_ShowHints);
-        ReadUpgrades(description.Get("upgrades"), m_Upgrades);
-        ReadEpisodeMaps(description.Get("pru"), m_ProgressCounts);
-        ReadEpisodeMaps(description.Get("pcs"), m_ShiftRecords);
-    }
-    EpisodesConfig* config = EpisodesConfig::Current();
-    const int episode = m_Episode <= 1 ? 1 : std::min(m_Episode, EpisodeCountOf(config));
-    const int shift = m_Shift <= 1 ? 1 : std::min(m_Shift, ShiftCountOf(config, episode));
-    SetCurrentLevel(episode, shift, 1);
+bool Player::IsNewMinigameTutorial(const KX::utf8string& minigameId) {
+    if (minigameId.IsEmpty()) return false;
+    if (!m_MinigameTutorials.IsTable()) m_MinigameTutorials = NewScriptTable();
+    const int length = m_MinigameTutorials.GetLength();
+    for (int i = 1; i <= length; ++i)
+        if (m_MinigameTutorials.Get(i).EqualsString(minigameId.c_str())) return false;
+    return true;
 }
 
-void Player::Merge(KX::AbstractPlayer& other) {
-    KX::AbstractPlayer::Merge(other);
-    auto* copy = dynamic_cast<Player*>(&other);
-    if (!copy) return;
-    if (copy->m_UnlockedEpisode > m_UnlockedEpisode ||
-        (copy->m_UnlockedEpisode == m_UnlockedEpisode && copy->m_UnlockedShift > m_UnlockedShift)) {
-        m_UnlockedEpisode = copy->m_UnlockedEpisode;
-        m_UnlockedShift = copy->m_UnlockedShift;
-    }
-    m_NeverShowHints.insert(copy->m_NeverShowHints.begin(), copy->m_NeverShowHints.end());
-    // Records only rise, so the copy's higher ones are kept.
-    for (size_t e = 0; e < copy->m_ShiftRecords.size(); ++e) {
-        for (const auto& [key, value] : copy->m_ShiftRecords[e]) {
-            int32_t& stored = (*ShiftRecordsOf(static_cast<int>(e) + 1))[key];
-            stored = std::max(stored, value);
-        }
-    }
+bool Player::MarkMinigameTutorialShown(const KX::utf8string& minigameId) {
+    if (!IsNewMinigameTutorial(minigameId)) return false;
+    m_MinigameTutorials.AppendString(minigameId);
+    return true;
 }
+
+void Player::AddCheckoutGoldHeart() {
+    if (m_CheckoutGoldHeart < INT32_MAX) ++m_CheckoutGoldHeart;
+}
+
+// No profile keeps option choices yet.
+KX::utf8string Player::GetChosenOption(const KX::utf8string&) const { return KX::utf8string(); }
+
+// ---------------------------------------------------------------------------
+// Upgrade and trophy states
+
+int Player::GetUpgradeStatus(const KX::utf8string& name) {
+    UpgradeState& state = m_Upgrades[name];
+    return state.status[state.selection];
+}
+
+KX::utf8string Player::GetUpgradeSelection(const KX::utf8string& name) { return m_Upgrades[name].selection; }
+
+bool Player::HasUpgrade(const KX::utf8string& name) { return m_Upgrades[name].status["upgrade"] > 1; }
+
+void Player::AddUpgrade(const KX::utf8string& name) { SetUpgradeSelection(name, KX::utf8string("upgrade"), true); }
+
+void Player::SetUpgradeSelection(const KX::utf8string& name, const KX::utf8string& selection, bool ae) {
+    UpgradeState& state = m_Upgrades[name];
+    int32_t& status = state.status[selection];
+    status = std::max(status, 2);
+    state.selection = selection;
+    state.ae = ae;
+}
+
+void Player::SetUpgradeStatus(const KX::utf8string& name, int status) {
+    UpgradeState& state = m_Upgrades[name];
+    state.status[state.selection] = status;
+}
+
+void Player::MarkUpgradeSeen(const KX::utf8string& name) {
+    UpgradeState& state = m_Upgrades[name];
+    int32_t& status = state.status[state.selection];
+    status = std::max(status, 3);
+}
+
+// ---------------------------------------------------------------------------
+// Per-episode counters and shift records
+
+namespace {
+
+// Map e of the list (made when missing); null below episode 1.
+template <class Maps>
+auto* EpisodeMapOf(Maps& maps, int episode) {
+    if (episode < 1) return static_cast<typename Maps::value_type*>(nullptr);
+    if (maps.size() < static_cast<size_t>(episode)) maps.resize(episode);
+    return &maps[episode - 1];
+}
+
+// The record's key: the name, "-" and the shift as a letter (1 is "a").
+KX::utf8string ShiftRecordKey(const KX::utf8string& name, int shift) {
+    return name + "-" + KX::utf8string(std::string(1, static_cast<char>(96 + shift)));
+}
+
+}  // namespace
+
+Player::EpisodeCounts* Player::ProgressCountsOf(int episode) { return EpisodeMapOf(m_ProgressCounts, episode); }
+
+Player::EpisodeCounts* Player::ShiftRecordsOf(int episode) { return EpisodeMapOf(m_ShiftRecords, episode); }
+
+int Player::GetProgressCount(int episode, const KX::utf8string& name) {
+    auto* counts = ProgressCountsOf(episode);
+    return counts ? (*counts)[name] : 0;
+}
+
+void Player::AddProgressCount(int episode, const KX::utf8string& name, int amount) {
+    auto* counts = ProgressCountsOf(episode);
+    if (!counts) return;
+    // A count beyond the stored integer's range stays at its limit.
+    int32_t& count = (*counts)[name];
+    count = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(count) + amount, INT32_MIN, INT32_MAX));
+}
+
+int Player::GetShiftRecord(int episode, const KX::utf8string& name, int shift) {
+    auto* records = ShiftRecordsOf(episode);
+    return records ? (*records)[ShiftRecordKey(name, shift)] : 0;
+}
+
+bool Player::SetShiftRecordIfHigher(int episode, const KX::utf8string& name, int shift, int value) {
+    auto* records = ShiftRecordsOf(episode);
+    if (!records) return false;
+    int32_t& stored = (*records)[ShiftRecordKey(name, shift)];
+    if (value <= stored) return false;
+    stored = value;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Scripts
 
 void Player::RegisterLuaClass(KX::LuaState* state) {
-    KX::DefineLuaClass<KX::AbstractPlayer>(state, "Player", "AbstractPlayer");
+    KX::LuaVar classTable = KX::DefineLuaClass<KX::AbstractPlayer>(state, "Player", "AbstractPlayer");
+    RegisterLuaMethods(classTable);
+}
+
+void Player::RegisterLuaMethods(KX::LuaVar& classTable) {
+    // Scripts read where the player stands; only the profile's own rules move it.
+    KX::LuaClassBinder<Player> binder(classTable.GetState(), classTable);
+    binder.Getter("unlockedEpisode", [](Player* p) { return p->m_UnlockedEpisode; });
+    binder.Getter("unlockedShift", [](Player* p) { return p->m_UnlockedShift; });
+    binder.Getter("episode", [](Player* p) { return p->m_Episode; });
+    binder.Getter("shift", [](Player* p) { return p->m_Shift; });
+    binder.Getter("level", [](Player* p) { return p->m_Level; });
+    binder.Getter("room", [](Player* p) { return p->GetRoom(); });
+    binder.Getter("skipAllStory", [](Player* p) { return p->m_SkipAllStory; });
+    binder.Getter("unlockedObjects", [](Player* p) { return p->m_UnlockedObjects; });
+    binder.Getter("unlockedUpgrades", [](Player* p) { return p->m_UnlockedUpgrades; });
+    binder.Method("setNeverShowHint", [](Player* p, const KX::utf8string& id) { p->SetNeverShowHint(id); });
+    binder.Method("removeNeverShowHint", [](Player* p, const KX::utf8string& id) { p->RemoveNeverShowHint(id); });
+    binder.Method("hasUpgrade", [](Player* p, const KX::utf8string& name) { return p->HasUpgrade(name); });
+    binder.Method("getUpgradeSelection",
+                  [](Player* p, const KX::utf8string& name) { return p->GetUpgradeSelection(name); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One shift (a day on the map): its level files in playing order.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,4 +27,11 @@ struct ShiftInfo {
         return false;
     }
     bool IsRegular() const { return !IsChallenge() && !IsDaily(); }
+    // The shift's flags, kept on its first level; false without levels.
+    bool HasEventChallenge() const { return !levels.empty() && levels.front()->hasEventChallenge; }
+    bool HasNotification() const { return !levels.empty() && levels.front()->hasNotification; }
+    bool HasCrossPromotion() const { return !levels.empty() && levels.front()->hasCrossPromotion; }
+    void VisitLevels(const std::function<void(const std::shared_ptr<LevelInfo>&)>& visit) const {
+        for (const auto& level : levels) visit(level);
+    }
 };

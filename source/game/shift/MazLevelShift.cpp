@@ -170,7 +170,7 @@ void MazLevel::DefaultFinishShift() {
     EndLevel();
     ShowLevelDone(0);
     UpdateMetadifficultyAfterShift();
-    if (Player* player = GetCurrentGamePlayer()) player->SetShiftEnded(true);
+    if (Player* player = GetCurrentGamePlayer()) player->SetLevelEnded(true);
 }
 
 void MazLevel::SkipAnimations() {

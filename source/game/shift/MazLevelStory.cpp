@@ -208,7 +208,7 @@ bool MazLevel::HasSeenCurrentStory() const {
     auto* player = dynamic_cast<MazPlayer*>(GetCurrentGamePlayer());
     if (!player) return true;
     // Before the shift's end the story before it counts, after it the one after it.
-    return player->GetShiftFlag(player->GetEpisode(), GetCurrentShiftSlot(), !player->GetShiftEnded());
+    return player->GetShiftFlag(player->GetEpisode(), GetCurrentShiftSlot(), !player->GetLevelEnded());
 }
 
 int MazLevel::GetCurrentShiftSlot() {

@@ -207,13 +207,19 @@ public:
     ProfileWorld() : m_Application(std::make_unique<KX::Application>(KX::utf8string("script/Application.lua"))) {
         SetApp(m_Application.get());
         State()->DoString(KX::utf8string(ReadWholeFile(Source("content/engine/core.lua"))));
-        State()->DoString(KX::utf8string(kEpisodesScript));
-        auto config = std::make_shared<EpisodesConfig>();
-        config->Setup(State()->GetGlobals());
-        m_Application->SetEpisodesConfig(config);
+        ReadEpisodes(kEpisodesScript);
         m_Application->CreateTaskManager(KX::LuaVar());
     }
     ~ProfileWorld() { SetApp(nullptr); }
+
+    // Runs the script, then makes a configuration read from the episode list
+    // it leaves the application's.
+    void ReadEpisodes(const std::string& script) {
+        State()->DoString(KX::utf8string(script));
+        auto config = std::make_shared<EpisodesConfig>();
+        config->Setup(State()->GetGlobals());
+        m_Application->SetEpisodesConfig(config);
+    }
 
     KX::Application& App() { return *m_Application; }
     KX::LuaState* State() { return m_Application->GetLuaState().get(); }

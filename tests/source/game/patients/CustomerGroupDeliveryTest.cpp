@@ -14,6 +14,7 @@
 #include "source/game/products/Order.h"
 #include "source/game/places/TableQueue.h"
 #include "source/game/places/TableState.h"
+#include "source/game/profile/Player.h"
 #include "source/game/scoring/PendingBonuses.h"
 #include "tests/source/game/patients/CustomerGroupTestSupport.h"
 
@@ -168,6 +169,19 @@ TEST_F(CustomerGroupDeliveryTest, OnlyAnOrderingGroupTakesProductsAndEveryHandOv
     shift->GetPendingBonuses()->AddFullOrder(group, 5, 1);
     EXPECT_TRUE(group->DeliverProductsFromTray(task.get(), KX::utf8string()));
     EXPECT_EQ(shift->GetPendingBonuses(), nullptr);
+}
+
+TEST_F(CustomerGroupDeliveryTest, ADeliveredProductOfAChoiceGroupCountsOnceForEachOfItsGroups) {
+    world.Run("level.productSettings = { ['#A'] = { productChoiceGroup = { 'tea', 'cups' } } }");
+    Player* player = GetCurrentGamePlayer();
+    ASSERT_NE(player, nullptr);
+    player->SetCurrentLevel(1, 1, 1);
+    CustomerGroup* group = Ordering({{"A", "B"}});
+    OnTray({"#A", "#B"});
+    group->OnWorkFinish(task.get());
+    EXPECT_EQ(player->GetProgressCount(1, KX::utf8string("tea")), 1);
+    EXPECT_EQ(player->GetProgressCount(1, KX::utf8string("cups")), 1);
+    EXPECT_EQ(player->GetProgressCount(1, KX::utf8string("#B")), 0) << "a product of no group counts nothing";
 }
 
 TEST_F(CustomerGroupDeliveryTest, ANamedProductOrACharacterTreatmentIsHandedOverWithoutTheTray) {

@@ -284,12 +284,7 @@ episodeLevels = {
 
 class MazPlayerProgress : public ::testing::Test {
 protected:
-    void SetUp() override {
-        world.State()->DoString(KX::utf8string(kEpisodesWithDaily));
-        auto config = std::make_shared<EpisodesConfig>();
-        config->Setup(world.State()->GetGlobals());
-        world.App().SetEpisodesConfig(config);
-    }
+    void SetUp() override { world.ReadEpisodes(kEpisodesWithDaily); }
     GameTest::ProfileWorld world;
 };
 

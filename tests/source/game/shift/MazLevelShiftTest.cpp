@@ -152,17 +152,17 @@ TEST_F(MazLevelShiftTest, TheDefaultFinishEndsTheLevelOnceWhileTheFinishCheckRep
     auto* maz = dynamic_cast<MazPlayer*>(player);
     ASSERT_NE(maz, nullptr);
     Frame();
-    EXPECT_TRUE(player->GetShiftEnded());
+    EXPECT_TRUE(player->GetLevelEnded());
     // Taken away after the first finish, the end of level's result stays gone.
-    player->SetShiftEnded(false);
+    player->SetLevelEnded(false);
     maz->SetLastEndLevelInfo(nullptr);
     Frames(30);
     EXPECT_EQ(level->GetShiftState(), ShiftState::FinishCheck);
-    EXPECT_FALSE(player->GetShiftEnded());
+    EXPECT_FALSE(player->GetLevelEnded());
     EXPECT_EQ(maz->GetLastEndLevelInfo(), nullptr);
     // Asked by the script again, it still does nothing more.
     world.Run("level:finishShift()");
-    EXPECT_FALSE(player->GetShiftEnded());
+    EXPECT_FALSE(player->GetLevelEnded());
 }
 
 // Outside gameplay the pending finish sends every leaving character to the

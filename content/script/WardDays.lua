@@ -1,0 +1,100 @@
+-- What the ward's days share: the cleaner, who sees to the places left
+-- dirty one at a time; Velmirra's greeting, which starts with her walk in to
+-- her spot; and her walk out once the day is over. Each day's level script
+-- builds its own from these, as the level runs (the globals `level`, `hero`
+-- and `taskSystem` are the running level's).
+wardDays = {}
+
+-- The day's cleaner, waiting at `spot` beside the desk until a place is left
+-- dirty. She goes to the dirty places in the order they called her;
+-- `cleanAt(place)` names where she stands for a place, and
+-- `clean(walk, cleaner, place, done)` adds what she does there after her
+-- walk, calling done() once the place is seen to. Answers
+-- `call(place)`, for the places' onTableStateChanged, and `object`, her
+-- level object: she walks back to her spot when no place has called her for
+-- a while.
+function wardDays.newCleaner(spot, cleanAt, clean)
+    local waiting, busy = {}, false
+    local cleaner = {}
+
+    local function cleanNext()
+        local helper = level and level:getObject("cleaner")
+        if busy or not helper or not taskSystem then return end
+        local place = table.remove(waiting, 1)
+        while place and place.plateState ~= "dirty" do place = table.remove(waiting, 1) end
+        if not place then return end
+        busy = true
+        local animation = taskSystem:newAnimation({ name = "clean " .. place.name }, { helper })
+        local walk = animation:add({ class = "WalkToTask", actor = helper, target = cleanAt(place), isScripted = true })
+        clean(walk, helper, place, function()
+            busy = false
+            cleanNext()
+        end)
+    end
+
+    function cleaner.call(place)
+        if place.plateState ~= "dirty" then return end
+        for _, called in ipairs(waiting) do
+            if called == place then return end
+        end
+        waiting[#waiting + 1] = place
+        cleanNext()
+    end
+
+    -- In plum scrubs, at her spot from the start.
+    cleaner.object = { class = "StationaryCharacter", name = "cleaner", x = spot.x, y = spot.y,
+        image = "cleaner_down_idle:level", baseAnimation = "cleaner", defaultSection = "level",
+        defaultAnimation = "idle", defaultCycles = -1, defaultFrameTime = 500, allowAutoHorizontalFlip = true,
+        walkFrameDistanceHor = 52, walkFrameDistanceVer = 40, helperType = "cleaner", waitPosition = spot,
+        backToWaitPosition = function(self)
+            if busy or not taskSystem then return end
+            local animation = taskSystem:newAnimation({ name = "cleanerHome" }, { self })
+            animation:add({ class = "WalkToTask", actor = self, target = spot, isScripted = true,
+                            playDefaultOnFinish = true, directionOnFinish = "down" })
+        end }
+    return cleaner
+end
+
+-- The day's greeting, the story "preShift": `opening(animation)`, when
+-- given, adds what comes before her walk and answers its last step; she
+-- walks in to `spot` and faces the ward; `greet(walk)` adds the rest.
+function wardDays.greeting(spot, greet, opening)
+    return function(taskSystem)
+        if not hero then return nil end
+        local animation = taskSystem:newAnimation({ name = "preShift" }, { hero })
+        local before = opening and opening(animation) or animation
+        greet(before:add({ class = "WalkToTask", actor = hero, target = spot, isScripted = true,
+                           playDefaultOnFinish = true, directionOnFinish = "down" }))
+        return animation
+    end
+end
+
+-- The day's close, the level's createPostShiftAnimation: once the player
+-- goes on from the day's result she walks out at `exit`, and then the shift
+-- is over.
+function wardDays.walkOut(exit)
+    return function(level)
+        if not hero or not taskSystem then return level:shiftPendingFinish() end
+        local animation = taskSystem:newAnimation({ name = "postShift" }, { hero })
+        local walk = animation:add({ class = "WalkToTask", actor = hero, target = exit, isScripted = true })
+        walk:add({ class = "LuaTask", actor = hero, isScripted = true,
+                   start = function(task) level:shiftPendingFinish() end })
+    end
+end
+
+-- The products a patient of `day` (its level description) may order: those
+-- the shift offers, limited to the day's `orderedProducts` when it names
+-- some of them.
+function wardDays.orderable(day, offered)
+    if type(day.orderedProducts) ~= "table" then return offered end
+    local kept = {}
+    for _, name in ipairs(offered) do
+        for _, wanted in ipairs(day.orderedProducts) do
+            if name == wanted then
+                kept[#kept + 1] = name
+                break
+            end
+        end
+    end
+    return #kept > 0 and kept or offered
+end

@@ -1,0 +1,21 @@
+-- The ward's second challenge: every place of the second day at once, the
+-- late patients sooner; patients lose a heart every 2.5 s and the ward closes
+-- after 120 s.
+-- Made by content/tools/make_ward_days.py from ward_day2; run it again after a
+-- change there.
+dofile("script/levels/ward_day2.lua")
+
+levelDesc.values.closeDelay = 120000
+levelDesc.values.moodDropTime = 2500
+levelDesc.triggers = {
+    { trigger = "spawn", delay = 1500, group = "bed1", place = "bed" },
+    { trigger = "spawn", delay = 1500, group = "nursery2", place = "nursery", class = "CarerCustomerGroup", orderSize = 1 },
+    { trigger = "spawn", delay = 1500, group = "playroom3", place = "playroom", class = "UntidyCustomerGroup", child = true, playsWith = "#restock2" },
+    { trigger = "spawn", delay = 1500, group = "gesture4", place = "gesture", class = "GestureCustomerGroup" },
+    { trigger = "spawn", delay = 1500, group = "examination5", place = "examination" },
+    { trigger = "spawn", delay = 1500, group = "zq6", place = "zq" },
+    { trigger = "spawn", delay = 2000, group = "waitzone7", place = "waitzone", child = true },
+    { trigger = "spawn", delay = 20000, group = "hatch8", place = "hatch", orderSize = 1 },
+    { trigger = "spawn", delay = 3000, group = "recliner9", place = "recliner" },
+    { trigger = "spawn", delay = 3000, group = "crime_scene10", place = "crime_scene", class = "CrimeSceneMarkerCustomerGroup" },
+}

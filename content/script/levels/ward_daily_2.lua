@@ -1,0 +1,14 @@
+-- The ward's second daily challenge: a short shift of 70 s in the second
+-- day's ward, its beds and its waiting room only.
+-- Made by content/tools/make_ward_days.py from ward_day2; run it again after a
+-- change there.
+dofile("script/levels/ward_day2.lua")
+
+levelDesc.values.closeDelay = 70000
+levelDesc.triggers = {
+    { trigger = "spawn", delay = 1500, group = "bed1", place = "bed" },
+    { trigger = "spawn", delay = 1500, group = "waitzone2", place = "waitzone" },
+    { trigger = "spawn", delay = 2000, group = "bed3", place = "bed", child = true },
+    { trigger = "spawn", delay = 3000, group = "waitzone4", place = "waitzone", child = true },
+    { trigger = "spawn", delay = 4000, group = "bed5", place = "bed" },
+}

@@ -1,0 +1,24 @@
+-- The ward's fifth day: families at lunchtime. Twelve groups, mostly three
+-- strong with children, eat for 5 s and tip 5 for the remedy; the ward closes
+-- after 110 s.
+-- Made by content/tools/make_ward_days.py from ward_day1; run it again after a
+-- change there.
+dofile("script/levels/ward_day1.lua")
+
+levelDesc.values.closeDelay = 110000
+levelDesc.values.eatTime = 5000
+levelDesc.productSettings["#water#pill"].productTip = 5
+levelDesc.triggers = {
+    { trigger = "spawn", delay = 1500, group = "group1", size = 3, children = 2 },
+    { trigger = "spawn", delay = 1200, group = "group2", size = 3, children = 1 },
+    { trigger = "spawn", delay = 1200, group = "group3", size = 2, children = 1 },
+    { trigger = "spawn", delay = 1200, group = "group4", size = 3, children = 2 },
+    { trigger = "spawn", delay = 1200, group = "group5", size = 1, children = 0 },
+    { trigger = "spawn", delay = 1200, group = "group6", size = 3, children = 1 },
+    { trigger = "spawn", delay = 1200, group = "group7", size = 2, children = 1 },
+    { trigger = "spawn", delay = 1200, group = "group8", size = 3, children = 2 },
+    { trigger = "spawn", delay = 1300, group = "group9", size = 2, children = 0 },
+    { trigger = "spawn", delay = 1200, group = "group10", size = 3, children = 1 },
+    { trigger = "spawn", delay = 1200, group = "group11", size = 1, children = 1 },
+    { trigger = "spawn", delay = 1200, group = "group12", size = 3, children = 2 },
+}

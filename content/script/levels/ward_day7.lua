@@ -1,0 +1,27 @@
+-- The ward's seventh day: a day of pills. Patients ask for pills only; the
+-- cabinet holds five and refills in 2 s. Ten groups come; the ward closes
+-- after 90 s.
+-- Made by content/tools/make_ward_days.py from ward_day1; run it again after a
+-- change there.
+dofile("script/levels/ward_day1.lua")
+
+levelDesc.values.closeDelay = 90000
+levelDesc.orderedProducts = { "#pill" }
+for _, object in ipairs(levelDesc.objects) do
+    if object.name == "pill_cabinet" then
+        object.initialMaxStock = 5
+        object.prepareDuration = 2000
+    end
+end
+levelDesc.triggers = {
+    { trigger = "spawn", delay = 1500, group = "group1", size = 2, children = 0 },
+    { trigger = "spawn", delay = 1200, group = "group2", size = 1, children = 0 },
+    { trigger = "spawn", delay = 1200, group = "group3", size = 2, children = 1 },
+    { trigger = "spawn", delay = 1200, group = "group4", size = 3, children = 1 },
+    { trigger = "spawn", delay = 1200, group = "group5", size = 1, children = 0 },
+    { trigger = "spawn", delay = 1200, group = "group6", size = 2, children = 0 },
+    { trigger = "spawn", delay = 1200, group = "group7", size = 2, children = 1 },
+    { trigger = "spawn", delay = 1200, group = "group8", size = 3, children = 0 },
+    { trigger = "spawn", delay = 1300, group = "group9", size = 1, children = 1 },
+    { trigger = "spawn", delay = 1200, group = "group10", size = 2, children = 0 },
+}

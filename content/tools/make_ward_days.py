@@ -1,0 +1,229 @@
+#!/usr/bin/env python3
+"""Writes the ward's further days, each a variation of the first or the
+second day: the same ward, other patients (how many, how large, which
+places they come for and how soon), other products to order and other
+durations.
+
+Writes, for every day below, into content/script/:
+  levels/<name>.lua: runs the day it varies (levels/ward_day1.lua or
+    levels/ward_day2.lua), then changes its level description;
+  animations/<name>_animations.lua: Velmirra's animations, as on the day
+    it varies.
+The names are the ones the episode list (script/Episodes.lua) gives; a
+name holding "challenge" makes a challenge day, "daily" a daily one. Run it
+again after a change here and commit what it made.
+"""
+
+import os
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "script")
+
+FIRST_DAY, SECOND_DAY = "ward_day1", "ward_day2"
+
+
+def spawns(*groups):
+    """Spawn triggers of the first day's kind: (delay ms, size, children)."""
+    return [{"trigger": "spawn", "delay": delay, "group": "group%d" % (i + 1), "size": size, "children": children}
+            for i, (delay, size, children) in enumerate(groups)]
+
+
+def places(*groups):
+    """Spawn triggers of the second day's kind: (delay ms, place, extras)."""
+    triggers = []
+    for i, (delay, place, extras) in enumerate(groups):
+        entry = {"trigger": "spawn", "delay": delay, "group": "%s%d" % (place, i + 1), "place": place}
+        entry.update(extras)
+        triggers.append(entry)
+    return triggers
+
+
+CARER = {"class": "CarerCustomerGroup", "orderSize": 1}
+GESTURE = {"class": "GestureCustomerGroup"}
+# The untidy child plays with the second day's own game once treated.
+UNTIDY = {"class": "UntidyCustomerGroup", "child": True, "playsWith": "#restock2"}
+NAMED = {"class": "CrimeSceneMarkerCustomerGroup"}
+CHILD = {"child": True}
+
+DAYS = [
+    {
+        "name": "ward_challenge_1",
+        "base": FIRST_DAY,
+        "about": "The ward's first challenge: the first day's ward, busier. Eleven groups, most of\n"
+                 "them three strong, come one a second and lose a heart every 8 s; the ward\n"
+                 "closes after 100 s.",
+        "values": {"closeDelay": 100000, "moodDropTime": 8000},
+        "triggers": spawns((1000, 3, 1), (1000, 3, 0), (1000, 2, 1), (1000, 3, 2), (1000, 3, 0), (1000, 2, 0),
+                           (1000, 3, 1), (1000, 3, 0), (1000, 2, 1), (1000, 3, 1), (1000, 3, 0)),
+    },
+    {
+        "name": "ward_day3",
+        "base": FIRST_DAY,
+        "about": "The ward's third day: a hot day. Patients ask for iced water and the remedy\n"
+                 "only; the dispenser refills in 2 s, a glass melts on the tray after 8 s.\n"
+                 "Nine small groups, many of them children, think and eat quicker; the ward\n"
+                 "closes after 95 s.",
+        "values": {"closeDelay": 95000, "thinkTime": 2000, "eatTime": 3000},
+        "ordered": ["#water", "#water#pill"],
+        "stations": {"water_dispenser": {"prepareDuration": 2000}},
+        "products": {"#water": {"meltDuration": 8000}},
+        "triggers": spawns((1500, 1, 1), (1200, 2, 1), (1200, 1, 0), (1200, 2, 2), (1200, 2, 0), (1200, 1, 1),
+                           (1200, 2, 1), (1200, 1, 0), (1300, 2, 2)),
+    },
+    {
+        "name": "ward_day4",
+        "base": SECOND_DAY,
+        "about": "The ward's fourth day: the second day's ward without the inspector and the\n"
+                 "late patients. Patients come for the beds, the examination table, the\n"
+                 "waiting room, the board of pictures and the nursery, and lose a heart every\n"
+                 "4 s; the ward closes after 110 s.",
+        "values": {"closeDelay": 110000, "moodDropTime": 4000},
+        "triggers": places((1500, "bed", {}), (1500, "nursery", CARER), (1500, "examination", {}),
+                           (1500, "gesture", GESTURE), (2000, "bed", CHILD), (3000, "waitzone", {}),
+                           (6000, "examination", CHILD), (4000, "bed", {}), (5000, "waitzone", CHILD)),
+    },
+    {
+        "name": "ward_daily_1",
+        "base": FIRST_DAY,
+        "about": "The ward's first daily challenge: a short shift of 60 s in the first day's\n"
+                 "ward, where seven pairs ask for pills and the remedy only.",
+        "values": {"closeDelay": 60000},
+        "ordered": ["#pill", "#water#pill"],
+        "triggers": spawns(*[(1200, 2, 0)] * 7),
+    },
+    {
+        "name": "ward_day5",
+        "base": FIRST_DAY,
+        "about": "The ward's fifth day: families at lunchtime. Twelve groups, mostly three\n"
+                 "strong with children, eat for 5 s and tip 5 for the remedy; the ward closes\n"
+                 "after 110 s.",
+        "values": {"closeDelay": 110000, "eatTime": 5000},
+        "products": {"#water#pill": {"productTip": 5}},
+        "triggers": spawns((1500, 3, 2), (1200, 3, 1), (1200, 2, 1), (1200, 3, 2), (1200, 1, 0), (1200, 3, 1),
+                           (1200, 2, 1), (1200, 3, 2), (1300, 2, 0), (1200, 3, 1), (1200, 1, 1), (1200, 3, 2)),
+    },
+    {
+        "name": "ward_day6",
+        "base": SECOND_DAY,
+        "about": "The ward's sixth day: beds and the examination table all day, the inspector\n"
+                 "twice and the untidy child once; patients lose a heart every 3.5 s and the\n"
+                 "ward closes after 120 s.",
+        "values": {"closeDelay": 120000, "moodDropTime": 3500},
+        "triggers": places((1500, "bed", {}), (1500, "examination", {}), (1500, "zq", {}),
+                           (1500, "playroom", UNTIDY), (2000, "bed", CHILD), (4000, "examination", {}),
+                           (6000, "bed", {}), (12000, "zq", CHILD), (4000, "examination", CHILD)),
+    },
+    {
+        "name": "ward_day7",
+        "base": FIRST_DAY,
+        "about": "The ward's seventh day: a day of pills. Patients ask for pills only; the\n"
+                 "cabinet holds five and refills in 2 s. Ten groups come; the ward closes\n"
+                 "after 90 s.",
+        "values": {"closeDelay": 90000},
+        "ordered": ["#pill"],
+        "stations": {"pill_cabinet": {"initialMaxStock": 5, "prepareDuration": 2000}},
+        "triggers": spawns((1500, 2, 0), (1200, 1, 0), (1200, 2, 1), (1200, 3, 1), (1200, 1, 0), (1200, 2, 0),
+                           (1200, 2, 1), (1200, 3, 0), (1300, 1, 1), (1200, 2, 0)),
+    },
+    {
+        "name": "ward_challenge_2",
+        "base": SECOND_DAY,
+        "about": "The ward's second challenge: every place of the second day at once, the\n"
+                 "late patients sooner; patients lose a heart every 2.5 s and the ward closes\n"
+                 "after 120 s.",
+        "values": {"closeDelay": 120000, "moodDropTime": 2500},
+        "triggers": places((1500, "bed", {}), (1500, "nursery", CARER), (1500, "playroom", UNTIDY),
+                           (1500, "gesture", GESTURE), (1500, "examination", {}), (1500, "zq", {}),
+                           (2000, "waitzone", CHILD), (20000, "hatch", {"orderSize": 1}),
+                           (3000, "recliner", {}), (3000, "crime_scene", NAMED)),
+    },
+    {
+        "name": "ward_event_1",
+        "base": FIRST_DAY,
+        "about": "The ward's open day: patients come alone, one after another, to see the\n"
+                 "ward; fourteen of them, each thinking 4 s over the order. The ward closes\n"
+                 "after 100 s.",
+        "values": {"closeDelay": 100000, "thinkTime": 4000},
+        "triggers": spawns(*[(1500, 1, 0), (1500, 1, 1)] * 7),
+    },
+    {
+        "name": "ward_daily_2",
+        "base": SECOND_DAY,
+        "about": "The ward's second daily challenge: a short shift of 70 s in the second\n"
+                 "day's ward, its beds and its waiting room only.",
+        "values": {"closeDelay": 70000},
+        "triggers": places((1500, "bed", {}), (1500, "waitzone", {}), (2000, "bed", CHILD),
+                           (3000, "waitzone", CHILD), (4000, "bed", {})),
+    },
+]
+
+
+def lua_value(value, indent):
+    if isinstance(value, bool):
+        return "true" if value else "false"
+    if isinstance(value, (int, float)):
+        return repr(value)
+    if isinstance(value, str):
+        return '"%s"' % value.replace("\\", "\\\\").replace('"', '\\"')
+    if isinstance(value, list):
+        if all(not isinstance(v, (dict, list)) for v in value):
+            return "{ " + ", ".join(lua_value(v, indent) for v in value) + " }"
+        inner = indent + "    "
+        return "{\n" + "".join(inner + lua_value(v, inner) + ",\n" for v in value) + indent + "}"
+    if isinstance(value, dict):
+        return "{ " + ", ".join("%s = %s" % (lua_key(k), lua_value(v, indent)) for k, v in value.items()) + " }"
+    raise TypeError(value)
+
+
+def lua_key(key):
+    return key if key.isidentifier() else "[%s]" % lua_value(key, "")
+
+
+def comment(text):
+    return "".join("-- " + line + "\n" for line in text.split("\n"))
+
+
+def level_script(day):
+    lines = [comment(day["about"]),
+             "-- Made by content/tools/make_ward_days.py from %s; run it again after a\n"
+             "-- change there.\n" % day["base"],
+             'dofile("script/levels/%s.lua")\n' % day["base"],
+             "\n"]
+    for key, value in day["values"].items():
+        lines.append("levelDesc.values.%s = %s\n" % (key, lua_value(value, "")))
+    if "ordered" in day:
+        lines.append("levelDesc.orderedProducts = %s\n" % lua_value(day["ordered"], ""))
+    for product, settings in day.get("products", {}).items():
+        for key, value in settings.items():
+            lines.append("levelDesc.productSettings[%s].%s = %s\n"
+                         % (lua_value(product, ""), key, lua_value(value, "")))
+    if "stations" in day:
+        lines.append("for _, object in ipairs(levelDesc.objects) do\n")
+        for name, settings in day["stations"].items():
+            lines.append('    if object.name == "%s" then\n' % name)
+            for key, value in settings.items():
+                lines.append("        object.%s = %s\n" % (key, lua_value(value, "")))
+            lines.append("    end\n")
+        lines.append("end\n")
+    lines.append("levelDesc.triggers = %s\n" % lua_value(day["triggers"], ""))
+    return "".join(lines)
+
+
+def animations_script(day):
+    return (comment("Velmirra's animations on %s, as on %s: standing and breathing, and\n"
+                    "walking on the spot. Made by content/tools/make_ward_days.py." % (day["name"], day["base"]))
+            + "animationsDesc = {\n"
+              '    { animation = "idle", cycles = -1, frameTime = 400 },\n'
+              '    { animation = "walk", cycles = -1, frameTime = 120 },\n'
+              "}\n")
+
+
+def main():
+    for day in DAYS:
+        with open(os.path.join(SCRIPT, "levels", day["name"] + ".lua"), "w") as out:
+            out.write(level_script(day))
+        with open(os.path.join(SCRIPT, "animations", day["name"] + "_animations.lua"), "w") as out:
+            out.write(animations_script(day))
+
+
+if __name__ == "__main__":
+    main()
