@@ -1,5 +1,6 @@
 #include "engine/io/ImageLoaderJPEG.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -26,11 +27,13 @@ struct JpegState {
     struct Source {
         jpeg_source_mgr pub;
         ImageLoaderJPEG* owner;
+        bool ended;  // the file ran out and an end marker was supplied
         JOCTET buffer[kSourceBufferSize];
     } source{};
     bool created = false;
     std::vector<uint8_t> pixels;  // decoded rows, 3 bytes a pixel
     size_t rowBytes = 0;
+    JDIMENSION rowsDecoded = 0;
     bool decoded = false;
 };
 
@@ -44,6 +47,7 @@ struct JpegSourceAccess {
         auto* src = reinterpret_cast<JpegState::Source*>(cinfo->src);
         size_t n = src->owner->ReadSource(src->buffer, kSourceBufferSize);
         if (n == 0) {
+            src->ended = true;
             src->buffer[0] = 0xFF;
             src->buffer[1] = JPEG_EOI;
             n = 2;
@@ -98,12 +102,24 @@ bool StartDecompress(JpegState& s) {
     return true;
 }
 
+// Once the file has run out, libjpeg goes on decoding a sequential picture
+// from nothing, row after row of flat grey: a damaged header that claims a
+// large size turns a few bytes into seconds of decoding. The rows in the
+// decoder's hands when the data ends (the band of blocks being read and the
+// one its smoothing reads ahead) are taken; the rest stays blank. A file read
+// whole before its rows come out (progressive, several scans) is unaffected.
 bool ReadScanlines(JpegState& s) {
     if (setjmp(s.error.jump)) return false;
-    while (s.cinfo.output_scanline < s.cinfo.output_height) {
+    const bool readWhole = s.source.ended;
+    const JDIMENSION band = JDIMENSION(s.cinfo.max_v_samp_factor) * DCTSIZE;
+    JDIMENSION last = s.cinfo.output_height;
+    while (s.cinfo.output_scanline < last) {
         JSAMPROW row = s.pixels.data() + size_t(s.cinfo.output_scanline) * s.rowBytes;
         if (jpeg_read_scanlines(&s.cinfo, &row, 1) != 1) return false;
+        if (!readWhole && s.source.ended && last == s.cinfo.output_height)
+            last = std::min(last, (s.cinfo.output_scanline / band + 2) * band);
     }
+    s.rowsDecoded = last;
     return true;
 }
 
@@ -176,6 +192,9 @@ bool ImageLoaderJPEG::Load() {
         Close();
         return false;
     }
+    if (s.rowsDecoded < s.cinfo.output_height)
+        KX_LOG_WARNING("ImageLoaderJPG: '%s' ends after row %u of %u; the rows below are left blank", GetPath().c_str(),
+                       unsigned(s.rowsDecoded), unsigned(s.cinfo.output_height));
     s.decoded = true;
     m_Loaded = true;
     return true;

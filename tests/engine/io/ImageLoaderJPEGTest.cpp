@@ -9,6 +9,7 @@
 #include "engine/graphics/PixelFormat.h"
 #include "engine/io/ImageLoaderJPEG.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -105,6 +106,32 @@ TEST(ImageLoaderJPEG, TruncatedScanDataStillEnds) {
         Bytes out(16 * 16 * 4);
         EXPECT_TRUE(loader.ReadPixels(0, 0, 16, 16, out.data(), RGBA_32_8888, 0, 0));
     }
+}
+
+TEST(ImageLoaderJPEG, APictureWhoseDataRunsOutLeavesTheRowsBelowBlankAndSaysSo) {
+    // A tall flat picture cut a quarter of the way into its coded data: the
+    // rows decoded before the cut keep their colour, decoding stops soon after
+    // it instead of making grey rows out of nothing, and the log names the file.
+    const uint32_t width = 16, height = 1024;
+    Bytes red;
+    for (uint32_t i = 0; i < width * height; ++i) red.insert(red.end(), {255, 0, 0});
+    const Bytes good = TestSupport::EncodeJpeg(width, height, 3, red);
+    size_t scan = 0;
+    for (size_t i = 0; i + 1 < good.size(); ++i)
+        if (good[i] == 0xFF && good[i + 1] == 0xDA) scan = i;
+    ASSERT_GT(scan, 0u);
+    const Bytes cut(good.begin(), good.begin() + scan + (good.size() - scan) / 4);
+
+    TestSupport::LogCapture log;
+    ImageLoaderJPEG loader("tall.jpg");
+    loader.SetSourceData(cut);
+    ASSERT_TRUE(loader.Load());
+    EXPECT_EQ(log.Count("'tall.jpg' ends after row"), 1) << log.Text();
+    Bytes top(4), bottom(4);
+    ASSERT_TRUE(loader.ReadPixels(3, 10, 1, 1, top.data(), RGBA_32_8888, 0, 0));
+    ASSERT_TRUE(loader.ReadPixels(3, height - 1, 1, 1, bottom.data(), RGBA_32_8888, 0, 0));
+    ExpectNear(top, {255, 0, 0, 255}, 2);
+    EXPECT_EQ(bottom, (Bytes{0, 0, 0, 255}));
 }
 
 TEST(ImageLoaderJPEG, ReadingOutsideThePictureIsRefused) {
