@@ -118,6 +118,11 @@ inline RunResult RunProgram(const std::filesystem::path& program, const std::fil
     return run;
 }
 
+// Each frame of a timed run lasts this long on the game's clock however
+// quickly it is drawn: the longest step the engine hands its frames, so the
+// game plays as on a slow machine that still loses no time.
+constexpr const char* kQuickFrameMs = "100";
+
 // The built game (from KX_BINARY_DIR) copied into `into`/game: the program
 // with its pack and the loose branding beside it, so that the content search
 // finds nothing else, and a save and a runtime folder of its own.
@@ -144,6 +149,7 @@ struct GameCopy {
     }
 
     // A timed run with sound on the null output, writing its last frame.
+    // Its frames are quick (kQuickFrameMs): the seconds are the game's.
     RunResult TimedRun(const std::filesystem::path& screenshot, const char* seconds,
                        int timeoutSeconds = 120) const {
         return RunProgram(program, content,
@@ -151,6 +157,7 @@ struct GameCopy {
                            {"XDG_RUNTIME_DIR", (folder / "run").string()},
                            {"KX_AUDIO_OUTPUT", "null"},
                            {"MAZ_RUN_SECONDS", seconds},
+                           {"MAZ_FRAME_MS", kQuickFrameMs},
                            {"MAZ_SCREENSHOT", screenshot.string()}},
                           timeoutSeconds);
     }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -58,6 +59,23 @@ std::string StopFileHook(const fs::path& stopFile) {
            stopFile.string() +
            "', 'r')\n"
            "    if stop then stop:close(); KX.exitApp() end\n"
+           "end })\n";
+}
+
+// A hook that records the milliseconds each frame hands the tree, one a
+// line, and quits after the given number of frames.
+std::string StepRecordingHook(int frames, const fs::path& record) {
+    return "local steps = {}\n"
+           "gameTree:newChild({ class = 'GameNode', name = 'e2e_steps', onTick = function(self, ms)\n"
+           "    steps[#steps + 1] = ms\n"
+           "    if #steps == " +
+           std::to_string(frames) +
+           " then\n"
+           "        local out = io.open('" +
+           record.string() +
+           "', 'w'); out:write(table.concat(steps, '\\n')); out:close()\n"
+           "        KX.exitApp()\n"
+           "    end\n"
            "end })\n";
 }
 
@@ -275,6 +293,42 @@ TEST_F(MazEndToEnd, ASecondInstanceLogsTheHandOverAndEndsWithoutAWindow) {
     WriteFile(stop, "");
     firstRun.join();
     EXPECT_EQ(first.exitCode, 0) << first.output;
+}
+
+TEST_F(MazEndToEnd, QuickFramesLastTheAskedTimeOnTheGamesClockUpToTheLongestStep) {
+    const fs::path start = PackOnlyFolder();
+    const fs::path record = fs::path(folder / "steps.txt");
+    WriteFile(start / "Personal.lua", StepRecordingHook(40, record));
+    const struct {
+        const char* frameMs;
+        int step;  // every step after the first; 0: as the wall clock gives them
+        const char* warning;
+    } cases[] = {
+        {"100", 100, nullptr},
+        {"250", 100, "MAZ_FRAME_MS is 250: frames are never given more than 100 ms"},
+        {"fast", 0, "MAZ_FRAME_MS is \"fast\", not a number of milliseconds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frameMs);
+        fs::remove_all(SaveFolder());
+        fs::remove(record);
+        std::map<std::string, std::string> environment = Environment();
+        environment["MAZ_RUN_SECONDS"] = "60";  // a safety net only: the hook ends the run
+        environment["MAZ_FRAME_MS"] = c.frameMs;
+        const RunResult run = RunProgram(maz, start, environment);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        std::istringstream steps(ReadFile(record));
+        int count = 0;
+        for (std::string step; std::getline(steps, step); ++count)
+            if (count > 0 && c.step)
+                EXPECT_EQ(step, std::to_string(c.step)) << "frame " << count + 1;
+        EXPECT_EQ(count, 40) << run.output;
+        const std::string log = LogText();
+        if (c.warning)
+            EXPECT_NE(log.find(c.warning), std::string::npos) << log;
+        else
+            EXPECT_EQ(log.find("MAZ_FRAME_MS"), std::string::npos) << log;
+    }
 }
 
 TEST_F(MazEndToEnd, ACommandScriptWithoutAUsableResourceListEndsWithCodeOne) {
