@@ -23,10 +23,12 @@ function(kx_library target)
   endif()
 endfunction()
 
-# kx_test(<target> FOLDER <tests/dir> DEPS <target>...)
+# kx_test(<target> FOLDER <tests/dir> DEPS <target>... [FIRST])
 # One GoogleTest program per test folder; each test case becomes a CTest test.
+# FIRST: its tests are long and start before the others when CTest has no
+# times of its own yet (a fresh tree), so they do not end the run alone.
 function(kx_test target)
-  cmake_parse_arguments(KX "" "FOLDER" "DEPS" ${ARGN})
+  cmake_parse_arguments(KX "FIRST" "FOLDER" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${KX_FOLDER}/*.cpp")
   if(NOT sources)
     return()
@@ -44,10 +46,15 @@ function(kx_test target)
   # linker's own allocations, so what they hold is still not taken for a leak
   # and every real leak is still reported. Programs the tests start inherit
   # these options.
+  set(cost "")
+  if(KX_FIRST)
+    set(cost COST 1000)
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES
+      ${cost}
       TIMEOUT 600
       ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0")
 endfunction()
