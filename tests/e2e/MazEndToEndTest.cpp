@@ -35,21 +35,29 @@ using KX::Test::RunProgram;
 using KX::Test::RunResult;
 using KX::Test::WriteFile;
 
-// A hook for the content's first scene: a node that counts frames, records
-// the count and quits through the engine table once it has seen enough.
-std::string FrameCountingHook(int frames, const fs::path& record) {
-    return "local frames = 0\n"
+// A hook for the content's first scene: a node that counts frames, keeps
+// the milliseconds each one hands the tree (`steps`), writes `record` (Lua,
+// a string) to the file and quits through the engine table once it has seen
+// enough.
+std::string FrameHook(int frames, const fs::path& file, const std::string& record) {
+    return "local frames, steps = 0, {}\n"
            "gameTree:newChild({ class = 'GameNode', name = 'e2e_hook', onTick = function(self, ms)\n"
            "    frames = frames + 1\n"
+           "    steps[frames] = ms\n"
            "    if frames == " +
            std::to_string(frames) +
            " then\n"
            "        local out = io.open('" +
-           record.string() +
-           "', 'w'); out:write(tostring(frames)); out:close()\n"
+           file.string() + "', 'w'); out:write(" + record +
+           "); out:close()\n"
            "        KX.exitApp()\n"
            "    end\n"
            "end })\n";
+}
+
+// The frame count, once it is reached.
+std::string FrameCountingHook(int frames, const fs::path& file) {
+    return FrameHook(frames, file, "tostring(frames)");
 }
 
 // A hook that quits once the file exists.
@@ -59,23 +67,6 @@ std::string StopFileHook(const fs::path& stopFile) {
            stopFile.string() +
            "', 'r')\n"
            "    if stop then stop:close(); KX.exitApp() end\n"
-           "end })\n";
-}
-
-// A hook that records the milliseconds each frame hands the tree, one a
-// line, and quits after the given number of frames.
-std::string StepRecordingHook(int frames, const fs::path& record) {
-    return "local steps = {}\n"
-           "gameTree:newChild({ class = 'GameNode', name = 'e2e_steps', onTick = function(self, ms)\n"
-           "    steps[#steps + 1] = ms\n"
-           "    if #steps == " +
-           std::to_string(frames) +
-           " then\n"
-           "        local out = io.open('" +
-           record.string() +
-           "', 'w'); out:write(table.concat(steps, '\\n')); out:close()\n"
-           "        KX.exitApp()\n"
-           "    end\n"
            "end })\n";
 }
 
@@ -298,7 +289,7 @@ TEST_F(MazEndToEnd, ASecondInstanceLogsTheHandOverAndEndsWithoutAWindow) {
 TEST_F(MazEndToEnd, QuickFramesLastTheAskedTimeOnTheGamesClockUpToTheLongestStep) {
     const fs::path start = PackOnlyFolder();
     const fs::path record = fs::path(folder / "steps.txt");
-    WriteFile(start / "Personal.lua", StepRecordingHook(40, record));
+    WriteFile(start / "Personal.lua", FrameHook(40, record, "table.concat(steps, '\\n')"));
     const struct {
         const char* frameMs;
         int step;  // every step after the first; 0: as the wall clock gives them
