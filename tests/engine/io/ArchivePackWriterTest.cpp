@@ -98,7 +98,8 @@ protected:
 };
 
 TEST_F(ArchivePackWriterTest, EveryEntryReadsBackByteForByte) {
-    for (const auto& [path, original] : m_Sources) {
+    for (const auto& source : m_Sources) {
+        const std::string& path = source.first;  // a lambda cannot capture a structured binding before C++20
         const std::string expected = [&] {
             Bytes bytes = Expected(path);
             if (path == "script/main.lua") {
