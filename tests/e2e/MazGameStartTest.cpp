@@ -59,8 +59,8 @@ protected:
     }
 
     // A timed run with sound on the null output, writing its last frame.
-    RunResult TimedRun(const fs::path& screenshot, const char* seconds = "1.5") {
-        return game.TimedRun(screenshot, seconds);
+    RunResult TimedRun(const fs::path& screenshot, const char* seconds = "1.5", const char* frameMs = "") {
+        return game.TimedRun(screenshot, seconds, 120, frameMs);
     }
 
     fs::path SaveFolder() const { return folder.Path() / "save/Quillfern/Games/Maz"; }
@@ -144,7 +144,7 @@ TEST_F(MazGameStart, TheSplashButtonLeadsToTheMapAndItsFilm) {
            "end })\n";
     // The hook ends the run; the time is a safety net only, since a busy
     // machine may take seconds for its twenty frames.
-    const RunResult run = TimedRun(folder.Path() / "shot.png", "60");
+    const RunResult run = TimedRun(folder.Path() / "shot.png", "60", KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(ReadFile(record), "map,video/ward.ogv,true") << run.output;
 }
@@ -412,7 +412,7 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
             KX.exitApp()
         end)");
     // The hook ends the run; the time is a safety net for a busy machine.
-    const RunResult run = TimedRun(folder.Path() / "shot.png", "60");
+    const RunResult run = TimedRun(folder.Path() / "shot.png", "60", KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     // The layers tagged in order from the game layer, without the pre-shift
     // choice's two (no shop to offer, so the choice ended and took them),
@@ -509,7 +509,7 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
         end)");
     // The hook ends the run; the time is a safety net for a busy machine.
     const fs::path shot = folder.Path() / "work.png";
-    const RunResult run = TimedRun(shot, "60");
+    const RunResult run = TimedRun(shot, "60", KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = ReadFile(record);
     // She is the level's hero and starts below her spot, with her tray of
@@ -599,7 +599,7 @@ TEST_F(MazGameStart, TheWardsShiftClosesOnItsClockAndTheNextLevelLeadsBackToTheM
         end)",
                    prelude);
     // The hook ends the run; the time is a safety net for a busy machine.
-    const RunResult run = TimedRun(folder.Path() / "shift.png", "300");
+    const RunResult run = TimedRun(folder.Path() / "shift.png", "300", KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     // The shift of 3 s (no triggers count towards it beyond their own time)
     // starts open, closes once its clock has run out, shows its result and,

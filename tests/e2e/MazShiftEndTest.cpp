@@ -164,7 +164,7 @@ TEST_F(MazShiftEnd, AClickingPlayerPlaysTheShiftToItsEndWithItsSceneryAndTheScor
     const fs::path record = folder.Path() / "shift_end.txt";
     KX::Test::WriteFile(game.content / "Personal.lua", PlayerScript(record));
     // The player ends the run; the time is a safety net for a busy machine.
-    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "shift_end.png", "300", 360);
+    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "shift_end.png", "300", 360, KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
     ASSERT_FALSE(text.empty()) << run.output;
