@@ -12,6 +12,7 @@
 #include "engine/framework/TaskPurge.h"
 #include "engine/framework/TaskRender.h"
 #include "engine/framework/TaskTickUpdate.h"
+#include "engine/platform/ProcessMemory.h"
 #include "tests/support/GLWindow.h"
 #include "tests/support/WindowRenderer.h"
 
@@ -27,6 +28,8 @@ struct FrameTasks {
     std::unique_ptr<KX::TaskPurge> purge;
 
     FrameTasks(int width, int height) : window(width, height, true) {
+        // As the application does at start-up, so frames cost what they cost in the game.
+        KX::KeepFreedMemoryForReuse();
         renderer = KX::TestSupport::WindowRenderer::StartUncapped(window);
         if (!renderer) return;
         tree = std::make_shared<KX::AnimTree>(nullptr);

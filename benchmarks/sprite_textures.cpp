@@ -26,7 +26,6 @@
 #include "engine/math/Rand.h"
 #include "engine/modifiers/ModifierLocationLine.h"
 #include "engine/modifiers/ModifierRotation.h"
-#include "engine/platform/ProcessMemory.h"
 #include "engine/widgets/Sprite.h"
 #include "tests/support/ScriptTestState.h"
 
@@ -147,7 +146,6 @@ struct Scene {
 };
 
 void RunFrames(benchmark::State& state, bool scripted) {
-    KeepFreedMemoryForReuse();
     const int count = int(state.range(0));
     Scene scene(count, scripted);
     if (!scene.Ready()) {

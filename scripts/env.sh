@@ -8,4 +8,4 @@ export CCACHE_NOHASHDIR=true
 # built without it; the preprocessor mode always sees what is included.
 export CCACHE_NODIRECT=true
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-10G}
-KX_JOBS=$(nproc)
+KX_JOBS=${KX_JOBS:-$(nproc)}

@@ -57,6 +57,10 @@ floaters = {
     minigame = { textId = "FLOATER_MINIGAME", font = font, textSize = 56, fontColor = gold,
                  extraText = { textId = "FLOATER_BONUS", rightDisplacement = true }, sounds = coins },
 
+    -- A waiting group sent to a table soon after it arrived, over its main
+    -- patient (the game sets the text and the place).
+    quickAssign = { font = font, textSize = 48, fontColor = green, align = "center", sounds = coins },
+
     -- Any text by its id ("textId" is set by the caller), centred.
     generic = { font = font, textSize = 48, fontColor = white, align = "center" },
 

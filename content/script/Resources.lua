@@ -68,6 +68,22 @@ for _, entry in ipairs({
     { class = "Image", id = "cradle", file = "art/ward/cradle.png", sections = "level" },
     { class = "Image", id = "baby", file = "art/ward/baby.png", sections = "level" },
     { class = "Image", id = "carer", file = "art/ward/carer.png", sections = "level" },
+    -- The second day's pharmacy hatch, recliner, wheelchair and fourth marker.
+    { class = "Image", id = "hatch", file = "art/ward/hatch.png", sections = "level" },
+    { class = "Image", id = "recliner", file = "art/ward/recliner.png", sections = "level" },
+    { class = "Image", id = "drip_stand", file = "art/ward/drip_stand.png", sections = "level" },
+    { class = "Image", id = "drip_stand_drip", file = "art/ward/drip_stand_drip.png", sections = "level",
+      frames = 2, cols = 2 },
+    { class = "Image", id = "wheelchair", file = "art/ward/wheelchair.png", sections = "level" },
+    { class = "Image", id = "marker_c", file = "art/ward/marker_c.png", sections = "level" },
+    -- The recording frame of the second day's greeting, under the names the
+    -- recording effect asks for.
+    { class = "Image", id = "live_square_back", file = "art/ward/live_square_back.png",
+      sections = "gamescene_ui_compressed" },
+    { class = "Image", id = "live_square", file = "art/ward/live_square.png", sections = "gamescene_ui_compressed" },
+    { class = "Image", id = "live_text", file = "art/ward/live_text.png", sections = "ui" },
+    { class = "Image", id = "live_text_live_text", file = "art/ward/live_text_live_text.png", sections = "ui",
+      frames = 2, cols = 2 },
     -- The stock counter over an object: one frame per stock value, 0 to 5.
     { class = "Image", id = "item_count", file = "art/ward/item_count.png", sections = "gamescene",
       frames = 6, cols = 6 },

@@ -30,6 +30,7 @@ texts.FLOATER_HEARTS = "Feeling better"
 texts.FLOATER_HEARTS_COUNT = "+%s"
 texts.FLOATER_MINIGAME = "Treated"
 texts.FLOATER_COIN = "Lucky coin!"
+texts.QUICK_ASSIGN_ID = "Seated at once! +1"
 
 -- The shift's head-up display, its stories and its end.
 texts.MAP_START_SHIFT = "Start shift"

@@ -67,6 +67,8 @@ class Application : public ArchiveManager, public MessageSender {
 public:
     // The first file searched for and the script that configures the engine.
     static constexpr const char* kMainPack = "main.dat";
+    // The name the main pack is mounted under.
+    static constexpr const char* kMainPackMount = "main_pkg";
     static constexpr const char* kEnglishPack = "main_english.dat";
     static constexpr const char* kCoreScript = "engine/core.lua";
     static constexpr const char* kBrandingScript = "branding/branding.lua";
@@ -243,7 +245,7 @@ private:
     // archive list it defines.
     bool RunArchiveConfiguration(const LuaVar& entry);
     // Mounts the folder of the branding script's second place when the
-    // script is there.
+    // script is there, else the main pack when it holds the script.
     bool MountBrandingFallback();
     // The factories that need an object the commands make (ApplicationRegistration.cpp).
     void RegisterTreeFactories();

@@ -80,7 +80,7 @@ void Application::MountArchives() {
         {"root_localization", localization, utf8string(), true},
         {"loc1", work + lang, utf8string(), false},
         {"loc2", work + localization, utf8string(), false},
-        {"main_pkg", utf8string(kMainPack), utf8string(), false},
+        {kMainPackMount, utf8string(kMainPack), utf8string(), false},
         {"main_pkg_localization", utf8string(kMainPack), localization, false},
     };
     // A mount that cannot be made is skipped; the others still go in.

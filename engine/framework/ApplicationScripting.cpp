@@ -5,6 +5,7 @@
 
 #include "engine/framework/Application.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/GameWindowAbstract.h"
 #include "engine/framework/MessageTypes.h"
@@ -14,6 +15,7 @@
 #include "engine/framework/StringPairMessage.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/PlayerManager.h"
+#include "engine/platform/DebugOutput.h"
 #include "engine/platform/Shell.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaState.h"
@@ -56,13 +58,19 @@ LuaTableRef Application::GetLuaGlobal(const utf8string& name) {
 // The branding may also sit two folders up, beside the program's folders.
 // Content names never leave the content folder, so that folder is mounted
 // (behind everything mounted later) rather than named with "..".
+// A release folder holds only the program and its pack: the pack's own copy
+// then serves. It is mounted under the name the content mount gives it, so
+// that mount later takes its place and the order of the archives is the same.
 bool Application::MountBrandingFallback() {
     const std::string fallback = NormalizePath(kBrandingScriptFallback).Bytes();
     const std::string script = NormalizePath(kBrandingScript).Bytes();
-    if (!IsFile(utf8string(fallback)) || fallback.size() <= script.size())
-        return false;
-    const utf8string folder(fallback.substr(0, fallback.size() - script.size() - 1));
-    return AddArchive("branding", folder, utf8string(), false) && FileExists(utf8string(script));
+    if (IsFile(utf8string(fallback)) && fallback.size() > script.size()) {
+        const utf8string folder(fallback.substr(0, fallback.size() - script.size() - 1));
+        if (AddArchive("branding", folder, utf8string(), false) && FileExists(utf8string(script)))
+            return true;
+    }
+    return IsFile(kMainPack) && AddArchive(kMainPackMount, kMainPack, utf8string(), false) &&
+           FileExists(utf8string(script));
 }
 
 void Application::InitScripting() {
@@ -96,6 +104,11 @@ void Application::InitScripting() {
     // mounted.
     const utf8string branding = NormalizePath(kBrandingScript);
     if (!FileExists(branding) && !MountBrandingFallback()) {
+        // Said where the player sees it, as the missing content is: without
+        // it the program would end silently, as if all were well.
+        DebugPrint("Error: Couldn't find '%s'\n", kBrandingScript);
+        KX_LOG_ERROR("Couldn't find '%s' beside the program, at '%s' or in '%s'; the game does not start",
+                     kBrandingScript, kBrandingScriptFallback, kMainPack);
         m_Running = false;
         return;
     }

@@ -279,6 +279,15 @@ void GameWindowGLFW::CreateStandardCursors() {
             glfwDestroyCursor(slot);
         slot = glfwCreateStandardCursor(cursor.shape);
     }
+    // A cursor image of one clear pixel, not the hidden input mode: the
+    // window keeps its own hide and show for the whole window, and any other
+    // id brings the pointer back.
+    GLFWcursor*& none = m_cursors[kCursorNone];
+    if (none)
+        glfwDestroyCursor(none);
+    unsigned char clear[4] = {0, 0, 0, 0};
+    const GLFWimage image{1, 1, clear};
+    none = glfwCreateCursor(&image, 0, 0);
 }
 
 // --- state ---

@@ -39,8 +39,16 @@ class GameWindowGLFW : public GameWindowAbstract {
 public:
     // Cursor ids of the standard cursors.
     // The application's start-up request asks for 5, which has no shape of
-    // its own: the arrow.
-    enum : int { kCursorArrow = 0, kCursorHand = 1, kCursorHandAlt = 2, kCursorText = 3, kCursorStartup = 5 };
+    // its own: the arrow. 8 ("none") is a cursor that shows nothing, for
+    // objects that draw their own pointer while the mouse is over them.
+    enum : int {
+        kCursorArrow = 0,
+        kCursorHand = 1,
+        kCursorHandAlt = 2,
+        kCursorText = 3,
+        kCursorStartup = 5,
+        kCursorNone = 8
+    };
 
     // GLFW must be initialised (InitializeGlfw) before Create. Installs the
     // GLFW error callback and takes over the platform's message pump.

@@ -1,6 +1,7 @@
 #include "engine/graphics/Graphics.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/graphics/ImageData.h"
@@ -323,9 +324,14 @@ bool Graphics::DrawRecorded()
         m_target->Bind();
         m_renderer->OpenIndexBuffer(false);
         m_renderer->OpenVertexBuffer(false);
+        // Each group of merged commands moves to the front, in order, and
+        // the renderer gets them all at once.
+        int groups = 0;
         int i = 0;
         while (i < m_commandCount) {
-            DrawCommand& group = m_commands[i];
+            if (groups != i)
+                std::swap(m_commands[groups], m_commands[i]);
+            DrawCommand& group = m_commands[groups];
             int next = i + 1;
             // A neighbour joins the group only when its geometry follows on
             // directly in both buffers: a nested pass may have reserved the
@@ -338,9 +344,10 @@ bool Graphics::DrawRecorded()
                 group.indexCount += m_commands[next].indexCount;
                 ++next;
             }
-            m_renderer->DrawCommand(group);
+            ++groups;
             i = next;
         }
+        m_renderer->DrawCommands(&m_commands[0], groups);
         m_renderer->CloseVertexBuffer();
         m_renderer->CloseIndexBuffer();
         unbound = m_renderer->NeedsTargetUnbind();

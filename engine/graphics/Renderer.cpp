@@ -4,6 +4,7 @@
 #include "engine/core/Mutex.h"
 #include "engine/framework/Message.h"
 #include "engine/framework/MessageTypes.h"
+#include "engine/graphics/DrawCommand.h"
 #include "engine/graphics/IndexBufferOpenGL.h"
 #include "engine/graphics/VertexBufferOpenGL.h"
 #include "engine/graphics/iRenderTarget.h"
@@ -123,6 +124,12 @@ void Renderer::SetVertexBuffer(const std::shared_ptr<VertexBuffer>& buffer)
 void Renderer::SetIndexBuffer(const std::shared_ptr<IndexBuffer>& buffer)
 {
     m_currentIndexBuffer = buffer;
+}
+
+void Renderer::DrawCommands(KX::DrawCommand* commands, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        DrawCommand(commands[i]);
 }
 
 WindowMetrics Renderer::GetWindowMetrics() const

@@ -18,7 +18,7 @@
 // (its Begin opens both buffers with discard, its End draws) and calls
 // EndFrame when End returns true. A context's End, when it has commands:
 // SetActiveTarget(its target), SetupViewport, target Bind, buffers reopened
-// without discard, one DrawCommand per merged command, buffers closed, target
+// without discard, the merged commands to DrawCommands, buffers closed, target
 // Unbind when NeedsTargetUnbind says so. While recording, the context calls
 // UploadCommandVertices for every triangle command whose vertices it wrote.
 
@@ -113,6 +113,9 @@ public:
     virtual void Clear(const Color& color, uint32_t flags) = 0;
     // Draws one merged command.
     virtual void DrawCommand(const KX::DrawCommand& command) = 0;
+    // Draws a pass's merged commands in order: one DrawCommand each here; a
+    // renderer may draw runs of them with one call when the picture stays the same.
+    virtual void DrawCommands(KX::DrawCommand* commands, int32_t count);
     // pixelState: 0 no CPU copy, 1 a copy that may go after upload, 2 a copy
     // that stays, 3 a copy that stays and is uploaded after every write.
     virtual std::shared_ptr<ImageData> CreateImageData(const utf8string& name, int32_t pixelState,

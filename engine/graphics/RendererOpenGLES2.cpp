@@ -1,9 +1,9 @@
 #include "engine/graphics/RendererOpenGLES2.h"
 
 #include <GL/glew.h>
-#include <malloc.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/framework/Application.h"
@@ -18,6 +18,7 @@
 #include "engine/graphics/ShaderAlphaTextured.h"
 #include "engine/graphics/ShaderTextured.h"
 #include "engine/graphics/ShaderTexturedAndAlpha.h"
+#include "engine/graphics/ShaderTexturedBatch.h"
 #include "engine/graphics/ShaderVertexColored.h"
 #include "engine/graphics/VertexBuffer.h"
 
@@ -32,9 +33,6 @@ struct BlendFactors {
     GLenum source;
     GLenum destination;
 };
-
-// Heap memory freed at the top that the C library keeps for later use.
-constexpr int kKeptFreeHeap = 64 << 20;
 
 // By blend mode 0..8: blend, additive, additive_ignorealpha, multiply, copy,
 // copy_color, maxalpha, copyalpha, screen.
@@ -73,17 +71,6 @@ RendererOpenGLES2::~RendererOpenGLES2() { DeleteGeometryObjects(); }
 
 int32_t RendererOpenGLES2::Initialize() {
     KX_LOG_INFO(">>>> OpenGL ES 2.0 Renderer used");
-    // Mesa's software rasterizer keeps a copy of its whole render state (tens
-    // of kilobytes) for every change of texture or blend mode in a frame and
-    // frees them all once the frame is drawn. With the default trim threshold
-    // the C library hands that memory back to the system at once, and the next
-    // frame pays a page fault for every page again: a busy level then spends
-    // most of its frame there. Freed memory up to this size stays with us.
-    // (An address-sanitised build has its own allocator, which the setting
-    // does not reach and whose leak check it upsets.)
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-    mallopt(M_TRIM_THRESHOLD, kKeptFreeHeap);
-#endif
     glewExperimental = GL_TRUE;
     const GLenum error = glewInit();
     if (error != GLEW_OK)
@@ -139,6 +126,7 @@ void RendererOpenGLES2::ResetRenderState() {
     glUseProgram(0);
     for (const char* name : kProgramNames)
         if (m_Programs[name]) m_Programs[name]->Release();
+    ReleaseBatchPrograms();
 
     m_Staging.assign(size_t(std::max(0, ClampVertexCount(m_vertices))), StagingVertex{});
     CreateGeometryObjects();
@@ -149,7 +137,48 @@ void RendererOpenGLES2::ResetRenderState() {
     m_Programs["TexturedAndAlpha"] = std::make_shared<ShaderTexturedAndAlpha>();
     m_Programs["AlphaTextured"] = std::make_shared<ShaderAlphaTextured>();
     for (const char* name : kProgramNames) m_Programs[name]->Link();
+    m_Slots.assign(m_Staging.size(), 0.0f);
+    CreateBatchPrograms();
     m_currentTexture.reset();
+}
+
+void RendererOpenGLES2::CreateBatchPrograms() {
+    ReleaseBatchPrograms();
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+    int32_t most = std::min(int32_t(units), kMostBatchUnits);
+    if (m_UnitLimit > 0) most = std::min(most, m_UnitLimit);
+    if (most < kLeastBatchUnits) {
+        KX_LOG_INFO(">> %d texture units: one texture per draw call", int(units));
+        return;
+    }
+    // Programs over 2, 4, 8 ... units: a run is drawn by the smallest that
+    // takes its textures, as each unit costs the fragment one more test.
+    // Mesa's software rasterizer takes both sides of every branch but shades
+    // one triangle per invocation: one program that indexes by slot serves it.
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool indexed = !m_ChainOfTests && name && std::strncmp(name, "llvmpipe", 8) == 0;
+    for (int32_t n = indexed ? most : 2;; n *= 2) {
+        auto program = std::make_shared<ShaderTexturedBatch>(
+            std::min(n, most), indexed ? ShaderTexturedBatch::kIndexedBySlot : ShaderTexturedBatch::kChainOfTests);
+        if (!program->Link()) {
+            KX_LOG_ERROR("The program over %d texture units did not link; runs take at most %d textures",
+                         int(program->GetTextureCount()), int(GetBatchTextureLimit()));
+            program->Release();
+            break;
+        }
+        m_BatchPrograms.push_back(program);
+        if (n >= most) break;
+    }
+}
+
+void RendererOpenGLES2::ReleaseBatchPrograms() {
+    for (const auto& program : m_BatchPrograms) program->Release();
+    m_BatchPrograms.clear();
+}
+
+int32_t RendererOpenGLES2::GetBatchTextureLimit() const {
+    return m_BatchPrograms.empty() ? 1 : m_BatchPrograms.back()->GetTextureCount();
 }
 
 void RendererOpenGLES2::SetActiveTarget(const std::shared_ptr<iRenderTarget>& target) {
@@ -243,10 +272,11 @@ void RendererOpenGLES2::UploadCommandVertices(const KX::DrawCommand& command) {
 
 void RendererOpenGLES2::CreateGeometryObjects() {
     DeleteGeometryObjects();
-    GLuint names[2] = {0, 0};
-    glGenBuffers(2, names);
+    GLuint names[3] = {0, 0, 0};
+    glGenBuffers(3, names);
     m_VertexObject = names[0];
     m_IndexObject = names[1];
+    m_SlotObject = names[2];
     glBindBuffer(GL_ARRAY_BUFFER, m_VertexObject);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexObject);
     m_GeometryStale = true;
@@ -256,12 +286,12 @@ void RendererOpenGLES2::CreateGeometryObjects() {
 
 void RendererOpenGLES2::DeleteGeometryObjects() {
     // Nothing to do (and maybe no OpenGL to call) before the first reset.
-    if (!m_VertexObject && !m_IndexObject) return;
+    if (!m_VertexObject && !m_IndexObject && !m_SlotObject) return;
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    const GLuint names[2] = {m_VertexObject, m_IndexObject};
-    glDeleteBuffers(2, names);
-    m_VertexObject = m_IndexObject = 0;
+    const GLuint names[3] = {m_VertexObject, m_IndexObject, m_SlotObject};
+    glDeleteBuffers(3, names);
+    m_VertexObject = m_IndexObject = m_SlotObject = 0;
 }
 
 void RendererOpenGLES2::UploadGeometry(const KX::DrawCommand& command) {
@@ -332,6 +362,132 @@ void RendererOpenGLES2::DrawCommand(const KX::DrawCommand& command) {
     } else if (command.kind == ePrimitiveLines) {
         DrawLines(command);
     }
+}
+
+void RendererOpenGLES2::DrawCommands(KX::DrawCommand* commands, int32_t count) {
+    if (GetBatchTextureLimit() < 2 || count < 2) {
+        Renderer::DrawCommands(commands, count);
+        return;
+    }
+    // Every batch is planned before anything is drawn, so that the units of
+    // all their vertices go to the driver in one upload.
+    m_Batches.clear();
+    m_BatchTextures.clear();
+    size_t slotsEnd = 0;
+    for (int32_t i = 0; i < count;) {
+        const size_t texturesBefore = m_BatchTextures.size();
+        const Batch batch = PlanBatch(commands, i, count);
+        // A run of one texture is drawn as it always was, command by command
+        // (a later start within it would end where it ends).
+        if (batch.texturesEnd - batch.texturesBegin < 2) {
+            m_BatchTextures.resize(texturesBefore);
+            i = std::max(batch.end, i + 1);
+            continue;
+        }
+        m_Batches.push_back(batch);
+        slotsEnd = std::max(slotsEnd, batch.vertexEnd);
+        i = batch.end;
+    }
+    if (!m_Batches.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, m_SlotObject);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(slotsEnd * sizeof(float)), m_Slots.data(), GL_STREAM_DRAW);
+    }
+    size_t next = 0;
+    for (int32_t i = 0; i < count;) {
+        if (next < m_Batches.size() && m_Batches[next].first == i) {
+            DrawBatch(commands, m_Batches[next]);
+            i = m_Batches[next++].end;
+        } else {
+            DrawCommand(commands[i++]);
+        }
+    }
+    // The pass is over: its textures are not kept alive here.
+    m_BatchTextures.clear();
+}
+
+bool RendererOpenGLES2::IsBatchable(const KX::DrawCommand& command) const {
+    if (command.kind != ePrimitiveTriangles || command.strip != ePrimitiveList || !command.texture ||
+        command.indexCount <= 0 || command.firstIndex < 0 || command.firstVertex < 0 || !command.GetIndexData() ||
+        size_t(command.firstIndex) + size_t(command.indexCount) > size_t(std::max(0, command.indexBuffer->GetCapacity())) ||
+        size_t(command.firstVertex) + size_t(std::max(0, command.vertexCount)) > m_Staging.size())
+        return false;
+    // Only what "Textured" draws: alpha-only pictures and those with an
+    // "_alpha" companion have programs of their own.
+    const auto* texture = dynamic_cast<const ImageDataOpenGLES2*>(command.texture.get());
+    return texture && !texture->GetAlphaCompanion() && texture->GetFormat() != Alpha_8;
+}
+
+RendererOpenGLES2::Batch RendererOpenGLES2::PlanBatch(const KX::DrawCommand* commands, int32_t first,
+                                                      int32_t count) {
+    Batch batch{first, first, m_BatchTextures.size(), m_BatchTextures.size(), 0, 0};
+    const size_t most = size_t(GetBatchTextureLimit());
+    const KX::DrawCommand& lead = commands[first];
+    for (int32_t i = first; i < count; ++i) {
+        const KX::DrawCommand& c = commands[i];
+        if (!IsBatchable(c)) break;
+        // One blend mode for the whole call, and indices that follow on, so
+        // that the call draws exactly these triangles in this order.
+        if (i > first && (c.blendMode != lead.blendMode || c.vertexBuffer != lead.vertexBuffer ||
+                          c.indexBuffer != lead.indexBuffer || c.firstIndex != lead.firstIndex + batch.indexCount))
+            break;
+        const auto begin = m_BatchTextures.begin() + std::ptrdiff_t(batch.texturesBegin);
+        const size_t unit = size_t(std::find(begin, m_BatchTextures.end(), c.texture) - begin);
+        if (batch.texturesBegin + unit == m_BatchTextures.size()) {
+            if (unit >= most) break;
+            m_BatchTextures.push_back(c.texture);
+        }
+        // A command's indices reach only its own vertices (as every drawing
+        // operation writes them), so its unit goes on those.
+        const float slot = float(unit);
+        const size_t v0 = size_t(c.firstVertex);
+        const size_t v1 = v0 + size_t(std::max(0, c.vertexCount));
+        std::fill(m_Slots.begin() + std::ptrdiff_t(v0), m_Slots.begin() + std::ptrdiff_t(v1), slot);
+        batch.vertexEnd = std::max(batch.vertexEnd, v1);
+        batch.indexCount += c.indexCount;
+        batch.end = i + 1;
+    }
+    batch.texturesEnd = m_BatchTextures.size();
+    return batch;
+}
+
+void RendererOpenGLES2::DrawBatch(const KX::DrawCommand* commands, const Batch& batch) {
+    const KX::DrawCommand& lead = commands[batch.first];
+    SetBlendEnabled(true);
+    SetBlendMode(lead.blendMode);
+    // From the top unit down, so that unit 0 is the active one afterwards and
+    // holds the texture the renderer counts as bound.
+    const int32_t textures = int32_t(batch.texturesEnd - batch.texturesBegin);
+    for (int32_t unit = textures - 1; unit >= 0; --unit) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        const std::shared_ptr<ImageData>& texture = m_BatchTextures[batch.texturesBegin + size_t(unit)];
+        texture->Upload();  // binds it, and uploads what changed
+        Renderer::SetTexture(texture);
+    }
+    std::shared_ptr<ShaderTexturedBatch> program = m_BatchPrograms.back();
+    for (const auto& candidate : m_BatchPrograms) {
+        if (candidate->GetTextureCount() >= textures) {
+            program = candidate;
+            break;
+        }
+    }
+    if (program != m_CurrentProgram) {
+        if (m_CurrentProgram) m_CurrentProgram->Deactivate();
+        m_CurrentProgram = program;
+        program->Activate();
+        program->SetModelviewProjection(m_ModelviewProjection);
+        PointArraysAtVertexObject();
+        glBindBuffer(GL_ARRAY_BUFFER, m_SlotObject);
+        program->SetSlotPointer(BufferOffset(0));
+    }
+    KX::DrawCommand whole;
+    whole.firstVertex = 0;
+    whole.vertexCount = int32_t(batch.vertexEnd);
+    whole.firstIndex = lead.firstIndex;
+    whole.indexCount = batch.indexCount;
+    whole.indexBuffer = lead.indexBuffer;
+    UploadGeometry(whole);
+    glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_SHORT,
+                   BufferOffset(size_t(lead.firstIndex) * sizeof(uint16_t)));
 }
 
 void RendererOpenGLES2::DrawLines(const KX::DrawCommand& command) {
@@ -505,6 +661,7 @@ void RendererOpenGLES2::ReleaseDeviceObjects() {
     glUseProgram(0);
     for (const char* name : kProgramNames)
         if (m_Programs[name]) m_Programs[name]->Release();
+    ReleaseBatchPrograms();
     DeleteGeometryObjects();
     m_currentTexture.reset();
     Renderer::ReleaseDeviceObjects();

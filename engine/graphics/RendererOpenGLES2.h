@@ -1,7 +1,9 @@
 #pragma once
 // The engine's OpenGL renderer, used in the OpenGL ES 2.0 manner: four shader
 // programs, one draw call per merged command, and blend state cached so that
-// unchanged state is not set again. Triangles are drawn from two streamed
+// unchanged state is not set again. Where the driver offers enough texture
+// units, a run of textured quads whose textures differ is drawn with one call
+// over several units at once. Triangles are drawn from two streamed
 // buffer objects that receive the recorded vertices and indices once per
 // flush: drawing from arrays in main memory makes the driver copy the vertex
 // data again at every draw call. It sizes and creates textures, reads the frame back for screenshots
@@ -19,6 +21,7 @@ namespace KX {
 
 class IndexBuffer;
 class Shader;
+class ShaderTexturedBatch;
 
 class RendererOpenGLES2 : public Renderer {
 public:
@@ -31,6 +34,13 @@ public:
         float v;
     };
     static_assert(sizeof(StagingVertex) == 20, "staging vertices are 20 bytes");
+
+    // Runs of textures are drawn together only where the driver offers at
+    // least this many units; with fewer, one texture at a time.
+    static constexpr int32_t kLeastBatchUnits = 8;
+    // The most units one call takes, whatever the driver offers: the chain of
+    // tests grows with them, and runs of more textures than this are rare.
+    static constexpr int32_t kMostBatchUnits = 32;
 
     explicit RendererOpenGLES2(Application* application);
     ~RendererOpenGLES2() override;
@@ -51,6 +61,7 @@ public:
     void SetTexture(const std::shared_ptr<ImageData>& texture) override;
     void Clear(const Color& color, uint32_t flags) override;
     void DrawCommand(const KX::DrawCommand& command) override;
+    void DrawCommands(KX::DrawCommand* commands, int32_t count) override;
     std::shared_ptr<ImageData> CreateImageData(const utf8string& name, int32_t pixelState, int32_t width,
                                                int32_t height, ePixelFormat format, int32_t unused,
                                                bool registerImage) override;
@@ -78,6 +89,16 @@ public:
     // size is the OpenGL viewport found at initialisation.
     void SetWindowMetrics(const WindowMetrics& metrics) { m_Window = metrics; }
     void SetMinOffscreenTextureSize(int32_t size) { m_minOffscreenTextureSize = size; }
+    // Uses at most this many texture units, as a driver that offers no more
+    // would; from the next render-state reset. (Tests reach today's
+    // one-texture path with it.)
+    void LimitTextureUnits(int32_t units) { m_UnitLimit = units; }
+    // Batches find their unit by the chain of tests that graphics hardware
+    // runs, whatever the driver; from the next render-state reset. (Tests
+    // check that form on the software rasterizer with it.)
+    void PreferChainOfTests(bool on) { m_ChainOfTests = on; }
+    // How many textures one draw call takes: 1 when runs are not batched.
+    int32_t GetBatchTextureLimit() const;
 
     std::shared_ptr<Shader> GetProgram(const std::string& name) const;
     const std::shared_ptr<Shader>& GetCurrentProgram() const { return m_CurrentProgram; }
@@ -96,6 +117,22 @@ private:
     // Sends the staged vertices and the command's index buffer to the buffer
     // objects unless what they hold already covers the command.
     void UploadGeometry(const KX::DrawCommand& command);
+    void CreateBatchPrograms();
+    void ReleaseBatchPrograms();
+    // Whether the command may share a draw call with others of other textures.
+    bool IsBatchable(const KX::DrawCommand& command) const;
+    struct Batch {
+        int32_t first, end;                 // commands [first, end) of the pass
+        size_t texturesBegin, texturesEnd;  // their textures in m_BatchTextures, unit by unit
+        size_t vertexEnd;                   // past the last vertex they use
+        int32_t indexCount;                 // from the first command's first index on
+    };
+    // The run of commands from `first` that one draw call can take: its
+    // textures are appended to m_BatchTextures and each vertex's unit is
+    // written to m_Slots.
+    Batch PlanBatch(const KX::DrawCommand* commands, int32_t first, int32_t count);
+    // Draws a planned batch; the slots must have gone to their buffer object.
+    void DrawBatch(const KX::DrawCommand* commands, const Batch& batch);
 
     bool m_ClipEnabled = false;
     int32_t m_ClipRect[4] = {0, 0, 0, 0};
@@ -121,6 +158,18 @@ private:
     std::map<std::string, std::shared_ptr<Shader>> m_Programs;
     std::shared_ptr<Shader> m_CurrentProgram;
     WindowMetrics m_Window;
+
+    // Batching: programs over 2, 4, 8 ... units (ascending), the cap on units
+    // and the lookup that tests may ask for, and per staged vertex the unit of
+    // its texture, in a buffer object of its own.
+    std::vector<std::shared_ptr<ShaderTexturedBatch>> m_BatchPrograms;
+    int32_t m_UnitLimit = 0;
+    bool m_ChainOfTests = false;
+    std::vector<float> m_Slots;
+    uint32_t m_SlotObject = 0;
+    // The batches of the pass being drawn and their textures.
+    std::vector<Batch> m_Batches;
+    std::vector<std::shared_ptr<ImageData>> m_BatchTextures;
 };
 
 }  // namespace KX

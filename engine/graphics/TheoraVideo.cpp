@@ -42,8 +42,10 @@ bool TheoraVideo::CreateDecoder() {
     if (!decoder->HasStreams())
         KX_LOG_WARNING("The film '%s' holds neither a picture nor a sound track; it is not played",
                        GetFileName().c_str());
-    SetClipRect(Rectf(0.0f, 0.0f, static_cast<float>(decoder->GetVideoWidth()),
-                      static_cast<float>(decoder->GetVideoHeight())));
+    // The picture's quad: the sprite's own SetClipRect would clip the node
+    // (and with it the picture) to a rectangle at its parent's origin.
+    GraphicsSettings::SetClipRect(Rectf(0.0f, 0.0f, static_cast<float>(decoder->GetVideoWidth()),
+                                        static_cast<float>(decoder->GetVideoHeight())));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/script/LuaInternal.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/script/LuaState.h"
@@ -80,6 +81,12 @@ void PushErrorHandler(lua_State* L) { PushCachedFunction(L, &g_ErrorHandlerKey, 
 
 int ProtectedCall(lua_State* L, int nargs, int base) {
     const int functionIndex = lua_gettop(L) - nargs;
+    // A hook the script does not define: no results, and nothing to report,
+    // since scripts leave out the hooks they have no use for.
+    if (lua_isnil(L, functionIndex)) {
+        lua_settop(L, functionIndex - 1);
+        return std::max(0, lua_gettop(L) - base);
+    }
     PushErrorHandler(L);
     lua_insert(L, functionIndex);
     const int status = lua_pcall(L, nargs, LUA_MULTRET, functionIndex);

@@ -37,7 +37,8 @@ void PushErrorHandler(lua_State* L);
 
 // Calls the function below the top nargs values with the state's message
 // handler. Returns the number of results left above base (the function's
-// slot): 0 when the call failed.
+// slot): 0 when the call failed. A nil function is not called: no results and
+// no report (a hook left out is no error).
 int ProtectedCall(lua_State* L, int nargs, int base);
 
 // Whether Lua would call the value: a function, or a table (or userdata) whose

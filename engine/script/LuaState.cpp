@@ -143,6 +143,12 @@ int LuaState::LoadScript(ScriptFile& file, const char* chunkName) {
     return status;
 }
 
+void LuaState::ReportCompileError() {
+    // Lua's message names the chunk and the line; an entry emptied by its
+    // unscrambling leaves nil and has nothing to say.
+    if (lua_type(m_L, -1) == LUA_TSTRING) ReportScriptError(lua_tostring(m_L, -1));
+}
+
 LuaVar LuaState::RunLoadedChunk(int base) {
     // Stack: [.. handler chunk], handler at base + 1.
     LuaVar result(this);
@@ -165,7 +171,10 @@ LuaVar LuaState::RunFile(const utf8string& path) {
     ScriptFile file;
     if (!ReadScriptFile(path, file)) return result;
     const utf8string chunkName = utf8string("@") + path;
-    if (LoadScript(file, chunkName.c_str()) != 0) return result;
+    if (LoadScript(file, chunkName.c_str()) != 0) {
+        ReportCompileError();
+        return result;
+    }
     return RunLoadedChunk(base);
 }
 
@@ -197,7 +206,10 @@ LuaVar LuaState::DoString(const utf8string& text) {
         m_Unscrambler(plain);
         status = luaL_loadbuffer(m_L, plain.data(), plain.size(), "Run From String (Decrypted)");
     }
-    if (status != 0) return result;
+    if (status != 0) {
+        ReportCompileError();
+        return result;
+    }
     return RunLoadedChunk(base);
 }
 

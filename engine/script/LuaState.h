@@ -3,8 +3,8 @@
 // standard libraries and the engine's globals, runs script files and source
 // strings, keeps the list of files to run again on a reload, and supplies the
 // message handler of every protected call the engine makes, so that script
-// errors never unwind into native code: a failed compile or call yields nil
-// and only the traceback reaches the debug output.
+// errors never unwind into native code: a failed compile or call yields nil,
+// and the error's text with the traceback is reported (ReportScriptError).
 //
 // Script files are read through one seam, the state's file reader (by default
 // the plain disk; the archive layer installs its own), which also serves the
@@ -100,6 +100,9 @@ public:
     utf8string DumpStack();
     // debug.traceback rewritten line by line; also written to the debug output.
     static utf8string GetTraceback(lua_State* L, const char* message);
+    // A script's failure: an error entry of the log, or the debug output
+    // while there is no log.
+    static void ReportScriptError(const std::string& text);
     static utf8string TypeName(int type);
 
     // Native functions given to the interpreter.
@@ -130,6 +133,8 @@ private:
     int LoadScript(ScriptFile& file, const char* chunkName);
     // Runs the compiled chunk on top of the stack; the first result or nil.
     LuaVar RunLoadedChunk(int base);
+    // Reports the message a failed compile left on top of the stack.
+    void ReportCompileError();
     void RegisterEngineFunctions();
 
     Application* m_Owner;

@@ -81,27 +81,27 @@ std::string RewriteTracebackLine(const std::string& piece, const std::string& wo
            line.substr(first + 1, second - first - 1) + ") :" + line.substr(second + 1);
 }
 
-}  // namespace
-
-utf8string LuaState::GetTraceback(lua_State* L, const char* message) {
+// debug.traceback from the given level on, rewritten line by line; false
+// when the debug library is not there to ask.
+bool RewrittenTraceback(lua_State* L, const char* message, int level, std::string& result) {
     LuaStackGuard guard(L);
-    // Raw reads: a failing metamethod here would call this handler again.
+    // Raw reads: a failing metamethod here would call the message handler again.
     lua_pushliteral(L, "debug");
     lua_rawget(L, LUA_GLOBALSINDEX);
-    if (!lua_istable(L, -1)) return utf8string("<no traceback available>\n");
+    if (!lua_istable(L, -1)) return false;
     lua_pushliteral(L, "traceback");
     lua_rawget(L, -2);
-    if (!lua_isfunction(L, -1)) return utf8string("<no traceback available>\n");
+    if (!lua_isfunction(L, -1)) return false;
     lua_pushstring(L, message ? message : "");
-    lua_pushinteger(L, 1);
+    lua_pushinteger(L, level);
     // A script may have replaced debug.traceback; it must not raise here.
-    if (lua_pcall(L, 2, 1, 0) != 0 || !lua_isstring(L, -1)) return utf8string("<no traceback available>\n");
+    if (lua_pcall(L, 2, 1, 0) != 0 || !lua_isstring(L, -1)) return false;
     size_t length = 0;
     const char* text = lua_tolstring(L, -1, &length);
     const std::string traceback(text, length);
 
     const std::string workingDirectory = WorkingDirectory();
-    std::string result;
+    result.clear();
     size_t start = 0;
     while (start <= traceback.size()) {
         size_t end = traceback.find('\n', start);
@@ -112,14 +112,48 @@ utf8string LuaState::GetTraceback(lua_State* L, const char* message) {
         }
         start = end + 1;
     }
+    return true;
+}
+
+// The error value a failed call left, as text.
+std::string ErrorValueText(lua_State* L, int index) {
+    const int type = lua_type(L, index);
+    if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+        size_t length = 0;
+        const char* text = lua_tolstring(L, index, &length);
+        return std::string(text, length);
+    }
+    return std::string("(error object is a ") + lua_typename(L, type) + " value)";
+}
+
+}  // namespace
+
+utf8string LuaState::GetTraceback(lua_State* L, const char* message) {
+    std::string result;
+    if (!RewrittenTraceback(L, message, 1, result)) return utf8string("<no traceback available>\n");
     DebugPrint("%s\n", result.c_str());
     return utf8string(std::move(result));
 }
 
+void LuaState::ReportScriptError(const std::string& text) {
+    if (Log* log = GetLog()) {
+        log->SetLocation(__FILE__, "KX::LuaState::ReportScriptError", __LINE__);
+        log->Write(LogFlag::Error, "Script error: %s", text.c_str());
+    } else {
+        DebugPrint("Script error: %s\n", text.c_str());
+    }
+}
+
 int LuaState::ErrorHandler(lua_State* L) {
-    // The error text itself is dropped: the failed call yields nil.
+    // The failed call still yields nil and its caller goes on with its
+    // defaults, but the error's text (Lua puts the script and line in front)
+    // and the traceback from the failing function on are reported, so that
+    // whoever wrote the script sees what failed and where.
     try {
-        GetTraceback(L, "\r\n");
+        std::string text = ErrorValueText(L, 1);
+        std::string traceback;
+        if (RewrittenTraceback(L, "", 2, traceback)) text += traceback;
+        ReportScriptError(text);
     } catch (...) {
     }
     return 0;

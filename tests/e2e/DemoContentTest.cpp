@@ -121,7 +121,8 @@ TEST_F(ServingContent, EveryFloaterTheGameAsksForHasItsTextsSoundsAndSizes) {
     const KX::LuaVar floaters = Global("floaters");
     const KX::LuaVar texts = Global("texts");
     for (const char* id : {"checkout", "register", "moodTip", "checkoutChoiceTip", "fullOrder", "quickBonus",
-                           "deliverCombo", "generic", "addHearts", "minigame", "wishFountainCoin", "dolven_request"}) {
+                           "deliverCombo", "generic", "addHearts", "minigame", "wishFountainCoin", "dolven_request",
+                           "quickAssign"}) {
         const KX::LuaVar floater = floaters.Get(id);
         ASSERT_TRUE(floater.IsTable()) << id;
         for (const std::string& textId : TextIds(floater))
@@ -130,6 +131,8 @@ TEST_F(ServingContent, EveryFloaterTheGameAsksForHasItsTextsSoundsAndSizes) {
         for (int i = 1; sounds.IsTable() && i <= sounds.GetLength(); ++i)
             EXPECT_EQ(files.count(sounds.Get(i).ToString().Bytes()), 1u) << id << ": " << sounds.Get(i).ToString().Bytes();
     }
+    // The quick-assign floater's text is the game's to name.
+    EXPECT_TRUE(texts.Get("QUICK_ASSIGN_ID").IsString());
     // Payments and bonuses come as amounts to count up: each shows them in
     // its bonus label; the register's count of groups stays out of the score.
     for (const char* id : {"checkout", "moodTip", "checkoutChoiceTip", "register", "fullOrder", "deliverCombo"}) {

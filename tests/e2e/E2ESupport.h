@@ -212,6 +212,17 @@ inline void WriteWardHook(const std::filesystem::path& content, const std::strin
            "end })\n";
 }
 
+// Lua that moves the second day to the front of the episode as the
+// episode list is set, so that "Start shift" opens it.
+inline constexpr const char* kSecondDayFirst = R"(setmetatable(_G, { __newindex = function(globals, key, value)
+    if key == 'episodeLevels' and type(value) == 'table' then
+        local shifts = value[1].shifts
+        table.insert(shifts, 1, table.remove(shifts, 2))
+    end
+    rawset(globals, key, value)
+end })
+)";
+
 // Lua for a hook's last frame: writes the hook's `lines` to the file, one a
 // line, sets `written` and quits the program.
 inline std::string WriteLinesAndQuit(const std::filesystem::path& record) {

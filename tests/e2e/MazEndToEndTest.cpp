@@ -1,8 +1,8 @@
 // The built program on the demo content, end to end, under the virtual
 // display the tests run in: from the pack beside the program, from the pack
-// alone, from the loose content folder, without content, as a second
-// instance, with a command script that names no resource list and without a
-// usable display. Every run has a save and a runtime folder of its own.
+// alone, from a folder of the program and its pack only, from the loose
+// content folder, without content, as a second instance, with a command
+// script that names no resource list and without a usable display. Every run has a save and a runtime folder of its own.
 
 #include <gtest/gtest.h>
 
@@ -150,6 +150,16 @@ protected:
         return dir;
     }
 
+    // A release folder as a player may copy it: the program and its pack,
+    // nothing else.
+    fs::path ReleaseFolder() {
+        const fs::path dir = fs::path(folder / "release");
+        fs::create_directories(dir);
+        fs::copy_file(maz, dir / "maz", fs::copy_options::overwrite_existing);
+        fs::copy_file(pack, dir / "main.dat", fs::copy_options::overwrite_existing);
+        return dir;
+    }
+
     fs::path LooseFolder() {
         const fs::path dir = fs::path(folder / "loose");
         fs::copy(loose, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -223,6 +233,11 @@ TEST_F(MazEndToEnd, FromThePackAloneTheWindowRunsFramesUntilTheHookQuits) {
 
 TEST_F(MazEndToEnd, FromThePackAloneTheSplashPictureIsShown) {
     ExpectTheSplashPicture(maz, PackOnlyFolder());
+}
+
+TEST_F(MazEndToEnd, TheProgramAndItsPackAloneShowTheSplash) {
+    const fs::path release = ReleaseFolder();
+    ExpectTheSplashPicture(release / "maz", release);
 }
 
 TEST_F(MazEndToEnd, FromTheLooseFolderTheRunIsTheSame) {

@@ -144,9 +144,32 @@ TEST_F(MazGameStart, TheSplashButtonLeadsToTheMapAndItsFilm) {
            "end })\n";
     // The hook ends the run; the time is a safety net only, since a busy
     // machine may take seconds for its twenty frames.
-    const RunResult run = TimedRun(folder.Path() / "shot.png", "60", KX::Test::kQuickFrameMs);
+    const fs::path shot = folder.Path() / "shot.png";
+    const RunResult run = TimedRun(shot, "60", KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(ReadFile(record), "map,video/ward.ogv,true") << run.output;
+
+    // Ten frames into the map its film shows: four coloured quarters of
+    // 320 x 240 units each, from (704, 528) on.
+    Picture picture;
+    ASSERT_TRUE(picture.Read(shot)) << run.output;
+    const double pixelsPerUnit = picture.width / KX::Test::kUnitWidth;
+    const auto at = [&](double x, double y) {
+        const uint8_t* p = picture.Pixel(int(x * pixelsPerUnit), int(y * pixelsPerUnit));
+        return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    };
+    const auto near = [](uint32_t colour, uint32_t expected) {
+        for (int shift : {16, 8, 0})
+            if (std::abs(int((colour >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 40) return false;
+        return true;
+    };
+    const struct {
+        double x, y;
+        uint32_t colour;
+    } quarters[] = {{864, 648, 0xFE0000}, {1184, 648, 0x00FF00}, {864, 888, 0x0000FE}, {1184, 888, 0xFEFEFE}};
+    for (const auto& quarter : quarters)
+        EXPECT_TRUE(near(at(quarter.x, quarter.y), quarter.colour))
+            << std::hex << at(quarter.x, quarter.y) << " at " << std::dec << quarter.x << ", " << quarter.y;
 }
 
 // The size of the display the tests run on, as the X server reports it.

@@ -39,17 +39,6 @@ TEST(SecondDayContent, TheEpisodeListsTheSecondDayAfterTheFirstAndItsScriptsExis
         EXPECT_TRUE(fs::exists(KX::Test::ScriptTestState::SourcePath(script))) << script;
 }
 
-// Lua that moves the second day to the front of the episode as the
-// episode list is set, so that "Start shift" opens it.
-constexpr const char* kSecondDayFirst = R"(setmetatable(_G, { __newindex = function(globals, key, value)
-    if key == 'episodeLevels' and type(value) == 'table' then
-        local shifts = value[1].shifts
-        table.insert(shifts, 1, table.remove(shifts, 2))
-    end
-    rawset(globals, key, value)
-end })
-)";
-
 // The hook: the second day moved to the front of the episode, so that
 // "Start shift" opens it. Once the level is built it writes down each named
 // object's class as described and as made, and quits.
@@ -57,7 +46,7 @@ std::string ObjectsHook(const fs::path& record) {
     return R"(
 if hookStarted then return end
 hookStarted = true
-)" + std::string(kSecondDayFirst) + R"(local frames = 0
+)" + std::string(KX::Test::kSecondDayFirst) + R"(local frames = 0
 gameTree:newChild({ class = 'GameNode', name = 'objects_hook', onTick = function(self, ms)
     frames = frames + 1
     local name = frames == 10 and 'button_map' or frames == 20 and 'button_level'
@@ -88,21 +77,35 @@ end })
 // that "Start shift" opens it. Once the level is built it has every
 // patient ask for water and a pill (an untidy child its game as well);
 // then it clicks the way a player would (the story's balloon; the
-// inspector or her judge when they ask; a station while her tray lacks a
-// product of the waiting patient with the fewest hearts, then that
-// patient's place), watches every group, and after 120 s of the shift
-// writes down what it saw: each kind of group and each of the day's
-// special objects once, as "seen" and its class, the state each group the
-// inspector saw to went on to and whether it had paid, and the states of
-// the special groups, with whether one that left was sent off served.
+// inspector or her judge when they ask, where they show above her desk; a
+// station while her tray lacks a product of the waiting patient with the
+// fewest hearts, then that patient's place), watches every group, and
+// after 120 s of the shift writes down what it saw: each kind of group and
+// each of the day's special objects once, as "seen" and its class, whether
+// each group the inspector saw to left served, and the states of the
+// special groups, with whether one that left was sent off served.
 std::string PlayerScript(const fs::path& record) {
     return R"(
 if playerStarted then return end
 playerStarted = true
-)" + std::string(kSecondDayFirst) + R"(local lines, frames, nextClick, seen, watched, longest, kinds, leftServed = {}, 0, 0, false, {}, 0, {}, {}
+)" + std::string(KX::Test::kSecondDayFirst) + R"(local lines, frames, nextClick, seen, watched, longest, kinds, leftServed = {}, 0, 0, false, {}, 0, {}, {}
+local inspected = {}
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
 local function click(node)
     KX.postClick(node.screenX + node:getWidth() / 2, node.screenY + node:getHeight() / 2)
+end
+-- On the highest point of a character the node itself takes for its own:
+-- the inspector and the judge stand behind her desk and her patient, so
+-- only their upper parts show.
+local function clickTop(node)
+    local w, h = node:getWidth(), node:getHeight()
+    for fy = -1.5, 1.5, 0.05 do
+        for fx = -1, 1, 0.125 do
+            local x, y = node.screenX + w * fx, node.screenY + h * fy
+            if node:isInside(x, y) then KX.postClick(x, y) return end
+        end
+    end
+    click(node)
 end
 local function countOnTray(name)
     local n = 0
@@ -119,7 +122,7 @@ local function groups()
 end
 -- Fetches the first product the tray holds fewer of than wanted; with
 -- all of them on the tray, clicks the target.
-local function bring(wanted, target)
+local function bring(wanted, target, clickTarget)
     for _, need in ipairs({ { '#water', 'water_dispenser' }, { '#pill', 'pill_cabinet' } }) do
         if countOnTray(need[1]) < wanted(need[1]) then
             local station = level:getObject(need[2])
@@ -127,7 +130,7 @@ local function bring(wanted, target)
             return
         end
     end
-    click(target)
+    (clickTarget or click)(target)
     nextClick = frames + 10
 end
 local function serve()
@@ -137,10 +140,10 @@ local function serve()
     -- both on the tray; anything else the judge rules on.
     local inspector, judge = level:getObject('inspector'), level:getObject('judge')
     if inspector.clickable then
-        bring(function() return 1 end, inspector)
+        bring(function() return 1 end, inspector, clickTop)
         return
     elseif judge.clickable then
-        click(judge)
+        clickTop(judge)
         nextClick = frames + 10
         return
     end
@@ -163,17 +166,17 @@ local function watch()
     for _, group in ipairs(groups()) do
         if not kinds[group.className] then kinds[group.className] = true note('seen', group.className) end
         local entry = watched[group]
-        -- A group that paid no longer loses heart; one that ran out of patience still did.
-        if entry and entry.state == 'ZQ' and group.state ~= 'ZQ' then
-            note('inspected', group.state, group.moodDropEnabled and 'unpaid' or 'paid')
-        end
         if not entry or entry.state ~= group.state then
-            -- The special groups' states, and whether one that leaves was
-            -- sent off served (one out of patience is not).
+            -- Whether a group that leaves was sent off served, as one that
+            -- paid is (one out of patience is not).
+            local served = group.main and leftServed[group.main] and 'served' or 'unserved'
+            -- The special groups' states, and how each patient the
+            -- inspector saw to leaves.
             if group.className ~= 'CustomerGroup' then
-                local served = group.main and leftServed[group.main] and 'served' or 'unserved'
                 note(group.className, group.state, group.state == 'Leaving' and served or nil)
             end
+            if group.state == 'ZQ' then inspected[group] = true end
+            if inspected[group] and group.state == 'Leaving' then note('inspected', group.state, served) end
             watched[group] = { state = group.state, since = now, name = group.name }
         elseif group.state ~= 'Leaving' then
             local held = now - entry.since
@@ -265,9 +268,9 @@ TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
     ASSERT_EQ(KX::Test::RecordField(text, "file"), "ward_day2") << text << run.output;
     EXPECT_EQ(text.find("stuck"), std::string::npos) << text;
     EXPECT_FALSE(KX::Test::RecordField(text, "longest").empty()) << text;
-    // The player does not always reach the inspector's patients within the
-    // run; those it does see leave the desk having paid.
-    EXPECT_EQ(text.find("inspected Leaving unpaid"), std::string::npos) << text << run.output;
+    // The inspector's patients are reached, and those she saw to pay and go.
+    EXPECT_NE(text.find("inspected Leaving served\n"), std::string::npos) << text << run.output;
+    EXPECT_EQ(text.find("inspected Leaving unserved"), std::string::npos) << text << run.output;
     // The untidy child plays, then pays and goes.
     const size_t played = text.find("UntidyCustomerGroup Playing\n");
     ASSERT_NE(played, std::string::npos) << text << run.output;

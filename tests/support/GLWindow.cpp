@@ -18,12 +18,12 @@ void OnGlfwError(int code, const char* text) {
 
 GLWindow::GLWindow(int width, int height, bool visible) : m_Width(width), m_Height(height) {
     glfwSetErrorCallback(OnGlfwError);
-    static bool initialised = false;
-    if (!initialised && !glfwInit()) {
+    // Asked every time: a game window that an earlier test made and closed
+    // ends GLFW when it goes, and an initialised GLFW answers at once.
+    if (!glfwInit()) {
         m_Error = "glfwInit failed: " + g_LastGlfwError;
         return;
     }
-    initialised = true;
     glfwDefaultWindowHints();
     // The renderer uses client-side arrays and luminance/alpha textures, which
     // only a compatibility context keeps.

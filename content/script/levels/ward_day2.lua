@@ -23,6 +23,17 @@
 -- A carer waits beside the nursery on the right; let in, she goes to one
 -- of its two cradles, picks up the baby, asks for something at the
 -- changing table and, once served and paid, puts the baby back and goes.
+-- Later in the day three more patients come: one asks standing at the
+-- pharmacy hatch in the wall and is served there; one rests in the
+-- recliner, whose drip gives back a heart once to a patient who loses
+-- heart waiting, and the trainee sits with her should she lose heart
+-- again; one asks for her by name at the fourth floor marker (a remedy,
+-- then her notes). A trainee shadows her all day, keeping to the spot
+-- nearest to her, and at closing time wipes down her spot and goes home;
+-- after the day's result the staff go out by the exit. A wheelchair left
+-- in the ward waits for her to fetch it back to its place by the wall.
+-- The morning's greeting is filmed for the hospital's channel: the
+-- camera's frame shows until she has spoken.
 -- The shift closes after 125 seconds with the level-done dialog.
 
 -- The ward is 2048 units wide and lies this far right in the level, as on
@@ -463,6 +474,10 @@ levelDesc = {
         { trigger = "spawn", delay = 6000, group = "fifth", place = "examination", child = true },
         { trigger = "spawn", delay = 4000, group = "sixth", place = "waitzone" },
         { trigger = "spawn", delay = 18000, group = "inspected again", place = "zq", child = true },
+        { trigger = "spawn", delay = 90000, group = "hatch", place = "hatch", orderSize = 1 },
+        { trigger = "spawn", delay = 3000, group = "recliner", place = "recliner" },
+        { trigger = "spawn", delay = 3000, group = "named", place = "crime_scene",
+          class = "CrimeSceneMarkerCustomerGroup" },
     },
 
     fireTrigger = function(level, name, entry)
@@ -562,7 +577,10 @@ levelDesc = {
             local animation = taskSystem:newAnimation({ name = "preShift" }, { hero })
             local walk = animation:add({ class = "WalkToTask", actor = hero, target = heroSpot, isScripted = true,
                                          playDefaultOnFinish = true, directionOnFinish = "down" })
-            addStorySpeech(walk, hero, "STORY_WARD_MORNING")
+            -- The camera films her greeting: its frame shows while she speaks.
+            local filming = walk:add({ class = "RecordingFXTask", actor = hero, isScripted = true, showFX = true })
+            local speech = addStorySpeech(filming, hero, "STORY_WARD_MORNING")
+            speech:add({ class = "RecordingFXTask", actor = hero, isScripted = true, showFX = false })
             return animation
         end,
     },
@@ -581,4 +599,187 @@ function levelDesc.generateOrderDescription(orderSteps, orderSize, group)
     -- An untidy child's game comes last, after its treatment.
     if group and group.playsWith then return { class = "Order", steps = { step, { group.playsWith } } } end
     return { class = "Order", steps = { step } }
+end
+
+-- The pharmacy hatch, the recliner, the fourth floor marker, the trainee
+-- and the wheelchair.
+do
+    local objects = levelDesc.objects
+    local function add(entry) objects[#objects + 1] = entry end
+
+    -- The hatch in the wall between the play table and the pill cabinet: one
+    -- patient at a time asks there standing, and she serves it from its right.
+    local hatch = { x = wardX + 975, y = 186, spot = { wardX + 1055, 420 }, workPos = { wardX + 1150, 470 } }
+    add({ class = "SpriteExt", name = "hatch_wall", image = "hatch:level", x = hatch.x, y = hatch.y })
+    add({ class = "OrderingQueue", name = "hatch", queueDesc = { class = "Queue", positions = { { hatch.spot } } },
+          workPositions = { hatch.workPos } })
+
+    -- The recliner in the middle of the ward, its patients lining up on its
+    -- left; its drip gives back a heart once to a patient who loses heart
+    -- while it waits for its order; should she lose heart again, the trainee
+    -- sits with her at its foot a while, which cheers her by a heart more. The drip stand at its
+    -- head drips while a patient lies there.
+    local recliner = { x = wardX + 1000, y = 860, workPos = { x = wardX + 1300, y = 980 } }
+    add({ class = "FishingBoat", name = "drip_recliner", place = "recliner", image = "recliner:level",
+          x = recliner.x, y = recliner.y, orderAnimation = "sit", skipCounter = true, workPos = recliner.workPos,
+          entertainPosition = { x = recliner.x + 180, y = recliner.y + 170 }, entertainDirection = "left",
+          entertainDuration = 2500,
+          sparklePosition = { recliner.x + 120, recliner.y + 20 }, onTableStateChanged = callCleaner,
+          animatedObject = "drip_stand", onPlaceAnimationID = 1, onLeaveAnimationID = 2 })
+    add({ class = "AnimatedObject", name = "drip_stand", image = "drip_stand:level", defaultSection = "level",
+          x = recliner.x - 4, y = recliner.y, animation1 = "drip_stand_drip", speed1 = 400,
+          animation2 = "drip_stand", speed2 = 400 })
+    add({ class = "Chair", name = "drip_recliner_chair1", x = recliner.x + 60, y = recliner.y + 20, direction = "right",
+          sitAnimation = "sit", characterPos = { recliner.x + 110, recliner.y + 100 }, platePosition = { 100, -8 } })
+    add({ class = "TableQueue", name = "recliner", placeClass = "recliner",
+          queueDesc = { class = "Queue", positions = { { { wardX + 920, 900 } } } } })
+
+    -- The fourth marker, on the floor before the exit: a patient stands on
+    -- it and asks for her by name, for a remedy from the ward's list and then
+    -- her notes.
+    local named = { x = wardX + 1540, y = 1270, workPos = { x = wardX + 1470, y = 1340 } }
+    add({ class = "CrimeSceneMarker", name = "marker_c", place = "crime_scene", image = "marker_c:level",
+          x = named.x, y = named.y, workPos = named.workPos, skipCounter = true, clickable = true,
+          sparklePosition = { named.x + 60, named.y }, onTableStateChanged = callCleaner })
+    add({ class = "Chair", name = "marker_c_chair1", x = named.x, y = named.y, direction = "down",
+          sitAnimation = "idle", characterPos = { named.x + 60, named.y + 40 } })
+    add({ class = "CrimeSceneMarkerQueue", name = "crime_scene", placeClass = "crime_scene",
+          queueDesc = { class = "Queue", positions = { { { wardX + 1700, 1450 } } } } })
+    levelDesc.CustomOrders = { { tableName = "marker_c", tableProducts = "#water,#pill" } }
+
+    -- The trainee shadows her: every few seconds she takes the spot of these
+    -- nearest to Velmirra and turns to her side. She cheers the recliner's
+    -- patient by cooling her brow with her cloth. At closing time she wipes
+    -- down her spot once more and goes home by the exit.
+    local traineeSpots = { { x = wardX + 1420, y = 560 }, { x = wardX + 1250, y = 1120 }, { x = wardX + 760, y = 860 } }
+    add({ class = "FollowCharacter", name = "trainee", x = traineeSpots[2].x, y = traineeSpots[2].y,
+          image = "cleaner_down_idle:level", baseAnimation = "cleaner", defaultSection = "level",
+          defaultAnimation = "idle", defaultCycles = -1, defaultFrameTime = 450, allowAutoHorizontalFlip = true,
+          walkFrameDistanceHor = 52, walkFrameDistanceVer = 40, helperType = "trainee",
+          workAnimation = "clean", entertainFrameTime = 200,
+          waitPositions = traineeSpots, backToSpotDuration = 3000,
+          backToWaitPosition = function(self)
+              if not taskSystem or taskSystem:getScriptedAnimation("trainee") then return end
+              local spot = self.waitPosition
+              if math.abs(self.x - spot.x) <= 1 and math.abs(self.y - spot.y) <= 1 then return end
+              local animation = taskSystem:newAnimation({ name = "trainee" }, { self })
+              local walk = animation:add({ class = "WalkToTask", actor = self, target = spot, isScripted = true,
+                                           playDefaultOnFinish = true })
+              walk:add({ class = "DirectionTask", actor = self, isScripted = true,
+                         direction = hero and hero.x < spot.x and "left" or "right" })
+          end })
+
+    -- A wheelchair left in the ward: a click sends her to it, and she pushes
+    -- it back to its place by the wall.
+    local wheelchairHome = { x = wardX + 1900, y = 380 }
+    add({ class = "FetchObject", name = "wheelchair", image = "wheelchair:level", x = wardX + 520, y = 1370,
+          clickable = true, workPos = { wardX + 620, 1450 } })
+
+    -- Her errands to the hatch's patient and to the wheelchair, one at a time
+    -- as every errand.
+    local clickWithoutExtras = levelDesc.onClick
+    levelDesc.onClick = function(level, object)
+        local group = object and object.className == "Customer" and object.group
+        local atHatch = group and group.place == "hatch" and group.state == "Ordering"
+        local wheelchair = object and object.className == "FetchObject" and object.clickable
+        if not hero or not (atHatch or wheelchair) then return clickWithoutExtras(level, object) end
+        if taskSystem:getScriptedAnimation("fetch") then return true end
+        local animation = taskSystem:newAnimation({ name = "fetch" }, { hero })
+        local target = atHatch and group.main or object
+        local walk = animation:add({ class = "WalkToTask", actor = hero, target = target, isScripted = true,
+                                     playDefaultOnFinish = true })
+        local work = walk:add({ class = "WorkTask", actor = hero, target = target, isScripted = true,
+                                duration = serveWorkTime })
+        if wheelchair then
+            -- She takes hold of it; it rolls in front of her until she lets go.
+            local grab = work:add({ class = "ParentingTask", actor = hero, isScripted = true, start = function(task)
+                object.clickable = false
+                object.pushed = true
+            end })
+            local push = grab:add({ class = "WalkToTask", actor = hero, isScripted = true, playDefaultOnFinish = true,
+                                    target = { x = wheelchairHome.x - 40, y = wheelchairHome.y + 120 } })
+            push:add({ class = "ComplexTask", actor = hero, isScripted = true, start = function(task)
+                object.pushed = false
+                object.x, object.y = wheelchairHome.x, wheelchairHome.y
+                object.fetched = true
+            end })
+        end
+        return true
+    end
+
+    -- The hatch gives its patients no patience of its own: they lose heart
+    -- from when they reach it, as everywhere in the ward.
+    local enteredWithoutExtras = levelDesc.onCustomerGroupStateEnter
+    levelDesc.onCustomerGroupStateEnter = function(level, group, state)
+        enteredWithoutExtras(level, group, state)
+        if group.place == "hatch" and state == "InQueueAtCounter" then
+            group.moodTimer.duration = levelDesc.values.moodDropTime
+            group.moodTimer:reset()
+        end
+    end
+
+    local closedWithoutExtras = levelDesc.onShiftClose
+    levelDesc.onShiftClose = function(level)
+        closedWithoutExtras(level)
+        local trainee = level:getObject("trainee")
+        if not trainee or not taskSystem then return end
+        trainee.stationaryActive = false
+        taskSystem:cancelAllTasksFor(trainee)
+        local exit = { x = wardX + 1980, y = 1400 }
+        local animation = taskSystem:newAnimation({ name = "traineeHome" }, { trainee })
+        -- Her leaving tells the ward that today all staff go out by the exit
+        -- before the day is over.
+        local everyoneOut = animation:add({ class = "ExitAllCharactersTask", actor = trainee, isScripted = true })
+        local wipe = everyoneOut:add({ class = "PlayAnimationTask", actor = trainee, isScripted = true,
+                                       animation = "clean", cycles = 2, frameTime = 150, wait = true })
+        local walk = wipe:add({ class = "WalkToTask", actor = trainee, target = exit, isScripted = true })
+        walk:add({ class = "ExitTask", actor = trainee, isScripted = true, exit = exit })
+    end
+
+    local initializedWithoutExtras = levelDesc.onLevelInitialized
+    levelDesc.onLevelInitialized = function(level)
+        initializedWithoutExtras(level)
+        level:getObject("drip_recliner"):onLevelInitialized()
+        local marker = level:getObject("marker_c")
+        marker:cpp_onLevelInitialized()
+        marker.nrRequests = 1
+        for _, name in ipairs({ "hatch", "recliner", "crime_scene" }) do level:getObject(name):onLevelInitialized() end
+        level.resolveActor = function(level, name) return level:getObject(name) end
+        local trainee = level:getObject("trainee")
+        trainee.followObject = "velmirra"
+        trainee.stationaryActive = true
+        trainee:resetStationaryTimer()
+
+        local boat, wheelchair = level:getObject("drip_recliner"), level:getObject("wheelchair")
+        level.topLayer:newChild({ class = "GameNode", name = "ward_extras_clock", onTick = function(self, ms)
+            -- The drip: once per patient, when it has lost a heart since it began to wait.
+            local group = boat.group
+            if group and group.state == "Ordering" and not group.dripGiven then
+                group.waitedWithMood = group.waitedWithMood or group.mood
+                if group.mood < group.waitedWithMood then
+                    local before = group.mood
+                    boat:secondOrder(group, "#water")
+                    group.dripGiven = { before = before, after = group.mood }
+                end
+            end
+            -- The trainee sits with a patient who loses heart again after the
+            -- drip, once; at the recliner's foot she cheers her by a heart more.
+            local trainee = level:getObject("trainee")
+            local again = group and group.dripGiven and group.mood < group.dripGiven.after
+            if again and group.state == "Ordering" and not group.cheerSent and trainee
+                and not level.isShiftClosed and not taskSystem:getScriptedAnimation("trainee") then
+                group.cheerSent = true
+                -- The one who cheers patients is the ward's entertainer.
+                level.entertainer = trainee
+                local animation = taskSystem:newAnimation({ name = "trainee" }, { trainee })
+                local walk = animation:add({ class = "WalkToTask", actor = trainee, target = boat, isScripted = true,
+                                             playDefaultOnFinish = true })
+                local cheer = walk:add({ class = "EntertainTask", actor = trainee, target = boat, isScripted = true })
+                -- Not to where patients are served but to where they are cheered.
+                walk.target = cheer.workTarget
+            end
+            -- The wheelchair rolls in front of her while she pushes it.
+            if wheelchair.pushed and hero then wheelchair.x, wheelchair.y = hero.x - 110, hero.y - 80 end
+        end })
+    end
 end

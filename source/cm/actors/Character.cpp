@@ -8,9 +8,11 @@
 #include "engine/script/LuaState.h"
 #include "engine/sound/SoundNode.h"
 #include "source/cm/actors/CharacterStates.h"
+#include "source/cm/level/Level.h"
 #include "source/cm/paths/GridNode.h"
 #include "source/cm/objects/Queue.h"
 #include "source/cm/objects/QueuePosition.h"
+#include "source/cm/objects/QueueStation.h"
 #include "source/cm/objects/Station.h"
 
 namespace {
@@ -217,6 +219,9 @@ float Character::CalcValue(const KX::utf8string& name, float defaultValue) {
         const Target& target = position->GetTarget();
         if (target.GetKind() == Target::Sprite || target.GetKind() == Target::Actor) {
             value = ApplyValueModifiers(target.GetObject(), name, value);
+        }
+        if (Level* level = GetCurrentLevel()) {
+            value = ApplyValueModifiers(level->FindQueueStationHolding(position.get()), name, value);
         }
     }
     return value;

@@ -32,7 +32,12 @@ public:
 
 class FlyToTask : public Task {
 public:
-    static constexpr float kDefaultFloor = 9999.0f;
+    // The floor of a flight and of its landing unless told otherwise: the
+    // ground. A character's floor lifts its picture by as much, so a floor
+    // far up such as 9999 would fly and land it out of sight.
+    static constexpr float kDefaultFloor = 0.0f;
+    // The same, whole, as the floors held in flight are.
+    static constexpr int32_t kDefaultFlyFloor = static_cast<int32_t>(kDefaultFloor);
     static constexpr float kDefaultFlySpeed = 56.0f;
     static constexpr float kDefaultFlyCurve = 180.0f;
 
@@ -74,7 +79,7 @@ private:
     int32_t m_StartFloor = 0;
     float m_FlySpeed = kDefaultFlySpeed;
     float m_FlyCurve = kDefaultFlyCurve;
-    int32_t m_FlyFloor = static_cast<int32_t>(kDefaultFloor);
+    int32_t m_FlyFloor = kDefaultFlyFloor;
     KX::utf8string m_FlipMode{"Prediction"};
 };
 

@@ -275,6 +275,9 @@ public:
     OnRailsWaypoint* GetWaypoint(const KX::utf8string& name) const;
     Station* GetStation(const KX::utf8string& name) const;
     QueueStation* GetQueueStation(const KX::utf8string& name) const;
+    // The first queue station among the game layer's children whose queue
+    // holds the place; null for none.
+    QueueStation* FindQueueStationHolding(QueuePosition* position) const;
     KX::LuaVar GetChildNamesOfClass(const KX::utf8string& className) const;
     KX::KXVector<Table*> GetFreeTables() const;
     bool AreAllTablesUpgraded(const KX::utf8string& tableName, bool recursive) const;
@@ -292,7 +295,8 @@ public:
     static KX::LuaVar PickPointInMask(const KX::Mask& mask, KX::LuaState* state);
     bool HasResource(const KX::utf8string& name, const KX::utf8string& section);
     static KX::LuaVar TargetToWorldPos(const KX::LuaVar& target);
-    // Whether the grid has a path from one target to the other.
+    // Whether the grid has a path between the targets when no cell is
+    // forbidden: false only without a grid, for an invalid target, in one cell.
     bool CanWalkFromTo(const KX::LuaVar& from, const KX::LuaVar& to);
     // From the level table's "validPosition"; true without one.
     bool CanWalkTo(const KX::LuaVar& target);

@@ -8,6 +8,7 @@
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/level/NodeCollect.h"
 #include "source/cm/objects/Object.h"
+#include "source/cm/objects/Queue.h"
 #include "source/cm/objects/QueueStation.h"
 #include "source/cm/objects/SpriteExt.h"
 #include "source/cm/objects/Station.h"
@@ -145,6 +146,16 @@ Station* Level::GetStation(const KX::utf8string& name) const {
 
 QueueStation* Level::GetQueueStation(const KX::utf8string& name) const {
     return FindQueueStationByName(m_GameLayer.Get(), name, false);
+}
+
+QueueStation* Level::FindQueueStationHolding(QueuePosition* position) const {
+    if (!position || !m_GameLayer) return nullptr;
+    for (KX::GameNode::ChildIterator child(m_GameLayer.Get()); child; ++child) {
+        auto* station = dynamic_cast<QueueStation*>(*child);
+        Queue* queue = station ? station->GetQueue() : nullptr;
+        if (queue && queue->Contains(position)) return station;
+    }
+    return nullptr;
 }
 
 KX::LuaVar Level::GetChildNamesOfClass(const KX::utf8string& className) const {

@@ -28,8 +28,10 @@
 namespace {
 
 constexpr int kMaskTries = 1000;
-// The cells a walker may never enter: blocked ones and blocking locks.
-constexpr int kWalkMask = 1;
+// The reachability queries forbid no cell: walls and locks notwithstanding,
+// they fail only without a grid, for a target that is not valid, or for two
+// targets in one cell.
+constexpr int kReachabilityMask = 0;
 
 KX::utf8string ElementText(const KX::LuaVar& value) {
     if (value.IsBoolean()) return KX::utf8string(value.ToBoolean() ? "true" : "false");
@@ -187,7 +189,7 @@ bool Level::CanWalkFromTo(const KX::LuaVar& from, const KX::LuaVar& to) {
     PathFinderAStar finder(m_GridPathTurnPenalty);
     Path path;
     return finder.FindPath(this, Target(Target(from).GetPosition()), Target(Target(to).GetRoundedPosition()), path,
-                           kWalkMask);
+                           kReachabilityMask);
 }
 
 bool Level::CanWalkTo(const KX::LuaVar& target) {

@@ -179,11 +179,14 @@ public:
     float LuaCalcValue(const KX::LuaVar& argument);
 
     // --- sounds ---
-    // The sprite's looping sample, started again from the top; loops are
-    // kept by sample name, so sprites looping one sample share its channel.
+    // The sprite's looping sample, started again from the top. Each sprite
+    // keeps its loop on a channel of its own, also when others loop the
+    // same sample.
     void LoopSample(const KX::utf8string& name, float volume, float pan, float pitch);
     void StopLoopSample();
     const KX::utf8string& GetLoopSampleName() const { return m_LoopSampleName; }
+    // The name the sample keeps this sprite's loop under.
+    KX::utf8string GetLoopSampleKey() const;
 
     // --- attached particle effect ---
     // Replaces the sprite's effect (the old one leaves the tree): from a

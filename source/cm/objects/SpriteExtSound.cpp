@@ -37,13 +37,22 @@ float SpritePan(KX::GameNode* node) {
     return across * 0.85f * 2.0f - 0.85f;
 }
 
+// A sample restarts and stops its loops by name. Under the sample's name
+// alone, a second table cleaning or patient eating to the same sample would
+// cut the first one's loop short, and the first to finish would silence the
+// other; so the name also says whose loop it is. A sprite stops its loop
+// before it is freed, so an address used again names no loop still playing.
+KX::utf8string SpriteExt::GetLoopSampleKey() const {
+    return m_LoopSampleName + KX::utf8string::Format("@%p", static_cast<const void*>(this));
+}
+
 void SpriteExt::LoopSample(const KX::utf8string& name, float volume, float pan, float pitch) {
     KX::Application* app = SoundApplication();
     if (!app) return;
     StopLoopSample();
     if (std::shared_ptr<KX::Sound> sound = KX::GetSoundResource(app, name)) {
-        sound->PlayLoop(name, volume, pan, pitch);
         m_LoopSampleName = name;
+        sound->PlayLoop(GetLoopSampleKey(), volume, pan, pitch);
     }
 }
 
@@ -51,6 +60,6 @@ void SpriteExt::StopLoopSample() {
     KX::Application* app = SoundApplication();
     if (!app || m_LoopSampleName.IsEmpty()) return;
     if (std::shared_ptr<KX::Sound> sound = KX::GetSoundResource(app, m_LoopSampleName))
-        sound->StopLoop(m_LoopSampleName);
+        sound->StopLoop(GetLoopSampleKey());
     m_LoopSampleName = KX::utf8string();
 }

@@ -14,29 +14,30 @@ namespace {
 
 constexpr int kRotationRange = 9999;
 
+bool IsForbidden(const GridNode& node, uint32_t mask) {
+    if ((node.GetFlags() & mask) != 0) return true;
+    return (mask & 1u) != 0 && node.GetBlockLockCount() > 0;
+}
+
 }  // namespace
 
 PathFinderAStar::PathFinderAStar(int turnPenalty) : m_TurnPenalty(turnPenalty) {}
 
 PathFinderAStar::~PathFinderAStar() = default;
 
-uint32_t PathFinderAStar::Estimate(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) const {
+uint32_t PathFinderAStar::Estimate(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, uint32_t penalty) {
     const uint32_t dx = static_cast<uint32_t>(std::abs(toX - fromX));
     const uint32_t dy = static_cast<uint32_t>(std::abs(toY - fromY));
     if (dx == 0) return dy;
     if (dy == 0) return dx;
-    return dx + dy + static_cast<uint32_t>(m_TurnPenalty);
-}
-
-bool PathFinderAStar::IsForbidden(const GridNode* node, int mask) const {
-    if ((node->GetFlags() & static_cast<uint32_t>(mask)) != 0) return true;
-    return (mask & 1) != 0 && node->GetBlockLockCount() > 0;
+    return dx + dy + penalty;
 }
 
 void PathFinderAStar::MakeArrays(int32_t count) {
-    m_Cells.assign(static_cast<size_t>(count), Cell());
-    m_Heap.assign(static_cast<size_t>(count) + 1, 0);
-    m_HeapSize = 0;
+    // Only the marks need a value: every other field is written before it is read.
+    m_Cells.reset(new Cell[static_cast<size_t>(count)]);
+    for (int32_t i = 0; i < count; ++i) m_Cells[i].mark = 0;
+    m_Heap.reset(new HeapEntry[static_cast<size_t>(count) + 1]);
     m_OpenGeneration = 1;
     m_ClosedGeneration = 2;
     m_Capacity = count;
@@ -50,81 +51,83 @@ void PathFinderAStar::NextGenerations() {
     if (m_OpenGeneration == 0 || m_ClosedGeneration == 0) {
         m_OpenGeneration = 1;
         m_ClosedGeneration = 2;
-        for (Cell& cell : m_Cells) {
-            cell.openMark = 0;
-            cell.closedMark = 0;
+        for (int32_t i = 0; i < m_Capacity; ++i) m_Cells[i].mark = 0;
+    }
+}
+
+// The open list works on local copies of the arrays and the size: stores
+// into the arrays could otherwise be taken to change the finder's own fields,
+// which the compiler would then read again after every move.
+class PathFinderAStar::OpenList {
+public:
+    OpenList(HeapEntry* heap, Cell* cells) : m_Heap(heap), m_Cells(cells) {}
+
+    uint32_t Size() const { return m_Size; }
+
+    void Push(HeapEntry entry) { Rise(++m_Size, entry); }
+
+    int32_t Pop() {
+        const int32_t top = m_Heap[1].cell;
+        const HeapEntry last = m_Heap[m_Size];
+        if (--m_Size > 0) Sink(last);
+        return top;
+    }
+
+    // A new or improved cell rises above cells of equal total.
+    void Rise(uint32_t position, HeapEntry entry) {
+        while (position > 1) {
+            const uint32_t parent = position / 2;
+            const HeapEntry above = m_Heap[parent];
+            if (above.total < entry.total) break;
+            Place(position, above);
+            position = parent;
         }
+        Place(position, entry);
     }
-}
 
-void PathFinderAStar::Place(uint32_t position, int32_t cell) {
-    m_Heap[position] = cell;
-    m_Cells[static_cast<size_t>(cell)].heapPos = position;
-}
-
-void PathFinderAStar::Push(int32_t cell) {
-    ++m_HeapSize;
-    Place(m_HeapSize, cell);
-    m_Cells[static_cast<size_t>(cell)].openMark = m_OpenGeneration;
-    Rise(m_HeapSize);
-}
-
-// A new or improved cell rises above cells of equal total.
-void PathFinderAStar::Rise(uint32_t position) {
-    const int32_t cell = m_Heap[position];
-    const uint32_t total = m_Cells[static_cast<size_t>(cell)].total;
-    while (position > 1) {
-        const uint32_t parent = position / 2;
-        const int32_t above = m_Heap[parent];
-        if (total > m_Cells[static_cast<size_t>(above)].total) break;
-        Place(position, above);
-        position = parent;
-    }
-    Place(position, cell);
-}
-
-void PathFinderAStar::Sink(uint32_t position) {
-    const int32_t cell = m_Heap[position];
-    const uint32_t own = m_Cells[static_cast<size_t>(cell)].total;
-    for (;;) {
-        const uint32_t left = position * 2;
-        const uint32_t right = left + 1;
-        if (left > m_HeapSize) break;
-        const uint32_t leftTotal = m_Cells[static_cast<size_t>(m_Heap[left])].total;
-        uint32_t choice;
-        if (right <= m_HeapSize) {
-            const uint32_t smaller = own < leftTotal ? position : left;
-            const uint32_t smallerTotal = own < leftTotal ? own : leftTotal;
-            choice = smallerTotal < m_Cells[static_cast<size_t>(m_Heap[right])].total ? smaller : right;
-        } else {
-            choice = leftTotal <= own ? left : position;
+private:
+    // The entry taken from the end sinks from the top towards the smaller
+    // child, the right one when both are equal, while that child's total is
+    // not above its own. (This is the rule "the cell itself when below the
+    // left child, else the left child; then that one when below the right
+    // child, else the right child" with the cases folded together.)
+    void Sink(HeapEntry entry) {
+        uint32_t position = 1;
+        for (;;) {
+            const uint32_t left = position * 2;
+            if (left > m_Size) break;
+            const uint32_t child = left + (left < m_Size && !(m_Heap[left].total < m_Heap[left + 1].total) ? 1u : 0u);
+            const HeapEntry below = m_Heap[child];
+            if (below.total > entry.total) break;
+            Place(position, below);
+            position = child;
         }
-        if (choice == position) break;
-        Place(position, m_Heap[choice]);
-        position = choice;
+        Place(position, entry);
     }
-    Place(position, cell);
-}
 
-int32_t PathFinderAStar::Pop() {
-    const int32_t top = m_Heap[1];
-    m_Heap[1] = m_Heap[m_HeapSize];
-    --m_HeapSize;
-    if (m_HeapSize > 0) Sink(1);
-    return top;
-}
+    void Place(uint32_t position, const HeapEntry& entry) {
+        m_Heap[position] = entry;
+        m_Cells[entry.cell].heapPos = position;
+    }
+
+    HeapEntry* const m_Heap;
+    Cell* const m_Cells;
+    uint32_t m_Size = 0;
+};
 
 void PathFinderAStar::WriteRoute(Path& path) const {
-    const uint32_t estimate = Estimate(m_Start->GetX(), m_Start->GetY(), m_End->GetX(), m_End->GetY());
+    const uint32_t estimate = Estimate(m_Start->GetX(), m_Start->GetY(), m_End->GetX(), m_End->GetY(),
+                                       static_cast<uint32_t>(m_TurnPenalty));
     const int estimated = static_cast<int>(std::min<uint32_t>(estimate, 1u << 20));
     if (path.Capacity() < estimated) path.Reserve(estimated);
-    for (int32_t cell = m_End->GetIndex(); cell >= 0; cell = m_Cells[static_cast<size_t>(cell)].parent)
+    for (int32_t cell = m_End->GetIndex(); cell >= 0; cell = m_Cells[cell].parent)
         path.Insert(path.begin(), m_Grid->GetCellCentre(m_Grid->GetNodeByIndex(cell)));
 }
 
 bool PathFinderAStar::Search(Level* level, GridNode* start, GridNode* end, Path& path, int mask) {
+    const uint32_t forbidden = static_cast<uint32_t>(mask);
     // The start cell is never tested: a walker may always leave where it stands.
-    if (!level || !start || !end || start == end || IsForbidden(end, mask)) return false;
+    if (!level || !start || !end || start == end || IsForbidden(*end, forbidden)) return false;
     Grid* grid = level->GetGrid();
     if (!grid || grid->GetCount() <= 0) return false;
     m_Level = level;
@@ -134,65 +137,82 @@ bool PathFinderAStar::Search(Level* level, GridNode* start, GridNode* end, Path&
     const int32_t count = grid->GetCount();
     if (count > m_Capacity) MakeArrays(count);
 
+    // Only the rotation's remainder by 4 picks the neighbour order.
     const uint32_t rotation =
-        static_cast<uint32_t>(KX::IntModulo(static_cast<int>(KX::Random::Get().NextBits(32)), kRotationRange));
+        static_cast<uint32_t>(KX::IntModulo(static_cast<int>(KX::Random::Get().NextBits(32)), kRotationRange)) % 4u;
 
     const int32_t width = grid->GetGridWidth();
     const int32_t height = grid->GetGridHeight();
     const int32_t endX = end->GetX();
     const int32_t endY = end->GetY();
-    GridNode* const nodes = grid->GetNodeByIndex(0);
+    const GridNode* const nodes = grid->GetNodeByIndex(0);
     const int32_t startIndex = start->GetIndex();
     const int32_t endIndex = end->GetIndex();
-    Cell& first = m_Cells[static_cast<size_t>(startIndex)];
+    const int32_t openMark = m_OpenGeneration;
+    const int32_t closedMark = m_ClosedGeneration;
+    const uint32_t penalty = static_cast<uint32_t>(m_TurnPenalty);
+    const auto estimate = [penalty, endX, endY](int32_t x, int32_t y) { return Estimate(x, y, endX, endY, penalty); };
+    Cell* const cells = m_Cells.get();
+    OpenList open(m_Heap.get(), cells);
+    Cell& first = cells[startIndex];
     first.cost = 0;
-    first.estimate = Estimate(start->GetX(), start->GetY(), endX, endY);
-    first.total = first.estimate;
     first.parent = -1;
-    m_HeapSize = 0;
-    Push(startIndex);
+    first.mark = openMark;
+    open.Push(HeapEntry{estimate(start->GetX(), start->GetY()), startIndex});
 
+    // The neighbours in list order: up, down, left, right.
+    const int32_t stepX[4] = {0, 0, -1, 1};
+    const int32_t stepY[4] = {-1, 1, 0, 0};
     bool found = false;
-    while (m_HeapSize > 0) {
-        const int32_t c = Pop();
-        Cell& current = m_Cells[static_cast<size_t>(c)];
-        current.openMark = 0;
+    while (open.Size() > 0) {
+        const int32_t c = open.Pop();
+        Cell& current = cells[c];
         if (c == endIndex) {
+            current.mark = 0;
             WriteRoute(path);
             found = true;
             break;
         }
-        current.closedMark = m_ClosedGeneration;
+        current.mark = closedMark;
         const int32_t x = c % width;
         const int32_t y = c / width;
         const int32_t incoming = current.parent < 0 ? 0 : c - current.parent;
         const bool forbidsTurns = c != startIndex && (nodes[c].GetFlags() & CellFlag::NoTurn) != 0;
+        const uint32_t currentCost = current.cost;
 
-        // In list order: up, down, left, right; -1 where the grid ends.
-        const int32_t neighbours[4] = {y > 0 ? c - width : -1, y + 1 < height ? c + width : -1,
-                                       x > 0 ? c - 1 : -1, x + 1 < width ? c + 1 : -1};
         for (uint32_t t = 0; t < 4; ++t) {
-            const int32_t v = neighbours[(t + rotation) % 4];
-            if (v < 0 || IsForbidden(&nodes[v], mask)) continue;
-            Cell& next = m_Cells[static_cast<size_t>(v)];
-            if (next.closedMark == m_ClosedGeneration) continue;
+            const uint32_t side = (t + rotation) & 3u;
+            const int32_t vx = x + stepX[side];
+            const int32_t vy = y + stepY[side];
+            if (static_cast<uint32_t>(vx) >= static_cast<uint32_t>(width) ||
+                static_cast<uint32_t>(vy) >= static_cast<uint32_t>(height))
+                continue;
+            const int32_t v = c + stepY[side] * width + stepX[side];
+            Cell& next = cells[v];
+            const int32_t mark = next.mark;
+            if (mark == closedMark) continue;
+            const bool isOpen = mark == openMark;
+            // Flags and locks do not change during a search: a cell found
+            // forbidden once counts as closed for the rest of it.
+            if (!isOpen && IsForbidden(nodes[v], forbidden)) {
+                next.mark = closedMark;
+                continue;
+            }
             const bool straight = v - c == incoming;
             if (!straight && forbidsTurns) continue;
-            const uint32_t cost = current.cost + 1u + (straight ? 0u : static_cast<uint32_t>(m_TurnPenalty));
-            if (next.openMark == m_OpenGeneration) {
+            const uint32_t cost = currentCost + 1u + (straight ? 0u : penalty);
+            if (isOpen) {
                 if (cost < next.cost) next.cost = cost;
                 // A route of equal cost found later takes over the cell.
                 if (cost <= next.cost) {
-                    next.total = next.estimate + next.cost;
                     next.parent = c;
-                    Rise(next.heapPos);
+                    open.Rise(next.heapPos, HeapEntry{estimate(vx, vy) + next.cost, v});
                 }
             } else {
                 next.cost = cost;
-                next.estimate = Estimate(v % width, v / width, endX, endY);
-                next.total = next.estimate + cost;
                 next.parent = c;
-                Push(v);
+                next.mark = openMark;
+                open.Push(HeapEntry{estimate(vx, vy) + cost, v});
             }
         }
     }

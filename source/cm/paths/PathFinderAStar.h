@@ -7,7 +7,7 @@
 // them.
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "source/cm/paths/PathFinder.h"
 
@@ -27,32 +27,36 @@ public:
     }
 
 private:
-    uint32_t Estimate(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) const;
-    bool IsForbidden(const GridNode* node, int mask) const;
-    void MakeArrays(int32_t count);
-    void NextGenerations();
-    void Push(int32_t cell);
-    int32_t Pop();
-    void Rise(uint32_t position);
-    void Sink(uint32_t position);
-    void Place(uint32_t position, int32_t cell);
-    void WriteRoute(Path& path) const;
+    // The heap's entries carry their cell's total, so that keeping the heap
+    // in order reads nothing but the heap.
+    struct HeapEntry {
+        uint32_t total;  // cost + estimate
+        int32_t cell;
+    };
 
     // What the search knows of one cell, kept together so that a cell's
     // visit touches one place in memory.
     struct Cell {
-        uint32_t cost = 0;       // from the start, as found so far
-        uint32_t estimate = 0;   // to the end
-        uint32_t total = 0;      // cost + estimate: the heap's key
-        int32_t parent = -1;     // the cell it was reached from; -1 for the start
-        uint32_t heapPos = 0;    // its position in the heap
-        int32_t openMark = 0;    // the open generation while it is in the heap
-        int32_t closedMark = 0;  // the closed generation once it was expanded
+        // The open generation while the cell is in the heap; the closed
+        // generation once it was expanded, or once this search found it
+        // forbidden (both are passed over alike).
+        int32_t mark;
+        uint32_t cost;    // from the start, as found so far
+        int32_t parent;   // the cell it was reached from; -1 for the start
+        uint32_t heapPos; // its position in the heap while it is open
     };
 
-    std::vector<Cell> m_Cells;
-    std::vector<int32_t> m_Heap;  // positions 1 .. size; position 0 holds nothing
-    uint32_t m_HeapSize = 0;
+    class OpenList;
+
+    static uint32_t Estimate(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, uint32_t penalty);
+    void MakeArrays(int32_t count);
+    void NextGenerations();
+    void WriteRoute(Path& path) const;
+
+    std::unique_ptr<Cell[]> m_Cells;
+    // The open list's binary min-heap, positions 1 .. size (position 0
+    // holds nothing); a search's list starts empty.
+    std::unique_ptr<HeapEntry[]> m_Heap;
     int32_t m_OpenGeneration = 1;
     int32_t m_ClosedGeneration = 2;
     int32_t m_Capacity = 0;

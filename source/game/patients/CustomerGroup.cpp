@@ -283,6 +283,7 @@ void CustomerGroup::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Method("onWorkFinish", [](G* g, WorkTask* task) { g->OnWorkFinish(task); })
         .Method("deliverProductsFromTray",
                 [](G* g, Task* task, const KX::utf8string& product) { return g->DeliverProductsFromTray(task, product); })
+        .Method("createOrderOverhead", [](G* g, bool first) { g->CreateOrderOverhead(first); })
         .Method("onDoneEating", [](G* g) { g->OnDoneEating(); })
         .Method("stopEatingSound", [](G* g) { g->StopEatingSound(); })
         .Method("modifyOverheadPosition", [](G* g, const KX::LuaVar& position) { g->ModifyOverheadPosition(position); });

@@ -230,6 +230,10 @@ public:
     void AnimateGainedHearts(int32_t elapsedMs);
     // The loss animation of the heart.
     void ShakeHeart(KX::Sprite* heart);
+    // An eating group at a table that shows nothing overhead, from its last
+    // gained heart until a little after its hearts hide: clicks on the group
+    // go to the table, and the hearts hang where the order balloon was.
+    bool ShowsEatingHeartsOverTable() const;
     int32_t GetHeartsShown() const { return m_HeartsShown; }
     // The visible height of the draining heart's fill; -1 while none drains.
     float GetHeartFill() const { return m_HeartFill; }
@@ -444,6 +448,8 @@ private:
     void ShowStationIcon();
     void CountDownCatalogTip(int elapsedMs);
     void CountDownMenu(int elapsedMs);
+    // The order shows this long from now: the level's "showMenuForShortTimeDuration".
+    void ReloadMenuShowTime();
     void UpdateStatusObjects();
     void ShowPayBalloon();
     void RemovePayBalloonOnTheWay();

@@ -44,7 +44,6 @@ const KX::utf8string kNotesAnimation("take_notes");
 const KX::utf8string kNotesSound("gen_take_notes:sound");
 // A gesture treatment waits for the hero, not for the clock.
 constexpr int32_t kGestureStepMs = 65535;
-constexpr int32_t kClickAfterHeartsMs = 500;
 
 
 // The minigame's frame for the group; shown unless a tutorial runs and the
@@ -356,9 +355,7 @@ KX::GameNode* CustomerGroup::GetServedObject() const {
 KX::GameNode* CustomerGroup::GetClickTarget(KX::GameNode* fallback) {
     Table* table = GetAssignedTable();
     if (!table) return fallback;
-    const bool eating = m_State == State::Eating;
-    if (eating && m_HeartsHideDelay < m_HeartsEatingHideDelay + kClickAfterHeartsMs && !table->GetOverhead())
-        return table;
-    if ((eating || m_State == State::None) && m_MoodForceShow) return table;
+    if (ShowsEatingHeartsOverTable()) return table;
+    if ((m_State == State::Eating || m_State == State::None) && m_MoodForceShow) return table;
     return fallback;
 }

@@ -41,6 +41,9 @@ constexpr float kFadePerMs = 0.001f;
 constexpr float kClipMargin = 5.0f;
 // A child's hearts hang this high over its head.
 constexpr float kChildHeartsY = -227.0f;
+// An eating group's table takes clicks, and holds its hearts, this much
+// longer than the gained hearts show.
+constexpr float kHeartsOverTableAfterHideMs = 500.0f;
 
 const KX::utf8string kKept("mood_heart_little:gamescene");
 const KX::utf8string kKeptGolden("mood_heart_little_golden:gamescene");
@@ -207,6 +210,7 @@ void CustomerGroup::AnimateGainedHearts(int32_t elapsedMs) {
         Effects::Pop(heart, 0, 0, false, true, false, false);
         heart->SetUniformScale(0.0f);
     }
+    CreateHeartsFloater(m_HeartsShown);
     m_HeartsShown = 0;
     m_HeartFill = -1.0f;
 }
@@ -230,7 +234,8 @@ void CustomerGroup::CreateMoodHearts(int32_t elapsedMs) {
         spot["y"] = 3.0f - overhead->GetHeight();
         overhead->GetTable()["moodHeartPos"] = spot;
     }
-    SpriteExt* host = overhead && overhead->IsVisible() ? overhead : static_cast<SpriteExt*>(main);
+    SpriteExt* anchor = overhead && overhead->IsVisible() ? overhead : static_cast<SpriteExt*>(main);
+    KX::GameNode* host = GetClickTarget(anchor);
 
     namespace S = CustomerGroupState;
     bool shown = IsMoodDropping() || m_MoodForceShow || m_State == S::Paying || m_State == S::InQueueAtCounter ||
@@ -292,6 +297,9 @@ void CustomerGroup::ShowMoodHearts(int32_t elapsedMs, KX::GameNode* host, bool s
             m_HeartsNode->SetLocation(pos.x, main ? -main->GetHeight() : 0.0f);
         } else {
             if (m_State == S::Ordering) m_BubbleYDisplacement = pos.y;
+            // The top layer has no host to hang from: the hearts stay where
+            // the order balloon was.
+            if (ShowsEatingHeartsOverTable()) pos = GetOverheadPosition();
             const KX::LuaVar displacement =
                 m_HeartAnimationParameters.IsTable() ? m_HeartAnimationParameters.Get("bubbleYDisplacement")
                                                      : KX::LuaVar();
@@ -300,6 +308,12 @@ void CustomerGroup::ShowMoodHearts(int32_t elapsedMs, KX::GameNode* host, bool s
         }
     }
     UpdateMoodHearts();
+}
+
+bool CustomerGroup::ShowsEatingHeartsOverTable() const {
+    Table* table = GetAssignedTable();
+    return m_State == CustomerGroupState::Eating && table && !table->GetOverhead() &&
+           m_HeartsHideDelay < m_HeartsEatingHideDelay + kHeartsOverTableAfterHideMs;
 }
 
 void CustomerGroup::ShakeHeart(KX::Sprite* heart) {

@@ -112,6 +112,10 @@ void CustomerGroup::CountDownMenu(int elapsedMs) {
         return;
     }
     balloon->SetOrderShown(false);
+    ReloadMenuShowTime();
+}
+
+void CustomerGroup::ReloadMenuShowTime() {
     if (Level* level = GetCurrentLevel())
         ReadIntField(level->GetTable(), "showMenuForShortTimeDuration", m_ShowMenuForShortTimeDuration, -1);
 }

@@ -22,6 +22,7 @@
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/places/CustomerGroupHandler.h"
+#include "source/game/products/OrderBalloon.h"
 #include "source/game/profile/Player.h"
 #include "source/game/places/Table.h"
 #include "source/game/shift/MazLevel.h"
@@ -187,6 +188,11 @@ void CustomerGroup::LoseHeart() {
         PlaySampleByName(m_HeartBreakSound, 1.0f, SpritePan(GetMainCustomer()), 1.0f);
     // What ran past this heart counts toward the next one.
     m_MoodTimer.SubtractPeriod();
+    if (m_State == CustomerGroupState::Ordering) {
+        // The loss hides the order behind the question mark again.
+        ReloadMenuShowTime();
+        if (auto* balloon = dynamic_cast<OrderBalloon*>(m_OrderOverhead.Get())) balloon->SetOrderShown(false);
+    }
     m_MoodTimer.SetDuration(KX::TruncateToInt(GetMoodDropTime()));
 }
 
@@ -274,6 +280,9 @@ void CustomerGroup::AddHearts(int32_t count) {
     for (const KX::WeakPtr<Customer>& link : m_Customers)
         if (Customer* customer = link.Lock().Get()) customer->PlayDefaultAnimation();
     m_HeartAnimTime = 0.0f;
+    // Gained just now: an eating group shows them for its while, also when
+    // nothing drained and they pop before the hearts are next placed.
+    m_HeartsHideDelay = 0.0f;
     if (m_Mood == MaxMood) BecomeEcstatic();
     for (int32_t i = 0; i < count; ++i) PlaySound("gain_1heart:sound");
 }
@@ -320,5 +329,6 @@ void CustomerGroup::RegisterMoodLuaMethods(KX::LuaVar& classTable) {
     KX::LuaClassBinder<CustomerGroup> bind(state, classTable);
     bind.Method("isMoodDropping", [](G* g) { return g->IsMoodDropping(); })
         .Method("finishBeingEntertained", [](G* g) { g->FinishBeingEntertained(); })
-        .Method("setMoodEverDropped", [](G* g, bool dropped) { g->SetMoodEverDropped(dropped); });
+        .Method("setMoodEverDropped", [](G* g, bool dropped) { g->SetMoodEverDropped(dropped); })
+        .Method("resetMoodDropTimer", [](G* g) { g->ResetMoodDropTimer(); });
 }

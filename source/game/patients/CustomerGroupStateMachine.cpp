@@ -11,6 +11,7 @@
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/modifiers/ModifierObsolete.h"
 #include "engine/script/LuaState.h"
+#include "source/cm/feedback/FloaterSequence.h"
 #include "source/cm/objects/Animation.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LuaFields.h"
@@ -168,8 +169,9 @@ void CustomerGroup::EnterWalkingToTable() {
 void CustomerGroup::RewardQuickAssign() {
     Customer* main = GetMainCustomer();
     KX::LuaState* lua = GetTable().GetState();
+    KX::LuaVar floater;
     if (main && lua) {
-        KX::LuaVar floater = lua->GetGlobals().Get("floaters");
+        floater = lua->GetGlobals().Get("floaters");
         floater = floater.IsTable() ? floater.Get("quickAssign") : KX::LuaVar();
         if (floater.IsTable()) {
             floater["textId"] = KX::utf8string("QUICK_ASSIGN_ID");
@@ -179,7 +181,8 @@ void CustomerGroup::RewardQuickAssign() {
     }
     Table* table = GetAssignedTable();
     if (table && table->GetName() == kWaitTable) return;
-    // The floater itself is the level controller's to show; the point counts now.
+    MazLevel* shift = MazLevel::GetCurrent();
+    if (shift && floater.IsTable()) shift->CreateFloater(floater);
     if (Level* level = GetCurrentLevel()) level->AddScore(1, true);
 }
 
@@ -205,8 +208,7 @@ void CustomerGroup::EnterOrdering() {
         if (CustomerGroupHandler* handler = GetHandler()) handler->PlayOrderAnimation(this, false);
         m_QuickBonusTimer = Timer(GetIntValue(GetMainCustomer(), "quickBonusDuration", 0), 0, true);
         ArmHeartBreak();
-        if (Level* level = GetCurrentLevel())
-            ReadIntField(level->GetTable(), "showMenuForShortTimeDuration", m_ShowMenuForShortTimeDuration, -1);
+        ReloadMenuShowTime();
     }
     UpdateHeartSprites();
 }

@@ -27,8 +27,15 @@ struct Restock {
 };
 const Restock kRestocks[] = {{"#restock1", "fakeCustomer1"}, {"#restock2", "fakeCustomer2"}};
 
-// The fake customer's script hook, as a method of its script table.
-void CallHook(DropperObject* fake, const char* name) { fake->GetTable()[name].CallMethod0(); }
+// The fake customer's script hook, as a method of its script table. The
+// script must define it: unlike most hooks, one left out is a script error.
+void CallHook(DropperObject* fake, const char* name) {
+    KX::LuaVar table = fake->GetTable();
+    if (table.Get(name).IsNil())
+        KX::LuaState::ReportScriptError("the fake customer '" + fake->GetName().Bytes() + "' has no script function '" +
+                                        name + "'");
+    table[name].CallMethod0();
+}
 
 }  // namespace
 

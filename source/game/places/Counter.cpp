@@ -115,9 +115,8 @@ bool Counter::SendGroupIntoQueue(Queue* queue, CustomerGroup* group) {
 }
 
 void Counter::LeaveOutOfPatience(CustomerGroup* group) {
-    if (!group) return;
-    group->SetMood(CustomerGroup::MinMood);
-    group->Leave(false);
+    // Angry with all that goes with it: the sound, the look, the hearts and the challenge.
+    if (group) group->LeaveAngry();
 }
 
 void Counter::ShowOrderStanding(CustomerGroup* group) {

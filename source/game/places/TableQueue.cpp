@@ -150,8 +150,7 @@ bool TableQueue::FindTable(CustomerGroup* group, bool walk) {
 
 void TableQueue::OnPatienceExpired(CustomerGroup* group) {
     if (!group || m_InfiniteLookoutPatience || group->GetMood() <= CustomerGroup::MinMood) return;
-    group->SetMood(CustomerGroup::MinMood);
-    group->Leave(false);
+    group->LeaveAngry();
 }
 
 bool TableQueue::CanSeatCustomer(Customer* customer) {

@@ -134,7 +134,7 @@ void WaitSpot::StartLookout(CustomerGroup* group) {
 
 void WaitSpot::OnPatienceExpired(CustomerGroup* group) {
     if (!group || m_InfiniteLookoutPatience || group->GetMood() <= CustomerGroup::MinMood) return;
-    group->SetMood(CustomerGroup::MinMood);
+    group->ChangeMood(CustomerGroup::MinMood - group->GetMood());
     auto* level = MazLevel::GetCurrent();
     if (level && level->GetLeaveIfArrivingAngry()) {
         group->Leave(false);

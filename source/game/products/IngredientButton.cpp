@@ -55,6 +55,11 @@ void IngredientButton::Setup(const KX::LuaVar& description) {
 void IngredientButton::CallHook(const char* name, const KX::LuaVar& argument) {
     KX::LuaVar table = GetTable();
     if (!table.IsTable()) return;
+    // The button's script must answer every change of state: unlike most
+    // hooks, one left out is a script error.
+    if (table.Get(name).IsNil())
+        KX::LuaState::ReportScriptError("the ingredient button '" + GetName().Bytes() + "' has no script function '" +
+                                        name + "'");
     table[name].CallMethod({argument});
 }
 

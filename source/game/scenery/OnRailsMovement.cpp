@@ -209,27 +209,43 @@ void OnRailsObject::TickEndOfShift() {
     if (!level) return;
     if (level->IsShiftFinishing() && !m_AfterGameplayHandled) {
         if (m_Settings.moveObjectAfterGameplay) {
-            WaypointPtr backstage(
-                new OnRailsWaypoint(m_Settings.objectBackstagePosition.x, m_Settings.objectBackstagePosition.y));
-            backstage->SetPathIndex(m_TargetWaypoint ? m_TargetWaypoint->GetPathIndex() : 1);
-            m_TargetWaypoint = backstage;
-            m_PendingFinishCallback = Bind(this, &OnRailsObject::HideAndStop);
-            MoveToTarget();
-            m_MovementEnabled = false;
-            SetClickable(false);
+            m_BackstageWaypoint =
+                new OnRailsWaypoint(m_Settings.objectBackstagePosition.x, m_Settings.objectBackstagePosition.y);
+            m_BackstageWaypoint->SetPathIndex(m_TargetWaypoint ? m_TargetWaypoint->GetPathIndex() : 1);
+            SendBackstage();
+            // Only a move that set off is taken up again when cut short.
+            m_GoingBackstage = m_State == kMoving;
         }
         m_AfterGameplayHandled = true;
+    } else if (m_GoingBackstage && IsIdle()) {
+        // The shift's finish check cancels every character's tasks, this
+        // move with them; left there, the object would stand in sight
+        // wherever it was caught until the day ends. Its way out has no
+        // waypoint to come from.
+        m_PreviousWaypoint = nullptr;
+        m_MovementEnabled = true;
+        SendBackstage();
     }
     if (!level->IsShiftActive() && m_AfterGameplayHandled) {
         CancelAllTasks(this);
         m_MovementEnabled = false;
+        m_GoingBackstage = false;
         SetVisible(false);
         return;
     }
     if (level->GetShiftState() == ShiftState::Finishing && m_AfterGameplayHandled && IsVisible()) {
         SetVisible(false);
         m_Enabled = false;
+        m_GoingBackstage = false;
     }
+}
+
+void OnRailsObject::SendBackstage() {
+    m_TargetWaypoint = m_BackstageWaypoint;
+    m_PendingFinishCallback = Bind(this, &OnRailsObject::HideAndStop);
+    MoveToTarget();
+    m_MovementEnabled = false;
+    SetClickable(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -584,6 +600,7 @@ void OnRailsObject::StopMovement() {
 void OnRailsObject::HideAndStop() {
     CancelAllTasks(this);
     m_MovementEnabled = false;
+    m_GoingBackstage = false;
     SetVisible(false);
 }
 

@@ -15,7 +15,13 @@ const char* const kDirectionNames[] = {"up", "down", "left", "right"};
 
 }  // namespace
 
-OnRailsObject::OnRailsObject() { BindLuaClass("OnRailsObject"); }
+OnRailsObject::OnRailsObject() {
+    BindLuaClass("OnRailsObject");
+    // The object sees to the shift's end itself (it hides, or leaves for its
+    // backstage position), and its tasks never end: were the shift to wait
+    // for it to walk out as for a character, it would never close.
+    SetNeedsToExitForLevelEnd(false);
+}
 
 OnRailsObject::~OnRailsObject() = default;
 
@@ -62,11 +68,11 @@ void OnRailsObject::Setup(const KX::LuaVar& description) {
 
     ReadSettingFloat(description, "defaultFlySpeed", s.defaultFlySpeed, 56.0f);
     ReadSettingFloat(description, "defaultFlyCurve", s.defaultFlyCurve, 180.0f);
-    ReadSettingInt(description, "defaultFlyFloor", s.defaultFlyFloor, 9999);
+    ReadSettingInt(description, "defaultFlyFloor", s.defaultFlyFloor, FlyToTask::kDefaultFlyFloor);
     ReadSettingBool(description, "defaultPreFlyAnimEnabled", s.defaultPreFlyAnimEnabled, false);
     ReadSettingBool(description, "defaultPostFlyAnimEnabled", s.defaultPostFlyAnimEnabled, false);
     ReadSettingBool(description, "enableWaitOnWaypoints", s.enableWaitOnWaypoints, true);
-    ReadSettingInt(description, "defaultIdleFloor", s.defaultIdleFloor, 9999);
+    ReadSettingInt(description, "defaultIdleFloor", s.defaultIdleFloor, FlyToTask::kDefaultFlyFloor);
     ReadSettingString(description, "defaultIdleDirection", s.defaultIdleDirection,
                       KX::utf8string(OnRails::kPrediction));
     ReadSettingFloat(description, "defaultMinIdleDuration", s.defaultMinIdleDuration, 1000.0f);

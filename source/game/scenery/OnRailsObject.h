@@ -56,12 +56,12 @@ public:
         // Flight.
         float defaultFlySpeed = 56.0f;
         float defaultFlyCurve = 180.0f;
-        int32_t defaultFlyFloor = 9999;
+        int32_t defaultFlyFloor = FlyToTask::kDefaultFlyFloor;
         bool defaultPreFlyAnimEnabled = false;
         bool defaultPostFlyAnimEnabled = false;
         // Waits. The minimum is at most the maximum; neither is negative.
         bool enableWaitOnWaypoints = true;
-        int32_t defaultIdleFloor = 9999;
+        int32_t defaultIdleFloor = FlyToTask::kDefaultFlyFloor;
         KX::utf8string defaultIdleDirection{"Prediction"};
         float defaultMinIdleDuration = 1000.0f;
         float defaultMaxIdleDuration = 5000.0f;
@@ -187,6 +187,8 @@ private:
     // --- movement helpers (OnRailsMovement.cpp) ---
     void TickOccasionalSound(int elapsedMs);
     void TickEndOfShift();
+    // Sets off for the backstage waypoint, hidden and stopped on arrival.
+    void SendBackstage();
     // Sets the base animation and plays it; onEnd (may be null) runs when it ends.
     void PlayOnRailsAnimation(const Animation& animation, void (OnRailsObject::*onEnd)());
     void RunClickAction(OnRailsWaypoint* standing);
@@ -217,6 +219,9 @@ private:
     KX::utf8string m_PingPongDirection;
     double m_OccasionalSoundTimer = 0.0;
     bool m_AfterGameplayHandled = false;
+    // Where the end-of-shift move goes, and whether it is still under way.
+    KX::SmartPtr<OnRailsWaypoint> m_BackstageWaypoint;
+    bool m_GoingBackstage = false;
     std::function<void()> m_PendingFinishCallback;
     std::unique_ptr<Animation> m_IdleAnimation;
     std::unique_ptr<Animation> m_FlyAnimation;

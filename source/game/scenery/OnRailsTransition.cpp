@@ -25,7 +25,7 @@ void OnRailsTransition::Setup(const KX::LuaVar& description) {
 
     ReadSettingString(description, "customMoveMode", customMoveMode, KX::utf8string(OnRails::kFly));
     ReadSettingFloat(description, "customFlySpeed", customFlySpeed, 56.0f);
-    ReadSettingInt(description, "customFlyFloor", customFlyFloor, 9999);
+    ReadSettingInt(description, "customFlyFloor", customFlyFloor, FlyToTask::kDefaultFlyFloor);
     ReadSettingFloat(description, "customFlyCurve", customFlyCurve, 180.0f);
     ReadSettingFloat(description, "customWalkSpeed", customWalkSpeed, 150.0f);
     ReadSettingFloat(description, "customTeleportDelay", customTeleportDelay, 1000.0f);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/core/utf8string.h"
+#include "source/cm/actors/FlyToTask.h"
 #include "source/cm/objects/Object.h"
 
 class Animation;
@@ -45,7 +46,7 @@ public:
     bool enableCustomPostFlyAnimation = false;
     KX::utf8string customMoveMode{"Fly"};
     float customFlySpeed = 56.0f;
-    int32_t customFlyFloor = 9999;
+    int32_t customFlyFloor = FlyToTask::kDefaultFlyFloor;
     float customFlyCurve = 180.0f;
     float customWalkSpeed = 150.0f;
     float customTeleportDelay = 1000.0f;

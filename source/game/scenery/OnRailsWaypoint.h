@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "engine/core/utf8string.h"
+#include "source/cm/actors/FlyToTask.h"
 #include "source/cm/objects/Object.h"
 
 class Animation;
@@ -64,7 +65,7 @@ public:
     // --- settings, read at setup; the five script properties may change later ---
     bool isEnabled = true;
     KX::utf8string idleDirection;
-    float idleFloor = 9999.0f;
+    float idleFloor = FlyToTask::kDefaultFloor;
     float idleMinDuration = 2000.0f;
     float idleMaxDuration = 5000.0f;
     bool pauseUntilClick = false;

@@ -51,6 +51,10 @@ void MazLevel::FinishDay() {
     }
     SetSelfInputActive(true);
     SetChildrenInputActive(true);
+    // The story the result was shown in ends with its dialog: the day's last
+    // steps, the staff walking out before it ends, wait while a story runs,
+    // and would wait for ever.
+    if (GetStoryCounter() > 0) EndStory(true, true);
     m_ShiftState = ShiftState::Finishing;
     // Both belong to every level script: one without them gets the error
     // reported and the day still ends.

@@ -86,6 +86,9 @@ void ZQ::Tick(int elapsedMs) {
     MazCharacter::Tick(elapsedMs);
     // The flag waits for the shift: the first order never comes before it runs.
     if (m_StartPending && IsShiftRunning()) {
+        // A new treatment: a finish left over from a patient who gave up
+        // before reading it must not end this one.
+        m_Finished = false;
         StartScriptedAnimation("ZQ_start");
         MakeOrder();
         if (Judge* judge = FirstJudge()) judge->SetClickable(true);
@@ -132,6 +135,9 @@ void ZQ::OnWorkFinish(WorkTask*) {
     tray->RemoveProductsToTarget(taken, this);
     m_AcceptsWork = false;
     RemoveOverhead(true);
+    // What she asked for is brought: the treatment is over, and her patient
+    // reads this to pay and go. Nothing else ever ends a patient's wait here.
+    m_Finished = true;
 }
 
 void ZQ::RegisterLuaClass(KX::LuaState* state) {

@@ -109,15 +109,18 @@ TEST(ApplicationScripting, AScriptedClickReachesListenersAsTheWindowsLeftClick) 
     application.RemoveListener(&recorder);
 }
 
-TEST(ApplicationScripting, WithoutBrandingNothingIsMountedAndNoFactoryIsMade) {
+TEST(ApplicationScripting, WithoutBrandingItSaysSoNothingIsMountedAndNoFactoryIsMade) {
     ContentFolder content;
     content.Remove("branding/branding.lua");
     Application application("script/Application.lua");
     ASSERT_TRUE(application.DetermineWorkingDirectory("engine/core.lua"));
+    test::DebugCapture debug;
     application.InitScripting();
     EXPECT_FALSE(application.IsRunning());
     EXPECT_FALSE(application.GetObjectFactory());
     EXPECT_EQ(application.GetArchives().Count(), 1);  // only the current folder
+    EXPECT_NE(debug.Text().find("Error: Couldn't find 'branding/branding.lua'\n"), std::string::npos)
+        << debug.Text();
 }
 
 TEST(ApplicationScripting, TheBrandingIsAlsoFoundTwoFoldersUp) {

@@ -5,8 +5,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/framework/Application.h"
+#include "engine/framework/GameWindowAbstract.h"
 #include "engine/platform/DebugOutput.h"
 #include "tests/support/ContentFolderBase.h"
 
@@ -29,6 +31,30 @@ public:
 
     // The save folder an application named gameId uses without branding settings.
     std::string SaveFolder(const std::string& gameId) const { return SaveHome() + "/Quillfern/Games/" + gameId; }
+};
+
+// Keeps an application's game window, closed, to the end of the process
+// once the application has gone; declared before the application, so that
+// it goes after it. A game window ends GLFW when it goes, which unloads the
+// GL driver: what the driver still holds for a renderer would then show up
+// as leaks with no module to name. The application itself goes with its
+// test, so that no later test finds it.
+class GameWindowKeeper {
+public:
+    GameWindowKeeper() = default;
+    GameWindowKeeper(const GameWindowKeeper&) = delete;
+    GameWindowKeeper& operator=(const GameWindowKeeper&) = delete;
+    ~GameWindowKeeper() {
+        if (!m_Window) return;
+        // Closed, nothing of the window reaches the application that made it.
+        m_Window->Destroy();
+        static auto* const kept = new std::vector<std::shared_ptr<GameWindowAbstract>>;
+        kept->push_back(std::move(m_Window));
+    }
+    void Keep(const std::shared_ptr<GameWindowAbstract>& window) { m_Window = window; }
+
+private:
+    std::shared_ptr<GameWindowAbstract> m_Window;
 };
 
 // Collects what is written to the debug output while it lives.

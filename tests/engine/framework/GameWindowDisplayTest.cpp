@@ -187,6 +187,16 @@ TEST_F(GameWindowDisplayTest, AClickIsSentAtOnceInUnitCoordinates) {
     EXPECT_FALSE(log->Contains("doesn't exists"));
 }
 
+TEST_F(GameWindowDisplayTest, EveryCursorTheObjectsAskForHasAShape) {
+    // 8 is "none": an object drawing its own pointer hides the system one.
+    for (int id : {GameWindowGLFW::kCursorNone, GameWindowGLFW::kCursorHand, GameWindowGLFW::kCursorStartup,
+                   GameWindowGLFW::kCursorNone, GameWindowGLFW::kCursorArrow}) {
+        window->SetCursor(id);
+        EXPECT_EQ(window->GetCursor(), id);
+    }
+    EXPECT_FALSE(log->Contains("doesn't exists"));
+}
+
 TEST_F(GameWindowDisplayTest, PlatformFunctionsUseTheWindow) {
     EXPECT_EQ(KX::GetPlatformWindow(), window->GetNativeWindow());
     EXPECT_TRUE(KX::IsGlfwInitialized());

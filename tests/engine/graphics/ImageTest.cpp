@@ -145,10 +145,8 @@ TEST_F(ImageSetup, CreatedWidthFollowsTheGameWindowsBuiltForWidth) {
 
     test::ContentFolder content;
     content.WriteScript("");
-    // Kept to the end of the process: its game window would end GLFW when it
-    // goes, unloading the driver before the leak check runs.
-    static Application* const kept = new Application("script/Application.lua");
-    Application& application = *kept;
+    test::GameWindowKeeper window;
+    Application application("script/Application.lua");
     ASSERT_TRUE(application.DetermineWorkingDirectory("script/Application.lua"));
     application.InitScripting();
     for (const char* description : kDescriptions) EXPECT_EQ(drawnWidth(description), 100) << "no window";
@@ -157,6 +155,7 @@ TEST_F(ImageSetup, CreatedWidthFollowsTheGameWindowsBuiltForWidth) {
         "return { name = 'GameWindow', width = 1024, height = 768, unitWidth = 2048, unitHeight = 1536,"
         "         fullScreen = false }"));
     if (!application.GetGameWindow()) GTEST_SKIP() << "no window on this display";
+    window.Keep(application.GetGameWindow());
     ASSERT_EQ(application.GetGameWindow()->GetBuiltForWidth(), 2048);
     for (const char* description : kDescriptions) EXPECT_EQ(drawnWidth(description), 200) << description;
 

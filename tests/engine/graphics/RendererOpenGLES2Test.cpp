@@ -8,6 +8,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -412,6 +413,21 @@ TEST(RendererOpenGLES2, FormatsTheDriverCannotUploadAreUnsupported) {
     for (int format : {13, 15, 17}) EXPECT_EQ(f.renderer->IsPixelFormatSupported(format), s3tc) << format;
 }
 
+// Draws `count` 4 x 4 nodes on a grid `columns` wide at a pitch of 5 pixels,
+// each dressed by `dress` (node, index) first.
+template <typename Dress>
+void DrawGrid(Graphics& g, int count, int columns, Dress dress) {
+    for (int i = 0; i < count; ++i) {
+        test::PositionedSettings node;
+        dress(node, i);
+        node.SetClipRect(Rectf(0, 0, 4, 4));
+        node.x = float(i % columns) * 5.0f;
+        node.y = float(i / columns) * 5.0f;
+        g.CopySettings(node);
+        g.Draw();
+    }
+}
+
 }  // namespace
 
 // A busy frame: 20,000 squares, each of its own colour on a grid, fill the
@@ -433,16 +449,10 @@ TEST(RendererOpenGLES2, EverySquareOfABusyFrameShowsAtItsPlace) {
         };
         Graphics& g = *r.GetBackBufferGraphics();
         ASSERT_TRUE(g.Begin());
-        for (int i = 0; i < kSquares; ++i) {
-            test::PositionedSettings square;
+        DrawGrid(g, kSquares, kColumns, [&](test::PositionedSettings& square, int i) {
             square.SetDrawKind(eDrawColor);
             square.SetColor(colourOf(i));
-            square.SetClipRect(Rectf(0, 0, 4, 4));
-            square.x = float(i % kColumns) * 5.0f;
-            square.y = float(i / kColumns) * 5.0f;
-            g.CopySettings(square);
-            g.Draw();
-        }
+        });
         g.End();
         auto shot = r.Screenshot();
         ASSERT_TRUE(shot->Lock(Lockable::kRead));
@@ -463,5 +473,208 @@ TEST(RendererOpenGLES2, EverySquareOfABusyFrameShowsAtItsPlace) {
         shot->Unlock();
         EXPECT_EQ(wrong, 0);
     }
+    EXPECT_TRUE(GLWindow::DrainGLErrors().empty());
+}
+
+namespace {
+
+// The back end with a count of the commands it draws one at a time; commands
+// drawn together with others of other textures never get here.
+class CountingRenderer : public WindowRenderer {
+public:
+    using WindowRenderer::WindowRenderer;
+    void DrawCommand(const KX::DrawCommand& command) override {
+        ++oneAtATime;
+        WindowRenderer::DrawCommand(command);
+    }
+    int oneAtATime = 0;
+};
+
+// An RGBA picture of one colour, or of a colour whose alpha falls off to the right.
+std::shared_ptr<ImageData> Picture(Renderer& r, int w, int h, ePixelFormat format, std::vector<uint8_t> pixel,
+                                   bool fading = false) {
+    auto data = r.CreateImageData("picture", ImageDataOpenGLES2::kDroppableCopy, w, h, format, 0, true);
+    EXPECT_TRUE(data->Lock(Lockable::kWrite));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (fading) pixel[3] = uint8_t(255 - x * 255 / w);
+            std::memcpy(data->GetPixels() + y * data->GetStride() + x * pixel.size(), pixel.data(), pixel.size());
+        }
+    data->Unlock();
+    return data;
+}
+
+// The window's frame as the renderer reads it back, top row first.
+std::vector<uint8_t> ShotOf(Renderer& r) {
+    auto shot = r.Screenshot();
+    EXPECT_TRUE(shot->Lock(Lockable::kRead));
+    std::vector<uint8_t> bytes(shot->GetPixels(), shot->GetPixels() + shot->GetPixelsSize());
+    shot->Unlock();
+    return bytes;
+}
+
+constexpr int32_t kLeastUnitsForRuns = RendererOpenGLES2::kLeastBatchUnits;
+
+struct BatchCase {
+    const char* name;
+    int32_t unitLimit;  // 0: as many as the driver offers
+    bool chainOfTests;
+};
+
+}  // namespace
+
+// One frame holding what drawing runs of textures together must leave as it
+// was: overlapping turned sprites of ten textures, a change of blend mode, an
+// alpha-only picture, an "_alpha" companion, an untextured fill, a clip, and
+// an image drawn through its own context in the middle of the frame. Drawn
+// one texture at a time and in runs of every size the driver allows, by both
+// ways of finding a unit, the frame is the same to the byte, and runs take
+// fewer calls.
+TEST(RendererOpenGLES2, RunsOfDifferentTexturesDrawTheSameFrameInFewerCalls) {
+    GLWindow window{kWidth, kHeight};
+    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
+    const std::string folder = TestSupport::MakeTempFolder("renderer-runs");
+    std::vector<uint8_t> yellow, quarter;
+    for (int i = 0; i < 64; ++i) {
+        yellow.insert(yellow.end(), {255, 255, 0});
+        quarter.insert(quarter.end(), {64, 0, 0});
+    }
+    ASSERT_TRUE(TestSupport::WriteFile(folder + "/pic.png",
+                                       TestSupport::EncodePng({8, 8, PNG_COLOR_TYPE_RGB, 8, false, yellow})));
+    ASSERT_TRUE(TestSupport::WriteFile(folder + "/pic_alpha.png",
+                                       TestSupport::EncodePng({8, 8, PNG_COLOR_TYPE_RGB, 8, false, quarter})));
+
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+    if (units < kLeastUnitsForRuns) GTEST_SKIP() << "the driver offers " << units << " texture units";
+
+    const BatchCase cases[] = {
+        {"one texture at a time", 1, false},
+        {"too few units", kLeastUnitsForRuns - 1, false},
+        {"the driver's units and lookup", 0, false},
+        {"the driver's units by a chain of tests", 0, true},
+        {"eight units by a chain of tests", 8, true},
+    };
+    std::vector<uint8_t> reference;
+    int referenceCalls = 0;
+    for (const BatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingRenderer r(window);
+        r.LimitTextureUnits(c.unitLimit);
+        r.PreferChainOfTests(c.chainOfTests);
+        ASSERT_EQ(r.Initialize(), 0);
+        ASSERT_EQ(r.Reset(), 0);
+        const bool runs = c.unitLimit == 0 || c.unitLimit >= kLeastUnitsForRuns;
+        EXPECT_EQ(r.GetBatchTextureLimit(), runs ? std::min(int32_t(units), c.unitLimit ? c.unitLimit : RendererOpenGLES2::kMostBatchUnits) : 1);
+
+        std::vector<std::shared_ptr<ImageFrame>> frames;
+        for (int t = 0; t < 10; ++t)
+            frames.push_back(std::make_shared<ImageFrame>(
+                Picture(r, 16, 16, RGBA_32_8888, {uint8_t(25 * t), uint8_t(255 - 20 * t), uint8_t(90 + 15 * t), 0},
+                        true)));
+        auto alphaOnly = std::make_shared<ImageFrame>(Picture(r, 16, 16, Alpha_8, {160}));
+        auto companion = r.CreateImageData(folder + "/pic.png", ImageDataOpenGLES2::kNoCopy, 8, 8, RGBA_32_8888, 0, true);
+        companion->SetNeedsReload(true);
+        auto withCompanion = std::make_shared<ImageFrame>(companion);
+        std::shared_ptr<Image> offscreen = r.CreateImage("", 16, 16, RGBA_32_8888, 1, 1, false);
+        ASSERT_NE(offscreen, nullptr);
+
+        Graphics& g = *r.GetBackBufferGraphics();
+        ASSERT_TRUE(g.Begin());
+        const auto draw = [&](const std::shared_ptr<ImageFrame>& frame, float x, float y, float turn, int blend) {
+            test::PositionedSettings sprite;
+            sprite.SetImageFrame(frame);
+            sprite.SetClipRect(Rectf(0, 0, 16, 16));
+            sprite.SetAnchorKind(AnchorPoint::Center);
+            sprite.SetRotation(turn);
+            sprite.SetBlendMode(blend);
+            sprite.x = x;
+            sprite.y = y;
+            g.CopySettings(sprite);
+            g.Draw();
+        };
+        for (int i = 0; i < 40; ++i)
+            draw(frames[size_t(i % 10)], 10.0f + float(i % 8) * 13.0f, 10.0f + float(i / 8) * 9.0f, 0.3f * i,
+                 i >= 20 && i < 24 ? eBlendAdditive : eBlendBlend);
+        draw(alphaOnly, 20, 60, 0.2f, eBlendBlend);
+        draw(frames[3], 26, 62, 0.1f, eBlendBlend);
+        draw(withCompanion, 32, 64, 0.4f, eBlendBlend);
+        draw(frames[4], 38, 66, 0.5f, eBlendBlend);
+        g.ResetSettings();
+        g.FillRectangle(Rectf(40, 60, 20, 8));
+        // An image drawn through its own context between two sprites of the frame.
+        draw(frames[5], 50, 70, 0.6f, eBlendBlend);
+        {
+            std::shared_ptr<Graphics> inner = offscreen->CreateGraphics();
+            ASSERT_TRUE(inner->Begin());
+            inner->FillRectangle(Rectf(0, 0, 16, 16));
+            inner->End();
+        }
+        draw(frames[6], 56, 72, 0.7f, eBlendBlend);
+        g.PushClipRect(Rectf(20, 80, 60, 20));
+        for (int i = 0; i < 12; ++i) draw(frames[size_t(i % 10)], 15.0f + float(i) * 7.0f, 88.0f, 0.2f * i, eBlendBlend);
+        g.PopClipShape();
+        draw(std::make_shared<ImageFrame>(offscreen->GetFirstFrame()->GetImageData()), 100, 110, 0.0f, eBlendBlend);
+        g.End();
+
+        const std::vector<uint8_t> shot = ShotOf(r);
+        EXPECT_TRUE(GLWindow::DrainGLErrors().empty());
+        if (reference.empty()) {
+            reference = shot;
+            referenceCalls = r.oneAtATime;
+            continue;
+        }
+        EXPECT_TRUE(shot == reference) << "the frame differs from the one drawn one texture at a time";
+        if (runs)
+            EXPECT_LT(r.oneAtATime, referenceCalls / 2);
+        else
+            EXPECT_EQ(r.oneAtATime, referenceCalls);
+    }
+}
+
+// A busy frame of 20,000 sprites from four textures in alternation, each
+// tinted its own way on a grid: the buffers fill several times over, and
+// every sprite shows at its place with its own texture.
+TEST(RendererOpenGLES2, EverySpriteOfABusyFrameOfFourTexturesShowsWithItsTexture) {
+    constexpr int kSprites = 20000;
+    constexpr int kColumns = 200;
+    GLWindow window{kColumns * 5, kSprites / kColumns * 5};
+    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
+    CountingRenderer r(window);
+    r.SetPixelMetrics(window.GetWidth(), window.GetHeight());
+    ASSERT_EQ(r.Initialize(), 0);
+    ASSERT_EQ(r.Reset(), 0);
+    // Texture t's red says which texture it is; the tint's green and blue say
+    // which sprite.
+    std::vector<std::shared_ptr<ImageFrame>> frames;
+    for (int t = 0; t < 4; ++t)
+        frames.push_back(std::make_shared<ImageFrame>(Picture(r, 4, 4, RGBA_32_8888, {uint8_t(40 + 60 * t), 255, 255, 255})));
+    const auto tintOf = [](int i) {
+        return Color(1.0f, 1.0f, float(i % kColumns + 55) / 255.0f, float(i / kColumns + 55) / 255.0f);
+    };
+    Graphics& g = *r.GetBackBufferGraphics();
+    ASSERT_TRUE(g.Begin());
+    DrawGrid(g, kSprites, kColumns, [&](test::PositionedSettings& sprite, int i) {
+        sprite.SetImageFrame(frames[size_t(i % 4)]);
+        sprite.SetColor(tintOf(i));
+    });
+    g.End();
+    if (r.GetBatchTextureLimit() >= 4) {
+        EXPECT_EQ(r.oneAtATime, 0) << "every run takes four textures";
+    }
+
+    const std::vector<uint8_t> shot = ShotOf(r);
+    int wrong = 0;
+    for (int i = 0; i < kSprites; ++i) {
+        const int x = (i % kColumns) * 5 + 2, y = (i / kColumns) * 5 + 2;
+        const uint8_t* p = &shot[(size_t(y) * size_t(window.GetWidth()) + size_t(x)) * 4];
+        const int want[3] = {40 + 60 * (i % 4), i % kColumns + 55, i / kColumns + 55};
+        bool right = true;
+        for (int c = 0; c < 3; ++c) right = right && std::abs(int(p[c]) - want[c]) <= 1;
+        if (!right && ++wrong <= 5)
+            ADD_FAILURE() << "sprite " << i << " at (" << x << ", " << y << "): " << int(p[0]) << "," << int(p[1])
+                          << "," << int(p[2]) << " want " << want[0] << "," << want[1] << "," << want[2];
+    }
+    EXPECT_EQ(wrong, 0);
     EXPECT_TRUE(GLWindow::DrainGLErrors().empty());
 }

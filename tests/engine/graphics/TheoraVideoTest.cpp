@@ -262,52 +262,76 @@ TEST_F(Films, TheLuaClass) {
     EXPECT_FALSE(lua.Run("return video.playing or video.paused").ToBoolean());
 }
 
-TEST_F(Films, OurFilmShowsItsFourColouredQuartersOnScreen) {
-    constexpr int kSize = 128;
-    TestSupport::GLWindow window{kSize, kSize};
-    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
-    TestSupport::WindowRenderer renderer(window);
-    renderer.SetPixelMetrics(kSize, kSize);
-    ASSERT_EQ(renderer.Initialize(), 0);
-    ASSERT_EQ(renderer.Reset(), 0);
+// Draws films under a 128 x 128 virtual window and reads the picture back.
+class DrawnFilms : public Films {
+protected:
+    static constexpr int kSize = 128;
 
-    FilmSpec spec;
-    spec.frameWidth = 128;
-    spec.frameHeight = 128;
-    spec.frames = 2;
-    SmartPtr<GameNode> root(new GameNode("root"));
-    SmartPtr<TheoraVideo> video(new TheoraVideo(Film("quarters.ogv", spec)));
-    root->AddChild(video.Get());
-    video->Play();
+    void SetUp() override {
+        if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
+        renderer.SetPixelMetrics(kSize, kSize);
+        ASSERT_EQ(renderer.Initialize(), 0);
+        ASSERT_EQ(renderer.Reset(), 0);
+    }
 
-    TaskRender task(root, &renderer);
-    renderer.BeginFrame();
-    task.RenderOneFrame(renderer.GetBackBufferGraphics());
-    const std::shared_ptr<ImageData> shot = renderer.Screenshot();
-    renderer.EndFrame();
-    ASSERT_TRUE(shot && shot->Lock(Lockable::kRead));
-    auto at = [&](int x, int y) {
-        const uint8_t* p = shot->GetPixels() + size_t(y) * shot->GetStride() + size_t(x) * 4;
-        return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-    };
-    auto near = [](uint32_t colour, uint32_t expected) {
+    // One frame of the film, `size` pixels square, placed at (x, y) in a
+    // scene; the screenshot's pixels as 0xRRGGBB, rows from the top.
+    std::vector<uint32_t> Draw(const std::string& name, int size, float x, float y) {
+        FilmSpec spec;
+        spec.frameWidth = size;
+        spec.frameHeight = size;
+        spec.frames = 2;
+        SmartPtr<GameNode> root(new GameNode("root"));
+        SmartPtr<GameNode> scene(new GameNode("scene"));
+        root->AddChild(scene.Get());
+        SmartPtr<TheoraVideo> video(new TheoraVideo(Film(name, spec)));
+        video->SetLocation(x, y);
+        scene->AddChild(video.Get());
+        video->Play();
+
+        TaskRender task(root, &renderer);
+        renderer.BeginFrame();
+        task.RenderOneFrame(renderer.GetBackBufferGraphics());
+        const std::shared_ptr<ImageData> shot = renderer.Screenshot();
+        renderer.EndFrame();
+        std::vector<uint32_t> pixels;
+        if (!shot || !shot->Lock(Lockable::kRead)) return pixels;
+        for (int row = 0; row < kSize; ++row)
+            for (int column = 0; column < kSize; ++column) {
+                const uint8_t* p = shot->GetPixels() + size_t(row) * shot->GetStride() + size_t(column) * 4;
+                pixels.push_back((uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]);
+            }
+        shot->Unlock();
+        return pixels;
+    }
+
+    static bool Near(uint32_t colour, uint32_t expected) {
         for (int shift : {16, 8, 0})
             if (std::abs(int((colour >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 40) return false;
         return true;
-    };
+    }
+
+    TestSupport::GLWindow window{kSize, kSize};
+    TestSupport::WindowRenderer renderer{window};
+};
+
+TEST_F(DrawnFilms, OurFilmShowsItsFourColouredQuartersOnScreen) {
+    const std::vector<uint32_t> shot = Draw("quarters.ogv", kSize, 0.0f, 0.0f);
+    ASSERT_EQ(shot.size(), size_t(kSize * kSize));
+    auto at = [&](int x, int y) { return shot[size_t(y) * kSize + x]; };
     // The screenshot's rows may run bottom up: the quarters are told apart
     // by their colours, on either diagonal.
     const uint32_t topLeft = at(32, 32), topRight = at(96, 32), bottomLeft = at(32, 96), bottomRight = at(96, 96);
-    const bool upright = near(topLeft, 0xFE0000) && near(topRight, 0x00FF00) && near(bottomLeft, 0x0000FE) &&
-                         near(bottomRight, 0xFEFEFE);
-    const bool flipped = near(bottomLeft, 0xFE0000) && near(bottomRight, 0x00FF00) && near(topLeft, 0x0000FE) &&
-                         near(topRight, 0xFEFEFE);
+    const bool upright = Near(topLeft, 0xFE0000) && Near(topRight, 0x00FF00) && Near(bottomLeft, 0x0000FE) &&
+                         Near(bottomRight, 0xFEFEFE);
+    const bool flipped = Near(bottomLeft, 0xFE0000) && Near(bottomRight, 0x00FF00) && Near(topLeft, 0x0000FE) &&
+                         Near(topRight, 0xFEFEFE);
     EXPECT_TRUE(upright || flipped) << std::hex << topLeft << " " << topRight << " " << bottomLeft << " " << bottomRight;
-    shot->Unlock();
 
     // A picture offset makes the picture wider than the coded frame: the
     // image is made at that width and the film plays.
-    FilmSpec offset = spec;
+    FilmSpec offset;
+    offset.frames = 2;
     offset.frameWidth = 336;
     offset.frameHeight = 240;
     offset.pictureX = 3;
@@ -316,6 +340,20 @@ TEST_F(Films, OurFilmShowsItsFourColouredQuartersOnScreen) {
     ASSERT_EQ(shifted->GetDecoder()->GetFrames().Count(), 1);
     EXPECT_EQ(shifted->GetDecoder()->GetFrames()[0]->GetImageData()->GetWidth(), 338u);
     shifted->Play();
+}
+
+TEST_F(DrawnFilms, AFilmAwayFromItsParentsOriginIsDrawnWhereItStands) {
+    // A 64-pixel film in the bottom right quarter of the window: its
+    // picture there, nothing where a rectangle at the parent's origin of the
+    // film's size would have cut it.
+    const std::vector<uint32_t> shot = Draw("placed.ogv", 64, 64.0f, 64.0f);
+    ASSERT_EQ(shot.size(), size_t(kSize * kSize));
+    auto at = [&](int x, int y) { return shot[size_t(y) * kSize + x]; };
+    EXPECT_TRUE(Near(at(80, 80), 0xFE0000)) << std::hex << at(80, 80);
+    EXPECT_TRUE(Near(at(112, 80), 0x00FF00)) << std::hex << at(112, 80);
+    EXPECT_TRUE(Near(at(80, 112), 0x0000FE)) << std::hex << at(80, 112);
+    EXPECT_TRUE(Near(at(112, 112), 0xFEFEFE)) << std::hex << at(112, 112);
+    EXPECT_FALSE(Near(at(32, 32), 0xFE0000)) << std::hex << at(32, 32);
 }
 
 }  // namespace

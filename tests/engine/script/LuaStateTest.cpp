@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/script/Lua.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScriptTestState.h"
 #include "tests/support/TempFolder.h"
 
@@ -73,9 +74,12 @@ TEST_F(LuaStateTest, ChunkResultsAndErrorsLeaveTheStackAsItWas) {
     LuaVar failed = lua.Run("local t = nil\nreturn t.field");
     EXPECT_TRUE(failed.IsNil());
     EXPECT_EQ(lua.Top(), top);
-    // Only the traceback, rewritten to "<folder>\chunk(line) :", reaches the debug output.
+    // Without a log the error's text and its traceback, rewritten to
+    // "<folder>\chunk(line) :", go to the debug output.
+    EXPECT_NE(lua.DebugText().find("Script error: [string \"Run From String\"]:2: attempt to index local 't'"),
+              std::string::npos)
+        << lua.DebugText();
     EXPECT_NE(lua.DebugText().find("Run From String(2) : in main chunk"), std::string::npos) << lua.DebugText();
-    EXPECT_EQ(lua.DebugText().find("attempt to index"), std::string::npos);
     EXPECT_TRUE(lua.Run("this is not lua").IsNil());
     EXPECT_EQ(lua.Top(), top);
     files["script/broken.lua"] = "local a = 1\nerror('x')\n";
@@ -83,6 +87,48 @@ TEST_F(LuaStateTest, ChunkResultsAndErrorsLeaveTheStackAsItWas) {
     EXPECT_TRUE(lua.State()->DoFile("script/broken.lua").IsNil());
     EXPECT_NE(lua.DebugText().find("\\script\\broken.lua(2) :"), std::string::npos) << lua.DebugText();
     EXPECT_EQ(lua.Top(), top);
+}
+
+// What a content author reads in the log of a failing script: the error's
+// text with the script and line Lua puts in front, once per failure, and the
+// traceback from the failing function on; a hook the script leaves out is no
+// failure and leaves the log alone. Every call still yields nil.
+TEST_F(LuaStateTest, ScriptErrorsAreLoggedWithTheirTextFileAndLine) {
+    files["script/level.lua"] =
+        "level = { helper = {} }\n"
+        "function level:raises() error('the ward is closed') end\n"
+        "function level:callsNothing() self.helper.missing() end\n";
+    files["script/broken.lua"] = "local a = 1\nlocal = 2\n";
+    lua.State()->DoFile("script/level.lua");
+    KX::TestSupport::LogCapture log;
+    LuaVar level = lua.State()->GetGlobals().Get("level");
+
+    const struct {
+        const char* hook;
+        const char* logged;  // empty: nothing at all
+        const char* where;   // the traceback's line of the failing function
+    } cases[] = {
+        {"raises", "Script error: script/level.lua:2: the ward is closed", "\\script\\level.lua(2) :"},
+        {"callsNothing", "Script error: script/level.lua:3: attempt to call field 'missing' (a nil value)",
+         "\\script\\level.lua(3) :"},
+        {"notDefined", "", ""},
+    };
+    for (const auto& c : cases) {
+        log.Clear();
+        EXPECT_TRUE(level[c.hook].CallMethod0().IsNil()) << c.hook;
+        EXPECT_TRUE(level[c.hook].CallMethod0().IsNil()) << c.hook;
+        if (!*c.logged) {
+            EXPECT_EQ(log.Text(), "") << c.hook;
+            continue;
+        }
+        EXPECT_EQ(log.Count(c.logged), 2) << log.Text();
+        EXPECT_EQ(log.Count("stack traceback:"), 2) << log.Text();
+        EXPECT_EQ(log.Count(c.where), 2) << log.Text();
+    }
+
+    log.Clear();
+    EXPECT_TRUE(lua.State()->DoFile("script/broken.lua").IsNil());
+    EXPECT_EQ(log.Count("Script error: script/broken.lua:2:"), 1) << log.Text();
 }
 
 TEST_F(LuaStateTest, ByteOrderMarkIsSkipped) {

@@ -226,7 +226,7 @@ TEST_F(LuaVarTest, CallsGiveFirstResultOrAnArrayAndNilOnError) {
     EXPECT_TRUE(B(failed.IsBound()));
     EXPECT_TRUE(B(failed.IsNil()));
     EXPECT_NE(B(lua.DebugText().find("stack traceback")), std::string::npos);
-    EXPECT_EQ(B(lua.DebugText().find("secret message")), std::string::npos) << "the error text is not reported";
+    EXPECT_NE(B(lua.DebugText().find("secret message")), std::string::npos) << "the error text is reported";
 
     EXPECT_EQ(B(LuaVar(globals["echo"]).Call(LuaVar::FromString(lua.State(), "x")).ToString()), "x");
     EXPECT_TRUE(B(globals["missing"].Call().IsNil()));

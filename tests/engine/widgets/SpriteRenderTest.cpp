@@ -234,10 +234,8 @@ TEST(SpriteRender, AWindowAndARendererDrawTheFirstFrameAndTheSameAfterAReset) {
     KX::Test::DisplayTurn turn;  // its window opens on the shared display
     test::ContentFolder content;
     content.WriteScript("");
-    // Kept to the end of the process: its game window would end GLFW when it
-    // goes, unloading the driver before the leak check runs.
-    static ShotApplication* const kept = new ShotApplication;
-    ShotApplication& application = *kept;
+    test::GameWindowKeeper window;
+    ShotApplication application;
     ASSERT_TRUE(application.DetermineWorkingDirectory("script/Application.lua"));
     application.InitScripting();
     LuaState& lua = *application.GetLuaState();
@@ -246,6 +244,7 @@ TEST(SpriteRender, AWindowAndARendererDrawTheFirstFrameAndTheSameAfterAReset) {
           "{ name = 'Renderer' }", "{ name = 'GameTree' }"})
         application.ParseCommand(lua.DoString(std::string("return ") + entry));
     if (!application.GetGameWindow()) GTEST_SKIP() << "no window on this display";
+    window.Keep(application.GetGameWindow());
     ASSERT_TRUE(application.GetRenderer());
     application.StartTasks();
     ASSERT_TRUE(application.GetRenderTask());

@@ -15,6 +15,7 @@
 #include "engine/sound/SoundNode.h"
 #include "source/cm/objects/Queue.h"
 #include "source/cm/objects/QueuePosition.h"
+#include "source/cm/objects/QueueStation.h"
 #include "source/cm/objects/Station.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 #include "tests/source/cm/objects/SpriteExtAnimationSupport.h"
@@ -199,6 +200,39 @@ TEST_F(CharacterTest, StationAndQueuePlaceObjectsScaleThenAddToValues) {
     character->ClearStation();
     EXPECT_FLOAT_EQ(character->CalcValue(KX::utf8string("walkSpeed"), 600.0f), 50.0f);
     EXPECT_TRUE(Run("return c.station == nil").ToBoolean());
+}
+
+TEST_F(CharacterTest, TheQueueStationHoldingTheQueuePlaceAlsoScalesThenAddsToValues) {
+    auto addStation = [&](KX::GameNode* parent, const std::string& name, const std::string& modifiers) {
+        KX::GameNode* node = parent->AddChildFromDescription(
+            Run("return { class = 'QueueStation', name = '" + name + "', " + modifiers +
+                ", queueDesc = { class = 'Queue', positions = { { {0, 0}, {10, 0} } } } }"));
+        auto* station = dynamic_cast<QueueStation*>(node);
+        if (station) station->OnLevelInitialized();
+        return station;
+    };
+    KX::GameNode* layer = level->GetGameLayer();
+    // Only the game layer's own children count, and only the one whose
+    // queue holds the place.
+    KX::SmartPtr<SpriteExt> shelf(new SpriteExt());
+    layer->AddChild(shelf.Get());
+    QueueStation* nested = addStation(shelf.Get(), "nested", "valueMultipliers = { walkSpeed = 7 }");
+    QueueStation* other = addStation(layer, "other", "valueMultipliers = { walkSpeed = 5 }");
+    QueueStation* holding =
+        addStation(layer, "holding", "valueMultipliers = { walkSpeed = 3 }, valueAdders = { walkSpeed = 1 }");
+    ASSERT_TRUE(nested && other && holding);
+    Run("c.walkSpeed = 100");
+
+    const std::shared_ptr<QueuePosition> place = holding->GetQueue()->GetLines()[0][1];
+    EXPECT_EQ(level->FindQueueStationHolding(place.get()), holding);
+    EXPECT_EQ(level->FindQueueStationHolding(nullptr), nullptr);
+    character->SetQueuePosition(place);
+    EXPECT_FLOAT_EQ(character->CalcValue(KX::utf8string("walkSpeed"), 600.0f), 301.0f);
+
+    const std::shared_ptr<QueuePosition> nestedPlace = nested->GetQueue()->GetLines()[0][0];
+    EXPECT_EQ(level->FindQueueStationHolding(nestedPlace.get()), nullptr);
+    character->SetQueuePosition(nestedPlace);
+    EXPECT_FLOAT_EQ(character->CalcValue(KX::utf8string("walkSpeed"), 600.0f), 100.0f);
 }
 
 TEST_F(CharacterTest, LeavingTheQueueRearrangesOnceUntilTheLinkIsReset) {

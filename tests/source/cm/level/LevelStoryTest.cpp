@@ -129,18 +129,27 @@ TEST_F(LevelStoryTest, ValuesTargetsAndResourcesForScripts) {
     for (const Case& c : cases) EXPECT_EQ(Text(c.expression), c.expected) << c.expression;
 }
 
-TEST_F(LevelStoryTest, WalkabilityIsAGridSearchFromTheValidPosition) {
+// The queries forbid no cell: walls and locks do not count, only a missing
+// grid and the two targets sharing a cell.
+TEST_F(LevelStoryTest, WalkabilityIsAGridSearchFromTheValidPositionThatForbidsNoCell) {
+    EXPECT_EQ(Text("level:canWalkFromTo({ 5, 5 }, { 95, 5 })"), "false");  // no grid
     MakeGrid();
-    // A wall down column 5 with one gap in the last row.
-    for (int y = 0; y < 7; ++y) level->GetGrid()->GetNode(5, y)->AddFlags(1);
     EXPECT_EQ(Text("level:canWalkTo({ 95, 5 })"), "true");  // no valid position: anything goes
-    EXPECT_EQ(Text("level:canWalkFromTo({ 5, 5 }, { 95, 5 })"), "true");
-    level->GetGrid()->GetNode(5, 7)->AddFlags(1);
-    EXPECT_EQ(Text("level:canWalkFromTo({ 5, 5 }, { 25, 5 })"), "true");
-    EXPECT_EQ(Text("level:canWalkFromTo({ 5, 5 }, { 95, 5 })"), "false");
+    // A wall down column 5, and a lock on the far side of it.
+    for (int y = 0; y < 8; ++y) level->GetGrid()->GetNode(5, y)->AddFlags(1);
+    level->GetGrid()->GetNode(9, 0)->AddLock(0, 1);
+    struct Case {
+        const char* call;
+        const char* answer;
+    } const cases[] = {
+        {"level:canWalkFromTo({ 5, 5 }, { 95, 5 })", "true"},
+        {"level:canWalkFromTo({ 5, 5 }, { 55, 5 })", "true"},
+        {"level:canWalkFromTo({ 5, 5 }, { 8, 2 })", "false"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Text(c.call), c.answer) << c.call;
     world.Run("level.validPosition = { 95, 75 }");
-    EXPECT_EQ(Text("level:canWalkTo({ 75, 5 })"), "true");
-    EXPECT_EQ(Text("level:canWalkTo({ 5, 5 })"), "false");
+    EXPECT_EQ(Text("level:canWalkTo({ 5, 5 })"), "true");
+    EXPECT_EQ(Text("level:canWalkTo({ 92, 72 })"), "false");
 }
 
 TEST_F(LevelStoryTest, MaskPointsAreSetPixelsOfTheFirstFrameOrNothing) {

@@ -150,7 +150,7 @@ TEST_F(SpriteSounds, AnOverheadSoundPlaysAtTheSpriteOnlyInALevelOutsideAStory) {
 TEST_F(SpriteSounds, ASpriteKeepsOneLoopWhichAnEmptyNameOrItsEndStops) {
     world.Run("s:loopSample('drone') s:loopSample({ 'hum', 0.5 })");
     EXPECT_EQ(FSOUND_GetChannelsPlaying(), 1);
-    EXPECT_TRUE(FSOUND_IsPlaying(SoundNamed("hum")->GetLoopChannel("hum")));
+    EXPECT_TRUE(FSOUND_IsPlaying(SoundNamed("hum")->GetLoopChannel(sprite->GetLoopSampleKey())));
     EXPECT_EQ(sprite->GetLoopSampleName(), "hum");
 
     world.Run("s:stopLoopSample()");
@@ -167,6 +167,26 @@ TEST_F(SpriteSounds, ASpriteKeepsOneLoopWhichAnEmptyNameOrItsEndStops) {
     sprite->SetObsolete(true);
     KX::GameNode::PurgeObsolete(world.Root());
     sprite = nullptr;
+    EXPECT_EQ(FSOUND_GetChannelsPlaying(), 0);
+}
+
+// Two tables cleaning to one sample: each hears its own loop to its end.
+TEST_F(SpriteSounds, SpritesLoopingOneSampleKeepTheirOwnChannels) {
+    KX::SmartPtr<SpriteExt> other(new SpriteExt());
+    world.Root()->AddChild(other.Get());
+    sprite->LoopSample("hum", 1.0f, 0.0f, 1.0f);
+    other->LoopSample("hum", 1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(FSOUND_GetChannelsPlaying(), 2);
+
+    sprite->StopLoopSample();
+    EXPECT_EQ(FSOUND_GetChannelsPlaying(), 1);
+    EXPECT_TRUE(FSOUND_IsPlaying(SoundNamed("hum")->GetLoopChannel(other->GetLoopSampleKey())));
+    // Starting again restarts only the sprite's own loop.
+    other->LoopSample("hum", 1.0f, 0.0f, 1.0f);
+    sprite->LoopSample("hum", 1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(FSOUND_GetChannelsPlaying(), 2);
+    other->StopLoopSample();
+    sprite->StopLoopSample();
     EXPECT_EQ(FSOUND_GetChannelsPlaying(), 0);
 }
 

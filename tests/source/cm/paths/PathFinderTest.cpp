@@ -12,8 +12,10 @@
 #include <queue>
 #include <tuple>
 #include <set>
+#include <utility>
 #include <vector>
 
+#include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
 #include "source/cm/paths/Grid.h"
 #include "source/cm/paths/GridNode.h"
@@ -121,6 +123,10 @@ TEST_F(PathFinderTest, NoTurnCellsArePassedStraightOnly) {
     Path path;
     EXPECT_FALSE(finder.Search(level.Get(), grid->GetNode(0, 1), grid->GetNode(3, 2), path, 1));
     EXPECT_TRUE(finder.Search(level.Get(), grid->GetNode(0, 1), grid->GetNode(6, 1), path, 1));
+    // A walker standing on a no-turn cell may leave it in any direction.
+    Path down;
+    ASSERT_TRUE(finder.Search(level.Get(), grid->GetNode(3, 1), grid->GetNode(3, 2), down, 1));
+    EXPECT_EQ(down.Count(), 2);
 }
 
 // The cheapest cost under the search's rules, by a plain Dijkstra over
@@ -225,6 +231,171 @@ TEST_F(PathFinderTest, RoutesAgainstAPlainDijkstraOnRandomGrids) {
                 ASSERT_GE(cost, cheapest) << "round " << round;
         }
         EXPECT_GT(compared, 200);
+    }
+}
+
+// The search's rules read literally, one array per quantity and nothing
+// kept between searches: what the finder must give, route for route.
+class LiteralSearch {
+public:
+    explicit LiteralSearch(int penalty) : m_Penalty(static_cast<uint32_t>(penalty)) {}
+
+    bool Search(Grid* grid, GridNode* start, GridNode* end, Path& path, int mask) {
+        if (start == end || Forbidden(end, mask)) return false;
+        const size_t n = static_cast<size_t>(grid->GetCount());
+        m_Cost.assign(n, 0);
+        m_Estimate.assign(n, 0);
+        m_Total.assign(n, 0);
+        m_Parent.assign(n, -1);
+        m_HeapPos.assign(n, 0);
+        m_Heap.assign(n + 1, 0);
+        m_Open.assign(n, false);
+        m_Closed.assign(n, false);
+        m_Size = 0;
+        const uint32_t r = static_cast<uint32_t>(KX::IntModulo(static_cast<int>(KX::Random::Get().NextBits(32)), 9999));
+        const int s = start->GetIndex();
+        m_Estimate[s] = m_Total[s] = Estimate(start, end);
+        Push(s);
+        const int offsets[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+        bool first = true;
+        while (m_Size > 0) {
+            const int c = Pop();
+            m_Open[c] = false;
+            GridNode* node = grid->GetNodeByIndex(c);
+            if (node == end) {
+                for (int cell = c; cell >= 0; cell = m_Parent[cell])
+                    path.Insert(path.begin(), grid->GetCellCentre(grid->GetNodeByIndex(cell)));
+                return true;
+            }
+            m_Closed[c] = true;
+            const int incoming = m_Parent[c] < 0 ? 0 : c - m_Parent[c];
+            const bool noTurn = !first && (node->GetFlags() & CellFlag::NoTurn);
+            first = false;
+            for (uint32_t t = 0; t < 4; ++t) {
+                const int* offset = offsets[(t + r) % 4];
+                GridNode* next = node->GetNeighbour(offset[0], offset[1]);
+                if (!next || Forbidden(next, mask) || m_Closed[next->GetIndex()]) continue;
+                const int v = next->GetIndex();
+                const bool straight = v - c == incoming;
+                if (!straight && noTurn) continue;
+                const uint32_t cost = m_Cost[c] + 1 + (straight ? 0 : m_Penalty);
+                if (m_Open[v]) {
+                    if (cost < m_Cost[v]) m_Cost[v] = cost;
+                    if (cost <= m_Cost[v]) {
+                        m_Total[v] = m_Estimate[v] + m_Cost[v];
+                        m_Parent[v] = c;
+                        Rise(m_HeapPos[v]);
+                    }
+                } else {
+                    m_Cost[v] = cost;
+                    m_Estimate[v] = Estimate(next, end);
+                    m_Total[v] = m_Estimate[v] + cost;
+                    m_Parent[v] = c;
+                    Push(v);
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    static bool Forbidden(GridNode* n, int mask) {
+        return (n->GetFlags() & static_cast<uint32_t>(mask)) != 0 || ((mask & 1) && n->GetBlockLockCount() > 0);
+    }
+    uint32_t Estimate(GridNode* a, GridNode* b) const {
+        const uint32_t dx = static_cast<uint32_t>(std::abs(a->GetX() - b->GetX()));
+        const uint32_t dy = static_cast<uint32_t>(std::abs(a->GetY() - b->GetY()));
+        return dx == 0 ? dy : dy == 0 ? dx : dx + dy + m_Penalty;
+    }
+    void Swap(size_t a, size_t b) {
+        std::swap(m_Heap[a], m_Heap[b]);
+        m_HeapPos[m_Heap[a]] = a;
+        m_HeapPos[m_Heap[b]] = b;
+    }
+    void Push(int cell) {
+        m_Open[cell] = true;
+        m_Heap[++m_Size] = cell;
+        m_HeapPos[cell] = m_Size;
+        Rise(m_Size);
+    }
+    void Rise(size_t p) {
+        while (p > 1 && !(m_Total[m_Heap[p / 2]] < m_Total[m_Heap[p]])) {
+            Swap(p, p / 2);
+            p /= 2;
+        }
+    }
+    int Pop() {
+        const int top = m_Heap[1];
+        m_Heap[1] = m_Heap[m_Size];
+        m_HeapPos[m_Heap[1]] = 1;
+        --m_Size;
+        for (size_t p = 1;;) {
+            const size_t l = 2 * p, rt = 2 * p + 1;
+            size_t to = p;
+            if (rt <= m_Size) {
+                const size_t m = m_Total[m_Heap[p]] < m_Total[m_Heap[l]] ? p : l;
+                to = m_Total[m_Heap[m]] < m_Total[m_Heap[rt]] ? m : rt;
+            } else if (l <= m_Size && m_Total[m_Heap[l]] <= m_Total[m_Heap[p]]) {
+                to = l;
+            }
+            if (to == p) break;
+            Swap(p, to);
+            p = to;
+        }
+        return top;
+    }
+
+    uint32_t m_Penalty;
+    std::vector<uint32_t> m_Cost, m_Estimate, m_Total;
+    std::vector<int> m_Parent, m_Heap;
+    std::vector<size_t> m_HeapPos;
+    std::vector<bool> m_Open, m_Closed;
+    size_t m_Size = 0;
+};
+
+// Random grids of every shape up to 60 x 60 (one column, one row, large
+// enough for deep heaps) with blocked, barred and no-turn cells and both
+// kinds of lock, searched with every mask the callers use and penalties
+// from none to one that dwarfs the moves. One finder serves each penalty,
+// so its arrays and generations carry over from search to search; both
+// searches draw the same rotation.
+TEST_F(PathFinderTest, RoutesMatchALiteralReadingOfTheRulesOnRandomGrids) {
+    KX::Rand maze(4242);
+    const int masks[] = {0, 1, 3, 1 | 8, 1 | 16, 1 | 32};
+    for (int penalty : {0, 1, kPenalty, 1000}) {
+        SCOPED_TRACE(penalty);
+        PathFinderAStar finder(penalty);
+        LiteralSearch literal(penalty);
+        for (int round = 0; round < 300; ++round) {
+            const int width = 1 + static_cast<int>(maze.NextBits(16) % (round % 10 == 0 ? 60 : 24));
+            const int height = 1 + static_cast<int>(maze.NextBits(16) % (round % 10 == 0 ? 60 : 24));
+            Grid* grid = MakeGrid(width, height);
+            for (int i = 0; i < grid->GetCount(); ++i) {
+                GridNode* node = grid->GetNodeByIndex(i);
+                const uint32_t roll = maze.NextBits(8);
+                if (roll < 50) node->AddFlags(CellFlag::Blocked);
+                else if (roll < 75) node->AddFlags(CellFlag::NoTurn);
+                else if (roll < 85) node->AddFlags(CellFlag::NoHero | CellFlag::NoCorra);
+                else if (roll < 95) node->AddLock(0, 1);
+                else if (roll < 105) node->AddLock(2, 1);
+            }
+            const int count = grid->GetCount();
+            GridNode* start = grid->GetNodeByIndex(static_cast<int>(maze.NextBits(16) % count));
+            GridNode* end = grid->GetNodeByIndex(static_cast<int>(maze.NextBits(16) % count));
+            const int mask = masks[maze.NextBits(8) % 6];
+            const uint64_t seed = maze.NextBits(32);
+            KX::Random::Seed(seed);
+            Path expected;
+            const bool expectFound = literal.Search(grid, start, end, expected, mask);
+            KX::Random::Seed(seed);
+            Path path;
+            ASSERT_EQ(finder.Search(level.Get(), start, end, path, mask), expectFound) << "round " << round;
+            ASSERT_EQ(path.Count(), expected.Count()) << "round " << round;
+            for (int i = 0; i < path.Count(); ++i) {
+                ASSERT_EQ(path[i].x, expected[i].x) << "round " << round << ", point " << i;
+                ASSERT_EQ(path[i].y, expected[i].y) << "round " << round << ", point " << i;
+            }
+        }
     }
 }
 

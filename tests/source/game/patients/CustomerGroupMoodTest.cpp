@@ -15,6 +15,8 @@
 #include "source/cm/objects/Station.h"
 #include "source/game/places/Chair.h"
 #include "source/game/patients/Customer.h"
+#include "source/game/products/Order.h"
+#include "source/game/products/OrderBalloon.h"
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/scenery/MoodModifier.h"
 #include "source/game/profile/Player.h"
@@ -51,7 +53,8 @@ protected:
             "HeartBreakDelayTime = 48 MoodHeartsAppearLapse = 100 HeartsEatingHideDelay = 1000\n"
             "HeartAnimationParameters = { loseHeartSound = 'heart_breaks:sound', jumpDuration = 100 }\n"
             "moodModifiers = { chairModifier = 0.2, traysModifier = 0.1, chairmodifier = 0.3, plant = 0.25,\n"
-            "                  radio = 0.125 }");
+            "                  radio = 0.125 }\n"
+            "floaters = { addHearts = { text = 'hearts' } }");
         // The modifiers are collected, and the register's strength counted,
         // on the level's first look: the plants count once bought.
         plants = {Modifier("plant1", "moodId = 'plant', isGlobal = true"),
@@ -332,10 +335,14 @@ TEST_F(MoodTest, GainedHeartsAreAnimatedNotDroppedAndChimeOnceEach) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(hearts[i]->GetImage(), pictures["mood_heart_little_golden:gamescene"]) << i;
     EXPECT_EQ(Fill(hearts[8])->GetImage(), pictures["mood_heart_golden:gamescene"]);
 
-    // Nothing drained, so the next frame pops the gained hearts at once.
+    // Nothing drained, so the next frame pops the gained hearts at once,
+    // and a floater tells how many were gained.
+    EXPECT_TRUE(floaters->GetSequences().IsEmpty());
     Frames(group, 1);
     EXPECT_EQ(group->GetHeartsShown(), 0);
     EXPECT_EQ(group->GetMood(), CustomerGroup::MaxMood);
+    EXPECT_EQ(floaters->GetSequences().Count(), 1);
+    EXPECT_EQ(world.Run("return floaters.addHearts.extraLabelValue").ToNumber(), 2);
 }
 
 TEST_F(MoodTest, HeartsAreBuiltWideAndLaidOutCloserAndSmallerForAMood) {
@@ -379,6 +386,67 @@ TEST_F(MoodTest, HeartsShowOverTheWaitingPatientAndFadeWhileTheGroupIsBusy) {
     EXPECT_FLOAT_EQ(hearts->GetColor().alpha, 0.9f);
     g->CreateMoodHearts(2000);
     EXPECT_EQ(hearts->GetColor().alpha, 0.0f);
+}
+
+TEST_F(MoodTest, AnEatingGroupsGainedHeartsHangOverItsTableWhereItsBalloonWas) {
+    // Served with its current heart draining, the gained heart refills it
+    // first; with nothing drained the gained hearts pop at once, before the
+    // hearts are next placed. Either way they show over the table.
+    for (const bool draining : {true, false}) {
+        CustomerGroup* served = Waiting(draining ? "drained" : "full");
+        Table* table = AddTable(draining ? "T1" : "T2", 300, 400);
+        table->SetOverheadPositionX(10.0f);
+        table->SetOverheadPositionY(-50.0f);
+        served->AssignTable(table);
+        auto order = std::make_shared<Order>();
+        order->AddStep()->AddProduct("tea");
+        served->SetOrder(order);
+        served->SetMood(6);
+        served->OverwriteState(CustomerGroupState::Ordering);
+        served->CreateOrderOverhead(false);
+        KX::GameNode* balloon = served->GetOrderOverhead();
+        ASSERT_NE(balloon, nullptr);
+        const float overBalloon = 3.0f - balloon->GetHeight();
+        served->GetMoodTimer().SetTime(draining ? 120 : 0);
+        served->CreateMoodHearts(16);
+        KX::Sprite* hearts = served->GetHeartsNode();
+        EXPECT_EQ(hearts->GetParent(), balloon);
+        EXPECT_FLOAT_EQ(hearts->GetY(), overBalloon);
+        ASSERT_EQ(served->GetHeartFill() >= 0.0f, draining);
+
+        // Served: the group gains a heart and eats, its balloon gone. One
+        // frame in the order of the group's tick moves the hearts to the
+        // top layer, over the table's overhead spot.
+        served->AddHearts(1);
+        served->SetState(CustomerGroupState::Eating);
+        ASSERT_EQ(served->GetOrderOverhead(), nullptr);
+        served->UpdateMood(16);
+        EXPECT_EQ(served->GetHeartsShown() > 0, draining);
+        EXPECT_EQ(served->GetClickTarget(served->GetMainCustomer()), table) << draining;
+        served->CreateMoodHearts(16);
+        EXPECT_EQ(hearts->GetParent(), level->GetTopLayer()) << draining;
+        EXPECT_EQ(hearts->GetColor().alpha, 1.0f) << draining;
+        EXPECT_FLOAT_EQ(hearts->GetX(), 310.0f) << draining;
+        EXPECT_FLOAT_EQ(hearts->GetY(), 350.0f + overBalloon) << draining;
+    }
+}
+
+TEST_F(MoodTest, AHeartLostWhileOrderingHidesTheOrderBehindTheQuestionMarkAgain) {
+    world.Run("level.showMenuForShortTimeDuration = 3000");
+    group->AssignTable(AddTable("T", 0, 0));
+    auto order = std::make_shared<Order>();
+    order->AddStep()->AddProduct("tea");
+    group->SetOrder(order);
+    group->OverwriteState(CustomerGroupState::Ordering);
+    group->CreateOrderOverhead(false);
+    auto* balloon = dynamic_cast<OrderBalloon*>(group->GetOrderOverhead());
+    ASSERT_NE(balloon, nullptr);
+    ASSERT_TRUE(balloon->IsOrderShown());
+    ASSERT_EQ(group->GetShowMenuForShortTimeDuration(), -1);
+    Frames(group, 10);
+    ASSERT_EQ(group->GetMood(), 6);
+    EXPECT_EQ(group->GetShowMenuForShortTimeDuration(), 3000);
+    EXPECT_FALSE(balloon->IsOrderShown());
 }
 
 TEST_F(MoodTest, TheCurrentHeartDrainsFromBelowOnceLessThanTheShareIsLeft) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/framework/AnimTree.h"
+#include "source/cm/feedback/FloaterLayer.h"
 #include "source/game/places/TableState.h"
 #include "source/game/staff/ZQ.h"
 #include "tests/source/game/patients/CustomerGroupTestSupport.h"
@@ -95,10 +96,14 @@ TEST_F(CustomerGroupStateMachineTest, EatingAtATableTakesItsTimeOverrideAndCalls
     EXPECT_EQ(table->GetTableState(), TableState::Busy);
     EXPECT_EQ(world.Run("return started").ToNumber(), 1.0);
 
-    // Without a table the patient's own time.
+    // Without a table, or at one without an override, the patient's own time.
     CustomerGroup* alone = Group(1, "eatTime = 5000");
     alone->SetState(State::Eating);
     EXPECT_EQ(alone->GetStateTimer().GetDuration(), 5000);
+    CustomerGroup* plain = Group(1, "eatTime = 5000");
+    plain->AssignTable(AddTable("t2", 300, 100));
+    plain->SetState(State::Eating);
+    EXPECT_EQ(plain->GetStateTimer().GetDuration(), 5000);
 }
 
 TEST_F(CustomerGroupStateMachineTest, LookingToPayDirtiesTheTableOrHandsTheGroupToTheJudgesCharacter) {
@@ -143,8 +148,10 @@ TEST_F(CustomerGroupStateMachineTest, AGroupLeavesWithoutAHandlerOrTableAndTells
     EXPECT_EQ(group->GetAssignedTable(), nullptr);
 }
 
-TEST_F(CustomerGroupStateMachineTest, AGroupSentToATableSoonAfterReachingTheLookoutEarnsAPoint) {
+TEST_F(CustomerGroupStateMachineTest, AGroupSentToATableSoonAfterReachingTheLookoutEarnsAPointAndAFloater) {
     world.Run("floaters = { quickAssign = {} }");
+    shift->SetFloaterLayer(dynamic_cast<FloaterLayer*>(shift->GetLayer(10)));
+    const auto& floaters = shift->GetFloaterLayer()->GetSequences();
     AddHandler();
     Table* table = AddTable("t1", 100, 100);
     Table* waitTable = AddTable("table_wait-1", 300, 100);
@@ -162,9 +169,11 @@ TEST_F(CustomerGroupStateMachineTest, AGroupSentToATableSoonAfterReachingTheLook
         group->SetState(State::WaitingAtLookout);
         group->GetQuickAssignTimer().SetTime(c.waitedMs);
         const int before = level->GetScore().GetValue();
+        const int shown = floaters.Count();
         group->AssignTable(c.table);
         group->SetState(State::WalkingToTable);
         EXPECT_EQ(level->GetScore().GetValue() - before, c.points) << c.table->GetName().Bytes() << " " << c.waitedMs;
+        EXPECT_EQ(floaters.Count() - shown, c.points) << c.table->GetName().Bytes() << " " << c.waitedMs;
         group->AssignTable(nullptr);
         if (!level->GetObject(KX::utf8string("waitzone"))) Add("{ class = 'Object', name = 'waitzone' }");
     }

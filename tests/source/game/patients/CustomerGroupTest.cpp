@@ -1,6 +1,6 @@
 // A patient group from its description: its members, start mood, order
 // count and first mood drop time, the drop time of a group filled one member
-// at a time, and what scripts read and write on it.
+// at a time, and what scripts read, write and call on it.
 
 #include "source/game/patients/CustomerGroup.h"
 
@@ -155,6 +155,15 @@ TEST_F(CustomerGroupTest, ScriptsReadAndWriteTheGroupsValues) {
                     .ToBoolean());
 }
 
+TEST_F(CustomerGroupTest, ScriptsRestartTheMoodDropWithItsRest) {
+    CustomerGroup* group = Make("customers = { " + Patient("moodDropTime = 300") + " }");
+    group->SetHeartBreakArmed(false);
+    world.Run("g.moodTimer.duration = 40 g.moodTimer.time = 120 g:resetMoodDropTimer()");
+    EXPECT_EQ(group->GetMoodTimer().GetDuration(), 300);
+    EXPECT_EQ(group->GetMoodTimer().GetTime(), 0);
+    EXPECT_TRUE(group->IsHeartBreakArmed());
+}
+
 class CustomerGroupScriptTest : public GroupTest::GroupFixture {
 protected:
     std::string FirstProduct(CustomerGroup* group) {
@@ -206,6 +215,10 @@ TEST_F(CustomerGroupScriptTest, AnAssignedTableBecomesTheGroupsPlaceAndItsSignsH
     EXPECT_EQ(group->GetAssignedTable()->GetOverheadPosition().y, 42.0f);
     world.Run("g:modifyOverheadPosition('high')");
     EXPECT_EQ(group->GetAssignedTable()->GetOverheadPosition().y, -1.0f);
+
+    world.Run("g.order = 'tea' g:createOrderOverhead(true)");
+    ASSERT_NE(group->GetOrderOverhead(), nullptr);
+    EXPECT_EQ(group->GetAssignedTable()->GetOverhead().Get(), group->GetOrderOverhead());
 }
 
 }  // namespace

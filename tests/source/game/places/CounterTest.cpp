@@ -282,9 +282,11 @@ TEST_F(CounterTest, SetBagsInactiveFadesAndRemovesEveryNodeUnderTheBagContainer)
 TEST_F(CounterTest, OutOfPatienceTheGroupLeavesAngry) {
     Counter* counter = AddCounter();
     CustomerGroup* group = InRow(counter, 0);
-    counter->OnPatienceExpired(group);
+    const auto [heard, angrySounds] = ExpirePatience(counter, group);
     EXPECT_EQ(group->GetMood(), CustomerGroup::MinMood);
     EXPECT_EQ(group->GetState(), CustomerGroupState::Leaving);
+    EXPECT_EQ(heard, (std::vector<std::string>{"mood 0", "leave"}));
+    EXPECT_EQ(angrySounds, 1);
 }
 
 }  // namespace

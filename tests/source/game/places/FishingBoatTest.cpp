@@ -80,6 +80,40 @@ TEST_F(FishingBoatTest, ASecondOrderSeatsTheGroupAgainHandsItOneProductAndLeaves
     EXPECT_EQ(deliveries->log[3], "product #cake");
 }
 
+// Handed its product while it orders, the group still waits for its own
+// order: after the rest that follows the gift its hearts fall again.
+TEST_F(FishingBoatTest, AfterASecondOrderTheWaitingGroupKeepsLosingHearts) {
+    world.Run("HeartBreakDelayTime = 48 levelDesc = { metadifficultyMoodMultiplier = { 1, 1, 1 } }");
+    FishingBoat* boat = AddBoat();
+    ASSERT_NE(boat, nullptr);
+    CustomerGroup* group = Group(1, "moodDropTime = 160");
+    group->AssignTable(boat);
+    auto own = std::make_shared<Order>();
+    own->AddStep()->AddProduct(KX::utf8string("#fish"));
+    group->SetOrder(own);
+    group->OverwriteState(CustomerGroupState::Thinking);
+    group->SetState(CustomerGroupState::Ordering);
+    group->ResetMoodDropTimer();
+    // Frames of 16 ms until the mood falls below `below`; how many it took.
+    const auto framesUntilBelow = [&](int below) {
+        for (int frame = 1; frame <= 100; ++frame) {
+            group->Tick(16);
+            if (group->GetMood() < below) return frame;
+        }
+        return -1;
+    };
+    const int start = group->GetMood();
+    const int first = framesUntilBelow(start);
+    ASSERT_GT(first, 0) << "the group loses a heart while it orders";
+
+    world.Run("boat:secondOrder(g, '#tea')");
+    ASSERT_EQ(group->GetMood(), start) << "the gift gives the heart back";
+    ASSERT_EQ(group->GetState(), CustomerGroupState::Ordering);
+    const int again = framesUntilBelow(start);
+    EXPECT_GT(again, 0) << "its patience runs on after the gift";
+    EXPECT_LE(again, first + 4) << "the rest and a whole heart, as before the gift";
+}
+
 TEST_F(FishingBoatTest, ASecondOrderWithoutAGroupChangesNothing) {
     FishingBoat* boat = AddBoat();
     ASSERT_NE(boat, nullptr);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "source/game/places/Counter.h"
 #include "tests/source/game/places/TableQueueTestSupport.h"
@@ -216,10 +217,11 @@ TEST_F(TableQueueSeatingTest, LookoutPatienceRunsFromTheMainPatientAndRunsOutInt
 
     group->SetMood(5);
     group->OverwriteState(CustomerGroupState::WaitingAtLookout);
-    queue->OnPatienceExpired(group);
+    const auto [heard, angrySounds] = ExpirePatience(queue, group);
     EXPECT_EQ(group->GetMood(), 0);
     EXPECT_EQ(group->GetState(), CustomerGroupState::Leaving);
-    EXPECT_EQ(challenge->log.back(), "leave");
+    EXPECT_EQ(heard, (std::vector<std::string>{"mood 0", "leave"}));
+    EXPECT_EQ(angrySounds, 1);
     // Already angry: nothing more happens.
     group->OverwriteState(CustomerGroupState::WaitingAtLookout);
     queue->OnPatienceExpired(group);

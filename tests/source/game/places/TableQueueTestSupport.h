@@ -2,9 +2,11 @@
 // What the table queue and placing tests share: the level controller with
 // tables, chairs and patients of the seat tests, a table queue of three
 // lines (2, 4 and 4 places, named "tq" since an object named "table" would
-// hide the Lua table library), groups of any size and a seeded random source.
+// hide the Lua table library), groups of any size, a seeded random source
+// and what a handler's running out of patience tells.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "source/cm/objects/QueuePosition.h"
 #include "source/cm/actors/QueueTask.h"
 #include "source/cm/actors/TaskSystem.h"
+#include "source/game/places/CustomerGroupHandler.h"
 #include "source/game/places/TableQueue.h"
 #include "tests/source/game/places/TableTestSupport.h"
 
@@ -23,6 +26,12 @@ namespace QueueTest {
 const char* const kLines244 =
     "queueDesc = { class = 'Queue', positions = { { {0, 0}, {10, 0} }, "
     "{ {0, 100}, {10, 100}, {20, 100}, {30, 100} }, { {0, 200}, {10, 200}, {20, 200}, {30, 200} } } }";
+
+// The fixture's recording challenge that also writes down each mood it hears of.
+class MoodRecordingChallenge : public ProductTest::RecordingChallenge {
+public:
+    void OnMoodChanged(int mood) override { log.push_back("mood " + std::to_string(mood)); }
+};
 
 class QueueFixture : public TableTest::SeatFixture {
 protected:
@@ -63,6 +72,19 @@ protected:
         }
     }
     Customer* Member(CustomerGroup* group, int i) { return group->GetCustomers()[i].Lock().Get(); }
+    // Runs out the group's patience at the handler; gives what the shift's
+    // challenge heard meanwhile (moods and leaving) and how often the angry
+    // sound was asked for.
+    std::pair<std::vector<std::string>, int> ExpirePatience(CustomerGroupHandler* handler, CustomerGroup* group) {
+        CmTest::SoundRecorder sounds;
+        auto heard = std::make_shared<MoodRecordingChallenge>();
+        shift->challenges.SetCurrentChallenge(heard);
+        handler->OnPatienceExpired(group);
+        shift->challenges.SetCurrentChallenge(challenge);
+        int angry = 0;
+        for (const std::string& sound : sounds.asked) angry += sound == "customer_becomes_angry:sound";
+        return {heard->log, angry};
+    }
     // A character of no group holding the place, so that its line is taken.
     void Occupy(TableQueue* queue, int line) {
         KX::SmartPtr<Character> character(new Character());

@@ -188,9 +188,13 @@ TEST_F(WaitSpotTest, OutOfPatienceTheMoodDropsAndTheGroupLeavesOnlyWithTheSkipFl
         group->OverwriteState(CustomerGroupState::WaitingAtLookout);
         group->SetMood(3);
         shift->SetLeaveIfArrivingAngry(skip);
-        spot->OnPatienceExpired(group);
+        const auto [heard, angrySounds] = ExpirePatience(spot, group);
         EXPECT_EQ(group->GetMood(), 0) << skip;
         EXPECT_EQ(group->GetState() == CustomerGroupState::Leaving, skip) << skip;
+        std::vector<std::string> told{"mood 0"};
+        if (skip) told.push_back("leave");
+        EXPECT_EQ(heard, told) << skip;
+        EXPECT_EQ(angrySounds, 1) << skip;
     }
 }
 

@@ -176,6 +176,18 @@ TEST_F(IngredientButtonTest, AnIngredientOnTheTrayHoldsTheTimerAndLeavingItDeact
     EXPECT_EQ(Hooks(), (Log{"onDeactivate false"}));
 }
 
+TEST_F(IngredientButtonTest, AStateHookTheScriptLeftOutIsLoggedAndTheStateStillChanges) {
+    IngredientButton* button = AddButton("decayDuration = 0");
+    world.Run("dispenser.onDecay = nil");
+    KX::TestSupport::LogCapture log;
+    world.Run("dispenser.state = 'decay'");
+    EXPECT_EQ(Hooks(), (Log{"onDeactivate true"}));
+    EXPECT_EQ(button->GetState(), IngredientButton::Inactive);
+    EXPECT_EQ(log.Count("Script error: the ingredient button 'dispenser' has no script function 'onDecay'"), 1)
+        << log.Text();
+    EXPECT_EQ(log.Count("Script error"), 1) << log.Text();
+}
+
 TEST_F(IngredientButtonTest, ADecayWithoutDurationDeactivatesAndHidesAtOnce) {
     IngredientButton* button = AddButton("decayDuration = 0, failChallengeOnDecay = true, ingredientName = 'water'");
     world.Run("dispenser.state = 'decay'");

@@ -59,7 +59,8 @@ inline const std::string kScriptWithInput = CmTest::kScriptWithSound + "{ name =
 
 class ProductFixture : public CmTest::ObjectFixture {
 protected:
-    ProductFixture() : CmTest::ObjectFixture("Level", kScriptWithInput), m_Saved(KX::GetWidgetServices()) {
+    explicit ProductFixture(const std::string& commandScript = kScriptWithInput)
+        : CmTest::ObjectFixture("Level", commandScript), m_Saved(KX::GetWidgetServices()) {
         shift = new ProductLevel();
         Adopt(shift);
         shift->challenges.SetCurrentChallenge(challenge);

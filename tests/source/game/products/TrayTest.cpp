@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/framework/GameWindowGLFW.h"
 #include "engine/framework/InputHandler.h"
 #include "source/game/app/MazApp.h"
 #include "tests/source/game/products/ProductTestSupport.h"
+#include "tests/support/DisplayTurn.h"
 
 namespace {
 
@@ -68,6 +70,21 @@ TEST_F(TrayTest, ThreeSlotsTakeThreeProductsAndTheChallengeHearsEachOnce) {
     EXPECT_EQ(world.Run("return tray.maxSize").ToNumber(), 5);
     EXPECT_TRUE(world.Run("local p = tray.products return #p == 3 and p[1].source == nil and p ~= tray.products")
                     .ToBoolean());
+}
+
+TEST_F(TrayTest, MakingAProductEndsTheRunOfDeliveriesUnlessTheTrayIsFull) {
+    shift->SetDeliveryCombo(4);
+    shift->SetBonusFloaterCounter(3);
+    ASSERT_NE(Add("#a"), nullptr);
+    EXPECT_EQ(shift->GetDeliveryCombo(), 0);
+    EXPECT_EQ(shift->GetBonusFloaterCounter(), 1);
+    ASSERT_NE(Add("#b"), nullptr);
+    ASSERT_NE(Add("#c"), nullptr);
+    shift->SetDeliveryCombo(2);
+    shift->SetBonusFloaterCounter(5);
+    EXPECT_EQ(Add("#a"), nullptr);
+    EXPECT_EQ(shift->GetDeliveryCombo(), 2);
+    EXPECT_EQ(shift->GetBonusFloaterCounter(), 5);
 }
 
 TEST_F(TrayTest, ProductsSlideIntoTheirSlotsAtAFixedSpeed) {
@@ -190,11 +207,19 @@ TEST_F(TrayTest, BlinkingGlowsRedWithASoundOnlyWhenFull) {
             count += child != tray->GetTraySprite() && !child->IsObsolete();
         return count;
     };
+    auto lastGlow = [&]() { return static_cast<KX::Sprite*>(tray->GetLastChild()); };
     world.Run("tray:doBlink(false)");
     EXPECT_EQ(glows(), 1);
     EXPECT_TRUE(sounds.asked.empty());
+    EXPECT_EQ(lastGlow()->GetImage(), tray->GetImage());
+    EXPECT_FLOAT_EQ(lastGlow()->GetColor().red, 1.0f);
+    EXPECT_FLOAT_EQ(lastGlow()->GetColor().green, 1.0f) << "no tint unless full";
+    EXPECT_FLOAT_EQ(lastGlow()->GetColor().blue, 1.0f);
     world.Run("tray:doBlink(true)");
     EXPECT_EQ(sounds.asked, (std::vector<std::string>{"tray_is_full:sound"}));
+    EXPECT_FLOAT_EQ(lastGlow()->GetColor().red, 1.0f);
+    EXPECT_FLOAT_EQ(lastGlow()->GetColor().green, 0.4f) << "a red tint when full";
+    EXPECT_FLOAT_EQ(lastGlow()->GetColor().blue, 0.4f);
     AdvanceTo(700);
     EXPECT_EQ(glows(), 0);
 
@@ -202,6 +227,62 @@ TEST_F(TrayTest, BlinkingGlowsRedWithASoundOnlyWhenFull) {
     EXPECT_EQ(tray->GetImage(), nullptr);
     tray->DoBlink(true);
     EXPECT_EQ(glows(), 0);
+}
+
+// The tray in a game with a window of its own, whose pointer the test places.
+const std::string kScriptWithWindow =
+    ProductTest::kScriptWithInput + "{ name = 'GameWindow', width = 400, height = 300, fullScreen = false },\n";
+
+struct DisplayTurnFirst {
+    KX::Test::DisplayTurn turn;
+};
+
+class TrayHoverTest : private DisplayTurnFirst, public ProductTest::ProductFixture {
+protected:
+    TrayHoverTest() : ProductFixture(kScriptWithWindow) {}
+
+    void SetUp() override {
+        window = dynamic_cast<KX::GameWindowGLFW*>(world.App().GetGameWindow().get());
+        if (!window) GTEST_SKIP() << "no window on this display";
+        world.Run("level.resourceSection = 'ward'");
+        for (const char* name : {"icon#a:ward_icons", "icon#b:ward_icons"}) Picture(name, 40, 40);
+        tray = AddTray();
+        ASSERT_NE(tray, nullptr);
+        a = tray->AddProduct(KX::utf8string("#a"), KX::LuaVar());
+        b = tray->AddProduct(KX::utf8string("#b"), KX::LuaVar());
+        ASSERT_TRUE(a && b);
+    }
+
+    static Object* Icon(KX::Sprite* product) { return static_cast<Object*>(product->GetFirstChild()); }
+
+    // Puts the pointer on the window and moves the tray so that the icon
+    // of the product lies under it; then one frame of the tray.
+    void HoverOver(KX::Sprite* product) {
+        window->OnCursorPos(150.0, 120.0);
+        const KX::Pointf pointer = window->GetMousePosition();
+        const KX::Pointf icon = Icon(product)->GetScreenLocation();
+        tray->SetLocation(tray->GetX() + pointer.x - icon.x, tray->GetY() + pointer.y - icon.y);
+        tray->Tick(0);
+    }
+
+    KX::GameWindowGLFW* window = nullptr;
+    Tray* tray = nullptr;
+    KX::Sprite* a = nullptr;
+    KX::Sprite* b = nullptr;
+};
+
+TEST_F(TrayHoverTest, OnlyTheIconUnderThePointerIsHighlighted) {
+    HoverOver(a);
+    EXPECT_EQ(Icon(a)->GetMouseState(), Object::MouseStateHighlighted);
+    EXPECT_EQ(Icon(b)->GetMouseState(), Object::MouseStateNone);
+    HoverOver(b);
+    EXPECT_EQ(Icon(a)->GetMouseState(), Object::MouseStateNone);
+    EXPECT_EQ(Icon(b)->GetMouseState(), Object::MouseStateHighlighted);
+    // The pointer moved away from the tray: no icon stays highlighted.
+    tray->SetLocation(tray->GetX() + 1000.0f, tray->GetY());
+    tray->Tick(0);
+    EXPECT_EQ(Icon(a)->GetMouseState(), Object::MouseStateNone);
+    EXPECT_EQ(Icon(b)->GetMouseState(), Object::MouseStateNone);
 }
 
 }  // namespace

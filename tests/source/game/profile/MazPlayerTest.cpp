@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/io/PlayerManager.h"
 #include "engine/io/SaveDataFile.h"
 #include "engine/script/LuaState.h"
@@ -111,16 +113,24 @@ TEST_F(MazPlayerTest, StoredValuesOutsideTheEpisodesOrOfAnotherTypeLoadClamped) 
 }
 
 TEST_F(MazPlayerTest, MergingKeepsTheLaterUnlockedPositionAndTheLargerAmounts) {
-    MazPlayer here(KX::utf8string("Ada"));
-    here.UnlockLevel(2, 1);
-    here.AddCurrency(KX::utf8string(), 300);
-    MazPlayer there(KX::utf8string("Ada"));
-    there.UnlockLevel(1, 4);
-    there.AddCurrency(KX::utf8string(), 500);
-    here.Merge(there);
-    EXPECT_EQ(here.GetUnlockedEpisode(), 2);
-    EXPECT_EQ(here.GetUnlockedShift(), 1);
-    EXPECT_EQ(here.GetCurrency(KX::utf8string()), 500);
+    struct Copy {
+        int episode, shift, money;
+    };
+    // Either copy may be the later and the richer one: the merge keeps the better of both.
+    const std::pair<Copy, Copy> cases[] = {{{2, 1, 300}, {1, 4, 500}}, {{1, 4, 500}, {2, 1, 300}}};
+    for (const auto& [local, other] : cases) {
+        SCOPED_TRACE(testing::Message() << "local " << local.episode << "/" << local.shift << " " << local.money);
+        MazPlayer here(KX::utf8string("Ada"));
+        here.UnlockLevel(local.episode, local.shift);
+        here.AddCurrency(KX::utf8string(), local.money);
+        MazPlayer there(KX::utf8string("Ada"));
+        there.UnlockLevel(other.episode, other.shift);
+        there.AddCurrency(KX::utf8string(), other.money);
+        here.Merge(there);
+        EXPECT_EQ(here.GetUnlockedEpisode(), 2);
+        EXPECT_EQ(here.GetUnlockedShift(), 1);
+        EXPECT_EQ(here.GetCurrency(KX::utf8string()), 500);
+    }
 }
 
 TEST_F(MazPlayerTest, OnlyTheCurrentProfilesManagersAreFrameTasksAndNeverTwice) {

@@ -75,6 +75,48 @@ TEST_F(ShiftStatisticsTest, MergingKeepsEitherFlagTheBestValuesTheOthersMapMarks
     EXPECT_TRUE(here.sua);
 }
 
+// Two copies of one record, each better in some fields: whichever copy
+// merges the other, every flag and best value ends the same, the map's marks
+// are the merged copy's and the challenge stars stay each one's own.
+TEST_F(ShiftStatisticsTest, MergingEitherWayKeepsTheBetterOfEveryField) {
+    ShiftStatistics local;
+    local.fms = true;
+    local.hhs = 900;
+    local.ntsf = 1;
+    local.cplv = 3;
+    local.hssa = 2;
+    local.sua = true;
+    local.ccs = 1;
+    ShiftStatistics other;
+    other.hcc = true;
+    other.hce = true;
+    other.hhs = 500;
+    other.ntsf = 4;
+    other.cplv = 1;
+    other.hssa = 1;
+    other.ccs = 3;
+
+    struct Case {
+        const char* direction;
+        ShiftStatistics kept;
+        const ShiftStatistics& merged;
+    };
+    for (Case c : {Case{"local takes other", local, other}, Case{"other takes local", other, local}}) {
+        SCOPED_TRACE(c.direction);
+        const int32_t ownStars = c.kept.ccs;
+        c.kept.Merge(c.merged);
+        EXPECT_TRUE(c.kept.fms);
+        EXPECT_TRUE(c.kept.hcc);
+        EXPECT_TRUE(c.kept.hce);
+        EXPECT_EQ(c.kept.hhs, 900);
+        EXPECT_EQ(c.kept.ntsf, 4);
+        EXPECT_EQ(c.kept.cplv, 3);
+        EXPECT_EQ(c.kept.hssa, c.merged.hssa);
+        EXPECT_EQ(c.kept.sua, c.merged.sua);
+        EXPECT_EQ(c.kept.ccs, ownStars);
+    }
+}
+
 TEST_F(ShiftStatisticsTest, TheHighScoreOnlyRisesAndAResetRecordHasNoScoreAndNoUnlockToCelebrate) {
     ShiftStatistics record;
     EXPECT_TRUE(record.SetHighScoreIfHigher(0));

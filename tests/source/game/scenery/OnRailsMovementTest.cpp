@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/game/profile/Player.h"
@@ -127,6 +128,27 @@ INSTANTIATE_TEST_SUITE_P(Modes, OnRailsSequenceTest,
                              return name;
                          });
 
+// The draw of 0..99 that decides is set against the chance: a chance of d
+// keeps a draw of d on the path, a chance of d + 1 sends it home.
+TEST_F(OnRailsMovementTest, TheRandomHomeModeGoesHomeOnlyOnADrawBelowItsChance) {
+    AddWaypoint("a", 100, 100);
+    AddWaypoint("home", 150, 200);
+    std::set<int> draws;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        KX::Random::Get().SetSeed(seed);
+        const int drawn = KX::IntModulo(static_cast<int>(KX::Random::Get().NextBits(32)), 100);
+        draws.insert(drawn);
+        for (const int chance : {drawn, drawn + 1}) {
+            SCOPED_TRACE(testing::Message() << "draw " << drawn << ", chance " << chance);
+            AddRail("homeMode = 'Random', homeWaypoint = 'home', homeModeRandomness = " + std::to_string(chance));
+            SetPath("'a'");
+            KX::Random::Get().SetSeed(seed);
+            EXPECT_EQ(rail->ChooseNextWaypoint().Get(), waypoints[chance > drawn ? "home" : "a"]);
+        }
+    }
+    EXPECT_GT(draws.size(), 6u) << "the seeds give draws over the range";
+}
+
 TEST_F(OnRailsMovementTest, AHomeModeAlwaysObjectGoesHomeAndStandsThere) {
     AddWaypoint("a", 100, 100);
     AddWaypoint("b", 200, 100);
@@ -224,6 +246,22 @@ TEST_F(OnRailsMovementTest, AFlightPlaysPreFlyThenFlyThenPostFlyAndArrivesOnlyAf
     // on the landing spot and the arrival waits for its end.
     const std::vector<std::string> expected = {"rail_pre", "rail_fly", "rail_post at a", "rail_idle at a", "arrived"};
     EXPECT_EQ(log, expected);
+}
+
+// A character's floor lifts its picture by as much: an object left with the
+// default floors flies and lands where it is seen.
+TEST_F(OnRailsMovementTest, AFlightWithTheDefaultFloorsKeepsThePictureOnTheObject) {
+    AddWaypoint("a", 350, 300);
+    AddRail();
+    SetPath("'a'");
+    float highest = 0.0f;
+    for (int t = 0; t < 6000 && rail->GetState() != OnRailsObject::kAtWaypoint; t += kFrameMs) {
+        Frame();
+        highest = std::max(highest, std::fabs(rail->GetFloor()));
+    }
+    ASSERT_EQ(StandingOn(), "a");
+    EXPECT_EQ(highest, 0.0f);
+    EXPECT_EQ(rail->GetFloor(), 0.0f);
 }
 
 TEST_F(OnRailsMovementTest, AFlightWhosePreAndPostFlyAnimationsCannotPlayStillArrives) {

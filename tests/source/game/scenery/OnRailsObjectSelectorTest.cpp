@@ -167,6 +167,15 @@ TEST_F(OnRailsObjectSelectorTest, SpawnIntervalsStayWithinTheirBounds) {
             EXPECT_GT(seen.size(), 100u) << "spread over the range";
         }
     }
+    // Over a short range both ends are drawn, and everything between.
+    selector->minSpawnTime = 1000;
+    selector->maxSpawnTime = 1003;
+    std::set<int> seen;
+    for (int i = 0; i < 400; ++i) {
+        world.Run("pets:setupSpawnTime()");
+        seen.insert(selector->GetSpawnTime());
+    }
+    EXPECT_EQ(seen, (std::set<int>{1000, 1001, 1002, 1003}));
 }
 
 TEST_F(OnRailsObjectSelectorTest, TheChoiceIsRandomEvenWithRandomOff) {

@@ -38,8 +38,9 @@ TEST_F(OnRailsObjectTest, WithoutKeysEverySettingTakesItsDefault) {
     EXPECT_EQ(s.homeModeRandomness, 50);
     EXPECT_FLOAT_EQ(s.defaultFlySpeed, 56.0f);
     EXPECT_FLOAT_EQ(s.defaultFlyCurve, 180.0f);
-    EXPECT_EQ(s.defaultFlyFloor, 9999);
-    EXPECT_EQ(s.defaultIdleFloor, 9999);
+    // On the ground, not lifted out of sight.
+    EXPECT_EQ(s.defaultFlyFloor, 0);
+    EXPECT_EQ(s.defaultIdleFloor, 0);
     EXPECT_STREQ(s.defaultIdleDirection.c_str(), "Prediction");
     EXPECT_FLOAT_EQ(s.defaultMinIdleDuration, 1000.0f);
     EXPECT_FLOAT_EQ(s.defaultMaxIdleDuration, 5000.0f);

@@ -31,7 +31,7 @@ TEST_F(OnRailsTransitionTest, ABareTransitionFliesItsLegWithItsOwnParameters) {
     EXPECT_TRUE(t->enableCustomMoveParams);
     EXPECT_STREQ(t->customMoveMode.c_str(), "Fly");
     EXPECT_FLOAT_EQ(t->customFlySpeed, 56.0f);
-    EXPECT_EQ(t->customFlyFloor, 9999);
+    EXPECT_EQ(t->customFlyFloor, 0);
     EXPECT_FLOAT_EQ(t->customFlyCurve, 180.0f);
     EXPECT_FLOAT_EQ(t->customWalkSpeed, 150.0f);
     EXPECT_FLOAT_EQ(t->customTeleportDelay, 1000.0f);

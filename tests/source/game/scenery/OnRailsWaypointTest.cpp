@@ -45,8 +45,8 @@ TEST_F(OnRailsWaypointTest, AWaypointWithoutKeysLeavesEverythingToTheObject) {
     EXPECT_FALSE(w->customOccasionalSoundEnabled);
     EXPECT_EQ(w->GetPathIndex(), -1);
     // Read only under its switch: the built values stay.
-    EXPECT_FLOAT_EQ(w->idleFloor, 9999.0f);
-    EXPECT_EQ(w->GetIdleFloorInt(), 9999);
+    EXPECT_FLOAT_EQ(w->idleFloor, 0.0f);
+    EXPECT_EQ(w->GetIdleFloorInt(), 0);
     EXPECT_TRUE(w->idleDirection.IsEmpty());
     // The click action's key default names no action.
     EXPECT_STREQ(w->customOnClickAction.c_str(), "Go home");
@@ -82,7 +82,7 @@ TEST_F(OnRailsWaypointTest, CustomIdleParametersTakeTheirKeyDefaultsAndDurations
     }
     // Without the switch the keys are not read, but the repair still runs.
     OnRailsWaypoint* off = Waypoint("{ class = 'OnRailsWaypoint', idleFloor = 3, idleMaxDuration = 1 }");
-    EXPECT_FLOAT_EQ(off->idleFloor, 9999.0f);
+    EXPECT_FLOAT_EQ(off->idleFloor, 0.0f);
     EXPECT_FLOAT_EQ(off->idleMaxDuration, 5000.0f);
 
     // The properties assign as given: no later repair.

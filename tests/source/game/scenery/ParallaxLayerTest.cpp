@@ -75,6 +75,9 @@ TEST_F(ParallaxLayerTest, AMoveKeepsTheLayerWithinOnePeriodLeftOfZeroAndReportsA
         {-390.0f, 1000, -20.0f, "", -10.0f, true},
         {0.0f, 1000, 5.0f, "", -395.0f, true},
         {-200.0f, 1000, 0.0f, "", -200.0f, false},
+        // Landing exactly one period left of 0 is a lap: the layer comes back to 0.
+        {-10.0f, 1000, -390.0f, "", 0.0f, true},
+        {0.0f, 1000, -400.0f, "", 0.0f, true},
         // A layer at 0 that does not move still wraps, to 0.
         {0.0f, 16, 0.0f, "", 0.0f, true},
         // Several periods in one move: one wrap is reported.

@@ -68,6 +68,23 @@ TEST_F(MazLevelDayEndTest, TheFinishedShiftShowsItsResultAndContinuingEndsTheDay
     EXPECT_TRUE(level->IsChildrenInputActive());
 }
 
+// Told that the staff go out before the day ends, the closed day walks them
+// out after the result and then ends, though the result was shown in a story.
+TEST_F(MazLevelDayEndTest, AfterTheResultTheStaffGoOutAndTheDayEnds) {
+    ASSERT_NE(Open(std::string(kLevel) +
+                   "levelDesc.createPostShiftAnimation = function(self) self:shiftPendingFinish() end"),
+              nullptr);
+    for (int i = 0; i < 200 && !LevelDone(); ++i) Frames(1);
+    const KX::SmartPtr<LevelDoneDialog> dialog = LevelDone();
+    ASSERT_TRUE(dialog);
+    level->SetExitAllCharacters(true);
+    ClickContinue(*dialog);
+    EXPECT_EQ(level->GetShiftState(), ShiftState::CharactersLeaving);
+    for (int i = 0; i < 50 && level->GetShiftState() != ShiftState::Finished; ++i) Frames(1);
+    EXPECT_EQ(level->GetShiftState(), ShiftState::Finished);
+    EXPECT_FALSE(level->GetExitAllCharacters());
+}
+
 TEST_F(MazLevelDayEndTest, ModeZeroEndsTheDayHereAndAnyOtherModeLeavesForTheMap) {
     struct Case {
         uint8_t mode;

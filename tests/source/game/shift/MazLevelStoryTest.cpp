@@ -157,6 +157,19 @@ TEST_F(MazLevelStoryTest, AtTheShiftsFinishTheGuiStaysHiddenUnlessAskedBackButTh
     }
 }
 
+// The story that the level-done dialog starts must not leave the menu open
+// behind it, nor may the finished shift on its way to the next level.
+TEST_F(MazLevelStoryTest, TheMenuIsDisabledOnceTheResultShowsAndOnceTheShiftIsOver) {
+    menu->SetEnabled(true);
+    level->ShowLevelDone(1);
+    EXPECT_FALSE(menu->IsEnabled()) << "the result shown";
+
+    menu->SetEnabled(true);
+    level->OnShiftFinishEnd();
+    EXPECT_EQ(level->GetShiftState(), ShiftState::Finished);
+    EXPECT_FALSE(menu->IsEnabled()) << "the shift over";
+}
+
 TEST_F(MazLevelStoryTest, ALevelWithoutItsHudStillGetsItsSpeedBack) {
     level->SetGui(nullptr, bar.Get());
     level->StartStory(true, true, false);

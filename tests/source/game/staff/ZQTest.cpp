@@ -130,17 +130,19 @@ TEST_F(ZQTest, ASustainedClickBringsTheNextOrderOnThe201stTick) {
     OrderOfKind(ZQ::JudgeOrder);
     zq->Tick(16);
     Anims();
-    SpriteExt* first = zq->GetOverhead().Get();
+    // Held, so that a new balloon can never take the first one's place in memory.
+    const KX::SmartPtr<SpriteExt> first = zq->GetOverhead();
+    ASSERT_TRUE(first);
     EXPECT_TRUE(judge->OnClick());
     EXPECT_EQ(Anims(), (Lines{"judge_clicked", "judge_sustain"}));
     EXPECT_FALSE(judge->IsClickable());
     // The pause counts ticks whatever their length.
     for (int tick = 1; tick <= 200; ++tick) zq->Tick(tick % 2 ? 1 : 100);
     EXPECT_TRUE(zq->IsNewOrderPending());
-    EXPECT_EQ(zq->GetOverhead().Get(), first);
+    EXPECT_EQ(zq->GetOverhead(), first);
     zq->Tick(16);
     EXPECT_FALSE(zq->IsNewOrderPending());
-    EXPECT_NE(zq->GetOverhead().Get(), first);
+    EXPECT_NE(zq->GetOverhead(), first);
     EXPECT_NE(zq->GetOverhead().Get(), nullptr);
     EXPECT_TRUE(judge->IsClickable());
 }
@@ -177,10 +179,12 @@ TEST_F(ZQTest, TheHeroServesAServedOrderFromTheTray) {
     tray->AddProduct(KX::utf8string("#" + wanted), KX::LuaVar());
     zq->Tick(16);
     ASSERT_TRUE(zq->IsClickable());
+    EXPECT_FALSE(zq->IsFinished());
     Work();
     EXPECT_EQ(Names(tray), Lines{"#bread"});
     EXPECT_EQ(zq->GetOverhead().Get(), nullptr);
     EXPECT_FALSE(zq->AcceptsWork());
+    EXPECT_TRUE(zq->IsFinished()) << "her patient may pay and go";
     zq->Tick(16);
     EXPECT_FALSE(zq->IsClickable());
 }
@@ -215,7 +219,18 @@ TEST_F(ZQTest, WorkWithoutAServableOrderLeavesTrayAndBalloon) {
         Work();
         EXPECT_EQ(Names(tray), held);
         EXPECT_EQ(zq->GetOverhead().Get(), balloon);
+        EXPECT_FALSE(zq->IsFinished());
     }
+}
+
+// A patient who gave up before reading the finish must not hand it on to
+// the next one: her treatment starts unfinished.
+TEST_F(ZQTest, ANewTreatmentStartsUnfinished) {
+    zq->SetFinished(true);
+    zq->SetStartPending(true);
+    zq->Tick(16);
+    EXPECT_FALSE(zq->IsStartPending());
+    EXPECT_FALSE(zq->IsFinished());
 }
 
 }  // namespace

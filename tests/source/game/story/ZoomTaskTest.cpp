@@ -126,6 +126,29 @@ TEST_F(ZoomTaskTest, ALevelAtTheOriginAndUnscaledLeavesTheStoreAsItWas) {
     ExpectLayersAt(512.0f, 384.0f, 2.0f);
 }
 
+TEST_F(ZoomTaskTest, ALevelScaledInPlaceComesBackAtItsScale) {
+    ASSERT_NE(Window(), nullptr);
+    SetWindow(1024, 768);
+    // Held where it is, so that the zoom's layout step leaves it scaled at the origin.
+    shift->SetKeepPosition(true);
+    shift->SetKeepScale(true);
+    level->SetLocation(0.0f, 0.0f);
+    level->SetUniformScale(0.8f);
+    Make<SetZoomTask>("SetZoomTask", "{ zoomAmount = 2 }");
+    Run(0);
+    Run(16);
+    EXPECT_EQ(ZoomTask::PreZoomStore().location, KX::Pointf(0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(ZoomTask::PreZoomStore().scale.x, 0.8f);
+    EXPECT_FLOAT_EQ(level->GetScaleX(), 1.0f) << "zoomed through the layers";
+
+    Make<RemoveZoomTask>("RemoveZoomTask", "{}");
+    Run(0);
+    Run(16);
+    EXPECT_EQ(level->GetLocation(), KX::Pointf(0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(level->GetScaleX(), 0.8f);
+    ExpectLayersAt(0.0f, 0.0f, 1.0f);
+}
+
 TEST_F(ZoomTaskTest, APlainZoomTaskOnlyWaitsForItsDuration) {
     ASSERT_NE(Window(), nullptr);
     Layer(0)->SetLocation(5.0f, 6.0f);
