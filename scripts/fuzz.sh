@@ -35,22 +35,44 @@ else
 fi
 cmake --build "$build" --target kx_fuzzers -j "$KX_JOBS"
 
-for source in "${sources[@]}"; do
-  name=$(basename "$source" .cpp)
-  program="$build/tests/fuzz/$name"
-  corpus="$build/corpus/$name"          # grows between runs; never in the checkout
-  artifacts="$build/artifacts/$name"
+# One target a job: each fuzzer keeps one core busy.
+fuzz_one() {
+  local name=$1
+  local program="$build/tests/fuzz/$name"
+  local corpus="$build/corpus/$name"          # grows between runs; never in the checkout
+  local artifacts="$build/artifacts/$name"
   mkdir -p "$corpus" "$artifacts"
-  seeds=()
+  local seeds=()
   if [ -d "$KX_ROOT/tests/fuzz/corpus/$name" ]; then
     seeds=("$KX_ROOT/tests/fuzz/corpus/$name")
   fi
+  (cd "$artifacts" && "$program" -runs="$runs" -artifact_prefix="$artifacts/" \
+      -print_final_stats=1 "$corpus" "${seeds[@]}" >"$artifacts/output.txt" 2>&1)
+}
+
+names=()
+pids=()
+for source in "${sources[@]}"; do
+  name=$(basename "$source" .cpp)
+  while [ "$(jobs -rp | wc -l)" -ge "$KX_JOBS" ]; do
+    wait -n || true
+  done
   echo "fuzz: $name, $runs runs"
-  if ! (cd "$artifacts" && "$program" -runs="$runs" -artifact_prefix="$artifacts/" \
-          -print_final_stats=1 "$corpus" "${seeds[@]}" >"$artifacts/output.txt" 2>&1); then
+  fuzz_one "$name" &
+  names+=("$name")
+  pids+=($!)
+done
+failed=0
+for i in "${!pids[@]}"; do
+  name=${names[$i]}
+  artifacts="$build/artifacts/$name"
+  if wait "${pids[$i]}"; then
+    echo "fuzz: $name"
+    grep -E '^stat::number_of_executed_units|^Done' "$artifacts/output.txt" || true
+  else
     tail -n 60 "$artifacts/output.txt"
     echo "fuzz: $name failed; the input that did it is in $artifacts"
-    exit 1
+    failed=1
   fi
-  grep -E '^stat::number_of_executed_units|^Done' "$artifacts/output.txt" || true
 done
+exit "$failed"
