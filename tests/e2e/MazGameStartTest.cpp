@@ -4,6 +4,7 @@
 // that keeps the profile. Every run has a save and a runtime folder of its own.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -184,14 +185,15 @@ bool ScreenSize(int& width, int& height) {
     return found;
 }
 
-// Where the X server has the game's window ("Maz") once `ready` exists
-// (polled for a few seconds while the game runs).
-bool WaitForWindowPosition(const fs::path& ready, int& x, int& y) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (!fs::exists(ready)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            continue;
-        }
+// Where the X server has the game's window ("Maz") once `ready` exists. The
+// game, waiting to be looked at, keeps its window open until the caller says
+// it is done; a run that ends first (`ended`) leaves nothing to find.
+bool WaitForWindowPosition(const fs::path& ready, const std::atomic<bool>& ended, int& x, int& y) {
+    while (!fs::exists(ready)) {
+        if (ended) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (int attempt = 0; attempt < 100 && !ended; ++attempt) {
         FILE* geometry = popen("xdotool search --name '^Maz$' getwindowgeometry 2>/dev/null", "r");
         if (!geometry) return false;
         char line[512];
@@ -205,20 +207,31 @@ bool WaitForWindowPosition(const fs::path& ready, int& x, int& y) {
     return false;
 }
 
-// A hook beside the pack that runs `action` (Lua) on the second frame.
-void WriteSecondFrameHook(const fs::path& content, const std::string& action) {
+// A hook beside the pack that runs `action` (Lua) on the second frame and
+// then quits, once the file `until` exists when one is named: the run ends
+// when the test has seen what it needs, however slowly the frames come.
+void WriteSecondFrameHook(const fs::path& content, const std::string& action, const fs::path& until = {}) {
     std::ofstream(content / "Personal.lua")
-        << "local frames = 0\n"
+        << "local frames, quitting = 0, false\n"
+           "local function told()\n"
+        << (until.empty() ? "    return true\n"
+                          : "    local file = io.open('" + until.string() + "')\n"
+                            "    if file then file:close() end\n"
+                            "    return file ~= nil\n")
+        << "end\n"
            "gameTree:newChild({ class = 'GameNode', name = 'e2e_settings', onTick = function(self, ms)\n"
            "    frames = frames + 1\n"
            "    if frames == 2 then\n"
         << action
-        << "\n    end\n"
+        << "\n    elseif frames > 2 and not quitting and told() then\n"
+           "        quitting = true\n"
+           "        KX.exitApp()\n"
+           "    end\n"
            "end })\n";
 }
 
-// Long enough for the hook's frame on a busy machine.
-constexpr const char* kSettingsRunSeconds = "5";
+// The hooks end these runs; the time is a safety net for a busy machine.
+constexpr const char* kSettingsRunSeconds = "60";
 
 TEST_F(MazGameStart, FullScreenAndBothVolumesAreKeptBetweenRunsAlsoAfterAKilledOne) {
     // The first start fills the screen. The player leaves full screen and
@@ -243,16 +256,25 @@ TEST_F(MazGameStart, FullScreenAndBothVolumesAreKeptBetweenRunsAlsoAfterAKilledO
     // pixels a side, a caption of 23) gets it smaller, in the same shape.
     const bool room = screenWidth - 8 >= 1024 && screenHeight - 23 >= 768;
     const fs::path record = folder.Path() / "settings.txt";
+    const fs::path seen = folder.Path() / "seen";
     auto expectWindowedWithTheVolumes = [&](const char* shot) {
         std::filesystem::remove(record);
-        WriteSecondFrameHook(content, "local out = io.open('" + record.string() +
-                                         "', 'w'); out:write(string.format('%.2f,%.2f,%s', KX.settings.musicvolume,"
-                                         " KX.settings.soundvolume, tostring(KX.settings.fullscreen))); out:close()");
+        std::filesystem::remove(seen);
+        WriteSecondFrameHook(content,
+                             "local out = io.open('" + record.string() +
+                                 "', 'w'); out:write(string.format('%.2f,%.2f,%s', KX.settings.musicvolume,"
+                                 " KX.settings.soundvolume, tostring(KX.settings.fullscreen))); out:close()",
+                             seen);
         RunResult run;
-        std::thread running([&] { run = TimedRun(folder.Path() / shot, kSettingsRunSeconds); });
+        std::atomic<bool> ended{false};
+        std::thread running([&] {
+            run = TimedRun(folder.Path() / shot, kSettingsRunSeconds);
+            ended = true;
+        });
         // Centred on the screen, once the game runs its frames.
         int x = -1, y = -1;
-        const bool placed = WaitForWindowPosition(record, x, y);
+        const bool placed = WaitForWindowPosition(record, ended, x, y);
+        KX::Test::WriteFile(seen, "");
         running.join();
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_TRUE(placed) << shot;
