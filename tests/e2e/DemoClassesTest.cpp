@@ -140,7 +140,7 @@ protected:
 // wheelchair's places and where Velmirra last stood, until all three
 // patients and the trainee have left, the wheelchair is back and the day
 // is over.
-std::string PlayerScript(const fs::path& record) {
+std::string ExtrasPlayerScript(const fs::path& record) {
     return R"lua(if extrasStarted then return end
 extrasStarted = true
 )lua" + std::string(KX::Test::kSecondDayFirst) + R"lua(-- Of the day's patients only the last three come, one soon after another,
@@ -418,7 +418,7 @@ std::vector<std::vector<double>> Numbers(const std::string& record, const std::s
 
 TEST_F(SecondDayExtras, TheHatchTheDripTheNamedMarkerTheTraineeTheWheelchairAndTheCameraDoTheirJobs) {
     const fs::path record = folder.Path() / "extras.txt";
-    KX::Test::WriteFile(game.content / "Personal.lua", PlayerScript(record));
+    KX::Test::WriteFile(game.content / "Personal.lua", ExtrasPlayerScript(record));
     // The player ends the run; the time is a safety net for a busy machine.
     const KX::Test::RunResult run = game.TimedRun(folder.Path() / "extras.png", "200", 300);
     ASSERT_EQ(run.exitCode, 0) << run.output;

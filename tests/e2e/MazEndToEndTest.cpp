@@ -71,7 +71,7 @@ std::string StopFileHook(const fs::path& stopFile) {
 }
 
 // A pixel of an RGB or RGBA PNG file.
-struct Picture : KX::Test::RgbPicture {
+struct SplashPicture : KX::Test::RgbPicture {
     // The colour at a fraction of the width and height.
     uint32_t At(double fx, double fy) const {
         const int x = static_cast<int>(fx * (width - 1));
@@ -212,7 +212,7 @@ protected:
         environment["MAZ_SCREENSHOT"] = shot.string();
         const RunResult run = RunProgram(program, contentFolder, environment);
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        Picture picture;
+        SplashPicture picture;
         ASSERT_TRUE(picture.Read(shot)) << run.output;
         EXPECT_GT(picture.width, 0);
         EXPECT_FALSE(picture.AllBlack()) << run.output;
