@@ -1,3 +1,15 @@
+# The standard headers most C++ files read, compiled once per library and
+# test program rather than once per file: reading them is about a third of
+# an unoptimised file's compile time. kx_precompile(<target> [<header>...])
+# gives a target these and the headers named.
+set(KX_PRECOMPILED_HEADERS <algorithm> <cmath> <cstdint> <cstring> <functional> <map> <memory> <string>
+    <unordered_map> <utility> <vector>)
+function(kx_precompile target)
+  foreach(header IN LISTS KX_PRECOMPILED_HEADERS ARGN)
+    target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+  endforeach()
+endfunction()
+
 # kx_library(<target> FOLDERS <dir>... [DEPS <target>...])
 # One static library per subsystem folder, made of every .cpp/.c file below
 # its folders. New files are picked up without editing any CMakeLists.
@@ -16,6 +28,7 @@ function(kx_library target)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${target} PUBLIC ${KX_DEPS})
+    kx_precompile(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}")
@@ -23,16 +36,31 @@ function(kx_library target)
   endif()
 endfunction()
 
-# kx_test(<target> FOLDER <tests/dir> DEPS <target>...)
+# kx_test(<target> FOLDER <tests/dir> DEPS <target>... [FIRST])
 # One GoogleTest program per test folder; each test case becomes a CTest test.
+# FIRST: its tests are long and start before the others when CTest has no
+# times of its own yet (a fresh tree), so they do not end the run alone.
 function(kx_test target)
-  cmake_parse_arguments(KX "" "FOLDER" "DEPS" ${ARGN})
+  cmake_parse_arguments(KX "FIRST" "FOLDER" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${KX_FOLDER}/*.cpp")
   if(NOT sources)
     return()
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${KX_DEPS} kx_test_support GTest::gtest GTest::gmock)
+  # The test files of one folder compile as one unit: what they include is
+  # read and instantiated once for the folder instead of once per file, a
+  # fraction of the time. Names private to a test file (its anonymous
+  # namespace, its statics) must therefore differ from those of the other
+  # files in its folder.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  kx_precompile(${target} <gtest/gtest.h>)
+  foreach(source IN LISTS sources)
+    get_filename_component(folder "${source}" DIRECTORY)
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${folder}")
+    string(MAKE_C_IDENTIFIER "${folder}" group)
+    set_source_files_properties("${source}" PROPERTIES UNITY_GROUP "${group}")
+  endforeach()
   # The sanitizer runtime's __tls_get_addr hook guesses the range of a
   # dlopen'ed library's thread-local block from its address alone: a block
   # that glibc mallocs 16 bytes past a page boundary is taken for one with an
@@ -44,10 +72,15 @@ function(kx_test target)
   # linker's own allocations, so what they hold is still not taken for a leak
   # and every real leak is still reported. Programs the tests start inherit
   # these options.
+  set(cost "")
+  if(KX_FIRST)
+    set(cost COST 1000)
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     PROPERTIES
+      ${cost}
       TIMEOUT 600
       ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0")
 endfunction()

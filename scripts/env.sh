@@ -3,9 +3,9 @@
 KX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export CCACHE_BASEDIR="$KX_ROOT"
 export CCACHE_NOHASHDIR=true
-# Some sources include a header only once it exists (__has_include). ccache's
-# direct mode cannot see a header appear, so it could hand back an object
-# built without it; the preprocessor mode always sees what is included.
-export CCACHE_NODIRECT=true
+# Precompiled headers are cached too: the compiler stamps no time into them
+# (CMakeLists.txt), and the macros they define and any time macro are not
+# held against a cached result.
+export CCACHE_SLOPPINESS=pch_defines,time_macros
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-10G}
 KX_JOBS=${KX_JOBS:-$(nproc)}

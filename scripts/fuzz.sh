@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target (tests/fuzz/*_fuzz.cpp) with clang, AddressSanitizer
-# and coverage in a tree of its own (build/fuzz), then runs each one for a bounded
-# number of inputs, starting from its seed corpus (tests/fuzz/corpus/<target>/)
-# when there is one. A crash, a leak or a sanitizer report fails the script.
+# and coverage, then runs each one for a bounded number of inputs, starting from
+# its seed corpus (tests/fuzz/corpus/<target>/) when there is one. A crash, a
+# leak or a sanitizer report fails the script.
 #
-#   KX_FUZZ_RUNS   inputs per target (default 20000)
+#   scripts/fuzz.sh [tree]   a tree configured with clang and -DKX_BUILD_FUZZERS=ON
+#                            (the test command's); without one, a tree of its own
+#                            (build/fuzz)
+#   KX_FUZZ_RUNS             inputs per target (default 20000)
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 
@@ -18,31 +21,58 @@ if ! command -v clang >/dev/null || ! command -v clang++ >/dev/null; then
   exit 0
 fi
 
-build="$KX_ROOT/build/fuzz"
 runs=${KX_FUZZ_RUNS:-20000}
-flags="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer -g -O1"
-CC=clang CXX=clang++ cmake -S "$KX_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DKX_BUILD_TESTS=ON -DKX_BUILD_FUZZERS=ON -DKX_SANITIZE=OFF \
-  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" >/dev/null
+if [ $# -gt 0 ]; then
+  build=$1
+else
+  build="$KX_ROOT/build/fuzz"
+  flags="-fsanitize=address -fno-omit-frame-pointer -gline-tables-only -O1"
+  cmake -S "$KX_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DKX_BUILD_TESTS=ON -DKX_BUILD_FUZZERS=ON -DKX_SANITIZE=OFF \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" >/dev/null
+fi
 cmake --build "$build" --target kx_fuzzers -j "$KX_JOBS"
 
-for source in "${sources[@]}"; do
-  name=$(basename "$source" .cpp)
-  program="$build/tests/fuzz/$name"
-  corpus="$build/corpus/$name"          # grows between runs; never in the checkout
-  artifacts="$build/artifacts/$name"
+# One target a job: each fuzzer keeps one core busy.
+fuzz_one() {
+  local name=$1
+  local program="$build/tests/fuzz/$name"
+  local corpus="$build/corpus/$name"          # grows between runs; never in the checkout
+  local artifacts="$build/artifacts/$name"
   mkdir -p "$corpus" "$artifacts"
-  seeds=()
+  local seeds=()
   if [ -d "$KX_ROOT/tests/fuzz/corpus/$name" ]; then
     seeds=("$KX_ROOT/tests/fuzz/corpus/$name")
   fi
+  (cd "$artifacts" && "$program" -runs="$runs" -artifact_prefix="$artifacts/" \
+      -print_final_stats=1 "$corpus" "${seeds[@]}" >"$artifacts/output.txt" 2>&1)
+}
+
+names=()
+pids=()
+for source in "${sources[@]}"; do
+  name=$(basename "$source" .cpp)
+  while [ "$(jobs -rp | wc -l)" -ge "$KX_JOBS" ]; do
+    wait -n || true
+  done
   echo "fuzz: $name, $runs runs"
-  if ! (cd "$artifacts" && "$program" -runs="$runs" -artifact_prefix="$artifacts/" \
-          -print_final_stats=1 "$corpus" "${seeds[@]}" >"$artifacts/output.txt" 2>&1); then
+  fuzz_one "$name" &
+  names+=("$name")
+  pids+=($!)
+done
+failed=0
+for i in "${!pids[@]}"; do
+  name=${names[$i]}
+  artifacts="$build/artifacts/$name"
+  if wait "${pids[$i]}"; then
+    echo "fuzz: $name"
+    grep -E '^stat::number_of_executed_units|^Done' "$artifacts/output.txt" || true
+  else
     tail -n 60 "$artifacts/output.txt"
     echo "fuzz: $name failed; the input that did it is in $artifacts"
-    exit 1
+    failed=1
   fi
-  grep -E '^stat::number_of_executed_units|^Done' "$artifacts/output.txt" || true
 done
+exit "$failed"

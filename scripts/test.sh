@@ -1,33 +1,58 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the test configuration (ASan + UBSan) and
-# runs every test under a virtual display.
+# Installs what is missing, builds the test configuration (clang, ASan + UBSan)
+# with the fuzz targets, runs each fuzz target for a bounded number of inputs,
+# the sound tests under ThreadSanitizer, and every test under virtual displays.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 bash "$KX_ROOT/scripts/setup.sh"
 
+# One tree serves the tests and the fuzz targets: the engine's libraries are
+# built once, with the coverage the fuzzers need.
 build="$KX_ROOT/build/test"
 cmake -S "$KX_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DKX_SANITIZE=ON -DKX_BUILD_TESTS=ON >/dev/null
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DKX_SANITIZE=ON -DKX_BUILD_TESTS=ON -DKX_BUILD_FUZZERS=ON -DKX_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j "$KX_JOBS"
-
-# Fuzz targets: a bounded number of runs each, built with clang in their own tree.
-if [ -x "$KX_ROOT/scripts/fuzz.sh" ]; then
-  bash "$KX_ROOT/scripts/fuzz.sh"
-fi
+bash "$KX_ROOT/scripts/fuzz.sh" "$build"
 
 # The audio threads (mixer, streamer, file and stream callbacks) under
 # ThreadSanitizer: only the sound tests, in a tree of their own.
 tsan="$KX_ROOT/build/tsan"
 cmake -S "$KX_ROOT" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DKX_SANITIZE=OFF -DKX_TSAN=ON >/dev/null
 cmake --build "$tsan" --target test_engine_sound -j "$KX_JOBS"
 (cd "$tsan" && TSAN_OPTIONS="halt_on_error=1" ./tests/test_engine_sound)
 
-# Every test program under the virtual display; CTest's summary closes the run.
+# Virtual displays, one per job, all under one private cookie. A test that
+# drives input, opens a visible window or runs the game takes a turn on
+# whichever display is free (tests/support/DisplayTurn.h), so end-to-end runs
+# go side by side; the first display is every other test's.
+displays=()
+xvfb_pids=()
+stop_displays() { [ ${#xvfb_pids[@]} -eq 0 ] || kill "${xvfb_pids[@]}" 2>/dev/null || true; }
+trap stop_displays EXIT
+export XAUTHORITY="$build/Xauthority"
+rm -f "$XAUTHORITY"
+cookie=$(mcookie)
+xauth -q -f "$XAUTHORITY" add ":0" . "$cookie"  # the server takes any entry's cookie
+for _ in $(seq "$KX_JOBS"); do
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1280x1024x24 -nolisten tcp -noreset \
+       3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pids+=($!)
+  read -r number <"$fifo"
+  rm -f "$fifo"
+  xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie"
+  displays+=(":$number")
+done
+export DISPLAY=${displays[0]} KX_TEST_DISPLAYS="${displays[*]}"
+
+# Every test program; CTest's summary closes the run.
 cd "$build"
 run_tests() {
-  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-    ctest --output-on-failure -j "$KX_JOBS" --timeout 600 "$@"
+  ctest --output-on-failure -j "$KX_JOBS" --timeout 600 "$@"
 }
 if ! run_tests 2>&1 | tee "$build/ctest.log"; then
   # LeakSanitizer's own stop-the-world tracer now and then crashes at exit
@@ -46,4 +71,3 @@ if ! run_tests 2>&1 | tee "$build/ctest.log"; then
     exit 1
   fi
 fi
-

@@ -246,7 +246,13 @@ std::string LogFunctionName(const char* prettyFunction)
 {
     if (!prettyFunction)
         return std::string();
-    const std::string text(prettyFunction);
+    // Clang spells the anonymous namespace "(anonymous namespace)", GCC
+    // "{anonymous}": the one spelling keeps its parentheses and space out of
+    // the search below and names a function alike under both compilers.
+    std::string text(prettyFunction);
+    static const std::string kClangAnonymous = "(anonymous namespace)";
+    for (size_t at = text.find(kClangAnonymous); at != std::string::npos; at = text.find(kClangAnonymous, at))
+        text.replace(at, kClangAnonymous.size(), "{anonymous}");
     // Find the '(' that opens the parameter list: the first one outside any
     // template argument list, skipping the "()" of a call operator.
     int angleDepth = 0;

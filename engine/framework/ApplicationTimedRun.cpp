@@ -1,11 +1,17 @@
 // The unattended run: with MAZ_RUN_SECONDS set the game runs that many
 // seconds and then stops as if the player had quit; with MAZ_SCREENSHOT set
 // as well, the last frame is written to that PNG file first, also when
-// something quits the run before its time is up.
+// something quits the run before its time is up. With MAZ_FRAME_MS set too,
+// every frame lasts at least that many milliseconds (at most the longest
+// step the frames are ever given) on the game's clock, however quickly it
+// was drawn: the game then plays faster than the wall clock, as it would on
+// a machine whose frames took that long, and the seconds of the run are the
+// game's.
 
 #include "engine/framework/Application.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/NumberFormat.h"
@@ -20,9 +26,9 @@ namespace {
 
 class TimedRunTask : public iTask {
 public:
-    TimedRunTask(Application* application, uint64_t durationMs, utf8string screenshot)
+    TimedRunTask(Application* application, uint64_t durationMs, utf8string screenshot, uint64_t frameMs)
         : iTask("TimedRun"), m_Application(application), m_DurationMs(durationMs),
-          m_Screenshot(std::move(screenshot)) {}
+          m_Screenshot(std::move(screenshot)), m_FrameMs(frameMs) {}
 
     void Start() override { m_StartMs = GetTimeMs(); }
 
@@ -30,6 +36,14 @@ public:
     void EndNow() { m_DurationMs = 0; }
 
     void Update(int) override {
+        if (m_FrameMs && GetManager()) {
+            // The clock reads this frame's start as "now"; the next frame
+            // starts no earlier than m_FrameMs after it.
+            const uint64_t frameEnd = GetManager()->GetNow() + m_FrameMs;
+            const uint64_t now = GetTimeMs();
+            if (now < frameEnd)
+                AdvanceTime(frameEnd - now);
+        }
         auto* renderer = dynamic_cast<ApplicationRenderer*>(m_Application->GetRenderer().get());
         if (m_Requested) {
             // The frame after the request was drawn and saved on its way out.
@@ -51,9 +65,31 @@ private:
     Application* m_Application;
     uint64_t m_DurationMs;
     utf8string m_Screenshot;
+    uint64_t m_FrameMs;
     uint64_t m_StartMs = 0;
     bool m_Requested = false;
 };
+
+// MAZ_FRAME_MS as a frame length in whole milliseconds; 0 when it is not set
+// or not a positive number.
+uint64_t QuickFrameMs() {
+    const char* text = std::getenv("MAZ_FRAME_MS");
+    if (!text || !*text)
+        return 0;
+    const double value = StringToDouble(text);
+    if (!(value >= 1.0)) {
+        KX_LOG_WARNING("MAZ_FRAME_MS is \"%s\", not a number of milliseconds of at least 1: frames keep the wall "
+                       "clock",
+                       text);
+        return 0;
+    }
+    if (value > TaskManagerTimed::kMaximumStepMs) {
+        KX_LOG_WARNING("MAZ_FRAME_MS is %s: frames are never given more than %d ms, so they last that long", text,
+                       static_cast<int>(TaskManagerTimed::kMaximumStepMs));
+        return TaskManagerTimed::kMaximumStepMs;
+    }
+    return static_cast<uint64_t>(value);
+}
 
 }  // namespace
 
@@ -64,9 +100,12 @@ void Application::InstallTimedRun() {
     const double value = StringToDouble(seconds);
     const uint64_t durationMs = value > 0.0 ? static_cast<uint64_t>(value * 1000.0) : 0;
     const char* screenshot = std::getenv("MAZ_SCREENSHOT");
-    KX_LOG_INFO("Unattended run of %s seconds%s%s", seconds, screenshot ? "; last frame to " : "",
-                screenshot ? screenshot : "");
-    auto task = std::make_shared<TimedRunTask>(this, durationMs, utf8string(screenshot ? screenshot : ""));
+    const uint64_t frameMs = QuickFrameMs();
+    KX_LOG_INFO("Unattended run of %s seconds%s%s%s%s", seconds, screenshot ? "; last frame to " : "",
+                screenshot ? screenshot : "", frameMs ? "; frames of at least ms: " : "",
+                frameMs ? std::to_string(frameMs).c_str() : "");
+    auto task =
+        std::make_shared<TimedRunTask>(this, durationMs, utf8string(screenshot ? screenshot : ""), frameMs);
     m_TaskManager->AddTask(task);
     if (screenshot && *screenshot)
         m_EndTimedRun = [task]() { task->EndNow(); };

@@ -1,5 +1,6 @@
 #include "engine/platform/Time.h"
 
+#include <atomic>
 #include <mutex>
 #include <sched.h>
 #include <thread>
@@ -14,6 +15,7 @@ std::mutex g_SourceLock;
 TimeSource g_TimeSource;
 SleepHandler g_SleepHandler;
 WallClockSource g_WallClock;
+std::atomic<uint64_t> g_Ahead{0};
 
 uint64_t SystemTimeMs()
 {
@@ -31,7 +33,12 @@ uint64_t GetTimeMs()
         std::lock_guard<std::mutex> lock(g_SourceLock);
         source = g_TimeSource;
     }
-    return source ? source() : SystemTimeMs();
+    return (source ? source() : SystemTimeMs()) + g_Ahead.load();
+}
+
+void AdvanceTime(uint64_t milliseconds)
+{
+    g_Ahead += milliseconds;
 }
 
 void SetTimeSource(TimeSource source)

@@ -19,6 +19,10 @@ uint64_t GetTimeMs();
 using TimeSource = std::function<uint64_t()>;
 void SetTimeSource(TimeSource source);
 
+// Moves the clock forward by that many milliseconds for the rest of the run,
+// whatever its source: the unattended run's quick frames.
+void AdvanceTime(uint64_t milliseconds);
+
 // Suspends the calling thread; 0 gives up the rest of the time slice.
 void SleepMs(uint32_t milliseconds);
 

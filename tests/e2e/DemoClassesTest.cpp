@@ -140,7 +140,7 @@ protected:
 // wheelchair's places and where Velmirra last stood, until all three
 // patients and the trainee have left, the wheelchair is back and the day
 // is over.
-std::string PlayerScript(const fs::path& record) {
+std::string ExtrasPlayerScript(const fs::path& record) {
     return R"lua(if extrasStarted then return end
 extrasStarted = true
 )lua" + std::string(KX::Test::kSecondDayFirst) + R"lua(-- Of the day's patients only the last three come, one soon after another,
@@ -418,9 +418,12 @@ std::vector<std::vector<double>> Numbers(const std::string& record, const std::s
 
 TEST_F(SecondDayExtras, TheHatchTheDripTheNamedMarkerTheTraineeTheWheelchairAndTheCameraDoTheirJobs) {
     const fs::path record = folder.Path() / "extras.txt";
-    KX::Test::WriteFile(game.content / "Personal.lua", PlayerScript(record));
-    // The player ends the run; the time is a safety net for a busy machine.
-    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "extras.png", "200", 300);
+    KX::Test::WriteFile(game.content / "Personal.lua", ExtrasPlayerScript(record));
+    // The player ends the run by the game's clock. Its frames keep the wall
+    // clock (it counts frames between its looks), so on a busy machine, whose
+    // frames the engine cuts to its longest step, the game's clock lags the
+    // wall's: the run's own seconds are a safety net well beyond that.
+    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "extras.png", "400", 480);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
     ASSERT_EQ(KX::Test::RecordField(text, "file"), "ward_day2") << text << run.output;

@@ -118,6 +118,13 @@ inline RunResult RunProgram(const std::filesystem::path& program, const std::fil
     return run;
 }
 
+// Each frame of a quick timed run lasts this long on the game's clock
+// however quickly it is drawn: the longest step the engine hands its frames,
+// so the game plays as on a slow machine that still loses no time. A long
+// run whose hook counts game time (level.elapsedTime, the seconds of the
+// run) rather than frames or the wall clock gains most.
+constexpr const char* kQuickFrameMs = "100";
+
 // The built game (from KX_BINARY_DIR) copied into `into`/game: the program
 // with its pack and the loose branding beside it, so that the content search
 // finds nothing else, and a save and a runtime folder of its own.
@@ -144,13 +151,16 @@ struct GameCopy {
     }
 
     // A timed run with sound on the null output, writing its last frame.
-    RunResult TimedRun(const std::filesystem::path& screenshot, const char* seconds,
-                       int timeoutSeconds = 120) const {
+    // With frameMs (kQuickFrameMs) its frames are quick and the seconds are
+    // the game's.
+    RunResult TimedRun(const std::filesystem::path& screenshot, const char* seconds, int timeoutSeconds = 120,
+                       const char* frameMs = "") const {
         return RunProgram(program, content,
                           {{"XDG_DATA_HOME", (folder / "save").string()},
                            {"XDG_RUNTIME_DIR", (folder / "run").string()},
                            {"KX_AUDIO_OUTPUT", "null"},
                            {"MAZ_RUN_SECONDS", seconds},
+                           {"MAZ_FRAME_MS", frameMs},
                            {"MAZ_SCREENSHOT", screenshot.string()}},
                           timeoutSeconds);
     }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -34,21 +35,29 @@ using KX::Test::RunProgram;
 using KX::Test::RunResult;
 using KX::Test::WriteFile;
 
-// A hook for the content's first scene: a node that counts frames, records
-// the count and quits through the engine table once it has seen enough.
-std::string FrameCountingHook(int frames, const fs::path& record) {
-    return "local frames = 0\n"
+// A hook for the content's first scene: a node that counts frames, keeps
+// the milliseconds each one hands the tree (`steps`), writes `record` (Lua,
+// a string) to the file and quits through the engine table once it has seen
+// enough.
+std::string FrameHook(int frames, const fs::path& file, const std::string& record) {
+    return "local frames, steps = 0, {}\n"
            "gameTree:newChild({ class = 'GameNode', name = 'e2e_hook', onTick = function(self, ms)\n"
            "    frames = frames + 1\n"
+           "    steps[frames] = ms\n"
            "    if frames == " +
            std::to_string(frames) +
            " then\n"
            "        local out = io.open('" +
-           record.string() +
-           "', 'w'); out:write(tostring(frames)); out:close()\n"
+           file.string() + "', 'w'); out:write(" + record +
+           "); out:close()\n"
            "        KX.exitApp()\n"
            "    end\n"
            "end })\n";
+}
+
+// The frame count, once it is reached.
+std::string FrameCountingHook(int frames, const fs::path& file) {
+    return FrameHook(frames, file, "tostring(frames)");
 }
 
 // A hook that quits once the file exists.
@@ -62,7 +71,7 @@ std::string StopFileHook(const fs::path& stopFile) {
 }
 
 // A pixel of an RGB or RGBA PNG file.
-struct Picture : KX::Test::RgbPicture {
+struct SplashPicture : KX::Test::RgbPicture {
     // The colour at a fraction of the width and height.
     uint32_t At(double fx, double fy) const {
         const int x = static_cast<int>(fx * (width - 1));
@@ -203,7 +212,7 @@ protected:
         environment["MAZ_SCREENSHOT"] = shot.string();
         const RunResult run = RunProgram(program, contentFolder, environment);
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        Picture picture;
+        SplashPicture picture;
         ASSERT_TRUE(picture.Read(shot)) << run.output;
         EXPECT_GT(picture.width, 0);
         EXPECT_FALSE(picture.AllBlack()) << run.output;
@@ -290,6 +299,42 @@ TEST_F(MazEndToEnd, ASecondInstanceLogsTheHandOverAndEndsWithoutAWindow) {
     WriteFile(stop, "");
     firstRun.join();
     EXPECT_EQ(first.exitCode, 0) << first.output;
+}
+
+TEST_F(MazEndToEnd, QuickFramesLastTheAskedTimeOnTheGamesClockUpToTheLongestStep) {
+    const fs::path start = PackOnlyFolder();
+    const fs::path record = fs::path(folder / "steps.txt");
+    WriteFile(start / "Personal.lua", FrameHook(40, record, "table.concat(steps, '\\n')"));
+    const struct {
+        const char* frameMs;
+        int step;  // every step after the first; 0: as the wall clock gives them
+        const char* warning;
+    } cases[] = {
+        {"100", 100, nullptr},
+        {"250", 100, "MAZ_FRAME_MS is 250: frames are never given more than 100 ms"},
+        {"fast", 0, "MAZ_FRAME_MS is \"fast\", not a number of milliseconds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frameMs);
+        fs::remove_all(SaveFolder());
+        fs::remove(record);
+        std::map<std::string, std::string> environment = Environment();
+        environment["MAZ_RUN_SECONDS"] = "60";  // a safety net only: the hook ends the run
+        environment["MAZ_FRAME_MS"] = c.frameMs;
+        const RunResult run = RunProgram(maz, start, environment);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        std::istringstream steps(ReadFile(record));
+        int count = 0;
+        for (std::string step; std::getline(steps, step); ++count)
+            if (count > 0 && c.step)
+                EXPECT_EQ(step, std::to_string(c.step)) << "frame " << count + 1;
+        EXPECT_EQ(count, 40) << run.output;
+        const std::string log = LogText();
+        if (c.warning)
+            EXPECT_NE(log.find(c.warning), std::string::npos) << log;
+        else
+            EXPECT_EQ(log.find("MAZ_FRAME_MS"), std::string::npos) << log;
+    }
 }
 
 TEST_F(MazEndToEnd, ACommandScriptWithoutAUsableResourceListEndsWithCodeOne) {

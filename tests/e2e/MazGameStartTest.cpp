@@ -4,6 +4,7 @@
 // that keeps the profile. Every run has a save and a runtime folder of its own.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -59,8 +60,8 @@ protected:
     }
 
     // A timed run with sound on the null output, writing its last frame.
-    RunResult TimedRun(const fs::path& screenshot, const char* seconds = "1.5") {
-        return game.TimedRun(screenshot, seconds);
+    RunResult TimedRun(const fs::path& screenshot, const char* seconds = "1.5", const char* frameMs = "") {
+        return game.TimedRun(screenshot, seconds, 120, frameMs);
     }
 
     fs::path SaveFolder() const { return folder.Path() / "save/Quillfern/Games/Maz"; }
@@ -145,7 +146,7 @@ TEST_F(MazGameStart, TheSplashButtonLeadsToTheMapAndItsFilm) {
     // The hook ends the run; the time is a safety net only, since a busy
     // machine may take seconds for its twenty frames.
     const fs::path shot = folder.Path() / "shot.png";
-    const RunResult run = TimedRun(shot, "60");
+    const RunResult run = TimedRun(shot, "60", KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(ReadFile(record), "map,video/ward.ogv,true") << run.output;
 
@@ -184,14 +185,15 @@ bool ScreenSize(int& width, int& height) {
     return found;
 }
 
-// Where the X server has the game's window ("Maz") once `ready` exists
-// (polled for a few seconds while the game runs).
-bool WaitForWindowPosition(const fs::path& ready, int& x, int& y) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (!fs::exists(ready)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            continue;
-        }
+// Where the X server has the game's window ("Maz") once `ready` exists. The
+// game, waiting to be looked at, keeps its window open until the caller says
+// it is done; a run that ends first (`ended`) leaves nothing to find.
+bool WaitForWindowPosition(const fs::path& ready, const std::atomic<bool>& ended, int& x, int& y) {
+    while (!fs::exists(ready)) {
+        if (ended) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (int attempt = 0; attempt < 100 && !ended; ++attempt) {
         FILE* geometry = popen("xdotool search --name '^Maz$' getwindowgeometry 2>/dev/null", "r");
         if (!geometry) return false;
         char line[512];
@@ -205,20 +207,31 @@ bool WaitForWindowPosition(const fs::path& ready, int& x, int& y) {
     return false;
 }
 
-// A hook beside the pack that runs `action` (Lua) on the second frame.
-void WriteSecondFrameHook(const fs::path& content, const std::string& action) {
+// A hook beside the pack that runs `action` (Lua) on the second frame and
+// then quits, once the file `until` exists when one is named: the run ends
+// when the test has seen what it needs, however slowly the frames come.
+void WriteSecondFrameHook(const fs::path& content, const std::string& action, const fs::path& until = {}) {
     std::ofstream(content / "Personal.lua")
-        << "local frames = 0\n"
+        << "local frames, quitting = 0, false\n"
+           "local function told()\n"
+        << (until.empty() ? "    return true\n"
+                          : "    local file = io.open('" + until.string() + "')\n"
+                            "    if file then file:close() end\n"
+                            "    return file ~= nil\n")
+        << "end\n"
            "gameTree:newChild({ class = 'GameNode', name = 'e2e_settings', onTick = function(self, ms)\n"
            "    frames = frames + 1\n"
            "    if frames == 2 then\n"
         << action
-        << "\n    end\n"
+        << "\n    elseif frames > 2 and not quitting and told() then\n"
+           "        quitting = true\n"
+           "        KX.exitApp()\n"
+           "    end\n"
            "end })\n";
 }
 
-// Long enough for the hook's frame on a busy machine.
-constexpr const char* kSettingsRunSeconds = "5";
+// The hooks end these runs; the time is a safety net for a busy machine.
+constexpr const char* kSettingsRunSeconds = "60";
 
 TEST_F(MazGameStart, FullScreenAndBothVolumesAreKeptBetweenRunsAlsoAfterAKilledOne) {
     // The first start fills the screen. The player leaves full screen and
@@ -243,16 +256,25 @@ TEST_F(MazGameStart, FullScreenAndBothVolumesAreKeptBetweenRunsAlsoAfterAKilledO
     // pixels a side, a caption of 23) gets it smaller, in the same shape.
     const bool room = screenWidth - 8 >= 1024 && screenHeight - 23 >= 768;
     const fs::path record = folder.Path() / "settings.txt";
+    const fs::path seen = folder.Path() / "seen";
     auto expectWindowedWithTheVolumes = [&](const char* shot) {
         std::filesystem::remove(record);
-        WriteSecondFrameHook(content, "local out = io.open('" + record.string() +
-                                         "', 'w'); out:write(string.format('%.2f,%.2f,%s', KX.settings.musicvolume,"
-                                         " KX.settings.soundvolume, tostring(KX.settings.fullscreen))); out:close()");
+        std::filesystem::remove(seen);
+        WriteSecondFrameHook(content,
+                             "local out = io.open('" + record.string() +
+                                 "', 'w'); out:write(string.format('%.2f,%.2f,%s', KX.settings.musicvolume,"
+                                 " KX.settings.soundvolume, tostring(KX.settings.fullscreen))); out:close()",
+                             seen);
         RunResult run;
-        std::thread running([&] { run = TimedRun(folder.Path() / shot, kSettingsRunSeconds); });
+        std::atomic<bool> ended{false};
+        std::thread running([&] {
+            run = TimedRun(folder.Path() / shot, kSettingsRunSeconds);
+            ended = true;
+        });
         // Centred on the screen, once the game runs its frames.
         int x = -1, y = -1;
-        const bool placed = WaitForWindowPosition(record, x, y);
+        const bool placed = WaitForWindowPosition(record, ended, x, y);
+        KX::Test::WriteFile(seen, "");
         running.join();
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_TRUE(placed) << shot;
@@ -435,7 +457,7 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
             KX.exitApp()
         end)");
     // The hook ends the run; the time is a safety net for a busy machine.
-    const RunResult run = TimedRun(folder.Path() / "shot.png", "60");
+    const RunResult run = TimedRun(folder.Path() / "shot.png", "60", KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     // The layers tagged in order from the game layer, without the pre-shift
     // choice's two (no shop to offer, so the choice ended and took them),
@@ -532,7 +554,7 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
         end)");
     // The hook ends the run; the time is a safety net for a busy machine.
     const fs::path shot = folder.Path() / "work.png";
-    const RunResult run = TimedRun(shot, "60");
+    const RunResult run = TimedRun(shot, "60", KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = ReadFile(record);
     // She is the level's hero and starts below her spot, with her tray of
@@ -622,7 +644,7 @@ TEST_F(MazGameStart, TheWardsShiftClosesOnItsClockAndTheNextLevelLeadsBackToTheM
         end)",
                    prelude);
     // The hook ends the run; the time is a safety net for a busy machine.
-    const RunResult run = TimedRun(folder.Path() / "shift.png", "300");
+    const RunResult run = TimedRun(folder.Path() / "shift.png", "300", KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     // The shift of 3 s (no triggers count towards it beyond their own time)
     // starts open, closes once its clock has run out, shows its result and,

@@ -77,7 +77,7 @@ TEST_F(MazMoodAndCleaning, AnUnservedGroupLeavesAngryAndTheCleanerWipesADirtyTab
         end)");
     const fs::path shot = folder.Path() / "mood_cleaning.png";
     // The hook ends the run; the time is a safety net for a busy machine.
-    const KX::Test::RunResult run = game.TimedRun(shot, "240", 300);
+    const KX::Test::RunResult run = game.TimedRun(shot, "240", 300, KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
 

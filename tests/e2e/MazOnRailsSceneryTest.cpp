@@ -50,7 +50,7 @@ TEST_F(MazOnRailsScenery, TheRaccoonVisitsItsWaypointsInOrderAndEmptiesTheDispen
         if (raided and lastStop == 'raccoon_door') or level.elapsedTime > 80000 then
             )" + KX::Test::WriteLinesAndQuit(record) + R"(
         end)");
-    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "raccoon.png", "200", 300);
+    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "raccoon.png", "200", 300, KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
 

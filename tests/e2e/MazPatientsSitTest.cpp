@@ -94,14 +94,16 @@ TEST_F(MazPatients, FiveGroupsSitDownAtTheTwoTablesAndThoseSentAwayWalkOut) {
         end)");
     const fs::path shot = folder.Path() / "seated.png";
     // The hook ends the run; the time is a safety net for a busy machine.
-    const KX::Test::RunResult run = game.TimedRun(shot, "240", 300);
+    const KX::Test::RunResult run = game.TimedRun(shot, "240", 300, KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
 
     // Five groups sat down, each member on the chair of its index at one
     // of the two tables; the 2-chair table never takes a group of three.
+    // A table freed by those sent away may take a sixth group before the
+    // last of them is out: it is held to the same.
     const std::vector<std::string> seated = Lines(text, "seated");
-    ASSERT_EQ(seated.size(), 5u) << text << run.output;
+    ASSERT_GE(seated.size(), 5u) << text << run.output;
     for (const std::string& line : seated) {
         std::istringstream in(line);
         int size = 0;

@@ -116,7 +116,7 @@ TEST_F(MazServing, APlayerWhoOnlyClicksServesAGroupThatEatsPaysAtTheCounterAndLe
             )" + KX::Test::WriteLinesAndQuit(record) + R"(
         end)");
     // The hook ends the run; the time is a safety net for a busy machine.
-    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "served.png", "300", 360);
+    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "served.png", "300", 360, KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
 

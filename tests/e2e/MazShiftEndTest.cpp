@@ -38,7 +38,7 @@ protected:
 // table of a group that waits for its order, and the dialog's button. Every group orders a glass of water and a pill
 // together; the shift closes after 30 s. It notes each scene it sees, and
 // what the level-done dialog shows beside the level's score.
-std::string PlayerScript(const fs::path& record) {
+std::string ShiftEndPlayerScript(const fs::path& record) {
     return R"(
 if playerStarted then return end
 playerStarted = true
@@ -162,9 +162,9 @@ end })
 
 TEST_F(MazShiftEnd, AClickingPlayerPlaysTheShiftToItsEndWithItsSceneryAndTheScoreShownIsTheSavedHighScore) {
     const fs::path record = folder.Path() / "shift_end.txt";
-    KX::Test::WriteFile(game.content / "Personal.lua", PlayerScript(record));
+    KX::Test::WriteFile(game.content / "Personal.lua", ShiftEndPlayerScript(record));
     // The player ends the run; the time is a safety net for a busy machine.
-    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "shift_end.png", "300", 360);
+    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "shift_end.png", "300", 360, KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
     ASSERT_FALSE(text.empty()) << run.output;

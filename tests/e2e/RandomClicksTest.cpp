@@ -85,8 +85,9 @@ TEST_F(RandomClicks, OverTheSplashTheMapAndAShiftRaiseNoScriptErrorAndTheGameRun
             if (running) KX::test::RunXdotool("key Escape");
         }
     });
-    // The hook ends the run; the time is a safety net only.
-    const RunResult run = game.TimedRun(folder.Path() / "shot.png", "100", 150);
+    // The hook ends the run after its count of frames; the time is a safety
+    // net only, long enough for those frames on a busy machine.
+    const RunResult run = game.TimedRun(folder.Path() / "shot.png", "300", 360);
     running = false;
     escapes.join();
 

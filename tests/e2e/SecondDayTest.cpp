@@ -91,7 +91,7 @@ end })
 // each of the day's special objects once, as "seen" and its class, whether
 // each group the inspector saw to left served, and the states of the
 // special groups, with whether one that left was sent off served.
-std::string PlayerScript(const fs::path& record) {
+std::string SecondDayPlayerScript(const fs::path& record) {
     return R"(
 if playerStarted then return end
 playerStarted = true
@@ -245,7 +245,7 @@ TEST_F(SecondDay, EveryObjectItsLevelNamesIsMadeByItsClass) {
     const fs::path record = folder.Path() / "second_day.txt";
     KX::Test::WriteFile(game.content / "Personal.lua", ObjectsHook(record));
     // The hook ends the run; the time is a safety net for a busy machine.
-    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "second_day.png", "120", 180);
+    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "second_day.png", "120", 180, KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
     ASSERT_EQ(KX::Test::RecordField(text, "file"), "ward_day2") << text << run.output;
@@ -258,9 +258,9 @@ TEST_F(SecondDay, EveryObjectItsLevelNamesIsMadeByItsClass) {
 
 TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
     const fs::path record = folder.Path() / "second_day_play.txt";
-    KX::Test::WriteFile(game.content / "Personal.lua", PlayerScript(record));
+    KX::Test::WriteFile(game.content / "Personal.lua", SecondDayPlayerScript(record));
     // The player ends the run; the time is a safety net for a busy machine.
-    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "second_day_play.png", "300", 360);
+    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "second_day_play.png", "300", 360, KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
     ASSERT_EQ(KX::Test::RecordField(text, "file"), "ward_day2") << text << run.output;

@@ -55,10 +55,19 @@ int main(int argc, char** argv)
     // already runs one test per core, and LeakSanitizer must stop every
     // thread at exit: one drawing thread keeps both cheap.
     setenv("LP_NUM_THREADS", "0", 0);
-    // Mesa's shader disk cache would fill the user's cache folder from every
-    // test, on a thread of its own that can still be busy when the program
-    // ends. Programs the tests start inherit this too.
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    // Mesa's software rasteriser compiles a program for every shader and
+    // state it meets, which took most of the time of a test that draws and
+    // of every frame an end-to-end game drew at first. Its disk cache in the
+    // build tree, never the user's cache folder, lets each test program and
+    // game after the first load them instead. Programs the tests start
+    // inherit this too.
+    setenv("MESA_SHADER_CACHE_DIR", KX_TEST_BINARY_DIR "/mesa-shader-cache", 0);
+    // The games the tests start have no sound device, the same on every
+    // machine. Looking for one (SDL asks PulseAudio, D-Bus and ALSA) cost
+    // each test process more than the test itself, mostly in the leak check
+    // symbolising what D-Bus leaves behind. The tests of the outputs choose
+    // theirs; the end-to-end runs ask for the silent one that plays.
+    setenv("KX_AUDIO_OUTPUT", "none", 0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new StartState);
     return RUN_ALL_TESTS();

@@ -27,6 +27,8 @@ public:
     BonusFloater();
     ~BonusFloater() override;
 
+    // A label's own setup from a description stays reachable.
+    using KX::Label::Setup;
     // Reads "bonusScores" (or "bonusScore"), "score", "extraLabelValue" and
     // "tailEffectIdx" from the description, builds the floater and adds it
     // to the sequence under the tag. Returns the next floater's chain start.

@@ -25,7 +25,6 @@ namespace {
 
 const KX::utf8string kCounter("counter");
 const KX::utf8string kWaitingTable("table_wait-1");
-constexpr int32_t kTurnDelayMs = 500;
 
 // The player's pick stays during the tutorial, which leads the clicks.
 void ClearPickUnlessTutorial() {

@@ -17,7 +17,9 @@ public:
     ~MazDailyChallengesManager() override;
 
     // The daily challenges on offer are not kept yet: there is nothing to
-    // recompute, no challenge to open and no hero to announce.
+    // recompute, no challenge to open and no hero to announce. The frame's
+    // Update stays the task's.
+    using KX::iTask::Update;
     void Update() {}
     // Daily challenges whose shift was never offered.
     std::vector<KX::utf8string> GetUnopenedChallenges() const { return {}; }

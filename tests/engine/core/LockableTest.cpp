@@ -29,7 +29,8 @@ TEST(LockableTest, CountedModes)
         LockHolder b;
         b = a;
         EXPECT_EQ(shared->GetLockCount(), 2);
-        b = b;
+        LockHolder& itself = b;  // assigned to itself, as the compiler cannot see
+        b = itself;
         EXPECT_EQ(shared->GetLockCount(), 2);
     }
     EXPECT_EQ(shared->GetLockCount(), 0);

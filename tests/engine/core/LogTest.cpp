@@ -313,6 +313,9 @@ TEST(LogFunctionName, ReducesSignaturesToTheQualifiedName)
         {"bool KX::C::operator<(const KX::C&) const", "KX::C::operator<"},
         {"const char* KX::D::Name() const", "KX::D::Name"},
         {"KX::Fn<void(int)> KX::E::Make()", "KX::E::Make"},
+        {"void {anonymous}::F::Run()", "{anonymous}::F::Run"},
+        {"void (anonymous namespace)::F::Run()", "{anonymous}::F::Run"},
+        {"int (anonymous namespace)::G<(anonymous namespace)::H>::Get() const", "{anonymous}::G<{anonymous}::H>::Get"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(KX::LogFunctionName(c.pretty), c.name) << c.pretty;

@@ -26,7 +26,7 @@ using KX::utf8string;
 using packwriter::PackMethod;
 using packwriter::PackWriter;
 
-std::string ReadAll(const std::shared_ptr<KX::ArchiveFile>& file) {
+std::string ReadOpened(const std::shared_ptr<KX::ArchiveFile>& file) {
     if (!file) return "<none>";
     std::string text(file->GetSize(), '\0');
     text.resize(file->Read(text.data(), 1, text.size()));
@@ -70,16 +70,16 @@ TEST_F(ArchiveManagerTest, LaterMountsWinAndRemountingByNameReplaces) {
 
     ASSERT_TRUE(m_Manager.AddArchive("one", utf8string(m_Folder / "one")));
     ASSERT_TRUE(m_Manager.AddArchive("two", utf8string(m_Folder / "two")));
-    EXPECT_EQ(ReadAll(m_Manager.OpenFile("same.txt")), "from two");
-    EXPECT_EQ(ReadAll(m_Manager.OpenFile("only-one.txt")), "only in one");
+    EXPECT_EQ(ReadOpened(m_Manager.OpenFile("same.txt")), "from two");
+    EXPECT_EQ(ReadOpened(m_Manager.OpenFile("only-one.txt")), "only in one");
 
     ASSERT_TRUE(m_Manager.AddArchive("main", utf8string(pack)));
-    EXPECT_EQ(ReadAll(m_Manager.OpenFile("same.txt")), "from pack");
+    EXPECT_EQ(ReadOpened(m_Manager.OpenFile("same.txt")), "from pack");
 
     // Re-adding "one" takes it out of its old place and puts it in front.
     ASSERT_TRUE(m_Manager.AddArchive("one", utf8string(m_Folder / "one")));
     EXPECT_EQ(Names(m_Manager), (std::vector<std::string>{"one", "main", "two", "root"}));
-    EXPECT_EQ(ReadAll(m_Manager.OpenFile("same.txt")), "from one");
+    EXPECT_EQ(ReadOpened(m_Manager.OpenFile("same.txt")), "from one");
     EXPECT_TRUE(m_Manager.FileExists("only-one.txt"));
     EXPECT_FALSE(m_Manager.FileExists("nowhere.txt"));
     EXPECT_FALSE(m_Manager.OpenFile("nowhere.txt"));
@@ -131,7 +131,7 @@ TEST_F(ArchiveManagerTest, NamesThatLeaveTheContentFolderAreRefusedAndLogged) {
     KX::LuaState state;
     KX::ArchiveScriptReader::Install(state, m_Manager);
 
-    EXPECT_EQ(ReadAll(m_Manager.OpenFile("a/b.txt")), "inside");
+    EXPECT_EQ(ReadOpened(m_Manager.OpenFile("a/b.txt")), "inside");
     EXPECT_EQ(state.DoString("return dofile('a/x.lua')").ToString(), "inside");
     const std::string leaving[] = {"../x", "a/../../x", "..", "/etc/passwd", "a\\..\\..\\x",
                                    std::string(m_Folder / "x")};
@@ -190,7 +190,7 @@ TEST_F(ArchiveManagerTest, FilesOutlivingTheManagerStayUsable) {
         ASSERT_NE(file->LoadIntoMemory(), nullptr);
     }
     EXPECT_EQ(file->GetOwner(), nullptr);
-    EXPECT_EQ(ReadAll(file), "content");
+    EXPECT_EQ(ReadOpened(file), "content");
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ int RunTool(const std::vector<std::string>& arguments, std::string* errors = nul
     return code;
 }
 
-std::string ReadAll(ArchiveFile& file) {
+std::string ReadPacked(ArchiveFile& file) {
     std::string text(file.GetSize(), '\0');
     text.resize(file.Read(text.data(), 1, text.size()));
     return text;
@@ -98,7 +98,8 @@ protected:
 };
 
 TEST_F(ArchivePackWriterTest, EveryEntryReadsBackByteForByte) {
-    for (const auto& [path, original] : m_Sources) {
+    for (const auto& source : m_Sources) {
+        const std::string& path = source.first;  // a lambda cannot capture a structured binding before C++20
         const std::string expected = [&] {
             Bytes bytes = Expected(path);
             if (path == "script/main.lua") {
@@ -109,10 +110,10 @@ TEST_F(ArchivePackWriterTest, EveryEntryReadsBackByteForByte) {
         auto file = m_Manager.OpenFile(utf8string(path));
         ASSERT_TRUE(file) << path;
         EXPECT_EQ(file->GetName(), "content/" + path);
-        EXPECT_EQ(ReadAll(*file), expected) << path;
+        EXPECT_EQ(ReadPacked(*file), expected) << path;
         const uint32_t middle = static_cast<uint32_t>(expected.size() / 2);
         EXPECT_EQ(file->Seek(static_cast<int32_t>(middle), ArchiveFile::kSeekStart), middle);
-        EXPECT_EQ(ReadAll(*file), expected.substr(middle)) << path;
+        EXPECT_EQ(ReadPacked(*file), expected.substr(middle)) << path;
         const uint8_t* memory = file->LoadIntoMemory();
         ASSERT_NE(memory, nullptr) << path;
         EXPECT_EQ(ToText(memory, file->GetSize()), expected) << path;
@@ -147,17 +148,17 @@ TEST_F(ArchivePackWriterTest, EntriesAreStoredAsAskedAndTheLaterDuplicateWins) {
     ASSERT_EQ(texts.Count(), 2);
     auto file = m_Manager.OpenFile("texts/en.txt");
     ASSERT_TRUE(file);
-    EXPECT_EQ(ReadAll(*file), "HELLO = \"Hello\"\n");
+    EXPECT_EQ(ReadPacked(*file), "HELLO = \"Hello\"\n");
 }
 
 TEST_F(ArchivePackWriterTest, PackOverLooseFolderLookupOrderAndListing) {
     auto util = m_Manager.OpenFile("script/util.lua");
     ASSERT_TRUE(util);
-    EXPECT_EQ(ReadAll(*util), "util = {}\n");  // the pack, mounted later, wins
+    EXPECT_EQ(ReadPacked(*util), "util = {}\n");  // the pack, mounted later, wins
     auto loose = m_Manager.OpenFile("loose-only.txt");
     ASSERT_TRUE(loose);
     EXPECT_EQ(loose->GetMode(), ArchiveFile::kDisk);
-    EXPECT_EQ(ReadAll(*loose), "only loose\n");
+    EXPECT_EQ(ReadPacked(*loose), "only loose\n");
 
     KX::KXVector<utf8string> out;
     m_Manager.ListFiles("content/data", out, true, KX::Archive::kListFiles | KX::Archive::kListFolders);

@@ -28,7 +28,7 @@ std::vector<std::string> ToStrings(const KX::KXVector<utf8string>& list) {
     return out;
 }
 
-std::string ReadAll(KX::ArchiveFile& file) {
+std::string ReadArchived(KX::ArchiveFile& file) {
     std::string text(file.GetSize(), '\0');
     text.resize(file.Read(text.data(), 1, text.size()));
     return text;
@@ -111,7 +111,7 @@ TEST_F(ArchiveTest, LaterEntryOfTheSameNameHidesTheEarlierAndOddTagsAreHarmless)
     ASSERT_TRUE(archive->Open());
     auto file = archive->OpenFile("a.txt");
     ASSERT_TRUE(file);
-    EXPECT_EQ(ReadAll(*file), "second!");
+    EXPECT_EQ(ReadArchived(*file), "second!");
 }
 
 TEST_F(ArchiveTest, DamagedPacksAreRefusedWithALogEntry) {
@@ -232,7 +232,7 @@ TEST_F(ArchiveTest, PrefixIsAppliedToLookupsButNotToListings) {
     auto file = archive->OpenFile("texts.lua");
     ASSERT_TRUE(file);
     EXPECT_EQ(file->GetName(), "lang/de/texts.lua");
-    EXPECT_EQ(ReadAll(*file), "texts = {}");
+    EXPECT_EQ(ReadArchived(*file), "texts = {}");
 
     KX::KXVector<utf8string> out;
     archive->ListFiles("lang/de", out, false, Archive::kListFiles);
@@ -283,7 +283,7 @@ TEST_F(ArchiveTest, OpenFilesAreTrackedAndDetachedWhenTheArchiveGoes) {
     EXPECT_EQ(raw->Read(&byte, 1, 1), 0u);  // its handle went with the archive
     raw->Seek(0, KX::ArchiveFile::kSeekStart);
     EXPECT_EQ(raw->Read(&byte, 1, 1), 0u);  // and cannot come back without it
-    EXPECT_EQ(ReadAll(*packed), std::string(4000, 'z'));  // memory stays
+    EXPECT_EQ(ReadArchived(*packed), std::string(4000, 'z'));  // memory stays
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using namespace resource_test;
 using KX::ResourceObject;
 using KX::utf8string;
 
-Bytes Png(uint32_t width, uint32_t height) {
+Bytes ImagePng(uint32_t width, uint32_t height) {
     std::vector<uint8_t> rows(size_t(width) * height * 4, 200);
     return KX::TestSupport::EncodePng({width, height, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, rows});
 }
@@ -28,9 +28,9 @@ class ResourceImageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!world.HasRenderer()) GTEST_SKIP() << "no OpenGL window";
-        world.WriteLoose("images/a.png", Png(6, 4));
-        world.WriteLoose("images/b.png", Png(10, 2));
-        Bytes broken = Png(3, 3);
+        world.WriteLoose("images/a.png", ImagePng(6, 4));
+        world.WriteLoose("images/b.png", ImagePng(10, 2));
+        Bytes broken = ImagePng(3, 3);
         broken.resize(broken.size() / 2);
         world.WriteLoose("images/broken.png", broken);
         world.Mount();

@@ -35,7 +35,7 @@ using KX::utf8string;
 using packwriter::PackMethod;
 using packwriter::PackWriter;
 
-Bytes Png(uint32_t size, uint8_t red) {
+Bytes ColouredPng(uint32_t size, uint8_t red) {
     std::vector<uint8_t> rows;
     for (uint32_t i = 0; i < size * size; ++i) rows.insert(rows.end(), {red, 64, 32, 255});
     return KX::TestSupport::EncodePng({size, size, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, rows});
@@ -62,7 +62,7 @@ resourceList = {
 }
 )";
 
-std::string Recorder(const std::string& name) {
+std::string RecorderScript(const std::string& name) {
     return "ran = ran or {}\ntable.insert(ran, '" + name + "')\n";
 }
 
@@ -76,12 +76,12 @@ protected:
         if (font.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
         PackWriter pack;
         pack.Add("lists/main.lua", ToBytes(kMainList), PackMethod::Zlib);
-        pack.Add("images/logo.png", Png(8, 255), PackMethod::Raw);
+        pack.Add("images/logo.png", ColouredPng(8, 255), PackMethod::Raw);
         pack.Add("fonts/main.lua", ToBytes("return 'fonts/DejaVuSans.ttf'"), PackMethod::Raw);
         pack.Add("fonts/missing.lua", ToBytes("return 'fonts/nowhere.ttf'"), PackMethod::Raw);
         pack.Add("fonts/DejaVuSans.ttf", font, PackMethod::Raw);
         for (const char* name : {"five", "none", "one", "number"})
-            pack.Add(std::string("scripts/") + name + ".lua", ToBytes(Recorder(name)), PackMethod::Raw);
+            pack.Add(std::string("scripts/") + name + ".lua", ToBytes(RecorderScript(name)), PackMethod::Raw);
         world.WriteLoose("masks/hit.png", GreyPng(4));
         world.Mount(&pack);
         world.ReadLists({"lists/main.lua"});
@@ -201,7 +201,7 @@ TEST_F(ResourceManagerPackTest, FailedResourceReturnsEmptyUntilItIsUnloaded) {
     EXPECT_TRUE(late->IsLoaded()) << "the image is held, its frame without data";
 
     // The file turns up, but the failure stands until the resource is unloaded.
-    world.WriteLoose("images/late.png", Png(4, 10));
+    world.WriteLoose("images/late.png", ColouredPng(4, 10));
     EXPECT_EQ(manager.GetImage("late:menu"), nullptr);
     manager.TrimMemory();
     std::shared_ptr<KX::Image> image = manager.GetImage("late:menu");

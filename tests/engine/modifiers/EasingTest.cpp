@@ -8,24 +8,24 @@
 
 namespace {
 
-using Curve = std::function<double(double)>;
+using EasingCurve = std::function<double(double)>;
 
 // Reference curves in double precision, written out from their definitions
 // rather than shared with the engine code.
-const Curve kLinear = [](double t) { return t; };
-const Curve kSquare = [](double t) { return t * t; };
-const Curve kFlat = [](double) { return 0.0; };
-const Curve kBack = [](double t) { return -t * t * t * t + 3 * t * t * t - 2 * t * t - t; };
+const EasingCurve kLinear = [](double t) { return t; };
+const EasingCurve kSquare = [](double t) { return t * t; };
+const EasingCurve kFlat = [](double) { return 0.0; };
+const EasingCurve kBack = [](double t) { return -t * t * t * t + 3 * t * t * t - 2 * t * t - t; };
 
 struct StyleCase {
     int style;
     const char* name;
-    Curve in;
-    Curve out;
+    EasingCurve in;
+    EasingCurve out;
     double at25, at50, at75;  // the eased values the style table lists
 };
 
-const StyleCase kCases[] = {
+const StyleCase kStyleCases[] = {
     {0, "linear", kLinear, kLinear, 0.25, 0.5, 0.75},
     {1, "easeInOut", kSquare, kSquare, 0.15625, 0.5, 0.84375},
     {2, "easeIn", kFlat, kLinear, 0.0625, 0.25, 0.5625},
@@ -41,7 +41,7 @@ double Eased(const StyleCase& c, double t) { return c.in(t) * (1 - t) + t * (1 -
 
 TEST(Easing, EveryStyleFollowsItsCurvesAtElevenPoints) {
     ASSERT_EQ(KX::Easing::StyleCount(), 9);
-    for (const StyleCase& c : kCases) {
+    for (const StyleCase& c : kStyleCases) {
         SCOPED_TRACE(c.name);
         KX::Easing easing(c.style);
         EXPECT_EQ(easing.GetStyle(), c.style);

@@ -39,7 +39,7 @@ struct FractionCase {
     int lastEnds;
 };
 
-const FractionCase kCases[] = {
+const FractionCase kFractionCases[] = {
     {"linear run in 400 ms ticks", 1000, 1, 0, false,
      {{400, -1, 0.4f}, {400, -1, 0.8f}, {400, 200, 1.0f}}, true, 0, 1},
     {"zero duration finishes at once with the whole tick", 0, 1, 0, false, {{40, 40, 1.0f}}, true, 0, 1},
@@ -57,7 +57,7 @@ const FractionCase kCases[] = {
 };
 
 TEST(ModifierFraction, ClockCases) {
-    for (const FractionCase& c : kCases) {
+    for (const FractionCase& c : kFractionCases) {
         SCOPED_TRACE(c.name);
         auto m = std::make_shared<Probe>(c.duration, c.repeatCount, KX::Easing(c.style));
         m->SetAlternate(c.alternate);

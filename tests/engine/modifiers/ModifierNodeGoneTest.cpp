@@ -39,7 +39,7 @@ struct GoneCase {
 
 Modifier::Ptr Delay() { return std::make_shared<KX::ModifierDelay>(1000); }
 
-const GoneCase kCases[] = {
+const GoneCase kGoneCases[] = {
     {"a plain node as client", true,
      [](SpriteBench& b, GameNode* node) { return b.Run(Delay(), node); }},
     {"added to the tree for the node", true,
@@ -99,7 +99,7 @@ const GoneCase kCases[] = {
 };
 
 TEST(ModifierNodeGone, EveryWayOfTakingANodeEndsTheModifierWhenTheNodeGoes) {
-    for (const GoneCase& c : kCases) {
+    for (const GoneCase& c : kGoneCases) {
         SCOPED_TRACE(c.name);
         SpriteBench b;
         SmartPtr<GameNode> node(c.plainNode ? new GameNode("gone") : new Label());

@@ -22,6 +22,22 @@ TEST(Time, ClockIsMonotonicAndReplaceable)
     EXPECT_LT(KX::GetTimeMs(), 123456789012ull);
 }
 
+TEST(Time, AdvancingMovesEveryLaterReadingForwardWhateverTheSource)
+{
+    uint64_t fake = 1000;
+    KX::SetTimeSource([&] { return fake; });
+    KX::AdvanceTime(250);
+    EXPECT_EQ(KX::GetTimeMs(), 1250u);
+    fake += 10;
+    KX::AdvanceTime(5);
+    EXPECT_EQ(KX::GetTimeMs(), 1265u);
+    KX::SetTimeSource(nullptr);
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const uint64_t system = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+    EXPECT_GE(KX::GetTimeMs(), system + 255);
+}
+
 TEST(Time, SleepIsReplaceable)
 {
     std::vector<uint32_t> slept;

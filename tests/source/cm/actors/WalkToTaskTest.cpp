@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int kCell = 32;
-
 class WalkToTaskTest : public ::testing::Test {
 protected:
     WalkToTaskTest() : level(world.MakeLevel()) {

@@ -22,7 +22,7 @@
 namespace {
 
 // A queue of one line of two places.
-const char* const kTwoPlaces = "queueDesc = { class = 'Queue', positions = { { {0, 0}, {10, 0} } } }";
+const char* const kSendingQueuePlaces = "queueDesc = { class = 'Queue', positions = { { {0, 0}, {10, 0} } } }";
 
 class SendingTest : public QueueTest::QueueFixture {
 protected:
@@ -36,7 +36,7 @@ protected:
         return made;
     }
     QueueStation* AddQueueStation(const std::string& name) {
-        auto* station = dynamic_cast<QueueStation*>(Add("{ class = 'QueueStation', name = '" + name + "', " + kTwoPlaces + " }"));
+        auto* station = dynamic_cast<QueueStation*>(Add("{ class = 'QueueStation', name = '" + name + "', " + kSendingQueuePlaces + " }"));
         station->GetQueue()->CreatePositions();
         return station;
     }

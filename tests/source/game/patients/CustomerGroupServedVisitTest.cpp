@@ -22,7 +22,7 @@ namespace {
 
 namespace State = CustomerGroupState;
 
-constexpr int kFrameMs = 16;
+constexpr int kServedVisitFrameMs = 16;
 
 class CustomerGroupServedVisitTest : public QueueTest::QueueFixture {
 protected:
@@ -50,10 +50,10 @@ protected:
     // then the animations (the floaters among them).
     template <class EachFrame>
     void Play(int ms, EachFrame eachFrame) {
-        for (int played = 0; played < ms; played += kFrameMs) {
-            TickGroups(kFrameMs);
-            tree->Advance(kFrameMs);
-            clock += kFrameMs;
+        for (int played = 0; played < ms; played += kServedVisitFrameMs) {
+            TickGroups(kServedVisitFrameMs);
+            tree->Advance(kServedVisitFrameMs);
+            clock += kServedVisitFrameMs;
             eachFrame();
         }
     }
@@ -139,8 +139,8 @@ TEST_F(CustomerGroupServedVisitTest, AServedGroupPaysAtItsTableByItsMoodAndLeave
     ASSERT_GE(lastTurnAt, 0);
     ASSERT_GE(leftAt, 0);
     EXPECT_FALSE(leftEarly);
-    EXPECT_GE(leftAt - lastTurnAt, 450 - kFrameMs);
-    EXPECT_LE(leftAt - lastTurnAt, 450 + 2 * kFrameMs);
+    EXPECT_GE(leftAt - lastTurnAt, 450 - kServedVisitFrameMs);
+    EXPECT_LE(leftAt - lastTurnAt, 450 + 2 * kServedVisitFrameMs);
     EXPECT_EQ(table->GetCustomerGroup(), nullptr);
 }
 

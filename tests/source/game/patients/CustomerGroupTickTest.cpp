@@ -15,12 +15,12 @@ namespace {
 
 namespace State = CustomerGroupState;
 using Lines = std::vector<std::string>;
-constexpr int kFrameMs = 16;
+constexpr int kTickFrameMs = 16;
 
 class CustomerGroupTickTest : public GroupTest::GroupFixture {
 protected:
     static void Run(CustomerGroup* group, int ms) {
-        for (int t = 0; t < ms; t += kFrameMs) group->Tick(kFrameMs);
+        for (int t = 0; t < ms; t += kTickFrameMs) group->Tick(kTickFrameMs);
     }
 };
 
@@ -30,7 +30,7 @@ TEST_F(CustomerGroupTickTest, AGroupWhosePatientsAreAllGoneEndsAndIsNoLongerPick
     Customer* second = group->GetCustomers()[1].Lock().Get();
     Customer* third = group->GetCustomers()[2].Lock().Get();
     group->GetMainCustomer()->SetObsolete(true);
-    group->Tick(kFrameMs);
+    group->Tick(kTickFrameMs);
     EXPECT_FALSE(group->IsObsolete());
     ASSERT_EQ(group->GetCustomers().Count(), 2);
     EXPECT_EQ(group->GetMainCustomer(), second) << "the next patient leads, in order";
@@ -38,7 +38,7 @@ TEST_F(CustomerGroupTickTest, AGroupWhosePatientsAreAllGoneEndsAndIsNoLongerPick
 
     second->SetObsolete(true);
     third->SetObsolete(true);
-    group->Tick(kFrameMs);
+    group->Tick(kTickFrameMs);
     EXPECT_TRUE(group->IsObsolete());
     EXPECT_EQ(group->GetCustomers().Count(), 0);
     EXPECT_EQ(level->GetClickedGroup(), nullptr);
@@ -56,7 +56,7 @@ TEST_F(CustomerGroupTickTest, AThinkingGroupOrdersOnceItsTimeRunsOutWhileTheLeve
     level->DecPaused();
     Run(group, 992);
     EXPECT_EQ(group->GetState(), State::Thinking);
-    group->Tick(kFrameMs);
+    group->Tick(kTickFrameMs);
     EXPECT_EQ(group->GetState(), State::Ordering);
 }
 
@@ -66,18 +66,18 @@ TEST_F(CustomerGroupTickTest, AGroupWaitsAtTheLookoutOnceEveryPatientHasLeftTheQ
     group->ResolveHandler();
     group->SetState(State::Lookout);
     group->GetMainCustomer()->ResetQueueLink(true);
-    group->Tick(kFrameMs);
+    group->Tick(kTickFrameMs);
     EXPECT_EQ(group->GetState(), State::Lookout) << "one patient still queues";
 
     handler->admits = true;
     group->GetCustomers()[1].Lock()->ResetQueueLink(true);
-    group->Tick(kFrameMs);
+    group->Tick(kTickFrameMs);
     EXPECT_EQ(group->GetState(), State::Lookout) << "admitted";
 
     handler->admits = false;
-    group->Tick(kFrameMs);
+    group->Tick(kTickFrameMs);
     EXPECT_EQ(group->GetState(), State::WaitingAtLookout);
-    group->Tick(kFrameMs);
+    group->Tick(kTickFrameMs);
     EXPECT_EQ(handler->calls, (Lines{"admit", "admit", "admit", "lookout", "admit"})) << "and asks again from there";
 }
 
@@ -102,7 +102,7 @@ TEST_F(CustomerGroupTickTest, ARefusedGroupRetriesTheQueueEachFrameAndAWaitzoneG
     Run(impatient, 1984);
     EXPECT_NE(impatient->GetState(), State::Leaving);
     EXPECT_EQ(waitzone->calls.size(), 124u) << "one attempt a frame";
-    impatient->Tick(kFrameMs);
+    impatient->Tick(kTickFrameMs);
     EXPECT_EQ(impatient->GetState(), State::Leaving);
     EXPECT_FALSE(impatient->IsEnqueuePending());
 
@@ -114,7 +114,7 @@ TEST_F(CustomerGroupTickTest, ARefusedGroupRetriesTheQueueEachFrameAndAWaitzoneG
     Run(patient, 3000);
     EXPECT_TRUE(patient->IsEnqueuePending()) << "a table group keeps trying";
     tables->enqueues = true;
-    patient->Tick(kFrameMs);
+    patient->Tick(kTickFrameMs);
     EXPECT_FALSE(patient->IsEnqueuePending());
     EXPECT_FALSE(patient->GetMainCustomer()->IsWalkingToIntermediateLeave());
 }
@@ -128,10 +128,10 @@ TEST_F(CustomerGroupTickTest, AGroupAtATakenTableLooksForAnotherAndIsSeatedOnceI
     walking->ResolveHandler();
     walking->AssignTable(waitTable);
     walking->OverwriteState(State::WalkingToTable);
-    walking->Tick(kFrameMs);
+    walking->Tick(kTickFrameMs);
     EXPECT_EQ(handler->calls, Lines{}) << "the table is still free";
     waitTable->SetTableState(TableState::Busy);
-    walking->Tick(kFrameMs);
+    walking->Tick(kTickFrameMs);
     EXPECT_EQ(walking->GetState(), State::WaitingAtLookout);
     EXPECT_EQ(handler->calls, (Lines{"lookout", "find"}));
 
@@ -141,10 +141,10 @@ TEST_F(CustomerGroupTickTest, AGroupAtATakenTableLooksForAnotherAndIsSeatedOnceI
     table->SetTableState(TableState::Dirty);
     waiting->AssignTable(table);
     waiting->SetState(State::WaitingAtDirtyTable);
-    waiting->Tick(kFrameMs);
+    waiting->Tick(kTickFrameMs);
     EXPECT_EQ(handler->calls, Lines{"find"});
     table->SetTableState(TableState::Empty);
-    waiting->Tick(kFrameMs);
+    waiting->Tick(kTickFrameMs);
     EXPECT_EQ(handler->calls, (Lines{"find", "seat"}));
 }
 
@@ -166,7 +166,7 @@ TEST_F(CustomerGroupTickTest, AGroupWaitingForTheCounterLooksForAPlace300MsAfter
     EXPECT_EQ(group->GetStateTimer().GetTime(), 480) << "a full counter holds only the wish";
 
     other->ResetQueueLink(false);
-    group->Tick(kFrameMs);
+    group->Tick(kTickFrameMs);
     EXPECT_FALSE(group->IsWaitingForCounterSpace());
     EXPECT_TRUE(group->IsGoingToCounter());
     EXPECT_TRUE(group->IsCounterDelayRunning());
@@ -181,7 +181,7 @@ TEST_F(CustomerGroupTickTest, AGroupWaitingForTheCounterLooksForAPlace300MsAfter
     EXPECT_EQ(group->GetState(), State::Thinking);
 
     other->ResetQueueLink(false);
-    group->Tick(kFrameMs);
+    group->Tick(kTickFrameMs);
     // It looks for a place and, the counter being free, sets off at once.
     EXPECT_EQ(group->GetPreviousState(), State::LookingForCounterPositionToPay);
     EXPECT_EQ(group->GetState(), State::WalkingToCounter);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kFrameMs = 16;
+constexpr int kVisitFrameMs = 16;
 
 class CustomerGroupVisitTest : public QueueTest::QueueFixture {
 protected:
@@ -46,10 +46,10 @@ protected:
     // Frames of 16 ms: the level's task system, every member, then every group.
     template <class EachFrame>
     void Play(int ms, EachFrame eachFrame) {
-        for (int played = 0; played < ms; played += kFrameMs) {
-            TickGroups(kFrameMs);
-            clock += kFrameMs;
-            watchdog.Advance(kFrameMs);
+        for (int played = 0; played < ms; played += kVisitFrameMs) {
+            TickGroups(kVisitFrameMs);
+            clock += kVisitFrameMs;
+            watchdog.Advance(kVisitFrameMs);
             eachFrame();
         }
     }
@@ -99,8 +99,8 @@ TEST_F(CustomerGroupVisitTest, AGroupOfThreeLinesUpWalksToItsChairsInTurnAndThin
 
     // Half a second apart, give or take the frame they fall in.
     for (int i : {1, 2}) {
-        EXPECT_GE(setOff[i] - setOff[0], 500 * i - kFrameMs) << i;
-        EXPECT_LE(setOff[i] - setOff[0], 500 * i + 2 * kFrameMs) << i;
+        EXPECT_GE(setOff[i] - setOff[0], 500 * i - kVisitFrameMs) << i;
+        EXPECT_LE(setOff[i] - setOff[0], 500 * i + 2 * kVisitFrameMs) << i;
     }
     // The group sits only once the last member is there.
     ASSERT_GE(thinking, 0);

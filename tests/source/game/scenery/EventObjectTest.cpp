@@ -30,7 +30,7 @@ protected:
     }
     // The level's event with that script table text, and an event object at
     // 100, 100 whose hit area is 100 units square.
-    EventObject* Setup(const std::string& event = "{}") {
+    EventObject* MakeEventObject(const std::string& event = "{}") {
         shift->CreateEvent(world.Run("return { class = 'Event' }"), false);
         world.Run("for k, v in pairs(" + event + ") do event[k] = v end");
         auto* made = dynamic_cast<EventObject*>(Add("{ class = 'EventObject', name = 'ev', x = 100, y = 100 }"));
@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_F(EventObjectTest, ItStartsWithTheHandCursorUnclickableAndItsScriptValues) {
-    EventObject* ev = Setup();
+    EventObject* ev = MakeEventObject();
     ASSERT_NE(ev, nullptr);
     EXPECT_EQ(ev->GetCursorRequest().GetCursorId(), 1);
     EXPECT_FALSE(ev->IsClickable());
@@ -93,7 +93,7 @@ TEST_F(EventObjectTest, TheEventsCustomCursorGivesTheSpriteItsImageAnchorAndSyst
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
-        EventObject* ev = Setup(c.event);
+        EventObject* ev = MakeEventObject(c.event);
         ASSERT_NE(ev, nullptr);
         EXPECT_EQ(ev->GetCursorRequest().GetCursorId(), c.cursorId);
         KX::Sprite* cursor = ev->GetCursorSprite();
@@ -109,7 +109,7 @@ TEST_F(EventObjectTest, TheEventsCustomCursorGivesTheSpriteItsImageAnchorAndSyst
 }
 
 TEST_F(EventObjectTest, TheCursorSpriteRunsItsFramesEvery150MsAndWithoutAnEventNothingIsRead) {
-    EventObject* ev = Setup("{ customCursor = { image = 'pointer' } }");
+    EventObject* ev = MakeEventObject("{ customCursor = { image = 'pointer' } }");
     ASSERT_NE(ev, nullptr);
     KX::Sprite* cursor = ev->GetCursorSprite();
     ASSERT_NE(cursor, nullptr);
@@ -129,7 +129,7 @@ TEST_F(EventObjectTest, TheCursorSpriteRunsItsFramesEvery150MsAndWithoutAnEventN
 }
 
 TEST_F(EventObjectTest, HoverNeedsPlayNoWorkVisibilityThePointInsideAndNoHintDialog) {
-    EventObject* ev = Setup("{ customCursor = { image = 'pointer', mousePointer = 'none' } }");
+    EventObject* ev = MakeEventObject("{ customCursor = { image = 'pointer', mousePointer = 'none' } }");
     ASSERT_NE(ev, nullptr);
     EXPECT_FALSE(Move(ev, 150, 160)) << "a move is never taken";
     EXPECT_TRUE(Hovered(ev));
@@ -181,7 +181,7 @@ TEST_F(EventObjectTest, HoverNeedsPlayNoWorkVisibilityThePointInsideAndNoHintDia
 }
 
 TEST_F(EventObjectTest, OnceTheEventIsCompletedOnlyTheCursorSpriteChanges) {
-    EventObject* ev = Setup("{ customCursor = { image = 'pointer' } }");
+    EventObject* ev = MakeEventObject("{ customCursor = { image = 'pointer' } }");
     ASSERT_NE(ev, nullptr);
     Move(ev, 150, 160);
     ASSERT_TRUE(Hovered(ev));

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kFrameMs = 16;
+constexpr int kMovementFrameMs = 16;
 
 class OnRailsMovementTest : public ProductTest::ProductFixture {
 protected:
@@ -66,9 +66,9 @@ protected:
         world.Run("rail:setupPathWaypoints({ " + names + " }) rail:setupWaypointTransitions()");
     }
 
-    void Frame() { rail->Tick(kFrameMs); }
+    void Frame() { rail->Tick(kMovementFrameMs); }
     void Frames(int ms) {
-        for (int t = 0; t < ms; t += kFrameMs) Frame();
+        for (int t = 0; t < ms; t += kMovementFrameMs) Frame();
     }
 
     // The waypoint the object stands on, empty between waypoints.
@@ -84,7 +84,7 @@ protected:
     std::vector<std::string> Arrivals(size_t count, int limitMs = 60000) {
         std::vector<std::string> seen;
         int before = rail->GetState();
-        for (int t = 0; t < limitMs && seen.size() < count; t += kFrameMs) {
+        for (int t = 0; t < limitMs && seen.size() < count; t += kMovementFrameMs) {
             Frame();
             const int now = rail->GetState();
             if (now == OnRailsObject::kAtWaypoint && before != OnRailsObject::kAtWaypoint)
@@ -179,7 +179,7 @@ TEST_P(OnRailsTransitionLegTest, ATransitionServesTheWayBackOnlyWhenItSaysSo) {
     std::vector<std::string> legs;
     bool hid = false;
     int before = rail->GetState();
-    for (int t = 0; t < 20000 && legs.size() < 3; t += kFrameMs) {
+    for (int t = 0; t < 20000 && legs.size() < 3; t += kMovementFrameMs) {
         Frame();
         hid = hid || !rail->IsVisible();
         if (rail->GetState() == OnRailsObject::kAtWaypoint && before != OnRailsObject::kAtWaypoint) {
@@ -202,7 +202,7 @@ TEST_F(OnRailsMovementTest, ATeleportHidesTheObjectForItsDelayAndShowsItAtTheTar
 
     int hiddenFrom = -1;
     int shownAt = -1;
-    for (int t = 0; t < 3000 && shownAt < 0; t += kFrameMs) {
+    for (int t = 0; t < 3000 && shownAt < 0; t += kMovementFrameMs) {
         Frame();
         if (!rail->IsVisible() && hiddenFrom < 0) hiddenFrom = t;
         if (hiddenFrom >= 0 && shownAt < 0) {
@@ -220,7 +220,7 @@ TEST_F(OnRailsMovementTest, ATeleportHidesTheObjectForItsDelayAndShowsItAtTheTar
     ASSERT_GT(shownAt, hiddenFrom);
     // The wait, then one frame each for the start and end of the steps.
     EXPECT_GE(shownAt - hiddenFrom, 500);
-    EXPECT_LE(shownAt - hiddenFrom, 500 + 4 * kFrameMs);
+    EXPECT_LE(shownAt - hiddenFrom, 500 + 4 * kMovementFrameMs);
 }
 
 TEST_F(OnRailsMovementTest, AFlightPlaysPreFlyThenFlyThenPostFlyAndArrivesOnlyAfterIt) {
@@ -230,7 +230,7 @@ TEST_F(OnRailsMovementTest, AFlightPlaysPreFlyThenFlyThenPostFlyAndArrivesOnlyAf
 
     std::vector<std::string> log;
     std::string shown = rail->GetCurrentAnimation().animation.c_str();
-    for (int t = 0; t < 5000 && log.size() < 5; t += kFrameMs) {
+    for (int t = 0; t < 5000 && log.size() < 5; t += kMovementFrameMs) {
         Frame();
         const std::string now = rail->GetCurrentAnimation().animation.c_str();
         if (now != shown) {
@@ -255,7 +255,7 @@ TEST_F(OnRailsMovementTest, AFlightWithTheDefaultFloorsKeepsThePictureOnTheObjec
     AddRail();
     SetPath("'a'");
     float highest = 0.0f;
-    for (int t = 0; t < 6000 && rail->GetState() != OnRailsObject::kAtWaypoint; t += kFrameMs) {
+    for (int t = 0; t < 6000 && rail->GetState() != OnRailsObject::kAtWaypoint; t += kMovementFrameMs) {
         Frame();
         highest = std::max(highest, std::fabs(rail->GetFloor()));
     }
@@ -291,7 +291,7 @@ TEST_F(OnRailsMovementTest, AnActionWaypointEmptiesTheStationOneStealAtATimeThen
     // Where it stands and the station's stock, each time either changes.
     std::vector<std::string> log;
     std::string last;
-    for (int t = 0; t < 20000 && StandingOn() != "out"; t += kFrameMs) {
+    for (int t = 0; t < 20000 && StandingOn() != "out"; t += kMovementFrameMs) {
         Frame();
         const std::string now = StandingOn() + " " + std::to_string(station->GetStock().GetValue());
         if (now != last && !StandingOn().empty()) log.push_back(now);
@@ -313,7 +313,7 @@ TEST_F(OnRailsMovementTest, WhenTheShiftFinishesTheObjectMovesBackstageAndHides)
 
     shift->SetShiftState(ShiftState::FinishStart);
     bool hid = false;
-    for (int t = 0; t < 20000 && !hid; t += kFrameMs) {
+    for (int t = 0; t < 20000 && !hid; t += kMovementFrameMs) {
         Frame();
         hid = !rail->IsVisible();
     }
@@ -337,7 +337,7 @@ TEST_F(OnRailsMovementTest, ASelectorDrivenObjectParksAtHomeOnceItGetsThere) {
     auto parkedAfter = [this](const std::vector<std::string>& visits) {
         std::vector<std::string> seen;
         int before = rail->GetState();
-        for (int t = 0; t < 20000 && rail->IsOnRailsObjectEnabled(); t += kFrameMs) {
+        for (int t = 0; t < 20000 && rail->IsOnRailsObjectEnabled(); t += kMovementFrameMs) {
             Frame();
             if (rail->GetState() == OnRailsObject::kAtWaypoint && before != OnRailsObject::kAtWaypoint &&
                 StandingOn() != "home")
@@ -367,7 +367,7 @@ TEST_F(OnRailsMovementTest, AClickWhileMovingOnlyCountsWhenTheObjectIsClickableD
     SetPath("'a', 'b'");
     ASSERT_EQ(Arrivals(1), std::vector<std::string>{"a"});
     // On the way to b, a click changes nothing.
-    for (int t = 0; t < 2000 && rail->GetState() != OnRailsObject::kMoving; t += kFrameMs) Frame();
+    for (int t = 0; t < 2000 && rail->GetState() != OnRailsObject::kMoving; t += kMovementFrameMs) Frame();
     Frames(160);
     rail->OnClick();
     EXPECT_EQ(rail->GetTargetWaypoint(), waypoints["b"]);
@@ -420,12 +420,12 @@ TEST_F(OnRailsMovementTest, AWalkPlaysTheWalkAnimationMirroredWhenHeadingLeft) {
             "walkAnimationFrameTime = 50");
     SetPath("'right', 'left'");
     // Out along the first leg, then back along the second.
-    for (int t = 0; t < 2000 && rail->GetX() <= 60.0f; t += kFrameMs) Frame();
+    for (int t = 0; t < 2000 && rail->GetX() <= 60.0f; t += kMovementFrameMs) Frame();
     EXPECT_EQ(std::string(rail->GetCurrentAnimation().animation.c_str()), "rail_walk");
     EXPECT_EQ(rail->GetDirection(), OnRailsObject::kRight);
     EXPECT_FALSE(rail->IsFlippedHorizontally());
     ASSERT_EQ(Arrivals(1), std::vector<std::string>{"right"});
-    for (int t = 0; t < 2000 && rail->GetX() >= 399.0f; t += kFrameMs) Frame();
+    for (int t = 0; t < 2000 && rail->GetX() >= 399.0f; t += kMovementFrameMs) Frame();
     EXPECT_EQ(std::string(rail->GetCurrentAnimation().animation.c_str()), "rail_walk");
     EXPECT_EQ(rail->GetDirection(), OnRailsObject::kLeft);
     EXPECT_TRUE(rail->IsFlippedHorizontally());

@@ -15,7 +15,7 @@ namespace {
 
 using ShiftTest::kFrameMs;
 
-const char* const kLevel = R"(
+const char* const kSelectorShiftLevel = R"(
 levelDesc = {
     class = 'MazLevel',
     values = { closeDelay = 12000 },
@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(OnRailsObjectSelectorShiftTest, ReleasesAtFiveAndEightSecondsOfPlayOnly) {
-    ASSERT_NE(Open(kLevel), nullptr);
+    ASSERT_NE(Open(kSelectorShiftLevel), nullptr);
     for (int i = 0; i < 200 && level->GetShiftState() != ShiftState::Running; ++i) SceneFrame();
     ASSERT_EQ(level->GetShiftState(), ShiftState::Running);
     EXPECT_EQ(Enabled(), 0);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kFrameMs = 20;
+constexpr int kSelectorFrameMs = 20;
 
 class OnRailsObjectSelectorTest : public ProductTest::ProductFixture {
 protected:
@@ -49,8 +49,8 @@ protected:
         std::vector<int> releases;
         for (int end = now + ms; now < end;) {
             const int before = Enabled();
-            selector->Tick(kFrameMs);
-            now += kFrameMs;
+            selector->Tick(kSelectorFrameMs);
+            now += kSelectorFrameMs;
             if (Enabled() > before) releases.push_back(now);
         }
         return releases;
@@ -131,7 +131,7 @@ TEST_F(OnRailsObjectSelectorTest, NothingCountsOrIsReleasedWhileTheShiftDoesNotP
     // A paused level is not ticked at all.
     shift->SetShiftState(ShiftState::Running);
     shift->IncPaused();
-    for (int t = 0; t < 10000; t += kFrameMs) world.Tick(kFrameMs);
+    for (int t = 0; t < 10000; t += kSelectorFrameMs) world.Tick(kSelectorFrameMs);
     EXPECT_EQ(selector->GetStartTimer(), 0);
     EXPECT_EQ(Enabled(), 0);
     shift->DecPaused();

@@ -15,7 +15,7 @@ namespace {
 // does not say whether the shift waits for it; and a slow raccoon that flies
 // off backstage (300 units away, some six seconds) when the shift finishes
 // and, as the demo's does, tells the shift not to wait for it.
-const char* const kLevel = R"(
+const char* const kOnRailsShiftLevel = R"(
 local rails = { defaultMinIdleDuration = 100, defaultMaxIdleDuration = 100, homeMode = 'Never',
                 defaultOccasionalSoundEnabled = false }
 local function rail(name, extra)
@@ -47,7 +47,7 @@ levelDesc = {
 class OnRailsObjectShiftTest : public ShiftTest::ShiftFixture {};
 
 TEST_F(OnRailsObjectShiftTest, TheShiftFinishesAroundThemAndTheOneSentBackstageGetsThere) {
-    ASSERT_NE(Open(kLevel), nullptr);
+    ASSERT_NE(Open(kOnRailsShiftLevel), nullptr);
     auto* cat = dynamic_cast<OnRailsObject*>(level->GetObject(KX::utf8string("cat")));
     auto* raccoon = dynamic_cast<OnRailsObject*>(level->GetObject(KX::utf8string("raccoon")));
     ASSERT_TRUE(cat && raccoon);

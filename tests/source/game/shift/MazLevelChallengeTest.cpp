@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kStepMs = 10;
+constexpr int kChallengeStepMs = 10;
 
 // Writes down what the level tells it.
 class RecordingChallenge : public Challenge {
@@ -73,7 +73,7 @@ protected:
     // Shift 3 of episode 1 is a challenge shift, shift 2 a regular one.
     void PlayShift(int shift) { player->SetCurrentLevel(1, shift, 1); }
     void Advance(int ms) {
-        for (int done = 0; done < ms; done += kStepMs) tree->Advance(kStepMs);
+        for (int done = 0; done < ms; done += kChallengeStepMs) tree->Advance(kChallengeStepMs);
     }
     int Finishes() { return static_cast<int>(world.State()->GetGlobals().Get("finishCount").ToNumber()); }
 

@@ -17,7 +17,7 @@
 namespace {
 
 // A short shift whose day-end hooks are logged.
-const char* const kLevel = R"(
+const char* const kDayEndLevel = R"(
 levelDesc = {
     class = 'MazLevel',
     values = { closeDelay = 200 },
@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(MazLevelDayEndTest, TheFinishedShiftShowsItsResultAndContinuingEndsTheDayOnce) {
-    ASSERT_NE(Open(kLevel), nullptr);
+    ASSERT_NE(Open(kDayEndLevel), nullptr);
     for (int i = 0; i < 200 && !LevelDone(); ++i) Frames(1);
     const KX::SmartPtr<LevelDoneDialog> dialog = LevelDone();
     ASSERT_TRUE(dialog);
@@ -71,7 +71,7 @@ TEST_F(MazLevelDayEndTest, TheFinishedShiftShowsItsResultAndContinuingEndsTheDay
 // Told that the staff go out before the day ends, the closed day walks them
 // out after the result and then ends, though the result was shown in a story.
 TEST_F(MazLevelDayEndTest, AfterTheResultTheStaffGoOutAndTheDayEnds) {
-    ASSERT_NE(Open(std::string(kLevel) +
+    ASSERT_NE(Open(std::string(kDayEndLevel) +
                    "levelDesc.createPostShiftAnimation = function(self) self:shiftPendingFinish() end"),
               nullptr);
     for (int i = 0; i < 200 && !LevelDone(); ++i) Frames(1);
@@ -97,7 +97,7 @@ TEST_F(MazLevelDayEndTest, ModeZeroEndsTheDayHereAndAnyOtherModeLeavesForTheMap)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
-        ASSERT_NE(Open(kLevel), nullptr);
+        ASSERT_NE(Open(kDayEndLevel), nullptr);
         world.Run("hookLog = {}");
         level->ShowLevelDone(c.mode);
         const KX::SmartPtr<LevelDoneDialog> dialog = LevelDone();
@@ -125,7 +125,7 @@ TEST_F(MazLevelDayEndTest, ASceneWithoutTheDialogLogsItAndTheDayStillEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
-        ASSERT_NE(Open(kLevel), nullptr);
+        ASSERT_NE(Open(kDayEndLevel), nullptr);
         world.Run(c.description);
         world.Run("hookLog = {}");
         KX::TestSupport::LogCapture capture;
@@ -141,7 +141,7 @@ TEST_F(MazLevelDayEndTest, ASceneWithoutTheDialogLogsItAndTheDayStillEnds) {
 }
 
 TEST_F(MazLevelDayEndTest, TheShiftsCloseShowsOneNoticeInAGameplayLevelOnly) {
-    ASSERT_NE(Open(kLevel), nullptr);
+    ASSERT_NE(Open(kDayEndLevel), nullptr);
     // The shift flow's "onShiftClose" runs the level's own member.
     for (int i = 0; i < 100 && !scene->HasDialog(KX::utf8string("shift_close")); ++i) Frames(1);
     const KX::SmartPtr<KX::Dialog> first = scene->FindDialog(KX::utf8string("shift_close"));

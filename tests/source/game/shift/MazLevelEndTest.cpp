@@ -17,7 +17,7 @@ namespace {
 
 // Episode 1: two regular shifts, a challenge shift, a regular shift;
 // episode 2: a regular shift and a daily shift.
-constexpr const char* kEpisodes = R"(
+constexpr const char* kEndEpisodes = R"(
 episodeLevels = {
     { room = "ward", shifts = {
         { { "e1s1.lua" } }, { { "e1s2.lua" } }, { { "e1_challenge_1.lua" } }, { { "e1s4.lua" } },
@@ -57,7 +57,7 @@ public:
 class MazLevelEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameTest::WriteWholeFile("script/Episodes.lua", kEpisodes);
+        GameTest::WriteWholeFile("script/Episodes.lua", kEndEpisodes);
         game = std::make_unique<GameTest::StartedGame>();
         ASSERT_TRUE(game->started);
         game->app->GetLuaState()->DoString(KX::utf8string(kScoreDefinitions));

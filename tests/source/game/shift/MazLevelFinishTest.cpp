@@ -18,7 +18,7 @@ namespace {
 
 // A level of 1 s whose finish is logged; a hero and two tables, the second
 // of which the test leaves dirty.
-const char* const kLevel = R"(
+const char* const kFinishLevel = R"(
 levelDesc = {
     class = 'MazLevel',
     values = { closeDelay = 1000 },
@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(MazLevelFinishTest, ABusyHeroHoldsTheFinishWhileATableIsDirtyAndAnIdleOneDoesNot) {
-    ASSERT_NE(Open(kLevel), nullptr);
+    ASSERT_NE(Open(kFinishLevel), nullptr);
     Table* clean = AddTable(0);
     Table* dirty = AddTable(3);
     Table* after = AddTable(0);
@@ -67,7 +67,7 @@ TEST_F(MazLevelFinishTest, ABusyHeroHoldsTheFinishWhileATableIsDirtyAndAnIdleOne
 }
 
 TEST_F(MazLevelFinishTest, ABusyHeroWithoutDirtyTablesDoesNotHoldTheFinish) {
-    ASSERT_NE(Open(kLevel), nullptr);
+    ASSERT_NE(Open(kFinishLevel), nullptr);
     AddTable(0);
     FramesUntil(ShiftState::FinishCheck, 500);
     const std::shared_ptr<Task> work = KeepBusy(level->GetHero());
@@ -76,7 +76,7 @@ TEST_F(MazLevelFinishTest, ABusyHeroWithoutDirtyTablesDoesNotHoldTheFinish) {
 }
 
 TEST_F(MazLevelFinishTest, StaffStillAtWorkHoldTheFinishStart) {
-    ASSERT_NE(Open(kLevel), nullptr);
+    ASSERT_NE(Open(kFinishLevel), nullptr);
     FramesUntil(ShiftState::EndDelay, 200);
     const std::shared_ptr<Task> work = KeepBusy(level->GetHero());
     Frames(100);
@@ -90,7 +90,7 @@ TEST_F(MazLevelFinishTest, StaffStillAtWorkHoldTheFinishStart) {
 TEST_F(MazLevelFinishTest, TutorialHintsWaitTwoSecondsAndComeOneAfterTheOther) {
     world.Run("dialogs = dialogs or {}; dialogs.hint = { class = 'Dialog' }");
     // Long enough to see every hint while the shift runs.
-    std::string script(kLevel);
+    std::string script(kFinishLevel);
     script.replace(script.find("closeDelay = 1000"), 17, "closeDelay = 60000");
     ASSERT_NE(Open(script), nullptr);
     const char* const hints[] = {"TrayIntroduction", "WrongItemOnTray", "BUY_WATER_DISPENSER_ID"};

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kFrameMs = 16;
+constexpr int kHudFrameMs = 16;
 
 // The headless start-up with a window of 2048 x 1536 units.
 const char* const kWindowedScript = R"(
@@ -44,7 +44,7 @@ const char* const kWindowedScript = R"(
 // Three episodes; the second has a plain shift (level number 3), a challenge
 // shift and a daily challenge. Written over the game's episode script, which
 // the scene's level load runs again.
-const char* const kEpisodes = R"(
+const char* const kHudEpisodes = R"(
     episodeLevels = {
         { room = "ward", shifts = { { { "e1s1.lua" } }, { { "e1_challenge_1.lua" } }, { { "e1s3.lua" } } } },
         { room = "lab", shifts = { { { "e2s1.lua" } }, { { "e2_challenge_1.lua" } },
@@ -121,8 +121,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(world.Started());
         ASSERT_TRUE(world.App().GetGameWindow());
-        GameTest::WriteWholeFile("script/Episodes.lua", kEpisodes);
-        world.Run(kEpisodes);
+        GameTest::WriteWholeFile("script/Episodes.lua", kHudEpisodes);
+        world.Run(kHudEpisodes);
         world.Run(kHudContent);
         auto config = std::make_shared<EpisodesConfig>();
         config->Setup(world.State()->GetGlobals());
@@ -134,7 +134,7 @@ protected:
         player->SetLevelFile(KX::utf8string("script/levels/hud.lua"));
         KX::SceneManager* scenes = world.App().GetSceneManager().get();
         world.Run("gotoScene('game')");
-        for (int i = 0; i < 5 && !dynamic_cast<GameScene*>(scenes->GetActiveScene().Get()); ++i) scenes->Update(kFrameMs);
+        for (int i = 0; i < 5 && !dynamic_cast<GameScene*>(scenes->GetActiveScene().Get()); ++i) scenes->Update(kHudFrameMs);
         scene = dynamic_cast<GameScene*>(scenes->GetActiveScene().Get());
         ASSERT_NE(scene, nullptr);
         level = scene->GetLevel();
@@ -372,7 +372,7 @@ TEST_F(MazLevelHudTest, TheMapButtonLeavesForTheMapWithTheLevelPaused) {
     map->GetTable().Get("onClick").Call(map->GetTable());
     EXPECT_EQ(level->GetPauseCount(), paused + 1);
     KX::SceneManager* scenes = world.App().GetSceneManager().get();
-    for (int i = 0; i < 5 && scenes->GetActiveScene().Get() == scene; ++i) scenes->Update(kFrameMs);
+    for (int i = 0; i < 5 && scenes->GetActiveScene().Get() == scene; ++i) scenes->Update(kHudFrameMs);
     ASSERT_TRUE(scenes->GetActiveScene());
     EXPECT_EQ(scenes->GetActiveScene()->GetName(), "map");
 }

@@ -15,7 +15,7 @@
 namespace {
 
 // Four floor sprites: two in one row (y 100 and 120), one below it, one faded.
-const char* const kLevel = R"(
+const char* const kIntroductionsLevel = R"(
 texts.NEW_THING = 'New!'
 levelDesc = {
     class = 'MazLevel',
@@ -44,19 +44,19 @@ protected:
 TEST_F(MazLevelIntroductionsTest, TheFirstShiftRecordsEverythingAndCelebratesNothing) {
     player->SetCurrentLevel(1, 1, 2);
     // The shift's start ends in the level's own member.
-    ASSERT_NE(Open(kLevel), nullptr);
+    ASSERT_NE(Open(kIntroductionsLevel), nullptr);
     for (const char* key : {"ward_right", "ward_left", "ward_below", "ward_faded"})
         EXPECT_TRUE(player->HasSeenIntroduction(KX::utf8string(key))) << key;
     EXPECT_TRUE(Bursts().empty());
     // Later shifts do not celebrate what was recorded.
     player->SetCurrentLevel(1, 2, 1);
-    ASSERT_NE(Open(kLevel), nullptr);
+    ASSERT_NE(Open(kIntroductionsLevel), nullptr);
     EXPECT_TRUE(Bursts().empty());
 }
 
 TEST_F(MazLevelIntroductionsTest, ALaterShiftCelebratesNewShownSpritesInReadingOrder) {
     player->SetCurrentLevel(1, 2, 1);
-    ASSERT_NE(Open(kLevel), nullptr);
+    ASSERT_NE(Open(kIntroductionsLevel), nullptr);
     const std::vector<float> celebrated = Bursts();
     // y 100 and 120 are one row, read by x; y 130 is the next row.
     const float viewX = level->GetView() ? level->GetView()->GetPosition().x : 0.0f;

@@ -29,7 +29,7 @@ using ShiftTest::kFrameMs;
 // A level of 3 s with a hero and a nurse, one area whose exit lies to the
 // right, a pre-shift animation of 100 ms, and every hook of the shift's end
 // logged. The script's finish moves on through the pending finish.
-const char* const kLevel = R"(
+const char* const kShiftLevel = R"(
 levelDesc = {
     class = 'MazLevel',
     values = { closeDelay = 3000, heroWalkSpeed = 2000 },
@@ -71,7 +71,7 @@ levelDesc = {
 class MazLevelShiftTest : public ShiftTest::ShiftFixture {};
 
 TEST_F(MazLevelShiftTest, AShiftRunsFromItsStartToTheScenesNextLevelWithEachEndStepOnce) {
-    ASSERT_NE(Open(kLevel), nullptr);
+    ASSERT_NE(Open(kShiftLevel), nullptr);
     EXPECT_TRUE(level->IsGamePlayLevel());
     // The pre-shift animation holds the start back.
     EXPECT_LT(level->GetShiftState(), ShiftState::Starting);
@@ -113,7 +113,7 @@ TEST_F(MazLevelShiftTest, AShiftRunsFromItsStartToTheScenesNextLevelWithEachEndS
 }
 
 TEST_F(MazLevelShiftTest, AStartHookThatWaitsHoldsTheShiftStartingAndASecondStartDoesNothing) {
-    std::string script(kLevel);
+    std::string script(kShiftLevel);
     const std::string hook = "getClass('MazLevel').onShiftStartBegin(self)";
     script.replace(script.find(hook), hook.size(), "");
     ASSERT_NE(Open(script), nullptr);
@@ -129,7 +129,7 @@ TEST_F(MazLevelShiftTest, AStartHookThatWaitsHoldsTheShiftStartingAndASecondStar
 }
 
 TEST_F(MazLevelShiftTest, WithoutAutomaticStartThePreShiftWaitsForTheScript) {
-    std::string script(kLevel);
+    std::string script(kShiftLevel);
     script.replace(script.find("preInitializeLevel = function(self)"), 35,
                    "preInitializeLevel = function(self) self.autoStartShift = false;");
     ASSERT_NE(Open(script), nullptr);
@@ -141,7 +141,7 @@ TEST_F(MazLevelShiftTest, WithoutAutomaticStartThePreShiftWaitsForTheScript) {
 }
 
 TEST_F(MazLevelShiftTest, TheDefaultFinishEndsTheLevelOnceWhileTheFinishCheckRepeats) {
-    std::string script(kLevel);
+    std::string script(kShiftLevel);
     const size_t start = script.find("    finishShift = function(self)");
     const size_t end = script.find("    end,\n", start) + 9;
     script.replace(start, end - start, "");
@@ -168,7 +168,7 @@ TEST_F(MazLevelShiftTest, TheDefaultFinishEndsTheLevelOnceWhileTheFinishCheckRep
 // Outside gameplay the pending finish sends every leaving character to the
 // exit, 500 ms apart in the game layer's order, and only then the next level.
 TEST_F(MazLevelShiftTest, OutsideGameplayThePendingFinishWalksEveryoneOutThenTheNextLevelComesOnce) {
-    std::string script(kLevel);
+    std::string script(kShiftLevel);
     script.replace(script.find("    preInitializeLevel"), 0, "    isGamePlayLevel = false,\n");
     ASSERT_NE(Open(script), nullptr);
     ASSERT_FALSE(level->IsGamePlayLevel());
@@ -207,7 +207,7 @@ TEST_F(MazLevelShiftTest, OutsideGameplayThePendingFinishWalksEveryoneOutThenThe
 
 // The level's script may name each character's exit.
 TEST_F(MazLevelShiftTest, TheScriptsExitPositionReplacesTheAreasExit) {
-    std::string script(kLevel);
+    std::string script(kShiftLevel);
     script.replace(script.find("    preInitializeLevel"), 0,
                    "    isGamePlayLevel = false,\n"
                    "    getExitPositionForCharacter = function(level, character)\n"
@@ -240,7 +240,7 @@ TEST_F(MazLevelShiftTest, APatientStillToBeServedKeepsTheClosedShiftOpen) {
         {"leaving, order not done", true, "Leaving", 1, true},
     };
     for (const Case& c : cases) {
-        ASSERT_NE(Open(kLevel), nullptr) << c.what;
+        ASSERT_NE(Open(kShiftLevel), nullptr) << c.what;
         FramesUntil(ShiftState::Running, 50);
         KX::SmartPtr<CustomerGroup> group(new CustomerGroup());
         group->SetState(KX::utf8string(c.state));
@@ -268,7 +268,7 @@ TEST_F(MazLevelShiftTest, APatientStillToBeServedKeepsTheClosedShiftOpen) {
 // A level with a challenge bar gets a new challenge manager at each shift
 // start, shared with its script, and its event sets the challenge up.
 TEST_F(MazLevelShiftTest, AShiftWithAChallengeBarStartsWithANewChallengeManager) {
-    std::string script(kLevel);
+    std::string script(kShiftLevel);
     script.replace(script.find("preInitializeLevel = function(self)"), 35,
                    "preInitializeLevel = function(self) self.hasEventBar = true;");
     script.replace(script.find("        onShiftStart = "), 0,
@@ -294,7 +294,7 @@ TEST_F(MazLevelShiftTest, TheScoreOfTheDaysLastShiftCarriesOver) {
     auto last = std::make_shared<EndLevelInfo>();
     last->m_Score = 420;
     maz->SetLastEndLevelInfo(last);
-    ASSERT_NE(Open(kLevel), nullptr);
+    ASSERT_NE(Open(kShiftLevel), nullptr);
     FramesUntil(ShiftState::Running, 50);
     EXPECT_EQ(level->GetScore().GetValue(), 420);
     EXPECT_EQ(level->GetScore().GetDisplayedValue(), 420);

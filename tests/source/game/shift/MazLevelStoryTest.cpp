@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kStepMs = 10;
+constexpr int kStoryStepMs = 10;
 
 // The level with the HUD parts a test gives it by hand.
 class StoryLevel : public MazLevel {
@@ -57,7 +57,7 @@ protected:
 
     // The level's animations advanced by ms, in small steps.
     void Advance(int ms) {
-        for (int done = 0; done < ms; done += kStepMs) tree->Advance(kStepMs);
+        for (int done = 0; done < ms; done += kStoryStepMs) tree->Advance(kStoryStepMs);
     }
     float TimeFactor() { return level->GetTimeFactor(); }
 
@@ -185,11 +185,11 @@ TEST_F(MazLevelStoryTest, ALevelWithoutItsHudStillGetsItsSpeedBack) {
 TEST_F(MazLevelStoryTest, WithoutAFadeDurationTheSwingsCompleteAtOnce) {
     world.Run("storyFadeDuration = 'slow' storyBarsDuration = nil");
     level->StartStory(true, true, false);
-    Advance(kStepMs);
+    Advance(kStoryStepMs);
     EXPECT_FLOAT_EQ(TimeFactor(), 0.0f);
     EXPECT_NEAR(hud->GetColor().alpha, 0.0f, 1e-4f);
     level->EndStory(true, true);
-    Advance(kStepMs);
+    Advance(kStoryStepMs);
     EXPECT_FLOAT_EQ(TimeFactor(), 1.0f);
 }
 

@@ -32,10 +32,10 @@ std::string Level(const std::string& extra = "") {
            "    heroId = 'hero',\n" +
            extra + "}\n";
 }
-const std::string kLevel = Level();
+const std::string kTriggersLevel = Level();
 
 // The trigger's parameters as the challenge heard them.
-class RecordingChallenge : public Challenge {
+class HeardChallenge : public Challenge {
 public:
     void OnChallengeTrigger(const KX::LuaVar& parameters) override {
         heard.push_back(parameters.Get("step").ToString().c_str());
@@ -63,13 +63,13 @@ protected:
 
 TEST_F(MazLevelTriggersTest, ACinematicPlaysOnTheLevelsManagerOrOnANewUnnamedOneEachTime) {
     world.Run("dialogs.cinematic = { class = 'MazDialog' }");
-    ASSERT_NE(Open(kLevel), nullptr);
+    ASSERT_NE(Open(kTriggersLevel), nullptr);
     EXPECT_FALSE(Trigger("playCinematic", "{ params = 'intro' }"));
     EXPECT_FALSE(Trigger("playCinematic", "{ params = 'outro' }"));
     EXPECT_EQ(CinematicManagersBelowTheLevel(), 2);
     EXPECT_TRUE(scene->HasDialog(KX::utf8string("cinematic")));
 
-    std::string script(kLevel);
+    std::string script(kTriggersLevel);
     script.replace(script.find("'unused'"), 8, "'CinematicManager'");
     ASSERT_NE(Open(script), nullptr);
     auto* manager = dynamic_cast<CinematicManager*>(level->GetObject(KX::utf8string("CinematicManager")));
@@ -80,7 +80,7 @@ TEST_F(MazLevelTriggersTest, ACinematicPlaysOnTheLevelsManagerOrOnANewUnnamedOne
 }
 
 TEST_F(MazLevelTriggersTest, TrayRemoveMakesTheHerosTrayClickableAndWithoutOneIsLogged) {
-    ASSERT_NE(Open(kLevel), nullptr);
+    ASSERT_NE(Open(kTriggersLevel), nullptr);
     {
         KX::TestSupport::LogCapture capture;
         Trigger("trayRemove");
@@ -107,7 +107,7 @@ TEST_F(MazLevelTriggersTest, TheEventIsMadeFromTheEntryOfThePlayersChoiceOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setup);
-        ASSERT_NE(Open(kLevel), nullptr);
+        ASSERT_NE(Open(kTriggersLevel), nullptr);
         player->SetUpgradeSelection(KX::utf8string("decor"), KX::utf8string("red"), false);
         world.Run("hookLog = {}; level.events = { red = { class = 'Event', onInitialized = function(self) log('red') end } }");
         world.Run(c.setup);
@@ -134,7 +134,7 @@ TEST_F(MazLevelTriggersTest, TheChallengeHearsItsTriggerAndAShiftWithoutOneIsLog
         Trigger("challenge", "{ step = 'none yet' }");
         EXPECT_TRUE(capture.Contains("challenge"));
     }
-    auto challenge = std::make_shared<RecordingChallenge>();
+    auto challenge = std::make_shared<HeardChallenge>();
     manager->SetCurrentChallenge(challenge);
     Trigger("challenge", "{ step = 'two' }");
     ASSERT_EQ(challenge->heard.size(), 1u);
@@ -149,7 +149,7 @@ TEST_F(MazLevelTriggersTest, TheEndOfTheGameLeadsThroughItsDialogsAndTheCreditsO
         dialogs.credits = { class = 'CreditsDialog', width = 400, height = 300, children = {
             { class = 'Button', name = 'close' }, { class = 'Sprite', name = 'background', visible = false } } }
     )");
-    ASSERT_NE(Open(kLevel), nullptr);
+    ASSERT_NE(Open(kTriggersLevel), nullptr);
     Trigger("endgame");
     const KX::SmartPtr<EndGameDialog> endgame =
         KX::SmartPtrCast<EndGameDialog>(scene->FindDialog(KX::utf8string("endgame")));
@@ -175,7 +175,7 @@ TEST_F(MazLevelTriggersTest, TheEndOfTheGameLeadsThroughItsDialogsAndTheCreditsO
 
 TEST_F(MazLevelTriggersTest, EndGameAndCreditsWithoutTheirDialogsAreLoggedAndLeaveNothingBehind) {
     world.Run("dialogs.credits = { class = 'MazDialog' }");
-    ASSERT_NE(Open(kLevel), nullptr);
+    ASSERT_NE(Open(kTriggersLevel), nullptr);
     KX::TestSupport::LogCapture capture;
     Trigger("endgame");
     Trigger("credits");
@@ -186,14 +186,14 @@ TEST_F(MazLevelTriggersTest, EndGameAndCreditsWithoutTheirDialogsAreLoggedAndLea
 }
 
 TEST_F(MazLevelTriggersTest, TheCreditsEndOnlyLeavesAGameSceneAndTheBaseTriggersStillReachTheScene) {
-    ASSERT_NE(Open(kLevel), nullptr);
+    ASSERT_NE(Open(kTriggersLevel), nullptr);
     // The plain level's trigger: the scene moves on once no result dialog holds it.
     Trigger("nextLevel");
     SettleScenes();
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->GetName(), "map");
 
-    ASSERT_NE(Open(kLevel), nullptr);
+    ASSERT_NE(Open(kTriggersLevel), nullptr);
     KX::SmartPtr<MazLevel> held(level);
     world.Run("gotoScene('map')");
     SettleScenes();
