@@ -3,7 +3,9 @@
 
 Writes content/art/floaters/floater_coin.svg: a gold coin turning over,
 four frames of 32 x 32 side by side; the coin shows its face, narrows to
-its edge and widens again.
+its edge and widens again. And content/art/floaters/sparkle.svg: the
+sparkle of a burst, a four-pointed star that flares and fades over four
+frames of 32 x 32.
 Run it again after a change here and commit what it made.
 """
 
@@ -29,6 +31,17 @@ def coin(width):
     return face
 
 
+def sparkle(size):
+    # A four-pointed star of `size` of the frame with a soft core.
+    half = SIZE / 2
+    r = 15 * size
+    w = 3.2 * size
+    points = " ".join(f"{half + x:.1f},{half + y:.1f}" for x, y in (
+        (0, -r), (w, -w), (r, 0), (w, w), (0, r), (-w, w), (-r, 0), (-w, -w)))
+    return (f'    <circle cx="{half}" cy="{half}" r="{6 * size:.1f}" fill="#fff6c8" opacity="0.6"/>\n'
+            f'    <polygon points="{points}" fill="#ffffff"/>\n')
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     frames = "\n".join(f'  <g transform="translate({i * SIZE} 0)">\n{coin(w)}  </g>'
@@ -37,6 +50,12 @@ def main():
         out.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE * FRAMES}" height="{SIZE}" '
                   f'viewBox="0 0 {SIZE * FRAMES} {SIZE}">\n'
                   f'  <!-- A gold coin turning over, {FRAMES} frames of {SIZE} x {SIZE}. -->\n{frames}\n</svg>\n')
+    frames = "\n".join(f'  <g transform="translate({i * SIZE} 0)">\n{sparkle(s)}  </g>'
+                       for i, s in enumerate((0.5, 1.0, 0.75, 0.35)))
+    with open(os.path.join(OUT, "sparkle.svg"), "w") as out:
+        out.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE * FRAMES}" height="{SIZE}" '
+                  f'viewBox="0 0 {SIZE * FRAMES} {SIZE}">\n'
+                  f'  <!-- A sparkle flaring and fading, {FRAMES} frames of {SIZE} x {SIZE}. -->\n{frames}\n</svg>\n')
 
 
 if __name__ == "__main__":
