@@ -42,20 +42,20 @@ def sparkle(size):
             f'    <polygon points="{points}" fill="#ffffff"/>\n')
 
 
+def write_strip(name, what, draw, steps):
+    # One frame per step, side by side, each drawn by draw(step).
+    frames = "\n".join(f'  <g transform="translate({i * SIZE} 0)">\n{draw(step)}  </g>'
+                       for i, step in enumerate(steps))
+    with open(os.path.join(OUT, name + ".svg"), "w") as out:
+        out.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE * FRAMES}" height="{SIZE}" '
+                  f'viewBox="0 0 {SIZE * FRAMES} {SIZE}">\n'
+                  f'  <!-- {what}, {FRAMES} frames of {SIZE} x {SIZE}. -->\n{frames}\n</svg>\n')
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
-    frames = "\n".join(f'  <g transform="translate({i * SIZE} 0)">\n{coin(w)}  </g>'
-                       for i, w in enumerate((1.0, 0.55, 0.1, 0.55)))
-    with open(os.path.join(OUT, "floater_coin.svg"), "w") as out:
-        out.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE * FRAMES}" height="{SIZE}" '
-                  f'viewBox="0 0 {SIZE * FRAMES} {SIZE}">\n'
-                  f'  <!-- A gold coin turning over, {FRAMES} frames of {SIZE} x {SIZE}. -->\n{frames}\n</svg>\n')
-    frames = "\n".join(f'  <g transform="translate({i * SIZE} 0)">\n{sparkle(s)}  </g>'
-                       for i, s in enumerate((0.5, 1.0, 0.75, 0.35)))
-    with open(os.path.join(OUT, "sparkle.svg"), "w") as out:
-        out.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE * FRAMES}" height="{SIZE}" '
-                  f'viewBox="0 0 {SIZE * FRAMES} {SIZE}">\n'
-                  f'  <!-- A sparkle flaring and fading, {FRAMES} frames of {SIZE} x {SIZE}. -->\n{frames}\n</svg>\n')
+    write_strip("floater_coin", "A gold coin turning over", coin, (1.0, 0.55, 0.1, 0.55))
+    write_strip("sparkle", "A sparkle flaring and fading", sparkle, (0.5, 1.0, 0.75, 0.35))
 
 
 if __name__ == "__main__":
