@@ -172,6 +172,9 @@ std::shared_ptr<KX::ModifierGroup> Pop(KX::Sprite* node, int32_t startDelayMs, i
 void FlyHeart(KX::GameNode* parent, float x, float y, const KX::utf8string& imageName, int32_t frame, float scale) {
     if (!parent) return;
     KX::SmartPtr<KX::Sprite> heart(new KX::Sprite(x, y, KX::GetImageResource(imageName)));
+    // Named after its picture ("big_heart"), so scripts and tests find it.
+    const int section = imageName.Find(KX::utf8string(":"));
+    heart->SetName(section < 0 ? imageName : imageName.Substring(0, section));
     heart->SetFrame(frame);
     heart->SetAnchorKind(KX::AnchorPoint::Bottom);
     heart->SetScaleX(0.0f);
