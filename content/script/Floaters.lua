@@ -17,6 +17,22 @@ local white = { { r = 1.0, g = 1.0, b = 1.0 }, { r = 0.15, g = 0.2, b = 0.3 } }
 local font = "main_stroke_font:fonts"
 local coins = { "coin_1:sound", "coin_2:sound", "coin_3:sound" }
 
+-- Not a phone: coins leave a trail and burst as they go.
+isPhone = false
+
+-- A coin that jumps from a floater into the score bar: it leaves in a puff
+-- of stars, grows, flies an arc 120 to 220 units high for 700 ms trailing
+-- dust and shrinks as it lands, when the score counts the amount up. The
+-- floater's trail index picks the trail ("tailEffects"), a fixed "tailEffect"
+-- wins over it.
+local function coinJump(trail)
+    return { image = "floater_coin:gamescene", startEffect = "deliver_bonus_start", tailEffect = trail,
+             tailEffects = { "coin_trail" }, delay = 300,
+             setup = { minHeight = 120, maxHeight = 220, duration = 700, scaleUpDuration = 150,
+                       scaleDownDuration = 250, startScale = 0.8, midScale = 2.0, endScale = 0.9,
+                       theFrameTime = 60 } }
+end
+
 -- The text size of a money floater by its amount: small change stays small,
 -- a large payment stands out.
 local moneySizes = { { 0, 52 }, { 20, 64 }, { 60, 80 } }
@@ -27,13 +43,17 @@ floaters = {
     -- A payment: the money, the patients' tip for their mood, the tips of
     -- what they ordered, and the count of groups a collection at the
     -- register served.
+    -- Money and tips jump into the score as coins.
     checkout = { textId = "FLOATER_MONEY", font = font, textSize = 60, fontColor = gold, textSizes = moneySizes,
-                 bonus = { textId = "FLOATER_BONUS" }, sounds = coins },
+                 bonus = { textId = "FLOATER_BONUS" }, sounds = coins, coinJump = coinJump() },
     moodTip = { textId = "FLOATER_MOOD_TIP", font = font, textSize = 48, fontColor = green,
                 textSizes = { { 0, 44 }, { 10, 52 }, { 30, 64 } }, bonus = { textId = "FLOATER_BONUS" },
-                sounds = coins },
+                sounds = coins, coinJump = coinJump("tip_trail") },
     checkoutChoiceTip = { textId = "FLOATER_PRODUCT_TIP", font = font, textSize = 44, fontColor = green,
-                          bonus = { textId = "FLOATER_BONUS" }, sounds = coins },
+                          bonus = { textId = "FLOATER_BONUS" }, sounds = coins, coinJump = coinJump("tip_trail") },
+    -- A table cleaned in a row with others, its bonus counting up.
+    cleanTip = { textId = "FLOATER_CLEAN_TIP", font = font, textSize = 48, fontColor = green,
+                 bonus = { textId = "FLOATER_BONUS" }, sounds = coins, coinJump = coinJump("tip_trail") },
     register = { textId = "FLOATER_REGISTER", font = font, textSize = 56, fontColor = white, target = "count",
                  bonus = { textId = "FLOATER_REGISTER_COUNT" }, sounds = coins },
 

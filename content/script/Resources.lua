@@ -230,6 +230,10 @@ for _, name in ipairs({ "balloon_pops_up", "customer_eating_1_loop", "coin_1", "
 end
 table.insert(resourceList, { class = "Image", id = "floater_coin", file = "art/floaters/floater_coin.png",
                              sections = "gamescene", frames = 4, cols = 4 })
+-- The sparkle of a burst around a counter or a queue, flaring and fading in
+-- four frames; asked for by its bare name.
+table.insert(resourceList, { class = "Image", id = "sparkle", file = "art/floaters/sparkle.png",
+                             sections = "gamescene", frames = 4, cols = 4 })
 
 -- The shift's head-up display, its story widgets and the level-done
 -- dialog's stars (content/tools/make_hud.py), drawn for a 1024-wide screen:

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Draws and writes the demo's particle effects with our own effect writer
 # (tools/pyrowriter): content/effects/particles.pyro with the emitters
-# "sparkle_burst", "coin_shower", "fairy_dust" and "sparkle_table", and the seed files of the
+# "sparkle_burst", "coin_shower", "fairy_dust", "sparkle_table", the floaters'
+# "deliver_bonus_start", "coin_trail" and "tip_trail", the challenge bar's
+# "ring_sparkle" and "target_reached" and the stars' "got_target",
+# "got_expert" and "expert_reached", and the seed files of the
 # effect-file fuzz target. Run it again after a change to the writer's effects
 # and commit what it made.
 set -euo pipefail

@@ -50,4 +50,6 @@ void ModifierDelay::Setup(const LuaVar& description) {
 
 void ModifierDelay::RegisterLuaClass(LuaState* state) { DefineLuaClass<Modifier>(state, "ModifierDelay", "Modifier"); }
 
+std::shared_ptr<ModifierDelay> CreateDelayModifier(int ms) { return std::make_shared<ModifierDelay>(ms); }
+
 }  // namespace KX

@@ -32,4 +32,7 @@ private:
 // Registered under "ModifierDelay": a delay of 0 ms, set up from the description.
 class ModifierDelay::ModifierDelayFactory : public SharedFactoryFor<ModifierDelay> {};
 
+// A delay of that many milliseconds (negative counts as 0), without client.
+std::shared_ptr<ModifierDelay> CreateDelayModifier(int ms);
+
 }  // namespace KX

@@ -80,4 +80,14 @@ float ModifierFollow::GetPathLength() {
     return std::sqrt(dx * dx + dy * dy);
 }
 
+std::shared_ptr<ModifierFollow> CreateFollowModifier(const SmartPtr<GameNode>& client, const SmartPtr<GameNode>& target,
+                                                     const Pointf& start, const Pointf& startOffset,
+                                                     const Pointf& endOffset, const Pointf& approachOffset,
+                                                     int durationMs, const Easing& easing) {
+    auto modifier =
+        std::make_shared<ModifierFollow>(target, start, startOffset, endOffset, approachOffset, durationMs, easing);
+    modifier->SetClient(client.Get());
+    return modifier;
+}
+
 }  // namespace KX

@@ -50,4 +50,13 @@ private:
     Pointf m_ApproachOffset;
 };
 
+// Flies the client from the start point (a screen point) onto the target
+// node's current position: the start offset is the displacement of the
+// leaving line, the end offset lands beside the target, the approach offset
+// bends the way in. The client is the given node.
+std::shared_ptr<ModifierFollow> CreateFollowModifier(const SmartPtr<GameNode>& client, const SmartPtr<GameNode>& target,
+                                                     const Pointf& start, const Pointf& startOffset,
+                                                     const Pointf& endOffset, const Pointf& approachOffset,
+                                                     int durationMs, const Easing& easing);
+
 }  // namespace KX

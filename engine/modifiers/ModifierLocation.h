@@ -32,6 +32,9 @@ public:
     void SetClientPosition(float x, float y);
     // Makes the modifier write a sprite's size; returns the same pointer.
     static std::shared_ptr<ModifierLocation> UseSizeSetter(const std::shared_ptr<ModifierLocation>& modifier);
+    // Makes the modifier write its points through the setter instead of the
+    // client's position (a particle effect's emitter point, for one).
+    void SetPositionSetter(PositionSetter setter) { m_Setter = setter ? setter : &SetNodePosition; }
 
     static void SetNodePosition(GameNode* client, float x, float y, bool setX, bool setY);
     static void SetSpriteSize(GameNode* client, float x, float y, bool setX, bool setY);

@@ -15,4 +15,7 @@ public:
     void Finish() override;
 };
 
+// An obsolete modifier whose client is the node.
+std::shared_ptr<ModifierObsolete> CreateObsoleteModifier(const SmartPtr<GameNode>& node);
+
 }  // namespace KX

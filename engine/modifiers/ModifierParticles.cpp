@@ -33,4 +33,13 @@ std::shared_ptr<ModifierParticles> CreateParticlesModifierAt(GameNode* node,
     return modifier;
 }
 
+std::shared_ptr<ModifierParticles> CreateParticlesModifier(const SmartPtr<GameNode>& client,
+                                                           const std::shared_ptr<ParticleLibrary>& library,
+                                                           const utf8string& emitterName, float x, float y,
+                                                           float scale) {
+    auto modifier = std::make_shared<ModifierParticles>(library, emitterName, x, y, 0, 1, scale);
+    modifier->SetClient(client.Get());
+    return modifier;
+}
+
 }  // namespace KX

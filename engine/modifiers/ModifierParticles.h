@@ -46,4 +46,11 @@ std::shared_ptr<ModifierParticles> CreateParticlesModifierAt(GameNode* node,
                                                              const std::shared_ptr<ParticleLibrary>& library,
                                                              const utf8string& effectName, float scale);
 
+// One effect of the library's emitter at (x, y) in the client at the given
+// uniform scale, started in the tick the modifier is reached; unqueued.
+std::shared_ptr<ModifierParticles> CreateParticlesModifier(const SmartPtr<GameNode>& client,
+                                                           const std::shared_ptr<ParticleLibrary>& library,
+                                                           const utf8string& emitterName, float x, float y,
+                                                           float scale);
+
 }  // namespace KX

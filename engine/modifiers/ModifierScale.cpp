@@ -59,4 +59,19 @@ void ModifierScale::OnNodeRemoved(const GameNode* node) {
     ModifierFraction::OnNodeRemoved(node);
 }
 
+std::shared_ptr<ModifierScale> CreateScaleModifier(GraphicsSettings* target, float end, int durationMs, bool relative,
+                                                   const Easing& easing) {
+    auto modifier = std::make_shared<ModifierScale>(end, end, durationMs, relative, easing, 1);
+    modifier->SetTargetSettings(target);
+    return modifier;
+}
+
+std::shared_ptr<ModifierScale> CreateScaleXModifier(GraphicsSettings* target, float endX, int durationMs,
+                                                    bool relative, const Easing& easing) {
+    auto modifier = std::make_shared<ModifierScale>(endX, 1.0f, durationMs, relative, easing, 1);
+    modifier->SetTargetSettings(target);
+    modifier->applyY = false;
+    return modifier;
+}
+
 }  // namespace KX

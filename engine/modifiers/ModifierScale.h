@@ -41,4 +41,13 @@ private:
     float m_EndY;
 };
 
+// Both axes from the scale the target has when the modifier starts to
+// (end, end), or to end times that scale when relative; the target's node
+// is the client.
+std::shared_ptr<ModifierScale> CreateScaleModifier(GraphicsSettings* target, float end, int durationMs, bool relative,
+                                                   const Easing& easing);
+// The same for the X axis only; the Y scale is left as it is.
+std::shared_ptr<ModifierScale> CreateScaleXModifier(GraphicsSettings* target, float endX, int durationMs,
+                                                    bool relative, const Easing& easing);
+
 }  // namespace KX

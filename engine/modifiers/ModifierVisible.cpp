@@ -28,4 +28,10 @@ void ModifierVisible::Finish() {
     }
 }
 
+std::shared_ptr<ModifierVisible> CreateVisibleModifier(const SmartPtr<GameNode>& node, bool visible) {
+    auto modifier = std::make_shared<ModifierVisible>(visible);
+    modifier->SetClient(node.Get());
+    return modifier;
+}
+
 }  // namespace KX

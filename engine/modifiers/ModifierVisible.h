@@ -28,4 +28,7 @@ private:
     int32_t m_Mode;
 };
 
+// A visibility modifier that shows or hides the node.
+std::shared_ptr<ModifierVisible> CreateVisibleModifier(const SmartPtr<GameNode>& node, bool visible);
+
 }  // namespace KX

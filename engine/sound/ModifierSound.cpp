@@ -70,4 +70,9 @@ void ModifierSound::SetSoundNode(const SmartPtr<SoundNode>& node) {
         ClearClient();
 }
 
+std::shared_ptr<ModifierSound> CreateSoundModifier(const std::shared_ptr<Sound>& sound, float volume, float pan,
+                                                   float pitch) {
+    return std::make_shared<ModifierSound>(sound, volume, pan, pitch, 0);
+}
+
 }  // namespace KX

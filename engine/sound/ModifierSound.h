@@ -50,4 +50,9 @@ private:
     int m_RemainingTime = 0;
 };
 
+// Plays the sound once when the chain reaches it; an empty sound plays nothing
+// and the chain goes on.
+std::shared_ptr<ModifierSound> CreateSoundModifier(const std::shared_ptr<Sound>& sound, float volume, float pan,
+                                                   float pitch);
+
 }  // namespace KX

@@ -163,6 +163,83 @@ EmitterRecord FairyDust() {
     return e;
 }
 
+// The feedback effects below are sized for the game's 2048-unit-wide screen.
+
+// A puff of stars where a bonus leaves for the score.
+EmitterRecord DeliverBonusStart() {
+    EmitterRecord e = Emitter("deliver_bonus_start", 0.01f);
+    LayerRecord stars = Layer("stars", kSparkle, true);
+    stars.value10 = IntToRaw(16);
+    Set(stars, kLayerLife, 0.45f);
+    Set(stars, kLayerLifeSpread, 0.1f);
+    Set(stars, kLayerSpeed, 220.0f);
+    Set(stars, kLayerSpeedSpread, 80.0f);
+    Set(stars, kLayerDirectionSpread, 180.0f);
+    Set(stars, kLayerSize, 36.0f);
+    Set(stars, kLayerSizeSpread, 10.0f);
+    Set(stars, kLayerSizeOverLife, Curve::Keys({{0.0f, 1.0f}, {1.0f, 0.3f}}));
+    Set(stars, kLayerBlue, 0.5f);
+    Set(stars, kLayerAlpha, Curve::Keys({{0.0f, 1.0f}, {1.0f, 0.0f}}, true));
+    Set(stars, kLayerVelocityOverLife, Curve::Keys({{0.0f, 1.0f}, {1.0f, 0.1f}}));
+    e.layers.push_back(stars);
+    return e;
+}
+
+// Gold dust behind a flying coin: it streams while the coin flies and the
+// effect ends a little after the longest jump.
+EmitterRecord CoinTrail(const char* name, float red, float green, float blue) {
+    EmitterRecord e = Emitter(name, 1.2f);
+    LayerRecord dust = Layer("dust", kDot, true);
+    Set(dust, kLayerRate, 90.0f);
+    Set(dust, kLayerLife, 0.35f);
+    Set(dust, kLayerLifeSpread, 0.1f);
+    Set(dust, kLayerSpeed, 20.0f);
+    Set(dust, kLayerSpeedSpread, 15.0f);
+    Set(dust, kLayerDirectionSpread, 180.0f);
+    Set(dust, kLayerSize, 28.0f);
+    Set(dust, kLayerSizeSpread, 6.0f);
+    Set(dust, kLayerSizeOverLife, Curve::Keys({{0.0f, 1.0f}, {1.0f, 0.2f}}));
+    Set(dust, kLayerRed, red);
+    Set(dust, kLayerGreen, green);
+    Set(dust, kLayerBlue, blue);
+    Set(dust, kLayerAlpha, Curve::Keys({{0.0f, 0.9f}, {1.0f, 0.0f}}, true));
+    e.layers.push_back(dust);
+    return e;
+}
+
+// A ring of sparkles flying out at once: a count of stars, how fast they
+// leave and how big they are, tinted.
+EmitterRecord Ring(const char* name, int32_t count, float speed, float size, float blue) {
+    EmitterRecord e = Emitter(name, 0.01f);
+    LayerRecord ring = Layer("ring", kSparkle, true);
+    ring.value10 = IntToRaw(count);
+    Set(ring, kLayerLife, 0.7f);
+    Set(ring, kLayerLifeSpread, 0.15f);
+    Set(ring, kLayerSpeed, speed);
+    Set(ring, kLayerSpeedSpread, speed * 0.15f);
+    Set(ring, kLayerDirectionSpread, 180.0f);
+    Set(ring, kLayerSize, size);
+    Set(ring, kLayerSizeSpread, size * 0.25f);
+    Set(ring, kLayerSizeOverLife, Curve::Keys({{0.0f, 0.4f}, {0.25f, 1.0f}, {1.0f, 0.4f}}, true));
+    Set(ring, kLayerBlue, blue);
+    Set(ring, kLayerAlpha, Curve::Keys({{0.0f, 1.0f}, {0.7f, 0.9f}, {1.0f, 0.0f}}, true));
+    Set(ring, kLayerVelocityOverLife, Curve::Keys({{0.0f, 1.0f}, {1.0f, 0.2f}}));
+    Set(ring, kLayerSpin, 200.0f);
+    e.layers.push_back(ring);
+
+    LayerRecord glow = Layer("glow", kDot, true);
+    glow.value10 = IntToRaw(6);
+    Set(glow, kLayerLife, 0.5f);
+    Set(glow, kLayerSpeed, speed * 0.2f);
+    Set(glow, kLayerDirectionSpread, 180.0f);
+    Set(glow, kLayerSize, size * 2.0f);
+    Set(glow, kLayerSizeOverLife, Curve::Keys({{0.0f, 0.5f}, {1.0f, 1.5f}}));
+    Set(glow, kLayerBlue, blue);
+    Set(glow, kLayerAlpha, Curve::Keys({{0.0f, 0.6f}, {1.0f, 0.0f}}, true));
+    e.layers.push_back(glow);
+    return e;
+}
+
 }  // namespace
 
 FileData DemoEffects() {
@@ -171,7 +248,18 @@ FileData DemoEffects() {
     for (int k = 0; k < 6; ++k) coin.push_back(CoinFrame(24, k, 6));
     f.shapes = {MakeShape("dot", kDot, {SoftDot(32)}), MakeShape("sparkle", kSparkle, {Sparkle(32)}),
                 MakeShape("coin", kCoin, std::move(coin))};
-    f.emitters = {SparkleBurst(), CoinShower(), FairyDust(), SparkleTable()};
+    f.emitters = {SparkleBurst(),
+                  CoinShower(),
+                  FairyDust(),
+                  SparkleTable(),
+                  DeliverBonusStart(),
+                  CoinTrail("coin_trail", 1.0f, 0.85f, 0.35f),
+                  CoinTrail("tip_trail", 0.55f, 1.0f, 0.5f),
+                  Ring("ring_sparkle", 20, 260.0f, 30.0f, 0.8f),
+                  Ring("target_reached", 40, 420.0f, 44.0f, 0.5f),
+                  Ring("got_target", 30, 360.0f, 40.0f, 0.6f),
+                  Ring("got_expert", 48, 480.0f, 48.0f, 0.3f),
+                  Ring("expert_reached", 60, 560.0f, 52.0f, 0.2f)};
     return f;
 }
 

@@ -343,6 +343,8 @@ levelDesc = {
     -- A patient who came from a table to pay shows the bag of the row it
     -- stands in; the counter fades it once the patient has gone.
     onCustomerGroupStateEnter = function(level, group, state)
+        -- A group that leaves its table in good spirits sends a heart up.
+        if state == "Paying" and (group.mood or 0) >= 5 then group:createFloatingHeart() end
         if state ~= "Paying" or group.place ~= "counter" then return end
         for _, patient in ipairs(group.customers) do
             for row, x in ipairs(counterRows) do

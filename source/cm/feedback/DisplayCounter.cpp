@@ -33,6 +33,22 @@ void DisplayCounter::ApplyPending(int32_t amount) {
     }
 }
 
+void DisplayCounter::ApplyPendingUnits(int32_t count) {
+    if (count <= 0) return;
+    m_DisplayedValue = Clamp(SaturatingAdd(m_DisplayedValue, count));
+    // The oldest `count` entries of 1 go; the rest keep their order.
+    int32_t* kept = m_Pending.begin();
+    int32_t left = count;
+    for (int32_t* entry = m_Pending.begin(); entry != m_Pending.end(); ++entry) {
+        if (left > 0 && *entry == 1) {
+            --left;
+            continue;
+        }
+        *kept++ = *entry;
+    }
+    m_Pending.Resize(static_cast<int>(kept - m_Pending.begin()));
+}
+
 void DisplayCounter::SetBounds(int32_t min, int32_t max) {
     m_Min = min;
     m_Max = max;

@@ -18,6 +18,8 @@ public:
     // The shown value grows (clamped); the oldest waiting entry equal to the
     // amount leaves the list.
     void ApplyPending(int32_t amount);
+    // ApplyPending(1) count times, in one pass over the waiting list.
+    void ApplyPendingUnits(int32_t count);
     // New bounds with clamping on; value and shown value move into them.
     void SetBounds(int32_t min, int32_t max);
     int32_t Clamp(int32_t value) const;

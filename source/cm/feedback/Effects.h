@@ -13,6 +13,7 @@ class GameNode;
 class Modifier;
 class ModifierGroup;
 class ModifierParticles;
+class ParticleLibrary;
 class Sprite;
 }  // namespace KX
 
@@ -29,9 +30,24 @@ std::shared_ptr<KX::Modifier> BuildPopModifier(KX::Sprite* node, const std::shar
 std::shared_ptr<KX::ModifierGroup> Pop(KX::Sprite* node, int32_t startDelayMs, int32_t endDelayMs, bool removeAtEnd,
                                        bool showAtStart, bool hideAtEnd, bool collapse);
 
-// A big heart rises from the point in the layer and fades away, then goes;
-// the group of its flight (empty without a layer).
-std::shared_ptr<KX::ModifierGroup> FlyBigHeart(KX::GameNode* layer, const KX::Pointf& point);
+// A heart that grows at (x, y) in the parent for 300 ms, rises 80 units
+// while it sways sideways, fades over the last 500 ms of the rise and goes:
+// 300 + 700..999 + 500 ms in all. An image name that finds nothing gives a
+// heart without image.
+void FlyHeart(KX::GameNode* parent, float x, float y, const KX::utf8string& imageName, int32_t frame, float scale);
+// The big heart of the game scene, at its own size.
+void FlyBigHeart(KX::GameNode* parent, float x, float y);
+
+// A squash to 0.8 of the base scale and transparent, then open to the base
+// scale and opaque in 180 ms; the group "PopDialogIn " and the node's name.
+std::shared_ptr<KX::ModifierGroup> PopDialogIn(KX::Sprite* node);
+// After the delay, fades and shrinks to 0.8 of the base scale in 300 ms,
+// then hides and removes the node; the group "PopDialogOut " and the name.
+std::shared_ptr<KX::ModifierGroup> PopDialogOut(KX::Sprite* node, int32_t delayMs);
+
+// The shared particle library "effects:particles"; none without a running
+// application.
+std::shared_ptr<KX::ParticleLibrary> EffectsLibrary();
 
 // One burst of the shared particle library's emitter at the point in the
 // client, queued on the level's animation root.
@@ -44,5 +60,10 @@ std::shared_ptr<KX::ModifierParticles> Burst(KX::GameNode* client, const KX::utf
 // 44 units out. Queued after `after`, or on a fresh group without it.
 void SparkleBurst(KX::GameNode* parent, const KX::Pointf& centre, std::shared_ptr<KX::Modifier> after, bool ring,
                   float radius, int32_t count);
+// One sparkle of a burst: hidden at from until the chain after `after` (and
+// the delay) gets there, then shown while it flies to to, fades and runs its
+// frames once; it goes when the frames end.
+void CreateSparkle(KX::GameNode* parent, const KX::Pointf& from, const KX::Pointf& to,
+                   const std::shared_ptr<KX::Modifier>& after, int32_t delayMs, int32_t frameTimeMs);
 
 }  // namespace Effects

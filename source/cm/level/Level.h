@@ -303,6 +303,9 @@ public:
     void AddScore(int amount, bool applyNow);
     void AddScoreUnits(int count);
     void ApplyScorePending(int amount);
+    // Shows count of the pending single units at once, as count calls of
+    // ApplyScorePending(1) would.
+    void ApplyScoreUnits(int count);
     const DisplayCounter& GetScore() const { return m_Score; }
     void ComputeLevelDuration();
     KX::LuaVar GetProgressionTable(int productGroup, const KX::utf8string& tableName) const;

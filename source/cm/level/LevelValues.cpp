@@ -109,6 +109,8 @@ void Level::AddScoreUnits(int count) {
 
 void Level::ApplyScorePending(int amount) { m_Score.ApplyPending(amount); }
 
+void Level::ApplyScoreUnits(int count) { m_Score.ApplyPendingUnits(count); }
+
 void Level::ComputeLevelDuration() {
     int duration = CalcValueInt("closeDelay", 0, KX::LuaVar());
     if (m_TriggerSystem) duration += m_TriggerSystem->GetTotalTime();

@@ -302,7 +302,8 @@ void CustomerGroup::FinishBeingEntertained() {
         m_MoodTimer.SetTime(0);
         UpdateHeartSprites();
         if (Table* place = GetAssignedTable()) {
-            Effects::FlyBigHeart(level ? level->GetFloaterLayer() : nullptr, place->GetFloaterPosition());
+            const KX::Pointf at = place->GetFloaterPosition();
+            Effects::FlyBigHeart(level ? level->GetFloaterLayer() : nullptr, at.x, at.y);
             PlaySound("customer_happy:sound");
         }
     }

@@ -227,12 +227,15 @@ void CustomerGroup::CreateFloatingHeart() {
     Level* level = GetCurrentLevel();
     if (!level) return;
     if (Table* table = GetAssignedTable()) {
-        Effects::FlyBigHeart(level->GetFloaterLayer(), table->GetFloaterPosition());
+        const KX::Pointf at = table->GetFloaterPosition();
+        Effects::FlyBigHeart(level->GetFloaterLayer(), at.x, at.y);
         PlaySampleByName(KX::utf8string("customer_happy:sound"), 1.0f, 0.0f, 1.0f);
         return;
     }
-    if (auto* served = dynamic_cast<SpriteExt*>(GetServedObject()))
-        Effects::FlyBigHeart(level->GetFloaterLayer(), served->GetFloaterPosition());
+    if (auto* served = dynamic_cast<SpriteExt*>(GetServedObject())) {
+        const KX::Pointf at = served->GetFloaterPosition();
+        Effects::FlyBigHeart(level->GetFloaterLayer(), at.x, at.y);
+    }
 }
 
 // ---------------------------------------------------------------------------

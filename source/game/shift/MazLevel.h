@@ -194,6 +194,8 @@ public:
     void TrackFloaterSequence(const KX::SmartPtr<FloaterSequence>& sequence);
     // Where floaters without a place of their own stand; (0, 0) without a window.
     static KX::Pointf GetWindowCentre();
+    // Where score coins land: a node inside the score bar.
+    KX::GameNode* GetScoreMarker() const { return m_ScoreMarker.Get(); }
 
     // --- score bar and stars ---
     // The bar, the label and the stars follow the shown score; a star newly

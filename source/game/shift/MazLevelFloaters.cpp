@@ -40,7 +40,7 @@ KX::Pointf MazLevel::GetWindowCentre() {
 }
 
 void MazLevel::TrackFloaterSequence(const KX::SmartPtr<FloaterSequence>& sequence) {
-    if (FloaterLayer* layer = GetFloaterLayer()) layer->TrackSequence(sequence);
+    if (FloaterLayer* layer = GetFloaterLayer()) layer->AddSequence(sequence);
 }
 
 namespace {

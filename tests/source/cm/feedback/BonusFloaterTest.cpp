@@ -4,14 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/framework/GameWindowAbstract.h"
+#include "engine/io/ResourceManager.h"
 #include "engine/modifiers/ModifierDelay.h"
+#include "engine/modifiers/ModifierGroup.h"
+#include "engine/particles/ParticleEffect.h"
+#include "engine/sound/ModifierSound.h"
+#include "source/cm/feedback/Effects.h"
 #include "source/cm/feedback/BonusFloater.h"
 #include "source/cm/feedback/FloaterLayer.h"
 #include "source/cm/feedback/FloaterSequence.h"
 #include "tests/source/game/products/ProductTestSupport.h"
+#include "tests/support/DisplayTurn.h"
 
 namespace {
 
@@ -104,13 +113,14 @@ TEST_F(BonusFloaterTest, TheLayerRaisesTheLastFloaterOfEachTagAndLetsEmptySequen
     // A later floater of tag 3 still waits for its turn: its tag holds still.
     Build("{ text = 'e', doScale = false }", shift->GetAnimationRoot()->AtEnd(std::make_shared<KX::ModifierDelay>(5000)),
           0, {}, 0, 3);
-    layer->TrackSequence(sequence);
+    layer->AddSequence(sequence);
     AdvanceTo(10);
     ASSERT_TRUE(sequence->IsStarted());
     std::vector<float> before;
     for (BonusFloater* floater : floaters) before.push_back(floater->GetY());
     layer->Tick(1000);
-    const std::vector<float> rise = {0.0f, 90.0f, 90.0f, 0.0f, 0.0f};
+    // 'a' is carried up by the stack under it, 'd' waits for 'e'.
+    const std::vector<float> rise = {90.0f, 90.0f, 90.0f, 0.0f, 0.0f};
     for (size_t i = 0; i < floaters.size(); ++i) EXPECT_FLOAT_EQ(before[i] - floaters[i]->GetY(), rise[i]) << i;
 
     for (BonusFloater* floater : floaters) MarkReadyForRemove(floater);
@@ -155,6 +165,291 @@ TEST_F(BonusFloaterTest, ASequenceGoesTwentySecondsAfterItStarted) {
     EXPECT_FALSE(sequence->IsObsolete());
     AdvanceTo(20020);
     EXPECT_TRUE(sequence->IsObsolete());
+}
+
+TEST_F(BonusFloaterTest, TheNumberGoesIntoTheTextAsItIsAndEveryOtherPercentStays) {
+    const char* const texts[] = {"'50% %d %n %s'", "'%s%%'", "'%x %s %s'"};
+    const char* const shown[] = {"50% %d %n 1,234", "1,234%%", "%x 1,234 %s"};
+    for (size_t i = 0; i < 3; ++i) {
+        Build(std::string("{ text = ") + texts[i] + " }", shift->GetAnimationRoot(), 1234);
+        EXPECT_EQ(floaters.back()->GetText(), shown[i]) << texts[i];
+    }
+}
+
+TEST_F(BonusFloaterTest, AFloaterStretchesInOnBothAxesAndSettlesAtItsSize) {
+    Build("{ text = 'x' }", shift->GetAnimationRoot(), 1);
+    BonusFloater* floater = floaters.back();
+    EXPECT_FLOAT_EQ(floater->GetScaleX(), 0.4f);
+    EXPECT_FLOAT_EQ(floater->GetScaleY(), 0.0f);
+    struct Sample {
+        int ms;
+        float x, y;
+    } const samples[] = {{150, 1.3f, 1.2f}, {250, 0.9f, 0.9f}, {350, 1.0f, 1.1f}, {450, 1.0f, 0.93f},
+                         {1050, 1.0f, 1.02f}, {1150, 1.0f, 1.0f}};
+    for (const Sample& sample : samples) {
+        AdvanceTo(sample.ms + 10);  // the chain start runs from the next tick
+        EXPECT_NEAR(floater->GetScaleX(), sample.x, 0.02f) << sample.ms;
+        EXPECT_NEAR(floater->GetScaleY(), sample.y, 0.02f) << sample.ms;
+    }
+}
+
+// A level with a window and the demo's particle effects as "effects:particles".
+const std::string kWindowedParticleScript =
+    ProductTest::kScriptWithInput + "{ name = 'ParticleManager' },\n" +
+    "{ name = 'GameWindow', width = 256, height = 192, unitWidth = 1024, unitHeight = 768 },\n";
+
+struct DisplayTurnFirst {
+    KX::Test::DisplayTurn turn;
+};
+
+class CoinJumpTest : private DisplayTurnFirst, public ProductTest::ProductFixture {
+protected:
+    CoinJumpTest() : ProductTest::ProductFixture(kWindowedParticleScript) {
+        world.Run("texts = texts or {}; texts.DIGIT_GROUPING_SYMBOL = ','; isPhone = false");
+        const char* source = std::getenv("KX_SOURCE_DIR");
+        world.Content().Write("effects/particles.pyro",
+                              GameTest::ReadWholeFile(std::string(source ? source : ".") +
+                                                      "/content/effects/particles.pyro"));
+        world.Content().Write("script/TestEffects.lua", R"(resourceList = {
+            { class = "Pyro", id = "effects", file = "effects/particles.pyro", sections = "particles" } })");
+        if (KX::ResourceManager* resources = world.App().GetResourceManager().get()) {
+            resources->AddResourceListFile("script/TestEffects.lua");
+            resources->LoadResourceLists();
+        }
+        shift->SetFloaterLayer(dynamic_cast<FloaterLayer*>(shift->GetLayer(10)));
+        marker = shift->GetScoreMarker();
+        marker->SetLocation(900.0f, 40.0f);
+        level->GetGameLayer()->AddChild(marker);
+    }
+
+    bool HasParticles() { return static_cast<bool>(Effects::EffectsLibrary()); }
+
+    // Advances in steps of `step` ms up to the time, calling watch after each.
+    template <class Watch>
+    void Step(int until, int step, Watch watch) {
+        for (; now < until;) {
+            now += step;
+            tree->Advance(step);
+            watch(now);
+        }
+    }
+
+    // Every particle effect under the node that is still there.
+    static int Effects(KX::GameNode* node) {
+        int count = dynamic_cast<KX::ParticleEffect*>(node) && !node->IsObsolete() ? 1 : 0;
+        for (KX::GameNode* child = node->GetFirstChild(); child; child = child->GetNextSibling())
+            count += Effects(child);
+        return count;
+    }
+
+    // The coins in flight: visible sprites beside the marker.
+    int Coins() {
+        int count = 0;
+        for (KX::GameNode* node = marker->GetParent()->GetFirstChild(); node; node = node->GetNextSibling())
+            count += node != marker && node->IsVisible() && dynamic_cast<KX::Sprite*>(node) &&
+                             !dynamic_cast<KX::ParticleEffect*>(node)
+                         ? 1
+                         : 0;
+        return count;
+    }
+
+    static std::string CoinJumpOf(int duration, const std::string& more = "") {
+        return "coinJump = { " + more + " setup = { duration = " + std::to_string(duration) +
+               ", minHeight = 40, maxHeight = 60, scaleUpDuration = 100, scaleDownDuration = 100, "
+               "startScale = 0.5, midScale = 1.0, endScale = 0.5, theFrameTime = 50 } }";
+    }
+
+    KX::GameNode* marker = nullptr;
+};
+
+// Every sound modifier below the modifier.
+void CollectSounds(const std::shared_ptr<KX::Modifier>& m, std::vector<std::shared_ptr<KX::ModifierSound>>& out) {
+    if (auto sound = std::dynamic_pointer_cast<KX::ModifierSound>(m)) out.push_back(sound);
+    for (const auto& child : m->GetChildren()) CollectSounds(child, out);
+    if (auto group = std::dynamic_pointer_cast<KX::ModifierGroup>(m))
+        for (const auto& inside : group->GetContents()) CollectSounds(inside, out);
+}
+
+class ScoreCoinTest : public CoinJumpTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ScoreCoinTest, TheScoreCountsAtOnceAndIsShownAsTheCoinLands) {
+    const int step = GetParam();
+    CmTest::SoundRecorder sounds(true);
+    const int before = shift->GetScore().GetValue();
+    const int shownBefore = shift->GetScore().GetDisplayedValue();
+    KX::SmartPtr<FloaterSequence> batch = shift->CreateFloater(
+        world.Run("return { text = '50% %d %n %s', score = 1234, sounds = { 'coin' }, " + CoinJumpOf(500) + " }"));
+    ASSERT_TRUE(batch);
+    KX::SmartPtr<BonusFloater> floater = batch->GetFloaters()[0].Lock();
+    ASSERT_TRUE(floater);
+    EXPECT_EQ(floater->GetText(), "50% %d %n 1,234");
+    EXPECT_EQ(shift->GetScore().GetValue() - before, 1234);
+    std::vector<std::shared_ptr<KX::ModifierSound>> played;
+    CollectSounds(shift->GetAnimationRoot(), played);
+    ASSERT_EQ(played.size(), 1u);
+
+    // The coin leaves at 300 ms and flies 500 ms.
+    int soundAt = -1, firstShownAt = -1, allShownAt = -1, coinAt = -1, landedAt = -1, readyAt = -1;
+    Step(5000, step, [&](int t) {
+        const int shown = shift->GetScore().GetDisplayedValue() - shownBefore;
+        if (soundAt < 0 && played[0]->HasPlayed()) soundAt = t;
+        if (firstShownAt < 0 && shown > 0) firstShownAt = t;
+        if (allShownAt < 0 && shown == 1234) allShownAt = t;
+        if (coinAt < 0 && Coins() == 1) coinAt = t;
+        if (coinAt >= 0 && landedAt < 0 && Coins() == 0) landedAt = t;
+        if (readyAt < 0 && floater->GetTable().Get("readyForRemove").ToBoolean()) readyAt = t;
+    });
+    const auto within = [step](int at, int from) { return at >= from && at < from + step + 1; };
+    EXPECT_TRUE(within(soundAt, 220)) << soundAt;
+    EXPECT_TRUE(within(coinAt, 300)) << coinAt;
+    // From the launch: shown from 400 ms, all of it by 600 ms, the coin gone at 500 ms.
+    EXPECT_TRUE(within(firstShownAt, coinAt + 400)) << firstShownAt;
+    EXPECT_GE(allShownAt, coinAt + 500) << allShownAt;
+    EXPECT_LE(allShownAt, coinAt + 600 + step) << allShownAt;
+    EXPECT_TRUE(within(landedAt, coinAt + 500)) << landedAt;
+    EXPECT_TRUE(within(readyAt, 4001)) << readyAt;
+    EXPECT_EQ(shift->GetScore().GetDisplayedValue() - shownBefore, 1234);
+    EXPECT_TRUE(shift->GetScore().GetPending().IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ScoreCoinTest, ::testing::Values(10, 33));
+
+TEST_F(CoinJumpTest, TheShownScoreCountsUpEvenlyOver200MsHoweverLargeTheAmount) {
+    for (const int amount : {7, 500, 10000}) {
+        const int shownBefore = shift->GetScore().GetDisplayedValue();
+        // Score 0 with bonuses: the last bonus counts.
+        shift->CreateFloater(world.Run("return { text = '%s', score = 0, bonusScores = { 5, " + std::to_string(amount) +
+                                       " }, " + CoinJumpOf(400) + " }"));
+        int first = -1;
+        Step(now + 1200, 10, [&](int t) {
+            const int shown = shift->GetScore().GetDisplayedValue() - shownBefore;
+            if (first < 0 && shown > 0) first = t;
+            if (first < 0) return;
+            // Unit i shows (200 i) / amount ms after the first.
+            int due = 0;
+            while (due < amount && (200 * static_cast<int64_t>(due)) / amount <= t - first) ++due;
+            EXPECT_EQ(shown, due) << amount << " at " << t;
+        });
+        EXPECT_GE(first, 0) << amount;
+        EXPECT_EQ(shift->GetScore().GetDisplayedValue() - shownBefore, amount);
+    }
+}
+
+TEST_F(CoinJumpTest, TheTrailFollowsTheCoinOnlyWhereItHasAnEmitterAndNeverOnAPhone) {
+    if (!HasParticles()) GTEST_SKIP() << "the demo's particle effects did not load";
+    struct Case {
+        const char* what;
+        const char* phone;
+        const char* trail;
+        int trails;
+    } const cases[] = {{"a trail", "false", "sparkle_table", 1},
+                       {"on a phone", "true", "sparkle_table", 0},
+                       {"a trail the library lacks", "false", "no_such_trail", 0}};
+    for (const Case& c : cases) {
+        world.Run(std::string("isPhone = ") + c.phone);
+        const int shownBefore = shift->GetScore().GetDisplayedValue();
+        const int start = now;
+        shift->CreateFloater(world.Run(std::string("return { text = '%s', score = 20, ") +
+                                       CoinJumpOf(500, std::string("tailEffect = '") + c.trail +
+                                                           "', startEffect = 'sparkle_burst',") +
+                                       " }"));
+        int trailsInFlight = 0;
+        int burstsInFlight = 0;
+        // The effects play as nodes of the game and floater layers.
+        const auto tickEffects = [&](int) {
+            KX::TaskTickUpdate::TickTree(marker->GetParent(), 10);
+            KX::TaskTickUpdate::TickTree(level->GetFloaterLayer(), 10);
+        };
+        Step(start + 600, 10, [&](int t) {
+            tickEffects(t);
+            trailsInFlight = std::max(trailsInFlight, Effects(marker->GetParent()));
+            burstsInFlight = std::max(burstsInFlight, Effects(level->GetFloaterLayer()));
+        });
+        EXPECT_EQ(trailsInFlight, c.trails) << c.what;
+        EXPECT_EQ(burstsInFlight, c.trails) << c.what;  // the burst goes with the trail
+        Step(start + 1000, 10, tickEffects);
+        EXPECT_EQ(shift->GetScore().GetDisplayedValue() - shownBefore, 20) << c.what;
+        EXPECT_EQ(Coins(), 0) << c.what;
+        // The trail and the burst end by themselves.
+        Step(start + 4000, 10, tickEffects);
+        EXPECT_EQ(Effects(marker->GetParent()) + Effects(level->GetFloaterLayer()), 0) << c.what;
+    }
+}
+
+// Two floaters at the same place, each 100 x 40 around its bottom centre.
+class FloaterLayerTest : public CoinJumpTest {
+protected:
+    FloaterLayerTest() {
+        layer = level->GetFloaterLayer();
+        sequence = shift->StartFloaterSequence();
+    }
+    BonusFloater* Add(int tag, float x, float y) {
+        KX::SmartPtr<BonusFloater> floater(new BonusFloater());
+        const std::shared_ptr<KX::Modifier> root = shift->GetAnimationRoot();
+        floater->BuildSequence(world.Run("return { text = 'x', doScale = false, target = 'none' }"), root, root, 0,
+                               KX::KXVector<int>(), nullptr, -1, -1, 0);
+        sequence->AddFloater(floater, tag);
+        floater->SetSize(100.0f, 40.0f);
+        floater->SetLocation(x, y);
+        return floater.Get();
+    }
+    void Run(int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            tree->Advance(16);
+            layer->Tick(16);
+        }
+    }
+    // How far the upper box reaches into the lower one, as a share of their heights.
+    static float Overlap(BonusFloater* upper, BonusFloater* lower) {
+        const KX::Rectf a = upper->GetFloaterRect();
+        const KX::Rectf b = lower->GetFloaterRect();
+        return (a.y + a.height - b.y) / (a.height + b.height);
+    }
+
+    FloaterLayer* layer = nullptr;
+    KX::SmartPtr<FloaterSequence> sequence;
+};
+
+TEST_F(FloaterLayerTest, ASourcesFloatersStackAndOtherSourcesSlideAway) {
+    BonusFloater* first = Add(1, 400.0f, 400.0f);
+    BonusFloater* second = Add(1, 400.0f, 400.0f);
+    BonusFloater* other = Add(2, 430.0f, 410.0f);
+    BonusFloater* beside = Add(3, 520.0f, 405.0f);  // shares only 10 units of width with `other`
+    layer->AddSequence(sequence);
+    Run(1);
+    ASSERT_TRUE(sequence->IsStarted());
+    Run(60);
+    // The earlier floater of a source sits above the later one, overlapping by 11 %.
+    EXPECT_NEAR(Overlap(first, second), 0.11f, 1e-3f);
+    // Sources apart: no pair of different tags overlaps by more than that.
+    for (BonusFloater* a : {first, second, other, beside})
+        for (BonusFloater* b : {first, second, other, beside}) {
+            if (a == b || a->GetTag() == b->GetTag()) continue;
+            const KX::Rectf ra = a->GetFloaterRect();
+            const KX::Rectf rb = b->GetFloaterRect();
+            const bool sideBySide = ra.x + ra.width - rb.x <= 20.0f || rb.x + rb.width - ra.x <= 20.0f;
+            if (ra.y <= rb.y && !sideBySide) EXPECT_LE(Overlap(a, b), 0.111f) << a->GetTag() << b->GetTag();
+        }
+    // Floaters side by side leave each other be: both rose alike.
+    EXPECT_NEAR(other->GetY() - beside->GetY(), 410.0f - 405.0f, 0.5f);
+}
+
+TEST_F(FloaterLayerTest, NothingLeavesTheScreen) {
+    const KX::Pointf screen(1024.0f, 768.0f);
+    world.App().GetGameWindow()->SetUnitSize(screen.x, screen.y);
+    BonusFloater* left = Add(1, -80.0f, 300.0f);
+    BonusFloater* right = Add(2, 1100.0f, 600.0f);
+    BonusFloater* top = Add(3, 300.0f, -50.0f);
+    BonusFloater* bottom = Add(4, 700.0f, 900.0f);
+    layer->AddSequence(sequence);
+    Run(2);
+    for (BonusFloater* floater : {left, right, top, bottom}) {
+        const KX::BoundingBox box = floater->GetBoundingRectRelativeTo(true, true, nullptr);
+        EXPECT_GE(box.minX, -0.01f) << floater->GetTag();
+        EXPECT_LE(box.maxX, screen.x + 0.01f) << floater->GetTag();
+        EXPECT_GE(box.minY, -30.01f) << floater->GetTag();
+        EXPECT_LE(box.maxY, screen.y + 30.01f) << floater->GetTag();
+    }
 }
 
 }  // namespace

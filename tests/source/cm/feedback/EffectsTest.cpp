@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/modifiers/ModifierDelay.h"
+#include "engine/math/Random.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "tests/source/cm/objects/SpriteExtTestSupport.h"
 
@@ -85,27 +88,100 @@ TEST(Effects, APopChainedAfterAnotherStepStartsWhenThatStepEnds) {
     EXPECT_TRUE(last->IsFinishedBit());
 }
 
-TEST(Effects, ABigHeartRisesFromItsPointFadesAndGoes) {
-    SpriteWorld world;
-    KX::GameNode* layer = world.level->GetGameLayer();
-    std::shared_ptr<KX::ModifierGroup> flight = Effects::FlyBigHeart(layer, KX::Pointf(100.0f, 200.0f));
-    ASSERT_TRUE(flight);
-    auto* heart = dynamic_cast<KX::Sprite*>(layer->GetLastChild());
-    ASSERT_NE(heart, nullptr);
-    EXPECT_FLOAT_EQ(heart->GetX(), 100.0f);
-    EXPECT_FLOAT_EQ(heart->GetY(), 200.0f);
-    EXPECT_FLOAT_EQ(heart->GetScaleX(), 1.0f);
+TEST(Effects, AHeartGrowsRisesEightyUnitsWhileItSwaysAndGoesWhenItHasFaded) {
+    struct Case {
+        const char* what;
+        bool big;
+        float scale;
+        int step;
+    } const cases[] = {{"big heart", true, 1.0f, 10}, {"big heart", true, 1.0f, 33}, {"small heart", false, 0.5f, 33}};
+    for (const Case& c : cases) {
+        SpriteWorld world;
+        KX::GameNode* layer = world.level->GetGameLayer();
+        KX::Random::Seed(77);
+        KX::Rand mirror(77);
+        mirror.NextInt(150000);
+        mirror.NextInt(20000);
+        const int flight = 700 + mirror.NextInt(3000000) / 10000;
+        if (c.big)
+            Effects::FlyBigHeart(layer, 100.0f, 200.0f);
+        else
+            Effects::FlyHeart(layer, 100.0f, 200.0f, KX::utf8string("heart"), 0, c.scale);
+        auto* heart = dynamic_cast<KX::Sprite*>(layer->GetLastChild());
+        ASSERT_NE(heart, nullptr) << c.what;
+        EXPECT_FLOAT_EQ(heart->GetScaleY(), 0.0f) << c.what;
 
-    world.AdvanceTo(500);
-    EXPECT_FLOAT_EQ(heart->GetX(), 100.0f);
-    EXPECT_LT(heart->GetY(), 200.0f);
-    EXPECT_GT(heart->GetY(), 80.0f);
-    EXPECT_LT(heart->GetColor().alpha, 1.0f);
-    EXPECT_FALSE(heart->IsObsolete());
-    world.AdvanceTo(1100);
-    EXPECT_TRUE(heart->IsObsolete());
+        world.AdvanceTo(300, c.step);
+        EXPECT_NEAR(heart->GetScaleX(), c.scale, 0.01f) << c.what;
+        EXPECT_NEAR(heart->GetY(), 200.0f, 4.0f) << c.what;  // grown before it rises
+        const int end = 300 + flight + 500;
+        world.AdvanceTo(end - 560, c.step);
+        EXPECT_FLOAT_EQ(heart->GetColor().alpha, 1.0f) << c.what;
+        EXPECT_NE(heart->GetX(), 100.0f) << c.what << ": it sways";
+        world.AdvanceTo(end - c.step, c.step);
+        EXPECT_FALSE(heart->IsObsolete()) << c.what;
+        EXPECT_LT(heart->GetColor().alpha, 0.2f) << c.what;
+        world.AdvanceTo(end + c.step, c.step);
+        EXPECT_TRUE(heart->IsObsolete()) << c.what;
+        EXPECT_FLOAT_EQ(heart->GetY(), 120.0f) << c.what;
+    }
+    Effects::FlyBigHeart(nullptr, 0.0f, 0.0f);  // nowhere to fly: nothing happens
+}
 
-    EXPECT_FALSE(Effects::FlyBigHeart(nullptr, KX::Pointf(0.0f, 0.0f)));
+TEST(Effects, ABurstMakesItsSparklesAndTheyAllGo) {
+    struct Case {
+        int count;
+        bool ring;
+        int made;
+    } const cases[] = {{-1, false, 40}, {-1, true, 40}, {0, false, 0}, {3, true, 3}};
+    for (const Case& c : cases) {
+        SpriteWorld world;
+        KX::SmartPtr<SpriteExt> parent = world.Add(0.0f, 0.0f);
+        Effects::SparkleBurst(parent.Get(), KX::Pointf(5.0f, 5.0f), nullptr, c.ring, 30.0f, c.count);
+        int made = 0;
+        for (KX::GameNode* node = parent->GetFirstChild(); node; node = node->GetNextSibling()) {
+            ++made;
+            EXPECT_FALSE(node->IsVisible());
+        }
+        EXPECT_EQ(made, c.made) << c.count;
+        // Without ring they leave 20 ms apart, each running its one frame 60 ms.
+        world.AdvanceTo(20 * 40 + 100);
+        for (KX::GameNode* node = parent->GetFirstChild(); node; node = node->GetNextSibling()) {
+            EXPECT_TRUE(node->IsObsolete()) << c.count;
+            if (c.ring) {
+                const float d = std::hypot(node->GetX() - 5.0f, node->GetY() - 5.0f);
+                EXPECT_TRUE(std::fabs(d - 30.0f) < 0.01f || std::fabs(d - 20.0f) < 0.01f) << d;
+            }
+        }
+    }
+}
+
+TEST(Effects, ADialogPopsInFromFourFifthsAndOutToThemThenGoes) {
+    for (const int step : {10, 33}) {
+        SpriteWorld world;
+        KX::SmartPtr<SpriteExt> dialog = world.Add(0.0f, 0.0f);
+        dialog->SetName("note");
+        dialog->SetUniformScale(2.0f);
+        std::shared_ptr<KX::ModifierGroup> in = Effects::PopDialogIn(dialog.Get());
+        EXPECT_EQ(in->GetName(), "PopDialogIn note");
+        EXPECT_FLOAT_EQ(dialog->GetScaleX(), 1.6f);
+        EXPECT_FLOAT_EQ(dialog->GetColor().alpha, 0.0f);
+        world.AdvanceTo(180 + step, step);
+        EXPECT_FLOAT_EQ(dialog->GetScaleY(), 2.0f) << step;
+        EXPECT_FLOAT_EQ(dialog->GetColor().alpha, 1.0f) << step;
+
+        const int start = world.now;
+        std::shared_ptr<KX::ModifierGroup> out = Effects::PopDialogOut(dialog.Get(), 0);
+        EXPECT_EQ(out->GetName(), "PopDialogOut note");
+        world.AdvanceTo(start + 300 - step, step);
+        EXPECT_TRUE(dialog->IsVisible()) << step;
+        EXPECT_FALSE(dialog->IsObsolete()) << step;
+        EXPECT_GT(dialog->GetColor().alpha, 0.0f) << step;
+        world.AdvanceTo(start + 300 + step, step);
+        EXPECT_FALSE(dialog->IsVisible()) << step;
+        EXPECT_TRUE(dialog->IsObsolete()) << step;
+        EXPECT_FLOAT_EQ(dialog->GetScaleX(), 1.6f) << step;
+    }
 }
 
 }  // namespace

@@ -57,9 +57,10 @@ public:
         return std::make_shared<KX::Image>(data, 1, 1);
     }
 
-    // The application's tree advanced in steps of 10 ms up to the given time.
-    void AdvanceTo(int ms) {
-        for (; now < ms; now += 10) tree->Advance(10);
+    // The application's tree advanced in steps of 10 ms (or the given
+    // step) up to the given time.
+    void AdvanceTo(int ms, int step = 10) {
+        for (; now < ms; now += step) tree->Advance(step);
     }
 
     LevelTest::LevelWorld world;
