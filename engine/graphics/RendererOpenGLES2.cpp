@@ -59,6 +59,17 @@ int32_t NextPowerOfTwo(int32_t v) {
     return p;
 }
 
+bool IsPowerOfTwo(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
+
+// Whether the driver samples the two textures the same way. A driver may
+// build a program's code for the kind of texture bound to each of its units
+// (Mesa's software rasterizer compiles it anew, in the frame, for every new
+// mix of formats and of power-of-two sides), so a batch keeps to one kind.
+bool SampledAlike(const ImageData& a, const ImageData& b) {
+    return a.GetFormat() == b.GetFormat() && IsPowerOfTwo(a.GetTextureWidth()) == IsPowerOfTwo(b.GetTextureWidth()) &&
+           IsPowerOfTwo(a.GetTextureHeight()) == IsPowerOfTwo(b.GetTextureHeight());
+}
+
 }  // namespace
 
 RendererOpenGLES2::RendererOpenGLES2(Application* application) : Renderer(application) {
@@ -428,7 +439,8 @@ RendererOpenGLES2::Batch RendererOpenGLES2::PlanBatch(const KX::DrawCommand* com
         // One blend mode for the whole call, and indices that follow on, so
         // that the call draws exactly these triangles in this order.
         if (i > first && (c.blendMode != lead.blendMode || c.vertexBuffer != lead.vertexBuffer ||
-                          c.indexBuffer != lead.indexBuffer || c.firstIndex != lead.firstIndex + batch.indexCount))
+                          c.indexBuffer != lead.indexBuffer || c.firstIndex != lead.firstIndex + batch.indexCount ||
+                          !SampledAlike(*c.texture, *lead.texture)))
             break;
         const auto begin = m_BatchTextures.begin() + std::ptrdiff_t(batch.texturesBegin);
         const size_t unit = size_t(std::find(begin, m_BatchTextures.end(), c.texture) - begin);
@@ -454,21 +466,26 @@ void RendererOpenGLES2::DrawBatch(const KX::DrawCommand* commands, const Batch& 
     const KX::DrawCommand& lead = commands[batch.first];
     SetBlendEnabled(true);
     SetBlendMode(lead.blendMode);
-    // From the top unit down, so that unit 0 is the active one afterwards and
-    // holds the texture the renderer counts as bound.
     const int32_t textures = int32_t(batch.texturesEnd - batch.texturesBegin);
-    for (int32_t unit = textures - 1; unit >= 0; --unit) {
-        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-        const std::shared_ptr<ImageData>& texture = m_BatchTextures[batch.texturesBegin + size_t(unit)];
-        texture->Upload();  // binds it, and uploads what changed
-        Renderer::SetTexture(texture);
-    }
     std::shared_ptr<ShaderTexturedBatch> program = m_BatchPrograms.back();
     for (const auto& candidate : m_BatchPrograms) {
         if (candidate->GetTextureCount() >= textures) {
             program = candidate;
             break;
         }
+    }
+    // Every unit of the program gets a texture of the batch's kind: the units
+    // past the batch's own textures take its first one again (no vertex
+    // points at them), so that what stayed bound from an earlier batch of
+    // another kind does not make a new mix. From the top unit down, so that
+    // unit 0 is the active one afterwards and holds the texture the renderer
+    // counts as bound.
+    for (int32_t unit = program->GetTextureCount() - 1; unit >= 0; --unit) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        const size_t own = size_t(unit < textures ? unit : 0);
+        const std::shared_ptr<ImageData>& texture = m_BatchTextures[batch.texturesBegin + own];
+        texture->Upload();  // binds it, and uploads what changed
+        Renderer::SetTexture(texture);
     }
     if (program != m_CurrentProgram) {
         if (m_CurrentProgram) m_CurrentProgram->Deactivate();

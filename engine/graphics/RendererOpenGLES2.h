@@ -2,8 +2,9 @@
 // The engine's OpenGL renderer, used in the OpenGL ES 2.0 manner: four shader
 // programs, one draw call per merged command, and blend state cached so that
 // unchanged state is not set again. Where the driver offers enough texture
-// units, a run of textured quads whose textures differ is drawn with one call
-// over several units at once. Triangles are drawn from two streamed
+// units, a run of textured quads whose textures differ (but are of one kind:
+// format and power-of-two sides) is drawn with one call over several units
+// at once. Triangles are drawn from two streamed
 // buffer objects that receive the recorded vertices and indices once per
 // flush: drawing from arrays in main memory makes the driver copy the vertex
 // data again at every draw call. It sizes and creates textures, reads the frame back for screenshots
@@ -127,8 +128,8 @@ private:
         size_t vertexEnd;                   // past the last vertex they use
         int32_t indexCount;                 // from the first command's first index on
     };
-    // The run of commands from `first` that one draw call can take: its
-    // textures are appended to m_BatchTextures and each vertex's unit is
+    // The run of commands from `first` that one draw call can take (one
+    // blend mode, one kind of texture): its textures are appended to m_BatchTextures and each vertex's unit is
     // written to m_Slots.
     Batch PlanBatch(const KX::DrawCommand* commands, int32_t first, int32_t count);
     // Draws a planned batch; the slots must have gone to their buffer object.

@@ -25,6 +25,7 @@
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/RendererOpenGLES2.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/ShaderTexturedBatch.h"
 #include "engine/graphics/ShaderVertexColored.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "engine/graphics/iRenderTarget.h"
@@ -677,4 +678,70 @@ TEST(RendererOpenGLES2, EverySpriteOfABusyFrameOfFourTexturesShowsWithItsTexture
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_TRUE(GLWindow::DrainGLErrors().empty());
+}
+
+// Runs of textures of three kinds (RGBA with sides of powers of two, RGBA
+// without, RGB), three of each kind in a row, in two orders. A batch keeps
+// to one kind, and every unit of its program holds a texture of that kind
+// afterwards, none left over from an earlier batch: a driver that builds its
+// code for the mix of kinds on the units then meets one mix per kind, not a
+// new one at every batch. The frames are those drawn one texture at a time.
+TEST(RendererOpenGLES2, EachBatchFillsEveryUnitOfItsProgramWithOneKindOfTexture) {
+    GLWindow window{kWidth, kHeight};
+    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+    if (units < kLeastUnitsForRuns) GTEST_SKIP() << "the driver offers " << units << " texture units";
+
+    std::vector<std::vector<uint8_t>> shots[2];
+    for (const int32_t unitLimit : {1, 0}) {
+        SCOPED_TRACE(unitLimit ? "one texture at a time" : "in runs");
+        WindowRenderer r(window);
+        r.LimitTextureUnits(unitLimit);
+        ASSERT_EQ(r.Initialize(), 0);
+        ASSERT_EQ(r.Reset(), 0);
+        std::vector<std::shared_ptr<ImageFrame>> kinds[3];
+        for (uint8_t i = 0; i < 3; ++i) {
+            kinds[0].push_back(std::make_shared<ImageFrame>(Picture(r, 16, 16, RGBA_32_8888, {uint8_t(60 * i), 200, 90, 255})));
+            kinds[1].push_back(std::make_shared<ImageFrame>(Picture(r, 12, 10, RGBA_32_8888, {200, uint8_t(60 * i), 40, 180})));
+            kinds[2].push_back(std::make_shared<ImageFrame>(Picture(r, 16, 16, RGB_24_888, {30, 90, uint8_t(60 * i)})));
+        }
+        const auto nameOf = [](const std::shared_ptr<ImageFrame>& frame) {
+            return GLint(static_cast<ImageDataOpenGLES2*>(frame->GetImageData().get())->GetTextureName());
+        };
+        for (const std::vector<int>& order : {std::vector<int>{0, 1, 2}, std::vector<int>{2, 0, 1}}) {
+            Graphics& g = *r.GetBackBufferGraphics();
+            ASSERT_TRUE(g.Begin());
+            int placed = 0;
+            for (int kind : order)
+                for (const std::shared_ptr<ImageFrame>& frame : kinds[kind]) {
+                    test::PositionedSettings sprite;
+                    sprite.SetImageFrame(frame);
+                    sprite.SetClipRect(Rectf(0, 0, 12, 10));
+                    sprite.x = 6.0f + float(placed % 5) * 9.0f;
+                    sprite.y = 6.0f + float(placed++ / 5) * 7.0f;
+                    g.CopySettings(sprite);
+                    g.Draw();
+                }
+            g.End();
+            shots[unitLimit ? 0 : 1].push_back(ShotOf(r));
+            if (unitLimit) continue;
+
+            const auto program = std::dynamic_pointer_cast<ShaderTexturedBatch>(r.GetCurrentProgram());
+            ASSERT_NE(program, nullptr) << "the last run was not drawn as a batch";
+            std::vector<GLint> last;
+            for (const auto& frame : kinds[order.back()]) last.push_back(nameOf(frame));
+            for (int32_t unit = 0; unit < program->GetTextureCount(); ++unit) {
+                glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+                GLint bound = 0;
+                glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+                EXPECT_NE(std::find(last.begin(), last.end(), bound), last.end())
+                    << "unit " << unit << " holds texture " << bound << ", not one of the last run's kind";
+            }
+            glActiveTexture(GL_TEXTURE0);
+        }
+        EXPECT_TRUE(GLWindow::DrainGLErrors().empty());
+    }
+    ASSERT_EQ(shots[0].size(), shots[1].size());
+    for (size_t i = 0; i < shots[0].size(); ++i) EXPECT_TRUE(shots[0][i] == shots[1][i]) << "frame " << i << " differs";
 }
