@@ -271,6 +271,15 @@ LuaVar LuaState::GetClass(const utf8string& name) {
     return LuaVar::CallPrepared(LuaVar(this), 1, base);
 }
 
+bool LuaState::CallQuietly(lua_State* L, const void* key, int (*body)(lua_State*), int nargs, int nresults) {
+    if (!L) return false;
+    LuaDetail::PushCachedFunction(L, key, body);
+    lua_insert(L, -nargs - 1);
+    if (lua_pcall(L, nargs, nresults, 0) == 0) return true;
+    lua_pop(L, 1);  // the error value
+    return false;
+}
+
 int LuaState::CollectGarbage() {
     if (!m_L) return 0;
     const int before = lua_gc(m_L, LUA_GCCOUNT, 0);

@@ -91,6 +91,14 @@ public:
     static lua_State* GetLuaState(const LuaState* state) { return state ? state->m_L : nullptr; }
     // The KX::LuaState of an interpreter (or of one of its threads).
     static LuaState* FromLua(lua_State* L);
+    // Calls body over the top nargs values in one protected call without a
+    // message handler; its nresults results are left in their place. False
+    // when it raised an error: nothing is left above the arguments' slot and
+    // nothing is reported. For a hot run of reads done with the interpreter's
+    // own operations, which falls back on the careful, reporting reads when
+    // one of them fails. key: the address of a static object of the caller,
+    // under which the function is made once per interpreter.
+    static bool CallQuietly(lua_State* L, const void* key, int (*body)(lua_State*), int nargs, int nresults);
 
     // Calls the scripts' serializeTable(name, table, fileName, number); with
     // scramble set, the written file is scrambled in place afterwards.
