@@ -80,6 +80,12 @@ public:
     bool IsValidScriptBuffer(utf8string& text, bool allowUnscramble);
 
     LuaVar GetClass(const utf8string& name);
+    // Notes the global getClass as it stands, once engine/core.lua has made
+    // it. While that function stays the global one, GetClass reads what it
+    // would answer (classes[name], raw) without calling into the
+    // interpreter: every object made binds its class table that way, several
+    // times over along its chain of base classes.
+    void NoteStockClassLookup();
     LuaVar GetEngineTable();
     LuaVar GetGlobals();
     LuaVar NewTable();
