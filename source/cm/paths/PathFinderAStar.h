@@ -2,12 +2,10 @@
 // PathFinderAStar: an A* search over the walk grid's cells with four
 // neighbours, a cost for every change of direction and a random rotation of
 // the neighbour order per search, so that among equally good routes a
-// different one may come out each time. Costs are unsigned. The per-cell
-// arrays are kept between searches; generation marks stand in for clearing
-// them.
+// different one may come out each time. Costs are unsigned. Generation marks
+// stand in for clearing the per-cell arrays between searches.
 
 #include <cstdint>
-#include <memory>
 
 #include "source/cm/paths/PathFinder.h"
 
@@ -15,6 +13,9 @@ class PathFinderAStar : public PathFinder {
 public:
     explicit PathFinderAStar(int turnPenalty);
     ~PathFinderAStar() override;
+    // The marks a finder leaves in the arrays are its own.
+    PathFinderAStar(const PathFinderAStar&) = delete;
+    PathFinderAStar& operator=(const PathFinderAStar&) = delete;
 
     bool Search(Level* level, GridNode* start, GridNode* end, Path& path, int mask) override;
 
@@ -27,40 +28,23 @@ public:
     }
 
 private:
-    // The heap's entries carry their cell's total, so that keeping the heap
-    // in order reads nothing but the heap.
-    struct HeapEntry {
-        uint32_t total;  // cost + estimate
-        int32_t cell;
-    };
-
-    // What the search knows of one cell, kept together so that a cell's
-    // visit touches one place in memory.
-    struct Cell {
-        // The open generation while the cell is in the heap; the closed
-        // generation once it was expanded, or once this search found it
-        // forbidden (both are passed over alike).
-        int32_t mark;
-        uint32_t cost;    // from the start, as found so far
-        int32_t parent;   // the cell it was reached from; -1 for the start
-        uint32_t heapPos; // its position in the heap while it is open
-    };
-
+    struct Arrays;
+    struct Query;
     class OpenList;
 
-    static uint32_t Estimate(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, uint32_t penalty);
-    void MakeArrays(int32_t count);
-    void NextGenerations();
-    void WriteRoute(Path& path) const;
+    template <int Rotation>
+    static bool Run(const Query& query);
+    // True when the generations started over: the marks must be cleared.
+    bool NextGenerations();
+    void WriteRoute(Path& path, const Query& query) const;
 
-    std::unique_ptr<Cell[]> m_Cells;
-    // The open list's binary min-heap, positions 1 .. size (position 0
-    // holds nothing); a search's list starts empty.
-    std::unique_ptr<HeapEntry[]> m_Heap;
     int32_t m_OpenGeneration = 1;
     int32_t m_ClosedGeneration = 2;
-    int32_t m_Capacity = 0;
+    int32_t m_Capacity = 0;  // the most cells this finder has searched
     int32_t m_TurnPenalty;
+    // Tells the arrays, which serve every finder in turn, whose marks they
+    // hold.
+    uint64_t m_Serial;
     GridNode* m_Start = nullptr;
     GridNode* m_End = nullptr;
     Grid* m_Grid = nullptr;

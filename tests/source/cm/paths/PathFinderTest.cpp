@@ -353,6 +353,18 @@ private:
     size_t m_Size = 0;
 };
 
+::testing::AssertionResult SameRoute(const Path& path, const Path& expected) {
+    if (path.Count() != expected.Count())
+        return ::testing::AssertionFailure() << path.Count() << " points where " << expected.Count() << " were due";
+    for (int i = 0; i < path.Count(); ++i) {
+        if (path[i].x != expected[i].x || path[i].y != expected[i].y)
+            return ::testing::AssertionFailure() << "point " << i << " is (" << path[i].x << ", " << path[i].y
+                                                 << ") where (" << expected[i].x << ", " << expected[i].y
+                                                 << ") was due";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // Random grids of every shape up to 60 x 60 (one column, one row, large
 // enough for deep heaps) with blocked, barred and no-turn cells and both
 // kinds of lock, searched with every mask the callers use and penalties
@@ -390,13 +402,52 @@ TEST_F(PathFinderTest, RoutesMatchALiteralReadingOfTheRulesOnRandomGrids) {
             KX::Random::Seed(seed);
             Path path;
             ASSERT_EQ(finder.Search(level.Get(), start, end, path, mask), expectFound) << "round " << round;
-            ASSERT_EQ(path.Count(), expected.Count()) << "round " << round;
-            for (int i = 0; i < path.Count(); ++i) {
-                ASSERT_EQ(path[i].x, expected[i].x) << "round " << round << ", point " << i;
-                ASSERT_EQ(path[i].y, expected[i].y) << "round " << round << ", point " << i;
-            }
+            ASSERT_TRUE(SameRoute(path, expected)) << "round " << round;
         }
     }
+}
+
+// The benchmark's size of grid, 256 x 192 with about a third of its cells
+// blocked and a few barring turns or locked, searched corner to corner and
+// between random cells. The finders take turns: a new one for each search as
+// the callers make them, and one kept throughout, so each search starts from
+// arrays another finder has just used.
+TEST_F(PathFinderTest, RoutesOnALargeGridMatchTheLiteralReadingWhicheverFinderSearches) {
+    Grid* grid = MakeGrid(256, 192);
+    KX::Rand maze(1234);
+    const int last = grid->GetCount() - 1;
+    for (int i = 1; i < last; ++i) {  // the two corners stay open
+        GridNode* node = grid->GetNodeByIndex(i);
+        const uint32_t roll = maze.NextBits(8);
+        if (roll < 72) node->AddFlags(CellFlag::Blocked);
+        else if (roll < 80) node->AddFlags(CellFlag::NoTurn);
+        else if (roll < 84) node->AddLock(0, 1);
+    }
+    GridNode* corners[2] = {grid->GetNodeByIndex(0), grid->GetNodeByIndex(last)};
+    PathFinderAStar kept(kPenalty);
+    LiteralSearch literal(kPenalty);
+    int found = 0;
+    for (int round = 0; round < 16; ++round) {
+        GridNode* start = grid->GetNodeByIndex(static_cast<int>(maze.NextBits(16) % (last + 1)));
+        GridNode* end = grid->GetNodeByIndex(static_cast<int>(maze.NextBits(16) % (last + 1)));
+        if (round < 4) {
+            start = corners[round % 2];
+            end = corners[1 - round % 2];
+        }
+        const int mask = round % 4 == 3 ? 0 : 1;
+        const uint64_t seed = maze.NextBits(32);
+        KX::Random::Seed(seed);
+        Path expected;
+        const bool expectFound = literal.Search(grid, start, end, expected, mask);
+        found += expectFound ? 1 : 0;
+        KX::Random::Seed(seed);
+        PathFinderAStar fresh(kPenalty);
+        PathFinderAStar& finder = round % 2 == 0 ? fresh : kept;
+        Path path;
+        ASSERT_EQ(finder.Search(level.Get(), start, end, path, mask), expectFound) << "round " << round;
+        ASSERT_TRUE(SameRoute(path, expected)) << "round " << round;
+    }
+    EXPECT_GT(found, 8);
 }
 
 TEST_F(PathFinderTest, GenerationsResetCleanlyAtTheEndOfTheirRange) {
