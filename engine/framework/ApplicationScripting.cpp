@@ -122,6 +122,7 @@ void Application::InitScripting() {
         return;
     }
     state->DoFile(kCoreScript, 0.2f);
+    state->NoteStockClassLookup();
 
     m_ObjectFactory = std::make_shared<ObjectFactory>(state);
     UpdateServices();

@@ -19,6 +19,8 @@ LuaState* g_MainState = nullptr;
 
 // Registry key under which an interpreter keeps its KX::LuaState.
 char g_StateKey;
+// Registry key of the getClass that engine/core.lua made.
+char g_StockClassLookupKey;
 
 constexpr size_t kReaderBlockSize = 512;
 
@@ -262,13 +264,49 @@ LuaVar LuaState::GetEngineTable() { return GetGlobals().Get(utf8string("KX")); }
 
 LuaVar LuaState::NewTable() { return LuaVar::NewTableOn(this); }
 
+void LuaState::NoteStockClassLookup() {
+    if (!m_L) return;
+    LuaStackGuard guard(m_L);
+    lua_pushlightuserdata(m_L, &g_StockClassLookupKey);
+    LuaDetail::GetFieldByName(m_L, LUA_GLOBALSINDEX, "getClass");
+    lua_rawset(m_L, LUA_REGISTRYINDEX);
+}
+
 LuaVar LuaState::GetClass(const utf8string& name) {
     if (!m_L) return LuaVar(this);
     LuaStackGuard guard(m_L);
     const int base = lua_gettop(m_L);
     LuaDetail::GetFieldByName(m_L, LUA_GLOBALSINDEX, "getClass");
+    lua_pushlightuserdata(m_L, &g_StockClassLookupKey);
+    lua_rawget(m_L, LUA_REGISTRYINDEX);
+    const bool stock = lua_isfunction(m_L, base + 1) && lua_rawequal(m_L, base + 1, base + 2);
+    lua_settop(m_L, base + 1);
+    if (stock) {
+        // What it does: rawget(classes, name), "classes" read from its own
+        // environment. Anything but a table there is left to the function
+        // itself, which reports it.
+        lua_getfenv(m_L, base + 1);
+        LuaDetail::GetFieldByName(m_L, -1, "classes");
+        if (lua_istable(m_L, -1)) {
+            lua_pushlstring(m_L, name.c_str(), name.Bytes().size());
+            lua_rawget(m_L, -2);
+            LuaVar result(this);
+            result.PopFromStack();
+            return result;
+        }
+        lua_settop(m_L, base + 1);
+    }
     lua_pushlstring(m_L, name.c_str(), name.Bytes().size());
     return LuaVar::CallPrepared(LuaVar(this), 1, base);
+}
+
+bool LuaState::CallQuietly(lua_State* L, const void* key, int (*body)(lua_State*), int nargs, int nresults) {
+    if (!L) return false;
+    LuaDetail::PushCachedFunction(L, key, body);
+    lua_insert(L, -nargs - 1);
+    if (lua_pcall(L, nargs, nresults, 0) == 0) return true;
+    lua_pop(L, 1);  // the error value
+    return false;
 }
 
 int LuaState::CollectGarbage() {

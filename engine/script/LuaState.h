@@ -80,6 +80,12 @@ public:
     bool IsValidScriptBuffer(utf8string& text, bool allowUnscramble);
 
     LuaVar GetClass(const utf8string& name);
+    // Notes the global getClass as it stands, once engine/core.lua has made
+    // it. While that function stays the global one, GetClass reads what it
+    // would answer (classes[name], raw) without calling into the
+    // interpreter: every object made binds its class table that way, several
+    // times over along its chain of base classes.
+    void NoteStockClassLookup();
     LuaVar GetEngineTable();
     LuaVar GetGlobals();
     LuaVar NewTable();
@@ -91,6 +97,14 @@ public:
     static lua_State* GetLuaState(const LuaState* state) { return state ? state->m_L : nullptr; }
     // The KX::LuaState of an interpreter (or of one of its threads).
     static LuaState* FromLua(lua_State* L);
+    // Calls body over the top nargs values in one protected call without a
+    // message handler; its nresults results are left in their place. False
+    // when it raised an error: nothing is left above the arguments' slot and
+    // nothing is reported. For a hot run of reads done with the interpreter's
+    // own operations, which falls back on the careful, reporting reads when
+    // one of them fails. key: the address of a static object of the caller,
+    // under which the function is made once per interpreter.
+    static bool CallQuietly(lua_State* L, const void* key, int (*body)(lua_State*), int nargs, int nresults);
 
     // Calls the scripts' serializeTable(name, table, fileName, number); with
     // scramble set, the written file is scrambled in place afterwards.

@@ -1,11 +1,14 @@
 #include "source/cm/actors/Actor.h"
 
+#include "engine/framework/GameNode.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/actors/Task.h"
 #include "source/cm/actors/TaskSystem.h"
 
 Actor::Actor() : m_TaskSystem(GetLevelTaskSystem()), m_Lock(std::make_shared<KX::Lockable>()) {}
+
+KX::GameNode* Actor::GetActorNode() { return dynamic_cast<KX::GameNode*>(this); }
 
 Actor::~Actor() {
     KX::SmartPtr<TaskSystem> system = m_TaskSystem.Lock();

@@ -16,6 +16,9 @@
 #include "engine/core/Lockable.h"
 #include "source/cm/paths/Target.h"
 
+namespace KX {
+class GameNode;
+}
 class GridNode;
 class Task;
 class TaskSystem;
@@ -52,6 +55,9 @@ public:
     virtual Target GetTarget() = 0;
     virtual GridNode* GetTargetGridNode();
     virtual KX::Pointf GetPosition() = 0;
+    // The node the actor is, or null. Asked every frame for every actor, so
+    // a level object answers itself rather than through a cross-cast.
+    virtual KX::GameNode* GetActorNode();
 
     // Sets the task's actor and hands it to the task system; the task back
     // (null for none), whatever the task system answered.

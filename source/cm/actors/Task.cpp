@@ -20,7 +20,7 @@ Actor* Task::GetActor() const { return m_ActorNode.Lock() ? m_Actor : nullptr; }
 
 void Task::SetActor(Actor* actor) {
     m_Actor = actor;
-    m_ActorNode = dynamic_cast<KX::GameNode*>(actor);
+    m_ActorNode = actor ? actor->GetActorNode() : nullptr;
 }
 
 TaskSystem* Task::GetTaskSystem() const { return m_TaskSystem.Lock().Get(); }

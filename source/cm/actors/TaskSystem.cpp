@@ -46,7 +46,7 @@ class KeepAlive {
 public:
     KeepAlive(Task* task, Actor* actor)
         : m_Task(task && !task->weak_from_this().expired() ? task->SharedTask() : nullptr),
-          m_Actor(KX::HoldIfOwned(dynamic_cast<KX::GameNode*>(actor))) {}
+          m_Actor(KX::HoldIfOwned(actor ? actor->GetActorNode() : nullptr)) {}
 
 private:
     std::shared_ptr<Task> m_Task;

@@ -1,8 +1,12 @@
 // The level's tunable values, score, length, progression goals and shop
 // queries, and the folding of bought upgrades into the value tables.
 
+#include <lua5.1/lua.hpp>
+
+#include "engine/core/NumberFormat.h"
 #include "engine/framework/Application.h"
 #include "engine/io/PlayerManager.h"
+#include "engine/script/LuaStackGuard.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
 #include "source/cm/level/Level.h"
@@ -38,6 +42,105 @@ bool ReadEntry(const KX::LuaVar& table, const KX::utf8string& name, double& out)
 
 int Truncate(float value) { return static_cast<int>(value); }
 
+enum class Owner { Sprite, Level };
+
+// Factors, then addends: the sprite's tables before the level's.
+const char* const kSpriteFactors[] = {"valueMultipliers", "timedValueMultipliers", "upgradeMultipliers"};
+const char* const kLevelFactors[] = {"valueMultipliers", "upgradeMultipliers"};
+const char* const kSpriteAddends[] = {"valueAdders", "timedValueAdders", "upgradeAdders"};
+const char* const kLevelAddends[] = {"valueAdders", "upgradeAdders"};
+
+// A named value as the level works it out: the first of the sprite's
+// "values", the sprite itself and the level's "values" that holds it (else
+// the default), times each factor, plus each addend. read(owner, key, out)
+// reads owner[key][name] (owner[name] for a null key) as ReadEntry does.
+template <typename Read>
+float FoldValue(bool withSprite, float defaultValue, Read read) {
+    float result = defaultValue;
+    double number = 0.0;
+    if (withSprite && read(Owner::Sprite, "values", number)) {
+        result = static_cast<float>(number);
+    } else if (withSprite && read(Owner::Sprite, nullptr, number)) {
+        result = static_cast<float>(number);
+    } else if (read(Owner::Level, "values", number)) {
+        result = static_cast<float>(number);
+    }
+    if (withSprite) {
+        for (const char* key : kSpriteFactors)
+            if (read(Owner::Sprite, key, number)) result = static_cast<float>(number * result);
+    }
+    for (const char* key : kLevelFactors)
+        if (read(Owner::Level, key, number)) result = static_cast<float>(number * result);
+    if (withSprite) {
+        for (const char* key : kSpriteAddends)
+            if (read(Owner::Sprite, key, number)) result = static_cast<float>(number + result);
+    }
+    for (const char* key : kLevelAddends)
+        if (read(Owner::Level, key, number)) result = static_cast<float>(number + result);
+    return result;
+}
+
+// The value's reads all at once, with the interpreter's own indexing: an
+// object's missing field runs its class's lookup, and a value asks for up to
+// fifteen of them, each of which would otherwise be a protected call and a
+// registry reference of its own. Stack: sprite (or nil), level, name, and a
+// light userdata holding the FoldRequest.
+struct FoldRequest {
+    bool withSprite;
+    float value;  // the default in, the result out
+};
+
+int FoldBody(lua_State* L) {
+    auto* request = static_cast<FoldRequest*>(lua_touserdata(L, 4));
+    request->value = FoldValue(request->withSprite, request->value, [L](Owner owner, const char* key, double& out) {
+        int table = owner == Owner::Sprite ? 1 : 2;
+        if (key) {
+            lua_getfield(L, table, key);
+            table = lua_gettop(L);
+        }
+        bool found = false;
+        if (lua_type(L, table) == LUA_TTABLE) {
+            lua_pushvalue(L, 3);
+            lua_gettable(L, table);
+            // As ReadEntry: nil and false are skipped; a string is read as the engine reads numbers.
+            const int type = lua_type(L, -1);
+            found = type != LUA_TNIL && !(type == LUA_TBOOLEAN && !lua_toboolean(L, -1));
+            if (type == LUA_TBOOLEAN || type == LUA_TNUMBER)
+                out = type == LUA_TNUMBER ? lua_tonumber(L, -1) : 1.0;
+            else if (type == LUA_TSTRING)
+                out = KX::StringToDouble(KX::utf8string(lua_tostring(L, -1), lua_objlen(L, -1)));
+            else if (found)
+                out = 0.0;
+            lua_pop(L, 1);
+        }
+        if (key) lua_pop(L, 1);
+        return found;
+    });
+    return 0;
+}
+
+char g_FoldBodyKey;
+
+// False when a read raised an error: the caller reads again the careful
+// way, which reports it and takes that read as nil.
+bool FoldAtOnce(const KX::LuaVar& level, const KX::LuaVar& sprite, bool withSprite, const KX::utf8string& name,
+                float& value) {
+    lua_State* L = level.GetLuaState();
+    if (!L) return false;
+    KX::LuaStackGuard guard(L);
+    FoldRequest request{withSprite, value};
+    if (withSprite)
+        sprite.PushOn(L);
+    else
+        lua_pushnil(L);
+    level.PushOn(L);
+    lua_pushlstring(L, name.c_str(), name.Bytes().size());
+    lua_pushlightuserdata(L, &request);
+    if (!KX::LuaState::CallQuietly(L, &g_FoldBodyKey, &FoldBody, 4, 0)) return false;
+    value = request.value;
+    return true;
+}
+
 // A step's goal: a number truncated, else 0.
 int StepGoal(const KX::LuaVar& progression, int step) {
     if (!progression.IsTable()) return 0;
@@ -51,33 +154,11 @@ float Level::CalcValue(const KX::utf8string& name, float defaultValue, const KX:
     const KX::LuaVar level = GetTable();
     const bool withSprite = sprite.IsTable();
     float result = defaultValue;
-    double number = 0.0;
-    if (withSprite && ReadEntry(sprite.Get("values"), name, number)) {
-        result = static_cast<float>(number);
-    } else if (withSprite && ReadEntry(sprite, name, number)) {
-        result = static_cast<float>(number);
-    } else if (ReadEntry(level.Get("values"), name, number)) {
-        result = static_cast<float>(number);
-    }
-
-    // Factors, then addends: the sprite's tables before the level's.
-    static const char* const kSpriteFactors[] = {"valueMultipliers", "timedValueMultipliers", "upgradeMultipliers"};
-    static const char* const kLevelFactors[] = {"valueMultipliers", "upgradeMultipliers"};
-    static const char* const kSpriteAddends[] = {"valueAdders", "timedValueAdders", "upgradeAdders"};
-    static const char* const kLevelAddends[] = {"valueAdders", "upgradeAdders"};
-    if (withSprite) {
-        for (const char* key : kSpriteFactors)
-            if (ReadEntry(sprite.Get(key), name, number)) result = static_cast<float>(number * result);
-    }
-    for (const char* key : kLevelFactors)
-        if (ReadEntry(level.Get(key), name, number)) result = static_cast<float>(number * result);
-    if (withSprite) {
-        for (const char* key : kSpriteAddends)
-            if (ReadEntry(sprite.Get(key), name, number)) result = static_cast<float>(number + result);
-    }
-    for (const char* key : kLevelAddends)
-        if (ReadEntry(level.Get(key), name, number)) result = static_cast<float>(number + result);
-    return result;
+    if (level.IsTable() && FoldAtOnce(level, sprite, withSprite, name, result)) return result;
+    return FoldValue(withSprite, defaultValue, [&](Owner owner, const char* key, double& out) {
+        const KX::LuaVar& table = owner == Owner::Sprite ? sprite : level;
+        return ReadEntry(key ? table.Get(key) : table, name, out);
+    });
 }
 
 float Level::LuaCalcValue(const KX::LuaVar& argument) {

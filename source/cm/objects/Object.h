@@ -91,6 +91,7 @@ public:
     KX::LuaVar GetLuaTable() const override { return GetTable(); }
     Target GetTarget() override { return Target(m_WorkPos); }
     KX::Pointf GetPosition() override { return m_WorldPosition; }
+    KX::GameNode* GetActorNode() override { return this; }
 
     // --- grid ---
     // A lock of kind 2 on the target's cell; none when it has no cell.

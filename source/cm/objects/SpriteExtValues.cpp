@@ -114,6 +114,8 @@ int32_t SpriteExt::GetTimedAdderDuration(const KX::utf8string& id) const {
 }
 
 void SpriteExt::ExpireTimedValues(int32_t elapsedMs) {
+    // Every sprite comes here every frame, and few have timed values.
+    if (m_TimedMultipliers.empty() && m_TimedAdders.empty()) return;
     KX::LuaVar spriteTable = GetTable();
     if (!spriteTable.IsTable()) return;
     for (int pass = 0; pass < 2; ++pass) {

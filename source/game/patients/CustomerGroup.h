@@ -493,8 +493,16 @@ private:
 
     bool m_HasOrdered = false;
     bool m_DressroomTable = false;
-    KX::WeakPtr<KX::GameNode> m_Handler;
-    KX::WeakPtr<KX::GameNode> m_CounterHandler;
+    // A handler node, held weakly, with its handler interface found once:
+    // the group asks for its handler every frame.
+    struct HandlerLink {
+        KX::WeakPtr<KX::GameNode> node;
+        CustomerGroupHandler* handler = nullptr;
+        void Set(KX::GameNode* to);
+        CustomerGroupHandler* Get() const { return node.Lock() ? handler : nullptr; }
+    };
+    HandlerLink m_Handler;
+    HandlerLink m_CounterHandler;
     KX::WeakPtr<Table> m_Table;
     bool m_LeftServed = false;
     int32_t m_OrderCount = 0;

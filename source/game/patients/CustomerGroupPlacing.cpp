@@ -28,10 +28,6 @@ namespace {
 const KX::utf8string kCounterName{"counter"};
 constexpr int32_t kTurnDelayMs = 500;
 
-CustomerGroupHandler* HandlerOf(const KX::WeakPtr<KX::GameNode>& node) {
-    return dynamic_cast<CustomerGroupHandler*>(node.Lock().Get());
-}
-
 KX::GameNode* FindHandlerNode(KX::GameNode* start, const KX::utf8string& name, bool descend) {
     if (!start) return nullptr;
     for (KX::GameNode* child = start->GetFirstChild(); child; child = child->GetNextSibling()) {
@@ -83,15 +79,20 @@ CustomerGroupHandler* CustomerGroup::FindHandlerByName(const KX::utf8string& nam
                  : nullptr;
 }
 
-void CustomerGroup::ResolveHandler() {
-    if (KX::GameNode* handler = FindHandlerNode(m_Place.IsEmpty() ? KX::utf8string("table") : m_Place))
-        m_Handler = handler;
-    if (KX::GameNode* counter = FindHandlerNode(kCounterName)) m_CounterHandler = counter;
+void CustomerGroup::HandlerLink::Set(KX::GameNode* to) {
+    node = to;
+    handler = dynamic_cast<CustomerGroupHandler*>(to);
 }
 
-CustomerGroupHandler* CustomerGroup::GetHandler() const { return HandlerOf(m_Handler); }
+void CustomerGroup::ResolveHandler() {
+    if (KX::GameNode* handler = FindHandlerNode(m_Place.IsEmpty() ? KX::utf8string("table") : m_Place))
+        m_Handler.Set(handler);
+    if (KX::GameNode* counter = FindHandlerNode(kCounterName)) m_CounterHandler.Set(counter);
+}
 
-CustomerGroupHandler* CustomerGroup::GetCounterHandler() const { return HandlerOf(m_CounterHandler); }
+CustomerGroupHandler* CustomerGroup::GetHandler() const { return m_Handler.Get(); }
+
+CustomerGroupHandler* CustomerGroup::GetCounterHandler() const { return m_CounterHandler.Get(); }
 
 Table* CustomerGroup::GetAssignedTable() const { return m_Table.Lock().Get(); }
 

@@ -3,12 +3,15 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
 
+int32_t MoodModifier::s_LiveCount = 0;
+
 MoodModifier::MoodModifier() {
+    ++s_LiveCount;
     SetClickable(false);
     BindLuaClass("MoodModifier");
 }
 
-MoodModifier::~MoodModifier() = default;
+MoodModifier::~MoodModifier() { --s_LiveCount; }
 
 double MoodModifier::GetStrength() const {
     const KX::LuaVar strengths = GetTable().GetGlobals().Get("moodModifiers");

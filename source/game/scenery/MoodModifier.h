@@ -33,6 +33,11 @@ public:
     // the table or the entry is missing.
     double GetStrength() const;
 
+    // How many mood modifiers exist now, anywhere. A level without any asks
+    // for them at every change of every group's state; with none alive there
+    // is no tree to search.
+    static int32_t GetLiveCount() { return s_LiveCount; }
+
     class MoodModifierFactory;
     // "MoodModifier" with base "Object".
     static void RegisterLuaClass(KX::LuaState* state);
@@ -43,6 +48,8 @@ private:
     int32_t m_QuePosition = 0;
     bool m_IsGlobal = false;
     bool m_IsCashRegister = false;
+
+    static int32_t s_LiveCount;
 };
 
 // Registered under "MoodModifier": set up from the description, then laid out.

@@ -35,7 +35,7 @@ bool HasStepsLeft(const Customer& customer) {
 
 KX::KXVector<MoodModifier*> MazLevel::GetMoodModifiers() const {
     KX::KXVector<MoodModifier*> modifiers;
-    CollectMoodModifiers(m_GameLayer.Get(), modifiers, true);
+    if (MoodModifier::GetLiveCount() > 0) CollectMoodModifiers(m_GameLayer.Get(), modifiers, true);
     return modifiers;
 }
 

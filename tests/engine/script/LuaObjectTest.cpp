@@ -208,6 +208,29 @@ TEST_F(LuaObjectTest, BindingTheBaseThenTheDerivedClassLeavesTheDerivedMetatable
     EXPECT_EQ(out, &derived);
 }
 
+// Once core.lua's getClass is noted, objects bind classes[name] without a
+// call into the interpreter; the answer is the function's own: a class
+// replaced in "classes" is the one bound, a getClass a script puts in its
+// place is called, and a missing "classes" is reported by the function.
+TEST_F(LuaObjectTest, ObjectsBindTheClassThatGetClassWouldAnswer) {
+    lua.State()->NoteStockClassLookup();
+    lua.Run("classes.Widget = { className = 'Other' }");
+    {
+        Widget widget;
+        EXPECT_TRUE(widget.GetTable().GetMetatable() == lua.Run("return classes.Widget"));
+        EXPECT_TRUE(lua.State()->GetClass("Nothing").IsNil());
+    }
+    lua.Run("stock = getClass getClass = function(name) return stock(name == 'Widget' and 'Gadget' or name) end");
+    {
+        Widget widget;
+        EXPECT_TRUE(widget.GetTable().GetMetatable() == lua.State()->GetClass("Gadget"));
+    }
+    lua.Run("getClass = stock classes = nil");
+    lua.ClearDebugText();
+    EXPECT_TRUE(lua.State()->GetClass("Widget").IsNil());
+    EXPECT_NE(lua.DebugText().find("rawget"), std::string::npos) << lua.DebugText();
+}
+
 TEST_F(LuaObjectTest, NestedSetupTablesApplyInnermostFirst) {
     Widget widget;
     widget.Setup(lua.Run("return { tag = 'c', setup = { tag = 'b', setup = { tag = 'a' } } }"));

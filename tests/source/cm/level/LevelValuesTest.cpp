@@ -8,6 +8,7 @@
 #include "source/cm/objects/SpriteExt.h"
 #include "source/game/profile/MazPlayer.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -47,6 +48,26 @@ TEST(LevelValues, ABaseFromTheSpriteOrTheLevelIsScaledThenShifted) {
     EXPECT_EQ(level->CalcValueZero("b", KX::LuaVar()), -2);
     level->ComputeLevelDuration();
     EXPECT_EQ(level->GetLevelDuration(), 1);
+}
+
+// A value's reads are the scripts' own reads: a factor the sprite's class
+// holds counts, a string entry reads as its number and a table as 0, and a
+// class getter that fails is reported once and counts as absent, the other
+// tables still counting.
+TEST(LevelValues, ReadsGoThroughTheClassAndAFailingGetterCountsAsAbsent) {
+    LevelWorld world;
+    Level* level = world.MakeLevel();
+    ASSERT_NE(level, nullptr);
+    KX::SmartPtr<SpriteExt> sprite(new SpriteExt());
+    world.Run("getClass('SpriteExt').valueMultipliers = { speed = '2.5' }\n"
+              "level.values = { speed = 4, other = {} }\n"
+              "level.valueAdders = { speed = 1 }");
+    EXPECT_FLOAT_EQ(sprite->CalcValue("speed", 0), 11.0f);
+    EXPECT_FLOAT_EQ(sprite->CalcValue("other", 7), 0.0f);
+    KX::TestSupport::LogCapture log;
+    world.Run("getClass('SpriteExt').__getters.valueAdders = function() error('no adders here') end");
+    EXPECT_FLOAT_EQ(sprite->CalcValue("speed", 0), 11.0f);
+    EXPECT_EQ(log.Count("no adders here"), 1) << log.Text();
 }
 
 TEST(LevelValues, TimedFactorsExpireOnePerTickAndAZeroFactorLeavesTheOthers) {

@@ -288,4 +288,32 @@ TEST_F(MazLevelCheckoutTest, TheRegisterIsTheOneNamedSoElseTheFirstNumberedOne) 
     EXPECT_EQ(shift->FindRegister(), plain);
 }
 
+TEST_F(MazLevelCheckoutTest, TheRegisterIsTheFirstLiveObjectOfItsNameAnywhereInTheLayer) {
+    // A plain node of the name is no register; an object nested under a
+    // later sibling still comes before one of a lower priority.
+    KX::SmartPtr<KX::GameNode> notAnObject(new KX::GameNode());
+    notAnObject->SetName("register");
+    shift->GetGameLayer()->AddChild(notAnObject.Get());
+    Object* fifth = Add("{ class = 'Object', name = 'register5' }");
+    Object* gone = Add("{ class = 'Object', name = 'register1' }");
+    gone->SetObsolete(true);
+    EXPECT_EQ(shift->FindRegister(), fifth);
+
+    // The layer orders its objects by depth: the shelf, higher up, comes first.
+    Object* holder = Add("{ class = 'Object', name = 'shelf', y = 10 }");
+    KX::SmartPtr<Object> nested(new Object());
+    nested->SetName("register1");
+    holder->AddChild(nested.Get());
+    Object* later = Add("{ class = 'Object', name = 'register1', y = 500 }");
+    EXPECT_EQ(shift->FindRegister(), nested.Get());
+    nested->SetObsolete(true);
+    EXPECT_EQ(shift->FindRegister(), later);
+
+    // Names that only begin like the register's are not its.
+    later->SetObsolete(true);
+    Add("{ class = 'Object', name = 'register12' }");
+    Add("{ class = 'Object', name = 'registers' }");
+    EXPECT_EQ(shift->FindRegister(), fifth);
+}
+
 }  // namespace
