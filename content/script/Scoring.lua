@@ -36,3 +36,7 @@ metadifficultyActivationEpisode = 1
 metadifficultyActivationShift = 1
 metadifficultyReplay3StarsStrikeCounter = 3
 metadifficultyIncWhenGameFinished = 1
+
+-- The trophies of the trophy room, one per record of the store's
+-- achievement table.
+totalTrophyCount = 18

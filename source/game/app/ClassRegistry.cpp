@@ -54,6 +54,7 @@
 #include "source/game/staff/DropperObject.h"
 #include "source/game/staff/EntertainTask.h"
 #include "source/game/profile/EpisodesConfig.h"
+#include "source/game/profile/GameStatistics.h"
 #include "source/game/scenery/EventObject.h"
 #include "source/game/staff/ExitAllCharactersTask.h"
 #include "source/game/staff/ExitTask.h"
@@ -190,7 +191,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow<Event::EventFactory>("Event"),
     SharedRow<MazTrophyManager::MazTrophyManagerFactory>("MazTrophyManager"),
     SharedRow<MazDailyChallengesManager::MazDailyChallengesManagerFactory>("MazDailyChallengesManager"),
-    SharedRow("GameStatistics"),
+    SharedRow<GameStatistics::GameStatisticsFactory>("GameStatistics"),
     SharedRow("ChallengeManager"),
     SharedRow("Challenge"),
     SharedRow("BonusManager"),

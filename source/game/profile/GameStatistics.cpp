@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/SaveDataFile.h"
 #include "engine/script/LuaTableIterator.h"
+#include "engine/script/LuaState.h"
 #include "engine/script/LuaTableRef.h"
 
 namespace {
@@ -14,6 +15,8 @@ void ReadCount(const KX::LuaVar& value, int32_t& count) {
 }
 
 }  // namespace
+
+GameStatistics::GameStatistics() { BindLuaClass(KX::utf8string("GameStatistics")); }
 
 void GameStatistics::AddChoiceMade(const KX::utf8string& choice) {
     if (std::find(m_ChoicesMade.begin(), m_ChoicesMade.end(), choice) == m_ChoicesMade.end())
@@ -61,4 +64,8 @@ void GameStatistics::Merge(const GameStatistics& other) {
     m_NumTimesQuickBonus = std::max(m_NumTimesQuickBonus, other.m_NumTimesQuickBonus);
     m_HotProductsServed = std::max(m_HotProductsServed, other.m_HotProductsServed);
     for (const KX::utf8string& choice : other.m_ChoicesMade) AddChoiceMade(choice);
+}
+
+void GameStatistics::RegisterLuaClass(KX::LuaState* state) {
+    KX::DefineLuaClass<KX::LuaObject>(state, KX::utf8string("GameStatistics"), KX::utf8string("LuaObject"));
 }

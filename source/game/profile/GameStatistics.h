@@ -1,22 +1,29 @@
 #pragma once
 // GameStatistics: the profile's game-wide counters, kept over the profile's
 // whole life. They write themselves into the player's own table in the
-// profiles file, beside the profile's keys.
+// profiles file, beside the profile's keys. Scripts know them as the class
+// "GameStatistics" (base "LuaObject"), the profile's `gameStats`.
 
 #include <cstdint>
 
+#include "engine/core/BaseObject.h"
 #include "engine/core/KXVector.h"
+#include "engine/core/SharedFactory.h"
 #include "engine/core/utf8string.h"
+#include "engine/script/LuaObject.h"
 #include "engine/script/LuaVar.h"
 
-class GameStatistics {
+class GameStatistics : public KX::BaseObject, public KX::LuaObject {
 public:
+    GameStatistics();
+
     // "pixelsTraveled", "numTimesQuickBonus", "hotProductsServed" and
     // "choicesMade" (a list in the order the choices were met).
     void Save(const KX::LuaVar& t) const;
-    // Reads those keys back. A missing or mistyped key keeps what is held;
-    // loaded choices join the held ones, each once.
-    void Setup(const KX::LuaVar& t);
+    // Reads those keys back (also what a script's `setup` runs). A missing
+    // or mistyped key keeps what is held; loaded choices join the held ones,
+    // each once. Other keys of the table are not the statistics' business.
+    void Setup(const KX::LuaVar& t) override;
     // The larger of each counter; the other's choices this record lacks
     // follow its own, in the other's order.
     void Merge(const GameStatistics& other);
@@ -37,6 +44,10 @@ public:
     void AddChoiceMade(const KX::utf8string& choice);
     const KX::KXVector<KX::utf8string>& GetChoicesMade() const { return m_ChoicesMade; }
 
+    class GameStatisticsFactory;
+    // "GameStatistics" with base "LuaObject" and no members of its own.
+    static void RegisterLuaClass(KX::LuaState* state);
+
 private:
     float m_PixelsTraveled = 0.0f;
     int32_t m_NumTimesQuickBonus = 0;
@@ -44,3 +55,5 @@ private:
     int32_t m_HotProductsServed = 0;
     long long m_TotalScore = 0;
 };
+
+class GameStatistics::GameStatisticsFactory : public KX::SharedFactoryFor<GameStatistics> {};

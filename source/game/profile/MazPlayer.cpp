@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 #include <type_traits>
 
 #include "engine/framework/Application.h"
@@ -11,6 +12,9 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaTableRef.h"
+#include "engine/script/LuaWrapper.h"
+#include "engine/core/Log.h"
+#include "engine/core/NumberFormat.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/app/MazApp.h"
 #include "source/game/profile/MazDailyChallengesManager.h"
@@ -54,24 +58,67 @@ std::vector<KX::utf8string> ReadStrings(const KX::LuaVar& list) {
 
 }  // namespace
 
+struct MazPlayer::SavedKeys {
+    template <class T>
+    struct Key {
+        const char* name;
+        T MazPlayer::*member;
+    };
+    std::vector<Key<int32_t>> numbers;
+    std::vector<Key<bool>> flags;
+    std::vector<Key<KX::utf8string>> texts;
+};
+
+const MazPlayer::SavedKeys& MazPlayer::Keys() {
+    static const SavedKeys keys{
+        {{"dfti", &MazPlayer::m_Dfti},
+         {"uchar", &MazPlayer::m_Uchar},
+         {"FirstTimeFacebookLogin", &MazPlayer::m_FirstTimeFacebookLogin},
+         {"PostcardShareReward", &MazPlayer::m_PostcardShareReward},
+         {"MetagameShareReward", &MazPlayer::m_MetagameShareReward},
+         {"MetadifficultyLevel", &MazPlayer::m_MetadifficultyLevel},
+         {"m_Metadifficulty3StarsStrike", &MazPlayer::m_Metadifficulty3StarsStrike},
+         {"CompletedDailyChallenge", &MazPlayer::m_CompletedDailyChallenge},
+         {"shpTut", &MazPlayer::m_ShpTut},
+         {"lslsshiftid", &MazPlayer::m_LastStartedShift},
+         {"lslsepisodeid", &MazPlayer::m_LastStartedEpisode}},
+        {{"AllChallengesCompleted", &MazPlayer::m_AllChallengesCompleted},
+         {"TutorialCompleted", &MazPlayer::m_TutorialCompleted},
+         {"MinigameFound", &MazPlayer::m_MinigameFound},
+         {"hssuic", &MazPlayer::m_Hssuic},
+         {"lslssuccess", &MazPlayer::m_LastShiftSucceeded}},
+        {{"PlayedChallengeFinishTime", &MazPlayer::m_PlayedChallengeFinishTime},
+         {"dcstart", &MazPlayer::m_DcStart},
+         {"dcfinish", &MazPlayer::m_DcFinish},
+         {"dcid", &MazPlayer::m_DcId},
+         {"dcpid", &MazPlayer::m_DcPid},
+         {"dcheroid", &MazPlayer::m_DcHeroId}},
+    };
+    return keys;
+}
+
 MazPlayer::MazPlayer(const KX::utf8string& name)
     : Player(name),
-      m_TrophyManager(std::make_shared<MazTrophyManager>()),
+      m_TrophyManager(std::make_shared<MazTrophyManager>(this)),
       m_DailyChallengesManager(std::make_shared<MazDailyChallengesManager>()) {
     BindLuaClass(KX::utf8string("MazPlayer"));
     if (EpisodesConfig* config = EpisodesConfig::Current()) {
         const auto episodes = static_cast<size_t>(config->GetEpisodeCount());
         m_ShiftStatistics.resize(episodes);
         m_StorySeenFlags.resize(episodes);
+        m_EpisodeFlags.resize(episodes);
         for (size_t e = 0; e < episodes; ++e) {
             const int episode = static_cast<int>(e) + 1;
             m_ShiftStatistics[e].resize(static_cast<size_t>(config->GetShiftCount(episode)));
             m_StorySeenFlags[e].resize(static_cast<size_t>(config->GetRegularShiftCount(episode)));
         }
+        m_CrossPromotion.assign(static_cast<size_t>(config->CountShiftsOfSecondKind()), -1);
     }
 }
 
-MazPlayer::~MazPlayer() = default;
+// The trophy manager may outlive its profile in the frame tasks: it must not
+// reach back into a profile that is gone.
+MazPlayer::~MazPlayer() { m_TrophyManager->ReleaseOwner(); }
 
 void MazPlayer::AddCurrency(const KX::utf8string& currency, int amount) {
     // A sum beyond the stored integer's range stays at its limit.
@@ -122,6 +169,70 @@ void MazPlayer::CommitFoundMouse() {
     }
     SetNeverShowHint(KX::utf8string("mouse"));
     m_FoundMouse = false;
+}
+
+int MazPlayer::CountMouseFoundShifts() {
+    int found = 0;
+    for (const std::vector<ShiftStatistics>& shifts : m_ShiftStatistics)
+        for (const ShiftStatistics& record : shifts) found += record.fms ? 1 : 0;
+    return found;
+}
+
+void MazPlayer::RecomputeUnlockedPosition() {
+    EpisodesConfig* config = EpisodesConfig::Current();
+    if (!config) return;
+    int episode = 1, shift = 1;
+    int behindEpisode = 1, behindShift = 3;
+    while (GetShiftStatisticsFor(episode, shift).ntsf != 0) {
+        if (config->AdvanceToNextShift(episode, shift) || config->AdvanceToNextShift(behindEpisode, behindShift)) {
+            episode = behindEpisode;
+            shift = behindShift;
+            break;
+        }
+    }
+    m_UnlockedEpisode = episode;
+    m_UnlockedShift = shift;
+}
+
+int MazPlayer::CountTrophies() {
+    KX::LuaState* state = KX::LuaState::GetMain();
+    const KX::LuaVar total = state ? state->GetGlobals().Get("totalTrophyCount") : KX::LuaVar();
+    EpisodesConfig* config = EpisodesConfig::Current();
+    const int last = std::max(config ? config->GetEpisodeCount() : 0,
+                              total.IsNumber() ? KX::TruncateToInt(total.ToNumber()) : 0);
+    int unseen = 0;
+    for (int i = 1; i <= last; ++i)
+        unseen += GetUpgradeStatus(KX::utf8string(("trophy" + std::to_string(i)).c_str())) == 2 ? 1 : 0;
+    return unseen;
+}
+
+void MazPlayer::SetLastStartedShift(int episode, int shift) {
+    m_LastStartedEpisode = episode;
+    m_LastStartedShift = shift;
+}
+
+void MazPlayer::SelectLevelAfterLastPlayed() {
+    EpisodesConfig* config = EpisodesConfig::Current();
+    if (m_LastShiftSucceeded && config) {
+        for (int e = m_LastStartedEpisode; e <= config->GetEpisodeCount(); ++e) {
+            // An episode's last shift is never the one picked.
+            for (int s = e == m_LastStartedEpisode ? m_LastStartedShift + 1 : 1; s < config->GetShiftCount(e); ++s) {
+                if (config->IsDailyShift(e, s)) continue;
+                SetCurrentLevel(e, s, 1);
+                return;
+            }
+        }
+    }
+    SetCurrentLevel(m_LastStartedEpisode, m_LastStartedShift, 1);
+}
+
+void MazPlayer::SetStatValue(int index, int value) {
+    if (index < 0 || index >= static_cast<int>(m_CrossPromotion.size())) {
+        KX_LOG_WARNING("Cross-promotion value %d: there is no entry %d (there are %d); not stored", value, index,
+                       static_cast<int>(m_CrossPromotion.size()));
+        return;
+    }
+    m_CrossPromotion[static_cast<size_t>(index)] = value;
 }
 
 namespace {
@@ -239,14 +350,24 @@ void MazPlayer::Save(const KX::LuaVar& t) {
     if (!t.IsTable()) return;
     KX::LuaVar out = t;
     out["class"] = "MazPlayer";
-    out["MetadifficultyLevel"] = m_MetadifficultyLevel;
-    out["m_Metadifficulty3StarsStrike"] = m_Metadifficulty3StarsStrike;
-    out["AllChallengesCompleted"] = m_AllChallengesCompleted;
-    out["TutorialCompleted"] = m_TutorialCompleted;
+    const SavedKeys& keys = Keys();
+    for (const auto& key : keys.numbers) out[key.name] = this->*key.member;
+    for (const auto& key : keys.flags) out[key.name] = this->*key.member;
+    for (const auto& key : keys.texts) out[key.name] = this->*key.member;
+    // Written for the scripts, which set it on the profile's own table; nil
+    // leaves the key out.
+    const KX::LuaVar& table = GetTable();
+    if (table.IsTable()) out["hsetea"] = table.Get("hasSeenExtraTastyEnabledAnimation");
+    WriteStrings(out, "hsuas", m_Hsuas);
     m_GameStatistics.Save(out);
     KX::LuaVar currencies = out.NewTable();
     for (const auto& entry : m_Currencies) currencies[entry.first] = entry.second;
     out["m"] = currencies;
+
+    KX::LuaVar episodeFlags = out.NewTable();
+    for (size_t e = 0, n = 0; e < m_EpisodeFlags.size(); ++e)
+        if (m_EpisodeFlags[e]) episodeFlags[static_cast<int>(++n)] = static_cast<int>(e) + 1;
+    out["hseuic"] = episodeFlags;
 
     KX::LuaVar storySeen = out.NewTable();
     for (size_t e = 0; e < m_StorySeenFlags.size(); ++e) {
@@ -278,19 +399,35 @@ void MazPlayer::Save(const KX::LuaVar& t) {
     std::sort(seen.begin(), seen.end(), [](const KX::utf8string& a, const KX::utf8string& b) { return a.Bytes() < b.Bytes(); });
     WriteStrings(out, "seenIntroductionObjects", seen);
     WriteStrings(out, "dcheroesnotified", m_DailyHeroesNotified);
+    KX::LuaVar crossPromotion = out.NewTable();
+    for (size_t i = 0; i < m_CrossPromotion.size(); ++i) crossPromotion[static_cast<int>(i) + 1] = m_CrossPromotion[i];
+    out["crossPromotion"] = crossPromotion;
 }
 
 void MazPlayer::Setup(const KX::LuaVar& description) {
     Player::Setup(description);
     if (!description.IsTable()) return;
-    m_MetadifficultyLevel = ReadInt(description.Get("MetadifficultyLevel"), m_MetadifficultyLevel);
-    m_Metadifficulty3StarsStrike = ReadInt(description.Get("m_Metadifficulty3StarsStrike"), m_Metadifficulty3StarsStrike);
+    const SavedKeys& keys = Keys();
+    for (const auto& key : keys.numbers) this->*key.member = ReadInt(description.Get(key.name), this->*key.member);
+    for (const auto& key : keys.flags) description.TryGetBool(KX::utf8string(key.name), this->*key.member);
+    for (const auto& key : keys.texts) {
+        const KX::LuaVar value = description.Get(key.name);
+        if (value.IsString()) this->*key.member = value.AsString();
+    }
     const KX::LuaVar currencies = description.Get("m");
     for (KX::LuaTableIterator it(currencies), end; currencies.IsTable() && it != end; it.Next())
         m_Currencies[it.Key().AsString()] = ReadInt(it.Value(), 0);
-    description.TryGetBool(KX::utf8string("AllChallengesCompleted"), m_AllChallengesCompleted);
-    description.TryGetBool(KX::utf8string("TutorialCompleted"), m_TutorialCompleted);
+    for (const KX::utf8string& text : ReadStrings(description.Get("hsuas")))
+        if (std::find(m_Hsuas.begin(), m_Hsuas.end(), text) == m_Hsuas.end()) m_Hsuas.push_back(text);
     m_GameStatistics.Setup(description);
+
+    const KX::LuaVar episodeFlags = description.Get("hseuic");
+    for (KX::LuaTableIterator it(episodeFlags), end; episodeFlags.IsTable() && it != end; it.Next()) {
+        if (!it.Value().IsNumber()) continue;
+        const int episode = KX::SaveDataFile::ToInt(it.Value().ToNumber());
+        if (episode >= 1 && episode <= static_cast<int>(m_EpisodeFlags.size()))
+            m_EpisodeFlags[static_cast<size_t>(episode - 1)] = true;
+    }
 
     const KX::LuaVar storySeen = description.Get("storySeen");
     for (size_t e = 0; storySeen.IsTable() && e < m_StorySeenFlags.size(); ++e) {
@@ -311,8 +448,15 @@ void MazPlayer::Setup(const KX::LuaVar& description) {
 
     for (const KX::utf8string& key : ReadStrings(description.Get("seenIntroductionObjects")))
         m_SeenIntroductionObjects.insert(key);
-    const KX::LuaVar heroes = description.Get("dcheroesnotified");
-    if (heroes.IsTable()) m_DailyHeroesNotified = ReadStrings(heroes);
+    m_DailyHeroesNotified = ReadStrings(description.Get("dcheroesnotified"));
+    const KX::LuaVar crossPromotion = description.Get("crossPromotion");
+    if (crossPromotion.IsTable()) {
+        const size_t stored = static_cast<size_t>(std::max(0, crossPromotion.GetLength()));
+        for (size_t i = 0; i < m_CrossPromotion.size() && i < stored; ++i) {
+            const KX::LuaVar value = crossPromotion.Get(static_cast<int>(i) + 1);
+            if (value.IsNumber()) m_CrossPromotion[i] = KX::SaveDataFile::ToInt(value.ToNumber());
+        }
+    }
 }
 
 void MazPlayer::Merge(KX::AbstractPlayer& other) {
@@ -331,6 +475,32 @@ void MazPlayer::Merge(KX::AbstractPlayer& other) {
         }
     }
     m_SeenIntroductionObjects.insert(copy->m_SeenIntroductionObjects.begin(), copy->m_SeenIntroductionObjects.end());
+    // A position unlocked without a finished record (by a script, or by an
+    // older game) would be lost to the recount: the later one stays.
+    const std::pair<int, int> merged{m_UnlockedEpisode, m_UnlockedShift};
+    RecomputeUnlockedPosition();
+    if (merged > std::pair<int, int>{m_UnlockedEpisode, m_UnlockedShift}) {
+        m_UnlockedEpisode = merged.first;
+        m_UnlockedShift = merged.second;
+    }
+    if (auto* current = dynamic_cast<MazPlayer*>(GetCurrentGamePlayer())) current->GetDailyChallengesManager()->Update();
 }
 
-void MazPlayer::RegisterLuaClass(KX::LuaState* state) { KX::DefineLuaClass<Player>(state, "MazPlayer", "Player"); }
+void MazPlayer::RegisterLuaClass(KX::LuaState* state) {
+    KX::LuaClassBinder<MazPlayer> binder(state, KX::DefineLuaClass<Player>(state, "MazPlayer", "Player"));
+    binder.Getter("gameStats", [](MazPlayer* p) { return p->m_GameStatistics.GetTable(); })
+        // The shift's record has no Lua class: scripts read a copy of its keys.
+        .Getter("shiftStats",
+                [](MazPlayer* p) {
+                    const ShiftStatistics* record = p->GetShiftStatistics();
+                    if (!record || !p->GetTable().IsTable()) return KX::LuaVar();
+                    KX::LuaVar copy = p->GetTable().NewTable();
+                    record->Save(copy);
+                    return copy;
+                })
+        .Getter("trophyManager", [](MazPlayer* p) { return p->m_TrophyManager->GetTable(); })
+        .Getter("dailyChallengesManager", [](MazPlayer* p) { return p->m_DailyChallengesManager->GetTable(); })
+        .Getter("money", [](MazPlayer* p) { return p->GetMoney(); })
+        .Method("foundMouse", [](MazPlayer* p) { p->SetFoundMouse(true); })
+        .Method("setLastMapSpot", [](MazPlayer* p, double spot) { p->SetLastMapSpot(KX::TruncateToInt(spot)); });
+}

@@ -3,7 +3,9 @@
 // currency name is the money, "challenge_token" the diamonds), and the
 // trophy and daily-challenge managers it owns, which tick as frame tasks only
 // while it is the current profile. The profiles file rebuilds every profile
-// by the class name "MazPlayer".
+// by the class name "MazPlayer". Scripts read `gameStats`, `shiftStats`,
+// `trophyManager`, `dailyChallengesManager` and `money`, and call
+// `foundMouse` and `setLastMapSpot`.
 
 #include <cstdint>
 #include <memory>
@@ -26,10 +28,14 @@ public:
     explicit MazPlayer(const KX::utf8string& name = KX::utf8string());
     ~MazPlayer() override;
 
-    // The Player's keys, then `class` "MazPlayer", the game statistics' keys
-    // and the currencies `m`.
+    // The Player's keys, then `class` "MazPlayer", the stored counters,
+    // flags and texts, the game statistics' keys, the currencies `m`, the
+    // per-episode and per-shift tables, the daily challenge's state and
+    // `crossPromotion`.
     void Save(const KX::LuaVar& t) override;
-    // The larger amount of each currency wins; the game statistics merge.
+    // The larger amount of each currency wins; the game statistics and the
+    // records of every shift but the daily ones merge; the unlocked position
+    // is worked out again from the records, but never moves back.
     void Merge(KX::AbstractPlayer& other) override;
     void Setup(const KX::LuaVar& description) override;
     // The engine's handling, then the managers join the application's frame
@@ -44,8 +50,15 @@ public:
     const std::shared_ptr<EndLevelInfo>& GetLastEndLevelInfo() const { return m_LastEndLevelInfo; }
     void SetLastEndLevelInfo(const std::shared_ptr<EndLevelInfo>& info) { m_LastEndLevelInfo = info; }
 
+    // --- currencies: a missing one reads 0; spending has no lower bound,
+    // so callers test the amount first ---
     void AddCurrency(const KX::utf8string& currency, int amount);
+    void SpendCurrency(const KX::utf8string& currency, int amount) { AddCurrency(currency, -amount); }
     int GetCurrency(const KX::utf8string& currency) const;
+    int GetMoney() const { return GetCurrency(KX::utf8string()); }
+    void SpendMoney(int amount) { SpendCurrency(KX::utf8string(), amount); }
+    int GetDiamonds() const { return GetCurrency(KX::utf8string(kDiamonds)); }
+    static constexpr const char* kDiamonds = "challenge_token";
 
     // The shift's found-mouse mark; each level's setup clears it.
     bool HasFoundMouse() const { return m_FoundMouse; }
@@ -87,6 +100,43 @@ public:
     // Every regular shift holds three stars and every challenge shift that is
     // no daily shift three challenge stars: the player holds every star.
     bool AreAllShiftsRatedThree();
+    // Shifts of every kind whose hidden mouse was found.
+    int CountMouseFoundShifts();
+    // The unlocked position from the records: the first shift never
+    // finished, walking past challenge shifts; once the walk runs off the
+    // end, a position two shifts behind it.
+    void RecomputeUnlockedPosition();
+    // Trophies achieved and not yet seen in the trophy room ("trophy" n at
+    // status exactly 2), n up to the larger of the episode count and
+    // `totalTrophyCount`.
+    int CountTrophies();
+
+    // --- the last started shift ("lslsepisodeid", "lslsshiftid") and
+    // whether it was won and moved on ("lslssuccess") ---
+    void SetLastStartedShift(int episode, int shift);
+    void SetLastShiftSucceeded(bool succeeded) { m_LastShiftSucceeded = succeeded; }
+    // Makes current the last started shift, or, once it was won, the next
+    // shift after it that is no daily shift and no episode's last.
+    void SelectLevelAfterLastPlayed();
+    // The episode page the map shows first; -1 while unset. Not saved.
+    int GetLastMapSpot() const { return m_LastMapSpot; }
+    void SetLastMapSpot(int spot) { m_LastMapSpot = spot; }
+    // The player met the lack of diamonds; not saved.
+    bool GetNoDiamondsSeen() const { return m_NoDiamondsSeen; }
+    void SetNoDiamondsSeen(bool seen) { m_NoDiamondsSeen = seen; }
+
+    // --- the cross-promotion dialog's values, one per cross-promotion
+    // shift, -1 until written; an index outside them is logged and ignored ---
+    void SetStatValue(int index, int value);
+    const std::vector<int32_t>& GetCrossPromotion() const { return m_CrossPromotion; }
+
+    // --- the level-done dialog's daily-challenge marks ---
+    int GetFirstTimeFacebookLogin() const { return m_FirstTimeFacebookLogin; }
+    void SetCompletedDailyChallenge() { m_CompletedDailyChallenge = 1; }
+    void IncrementCompletedDailyChallenge() { ++m_CompletedDailyChallenge; }
+    int GetCompletedDailyChallenge() const { return m_CompletedDailyChallenge; }
+    void SetPlayedChallengeFinishTime(const KX::utf8string& time) { m_PlayedChallengeFinishTime = time; }
+    const KX::utf8string& GetPlayedChallengeFinishTime() const { return m_PlayedChallengeFinishTime; }
 
     // --- adaptive difficulty: the stored level and the three-star strikes ---
     // The stored level, raised by `metadifficultyIncWhenGameFinished` (at
@@ -113,6 +163,10 @@ public:
     static void SaveProfiles();
 
 private:
+    struct SavedKeys;
+    // The plain stored values, key by key, in their save order.
+    static const SavedKeys& Keys();
+
     std::shared_ptr<EndLevelInfo> m_LastEndLevelInfo;
     std::unordered_map<KX::utf8string, int, KX::utf8stringHash> m_Currencies;
     std::shared_ptr<MazTrophyManager> m_TrophyManager;
@@ -131,6 +185,30 @@ private:
     std::vector<KX::utf8string> m_DailyHeroesNotified;
     int32_t m_MetadifficultyLevel = 3;
     int32_t m_Metadifficulty3StarsStrike = 0;
+
+    // --- stored values the scenes and dialogs keep here ---
+    int32_t m_Dfti = 1;
+    int32_t m_Uchar = 0;
+    int32_t m_FirstTimeFacebookLogin = 0;
+    int32_t m_PostcardShareReward = 0;
+    int32_t m_MetagameShareReward = 0;
+    int32_t m_CompletedDailyChallenge = 0;
+    int32_t m_ShpTut = 0;
+    bool m_Hssuic = false;
+    bool m_MinigameFound = false;
+    KX::utf8string m_PlayedChallengeFinishTime;
+    // Distinct strings the level controller keeps ("hsuas").
+    std::vector<KX::utf8string> m_Hsuas;
+    // One flag per episode ("hseuic").
+    std::vector<bool> m_EpisodeFlags;
+    // The daily challenge's stored state, kept for its manager.
+    KX::utf8string m_DcStart, m_DcFinish, m_DcId, m_DcPid, m_DcHeroId;
+    int32_t m_LastStartedEpisode = 1;
+    int32_t m_LastStartedShift = 1;
+    bool m_LastShiftSucceeded = false;
+    std::vector<int32_t> m_CrossPromotion;
+    int m_LastMapSpot = -1;
+    bool m_NoDiamondsSeen = false;
 };
 
 class MazPlayer::MazPlayerFactory : public KX::SharedFactoryFor<MazPlayer> {};

@@ -1,47 +1,71 @@
 #pragma once
-// MazTrophyManager: the trophies of one profile. Each profile owns one; it
-// runs as a frame task only while its profile is the current one. Scripts
-// know it as the class "MazTrophyManager", which has no base class.
+// MazTrophyManager: the trophies of one profile, by index from 0. The trophy
+// at index i is the profile's upgrade entry "trophy" i+1; each trophy's goal
+// and progress are worked out from the profile whenever they are asked for,
+// never stored. Each profile owns one manager; it runs as a frame task only
+// while its profile is the current one. Scripts know it as the class
+// "MazTrophyManager", which has no base class. Its frame task would pump the
+// store's callbacks while `useSteam` is true and the store has a user; the
+// offline store layer never has one, so the task has nothing to do.
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/BaseObject.h"
 #include "engine/core/SharedFactory.h"
 #include "engine/framework/iTask.h"
 #include "engine/script/LuaObject.h"
+#include "source/game/profile/Trophy.h"
 
 namespace KX {
 class GameNode;
 }
+class MazPlayer;
 
 class MazTrophyManager : public KX::BaseObject, public KX::LuaObject, public KX::iTask {
 public:
-    MazTrophyManager();
+    // One trophy per `totalTrophyCount` (read once, here). Without an owner
+    // (one made by class name) the manager works on the current profile.
+    explicit MazTrophyManager(MazPlayer* owner = nullptr);
     ~MazTrophyManager() override;
+    // The owner is going: from now on the manager works on no profile.
+    void ReleaseOwner();
 
     // Announces that choice `choice` of the product group became available,
     // over the node. There is no announcement dialog yet: it is logged.
     void ShowProductUnlockedPopup(const KX::utf8string& group, int choice, KX::GameNode* node);
 
-    // Re-reads the trophy's progress and, with award, awards it once the
-    // progress reaches its goal; returns the progress. No trophy has a goal
-    // yet: each call is recorded.
+    // An index outside the trophy list is logged and answers 0 (or, for the
+    // trophy itself, empty); an award of it does nothing.
+    int GetProgress(int index);
+    int GetGoal(int index);
+    std::shared_ptr<Trophy> GetTrophy(int index) const;
+    int GetTrophyCount() const { return static_cast<int>(m_Trophies.size()); }
+
+    // The trophy's progress; with award, the trophy is first awarded (with
+    // its popup) once the progress reaches the goal.
     int UpdateTrophy(int index, bool award);
-    // Awards the trophy, with its popup when asked.
+    int CheckTrophyGoalReached(int index) { return UpdateTrophy(index, true); }
+    // Marks a trophy not yet achieved as achieved in the profile.
     void AwardTrophy(int index, bool showPopup);
-    struct TrophyCall {
-        int index;
-        bool flag;
-    };
-    const std::vector<TrophyCall>& GetUpdateCalls() const { return m_UpdateCalls; }
-    const std::vector<TrophyCall>& GetAwardCalls() const { return m_AwardCalls; }
+    // Awards every trophy up to `totalTrophyCount` (read again) whose goal
+    // is reached, from index 0 up: an award late in the pass reaches the
+    // trophy of all trophies only at the next check.
+    void CheckAllTrophies();
 
     class MazTrophyManagerFactory;
+    // "MazTrophyManager" without a base, with getGoal, awardTrophy and
+    // checkTrophyGoalReached.
     static void RegisterLuaClass(KX::LuaState* state);
 
 private:
-    std::vector<TrophyCall> m_UpdateCalls;
-    std::vector<TrophyCall> m_AwardCalls;
+    MazPlayer* Profile() const;
+    // Whether the index is in the list; logs the caller's name when not.
+    bool IsListed(int index, const char* what) const;
+
+    MazPlayer* m_Owner;
+    bool m_Owned;
+    std::vector<std::shared_ptr<Trophy>> m_Trophies;
 };
 
 class MazTrophyManager::MazTrophyManagerFactory : public KX::SharedFactoryFor<MazTrophyManager> {};

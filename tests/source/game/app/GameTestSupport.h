@@ -34,6 +34,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"MazPlayer", "Player"},
     {"MazTrophyManager", ""},
     {"MazDailyChallengesManager", ""},
+    {"GameStatistics", "LuaObject"},
     {"SpriteExt", "BorderSprite"},
     {"Object", "SpriteExt"},
     {"Character", "Object"},
@@ -131,8 +132,9 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
 
 // Two episodes. Episode 1: a shift with a story part before its play part,
 // a plain shift, a challenge shift and another plain shift; episode 2: two
-// plain shifts.
+// plain shifts. With them, the game's eighteen trophies.
 inline const char* const kEpisodesScript = R"(
+totalTrophyCount = 18
 episodeLevels = {
     { room = "ward", shifts = {
         { { "e1s1_story.lua", story = true }, { "e1s1.lua" } },

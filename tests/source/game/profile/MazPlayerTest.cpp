@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/io/PlayerManager.h"
 #include "engine/io/SaveDataFile.h"
@@ -11,6 +14,7 @@
 #include "source/game/profile/MazDailyChallengesManager.h"
 #include "source/game/profile/MazTrophyManager.h"
 #include "tests/source/game/app/GameTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -350,8 +354,13 @@ TEST_F(MazPlayerProgress, MergingJoinsTheShiftRecordsButLeavesTheDailyShiftsOwn)
     EXPECT_TRUE(here.HasSeenIntroduction(KX::utf8string("ward_chair")));
 }
 
-TEST_F(MazPlayerProgress, AFoundMouseMarksTheShiftAndTellsTheTrophyOnlyTheFirstTime) {
+TEST_F(MazPlayerProgress, AFoundMouseMarksTheShiftOnceAndTheMouseTrophyComesWithTheLastRegularShiftsMouse) {
     MazPlayer player;
+    // Mice on every regular shift but this one: its mouse completes the trophy.
+    player.GetShiftStatisticsFor(1, 1).fms = true;
+    player.GetShiftStatisticsFor(2, 1).fms = true;
+    const std::shared_ptr<Trophy> mouseTrophy = player.GetTrophyManager()->GetTrophy(10);
+    ASSERT_NE(mouseTrophy, nullptr);
     player.SetCurrentLevel(1, 3, 1);
     player.CommitFoundMouse();
     EXPECT_FALSE(player.GetShiftStatisticsFor(1, 3).fms);
@@ -362,9 +371,8 @@ TEST_F(MazPlayerProgress, AFoundMouseMarksTheShiftAndTellsTheTrophyOnlyTheFirstT
     }
     EXPECT_TRUE(player.GetShiftStatisticsFor(1, 3).fms);
     EXPECT_TRUE(player.IsNeverShowHint(KX::utf8string("mouse")));
-    ASSERT_EQ(player.GetTrophyManager()->GetUpdateCalls().size(), 1u);
-    EXPECT_EQ(player.GetTrophyManager()->GetUpdateCalls()[0].index, 10);
-    EXPECT_TRUE(player.GetTrophyManager()->GetUpdateCalls()[0].flag);
+    EXPECT_EQ(player.CountMouseFoundShifts(), 3);
+    EXPECT_TRUE(mouseTrophy->IsAchieved(player));
 }
 
 TEST_F(MazPlayerProgress, StoryFlagsArePerRegularShiftAndReadTrueOutsideTheTable) {
@@ -431,6 +439,210 @@ TEST(MazPlayerSaved, EveryProgressKeyAndEveryTextComeBackFromTheProfilesFileExac
     EXPECT_EQ(velmira->GetGameStatistics().GetChoicesMade()[0], choice);
     velmira->SetDailyHeroNotified(KX::utf8string("quib"), false);
     EXPECT_FALSE(velmira->IsDailyHeroNotified(KX::utf8string("quib")));
+}
+
+TEST_F(MazPlayerProgress, TheUnlockedPositionIsWorkedOutFromTheFinishedShiftsAndAMergeNeverMovesItBack) {
+    struct Case {
+        std::vector<std::pair<int, int>> finished;
+        int episode, shift;
+    };
+    // Challenge shift 2 is walked past; once the walk runs off the end, the
+    // position trails it.
+    const Case cases[] = {{{}, 1, 1},
+                          {{{1, 1}}, 1, 3},
+                          {{{1, 1}, {1, 3}}, 1, 4},
+                          {{{1, 1}, {1, 3}, {1, 4}}, 2, 1},
+                          {{{1, 1}, {1, 3}, {1, 4}, {2, 1}}, 2, 1}};
+    for (const Case& c : cases) {
+        MazPlayer player;
+        player.UnlockLevel(2, 1);
+        for (const auto& [episode, shift] : c.finished) player.GetShiftStatisticsFor(episode, shift).ntsf = 1;
+        player.RecomputeUnlockedPosition();
+        EXPECT_EQ(player.GetUnlockedEpisode(), c.episode) << c.finished.size();
+        EXPECT_EQ(player.GetUnlockedShift(), c.shift) << c.finished.size();
+    }
+
+    MazPlayer here;
+    MazPlayer there;
+    there.GetShiftStatisticsFor(1, 1).ntsf = 2;
+    there.GetShiftStatisticsFor(1, 3).ntsf = 1;
+    here.Merge(there);
+    EXPECT_EQ(here.GetUnlockedShift(), 4);
+    // Unlocked further than the records tell: the merge keeps it.
+    there.UnlockLevel(2, 1);
+    here.Merge(there);
+    EXPECT_EQ(here.GetUnlockedEpisode(), 2);
+    EXPECT_EQ(here.GetUnlockedShift(), 1);
+}
+
+TEST_F(MazPlayerProgress, AfterAWonShiftTheMapSelectsTheNextShiftThatIsNoDailyShiftAndNoEpisodesLast) {
+    // Episode 1: shift 4 is a daily shift among six; episode 2: two shifts.
+    world.ReadEpisodes(R"(
+episodeLevels = {
+    { shifts = { { { "e1s1.lua" } }, { { "e1s2.lua" } }, { { "e1s3.lua" } }, { { "e1_daily_1.lua" } },
+                 { { "e1s5.lua" } }, { { "e1s6.lua" } } } },
+    { shifts = { { { "e2s1.lua" } }, { { "e2s2.lua" } } } },
+}
+)");
+    struct Case {
+        bool won;
+        int lastEpisode, lastShift;
+        int episode, shift;
+    };
+    const Case cases[] = {{true, 1, 3, 1, 5}, {false, 1, 3, 1, 3}, {true, 1, 5, 2, 1}, {true, 2, 1, 2, 1}};
+    for (const Case& c : cases) {
+        MazPlayer player;
+        player.UnlockLevel(2, 2);
+        player.SetLastStartedShift(c.lastEpisode, c.lastShift);
+        player.SetLastShiftSucceeded(c.won);
+        player.SelectLevelAfterLastPlayed();
+        EXPECT_EQ(player.GetEpisode(), c.episode) << c.lastEpisode << "/" << c.lastShift << " " << c.won;
+        EXPECT_EQ(player.GetShift(), c.shift) << c.lastEpisode << "/" << c.lastShift << " " << c.won;
+    }
+}
+
+TEST_F(MazPlayerTest, ScriptsReachTheProfilesRecordsManagersAndMoney) {
+    for (auto registerClass : {&GameStatistics::RegisterLuaClass, &MazTrophyManager::RegisterLuaClass,
+                               &MazDailyChallengesManager::RegisterLuaClass, &MazPlayer::RegisterLuaClass})
+        registerClass(world.State());
+    MazPlayer player;
+    player.AddCurrency(KX::utf8string(), 300);
+    player.SetCurrentLevel(1, 2, 1);
+    player.GetShiftStatisticsFor(1, 2).SetHighScoreIfHigher(1234);
+    world.State()->GetGlobals()["p"] = player.GetTable();
+    const KX::LuaVar seen = world.State()->DoString(KX::utf8string(R"(
+        p.gameStats:setup({ numTimesQuickBonus = 4, choicesMade = { "ward_drinks_tea" } })
+        p:foundMouse()
+        p:setLastMapSpot(2.9)
+        return { p.money, p.shiftStats.hhs, p.trophyManager:getGoal(9), type(p.dailyChallengesManager) })"));
+    ASSERT_TRUE(seen.IsTable());
+    const char* const expected[] = {"300", "1234", "12", "table"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(seen.Get(i + 1).AsString(), expected[i]) << i + 1;
+    EXPECT_EQ(player.GetGameStatistics().GetNumTimesQuickBonus(), 4);
+    EXPECT_EQ(player.GetGameStatistics().GetChoicesMade().Count(), 1);
+    EXPECT_TRUE(player.HasFoundMouse());
+    EXPECT_EQ(player.GetLastMapSpot(), 2);
+}
+
+// Episode 1 names two cross-promotion shifts.
+const std::string kCrossPromotionEpisodes =
+    std::string(GameTest::kEpisodesScript) + "episodeLevels[1].crossPromotion = { 2, 4 }\n";
+
+// A profile holding every key the game profile adds, some of them repeated,
+// out of range or of another type.
+constexpr const char* kStoredAda = R"(playerManager = { players = { { class = 'MazPlayer', _name = 'Ada',
+    dfti = 4, uchar = 2, AllChallengesCompleted = true, FirstTimeFacebookLogin = 1, PostcardShareReward = 3,
+    MetagameShareReward = 5, TutorialCompleted = true, MinigameFound = true, MetadifficultyLevel = 4.9,
+    m_Metadifficulty3StarsStrike = 2, hssuic = true, PlayedChallengeFinishTime = '12:34', CompletedDailyChallenge = 6,
+    hsuas = { 'a', 'b', 'a' }, shpTut = 1, pixelsTraveled = 900.5, numTimesQuickBonus = 7, hotProductsServed = 8,
+    choicesMade = { 'ward_drinks_tea' }, m = { [''] = 250, challenge_token = 4 }, hseuic = { 0, 2, 9 },
+    dcstart = '2026-12-14 06:00', dcfinish = '2026-12-15 06:00', dcid = 'd1', dcpid = 'd0', dcheroid = 'quib',
+    lslsshiftid = 4, lslsepisodeid = 1, lslssuccess = true, dcheroesnotified = { 'quib', 'quib', 'dolven' },
+    crossPromotion = { 5, 'x', 9 }, hsetea = true, lastMapSpot = 3 } } }
+)";
+
+// The keys of Ada's saved table as text (lists as {a,b}), against what
+// they must hold.
+const std::pair<const char*, const char*> kAdaSaved[] = {
+    {"class", "MazPlayer"}, {"dfti", "4"}, {"uchar", "2"}, {"AllChallengesCompleted", "true"},
+    {"FirstTimeFacebookLogin", "1"}, {"PostcardShareReward", "3"}, {"MetagameShareReward", "5"},
+    {"TutorialCompleted", "true"}, {"MinigameFound", "true"}, {"MetadifficultyLevel", "4"},
+    {"m_Metadifficulty3StarsStrike", "2"}, {"hssuic", "true"}, {"PlayedChallengeFinishTime", "12:34"},
+    {"CompletedDailyChallenge", "6"}, {"hsuas", "{a,b}"}, {"shpTut", "1"}, {"pixelsTraveled", "900.5"},
+    {"numTimesQuickBonus", "7"}, {"hotProductsServed", "8"}, {"choicesMade", "{ward_drinks_tea}"},
+    {"hseuic", "{2}"}, {"dcstart", "2026-12-14 06:00"}, {"dcfinish", "2026-12-15 06:00"}, {"dcid", "d1"},
+    {"dcpid", "d0"}, {"dcheroid", "quib"}, {"lslsshiftid", "4"}, {"lslsepisodeid", "1"}, {"lslssuccess", "true"},
+    {"dcheroesnotified", "{quib,dolven}"}, {"crossPromotion", "{5,-1}"}, {"hsetea", "nil"}, {"lastMapSpot", "nil"},
+};
+
+class MazPlayerSavedKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        content.Write("script/Episodes.lua", kCrossPromotionEpisodes);
+        std::filesystem::create_directories(content.SaveFolder());
+        GameTest::WriteWholeFile(content.ProfilesPath(), kStoredAda);
+    }
+    static MazPlayer* Ada(GameTest::StartedGame& game) {
+        return dynamic_cast<MazPlayer*>(game.app->GetPlayerManager()->FindPlayerByName(KX::utf8string("Ada")).get());
+    }
+    // Every key of kAdaSaved as the profile saves it now.
+    static void ExpectSaved(GameTest::StartedGame& game, MazPlayer& ada) {
+        KX::LuaState* lua = game.app->GetLuaState().get();
+        KX::LuaVar saved = lua->NewTable();
+        ada.Save(saved);
+        lua->GetGlobals()["saved"] = saved;
+        for (const auto& [key, expected] : kAdaSaved) {
+            const KX::LuaVar text = lua->DoString(KX::utf8string(
+                std::string("local function show(v)\n"
+                            "  if type(v) ~= 'table' then return tostring(v) end\n"
+                            "  local parts = {} for i, x in ipairs(v) do parts[i] = show(x) end\n"
+                            "  return '{' .. table.concat(parts, ',') .. '}'\n"
+                            "end\n"
+                            "return show(saved['") + key + "'])"));
+            EXPECT_EQ(text.AsString(), expected) << key;
+        }
+        EXPECT_EQ(ada.GetMoney(), 250);
+        EXPECT_EQ(ada.GetDiamonds(), 4);
+    }
+    GameTest::GameContentFolder content;
+};
+
+TEST_F(MazPlayerSavedKeys, EveryKeyLoadsWithinTheConfigurationAndComesBackFromTheProfilesFile) {
+    {
+        GameTest::StartedGame game;
+        ASSERT_TRUE(game.started);
+        MazPlayer* ada = Ada(game);
+        ASSERT_NE(ada, nullptr);
+        ExpectSaved(game, *ada);
+        // Neither the map's spot nor the session's score is kept.
+        ada->SetLastMapSpot(2);
+        ada->GetGameStatistics().AddScore(700);
+        game.app->GetPlayerManager()->SavePlayers(true);
+    }
+    GameTest::StartedGame again;
+    ASSERT_TRUE(again.started);
+    MazPlayer* ada = Ada(again);
+    ASSERT_NE(ada, nullptr);
+    ExpectSaved(again, *ada);
+    EXPECT_EQ(ada->GetLastMapSpot(), -1);
+    EXPECT_EQ(ada->GetGameStatistics().GetTotalScore(), 0);
+}
+
+TEST_F(MazPlayerSavedKeys, ACopyReadFromTheFileMergesItsAmountsAndStatisticsAndLeavesTheRestAsItIs) {
+    GameTest::StartedGame game;
+    ASSERT_TRUE(game.started);
+    MazPlayer* ada = Ada(game);
+    ASSERT_NE(ada, nullptr);
+    game.app->GetPlayerManager()->SavePlayers(true);
+    // Since the file was written: money spent, a daily challenge started and
+    // cross-promotion answered; a longer walk; this session's score.
+    ada->SpendMoney(200);
+    ada->AddCurrency(KX::utf8string(MazPlayer::kDiamonds), 3);
+    ada->SetLastStartedShift(2, 1);
+    ada->SetLastShiftSucceeded(false);
+    ada->SetStatValue(1, 8);
+    {
+        KX::TestSupport::LogCapture log;
+        ada->SetStatValue(2, 9);
+        ada->SetStatValue(-1, 9);
+        EXPECT_EQ(log.Count("there is no entry"), 2);
+    }
+    ada->GetGameStatistics().AddPixelsTraveled(100.0f);
+    ada->GetGameStatistics().AddScore(700);
+    // The file written before comes back as an outside copy of the profiles.
+    game.app->GetPlayerManager()->LoadPlayersFromBuffer(
+        KX::utf8string(GameTest::ReadWholeFile(content.ProfilesPath())));
+
+    EXPECT_EQ(ada->GetMoney(), 250);
+    EXPECT_EQ(ada->GetDiamonds(), 7);
+    EXPECT_FLOAT_EQ(ada->GetGameStatistics().GetPixelsTraveled(), 1000.5f);
+    EXPECT_EQ(ada->GetGameStatistics().GetTotalScore(), 700);
+    EXPECT_EQ(ada->GetCrossPromotion(), (std::vector<int32_t>{5, 8}));
+    KX::LuaVar saved = game.app->GetLuaState()->NewTable();
+    ada->Save(saved);
+    EXPECT_EQ(saved.Get("lslsepisodeid").ToNumber(), 2);
+    EXPECT_EQ(saved.Get("lslsshiftid").ToNumber(), 1);
+    EXPECT_FALSE(saved.Get("lslssuccess").ToBoolean());
 }
 
 }  // namespace

@@ -203,8 +203,8 @@ TEST_F(MazLevelChallengeTest, WalksReachTheChallengeAndOnlyTheHeroinesDuringTheS
         {"velmirra", ShiftState::Running, 100.0f, "0", 0.0f, 100.0f, 0},
         {"velmirra", ShiftState::Running, 100.0f, "nil", 0.0f, 100.0f, 0},
     };
-    MazTrophyManager* trophies = player->GetTrophyManager();
-    ASSERT_NE(trophies, nullptr);
+    const std::shared_ptr<Trophy> walkTrophy = player->GetTrophyManager()->GetTrophy(17);
+    ASSERT_NE(walkTrophy, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hero << " state " << c.state << " distance " << c.distance << " ppm "
                                         << c.pixelsPerMeter);
@@ -212,17 +212,16 @@ TEST_F(MazLevelChallengeTest, WalksReachTheChallengeAndOnlyTheHeroinesDuringTheS
         hero->SetName(KX::utf8string(c.hero));
         level->SetShiftState(c.state);
         challenge->log.clear();
+        // Half a metre short of the walking trophy, not yet awarded: any
+        // metre the walk adds must reach it.
+        player->AddWalkedMetres(39999.5f - player->GetWalkedMetres());
+        walkTrophy->SetAchieved(*player, false);
         const float metresBefore = player->GetWalkedMetres();
         const float pixelsBefore = player->GetGameStatistics().GetPixelsTraveled();
-        const size_t trophyCallsBefore = trophies->GetUpdateCalls().size();
         level->OnHeroWalked(c.distance);
         EXPECT_FLOAT_EQ(player->GetWalkedMetres() - metresBefore, c.metres);
         EXPECT_FLOAT_EQ(player->GetGameStatistics().GetPixelsTraveled() - pixelsBefore, c.pixels);
-        ASSERT_EQ(trophies->GetUpdateCalls().size() - trophyCallsBefore, static_cast<size_t>(c.trophyCalls));
-        if (c.trophyCalls > 0) {
-            EXPECT_EQ(trophies->GetUpdateCalls().back().index, 17);
-            EXPECT_TRUE(trophies->GetUpdateCalls().back().flag);
-        }
+        EXPECT_EQ(walkTrophy->IsAchieved(*player), c.trophyCalls > 0);
         const std::vector<std::string> told =
             c.distance > 0.0f ? std::vector<std::string>{"travel 100 ''"} : std::vector<std::string>{};
         EXPECT_EQ(challenge->log, told);

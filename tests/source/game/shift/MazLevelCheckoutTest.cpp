@@ -164,21 +164,21 @@ TEST_F(MazLevelCheckoutTest, ThePaymentsMoodDecidesItsTipFloaterAndTheGoldHeart)
                           {7, 20, {"0: 19 [19]", "0: 1"}, 0},
                           {8, 20, {"0: 15 [15]", "0: 5"}, 1},
                           {5, 3, {"0: 3"}, 0}};
+    // One gold heart short of the gold-heart trophy: the ecstatic payment
+    // earns it at once.
+    while (player->GetCheckoutGoldHeart() < 199) player->AddCheckoutGoldHeart();
+    const std::shared_ptr<Trophy> goldHeartTrophy = player->GetTrophyManager()->GetTrophy(14);
+    ASSERT_NE(goldHeartTrophy, nullptr);
     for (const Case& c : cases) {
         const int before = player->GetCheckoutGoldHeart();
-        const size_t trophyCalls = player->GetTrophyManager()->GetUpdateCalls().size();
         checkouts->log.clear();
         Pay(PayingGroup(c.mood), c.money, 0);
         EXPECT_EQ(Described(), c.floaters) << c.mood << " " << c.money;
         EXPECT_EQ(player->GetCheckoutGoldHeart() - before, c.goldHearts);
-        const auto& calls = player->GetTrophyManager()->GetUpdateCalls();
-        ASSERT_EQ(calls.size() - trophyCalls, static_cast<size_t>(c.goldHearts));
-        if (c.goldHearts) {
-            EXPECT_EQ(calls.back().index, 14);
-            EXPECT_TRUE(calls.back().flag);
-        }
+        EXPECT_EQ(goldHeartTrophy->IsAchieved(*player), player->GetCheckoutGoldHeart() >= 200) << c.mood;
         EXPECT_EQ(checkouts->log.size(), 1u) << "the score floater hook runs for every payment";
     }
+    EXPECT_TRUE(goldHeartTrophy->IsAchieved(*player));
 }
 
 TEST_F(MazLevelCheckoutTest, TheScriptsRegisterEndCountsTheGroupsServedThere) {
@@ -190,20 +190,20 @@ TEST_F(MazLevelCheckoutTest, TheScriptsRegisterEndCountsTheGroupsServedThere) {
         size_t awards;
     };
     const Case cases[] = {{1, {}, 0}, {2, {"-1: 2"}, 0}, {5, {"-1: 5"}, 1}};
+    const std::shared_ptr<Trophy> bigCheckoutTrophy = player->GetTrophyManager()->GetTrophy(16);
+    ASSERT_NE(bigCheckoutTrophy, nullptr);
     for (const Case& c : cases) {
         checkouts->log.clear();
-        const size_t awards = player->GetTrophyManager()->GetAwardCalls().size();
         world.Run("level:onCashRegisterStart(register3) level:onCashRegisterEnd(register3, {}, " +
                   std::to_string(c.count) + ")");
         EXPECT_EQ(Described(), c.floaters) << c.count;
         EXPECT_EQ(checkouts->log, std::vector<std::string>{"checkout " + std::to_string(c.count)});
-        EXPECT_EQ(player->GetTrophyManager()->GetAwardCalls().size() - awards, c.awards) << c.count;
+        EXPECT_EQ(bigCheckoutTrophy->IsAchieved(*player), c.awards > 0) << c.count;
         if (!c.floaters.empty()) {
             EXPECT_EQ(Floaters()[0]->GetX(), cashRegister->GetFloaterPosition().x);
         }
         EXPECT_EQ(shift->GetCurrentCheckout(), nullptr);
     }
-    EXPECT_EQ(player->GetTrophyManager()->GetAwardCalls().back().index, 16);
 }
 
 TEST_F(MazLevelCheckoutTest, AGroupWithoutPatientsShowsItsFloatersAtTheRegisterOrTheWindowCentre) {

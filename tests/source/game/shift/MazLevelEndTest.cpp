@@ -212,8 +212,7 @@ TEST_F(MazLevelEnd, AFoundMouseIsCommittedOnceAndASecondEndOfTheSameShiftWritesN
     EXPECT_EQ(loaded->GetCurrency(KX::utf8string("challenge_token")), 1);
     EXPECT_EQ(loaded->GetCurrency(KX::utf8string()), 100);
     EXPECT_TRUE(loaded->IsNeverShowHint(KX::utf8string("mouse")));
-    ASSERT_EQ(player->GetTrophyManager()->GetUpdateCalls().size(), 1u);
-    EXPECT_EQ(player->GetTrophyManager()->GetUpdateCalls()[0].index, 10);
+    EXPECT_EQ(loaded->CountMouseFoundShifts(), 1);
     EXPECT_FALSE(player->HasFoundMouse());
 }
 
