@@ -250,20 +250,28 @@ TEST_F(BalloonDialogTest, TheTipHangsUnderTheBodyAtItsSideAndReportsItsPoint) {
 // Layout and widening
 
 TEST_F(BalloonDialogTest, AShownBalloonWidensItsTextToItsLineCountAndPointsAtTheSpeaker) {
-    for (int maxLines : {2, 3}) {
-        SCOPED_TRACE(maxLines);
-        const float fourLines = WidthForLines(KX::utf8string(kLongText), 4);
-        ASSERT_GT(fourLines, 0.0f) << "the fixture text wraps into 4 lines";
+    const float fourLines = WidthForLines(KX::utf8string(kLongText), 4);
+    ASSERT_GT(fourLines, 0.0f) << "the fixture text wraps into 4 lines";
+    struct Case {
+        int maxLines;
+        float minWidth;  // the game's defaultMessageBalloonWidth
+    } const cases[] = {{2, 0.0f}, {3, 0.0f}, {2, 305.0f}, {3, 305.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.maxLines << " lines from " << c.minWidth);
+        world.State()->GetGlobals()["defaultMessageBalloonWidth"] = c.minWidth;
         KX::SmartPtr<BalloonDialog> balloon = Balloon(kLongText, fourLines);
-        balloon->SetMaxLineCount(maxLines);
+        balloon->SetMaxLineCount(c.maxLines);
         // Shown, then placed by its speaker, as the speaker does every frame.
         balloon->OnShow();
-        balloon->PlaceAt(KX::Pointf(0.0f, 0.0f), KX::Pointf(500.0f, 500.0f));
         KX::Label* message = Message(balloon.Get());
+        // From the wider of the text and the game's least width it widens in
+        // steps of 10 to the first that is wide enough.
+        float enough = std::max(message->GetWidth(), c.minWidth) + 10.0f;
+        while (LinesAt(KX::utf8string(kLongText), enough) > c.maxLines) enough += 10.0f;
+        balloon->PlaceAt(KX::Pointf(0.0f, 0.0f), KX::Pointf(500.0f, 500.0f));
         EXPECT_EQ(balloon->GetParent(), level->GetLayer(7));
-        EXPECT_EQ(message->GetLineCount(), maxLines);
-        // It stopped at the first 10-unit step that was wide enough.
-        EXPECT_GT(LinesAt(KX::utf8string(kLongText), message->GetMaxWidth() - 10.0f), maxLines);
+        EXPECT_LE(message->GetLineCount(), c.maxLines);
+        EXPECT_FLOAT_EQ(message->GetMaxWidth(), enough);
         EXPECT_FLOAT_EQ(balloon->GetBodyWidth(), 40.0f + message->GetWidth());
         EXPECT_NEAR(TipInParent(balloon.Get()).x, 500.0f, 1.0f);
         EXPECT_NEAR(TipInParent(balloon.Get()).y, 500.0f, 1.0f);
