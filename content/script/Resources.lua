@@ -155,6 +155,25 @@ for _, product in ipairs({ { "#water", "water" }, { "#pill", "pill" }, { "#water
 end
 table.insert(resourceList, { class = "Image", id = "product#water_decay", file = "art/products/product_water_decay.png",
                              sections = "demo_icons", frames = 4, cols = 4, createdWidth = 2048 })
+-- The speech and order balloons (content/tools/make_balloons.py), drawn in
+-- the game's own units: the body, a nine-slice panel whose borders the
+-- balloons read from here; the tips under it, by length, a clear one and a
+-- trail of bubbles, and the order balloon's tips by kind of order; the
+-- order balloon's badge of orders to come (one to five), its icons and the
+-- purse of a patient ready to pay, in the level's icon section.
+table.insert(resourceList, { class = "Image", id = "balloon", file = "art/balloons/balloon.png", sections = "gamescene",
+                             createdWidth = 2048, borderLeft = 40, borderTop = 40, borderRight = 40,
+                             borderBottom = 40 })
+for _, name in ipairs({ "balloon_pointer1", "balloon_pointer2", "balloon_pointer3", "balloon_pointer_clear",
+                        "balloon_bubble", "balloon_pointer_general", "balloon_pointer_gesture",
+                        "balloon_pointer_minigame", "double_heart", "questionmark", "order_truncate" }) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/balloons/" .. name .. ".png",
+                                 sections = "gamescene", createdWidth = 2048 })
+end
+table.insert(resourceList, { class = "Image", id = "treatment_count", file = "art/balloons/treatment_count.png",
+                             sections = "gamescene", frames = 5, cols = 5, createdWidth = 2048 })
+table.insert(resourceList, { class = "Image", id = "pay_icon", file = "art/balloons/pay_icon.png",
+                             sections = "demo_icons", createdWidth = 2048 })
 -- The puff a product taken off the tray by a click leaves, and the tray at
 -- the bottom of the screen with one to five slots.
 table.insert(resourceList, { class = "Image", id = "delete", file = "art/products/delete.png", sections = "gamescene",

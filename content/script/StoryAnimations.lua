@@ -50,3 +50,43 @@ function addStorySpeech(after, actor, textId)
         end,
     })
 end
+
+-- A speech balloon over a speaker in the level is at least this wide
+-- before its text is widened to keep to its lines.
+defaultMessageBalloonWidth = 300
+
+-- `speaker` says the text of textId in a balloon over her head while the
+-- game goes on: it pops in, follows her, and after showMs milliseconds pops
+-- out, and she forgets it. Answers the balloon, nil when none was made.
+function sayInBalloon(speaker, textId, showMs)
+    if not speaker or not level then return nil end
+    local balloon = level.gameLayer:newChild({
+        class = "BalloonDialog", name = "speech " .. textId, anchor = "top",
+        children = {
+            labelAt(nil, "main_font:fonts", 0, 0,
+                    { name = "message", textSize = 36, anchor = "top", align = "center", maxWidth = 560,
+                      wrapStyle = "word", color0 = { r = 0.14, g = 0.19, b = 0.23 } }),
+            { class = "Sprite", name = "tip" },
+        },
+        textId = textId,
+    })
+    if not balloon then return nil end
+    balloon.sidePadding = 40
+    balloon.topPadding = 22
+    balloon.bottomPadding = 14
+    balloon.maxLineCount = 2
+    balloon.owner = speaker
+    balloon.dialogId = textId
+    speaker.messageDialogs = speaker.messageDialogs or {}
+    speaker.messageDialogs[textId] = balloon
+    if not speaker.removeMessageDialog then
+        function speaker.removeMessageDialog(self, id)
+            if type(self.messageDialogs) == "table" then self.messageDialogs[id] = nil end
+        end
+    end
+    -- Shown first, so that it is placed where it is drawn.
+    balloon:onShow()
+    speaker:calcMessagePosition()
+    balloon:onHide(showMs or 3000)
+    return balloon
+end

@@ -48,6 +48,8 @@ texts.MONEY_1STAR_REACHED = "First star!"
 texts.MONEY_2STAR_REACHED = "Second star!"
 texts.MONEY_3STAR_REACHED = "Third star!"
 texts.STORY_WARD_MORNING = "Good morning! Patients are on their way: bring them what they ask for."
+-- She greets the day's first patients as they come in.
+texts.WARD_GREETING = "Welcome! Take a seat, I'll be right with you."
 texts.LEVEL_DONE_TITLE = "Shift over"
 texts.LEVEL_DONE_SCORE = "Score"
 texts.LEVEL_DONE_WON = "Well done: the ward is happy!"

@@ -6,7 +6,8 @@
 -- grid whose flag rows block the cells under the props, one area where
 -- patients come in and leave, the event object, the schedule of spawns and
 -- the tunable values. Her shift opens with her walking in from the entrance
--- ("preShift") and greeting the player, which starts the shift; a click on
+-- ("preShift") and greeting the player, which starts the shift; she greets
+-- the first group of patients in a speech balloon as it comes in; a click on
 -- the dispenser or the cabinet sends her to work there, and when her work
 -- ends a glass of iced water or a pill flies onto her tray and the station
 -- refills before it can be used again; a click on the floor in front of
@@ -70,6 +71,8 @@ local function spawnGroup(level, entry)
     -- Served before its patience for a quick service runs out, a group gains a heart.
     local group = level.gameLayer:newChild({ class = "CustomerGroup", customers = customers, quickBonus = true })
     if group then group:onInitialized() end
+    -- She greets the first group of the day as it comes in.
+    if group and entry.group == "first" then sayInBalloon(hero, "WARD_GREETING", 3500) end
     return group
 end
 

@@ -9,7 +9,7 @@
 #include "source/cm/paths/GridNode.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/objects/ObjectController.h"
-#include "source/dialogs/BalloonDialog.h"
+#include "source/cm/feedback/BalloonDialog.h"
 #include "source/game/products/Order.h"
 
 Object::Object() : SpriteExt(0.0f, 0.0f, nullptr), m_GroupHighlightSource("DEFAULT") {

@@ -4,6 +4,7 @@
 #include "engine/widgets/Button.h"
 #include "source/cm/objects/Animation.h"
 #include "source/cm/level/Area.h"
+#include "source/cm/feedback/BalloonDialog.h"
 #include "source/cm/actors/CallTask.h"
 #include "source/cm/actors/Character.h"
 #include "source/cm/level/CinematicManager.h"
@@ -124,7 +125,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<ShiftClosedDialog::ShiftClosedDialogFactory>("ShiftClosedDialog"),
     PlainRow("EpisodeDialog"),
     PlainRow("HintDialog"),
-    PlainRow("BalloonDialog"),
+    PlainRow<BalloonDialog::BalloonDialogFactory>("BalloonDialog"),
     PlainRow("HowToPlayDialog"),
     PlainRow("CastDialog"),
     PlainRow("ShopItemDialog"),

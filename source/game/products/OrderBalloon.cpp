@@ -12,7 +12,7 @@
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/feedback/Effects.h"
 #include "source/cm/level/Level.h"
-#include "source/dialogs/BalloonDialog.h"
+#include "source/cm/feedback/BalloonDialog.h"
 #include "source/game/products/ProductAnimations.h"
 #include "source/game/products/Step.h"
 #include "source/game/shift/MazLevel.h"

@@ -6,7 +6,7 @@
 #include "engine/framework/GameNode.h"
 #include "source/cm/objects/Object.h"
 #include "source/cm/objects/ObjectController.h"
-#include "source/dialogs/BalloonDialog.h"
+#include "source/cm/feedback/BalloonDialog.h"
 #include "tests/source/cm/objects/ObjectTestSupport.h"
 
 namespace {

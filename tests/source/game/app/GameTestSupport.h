@@ -109,6 +109,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"Step", "LuaObject"},
     {"Tray", "Object"},
     {"OrderBalloon", "SpriteExt"},
+    {"BalloonDialog", "SpriteExt"},
     {"Table", "Object"},
     {"SpecialStationTable", "Table"},
     {"SpecialStationWait", "SpecialStationTable"},

@@ -12,8 +12,13 @@ namespace {
 
 class OrderBalloonTest : public ProductTest::ProductFixture {
 protected:
+    // A balloon with the frame picture and its borders, and a tip 60 wide:
+    // the frame builder places the tip and reports the body's height.
     KX::SmartPtr<OrderBalloon> Balloon(int perRow, int maxIcons, int slots) {
         KX::SmartPtr<OrderBalloon> balloon(new OrderBalloon(perRow, maxIcons));
+        balloon->SetImage(Picture("balloon:gamescene", 120, 120));
+        balloon->SetBorders(40.0f, 40.0f, 40.0f, 40.0f);
+        Picture("balloon_pointer1", 60, 100);
         for (int i = 0; i < slots; ++i) balloon->AddSlot(nullptr);
         return balloon;
     }
