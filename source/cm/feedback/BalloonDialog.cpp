@@ -58,52 +58,6 @@ constexpr int kMaxWidenRounds = 400;
 // The content starts this far (times the text scale) above the text's bottom.
 constexpr float kContentRise = 40.0f;
 constexpr float kPortraitMargin = 50.0f;
-constexpr int kPopInMs = 180;
-constexpr int kPopOutMs = 300;
-constexpr float kPopScale = 0.8f;
-
-float BaseScale(const KX::Sprite* node) { return node->GetScaleX() != 0.0f ? node->GetScaleX() : 1.0f; }
-
-// A group for a named animation on the active scene's tree, else on the
-// application's, so that the balloon animates wherever something ticks.
-std::shared_ptr<KX::ModifierGroup> NewGroup(const KX::utf8string& name) {
-    if (std::shared_ptr<KX::ModifierGroup> group = KX::AnimTree::AddGroupToActiveScene(name)) return group;
-    if (std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal()) return tree->AddGroup(name);
-    return std::make_shared<KX::ModifierGroup>(name);
-}
-
-template <class M, class... A>
-std::shared_ptr<M> On(KX::GameNode* client, A&&... args) {
-    auto modifier = std::make_shared<M>(std::forward<A>(args)...);
-    modifier->SetClient(client);
-    return modifier;
-}
-
-// Fades in from nothing while it grows from 0.8 of its scale, from the pivot.
-std::shared_ptr<KX::ModifierGroup> PopIn(KX::Sprite* node) {
-    auto group = NewGroup(KX::utf8string("PopDialogIn ") + node->GetName());
-    const float base = BaseScale(node);
-    node->SetAlpha(0.0f);
-    node->SetUniformScale(kPopScale * base);
-    std::shared_ptr<KX::Modifier> fade = group->AtEnd(On<KX::ModifierAlpha>(node, 1.0f, kPopInMs, false, KX::Easing()));
-    fade->Also(On<KX::ModifierScale>(node, base, base, kPopInMs, false, KX::Easing::FromScriptName("easeOut"), 1));
-    return group;
-}
-
-// After the delay it fades out while it shrinks to 0.8 of its scale, then
-// it hides and goes.
-std::shared_ptr<KX::ModifierGroup> PopOut(KX::Sprite* node, int32_t delayMs) {
-    auto group = NewGroup(KX::utf8string("PopDialogOut ") + node->GetName());
-    const float base = BaseScale(node);
-    std::shared_ptr<KX::Modifier> wait = group->AtEnd(std::make_shared<KX::ModifierDelay>(delayMs));
-    wait->AtEnd(On<KX::ModifierAlpha>(node, 0.0f, kPopOutMs, false, KX::Easing()));
-    std::shared_ptr<KX::Modifier> shrink = wait->AtEnd(
-        On<KX::ModifierScale>(node, kPopScale * base, kPopScale * base, kPopOutMs, false,
-                              KX::Easing::FromScriptName("easeIn"), 1));
-    shrink->AtEnd(On<KX::ModifierVisible>(node, false))->AtEnd(On<KX::ModifierObsolete>(node));
-    return group;
-}
-
 KX::ResourceManager* Resources() {
     KX::Application* app = GetApp();
     return app ? app->GetResourceManager().get() : nullptr;
@@ -567,18 +521,18 @@ void BalloonDialog::RunAnimation(int32_t kind, int32_t delayMs) {
     }
     switch (kind) {
         case DialogPopin:
-            m_Animation = PopIn(this);
+            m_Animation = Effects::PopDialogIn(this);
             break;
         case DialogPopout:
-            m_Animation = PopOut(this, delayMs);
+            m_Animation = Effects::PopDialogOut(this, delayMs);
             break;
         case Popin:
         case Popout:
             m_Animation = Effects::Pop(this, 0, 0, false, true, false, false);
             break;
         default: {
-            std::shared_ptr<KX::ModifierGroup> group = NewGroup(KX::utf8string("Delay ") + GetName());
-            group->AtEnd(std::make_shared<KX::ModifierDelay>(delayMs));
+            std::shared_ptr<KX::ModifierGroup> group = Effects::NewAnimationGroup(KX::utf8string("Delay ") + GetName());
+            group->AtEnd(KX::CreateDelayModifier(delayMs));
             m_Animation = group;
             break;
         }

@@ -64,18 +64,16 @@ constexpr int32_t kDialogPopOutMs = 300;
 // The node's scale that a pop returns to; a node without one counts as 1.
 float BaseScale(const KX::Sprite& node) { return node.GetScaleX() != 0.0f ? node.GetScaleX() : 1.0f; }
 
-// A group for a named animation: on the active scene's tree, else on the
-// application's tree, so that a pop always runs where something ticks it.
+constexpr int32_t kDefaultSparkleCount = 40;
+constexpr int32_t kBlendAdditive = 1;
+
+}  // namespace
+
 std::shared_ptr<KX::ModifierGroup> NewAnimationGroup(const KX::utf8string& name) {
     if (std::shared_ptr<KX::ModifierGroup> group = KX::AnimTree::AddGroupToActiveScene(name)) return group;
     if (std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal()) return tree->AddGroup(name);
     return std::make_shared<KX::ModifierGroup>(name);
 }
-
-constexpr int32_t kDefaultSparkleCount = 40;
-constexpr int32_t kBlendAdditive = 1;
-
-}  // namespace
 
 void CreateSparkle(KX::GameNode* parent, const KX::Pointf& from, const KX::Pointf& to,
                    const std::shared_ptr<KX::Modifier>& after, int32_t delayMs, int32_t frameTimeMs) {

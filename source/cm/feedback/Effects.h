@@ -49,6 +49,10 @@ std::shared_ptr<KX::ModifierGroup> PopDialogOut(KX::Sprite* node, int32_t delayM
 // application.
 std::shared_ptr<KX::ParticleLibrary> EffectsLibrary();
 
+// A group for a named animation: on the active scene's tree, else on the
+// application's tree, so that it always runs where something ticks it.
+std::shared_ptr<KX::ModifierGroup> NewAnimationGroup(const KX::utf8string& name);
+
 // One burst of the shared particle library's emitter at the point in the
 // client, queued on the level's animation root.
 std::shared_ptr<KX::ModifierParticles> Burst(KX::GameNode* client, const KX::utf8string& emitter,
