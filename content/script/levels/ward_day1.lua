@@ -337,6 +337,9 @@ levelDesc = {
     -- waiting lines lay out their places.
     onLevelInitialized = function(level)
         for _, name in ipairs({ "table1", "table2" }) do level:getObject(name):cpp_onLevelInitialized() end
+        -- The second table's upper chairs stand beside its top, so its order
+        -- balloon floats higher, above their heads rather than over them.
+        level:getObject("table2").overheadPosition = { x = 0, y = -177 }
         level:getObject("table"):onLevelInitialized()
         level:getObject("counter"):onLevelInitialized()
         level.cleaner = level:getObject("cleaner")
