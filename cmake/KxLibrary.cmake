@@ -10,6 +10,21 @@ function(kx_precompile target)
   endforeach()
 endfunction()
 
+# kx_unity_by_folder(<target> <source>...)
+# The files of one folder compile as one unit: what they include is read and
+# instantiated once for the folder instead of once per file, a fifth of the
+# time. Names private to a file (its anonymous namespace, its statics) must
+# therefore differ from those of the other files in its folder.
+function(kx_unity_by_folder target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(folder "${source}" DIRECTORY)
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${folder}")
+    string(MAKE_C_IDENTIFIER "${folder}" group)
+    set_source_files_properties("${source}" PROPERTIES UNITY_GROUP "${group}")
+  endforeach()
+endfunction()
+
 # kx_library(<target> FOLDERS <dir>... [DEPS <target>...])
 # One static library per subsystem folder, made of every .cpp/.c file below
 # its folders. New files are picked up without editing any CMakeLists.
@@ -28,6 +43,7 @@ function(kx_library target)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${target} PUBLIC ${KX_DEPS})
+    kx_unity_by_folder(${target} ${sources})
     kx_precompile(${target})
   else()
     add_library(${target} INTERFACE)
@@ -37,9 +53,9 @@ function(kx_library target)
 endfunction()
 
 # kx_test(<target> FOLDER <tests/dir> DEPS <target>... [FIRST])
-# One GoogleTest program per test folder; each test case becomes a CTest test.
-# FIRST: its tests are long and start before the others when CTest has no
-# times of its own yet (a fresh tree), so they do not end the run alone.
+# One GoogleTest program per test folder; each test suite becomes a CTest
+# test (cmake/KxTestSuites.cmake). FIRST: end-to-end tests, each a CTest test
+# of its own, started first.
 function(kx_test target)
   cmake_parse_arguments(KX "FIRST" "FOLDER" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${KX_FOLDER}/*.cpp")
@@ -48,19 +64,8 @@ function(kx_test target)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${KX_DEPS} kx_test_support GTest::gtest GTest::gmock)
-  # The test files of one folder compile as one unit: what they include is
-  # read and instantiated once for the folder instead of once per file, a
-  # fraction of the time. Names private to a test file (its anonymous
-  # namespace, its statics) must therefore differ from those of the other
-  # files in its folder.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  kx_unity_by_folder(${target} ${sources})
   kx_precompile(${target} <gtest/gtest.h>)
-  foreach(source IN LISTS sources)
-    get_filename_component(folder "${source}" DIRECTORY)
-    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${folder}")
-    string(MAKE_C_IDENTIFIER "${folder}" group)
-    set_source_files_properties("${source}" PROPERTIES UNITY_GROUP "${group}")
-  endforeach()
   # The sanitizer runtime's __tls_get_addr hook guesses the range of a
   # dlopen'ed library's thread-local block from its address alone: a block
   # that glibc mallocs 16 bytes past a page boundary is taken for one with an
@@ -72,15 +77,23 @@ function(kx_test target)
   # linker's own allocations, so what they hold is still not taken for a leak
   # and every real leak is still reported. Programs the tests start inherit
   # these options.
-  set(cost "")
+  set(environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0")
   if(KX_FIRST)
-    set(cost COST 1000)
+    # Long end-to-end tests: one process each, started before the others
+    # when CTest has no times of its own yet (a fresh tree), so that they do
+    # not end the run alone.
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+      PROPERTIES COST 1000 TIMEOUT 600 SKIP_RETURN_CODE 77 ENVIRONMENT "${environment}")
+  else()
+    set(include "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+    file(GENERATE OUTPUT "${include}" CONTENT
+"set(KX_SUITES_PROGRAM [==[$<TARGET_FILE:${target}>]==])
+set(KX_SUITES_FOLDER [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(KX_SUITES_ENVIRONMENT [==[${environment}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/KxTestSuites.cmake]==])
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
   endif()
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES
-      ${cost}
-      TIMEOUT 600
-      ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0")
 endfunction()

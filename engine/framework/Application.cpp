@@ -50,6 +50,10 @@ Application* g_mainApplication = nullptr;
 
 Application* Application::GetMain() { return g_mainApplication; }
 
+Application* Application::GetSenderApplication() {
+    return dynamic_cast<Application*>(MessageSender::GetApplicationSender());
+}
+
 Application::Application(const utf8string& mainScriptName) : m_MainScriptName(mainScriptName) {
     g_mainApplication = this;
     MessageSender::SetApplicationSender(this);

@@ -91,6 +91,9 @@ public:
     // alive): how engine code that is handed no application reaches its
     // managers. Null before there is one; callers that may run earlier test.
     static Application* GetMain();
+    // The application messages are sent from, when that sender is one (a
+    // test may install another kind of sender); null otherwise.
+    static Application* GetSenderApplication();
 
     // --- lifecycle (Application.cpp) ---
     virtual void OnPreRun(int argument);

@@ -19,7 +19,6 @@ namespace KX {
 
 namespace {
 
-Application* CurrentApplication() { return dynamic_cast<Application*>(MessageSender::GetApplicationSender()); }
 
 // Ends everything below the root and takes it out of its tree. Emptied
 // first: a modifier taken out hands its followers to its parent.
@@ -63,7 +62,7 @@ SceneManager* Scene::GetManager() const {
 DataManager* Scene::GetDataManager() const {
     if (SceneManager* manager = GetManager())
         if (manager->GetDataManager()) return manager->GetDataManager();
-    Application* application = CurrentApplication();
+    Application* application = Application::GetSenderApplication();
     return application ? application->GetDataManager().get() : nullptr;
 }
 
@@ -197,7 +196,7 @@ void Scene::Hide() {
     } else if (m_State == kSceneNew || m_State == kSceneHidden) {
         return;
     }
-    Application* application = CurrentApplication();
+    Application* application = Application::GetSenderApplication();
     if (application && application->GetRenderer()) application->GetRenderer()->PurgeAllImages();
     SetVisible(false);
     SetSuspended(true);

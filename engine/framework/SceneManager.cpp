@@ -26,10 +26,8 @@ namespace KX {
 
 namespace {
 
-Application* CurrentApplication() { return dynamic_cast<Application*>(MessageSender::GetApplicationSender()); }
-
 ResourceManager* CurrentResourceManager() {
-    Application* application = CurrentApplication();
+    Application* application = Application::GetSenderApplication();
     return application ? application->GetResourceManager().get() : nullptr;
 }
 

@@ -3,7 +3,7 @@
 namespace KX {
 
 namespace {
-const char* const kFragmentText =
+const char* const kAlphaTexturedFragmentText =
     "precision lowp float; varying lowp vec4 v_color;\n"
     "varying lowp vec2 v_texcoord;\n"
     "uniform sampler2D u_texture;\n"
@@ -12,6 +12,6 @@ const char* const kFragmentText =
     "}\n";
 }  // namespace
 
-ShaderAlphaTextured::ShaderAlphaTextured() : ShaderTextured(kVertexText, kFragmentText) {}
+ShaderAlphaTextured::ShaderAlphaTextured() : ShaderTextured(kVertexText, kAlphaTexturedFragmentText) {}
 
 }  // namespace KX

@@ -7,7 +7,7 @@
 namespace KX {
 
 namespace {
-const char* const kFragmentText =
+const char* const kTexturedFragmentText =
     "precision lowp float; varying lowp vec4 v_color;\n"
     "varying lowp vec2 v_texcoord;\n"
     "uniform sampler2D u_texture;\n"
@@ -29,7 +29,7 @@ const char* const ShaderTextured::kVertexText =
     "    v_texcoord = texcoord;\n"
     "}\n";
 
-ShaderTextured::ShaderTextured() : ShaderVertexColored(kVertexText, kFragmentText) {}
+ShaderTextured::ShaderTextured() : ShaderVertexColored(kVertexText, kTexturedFragmentText) {}
 
 ShaderTextured::ShaderTextured(const char* vertexText, const char* fragmentText)
     : ShaderVertexColored(vertexText, fragmentText) {}

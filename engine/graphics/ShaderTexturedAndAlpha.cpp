@@ -9,7 +9,7 @@ namespace KX {
 namespace {
 // Its own vertex text: a plain kVertexText in the constructor would name the
 // one "Textured" and "AlphaTextured" share, a member of the base class.
-const char* const kOwnVertexText =
+const char* const kTexturedAndAlphaVertexText =
     "uniform mat4 u_ModelviewProjection;\n"
     "attribute vec2 position;\n"
     "attribute vec4 color;\n"
@@ -21,7 +21,7 @@ const char* const kOwnVertexText =
     "    v_color = color;\n"
     "    v_texcoord = texcoord;\n"
     "}\n";
-const char* const kFragmentText =
+const char* const kTexturedAndAlphaFragmentText =
     "precision lowp float; varying lowp vec4 v_color;\n"
     "varying lowp vec2 v_texcoord;\n"
     "uniform sampler2D u_texture;\n"
@@ -33,7 +33,7 @@ const char* const kFragmentText =
     "}\n";
 }  // namespace
 
-ShaderTexturedAndAlpha::ShaderTexturedAndAlpha() : ShaderTextured(kOwnVertexText, kFragmentText) {}
+ShaderTexturedAndAlpha::ShaderTexturedAndAlpha() : ShaderTextured(kTexturedAndAlphaVertexText, kTexturedAndAlphaFragmentText) {}
 
 bool ShaderTexturedAndAlpha::Link() {
     const bool linked = ShaderTextured::Link();

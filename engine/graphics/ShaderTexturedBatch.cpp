@@ -11,7 +11,7 @@ namespace {
 
 // Not named kVertexText: in the constructor that name would find the base
 // class's text, which has no slot.
-const char* const kOwnVertexText =
+const char* const kBatchVertexText =
     "uniform mat4 u_ModelviewProjection;\n"
     "attribute vec2 position;\n"
     "attribute vec4 color;\n"
@@ -55,7 +55,7 @@ std::string FragmentText(int32_t textures, ShaderTexturedBatch::Lookup lookup) {
 }  // namespace
 
 ShaderTexturedBatch::ShaderTexturedBatch(int32_t textures, Lookup lookup)
-    : ShaderTextured(kOwnVertexText, FragmentText(textures < 1 ? 1 : textures, lookup).c_str()),
+    : ShaderTextured(kBatchVertexText, FragmentText(textures < 1 ? 1 : textures, lookup).c_str()),
       m_Textures(textures < 1 ? 1 : textures) {}
 
 bool ShaderTexturedBatch::Link() {

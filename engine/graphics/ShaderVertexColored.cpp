@@ -5,7 +5,7 @@
 namespace KX {
 
 namespace {
-const char* const kVertexText =
+const char* const kVertexColoredVertexText =
     "uniform mat4 u_ModelviewProjection;\n"
     "attribute vec2 position;\n"
     "attribute vec4 color;\n"
@@ -14,14 +14,14 @@ const char* const kVertexText =
     "    gl_Position = u_ModelviewProjection * vec4(position.x, position.y, 0.0, 1.0);\n"
     "    v_color = color;\n"
     "}\n";
-const char* const kFragmentText =
+const char* const kVertexColoredFragmentText =
     "precision lowp float; varying lowp vec4 v_color;\n"
     "void main() {\n"
     "    gl_FragColor = v_color;\n"
     "}\n";
 }  // namespace
 
-ShaderVertexColored::ShaderVertexColored() : Shader(kVertexText, kFragmentText) {}
+ShaderVertexColored::ShaderVertexColored() : Shader(kVertexColoredVertexText, kVertexColoredFragmentText) {}
 
 ShaderVertexColored::ShaderVertexColored(const char* vertexText, const char* fragmentText)
     : Shader(vertexText, fragmentText) {}

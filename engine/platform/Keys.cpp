@@ -54,7 +54,7 @@ const uint32_t kKeyCharacters[kKeyCodeCount] = {
 
 namespace {
 
-std::mutex g_SourceLock;
+std::mutex g_KeySourceLock;
 KeyStateSource g_Source;
 
 struct VirtualKeyMapping {
@@ -117,7 +117,7 @@ bool IsKeyDown(KeyCode key)
 {
     KeyStateSource source;
     {
-        std::lock_guard<std::mutex> lock(g_SourceLock);
+        std::lock_guard<std::mutex> lock(g_KeySourceLock);
         source = g_Source;
     }
     if (source)
@@ -142,7 +142,7 @@ int KeyToChar(KeyCode key)
 
 void SetKeyStateSource(KeyStateSource source)
 {
-    std::lock_guard<std::mutex> lock(g_SourceLock);
+    std::lock_guard<std::mutex> lock(g_KeySourceLock);
     g_Source = std::move(source);
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 // The sources are set by tests before the code under test runs; the lock only
 // keeps a replacement from tearing a concurrent read.
-std::mutex g_SourceLock;
+std::mutex g_TimeSourceLock;
 TimeSource g_TimeSource;
 SleepHandler g_SleepHandler;
 WallClockSource g_WallClock;
@@ -30,7 +30,7 @@ uint64_t GetTimeMs()
 {
     TimeSource source;
     {
-        std::lock_guard<std::mutex> lock(g_SourceLock);
+        std::lock_guard<std::mutex> lock(g_TimeSourceLock);
         source = g_TimeSource;
     }
     return (source ? source() : SystemTimeMs()) + g_Ahead.load();
@@ -43,7 +43,7 @@ void AdvanceTime(uint64_t milliseconds)
 
 void SetTimeSource(TimeSource source)
 {
-    std::lock_guard<std::mutex> lock(g_SourceLock);
+    std::lock_guard<std::mutex> lock(g_TimeSourceLock);
     g_TimeSource = std::move(source);
 }
 
@@ -51,7 +51,7 @@ void SleepMs(uint32_t milliseconds)
 {
     SleepHandler handler;
     {
-        std::lock_guard<std::mutex> lock(g_SourceLock);
+        std::lock_guard<std::mutex> lock(g_TimeSourceLock);
         handler = g_SleepHandler;
     }
     if (handler) {
@@ -65,7 +65,7 @@ void SleepMs(uint32_t milliseconds)
 
 void SetSleepHandler(SleepHandler handler)
 {
-    std::lock_guard<std::mutex> lock(g_SourceLock);
+    std::lock_guard<std::mutex> lock(g_TimeSourceLock);
     g_SleepHandler = std::move(handler);
 }
 
@@ -77,7 +77,7 @@ utf8string GetDateTimeStamp()
 {
     WallClockSource source;
     {
-        std::lock_guard<std::mutex> lock(g_SourceLock);
+        std::lock_guard<std::mutex> lock(g_TimeSourceLock);
         source = g_WallClock;
     }
     const std::time_t now = source ? source() : std::time(nullptr);
@@ -91,7 +91,7 @@ utf8string GetDateTimeStamp()
 
 void SetWallClockSource(WallClockSource source)
 {
-    std::lock_guard<std::mutex> lock(g_SourceLock);
+    std::lock_guard<std::mutex> lock(g_TimeSourceLock);
     g_WallClock = std::move(source);
 }
 

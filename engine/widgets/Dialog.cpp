@@ -25,7 +25,6 @@ namespace KX {
 
 namespace {
 
-Application* CurrentApplication() { return dynamic_cast<Application*>(MessageSender::GetApplicationSender()); }
 
 bool IsFunctionOrTable(const LuaVar& value) { return value.IsFunction() || value.IsTable(); }
 
@@ -46,7 +45,7 @@ Dialog::Dialog() : BorderSprite(0.0f, 0.0f, nullptr), m_Content(new Layer()) {
 Dialog::~Dialog() = default;
 
 GameWindowAbstract* Dialog::GetGameWindow() {
-    Application* application = CurrentApplication();
+    Application* application = Application::GetSenderApplication();
     return application ? application->GetGameWindow().get() : nullptr;
 }
 
@@ -112,7 +111,7 @@ void Dialog::Hide() {
 void Dialog::PrepareRender() {}
 
 void Dialog::RemoveFromScene() {
-    Application* application = CurrentApplication();
+    Application* application = Application::GetSenderApplication();
     if (!application || !application->GetSceneManager()) return;
     const SmartPtr<Scene>& scene = application->GetSceneManager()->GetActiveScene();
     if (scene) scene->RemoveDialog(this);

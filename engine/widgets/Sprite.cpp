@@ -575,7 +575,7 @@ LuaVar PairTable(const Sprite* self, float x, float y) {
     return table;
 }
 
-const char* NameOf(const char* const* names, int count, int index) {
+const char* OptionName(const char* const* names, int count, int index) {
     return index >= 0 && index < count ? names[index] : "";
 }
 
@@ -785,9 +785,9 @@ void Sprite::RegisterLuaMethods(LuaVar& classTable) {
            [](Sprite* s) { return SpriteLua::FrameToLua(s->GetTable().GetState(), s->GetImageFrame()); }, {},
            {"imageFrame"});
     method("getTooltip", [](Sprite* s) { return s->GetTooltip(); }, {}, {"tooltip"});
-    method("getBlendMode", [](Sprite* s) { return NameOf(kBlendModeNames, kBlendModeCount, s->GetBlendMode()); }, {},
+    method("getBlendMode", [](Sprite* s) { return OptionName(kBlendModeNames, kBlendModeCount, s->GetBlendMode()); }, {},
            {"blendMode"});
-    method("getDrawStyle", [](Sprite* s) { return NameOf(kDrawKindNames, kDrawKindCount, s->GetDrawKind()); }, {},
+    method("getDrawStyle", [](Sprite* s) { return OptionName(kDrawKindNames, kDrawKindCount, s->GetDrawKind()); }, {},
            {"drawStyle"});
     method("getresetFrameOnSetImage", [](Sprite* s) { return s->GetResetFrameOnSetImage(); }, {},
            {"resetFrameOnSetImage"});

@@ -16,9 +16,9 @@ namespace {
 
 // Tests change the current folder (into folders they then delete) and the
 // environment (a display that does not exist, save folders of their own).
-// Under CTest each test is a process of its own; run one after another in one
-// process, by hand or in a debugger, each test starts again in the folder and
-// with the environment the program started with.
+// Under CTest a suite's tests run one after another in one process, as they
+// do by hand or in a debugger: each test starts again in the folder and with
+// the environment the program started with.
 class StartState : public ::testing::EmptyTestEventListener {
 public:
     StartState()
@@ -70,5 +70,11 @@ int main(int argc, char** argv)
     setenv("KX_AUDIO_OUTPUT", "none", 0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new StartState);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // CTest counts a run whose every test was skipped as skipped (its
+    // SKIP_RETURN_CODE), not passed; one that ran any test is judged as usual.
+    const ::testing::UnitTest& run = *::testing::UnitTest::GetInstance();
+    if (result == 0 && run.skipped_test_count() > 0 && run.successful_test_count() == 0)
+        return 77;
+    return result;
 }

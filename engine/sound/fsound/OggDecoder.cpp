@@ -10,8 +10,6 @@ namespace fsound {
 
 namespace {
 
-constexpr uint64_t kMaxSampleFrames = 1ull << 26;  // as for WAV samples
-
 struct MemorySource {
     const uint8_t* data;
     size_t size;

@@ -20,6 +20,10 @@ struct SampleData {
     unsigned mode = 0;  // loop bits as set on the sample
 };
 
+// Samples longer than this (about 25 minutes at 44.1 kHz) are refused by
+// every decoder rather than allocated from a file's word.
+constexpr uint64_t kMaxSampleFrames = 1ull << 26;
+
 // A decoder's result before it becomes a sample: the error code on failure.
 struct DecodeResult {
     bool ok = false;

@@ -13,9 +13,6 @@ namespace {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
-// Samples longer than this (about 25 minutes at 44.1 kHz) are refused rather
-// than allocated from a header's word.
-constexpr uint64_t kMaxSampleFrames = 1ull << 26;
 
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Le32(const uint8_t* p) {

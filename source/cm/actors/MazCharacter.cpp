@@ -42,7 +42,7 @@ const MoodLook* FindMoodLook(const KX::utf8string& word) {
     return nullptr;
 }
 
-bool Contains(const KX::utf8string& text, const char* part) { return text.Find(KX::utf8string(part)) >= 0; }
+bool NameContains(const KX::utf8string& text, const char* part) { return text.Find(KX::utf8string(part)) >= 0; }
 
 // A held pose or a single pass that stays on its last frame, over the whole frame range.
 Animation StayingRequest(const KX::utf8string& name, int32_t cycles, int32_t frameTime) {
@@ -145,7 +145,7 @@ namespace {
 // A patient: named so, and of the patient class.
 Customer* AsCustomer(MazCharacter& character) {
     const KX::utf8string& name = character.GetName();
-    if (!Contains(name, "customer") && !Contains(name, "Customer")) return nullptr;
+    if (!NameContains(name, "customer") && !NameContains(name, "Customer")) return nullptr;
     return dynamic_cast<Customer*>(&character);
 }
 

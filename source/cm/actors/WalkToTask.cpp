@@ -19,7 +19,7 @@ namespace {
 
 const KX::utf8string kDefaultWalk("walk");
 
-float Length(const KX::Pointf& a, const KX::Pointf& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+float Distance(const KX::Pointf& a, const KX::Pointf& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 bool SamePoint(const KX::Pointf& a, const KX::Pointf& b) { return a.x == b.x && a.y == b.y; }
 
@@ -91,7 +91,7 @@ void WalkToTask::ComputePath(const KX::Pointf& start) {
     Grid* grid = level ? level->GetGrid() : nullptr;
     if (!table.Get("straight").ToBoolean() && grid) {
         const float cell = static_cast<float>(std::min(grid->GetCellWidth(), grid->GetCellHeight()));
-        if (Length(start, end) >= cell) {
+        if (Distance(start, end) >= cell) {
             PathFinderAStar finder(level->GetGridPathTurnPenalty());
             if (finder.FindPath(level, Target(start), m_Target, m_Path, static_cast<int>(m_PathFlags))) {
                 Actor* actor = GetActor();
@@ -101,7 +101,7 @@ void WalkToTask::ComputePath(const KX::Pointf& start) {
     }
 
     float length = 0.0f;
-    for (int32_t i = 1; i < m_Path.Count(); ++i) length += Length(m_Path[i - 1], m_Path[i]);
+    for (int32_t i = 1; i < m_Path.Count(); ++i) length += Distance(m_Path[i - 1], m_Path[i]);
     // Without a character there is no walk speed: the walk has no nominal duration.
     m_WalkDuration = 0.0f;
     if (Character* character = GetCharacter()) {

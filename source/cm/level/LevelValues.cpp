@@ -18,7 +18,7 @@
 
 namespace {
 
-Player* CurrentPlayer() {
+Player* ValuesPlayer() {
     KX::Application* app = GetApp();
     KX::PlayerManager* players = app ? app->GetPlayerManager().get() : nullptr;
     return players ? dynamic_cast<Player*>(players->GetCurrentPlayer().get()) : nullptr;
@@ -218,7 +218,7 @@ int Level::GetStepGoal(int productGroup, const KX::utf8string& tableName, int st
 
 int Level::GetGoalProgress(int productGroup, const KX::utf8string& tableName, int step) const {
     if (step <= 0) return 0;
-    Player* player = CurrentPlayer();
+    Player* player = ValuesPlayer();
     int progress = player ? player->GetProgressCount(productGroup, tableName) : 0;
     const KX::LuaVar progression = GetProgressionTable(productGroup, tableName);
     for (int earlier = 1; earlier < step; ++earlier) progress -= StepGoal(progression, earlier);
@@ -230,7 +230,7 @@ int Level::GetGoalProgress(int productGroup, const KX::utf8string& tableName, in
 
 KX::LuaVar Level::GetShopDescription() const {
     const KX::LuaVar globals = Globals();
-    Player* player = CurrentPlayer();
+    Player* player = ValuesPlayer();
     if (!player || !globals.IsTable()) return KX::LuaVar(globals.GetState());
     const KX::utf8string room = Player::GetEpisodeRoom(ClampEpisode(player->GetEpisode()));
     const KX::LuaVar shop = globals.Get("shopDesc");
@@ -245,14 +245,14 @@ bool Level::IsUpgradeUnlocked(const KX::utf8string& upgradeGroup) {
         if (!item.IsTable() || item.Get("upgradeGroup").AsString() != upgradeGroup) continue;
         const KX::LuaVar unlock = item.Get("levelUnlock");
         if (!unlock.IsNumber()) return true;
-        Player* player = CurrentPlayer();
+        Player* player = ValuesPlayer();
         return player && player->GetShift() >= static_cast<int>(unlock.ToNumber());
     }
     return true;
 }
 
 KX::utf8string Level::GetUpgradeSelection(const KX::utf8string& upgradeGroup) {
-    Player* player = CurrentPlayer();
+    Player* player = ValuesPlayer();
     const KX::utf8string current = player ? player->GetUpgradeSelection(upgradeGroup) : KX::utf8string();
     KX::utf8string candidate;
     const KX::LuaVar shop = GetShopDescription();
@@ -271,7 +271,7 @@ KX::utf8string Level::GetUpgradeSelection(const KX::utf8string& upgradeGroup) {
 
 void Level::ApplyBoughtUpgradeValues() {
     const KX::LuaVar shop = GetShopDescription();
-    Player* player = CurrentPlayer();
+    Player* player = ValuesPlayer();
     if (!shop.IsTable() || !player) return;
     const Combine multiply = [](KX::LuaVar& table, const KX::LuaVar& key, const KX::LuaVar& value) {
         KX::LuaTableRef entry = table[key.AsString()];

@@ -21,7 +21,7 @@
 
 namespace {
 
-const KX::utf8string kBaseAppearance("base");
+const KX::utf8string kAnimationBaseAppearance("base");
 const KX::utf8string kLeft("left");
 const KX::utf8string kRight("right");
 // setAppearance's weight when the description gives none, or "high".
@@ -65,9 +65,9 @@ bool SpriteExt::SetAppearanceEntry(const KX::utf8string& name, const KX::utf8str
     return true;
 }
 
-void SpriteExt::SetBaseAnimation(const KX::utf8string& value) { SetAppearance(kBaseAppearance, value, 0); }
+void SpriteExt::SetBaseAnimation(const KX::utf8string& value) { SetAppearance(kAnimationBaseAppearance, value, 0); }
 
-KX::utf8string SpriteExt::GetBaseAnimation() { return GetAppearance(kBaseAppearance); }
+KX::utf8string SpriteExt::GetBaseAnimation() { return GetAppearance(kAnimationBaseAppearance); }
 
 KX::utf8string SpriteExt::GetAppearance(const KX::utf8string& name) {
     for (const Appearance& appearance : m_Appearances) {

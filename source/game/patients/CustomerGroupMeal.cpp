@@ -31,17 +31,17 @@ namespace State = CustomerGroupState;
 // The pay balloon shows one icon, in a slightly larger slot than an order's.
 constexpr int32_t kPayBalloonSlot = 64;
 // Overheads pop in and out.
-constexpr int32_t kOverheadPopMode = 2;
+constexpr int32_t kMealOverheadPopMode = 2;
 
 // A text field of the table's script, or the fallback (also for an empty text when nonEmpty).
-KX::utf8string TableText(Table* table, const char* key, const char* fallback, bool nonEmpty = false) {
+KX::utf8string MealTableText(Table* table, const char* key, const char* fallback, bool nonEmpty = false) {
     const KX::LuaVar value = table ? table->GetTable().Get(key) : KX::LuaVar();
     if (!value.IsString() || (nonEmpty && value.ToString().IsEmpty())) return KX::utf8string(fallback);
     return value.ToString();
 }
 
 int32_t TablePlayback(Table* table, const char* key) {
-    return Animation::ParsePlaybackType(TableText(table, key, "Default"));
+    return Animation::ParsePlaybackType(MealTableText(table, key, "Default"));
 }
 
 // The level's eating animation for the product, when its workAnimation lists one.
@@ -71,7 +71,7 @@ void CustomerGroup::DoThinkingAppearance() {
     Customer* main = GetMainCustomer();
     SpriteExt* holder = table ? static_cast<SpriteExt*>(table) : main;
     if (m_Place != "counter" && table) {
-        const Animation pose(TableText(table, "thinkAnimation", "sit_read_right"), -1, -1, Animation::kStay,
+        const Animation pose(MealTableText(table, "thinkAnimation", "sit_read_right"), -1, -1, Animation::kStay,
                              TablePlayback(table, "thinkAnimationPlayMode"), false, Animation::kStoryUnset, -1, -1,
                              Animation::FrozenFrames());
         PlayAnimation(pose, KX::utf8string("readFrameTime"));
@@ -82,7 +82,7 @@ void CustomerGroup::DoThinkingAppearance() {
     if (GetTable().Get("hideThinkingBubble").AsBool()) return;
     if (table && main && table->GetTable().Get("adaptToCustomerHeight").AsBool())
         holder->SetOverheadPositionY(main->GetWorldY() - main->GetHeight() * 5.0f / 6.0f - holder->GetY() + 5.0f);
-    holder->SetOverheadAnimation(KX::utf8string("think_icon"), table, KX::utf8string(), kOverheadPopMode);
+    holder->SetOverheadAnimation(KX::utf8string("think_icon"), table, KX::utf8string(), kMealOverheadPopMode);
 }
 
 // ---------------------------------------------------------------------------
@@ -122,7 +122,7 @@ void CustomerGroup::ReloadMenuShowTime() {
 
 void CustomerGroup::UpdateStatusObjects() {
     Table* table = GetAssignedTable();
-    if (TableText(table, "animatedObject", "", true).IsEmpty()) return;
+    if (MealTableText(table, "animatedObject", "", true).IsEmpty()) return;
     const int32_t duration = m_StateTimer.GetDuration();
     const float progress = duration > 0 ? static_cast<float>(m_StateTimer.GetTime()) / static_cast<float>(duration) : 1.0f;
     const KX::LuaVar update = table->GetTable().Get("updateStatusObjects");
@@ -131,7 +131,7 @@ void CustomerGroup::UpdateStatusObjects() {
 
 void CustomerGroup::ShowPayBalloon() {
     if (Customer* main = GetMainCustomer())
-        main->SetOverhead(GetTipClass(), nullptr, KX::utf8string(), kOverheadPopMode);
+        main->SetOverhead(GetTipClass(), nullptr, KX::utf8string(), kMealOverheadPopMode);
 }
 
 void CustomerGroup::RemovePayBalloonOnTheWay() {
@@ -158,7 +158,7 @@ KX::SmartPtr<OrderBalloon> CreatePayBalloon() {
 void CustomerGroup::PlayConsumeAnimations() {
     Table* table = GetAssignedTable();
     if (!table) return;
-    KX::utf8string name = TableText(table, "consumeAnimationPrefix", "work_ground", true);
+    KX::utf8string name = MealTableText(table, "consumeAnimationPrefix", "work_ground", true);
     FindWorkAnimation(m_CurrentProduct, name);
     const int32_t playback = TablePlayback(table, "orderAnimationPlayMode");
     for (const KX::WeakPtr<Customer>& link : m_Customers) {

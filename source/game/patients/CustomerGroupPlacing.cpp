@@ -47,7 +47,7 @@ KX::GameNode* FindHandlerNode(const KX::utf8string& name) {
 // The tests a table passes for any group before its place and state count:
 // in play, free of groups, room for every member (gone ones count) and no
 // more chairs' worth of minimum than members.
-bool TakesGroupOf(const Table* table, int32_t size) {
+bool TableTakesGroupOf(const Table* table, int32_t size) {
     if (!table || !table->IsUsedInGameplay() || table->GetCustomerGroup()) return false;
     return size >= table->GetMinGroupSize() && size <= table->GetChairs().Count();
 }
@@ -60,7 +60,7 @@ bool IsReservedTable(const KX::utf8string& name) {
     return table && table->IsReserved();
 }
 
-TaskSystem* LevelTaskSystem() {
+TaskSystem* PlacingTaskSystem() {
     Level* level = GetCurrentLevel();
     return level ? level->GetTaskSystem() : nullptr;
 }
@@ -99,13 +99,13 @@ Table* CustomerGroup::GetAssignedTable() const { return m_Table.Lock().Get(); }
 void CustomerGroup::ForgetTable() { m_Table = nullptr; }
 
 bool CustomerGroup::FitsTable(Table* table) {
-    if (!TakesGroupOf(table, m_Customers.Count())) return false;
+    if (!TableTakesGroupOf(table, m_Customers.Count())) return false;
     if (!m_Place.IsEmpty() && m_Place != table->GetPlace()) return false;
     return HasNoTable() || table->GetTableState() == TableState::Empty;
 }
 
 bool CustomerGroup::CanUseTable(Table* table, const KX::utf8string& placeClass) {
-    if (!TakesGroupOf(table, m_Customers.Count())) return false;
+    if (!TableTakesGroupOf(table, m_Customers.Count())) return false;
     if (placeClass != table->GetPlace()) return false;
     if (HasTable() && table->GetTableState() != TableState::Empty) return m_Place == "waitzone";
     return true;
@@ -155,7 +155,7 @@ void CustomerGroup::LeaveTable(bool keepTable) {
 
 void CustomerGroup::CancelWalkToTable() {
     LeaveTable(false);
-    TaskSystem* system = LevelTaskSystem();
+    TaskSystem* system = PlacingTaskSystem();
     for (const KX::WeakPtr<Customer>& link : m_Customers)
         if (Customer* customer = link.Lock().Get())
             if (system) system->CancelTasksFor(customer, false);
@@ -229,7 +229,7 @@ bool CustomerGroup::CounterHasFreePosition() const {
 bool CustomerGroup::JoinQueue(Queue* queue, bool firstOnly) {
     const std::shared_ptr<QueuePosition> position = queue ? queue->FindFreePosition() : nullptr;
     if (!position) return false;
-    TaskSystem* system = LevelTaskSystem();
+    TaskSystem* system = PlacingTaskSystem();
     // Every member takes the same place; the last to take it is its occupant.
     for (int32_t i = 0; i < m_Customers.Count(); ++i) {
         Customer* customer = m_Customers[i].Lock().Get();

@@ -33,7 +33,7 @@ namespace {
 
 namespace State = CustomerGroupState;
 
-const KX::utf8string kWaitTable("table_wait-1");
+const KX::utf8string kMachineWaitTable("table_wait-1");
 const KX::utf8string kZQTable("table_zq-1");
 // The one level whose patients lie down to order.
 const KX::utf8string kLyingLevelFile("script/levels/room5_10.lua");
@@ -180,7 +180,7 @@ void CustomerGroup::RewardQuickAssign() {
         }
     }
     Table* table = GetAssignedTable();
-    if (table && table->GetName() == kWaitTable) return;
+    if (table && table->GetName() == kMachineWaitTable) return;
     MazLevel* shift = MazLevel::GetCurrent();
     if (shift && floater.IsTable()) shift->CreateFloater(floater);
     if (Level* level = GetCurrentLevel()) level->AddScore(1, true);

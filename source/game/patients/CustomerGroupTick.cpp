@@ -16,7 +16,7 @@ namespace {
 
 namespace State = CustomerGroupState;
 
-const KX::utf8string kWaitTable("table_wait-1");
+const KX::utf8string kTickWaitTable("table_wait-1");
 // After room at the counter frees up, the group waits this long before it
 // looks for a place there.
 constexpr int32_t kCounterDelayMs = 300;
@@ -132,7 +132,7 @@ void CustomerGroup::ShowMenu(int elapsedMs) {
         if (!handler || !handler->AdmitGroup(this)) ShowStationIcon();
     } else if (m_State == State::WalkingToTable) {
         if (!table || table->GetTableState() == TableState::Empty || !m_MaySwitchFromDirtyTable) return;
-        if (table->GetName() == kWaitTable) SetState(State::WaitingAtLookout);
+        if (table->GetName() == kTickWaitTable) SetState(State::WaitingAtLookout);
         if (handler) handler->FindTable(this, true);
     } else if (m_State == State::WaitingAtDirtyTable) {
         if (!table) return;

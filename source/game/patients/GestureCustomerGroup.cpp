@@ -33,7 +33,7 @@ const KX::utf8string kDefaultEatingLoop("customer_eating_1_loop");
 // At a station the treatment outlasts any timer: the scripts end it.
 constexpr int32_t kStationEatTimeMs = 99999;
 // Hidden hearts lose this much alpha per millisecond.
-constexpr float kFadePerMs = 0.001f;
+constexpr float kGestureFadePerMs = 0.001f;
 // The hearts stand this far above the top of the station's overhead.
 constexpr float kOverheadHeartsY = 3.0f;
 
@@ -179,7 +179,7 @@ void GestureCustomerGroup::FadeHearts(int32_t elapsedMs) {
     KX::Sprite* hearts = GetHeartsNode();
     const float alpha = hearts->GetColor().alpha;
     const float toward = alpha > 0.0f ? -1.0f : alpha < 0.0f ? 1.0f : 0.0f;
-    hearts->SetAlpha(std::clamp(alpha + toward * static_cast<float>(elapsedMs) * kFadePerMs, 0.0f, 1.0f));
+    hearts->SetAlpha(std::clamp(alpha + toward * static_cast<float>(elapsedMs) * kGestureFadePerMs, 0.0f, 1.0f));
 }
 
 void GestureCustomerGroup::PlaceHeartsOn(KX::GameNode* target) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t kSeatingMood = 2;
+constexpr int32_t kMarkerSeatingMood = 2;
 
 }  // namespace
 
@@ -22,7 +22,7 @@ bool CrimeSceneMarkerQueue::CanSeatCustomer(Customer* customer) {
     if (!group) return false;
     Table* table = group->GetAssignedTable();
     auto* marker = dynamic_cast<CrimeSceneMarker*>(table);
-    return table && group->GetMood() >= kSeatingMood && table->GetTableState() == TableState::Empty &&
+    return table && group->GetMood() >= kMarkerSeatingMood && table->GetTableState() == TableState::Empty &&
            !(marker && marker->IsDolvenRequestActive());
 }
 

@@ -23,12 +23,12 @@ namespace {
 
 constexpr int kDecorationCount = 10;
 // The overhead shows up without a pop when it replaces one.
-constexpr int32_t kDirtyOverheadPopMode = 2;
+constexpr int32_t kTableDirtyOverheadPopMode = 2;
 
 bool IsZero(const KX::Pointf& point) { return point.x == 0.0f && point.y == 0.0f; }
 
 // table:name(arguments...) when the table holds something callable there.
-KX::LuaVar CallIfCallable(const KX::LuaVar& table, const char* name, std::initializer_list<KX::LuaVar> arguments) {
+KX::LuaVar CallTableIfCallable(const KX::LuaVar& table, const char* name, std::initializer_list<KX::LuaVar> arguments) {
     if (!table.IsTable() || !table.Get(name).IsCallable()) return KX::LuaVar(table.GetState());
     return table[name].CallMethod(arguments);
 }
@@ -141,7 +141,7 @@ void Table::SetTableState(int32_t state) {
     // Stored only now: a script hearing "tableDirty" still reads the state before.
     m_TableState = state;
     const KX::LuaVar table = GetTable();
-    CallIfCallable(table, "onTableStateChanged", {});
+    CallTableIfCallable(table, "onTableStateChanged", {});
 }
 
 void Table::ShowDirty() {
@@ -150,7 +150,7 @@ void Table::ShowDirty() {
         SetWorkPos(m_CleanPosition);
     }
     FireLevelTrigger("tableDirty");
-    SetOverheadAnimation(KX::utf8string("exclamation"), nullptr, KX::utf8string(), kDirtyOverheadPopMode);
+    SetOverheadAnimation(KX::utf8string("exclamation"), nullptr, KX::utf8string(), kTableDirtyOverheadPopMode);
 
     const KX::LuaVar table = GetTable();
     const KX::LuaVar dirtyPosition = table.Get("dirtyPosition");
@@ -165,7 +165,7 @@ void Table::ShowDirty() {
 void Table::FireLevelTrigger(const char* name) {
     const KX::LuaVar table = GetTable();
     if (Level* level = GetCurrentLevel())
-        CallIfCallable(level->GetTable(), "fireTrigger",
+        CallTableIfCallable(level->GetTable(), "fireTrigger",
                        {KX::LuaVar::FromString(table.GetState(), KX::utf8string(name)), table});
 }
 
@@ -205,7 +205,7 @@ KX::SmartPtr<KX::Sprite> Table::MakePlate(Chair* chair) {
     Customer* customer = dynamic_cast<Customer*>(chair->GetOccupant(0));
     CustomerGroup* group = customer ? customer->GetGroup() : nullptr;
     if (level && group) {
-        const KX::LuaVar answer = CallIfCallable(level->GetTable(), "getDirtyStateImage",
+        const KX::LuaVar answer = CallTableIfCallable(level->GetTable(), "getDirtyStateImage",
                                                  {customer->GetTable(), group->GetCustomerProductSettings(customer)});
         if (answer.IsString()) imageName = answer.ToString();
         if (imageName.IsEmpty()) return KX::SmartPtr<KX::Sprite>();

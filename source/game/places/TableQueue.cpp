@@ -31,7 +31,7 @@ const KX::utf8string kDefaultOrderAnimation{"sit_order_right"};
 constexpr float kDefaultLookoutMs = 3000.0f;
 constexpr float kDefaultTableStartMultiplier = 2.0f;
 // Customers take their chair only from this mood up.
-constexpr int32_t kSeatingMood = 2;
+constexpr int32_t kTableSeatingMood = 2;
 
 // The order pose's suffix for each mood, angry first.
 const char* const kMoodSuffixes[CustomerGroup::MaxMood + 1] = {"_dead", "_sick", "", "", "", "", "", "_happy",
@@ -156,7 +156,7 @@ void TableQueue::OnPatienceExpired(CustomerGroup* group) {
 bool TableQueue::CanSeatCustomer(Customer* customer) {
     CustomerGroup* group = customer ? customer->GetGroup() : nullptr;
     Table* table = group ? group->GetAssignedTable() : nullptr;
-    return table && group->GetMood() >= kSeatingMood && table->GetTableState() == TableState::Empty;
+    return table && group->GetMood() >= kTableSeatingMood && table->GetTableState() == TableState::Empty;
 }
 
 void TableQueue::PlaceCustomer(Customer* customer, const Target& target) {

@@ -29,7 +29,7 @@ namespace {
 
 const KX::utf8string kWaitTable{"table_wait-1"};
 const KX::utf8string kWaitTableChair{"table_wait-1_chair1"};
-const KX::utf8string kDefaultOrderAnimation{"order"};
+const KX::utf8string kWaitSpotOrderAnimation{"order"};
 constexpr float kDefaultStartMultiplier = 2.0f;
 // The balloon pops in, as every order balloon does.
 constexpr int32_t kPopInMode = 2;
@@ -159,7 +159,7 @@ void WaitSpot::PlayOrderAnimation(CustomerGroup* group, bool keepMoodTime) {
     Table* table = group->GetAssignedTable();
     const KX::LuaVar script = table ? table->GetTable() : KX::LuaVar();
     const KX::LuaVar name = script.IsTable() ? script.Get("orderAnimation") : KX::LuaVar();
-    const KX::utf8string animation = name.IsString() ? name.ToString() : kDefaultOrderAnimation;
+    const KX::utf8string animation = name.IsString() ? name.ToString() : kWaitSpotOrderAnimation;
     group->PlayAnimation(Animation(animation, -1, -1, Animation::kStay,
                                    Animation::ParsePlaybackType(KX::utf8string("Default")), false,
                                    Animation::kStoryUnset, -1, -1, Animation::FrozenFrames()),

@@ -47,7 +47,7 @@ constexpr float kFlyCurve = -240.0f;
 // A thrown product's flight waits this long, arcs this high, and the tray
 // dips this far under it.
 constexpr int kThrowDelayMs = 15;
-constexpr float kThrowCurve = -480.0f;
+constexpr float kTrayThrowCurve = -480.0f;
 constexpr float kDipDepth = 4.0f;
 constexpr int kDipDownMs = 40;
 constexpr int kDipUpMs = 80;
@@ -426,7 +426,7 @@ void Tray::ThrowToTray(TrayQueue* queue, const KX::utf8string& name, const KX::P
     std::shared_ptr<KX::Modifier> wait = On<KX::ModifierDelay>(flyer.Get(), kThrowDelayMs);
     RunOnLevel(wait);
     wait->AtEnd(On<KX::ModifierAlpha>(flyer.Get(), 1.0f, flight / 3, false, linear));
-    const KX::Pointf curve(0.0f, kThrowCurve);
+    const KX::Pointf curve(0.0f, kTrayThrowCurve);
     std::shared_ptr<KX::Modifier> landed = wait->AtEnd(On<KX::ModifierFollow>(
         flyer.Get(), KX::SmartPtr<KX::GameNode>(), point, curve, end, curve, flight, linear));
 

@@ -49,7 +49,7 @@ bool IsPlainEventShift(EpisodesConfig& config, int e, int s) {
 
 KX::utf8string TrophyName(int index) { return KX::utf8string(("trophy" + std::to_string(index + 1)).c_str()); }
 
-int EntriesOf(const KX::LuaVar& table) { return table.IsTable() ? table.CountEntries() : 0; }
+int CountOfEntries(const KX::LuaVar& table) { return table.IsTable() ? table.CountEntries() : 0; }
 
 // The shifts of every episode of the configuration, visited with their kind.
 template <class Visit>
@@ -121,7 +121,7 @@ int MazTrophyManager::GetProgress(int index) {
             if (!config) return 0;
             return SumOverRegularShifts(*config, index, [&](int e, int s) { return stats(e, s).cplv >= 1 ? 1 : 0; });
         case kDecorationsTrophy:
-            return EntriesOf(profile->GetUnlockedUpgrades().Get("metagame_page1"));
+            return CountOfEntries(profile->GetUnlockedUpgrades().Get("metagame_page1"));
         case 8: {
             if (!config) return 0;
             int stars = 0;
@@ -133,7 +133,7 @@ int MazTrophyManager::GetProgress(int index) {
             return stars;
         }
         case kMinigamesTrophy:
-            return EntriesOf(profile->GetTrophyMinigames());
+            return CountOfEntries(profile->GetTrophyMinigames());
         case 10:
             return profile->CountMouseFoundShifts();
         case 11: {
@@ -161,7 +161,7 @@ int MazTrophyManager::GetProgress(int index) {
             return profile->GetCheckoutGoldHeart();
         case kRoomsTrophy: {
             int entries = 0;
-            for (const char* page : kRoomPages) entries += EntriesOf(profile->GetUnlockedUpgrades().Get(page));
+            for (const char* page : kRoomPages) entries += CountOfEntries(profile->GetUnlockedUpgrades().Get(page));
             return entries;
         }
         case kBigCheckoutTrophy:

@@ -41,7 +41,7 @@ void SetButtonEnabled(KX::Sprite* sprite, bool enabled) {
     if (auto* button = dynamic_cast<KX::Button*>(sprite)) button->SetEnabled(enabled);
 }
 
-MazPlayer* CurrentMazPlayer() { return dynamic_cast<MazPlayer*>(GetCurrentGamePlayer()); }
+MazPlayer* ShiftMazPlayer() { return dynamic_cast<MazPlayer*>(GetCurrentGamePlayer()); }
 
 // The button fades to full alpha from where it stands.
 void FadeIn(KX::Sprite* button) {
@@ -55,7 +55,7 @@ void FadeIn(KX::Sprite* button) {
 void MazLevel::StartPreShift() {
     // The score of a day carries over from shift to shift.
     if (IsGamePlayLevel()) {
-        if (MazPlayer* player = CurrentMazPlayer()) {
+        if (MazPlayer* player = ShiftMazPlayer()) {
             if (const std::shared_ptr<EndLevelInfo> last = player->GetLastEndLevelInfo()) {
                 AddScore(last->m_Score, true);
                 player->SetLastEndLevelInfo(nullptr);
@@ -98,7 +98,7 @@ void MazLevel::StartShiftBegin() {
 void MazLevel::DefaultOnShiftStartBegin() { StartShiftEnd(); }
 
 void MazLevel::StartShiftEnd() {
-    MazPlayer* player = CurrentMazPlayer();
+    MazPlayer* player = ShiftMazPlayer();
     if (IsGamePlayLevel()) {
         if (hasEventBar) StartChallenge();
         if (player) {

@@ -55,7 +55,7 @@ std::shared_ptr<KX::ModifierAlpha> FadeTo(KX::GameNode* node, float alpha, int m
     return fade;
 }
 
-void SetButtonEnabled(KX::Sprite* sprite, bool enabled) {
+void SetStoryButtonEnabled(KX::Sprite* sprite, bool enabled) {
     if (auto* button = dynamic_cast<KX::Button*>(sprite)) button->SetEnabled(enabled);
 }
 
@@ -162,7 +162,7 @@ void MazLevel::RestoreAfterStory(bool animateBars) {
     }
     HideSkip();
     HideClickToContinue();
-    SetButtonEnabled(m_MenuButton.Get(), true);
+    SetStoryButtonEnabled(m_MenuButton.Get(), true);
 }
 
 void MazLevel::RestartTimeFactorFader(float from, float to, int durationMs) {
@@ -236,7 +236,7 @@ void MazLevel::HideClickToContinueMinigame() {
 
 void MazLevel::HideSkip() {
     if (!m_SkipStoryButton) return;
-    SetButtonEnabled(m_SkipStoryButton.Get(), false);
+    SetStoryButtonEnabled(m_SkipStoryButton.Get(), false);
     RemoveModifiersOfNode(m_SkipStoryButton.Get(), m_AnimationRoot);
     m_AnimationRoot->AtEnd(std::make_shared<KX::ModifierDelay>(kHideDelayMs))
         ->AtEndNow(FadeTo(m_SkipStoryButton.Get(), 0.0f, kHideFadeMs));
@@ -250,7 +250,7 @@ void MazLevel::HideSkipFromTask() {
 void MazLevel::HideSkipButtonMinigame() {
     if (!m_SkipMinigameButton) return;
     m_SkipMinigameButton->SetVisible(false);
-    SetButtonEnabled(m_SkipMinigameButton.Get(), false);
+    SetStoryButtonEnabled(m_SkipMinigameButton.Get(), false);
 }
 
 void MazLevel::SetSkipButtonMinigame(const KX::utf8string& animationName) {
