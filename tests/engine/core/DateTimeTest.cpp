@@ -69,3 +69,20 @@ TEST_F(DateTimeTest, NegativeStampsShowTheirSignOnTheMilliseconds) {
 }
 
 }  // namespace
+
+TEST_F(DateTimeTest, ACheckedReadRefusesTextsThatHoldNoWholeStampAndLeavesTheStampAlone) {
+    int64_t stamp = 42;
+    for (const char* bad : {"", "garbage", "2026", "2026-03", "2026-13-01 10:00:00.0", "2026-03-32 10:00:00.0",
+                            "2026-03-29 24:00:00.0", "2026-03-29 10:61:00.0", "2026-03-29 10:00:00.-5",
+                            "2026-03-29 1O:00:00.0", "2026-03-29 10:00:00.5x", "2026-03-29 10:00"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(KX::TryParseDateTime(bad, stamp));
+        EXPECT_EQ(stamp, 42);
+    }
+    ASSERT_TRUE(KX::TryParseDateTime("2020-09-13 14:26:40.5", stamp));
+    EXPECT_EQ(stamp, 1600000000LL * KX::kTimeUnitsPerSecond + 5 * KX::kTimeUnitsPerMillisecond);
+    ASSERT_TRUE(KX::TryParseDateTime("2020-09-13", stamp)) << "the date alone is midnight";
+    EXPECT_EQ(KX::FormatDateTime(stamp), "2020-09-13 00:00:00.0");
+    ASSERT_TRUE(KX::TryParseDateTime("9999-12-31 23:59:59.0", stamp));
+    EXPECT_EQ(KX::FormatDateTime(stamp), "9999-12-31 23:59:59.0");
+}
