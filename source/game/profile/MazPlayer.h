@@ -53,7 +53,9 @@ public:
     // --- currencies: a missing one reads 0; spending has no lower bound,
     // so callers test the amount first ---
     void AddCurrency(const KX::utf8string& currency, int amount);
-    void SpendCurrency(const KX::utf8string& currency, int amount) { AddCurrency(currency, -amount); }
+    // The amount taken away; the one amount without a negative (INT_MIN) is
+    // refused with a log entry, leaving the currency as it was.
+    void SpendCurrency(const KX::utf8string& currency, int amount);
     int GetCurrency(const KX::utf8string& currency) const;
     int GetMoney() const { return GetCurrency(KX::utf8string()); }
     void SpendMoney(int amount) { SpendCurrency(KX::utf8string(), amount); }
