@@ -232,6 +232,9 @@ TEST_F(MazDailyChallengesManagerTest, AWindowThatPassedWhileTheGameWasClosedIsRe
 
     now += 2 * 86400LL * KX::kTimeUnitsPerSecond;
     StartGame(DailySettings(), true);
+    // Asked before the task's start read the pool (a merge, the map), the
+    // manager leaves the stored challenge alone.
+    daily->Update();
     ASSERT_EQ(player->GetDailyChallengeId(), first);
     changes.count = 0;
     Frame();
