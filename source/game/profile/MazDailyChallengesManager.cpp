@@ -241,19 +241,23 @@ void MazDailyChallengesManager::ReadWindow(MazPlayer& player) {
     const bool repairStart = running && startBad && m_Start == 0;
     const bool repairFinish = running && finishBad && m_Finish == 0;
     if (!repairStart && !repairFinish) return;
-    int64_t start = 0;
-    int64_t finish = 0;
-    NewWindow(KX::GetSystemTimeTicks(), start, finish);
+    int64_t unused = 0;
     if (repairStart && repairFinish) {
-        m_Start = start;
-        m_Finish = finish;
-    } else if (repairStart) {
-        m_Start = m_Finish - (finish - start);
+        NewWindow(KX::GetSystemTimeTicks(), m_Start, m_Finish);
+    } else if (repairFinish) {
+        NewWindow(m_Start, unused, m_Finish);
+    } else if (m_ForceHour == 1) {
+        // The daily change before the end.
+        NewWindow(m_Finish - 1, m_Start, unused);
     } else {
-        m_Finish = m_Start + (finish - start);
+        m_Start = m_Finish - static_cast<int64_t>(m_AvailabilityTime) * KX::kTimeUnitsPerSecond;
     }
-    m_StartText = KX::FormatDateTime(m_Start);
-    player.SetDailyStart(m_StartText);
+    KX_LOG_WARNING("Profile \"%s\": the daily challenge's window is taken as %s to %s", player.GetName().c_str(),
+                   KX::FormatDateTime(m_Start).c_str(), KX::FormatDateTime(m_Finish).c_str());
+    if (repairStart) {
+        m_StartText = KX::FormatDateTime(m_Start);
+        player.SetDailyStart(m_StartText);
+    }
     if (repairFinish) {
         m_FinishText = KX::FormatDateTime(m_Finish);
         player.SetDailyFinish(m_FinishText);

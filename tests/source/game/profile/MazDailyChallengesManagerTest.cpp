@@ -247,32 +247,42 @@ TEST_F(MazDailyChallengesManagerTest, AWindowThatPassedWhileTheGameWasClosedIsRe
 TEST_F(MazDailyChallengesManagerTest, AnEndThatDoesNotReadOrLiesFarAheadNeitherFailsNorEndsTheChallengeEarly) {
     InZone("UTC0");
     struct Case {
+        const char* start;
         const char* finish;
+        const char* storedStart;
         const char* storedFinish;
         int leftMs;
     };
-    // A spoilt end is worked out from the start and stored sound again.
+    // A spoilt side is worked out from the other and stored sound again;
+    // an empty one keeps what the manager knew, here nothing.
+    const char* const kTen = "2026-06-01 10:00:00.0";
+    const char* const kTomorrow = "2026-06-02 10:00:00.0";
     const Case cases[] = {
-        {"garbage", "2026-06-02 10:00:00.0", 79200000},
-        {"2026-06-02", "2026-06-02", 43200000},
-        {"9999-12-31 23:59:59.0", "9999-12-31 23:59:59.0", INT_MAX},
+        {kTen, "garbage", kTen, kTomorrow, 79200000},
+        {"garbage", kTomorrow, kTen, kTomorrow, 79200000},
+        {"", "", "", "", INT_MIN},  // nothing stored: the window is over
+        {kTen, "2026-06-02", kTen, "2026-06-02", 43200000},
+        {kTen, "9999-12-31 23:59:59.0", kTen, "9999-12-31 23:59:59.0", INT_MAX},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.finish);
+        SCOPED_TRACE(std::string(c.start) + " to " + c.finish);
         SetNow("2026-06-01 12:00:00.0");
         StartGame();
         player->SetDailyChallengeId(KX::utf8string("ward_daily"));
         player->SetPreviousDailyChallengeId(KX::utf8string("ward_daily"));
         player->SetDailyHeroId(KX::utf8string("velmirra"));
-        player->SetDailyStart(KX::utf8string("2026-06-01 10:00:00.0"));
+        player->SetDailyStart(KX::utf8string(c.start));
         player->SetDailyFinish(KX::utf8string(c.finish));
         changes.count = 0;
         KX::TestSupport::LogCapture log;
-        Frame();
-        EXPECT_EQ(player->GetDailyChallengeId(), "ward_daily");
+        daily->Start();
+        started = true;
+        EXPECT_EQ(player->GetDailyStart(), c.storedStart);
         EXPECT_EQ(player->GetDailyFinish(), c.storedFinish);
         EXPECT_EQ(daily->GetTimeLeftMs(), c.leftMs);
-        EXPECT_EQ(changes.count, 0);
+        Frame();
+        EXPECT_EQ(player->GetDailyChallengeId() == "ward_daily", c.leftMs > 0);
+        EXPECT_EQ(changes.count, c.leftMs > 0 ? 0 : 1);
         game->app->RemoveListener(&changes);
         game.reset();
     }
