@@ -70,4 +70,16 @@ TEST(Time, DateTimeStampIsLocalTimeWithDashes)
     EXPECT_EQ(KX::GetDateTimeStamp().ByteSize(), 19);
 }
 
+TEST(Time, TheCalendarClockCountsTenthsOfMicrosecondsSince1970AndIsReplaceable)
+{
+    const int64_t before = static_cast<int64_t>(std::time(nullptr)) * 10000000;
+    const int64_t ticks = KX::GetSystemTimeTicks();
+    EXPECT_GE(ticks, before);
+    EXPECT_LT(ticks, before + 20 * 10000000LL);
+    KX::SetSystemTimeSource([] { return int64_t(253402300799) * 10000000; });  // the last second of 9999
+    EXPECT_EQ(KX::GetSystemTimeTicks(), 2534023007990000000);
+    KX::SetSystemTimeSource(nullptr);
+    EXPECT_LT(KX::GetSystemTimeTicks(), before + 20 * 10000000LL);
+}
+
 }  // namespace
