@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <initializer_list>
+#include <utility>
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
@@ -50,14 +52,53 @@ int IntegerFromText(const KX::LuaVar& value, const char* name) {
 
 bool IsTrue(const KX::LuaVar& value) { return !value.IsNil() && !(value.IsBoolean() && !value.ToBoolean()); }
 
-void ReadText(const KX::LuaVar& table, const char* key, KX::utf8string& out) {
-    const KX::LuaVar value = table.Get(key);
-    if (value.IsString()) out = value.ToString();
-}
+// The keys of an entry's table: texts are taken only when they are strings,
+// numbers only when they are numbers (truncated).
+template <class Entry>
+using TextKeys = std::initializer_list<std::pair<const char*, KX::utf8string Entry::*>>;
+template <class Entry>
+using NumberKeys = std::initializer_list<std::pair<const char*, int Entry::*>>;
 
-void ReadNumber(const KX::LuaVar& table, const char* key, int& out) {
-    const KX::LuaVar value = table.Get(key);
-    if (value.IsNumber()) out = KX::TruncateToInt(value.ToNumber());
+const TextKeys<DailyChallengeEntry> kChallengeTexts = {{"chId", &DailyChallengeEntry::chId},
+                                                       {"chImageId", &DailyChallengeEntry::chImageId},
+                                                       {"locationImageId", &DailyChallengeEntry::locationImageId},
+                                                       {"descriptionTextId", &DailyChallengeEntry::descriptionTextId}};
+const NumberKeys<DailyChallengeEntry> kChallengeNumbers = {
+    {"episodeId", &DailyChallengeEntry::episodeId},
+    {"shiftId", &DailyChallengeEntry::shiftId},
+    {"availableWhenCompleteEpisodeId", &DailyChallengeEntry::availableWhenCompleteEpisodeId},
+    {"availableWhenCompleteShiftId", &DailyChallengeEntry::availableWhenCompleteShiftId},
+    {"unavailableWhenCompleteEpisodeId", &DailyChallengeEntry::unavailableWhenCompleteEpisodeId},
+    {"unavailableWhenCompleteShiftId", &DailyChallengeEntry::unavailableWhenCompleteShiftId}};
+const TextKeys<DailyHeroEntry> kHeroTexts = {{"heroId", &DailyHeroEntry::heroId},
+                                             {"baseAnimation", &DailyHeroEntry::baseAnimation},
+                                             {"sectionAnimation", &DailyHeroEntry::sectionAnimation},
+                                             {"heroImageId", &DailyHeroEntry::heroImageId}};
+const NumberKeys<DailyHeroEntry> kHeroNumbers = {
+    {"availableWhenCompleteEpisodeId", &DailyHeroEntry::availableWhenCompleteEpisodeId},
+    {"availableWhenCompleteShiftId", &DailyHeroEntry::availableWhenCompleteShiftId}};
+
+// One entry per table among the values, in the order the tables are walked;
+// `more` reads what the key lists do not.
+template <class Entry, class More>
+void ReadEntries(const KX::LuaVar& tables, TextKeys<Entry> texts, NumberKeys<Entry> numbers,
+                 std::vector<std::shared_ptr<const Entry>>& into, More more) {
+    if (!tables.IsTable()) return;
+    for (KX::LuaTableIterator it(tables), end; it != end; it.Next()) {
+        const KX::LuaVar t = it.Value();
+        if (!t.IsTable()) continue;
+        auto entry = std::make_shared<Entry>();
+        for (const auto& [key, field] : texts) {
+            const KX::LuaVar value = t.Get(key);
+            if (value.IsString()) (*entry).*field = value.ToString();
+        }
+        for (const auto& [key, field] : numbers) {
+            const KX::LuaVar value = t.Get(key);
+            if (value.IsNumber()) (*entry).*field = KX::TruncateToInt(value.ToNumber());
+        }
+        more(t, *entry);
+        into.push_back(std::move(entry));
+    }
 }
 
 // Both numbers below 1: no condition.
@@ -122,46 +163,19 @@ void MazDailyChallengesManager::ReadScript() {
     m_Heroes.clear();
     m_AvailableHeroes.clear();
     m_Hero.reset();
-    const KX::LuaVar challenges = TakeGlobal(globals, "dailychallenges");
-    if (challenges.IsTable()) {
-        for (KX::LuaTableIterator it(challenges), end; it != end; it.Next()) {
-            const KX::LuaVar t = it.Value();
-            if (!t.IsTable()) continue;
-            auto entry = std::make_shared<DailyChallengeEntry>();
-            ReadText(t, "chId", entry->chId);
-            ReadNumber(t, "episodeId", entry->episodeId);
-            ReadNumber(t, "shiftId", entry->shiftId);
-            ReadNumber(t, "availableWhenCompleteEpisodeId", entry->availableWhenCompleteEpisodeId);
-            ReadNumber(t, "availableWhenCompleteShiftId", entry->availableWhenCompleteShiftId);
-            ReadNumber(t, "unavailableWhenCompleteEpisodeId", entry->unavailableWhenCompleteEpisodeId);
-            ReadNumber(t, "unavailableWhenCompleteShiftId", entry->unavailableWhenCompleteShiftId);
-            ReadText(t, "chImageId", entry->chImageId);
-            ReadText(t, "locationImageId", entry->locationImageId);
-            ReadText(t, "descriptionTextId", entry->descriptionTextId);
-            if (entry->episodeId < 1 || entry->shiftId < 1)
-                KX_LOG_WARNING("%s: the daily challenge \"%s\" names no shift (episode %d, shift %d)", kScript,
-                               entry->chId.c_str(), entry->episodeId, entry->shiftId);
-            m_Challenges.push_back(std::move(entry));
-        }
-    }
-    const KX::LuaVar heroes = TakeGlobal(globals, "heroes");
-    if (heroes.IsTable()) {
-        for (KX::LuaTableIterator it(heroes), end; it != end; it.Next()) {
-            const KX::LuaVar t = it.Value();
-            if (!t.IsTable()) continue;
-            auto entry = std::make_shared<DailyHeroEntry>();
-            ReadText(t, "heroId", entry->heroId);
-            ReadNumber(t, "availableWhenCompleteEpisodeId", entry->availableWhenCompleteEpisodeId);
-            ReadNumber(t, "availableWhenCompleteShiftId", entry->availableWhenCompleteShiftId);
-            ReadText(t, "baseAnimation", entry->baseAnimation);
-            ReadText(t, "sectionAnimation", entry->sectionAnimation);
-            ReadText(t, "heroImageId", entry->heroImageId);
-            const KX::LuaVar excluded = t.Get("unavailableForChallenges");
-            const int count = excluded.IsTable() ? excluded.CountEntries() : 0;
-            for (int i = 1; i <= count; ++i) entry->unavailableForChallenges.push_back(excluded.Get(i).AsString());
-            m_Heroes.push_back(std::move(entry));
-        }
-    }
+    ReadEntries(TakeGlobal(globals, "dailychallenges"), kChallengeTexts, kChallengeNumbers, m_Challenges,
+                [](const KX::LuaVar&, DailyChallengeEntry& entry) {
+                    if (entry.episodeId < 1 || entry.shiftId < 1)
+                        KX_LOG_WARNING("%s: the daily challenge \"%s\" names no shift (episode %d, shift %d)",
+                                       kScript, entry.chId.c_str(), entry.episodeId, entry.shiftId);
+                });
+    ReadEntries(TakeGlobal(globals, "heroes"), kHeroTexts, kHeroNumbers, m_Heroes,
+                [](const KX::LuaVar& t, DailyHeroEntry& entry) {
+                    const KX::LuaVar excluded = t.Get("unavailableForChallenges");
+                    const int count = excluded.IsTable() ? excluded.CountEntries() : 0;
+                    for (int i = 1; i <= count; ++i)
+                        entry.unavailableForChallenges.push_back(excluded.Get(i).AsString());
+                });
 }
 
 void MazDailyChallengesManager::Update(int) {

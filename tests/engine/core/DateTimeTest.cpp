@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/DateTime.h"
+#include "tests/support/ScopedTimeZone.h"
 
 namespace {
 
@@ -12,22 +13,7 @@ namespace {
 // rules, written out so that no zone database is needed).
 class DateTimeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* zone = std::getenv("TZ");
-        hadZone = zone != nullptr;
-        if (zone) previousZone = zone;
-        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-        tzset();
-    }
-    void TearDown() override {
-        if (hadZone)
-            setenv("TZ", previousZone.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    bool hadZone = false;
-    std::string previousZone;
+    KX::TestSupport::ScopedTimeZone zone{"CET-1CEST,M3.5.0,M10.5.0/3"};
 };
 
 TEST_F(DateTimeTest, EpochAndMillisecondsRoundTrip) {

@@ -19,6 +19,7 @@
 #include "source/game/profile/MazPlayer.h"
 #include "tests/source/game/app/GameTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedTimeZone.h"
 
 namespace {
 
@@ -75,9 +76,6 @@ public:
 class MazDailyChallengesManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* zone = std::getenv("TZ");
-        hadZone = zone != nullptr;
-        if (zone) previousZone = zone;
         KX::SetSystemTimeSource([this] { return now; });
         KX::Random::Seed(7);
         content.Write("script/Episodes.lua", kDailyEpisodes);
@@ -86,17 +84,9 @@ protected:
         if (game) game->app->RemoveListener(&changes);
         game.reset();
         KX::SetSystemTimeSource(nullptr);
-        if (hadZone)
-            setenv("TZ", previousZone.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
     }
 
-    void InZone(const char* zone) {
-        setenv("TZ", zone, 1);
-        tzset();
-    }
+    void InZone(const char* name) { zone.Set(name); }
     // Sets the clock to a local time.
     void SetNow(const char* local) { now = KX::ParseDateTime(local); }
 
@@ -128,8 +118,7 @@ protected:
     MazPlayer* player = nullptr;
     MazDailyChallengesManager* daily = nullptr;
     bool started = false;
-    bool hadZone = false;
-    std::string previousZone;
+    KX::TestSupport::ScopedTimeZone zone{"UTC0"};
 };
 
 TEST_F(MazDailyChallengesManagerTest, TheForcedHourGivesTheWindowFromTheLastChangeToTheNextInEveryZone) {
