@@ -134,3 +134,6 @@ texts.TROPHY18_TITLE = "Marathon nurse"
 texts.TROPHY18_DESCRIPTION = "Walk %g metres during shifts."
 texts.TROPHY18_DESCRIPTION_ACHIEVED = "%g metres walked!"
 texts.TROPHY18_COUNTER = "%p of %g metres"
+-- The daily challenges' descriptions (script/DailyChallenges.lua).
+texts.DAILY_WARD_1 = "Seven pairs in one short minute: pills, and water with them"
+texts.DAILY_WARD_2 = "Beds and the waiting room only, in seventy seconds"

@@ -15,6 +15,7 @@ std::mutex g_TimeSourceLock;
 TimeSource g_TimeSource;
 SleepHandler g_SleepHandler;
 WallClockSource g_WallClock;
+SystemTimeSource g_SystemTime;
 std::atomic<uint64_t> g_Ahead{0};
 
 uint64_t SystemTimeMs()
@@ -72,6 +73,39 @@ void SetSleepHandler(SleepHandler handler)
 void BeginTimerPeriod() {}
 
 void EndTimerPeriod() {}
+
+int64_t GetSystemTimeTicks()
+{
+    SystemTimeSource source;
+    {
+        std::lock_guard<std::mutex> lock(g_SourceLock);
+        source = g_SystemTime;
+    }
+    if (source)
+        return source();
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<int64_t>(now.tv_sec) * 10000000 + static_cast<int64_t>(now.tv_nsec) / 100;
+}
+
+void SetSystemTimeSource(SystemTimeSource source)
+{
+    std::lock_guard<std::mutex> lock(g_SourceLock);
+    g_SystemTime = std::move(source);
+}
+
+bool ToLocalTime(std::time_t time, std::tm& local)
+{
+    return localtime_r(&time, &local) != nullptr;
+}
+
+bool FromLocalTime(std::tm& local, std::time_t& time)
+{
+    // -1 is also the second before 1970 began; mktime tells them apart only
+    // through errno, which it need not set, so that second counts as a failure.
+    time = std::mktime(&local);
+    return time != static_cast<std::time_t>(-1);
+}
 
 utf8string GetDateTimeStamp()
 {

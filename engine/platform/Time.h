@@ -35,6 +35,20 @@ void SetSleepHandler(SleepHandler handler);
 void BeginTimerPeriod();
 void EndTimerPeriod();
 
+// The calendar clock: 100-nanosecond units since 1970-01-01 00:00 UTC (the
+// time stamps of engine/core/DateTime.h). Tests replace its source to put the
+// game on any day and hour they need.
+int64_t GetSystemTimeTicks();
+// Replaces that clock (an empty function restores the system's).
+using SystemTimeSource = std::function<int64_t()>;
+void SetSystemTimeSource(SystemTimeSource source);
+
+// The local calendar time of a moment, and back (the time zone's rules decide
+// daylight saving where tm_isdst is negative). False when the conversion
+// fails: a moment outside what the C library can represent.
+bool ToLocalTime(std::time_t time, std::tm& local);
+bool FromLocalTime(std::tm& local, std::time_t& time);
+
 // Local date and time as "yyyy-MM-dd HH-mm-ss", for example
 // "2020-03-29 14-05-09": the name of a new log file.
 utf8string GetDateTimeStamp();

@@ -92,6 +92,57 @@ TEST_F(DemoContent, TheTrayOfOneToFiveSlotsHasAWellUnderEverySlot) {
     }
 }
 
+// The daily challenges play the daily shifts of the episode list, in looks
+// and with pictures and texts that the content has.
+TEST_F(DemoContent, TheDailyChallengesPlayDailyShiftsWithListedLooksPicturesAndTexts) {
+    for (const char* script : {"content/script/Episodes.lua", "content/script/Text.lua",
+                               "content/script/DailyChallenges.lua"})
+        lua.Run("texts = texts or {} dofile('" + KX::Test::ScriptTestState::SourcePath(script) + "')");
+    const KX::LuaVar globals = lua.State()->GetGlobals();
+    const auto listed = [this](const std::string& id) {
+        const auto found = files.lower_bound(id + ":");
+        return found != files.end() && found->first.rfind(id + ":", 0) == 0;
+    };
+    EXPECT_TRUE(globals.Get("forceHour").ToBoolean());
+    for (const char* number : {"availabilityTime", "timeForNewHour", "timeForNewMinute", "localNotificationScheduleDays"})
+        EXPECT_TRUE(globals.Get(number).IsNumber()) << number;
+
+    std::set<std::string> challenges;
+    const KX::LuaVar pool = globals.Get("dailychallenges");
+    ASSERT_TRUE(pool.IsTable()) << lua.DebugText();
+    for (int i = 1; i <= pool.GetLength(); ++i) {
+        const KX::LuaVar entry = pool.Get(i);
+        const std::string id = entry.Get("chId").ToString().Bytes();
+        challenges.insert(id);
+        const KX::LuaVar shift = globals.Get("episodeLevels")
+                                     .Get(static_cast<int>(entry.Get("episodeId").ToNumber()))
+                                     .Get("shifts")
+                                     .Get(static_cast<int>(entry.Get("shiftId").ToNumber()));
+        ASSERT_TRUE(shift.IsTable()) << id;
+        EXPECT_EQ(shift.Get(1).Get(1).ToString().Bytes(), id + ".lua");
+        EXPECT_TRUE(listed(entry.Get("chImageId").ToString().Bytes())) << id;
+        EXPECT_TRUE(listed(entry.Get("locationImageId").ToString().Bytes())) << id;
+        EXPECT_TRUE(globals.Get("texts").Get(entry.Get("descriptionTextId").ToString()).IsString()) << id;
+    }
+    EXPECT_EQ(challenges, (std::set<std::string>{"ward_daily_1", "ward_daily_2"}));
+
+    const KX::LuaVar heroes = globals.Get("heroes");
+    ASSERT_TRUE(heroes.IsTable());
+    EXPECT_EQ(heroes.GetLength(), 2);
+    for (int i = 1; i <= heroes.GetLength(); ++i) {
+        const KX::LuaVar hero = heroes.Get(i);
+        const std::string id = hero.Get("heroId").ToString().Bytes();
+        const std::string base = hero.Get("baseAnimation").ToString().Bytes();
+        const std::string section = hero.Get("sectionAnimation").ToString().Bytes();
+        for (const char* pose : {"_down_idle:", "_down_walk:", "_up_walk:", "_right_walk:"})
+            EXPECT_EQ(files.count(base + pose + section), 1u) << id << ": " << base << pose << section;
+        EXPECT_TRUE(listed(hero.Get("heroImageId").ToString().Bytes())) << id;
+        const KX::LuaVar excluded = hero.Get("unavailableForChallenges");
+        for (int k = 1; k <= excluded.GetLength(); ++k)
+            EXPECT_EQ(challenges.count(excluded.Get(k).ToString().Bytes()), 1u) << id;
+    }
+}
+
 // The scripts serving reads, over the resource list.
 class ServingContent : public DemoContent {
 protected:

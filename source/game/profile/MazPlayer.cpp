@@ -125,6 +125,15 @@ void MazPlayer::AddCurrency(const KX::utf8string& currency, int amount) {
     m_Currencies[currency] = ClampToInt(static_cast<long long>(m_Currencies[currency]) + amount);
 }
 
+void MazPlayer::SpendCurrency(const KX::utf8string& currency, int amount) {
+    if (amount == INT_MIN) {
+        KX_LOG_WARNING("Spending %d of the currency \"%s\" is refused: the amount has no negative", amount,
+                       currency.c_str());
+        return;
+    }
+    AddCurrency(currency, -amount);
+}
+
 int MazPlayer::GetCurrency(const KX::utf8string& currency) const {
     const auto found = m_Currencies.find(currency);
     return found == m_Currencies.end() ? 0 : found->second;

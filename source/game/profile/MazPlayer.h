@@ -53,7 +53,9 @@ public:
     // --- currencies: a missing one reads 0; spending has no lower bound,
     // so callers test the amount first ---
     void AddCurrency(const KX::utf8string& currency, int amount);
-    void SpendCurrency(const KX::utf8string& currency, int amount) { AddCurrency(currency, -amount); }
+    // The amount taken away; the one amount without a negative (INT_MIN) is
+    // refused with a log entry, leaving the currency as it was.
+    void SpendCurrency(const KX::utf8string& currency, int amount);
     int GetCurrency(const KX::utf8string& currency) const;
     int GetMoney() const { return GetCurrency(KX::utf8string()); }
     void SpendMoney(int amount) { SpendCurrency(KX::utf8string(), amount); }
@@ -85,6 +87,20 @@ public:
     bool IsDailyHeroNotified(const KX::utf8string& hero) const;
     // True appends the hero once; false removes it.
     void SetDailyHeroNotified(const KX::utf8string& hero, bool notified);
+
+    // --- the daily challenge's stored state, kept for its manager: the
+    // current challenge ("dcid"), the one started last ("dcpid"), its hero
+    // ("dcheroid") and its window ("dcstart", "dcfinish", local times) ---
+    const KX::utf8string& GetDailyChallengeId() const { return m_DcId; }
+    void SetDailyChallengeId(const KX::utf8string& id) { m_DcId = id; }
+    const KX::utf8string& GetPreviousDailyChallengeId() const { return m_DcPid; }
+    void SetPreviousDailyChallengeId(const KX::utf8string& id) { m_DcPid = id; }
+    const KX::utf8string& GetDailyHeroId() const { return m_DcHeroId; }
+    void SetDailyHeroId(const KX::utf8string& id) { m_DcHeroId = id; }
+    const KX::utf8string& GetDailyStart() const { return m_DcStart; }
+    void SetDailyStart(const KX::utf8string& time) { m_DcStart = time; }
+    const KX::utf8string& GetDailyFinish() const { return m_DcFinish; }
+    void SetDailyFinish(const KX::utf8string& time) { m_DcFinish = time; }
 
     // --- shift statistics: one record per shift of the configuration ---
     // The record of (episode, shift); outside the configuration a spare

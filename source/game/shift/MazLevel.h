@@ -445,6 +445,9 @@ private:
     void SetupCamera(const KX::LuaVar& description);
     void ReadKitchenArea(const KX::LuaVar& description);
     void PrepareChallengeBar();
+    // A daily shift's hero wears the look of the running daily challenge's
+    // hero; other shifts keep the level's own.
+    void ApplyDailyHeroLook();
     void SetupMainTray();
     void SetupTrayVisibility();
     // With checkUpgrade, only when the entertainer's upgrade is owned.

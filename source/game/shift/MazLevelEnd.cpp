@@ -53,8 +53,8 @@ void UpdateDailyChallenges(MazPlayer& player) {
     MazDailyChallengesManager* daily = player.GetDailyChallengesManager();
     if (!daily) return;
     daily->Update();
-    for (const KX::utf8string& name : daily->GetUnopenedChallenges()) daily->OpenChallenge(name);
-    for (const KX::utf8string& hero : daily->GetUnnotifiedHeroes()) daily->MarkHeroNotified(hero);
+    for (const KX::utf8string& name : daily->GetUnseenAvailableChallenges()) daily->MarkChallengeSeen(name);
+    for (const KX::utf8string& hero : daily->GetUnnotifiedAvailableHeroes()) daily->MarkHeroNotified(hero);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "source/game/shift/MazLevel.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/framework/Application.h"
 #include "engine/framework/Scene.h"
@@ -20,6 +21,8 @@
 #include "source/cm/actors/TasksAnimation.h"
 #include "source/cm/level/View.h"
 #include "source/game/app/MazApp.h"
+#include "source/game/profile/EpisodesConfig.h"
+#include "source/game/profile/MazDailyChallengesManager.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/staff/StationaryCharacter.h"
@@ -61,9 +64,10 @@ void MazLevel::Setup(const KX::LuaVar& description) {
     BuildEvent();
     PrepareChallengeBar();
     BuildTriggers();
-    // The daily challenges keep no hero look yet: a daily shift's hero keeps
-    // its own.
+    // A hero the level already had keeps its look.
+    const bool hadHero = GetHero() != nullptr;
     FindHeroByName();
+    if (!hadHero) ApplyDailyHeroLook();
     SetupMainTray();
     SetupTrayVisibility();
     PlaceEntertainerAtEntrance(true);
@@ -120,6 +124,24 @@ void MazLevel::PrepareChallengeBar() {
     } else {
         m_ChallengeBar->SetObsolete(true);
     }
+}
+
+void MazLevel::ApplyDailyHeroLook() {
+    Character* hero = GetHero();
+    auto* player = dynamic_cast<MazPlayer*>(GetCurrentGamePlayer());
+    const EpisodesConfig* episodes = EpisodesConfig::Current();
+    if (!hero || !player || !episodes || !episodes->IsDailyShift(player->GetEpisode(), player->GetShift())) return;
+    const MazDailyChallengesManager* daily = player->GetDailyChallengesManager();
+    if (!daily || !daily->GetChallenge()) return;
+    const MazDailyChallengesManager::HeroRef& look = daily->GetHero();
+    if (!look) {
+        KX_LOG_WARNING("The daily challenge \"%s\" has no hero of the pool: the level's hero keeps its look",
+                       daily->GetChallenge()->chId.c_str());
+        return;
+    }
+    hero->SetBaseAnimation(look->baseAnimation);
+    hero->SetDefaultSection(look->sectionAnimation);
+    hero->PlayDefaultAnimation();
 }
 
 void MazLevel::SetupMainTray() {

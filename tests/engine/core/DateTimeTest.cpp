@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/DateTime.h"
+#include "tests/support/ScopedTimeZone.h"
 
 namespace {
 
@@ -12,22 +13,7 @@ namespace {
 // rules, written out so that no zone database is needed).
 class DateTimeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* zone = std::getenv("TZ");
-        hadZone = zone != nullptr;
-        if (zone) previousZone = zone;
-        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-        tzset();
-    }
-    void TearDown() override {
-        if (hadZone)
-            setenv("TZ", previousZone.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    bool hadZone = false;
-    std::string previousZone;
+    KX::TestSupport::ScopedTimeZone zone{"CET-1CEST,M3.5.0,M10.5.0/3"};
 };
 
 TEST_F(DateTimeTest, EpochAndMillisecondsRoundTrip) {
@@ -69,3 +55,20 @@ TEST_F(DateTimeTest, NegativeStampsShowTheirSignOnTheMilliseconds) {
 }
 
 }  // namespace
+
+TEST_F(DateTimeTest, ACheckedReadRefusesTextsThatHoldNoWholeStampAndLeavesTheStampAlone) {
+    int64_t stamp = 42;
+    for (const char* bad : {"", "garbage", "2026", "2026-03", "2026-13-01 10:00:00.0", "2026-03-32 10:00:00.0",
+                            "2026-03-29 24:00:00.0", "2026-03-29 10:61:00.0", "2026-03-29 10:00:00.-5",
+                            "2026-03-29 1O:00:00.0", "2026-03-29 10:00:00.5x", "2026-03-29 10:00"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(KX::TryParseDateTime(bad, stamp));
+        EXPECT_EQ(stamp, 42);
+    }
+    ASSERT_TRUE(KX::TryParseDateTime("2020-09-13 14:26:40.5", stamp));
+    EXPECT_EQ(stamp, 1600000000LL * KX::kTimeUnitsPerSecond + 5 * KX::kTimeUnitsPerMillisecond);
+    ASSERT_TRUE(KX::TryParseDateTime("2020-09-13", stamp)) << "the date alone is midnight";
+    EXPECT_EQ(KX::FormatDateTime(stamp), "2020-09-13 00:00:00.0");
+    ASSERT_TRUE(KX::TryParseDateTime("9999-12-31 23:59:59.0", stamp));
+    EXPECT_EQ(KX::FormatDateTime(stamp), "9999-12-31 23:59:59.0");
+}

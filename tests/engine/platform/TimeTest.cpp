@@ -1,4 +1,5 @@
 #include "engine/platform/Time.h"
+#include "tests/support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -52,22 +53,27 @@ TEST(Time, SleepIsReplaceable)
 
 TEST(Time, DateTimeStampIsLocalTimeWithDashes)
 {
-    const char* oldTz = std::getenv("TZ");
-    const std::string saved = oldTz ? oldTz : "";
-    setenv("TZ", "UTC", 1);
-    tzset();
-    KX::SetWallClockSource([] { return std::time_t(1585490709); });
-    EXPECT_EQ(KX::GetDateTimeStamp(), "2020-03-29 14-05-09");
-    setenv("TZ", "CET-1", 1);
-    tzset();
-    EXPECT_EQ(KX::GetDateTimeStamp(), "2020-03-29 15-05-09");
-    KX::SetWallClockSource(nullptr);
-    if (oldTz)
-        setenv("TZ", saved.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
+    {
+        KX::TestSupport::ScopedTimeZone zone("UTC");
+        KX::SetWallClockSource([] { return std::time_t(1585490709); });
+        EXPECT_EQ(KX::GetDateTimeStamp(), "2020-03-29 14-05-09");
+        zone.Set("CET-1");
+        EXPECT_EQ(KX::GetDateTimeStamp(), "2020-03-29 15-05-09");
+        KX::SetWallClockSource(nullptr);
+    }
     EXPECT_EQ(KX::GetDateTimeStamp().ByteSize(), 19);
+}
+
+TEST(Time, TheCalendarClockCountsTenthsOfMicrosecondsSince1970AndIsReplaceable)
+{
+    const int64_t before = static_cast<int64_t>(std::time(nullptr)) * 10000000;
+    const int64_t ticks = KX::GetSystemTimeTicks();
+    EXPECT_GE(ticks, before);
+    EXPECT_LT(ticks, before + 20 * 10000000LL);
+    KX::SetSystemTimeSource([] { return int64_t(253402300799) * 10000000; });  // the last second of 9999
+    EXPECT_EQ(KX::GetSystemTimeTicks(), 2534023007990000000);
+    KX::SetSystemTimeSource(nullptr);
+    EXPECT_LT(KX::GetSystemTimeTicks(), before + 20 * 10000000LL);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -643,6 +644,21 @@ TEST_F(MazPlayerSavedKeys, ACopyReadFromTheFileMergesItsAmountsAndStatisticsAndL
     EXPECT_EQ(saved.Get("lslsepisodeid").ToNumber(), 2);
     EXPECT_EQ(saved.Get("lslsshiftid").ToNumber(), 1);
     EXPECT_FALSE(saved.Get("lslssuccess").ToBoolean());
+}
+
+TEST(MazPlayerCurrency, SpendingTheAmountWithoutANegativeIsRefusedAndLogged) {
+    GameTest::ProfileWorld world;
+    MazPlayer player;
+    player.AddCurrency(KX::utf8string(), 500);
+    {
+        KX::TestSupport::LogCapture log;
+        player.SpendCurrency(KX::utf8string(), INT_MIN);
+        EXPECT_TRUE(log.Contains("refused")) << log.Text();
+    }
+    EXPECT_EQ(player.GetMoney(), 500);
+    player.SpendMoney(200);
+    player.SpendCurrency(KX::utf8string(), -100);
+    EXPECT_EQ(player.GetMoney(), 400);
 }
 
 }  // namespace

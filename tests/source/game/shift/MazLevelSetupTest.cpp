@@ -11,6 +11,8 @@
 #include "source/cm/objects/ObjectController.h"
 #include "source/cm/level/View.h"
 #include "source/game/profile/EndLevelInfo.h"
+#include "source/game/profile/EpisodesConfig.h"
+#include "source/game/profile/MazDailyChallengesManager.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/game/shift/MazLevel.h"
 #include "tests/source/game/shift/ShiftTestSupport.h"
@@ -201,6 +203,38 @@ TEST_F(MazLevelSetupTest, OutsideGameplayASideBarShowsTheThresholdsAndTheLastShi
     const KX::Rectf fill = next->Bar()->GetClipShape()->GetBounds();
     EXPECT_FLOAT_EQ(fill.height, 150.0f);
     EXPECT_FLOAT_EQ(fill.y, 250.0f);
+}
+
+TEST_F(MazLevelSetupTest, OnADailyShiftTheHeroWearsTheRunningDailyChallengesHero) {
+    world.Run(R"(episodeLevels = { { room = "ward", shifts = { { { "e1s1.lua" } }, { { "e1_daily_1.lua" } } } } })");
+    auto config = std::make_shared<EpisodesConfig>();
+    config->Setup(world.State()->GetGlobals());
+    world.App().SetEpisodesConfig(config);
+    GameTest::WriteWholeFile("script/DailyChallenges.lua", R"(
+        forceHour = true
+        availabilityTime = 0
+        timeForNewHour = 10
+        timeForNewMinute = 0
+        localNotificationScheduleDays = 0
+        dailychallenges = { { chId = "ward_daily", episodeId = 1, shiftId = 2 } }
+        heroes = { { heroId = "cleaner", baseAnimation = "cleaner", sectionAnimation = "ward" } }
+    )");
+    MazDailyChallengesManager* daily = profile->GetDailyChallengesManager();
+    daily->Start();
+    daily->StartChallenge(KX::utf8string("ward_daily"), KX::utf8string("cleaner"));
+    ASSERT_NE(daily->GetHero(), nullptr);
+
+    // The same challenge runs on both; only the daily shift takes its look.
+    for (const int shift : {1, 2}) {
+        SCOPED_TRACE(shift);
+        profile->SetCurrentLevel(1, shift, 1);
+        MazLevel* level = Build();
+        ASSERT_NE(level, nullptr);
+        ASSERT_NE(level->GetHero(), nullptr);
+        EXPECT_EQ(level->GetHero()->GetName(), "nurse_holbrin");
+        EXPECT_EQ(level->GetHero()->GetBaseAnimation() == "cleaner", shift == 2);
+        EXPECT_EQ(level->GetHero()->GetDefaultSection() == "ward", shift == 2);
+    }
 }
 
 }  // namespace
