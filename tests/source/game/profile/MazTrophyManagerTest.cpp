@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/framework/TaskManagerTimed.h"
 #include "engine/io/PlayerManager.h"
@@ -266,6 +267,14 @@ TEST(MazTrophyManagerSteam, OnlyABooleanTrueUseSteamMakesAnyStoreCall) {
         steam.Frames(3);
         EXPECT_TRUE(steam.Trophies()->GetTrophy(4)->IsAchieved(*steam.game->app->GetCurrentMazPlayer()));
         EXPECT_TRUE(SteamTestMode::Calls().empty()) << useSteam << ": " << SteamTestMode::Calls().front();
+
+        // A store started all the same is left alone.
+        ASSERT_TRUE(SteamAPI_Init());
+        SteamTestMode::QueueUserStatsReceived(SteamTestMode::kAppId, kSteamResultOK);
+        steam.Trophies()->AwardTrophy(5, true);
+        steam.Frames(3);
+        EXPECT_EQ(SteamTestMode::Calls(), std::vector<std::string>{"SteamAPI_Init"}) << useSteam;
+        EXPECT_EQ(SteamTestMode::PendingResults(), 1) << useSteam;
     }
 }
 
