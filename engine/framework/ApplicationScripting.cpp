@@ -113,8 +113,8 @@ void Application::InitScripting() {
         return;
     }
     state->DoFile(branding, 0.1f);
-    // Only a boolean true asks for the store client, which this platform does
-    // not have: the run goes on without it, as it does when the client fails.
+    // The store client (asked for by a boolean true `useSteam`) is the
+    // game's to start: the engine does not know it.
 
     MountArchives();
     if (!FileExists(kCoreScript) && !DetermineWorkingDirectory(kCoreScript)) {

@@ -15,6 +15,7 @@
 #include "engine/script/LuaTableRef.h"
 #include "source/cm/level/Level.h"
 #include "source/game/app/ClassRegistry.h"
+#include "source/game/app/SteamAPI.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"
 
@@ -66,6 +67,10 @@ void MazApp::InitScripting() {
         globals["isWin32"] = true;
     }
     KX::Application::InitScripting();
+    // Only a boolean true in the branding asks for the store; the run goes on
+    // whatever the store layer answers.
+    const KX::LuaVar useSteam(GetLuaGlobal("useSteam"));
+    if (useSteam.IsBoolean() && useSteam.ToBoolean()) SteamAPI_Init();
 }
 
 void MazApp::RegisterFactories() {

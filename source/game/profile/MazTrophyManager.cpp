@@ -10,6 +10,8 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/game/app/MazApp.h"
+#include "source/game/app/SteamAPI.h"
+#include "source/game/profile/CSteamAchievements.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"
 
@@ -32,9 +34,35 @@ constexpr int kSeventhShiftEpisode = 1;
 constexpr int kSeventhShift = 7;
 constexpr const char* kRoomPages[] = {"room1", "room2", "room3", "room4", "room5", "room6"};
 
+// The store's achievement of each trophy index.
+constexpr const char* kSteamAchievements[] = {
+    "STEAM_TROPHY1",  "STEAM_TROPHY2",  "STEAM_TROPHY3",  "STEAM_TROPHY4",  "STEAM_TROPHY5",  "STEAM_TROPHY6",
+    "STEAM_TROPHY7",  "STEAM_TROPHY8",  "STEAM_TROPHY9",  "STEAM_TROPHY10", "STEAM_TROPHY11", "STEAM_TROPHY12",
+    "STEAM_TROPHY13", "STEAM_TROPHY14", "STEAM_TROPHY15", "STEAM_TROPHY16", "STEAM_TROPHY17", "STEAM_TROPHY18",
+};
+constexpr int kSteamAchievementCount = 18;
+static_assert(sizeof(kSteamAchievements) / sizeof(kSteamAchievements[0]) == kSteamAchievementCount);
+
 KX::LuaVar LuaGlobal(const char* name) {
     KX::LuaState* state = KX::LuaState::GetMain();
     return state ? state->GetGlobals().Get(name) : KX::LuaVar();
+}
+
+// Only a boolean true asks for the store: "yes" or 1 do not.
+bool UseSteam() {
+    const KX::LuaVar useSteam = LuaGlobal("useSteam");
+    return useSteam.IsBoolean() && useSteam.ToBoolean();
+}
+
+bool HasSteamUser() { return SteamInternal_ContextInit().User() != nullptr; }
+
+bool HasLoggedOnSteamUser() {
+    const SteamUserInterface* user = SteamInternal_ContextInit().User();
+    return user && user->BLoggedOn();
+}
+
+void MakeSteamAchievements() {
+    if (HasSteamUser() && !CSteamAchievements::Get()) CSteamAchievements::Create(kSteamAchievements, kSteamAchievementCount);
 }
 
 // `totalTrophyCount`, truncated; 0 when it is no number.
@@ -76,6 +104,7 @@ MazTrophyManager::MazTrophyManager(MazPlayer* owner)
     : KX::iTask(KX::utf8string("MazTrophyManager")), m_Owner(owner), m_Owned(owner != nullptr) {
     BindLuaClass(KX::utf8string("MazTrophyManager"));
     for (int i = 0, trophies = TotalTrophyCount(); i < trophies; ++i) m_Trophies.push_back(std::make_shared<Trophy>(TrophyName(i)));
+    MakeSteamAchievements();
 }
 
 MazTrophyManager::~MazTrophyManager() {
@@ -232,9 +261,31 @@ void MazTrophyManager::AwardTrophy(int index, bool showPopup) {
     const Trophy& trophy = *m_Trophies[static_cast<size_t>(index)];
     if (trophy.IsAchieved(*profile)) return;
     trophy.SetAchieved(*profile, true);
-    // There is no trophy popup yet, and the offline store layer never has a
-    // user to tell: the profile's mark is the whole award.
+    // There is no trophy popup yet.
     (void)showPopup;
+    if (!UseSteam()) return;
+    MakeSteamAchievements();
+    CSteamAchievements* steam = CSteamAchievements::Get();
+    // Before the user stats are there nothing is sent: the catch-up sends it.
+    if (steam && HasSteamUser() && steam->HasStats() && steam->SetAchievement(index)) steam->StoreStats();
+}
+
+void MazTrophyManager::Update(int) {
+    if (!UseSteam() || !HasLoggedOnSteamUser()) return;
+    SteamAPI_RunCallbacks();
+    CatchUpWithSteam();
+}
+
+void MazTrophyManager::CatchUpWithSteam() {
+    CSteamAchievements* steam = CSteamAchievements::Get();
+    MazPlayer* profile = Profile();
+    if (m_CaughtUpWithSteam || !steam || !steam->HasStats() || !profile) return;
+    m_CaughtUpWithSteam = true;
+    bool sent = false;
+    for (int index = 0; index < GetTrophyCount(); ++index)
+        if (steam->GetAchievementName(index) && m_Trophies[static_cast<size_t>(index)]->IsAchieved(*profile))
+            sent = steam->SetAchievement(index) || sent;
+    if (sent) steam->StoreStats();
 }
 
 void MazTrophyManager::CheckAllTrophies() {

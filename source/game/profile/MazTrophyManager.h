@@ -4,9 +4,10 @@
 // and progress are worked out from the profile whenever they are asked for,
 // never stored. Each profile owns one manager; it runs as a frame task only
 // while its profile is the current one. Scripts know it as the class
-// "MazTrophyManager", which has no base class. Its frame task would pump the
-// store's callbacks while `useSteam` is true and the store has a user; the
-// offline store layer never has one, so the task has nothing to do.
+// "MazTrophyManager", which has no base class. When the branding asks for the
+// store (`useSteam` is the boolean true) and the store has a user, awards are
+// mirrored to the store's achievements, and the frame task delivers the
+// store's results on the main thread while that user is logged on.
 
 #include <memory>
 #include <vector>
@@ -46,12 +47,17 @@ public:
     // its popup) once the progress reaches the goal.
     int UpdateTrophy(int index, bool award);
     int CheckTrophyGoalReached(int index) { return UpdateTrophy(index, true); }
-    // Marks a trophy not yet achieved as achieved in the profile.
+    // Marks a trophy not yet achieved as achieved in the profile and, with
+    // the store in use and its user stats there, sets its achievement.
     void AwardTrophy(int index, bool showPopup);
     // Awards every trophy up to `totalTrophyCount` (read again) whose goal
     // is reached, from index 0 up: an award late in the pass reaches the
     // trophy of all trophies only at the next check.
     void CheckAllTrophies();
+
+    // The frame task: with the store in use, delivers its results; once the
+    // user stats are there, sends the achievements of trophies awarded before.
+    void Update(int elapsedMs) override;
 
     class MazTrophyManagerFactory;
     // "MazTrophyManager" without a base, with getGoal, awardTrophy and
@@ -63,8 +69,13 @@ private:
     // Whether the index is in the list; logs the caller's name when not.
     bool IsListed(int index, const char* what) const;
 
+    // Sends the achievement of every trophy the profile has, once the store's
+    // user stats are there: an award made before they came is not lost.
+    void CatchUpWithSteam();
+
     MazPlayer* m_Owner;
     bool m_Owned;
+    bool m_CaughtUpWithSteam = false;
     std::vector<std::shared_ptr<Trophy>> m_Trophies;
 };
 

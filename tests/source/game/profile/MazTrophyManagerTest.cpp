@@ -2,11 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "engine/framework/TaskManagerTimed.h"
 #include "engine/io/PlayerManager.h"
 #include "engine/script/LuaState.h"
+#include "source/game/app/SteamAPI.h"
+#include "source/game/profile/CSteamAchievements.h"
 #include "source/game/profile/MazPlayer.h"
 #include "tests/source/game/app/GameTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -206,6 +216,141 @@ TEST(MazTrophyManagerSaved, AwardsComeBackFromTheProfilesFileAchievedAndNotYetSe
     velmira->GetTrophyManager()->AwardTrophy(4, true);
     EXPECT_TRUE(trophy->IsSeen(*velmira));
     EXPECT_EQ(velmira->CountTrophies(), 1);
+}
+
+// The process's open descriptors, by number, with what each names.
+std::map<int, std::string> OpenDescriptors() {
+    std::map<int, std::string> open;
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (!folder) return open;
+    const int own = ::dirfd(folder);
+    while (const dirent* entry = ::readdir(folder)) {
+        if (entry->d_name[0] == '.' || std::stoi(entry->d_name) == own) continue;
+        char target[4096];
+        const ssize_t length = ::readlink((std::string("/proc/self/fd/") + entry->d_name).c_str(), target, sizeof target);
+        open[std::stoi(entry->d_name)] = length > 0 ? std::string(target, static_cast<size_t>(length)) : std::string();
+    }
+    ::closedir(folder);
+    return open;
+}
+
+// A game started from a branding whose `useSteam` is the given Lua value,
+// with the store layer in its test mode (a user logged on) from the start.
+class SteamGame {
+public:
+    explicit SteamGame(const char* useSteam, bool loggedOn = true) {
+        CSteamAchievements::ForgetForTests();
+        SteamTestMode::Enter(loggedOn);
+        content.Write("branding/branding.lua", std::string("useSteam = ") + useSteam + "\n");
+        game = std::make_unique<GameTest::StartedGame>();
+    }
+    ~SteamGame() {
+        game.reset();
+        CSteamAchievements::ForgetForTests();
+        SteamTestMode::Leave();
+    }
+    MazTrophyManager* Trophies() { return game->app->GetCurrentMazPlayer()->GetTrophyManager(); }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) game->app->GetTaskManager()->TickTasks(16);
+    }
+
+    GameTest::GameContentFolder content;
+    std::unique_ptr<GameTest::StartedGame> game;
+};
+
+TEST(MazTrophyManagerSteam, OnlyABooleanTrueUseSteamMakesAnyStoreCall) {
+    for (const char* useSteam : {"false", "nil", "\"yes\"", "1", "\"true\""}) {
+        SteamGame steam(useSteam);
+        ASSERT_TRUE(steam.game->started) << useSteam;
+        ASSERT_NE(steam.game->app->GetCurrentMazPlayer(), nullptr);
+        steam.Trophies()->AwardTrophy(4, true);
+        steam.Frames(3);
+        EXPECT_TRUE(steam.Trophies()->GetTrophy(4)->IsAchieved(*steam.game->app->GetCurrentMazPlayer()));
+        EXPECT_TRUE(SteamTestMode::Calls().empty()) << useSteam << ": " << SteamTestMode::Calls().front();
+
+        // A store started all the same is left alone.
+        ASSERT_TRUE(SteamAPI_Init());
+        SteamTestMode::QueueUserStatsReceived(SteamTestMode::kAppId, kSteamResultOK);
+        steam.Trophies()->AwardTrophy(5, true);
+        steam.Frames(3);
+        EXPECT_EQ(SteamTestMode::Calls(), std::vector<std::string>{"SteamAPI_Init"}) << useSteam;
+        EXPECT_EQ(SteamTestMode::PendingResults(), 1) << useSteam;
+    }
+}
+
+TEST(MazTrophyManagerSteam, AnAwardReachesTheStoresMemoryOnceTheStatsCameInAFrameAndNothingLeavesTheProcess) {
+    const std::map<int, std::string> before = OpenDescriptors();
+    KX::TestSupport::LogCapture log;
+    SteamGame steam("true");
+    ASSERT_TRUE(steam.game->started);
+    ASSERT_NE(CSteamAchievements::Get(), nullptr) << "the store was started and the profile's manager made the holder";
+    EXPECT_EQ(SteamTestMode::PendingResults(), 1) << "the stats asked for";
+
+    // The stats come with a frame, on this thread.
+    struct ThreadOfResult : SteamCallbackReceiver {
+        std::thread::id thread;
+        void Receive(const void*) override { thread = std::this_thread::get_id(); }
+    } received;
+    SteamAPI_RegisterCallback(&received, UserStatsReceived_t::kCallbackId);
+    EXPECT_FALSE(CSteamAchievements::Get()->HasStats());
+    steam.Frames(1);
+    SteamAPI_UnregisterCallback(&received);
+    EXPECT_TRUE(CSteamAchievements::Get()->HasStats());
+    EXPECT_EQ(received.thread, std::this_thread::get_id());
+
+    steam.Trophies()->AwardTrophy(4, true);
+    EXPECT_EQ(SteamTestMode::StoredAchievements(), (std::set<std::string>{"STEAM_TROPHY5"}));
+    EXPECT_TRUE(log.Contains("keeps the achievement \"STEAM_TROPHY5\""));
+    const size_t calls = SteamTestMode::Calls().size();
+    steam.Trophies()->AwardTrophy(4, true);
+    EXPECT_EQ(SteamTestMode::Calls().size(), calls) << "an achieved trophy sends nothing again";
+
+    // A second profile shares the holder.
+    CSteamAchievements* holder = CSteamAchievements::Get();
+    MazPlayer other;
+    EXPECT_EQ(CSteamAchievements::Get(), holder);
+
+    steam.Frames(2);
+    for (const auto& [descriptor, target] : OpenDescriptors()) {
+        if (before.count(descriptor) && before.at(descriptor) == target) continue;
+        EXPECT_EQ(target.rfind("socket:", 0), std::string::npos) << "descriptor " << descriptor << " is a socket";
+        EXPECT_EQ(target.rfind(std::filesystem::path(steam.content.Content()).parent_path().string(), 0), 0u)
+            << "descriptor " << descriptor << " is " << target;
+    }
+}
+
+TEST(MazTrophyManagerSteam, AnAwardMadeBeforeTheStatsIsSentOnceTheyCome) {
+    SteamGame steam("true");
+    ASSERT_TRUE(steam.game->started);
+    steam.Trophies()->AwardTrophy(2, false);
+    steam.Trophies()->AwardTrophy(6, true);
+    EXPECT_TRUE(SteamTestMode::Achievements().empty()) << "nothing is sent before the stats";
+    steam.Frames(1);
+    EXPECT_EQ(SteamTestMode::StoredAchievements(), (std::set<std::string>{"STEAM_TROPHY3", "STEAM_TROPHY7"}));
+    const auto stores = [] {
+        int count = 0;
+        for (const std::string& call : SteamTestMode::Calls()) count += call == "StoreStats";
+        return count;
+    };
+    EXPECT_EQ(stores(), 1) << "one store for the catch-up";
+    steam.Frames(2);
+    EXPECT_EQ(stores(), 1) << "the catch-up is done once";
+}
+
+TEST(MazTrophyManagerSteam, NoResultIsDeliveredWithoutALoggedOnUser) {
+    {
+        SteamGame loggedOff("true", false);
+        ASSERT_TRUE(loggedOff.game->started);
+        SteamTestMode::QueueUserStatsReceived(SteamTestMode::kAppId, kSteamResultOK);
+        loggedOff.Frames(2);
+        EXPECT_EQ(SteamTestMode::PendingResults(), 1);
+    }
+    SteamGame shutDown("true");
+    ASSERT_TRUE(shutDown.game->started);
+    SteamAPI_Shutdown();
+    shutDown.Frames(2);
+    EXPECT_EQ(SteamTestMode::PendingResults(), 1) << "the stats asked for stay with a store that is gone";
+    EXPECT_FALSE(CSteamAchievements::Get()->HasStats());
 }
 
 }  // namespace
