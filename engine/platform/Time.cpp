@@ -78,7 +78,7 @@ int64_t GetSystemTimeTicks()
 {
     SystemTimeSource source;
     {
-        std::lock_guard<std::mutex> lock(g_SourceLock);
+        std::lock_guard<std::mutex> lock(g_TimeSourceLock);
         source = g_SystemTime;
     }
     if (source)
@@ -90,7 +90,7 @@ int64_t GetSystemTimeTicks()
 
 void SetSystemTimeSource(SystemTimeSource source)
 {
-    std::lock_guard<std::mutex> lock(g_SourceLock);
+    std::lock_guard<std::mutex> lock(g_TimeSourceLock);
     g_SystemTime = std::move(source);
 }
 
