@@ -27,15 +27,23 @@ dialogs.engine_error = {
     },
 }
 
--- The game's question: a title, the question and the two answers. The
--- game fills in the texts and gives "yes" its meaning; "no" closes it.
+-- How long the game's dialogs take to fade out, in ms.
+dialogFadeTime = 200
+
+-- The game's question: a title, the question and the two answers, written
+-- around the dialog's centre (its anchor), on the 600 x 360 panel drawn at
+-- twice its size. The message is laid out for one line; a longer one grows
+-- the dialog and moves the answers down with its bottom edge. The dialog
+-- places its title itself; the game fills in the texts and gives "yes" its
+-- meaning; "no" fades it out.
 local function answer(name, textId, x)
     return {
         class = "Button",
         name = name,
         image = "button:default",
+        anchor = "center",
         x = x,
-        y = 500,
+        y = 230,
         label = { class = "Label", textId = textId, font = "main_font:fonts", textSize = 48, color0 = "white" },
     }
 end
@@ -44,15 +52,55 @@ dialogs.yes_no = {
     class = "YesNoDialog",
     name = "yes_no",
     image = "dialog_panel:default",
+    width = 1200,
+    height = 720,
+    anchor = "center",
     autoCenter = true,
     children = {
-        labelAt(nil, "main_font:fonts", 600, 44,
-                { name = "dialogTitle", textSize = 48, align = "center", anchor = "top", color0 = "white" }),
-        labelAt(nil, "main_font:fonts", 600, 260,
+        labelAt(nil, "main_font:fonts", 0, 0,
+                { name = "dialogTitle", textSize = 48, align = "center", color0 = "white" }),
+        -- One line of room: a space keeps the empty label one line tall.
+        labelAt(nil, "main_font:fonts", 0, -110,
+                { name = "message", text = " ", textSize = 48, align = "center", anchor = "top", maxWidth = 1040,
+                  wrapStyle = "word", color0 = "black" }),
+        { class = "Sprite", name = "warning", image = "dialog_warning:default", anchor = "center", x = -540,
+          y = -80, visible = false },
+        answer("button_yes", "BUTTON_YES", -260),
+        answer("button_no", "BUTTON_NO", 260),
+    },
+}
+
+-- The in-level pause menu until the side menu exists: a small card that
+-- says the shift is paused, closed by its button or a click beside it.
+dialogs.main_menu = {
+    class = "MazDialog",
+    name = "main_menu",
+    image = "dialog_panel:default",
+    width = 1200,
+    height = 720,
+    anchor = "center",
+    autoCenter = true,
+    closeOnClickOutside = true,
+    children = {
+        labelAt("MAIN_MENU_HEADER", "main_font:fonts", 0, 0,
+                { name = "dialogTitle", textSize = 48, align = "center", color0 = "white" }),
+        labelAt("MAIN_MENU_PAUSED", "main_font:fonts", 0, -60,
                 { name = "message", textSize = 48, align = "center", anchor = "top", maxWidth = 1040,
-                  color0 = "black" }),
-        answer("button_yes", "BUTTON_YES", 120),
-        answer("button_no", "BUTTON_NO", 640),
+                  wrapStyle = "word", color0 = "black" }),
+        {
+            class = "Button",
+            name = "close",
+            image = "button:default",
+            anchor = "center",
+            x = 0,
+            y = 230,
+            label = { class = "Label", textId = "MAIN_MENU_RESUME", font = "main_font:fonts", textSize = 48,
+                      color0 = "white" },
+            onClick = function()
+                local menu = scene and scene:getDialog("main_menu")
+                if menu then menu:close() end
+            end,
+        },
     },
 }
 
