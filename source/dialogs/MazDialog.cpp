@@ -83,7 +83,7 @@ void MazDialog::OnShow() {
     if (doDarkenBackground) DarkenBackground();
 }
 
-void MazDialog::DarkenBackground() { SetCoverColor(KX::Color(0.0f, 0.0f, 0.0f, 0.5f)); }
+void MazDialog::DarkenBackground() { SetCoverColor(KX::Color(0.5f, 0.0f, 0.0f, 0.0f)); }
 
 std::shared_ptr<KX::Modifier> MazDialog::StartShowAnimation() {
     if (!doShowAnimation) return nullptr;

@@ -1,5 +1,7 @@
 #include "source/dialogs/YesNoDialog.h"
 
+#include <initializer_list>
+
 #include "engine/core/Log.h"
 #include "engine/framework/Application.h"
 #include "engine/framework/Scene.h"
@@ -39,6 +41,41 @@ KX::SmartPtr<YesNoDialog> YesNoDialog::CreateMessageDialog(const KX::utf8string&
     KX::SmartPtr<YesNoDialog> dialog = Create(dialogName, messageId, headerId, blueprint, scene, showWarning);
     if (dialog) dialog->MakeMessage();
     return dialog;
+}
+
+namespace {
+
+// The string under the key, else at the index; empty when neither is one.
+KX::utf8string ParamText(const KX::LuaVar& params, const char* key, int index) {
+    KX::LuaVar value = params.Get(key);
+    if (!value.IsString()) value = params.Get(index);
+    return value.IsString() ? value.ToString() : KX::utf8string();
+}
+
+// The first callable under the keys, else at the index; nil when none is.
+KX::LuaVar ParamCallable(const KX::LuaVar& params, std::initializer_list<const char*> keys, int index) {
+    for (const char* key : keys)
+        if (KX::LuaVar value = params.Get(key); value.IsCallable()) return value;
+    KX::LuaVar value = params.Get(index);
+    return value.IsCallable() ? value : KX::LuaVar();
+}
+
+}  // namespace
+
+KX::LuaVar YesNoDialog::ShowScriptMessage(KX::Scene* scene, const KX::LuaVar& params) {
+    if (!scene || !params.IsTable()) return KX::LuaVar();
+    const KX::utf8string message = ParamText(params, "message", 1);
+    KX::utf8string blueprint = ParamText(params, "setup", 3);
+    if (blueprint.IsEmpty()) blueprint = "yes_no";
+    KX::SmartPtr<YesNoDialog> dialog =
+        CreateMessageDialog(message, message, ParamText(params, "header", 2), blueprint, scene, false);
+    if (!dialog) return KX::LuaVar();
+    const KX::LuaVar yes = ParamCallable(params, {"yes", "ok"}, 4);
+    if (yes.HasValue() && dialog->m_YesButton) dialog->m_YesButton->GetClickHandler() = yes;
+    const KX::LuaVar no = ParamCallable(params, {"no"}, 5);
+    if (no.HasValue() && dialog->m_NoButton) dialog->m_NoButton->GetClickHandler() = no;
+    scene->ShowDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
+    return dialog->GetTable();
 }
 
 void YesNoDialog::MakeMessage() {

@@ -39,6 +39,13 @@ public:
                                                          const KX::utf8string& blueprint, KX::Scene* scene,
                                                          bool showWarning);
 
+    // The scenes' script message: from params.message (or [1]), .header
+    // (or [2]) and .setup (or [3], "yes_no" when missing) a message named
+    // after its text id, its OK answered by the callable .yes, .ok (or [4])
+    // and its no by .no (or [5]) when they are given; shown at once, since
+    // scripts expect to see it. The dialog's table, or nil when none was made.
+    static KX::LuaVar ShowScriptMessage(KX::Scene* scene, const KX::LuaVar& params);
+
     void Setup(const KX::LuaVar& description) override;
     // Writes the texts of the ids into "message" and "dialogTitle", fits the
     // dialog to the message, then shows and pops in as every game dialog.

@@ -147,4 +147,32 @@ TEST_F(YesNoDialogTest, ReplacedHandlersAnswerWithoutClosingAndDescribedOnesStay
     EXPECT_FALSE(described->IsSelfInputActive());
 }
 
+TEST_F(YesNoDialogTest, AScriptMessageOfTheGameScenesIsShownWithItsAnswer) {
+    world.Run("scenes.messages = { class = 'MazScene', name = 'messages' }");
+    world.App().GetSceneManager()->GotoScene("messages", 0, 0);
+    for (int frame = 0; frame < 5 && Active()->GetName() != "messages"; ++frame)
+        world.App().GetSceneManager()->Update(DialogTest::kStepMs);
+    ASSERT_EQ(Active()->GetName(), "messages");
+    world.Run(R"(
+        byKey = scene:createMessageDialog({ message = 'QUESTION_QUIT', header = 'QUIT_HEADER',
+                                            ok = function() okByKey = true end })
+        byPlace = scene:createMessageDialog({ 'GAME_TITLE', nil, 'yes_no', function() okByPlace = true end })
+        none = scene:createMessageDialog({ 'SPLASH_TITLE', setup = 'no_such_blueprint' })
+    )");
+    EXPECT_TRUE(world.Run("return none == nil").ToBoolean());
+    for (const char* name : {"QUESTION_QUIT", "GAME_TITLE"}) {
+        SCOPED_TRACE(name);
+        KX::SmartPtr<YesNoDialog> dialog = KX::SmartPtrCast<YesNoDialog>(Active()->FindDialog(KX::utf8string(name)));
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->GetState(), KX::Dialog::kStateShown);
+        EXPECT_FALSE(dialog->GetNoButton()->IsVisible());
+        dialog->GetYesButton()->Click();
+    }
+    EXPECT_EQ(TextOf(KX::SmartPtrCast<YesNoDialog>(Active()->FindDialog(KX::utf8string("QUESTION_QUIT"))).Get(),
+                     "dialogTitle"),
+              "Quit");
+    EXPECT_TRUE(world.Run("return okByKey and okByPlace").ToBoolean());
+    EXPECT_TRUE(world.Run("return byKey == scene:getDialog('QUESTION_QUIT')").ToBoolean());
+}
+
 }  // namespace
