@@ -283,4 +283,18 @@ TEST_F(MazDialogTest, GoneWhileFadingItsAnimationIsCancelledAndItsHandlersDoNoth
     EXPECT_EQ(Number("hides"), 1);
 }
 
+TEST_F(MazDialogTest, ThePauseCardClosesByItsButtonAndFadesOut) {
+    KX::SmartPtr<MazDialog> menu = ShowCounted("main_menu");
+    ASSERT_TRUE(menu);
+    // Black at half alpha behind it.
+    const KX::Color cover = menu->GetCoverColor();
+    EXPECT_EQ(cover.alpha, 0.5f);
+    EXPECT_EQ(cover.red + cover.green + cover.blue, 0.0f);
+    menu->FindChild<KX::Button>(KX::utf8string("close"), true)->Click();
+    EXPECT_EQ(Number("closes"), 1);
+    EXPECT_EQ(menu->GetState(), MazDialog::kStateHiding);
+    Step(208);
+    EXPECT_FALSE(Active()->HasDialog(KX::utf8string("main_menu")));
+}
+
 }  // namespace
