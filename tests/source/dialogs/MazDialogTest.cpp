@@ -297,4 +297,34 @@ TEST_F(MazDialogTest, ThePauseCardClosesByItsButtonAndFadesOut) {
     EXPECT_FALSE(Active()->HasDialog(KX::utf8string("main_menu")));
 }
 
+TEST_F(MazDialogTest, APopupIsModalOnlyWhileThePointerIsOverIt) {
+    KX::SmartPtr<YesNoDialog> dialog = Question();
+    ASSERT_TRUE(dialog);
+    Step(400);
+    const KX::Pointf inside = dialog->GetGlobalCenter();
+    const KX::Pointf outside(inside.x + dialog->GetWidth(), inside.y + dialog->GetHeight());
+    // Not a pop-up: its modality is left as its description set it.
+    const bool modal = dialog->IsModal();
+    dialog->OnMouseMove(At(outside));
+    dialog->OnMouseMove(At(inside));
+    EXPECT_EQ(dialog->IsModal(), modal);
+    dialog->popup = true;
+    dialog->OnMouseMove(At(outside));
+    EXPECT_FALSE(dialog->IsModal());
+    dialog->OnMouseMove(At(inside));
+    EXPECT_TRUE(dialog->IsModal());
+}
+
+TEST_F(MazDialogTest, TheEndOfAnEntranceOfItsOwnTurnsInputBackOnAndKeepsTheState) {
+    KX::SmartPtr<YesNoDialog> dialog = Question();
+    ASSERT_TRUE(dialog);
+    dialog->SetSelfInputActive(false);
+    dialog->SetChildrenInputActive(false);
+    dialog->OnShowAnimationFinished();
+    EXPECT_TRUE(dialog->IsSelfInputActive());
+    EXPECT_TRUE(dialog->IsChildrenInputActive());
+    EXPECT_EQ(dialog->GetAnimation(), nullptr);
+    EXPECT_EQ(dialog->GetState(), KX::Dialog::kStateShown);
+}
+
 }  // namespace
