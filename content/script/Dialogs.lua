@@ -27,34 +27,64 @@ dialogs.engine_error = {
     },
 }
 
--- The game's question: a title, the question and the two answers. The
--- game fills in the texts and gives "yes" its meaning; "no" closes it.
-local function answer(name, textId, x)
+-- How long the game's dialogs take to fade out, in ms.
+dialogFadeTime = 200
+
+-- The game's own dialogs are written around their centre (their anchor), on
+-- the 600 x 360 panel drawn at twice its size; each places its title
+-- ("dialogTitle") itself.
+local function centredPanel(class, name, children)
+    table.insert(children, 1, labelAt(nil, "main_font:fonts", 0, 0,
+                                      { name = "dialogTitle", textSize = 48, align = "center", color0 = "white" }))
+    return { class = class, name = name, image = "dialog_panel:default", width = 1200, height = 720,
+             anchor = "center", autoCenter = true, children = children }
+end
+
+local function panelText(textId, y, extra)
+    local description = labelAt(textId, "main_font:fonts", 0, y,
+                                 { textSize = 48, align = "center", anchor = "top", maxWidth = 1040,
+                                   wrapStyle = "word", color0 = "black" })
+    for key, value in pairs(extra) do description[key] = value end
+    return description
+end
+
+local function panelButton(name, textId, x)
     return {
         class = "Button",
         name = name,
         image = "button:default",
+        anchor = "center",
         x = x,
-        y = 500,
+        y = 230,
         label = { class = "Label", textId = textId, font = "main_font:fonts", textSize = 48, color0 = "white" },
     }
 end
 
-dialogs.yes_no = {
-    class = "YesNoDialog",
-    name = "yes_no",
-    image = "dialog_panel:default",
-    autoCenter = true,
-    children = {
-        labelAt(nil, "main_font:fonts", 600, 44,
-                { name = "dialogTitle", textSize = 48, align = "center", anchor = "top", color0 = "white" }),
-        labelAt(nil, "main_font:fonts", 600, 260,
-                { name = "message", textSize = 48, align = "center", anchor = "top", maxWidth = 1040,
-                  color0 = "black" }),
-        answer("button_yes", "BUTTON_YES", 120),
-        answer("button_no", "BUTTON_NO", 640),
-    },
-}
+-- The game's question: a title, the question and the two answers. The
+-- message is laid out for one line; a longer one grows the dialog and
+-- moves the answers down with its bottom edge. The game fills in the texts
+-- and gives "yes" its meaning; "no" fades it out.
+dialogs.yes_no = centredPanel("YesNoDialog", "yes_no", {
+    -- One line of room: a space keeps the empty label one line tall.
+    panelText(nil, -110, { name = "message", text = " " }),
+    { class = "Sprite", name = "warning", image = "dialog_warning:default", anchor = "center", x = -540, y = -80,
+      visible = false },
+    panelButton("button_yes", "BUTTON_YES", -260),
+    panelButton("button_no", "BUTTON_NO", 260),
+})
+
+-- The in-level pause menu until the side menu exists: a small card that
+-- says the shift is paused, closed by its button or a click beside it.
+local resume = panelButton("close", "MAIN_MENU_RESUME", 0)
+resume.onClick = function()
+    local menu = scene and scene:getDialog("main_menu")
+    if menu then menu:close() end
+end
+dialogs.main_menu = centredPanel("MazDialog", "main_menu", {
+    panelText("MAIN_MENU_PAUSED", -60, { name = "message" }),
+    resume,
+})
+dialogs.main_menu.closeOnClickOutside = true
 
 -- The window a level's cinematic plays in: a card over the screen with the
 -- time of day, shown for cinematicDuration ms, after which it takes itself

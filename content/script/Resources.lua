@@ -12,6 +12,11 @@ resourceList = {
     { class = "Font", id = "main_font", file = "fonts/main.lua", sections = "fonts", sizes = "48,96" },
     { class = "Sound", id = "click", file = "sounds/click.ogg", sections = "default" },
     { class = "Sound", id = "pop", file = "sounds/pop.ogg", sections = "default" },
+    -- The game's dialogs: a sign for their questions, a sound as they pop in
+    -- and one as they fade out (content/tools/make_sounds.sh).
+    { class = "Image", id = "dialog_warning", file = "art/dialog_warning.png", sections = "default" },
+    { class = "Sound", id = "dialog_show", file = "sounds/dialog_show.ogg", sections = "default" },
+    { class = "Sound", id = "dialog_hide", file = "sounds/dialog_hide.ogg", sections = "default" },
     { class = "Stream", id = "menu_loop", file = "music/menu_loop.ogg", sections = "default" },
 }
 

@@ -13,6 +13,10 @@ texts.QUESTION_QUIT = "Leave the hospital for today?"
 texts.QUIT_HEADER = "Quit"
 texts.BUTTON_YES = "Yes"
 texts.BUTTON_NO = "No"
+texts.BUTTON_OK = "OK"
+texts.MAIN_MENU_HEADER = "Paused"
+texts.MAIN_MENU_PAUSED = "The ward waits for you."
+texts.MAIN_MENU_RESUME = "Resume"
 
 -- The floaters' texts (Floaters.lua): "%s" shows an amount.
 texts.FLOATER_MONEY = "Paid"

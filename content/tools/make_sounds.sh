@@ -126,6 +126,16 @@ for name in lab_door_open lab_door_close take_notes; do
     encode "$name" "$content/sounds/$name.ogg"
 done
 
+# The game's dialogs: a soft rising whoosh with a bright ping as one pops in,
+# a short falling breath as one fades out.
+tone dialog_whoosh synth 0.18 pinknoise highpass 900 lowpass 5000 fade q 0.12 0.18 0.06 gain -18
+tone dialog_ping synth 0.18 sine 880-1320 fade 0.005 0.18 0.14 gain -10
+sox -m "$tmp/dialog_whoosh.wav" "$tmp/dialog_ping.wav" "$tmp/dialog_show.wav"
+tone dialog_hide synth 0.16 sine 900-420 fade 0 0.16 0.12 gain -12
+for name in dialog_show dialog_hide; do
+    encode "$name" "$content/sounds/$name.ogg"
+done
+
 # The shift's music in two moods, each a stereo loop that repeats without a
 # seam (whole bars, every note ending inside its bar). Calm: slow plucked
 # chords of C, A minor, F and G, two seconds each, over a soft low drone.

@@ -100,7 +100,7 @@ void LevelDoneDialog::Continue() {
     // "nextLevel" waiting for it.
     const KX::SmartPtr<KX::GameNode> hold = KX::HoldIfOwned(this);
     auto* scene = dynamic_cast<GameScene*>(GetScene());
-    HideAnimated();
+    CloseAtOnce();
     if (scene) scene->GoToMap(0);
 }
 

@@ -27,7 +27,7 @@ KX::SmartPtr<MinigameDialog> MinigameDialog::CreateForMinigame(const KX::utf8str
 }
 
 void MinigameDialog::DoneCloseMinigame(int score) {
-    HideAnimated();
+    CloseAtOnce();
     if (m_OnScore) m_OnScore(score);
 }
 

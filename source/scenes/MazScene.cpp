@@ -7,6 +7,8 @@
 #include "engine/io/ResourceManager.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaState.h"
+#include "engine/script/LuaWrapper.h"
+#include "source/dialogs/YesNoDialog.h"
 
 MazScene::MazScene() { BindLuaClass("MazScene"); }
 
@@ -73,5 +75,6 @@ void MazScene::UnloadResourceSections() {
 
 void MazScene::RegisterLuaClass(KX::LuaState* state) {
     if (!state) return;
-    KX::DefineLuaClass<KX::Scene>(state, "MazScene", "Scene");
+    KX::LuaVar classTable = KX::DefineLuaClass<KX::Scene>(state, "MazScene", "Scene");
+    KX::LuaClassBinder<MazScene>(state, classTable).Method("createMessageDialog", &YesNoDialog::ShowScriptMessage);
 }

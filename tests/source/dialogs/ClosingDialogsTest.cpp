@@ -1,5 +1,5 @@
-// The game's closing dialogs: a click on their button takes them out of the
-// scene and runs their script's onClose once, however often it is clicked.
+// The game's closing dialogs: a click on their button runs their script's
+// onClose once, however often it is clicked, and fades them out of the scene.
 
 #include <gtest/gtest.h>
 
@@ -36,6 +36,8 @@ TEST_F(ClosingDialogsTest, TheirButtonClosesThemOnceAndTakesThemOutOfTheScene) {
         button->Click();
         button->Click();
         EXPECT_EQ(world.Run("return closes").ToNumber(), 1);
+        // Without a fade time set, the fade ends at the next step.
+        Advance(DayEndTest::kFrameMs);
         EXPECT_FALSE(Active()->HasDialog(KX::utf8string(name)));
     }
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/framework/AnimTree.h"
 #include "engine/framework/Message.h"
 #include "engine/framework/Scene.h"
 #include "engine/framework/SceneManager.h"
@@ -128,8 +129,10 @@ TEST_F(QuitAndBack, YesQuitsAndAClosedQuestionIsAskedAgainWithANewDeadline) {
     App().ShowQuitMessage();
     KX::SmartPtr<YesNoDialog> question = Question();
     ASSERT_TRUE(question);
-    // "no" takes the question away without quitting.
+    // "no" fades the question away without quitting; with no fade time set
+    // it is gone at the next step.
     question->GetNoButton()->Click();
+    App().GetAnimTree()->Advance(16);
     EXPECT_TRUE(App().IsRunning());
     EXPECT_FALSE(Active()->HasDialog("QUESTION_QUIT"));
 

@@ -54,10 +54,13 @@ protected:
             count += dynamic_cast<CinematicManager*>(*child) ? 1 : 0;
         return count;
     }
-    static void Click(KX::Dialog& dialog) {
+    // The dialog closes and, with no fade time set, fades out of the scene
+    // at the next step.
+    void Click(KX::Dialog& dialog) {
         auto* button = dialog.FindChild<KX::Button>(KX::utf8string("close"), true);
         ASSERT_NE(button, nullptr);
         button->Click();
+        Advance(DayEndTest::kFrameMs);
     }
 };
 

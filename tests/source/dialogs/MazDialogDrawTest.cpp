@@ -1,0 +1,67 @@
+// The game's dialog drawn for real (Mesa under Xvfb) and read back: its close
+// button lands at its top right corner. Drawn without the game's own window,
+// so that only the drawing window has a GL context.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/framework/GameNode.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Sprite.h"
+#include "source/dialogs/MazDialog.h"
+#include "tests/source/cm/objects/SpriteExtTestSupport.h"
+#include "tests/support/DisplayTurn.h"
+
+namespace {
+
+constexpr uint32_t kGround = 0x80C040;
+constexpr uint32_t kCloseColour = 0xE02020;
+
+struct DrawingDisplayFirst {
+    KX::Test::DisplayTurn turn;
+};
+
+// A green ground over the whole drawing window (one unit a pixel) and, above
+// it, a dialog of 120 x 120 units centred on the window's middle (64, 64)
+// whose only part is a red "close" button of 10 x 10 placed at (5, 5) from
+// its centre.
+class MazDialogDrawTest : private DrawingDisplayFirst, public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!drawn.Open()) GTEST_SKIP() << "no OpenGL window";
+        ASSERT_TRUE(world.Started());
+        root = new KX::GameNode(KX::utf8string("drawn"));
+        root->AddChild(new KX::Sprite(0.0f, 0.0f, drawn.Solid(kGround, 128, 128)));
+        dialog = new MazDialog();
+        dialog->SetName("framed");
+        dialog->SetWidth(120.0f);
+        dialog->SetHeight(120.0f);
+        dialog->SetAnchorKind(KX::AnchorPoint::Center);
+        dialog->SetLocation(64.0f, 64.0f);
+        KX::SmartPtr<KX::Button> close(new KX::Button(5.0f, 5.0f, drawn.Solid(kCloseColour, 10, 10)));
+        close->SetName("close");
+        dialog->AddComponent(close.Get(), false);
+        root->AddChild(dialog.Get());
+    }
+
+    SpriteExtTest::DrawnLevel drawn;
+    LevelTest::LevelWorld world;
+    KX::SmartPtr<KX::GameNode> root;
+    KX::SmartPtr<MazDialog> dialog;
+};
+
+TEST_F(MazDialogDrawTest, ItsCloseButtonSits42UnitsInFromItsRightEdgeAnd60BelowItsTop) {
+    dialog->Show();
+    drawn.Draw(root.Get());
+    // Right edge 124, top edge 4: the button's centre at (82, 64).
+    EXPECT_EQ(drawn.Pixel(82, 64), kCloseColour);
+    EXPECT_EQ(drawn.Pixel(78, 60), kCloseColour);
+    EXPECT_EQ(drawn.Pixel(86, 68), kCloseColour);
+    EXPECT_EQ(drawn.Pixel(74, 64), kGround);
+    EXPECT_EQ(drawn.Pixel(82, 72), kGround);
+    // Not where its description put it, from the dialog's centre.
+    EXPECT_EQ(drawn.Pixel(64 + 10, 64 + 10), kGround);
+}
+
+}  // namespace
