@@ -257,9 +257,17 @@ TEST_F(SecondDay, EveryObjectItsLevelNamesIsMadeByItsClass) {
 }
 
 TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
-    GTEST_SKIP() << "In about one run of three the inspector's patient leaves unserved (seen with the wall "
-                    "clock and with quick frames alike); whether the player or the game is at fault is not "
-                    "found yet, and until it is this run cannot tell a fault from chance";
+    // What loses the inspector's patient is the pace of this player against
+    // the inspector's own: after each ruling of the judge her next order
+    // comes 201 frames later (20 s of game time with 100 ms frames, so that
+    // three rulings in a row alone hold a patient past the minute), while
+    // the patient's hearts drain. Ranked by hearts, the patient at her desk
+    // is served late and comes to her with two hearts or fewer; one ruling
+    // then outlasts her. Served first, she comes with all her hearts, but
+    // the untidy and gesturing patients are then left to give up.
+    GTEST_SKIP() << "The inspector's patient leaves unserved when one of the judge's rulings outlasts her "
+                    "last hearts (about one run in two); the player does not yet serve her early enough "
+                    "without leaving the other special patients unserved";
     const fs::path record = folder.Path() / "second_day_play.txt";
     KX::Test::WriteFile(game.content / "Personal.lua", SecondDayPlayerScript(record));
     // The player ends the run; the time is a safety net for a busy machine.
