@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -45,6 +46,21 @@ private:
     std::vector<std::string> m_environment;
 };
 
+// Mesa loads its software driver when a GL context is made and unloads it
+// when the last one goes. What the driver keeps for the process is then
+// reported as leaked from an unknown module, past the reach of the leak
+// suppressions, which name the driver. Kept loaded from the start, its
+// allocations stay attributed to it. Where the driver is elsewhere or absent,
+// nothing changes.
+void KeepTheGLDriverLoaded()
+{
+    for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib64/dri/swrast_dri.so",
+                               "/usr/lib/dri/swrast_dri.so"}) {
+        if (::access(driver, R_OK) == 0 && ::dlopen(driver, RTLD_NOW | RTLD_NODELETE))
+            return;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -68,6 +84,7 @@ int main(int argc, char** argv)
     // symbolising what D-Bus leaves behind. The tests of the outputs choose
     // theirs; the end-to-end runs ask for the silent one that plays.
     setenv("KX_AUDIO_OUTPUT", "none", 0);
+    KeepTheGLDriverLoaded();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new StartState);
     const int result = RUN_ALL_TESTS();
