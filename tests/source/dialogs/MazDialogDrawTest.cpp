@@ -1,6 +1,5 @@
-// The game's dialog drawn for real (Mesa under Xvfb) and read back: its close
-// button lands at its top right corner. Drawn without the game's own window,
-// so that only the drawing window has a GL context.
+// The game's dialog drawn for real (Mesa under Xvfb) and read back: the
+// darkened backdrop behind it and the close button at its top right corner.
 
 #include <gtest/gtest.h>
 
@@ -15,19 +14,24 @@
 
 namespace {
 
+const std::string kWindowedGame = std::string(GameTest::kHeadlessScript) +
+                                  "{ name = 'GameWindow', width = 256, height = 192, unitWidth = 1024, "
+                                  "unitHeight = 768 },\n";
+
 constexpr uint32_t kGround = 0x80C040;
 constexpr uint32_t kCloseColour = 0xE02020;
 
-struct DrawingDisplayFirst {
+struct TurnFirst {
     KX::Test::DisplayTurn turn;
 };
 
-// A green ground over the whole drawing window (one unit a pixel) and, above
-// it, a dialog of 120 x 120 units centred on the window's middle (64, 64)
-// whose only part is a red "close" button of 10 x 10 placed at (5, 5) from
-// its centre.
-class MazDialogDrawTest : private DrawingDisplayFirst, public ::testing::Test {
+// A green ground over the whole drawing window and, above it, a dialog of
+// 120 x 120 units centred on the window's middle (64, 64) whose only
+// part is a red "close" button of 10 x 10 placed at (5, 5).
+class MazDialogDrawTest : private TurnFirst, public ::testing::Test {
 protected:
+    MazDialogDrawTest() : world(kWindowedGame.c_str()) {}
+
     void SetUp() override {
         if (!drawn.Open()) GTEST_SKIP() << "no OpenGL window";
         ASSERT_TRUE(world.Started());
@@ -45,15 +49,37 @@ protected:
         root->AddChild(dialog.Get());
     }
 
-    SpriteExtTest::DrawnLevel drawn;
+    void ShowAndDraw() {
+        dialog->Show();
+        drawn.Draw(root.Get());
+    }
+
     LevelTest::LevelWorld world;
+    SpriteExtTest::DrawnLevel drawn;
     KX::SmartPtr<KX::GameNode> root;
     KX::SmartPtr<MazDialog> dialog;
 };
 
+TEST_F(MazDialogDrawTest, ShownItDarkensEverythingBehindItToHalf) {
+    ShowAndDraw();
+    const uint32_t halved = (kGround >> 1) & 0x7F7F7F;
+    for (const auto& p : {std::pair<int, int>{2, 2}, {64, 64}, {125, 120}}) {
+        SCOPED_TRACE(testing::Message() << p.first << "," << p.second);
+        EXPECT_TRUE(SpriteExtTest::DrawnLevel::Near(drawn.Pixel(p.first, p.second), halved))
+            << std::hex << drawn.Pixel(p.first, p.second);
+    }
+}
+
+TEST_F(MazDialogDrawTest, WithoutDarkeningTheGroundShowsAsItIs) {
+    dialog->doDarkenBackground = false;
+    ShowAndDraw();
+    EXPECT_EQ(drawn.Pixel(2, 2), kGround);
+    EXPECT_EQ(drawn.Pixel(64, 64), kGround);
+}
+
 TEST_F(MazDialogDrawTest, ItsCloseButtonSits42UnitsInFromItsRightEdgeAnd60BelowItsTop) {
-    dialog->Show();
-    drawn.Draw(root.Get());
+    dialog->doDarkenBackground = false;
+    ShowAndDraw();
     // Right edge 124, top edge 4: the button's centre at (82, 64).
     EXPECT_EQ(drawn.Pixel(82, 64), kCloseColour);
     EXPECT_EQ(drawn.Pixel(78, 60), kCloseColour);
