@@ -185,9 +185,10 @@ protected:
 
 // A hook beside the pack that presses the splash's button, then the map's,
 // and runs `action` (Lua) on every frame from the thirtieth on, when the
-// ward's first day has been built, but for the frames in which the shift's
-// greeting story waits for the click it gives; `frames` counts the frames. `prelude`
-// (Lua) runs once, before any level is loaded.
+// ward's first day has been built, but for the frames in which a story
+// waits for the click it gives; `frames` counts the frames, and stands still
+// at 29 while a story part before the day plays. `prelude` (Lua) runs once,
+// before any level is loaded.
 inline void WriteWardHook(const std::filesystem::path& content, const std::string& action,
                           const std::string& prelude = "") {
     std::ofstream(content / "Personal.lua")
@@ -207,6 +208,9 @@ inline void WriteWardHook(const std::filesystem::path& content, const std::strin
            // The shift starts once its greeting story is clicked away.
            "        local balloon = level and level.topLayer and level.topLayer:getChild('story_balloon')\n"
            "        if balloon then KX.postClick(balloon.screenX + 20, balloon.screenY + 20) return end\n"
+           // A story part comes before some shifts: the action waits for the
+           // gameplay part built after it, whose first frame is the thirtieth.
+           "        if not (level and level.isGamePlayLevel) then frames = 29 return end\n"
         << action
         << "\n    end\n"
            "end })\n";
