@@ -156,6 +156,21 @@ TEST_F(GameScenePauseTest, AFocusLossOutsidePlayAndTheQuitQuestionWithoutALevelP
     EXPECT_EQ(Pause(), 0);
 }
 
+// The menu key asks for the menu through the scene's "menu" button; a scene
+// without one says so once and opens nothing.
+TEST_F(GameScenePauseTest, TheMenuKeyWithoutAMenuButtonIsReportedOnceAndOpensNothing) {
+    player->SetLevelFile(KX::utf8string("script/levels/stub.lua"));
+    ASSERT_NE(Enter(), nullptr);
+    KX::TestSupport::LogCapture log;
+    for (int press = 0; press < 3; ++press) {
+        Active()->OnMessage(KX::Message(GameScene::kMenuKeyMessage));
+        Frame();
+    }
+    EXPECT_FALSE(Has("main_menu"));
+    EXPECT_EQ(Pause(), 0);
+    EXPECT_EQ(log.Count("missing node menu in scene game"), 1) << log.Text();
+}
+
 TEST_F(GameScenePauseTest, TheLevelsPauseCountNeverFallsBelowZero) {
     player->SetLevelFile(KX::utf8string("script/levels/stub.lua"));
     ASSERT_NE(Enter(), nullptr);
