@@ -216,20 +216,31 @@ inline void WriteWardHook(const std::filesystem::path& content, const std::strin
            "end })\n";
 }
 
-// Lua that moves the shift whose first level is `levelFile` to the front of
+// Lua that moves the shift that holds the level `levelFile` to the front of
 // the first episode as the episode list is set, so that "Start shift" opens
-// it.
+// it. The list is kept beside the globals, so that it is moved again each
+// time a level load runs the episode script again (a shift's second part
+// reads it after that). A hook that sets a metatable of its own after this
+// keeps this one's __index.
 inline std::string ShiftFirst(const std::string& levelFile) {
-    return R"(setmetatable(_G, { __newindex = function(globals, key, value)
+    return R"(local shiftFirstLevels
+setmetatable(_G, { __index = function(globals, key)
+    if key == 'episodeLevels' then return shiftFirstLevels end
+end, __newindex = function(globals, key, value)
     if key == 'episodeLevels' and type(value) == 'table' then
         for _, episode in ipairs(value) do
             for i, shift in ipairs(episode.shifts) do
-                if shift[1][1] == ')" + levelFile + R"(' then
+                -- Also a shift whose story part comes before the level.
+                local holds = false
+                for _, part in ipairs(shift) do holds = holds or part[1] == ')" + levelFile + R"(' end
+                if holds then
                     table.insert(value[1].shifts, 1, table.remove(episode.shifts, i))
                     break
                 end
             end
         end
+        shiftFirstLevels = value
+        return
     end
     rawset(globals, key, value)
 end })
