@@ -1,6 +1,6 @@
 -- The demo's progression: episodes of shifts (the days on the map), each a
 -- list of level scripts below script/levels/ played in order; a level marked
--- story only tells the story; a shift marked skipChooser starts without the
+-- story only tells the story (made by content/tools/make_story_parts.py); a shift marked skipChooser starts without the
 -- choice before it. A level whose name holds "challenge" makes its shift a
 -- challenge shift, one whose name holds "daily" a daily shift; the daily
 -- shift comes last in its episode, since the map gives day buttons to the
@@ -13,7 +13,7 @@ episodeLevels = {
     {
         room = "ward",
         shifts = {
-            { { "ward_day1.lua", skipChooser = true } },
+            { { "ward_arrival_story.lua", story = true, skipChooser = true }, { "ward_day1.lua", skipChooser = true } },
             { { "ward_challenge_1.lua", skipChooser = true } },
             { { "ward_day2.lua", skipChooser = true } },
             { { "ward_day3.lua", skipChooser = true } },
@@ -24,7 +24,7 @@ episodeLevels = {
     {
         room = "ward",
         shifts = {
-            { { "ward_day5.lua", skipChooser = true } },
+            { { "ward_episode2_story.lua", story = true, skipChooser = true }, { "ward_day5.lua", skipChooser = true } },
             { { "ward_day6.lua", skipChooser = true } },
             { { "ward_day7.lua", skipChooser = true } },
             { { "ward_challenge_2.lua", skipChooser = true } },

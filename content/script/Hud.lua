@@ -48,7 +48,8 @@ gameScene.guiHud = { class = "Sprite", name = "gui_hud" }
 gameScene.guiBar = { class = "Sprite", name = "gui_bar", children = {
     { class = "Sprite", name = "bar_background", image = "hud_bar:gamescene", anchor = "bottom", x = 0, y = 0 },
     -- Left of the middle.
-    { class = "Button", name = "menu", image = "hud_menu:gamescene", x = -1014, y = -140 },
+    { class = "Button", name = "menu", image = "hud_menu:gamescene", x = -1014, y = -140,
+      onClick = function(self) if scene and scene.cpp_handleCommand then scene:cpp_handleCommand("menu", self) end end },
     { class = "Sprite", name = "episode_container", anchor = "top", width = titleWidth, height = 130,
       x = -700, y = -150, children = {
         label("episode_text", "EPISODE", 0, 16, 40, { anchor = "top", align = "center" }),

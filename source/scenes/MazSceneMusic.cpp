@@ -2,7 +2,6 @@
 
 #include "source/cm/level/CinematicManager.h"
 #include "source/cm/level/Level.h"
-#include "source/cm/level/LevelLayer.h"
 #include "source/scenes/MazScene.h"
 
 namespace {
@@ -18,12 +17,19 @@ bool HoldsCinematicManager(const KX::GameNode* node) {
 
 }  // namespace
 
+// Cinematics hang their manager under the level node, beside the layers,
+// so the whole level is searched. Without a current game level there is no
+// one to ask, and the music is left as it is.
+bool MazScene::IsMusicLeftToACinematic() const {
+    const auto* current = dynamic_cast<const MazLevel*>(GetCurrentLevel());
+    return !current || HoldsCinematicManager(current);
+}
+
 void MazScene::UpdateLevelMusic() {
     // The walk for a cinematic manager is left out of the frames in which
     // the music has nothing to change.
     if (!m_Level || !m_Level->IsMusicOutOfDate()) return;
-    const Level* current = GetCurrentLevel();
-    if (current && HoldsCinematicManager(current->GetGameLayer())) return;
+    if (IsMusicLeftToACinematic()) return;
     m_Level->UpdateMusic();
 }
 
@@ -32,17 +38,7 @@ void MazScene::Tick(int elapsedMs) {
     UpdateLevelMusic();
 }
 
-void MazScene::OnShow() {
-    KX::Scene::OnShow();
-    UpdateLevelMusic();
-}
-
 void MazScene::OnActivate() {
     KX::Scene::OnActivate();
-    UpdateLevelMusic();
-}
-
-void MazScene::OnDeactivate() {
-    KX::Scene::OnDeactivate();
     UpdateLevelMusic();
 }

@@ -146,7 +146,7 @@ extrasStarted = true
 )lua" + std::string(KX::Test::kSecondDayFirst) + R"lua(-- Of the day's patients only the last three come, one soon after another,
 -- and the shift closes a minute later.
 local secondDayFirst = getmetatable(_G).__newindex
-setmetatable(_G, { __newindex = function(globals, key, value)
+setmetatable(_G, { __index = getmetatable(_G).__index, __newindex = function(globals, key, value)
     if key == 'levelDesc' and type(value) == 'table' and type(value.triggers) == 'table' then
         local kept = {}
         for _, entry in ipairs(value.triggers) do

@@ -185,9 +185,10 @@ protected:
 
 // A hook beside the pack that presses the splash's button, then the map's,
 // and runs `action` (Lua) on every frame from the thirtieth on, when the
-// ward's first day has been built, but for the frames in which the shift's
-// greeting story waits for the click it gives; `frames` counts the frames. `prelude`
-// (Lua) runs once, before any level is loaded.
+// ward's first day has been built, but for the frames in which a story
+// waits for the click it gives; `frames` counts the frames, and stands still
+// at 29 while a story part before the day plays. `prelude` (Lua) runs once,
+// before any level is loaded.
 inline void WriteWardHook(const std::filesystem::path& content, const std::string& action,
                           const std::string& prelude = "") {
     std::ofstream(content / "Personal.lua")
@@ -207,25 +208,39 @@ inline void WriteWardHook(const std::filesystem::path& content, const std::strin
            // The shift starts once its greeting story is clicked away.
            "        local balloon = level and level.topLayer and level.topLayer:getChild('story_balloon')\n"
            "        if balloon then KX.postClick(balloon.screenX + 20, balloon.screenY + 20) return end\n"
+           // A story part comes before some shifts: the action waits for the
+           // gameplay part built after it, whose first frame is the thirtieth.
+           "        if not (level and level.isGamePlayLevel) then frames = 29 return end\n"
         << action
         << "\n    end\n"
            "end })\n";
 }
 
-// Lua that moves the shift whose first level is `levelFile` to the front of
+// Lua that moves the shift that holds the level `levelFile` to the front of
 // the first episode as the episode list is set, so that "Start shift" opens
-// it.
+// it. The list is kept beside the globals, so that it is moved again each
+// time a level load runs the episode script again (a shift's second part
+// reads it after that). A hook that sets a metatable of its own after this
+// keeps this one's __index.
 inline std::string ShiftFirst(const std::string& levelFile) {
-    return R"(setmetatable(_G, { __newindex = function(globals, key, value)
+    return R"(local shiftFirstLevels
+setmetatable(_G, { __index = function(globals, key)
+    if key == 'episodeLevels' then return shiftFirstLevels end
+end, __newindex = function(globals, key, value)
     if key == 'episodeLevels' and type(value) == 'table' then
         for _, episode in ipairs(value) do
             for i, shift in ipairs(episode.shifts) do
-                if shift[1][1] == ')" + levelFile + R"(' then
+                -- Also a shift whose story part comes before the level.
+                local holds = false
+                for _, part in ipairs(shift) do holds = holds or part[1] == ')" + levelFile + R"(' end
+                if holds then
                     table.insert(value[1].shifts, 1, table.remove(episode.shifts, i))
                     break
                 end
             end
         end
+        shiftFirstLevels = value
+        return
     end
     rawset(globals, key, value)
 end })

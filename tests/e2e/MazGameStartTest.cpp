@@ -382,8 +382,9 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndVelmir
                   "    out:close()\n"
                   "end");
     const fs::path shot = folder.Path() / "ward.png";
-    // Long enough for the hook's thirtieth frame on a busy machine.
-    const RunResult run = TimedRun(shot, "10");
+    // Long enough for the story part before the day and the hook's
+    // thirtieth frame of the day on a busy machine.
+    const RunResult run = TimedRun(shot, "20");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(ReadFile(record), "game,ward_day1,ward,true,true") << run.output;
     const std::string log = LogText();

@@ -42,12 +42,17 @@ TEST(SecondDayContent, TheEpisodeListsTheSecondDayAfterTheFirstChallengeAndEvery
         const KX::LuaVar shifts = episodes.Get(e).Get("shifts");
         ASSERT_EQ(shifts.GetLength(), static_cast<int>(expected[e - 1].size())) << "episode " << e;
         for (int s = 1; s <= shifts.GetLength(); ++s) {
-            const std::string name = expected[e - 1][s - 1];
-            EXPECT_EQ(shifts.Get(s).Get(1).Get(1).ToString(), name + ".lua") << e << "/" << s;
-            // Named as the profile derives a level's scripts from its name.
-            for (const std::string& script : {"content/script/levels/" + name + ".lua",
-                                              "content/script/animations/" + name + "_animations.lua"})
-                EXPECT_TRUE(fs::exists(KX::Test::ScriptTestState::SourcePath(script))) << script;
+            // The day is the shift's last part; a story part may come before it.
+            const KX::LuaVar parts = shifts.Get(s);
+            EXPECT_EQ(parts.Get(parts.GetLength()).Get(1).ToString(), expected[e - 1][s - 1] + ".lua") << e << "/" << s;
+            for (int part = 1; part <= parts.GetLength(); ++part) {
+                std::string name = parts.Get(part).Get(1).ToString().c_str();
+                name = name.substr(0, name.size() - 4);
+                // Named as the profile derives a level's scripts from its name.
+                for (const std::string& script : {"content/script/levels/" + name + ".lua",
+                                                  "content/script/animations/" + name + "_animations.lua"})
+                    EXPECT_TRUE(fs::exists(KX::Test::ScriptTestState::SourcePath(script))) << script;
+            }
         }
     }
 }

@@ -156,8 +156,14 @@ void Level::IncPaused() {
 }
 
 void Level::DecPaused() {
-    --m_PauseCount;
-    if (m_PauseCount < 0) KX_LOG_INFO("The level's pause count fell to %d", m_PauseCount);
+    // A lowering without its raise would leave the next pause without
+    // effect: the count stays at 0.
+    if (m_PauseCount <= 0) {
+        m_PauseCount = 0;
+        KX_LOG_WARNING("The level's pause count is lowered below 0; it stays at 0");
+    } else {
+        --m_PauseCount;
+    }
     const bool paused = m_PauseCount > 0;
     SetSuspended(paused);
     KX::Application* app = GetApp();

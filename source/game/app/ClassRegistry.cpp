@@ -98,6 +98,7 @@
 #include "source/game/story/ZoomTask.h"
 #include "source/game/staff/ZQ.h"
 #include "source/scenes/GameScene.h"
+#include "source/scenes/LoadingScene.h"
 #include "source/scenes/MazScene.h"
 #include "source/scenes/SplashScene.h"
 
@@ -106,7 +107,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("TrophyScene"),
     PlainRow("MetagameScene"),
     PlainRow("VTMetagameScene"),
-    PlainRow("LoadingScene"),
+    PlainRow<LoadingScene::LoadingSceneFactory>("LoadingScene"),
     PlainRow<SplashScene::SplashSceneFactory>("SplashScene"),
     PlainRow("MapOverlay"),
     PlainRow<GameScene::GameSceneFactory>("GameScene"),

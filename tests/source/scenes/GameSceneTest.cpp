@@ -108,6 +108,8 @@ TEST_F(GameSceneTest, TheNextLevelLeadsToTheMapOnceTheLevelDoneDialogIsGone) {
     scene->HandleCommand(nextLevel, nullptr);
     EXPECT_NE(scenes->GetRequestedName(), "map");
 
+    // The test episodes' second shift has one part only.
+    player->SetCurrentLevel(1, 2, 1);
     player->SetLevelFile(KX::utf8string("script/levels/ward_day1.lua"));
     scene->Show();
     MazLevel* level = scene->GetLevel();

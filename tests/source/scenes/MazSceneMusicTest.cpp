@@ -77,6 +77,23 @@ TEST_F(MazSceneMusicTest, EveryHookUpdatesTheMusicUnlessACinematicManagerIsInThe
     EXPECT_EQ(HooksThatUpdate(), 4);
 }
 
+// Cinematics hang their manager under the level node, beside its layers.
+TEST_F(MazSceneMusicTest, AManagerBesideTheLayersAlsoLeavesTheMusicAlone) {
+    KX::SmartPtr<CinematicManager> manager(new CinematicManager());
+    scene->GetLevel()->AddChild(manager.Get());
+    EXPECT_EQ(HooksThatUpdate(), 0);
+    manager->SetObsolete(true);
+    EXPECT_EQ(HooksThatUpdate(), 4);
+}
+
+// Once the held level is no longer the current one, nobody can say whether
+// a cinematic runs: the music stays as it is.
+TEST_F(MazSceneMusicTest, WithoutACurrentLevelTheMusicIsLeftAsItIs) {
+    ReleaseLevel(KX::SmartPtr<Level>(scene->GetLevel()));
+    ASSERT_EQ(GetCurrentLevel(), nullptr);
+    EXPECT_EQ(HooksThatUpdate(), 0);
+}
+
 TEST_F(MazSceneMusicTest, ASceneWithoutALevelLeavesTheMusicAlone) {
     KX::SmartPtr<MazScene> empty(new MazScene());
     world.Root()->AddChild(empty.Get());

@@ -69,6 +69,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"Room", "Area"},
     {"MazScene", "Scene"},
     {"SplashScene", "MazScene"},
+    {"LoadingScene", "MazScene"},
     {"MazDialog", "Dialog"},
     {"YesNoDialog", "MazDialog"},
     {"LevelDoneDialog", "MazDialog"},

@@ -189,6 +189,9 @@ protected:
 TEST_F(PlayerOnTheDemo, TheFirstDayUnlocksTheSecondAndLeavesTheChallengeBetweenThemPlayable) {
     MazPlayer player;
     player.ResetProgress();
+    // The first shift opens with its story part, then the day.
+    EXPECT_EQ(player.GetLevelFile(), "script/levels/ward_arrival_story.lua");
+    player.AdvanceToNextLevel();
     EXPECT_EQ(player.GetLevelFile(), "script/levels/ward_day1.lua");
     EXPECT_TRUE(player.UnlockAfterShift(1, 1));
     EXPECT_EQ(player.GetUnlockedEpisode(), 1);

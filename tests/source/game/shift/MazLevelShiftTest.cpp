@@ -71,6 +71,8 @@ levelDesc = {
 class MazLevelShiftTest : public ShiftTest::ShiftFixture {};
 
 TEST_F(MazLevelShiftTest, AShiftRunsFromItsStartToTheScenesNextLevelWithEachEndStepOnce) {
+    // A shift of one part: its end leads to the map.
+    player->SetCurrentLevel(1, 2, 1);
     ASSERT_NE(Open(kShiftLevel), nullptr);
     EXPECT_TRUE(level->IsGamePlayLevel());
     // The pre-shift animation holds the start back.
@@ -170,6 +172,7 @@ TEST_F(MazLevelShiftTest, TheDefaultFinishEndsTheLevelOnceWhileTheFinishCheckRep
 TEST_F(MazLevelShiftTest, OutsideGameplayThePendingFinishWalksEveryoneOutThenTheNextLevelComesOnce) {
     std::string script(kShiftLevel);
     script.replace(script.find("    preInitializeLevel"), 0, "    isGamePlayLevel = false,\n");
+    player->SetCurrentLevel(1, 2, 1);
     ASSERT_NE(Open(script), nullptr);
     ASSERT_FALSE(level->IsGamePlayLevel());
     Character* hero = level->GetCharacter(KX::utf8string("hero"));
@@ -293,8 +296,13 @@ TEST_F(MazLevelShiftTest, TheScoreOfTheDaysLastShiftCarriesOver) {
     player->SetCurrentLevel(1, 2, 1);
     auto last = std::make_shared<EndLevelInfo>();
     last->m_Score = 420;
-    maz->SetLastEndLevelInfo(last);
+    // Showing the scene forgets an earlier result; the next part of a day,
+    // built in the same scene, takes it over.
     ASSERT_NE(Open(kShiftLevel), nullptr);
+    maz->SetLastEndLevelInfo(last);
+    scene->LoadLevel();
+    level = scene->GetLevel();
+    ASSERT_NE(level, nullptr);
     FramesUntil(ShiftState::Running, 50);
     EXPECT_EQ(level->GetScore().GetValue(), 420);
     EXPECT_EQ(level->GetScore().GetDisplayedValue(), 420);

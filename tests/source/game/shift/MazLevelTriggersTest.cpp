@@ -152,6 +152,8 @@ TEST_F(MazLevelTriggersTest, TheEndOfTheGameLeadsThroughItsDialogsAndTheCreditsO
         dialogs.credits = { class = 'CreditsDialog', width = 400, height = 300, children = {
             { class = 'Button', name = 'close' }, { class = 'Sprite', name = 'background', visible = false } } }
     )");
+    // A shift of one part: its end leads out of the scene.
+    player->SetCurrentLevel(1, 2, 1);
     ASSERT_NE(Open(kTriggersLevel), nullptr);
     Trigger("endgame");
     const KX::SmartPtr<EndGameDialog> endgame =
@@ -189,6 +191,7 @@ TEST_F(MazLevelTriggersTest, EndGameAndCreditsWithoutTheirDialogsAreLoggedAndLea
 }
 
 TEST_F(MazLevelTriggersTest, TheCreditsEndOnlyLeavesAGameSceneAndTheBaseTriggersStillReachTheScene) {
+    player->SetCurrentLevel(1, 2, 1);
     ASSERT_NE(Open(kTriggersLevel), nullptr);
     // The plain level's trigger: the scene moves on once no result dialog holds it.
     Trigger("nextLevel");

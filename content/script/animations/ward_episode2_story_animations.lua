@@ -1,0 +1,6 @@
+-- Velmirra's animations in ward_episode2_story, as on ward_day1: standing and breathing, and
+-- walking on the spot. Made by content/tools/make_story_parts.py.
+animationsDesc = {
+    { animation = "idle", cycles = -1, frameTime = 400 },
+    { animation = "walk", cycles = -1, frameTime = 120 },
+}

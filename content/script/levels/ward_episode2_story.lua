@@ -1,0 +1,15 @@
+-- The story before the second episode's first shift: the ward reopens
+-- after its first week.
+-- Made by content/tools/make_story_parts.py from ward_day1; run it again after a
+-- change there.
+dofile("script/levels/ward_day1.lua")
+
+levelDesc.isGamePlayLevel = false
+levelDesc.triggers = {}
+levelDesc.storyAnimations = {
+    preShift = wardDays.greeting({ x = 1551.5, y = 1024 }, function(walk)
+        addStorySpeech(walk, hero, "STORY_WARD_SECOND_WEEK")
+    end),
+}
+-- Told, the part is over: she walks out and the shift's next part comes.
+levelDesc.onShiftStartEnd = function(level) level:shiftPendingFinish() end
