@@ -17,6 +17,12 @@ endfunction()
 # therefore differ from those of the other files in its folder.
 function(kx_unity_by_folder target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # GCC takes every file of a unit after the first for a header, and a type of
+  # a file's anonymous namespace held by a named class (a test's fixture, a
+  # class's own parts) for one shared between files: not so here.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
   foreach(source IN LISTS ARGN)
     get_filename_component(folder "${source}" DIRECTORY)
     file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${folder}")

@@ -326,8 +326,9 @@ TEST_F(MazEndToEnd, QuickFramesLastTheAskedTimeOnTheGamesClockUpToTheLongestStep
         std::istringstream steps(ReadFile(record));
         int count = 0;
         for (std::string step; std::getline(steps, step); ++count)
-            if (count > 0 && c.step)
+            if (count > 0 && c.step) {
                 EXPECT_EQ(step, std::to_string(c.step)) << "frame " << count + 1;
+            }
         EXPECT_EQ(count, 40) << run.output;
         const std::string log = LogText();
         if (c.warning)

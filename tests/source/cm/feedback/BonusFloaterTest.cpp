@@ -428,7 +428,9 @@ TEST_F(FloaterLayerTest, ASourcesFloatersStackAndOtherSourcesSlideAway) {
             const KX::Rectf ra = a->GetFloaterRect();
             const KX::Rectf rb = b->GetFloaterRect();
             const bool sideBySide = ra.x + ra.width - rb.x <= 20.0f || rb.x + rb.width - ra.x <= 20.0f;
-            if (ra.y <= rb.y && !sideBySide) EXPECT_LE(Overlap(a, b), 0.111f) << a->GetTag() << b->GetTag();
+            if (ra.y <= rb.y && !sideBySide) {
+                EXPECT_LE(Overlap(a, b), 0.111f) << a->GetTag() << b->GetTag();
+            }
         }
     // Floaters side by side leave each other be: both rose alike.
     EXPECT_NEAR(other->GetY() - beside->GetY(), 410.0f - 405.0f, 0.5f);
