@@ -100,4 +100,8 @@ int SaveDataFile::ToInt(double number) {
     return static_cast<int>(number);
 }
 
+int SaveDataFile::ReadInt(const LuaVar& value, int fallback) {
+    return value.IsNumber() ? ToInt(value.ToNumber()) : fallback;
+}
+
 }  // namespace KX

@@ -46,6 +46,8 @@ public:
     // A number read from a saved file as an int: truncated toward zero,
     // clamped to the int range, 0 for not-a-number.
     static int ToInt(double number);
+    // A saved value as an int (as ToInt), or the fallback when it is no number.
+    static int ReadInt(const LuaVar& value, int fallback);
 };
 
 }  // namespace KX

@@ -23,10 +23,6 @@
 
 namespace {
 
-int ReadInt(const KX::LuaVar& value, int fallback) {
-    return value.IsNumber() ? KX::SaveDataFile::ToInt(value.ToNumber()) : fallback;
-}
-
 int ClampToInt(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
 
 // The shift a game counts as finished at: the last episode's tenth regular one.
@@ -417,7 +413,7 @@ void MazPlayer::Setup(const KX::LuaVar& description) {
     Player::Setup(description);
     if (!description.IsTable()) return;
     const SavedKeys& keys = Keys();
-    for (const auto& key : keys.numbers) this->*key.member = ReadInt(description.Get(key.name), this->*key.member);
+    for (const auto& key : keys.numbers) this->*key.member = KX::SaveDataFile::ReadInt(description.Get(key.name), this->*key.member);
     for (const auto& key : keys.flags) description.TryGetBool(KX::utf8string(key.name), this->*key.member);
     for (const auto& key : keys.texts) {
         const KX::LuaVar value = description.Get(key.name);
@@ -425,7 +421,7 @@ void MazPlayer::Setup(const KX::LuaVar& description) {
     }
     const KX::LuaVar currencies = description.Get("m");
     for (KX::LuaTableIterator it(currencies), end; currencies.IsTable() && it != end; it.Next())
-        m_Currencies[it.Key().AsString()] = ReadInt(it.Value(), 0);
+        m_Currencies[it.Key().AsString()] = KX::SaveDataFile::ReadInt(it.Value(), 0);
     for (const KX::utf8string& text : ReadStrings(description.Get("hsuas")))
         if (std::find(m_Hsuas.begin(), m_Hsuas.end(), text) == m_Hsuas.end()) m_Hsuas.push_back(text);
     m_GameStatistics.Setup(description);

@@ -16,10 +16,6 @@ namespace {
 constexpr const char* kAbilityKeys[Player::kAbilityTableCount] = {"_dolvenAbilities", "_quenbyAbilities",
                                                                   "_holbrinAbilities", "_quibAbilities"};
 
-int ReadSavedInt(const KX::LuaVar& value, int fallback) {
-    return value.IsNumber() ? KX::SaveDataFile::ToInt(value.ToNumber()) : fallback;
-}
-
 void ReadTable(const KX::LuaVar& value, KX::LuaVar& field) {
     if (value.IsTable()) field = value;
 }
@@ -48,7 +44,7 @@ void ReadUpgrades(const KX::LuaVar& saved, Map& upgrades) {
         entry.TryGetBool(KX::utf8string("ae"), state.ae);
         const KX::LuaVar status = entry.Get("status");
         for (KX::LuaTableIterator s(status), send; status.IsTable() && s != send; s.Next())
-            state.status[s.Key().AsString()] = ReadSavedInt(s.Value(), 0);
+            state.status[s.Key().AsString()] = KX::SaveDataFile::ReadInt(s.Value(), 0);
     }
 }
 
@@ -89,7 +85,7 @@ void ReadEpisodeMaps(const KX::LuaVar& list, Maps& maps, int episodes) {
     for (int e = 1; e <= episodes && list.IsTable(); ++e) {
         const KX::LuaVar names = list.Get(e);
         for (KX::LuaTableIterator n(names), end; names.IsTable() && n != end; n.Next())
-            maps[e - 1][n.Key().AsString()] = ReadSavedInt(n.Value(), 0);
+            maps[e - 1][n.Key().AsString()] = KX::SaveDataFile::ReadInt(n.Value(), 0);
     }
 }
 
@@ -150,17 +146,17 @@ void Player::ReadSaved(const KX::LuaVar& description) {
     for (int i = 0; i < kAbilityTableCount; ++i) ReadTable(description.Get(kAbilityKeys[i]), m_Abilities[i]);
     const KX::LuaVar walked = description.Get("_velmiraDistance");
     if (walked.IsNumber() && std::isfinite(walked.ToNumber())) m_VelmiraDistance = static_cast<float>(walked.ToNumber());
-    m_CheckoutGoldHeart = ReadSavedInt(description.Get("_checkoutgoldheart"), m_CheckoutGoldHeart);
+    m_CheckoutGoldHeart = KX::SaveDataFile::ReadInt(description.Get("_checkoutgoldheart"), m_CheckoutGoldHeart);
     ReadTable(description.Get("_trophyMinigames"), m_TrophyMinigames);
-    m_UnlockedEpisode = ReadSavedInt(description.Get("_unlockedEpisode"), m_UnlockedEpisode);
-    m_UnlockedShift = ReadSavedInt(description.Get("_unlockedShift"), m_UnlockedShift);
-    m_Ssue = ReadSavedInt(description.Get("ssue"), m_Ssue);
-    m_Episode = ReadSavedInt(description.Get("_episodeId"), m_Episode);
-    m_Shift = ReadSavedInt(description.Get("_shiftId"), m_Shift);
+    m_UnlockedEpisode = KX::SaveDataFile::ReadInt(description.Get("_unlockedEpisode"), m_UnlockedEpisode);
+    m_UnlockedShift = KX::SaveDataFile::ReadInt(description.Get("_unlockedShift"), m_UnlockedShift);
+    m_Ssue = KX::SaveDataFile::ReadInt(description.Get("ssue"), m_Ssue);
+    m_Episode = KX::SaveDataFile::ReadInt(description.Get("_episodeId"), m_Episode);
+    m_Shift = KX::SaveDataFile::ReadInt(description.Get("_shiftId"), m_Shift);
     description.TryGetBool(KX::utf8string("_skip"), m_SkipAllStory);
     description.TryGetBool(KX::utf8string("_showHints"), m_ShowHints);
-    m_LosingStreak = ReadSavedInt(description.Get("_losingStreak"), m_LosingStreak);
-    m_WinningStreak = ReadSavedInt(description.Get("_winningStreak"), m_WinningStreak);
+    m_LosingStreak = KX::SaveDataFile::ReadInt(description.Get("_losingStreak"), m_LosingStreak);
+    m_WinningStreak = KX::SaveDataFile::ReadInt(description.Get("_winningStreak"), m_WinningStreak);
     ReadTable(description.Get("_unlockedUpgrades"), m_UnlockedUpgrades);
     ReadTable(description.Get("_unlockedObjects"), m_UnlockedObjects);
     const int episodes = EpisodeCount();
