@@ -107,12 +107,6 @@ unsigned long long ReadUnsigned(const char* text, int base) {
     return end == text ? 0 : value;
 }
 
-int ClampToInt(long long value) {
-    if (value > 2147483647LL) return 2147483647;
-    if (value < -2147483648LL) return -2147483647 - 1;
-    return static_cast<int>(value);
-}
-
 // Which reading a text gets: 0 none (the result is 0), 10 decimal, 16 hex;
 // start is where the digits begin.
 int ClassifyNumberText(const utf8string& text, std::string& digits) {

@@ -3,6 +3,7 @@
 // localised texts ("DIGIT_GROUPING_SYMBOL", "FRACTION_SYMBOL", see
 // LocalizedText.h); everything else uses the C formatting rules.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -70,5 +71,10 @@ T TruncateNumber(double value) {
 }
 
 inline int TruncateToInt(double value) { return TruncateNumber<int>(value); }
+
+// A wide integer clamped to the int range.
+inline int ClampToInt(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 }  // namespace KX

@@ -225,8 +225,8 @@ void GameScene::UpdateMenuState() {
     }
     // The request stays pending, with the level paused, until the minigame's
     // frame is gone; then the menu opens and its closing resumes the level.
-    m_MenuWaitsForMinigame = HasMinigameDialog();
-    if (m_MenuAllowed && !m_MenuWaitsForMinigame) {
+    // Kept apart from m_MenuAllowed, which only messages change.
+    if (m_MenuAllowed && !HasMinigameDialog()) {
         CreateMainMenu();
         m_MenuRequested = false;
         m_MenuCountdown = 0;

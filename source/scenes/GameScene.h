@@ -68,9 +68,6 @@ private:
     bool m_PausedForMenu = false;
     bool m_PausedForQuit = false;
     bool m_MenuAllowed = true;
-    // A minigame's frame is open: a menu request waits until it is gone.
-    // Kept apart from m_MenuAllowed, which only messages change.
-    bool m_MenuWaitsForMinigame = false;
 };
 
 // Registered under "GameScene".

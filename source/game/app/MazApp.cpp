@@ -67,10 +67,8 @@ void MazApp::InitScripting() {
         globals["isWin32"] = true;
     }
     KX::Application::InitScripting();
-    // Only a boolean true in the branding asks for the store; the run goes on
-    // whatever the store layer answers.
-    const KX::LuaVar useSteam(GetLuaGlobal("useSteam"));
-    if (useSteam.IsBoolean() && useSteam.ToBoolean()) SteamAPI_Init();
+    // The run goes on whatever the store layer answers.
+    if (AsksForSteam(GetLuaGlobal("useSteam"))) SteamAPI_Init();
 }
 
 void MazApp::RegisterFactories() {

@@ -32,6 +32,10 @@ public:
     // quits without an answer.
     static constexpr uint64_t kQuitConfirmMs = 3000;
 
+    // Whether the branding's `useSteam` asks for the store: only a boolean
+    // true does, never "yes" or 1.
+    static bool AsksForSteam(const KX::LuaVar& useSteam) { return useSteam.IsBoolean() && useSteam.ToBoolean(); }
+
     explicit MazApp(const KX::utf8string& mainScriptName);
     // Only tests delete an application: the game's tear-down, then the
     // engine's.

@@ -59,8 +59,7 @@ KX::utf8string FileNameOf(const KX::utf8string& path) {
 }  // namespace
 
 void MazApp::ShutDownStoreWhenUsed() {
-    const KX::LuaVar useSteam(GetLuaGlobal("useSteam"));
-    if (useSteam.IsBoolean() && useSteam.ToBoolean()) SteamAPI_Shutdown();
+    if (AsksForSteam(GetLuaGlobal("useSteam"))) SteamAPI_Shutdown();
 }
 
 void MazApp::ShowQuitMessage() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/core/NumberFormat.h"
 #include "engine/framework/Application.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/app/MazApp.h"
@@ -15,8 +16,6 @@ float ListEntry(const KX::LuaVar& list, int index) {
     return entry.IsNumber() ? static_cast<float>(entry.ToNumber()) : 0.0f;
 }
 
-int ClampToInt(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
-
 // The replay that reached the first star: what it did to the stars held before.
 MetadifficultyMove DecideReplayMove(const FinishedShift& shift, int strikes, int strikeThreshold) {
     MetadifficultyMove move{0, strikes};
@@ -26,7 +25,7 @@ MetadifficultyMove DecideReplayMove(const FinishedShift& shift, int strikes, int
                             (!shift.firstTimeStar2 && shift.score < shift.star3Score);
     if (lostGround) return MetadifficultyMove{-1, 0};
     if (shift.score >= shift.star3Score) {
-        move.strikes = ClampToInt(static_cast<long long>(strikes) + 1);
+        move.strikes = KX::ClampToInt(static_cast<long long>(strikes) + 1);
         if (move.strikes >= strikeThreshold) move.delta = 1;
     }
     return move;

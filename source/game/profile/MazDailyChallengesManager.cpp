@@ -27,8 +27,6 @@ constexpr int64_t kTicksPerDay = 86400LL * KX::kTimeUnitsPerSecond;
 // the search gives up rather than spin.
 constexpr int kMaxDaySteps = 100000;
 
-int ClampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
-
 MazPlayer* CurrentProfile() { return dynamic_cast<MazPlayer*>(GetCurrentGamePlayer()); }
 
 // Reads a global and removes it, so that the script's values do not outlive
@@ -47,7 +45,7 @@ int IntegerFromText(const KX::LuaVar& value, const char* name) {
         return 0;
     }
     const KX::utf8string text = value.AsString();
-    return ClampToInt(std::strtoll(text.c_str(), nullptr, 10));
+    return KX::ClampToInt(std::strtoll(text.c_str(), nullptr, 10));
 }
 
 bool IsTrue(const KX::LuaVar& value) { return !value.IsNil() && !(value.IsBoolean() && !value.ToBoolean()); }
@@ -106,6 +104,11 @@ bool HasCondition(int episode, int shift) { return episode >= 1 || shift >= 1; }
 
 bool IsShiftCompleted(MazPlayer& player, int episode, int shift) {
     return player.GetShiftStatisticsFor(episode, shift).cplv > 0;
+}
+
+// An entry waits for a shift only while it names one the player has not won.
+bool IsUnlocked(MazPlayer& player, int episode, int shift) {
+    return !HasCondition(episode, shift) || IsShiftCompleted(player, episode, shift);
 }
 
 template <class Entry>
@@ -291,16 +294,13 @@ void MazDailyChallengesManager::Update() {
 
     m_AvailableHeroes.clear();
     for (const HeroRef& hero : m_Heroes) {
-        if (!HasCondition(hero->availableWhenCompleteEpisodeId, hero->availableWhenCompleteShiftId) ||
-            IsShiftCompleted(*player, hero->availableWhenCompleteEpisodeId, hero->availableWhenCompleteShiftId))
+        if (IsUnlocked(*player, hero->availableWhenCompleteEpisodeId, hero->availableWhenCompleteShiftId))
             m_AvailableHeroes.push_back(hero);
     }
     m_AvailableChallenges.clear();
     for (const ChallengeRef& challenge : m_Challenges) {
-        const bool conditionMet =
-            !HasCondition(challenge->availableWhenCompleteEpisodeId, challenge->availableWhenCompleteShiftId) ||
-            IsShiftCompleted(*player, challenge->availableWhenCompleteEpisodeId,
-                             challenge->availableWhenCompleteShiftId);
+        const bool conditionMet = IsUnlocked(*player, challenge->availableWhenCompleteEpisodeId,
+                                             challenge->availableWhenCompleteShiftId);
         const bool paired = std::any_of(m_AvailableHeroes.begin(), m_AvailableHeroes.end(),
                                         [&](const HeroRef& hero) { return hero->CanPlay(challenge->chId); });
         if (conditionMet && paired && !IsChallengeBlocked(challenge->chId)) m_AvailableChallenges.push_back(challenge);
@@ -339,7 +339,7 @@ void MazDailyChallengesManager::UpdateTimeLeft() {
     const int64_t now = KX::GetSystemTimeTicks();
     const int64_t end =
         m_ForceHour == 0 ? m_Start + static_cast<int64_t>(m_AvailabilityTime) * KX::kTimeUnitsPerSecond : m_Finish;
-    m_TimeLeftMs = ClampToInt((end - now) / KX::kTimeUnitsPerMillisecond);
+    m_TimeLeftMs = KX::ClampToInt((end - now) / KX::kTimeUnitsPerMillisecond);
 }
 
 void MazDailyChallengesManager::CheckForNewChallenge() {
@@ -414,14 +414,14 @@ void MazDailyChallengesManager::ClearCurrentChallenge() {
 
 int MazDailyChallengesManager::GetAvailabilityMs() const {
     if (m_ForceHour == 1) return static_cast<int>(kTicksPerDay / KX::kTimeUnitsPerMillisecond);
-    if (m_Challenge) return ClampToInt((m_Finish - m_Start) / KX::kTimeUnitsPerMillisecond);
-    return ClampToInt(static_cast<int64_t>(m_AvailabilityTime) * 1000);
+    if (m_Challenge) return KX::ClampToInt((m_Finish - m_Start) / KX::kTimeUnitsPerMillisecond);
+    return KX::ClampToInt(static_cast<int64_t>(m_AvailabilityTime) * 1000);
 }
 
 int MazDailyChallengesManager::GetTimeLeftMs() const {
     if (m_Challenge) return m_TimeLeftMs;
-    if (m_ForceHour == 1) return ClampToInt((m_NextNewTime - KX::GetSystemTimeTicks()) / KX::kTimeUnitsPerMillisecond);
-    return ClampToInt(static_cast<int64_t>(m_AvailabilityTime) * 1000);
+    if (m_ForceHour == 1) return KX::ClampToInt((m_NextNewTime - KX::GetSystemTimeTicks()) / KX::kTimeUnitsPerMillisecond);
+    return KX::ClampToInt(static_cast<int64_t>(m_AvailabilityTime) * 1000);
 }
 
 std::vector<KX::utf8string> MazDailyChallengesManager::GetUnseenAvailableChallenges() {

@@ -23,8 +23,6 @@
 
 namespace {
 
-int ClampToInt(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
-
 // The shift a game counts as finished at: the last episode's tenth regular one.
 constexpr int kFinishingRegularShift = 10;
 
@@ -118,7 +116,7 @@ MazPlayer::~MazPlayer() { m_TrophyManager->ReleaseOwner(); }
 
 void MazPlayer::AddCurrency(const KX::utf8string& currency, int amount) {
     // A sum beyond the stored integer's range stays at its limit.
-    m_Currencies[currency] = ClampToInt(static_cast<long long>(m_Currencies[currency]) + amount);
+    m_Currencies[currency] = KX::ClampToInt(static_cast<long long>(m_Currencies[currency]) + amount);
 }
 
 void MazPlayer::SpendCurrency(const KX::utf8string& currency, int amount) {
@@ -325,7 +323,7 @@ void MazPlayer::SaveProfiles() {
 }
 
 void MazPlayer::AddMetadifficultyStrike(int n) {
-    m_Metadifficulty3StarsStrike = ClampToInt(static_cast<long long>(m_Metadifficulty3StarsStrike) + n);
+    m_Metadifficulty3StarsStrike = KX::ClampToInt(static_cast<long long>(m_Metadifficulty3StarsStrike) + n);
 }
 
 void MazPlayer::OnCurrentChanged(bool isCurrent) {

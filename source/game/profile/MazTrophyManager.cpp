@@ -48,11 +48,7 @@ KX::LuaVar LuaGlobal(const char* name) {
     return state ? state->GetGlobals().Get(name) : KX::LuaVar();
 }
 
-// Only a boolean true asks for the store: "yes" or 1 do not.
-bool UseSteam() {
-    const KX::LuaVar useSteam = LuaGlobal("useSteam");
-    return useSteam.IsBoolean() && useSteam.ToBoolean();
-}
+bool UseSteam() { return MazApp::AsksForSteam(LuaGlobal("useSteam")); }
 
 bool HasSteamUser() { return SteamInternal_ContextInit().User() != nullptr; }
 

@@ -98,7 +98,7 @@ void ComputeStarMoneyReward(bool reached1, bool reached2, bool reached3, int& re
         const KX::utf8string key((first ? "firstTime" : "replay") + suffix);
         sum += ReadInt(Entry(Entry(definitions, first ? 1 : 2), key));
     }
-    reward = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+    reward = KX::ClampToInt(sum);
 }
 
 int ComputeChallengeTokenReward(int episode, bool dailyShift, int stars, int previousStars) {
@@ -109,5 +109,5 @@ int ComputeChallengeTokenReward(int episode, bool dailyShift, int stars, int pre
         const KX::utf8string key((dailyShift ? "daily" : "challenge") + std::to_string(star) + "Star");
         sum += ReadInt(Entry(definitions, key));
     }
-    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+    return KX::ClampToInt(sum);
 }
