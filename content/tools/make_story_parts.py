@@ -14,6 +14,8 @@ The names are the ones the episode list (script/Episodes.lua) gives with
 
 import os
 
+from make_ward_days import animations_script
+
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "script")
 
 BASE = "ward_day1"
@@ -58,21 +60,12 @@ def level_script(part):
     )
 
 
-def animations_script(part):
-    return ("-- Velmirra's animations in %s, as on %s: standing and breathing, and\n"
-            "-- walking on the spot. Made by content/tools/make_story_parts.py.\n" % (part["name"], BASE)
-            + "animationsDesc = {\n"
-              '    { animation = "idle", cycles = -1, frameTime = 400 },\n'
-              '    { animation = "walk", cycles = -1, frameTime = 120 },\n'
-              "}\n")
-
-
 def main():
     for part in PARTS:
         with open(os.path.join(SCRIPT, "levels", part["name"] + ".lua"), "w") as out:
             out.write(level_script(part))
         with open(os.path.join(SCRIPT, "animations", part["name"] + "_animations.lua"), "w") as out:
-            out.write(animations_script(part))
+            out.write(animations_script(part["name"], BASE, "make_story_parts.py"))
 
 
 if __name__ == "__main__":

@@ -208,9 +208,11 @@ def level_script(day):
     return "".join(lines)
 
 
-def animations_script(day):
+def animations_script(name, base, tool="make_ward_days.py"):
+    """Velmirra's animations for a level built on `base`: the same two loops
+    on every day and story part."""
     return (comment("Velmirra's animations on %s, as on %s: standing and breathing, and\n"
-                    "walking on the spot. Made by content/tools/make_ward_days.py." % (day["name"], day["base"]))
+                    "walking on the spot. Made by content/tools/%s." % (name, base, tool))
             + "animationsDesc = {\n"
               '    { animation = "idle", cycles = -1, frameTime = 400 },\n'
               '    { animation = "walk", cycles = -1, frameTime = 120 },\n'
@@ -222,7 +224,7 @@ def main():
         with open(os.path.join(SCRIPT, "levels", day["name"] + ".lua"), "w") as out:
             out.write(level_script(day))
         with open(os.path.join(SCRIPT, "animations", day["name"] + "_animations.lua"), "w") as out:
-            out.write(animations_script(day))
+            out.write(animations_script(day["name"], day["base"]))
 
 
 if __name__ == "__main__":
