@@ -27,6 +27,8 @@ Run it again after a change here and commit what it made.
 
 import os
 
+from svgkit import svg, write_all
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "balloons")
 INK, PAPER, RED, RED_EDGE, GOLD, GOLD_EDGE, TEAL, ORANGE, PLUM = (
     "#24313a", "#fdfbf4", "#e03a4e", "#8e1b2a", "#f6c945", "#9a6a12", "#2a9d8f", "#e9883a", "#8d5fb0")
@@ -35,11 +37,6 @@ OVERLAP = 38.625
 STROKE = 5
 HEART = "M12 20 C4 14 1 10 1 6.5 C1 3.2 3.6 1 6.6 1 C8.9 1 10.9 2.3 12 4.2 C13.1 2.3 15.1 1 17.4 1 " \
         "C20.4 1 23 3.2 23 6.5 C23 10 20 14 12 20 Z"
-
-
-def svg(width, height, comment, body):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
-            f'viewBox="0 0 {width} {height}">\n  <!-- {comment} -->\n{body}\n</svg>\n')
 
 
 def body():
@@ -114,7 +111,6 @@ def purse():
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
     pictures = {
         "balloon": body(),
         "balloon_pointer1": pointer(100, INK, "The tip that points at the speaker."),
@@ -131,9 +127,7 @@ def main():
         "order_truncate": truncate(),
         "pay_icon": purse(),
     }
-    for name, text in pictures.items():
-        with open(os.path.join(OUT, name + ".svg"), "w") as out:
-            out.write(text)
+    write_all(OUT, pictures)
 
 
 if __name__ == "__main__":

@@ -13,13 +13,9 @@ it made.
 
 import os
 
+from svgkit import svg, write_all
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "ward")
-
-
-def svg(width, height, comment, body, frames=1):
-    total = width * frames
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{total}" height="{height}" '
-            f'viewBox="0 0 {total} {height}">\n  <!-- {comment} -->\n{body}\n</svg>\n')
 
 
 def counter():
@@ -69,11 +65,12 @@ def bag():
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, draw in (("counter", counter), ("register_idle", register_idle), ("register", register),
-                       ("bag", bag)):
-        with open(os.path.join(OUT, name + ".svg"), "w") as out:
-            out.write(draw())
+    write_all(OUT, {
+        "counter": counter,
+        "register_idle": register_idle,
+        "register": register,
+        "bag": bag,
+    })
 
 
 if __name__ == "__main__":

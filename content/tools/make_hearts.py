@@ -14,6 +14,8 @@ again after a change here and commit what it made.
 
 import os
 
+from svgkit import svg, write
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "hearts")
 HEART = "M12 20 C4 14 1 10 1 6.5 C1 3.2 3.6 1 6.6 1 C8.9 1 10.9 2.3 12 4.2 C13.1 2.3 15.1 1 17.4 1 " \
         "C20.4 1 23 3.2 23 6.5 C23 10 20 14 12 20 Z"
@@ -22,10 +24,8 @@ GOLD, GOLD_EDGE, GOLD_SHINE = "#f4b942", "#9a6a12", "#fff1b8"
 HOLLOW, HOLLOW_EDGE = "#f6e9ec", "#8e1b2a"
 
 
-def svg(width, height, scale, body, comment):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
-            f'viewBox="0 0 {width} {height}">\n  <!-- {comment} -->\n'
-            f'  <g transform="scale({scale})">\n{body}\n  </g>\n</svg>\n')
+def scaled(width, height, scale, body, comment):
+    return svg(width, height, comment, f'  <g transform="scale({scale})">\n{body}\n  </g>')
 
 
 def heart(fill, edge, shine):
@@ -33,22 +33,16 @@ def heart(fill, edge, shine):
             f'    <ellipse cx="7" cy="6" rx="2.6" ry="1.7" fill="{shine}" transform="rotate(-30 7 6)"/>')
 
 
-def write(name, text):
-    with open(os.path.join(OUT, name + ".svg"), "w") as out:
-        out.write(text)
-
-
 def main():
-    os.makedirs(OUT, exist_ok=True)
     red, gold = heart(RED, RED_EDGE, RED_SHINE), heart(GOLD, GOLD_EDGE, GOLD_SHINE)
-    write("mood_heart_little", svg(24, 22, 1, red, "A heart the group still has."))
-    write("mood_heart_little_golden", svg(24, 22, 1, gold, "A heart of an ecstatic group."))
-    write("mood_heart", svg(24, 22, 1, red, "The filling of the draining heart."))
-    write("mood_heart_golden", svg(24, 22, 1, gold, "The golden filling of the draining heart."))
+    write(OUT, "mood_heart_little", scaled(24, 22, 1, red, "A heart the group still has."))
+    write(OUT, "mood_heart_little_golden", scaled(24, 22, 1, gold, "A heart of an ecstatic group."))
+    write(OUT, "mood_heart", scaled(24, 22, 1, red, "The filling of the draining heart."))
+    write(OUT, "mood_heart_golden", scaled(24, 22, 1, gold, "The golden filling of the draining heart."))
     hollow = (f'    <path d="{HEART}" fill="{HOLLOW}" stroke="{HOLLOW_EDGE}" stroke-width="1.5" '
               f'stroke-linejoin="round" stroke-dasharray="2 1.2"/>')
-    write("mood_heart_empty", svg(24, 22, 1, hollow, "The outline of the heart that drains now."))
-    write("big_heart", svg(64, 58, 64 / 24, red, "The heart that rises over a cheered group."))
+    write(OUT, "mood_heart_empty", scaled(24, 22, 1, hollow, "The outline of the heart that drains now."))
+    write(OUT, "big_heart", scaled(64, 58, 64 / 24, red, "The heart that rises over a cheered group."))
 
 
 if __name__ == "__main__":

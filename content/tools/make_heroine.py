@@ -15,6 +15,8 @@ it made.
 
 import os
 
+from svgkit import frames_svg, write
+
 W, H = 64, 112
 SKIN, HAIR, SCRUBS, PANTS, SHOE, CAP = "#f2c7a5", "#4a2c1d", "#2a9d8f", "#21867a", "#f4f4f4", "#ffffff"
 # The cleaner: darker skin and hair, plum scrubs, a yellow cloth.
@@ -27,13 +29,6 @@ WALK = [0, 1, 0, -1]  # stride of each walk frame: forward, passing, back
 IDLE = [0, 1]  # breath: the upper body sinks a pixel
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "heroine")
-
-
-def svg(frames, width, height, comment):
-    body = "\n".join(f'  <g transform="translate({i * width} 0)">\n{f}\n  </g>' for i, f in enumerate(frames))
-    total = width * len(frames)
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{total}" height="{height}" '
-            f'viewBox="0 0 {total} {height}">\n  <!-- {comment} -->\n{body}\n</svg>\n')
 
 
 def legs_front(stride):
@@ -131,13 +126,7 @@ def cleaner_frame(facing, dy, stride, swing, wipe=None):
     return text + f'\n    <rect x="{26 + wipe}" y="{70 + dy}" width="12" height="7" rx="2" fill="{CLOTH}"/>'
 
 
-def write(name, text):
-    with open(os.path.join(OUT, name + ".svg"), "w") as out:
-        out.write(text)
-
-
 def main():
-    os.makedirs(OUT, exist_ok=True)
     for facing in ("down", "up", "right"):
         poses = {
             "idle": [(dy, 0, 0) for dy in IDLE],
@@ -145,14 +134,14 @@ def main():
         }
         for anim, frames in poses.items():
             name = f"heroine_{facing}_{anim}"
-            write(name, svg([frame(facing, *f) for f in frames], W, H,
-                            f"The heroine facing {facing}, {anim}: {len(frames)} frames of {W} x {H}."))
-            write(name + "_tray", svg([tray(facing, dy, swing) for dy, _, swing in frames], W, H,
-                                      f"The tray the heroine holds facing {facing}, {anim}, drawn over her."))
+            write(OUT, name, frames_svg(W, H, f"The heroine facing {facing}, {anim}: {len(frames)} frames of {W} x {H}.",
+                                        [frame(facing, *f) for f in frames]))
+            write(OUT, name + "_tray", frames_svg(W, H, f"The tray the heroine holds facing {facing}, {anim}, drawn over her.",
+                                                  [tray(facing, dy, swing) for dy, _, swing in frames]))
         rx = 24 if facing == "right" else 19
-        write(f"heroine_{facing}_shadow",
-              svg([f'    <ellipse cx="32" cy="105" rx="{rx}" ry="6" fill="#3b3b4a" opacity="0.55"/>'], W, H,
-                  f"The heroine's shadow at her feet, facing {facing}."))
+        write(OUT, f"heroine_{facing}_shadow",
+              frames_svg(W, H, f"The heroine's shadow at her feet, facing {facing}.",
+                         [f'    <ellipse cx="32" cy="105" rx="{rx}" ry="6" fill="#3b3b4a" opacity="0.55"/>']))
     bubble = ('    <path d="M4 {y0} Q4 {y1} 16 {y1} Q28 {y1} 28 {y0} Q28 {y2} 20 {y3} L16 {y4} L12 {y3} '
               'Q4 {y2} 4 {y0} Z" fill="#ffd23f" stroke="#b5651d" stroke-width="2"/>\n'
               '    <rect x="14" y="{e0}" width="4" height="14" rx="2" fill="#d7263d"/>\n'
@@ -164,14 +153,14 @@ def main():
             "clean": [cleaner_frame(facing, i % 2, 0, 0, wipe) for i, wipe in enumerate(WIPE)],
         }
         for anim, frames in poses.items():
-            write(f"cleaner_{facing}_{anim}", svg(frames, W, H,
-                                                  f"The cleaner facing {facing}, {anim}: {len(frames)} frames of {W} x {H}."))
+            write(OUT, f"cleaner_{facing}_{anim}", frames_svg(W, H, f"The cleaner facing {facing}, {anim}: {len(frames)} frames of {W} x {H}.",
+                                                         frames))
         rx = 24 if facing == "right" else 19
-        write(f"cleaner_{facing}_shadow",
-              svg([f'    <ellipse cx="32" cy="105" rx="{rx}" ry="6" fill="#3b3b4a" opacity="0.55"/>'], W, H,
-                  f"The cleaner's shadow at her feet, facing {facing}."))
+        write(OUT, f"cleaner_{facing}_shadow",
+              frames_svg(W, H, f"The cleaner's shadow at her feet, facing {facing}.",
+                         [f'    <ellipse cx="32" cy="105" rx="{rx}" ry="6" fill="#3b3b4a" opacity="0.55"/>']))
     frames = [bubble.format(y0=18 + d, y1=4 + d, y2=32 + d, y3=36 + d, y4=44, e0=9 + d, e1=29 + d) for d in (2, 0)]
-    write("exclamation", svg(frames, 32, 48, "The \"!\" shown over the heroine: two frames of 32 x 48, bobbing."))
+    write(OUT, "exclamation", frames_svg(32, 48, "The \"!\" shown over the heroine: two frames of 32 x 48, bobbing.", frames))
 
 
 if __name__ == "__main__":

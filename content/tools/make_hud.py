@@ -26,18 +26,14 @@ Run it again after a change here and commit what it made.
 import math
 import os
 
+from svgkit import svg, write_all
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "hud")
 
 # One slice of the clock's mask per step of its alpha.
 MASK_SLICES = 64
 INK, PAPER, TEAL, TEAL_DARK, GOLD, GOLD_EDGE, GREY = (
     "#24313a", "#f7f3e8", "#2a9d8f", "#1d6f65", "#f6c945", "#9a6a12", "#b9c2c9")
-
-
-def svg(width, height, comment, body, frames=1, extra=""):
-    total = width * frames
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{total}" height="{height}" '
-            f'viewBox="0 0 {total} {height}"{extra}>\n  <!-- {comment} -->\n{body}\n</svg>\n')
 
 
 def framed(width, height, comment, drawings):
@@ -148,7 +144,6 @@ def story_balloon():
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
     pictures = {
         "hud_bar": hud_bar(),
         "hud_menu": menu_button(),
@@ -164,9 +159,7 @@ def main():
         "skip_story": skip_button(),
         "story_balloon": story_balloon(),
     }
-    for name, text in pictures.items():
-        with open(os.path.join(OUT, name + ".svg"), "w") as out:
-            out.write(text)
+    write_all(OUT, pictures)
 
 
 if __name__ == "__main__":

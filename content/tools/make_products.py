@@ -19,6 +19,8 @@ Run it again after a change here and commit what it made.
 
 import os
 
+from svgkit import strip, svg, write
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art")
 PRODUCTS = os.path.join(ROOT, "products")
 TRAYS = os.path.join(ROOT, "tray")
@@ -32,17 +34,6 @@ MAX_SLOTS = 5
 GLASS, GLASS_EDGE, WATER, WATER_DEEP, ICE, ICE_EDGE = "#eef7fc", "#8fb4c8", "#4aa8e8", "#2f86c6", "#f7fcff", "#5d9fcc"
 RED, RED_EDGE, WHITE, WHITE_EDGE = "#e63946", "#9b1d2a", "#fbfbf7", "#a9a9a0"
 MUG, MUG_EDGE, REMEDY, STEAM = "#f4f1ea", "#7a6f63", "#e8a33d", "#c8d2d8"
-
-
-def svg(width, height, comment, body, view=None, frames=1):
-    total = width * frames
-    view = view or f"0 0 {total} {height}"
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{total}" height="{height}" viewBox="{view}">\n'
-            f'  <!-- {comment} -->\n{body}\n</svg>\n')
-
-
-def strip(frames):
-    return "\n".join(f'  <g transform="translate({i * ICON} 0)">\n{f}\n  </g>' for i, f in enumerate(frames))
 
 
 def ice_cubes(size):
@@ -148,23 +139,18 @@ def tray(slots):
                + wells.rstrip("\n"))
 
 
-def write(folder, name, text):
-    with open(os.path.join(folder, name + ".svg"), "w") as out:
-        out.write(text)
-
-
 def main():
     os.makedirs(PRODUCTS, exist_ok=True)
     os.makedirs(TRAYS, exist_ok=True)
     view = f"0 0 {ICON} {ICON}"
     for name, comment, draw in PRODUCTS_DRAWN:
-        write(PRODUCTS, "icon_" + name, svg(ICON, ICON, comment, draw(), view))
-        write(PRODUCTS, "product_" + name, svg(PICTURE, PICTURE, comment, draw(), view))
+        write(PRODUCTS, "icon_" + name, svg(ICON, ICON, comment, draw(), view=view))
+        write(PRODUCTS, "product_" + name, svg(PICTURE, PICTURE, comment, draw(), view=view))
     write(PRODUCTS, "product_water_decay",
           svg(ICON, ICON, "The iced water melting: the ice goes, the glass tips over, the puddle dries.",
-              strip(water_decay()), frames=FRAMES))
+              strip(water_decay(), ICON), frames=FRAMES))
     write(PRODUCTS, "delete", svg(ICON, ICON, "A puff that spreads and fades where a product was taken off.",
-                                  strip(puff()), frames=FRAMES))
+                                  strip(puff(), ICON), frames=FRAMES))
     for slots in range(1, MAX_SLOTS + 1):
         write(TRAYS, f"tray{slots}", tray(slots))
 

@@ -15,18 +15,13 @@ Run it again after a change here and commit what it made.
 
 import os
 
+from svgkit import frames_svg, write_all
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "rails")
 
 FUR = "#8a8f96"
 DARK = "#3b3f45"
 LIGHT = "#d9dde2"
-
-
-def svg(width, height, comment, frames):
-    total = width * len(frames)
-    body = "\n".join(f'  <g transform="translate({i * width} 0)">\n{frame}\n  </g>' for i, frame in enumerate(frames))
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{total}" height="{height}" '
-            f'viewBox="0 0 {total} {height}">\n  <!-- {comment} -->\n{body}\n</svg>\n')
 
 
 def raccoon(legs=(0, 0, 0, 0), tail=0, reach=False, glass=False):
@@ -95,10 +90,7 @@ DRAWINGS = {
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, (width, height, comment, frames) in DRAWINGS.items():
-        with open(os.path.join(OUT, name + ".svg"), "w") as out:
-            out.write(svg(width, height, comment, frames))
+    write_all(OUT, {name: frames_svg(*drawing) for name, drawing in DRAWINGS.items()})
 
 
 if __name__ == "__main__":

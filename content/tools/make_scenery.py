@@ -23,14 +23,9 @@ Run it again after a change here and commit what it made.
 
 import os
 
+from svgkit import frames_svg, write, write_all
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "scenery")
-
-
-def svg(width, height, comment, frames, defs=""):
-    total = width * len(frames)
-    body = "\n".join(f'  <g transform="translate({i * width} 0)">\n{frame}\n  </g>' for i, frame in enumerate(frames))
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{total}" height="{height}" '
-            f'viewBox="0 0 {total} {height}">\n  <!-- {comment} -->\n{defs}{body}\n</svg>\n')
 
 
 # The street: each layer's left and right edges meet, so that two copies
@@ -196,13 +191,10 @@ DRAWINGS = {
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, (width, height, comment, frames) in DRAWINGS.items():
-        with open(os.path.join(OUT, name + ".svg"), "w") as out:
-            out.write(svg(width, height, comment, frames))
+    write_all(OUT, {name: frames_svg(*drawing) for name, drawing in DRAWINGS.items()})
     defs, frame = focus_spot()
-    with open(os.path.join(OUT, "focus_spot.svg"), "w") as out:
-        out.write(svg(64, 64, "The spotlight's frame: dark, with a soft round window in the middle.", [frame], defs))
+    write(OUT, "focus_spot",
+          frames_svg(64, 64, "The spotlight's frame: dark, with a soft round window in the middle.", [frame], defs))
 
 
 if __name__ == "__main__":

@@ -11,16 +11,12 @@ Run it again after a change here and commit what it made.
 
 import os
 
+from svgkit import svg, write_all
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "seating")
 
 WOOD, WOOD_EDGE, WOOD_TOP = "#a0662d", "#6e431a", "#c98a4b"
 PLATE, PLATE_EDGE, FOOD, SMEAR = "#fbfbf7", "#9aa6b0", "#e8a33d", "#8d7b68"
-
-
-def svg(width, height, comment, body, frames=1):
-    total = width * frames
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{total}" height="{height}" '
-            f'viewBox="0 0 {total} {height}">\n  <!-- {comment} -->\n{body}\n</svg>\n')
 
 
 def table():
@@ -49,10 +45,11 @@ def plate():
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, draw in (("table", table), ("chair", chair), ("plate_right", plate)):
-        with open(os.path.join(OUT, name + ".svg"), "w") as out:
-            out.write(draw())
+    write_all(OUT, {
+        "table": table,
+        "chair": chair,
+        "plate_right": plate,
+    })
 
 
 if __name__ == "__main__":

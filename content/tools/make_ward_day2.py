@@ -25,6 +25,8 @@ here and commit what it made.
 
 import os
 
+from svgkit import write_all
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "ward")
 
 
@@ -169,10 +171,7 @@ PICTURES = {
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, draw in PICTURES.items():
-        with open(os.path.join(OUT, name), "w") as out:
-            out.write(draw())
+    write_all(OUT, PICTURES)
 
 
 if __name__ == "__main__":

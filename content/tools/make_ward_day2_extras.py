@@ -25,12 +25,9 @@ here and commit what it made.
 
 import os
 
+from svgkit import svg, write_all
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "ward")
-
-
-def svg(width, height, comment, body):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
-            '  <!-- %s -->\n%s</svg>\n' % (width, height, width, height, comment, body))
 
 
 def hatch():
@@ -129,10 +126,7 @@ PICTURES = {
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, draw in PICTURES.items():
-        with open(os.path.join(OUT, name), "w") as out:
-            out.write(draw())
+    write_all(OUT, PICTURES)
 
 
 if __name__ == "__main__":

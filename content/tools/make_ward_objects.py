@@ -13,16 +13,12 @@ made.
 
 import os
 
+from svgkit import svg, write_all
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "ward")
 
 MAX_STOCK = 5
 BADGE_W, BADGE_H = 64, 20
-
-
-def svg(width, height, comment, body, frames=1):
-    total = width * frames
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{total}" height="{height}" '
-            f'viewBox="0 0 {total} {height}">\n  <!-- {comment} -->\n{body}\n</svg>\n')
 
 
 def ready_and_refilling(width, height, comment, body):
@@ -100,12 +96,14 @@ def item_count():
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, draw in (("water_dispenser", water_dispenser), ("pill_cabinet", pill_cabinet),
-                       ("desk_lamp", desk_lamp), ("desk_papers", desk_papers), ("desk_phone", desk_phone),
-                       ("item_count", item_count)):
-        with open(os.path.join(OUT, name + ".svg"), "w") as out:
-            out.write(draw())
+    write_all(OUT, {
+        "water_dispenser": water_dispenser,
+        "pill_cabinet": pill_cabinet,
+        "desk_lamp": desk_lamp,
+        "desk_papers": desk_papers,
+        "desk_phone": desk_phone,
+        "item_count": item_count,
+    })
 
 
 if __name__ == "__main__":

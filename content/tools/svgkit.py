@@ -1,0 +1,36 @@
+"""What every picture script here shares: the SVG wrapper, strips of frames
+side by side, and writing a set of pictures into a folder."""
+
+import os
+
+
+def svg(width, height, comment, body, frames=1, view=None, extra=""):
+    """A picture of `frames` frames of width x height side by side, the
+    comment first; `view` replaces the whole picture's view box."""
+    total = width * frames
+    view = view or f"0 0 {total} {height}"
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{total}" height="{height}" '
+            f'viewBox="{view}"{extra}>\n  <!-- {comment} -->\n{body}\n</svg>\n')
+
+
+def strip(frames, width):
+    """The frames' drawings, each moved right by its place times `width`."""
+    return "\n".join(f'  <g transform="translate({i * width} 0)">\n{f}\n  </g>' for i, f in enumerate(frames))
+
+
+def write(folder, name, text):
+    """Writes `text` as <folder>/<name>.svg, the folder made when missing."""
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name + ".svg"), "w") as out:
+        out.write(text)
+
+
+def write_all(folder, pictures):
+    """Writes every picture of a name -> text or name -> drawing function map."""
+    for name, picture in pictures.items():
+        write(folder, name[:-4] if name.endswith(".svg") else name, picture() if callable(picture) else picture)
+
+
+def frames_svg(width, height, comment, frames, defs=""):
+    """A strip of the given frames' drawings, `defs` before them."""
+    return svg(width, height, comment, defs + strip(frames, width), frames=len(frames))
