@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/NumberFormat.h"
+#include "engine/script/LuaCoerce.h"
 #include "engine/script/LuaInternal.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaStackGuard.h"
@@ -359,18 +360,20 @@ bool LuaVar::AsBool() const {
 }
 
 double LuaVar::AsNumber() const {
-    return ReadPushed(*this, 0.0, [](lua_State* L) -> double {
-        switch (lua_type(L, -1)) {
-            case LUA_TBOOLEAN:
-                return lua_toboolean(L, -1) ? 1.0 : 0.0;
-            case LUA_TNUMBER:
-                return lua_tonumber(L, -1);
-            case LUA_TSTRING:
-                return StringToDouble(StackString(L, -1));
-            default:
-                return 0.0;
-        }
-    });
+    return ReadPushed(*this, 0.0, [](lua_State* L) { return CoerceNumberAt(L, -1); });
+}
+
+double CoerceNumberAt(lua_State* L, int index) {
+    switch (lua_type(L, index)) {
+        case LUA_TBOOLEAN:
+            return lua_toboolean(L, index) ? 1.0 : 0.0;
+        case LUA_TNUMBER:
+            return lua_tonumber(L, index);
+        case LUA_TSTRING:
+            return StringToDouble(StackString(L, index));
+        default:
+            return 0.0;
+    }
 }
 
 utf8string LuaVar::AsString() const {

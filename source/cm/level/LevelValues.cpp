@@ -3,9 +3,9 @@
 
 #include <lua5.1/lua.hpp>
 
-#include "engine/core/NumberFormat.h"
 #include "engine/framework/Application.h"
 #include "engine/io/PlayerManager.h"
+#include "engine/script/LuaCoerce.h"
 #include "engine/script/LuaStackGuard.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
@@ -102,15 +102,9 @@ int FoldBody(lua_State* L) {
         if (lua_type(L, table) == LUA_TTABLE) {
             lua_pushvalue(L, 3);
             lua_gettable(L, table);
-            // As ReadEntry: nil and false are skipped; a string is read as the engine reads numbers.
-            const int type = lua_type(L, -1);
-            found = type != LUA_TNIL && !(type == LUA_TBOOLEAN && !lua_toboolean(L, -1));
-            if (type == LUA_TBOOLEAN || type == LUA_TNUMBER)
-                out = type == LUA_TNUMBER ? lua_tonumber(L, -1) : 1.0;
-            else if (type == LUA_TSTRING)
-                out = KX::StringToDouble(KX::utf8string(lua_tostring(L, -1), lua_objlen(L, -1)));
-            else if (found)
-                out = 0.0;
+            // As ReadEntry: nil and false are skipped, anything else read as AsNumber reads it.
+            found = lua_toboolean(L, -1) != 0;
+            if (found) out = KX::CoerceNumberAt(L, -1);
             lua_pop(L, 1);
         }
         if (key) lua_pop(L, 1);
