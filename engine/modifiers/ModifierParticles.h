@@ -23,7 +23,8 @@ public:
     ~ModifierParticles() override;
 
     // Makes, places and starts an effect and adds it as the client's last
-    // child; without a live client the effect is dropped.
+    // child; without a live client the effect is dropped, and without the
+    // emitter in the library none is made (logged once).
     void OnRepeatEnd(bool last) override;
 
     float GetX() const { return m_X; }
@@ -38,6 +39,7 @@ private:
     std::shared_ptr<ParticleLibrary> m_Library;
     utf8string m_EmitterName;
     float m_Scale;
+    bool m_ReportedMissing = false;
 };
 
 // One effect of the library, played at (0, 0) in the node at the given
