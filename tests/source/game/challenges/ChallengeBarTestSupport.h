@@ -63,6 +63,13 @@ inline std::vector<KX::utf8string> PlayedEffects(const ChallengeBar& bar) {
     return names;
 }
 
+// How often the effect of that name was played on the circle.
+inline int TimesPlayed(const ChallengeBar& bar, const char* effect) {
+    int count = 0;
+    for (const KX::utf8string& name : PlayedEffects(bar)) count += name == effect;
+    return count;
+}
+
 inline bool IsOpen(const ChallengeBar& bar) { return bar.GetTable().Get("isOpen").ToBoolean(); }
 
 // The level controller with a given challenge manager and bar.

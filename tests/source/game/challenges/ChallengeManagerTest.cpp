@@ -17,7 +17,6 @@
 namespace {
 
 using ChallengeBarTest::LevelFixture;
-using ChallengeBarTest::PlayedEffects;
 
 // Writes down what reaches it; answers stars and the end as told.
 class HookLog : public Challenge {
@@ -68,11 +67,7 @@ protected:
         manager->SetCurrentChallenge(rule);
         return rule;
     }
-    int Completions() {
-        int count = 0;
-        for (const KX::utf8string& name : PlayedEffects(*bar)) count += name == "target_reached";
-        return count;
-    }
+    int Completions() { return ChallengeBarTest::TimesPlayed(*bar, "target_reached"); }
 };
 
 TEST_F(ChallengeManagerTest, AStarCompletesOnceWithTheRulesConsentAndASettledChallengeAsksNothing) {

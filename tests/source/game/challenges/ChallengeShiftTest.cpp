@@ -79,8 +79,7 @@ TEST_F(ChallengeShiftTest, APlainRuleCountsTheTriggersShowsTheCheckMarkAndPaysOn
     Trigger();
     EXPECT_TRUE(manager->IsCompleted());
     Trigger();
-    const std::vector<KX::utf8string> effects = ChallengeBarTest::PlayedEffects(*bar);
-    EXPECT_EQ(std::count(effects.begin(), effects.end(), KX::utf8string("target_reached")), 1);
+    EXPECT_EQ(ChallengeBarTest::TimesPlayed(*bar, "target_reached"), 1);
 
     const int before = Tokens();
     level->EndLevel();
@@ -91,8 +90,7 @@ TEST_F(ChallengeShiftTest, APlainRuleCountsTheTriggersShowsTheCheckMarkAndPaysOn
     level->EndLevel();
     EXPECT_TRUE(manager->CheckCompletedAtEnd());
     EXPECT_EQ(Tokens(), before + 1);
-    const std::vector<KX::utf8string> after = ChallengeBarTest::PlayedEffects(*bar);
-    EXPECT_EQ(std::count(after.begin(), after.end(), KX::utf8string("target_reached")), 1);
+    EXPECT_EQ(ChallengeBarTest::TimesPlayed(*bar, "target_reached"), 1);
 }
 
 TEST_F(ChallengeShiftTest, AnEntryNamingAnUnknownClassLogsOneErrorAndTheShiftPlaysOnWithoutAChallenge) {

@@ -17,7 +17,6 @@
 namespace {
 
 using ChallengeBarTest::LevelFixture;
-using ChallengeBarTest::PlayedEffects;
 
 class ChallengeTest : public LevelFixture {
 protected:
@@ -28,16 +27,8 @@ protected:
         if (rule) manager->SetCurrentChallenge(rule);
         return rule;
     }
-    int Sparkles() {
-        int count = 0;
-        for (const KX::utf8string& name : PlayedEffects(*bar)) count += name == "ring_sparkle";
-        return count;
-    }
-    int Completions() {
-        int count = 0;
-        for (const KX::utf8string& name : PlayedEffects(*bar)) count += name == "target_reached";
-        return count;
-    }
+    int Sparkles() { return ChallengeBarTest::TimesPlayed(*bar, "ring_sparkle"); }
+    int Completions() { return ChallengeBarTest::TimesPlayed(*bar, "target_reached"); }
 };
 
 TEST_F(ChallengeTest, TheSharedKeysReadLenientlyOnlyTheGoalTurnsAnythingIntoANumber) {

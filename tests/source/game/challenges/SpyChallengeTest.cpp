@@ -25,18 +25,8 @@ namespace State = CustomerGroupState;
 class SpiedShift : public QueueTest::QueueFixture, public ::testing::WithParamInterface<int> {
 protected:
     SpiedShift() {
-        level->SetTopLayer(level->GetLayer(8));
-        shift->SetFloaterLayer(dynamic_cast<FloaterLayer*>(shift->GetLayer(10)));
-        world.Run(
-            "levelDesc = { metadifficultyMoodMultiplier = 1 } "
-            "floaters = { checkout = { text = '', bonus = { text = '%s' } }, moodTip = { text = '', bonus = { text = "
-            "'%s' } } } "
-            "level.generateOrderDescription = function() return { class = 'Order', steps = { { 'water', 'pill' } } "
-            "} end "
-            "function level:onWorkStart(task) return false end");
-        queue = dynamic_cast<TableQueue*>(level->GetGameLayer()->AddChildFromDescription(
-            world.Run(std::string("return { class = 'TableQueue', name = 'table', ") + QueueTest::kLines244 + " }")));
-        queue->OnLevelInitialized();
+        queue = PrepareVisit();
+        world.Run("function level:onWorkStart(task) return false end");
         table = AddTable("T", 300, 300, "skipCounter = true, workPos = { 300, 330 }, cleanPosition = { 300, 330 }, "
                                         "cleanDuration = 500");
         for (int n = 1; n <= 2; ++n) AddChair("T_chair" + std::to_string(n), 260.0f + 20.0f * n, 330.0f);

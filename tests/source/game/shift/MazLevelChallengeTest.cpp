@@ -37,14 +37,7 @@ public:
     std::vector<std::string> log;
 };
 
-// The level with a challenge manager and a bar from the start.
-class ChallengeLevel : public MazLevel {
-public:
-    void Give(const std::shared_ptr<ChallengeManager>& manager, ChallengeBar* bar) {
-        m_ChallengeManager = manager;
-        m_ChallengeBar = bar;
-    }
-};
+using ChallengeBarTest::ChallengeLevel;
 
 class MazLevelChallengeTest : public ::testing::Test {
 protected:
