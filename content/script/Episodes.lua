@@ -35,8 +35,11 @@ episodeLevels = {
 }
 
 -- The challenge of a shift, by episode and then shift: the challenge shifts'
--- rules, and the class that makes the ward's open day an event shift.
+-- rules, and the class that makes the ward's open day an event shift. The
+-- challenge shifts count their served patients (their level scripts report
+-- each one as the level's trigger "challenge").
 challenges = {
-    { [2] = { class = "ScoreChallenge" } },
-    { [4] = { class = "ScoreChallenge" }, [5] = { class = "EventChallenge" } },
+    { [2] = { class = "Challenge", id = "ward_serve_1", goal = 6, description = "CH_WARD_SERVE", amount = 1 } },
+    { [4] = { class = "Challenge", id = "ward_serve_2", goal = 5, description = "CH_WARD_SERVE", amount = 1 },
+      [5] = { class = "EventChallenge" } },
 }

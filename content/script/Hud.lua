@@ -43,7 +43,25 @@ local star3, score3 = star(3)
 local gameScene = scenes.game or {}
 scenes.game = gameScene
 
-gameScene.guiHud = { class = "Sprite", name = "gui_hud" }
+-- The challenge bar stands at the screen's right edge (the bar puts itself
+-- there whenever the window changes): its panel with the rule's icon and
+-- text slides in from beyond the edge, the round part with the progress
+-- ring left of it. Closed, only the round part shows. The ring's step
+-- marks go round the whole ring from its bottom, where its fill starts.
+local challengeBar = { class = "ChallengeBar", name = "challenge_bar", x = 2048, y = 300,
+    openX = -600, closedX = 0, radius = 54, arc = 2 * math.pi, children = {
+    { class = "Button", name = "slider", image = "challenge_panel:gamescene", x = 0, y = 0, children = {
+        { class = "Sprite", name = "icon", image = "challenge-icon2:ward", anchor = "center", x = 64, y = 64 },
+        label("text", nil, 120, 64, 30, { anchor = "left" }),
+    } },
+    { class = "Button", name = "circle", image = "challenge_circle:gamescene", anchor = "center", children = {
+        { class = "Sprite", name = "gutter", image = "challenge_gutter:gamescene", anchor = "center", x = 64, y = 64 },
+        { class = "ThresholdSprite", name = "bar", image = "challenge_ring:gamescene", thresholdMask = "challenge_fill",
+          section = "gamescene", anchor = "center", x = 64, y = 64 },
+    } },
+} }
+
+gameScene.guiHud = { class = "Sprite", name = "gui_hud", children = { challengeBar } }
 
 gameScene.guiBar = { class = "Sprite", name = "gui_bar", children = {
     { class = "Sprite", name = "bar_background", image = "hud_bar:gamescene", anchor = "bottom", x = 0, y = 0 },

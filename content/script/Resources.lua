@@ -286,6 +286,25 @@ for _, entry in ipairs({
 end
 table.insert(resourceList, { class = "Mask", id = "clock_mask", alphaMask = "art/hud/clock_mask.png",
                              sections = "gamescene" })
+-- The challenge bar (content/tools/make_challenge_bar.py): its panel and
+-- circle, the empty and the filled progress ring with the two fill masks
+-- (the alert's and the normal one), the step marks, the outcome marks and
+-- the alert sign with its glow; and each challenge shift's icon, in the
+-- section of its episode's room.
+for _, id in ipairs({ "challenge_panel", "challenge_circle", "challenge_gutter", "challenge_ring",
+                      "challenge_bracket", "challenge_bracket_full", "challenge_checkmark", "challenge_lost",
+                      "alert", "alert_glow" }) do
+    table.insert(resourceList, { class = "Image", id = id, file = "art/challenge/" .. id .. ".png",
+                                 sections = "gamescene", createdWidth = 1024 })
+end
+for _, id in ipairs({ "challenge_fill", "challenge_fill_red" }) do
+    table.insert(resourceList, { class = "Mask", id = id, alphaMask = "art/challenge/" .. id .. ".png",
+                                 sections = "gamescene" })
+end
+for _, id in ipairs({ "challenge-icon2", "challenge-icon4" }) do
+    table.insert(resourceList, { class = "Image", id = id, file = "art/challenge/" .. id .. "_ward.png",
+                                 sections = "ward", createdWidth = 1024 })
+end
 -- Their sounds (content/tools/make_sounds.sh): a chime per star reached,
 -- the start of a story and the end of a shift.
 for _, name in ipairs({ "1star_score_reached", "2star_score_reached", "3star_score_reached", "ingamestorystarts",

@@ -41,6 +41,8 @@ texts.QUICK_ASSIGN_ID = "Seated at once! +1"
 texts.MAP_START_SHIFT = "Start shift"
 texts.EPISODE = "Shift"
 texts.CHALLENGE = "Challenge"
+-- The ward's challenge shifts' rule; "%g" is its goal.
+texts.CH_WARD_SERVE = "Serve %g patients"
 texts.DAILY_TITLE = "Daily shift"
 texts.TITLE_room1 = "Ward "
 texts.SCORE = "Score"

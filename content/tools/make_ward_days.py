@@ -182,6 +182,20 @@ def comment(text):
     return "".join("-- " + line + "\n" for line in text.split("\n"))
 
 
+# A challenge day shows the challenge bar, and every patient group that
+# comes to pay, having been served, counts once towards the shift's rule.
+CHALLENGE_HOOK = """
+-- The challenge bar shows the shift's rule; each served group that comes to
+-- pay counts once for it.
+levelDesc.hasEventBar = true
+local enteredBeforeChallenge = levelDesc.onCustomerGroupStateEnter
+levelDesc.onCustomerGroupStateEnter = function(level, group, state)
+    if enteredBeforeChallenge then enteredBeforeChallenge(level, group, state) end
+    if state == "PayingAnimation" then level:handleTrigger("challenge", { group = group.name }) end
+end
+"""
+
+
 def level_script(day):
     lines = [comment(day["about"]),
              "-- Made by content/tools/make_ward_days.py from %s; run it again after a\n"
@@ -205,6 +219,8 @@ def level_script(day):
             lines.append("    end\n")
         lines.append("end\n")
     lines.append("levelDesc.triggers = %s\n" % lua_value(day["triggers"], ""))
+    if "challenge" in day["name"]:
+        lines.append(CHALLENGE_HOOK)
     return "".join(lines)
 
 

@@ -20,3 +20,12 @@ levelDesc.triggers = {
     { trigger = "spawn", delay = 1000, group = "group10", size = 3, children = 1 },
     { trigger = "spawn", delay = 1000, group = "group11", size = 3, children = 0 },
 }
+
+-- The challenge bar shows the shift's rule; each served group that comes to
+-- pay counts once for it.
+levelDesc.hasEventBar = true
+local enteredBeforeChallenge = levelDesc.onCustomerGroupStateEnter
+levelDesc.onCustomerGroupStateEnter = function(level, group, state)
+    if enteredBeforeChallenge then enteredBeforeChallenge(level, group, state) end
+    if state == "PayingAnimation" then level:handleTrigger("challenge", { group = group.name }) end
+end

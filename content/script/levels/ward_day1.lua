@@ -131,7 +131,13 @@ levelDesc = {
                -- A patient's mood loses a heart every 10 s of waiting; a group
                -- looks out for a table 3 s before it stands waiting, thinks
                -- 3 s over its order, and gives a table that is not ready 8 s.
-               moodDropTime = 10000, lookoutDuration = 3000, thinkTime = 3000, waitAtDirtyTableTime = 8000 },
+               moodDropTime = 10000, lookoutDuration = 3000, thinkTime = 3000, waitAtDirtyTableTime = 8000,
+               -- Tables cleaned one after another pay a growing bonus: a
+               -- chain holds while the next cleaning starts within 7 s (the
+               -- cleaner's 5 s) and the cleaning's time, and widens with
+               -- every bonus; past the fourth it pays the fourth again.
+               cleanBonusHeroTime = 7000, cleanBonusCleanerTime = 5000, maxCleanBonus = 4,
+               restartComboOnMax = false, cleanBonus2 = 10, cleanBonus3 = 20, cleanBonus4 = 30 },
     -- A first finish this far above the third star raises the difficulty by
     -- two, or by one.
     metadifficulty3StarsMaxScoreExcess = 1000,

@@ -5,6 +5,8 @@
 #include "source/cm/level/Level.h"
 #include "source/cm/actors/Task.h"
 #include "source/cm/actors/TaskSystem.h"
+#include "source/cm/actors/WorkTask.h"
+#include "source/game/challenges/ChallengeManager.h"
 
 Actor::Actor() : m_TaskSystem(GetLevelTaskSystem()), m_Lock(std::make_shared<KX::Lockable>()) {}
 
@@ -22,13 +24,20 @@ void Actor::UpdateTasks(int ms) {
     if (system && !IsLocked()) system->UpdateActor(this, ms);
 }
 
-bool Actor::AcceptTask(Task* task) { return task->OnAdd(); }
+bool Actor::AcceptTask(Task* task) {
+    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnTaskAccepted(task);
+    return task->OnAdd();
+}
 
 bool Actor::AcceptsTask(Task* task) { return m_AcceptingTasks && task && task->GetActor() == this; }
 
 void Actor::OnTaskAssigned(Task*) {}
 
-bool Actor::OnTaskStart(Task*) { return false; }
+bool Actor::OnTaskStart(Task* task) {
+    if (auto* work = dynamic_cast<WorkTask*>(task))
+        if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnWorkTaskStarted(work);
+    return false;
+}
 
 bool Actor::OnTaskUpdate(Task*, int) { return false; }
 

@@ -72,6 +72,13 @@ void ThresholdSprite::SetProgress(float progress) {
     m_NeedsRebuild = true;
 }
 
+void ThresholdSprite::SetThresholdMask(const std::shared_ptr<KX::Mask>& mask) {
+    if (mask == m_Mask) return;
+    m_Mask = mask;
+    m_NeedsRebuild = true;
+    m_BuiltLevel = kNeverBuilt;
+}
+
 void ThresholdSprite::SetSourceImage(const std::shared_ptr<KX::Image>& image) {
     if (image == m_SourceImage) return;
     m_SourceImage = image;

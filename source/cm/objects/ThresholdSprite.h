@@ -43,6 +43,8 @@ public:
     const std::shared_ptr<KX::Image>& GetSourceImage() const { return m_SourceImage; }
     // The mask, the flags: each shows at the next rebuild, none asks for one.
     void SetMask(const std::shared_ptr<KX::Mask>& mask) { m_Mask = mask; }
+    // A new reveal order shown at once; the same mask again changes nothing.
+    void SetThresholdMask(const std::shared_ptr<KX::Mask>& mask);
     const std::shared_ptr<KX::Mask>& GetMask() const { return m_Mask; }
     void SetInverse(bool inverse) { m_Inverse = inverse; }
     bool IsInverse() const { return m_Inverse; }

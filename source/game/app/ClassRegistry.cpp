@@ -41,6 +41,10 @@
 #include "source/dialogs/ShiftClosedDialog.h"
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/scenery/AnimatedObject.h"
+#include "source/game/challenges/BonusManager.h"
+#include "source/game/challenges/Challenge.h"
+#include "source/game/challenges/ChallengeBar.h"
+#include "source/game/challenges/ChallengeManager.h"
 #include "source/game/places/Bed.h"
 #include "source/game/patients/BedCustomerGroup.h"
 #include "source/game/places/BedQueue.h"
@@ -194,9 +198,9 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow<MazTrophyManager::MazTrophyManagerFactory>("MazTrophyManager"),
     SharedRow<MazDailyChallengesManager::MazDailyChallengesManagerFactory>("MazDailyChallengesManager"),
     SharedRow<GameStatistics::GameStatisticsFactory>("GameStatistics"),
-    SharedRow("ChallengeManager"),
-    SharedRow("Challenge"),
-    SharedRow("BonusManager"),
+    SharedRow<ChallengeManager::ChallengeManagerFactory>("ChallengeManager"),
+    SharedRow<Challenge::ChallengeFactory>("Challenge"),
+    SharedRow<BonusManager::BonusManagerFactory>("BonusManager"),
     SharedRow("NrOfCategoryOnTrayChallenge"),
     SharedRow("DontMakeXSameProductsInARow"),
     SharedRow("MakeXSameProductsInARowChallenge"),
@@ -307,7 +311,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<Room::RoomFactory>("Room"),
     PlainRow<TaskSystem::TaskSystemFactory>("TaskSystem"),
     PlainRow<TriggerSystem::TriggerSystemFactory>("TriggerSystem"),
-    PlainRow("ChallengeBar"),
+    PlainRow<ChallengeBar::ChallengeBarFactory>("ChallengeBar"),
     PlainRow<ThresholdSprite::ThresholdSpriteFactory>("ThresholdSprite"),
     PlainRow<IngredientButton::IngredientButtonFactory>("IngredientButton"),
     PlainRow("Hints"),

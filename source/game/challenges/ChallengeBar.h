@@ -1,68 +1,115 @@
 #pragma once
-// ChallengeBar: the HUD bar that shows the shift's challenge and its progress.
-// Until the bar is dressed it keeps what it was told: its text, its icon and
-// whether it is open.
+// ChallengeBar: the HUD widget of the shift's challenge. A panel ("slider")
+// with the rule's icon and text slides in from the screen edge; the round
+// part ("circle") carries the progress ring ("bar", revealed up to the
+// progress fraction over the empty "gutter") with one bracket mark per step
+// of the goal. It slides open at the shift start, on completion and on
+// failure, blinks its ring red while the rule is in danger, flashes an alert
+// sign on a level trigger and plays effects on progress. A click opens the
+// pause menu.
+//
+// The level's GUI makes it by name; the six children come from its
+// description and are found by name after its setup. The bar reads the rule
+// only through the shift's challenge manager; everything else is pushed in.
+// Its node tag is its shown flag: 1 while shown.
 
+#include <memory>
+
+#include "engine/core/Factory.h"
 #include "engine/core/KXVector.h"
 #include "engine/core/utf8string.h"
+#include "engine/framework/iMessageListener.h"
 #include "engine/widgets/Sprite.h"
 
-class ChallengeBar : public KX::Sprite {
+namespace KX {
+class Button;
+class Label;
+class ModifierGroup;
+class Modifier;
+}  // namespace KX
+
+class ThresholdSprite;
+
+class ChallengeBar : public KX::Sprite, public KX::iMessageListener {
 public:
-    ChallengeBar() = default;
-    ~ChallengeBar() override = default;
+    ChallengeBar();
+    ~ChallengeBar() override;
 
-    void SetDescription(const KX::utf8string& text) { m_Description = text; }
-    void SetIcon(const KX::utf8string& image) { m_Icon = image; }
-    // Opens (or closes) the bar; an open bar closes again after holdMs
-    // unless it is kept open. Scripts read the state as "isOpen".
-    void Open(bool open, int holdMs, bool keepOpen);
-    void Refresh() {}
-    // A hint dialog pointing at the bar; the hint is not shown again.
+    // Fades the bar in (over a second, the panel in its second half, the
+    // buttons taking clicks only then); nothing when already shown.
+    virtual void Show(bool animated);
+    // Fades the bar out; the buttons stop taking clicks in any case.
+    virtual void Hide();
+
+    void Setup(const KX::LuaVar& description) override;
+    // Puts the circle's centre at the bar's origin and the panel level with it.
+    void Layout() override;
+    // Counts the hold down, then redraws ring and brackets.
+    void Tick(int elapsedMs) override;
+    // The window's new size puts the bar at the right edge.
+    void OnMessage(const KX::Message& message) override;
+
+    // Slides the panel open or closed under the level's animation root; an
+    // opening holds for holdMs (0: until closed), and a pinned bar is not
+    // closed by a press in the level.
+    void Open(bool open, int holdMs, bool pinned);
+    void SlideOpen(const std::shared_ptr<KX::Modifier>& root, bool open, int holdMs, bool pinned);
+
+    void SetText(const KX::utf8string& text);
+    void SetIcon(const std::shared_ptr<KX::Image>& image);
+    // An outcome image ("name:section") in place of the icon.
+    void SetStatusIcon(const KX::utf8string& imageName);
+    void SetStatusIconScale(float scale);
+    // The ring's reveal mask by image name.
+    void SetFillImage(const KX::utf8string& imageName);
+    // The ring blinks count times (0 or less: until stopped).
+    void StartBlink(int count, int fadeMs);
+    // Ends the blink with the ring fully shown.
+    void StopBlink();
+    // The alert sign with its glow, blinking, then gone.
+    void ShowAlert(int blinks, int durationMs);
+    // A particle effect of the level's library on the circle.
+    void PlayEffect(const KX::utf8string& effectName);
+    void PlayRingSparkle();
+    void PlayTargetReached();
+    // A tutorial hint pointing at the circle; shown once per profile.
     void ShowHint(const KX::utf8string& hintId);
+    void UpdateProgressRing();
+    void SetButtonsInputActive(bool active);
+    // "menu_from_challenge" to the active scene.
+    void OnClicked();
 
-    // --- challenge link ---
-    // The effects over the bar: "ring_sparkle" when the progress rises,
-    // "target_reached" when the challenge is completed. Until the bar is
-    // dressed it keeps the names of the effects played, in order.
-    void PlayProgressSparkle() { m_PlayedEffects.PushBack(KX::utf8string("ring_sparkle")); }
-    void PlayTargetReached() { m_PlayedEffects.PushBack(KX::utf8string("target_reached")); }
-    const KX::KXVector<KX::utf8string>& GetPlayedEffects() const { return m_PlayedEffects; }
-    // The icon that tells the challenge's outcome, and its scale.
-    void SetStatusIcon(const KX::utf8string& image) { m_StatusIcon = image; }
-    void SetStatusIconScale(float scale) { m_StatusIconScale = scale; }
-    const KX::utf8string& GetStatusIcon() const { return m_StatusIcon; }
-    float GetStatusIconScale() const { return m_StatusIconScale; }
-    // Closes the bar, ends its running modifiers and hides it.
-    void Hide();
+    bool IsHidden() const { return m_Hidden; }
+    bool IsPinned() const { return m_Pinned; }
+    int GetHoldMs() const { return m_HoldMs; }
 
-    const KX::utf8string& GetDescription() const { return m_Description; }
-    const KX::utf8string& GetIcon() const { return m_Icon; }
-    bool IsOpen() const { return m_Open; }
-    // The keep-open flag of the last Open.
-    bool IsKeptOpen() const { return m_KeptOpen; }
+    KX::Button* GetSlider() const { return m_Slider.Get(); }
+    KX::Button* GetCircle() const { return m_Circle.Get(); }
+    KX::Label* GetTextLabel() const { return m_Text.Get(); }
+    KX::Sprite* GetIconSprite() const { return m_Icon.Get(); }
+    KX::Sprite* GetGutter() const { return m_Gutter.Get(); }
+    ThresholdSprite* GetRing() const { return m_Ring.Get(); }
+    const KX::KXVector<KX::SmartPtr<KX::Sprite>>& GetBrackets() const { return m_Brackets; }
 
-    // --- triggers ---
-    // Blinks the alert ("alert:gamescene" with its glow) over the bar, each
-    // blink durationMs long. Until the bar is dressed it keeps the last
-    // alert's count and length.
-    void ShowAlert(int blinks, int durationMs) {
-        m_AlertBlinks = blinks;
-        m_AlertDurationMs = durationMs;
-    }
-    int GetAlertBlinks() const { return m_AlertBlinks; }
-    int GetAlertDurationMs() const { return m_AlertDurationMs; }
+    class ChallengeBarFactory;
+    // "ChallengeBar" with base "Sprite" and its property "icon".
+    static void RegisterLuaClass(KX::LuaState* state);
 
 private:
-    // --- triggers ---
-    int m_AlertBlinks = 0;
-    int m_AlertDurationMs = 0;
-    KX::utf8string m_Description;
-    KX::utf8string m_Icon;
-    bool m_Open = false;
-    bool m_KeptOpen = false;
-    // --- challenge link ---
-    KX::KXVector<KX::utf8string> m_PlayedEffects;
-    KX::utf8string m_StatusIcon;
-    float m_StatusIconScale = 1.0f;
+    float TableNumber(const char* key) const;
+    // Lays out bracket k (1-based) of goal g at fill f.
+    void PlaceBracket(int k, int goal, float fill);
+
+    KX::SmartPtr<KX::Button> m_Slider;
+    KX::SmartPtr<KX::Button> m_Circle;
+    KX::SmartPtr<KX::Label> m_Text;
+    KX::SmartPtr<KX::Sprite> m_Icon;
+    KX::SmartPtr<KX::Sprite> m_Gutter;
+    KX::SmartPtr<ThresholdSprite> m_Ring;
+    KX::KXVector<KX::SmartPtr<KX::Sprite>> m_Brackets;
+    int m_HoldMs = 0;
+    bool m_Pinned = false;
+    bool m_Hidden = false;
 };
+
+class ChallengeBar::ChallengeBarFactory : public KX::FactoryFor<ChallengeBar> {};

@@ -273,8 +273,6 @@ void Player::AddCheckoutGoldHeart() {
 }
 
 // No profile keeps option choices yet.
-KX::utf8string Player::GetChosenOption(const KX::utf8string&) const { return KX::utf8string(); }
-
 // ---------------------------------------------------------------------------
 // Upgrade and trophy states
 

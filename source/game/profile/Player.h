@@ -137,8 +137,6 @@ public:
     void SetLosingStreak(int streak) { m_LosingStreak = streak; }
     int GetWinningStreak() const { return m_WinningStreak; }
     void SetWinningStreak(int streak) { m_WinningStreak = streak; }
-    // The choice made for a shift option; empty while none was made.
-    KX::utf8string GetChosenOption(const KX::utf8string& optionId) const;
 
     // --- tables kept for scripts and the dialogs that read them ---
     const KX::LuaVar& GetUnlockedUpgrades() const { return m_UnlockedUpgrades; }

@@ -257,6 +257,7 @@ public:
     void HideSkipFromTask();
     void SetSkipButtonMinigame(const KX::utf8string& animationName);
     void HideSkipButtonMinigame();
+    ChallengeBar* GetChallengeBar() const { return m_ChallengeBar.Get(); }
     void OnChallengeProgress(bool increased);
     void OnChallengeCompleted();
     void OnChallengeFailed(int32_t delayMs);

@@ -69,7 +69,7 @@ void MazLevel::OnChallengeProgress(bool increased) {
     ChallengeManager* manager = GetChallengeManager();
     if (!increased || !manager || manager->IsFailed()) return;
     Challenge* challenge = manager->GetCurrentChallenge();
-    if (challenge && challenge->BlinksOnProgress() && m_ChallengeBar) m_ChallengeBar->PlayProgressSparkle();
+    if (challenge && challenge->BlinksOnProgress() && m_ChallengeBar) m_ChallengeBar->PlayRingSparkle();
 }
 
 void MazLevel::OnChallengeCompleted() {

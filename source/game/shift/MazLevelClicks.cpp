@@ -157,7 +157,7 @@ Customer* MazLevel::GetClickedCustomer() const { return m_ClickedCustomer.Lock()
 
 bool MazLevel::OnMouseLeftDown(const KX::MouseMessageData& mouse) {
     if (const KX::SmartPtr<ChallengeBar> bar = m_ChallengeBar) {
-        if (!bar->IsKeptOpen() && IsTrue(bar->GetTable().Get("isOpen"))) bar->Open(false, kChallengeBarCloseMs, false);
+        if (!bar->IsPinned() && IsTrue(bar->GetTable().Get("isOpen"))) bar->Open(false, kChallengeBarCloseMs, false);
     }
     return Level::OnMouseLeftDown(mouse);
 }

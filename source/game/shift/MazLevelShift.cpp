@@ -113,7 +113,7 @@ void MazLevel::StartShiftEnd() {
 }
 
 void MazLevel::StartChallenge() {
-    m_ChallengeManager = std::make_shared<ChallengeManager>(this);
+    m_ChallengeManager = std::make_shared<ChallengeManager>();
     GetTable()["challengeManager"] = m_ChallengeManager->GetTable();
     if (m_Event) m_Event->SetupChallenge();
     if (!m_ChallengeBar) return;
@@ -121,14 +121,14 @@ void MazLevel::StartChallenge() {
     KX::utf8string suffix;
     const KX::LuaVar optionId = GetTable().Get("optionId");
     if (optionId.IsString() && !optionId.ToString().IsEmpty()) {
-        const Player* player = GetCurrentGamePlayer();
-        const KX::utf8string choice = player ? player->GetChosenOption(optionId.ToString()) : KX::utf8string();
+        Player* player = GetCurrentGamePlayer();
+        const KX::utf8string choice = player ? player->GetUpgradeSelection(optionId.ToString()) : KX::utf8string();
         if (!choice.IsEmpty()) suffix = KX::utf8string("-") + choice;
     }
-    m_ChallengeBar->SetDescription(m_ChallengeManager->GetDescriptionText(suffix));
+    m_ChallengeBar->SetText(m_ChallengeManager->GetDescriptionText(suffix));
     m_ChallengeBar->SetIcon(m_ChallengeManager->GetBarIcon(suffix));
     m_ChallengeBar->Open(true, kChallengeBarHoldMs, true);
-    m_ChallengeBar->Refresh();
+    m_ChallengeBar->Show(true);
 }
 
 void MazLevel::ShiftPendingFinish() {

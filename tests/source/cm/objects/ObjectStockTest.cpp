@@ -32,7 +32,7 @@ public:
         lastStock = stock;
         lastChange = change;
     }
-    void OnObjectWorkFinish(WorkTask*) override { ++finished; }
+    void OnObjectWorkFinish(Task*) override { ++finished; }
     int lastStock = -1;
     int lastChange = 0;
     int finished = 0;

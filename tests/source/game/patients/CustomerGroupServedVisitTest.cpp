@@ -27,17 +27,7 @@ constexpr int kServedVisitFrameMs = 16;
 class CustomerGroupServedVisitTest : public QueueTest::QueueFixture {
 protected:
     CustomerGroupServedVisitTest() {
-        level->SetTopLayer(level->GetLayer(8));
-        shift->SetFloaterLayer(dynamic_cast<FloaterLayer*>(shift->GetLayer(10)));
-        world.Run(
-            "levelDesc = { metadifficultyMoodMultiplier = 1 } "
-            "floaters = { checkout = { text = '', bonus = { text = '%s' } }, moodTip = { text = '', bonus = { text = "
-            "'%s' } } } "
-            "level.generateOrderDescription = function() return { class = 'Order', steps = { { 'water', 'pill' } } "
-            "} end");
-        queue = dynamic_cast<TableQueue*>(level->GetGameLayer()->AddChildFromDescription(
-            world.Run(std::string("return { class = 'TableQueue', name = 'table', ") + QueueTest::kLines244 + " }")));
-        queue->OnLevelInitialized();
+        queue = PrepareVisit();
         table = AddTable("T", 300, 300, "skipCounter = true");
         for (int n = 1; n <= 2; ++n) AddChair("T_chair" + std::to_string(n), 260.0f + 20.0f * n, 330.0f);
         table->OnLevelInitialized();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/math/Random.h"
+#include "source/cm/feedback/FloaterLayer.h"
 #include "source/cm/objects/Queue.h"
 #include "source/cm/objects/QueuePosition.h"
 #include "source/cm/actors/QueueTask.h"
@@ -42,6 +43,24 @@ protected:
     ~QueueFixture() override {
         groups.clear();
         bystanders.clear();
+    }
+
+    // What a whole visit needs: the top and floater layers, floaters for the
+    // payment, every order a glass of water and a pill, and the level's
+    // waiting line "table".
+    TableQueue* PrepareVisit() {
+        level->SetTopLayer(level->GetLayer(8));
+        shift->SetFloaterLayer(dynamic_cast<FloaterLayer*>(shift->GetLayer(10)));
+        world.Run(
+            "levelDesc = { metadifficultyMoodMultiplier = 1 } "
+            "floaters = { checkout = { text = '', bonus = { text = '%s' } }, moodTip = { text = '', bonus = { text = "
+            "'%s' } } } "
+            "level.generateOrderDescription = function() return { class = 'Order', steps = { { 'water', 'pill' } } "
+            "} end");
+        auto* queue = dynamic_cast<TableQueue*>(level->GetGameLayer()->AddChildFromDescription(
+            world.Run(std::string("return { class = 'TableQueue', name = 'table', ") + kLines244 + " }")));
+        if (queue) queue->OnLevelInitialized();
+        return queue;
     }
 
     TableQueue* AddQueue(const std::string& keys = kLines244, const std::string& name = "tq") {

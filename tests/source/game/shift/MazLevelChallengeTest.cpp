@@ -19,6 +19,7 @@
 #include "source/game/profile/MazTrophyManager.h"
 #include "source/game/shift/MazLevel.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
+#include "tests/source/game/challenges/ChallengeBarTestSupport.h"
 
 namespace {
 
@@ -29,21 +30,14 @@ class RecordingChallenge : public Challenge {
 public:
     bool BlinksOnProgress() const override { return blinks; }
     void OnSelectionChanged() override { log.push_back("selection"); }
-    void OnTravel(float distance, const KX::utf8string& name) override {
+    void OnTravel(float distance, KX::utf8string name) override {
         log.push_back("travel " + std::to_string(static_cast<int>(distance)) + " '" + name.Bytes() + "'");
     }
     bool blinks = true;
     std::vector<std::string> log;
 };
 
-// The level with a challenge manager and a bar from the start.
-class ChallengeLevel : public MazLevel {
-public:
-    void Give(const std::shared_ptr<ChallengeManager>& manager, ChallengeBar* bar) {
-        m_ChallengeManager = manager;
-        m_ChallengeBar = bar;
-    }
-};
+using ChallengeBarTest::ChallengeLevel;
 
 class MazLevelChallengeTest : public ::testing::Test {
 protected:
@@ -59,9 +53,10 @@ protected:
         world.Run("finishCount = 0 function level:finishShift() finishCount = finishCount + 1 end");
         manager->SetCurrentChallenge(challenge);
         barHolder->SetLocation(100.0f, 50.0f);
+        bar = ChallengeBarTest::MakeBar(world.State());
+        barText = bar->GetTextLabel();
         barHolder->AddChild(bar.Get());
-        bar->AddChild(barText.Get());
-        barText->SetName(KX::utf8string("text"));
+        bar->Show(false);
         level->Give(manager, bar.Get());
         hero->SetName(KX::utf8string("velmirra"));
         hero->SetBaseAnimation(KX::utf8string("heroine"));
@@ -84,8 +79,8 @@ protected:
     std::shared_ptr<RecordingChallenge> challenge = std::make_shared<RecordingChallenge>();
     std::shared_ptr<ChallengeManager> manager = std::make_shared<ChallengeManager>();
     KX::SmartPtr<KX::Sprite> barHolder{new KX::Sprite()};
-    KX::SmartPtr<ChallengeBar> bar{new ChallengeBar()};
-    KX::SmartPtr<KX::Sprite> barText{new KX::Sprite()};
+    KX::SmartPtr<ChallengeBar> bar;
+    KX::SmartPtr<KX::Sprite> barText;
     KX::SmartPtr<Character> hero{new Character()};
 };
 
@@ -93,8 +88,8 @@ TEST_F(MazLevelChallengeTest, ALostChallengeShiftFinishesOnceAfterTheDelayWithAS
     barText->SetRoundPos(true);
     manager->Fail(100);
     EXPECT_EQ(level->GetShiftState(), ShiftState::ChallengeFailed);
-    EXPECT_TRUE(bar->IsOpen());
-    EXPECT_EQ(bar->GetStatusIcon(), "challenge_lost:gamescene");
+    EXPECT_TRUE(ChallengeBarTest::IsOpen(*bar));
+    EXPECT_FLOAT_EQ(bar->GetIconSprite()->GetScale().x, 1.0f);
     EXPECT_EQ(hero->GetCurrentAnimation().animation, "sad");
     EXPECT_FALSE(barText->HasFlag(KX::roundPos));
     EXPECT_EQ(Finishes(), 0);
@@ -127,32 +122,36 @@ TEST_F(MazLevelChallengeTest, ANegativeDelayNeverFinishesAndARegularShiftGoesOnW
     PlayShift(2);
     level->OnChallengeFailed(100);
     EXPECT_EQ(level->GetShiftState(), ShiftState::Running);
-    EXPECT_EQ(bar->GetStatusIcon(), "challenge_lost:gamescene");
+    EXPECT_FLOAT_EQ(bar->GetIconSprite()->GetScale().x, 1.0f);
     EXPECT_TRUE(hero->GetCurrentAnimation().animation.IsEmpty());
     Advance(5700);
-    EXPECT_TRUE(bar->IsVisible());
+    EXPECT_FALSE(bar->IsHidden());
     Advance(200);
+    // Hidden, the bar fades out over a second.
+    EXPECT_TRUE(bar->IsHidden());
+    EXPECT_TRUE(bar->IsVisible());
+    Advance(1000);
     EXPECT_FALSE(bar->IsVisible());
     EXPECT_EQ(Finishes(), 0);
 }
 
 TEST_F(MazLevelChallengeTest, ACompletionShowsOnTheBarUntilItHidesAndAFailureAfterItIsRefused) {
     manager->Complete();
-    EXPECT_EQ(bar->GetPlayedEffects().Count(), 1);
-    EXPECT_EQ(bar->GetPlayedEffects()[0], "target_reached");
-    EXPECT_TRUE(bar->IsOpen());
-    EXPECT_EQ(bar->GetStatusIcon(), "challenge_checkmark:gamescene");
-    EXPECT_FLOAT_EQ(bar->GetStatusIconScale(), 1.0f);
+    ASSERT_EQ(ChallengeBarTest::PlayedEffects(*bar).size(), 1u);
+    EXPECT_EQ(ChallengeBarTest::PlayedEffects(*bar)[0], "target_reached");
+    EXPECT_TRUE(ChallengeBarTest::IsOpen(*bar));
+    EXPECT_TRUE(bar->IsPinned());
+    EXPECT_FLOAT_EQ(bar->GetIconSprite()->GetScale().x, 1.0f);
     manager->Fail(0);
     manager->Complete();
     EXPECT_EQ(level->GetShiftState(), ShiftState::Running);
-    EXPECT_EQ(bar->GetStatusIcon(), "challenge_checkmark:gamescene");
-    EXPECT_EQ(bar->GetPlayedEffects().Count(), 1);
+    EXPECT_EQ(ChallengeBarTest::PlayedEffects(*bar).size(), 1u);
     Advance(5700);
-    EXPECT_TRUE(bar->IsVisible());
+    EXPECT_FALSE(bar->IsHidden());
     Advance(200);
+    EXPECT_TRUE(bar->IsHidden());
+    Advance(1000);
     EXPECT_FALSE(bar->IsVisible());
-    EXPECT_FALSE(bar->IsOpen());
     EXPECT_EQ(Finishes(), 0);
 }
 
@@ -170,12 +169,13 @@ TEST_F(MazLevelChallengeTest, OnlyRisingProgressOfABlinkingChallengeNotYetLostSp
         SCOPED_TRACE(testing::Message() << c.increased << c.blinks << c.failed);
         auto fresh = std::make_shared<ChallengeManager>();
         fresh->SetCurrentChallenge(challenge);
-        KX::SmartPtr<ChallengeBar> freshBar(new ChallengeBar());
+        KX::SmartPtr<ChallengeBar> freshBar = ChallengeBarTest::MakeBar(world.State());
         level->Give(fresh, freshBar.Get());
         challenge->blinks = c.blinks;
         if (c.failed) fresh->Fail(-1);
         level->OnChallengeProgress(c.increased);
-        const bool sparkled = !freshBar->GetPlayedEffects().IsEmpty() && freshBar->GetPlayedEffects()[0] == "ring_sparkle";
+        const std::vector<KX::utf8string> played = ChallengeBarTest::PlayedEffects(*freshBar);
+        const bool sparkled = !played.empty() && played[0] == "ring_sparkle";
         EXPECT_EQ(sparkled, c.sparkles);
     }
 }

@@ -333,13 +333,14 @@ TEST_F(MazLevelClicksTest, APressClosesAChallengeBarThatWasOpenedOnlyForAWhile) 
     clicks->SetChallengeBar(bar.Get());
     world.Run("pressed = 0 function level:onMouseDown() pressed = pressed + 1 end");
     const auto press = [&] { clicks->OnMouseLeftDown(KX::MouseMessageData(10, 10, KX::MouseMessageData::kLeft)); };
+    const auto isOpen = [&] { return bar->GetTable().Get("isOpen").ToBoolean(); };
     bar->Open(true, 5000, true);
     press();
-    EXPECT_TRUE(bar->IsOpen());
+    EXPECT_TRUE(isOpen());
     bar->Open(true, 5000, false);
     press();
-    EXPECT_FALSE(bar->IsOpen());
-    EXPECT_FALSE(bar->IsKeptOpen());
+    EXPECT_FALSE(isOpen());
+    EXPECT_FALSE(bar->IsPinned());
     EXPECT_EQ(world.Run("return pressed").ToNumber(), 2);
 }
 

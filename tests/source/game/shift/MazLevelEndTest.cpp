@@ -38,10 +38,10 @@ scoreDefinitions = {
 )";
 
 // The challenge rule's verdict at the end of the shift.
-class FixedChallengeManager : public ChallengeManager {
+class FixedVerdictRule : public Challenge {
 public:
-    explicit FixedChallengeManager(bool completed) : m_Completed(completed) {}
-    bool CheckCompletedAtEnd() override { return m_Completed; }
+    explicit FixedVerdictRule(bool completed) : m_Completed(completed) {}
+    bool IsCompleted() override { return m_Completed; }
 
 private:
     bool m_Completed;
@@ -50,7 +50,10 @@ private:
 // A level controller whose shift has a challenge that completes or not.
 class EndingLevel : public MazLevel {
 public:
-    void SetChallenge(bool completed) { m_ChallengeManager = std::make_shared<FixedChallengeManager>(completed); }
+    void SetChallenge(bool completed) {
+        m_ChallengeManager = std::make_shared<ChallengeManager>();
+        m_ChallengeManager->SetCurrentChallenge(std::make_shared<FixedVerdictRule>(completed));
+    }
     void SetGamePlay(bool gamePlay) { m_IsGamePlayLevel = gamePlay; }
 };
 

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Draws the challenge bar of the shift's head-up display and the challenge
+icons, as SVG.
+
+Writes content/art/challenge/, every picture drawn for a 1024 x 768 screen
+(the resource list gives them createdWidth 1024):
+  challenge_panel         the sliding panel that carries the icon and the
+                          rule's text (300 x 64);
+  challenge_circle        the round part's disc (64 x 64);
+  challenge_gutter        the empty progress ring (64 x 64);
+  challenge_ring          the filled progress ring, revealed up to the
+                          progress through a fill mask (64 x 64);
+  challenge_fill          the fill mask: alpha grows clockwise from six
+                          o'clock, where the bar's step marks start, so the
+                          ring fills clockwise past them;
+  challenge_fill_red      the alert's fill mask, the same order as its pair;
+  challenge_bracket       a step mark of the ring not yet reached (4 x 10),
+                          challenge_bracket_full one reached;
+  challenge_checkmark     the completed challenge's mark (40 x 40),
+                          challenge_lost the failed one's;
+  alert, alert_glow       the alert sign (40 x 40) and its glow (64 x 64);
+  challenge-icon2_ward    the icon of the ward's first challenge shift
+                          (episode 1, shift 2), challenge-icon4_ward that of
+                          the second (episode 2, shift 4) (40 x 40).
+Run it again after a change here and commit what it made.
+"""
+
+import math
+import os
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "challenge")
+
+MASK_SLICES = 64
+INK, PAPER, TEAL, GOLD, GREY, RED = "#24313a", "#f7f3e8", "#2a9d8f", "#f6c945", "#b9c2c9", "#d1495b"
+
+
+def svg(width, height, comment, body):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+            f'viewBox="0 0 {width} {height}">\n  <!-- {comment} -->\n{body}\n</svg>\n')
+
+
+def ring(colour, comment):
+    return svg(64, 64, comment, f'  <circle cx="32" cy="32" r="27" fill="none" stroke="{colour}" stroke-width="8"/>')
+
+
+def fill_mask(comment):
+    # Slice i covers the angles from i to i + 1 of MASK_SLICES clockwise from
+    # six o'clock; its alpha is (i + 1) / MASK_SLICES of full, so it shows
+    # once the progress has passed its end.
+    slices = []
+    for i in range(MASK_SLICES):
+        a0 = 2 * math.pi * i / MASK_SLICES
+        a1 = 2 * math.pi * (i + 1) / MASK_SLICES
+        x0, y0 = 32 - 40 * math.sin(a0), 32 + 40 * math.cos(a0)
+        x1, y1 = 32 - 40 * math.sin(a1), 32 + 40 * math.cos(a1)
+        slices.append(f'    <path d="M32 32 L{x0:.2f} {y0:.2f} L{x1:.2f} {y1:.2f} Z" fill="#000000" '
+                      f'fill-opacity="{(i + 1) / MASK_SLICES:.4f}"/>')
+    return svg(64, 64, comment, '  <g shape-rendering="crispEdges">\n' + "\n".join(slices) + "\n  </g>")
+
+
+def bracket(colour, comment):
+    return svg(4, 10, comment, f'  <rect x="0" y="0" width="4" height="10" rx="1" fill="{colour}"/>')
+
+
+def mark(comment, body):
+    return svg(40, 40, comment, body)
+
+
+def icon(comment, cross_colour):
+    # A clipboard with a cross of the ward's colour.
+    return mark(comment,
+                f'  <rect x="8" y="5" width="24" height="31" rx="3" fill="{PAPER}" stroke="{INK}" stroke-width="2"/>\n'
+                f'  <rect x="15" y="2" width="10" height="6" rx="2" fill="{INK}"/>\n'
+                f'  <rect x="17" y="14" width="6" height="16" fill="{cross_colour}"/>\n'
+                f'  <rect x="12" y="19" width="16" height="6" fill="{cross_colour}"/>')
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    pictures = {
+        "challenge_panel": svg(300, 64, "The challenge bar's sliding panel.",
+                               f'  <rect x="1" y="1" width="298" height="62" rx="14" fill="{PAPER}" '
+                               f'stroke="{INK}" stroke-width="2"/>'),
+        "challenge_circle": svg(64, 64, "The round part of the challenge bar.",
+                                f'  <circle cx="32" cy="32" r="31" fill="{PAPER}" stroke="{INK}" stroke-width="2"/>'),
+        "challenge_gutter": ring(GREY, "The empty progress ring."),
+        "challenge_ring": ring(TEAL, "The filled progress ring, revealed through a fill mask."),
+        "challenge_fill": fill_mask("The ring's fill mask: alpha grows clockwise from six o'clock."),
+        "challenge_fill_red": fill_mask("The ring's fill mask while in alert, the same order as its pair."),
+        "challenge_bracket": bracket(INK, "A step of the goal not yet reached."),
+        "challenge_bracket_full": bracket(GOLD, "A step of the goal reached."),
+        "challenge_checkmark": mark("The completed challenge's mark.",
+                                    f'  <path d="M8 21 L17 30 L33 10" fill="none" stroke="{TEAL}" '
+                                    f'stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>'),
+        "challenge_lost": mark("The failed challenge's mark.",
+                               f'  <path d="M10 10 L30 30 M30 10 L10 30" fill="none" stroke="{RED}" '
+                               f'stroke-width="6" stroke-linecap="round"/>'),
+        "alert": mark("The alert sign.",
+                      f'  <path d="M20 3 L38 36 L2 36 Z" fill="{GOLD}" stroke="{INK}" stroke-width="2" '
+                      f'stroke-linejoin="round"/>\n'
+                      f'  <rect x="18" y="13" width="4" height="13" fill="{INK}"/>\n'
+                      f'  <rect x="18" y="29" width="4" height="4" fill="{INK}"/>'),
+        "alert_glow": svg(64, 64, "The alert sign's glow.",
+                          '  <defs><radialGradient id="g"><stop offset="0" stop-color="#fff3b0" stop-opacity="1"/>'
+                          '<stop offset="1" stop-color="#fff3b0" stop-opacity="0"/></radialGradient></defs>\n'
+                          '  <circle cx="32" cy="32" r="32" fill="url(#g)"/>'),
+        "challenge-icon2_ward": icon("The icon of the ward's first challenge shift.", TEAL),
+        "challenge-icon4_ward": icon("The icon of the ward's second challenge shift.", RED),
+    }
+    for name, text in pictures.items():
+        with open(os.path.join(OUT, name + ".svg"), "w") as out:
+            out.write(text)
+
+
+if __name__ == "__main__":
+    main()

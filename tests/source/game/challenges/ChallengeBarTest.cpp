@@ -1,0 +1,203 @@
+// The challenge bar: its children found after its setup, the bracket marks
+// of the ring by goal and progress, the timed slide, show and hide, the
+// alert sign, and the click that asks the active scene for the menu.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/framework/Scene.h"
+#include "engine/framework/SceneManager.h"
+#include "source/cm/objects/ThresholdSprite.h"
+#include "source/game/challenges/Challenge.h"
+#include "tests/source/game/challenges/ChallengeBarTestSupport.h"
+
+namespace {
+
+using ChallengeBarTest::IsOpen;
+using ChallengeBarTest::LevelFixture;
+
+// Writes down the commands it is sent.
+class CommandScene : public KX::Scene {
+public:
+    using KX::Scene::Scene;
+    void HandleCommand(const KX::utf8string& command, KX::GameNode* sender) override {
+        commands.push_back(command.Bytes());
+        lastSender = sender;
+    }
+    std::vector<std::string> commands;
+    KX::GameNode* lastSender = nullptr;
+};
+
+class CommandSceneFactory : public KX::Factory {
+public:
+    explicit CommandSceneFactory(KX::SceneManager* manager) : m_Manager(manager) {}
+    void RegisterLuaClass(KX::LuaState*) override {}
+    KX::SmartPtr<KX::RefCount> Create(const KX::LuaVar& description) override {
+        KX::SmartPtr<CommandScene> scene(new CommandScene(m_Manager));
+        scene->Setup(KX::LuaVar(description));
+        scene->Layout();
+        return scene;
+    }
+
+private:
+    KX::SceneManager* m_Manager;
+};
+
+class ChallengeBarWidget : public LevelFixture {
+protected:
+    std::shared_ptr<Challenge> RuleOf(int goal, int progress) {
+        auto rule = std::make_shared<Challenge>();
+        rule->Setup(world.Run("return { goal = " + std::to_string(goal) + " }"));
+        manager->SetCurrentChallenge(rule);
+        rule->SetProgress(progress);
+        bar->UpdateProgressRing();
+        return rule;
+    }
+    int Reached() {
+        int reached = 0;
+        for (const auto& bracket : bar->GetBrackets()) reached += bracket->GetParent() == bar->GetRing();
+        return reached;
+    }
+};
+
+TEST_F(ChallengeBarWidget, TheDescriptionsChildrenAreFoundByNameAndTheCircleMovesUnderThePanel) {
+    world.Run(R"(
+        made = root:addChild({ class = 'ChallengeBar', name = 'challenge_bar', openX = -300, closedX = -40,
+            children = {
+                { class = 'Button', name = 'slider', width = 400, height = 80,
+                  children = { { class = 'Label', name = 'text', font = 'main_font:fonts' },
+                               { class = 'Sprite', name = 'icon' } } },
+                { class = 'Button', name = 'circle', width = 120, height = 100,
+                  children = { { class = 'Sprite', name = 'gutter' }, { class = 'ThresholdSprite', name = 'bar' } } },
+            } })
+    )");
+    auto* made = world.Root()->FindChild<ChallengeBar>(KX::utf8string("challenge_bar"), false);
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made->GetSlider(), nullptr);
+    ASSERT_NE(made->GetCircle(), nullptr);
+    EXPECT_NE(made->GetTextLabel(), nullptr);
+    EXPECT_NE(made->GetIconSprite(), nullptr);
+    EXPECT_NE(made->GetGutter(), nullptr);
+    EXPECT_NE(made->GetRing(), nullptr);
+    EXPECT_EQ(made->GetCircle()->GetParent(), made->GetSlider());
+    EXPECT_EQ(made->GetSlider()->GetY(), 50.0f);
+    EXPECT_EQ(made->GetCircle()->GetX(), -60.0f);
+    EXPECT_EQ(made->GetCircle()->GetY(), 50.0f);
+    EXPECT_FALSE(made->GetCircle()->IsSelfInputActive());
+    EXPECT_TRUE(made->GetCircle()->GetTable().Get("onClick").IsFunction());
+    EXPECT_EQ(made->GetCircle()->GetTable().Get("onClick"), made->GetSlider()->GetTable().Get("onClick"));
+    EXPECT_EQ(made->GetColor().alpha, 0.0f);
+}
+
+TEST_F(ChallengeBarWidget, BracketsMarkEachStepOfGoalsUpTo31AndOnlyStepsStrictlyBelowTheFillAreReached) {
+    RuleOf(31, 0);
+    ASSERT_EQ(bar->GetBrackets().Count(), 30);
+    EXPECT_EQ(Reached(), 0);
+    for (const auto& bracket : bar->GetBrackets()) EXPECT_FLOAT_EQ(bracket->GetScale().x, 0.6f);
+    // Bracket 1 of 31 sits one step along the arc from its start, facing out.
+    const float start = -ChallengeBarTest::kArc / 2.0f - 3.14159265f / 2.0f;
+    const float angle = ChallengeBarTest::kArc / 31.0f + start;
+    EXPECT_NEAR(bar->GetBrackets()[0]->GetX(), std::cos(angle) * ChallengeBarTest::kRadius, 1e-3f);
+    EXPECT_NEAR(bar->GetBrackets()[0]->GetY(), std::sin(angle) * ChallengeBarTest::kRadius, 1e-3f);
+
+    RuleOf(4, 2);
+    ASSERT_EQ(bar->GetBrackets().Count(), 3);
+    EXPECT_EQ(Reached(), 1);
+    EXPECT_EQ(bar->GetBrackets()[0]->GetParent(), bar->GetRing());
+    EXPECT_EQ(bar->GetBrackets()[1]->GetParent(), bar->GetGutter());
+    EXPECT_FLOAT_EQ(bar->GetBrackets()[0]->GetScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(bar->GetRing()->GetProgress(), 0.5f);
+
+    RuleOf(1, 1);
+    EXPECT_EQ(bar->GetBrackets().Count(), 0);
+    EXPECT_FLOAT_EQ(bar->GetRing()->GetProgress(), 1.0f);
+    RuleOf(32, 3);
+    EXPECT_EQ(bar->GetBrackets().Count(), 0);
+
+    auto hidden = std::make_shared<Challenge>();
+    hidden->Setup(world.Run("return { goal = 4, bar = false }"));
+    manager->SetCurrentChallenge(hidden);
+    bar->UpdateProgressRing();
+    EXPECT_FALSE(bar->GetRing()->IsVisible());
+    EXPECT_FALSE(bar->GetGutter()->IsVisible());
+}
+
+TEST_F(ChallengeBarWidget, AnOpeningHeldFiveSecondsClosesItselfThenAndUnpinsAtBothFrameSizes) {
+    for (const int step : {10, 33}) {
+        SCOPED_TRACE(step);
+        bar->Open(false, 0, false);
+        Advance(500, step);
+        bar->Open(true, 5000, true);
+        EXPECT_TRUE(IsOpen(*bar));
+        EXPECT_TRUE(bar->IsPinned());
+        Advance(5000 - step, step);
+        EXPECT_TRUE(IsOpen(*bar));
+        EXPECT_NEAR(bar->GetSlider()->GetX(), ChallengeBarTest::kOpenX, 1e-3f);
+        Advance(step, step);
+        EXPECT_FALSE(IsOpen(*bar));
+        EXPECT_FALSE(bar->IsPinned());
+        Advance(400 + step, step);
+        EXPECT_NEAR(bar->GetSlider()->GetX(), ChallengeBarTest::kClosedX, 1e-3f);
+    }
+    // Without a hold it stays open.
+    bar->Open(true, 0, false);
+    Advance(20000);
+    EXPECT_TRUE(IsOpen(*bar));
+}
+
+TEST_F(ChallengeBarWidget, ShowingFadesInAndTakesClicksOnlyAtTheEndAndHidingFadesOut) {
+    bar->Hide();
+    Advance(1000);
+    EXPECT_FALSE(bar->IsVisible());
+    EXPECT_TRUE(bar->IsHidden());
+    bar->SetVisible(true);
+    bar->Show(true);
+    EXPECT_FALSE(bar->IsHidden());
+    Advance(990);
+    EXPECT_FALSE(bar->GetCircle()->IsSelfInputActive());
+    Advance(30);
+    EXPECT_TRUE(bar->GetCircle()->IsSelfInputActive());
+    EXPECT_FLOAT_EQ(bar->GetColor().alpha, 1.0f);
+    EXPECT_FLOAT_EQ(bar->GetSlider()->GetColor().alpha, 1.0f);
+    bar->Show(true);  // already shown: nothing
+    bar->Hide();
+    EXPECT_FALSE(bar->GetCircle()->IsSelfInputActive());
+    EXPECT_FLOAT_EQ(bar->GetTextLabel()->GetColor().alpha, 0.0f);
+}
+
+TEST_F(ChallengeBarWidget, TheAlertSignBlinksAndTakesItsGlowAwayWithIt) {
+    bar->ShowAlert(2, 100);
+    KX::GameNode* alert = bar->GetLastChild();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->GetX(), -76.0f);
+    EXPECT_EQ(alert->GetY(), 53.0f);
+    ASSERT_NE(alert->GetFirstChild(), nullptr);
+    // In 100 ms, two blinks of 200 ms, out in 100 ms.
+    // In 100 ms, two blinks of 200 ms, out in 100 ms; each step of the chain
+    // starts on the tick after the one before ends.
+    int at = 0;
+    for (; at < 3000 && !alert->IsObsolete(); at += 10) Advance(10);
+    EXPECT_GE(at, 600);
+    EXPECT_LE(at, 700);
+}
+
+TEST_F(ChallengeBarWidget, AClickOnTheCircleAsksTheActiveSceneForTheMenu) {
+    KX::SceneManager* scenes = world.App().GetSceneManager().get();
+    world.App().GetObjectFactory()->RegisterFactory(KX::utf8string("CommandScene"),
+                                                    std::make_shared<CommandSceneFactory>(scenes));
+    world.Run("scenes.recorder = { class = 'CommandScene' } gotoScene('recorder')");
+    for (int frame = 0; frame < 5 && !dynamic_cast<CommandScene*>(scenes->GetActiveScene().Get()); ++frame)
+        scenes->Update(16);
+    auto* recorder = dynamic_cast<CommandScene*>(scenes->GetActiveScene().Get());
+    ASSERT_NE(recorder, nullptr);
+    bar->GetCircle()->GetTable()["onClick"].CallMethod0();
+    ASSERT_EQ(recorder->commands.size(), 1u);
+    EXPECT_EQ(recorder->commands[0], "menu_from_challenge");
+    EXPECT_EQ(recorder->lastSender, bar.Get());
+}
+
+}  // namespace
