@@ -37,6 +37,7 @@
 #include "source/dialogs/CreditsDialog.h"
 #include "source/dialogs/EndGameDialog.h"
 #include "source/dialogs/LevelDoneDialog.h"
+#include "source/dialogs/LevelStartDialog.h"
 #include "source/dialogs/MazDialog.h"
 #include "source/dialogs/ShiftClosedDialog.h"
 #include "source/dialogs/YesNoDialog.h"
@@ -131,7 +132,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("CastDialog"),
     PlainRow("ShopItemDialog"),
     PlainRow("NoDiamondsDialog"),
-    PlainRow("LevelStartDialog"),
+    PlainRow<LevelStartDialog::LevelStartDialogFactory>("LevelStartDialog"),
     PlainRow("ProductChooser"),
     PlainRow<LevelDoneDialog::LevelDoneDialogFactory>("LevelDoneDialog"),
     PlainRow("ScreenshotPreviewDialog"),

@@ -73,6 +73,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"MazDialog", "Dialog"},
     {"YesNoDialog", "MazDialog"},
     {"LevelDoneDialog", "MazDialog"},
+    {"LevelStartDialog", "MazDialog"},
     {"ShiftClosedDialog", "MazDialog"},
     {"EndGameDialog", "MazDialog"},
     {"CreditsDialog", "MazDialog"},
