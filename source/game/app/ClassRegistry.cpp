@@ -102,6 +102,7 @@
 #include "source/scenes/LoadingScene.h"
 #include "source/scenes/MazScene.h"
 #include "source/scenes/SplashScene.h"
+#include "source/scenes/SwipeSpriteLight.h"
 
 const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     // Node classes.
@@ -139,7 +140,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("SurpriseBoxDialog"),
     PlainRow("TypeLabel"),
     PlainRow("SwipeSprite"),
-    PlainRow("SwipeSpriteLight"),
+    PlainRow<SwipeSpriteLight::SwipeSpriteLightFactory>("SwipeSpriteLight"),
     // The engine registered its button already; this registration replaces it.
     PlainRow<KX::Button::ButtonFactory>("Button"),
     PlainRow("OptionChooseDialog"),

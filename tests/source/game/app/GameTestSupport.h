@@ -74,6 +74,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"YesNoDialog", "MazDialog"},
     {"LevelDoneDialog", "MazDialog"},
     {"LevelStartDialog", "MazDialog"},
+    {"SwipeSpriteLight", "Sprite"},
     {"ShiftClosedDialog", "MazDialog"},
     {"EndGameDialog", "MazDialog"},
     {"CreditsDialog", "MazDialog"},
