@@ -160,3 +160,10 @@ texts.TEASER2_2_TEXT = "Word has got round: more patients come."
 texts.TEASER2_3_TEXT = "A busy day: serve every patient in time."
 texts.TEASER2_4_TEXT = "Earn %g coins before the day is over."
 texts.TEASER2_5_TEXT = "The ward's open day: show the visitors round."
+
+-- The surprise boxes' notes on the map.
+texts.SURPRISEBOX_CLOSED = "This box opens later in the week."
+texts.SURPRISEBOX_AVAILABLE = "A surprise is waiting for you!"
+texts.SURPRISEBOX_SPENT = "You have opened this box."
+texts.METAGAME_LOCKED_DESC = "The room opens after a few more shifts."
+texts.METAGAME_LOCKED_DESC_HEADER = "Not yet"

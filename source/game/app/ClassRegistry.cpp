@@ -98,10 +98,13 @@
 #include "source/game/places/WaitSpot.h"
 #include "source/game/story/ZoomTask.h"
 #include "source/game/staff/ZQ.h"
+#include "source/scenes/DaySprite.h"
 #include "source/scenes/GameScene.h"
 #include "source/scenes/LoadingScene.h"
+#include "source/scenes/MapScene.h"
 #include "source/scenes/MazScene.h"
 #include "source/scenes/SplashScene.h"
+#include "source/scenes/SurpriseBoxSprite.h"
 #include "source/scenes/SwipeSpriteLight.h"
 
 const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
@@ -114,9 +117,9 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("MapOverlay"),
     PlainRow<GameScene::GameSceneFactory>("GameScene"),
     PlainRow("ShopScene"),
-    PlainRow("MapScene"),
-    PlainRow("DaySprite"),
-    PlainRow("SurpriseBoxSprite"),
+    PlainRow<MapScene::MapSceneFactory>("MapScene"),
+    PlainRow<DaySprite::DaySpriteFactory>("DaySprite"),
+    PlainRow<SurpriseBoxSprite::SurpriseBoxSpriteFactory>("SurpriseBoxSprite"),
     PlainRow<MazScene::MazSceneFactory>("MazScene"),
     PlainRow<MazDialog::MazDialogFactory>("MazDialog"),
     PlainRow<CreditsDialog::CreditsDialogFactory>("CreditsDialog"),
