@@ -28,6 +28,7 @@
 #include "source/game/app/GameWindowSize.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"
+#include "source/scenes/MazScene.h"
 #include "source/game/profile/ShiftStatistics.h"
 
 namespace {
@@ -36,12 +37,6 @@ constexpr const char* kCardGroupingSymbol = "DIGIT_GROUPING_SYMBOL";
 constexpr float kDescriptionDrop = 100.0f;
 constexpr float kRewardDrop = 50.0f;
 constexpr float kStarDrop = 30.0f;
-
-KX::Scene* CardActiveScene() {
-    KX::Application* application = KX::Application::GetMain();
-    KX::SceneManager* scenes = application ? application->GetSceneManager().get() : nullptr;
-    return scenes ? scenes->GetActiveScene().Get() : nullptr;
-}
 
 MazPlayer* CardPlayer() { return dynamic_cast<MazPlayer*>(GetCurrentGamePlayer()); }
 
@@ -177,12 +172,12 @@ bool LevelStartDialog::IsInside(float x, float y) {
 }
 
 void LevelStartDialog::StartGame() {
-    if (KX::Scene* scene = CardActiveScene()) scene->HandleCommand(KX::utf8string("start_game"), nullptr);
+    if (KX::Scene* scene = ActiveGameScene()) scene->HandleCommand(KX::utf8string("start_game"), nullptr);
 }
 
 void LevelStartDialog::OnShow() {
     MazDialog::OnShow();
-    if (KX::Scene* scene = CardActiveScene()) {
+    if (KX::Scene* scene = ActiveGameScene()) {
         if (KX::SmartPtr<KX::Dialog> hint = scene->FindDialog(KX::utf8string("DIALOG_HINT"))) scene->CloseDialog(hint);
     }
     StartPopIn();

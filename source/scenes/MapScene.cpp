@@ -46,12 +46,6 @@ constexpr int kEnterKey = 5;
 
 MazPlayer* MapPlayer() { return dynamic_cast<MazPlayer*>(GetCurrentGamePlayer()); }
 
-KX::Scene* MapActiveScene() {
-    KX::Application* application = KX::Application::GetMain();
-    KX::SceneManager* scenes = application ? application->GetSceneManager().get() : nullptr;
-    return scenes ? scenes->GetActiveScene().Get() : nullptr;
-}
-
 void GoTo(const char* scene, int param1, int param2) {
     KX::Application* application = KX::Application::GetMain();
     if (KX::SceneManager* scenes = application ? application->GetSceneManager().get() : nullptr)
@@ -265,7 +259,7 @@ void MapScene::Tick(int elapsedMs) {
         m_DayMarkerCountdown -= elapsedMs;
         if (m_DayMarkerCountdown <= 0) ShowDayMarkers();
     }
-    if (KX::Scene* active = MapActiveScene()) {
+    if (KX::Scene* active = ActiveGameScene()) {
         KX::SmartPtr<KX::Dialog> card = active->FindDialog(KX::utf8string(kLevelStart));
         if (card && !card->IsVisible()) card->Show();
     }
@@ -380,7 +374,7 @@ void MapScene::OnDayClick(EpisodeSprite* page, DaySprite* day) {
             DaySprite* source = DayOf(card->GetTable().Get("source"));
             if (source && source != day) card->Close();
         }
-        KX::Scene* active = MapActiveScene();
+        KX::Scene* active = ActiveGameScene();
         if (active) {
             KX::SmartPtr<KX::Dialog> open = active->FindDialog(KX::utf8string(kLevelStart));
             if (open && open->GetState() != KX::Dialog::kStateShown) open = KX::SmartPtr<KX::Dialog>();
@@ -433,7 +427,7 @@ void MapScene::QueueRefresh() {
 }
 
 void MapScene::OnDiamondPlusClick() {
-    KX::Scene* active = MapActiveScene();
+    KX::Scene* active = ActiveGameScene();
     m_NoDiamondsDialog = active ? active->CreateDialog(KX::utf8string("no_diamonds")) : KX::SmartPtr<KX::Dialog>();
     if (m_NoDiamondsDialog) active->ShowDialog(m_NoDiamondsDialog);
     KX::AnimTree::CancelModifier(m_DiamondAttention);
@@ -447,7 +441,7 @@ void MapScene::OnDiamondPlusClick() {
 }
 
 void MapScene::OnAbilitiesClick() {
-    KX::Scene* active = MapActiveScene();
+    KX::Scene* active = ActiveGameScene();
     KX::SmartPtr<KX::Dialog> dialog = active ? active->CreateDialog(KX::utf8string("abilitiesDialog")) : nullptr;
     if (dialog) active->ShowDialog(dialog);
 }
@@ -467,7 +461,7 @@ void MapScene::HandleCommand(const KX::utf8string& command, KX::GameNode* sender
     } else if (command == "metagame") {
         if (player && player->ShouldShowMetagameAfterLevel()) {
             GoTo("metagame", 0, 0);
-        } else if (KX::Scene* active = MapActiveScene()) {
+        } else if (KX::Scene* active = ActiveGameScene()) {
             const KX::utf8string id("METAGAME_LOCKED_DESC");
             KX::SmartPtr<YesNoDialog> message =
                 YesNoDialog::CreateMessageDialog(id, id, KX::utf8string(), KX::utf8string("yes_no"), active, false);
@@ -516,7 +510,7 @@ void MapScene::OpenDailyDialog() {
     }
     if (const std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal())
         tree->CancelAllAnimations(KX::utf8string("newParticlesDaily"));
-    KX::Scene* active = MapActiveScene();
+    KX::Scene* active = ActiveGameScene();
     m_DailyDialog = active ? active->CreateDialog(KX::utf8string("daily_dialog")) : KX::SmartPtr<KX::Dialog>();
     if (m_DailyDialog) active->ShowDialog(m_DailyDialog);
 }

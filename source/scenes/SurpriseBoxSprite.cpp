@@ -16,16 +16,11 @@
 #include "engine/script/LuaWrapper.h"
 #include "engine/widgets/Dialog.h"
 #include "engine/widgets/WidgetServices.h"
+#include "source/scenes/MazScene.h"
 
 namespace {
 
 const char* const kBoxStateNames[] = {"closed", "available", "spent"};
-
-KX::Scene* BoxActiveScene() {
-    KX::Application* application = KX::Application::GetMain();
-    KX::SceneManager* scenes = application ? application->GetSceneManager().get() : nullptr;
-    return scenes ? scenes->GetActiveScene().Get() : nullptr;
-}
 
 }  // namespace
 
@@ -58,12 +53,21 @@ KX::SurpriseBoxState* SurpriseBoxSprite::States() {
     return players ? players->GetSurpriseBoxState().get() : nullptr;
 }
 
+KX::utf8string SurpriseBoxSprite::StoredState(const KX::SurpriseBoxState& states) const {
+    for (const KX::SurpriseBoxState::Entry& entry : states.GetEntries())
+        if (entry.episode == m_EpisodeId && entry.index == m_IndexId) return entry.state;
+    return KX::utf8string();
+}
+
 KX::utf8string SurpriseBoxSprite::GetState() const { return KX::utf8string(kBoxStateNames[m_State]); }
 
 void SurpriseBoxSprite::SetState(const KX::utf8string& state) {
     for (int i = kClosed; i <= kSpent; ++i)
         if (state == kBoxStateNames[i]) m_State = i;
-    if (KX::SurpriseBoxState* states = States()) states->SetState(m_EpisodeId, m_IndexId, GetState());
+    // A state the profile already holds costs no write of the profiles file:
+    // every showing of the map sets each box's stored state again.
+    KX::SurpriseBoxState* states = States();
+    if (states && StoredState(*states) != GetState()) states->SetState(m_EpisodeId, m_IndexId, GetState());
     UpdateImage();
 }
 
@@ -81,7 +85,7 @@ void SurpriseBoxSprite::Refresh() {
         AddChild(m_QuestionMark.Get());
         m_QuestionMark->SetAnchorKind(KX::AnchorPoint::Center);
     }
-    if (KX::Scene* scene = BoxActiveScene(); scene && scene->GetAnimRoot()) {
+    if (KX::Scene* scene = ActiveGameScene(); scene && scene->GetAnimRoot()) {
         auto bob = std::make_shared<KX::ModifierLocationLine>(0.0f, kBobBottom, 0.0f, kBobTop, kBobMs,
                                                               KX::Easing(KX::EaseQuad, KX::EaseQuad));
         bob->setX = false;
@@ -102,7 +106,7 @@ void SurpriseBoxSprite::Refresh() {
 void SurpriseBoxSprite::OnClick() {
     const KX::utf8string& name = m_State == kClosed ? m_DialogClosed : m_State == kAvailable ? m_DialogAvailable
                                                                                             : m_DialogSpent;
-    KX::Scene* scene = BoxActiveScene();
+    KX::Scene* scene = ActiveGameScene();
     m_Dialog = scene && !name.IsEmpty() ? scene->CreateDialog(name) : KX::SmartPtr<KX::Dialog>();
     if (!m_Dialog) return;
     m_Dialog->GetTable()["fromSurpriseBox"] = GetTable();

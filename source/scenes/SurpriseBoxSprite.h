@@ -49,6 +49,8 @@ public:
 
 private:
     static KX::SurpriseBoxState* States();
+    // The profile's text for this box; empty when it has none.
+    KX::utf8string StoredState(const KX::SurpriseBoxState& states) const;
 
     int m_State = kClosed;
     KX::utf8string m_CloseImage{"surprisebox:map_scene"};

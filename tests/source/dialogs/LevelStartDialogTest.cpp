@@ -61,11 +61,7 @@ protected:
         DialogWorld::SetUp();
         world.App().GetObjectFactory()->RegisterFactory(KX::utf8string("StartCountingScene"),
                                                         std::make_shared<KX::FactoryFor<StartCountingScene>>());
-        world.Run(kCardEpisodes);
-        auto config = std::make_shared<EpisodesConfig>();
-        config->Setup(world.State()->GetGlobals());
-        world.App().SetEpisodesConfig(config);
-        player = dynamic_cast<MazPlayer*>(world.App().GetPlayerManager()->GetCurrentPlayer().get());
+        player = UseEpisodes(kCardEpisodes);
         ASSERT_NE(player, nullptr);
         world.Run("scenes.counting = { class = 'StartCountingScene', name = 'counting' }");
         KX::SceneManager* scenes = world.App().GetSceneManager().get();

@@ -81,11 +81,7 @@ protected:
         DialogWorld::SetUp();
         world.App().GetObjectFactory()->RegisterFactory(KX::utf8string("MapOverlay"),
                                                         std::make_shared<KX::FactoryFor<StandInOverlay>>());
-        world.Run(kMapEpisodes);
-        auto config = std::make_shared<EpisodesConfig>();
-        config->Setup(world.State()->GetGlobals());
-        world.App().SetEpisodesConfig(config);
-        player = dynamic_cast<MazPlayer*>(world.App().GetPlayerManager()->GetCurrentPlayer().get());
+        player = UseEpisodes(kMapEpisodes);
         ASSERT_NE(player, nullptr);
         std::string page1 = "levelDesc = { objects = {\n";
         for (int tag = 1; tag <= 4; ++tag) page1 += Day(1, tag, ("day_" + std::to_string(tag)).c_str(), 200.0f * tag);
