@@ -141,11 +141,15 @@ TEST_F(MapSceneTest, APageFillsItsDaysAndReportsDuplicatesAndStrangers) {
     EXPECT_EQ(challenge->GetMarker(), nullptr);
     for (const KX::SmartPtr<KX::Sprite>& star : challenge->GetStars()) EXPECT_EQ(star->GetY(), 32.0f);
     EXPECT_EQ(challenge->GetLevelLabel()->GetText(), "7");
+    // The numbers' colours are written without alpha; they are drawn opaque.
+    EXPECT_EQ(challenge->GetLevelLabel()->GetLayerColor(0).alpha, 1.0f);
+    EXPECT_EQ(challenge->GetLevelLabel()->GetLayerColor(0).packed, 0xFF1D4D8Au);
     DaySprite* plain = page->GetDay(1);
     EXPECT_FALSE(plain->IsChallengeDay());
     EXPECT_NE(plain->GetMarker(), nullptr);
     EXPECT_EQ(plain->GetStars()[1]->GetY(), -60.0f);
     EXPECT_EQ(plain->GetLevelLabel()->GetText(), "1");
+    EXPECT_EQ(plain->GetLevelLabel()->GetLayerColor(1).packed, 0xFF004488u);
 }
 
 TEST_F(MapSceneTest, AShownPageIsBuiltAfreshAndFullShopDecorationsNeedAllEightUpgrades) {
