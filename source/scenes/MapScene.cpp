@@ -562,7 +562,6 @@ void MapScene::OpenMapOverlay(bool animated) {
     last->AtEnd(KX::CreateFunctionModifier(static_cast<KX::BaseObject*>(this), [self]() {
         if (KX::SmartPtr<MapScene> map = self.Lock()) map->SetInputActive(true);
     }));
-    m_MapOverlay->SetAlpha(0.0f);
 }
 
 void MapScene::CloseMapOverlay() {

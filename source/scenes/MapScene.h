@@ -37,7 +37,6 @@ public:
     static constexpr float kMapWidth = 2048.0f;
     static constexpr float kMapHeight = 1536.0f;
     static constexpr int kOverlayFadeMs = 600;
-    static constexpr int kOverlayIntroDelayMs = 200;
     static constexpr int kGlowBlinkMs = 300;
     // Units per frame of a page turned by an arrow.
     static constexpr float kPageTurnSpeed = 120.0f;
