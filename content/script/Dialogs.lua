@@ -107,3 +107,65 @@ dialogs.cinematic = {
         if self.shownMs >= cinematicDuration then scene:removeDialog(self) end
     end,
 }
+
+-- The level start card the map opens for a picked day: the day's title, the
+-- best score, the three star rewards (coins on a story day, diamonds on a
+-- challenge day) over their stars, the rows of the challenge and the hidden
+-- mouse, the teaser of the day's goal, and "play". The card fills itself in.
+local function starAt(name, image, x)
+    return { class = "Sprite", name = name, image = image, anchor = "center", x = x, y = -170 }
+end
+local function rewardBox(i, x)
+    return {
+        class = "BorderSprite", name = i .. "reward_layout", image = "ls_box:map_scene", anchor = "center",
+        x = x, y = -40, width = 220, height = 90, borderLeft = 24, borderRight = 24, borderTop = 24,
+        borderBottom = 24,
+        children = {
+            { class = "Sprite", name = "coin" .. i, image = "ls_coin:map_scene", anchor = "center", x = -70 },
+            { class = "Sprite", name = "diamond_empty" .. i, image = "ls_diamond_empty:map_scene", anchor = "center",
+              x = -70 },
+            { class = "Sprite", name = "diamond" .. i, image = "ls_diamond:map_scene", anchor = "center", x = -70 },
+            labelAt(nil, "main_font:fonts", 20, 0,
+                    { name = "reward" .. i .. "star_label", textSize = 40, align = "center", anchor = "center",
+                      color0 = "black" }),
+        },
+    }
+end
+local function row(name, y, children)
+    return { class = "BorderSprite", name = name, image = "ls_row:map_scene", anchor = "center", x = 0, y = y,
+             width = 900, height = 80, borderLeft = 24, borderRight = 24, borderTop = 24, borderBottom = 24,
+             children = children }
+end
+local levelStartPlay = panelButton("play", "LEVEL_START_PLAY", 0)
+levelStartPlay.y = 290
+dialogs.levelStart = centredPanel("LevelStartDialog", "levelStart", {
+    { class = "Button", name = "close", image = "button:default", anchor = "center", width = 80, height = 80 },
+    starAt("1star_empty", "ls_star_empty:map_scene", -150), starAt("2star_empty", "ls_star_empty:map_scene", 0),
+    starAt("3star_empty", "ls_star_empty:map_scene", 150),
+    starAt("1star", "ls_star:map_scene", -150), starAt("2star", "ls_star:map_scene", 0),
+    starAt("3star", "ls_star:map_scene", 150),
+    rewardBox(1, -250), rewardBox(2, 0), rewardBox(3, 250),
+    labelAt("LEVEL_START_BEST", "main_font:fonts", -20, -250,
+            { name = "score_text", textSize = 40, anchor = "right", color0 = "black" }),
+    labelAt(nil, "main_font:fonts", 20, -250, { name = "score", textSize = 40, anchor = "left", color0 = "black" }),
+    row("diamond", 50, {
+        { class = "Sprite", name = "challenge_icon", anchor = "center", x = -400 },
+    }),
+    row("mouse_back", 130, {
+        { class = "Sprite", name = "mouse", image = "ls_mouse:map_scene", anchor = "center", x = -400 },
+    }),
+    { class = "Sprite", name = "diamond_mouse", image = "ls_diamond:map_scene", anchor = "center", x = 420, y = 90 },
+    { class = "Sprite", name = "reward", image = "ls_reward:map_scene", anchor = "center", x = 480, y = -250 },
+    { class = "Sprite", name = "description_layout", draw = "color", color = { r = 0.93, g = 0.96, b = 0.97 },
+      anchor = "center", x = 0, y = 200, width = 900, height = 90,
+      children = {
+          { class = "GameNode", name = "teaser_group", y = 0,
+            children = {
+                labelAt(nil, "main_font:fonts", 0, -20,
+                        { name = "teaser", textSize = 36, align = "center", anchor = "top", maxWidth = 860,
+                          wrapStyle = "word", color0 = "black" }),
+            } },
+      } },
+    levelStartPlay,
+})
+dialogs.levelStart.closeOnClickOutside = true

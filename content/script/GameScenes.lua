@@ -1,7 +1,7 @@
 -- The game's part of the demo's scenes. The splash gains a sparkle of fairy
 -- dust in the sky left of the hospital, a pop when it appears and a button to
--- the map; the map shows a short film of the ward, over and over, and a
--- button that starts the shift.
+-- the map; the map shows the episodes' pages, whose days open the level
+-- start card that starts the shift.
 scenes = scenes or {}
 
 local splash = scenes.splash
@@ -36,31 +36,90 @@ if splash then
     end
 end
 
+-- The episode map: a page per episode on the scroller (its stops the pages'
+-- middles, 2048 units apart; the limits keep both in reach), the daily
+-- challenge's clock with its three diamonds, the currency display, and the
+-- buttons to the trophy room, the metagame room, the abilities, the daily
+-- challenge, the menu and the pages either side. A button without a handler
+-- of its own hands its name to the map as a command.
+local function mapButton(name, image, x, y, extra)
+    local description = { class = "Button", name = name, image = image, x = x, y = y, anchor = "center" }
+    for key, value in pairs(extra or {}) do description[key] = value end
+    return description
+end
+local function clockLabel(name, x)
+    return labelAt(nil, "main_font:fonts", x, 150, { name = name, textSize = 36, align = "center",
+                                                     anchor = "center", color0 = "black" })
+end
 scenes.map = {
-    class = "MazScene",
+    class = "MapScene",
     name = "map",
-    children = {
-        -- The film is 320 x 240 pixels, shown at twice that size.
-        { class = "TheoraVideo", name = "film", file = "video/ward.ogv", x = 704, y = 528, scale = 2 },
+    components = {
+        { class = "SwipeSpriteLight", name = "scroll", stops = { 1024, 3072 }, scrollLimitMin = -2048,
+          scrollLimitMax = 0 },
+        { class = "Sprite", name = "chapterTitle", x = 1024, y = 60 },
+        { class = "Sprite", name = "hud_counter_group", y = 40, children = {
+            mapButton("hud_diamond", "ls_box:map_scene", -120, 0, { children = {
+                labelAt(nil, "main_font:fonts", 0, 0, { name = "label", textSize = 36, anchor = "center" }),
+                labelAt(nil, "main_font:fonts", 0, 40, { name = "hud_diamonds_label", textSize = 24,
+                                                        anchor = "center" }) } }),
+            { class = "BorderSprite", name = "hud_coins", image = "ls_box:map_scene", x = 120, y = 0,
+              anchor = "center", children = {
+                labelAt(nil, "main_font:fonts", 0, 0, { name = "label", textSize = 36, anchor = "center" }) } },
+            mapButton("diamond_plus", "ls_diamond:map_scene", -40, 0),
+            mapButton("icon", "little_diamond:map_scene", -200, 0),
+        } },
+        { class = "Sprite", name = "daily", x = 180, y = 1300, children = {
+            mapButton("daily_btn", "daily_clock:map_scene", 0, 0),
+            { class = "ThresholdSprite", name = "clock_frame_passed", image = "daily_clock_passed:map_scene",
+              anchor = "center", x = 0, y = 0 },
+            { class = "Sprite", name = "clock_pointer", image = "daily_pointer:map_scene", anchor = "bottom" },
+            { class = "Sprite", name = "clock_pointer_little", image = "daily_pointer_little:map_scene",
+              anchor = "bottom" },
+            clockLabel("timeH", -60), clockLabel("timeM", 0), clockLabel("timeS", 60),
+            { class = "Sprite", name = "little_diamond_1", image = "little_diamond:map_scene", x = -40, y = -90 },
+            { class = "Sprite", name = "little_diamond_2", image = "little_diamond:map_scene", x = 0, y = -100 },
+            { class = "Sprite", name = "little_diamond_3", image = "little_diamond:map_scene", x = 40, y = -90 },
+        },
+          show = function(self) self.visible = true end,
+          hide = function(self) self.visible = false end },
+        mapButton("trophy", "map_trophy:map_scene", 1968, 80, { anchor = "topRight" }),
+        mapButton("metagame", "map_metagame:map_scene", 1800, 80, { anchor = "topRight" }),
+        mapButton("abilities", "button_abilities:map_ui", 1900, 1440),
+        mapButton("menu", "map_menu:map_scene", 100, 100),
+        mapButton("scrollLeft", "map_arrow:map_scene", 10, 768, { anchor = "left", scaleX = -1 }),
+        mapButton("scrollRight", "map_arrow:map_scene", 2038, 768, { anchor = "right" }),
     },
-    onActivate = function(self)
-        local film = self.getChild and self:getChild("film")
-        if film then film.looped = true end
-    end,
 }
 
--- The map's way into the shift: "Start shift" opens the game scene on the
--- player's current shift (the ward's first day for a new player).
-table.insert(scenes.map.children, {
-    class = "Button",
-    name = "button_level",
-    image = "button:default",
-    x = 784,
-    y = 1120,
-    label = { class = "Label", textId = "MAP_START_SHIFT", font = "main_font:fonts", textSize = 48,
-              color0 = "white" },
-    onClick = function(self) gotoScene("game") end,
-})
+-- The days' shared setup: one group, so that checking a day unchecks the
+-- others.
+setups = setups or {}
+setups.day_button = { group = 1 }
+
+-- Each room's shop offers by room: the map flies the full shop's flag once
+-- all eight are bought.
+shopDesc = shopDesc or {}
+for room = 1, 2 do
+    local offers = {}
+    for item = 1, 8 do offers[item] = { upgradeGroup = "room" .. room .. "_shop" .. item, price = 100 * item } end
+    shopDesc["room" .. room] = offers
+end
+
+-- The surprise boxes' dialogs until their own cards: a note of what the
+-- box holds.
+dialogs = dialogs or {}
+for _, state in ipairs({ "closed", "available", "spent" }) do
+    dialogs["surprisebox_" .. state] = {
+        class = "MazDialog", name = "surprisebox_" .. state, image = "dialog_panel:default", width = 1200,
+        height = 720, anchor = "center", autoCenter = true, closeOnClickOutside = true,
+        children = {
+            labelAt("SURPRISEBOX_" .. string.upper(state), "main_font:fonts", 0, -60,
+                    { name = "message", textSize = 48, align = "center", anchor = "top", maxWidth = 1040,
+                      wrapStyle = "word", color0 = "black" }),
+        },
+    }
+end
 
 -- The screen shown while a switch waits: black, "Loading" over a bar that
 -- fills as the scene's content arrives (the scene manager fills

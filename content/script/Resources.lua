@@ -350,6 +350,33 @@ for _, entry in ipairs({ { "MUSIC_GAME", "calm_loop" }, { "MUSIC_GAME_calm", "ca
                                  sections = "music" })
 end
 
+-- The episode map and the level start card (content/tools/make_map.py),
+-- drawn at the map's own units (2048 wide): the pages, the days with their
+-- stars, diamonds, glows, rings, locks and marks, the surprise boxes, pins,
+-- clouds and the shop, the map's buttons and daily clock, and the card's
+-- stars, rewards, rows and marks. The shop's coin is in "ui", the abilities
+-- button in "map_ui".
+for _, entry in ipairs({
+    { id = "map_bg1" }, { id = "map_bg2" }, { id = "day_base" }, { id = "day_event_base" },
+    { id = "day_challenge_base" }, { id = "day_star" }, { id = "day_diamond" }, { id = "day_diamond_challenge" },
+    { id = "day_glow" }, { id = "day_challenge_glow" }, { id = "day_available_overlay" },
+    { id = "day_challenge_available_overlay" }, { id = "day_lock" }, { id = "day_mouse" }, { id = "surprisebox" },
+    { id = "icon_questionmark" }, { id = "map_pin" }, { id = "map_cloud" }, { id = "button_shop" },
+    { id = "fullshop_flag" }, { id = "map_trophy" }, { id = "map_metagame" }, { id = "map_menu" },
+    { id = "map_arrow" }, { id = "daily_clock" }, { id = "daily_clock_passed" }, { id = "daily_pointer" },
+    { id = "daily_pointer_little" }, { id = "little_diamond" }, { id = "ls_star" }, { id = "ls_star_empty" },
+    { id = "ls_coin" }, { id = "ls_diamond" }, { id = "ls_diamond_empty" }, { id = "ls_box" }, { id = "ls_row" },
+    { id = "ls_mouse" }, { id = "ls_reward" },
+    { id = "rotating_coin", sections = "ui", frames = 8, cols = 8 },
+    { id = "button_abilities", sections = "map_ui" },
+}) do
+    entry.class = "Image"
+    entry.file = "art/map/" .. entry.id .. ".png"
+    entry.sections = entry.sections or "map_scene"
+    entry.createdWidth = 2048
+    table.insert(resourceList, entry)
+end
+
 -- Every other picture was drawn for a screen 1024 pixels wide. This stays
 -- the last part of the file, so that it reaches every picture above.
 for _, entry in ipairs(resourceList) do

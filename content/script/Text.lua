@@ -146,3 +146,26 @@ texts.TROPHY18_COUNTER = "%p of %g metres"
 -- The daily challenges' descriptions (script/DailyChallenges.lua).
 texts.DAILY_WARD_1 = "Seven pairs in one short minute: pills, and water with them"
 texts.DAILY_WARD_2 = "Beds and the waiting room only, in seventy seconds"
+
+-- The level start card: its title ("%d" is the day's number), the best score
+-- and its buttons, and each shift's teaser ("%g" is the shift's goal).
+texts.DAY_START_HEADER = "Day %d"
+texts.LEVEL_START_BEST = "Best score:"
+texts.LEVEL_START_PLAY = "Play"
+texts.TEASER1_1_TEXT = "Welcome the ward's first patients."
+texts.TEASER1_2_TEXT = "Earn %g coins before the day is over."
+texts.TEASER1_3_TEXT = "More beds, more patients: keep them all smiling."
+texts.TEASER1_4_TEXT = "The waiting room fills up fast today."
+texts.TEASER1_5_TEXT = "The last day of the week: finish it in style."
+texts.TEASER2_1_TEXT = "A new week starts on the ward."
+texts.TEASER2_2_TEXT = "Word has got round: more patients come."
+texts.TEASER2_3_TEXT = "A busy day: serve every patient in time."
+texts.TEASER2_4_TEXT = "Earn %g coins before the day is over."
+texts.TEASER2_5_TEXT = "The ward's open day: show the visitors round."
+
+-- The surprise boxes' notes on the map.
+texts.SURPRISEBOX_CLOSED = "This box opens later in the week."
+texts.SURPRISEBOX_AVAILABLE = "A surprise is waiting for you!"
+texts.SURPRISEBOX_SPENT = "You have opened this box."
+texts.METAGAME_LOCKED_DESC = "The room opens after a few more shifts."
+texts.METAGAME_LOCKED_DESC_HEADER = "Not yet"

@@ -6,6 +6,7 @@
 #include "engine/framework/Application.h"
 #include "engine/framework/GameWindowAbstract.h"
 #include "engine/framework/Message.h"
+#include "engine/framework/SceneManager.h"
 #include "engine/io/DataManager.h"
 #include "engine/io/ResourceManager.h"
 #include "engine/modifiers/Easing.h"
@@ -21,6 +22,12 @@
 #include "engine/widgets/Layer.h"
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/app/MazApp.h"
+
+KX::Scene* ActiveGameScene() {
+    KX::Application* application = KX::Application::GetMain();
+    KX::SceneManager* scenes = application ? application->GetSceneManager().get() : nullptr;
+    return scenes ? scenes->GetActiveScene().Get() : nullptr;
+}
 
 MazScene::MazScene() {
     BindLuaClass("MazScene");

@@ -95,5 +95,9 @@ private:
     std::set<std::string> m_ReportedMissing;
 };
 
+// The scene the application's scene manager has active; null when there is
+// none.
+KX::Scene* ActiveGameScene();
+
 // Registered under "MazScene".
 class MazScene::MazSceneFactory : public KX::FactoryFor<MazScene> {};

@@ -143,7 +143,8 @@ protected:
 std::string ExtrasPlayerScript(const fs::path& record) {
     return R"lua(if extrasStarted then return end
 extrasStarted = true
-)lua" + std::string(KX::Test::kSecondDayFirst) + R"lua(-- Of the day's patients only the last three come, one soon after another,
+)lua" + std::string(KX::Test::kSecondDayFirst) + KX::Test::kPressTowardsShift + R"lua(local onTheWay = true
+-- Of the day's patients only the last three come, one soon after another,
 -- and the shift closes a minute later.
 local secondDayFirst = getmetatable(_G).__newindex
 setmetatable(_G, { __index = getmetatable(_G).__index, __newindex = function(globals, key, value)
@@ -336,10 +337,9 @@ local entrance, exit
 local function player(self, ms)
     frames = frames + 1
     clock = clock + ms
-    local name = frames == 10 and 'button_map' or frames == 20 and 'button_level'
-    if name then
-        local button = scene:getChild(name)
-        button.onClick(button)
+    if onTheWay then
+        onTheWay = pressTowardsShift(frames)
+        if onTheWay then frames = math.min(frames, 19) else frames = 20 end
         return
     end
     if written then return end

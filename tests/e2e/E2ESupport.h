@@ -183,12 +183,36 @@ protected:
     GameCopy game;
 };
 
-// A hook beside the pack that presses the splash's button, then the map's,
-// and runs `action` (Lua) on every frame from the thirtieth on, when the
-// ward's first day has been built, but for the frames in which a story
-// waits for the click it gives; `frames` counts the frames, and stands still
-// at 29 while a story part before the day plays. `prelude` (Lua) runs once,
-// before any level is loaded.
+// Lua that defines `pressTowardsShift(frames)`, the way a player takes from
+// the splash to the first shift: the splash's button from the tenth frame
+// on, then on the map the first episode's first day, then the "play" of the
+// level start card that day opened. True on every frame until "play" was
+// pressed, so that a hook waits meanwhile.
+inline constexpr const char* kPressTowardsShift = R"(
+local towardsShift = 'splash'
+local function pressNamed(node) if node then node.onClick(node) end return node ~= nil end
+function pressTowardsShift(frames)
+    if towardsShift == 'splash' then
+        if frames >= 10 and scene and scene.name == 'splash' and pressNamed(scene:getChild('button_map')) then
+            towardsShift = 'map'
+        end
+    elseif towardsShift == 'map' then
+        if scene and scene.name == 'map' and pressNamed(scene:getChild('day_1')) then towardsShift = 'card' end
+    elseif towardsShift == 'card' then
+        local card = scene and scene:getDialog('levelStart')
+        if card and pressNamed(card:getChild('play')) then towardsShift = 'done' end
+    end
+    return towardsShift ~= 'done'
+end
+)";
+
+// A hook beside the pack that takes the way to the first shift
+// (kPressTowardsShift) and runs `action` (Lua) on every frame from the
+// thirtieth after it on, when the ward's first day has been built, but for
+// the frames in which a story waits for the click it gives; `frames` counts
+// the frames, and stands still at 29 while the way is taken or a story part
+// before the day plays. `prelude` (Lua) runs once, before any level is
+// loaded.
 inline void WriteWardHook(const std::filesystem::path& content, const std::string& action,
                           const std::string& prelude = "") {
     std::ofstream(content / "Personal.lua")
@@ -196,14 +220,13 @@ inline void WriteWardHook(const std::filesystem::path& content, const std::strin
         // the hook is put in once.
         << "if pressLevelHooked then return end\n"
            "pressLevelHooked = true\n"
-        << prelude
-        << "\nlocal frames = 0\n"
+        << prelude << kPressTowardsShift
+        << "\nlocal frames, onTheWay = 0, true\n"
            "gameTree:newChild({ class = 'GameNode', name = 'press_level', onTick = function(self, ms)\n"
            "    frames = frames + 1\n"
-           "    local name = frames == 10 and 'button_map' or frames == 20 and 'button_level'\n"
-           "    if name then\n"
-           "        local button = scene:getChild(name)\n"
-           "        button.onClick(button)\n"
+           "    if onTheWay then\n"
+           "        onTheWay = pressTowardsShift(frames)\n"
+           "        if onTheWay then frames = math.min(frames, 19) else frames = 20 end\n"
            "    elseif frames >= 30 then\n"
            // The shift starts once its greeting story is clicked away.
            "        local balloon = level and level.topLayer and level.topLayer:getChild('story_balloon')\n"
@@ -217,8 +240,8 @@ inline void WriteWardHook(const std::filesystem::path& content, const std::strin
 }
 
 // Lua that moves the shift that holds the level `levelFile` to the front of
-// the first episode as the episode list is set, so that "Start shift" opens
-// it. The list is kept beside the globals, so that it is moved again each
+// the first episode as the episode list is set, so that the map's first day
+// opens it. The list is kept beside the globals, so that it is moved again each
 // time a level load runs the episode script again (a shift's second part
 // reads it after that). A hook that sets a metatable of its own after this
 // keeps this one's __index.

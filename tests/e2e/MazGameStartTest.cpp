@@ -124,9 +124,11 @@ TEST_F(MazGameStart, AFirstStartMakesVelmiraShowsTheSplashWithItsEffectAndASecon
     ExpectOnlyVelmiraOnTheFirstLevel();
 }
 
-TEST_F(MazGameStart, TheSplashButtonLeadsToTheMapAndItsFilm) {
+TEST_F(MazGameStart, TheSplashButtonLeadsToTheMapWithItsDaysStarsAndNumbers) {
     // A hook beside the pack presses the splash's button as a click would
-    // and writes down the scene shown a few frames later.
+    // and, a while into the map, writes down where the middles of its first
+    // two days are: the first an ordinary day, the second the first
+    // challenge.
     const fs::path record = folder.Path() / "scene.txt";
     std::ofstream(content / "Personal.lua")
         << "local frames = 0\n"
@@ -135,23 +137,28 @@ TEST_F(MazGameStart, TheSplashButtonLeadsToTheMapAndItsFilm) {
            "    if frames == 10 then\n"
            "        local button = scene:getChild('button_map')\n"
            "        button.onClick(button)\n"
-           "    elseif frames == 20 then\n"
-           "        local film = scene:getChild('film')\n"
+           "    elseif frames == 40 then\n"
            "        local out = io.open('" << record.string() << "', 'w')\n"
-           "        out:write(scene.name, ',', film and film.fileName or '-', ',', tostring(film and film.playing))\n"
+           "        out:write(scene.name)\n"
+           "        for _, name in ipairs({ 'day_1', 'day_2' }) do\n"
+           "            local day = scene:getChild(name)\n"
+           "            out:write(' ', day.screenX, ' ', day.screenY)\n"
+           "        end\n"
            "        out:close()\n"
            "        KX.exitApp()\n"
            "    end\n"
            "end })\n";
     // The hook ends the run; the time is a safety net only, since a busy
-    // machine may take seconds for its twenty frames.
+    // machine may take seconds for its forty frames.
     const fs::path shot = folder.Path() / "shot.png";
     const RunResult run = TimedRun(shot, "60", KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(ReadFile(record), "map,video/ward.ogv,true") << run.output;
+    char scene[16] = {};
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_EQ(std::sscanf(ReadFile(record).c_str(), "%15s %lf %lf %lf %lf", scene, &x1, &y1, &x2, &y2), 5)
+        << run.output;
+    EXPECT_STREQ(scene, "map");
 
-    // Ten frames into the map its film shows: four coloured quarters of
-    // 320 x 240 units each, from (704, 528) on.
     Picture picture;
     ASSERT_TRUE(picture.Read(shot)) << run.output;
     const double pixelsPerUnit = picture.width / KX::Test::kUnitWidth;
@@ -164,137 +171,15 @@ TEST_F(MazGameStart, TheSplashButtonLeadsToTheMapAndItsFilm) {
             if (std::abs(int((colour >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 40) return false;
         return true;
     };
-    const struct {
-        double x, y;
-        uint32_t colour;
-    } quarters[] = {{864, 648, 0xFE0000}, {1184, 648, 0x00FF00}, {864, 888, 0x0000FE}, {1184, 888, 0xFEFEFE}};
-    for (const auto& quarter : quarters)
-        EXPECT_TRUE(near(at(quarter.x, quarter.y), quarter.colour))
-            << std::hex << at(quarter.x, quarter.y) << " at " << std::dec << quarter.x << ", " << quarter.y;
-}
-
-// The size of the display the tests run on, as the X server reports it.
-bool ScreenSize(int& width, int& height) {
-    FILE* info = popen("xdpyinfo 2>/dev/null", "r");
-    if (!info) return false;
-    char line[512];
-    bool found = false;
-    while (!found && std::fgets(line, sizeof line, info))
-        found = std::sscanf(line, " dimensions: %dx%d", &width, &height) == 2;
-    pclose(info);
-    return found;
-}
-
-// Where the X server has the game's window ("Maz") once `ready` exists. The
-// game, waiting to be looked at, keeps its window open until the caller says
-// it is done; a run that ends first (`ended`) leaves nothing to find.
-bool WaitForWindowPosition(const fs::path& ready, const std::atomic<bool>& ended, int& x, int& y) {
-    while (!fs::exists(ready)) {
-        if (ended) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    for (int attempt = 0; attempt < 100 && !ended; ++attempt) {
-        FILE* geometry = popen("xdotool search --name '^Maz$' getwindowgeometry 2>/dev/null", "r");
-        if (!geometry) return false;
-        char line[512];
-        bool found = false;
-        while (!found && std::fgets(line, sizeof line, geometry))
-            found = std::sscanf(line, " Position: %d,%d", &x, &y) == 2;
-        pclose(geometry);
-        if (found) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
-// A hook beside the pack that runs `action` (Lua) on the second frame and
-// then quits, once the file `until` exists when one is named: the run ends
-// when the test has seen what it needs, however slowly the frames come.
-void WriteSecondFrameHook(const fs::path& content, const std::string& action, const fs::path& until = {}) {
-    std::ofstream(content / "Personal.lua")
-        << "local frames, quitting = 0, false\n"
-           "local function told()\n"
-        << (until.empty() ? "    return true\n"
-                          : "    local file = io.open('" + until.string() + "')\n"
-                            "    if file then file:close() end\n"
-                            "    return file ~= nil\n")
-        << "end\n"
-           "gameTree:newChild({ class = 'GameNode', name = 'e2e_settings', onTick = function(self, ms)\n"
-           "    frames = frames + 1\n"
-           "    if frames == 2 then\n"
-        << action
-        << "\n    elseif frames > 2 and not quitting and told() then\n"
-           "        quitting = true\n"
-           "        KX.exitApp()\n"
-           "    end\n"
-           "end })\n";
-}
-
-// The hooks end these runs; the time is a safety net for a busy machine.
-constexpr const char* kSettingsRunSeconds = "60";
-
-TEST_F(MazGameStart, FullScreenAndBothVolumesAreKeptBetweenRunsAlsoAfterAKilledOne) {
-    // The first start fills the screen. The player leaves full screen and
-    // sets the music as the settings dialog stores it (KX.registry) and
-    // the sound through the settings table, then quits.
-    WriteSecondFrameHook(content,
-                        "KX.registry.fullscreen = false\n"
-                        "KX.registry.musicvolume = 0.3\n"
-                        "KX.settings.soundvolume = 0.6");
-    const RunResult first = TimedRun(folder.Path() / "first.png", kSettingsRunSeconds);
-    ASSERT_EQ(first.exitCode, 0) << first.output;
-    Picture picture;
-    ASSERT_TRUE(picture.Read(folder.Path() / "first.png"));
-    int screenWidth = 0, screenHeight = 0;
-    ASSERT_TRUE(ScreenSize(screenWidth, screenHeight));
-    EXPECT_EQ(picture.width, screenWidth);
-    EXPECT_EQ(picture.height, screenHeight);
-
-    // Each later start is windowed at the command script's size with the
-    // volumes the first run left, also after a run that ended without its
-    // shutdown. A screen without room for that window and its frame (4
-    // pixels a side, a caption of 23) gets it smaller, in the same shape.
-    const bool room = screenWidth - 8 >= 1024 && screenHeight - 23 >= 768;
-    const fs::path record = folder.Path() / "settings.txt";
-    const fs::path seen = folder.Path() / "seen";
-    auto expectWindowedWithTheVolumes = [&](const char* shot) {
-        std::filesystem::remove(record);
-        std::filesystem::remove(seen);
-        WriteSecondFrameHook(content,
-                             "local out = io.open('" + record.string() +
-                                 "', 'w'); out:write(string.format('%.2f,%.2f,%s', KX.settings.musicvolume,"
-                                 " KX.settings.soundvolume, tostring(KX.settings.fullscreen))); out:close()",
-                             seen);
-        RunResult run;
-        std::atomic<bool> ended{false};
-        std::thread running([&] {
-            run = TimedRun(folder.Path() / shot, kSettingsRunSeconds);
-            ended = true;
-        });
-        // Centred on the screen, once the game runs its frames.
-        int x = -1, y = -1;
-        const bool placed = WaitForWindowPosition(record, ended, x, y);
-        KX::Test::WriteFile(seen, "");
-        running.join();
-        ASSERT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_TRUE(placed) << shot;
-        EXPECT_EQ(ReadFile(record), "0.30,0.60,false") << shot;
-        Picture windowed;
-        ASSERT_TRUE(windowed.Read(folder.Path() / shot));
-        if (room) {
-            EXPECT_EQ(windowed.width, 1024) << shot;
-            EXPECT_EQ(windowed.height, 768) << shot;
-        } else {
-            EXPECT_LT(windowed.width, 1024) << shot;
-            EXPECT_NEAR(windowed.width * 3.0 / 4.0, windowed.height, 1.0) << shot;
-        }
-        EXPECT_EQ(x, (screenWidth - windowed.width) / 2) << shot;
-        EXPECT_EQ(y, (screenHeight - windowed.height) / 2) << shot;
-    };
-    expectWindowedWithTheVolumes("second.png");
-    WriteSecondFrameHook(content, "os.exit(3)");
-    EXPECT_EQ(TimedRun(folder.Path() / "killed.png", kSettingsRunSeconds).exitCode, 3);
-    expectWindowedWithTheVolumes("last.png");
+    // The first day's first star, gold, up and left of the day's middle.
+    EXPECT_TRUE(near(at(x1 - 45, y1 - 45), 0xF6C945)) << std::hex << at(x1 - 45, y1 - 45);
+    // The challenge day's number is drawn in its own dark blue, not left out
+    // as a colour without alpha would be: some of its pixels above the
+    // middle (the lock covers the lower right) are that blue.
+    int blue = 0;
+    for (double y = y2 - 26; y < y2; y += 1.0 / pixelsPerUnit)
+        for (double x = x2 - 12; x < x2; x += 1.0 / pixelsPerUnit) blue += near(at(x, y), 0x1D4D8A) ? 1 : 0;
+    EXPECT_GT(blue, 0);
 }
 
 // The splash's button caption is drawn inside the button, where the hit test

@@ -128,8 +128,16 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
         click(scene:getChild('button_map'))
         stage = 'map'
     elseif stage == 'map' and scene.name == 'map' then
-        click(scene:getChild('button_level'))
-        stage = 'entering'
+        -- The first day opens its card; once the card has popped in, its
+        -- "play" starts the shift. Both stand around their middles.
+        local day = scene:getChild('day_1')
+        KX.postClick(day.screenX, day.screenY)
+        stage = 'card'
+        nextClick = frames + 40
+    elseif stage == 'card' and scene.name == 'map' then
+        local card = scene:getDialog('levelStart')
+        local play = card and card:getChild('play')
+        if play then KX.postClick(play.screenX, play.screenY) stage = 'entering' end
     elseif stage == 'entering' and scene.name == 'game' then
         stage = 'shift'
     elseif stage == 'shift' and scene.name == 'game' and level then

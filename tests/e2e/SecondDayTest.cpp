@@ -58,19 +58,19 @@ TEST(SecondDayContent, TheEpisodeListsTheSecondDayAfterTheFirstChallengeAndEvery
 }
 
 // The hook: the second day moved to the front of the episode, so that
-// "Start shift" opens it. Once the level is built it writes down each named
+// the map's first day opens it. Once the level is built it writes down each named
 // object's class as described and as made, and quits.
 std::string ObjectsHook(const fs::path& record) {
     return R"(
 if hookStarted then return end
 hookStarted = true
-)" + std::string(KX::Test::kSecondDayFirst) + R"(local frames = 0
+)" + std::string(KX::Test::kSecondDayFirst) + KX::Test::kPressTowardsShift + R"(local onTheWay = true
+local frames = 0
 gameTree:newChild({ class = 'GameNode', name = 'objects_hook', onTick = function(self, ms)
     frames = frames + 1
-    local name = frames == 10 and 'button_map' or frames == 20 and 'button_level'
-    if name then
-        local button = scene:getChild(name)
-        button.onClick(button)
+    if onTheWay then
+        onTheWay = pressTowardsShift(frames)
+        if onTheWay then frames = math.min(frames, 19) else frames = 20 end
         return
     end
     if frames < 30 or not level or not level.gameLayer or written then return end
@@ -86,7 +86,7 @@ end })
 }
 
 // The player's hook: the second day moved to the front of the episode, so
-// that "Start shift" opens it. Once the level is built it has every
+// that the map's first day opens it. Once the level is built it has every
 // patient ask for water and a pill (an untidy child its game as well);
 // then it clicks the way a player would (the story's balloon; the
 // inspector or her judge when they ask, where they show above her desk; a
@@ -100,7 +100,8 @@ std::string SecondDayPlayerScript(const fs::path& record) {
     return R"(
 if playerStarted then return end
 playerStarted = true
-)" + std::string(KX::Test::kSecondDayFirst) + R"(local lines, frames, nextClick, seen, watched, longest, kinds, leftServed = {}, 0, 0, false, {}, 0, {}, {}
+)" + std::string(KX::Test::kSecondDayFirst) + KX::Test::kPressTowardsShift + R"(local onTheWay = true
+local lines, frames, nextClick, seen, watched, longest, kinds, leftServed = {}, 0, 0, false, {}, 0, {}, {}
 local inspected = {}
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
 local function click(node)
@@ -202,10 +203,9 @@ local function watch()
 end
 gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self, ms)
     frames = frames + 1
-    local name = frames == 10 and 'button_map' or frames == 20 and 'button_level'
-    if name then
-        local button = scene:getChild(name)
-        button.onClick(button)
+    if onTheWay then
+        onTheWay = pressTowardsShift(frames)
+        if onTheWay then frames = math.min(frames, 19) else frames = 20 end
         return
     end
     if frames < 30 or not level or not level.gameLayer or written then return end

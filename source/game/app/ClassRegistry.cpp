@@ -37,6 +37,7 @@
 #include "source/dialogs/CreditsDialog.h"
 #include "source/dialogs/EndGameDialog.h"
 #include "source/dialogs/LevelDoneDialog.h"
+#include "source/dialogs/LevelStartDialog.h"
 #include "source/dialogs/MazDialog.h"
 #include "source/dialogs/ShiftClosedDialog.h"
 #include "source/dialogs/YesNoDialog.h"
@@ -101,10 +102,14 @@
 #include "source/game/places/WaitSpot.h"
 #include "source/game/story/ZoomTask.h"
 #include "source/game/staff/ZQ.h"
+#include "source/scenes/DaySprite.h"
 #include "source/scenes/GameScene.h"
 #include "source/scenes/LoadingScene.h"
+#include "source/scenes/MapScene.h"
 #include "source/scenes/MazScene.h"
 #include "source/scenes/SplashScene.h"
+#include "source/scenes/SurpriseBoxSprite.h"
+#include "source/scenes/SwipeSpriteLight.h"
 
 const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     // Node classes.
@@ -116,9 +121,9 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("MapOverlay"),
     PlainRow<GameScene::GameSceneFactory>("GameScene"),
     PlainRow("ShopScene"),
-    PlainRow("MapScene"),
-    PlainRow("DaySprite"),
-    PlainRow("SurpriseBoxSprite"),
+    PlainRow<MapScene::MapSceneFactory>("MapScene"),
+    PlainRow<DaySprite::DaySpriteFactory>("DaySprite"),
+    PlainRow<SurpriseBoxSprite::SurpriseBoxSpriteFactory>("SurpriseBoxSprite"),
     PlainRow<MazScene::MazSceneFactory>("MazScene"),
     PlainRow<MazDialog::MazDialogFactory>("MazDialog"),
     PlainRow<CreditsDialog::CreditsDialogFactory>("CreditsDialog"),
@@ -135,14 +140,14 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("CastDialog"),
     PlainRow("ShopItemDialog"),
     PlainRow("NoDiamondsDialog"),
-    PlainRow("LevelStartDialog"),
+    PlainRow<LevelStartDialog::LevelStartDialogFactory>("LevelStartDialog"),
     PlainRow("ProductChooser"),
     PlainRow<LevelDoneDialog::LevelDoneDialogFactory>("LevelDoneDialog"),
     PlainRow("ScreenshotPreviewDialog"),
     PlainRow("SurpriseBoxDialog"),
     PlainRow("TypeLabel"),
     PlainRow("SwipeSprite"),
-    PlainRow("SwipeSpriteLight"),
+    PlainRow<SwipeSpriteLight::SwipeSpriteLightFactory>("SwipeSpriteLight"),
     // The engine registered its button already; this registration replaces it.
     PlainRow<KX::Button::ButtonFactory>("Button"),
     PlainRow("OptionChooseDialog"),

@@ -8,16 +8,20 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/framework/AnimTree.h"
 #include "engine/framework/MouseMessageData.h"
 #include "engine/framework/Scene.h"
 #include "engine/framework/SceneManager.h"
+#include "engine/io/PlayerManager.h"
 #include "engine/io/ResourceManager.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/fsound/Channel.h"
 #include "source/dialogs/MazDialog.h"
+#include "source/game/profile/EpisodesConfig.h"
+#include "source/game/profile/MazPlayer.h"
 #include "tests/engine/sound/SoundTestSupport.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
@@ -54,6 +58,15 @@ protected:
     }
 
     KX::Scene* Active() { return world.App().GetSceneManager()->GetActiveScene().Get(); }
+    // The episodes of the Lua (which sets `episodeLevels`) made the game's,
+    // for the current profile, which is given back.
+    MazPlayer* UseEpisodes(const char* lua) {
+        world.Run(lua);
+        auto config = std::make_shared<EpisodesConfig>();
+        config->Setup(world.State()->GetGlobals());
+        world.App().SetEpisodesConfig(config);
+        return dynamic_cast<MazPlayer*>(world.App().GetPlayerManager()->GetCurrentPlayer().get());
+    }
     void Step(int ms) {
         for (int done = 0; done < ms; done += kStepMs) world.App().GetAnimTree()->Advance(kStepMs);
     }

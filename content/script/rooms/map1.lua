@@ -1,0 +1,25 @@
+-- Episode 1's page of the map (content/tools/make_map_pages.py).
+levelDesc = {
+    objects = {
+        { object = { class = "SpriteExt", name = "background_1", image = "map_bg1:map_scene", x = 0, y = 0 } },
+        { object = { class = "DaySprite", name = "day_1", setupId = "day_button", indexId = 1, episodeId = 1, x = 260, y = 1020 } },
+        { object = { class = "SpriteExt", name = "pin_1_1", image = "map_pin:map_scene", x = 387, y = 1033, anchor = "center" } },
+        { object = { class = "SpriteExt", name = "pin_1_2", image = "map_pin:map_scene", x = 513, y = 1047, anchor = "center" } },
+        { object = { class = "DaySprite", name = "day_2", setupId = "day_button", indexId = 2, episodeId = 1, x = 640, y = 1060 } },
+        { object = { class = "SpriteExt", name = "pin_2_1", image = "map_pin:map_scene", x = 760, y = 993, anchor = "center" } },
+        { object = { class = "SpriteExt", name = "pin_2_2", image = "map_pin:map_scene", x = 880, y = 927, anchor = "center" } },
+        { object = { class = "DaySprite", name = "day_3", setupId = "day_button", indexId = 3, episodeId = 1, x = 1000, y = 860 } },
+        { object = { class = "SpriteExt", name = "pin_3_1", image = "map_pin:map_scene", x = 1127, y = 787, anchor = "center" } },
+        { object = { class = "SpriteExt", name = "pin_3_2", image = "map_pin:map_scene", x = 1253, y = 713, anchor = "center" } },
+        { object = { class = "DaySprite", name = "day_4", setupId = "day_button", indexId = 4, episodeId = 1, x = 1380, y = 640 } },
+        { object = { class = "SpriteExt", name = "pin_4_1", image = "map_pin:map_scene", x = 1513, y = 680, anchor = "center" } },
+        { object = { class = "SpriteExt", name = "pin_4_2", image = "map_pin:map_scene", x = 1647, y = 720, anchor = "center" } },
+        { object = { class = "DaySprite", name = "day_5", setupId = "day_button", indexId = 5, episodeId = 1, x = 1780, y = 760 } },
+        { object = { class = "SpriteExt", name = "cloud_1", image = "map_cloud:map_scene", x = 120, y = 100 } },
+        { object = { class = "SpriteExt", name = "cloud_2", image = "map_cloud:map_scene", x = 1500, y = 140 } },
+        { object = { class = "Button", name = "button_shop", image = "button_shop:map_scene", x = 1780, y = 1250 } },
+        { object = { class = "SpriteExt", name = "fullshop_flag", image = "fullshop_flag:map_scene", x = 1860, y = 1080 } },
+        { object = { class = "SurpriseBoxSprite", name = "surprisebox_1", episodeId = 1, indexId = 1, x = 460, y = 1300, anchor = "center", dialogClosed = "surprisebox_closed", dialogAvailable = "surprisebox_available", dialogSpent = "surprisebox_spent" } },
+        { object = { class = "SurpriseBoxSprite", name = "surprisebox_2", episodeId = 1, indexId = 2, x = 1200, y = 420, anchor = "center", dialogClosed = "surprisebox_closed", dialogAvailable = "surprisebox_available", dialogSpent = "surprisebox_spent" } },
+    },
+}

@@ -1,0 +1,70 @@
+#pragma once
+// DaySprite: one day (one shift) on an episode's page of the map: a switch
+// that works out from the episodes whether its shift is an ordinary, a
+// challenge or an event day, takes that day's base image and builds its
+// children: three stars (three diamonds on a challenge day), the number, the
+// ring of a playable day, the glow of the checked day, the lock, the
+// found-mouse marker (not on challenge days) and the event badge. Only the
+// stars, the number and the lock start visible; the page and the map decide
+// the rest. Created as the class "DaySprite" (base "Switch") from the page's
+// description, with the shared setup `setups[setupId]` ("day_button").
+//
+// A number colour written with alpha 0 (as the default 0x00004488 is) is
+// drawn opaque: a transparent layer would not be drawn at all.
+
+#include "engine/core/KXVector.h"
+#include "engine/widgets/Switch.h"
+
+namespace KX {
+class Label;
+}
+class EpisodeSprite;
+class MapScene;
+class SpriteExt;
+
+class DaySprite : public KX::Switch {
+public:
+    DaySprite();
+    ~DaySprite() override;
+
+    // The switch's own frame; the hover and checked overlay is never drawn.
+    void UpdateFrameToInputState() override;
+    void Setup(const KX::LuaVar& description) override;
+
+    const KX::KXVector<KX::SmartPtr<KX::Sprite>>& GetStars() const { return m_Stars; }
+    KX::Button* GetLockButton() const { return m_LockButton.Get(); }
+    KX::Label* GetLevelLabel() const { return m_LevelLabel.Get(); }
+    KX::Sprite* GetAvailableOverlay() const { return m_AvailableOverlay.Get(); }
+    SpriteExt* GetMarker() const { return m_Marker.Get(); }
+    KX::Sprite* GetGlow() const { return m_Glow.Get(); }
+    KX::Sprite* GetDiamondBadge() const { return m_DiamondBadge.Get(); }
+    bool IsChallengeDay() const { return m_IsChallengeDay; }
+    bool IsEventDay() const { return m_IsEventDay; }
+    int GetIndexId() const { return m_IndexId; }
+    int GetEpisodeId() const { return m_EpisodeId; }
+    MapScene* GetMapScene() const { return m_MapScene; }
+    void SetMapScene(MapScene* map) { m_MapScene = map; }
+    EpisodeSprite* GetEpisode() const { return m_Episode; }
+    void SetEpisode(EpisodeSprite* episode) { m_Episode = episode; }
+
+    class DaySpriteFactory;
+    static void RegisterLuaClass(KX::LuaState* state);
+
+private:
+    KX::KXVector<KX::SmartPtr<KX::Sprite>> m_Stars;
+    KX::SmartPtr<KX::Button> m_LockButton;
+    KX::SmartPtr<KX::Label> m_LevelLabel;
+    KX::SmartPtr<KX::Sprite> m_AvailableOverlay;
+    KX::SmartPtr<SpriteExt> m_Marker;
+    KX::SmartPtr<KX::Sprite> m_Glow;
+    KX::SmartPtr<KX::Sprite> m_DiamondBadge;
+    bool m_IsChallengeDay = false;
+    bool m_IsEventDay = false;
+    int m_IndexId = 1;
+    int m_EpisodeId = 1;
+    MapScene* m_MapScene = nullptr;
+    EpisodeSprite* m_Episode = nullptr;
+};
+
+// Registered under "DaySprite".
+class DaySprite::DaySpriteFactory : public KX::FactoryFor<DaySprite> {};

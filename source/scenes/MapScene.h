@@ -1,0 +1,119 @@
+#pragma once
+// MapScene: the episode map ("map"), the screen between shifts. A page per
+// episode rides on the scroller "scroll"; a click on an unlocked day makes
+// it the current level and opens the level start card ("levelStart") for it,
+// from which "start_game" starts the shift in "game". It keeps the currency
+// display and the daily challenge's clock, the checked day's blinking glow,
+// the day markers, and leaves for the shop, the trophy room, the metagame
+// room and the daily challenge, and opens its menu overlay ("map_overlay").
+// Created as the class "MapScene" (base "MazScene").
+//
+// A node the layout lacks is reported once and its steps are skipped; the
+// daily clock reads an empty window as no time passed; markers skip pages
+// the map does not have; the window's activation refreshes only the map on
+// screen.
+
+#include "engine/core/KXVector.h"
+#include "source/scenes/MazScene.h"
+
+namespace KX {
+class Button;
+class Label;
+class Modifier;
+class ModifierBlink;
+}  // namespace KX
+class DaySprite;
+class EpisodeSprite;
+class SwipeSpriteLight;
+class ThresholdSprite;
+
+class MapScene : public MazScene {
+public:
+    static constexpr int kWindowActiveMessage = 518;
+    static constexpr int kMuteMessage = 2131;
+    static constexpr int kUnmuteMessage = 2132;
+    static constexpr int kPlayersLoadedMessage = 2305;
+    // The map is drawn for this width.
+    static constexpr float kMapWidth = 2048.0f;
+    static constexpr float kMapHeight = 1536.0f;
+    static constexpr int kOverlayFadeMs = 600;
+    static constexpr int kGlowBlinkMs = 300;
+    // Units per frame of a page turned by an arrow.
+    static constexpr float kPageTurnSpeed = 120.0f;
+
+    MapScene();
+    ~MapScene() override;
+
+    void HandleCommand(const KX::utf8string& command, KX::GameNode* sender) override;
+    void Tick(int elapsedMs) override;
+    // The pages filled and bound, the scroller on the current episode's page
+    // and the current day checked.
+    void OnShow() override;
+    void OnCreate() override;
+    void OnDeactivate() override;
+    void Layout() override;
+    bool OnKeyDown(const KX::KeyboardMessageData& key) override;
+    void OnMessage(const KX::Message& message) override;
+
+    void OnDayClick(EpisodeSprite* page, DaySprite* day);
+    void UpdateDayGlows();
+    void OnScrollChanged(int stop, bool started);
+    void RemoveDayMarkers();
+    void UpdateDailyTimer();
+    // The clock for a window of that length with that much of it left.
+    void ShowDailyTime(long long windowMs, long long leftMs);
+    void OnDiamondPlusClick();
+    void OnAbilitiesClick();
+    void OpenMapOverlay(bool animated);
+    void OnDailyDialogClosed();
+    // Until the refresh animation: the current day checked again.
+    void QueueRefresh();
+
+    // The page of that episode (1-based); null when the map has none.
+    EpisodeSprite* GetEpisode(int episode) const;
+    int GetEpisodeCount() const { return m_Episodes.Count(); }
+    SwipeSpriteLight* GetScroll() const { return m_Scroll.Get(); }
+    KX::Dialog* GetMapOverlay() const { return m_MapOverlay.Get(); }
+    void SetDayMarkerCountdown(int ms) { m_DayMarkerCountdown = ms; }
+    int GetDayMarkerCountdown() const { return m_DayMarkerCountdown; }
+
+    class MapSceneFactory;
+    static void RegisterLuaClass(KX::LuaState* state);
+
+private:
+    void StartShift(const KX::utf8string& command);
+    void OpenDailyDialog();
+    void CloseMapOverlay();
+    void ShowDayMarkers();
+    // Fades the named HUD sprites side by side in the group, to alpha.
+    std::shared_ptr<KX::Modifier> FadeHud(const std::shared_ptr<KX::Modifier>& group,
+                                          std::initializer_list<const char*> names, float alpha);
+    KX::Pointf WindowSize() const;
+
+    KX::utf8string m_MusicName;
+    KX::SmartPtr<KX::Dialog> m_MapOverlay;
+    KX::SmartPtr<SwipeSpriteLight> m_Scroll;
+    KX::KXVector<KX::SmartPtr<EpisodeSprite>> m_Episodes;
+    KX::SmartPtr<KX::Sprite> m_ChapterTitle;
+    KX::SmartPtr<KX::Sprite> m_HudCounterGroup;
+    KX::SmartPtr<KX::Label> m_CoinsLabel;
+    KX::SmartPtr<KX::Label> m_DiamondLabel;
+    KX::SmartPtr<KX::Button> m_DiamondButton;
+    KX::SmartPtr<KX::Button> m_DiamondIcon;
+    KX::SmartPtr<KX::Button> m_DiamondPlusButton;
+    std::shared_ptr<KX::Modifier> m_DiamondAttention;
+    int m_DayMarkerCountdown = -1;
+    std::shared_ptr<KX::ModifierBlink> m_GlowBlink;
+    KX::SmartPtr<KX::Dialog> m_NoDiamondsDialog;
+    KX::SmartPtr<KX::Dialog> m_DailyDialog;
+    KX::SmartPtr<KX::Label> m_TimeSLabel;
+    KX::SmartPtr<KX::Label> m_TimeMLabel;
+    KX::SmartPtr<KX::Label> m_TimeHLabel;
+    KX::SmartPtr<KX::Sprite> m_ClockPointer;
+    KX::SmartPtr<KX::Sprite> m_ClockPointerLittle;
+    KX::SmartPtr<ThresholdSprite> m_ClockFramePassed;
+    KX::KXVector<KX::SmartPtr<KX::Sprite>> m_LittleDiamonds;
+};
+
+// Registered under "MapScene".
+class MapScene::MapSceneFactory : public KX::FactoryFor<MapScene> {};

@@ -1,0 +1,358 @@
+// The episode map: its pages built from their files (days, pins, the shop
+// with its coin, "fullshop_" decorations, surprise boxes kept in the
+// profile), the day click with its level start card, the commands that
+// leave the map, its menu overlay and the daily challenge's clock.
+
+#include "source/scenes/MapScene.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/ObjectFactory.h"
+#include "engine/framework/KeyboardMessageData.h"
+#include "engine/framework/Message.h"
+#include "engine/framework/TemplateMessageData.h"
+#include "engine/graphics/Image.h"
+#include "engine/graphics/ImageFrame.h"
+#include "engine/io/PlayerManager.h"
+#include "engine/io/SurpriseBoxState.h"
+#include "engine/script/LuaObject.h"
+#include "engine/widgets/Label.h"
+#include "source/cm/objects/SpriteExt.h"
+#include "source/dialogs/LevelStartDialog.h"
+#include "source/game/profile/EpisodesConfig.h"
+#include "source/game/profile/MazPlayer.h"
+#include "source/scenes/DaySprite.h"
+#include "source/scenes/EpisodeSprite.h"
+#include "source/scenes/ShopButton.h"
+#include "source/scenes/SurpriseBoxSprite.h"
+#include "source/scenes/SwipeSpriteLight.h"
+#include "tests/source/dialogs/DialogTestSupport.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+// A menu overlay of the map's own, standing in for the front end's.
+class StandInOverlay : public MazDialog {
+public:
+    StandInOverlay() { BindLuaClass("MapOverlay"); }
+    static void RegisterLuaClass(KX::LuaState* state) {
+        if (state) KX::DefineLuaClass<MazDialog>(state, "MapOverlay", "MazDialog");
+    }
+};
+
+// Episode 2's fourth day is its second challenge.
+const char* const kMapEpisodes = R"(
+episodeLevels = {
+    { shifts = { { { "a1.lua" } }, { { "a2.lua" } }, { { "a_challenge3.lua" } }, { { "a4.lua" } },
+                 { { "a_daily.lua" } } } },
+    { shifts = { { { "b1.lua" } }, { { "b_challenge2.lua" } }, { { "b3.lua" } }, { { "b_challenge4.lua" } } } },
+}
+challenges = { {}, {} }
+shopDesc = { room1 = {} }
+for i = 1, 8 do shopDesc.room1[i] = { upgradeGroup = "shop" .. i } end
+setups = { day_button = { group = 1 } }
+scenes.map = { class = "MapScene", name = "map", components = {
+    { class = "SwipeSpriteLight", name = "scroll", stops = { 1024, 3072 }, scrollLimitMin = -2048, scrollLimitMax = 0 },
+    { class = "Label", name = "timeH", font = "main_font:fonts" },
+    { class = "Label", name = "timeM", font = "main_font:fonts" },
+    { class = "Label", name = "timeS", font = "main_font:fonts" },
+    { class = "Sprite", name = "clock_pointer" }, { class = "Sprite", name = "clock_pointer_little" },
+    { class = "ThresholdSprite", name = "clock_frame_passed" },
+    { class = "Button", name = "abilities" }, { class = "Button", name = "menu" },
+    { class = "Button", name = "trophy" }, { class = "Button", name = "metagame" }, { class = "Sprite", name = "daily" },
+    { class = "Button", name = "scrollLeft" }, { class = "Button", name = "scrollRight" },
+} }
+scenes.game = { class = "Scene", name = "game" }
+dialogs.map_overlay = { class = "MapOverlay", name = "map_overlay" }
+dialogs.box_dialog = { class = "MazDialog", name = "box_dialog" }
+)";
+
+std::string Day(int episode, int tag, const char* name, float x) {
+    return "{ object = { class = 'DaySprite', name = '" + std::string(name) + "', indexId = " + std::to_string(tag) +
+           ", episodeId = " + std::to_string(episode) + ", x = " + std::to_string(x) + ", y = 700 } },\n";
+}
+
+class MapSceneTest : public DialogTest::DialogWorld {
+protected:
+    void SetUp() override {
+        DialogWorld::SetUp();
+        world.App().GetObjectFactory()->RegisterFactory(KX::utf8string("MapOverlay"),
+                                                        std::make_shared<KX::FactoryFor<StandInOverlay>>());
+        player = UseEpisodes(kMapEpisodes);
+        ASSERT_NE(player, nullptr);
+        std::string page1 = "levelDesc = { objects = {\n";
+        for (int tag = 1; tag <= 4; ++tag) page1 += Day(1, tag, ("day_" + std::to_string(tag)).c_str(), 200.0f * tag);
+        page1 += Day(1, 2, "dup", 1200.0f) + Day(1, 2, "day_2b", 1300.0f) + Day(1, 5, "crazy", 1400.0f);
+        page1 +=
+            "{ object = { class = 'SpriteExt', name = 'pin_1_1', x = 10 } },\n"
+            "{ object = { class = 'SpriteExt', name = 'pin_9_1', x = 20 } },\n"
+            "{ object = { class = 'SpriteExt', name = 'fullshop_flag', x = 30 } },\n"
+            "{ object = { class = 'Button', name = 'my_shop_stall', x = 1800, y = 1200 } },\n"
+            "{ object = { class = 'SurpriseBoxSprite', name = 'box', episodeId = 1, indexId = 1, x = 500, y = 500, "
+            "dialogAvailable = 'box_dialog' } },\n} }\n";
+        GameTest::WriteWholeFile("script/rooms/map1.lua", page1);
+        std::string page2 = "levelDesc = { objects = {\n";
+        for (int tag = 1; tag <= 4; ++tag) page2 += Day(2, tag, ("day_" + std::to_string(tag)).c_str(), 200.0f * tag);
+        GameTest::WriteWholeFile("script/rooms/map2.lua", page2 + "} }\n");
+    }
+
+    MapScene* OpenMap() {
+        KX::SceneManager* scenes = world.App().GetSceneManager().get();
+        scenes->GotoScene(KX::utf8string("map"), 0, 0);
+        for (int frame = 0; frame < 5 && !dynamic_cast<MapScene*>(Active()); ++frame) scenes->Update(16);
+        return dynamic_cast<MapScene*>(Active());
+    }
+    int CountCards(KX::Scene* scene) {
+        int cards = 0;
+        for (const KX::SmartPtr<KX::Dialog>& dialog : scene->GetDialogs())
+            cards += dialog->GetName() == "levelStart" && dialog->GetState() == KX::Dialog::kStateShown ? 1 : 0;
+        return cards;
+    }
+    static bool Found(MapScene& map, const char* name) { return map.FindChild(KX::utf8string(name), true) != nullptr; }
+
+    MazPlayer* player = nullptr;
+};
+
+TEST_F(MapSceneTest, APageFillsItsDaysAndReportsDuplicatesAndStrangers) {
+    KX::TestSupport::LogCapture log;
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->GetEpisodeCount(), 2);
+    EpisodeSprite* page = map->GetEpisode(1);
+    ASSERT_EQ(page->GetDays().Count(), 4);
+    for (int tag = 1; tag <= 4; ++tag) ASSERT_NE(page->GetDay(tag), nullptr) << tag;
+    // The later of the duplicates holds the slot.
+    EXPECT_EQ(page->GetDay(2)->GetName(), "day_2b");
+    EXPECT_TRUE(log.Contains("ERROR: Duplicate day! ep 1 index 2 (1)"));
+    EXPECT_TRUE(log.Contains("a DaySprite with a crazy tag! 4, \"crazy\""));
+    EXPECT_TRUE(log.Contains("pin_9_1"));
+    ASSERT_EQ(page->GetPinsByDay().size(), 4u);
+    EXPECT_EQ(page->GetPinsByDay()[0].Count(), 1);
+    EXPECT_EQ(page->GetSurpriseBoxes().Count(), 1);
+
+    // Episode 2's fourth day is its second challenge: diamonds in a row and
+    // the number 2 + 5.
+    DaySprite* challenge = map->GetEpisode(2)->GetDay(4);
+    ASSERT_NE(challenge, nullptr);
+    EXPECT_TRUE(challenge->IsChallengeDay());
+    EXPECT_EQ(challenge->GetMarker(), nullptr);
+    for (const KX::SmartPtr<KX::Sprite>& star : challenge->GetStars()) EXPECT_EQ(star->GetY(), 32.0f);
+    EXPECT_EQ(challenge->GetLevelLabel()->GetText(), "7");
+    // The numbers' colours are written without alpha; they are drawn opaque.
+    EXPECT_EQ(challenge->GetLevelLabel()->GetLayerColor(0).alpha, 1.0f);
+    EXPECT_EQ(challenge->GetLevelLabel()->GetLayerColor(0).packed, 0xFF1D4D8Au);
+    DaySprite* plain = page->GetDay(1);
+    EXPECT_FALSE(plain->IsChallengeDay());
+    EXPECT_NE(plain->GetMarker(), nullptr);
+    EXPECT_EQ(plain->GetStars()[1]->GetY(), -60.0f);
+    EXPECT_EQ(plain->GetLevelLabel()->GetText(), "1");
+    EXPECT_EQ(plain->GetLevelLabel()->GetLayerColor(1).packed, 0xFF004488u);
+}
+
+TEST_F(MapSceneTest, AShownPageIsBuiltAfreshAndFullShopDecorationsNeedAllEightUpgrades) {
+    for (int i = 1; i <= 7; ++i) player->AddUpgrade(KX::utf8string(("shop" + std::to_string(i)).c_str()));
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_FALSE(Found(*map, "fullshop_flag"));
+    player->AddUpgrade(KX::utf8string("shop8"));
+    EpisodeSprite* page = map->GetEpisode(1);
+    const float width = page->GetWidth();
+    page->OnShow(map);
+    EXPECT_TRUE(Found(*map, "fullshop_flag"));
+    EXPECT_EQ(page->GetDays().Count(), 4);
+    EXPECT_EQ(page->GetWidth(), width);
+    int days = 0;
+    for (KX::GameNode::ChildIterator child(page); child; ++child) days += dynamic_cast<DaySprite*>(*child) ? 1 : 0;
+    EXPECT_EQ(days, 7);
+}
+
+TEST_F(MapSceneTest, TheShopStallTurnsItsCoinTwiceAsFastWhenHovered) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    ShopButton* shop = map->GetEpisode(1)->GetShopButton();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_FALSE(Found(*map, "my_shop_stall"));
+    ASSERT_NE(shop->GetCoin(), nullptr);
+    auto turns = [shop](int ms) {
+        int changes = 0;
+        for (int done = 0; done < ms; done += 10) {
+            const int before = shop->GetCoin()->GetFrame();
+            shop->Tick(10);
+            changes += shop->GetCoin()->GetFrame() != before ? 1 : 0;
+        }
+        return changes;
+    };
+    auto coin = std::make_shared<KX::Image>();
+    coin->SetFrameCount(1000);
+    for (int i = 0; i < 1000; ++i) coin->GetFrame(i)->SetRect(0, 0, 10, 10, 0, 0, 0, 0, 0, 0);
+    shop->GetCoin()->SetImage(coin);
+    EXPECT_EQ(turns(1000), 10);
+    shop->SetStateFlag(KX::Button::kHighlight, true);
+    EXPECT_EQ(turns(1000), 20);
+    shop->SetEnabled(false);
+    EXPECT_EQ(turns(1000), 0);
+}
+
+TEST_F(MapSceneTest, ABoxMadeAvailableIsSavedAndShowsItsQuestionMarkAfterAReload) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    SurpriseBoxSprite* box = map->GetEpisode(1)->GetSurpriseBoxes()[0].Get();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetState(), "closed");
+    EXPECT_FALSE(box->GetQuestionMark()->IsVisible());
+    world.State()->GetGlobals()["box"] = box->GetTable();
+    // Any other spelling keeps the state.
+    world.Run("box.state = 'Available'");
+    EXPECT_EQ(box->GetState(), "closed");
+    world.Run("box.state = 'available'");
+    EXPECT_TRUE(box->GetQuestionMark()->IsVisible());
+
+    KX::PlayerManager* players = world.App().GetPlayerManager().get();
+    players->GetSurpriseBoxState()->Clear();
+    players->LoadPlayers();
+    EXPECT_EQ(players->GetSurpriseBoxState()->GetState(1, 1), "available");
+    map->GetEpisode(1)->OnShow(map);
+    SurpriseBoxSprite* shown = map->GetEpisode(1)->GetSurpriseBoxes()[0].Get();
+    EXPECT_EQ(shown->GetState(), "available");
+    EXPECT_TRUE(shown->GetQuestionMark()->IsVisible());
+    shown->Click();
+    KX::SmartPtr<KX::Dialog> dialog = map->FindDialog(KX::utf8string("box_dialog"));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->GetTable().Get("fromSurpriseBox"), shown->GetTable());
+}
+
+TEST_F(MapSceneTest, AnUnlockedDayOpensOneCardAndEnterStartsItsShift) {
+    player->UnlockLevel(1, 2);
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    DaySprite* day = map->GetEpisode(1)->GetDay(2);
+    day->Click();
+    EXPECT_EQ(player->GetEpisode(), 1);
+    EXPECT_EQ(player->GetShift(), 2);
+    EXPECT_EQ(player->GetLevel(), 1);
+    EXPECT_EQ(CountCards(map), 1);
+    KX::SmartPtr<KX::Dialog> card = map->FindDialog(KX::utf8string("levelStart"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->GetTable().Get("source"), day->GetTable());
+    EXPECT_TRUE(day->IsChecked());
+    day->Click();
+    EXPECT_EQ(CountCards(map), 1);
+
+    const KX::KeyboardMessageData enter(0, KX::utf8string(), 5, false);
+    map->OnKeyDown(enter);
+    EXPECT_EQ(world.App().GetSceneManager()->GetRequestedName(), "game");
+    KX::LuaVar saved = world.State()->GetGlobals().NewTable();
+    player->Save(saved);
+    EXPECT_EQ(saved.Get("lslsepisodeid").ToNumber(), 1);
+    EXPECT_EQ(saved.Get("lslsshiftid").ToNumber(), 2);
+    EXPECT_FALSE(saved.Get("lslssuccess").ToBoolean());
+    EXPECT_FALSE(player->GetProperties().Get("startInShop").ToBoolean());
+}
+
+TEST_F(MapSceneTest, ALockedDayOnlyMovesTheCheck) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    player->SetCurrentLevel(1, 1, 1);
+    DaySprite* locked = map->GetEpisode(1)->GetDay(4);
+    locked->Click();
+    EXPECT_EQ(player->GetShift(), 1);
+    EXPECT_EQ(CountCards(map), 0);
+    EXPECT_TRUE(map->GetEpisode(1)->GetDay(1)->IsChecked());
+    EXPECT_FALSE(locked->IsChecked());
+}
+
+TEST_F(MapSceneTest, TheFirstShiftOfANewlyReachedEpisodeStartsInTheShop) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    player->UnlockLevel(2, 1);
+    player->SetCurrentLevel(2, 1, 1);
+    map->HandleCommand(KX::utf8string("start_game_whatever"), nullptr);
+    EXPECT_TRUE(player->GetProperties().Get("startInShop").ToBoolean());
+    EXPECT_EQ(world.App().GetSceneManager()->GetRequestedName(), "game");
+    player->UnlockLevel(2, 3);
+    map->HandleCommand(KX::utf8string("start_game"), nullptr);
+    EXPECT_FALSE(player->GetProperties().Get("startInShop").ToBoolean());
+}
+
+TEST_F(MapSceneTest, MenuTwiceOpensOneOverlay) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    map->HandleCommand(KX::utf8string("menu"), nullptr);
+    map->HandleCommand(KX::utf8string("menu"), nullptr);
+    int overlays = 0;
+    for (const KX::SmartPtr<KX::Dialog>& dialog : map->GetDialogs())
+        overlays += dynamic_cast<StandInOverlay*>(dialog.Get()) ? 1 : 0;
+    EXPECT_EQ(overlays, 1);
+    map->HandleCommand(KX::utf8string("close_overlay"), nullptr);
+    EXPECT_EQ(map->GetMapOverlay(), nullptr);
+    Step(700);
+    EXPECT_TRUE(map->IsSelfInputActive());
+    EXPECT_FALSE(map->GetScroll()->IsChildrenInputActive());
+}
+
+TEST_F(MapSceneTest, TheDailyClockShowsHoursMinutesAndSecondsAndAnEmptyWindowAsNoTimePassed) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    auto text = [map](const char* name) { return map->FindChild<KX::Label>(KX::utf8string(name), true)->GetText(); };
+    auto* pointer = map->FindChild<KX::Sprite>(KX::utf8string("clock_pointer"), true);
+    auto* little = map->FindChild<KX::Sprite>(KX::utf8string("clock_pointer_little"), true);
+    map->ShowDailyTime(7200000, 3661000);
+    EXPECT_EQ(text("timeH"), "01");
+    EXPECT_EQ(text("timeM"), "01");
+    EXPECT_EQ(text("timeS"), "01");
+    map->ShowDailyTime(86400000, 36000000);
+    EXPECT_EQ(text("timeH"), "10");
+    EXPECT_EQ(text("timeM"), "00");
+    EXPECT_EQ(text("timeS"), "00");
+    map->ShowDailyTime(100000, 59999);
+    EXPECT_NEAR(little->GetRotation(), -359.994f * 0.017453292f, 1e-4f);
+    struct Case {
+        long long window;
+        long long left;
+        float turn;
+    } const cases[] = {{100000, 100000, 0.0f}, {0, 5000, 0.0f}, {10000, 20000, 0.0f}, {10000, -5000, 1.0f}};
+    for (const Case& c : cases) {
+        map->ShowDailyTime(c.window, c.left);
+        EXPECT_NEAR(pointer->GetRotation(), c.turn * 360.0f * 0.017453292f, 1e-4f) << c.window << " " << c.left;
+    }
+}
+
+TEST_F(MapSceneTest, TheWindowsActivationRefreshesOnlyTheMapOnScreen) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    player->SetCurrentLevel(1, 1, 1);
+    DaySprite* other = map->GetEpisode(1)->GetDay(3);
+    other->SetChecked(true);
+    const KX::Message activated(MapScene::kWindowActiveMessage, std::make_shared<KX::TemplateMessageData<bool>>(true));
+    map->Deactivate();
+    map->OnMessage(activated);
+    EXPECT_TRUE(other->IsChecked());
+    map->Activate();
+    map->OnMessage(activated);
+    EXPECT_TRUE(map->GetEpisode(1)->GetDay(1)->IsChecked());
+}
+
+TEST_F(MapSceneTest, MarkersAppearOnTheirDaysAndSkipAPageTheMapLacks) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    player->UnlockLevel(1, 2);
+    map->SetDayMarkerCountdown(8000);
+    map->Tick(5000);
+    EXPECT_FALSE(Found(*map, "storyDay"));
+    map->Tick(3000);
+    EXPECT_TRUE(Found(*map, "storyDay"));
+    EXPECT_TRUE(Found(*map, "challengeDay"));
+    map->RemoveDayMarkers();
+    EXPECT_FALSE(Found(*map, "storyDay"));
+    // Past the last page (a finished game) nothing is looked for.
+    player->UnlockLevel(2, 4);
+    KX::SmartPtr<MapScene> bare(new MapScene());
+    bare->SetDayMarkerCountdown(10);
+    bare->Tick(20);
+    EXPECT_LE(bare->GetDayMarkerCountdown(), 0);
+}
+
+}  // namespace
