@@ -37,6 +37,8 @@
 #include "source/dialogs/CreditsDialog.h"
 #include "source/dialogs/EndGameDialog.h"
 #include "source/dialogs/LevelDoneDialog.h"
+#include "source/dialogs/MapOverlay.h"
+#include "source/dialogs/MenuDialog.h"
 #include "source/dialogs/MazDialog.h"
 #include "source/dialogs/ShiftClosedDialog.h"
 #include "source/dialogs/YesNoDialog.h"
@@ -109,7 +111,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("VTMetagameScene"),
     PlainRow<LoadingScene::LoadingSceneFactory>("LoadingScene"),
     PlainRow<SplashScene::SplashSceneFactory>("SplashScene"),
-    PlainRow("MapOverlay"),
+    PlainRow<MapOverlay::MapOverlayFactory>("MapOverlay"),
     PlainRow<GameScene::GameSceneFactory>("GameScene"),
     PlainRow("ShopScene"),
     PlainRow("MapScene"),
@@ -120,7 +122,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<CreditsDialog::CreditsDialogFactory>("CreditsDialog"),
     PlainRow<EndGameDialog::EndGameDialogFactory>("EndGameDialog"),
     PlainRow("LoadingDialog"),
-    PlainRow("MenuDialog"),
+    PlainRow<MenuDialog::MenuDialogFactory>("MenuDialog"),
     PlainRow("SettingsDialog"),
     PlainRow<YesNoDialog::YesNoDialogFactory>("YesNoDialog"),
     PlainRow<ShiftClosedDialog::ShiftClosedDialogFactory>("ShiftClosedDialog"),

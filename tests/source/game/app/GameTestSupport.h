@@ -76,6 +76,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"ShiftClosedDialog", "MazDialog"},
     {"EndGameDialog", "MazDialog"},
     {"CreditsDialog", "MazDialog"},
+    {"MapOverlay", "MazDialog"},
+    {"MenuDialog", "MazDialog"},
     {"CinematicManager", "Object"},
     {"Task", "Modifier"},
     {"LuaTask", "Task"},
