@@ -39,6 +39,9 @@
 #include "source/dialogs/LevelDoneDialog.h"
 #include "source/dialogs/MapOverlay.h"
 #include "source/dialogs/MenuDialog.h"
+#include "source/dialogs/NameInputDialog.h"
+#include "source/dialogs/PlayerSelectDialog.h"
+#include "source/dialogs/SettingsDialog.h"
 #include "source/dialogs/MazDialog.h"
 #include "source/dialogs/ShiftClosedDialog.h"
 #include "source/dialogs/YesNoDialog.h"
@@ -123,7 +126,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<EndGameDialog::EndGameDialogFactory>("EndGameDialog"),
     PlainRow("LoadingDialog"),
     PlainRow<MenuDialog::MenuDialogFactory>("MenuDialog"),
-    PlainRow("SettingsDialog"),
+    PlainRow<SettingsDialog::SettingsDialogFactory>("SettingsDialog"),
     PlainRow<YesNoDialog::YesNoDialogFactory>("YesNoDialog"),
     PlainRow<ShiftClosedDialog::ShiftClosedDialogFactory>("ShiftClosedDialog"),
     PlainRow("EpisodeDialog"),
@@ -151,8 +154,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<OnRailsTransition::OnRailsTransitionFactory>("OnRailsTransition"),
     PlainRow<FollowCharacter::FollowCharacterFactory>("FollowCharacter"),
     PlainRow("DailyDialog"),
-    PlainRow("NameInputDialog"),
-    PlainRow("PlayerSelectDialog"),
+    PlainRow<NameInputDialog::NameInputDialogFactory>("NameInputDialog"),
+    PlainRow<PlayerSelectDialog::PlayerSelectDialogFactory>("PlayerSelectDialog"),
     PlainRow("ProductUnlockedDialog"),
     PlainRow<WaitSpot::WaitSpotFactory>("WaitSpot"),
     PlainRow<InteractableObject::InteractableObjectFactory>("InteractableObject"),
