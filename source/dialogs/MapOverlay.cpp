@@ -29,6 +29,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Layer.h"
+#include "source/cm/feedback/Effects.h"
 #include "source/dialogs/FrontEndDialogConstants.h"
 #include "source/dialogs/MenuDialog.h"
 #include "source/dialogs/YesNoDialog.h"
@@ -50,12 +51,6 @@ KX::Application* OverlayApp() { return KX::Application::GetMain(); }
 KX::LuaVar OverlayGlobal(const char* name) {
     KX::Application* application = OverlayApp();
     return application ? KX::LuaVar(application->GetLuaGlobal(KX::utf8string(name))) : KX::LuaVar();
-}
-
-std::shared_ptr<KX::ModifierAlpha> OverlayFade(KX::GameNode* node, float alpha, int ms) {
-    auto fade = std::make_shared<KX::ModifierAlpha>(alpha, ms, false, KX::Easing());
-    fade->SetClient(node);
-    return fade;
 }
 
 KX::Pointf UnitSize(const KX::Dialog& dialog) {
@@ -185,9 +180,9 @@ void MapOverlay::PlayIntro() {
     std::shared_ptr<KX::ModifierGroup> group = KX::AnimTree::AddGroupToActiveScene(KX::utf8string());
     if (!group) return;
     std::shared_ptr<KX::Modifier> first;
-    if (background) first = group->AtEnd(OverlayFade(background, 1.0f, transition));
+    if (background) first = group->AtEnd(Effects::FadeTo(background, 1.0f, transition));
     if (m_Gradient) {
-        auto fade = OverlayFade(m_Gradient.Get(), 1.0f, kGradientInMs);
+        auto fade = Effects::FadeTo(m_Gradient.Get(), 1.0f, kGradientInMs);
         if (first) first->Also(fade); else first = group->AtEnd(fade);
     }
     KX::WeakPtr<MapOverlay> self(this);
@@ -209,9 +204,9 @@ void MapOverlay::HideAnimated() {
         if (KX::SmartPtr<MapOverlay> overlay = self.Lock()) overlay->RemoveFromScene();
     });
     if (group) {
-        if (background) group->AtEnd(OverlayFade(background, 0.0f, transition));
+        if (background) group->AtEnd(Effects::FadeTo(background, 0.0f, transition));
         if (m_Gradient)
-            group->AtEnd(OverlayFade(m_Gradient.Get(), 0.0f, kGradientOutMs))
+            group->AtEnd(Effects::FadeTo(m_Gradient.Get(), 0.0f, kGradientOutMs))
                 ->AtEnd(KX::CreateObsoleteModifier(KX::SmartPtr<KX::GameNode>(m_Gradient.Get())));
         if (heroine)
             group->AtEnd(KX::CreateScaleModifier(heroine, 2.0f, transition, false, KX::Easing::FromScriptName("easeIn")))
@@ -232,11 +227,11 @@ void MapOverlay::FadeButtons(bool hide) {
     const float alpha = hide ? 0.0f : 1.0f;
     std::shared_ptr<KX::ModifierGroup> group = KX::AnimTree::AddGroupToActiveScene(KX::utf8string());
     if (!group) return;
-    if (m_MoreGamesButton) group->AtEnd(OverlayFade(m_MoreGamesButton.Get(), alpha, kOverlayFadeMs));
+    if (m_MoreGamesButton) group->AtEnd(Effects::FadeTo(m_MoreGamesButton.Get(), alpha, kOverlayFadeMs));
     for (const char* name : {"play", "player_name", "change_player", "language", "label_language", "login", "logout",
                              "login_help", "menu"}) {
         if (KX::GameNode* node = FindChild(KX::utf8string(name), true))
-            group->AtEnd(OverlayFade(node, alpha, kOverlayFadeMs));
+            group->AtEnd(Effects::FadeTo(node, alpha, kOverlayFadeMs));
     }
 }
 

@@ -28,6 +28,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Layer.h"
 #include "engine/widgets/Switch.h"
+#include "source/cm/feedback/Effects.h"
 #include "source/dialogs/FrontEndDialogConstants.h"
 #include "source/dialogs/MapOverlay.h"
 #include "source/dialogs/YesNoDialog.h"
@@ -212,8 +213,7 @@ void MenuDialog::FadeCallout() {
     auto* callout = FindChild<KX::Sprite>(KX::utf8string("fb_callout"), true);
     if (!callout || callout->GetTag() != 0) return;
     if (std::shared_ptr<KX::ModifierGroup> group = KX::AnimTree::AddGroupToActiveScene(KX::utf8string())) {
-        auto fade = std::make_shared<KX::ModifierAlpha>(0.0f, kMenuFadeMs, false, KX::Easing());
-        fade->SetClient(callout);
+        auto fade = Effects::FadeTo(callout, 0.0f, kMenuFadeMs);
         group->AtEnd(fade);
     }
     callout->SetTag(1);
@@ -249,9 +249,7 @@ void MenuDialog::CloseSubDialog() {
         sub->RemoveFromScene();
         return;
     }
-    auto fade = std::make_shared<KX::ModifierAlpha>(0.0f, kMenuFadeMs, false, KX::Easing());
-    fade->SetClient(sub.Get());
-    group->AtEnd(fade)->AtEnd(KX::CreateFunctionModifier(static_cast<KX::BaseObject*>(sub.Get()), [sub] {
+    group->AtEnd(Effects::FadeTo(sub.Get(), 0.0f, kMenuFadeMs))->AtEnd(KX::CreateFunctionModifier(static_cast<KX::BaseObject*>(sub.Get()), [sub] {
         sub->RemoveFromScene();
     }));
 }
@@ -263,8 +261,7 @@ void MenuDialog::ShowChallengeBar(bool show) {
     if (!show) {
         group = KX::AnimTree::AddGroupToActiveScene(KX::utf8string());
         if (!group) return;
-        auto fade = std::make_shared<KX::ModifierAlpha>(0.0f, kMenuFadeMs, false, KX::Easing());
-        fade->SetClient(bar);
+        auto fade = Effects::FadeTo(bar, 0.0f, kMenuFadeMs);
         group->AtEnd(fade)->AtEnd(KX::CreateVisibleModifier(KX::SmartPtr<KX::GameNode>(bar), false));
         return;
     }
@@ -273,8 +270,7 @@ void MenuDialog::ShowChallengeBar(bool show) {
     bar->SetAlpha(0.0f);
     bar->SetVisible(true);
     if (!group) return;
-    auto fade = std::make_shared<KX::ModifierAlpha>(1.0f, kMenuFadeMs, false, KX::Easing());
-    fade->SetClient(bar);
+    auto fade = Effects::FadeTo(bar, 1.0f, kMenuFadeMs);
     group->AtEnd(fade);
 }
 
@@ -411,17 +407,14 @@ void MenuDialog::EndCredits() {
             KX::SmartPtrCast<MapOverlay>(scene->FindDialog(KX::utf8string(kMapOverlayName)))) {
         if (auto* logo = overlay->FindChild<KX::Sprite>(KX::utf8string("logo"), true)) logo->SetAlpha(1.0f);
         if (std::shared_ptr<KX::ModifierGroup> group = KX::AnimTree::AddGroupToActiveScene(KX::utf8string())) {
-            auto fade = std::make_shared<KX::ModifierAlpha>(1.0f, kMenuFadeMs, false, KX::Easing());
-            fade->SetClient(overlay->GetComponents());
-            group->AtEnd(fade);
+            group->AtEnd(Effects::FadeTo(overlay->GetComponents(), 1.0f, kMenuFadeMs));
         }
         SlideToOpen();
         overlay->PlayIntro();
     }
     if (auto* black = scene->FindChild<KX::Sprite>(KX::utf8string("black_credits"), true)) {
         if (std::shared_ptr<KX::ModifierGroup> group = KX::AnimTree::AddGroupToActiveScene(KX::utf8string())) {
-            auto fade = std::make_shared<KX::ModifierAlpha>(0.0f, kMenuFadeMs, false, KX::Easing());
-            fade->SetClient(black);
+            auto fade = Effects::FadeTo(black, 0.0f, kMenuFadeMs);
             group->AtEnd(fade)->AtEnd(KX::CreateObsoleteModifier(KX::SmartPtr<KX::GameNode>(black)));
         }
     }

@@ -25,6 +25,7 @@
 #include "engine/script/LuaTableIterator.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/widgets/Sprite.h"
+#include "source/cm/feedback/Effects.h"
 #include "source/game/profile/Player.h"
 
 namespace {
@@ -44,12 +45,6 @@ bool SplashReadsAsTrue(const KX::LuaVar& value) {
     if (value.IsBoolean()) return value.ToBoolean();
     if (value.IsNumber()) return value.ToNumber() != 0.0;
     return value.IsString() && value.ToString() == "true";
-}
-
-std::shared_ptr<KX::ModifierAlpha> SplashAlphaTo(KX::GameNode* node, float alpha, int ms) {
-    auto fade = std::make_shared<KX::ModifierAlpha>(alpha, ms, false, KX::Easing());
-    fade->SetClient(node);
-    return fade;
 }
 
 // The picture from a file of the archives, outside every resource list;
@@ -171,11 +166,11 @@ void SplashScene::ShowImage(const std::shared_ptr<KX::ModifierGroup>& group, KX:
         sub->SetUniformScale(m_ImageScale);
         container->AddChild(sub);
     }
-    std::shared_ptr<KX::Modifier> step = group->AtEnd(SplashAlphaTo(picture, 1.0f, m_FadeInMs));
-    if (sub) step->Also(SplashAlphaTo(sub, 1.0f, m_FadeInMs));
+    std::shared_ptr<KX::Modifier> step = group->AtEnd(Effects::FadeTo(picture, 1.0f, m_FadeInMs));
+    if (sub) step->Also(Effects::FadeTo(sub, 1.0f, m_FadeInMs));
     step = step->AtEnd(KX::CreateDelayModifier(m_DisplayTimeMs));
-    std::shared_ptr<KX::Modifier> fadeOut = step->AtEnd(SplashAlphaTo(picture, 0.0f, m_FadeOutMs));
-    if (sub) fadeOut->Also(SplashAlphaTo(sub, 0.0f, m_FadeOutMs));
+    std::shared_ptr<KX::Modifier> fadeOut = step->AtEnd(Effects::FadeTo(picture, 0.0f, m_FadeOutMs));
+    if (sub) fadeOut->Also(Effects::FadeTo(sub, 0.0f, m_FadeOutMs));
     // Both fades end before the container goes: the one step after them
     // waits for the longer.
     const KX::SmartPtr<KX::Sprite> held(container);

@@ -336,12 +336,6 @@ local entrance, exit
 local function player(self, ms)
     frames = frames + 1
     clock = clock + ms
-    local name = frames == 10 and 'button_map' or frames == 20 and 'button_level'
-    if name then
-        local button = scene:getChild(name)
-        button.onClick(button)
-        return
-    end
     if written then return end
     -- Back on the map after the day's result: where she last stood in the ward.
     if continued and scene.name == 'map' then

@@ -183,12 +183,12 @@ protected:
     GameCopy game;
 };
 
-// A hook beside the pack that presses the splash's button, then the map's,
-// and runs `action` (Lua) on every frame from the thirtieth on, when the
-// ward's first day has been built, but for the frames in which a story
-// waits for the click it gives; `frames` counts the frames, and stands still
-// at 29 while a story part before the day plays. `prelude` (Lua) runs once,
-// before any level is loaded.
+// A hook beside the pack that runs `action` (Lua) on every frame from the
+// thirtieth on once the first shift has been built (the splash hands a new
+// player over to it by itself), but for the frames in which a story waits
+// for the click it gives; `frames` counts the frames, and stands still at 29
+// while the splash shows or a story part before the day plays. `prelude`
+// (Lua) runs once, before any level is loaded.
 inline void WriteWardHook(const std::filesystem::path& content, const std::string& action,
                           const std::string& prelude = "") {
     std::ofstream(content / "Personal.lua")
@@ -200,11 +200,7 @@ inline void WriteWardHook(const std::filesystem::path& content, const std::strin
         << "\nlocal frames = 0\n"
            "gameTree:newChild({ class = 'GameNode', name = 'press_level', onTick = function(self, ms)\n"
            "    frames = frames + 1\n"
-           "    local name = frames == 10 and 'button_map' or frames == 20 and 'button_level'\n"
-           "    if name then\n"
-           "        local button = scene:getChild(name)\n"
-           "        button.onClick(button)\n"
-           "    elseif frames >= 30 then\n"
+           "    if frames >= 30 then\n"
            // The shift starts once its greeting story is clicked away.
            "        local balloon = level and level.topLayer and level.topLayer:getChild('story_balloon')\n"
            "        if balloon then KX.postClick(balloon.screenX + 20, balloon.screenY + 20) return end\n"

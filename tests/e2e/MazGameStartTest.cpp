@@ -124,21 +124,24 @@ TEST_F(MazGameStart, AFirstStartMakesVelmiraShowsTheSplashWithItsEffectAndASecon
     ExpectOnlyVelmiraOnTheFirstLevel();
 }
 
-TEST_F(MazGameStart, TheSplashButtonLeadsToTheMapAndItsFilm) {
-    // A hook beside the pack presses the splash's button as a click would
-    // and writes down the scene shown a few frames later.
+TEST_F(MazGameStart, TheSplashHandsANewPlayerToTheFirstShiftAndTheMapShowsItsFilm) {
+    // A hook beside the pack waits for the splash to hand over, writes down
+    // where it went, goes to the map as the pause menu would and writes down
+    // the scene shown a few frames later.
     const fs::path record = folder.Path() / "scene.txt";
     std::ofstream(content / "Personal.lua")
-        << "local frames = 0\n"
+        << "local frames, mapAt, from = 0, nil, nil\n"
            "gameTree:newChild({ class = 'GameNode', name = 'press_map', onTick = function(self, ms)\n"
            "    frames = frames + 1\n"
-           "    if frames == 10 then\n"
-           "        local button = scene:getChild('button_map')\n"
-           "        button.onClick(button)\n"
-           "    elseif frames == 20 then\n"
+           "    if not from and scene and scene.name ~= 'splash' then\n"
+           "        from = scene.name\n"
+           "        gotoScene('map')\n"
+           "    elseif from and not mapAt and scene.name == 'map' then\n"
+           "        mapAt = frames\n"
+           "    elseif mapAt and frames == mapAt + 10 then\n"
            "        local film = scene:getChild('film')\n"
            "        local out = io.open('" << record.string() << "', 'w')\n"
-           "        out:write(scene.name, ',', film and film.fileName or '-', ',', tostring(film and film.playing))\n"
+           "        out:write(from, ',', scene.name, ',', film and film.fileName or '-', ',', tostring(film and film.playing))\n"
            "        out:close()\n"
            "        KX.exitApp()\n"
            "    end\n"
@@ -148,7 +151,7 @@ TEST_F(MazGameStart, TheSplashButtonLeadsToTheMapAndItsFilm) {
     const fs::path shot = folder.Path() / "shot.png";
     const RunResult run = TimedRun(shot, "60", KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(ReadFile(record), "map,video/ward.ogv,true") << run.output;
+    EXPECT_EQ(ReadFile(record), "game,map,video/ward.ogv,true") << run.output;
 
     // Ten frames into the map its film shows: four coloured quarters of
     // 320 x 240 units each, from (704, 528) on.
@@ -297,10 +300,10 @@ TEST_F(MazGameStart, FullScreenAndBothVolumesAreKeptBetweenRunsAlsoAfterAKilledO
     expectWindowedWithTheVolumes("last.png");
 }
 
-// The splash's button caption is drawn inside the button, where the hit test
+// The map's button caption is drawn inside the button, where the hit test
 // takes it to be: the frame with the caption differs from the frame without
 // it only inside the button's rectangle.
-TEST_F(MazGameStart, TheSplashButtonsCaptionIsDrawnInsideTheButton) {
+TEST_F(MazGameStart, TheMapButtonsCaptionIsDrawnInsideTheButton) {
     struct Shot {
         Picture picture;
         float x = 0, y = 0, w = 0, h = 0;  // the button, in units
@@ -308,18 +311,21 @@ TEST_F(MazGameStart, TheSplashButtonsCaptionIsDrawnInsideTheButton) {
     const auto take = [this](bool caption, Shot& shot) {
         const fs::path rect = folder.Path() / "rect.txt";
         std::ofstream(content / "Personal.lua")
-            << "local frames = 0\n"
+            << "local frames, asked = 0, false\n"
                "gameTree:newChild({ class = 'GameNode', name = 'caption_probe', onTick = function(self, ms)\n"
-               "    frames = frames + 1\n"
+               // The splash hands the new player to the shift; the probe
+               // goes on to the map.
+               "    if not asked and scene and scene.name == 'game' then asked = true gotoScene('map') end\n"
+               "    if scene and scene.name == 'map' then frames = frames + 1 end\n"
                "    if frames == 3 then\n"
-               "        local b = scene:getChild('button_map')\n"
+               "        local b = scene:getChild('button_level')\n"
                "        local out = io.open('" << rect.string() << "', 'w')\n"
                "        out:write(b.x, ' ', b.y, ' ', b.width, ' ', b.height); out:close()\n"
             << (caption ? "" : "        b:setCaption('')\n") <<
                "    end\n"
                "end })\n";
         const fs::path png = folder.Path() / (caption ? "caption.png" : "blank.png");
-        const RunResult run = TimedRun(png, "5");
+        const RunResult run = TimedRun(png, "12");
         ASSERT_EQ(run.exitCode, 0) << run.output;
         ASSERT_EQ(std::sscanf(ReadFile(rect).c_str(), "%f %f %f %f", &shot.x, &shot.y, &shot.w, &shot.h), 4);
         ASSERT_TRUE(shot.picture.Read(png)) << run.output;

@@ -1,6 +1,6 @@
 // The built program's demo shift from the splash to its end, under the
 // virtual display: a player who only clicks, the way the window reports
-// clicks, goes from the splash to the map, starts the shift, clicks the
+// clicks, is taken from the splash into the shift, clicks the
 // greeting story away, serves the groups that order, rings up those that
 // pay at the counter and, when the shift is over, reads the level-done
 // dialog and goes on, back to the map. The score
@@ -124,13 +124,8 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
     if stage == 'shift' and scene.name == 'game' and level then watchScenery() end
     if frames < nextClick or stage == 'written' then return end
     nextClick = frames + 10
-    if stage == 'splash' and scene.name == 'splash' then
-        click(scene:getChild('button_map'))
-        stage = 'map'
-    elseif stage == 'map' and scene.name == 'map' then
-        click(scene:getChild('button_level'))
-        stage = 'entering'
-    elseif stage == 'entering' and scene.name == 'game' then
+    -- The splash hands a new player straight over to the first shift.
+    if stage == 'splash' and scene.name == 'game' then
         stage = 'shift'
     elseif stage == 'shift' and scene.name == 'game' and level then
         level.generateOrderDescription = function() return { class = 'Order', steps = { { '#water', '#pill' } } } end
@@ -169,9 +164,8 @@ TEST_F(MazShiftEnd, AClickingPlayerPlaysTheShiftToItsEndWithItsSceneryAndTheScor
     const std::string text = KX::Test::ReadFile(record);
     ASSERT_FALSE(text.empty()) << run.output;
 
-    // From the splash through the map into the shift, and after the dialog
-    // back to the map.
-    EXPECT_EQ(KX::Test::RecordField(text, "scenes"), "splash,map,game,map") << text;
+    // From the splash into the shift, and after the dialog to the map.
+    EXPECT_EQ(KX::Test::RecordField(text, "scenes"), "splash,game,map") << text;
 
     // The dialog shows the level's score, which reaches the first star:
     // its star is lit (frame 2).

@@ -67,12 +67,6 @@ hookStarted = true
 )" + std::string(KX::Test::kSecondDayFirst) + R"(local frames = 0
 gameTree:newChild({ class = 'GameNode', name = 'objects_hook', onTick = function(self, ms)
     frames = frames + 1
-    local name = frames == 10 and 'button_map' or frames == 20 and 'button_level'
-    if name then
-        local button = scene:getChild(name)
-        button.onClick(button)
-        return
-    end
     if frames < 30 or not level or not level.gameLayer or written then return end
     local lines = { 'file ' .. tostring(levelDesc.levelFileName) }
 )" + std::string(KX::Test::kObjectLines) + R"(
@@ -202,12 +196,6 @@ local function watch()
 end
 gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self, ms)
     frames = frames + 1
-    local name = frames == 10 and 'button_map' or frames == 20 and 'button_level'
-    if name then
-        local button = scene:getChild(name)
-        button.onClick(button)
-        return
-    end
     if frames < 30 or not level or not level.gameLayer or written then return end
     if not seen then
         seen = true
