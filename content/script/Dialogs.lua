@@ -73,9 +73,10 @@ dialogs.yes_no = centredPanel("YesNoDialog", "yes_no", {
     panelButton("button_no", "BUTTON_NO", 260),
 })
 
--- A button with its caption, centred on x with its top at y.
+-- A button with its caption (the button centres it), 480 units wide,
+-- centred on x with its top at y.
 local function captioned(class, name, textId, x, y, extra)
-    local description = { class = class, name = name, image = "button:default", anchor = "top", x = x, y = y,
+    local description = { class = class, name = name, image = "button:default", x = x - 240, y = y,
                           label = { class = "Label", textId = textId, font = "main_font:fonts", textSize = 48,
                                     color0 = "white" } }
     for key, value in pairs(extra or {}) do description[key] = value end
@@ -100,13 +101,18 @@ local menuChildren = {
 for _, entry in ipairs(menuButtons) do
     table.insert(menuChildren, captioned(entry[1], entry[2], entry[3], 0, 0, { visible = false }))
 end
+-- The game puts each button's left edge at the bar's centre line less the
+-- right margin: half a button's width keeps the column centred on the bar.
 dialogs.main_menu = { class = "MenuDialog", name = "main_menu", width = 2048, height = 1536,
-                      buttonsTopMargin = 160, buttonsBottomMargin = 300, children = menuChildren }
+                      buttonsTopMargin = 160, buttonsBottomMargin = 300, backgroundRightMargin = 240,
+                      children = menuChildren }
 
 -- The title screen over the map: the ward behind the heroine, the logo with
 -- the partners' badges, the welcome and the buttons. Play uncovers the map.
+-- Its parts are components, so that each button's click reaches the overlay
+-- as the command of its name.
 dialogs.map_overlay = { class = "MapOverlay", name = "MapOverlay", width = 2048, height = 1536,
-    transitionDuration = 600, doDarkenBackground = false, children = {
+    transitionDuration = 600, doDarkenBackground = false, components = {
     spriteAt("overlay_background:front_end", 1024, 768, { name = "background", anchor = "center" }),
     spriteAt("overlay_heroine:front_end", 520, 1500, { name = "maren", anchor = "bottom" }),
     spriteAt("overlay_logo:front_end", 1024, 80, { name = "logo", anchor = "top" }),
@@ -143,8 +149,9 @@ dialogs.player_select.nameLabelParams = { class = "Label", font = "main_font:fon
 -- A new player's name.
 dialogs.new_player = centredPanel("NameInputDialog", "new_player", {
     panelText("NEW_PLAYER_TEXT", -160, { name = "message" }),
-    { class = "InputLabel", name = "input_name", font = "main_font:fonts", textSize = 48, x = -400, y = -20,
-      width = 800, height = 90, maxLength = 16, color0 = "black" },
+    { class = "InputLabel", name = "input_name", draw = "color", color = { r = 1, g = 1, b = 1 }, x = -400, y = -20,
+      width = 800, height = 90, maxLength = 16,
+      label = { class = "Label", font = "main_font:fonts", textSize = 48, x = 16, y = 16, color0 = "black" } },
     panelButton("button_ok", "BUTTON_OK", -260),
     panelButton("button_cancel", "BUTTON_CANCEL", 260),
 })

@@ -184,11 +184,13 @@ protected:
 };
 
 // A hook beside the pack that runs `action` (Lua) on every frame from the
-// thirtieth on once the first shift has been built (the splash hands a new
-// player over to it by itself), but for the frames in which a story waits
-// for the click it gives; `frames` counts the frames, and stands still at 29
-// while the splash shows or a story part before the day plays. `prelude`
-// (Lua) runs once, before any level is loaded.
+// thirtieth on once the first shift has been built, but for the frames in
+// which a story waits for the click it gives; `frames` counts the frames,
+// and stands still at 29 while the splash shows or a story part before the
+// day plays. The splash hands a new player over to the first shift by
+// itself, or to the map when that shift is a challenge the start unlocks
+// past: there the hook presses "Start shift", once. `prelude` (Lua) runs
+// once, before any level is loaded.
 inline void WriteWardHook(const std::filesystem::path& content, const std::string& action,
                           const std::string& prelude = "") {
     std::ofstream(content / "Personal.lua")
@@ -197,9 +199,14 @@ inline void WriteWardHook(const std::filesystem::path& content, const std::strin
         << "if pressLevelHooked then return end\n"
            "pressLevelHooked = true\n"
         << prelude
-        << "\nlocal frames = 0\n"
+        << "\nlocal frames, pressedLevel = 0, false\n"
            "gameTree:newChild({ class = 'GameNode', name = 'press_level', onTick = function(self, ms)\n"
            "    frames = frames + 1\n"
+           "    if not pressedLevel and scene and scene.name == 'map' then\n"
+           "        local button = scene:getChild('button_level')\n"
+           "        if button then pressedLevel = true button.onClick(button) end\n"
+           "        return\n"
+           "    end\n"
            "    if frames >= 30 then\n"
            // The shift starts once its greeting story is clicked away.
            "        local balloon = level and level.topLayer and level.topLayer:getChild('story_balloon')\n"

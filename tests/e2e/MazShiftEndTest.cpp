@@ -32,11 +32,11 @@ protected:
 };
 
 
-// The player. It clicks at the middle of what it means: the splash's and
-// the map's buttons, the story's balloon, the register while a group waits
-// at the counter to pay, a station while her tray lacks its product, the
-// table of a group that waits for its order, and the dialog's button. Every group orders a glass of water and a pill
-// together; the shift closes after 30 s. It notes each scene it sees, and
+// The player. It clicks at the middle of what it means: the story's
+// balloon, the register while a group waits at the counter to pay, a station
+// while her tray lacks its product, the table of a group that waits for its
+// order, and the dialog's button. Every group orders a glass of water and a
+// pill together; the shift closes after 30 s. It notes each scene it sees, and
 // what the level-done dialog shows beside the level's score.
 std::string ShiftEndPlayerScript(const fs::path& record) {
     return R"(

@@ -70,7 +70,7 @@ protected:
     }
 };
 
-TEST_F(RandomClicks, OverTheSplashTheMapAndAShiftRaiseNoScriptErrorAndTheGameRunsOn) {
+TEST_F(RandomClicks, OverTheSplashAndAShiftRaiseNoScriptErrorAndTheGameRunsOn) {
     const fs::path record = folder.Path() / "record.txt";
     WriteHook(record, 60, 600);
 

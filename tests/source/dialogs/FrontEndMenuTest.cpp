@@ -143,6 +143,11 @@ TEST_F(FrontEndMenuTest, TheOverlaysMenuOpensTheMainMenuWithFiveButtonsStackedDo
     Step(320);
     EXPECT_FALSE(Active()->HasDialog(KX::utf8string("settings")));
 
+    // Exit asks the game's quit question.
+    menu->GetButtons()[4]->Click();
+    EXPECT_TRUE(Active()->HasDialog(KX::utf8string("QUESTION_QUIT")));
+    EXPECT_TRUE(world.App().IsRunning());
+
     // Play takes the overlay away, the menu sliding out with it.
     overlay->HandleCommand(KX::utf8string("play"), nullptr);
     Step(416);
