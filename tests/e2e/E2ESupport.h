@@ -24,7 +24,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/io/SaveDataFile.h"
+#include "engine/script/LuaVar.h"
 #include "tests/support/DisplayTurn.h"
+#include "tests/support/ScriptTestState.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;
@@ -166,6 +169,15 @@ struct GameCopy {
     }
 };
 
+// The profiles file a test folder's run saved ("players.dtt" of the game
+// "Maz" below its save folder), read as the program reads it; false when it
+// could not be read.
+inline bool ReadSavedProfiles(ScriptTestState& lua, const std::filesystem::path& testFolder, LuaVar& root) {
+    const std::filesystem::path path = testFolder / "save/Quillfern/Games/Maz/players.dtt";
+    return SaveDataFile::Read(lua.State(), utf8string(path.string()), utf8string("playerManager"), root) ==
+           SaveDataFile::Status::Loaded;
+}
+
 // The game's screen is this many units wide whatever the window's shape
 // (the height follows it), so a picture of the window shows this width.
 constexpr double kUnitWidth = 2048.0;
@@ -189,8 +201,8 @@ protected:
 // and stands still at 29 while the splash shows or a story part before the
 // day plays. The splash hands a new player over to the first shift by
 // itself, or to the map when that shift is a challenge the start unlocks
-// past: there the hook presses "Start shift", once. `prelude` (Lua) runs
-// once, before any level is loaded.
+// past: there the hook presses "Start shift", once, before any shift.
+// `prelude` (Lua) runs once, before any level is loaded.
 inline void WriteWardHook(const std::filesystem::path& content, const std::string& action,
                           const std::string& prelude = "") {
     std::ofstream(content / "Personal.lua")
@@ -202,6 +214,8 @@ inline void WriteWardHook(const std::filesystem::path& content, const std::strin
         << "\nlocal frames, pressedLevel = 0, false\n"
            "gameTree:newChild({ class = 'GameNode', name = 'press_level', onTick = function(self, ms)\n"
            "    frames = frames + 1\n"
+           // Only on the way in: a map after a shift is the action's.
+           "    if scene and scene.name == 'game' then pressedLevel = true end\n"
            "    if not pressedLevel and scene and scene.name == 'map' then\n"
            "        local button = scene:getChild('button_level')\n"
            "        if button then pressedLevel = true button.onClick(button) end\n"

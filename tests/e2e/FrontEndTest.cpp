@@ -77,10 +77,7 @@ end })
 
     KX::Test::ScriptTestState lua;
     KX::LuaVar root;
-    ASSERT_EQ(KX::SaveDataFile::Read(lua.State(),
-                                     KX::utf8string((folder.Path() / "save/Quillfern/Games/Maz/players.dtt").string()),
-                                     KX::utf8string("playerManager"), root),
-              KX::SaveDataFile::Status::Loaded);
+    ASSERT_TRUE(KX::Test::ReadSavedProfiles(lua, folder.Path(), root));
     EXPECT_TRUE(root.Get("currentPlayer").EqualsString("Ann"));
     const KX::LuaVar players = root.Get("players");
     ASSERT_EQ(players.GetLength(), 2);

@@ -180,10 +180,7 @@ TEST_F(MazShiftEnd, AClickingPlayerPlaysTheShiftToItsEndWithItsSceneryAndTheScor
     // The profile saved the shift's result: its high score and stars.
     KX::Test::ScriptTestState lua;
     KX::LuaVar root;
-    ASSERT_EQ(KX::SaveDataFile::Read(lua.State(),
-                                     KX::utf8string((folder.Path() / "save/Quillfern/Games/Maz/players.dtt").string()),
-                                     KX::utf8string("playerManager"), root),
-              KX::SaveDataFile::Status::Loaded);
+    ASSERT_TRUE(KX::Test::ReadSavedProfiles(lua, folder.Path(), root));
     const KX::LuaVar shift = root.Get("players").Get(1).Get("sh").Get(1).Get(1);
     EXPECT_EQ(shift.Get("hhs").ToNumber(), score) << text;
     EXPECT_GE(shift.Get("cplv").ToNumber(), 1) << text;
