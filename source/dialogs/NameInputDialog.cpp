@@ -1,10 +1,14 @@
 #include "source/dialogs/NameInputDialog.h"
 
 #include "engine/core/Log.h"
+#include "engine/framework/AnimTree.h"
 #include "engine/framework/Application.h"
 #include "engine/io/GameSettings.h"
 #include "engine/io/PlayerManager.h"
 #include "engine/math/AnchorPoint.h"
+#include "engine/modifiers/ModifierFrame.h"
+#include "engine/modifiers/ModifierGroup.h"
+#include "engine/modifiers/ModifierLocationWave.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaTableRef.h"
 #include "engine/script/LuaWrapper.h"
@@ -65,8 +69,45 @@ void NameInputDialog::Setup(const KX::LuaVar& description) {
     }
 }
 
+namespace {
+
+// The notes' waves each drive one axis of their note.
+void SetNoteX(KX::GameNode* note, float x, float, bool, bool) { note->SetX(x); }
+void SetNoteY(KX::GameNode* note, float, float y, bool, bool) { note->SetY(y); }
+
+std::shared_ptr<KX::ModifierLocationWave> NoteWave(KX::Sprite* note, const KX::Pointf& centre, int periodMs,
+                                                   KX::ModifierLocation::PositionSetter setter) {
+    constexpr float kAmplitude = 6.0f;
+    constexpr float kFullTurn = 6.28318530718f;
+    // A repeat count of 0 repeats without end.
+    auto wave = std::make_shared<KX::ModifierLocationWave>(centre, kAmplitude, kAmplitude, 0.0f, kFullTurn, periodMs,
+                                                           periodMs, 0);
+    wave->SetPositionSetter(setter);
+    wave->SetClient(note);
+    return wave;
+}
+
+}  // namespace
+
+void NameInputDialog::AnimateNotes() {
+    std::shared_ptr<KX::ModifierGroup> group = KX::AnimTree::AddGroupToActiveScene(KX::utf8string());
+    if (!group) return;
+    // Each note bobs faster and sways slower than the one before.
+    int upDownMs = 1000;
+    int sideMs = 2000;
+    for (int k = 1; upDownMs > 304; ++k, sideMs += 223, upDownMs -= 174) {
+        auto* note = FindChild<KX::Sprite>(KX::utf8string::Format("NOTE%d", k), true);
+        if (!note) continue;
+        std::shared_ptr<KX::Modifier> frames =
+            group->AtEnd(KX::ModifierFrame::Create(note, 60, 0, KX::ModifierFrame::kForward, KX::ModifierFrame::kLoop));
+        frames->Also(NoteWave(note, KX::Pointf(0.0f, note->GetY()), upDownMs, &SetNoteY));
+        frames->Also(NoteWave(note, KX::Pointf(note->GetX(), 0.0f), sideMs, &SetNoteX));
+    }
+}
+
 void NameInputDialog::OnShow() {
     MazDialog::OnShow();
+    AnimateNotes();
     StartShowAnimation();
     if (m_Input) m_Input->SetFocused(true);
     UpdateOkButton();

@@ -25,6 +25,9 @@ public:
 
     void OnOkClick();
     void UpdateOkButton();
+    // The layout's notes "NOTE1" to "NOTE4" play their frames and bob and
+    // sway without end, each at periods of its own.
+    void AnimateNotes();
 
     KX::InputLabel* GetInput() const { return m_Input.Get(); }
     KX::Button* GetOkButton() const { return m_OkButton.Get(); }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -135,6 +136,22 @@ TEST_F(ProfileDialogsTest, ANameTheManagerCountsAsTakenChoosesThatPlayerAndAQuot
     const KX::LuaVar saved = SavedProfiles();
     EXPECT_EQ(saved.Get("currentPlayer").ToString(), hostile);
     EXPECT_EQ(saved.Get("players").Get(1).Get("_name").ToString(), hostile);
+}
+
+TEST_F(ProfileDialogsTest, TheNotesOfTheNameInputBobWithTheirOwnPeriods) {
+    world.Run("table.insert(dialogs.new_player.children, { class = 'Sprite', name = 'NOTE1', x = 100, y = 50 })\n"
+              "table.insert(dialogs.new_player.children, { class = 'Sprite', name = 'NOTE3', x = 200, y = 50 })");
+    KX::SmartPtr<NameInputDialog> input = Open<NameInputDialog>("new_player");
+    ASSERT_TRUE(input);
+    auto* first = input->FindChild<KX::Sprite>(KX::utf8string("NOTE1"), true);
+    auto* third = input->FindChild<KX::Sprite>(KX::utf8string("NOTE3"), true);
+    // A quarter of their up-and-down periods (1000 and 652 ms): 6 units down.
+    Step(160);
+    EXPECT_NEAR(third->GetY(), 56.0f, 0.3f);
+    Step(96);
+    EXPECT_NEAR(first->GetY(), 56.0f, 0.3f);
+    // Side to side it swings about its place over 2000 ms.
+    EXPECT_NEAR(first->GetX(), 100.0f + 6.0f * std::cos(6.2831853f * 256.0f / 2000.0f), 0.3f);
 }
 
 TEST_F(ProfileDialogsTest, TheSelectionListsThePlayersAndRemovingTheCurrentOneMovesToTheNext) {
