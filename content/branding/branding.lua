@@ -4,3 +4,21 @@ useSteam = false
 saveDataLocalOnly = true
 onlineGameName = "maz"
 onlinePartnerName = ""
+
+-- The splash: the studio's card (with its small print), the ward's film and
+-- the title card, each picture shown this many ms.
+SPLASH_DISPLAY_TIME = 800
+splashScreenOrder = {
+    { splashName = "studio" },
+    { splashName = "ward", video = true },
+    { splashName = "title" },
+}
+
+-- The pages the front end's links lead to: placeholders of our own.
+redirectorURL = "https://example.org/maz/redirect"
+moreGamesURL_PC = "https://example.org/maz/more-games"
+
+-- The partners' badges beside the logo on the title screen.
+partnerLogos = {
+    { class = "Sprite", name = "partner_badge", image = "partner_logo:front_end", x = 500, y = 20 },
+}

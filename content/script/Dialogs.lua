@@ -73,18 +73,130 @@ dialogs.yes_no = centredPanel("YesNoDialog", "yes_no", {
     panelButton("button_no", "BUTTON_NO", 260),
 })
 
--- The in-level pause menu until the side menu exists: a small card that
--- says the shift is paused, closed by its button or a click beside it.
-local resume = panelButton("close", "MAIN_MENU_RESUME", 0)
-resume.onClick = function()
-    local menu = scene and scene:getDialog("main_menu")
-    if menu then menu:close() end
+-- A button with its caption (the button centres it), 480 units wide,
+-- centred on x with its top at y.
+local function captioned(class, name, textId, x, y, extra)
+    local description = { class = class, name = name, image = "button:default", x = x - 240, y = y,
+                          label = { class = "Label", textId = textId, font = "main_font:fonts", textSize = 48,
+                                    color0 = "white" } }
+    for key, value in pairs(extra or {}) do description[key] = value end
+    return description
 end
-dialogs.main_menu = centredPanel("MazDialog", "main_menu", {
-    panelText("MAIN_MENU_PAUSED", -60, { name = "message" }),
-    resume,
+
+-- The side menu: in a shift the pause menu, on the map the main menu. The
+-- bar is the right-hand 480 units of a dialog as wide as the screen; the
+-- game shows the buttons of the place it opens in and stacks them down the
+-- bar.
+local menuButtons = {
+    { "Switch", "howTo_Switch", "MENU_HOW_TO_PLAY" }, { "Switch", "settings_Switch", "MENU_SETTINGS" },
+    { "Button", "credits_Button", "MENU_CREDITS" }, { "Switch", "moreGames_Switch", "MENU_MORE_GAMES" },
+    { "Button", "customerSupport_Button", "MENU_SUPPORT" }, { "Button", "exit_Button", "MENU_EXIT" },
+    { "Button", "map_Button", "MENU_MAP" }, { "Button", "tryAgain_Button", "MENU_TRY_AGAIN" },
+    { "Button", "facebook_Button", "MENU_LIKE" },
+}
+local menuChildren = {
+    spriteAt("side_bar:front_end", 1568, 0, { name = "sideBar_Sprite" }),
+    captioned("Button", "close_Button", "MAIN_MENU_RESUME", 1808, 1380),
+}
+for _, entry in ipairs(menuButtons) do
+    table.insert(menuChildren, captioned(entry[1], entry[2], entry[3], 0, 0, { visible = false }))
+end
+-- The game puts each button's left edge at the bar's centre line less the
+-- right margin: half a button's width keeps the column centred on the bar.
+dialogs.main_menu = { class = "MenuDialog", name = "main_menu", width = 2048, height = 1536,
+                      buttonsTopMargin = 160, buttonsBottomMargin = 300, backgroundRightMargin = 240,
+                      children = menuChildren }
+
+-- The title screen over the map: the ward behind the heroine, the logo with
+-- the partners' badges, the welcome and the buttons. Play uncovers the map.
+-- Its parts are components, so that each button's click reaches the overlay
+-- as the command of its name.
+dialogs.map_overlay = { class = "MapOverlay", name = "MapOverlay", width = 2048, height = 1536,
+    transitionDuration = 600, doDarkenBackground = false, components = {
+    spriteAt("overlay_background:front_end", 1024, 768, { name = "background", anchor = "center" }),
+    spriteAt("overlay_heroine:front_end", 520, 1500, { name = "maren", anchor = "bottom" }),
+    spriteAt("overlay_logo:front_end", 1024, 80, { name = "logo", anchor = "top" }),
+    labelAt(nil, "main_font:fonts", 1024, 440, { name = "player_name", text = "", textSize = 48, align = "center",
+                                                  anchor = "top", color0 = "white" }),
+    captioned("Button", "play", "OVERLAY_PLAY", 1024, 900),
+    captioned("Button", "more_games", "OVERLAY_MORE_GAMES", 1024, 0),
+    captioned("Button", "change_player", "OVERLAY_CHANGE_PLAYER", 1600, 1340),
+    captioned("Button", "menu", "OVERLAY_MENU", 300, 1340),
+    captioned("Button", "language", "OVERLAY_LANGUAGE", 1024, 0),
+    labelAt("OVERLAY_LANGUAGE", "main_font:fonts", 1024, 0, { name = "label_language", textSize = 48 }),
+    captioned("Button", "login", "OVERLAY_LOGIN", 1024, 0),
+    captioned("Button", "logout", "OVERLAY_LOGOUT", 1024, 0),
+    captioned("Button", "login_help", "OVERLAY_LOGIN_HELP", 1024, 0),
+} }
+
+-- The players: five name buttons down the middle, the chosen one framed.
+dialogs.player_select = centredPanel("PlayerSelectDialog", "player_select", {
+    { class = "Sprite", name = "border_Sprite", draw = "color", color = { r = 1, g = 0.85, b = 0.3 },
+      anchor = "top", x = 240, y = -12, width = 520, height = 184, visible = false },
+    captioned("Button", "add_Button", "PLAYER_ADD", -420, 520),
+    captioned("Button", "remove_Button", "PLAYER_REMOVE", 0, 520),
+    captioned("Button", "OK_Button", "BUTTON_OK", 420, 520),
 })
-dialogs.main_menu.closeOnClickOutside = true
+dialogs.player_select.children[1].textId = "PLAYER_SELECT_HEADER"
+dialogs.player_select.height = 1400
+dialogs.player_select.buttonSpacing = 176
+dialogs.player_select.removeDialogTextId = "REMOVE_PLAYER"
+dialogs.player_select.removeDialogHeaderId = "REMOVE_PLAYER_HEADER"
+dialogs.player_select.nameButtonParams = { class = "Button", image = "button:default", anchor = "top", y = -560 }
+dialogs.player_select.nameLabelParams = { class = "Label", font = "main_font:fonts", textSize = 48, x = 240, y = 40,
+                                          align = "center", anchor = "top", color0 = "white" }
+
+-- A new player's name.
+dialogs.new_player = centredPanel("NameInputDialog", "new_player", {
+    panelText("NEW_PLAYER_TEXT", -160, { name = "message" }),
+    { class = "InputLabel", name = "input_name", draw = "color", color = { r = 1, g = 1, b = 1 }, x = -400, y = -20,
+      width = 800, height = 90, maxLength = 16,
+      label = { class = "Label", font = "main_font:fonts", textSize = 48, x = 16, y = 16, color0 = "black" } },
+    panelButton("button_ok", "BUTTON_OK", -260),
+    panelButton("button_cancel", "BUTTON_CANCEL", 260),
+})
+dialogs.new_player.children[1].textId = "NEW_PLAYER_HEADER"
+dialogs.new_player.okAloneAnchor = "topLeft"
+
+-- The options: full screen and hints, music and sound volume. The game
+-- places the rows; the difficulty row is never shown.
+local function settingsRow(class, name, textId, x)
+    if class == "Label" then
+        return labelAt(textId, "main_font:fonts", x, 0, { name = name, textSize = 48, color0 = "black" })
+    end
+    return captioned(class, name, textId, x, 0)
+end
+local function volumeSlider(name, fill)
+    return {
+        { class = "Sprite", name = fill, draw = "color", color = { r = 1, g = 0.85, b = 0.3 }, x = -400, y = 0,
+          width = 800, height = 40 },
+        { class = "Slider", name = name, draw = "color", color = { r = 0.6, g = 0.6, b = 0.6 }, x = -400,
+          width = 800, height = 40, minX = 0, maxX = 800,
+          button = { class = "Button", image = "button:default", width = 80, height = 60, anchor = "center" } },
+    }
+end
+local settingsChildren = {
+    labelAt("SETTINGS_VERSION", "main_font:fonts", 0, 300, { name = "title", textSize = 48 }),
+    settingsRow("Switch", "switch_fullscreen", "SETTINGS_FULLSCREEN", -300),
+    settingsRow("Label", "label_fullscreen", "SETTINGS_FULLSCREEN", 0),
+    settingsRow("Switch", "switch_showhints", "SETTINGS_HINTS", -300),
+    settingsRow("Label", "label_showhints", "SETTINGS_HINTS", 0),
+    settingsRow("Label", "label_musicvol", "SETTINGS_MUSIC", -400),
+    settingsRow("Label", "label_fxvol", "SETTINGS_SOUND", -400),
+    labelAt(nil, "main_font:fonts", 0, 0, { name = "version", text = "" }),
+    labelAt(nil, "main_font:fonts", 0, 0, { name = "textversion", text = "" }),
+}
+for _, name in ipairs({ "label_difficulty", "label_easymode", "label_mediummode", "label_hardmode" }) do
+    table.insert(settingsChildren, labelAt(nil, "main_font:fonts", 0, 0, { name = name, text = "" }))
+end
+for _, name in ipairs({ "switch_easymode", "switch_mediummode", "switch_hardmode" }) do
+    table.insert(settingsChildren, settingsRow("Switch", name, "SETTINGS_HINTS", 0))
+end
+for _, part in ipairs(volumeSlider("slider_musicvol", "yellow_back_1")) do table.insert(settingsChildren, part) end
+for _, part in ipairs(volumeSlider("slider_fxvol", "yellow_back_2")) do table.insert(settingsChildren, part) end
+dialogs.settings = centredPanel("SettingsDialog", "settings", settingsChildren)
+dialogs.settings.children[1].textId = "MENU_SETTINGS"
+dialogs.settings.height = 1000
 
 -- The window a level's cinematic plays in: a card over the screen with the
 -- time of day, shown for cinematicDuration ms, after which it takes itself

@@ -1,7 +1,8 @@
 -- The game's part of the demo's scenes. The splash gains a sparkle of fairy
--- dust in the sky left of the hospital, a pop when it appears and a button to
--- the map; the map shows the episodes' pages, whose days open the level
--- start card that starts the shift.
+-- dust in the sky left of the hospital and a pop when it appears; it shows
+-- the branding's pictures and film, then hands over by itself. The map shows
+-- the episodes' pages, whose days open the level start card that starts the
+-- shift.
 scenes = scenes or {}
 
 local splash = scenes.splash
@@ -17,18 +18,6 @@ if splash then
         y = 600,
         loop = true,
     })
-    table.insert(splash.children, {
-        class = "Button",
-        name = "button_map",
-        image = "button:default",
-        x = 784,
-        y = 1120,
-        -- The button's own label: the button centres it.
-        label = { class = "Label", textId = "SPLASH_TO_MAP", font = "main_font:fonts", textSize = 48,
-                  color0 = "white" },
-        onClick = function(self) gotoScene("map") end,
-    })
-
     local activate = splash.onActivate
     splash.onActivate = function(self, ...)
         if self.addSequentialAnimation then self:addSequentialAnimation({ sound = "pop:default" }) end

@@ -8,7 +8,7 @@ resourceList = {
     { class = "Image", id = "splash_background", file = "art/splash_background.png", sections = "splash" },
     { class = "Image", id = "nurse_walk", file = "art/nurse_walk.png", sections = "splash", frames = 4, cols = 4 },
     { class = "Image", id = "dialog_panel", file = "art/dialog_panel.png", sections = "default" },
-    { class = "Image", id = "button", file = "art/button.png", sections = "default", frames = 3, cols = 3 },
+    { class = "Image", id = "button", file = "art/button.png", sections = "default|ui", frames = 3, cols = 3 },
     { class = "Font", id = "main_font", file = "fonts/main.lua", sections = "fonts", sizes = "48,96" },
     { class = "Sound", id = "click", file = "sounds/click.ogg", sections = "default" },
     { class = "Sound", id = "pop", file = "sounds/pop.ogg", sections = "default" },
@@ -376,6 +376,17 @@ for _, entry in ipairs({
     entry.createdWidth = 2048
     table.insert(resourceList, entry)
 end
+-- The front end (content/tools/make_front_end.py): the title screen over the
+-- map, the partners' badge, the side menu's bar and the greyed add button.
+for _, entry in ipairs({
+    { "overlay_background", "front_end" }, { "overlay_heroine", "front_end" }, { "overlay_logo", "front_end" },
+    { "partner_logo", "front_end" }, { "side_bar", "front_end", 2048 },
+}) do
+    table.insert(resourceList, { class = "Image", id = entry[1], file = "art/front_end/" .. entry[1] .. ".png",
+                                 sections = entry[2], createdWidth = entry[3] })
+end
+table.insert(resourceList, { class = "Image", id = "button_green_out", file = "art/front_end/button_green_out.png",
+                             sections = "ui", frames = 3, cols = 3 })
 
 -- Every other picture was drawn for a screen 1024 pixels wide. This stays
 -- the last part of the file, so that it reaches every picture above.

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/GameWindowAbstract.h"
+#include "engine/framework/KeyboardMessageData.h"
 #include "engine/framework/MessageTypes.h"
 #include "engine/framework/MouseMessageData.h"
 #include "engine/framework/Scene.h"
@@ -46,6 +47,26 @@ void PostClick(MessageSender& sender, float x, float y) {
     for (const auto& step : kSteps)
         sender.PostMessage(Message(step.type, std::make_shared<MouseMessageData>(x, y, step.flags, 0, 0)),
                            GetPostMode(step.type));
+}
+
+// Typing posted as the window posts it: each character's key goes down, its
+// character follows, the key comes up; a line break is the Enter key
+// (key code 5), which types no character.
+void PostTyping(MessageSender& sender, const utf8string& text) {
+    constexpr KeyCode kEnterKey = 5;
+    for (const char16_t unit : text.ToWide()) {
+        const auto character = static_cast<int32_t>(unit);
+        const bool enter = unit == u'\n' || unit == u'\r';
+        const utf8string lower = CodePointToLower(static_cast<uint32_t>(character));
+        const auto key = [&](int type) {
+            sender.PostMessage(Message(type, std::make_shared<KeyboardMessageData>(enter ? 10 : character, lower,
+                                                                                   enter ? kEnterKey : 0, false)),
+                               GetPostMode(type));
+        };
+        key(eMsgKeyDown);
+        if (!enter) key(eMsgChar);
+        key(eMsgKeyUp);
+    }
 }
 
 }  // namespace
@@ -88,6 +109,7 @@ void Application::InitScripting() {
         ShellOpen(m_GameWindow.get(), address.ToString());
     });
     engine["postClick"].BindFunction([this](float x, float y) { PostClick(*this, x, y); });
+    engine["postKeys"].BindFunction([this](const utf8string& text) { PostTyping(*this, text); });
     engine["savePlayer"].BindFunction([this]() {
         if (m_PlayerManager)
             m_PlayerManager->SavePlayers(true);

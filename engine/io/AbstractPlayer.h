@@ -44,6 +44,8 @@ public:
 
     const utf8string& GetName() const { return m_Name; }
     int GetRevision() const { return m_Revision; }
+    // A new profile takes up the revisions of the erased profiles of its name.
+    void SetRevision(int revision) { m_Revision = revision; }
     const KXVector<utf8string>& GetCheckpointsReached() const { return m_CheckpointsReached; }
     // The scripts' `properties` table.
     LuaVar GetProperties() const;

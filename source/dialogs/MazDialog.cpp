@@ -6,6 +6,7 @@
 #include "engine/framework/Application.h"
 #include "engine/framework/MouseMessageData.h"
 #include "engine/framework/Scene.h"
+#include "engine/framework/SceneManager.h"
 #include "engine/graphics/Color.h"
 #include "engine/math/AnchorPoint.h"
 #include "engine/modifiers/Easing.h"
@@ -159,6 +160,12 @@ void MazDialog::CloseAtOnce() {
     const KX::SmartPtr<KX::GameNode> hold = KX::HoldIfOwned(this);
     if (m_State != kStateClosed) KX::Dialog::Close();
     RemoveFromScene();
+}
+
+KX::Scene* MazDialog::ActiveScene() {
+    KX::Application* application = KX::Application::GetMain();
+    KX::SceneManager* scenes = application ? application->GetSceneManager().get() : nullptr;
+    return scenes ? scenes->GetActiveScene().Get() : nullptr;
 }
 
 KX::Scene* MazDialog::GetScene() const {

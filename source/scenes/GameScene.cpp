@@ -15,6 +15,7 @@
 #include "engine/widgets/Layer.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/level/LevelLoad.h"
+#include "source/dialogs/MenuDialog.h"
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/profile/EndLevelInfo.h"
 #include "source/game/profile/EpisodesConfig.h"
@@ -236,6 +237,7 @@ void GameScene::UpdateMenuState() {
 void GameScene::CreateMainMenu() {
     while (const KX::SmartPtr<KX::Dialog> old = FindDialog(KX::utf8string(kMainMenu))) RemoveDialog(old);
     const KX::SmartPtr<KX::Dialog> menu = CreateDialog(KX::utf8string(kMainMenu));
+    if (auto* side = dynamic_cast<MenuDialog*>(menu.Get())) side->SetupLevelButtons();
     if (menu) {
         ShowDialog(menu);
         // Behind the other dialogs: a question opened over the menu stays on top.

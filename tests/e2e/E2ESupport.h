@@ -24,7 +24,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/io/SaveDataFile.h"
+#include "engine/script/LuaVar.h"
 #include "tests/support/DisplayTurn.h"
+#include "tests/support/ScriptTestState.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;
@@ -166,6 +169,15 @@ struct GameCopy {
     }
 };
 
+// The profiles file a test folder's run saved ("players.dtt" of the game
+// "Maz" below its save folder), read as the program reads it; false when it
+// could not be read.
+inline bool ReadSavedProfiles(ScriptTestState& lua, const std::filesystem::path& testFolder, LuaVar& root) {
+    const std::filesystem::path path = testFolder / "save/Quillfern/Games/Maz/players.dtt";
+    return SaveDataFile::Read(lua.State(), utf8string(path.string()), utf8string("playerManager"), root) ==
+           SaveDataFile::Status::Loaded;
+}
+
 // The game's screen is this many units wide whatever the window's shape
 // (the height follows it), so a picture of the window shows this width.
 constexpr double kUnitWidth = 2048.0;
@@ -183,23 +195,23 @@ protected:
     GameCopy game;
 };
 
-// Lua that defines `pressTowardsShift(frames)`, the way a player takes from
-// the splash to the first shift: the splash's button from the tenth frame
-// on, then on the map the first episode's first day, then the "play" of the
-// level start card that day opened. True on every frame until "play" was
-// pressed, so that a hook waits meanwhile.
+// Lua that defines `pressTowardsShift(frames)`, the way a player takes to
+// the first shift: the splash hands a new player over to it by itself, or to
+// the map when that shift is a challenge the start unlocks past; there the
+// first episode's first day is pressed, then the "play" of the level start
+// card that day opened. True on every frame until the shift's scene is
+// reached, so that a hook waits meanwhile; only on the way in: a map after a
+// shift is the action's.
 inline constexpr const char* kPressTowardsShift = R"(
-local towardsShift = 'splash'
+local towardsShift = 'map'
 local function pressNamed(node) if node then node.onClick(node) end return node ~= nil end
 function pressTowardsShift(frames)
-    if towardsShift == 'splash' then
-        if frames >= 10 and scene and scene.name == 'splash' and pressNamed(scene:getChild('button_map')) then
-            towardsShift = 'map'
-        end
-    elseif towardsShift == 'map' then
-        if scene and scene.name == 'map' and pressNamed(scene:getChild('day_1')) then towardsShift = 'card' end
+    if not scene then return true end
+    if scene.name == 'game' then towardsShift = 'done' end
+    if towardsShift == 'map' then
+        if scene.name == 'map' and pressNamed(scene:getChild('day_1')) then towardsShift = 'card' end
     elseif towardsShift == 'card' then
-        local card = scene and scene:getDialog('levelStart')
+        local card = scene:getDialog('levelStart')
         if card and pressNamed(card:getChild('play')) then towardsShift = 'done' end
     end
     return towardsShift ~= 'done'

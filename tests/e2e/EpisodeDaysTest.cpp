@@ -1,5 +1,5 @@
-// The ward's further days, which vary the first two: each opens from the map
-// in the built program, every object its level names is made by the class
+// The ward's further days, which vary the first two: each opens as the first
+// shift in the built program, every object its level names is made by the class
 // it names, its patients come in, and its first seconds raise no script
 // error.
 
@@ -50,7 +50,7 @@ std::string WatchAction(const fs::path& record) {
 )" + KX::Test::kObjectLines + KX::Test::WriteLinesAndQuit(record);
 }
 
-TEST_P(EpisodeDay, OpensFromTheMapWithItsObjectsMadeAndItsPatientsComing) {
+TEST_P(EpisodeDay, OpensAsTheFirstShiftWithItsObjectsMadeAndItsPatientsComing) {
     const std::string day = GetParam();
     const fs::path record = folder.Path() / "day.txt";
     KX::Test::WriteWardHook(game.content, WatchAction(record), KX::Test::ShiftFirst(day + ".lua"));

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -26,8 +27,11 @@ protected:
         ASSERT_TRUE(list.IsTable()) << lua.DebugText();
         for (int i = 1; i <= list.GetLength(); ++i) {
             const KX::LuaVar entry = list.Get(i);
-            listed.insert(entry.Get("class").ToString().Bytes() + " " + entry.Get("id").ToString().Bytes() + ":" +
-                          entry.Get("sections").ToString().Bytes());
+            // A resource filed in several sections ("a|b") is listed in each.
+            std::stringstream sections(entry.Get("sections").ToString().Bytes());
+            for (std::string section; std::getline(sections, section, '|');)
+                listed.insert(entry.Get("class").ToString().Bytes() + " " + entry.Get("id").ToString().Bytes() + ":" +
+                              section);
         }
         const KX::LuaVar game = Global("scenes").Get("game");
         ASSERT_TRUE(game.IsTable()) << lua.DebugText();

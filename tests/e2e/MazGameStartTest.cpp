@@ -124,22 +124,24 @@ TEST_F(MazGameStart, AFirstStartMakesVelmiraShowsTheSplashWithItsEffectAndASecon
     ExpectOnlyVelmiraOnTheFirstLevel();
 }
 
-TEST_F(MazGameStart, TheSplashButtonLeadsToTheMapWithItsDaysStarsAndNumbers) {
-    // A hook beside the pack presses the splash's button as a click would
-    // and, a while into the map, writes down where the middles of its first
-    // two days are: the first an ordinary day, the second the first
-    // challenge.
+TEST_F(MazGameStart, TheSplashHandsANewPlayerToTheFirstShiftAndTheMapShowsItsDays) {
+    // A hook beside the pack waits for the splash to hand over, writes down
+    // where it went, goes to the map as the pause menu would and, a while
+    // into the map, writes down where the middles of its first two days are:
+    // the first an ordinary day, the second the first challenge.
     const fs::path record = folder.Path() / "scene.txt";
     std::ofstream(content / "Personal.lua")
-        << "local frames = 0\n"
+        << "local frames, mapAt, from = 0, nil, nil\n"
            "gameTree:newChild({ class = 'GameNode', name = 'press_map', onTick = function(self, ms)\n"
            "    frames = frames + 1\n"
-           "    if frames == 10 then\n"
-           "        local button = scene:getChild('button_map')\n"
-           "        button.onClick(button)\n"
-           "    elseif frames == 40 then\n"
+           "    if not from and scene and scene.name ~= 'splash' then\n"
+           "        from = scene.name\n"
+           "        gotoScene('map')\n"
+           "    elseif from and not mapAt and scene.name == 'map' then\n"
+           "        mapAt = frames\n"
+           "    elseif mapAt and frames == mapAt + 30 then\n"
            "        local out = io.open('" << record.string() << "', 'w')\n"
-           "        out:write(scene.name)\n"
+           "        out:write(from, ' ', scene.name)\n"
            "        for _, name in ipairs({ 'day_1', 'day_2' }) do\n"
            "            local day = scene:getChild(name)\n"
            "            out:write(' ', day.screenX, ' ', day.screenY)\n"
@@ -149,14 +151,15 @@ TEST_F(MazGameStart, TheSplashButtonLeadsToTheMapWithItsDaysStarsAndNumbers) {
            "    end\n"
            "end })\n";
     // The hook ends the run; the time is a safety net only, since a busy
-    // machine may take seconds for its forty frames.
+    // machine may take seconds for its frames.
     const fs::path shot = folder.Path() / "shot.png";
     const RunResult run = TimedRun(shot, "60", KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    char scene[16] = {};
+    char from[16] = {}, scene[16] = {};
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    ASSERT_EQ(std::sscanf(ReadFile(record).c_str(), "%15s %lf %lf %lf %lf", scene, &x1, &y1, &x2, &y2), 5)
+    ASSERT_EQ(std::sscanf(ReadFile(record).c_str(), "%15s %15s %lf %lf %lf %lf", from, scene, &x1, &y1, &x2, &y2), 6)
         << run.output;
+    EXPECT_STREQ(from, "game");
     EXPECT_STREQ(scene, "map");
 
     Picture picture;
@@ -182,10 +185,135 @@ TEST_F(MazGameStart, TheSplashButtonLeadsToTheMapWithItsDaysStarsAndNumbers) {
     EXPECT_GT(blue, 0);
 }
 
-// The splash's button caption is drawn inside the button, where the hit test
-// takes it to be: the frame with the caption differs from the frame without
-// it only inside the button's rectangle.
-TEST_F(MazGameStart, TheSplashButtonsCaptionIsDrawnInsideTheButton) {
+// The size of the display the tests run on, as the X server reports it.
+bool ScreenSize(int& width, int& height) {
+    FILE* info = popen("xdpyinfo 2>/dev/null", "r");
+    if (!info) return false;
+    char line[512];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, info))
+        found = std::sscanf(line, " dimensions: %dx%d", &width, &height) == 2;
+    pclose(info);
+    return found;
+}
+
+// Where the X server has the game's window ("Maz") once `ready` exists. The
+// game, waiting to be looked at, keeps its window open until the caller says
+// it is done; a run that ends first (`ended`) leaves nothing to find.
+bool WaitForWindowPosition(const fs::path& ready, const std::atomic<bool>& ended, int& x, int& y) {
+    while (!fs::exists(ready)) {
+        if (ended) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (int attempt = 0; attempt < 100 && !ended; ++attempt) {
+        FILE* geometry = popen("xdotool search --name '^Maz$' getwindowgeometry 2>/dev/null", "r");
+        if (!geometry) return false;
+        char line[512];
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, geometry))
+            found = std::sscanf(line, " Position: %d,%d", &x, &y) == 2;
+        pclose(geometry);
+        if (found) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// A hook beside the pack that runs `action` (Lua) on the second frame and
+// then quits, once the file `until` exists when one is named: the run ends
+// when the test has seen what it needs, however slowly the frames come.
+void WriteSecondFrameHook(const fs::path& content, const std::string& action, const fs::path& until = {}) {
+    std::ofstream(content / "Personal.lua")
+        << "local frames, quitting = 0, false\n"
+           "local function told()\n"
+        << (until.empty() ? "    return true\n"
+                          : "    local file = io.open('" + until.string() + "')\n"
+                            "    if file then file:close() end\n"
+                            "    return file ~= nil\n")
+        << "end\n"
+           "gameTree:newChild({ class = 'GameNode', name = 'e2e_settings', onTick = function(self, ms)\n"
+           "    frames = frames + 1\n"
+           "    if frames == 2 then\n"
+        << action
+        << "\n    elseif frames > 2 and not quitting and told() then\n"
+           "        quitting = true\n"
+           "        KX.exitApp()\n"
+           "    end\n"
+           "end })\n";
+}
+
+// The hooks end these runs; the time is a safety net for a busy machine.
+constexpr const char* kSettingsRunSeconds = "60";
+
+TEST_F(MazGameStart, FullScreenAndBothVolumesAreKeptBetweenRunsAlsoAfterAKilledOne) {
+    // The first start fills the screen. The player leaves full screen and
+    // sets the music as the settings dialog stores it (KX.registry) and
+    // the sound through the settings table, then quits.
+    WriteSecondFrameHook(content,
+                        "KX.registry.fullscreen = false\n"
+                        "KX.registry.musicvolume = 0.3\n"
+                        "KX.settings.soundvolume = 0.6");
+    const RunResult first = TimedRun(folder.Path() / "first.png", kSettingsRunSeconds);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    Picture picture;
+    ASSERT_TRUE(picture.Read(folder.Path() / "first.png"));
+    int screenWidth = 0, screenHeight = 0;
+    ASSERT_TRUE(ScreenSize(screenWidth, screenHeight));
+    EXPECT_EQ(picture.width, screenWidth);
+    EXPECT_EQ(picture.height, screenHeight);
+
+    // Each later start is windowed at the command script's size with the
+    // volumes the first run left, also after a run that ended without its
+    // shutdown. A screen without room for that window and its frame (4
+    // pixels a side, a caption of 23) gets it smaller, in the same shape.
+    const bool room = screenWidth - 8 >= 1024 && screenHeight - 23 >= 768;
+    const fs::path record = folder.Path() / "settings.txt";
+    const fs::path seen = folder.Path() / "seen";
+    auto expectWindowedWithTheVolumes = [&](const char* shot) {
+        std::filesystem::remove(record);
+        std::filesystem::remove(seen);
+        WriteSecondFrameHook(content,
+                             "local out = io.open('" + record.string() +
+                                 "', 'w'); out:write(string.format('%.2f,%.2f,%s', KX.settings.musicvolume,"
+                                 " KX.settings.soundvolume, tostring(KX.settings.fullscreen))); out:close()",
+                             seen);
+        RunResult run;
+        std::atomic<bool> ended{false};
+        std::thread running([&] {
+            run = TimedRun(folder.Path() / shot, kSettingsRunSeconds);
+            ended = true;
+        });
+        // Centred on the screen, once the game runs its frames.
+        int x = -1, y = -1;
+        const bool placed = WaitForWindowPosition(record, ended, x, y);
+        KX::Test::WriteFile(seen, "");
+        running.join();
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_TRUE(placed) << shot;
+        EXPECT_EQ(ReadFile(record), "0.30,0.60,false") << shot;
+        Picture windowed;
+        ASSERT_TRUE(windowed.Read(folder.Path() / shot));
+        if (room) {
+            EXPECT_EQ(windowed.width, 1024) << shot;
+            EXPECT_EQ(windowed.height, 768) << shot;
+        } else {
+            EXPECT_LT(windowed.width, 1024) << shot;
+            EXPECT_NEAR(windowed.width * 3.0 / 4.0, windowed.height, 1.0) << shot;
+        }
+        EXPECT_EQ(x, (screenWidth - windowed.width) / 2) << shot;
+        EXPECT_EQ(y, (screenHeight - windowed.height) / 2) << shot;
+    };
+    expectWindowedWithTheVolumes("second.png");
+    WriteSecondFrameHook(content, "os.exit(3)");
+    EXPECT_EQ(TimedRun(folder.Path() / "killed.png", kSettingsRunSeconds).exitCode, 3);
+    expectWindowedWithTheVolumes("last.png");
+}
+
+// A button's caption is drawn inside the button, where the hit test takes
+// it to be: the frame with the caption differs from the frame without it
+// only inside the button's rectangle. The button is the level start card's
+// "play", opened by the map's first day.
+TEST_F(MazGameStart, TheLevelStartCardsPlayCaptionIsDrawnInsideTheButton) {
     struct Shot {
         Picture picture;
         float x = 0, y = 0, w = 0, h = 0;  // the button, in units
@@ -193,18 +321,26 @@ TEST_F(MazGameStart, TheSplashButtonsCaptionIsDrawnInsideTheButton) {
     const auto take = [this](bool caption, Shot& shot) {
         const fs::path rect = folder.Path() / "rect.txt";
         std::ofstream(content / "Personal.lua")
-            << "local frames = 0\n"
+            << "local frames, asked = 0, false\n"
                "gameTree:newChild({ class = 'GameNode', name = 'caption_probe', onTick = function(self, ms)\n"
-               "    frames = frames + 1\n"
+               // The splash hands the new player to the shift; the probe
+               // goes on to the map and opens the first day's card.
+               "    if not asked and scene and scene.name == 'game' then asked = true gotoScene('map') end\n"
+               "    if scene and scene.name == 'map' then frames = frames + 1 end\n"
                "    if frames == 3 then\n"
-               "        local b = scene:getChild('button_map')\n"
+               "        local day = scene:getChild('day_1')\n"
+               "        day.onClick(day)\n"
+               // Well after the card's pop-in; the button stands around its
+               // middle.
+               "    elseif frames == 30 then\n"
+               "        local b = scene:getDialog('levelStart'):getChild('play')\n"
                "        local out = io.open('" << rect.string() << "', 'w')\n"
-               "        out:write(b.x, ' ', b.y, ' ', b.width, ' ', b.height); out:close()\n"
+               "        out:write(b.screenX - b.width / 2, ' ', b.screenY - b.height / 2, ' ', b.width, ' ', b.height); out:close()\n"
             << (caption ? "" : "        b:setCaption('')\n") <<
                "    end\n"
                "end })\n";
         const fs::path png = folder.Path() / (caption ? "caption.png" : "blank.png");
-        const RunResult run = TimedRun(png, "5");
+        const RunResult run = TimedRun(png, "15");
         ASSERT_EQ(run.exitCode, 0) << run.output;
         ASSERT_EQ(std::sscanf(ReadFile(rect).c_str(), "%f %f %f %f", &shot.x, &shot.y, &shot.w, &shot.h), 4);
         ASSERT_TRUE(shot.picture.Read(png)) << run.output;

@@ -1,6 +1,6 @@
 // The built program's demo shift from the splash to its end, under the
 // virtual display: a player who only clicks, the way the window reports
-// clicks, goes from the splash to the map, starts the shift, clicks the
+// clicks, is taken from the splash into the shift, clicks the
 // greeting story away, serves the groups that order, rings up those that
 // pay at the counter and, when the shift is over, reads the level-done
 // dialog and goes on, back to the map. The score
@@ -32,11 +32,11 @@ protected:
 };
 
 
-// The player. It clicks at the middle of what it means: the splash's and
-// the map's buttons, the story's balloon, the register while a group waits
-// at the counter to pay, a station while her tray lacks its product, the
-// table of a group that waits for its order, and the dialog's button. Every group orders a glass of water and a pill
-// together; the shift closes after 30 s. It notes each scene it sees, and
+// The player. It clicks at the middle of what it means: the story's
+// balloon, the register while a group waits at the counter to pay, a station
+// while her tray lacks its product, the table of a group that waits for its
+// order, and the dialog's button. Every group orders a glass of water and a
+// pill together; the shift closes after 30 s. It notes each scene it sees, and
 // what the level-done dialog shows beside the level's score.
 std::string ShiftEndPlayerScript(const fs::path& record) {
     return R"(
@@ -124,21 +124,8 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
     if stage == 'shift' and scene.name == 'game' and level then watchScenery() end
     if frames < nextClick or stage == 'written' then return end
     nextClick = frames + 10
-    if stage == 'splash' and scene.name == 'splash' then
-        click(scene:getChild('button_map'))
-        stage = 'map'
-    elseif stage == 'map' and scene.name == 'map' then
-        -- The first day opens its card; once the card has popped in, its
-        -- "play" starts the shift. Both stand around their middles.
-        local day = scene:getChild('day_1')
-        KX.postClick(day.screenX, day.screenY)
-        stage = 'card'
-        nextClick = frames + 40
-    elseif stage == 'card' and scene.name == 'map' then
-        local card = scene:getDialog('levelStart')
-        local play = card and card:getChild('play')
-        if play then KX.postClick(play.screenX, play.screenY) stage = 'entering' end
-    elseif stage == 'entering' and scene.name == 'game' then
+    -- The splash hands a new player straight over to the first shift.
+    if stage == 'splash' and scene.name == 'game' then
         stage = 'shift'
     elseif stage == 'shift' and scene.name == 'game' and level then
         level.generateOrderDescription = function() return { class = 'Order', steps = { { '#water', '#pill' } } } end
@@ -177,9 +164,8 @@ TEST_F(MazShiftEnd, AClickingPlayerPlaysTheShiftToItsEndWithItsSceneryAndTheScor
     const std::string text = KX::Test::ReadFile(record);
     ASSERT_FALSE(text.empty()) << run.output;
 
-    // From the splash through the map into the shift, and after the dialog
-    // back to the map.
-    EXPECT_EQ(KX::Test::RecordField(text, "scenes"), "splash,map,game,map") << text;
+    // From the splash into the shift, and after the dialog to the map.
+    EXPECT_EQ(KX::Test::RecordField(text, "scenes"), "splash,game,map") << text;
 
     // The dialog shows the level's score, which reaches the first star:
     // its star is lit (frame 2).
@@ -194,10 +180,7 @@ TEST_F(MazShiftEnd, AClickingPlayerPlaysTheShiftToItsEndWithItsSceneryAndTheScor
     // The profile saved the shift's result: its high score and stars.
     KX::Test::ScriptTestState lua;
     KX::LuaVar root;
-    ASSERT_EQ(KX::SaveDataFile::Read(lua.State(),
-                                     KX::utf8string((folder.Path() / "save/Quillfern/Games/Maz/players.dtt").string()),
-                                     KX::utf8string("playerManager"), root),
-              KX::SaveDataFile::Status::Loaded);
+    ASSERT_TRUE(KX::Test::ReadSavedProfiles(lua, folder.Path(), root));
     const KX::LuaVar shift = root.Get("players").Get(1).Get("sh").Get(1).Get(1);
     EXPECT_EQ(shift.Get("hhs").ToNumber(), score) << text;
     EXPECT_GE(shift.Get("cplv").ToNumber(), 1) << text;

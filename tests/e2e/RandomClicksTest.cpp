@@ -30,9 +30,9 @@ protected:
     RandomClicks() : GameCopyTest("maz_random_clicks") {}
 
     // A hook beside the pack: from its first frame on one click a frame at a
-    // random place of the screen. A scene that has had its share of clicks
-    // without being left is left through its own button, as a player would
-    // at last; once the shift has had its share, the hook writes that the
+    // random place of the screen. The splash leaves by itself; a map that has
+    // had its share of clicks without being left is left through its own
+    // button, as a player would at last; once the shift has had its share, the hook writes that the
     // game still runs and quits. Scenes are written down as they come.
     void WriteHook(const fs::path& record, int sceneClicks, int shiftClicks) {
         std::ofstream(game.content / "Personal.lua")
@@ -51,7 +51,6 @@ protected:
                "    local name = scene and scene.name or '-'\n"
                "    if not seen[name] then seen[name] = true out:write('scene ', name, '\\n') out:flush() end\n"
                "    clicks[name] = (clicks[name] or 0) + 1\n"
-               "    if name == 'splash' and clicks[name] % " << sceneClicks << " == 0 then return leave('button_map') end\n"
                // The map is left through its first day's card.
                "    if name == 'map' and clicks[name] % " << sceneClicks << " == 0 then\n"
                "        leave('day_1')\n"
@@ -78,7 +77,7 @@ protected:
     }
 };
 
-TEST_F(RandomClicks, OverTheSplashTheMapAndAShiftRaiseNoScriptErrorAndTheGameRunsOn) {
+TEST_F(RandomClicks, OverTheSplashAndAShiftRaiseNoScriptErrorAndTheGameRunsOn) {
     const fs::path record = folder.Path() / "record.txt";
     WriteHook(record, 60, 600);
 
@@ -100,7 +99,8 @@ TEST_F(RandomClicks, OverTheSplashTheMapAndAShiftRaiseNoScriptErrorAndTheGameRun
 
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string seen = ReadFile(record);
-    for (const char* scene : {"scene splash\n", "scene map\n", "scene game\n"})
+    // The splash hands the new player to the first shift by itself.
+    for (const char* scene : {"scene splash\n", "scene game\n"})
         EXPECT_NE(seen.find(scene), std::string::npos) << scene << " (seed " << kSeed << ")\n" << seen;
     EXPECT_NE(seen.find("running after "), std::string::npos) << "seed " << kSeed << "\n" << seen << run.output;
 

@@ -69,6 +69,12 @@ constexpr int32_t kBlendAdditive = 1;
 
 }  // namespace
 
+std::shared_ptr<KX::ModifierAlpha> FadeTo(KX::GameNode* node, float alpha, int32_t ms) {
+    auto fade = std::make_shared<KX::ModifierAlpha>(alpha, ms, false, KX::Easing());
+    fade->SetClient(node);
+    return fade;
+}
+
 std::shared_ptr<KX::ModifierGroup> NewAnimationGroup(const KX::utf8string& name) {
     if (std::shared_ptr<KX::ModifierGroup> group = KX::AnimTree::AddGroupToActiveScene(name)) return group;
     if (std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal()) return tree->AddGroup(name);

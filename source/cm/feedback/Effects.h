@@ -11,6 +11,7 @@
 namespace KX {
 class GameNode;
 class Modifier;
+class ModifierAlpha;
 class ModifierGroup;
 class ModifierParticles;
 class ParticleLibrary;
@@ -48,6 +49,9 @@ std::shared_ptr<KX::ModifierGroup> PopDialogOut(KX::Sprite* node, int32_t delayM
 // The shared particle library "effects:particles"; none without a running
 // application.
 std::shared_ptr<KX::ParticleLibrary> EffectsLibrary();
+
+// A linear fade of the node to the alpha over ms, not yet linked anywhere.
+std::shared_ptr<KX::ModifierAlpha> FadeTo(KX::GameNode* node, float alpha, int32_t ms);
 
 // A group for a named animation: on the active scene's tree, else on the
 // application's tree, so that it always runs where something ticks it.

@@ -38,6 +38,11 @@
 #include "source/dialogs/EndGameDialog.h"
 #include "source/dialogs/LevelDoneDialog.h"
 #include "source/dialogs/LevelStartDialog.h"
+#include "source/dialogs/MapOverlay.h"
+#include "source/dialogs/MenuDialog.h"
+#include "source/dialogs/NameInputDialog.h"
+#include "source/dialogs/PlayerSelectDialog.h"
+#include "source/dialogs/SettingsDialog.h"
 #include "source/dialogs/MazDialog.h"
 #include "source/dialogs/ShiftClosedDialog.h"
 #include "source/dialogs/YesNoDialog.h"
@@ -118,7 +123,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("VTMetagameScene"),
     PlainRow<LoadingScene::LoadingSceneFactory>("LoadingScene"),
     PlainRow<SplashScene::SplashSceneFactory>("SplashScene"),
-    PlainRow("MapOverlay"),
+    PlainRow<MapOverlay::MapOverlayFactory>("MapOverlay"),
     PlainRow<GameScene::GameSceneFactory>("GameScene"),
     PlainRow("ShopScene"),
     PlainRow<MapScene::MapSceneFactory>("MapScene"),
@@ -129,8 +134,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<CreditsDialog::CreditsDialogFactory>("CreditsDialog"),
     PlainRow<EndGameDialog::EndGameDialogFactory>("EndGameDialog"),
     PlainRow("LoadingDialog"),
-    PlainRow("MenuDialog"),
-    PlainRow("SettingsDialog"),
+    PlainRow<MenuDialog::MenuDialogFactory>("MenuDialog"),
+    PlainRow<SettingsDialog::SettingsDialogFactory>("SettingsDialog"),
     PlainRow<YesNoDialog::YesNoDialogFactory>("YesNoDialog"),
     PlainRow<ShiftClosedDialog::ShiftClosedDialogFactory>("ShiftClosedDialog"),
     PlainRow("EpisodeDialog"),
@@ -158,8 +163,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<OnRailsTransition::OnRailsTransitionFactory>("OnRailsTransition"),
     PlainRow<FollowCharacter::FollowCharacterFactory>("FollowCharacter"),
     PlainRow("DailyDialog"),
-    PlainRow("NameInputDialog"),
-    PlainRow("PlayerSelectDialog"),
+    PlainRow<NameInputDialog::NameInputDialogFactory>("NameInputDialog"),
+    PlainRow<PlayerSelectDialog::PlayerSelectDialogFactory>("PlayerSelectDialog"),
     PlainRow("ProductUnlockedDialog"),
     PlainRow<WaitSpot::WaitSpotFactory>("WaitSpot"),
     PlainRow<InteractableObject::InteractableObjectFactory>("InteractableObject"),

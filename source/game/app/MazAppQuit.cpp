@@ -34,7 +34,7 @@ bool IsBackButtonName(const KX::utf8string& name) {
 }
 
 // Dialogs on the map that the back key closes, first found first.
-constexpr const char* kMapDialogsClosedByBack[] = {"PlayerSelectDialog", "new_player", "languageDialog"};
+constexpr const char* kMapDialogsClosedByBack[] = {"player_select", "new_player", "languageDialog"};
 
 // A folder given by a script stays inside the mounted content.
 bool IsContentFolder(const KX::utf8string& folder) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/MessageTypes.h"
+#include "engine/framework/KeyboardMessageData.h"
 #include "engine/framework/MouseMessageData.h"
 #include "engine/framework/iMessageListener.h"
 #include "engine/framework/Scene.h"
@@ -104,6 +105,38 @@ TEST(ApplicationScripting, AScriptedClickReachesListenersAsTheWindowsLeftClick) 
         std::to_string(eMsgMouseMove) + " 806.5 66.25 0",
         std::to_string(eMsgMouseLeftDown) + " 806.5 66.25 " + std::to_string(MouseMessageData::kLeft),
         std::to_string(eMsgMouseLeftUp) + " 806.5 66.25 0",
+    };
+    EXPECT_EQ(recorder.lines, expected);
+    application.RemoveListener(&recorder);
+}
+
+struct KeyRecorder : iMessageListener {
+    void OnMessage(const Message& message) override {
+        auto key = message.GetData<KeyboardMessageData>();
+        if (!key)
+            return;
+        lines.push_back(std::to_string(message.type) + " " + std::to_string(key->character) + " " +
+                        std::to_string(key->keyCode) + " " + key->text.Bytes());
+    }
+    std::vector<std::string> lines;
+};
+
+TEST(ApplicationScripting, ScriptedTypingReachesListenersAsTheWindowsKeysAndCharactersWithEnterAsItsKey) {
+    ContentFolder content;
+    Application application("script/Application.lua");
+    ASSERT_TRUE(application.DetermineWorkingDirectory("engine/core.lua"));
+    application.InitScripting();
+    KeyRecorder recorder;
+    application.AddListener(&recorder);
+
+    application.GetLuaState()->DoString("KX.postKeys('A\\n')");
+    application.DispatchQueued();
+
+    const std::string down = std::to_string(eMsgKeyDown);
+    const std::string up = std::to_string(eMsgKeyUp);
+    const std::vector<std::string> expected = {
+        down + " 65 0 a", std::to_string(eMsgChar) + " 65 0 a", up + " 65 0 a",
+        down + " 10 5 \n", up + " 10 5 \n",
     };
     EXPECT_EQ(recorder.lines, expected);
     application.RemoveListener(&recorder);

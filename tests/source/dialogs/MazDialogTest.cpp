@@ -20,8 +20,20 @@ namespace {
 
 using DialogTest::DialogWorld;
 
+// A card over a paused shift, closed by its button or a click beside it.
+const char* const kPauseCard = R"(
+dialogs.pause_card = { class = 'MazDialog', name = 'pause_card', image = 'dialog_panel:default', width = 1200,
+    height = 720, anchor = 'center', autoCenter = true, closeOnClickOutside = true, children = {
+    { class = 'Button', name = 'close', image = 'button:default', anchor = 'center', x = 0, y = 230,
+      onClick = function() scene:getDialog('pause_card'):close() end } } }
+)";
+
 class MazDialogTest : public DialogWorld {
 protected:
+    void SetUp() override {
+        DialogWorld::SetUp();
+        world.Run(kPauseCard);
+    }
     KX::SmartPtr<YesNoDialog> Question() { return ShowCounted<YesNoDialog>("yes_no"); }
 };
 
@@ -186,7 +198,7 @@ TEST_F(MazDialogTest, ItsHidingRunsOnceWhateverWayLeadsOutOfTheScene) {
 }
 
 TEST_F(MazDialogTest, ItsFlagsArePropertiesInLuaAndTheShowAndHideFlagsOnlyWritten) {
-    KX::SmartPtr<MazDialog> dialog = CreateDialogOf<MazDialog>(Active(), KX::utf8string("main_menu"));
+    KX::SmartPtr<MazDialog> dialog = CreateDialogOf<MazDialog>(Active(), KX::utf8string("pause_card"));
     ASSERT_TRUE(dialog);
     world.State()->GetGlobals()["d"] = dialog->GetTable();
     // The description's own key reached the property.
@@ -284,7 +296,7 @@ TEST_F(MazDialogTest, GoneWhileFadingItsAnimationIsCancelledAndItsHandlersDoNoth
 }
 
 TEST_F(MazDialogTest, ThePauseCardClosesByItsButtonAndFadesOut) {
-    KX::SmartPtr<MazDialog> menu = ShowCounted("main_menu");
+    KX::SmartPtr<MazDialog> menu = ShowCounted("pause_card");
     ASSERT_TRUE(menu);
     // Black at half alpha behind it.
     const KX::Color cover = menu->GetCoverColor();
@@ -294,7 +306,7 @@ TEST_F(MazDialogTest, ThePauseCardClosesByItsButtonAndFadesOut) {
     EXPECT_EQ(Number("closes"), 1);
     EXPECT_EQ(menu->GetState(), MazDialog::kStateHiding);
     Step(208);
-    EXPECT_FALSE(Active()->HasDialog(KX::utf8string("main_menu")));
+    EXPECT_FALSE(Active()->HasDialog(KX::utf8string("pause_card")));
 }
 
 TEST_F(MazDialogTest, APopupIsModalOnlyWhileThePointerIsOverIt) {

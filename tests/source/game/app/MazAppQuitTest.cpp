@@ -39,7 +39,7 @@ dialogs = dialogs or {}
 dialogs.yes_no = { class = 'YesNoDialog', children = {
     { class = 'Label', name = 'dialogTitle' }, { class = 'Label', name = 'message' },
     { class = 'Button', name = 'button_yes' }, { class = 'Button', name = 'button_no' } } }
-for _, name in ipairs({ 'MapOverlay', 'main_menu', 'PlayerSelectDialog', 'new_player', 'levelDone',
+for _, name in ipairs({ 'MapOverlay', 'main_menu', 'player_select', 'new_player', 'levelDone',
                         'a_minigame_here', 'hidden_panel' }) do
     dialogs[name] = { class = 'Dialog', name = name, children = { button('close', name) } }
 end
@@ -170,12 +170,12 @@ TEST_F(QuitAndBack, TheStoreLayerIsShutDownOnlyWhenTheBrandingUsesItAndNotByYes)
 TEST_F(QuitAndBack, TheBackKeyOnTheMap) {
     ASSERT_TRUE(GoTo("map"));
     Open("MapOverlay");
-    Open("PlayerSelectDialog");
+    Open("player_select");
     // The player selection closes; nothing is pressed.
     App().HandleBackButton();
     EXPECT_EQ(Pressed(), "");
-    EXPECT_EQ(Active()->FindDialog("PlayerSelectDialog")->GetState(), KX::Dialog::kStateClosed);
-    Active()->RemoveDialog(Active()->FindDialog("PlayerSelectDialog"));
+    EXPECT_EQ(Active()->FindDialog("player_select")->GetState(), KX::Dialog::kStateClosed);
+    Active()->RemoveDialog(Active()->FindDialog("player_select"));
     KX::GameNode::PurgeObsolete(Active());
 
     // Then it asks whether to quit; asked again, it presses the last back

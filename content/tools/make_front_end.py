@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Draws the demo's front end, as SVG.
+
+Writes content/branding/ (the splash pictures, each at full size and as a
+"_1024" picture of half the size that small screens draw twice as big):
+  studio        the studio's card (1200 x 600) and studio_sub, its line of
+                small print shown at the screen's bottom right corner;
+  title         the game's title card (1200 x 600).
+and content/art/front_end/:
+  overlay_background  the title screen's sky over the ward (1024 x 768);
+  overlay_heroine     the heroine on the title screen (240 x 480);
+  overlay_logo        the game's logo (480 x 160);
+  partner_logo        a partner's badge shown beside the logo (120 x 120);
+  side_bar            the side menu's bar (480 x 1536);
+  button_green_out    the add button greyed out, three frames of 240 x 80.
+Run it again after a change here and commit what it made.
+"""
+
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+FONT = "DejaVu Sans"
+
+
+def write(folder, name, width, height, body):
+    path = os.path.join(ROOT, folder, name + ".svg")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n')
+        out.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+                  f'viewBox="0 0 {width} {height}">\n{body}</svg>\n')
+
+
+def card(title, subtitle, colour, accent):
+    """A rounded card with a cross of the ward, a title and a line below."""
+    return (f'  <rect x="10" y="10" width="1180" height="580" rx="60" fill="{colour}" stroke="{accent}" '
+            f'stroke-width="16"/>\n'
+            f'  <rect x="140" y="170" width="80" height="240" fill="{accent}"/>\n'
+            f'  <rect x="60" y="250" width="240" height="80" fill="{accent}"/>\n'
+            f'  <text x="720" y="300" font-family="{FONT}" font-size="120" font-weight="bold" '
+            f'text-anchor="middle" fill="white">{title}</text>\n'
+            f'  <text x="720" y="420" font-family="{FONT}" font-size="52" text-anchor="middle" '
+            f'fill="white">{subtitle}</text>\n')
+
+
+def splash(name, body, width, height):
+    write("branding", name, width, height, body)
+    # The small screens' picture: the same drawing at half the size.
+    half = f'  <g transform="scale(0.5)">\n{body}  </g>\n'
+    write("branding", name + "_1024", width // 2, height // 2, half)
+
+
+def main():
+    splash("studio", card("Quillfern", "a small studio of care", "#2b6f8f", "#e8f4f8"), 1200, 600)
+    small_print = (f'  <text x="580" y="50" font-family="{FONT}" font-size="36" text-anchor="end" '
+                   f'fill="#c8d8e0">made with care, not taken from anywhere</text>\n')
+    write("branding", "studio_sub", 600, 80, small_print)
+    write("branding", "studio_1024_sub", 300, 40, f'  <g transform="scale(0.5)">\n{small_print}  </g>\n')
+    splash("title", card("Maz", "a day at the hospital", "#8f3b5e", "#fbe3ec"), 1200, 600)
+
+    write("art/front_end", "overlay_background", 1024, 768,
+          '  <defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">\n'
+          '    <stop offset="0" stop-color="#6fb7e0"/><stop offset="1" stop-color="#d8eef8"/>\n'
+          '  </linearGradient></defs>\n'
+          '  <rect width="1024" height="768" fill="url(#sky)"/>\n'
+          '  <rect x="560" y="320" width="380" height="448" fill="#f4efe6" stroke="#9c8f7a" stroke-width="6"/>\n'
+          '  <rect x="720" y="360" width="60" height="160" fill="#d9534f"/>\n'
+          '  <rect x="670" y="410" width="160" height="60" fill="#d9534f"/>\n'
+          '  <rect x="0" y="700" width="1024" height="68" fill="#7cb86a"/>\n')
+    write("art/front_end", "overlay_heroine", 240, 480,
+          '  <circle cx="120" cy="80" r="60" fill="#f1c27d"/>\n'
+          '  <path d="M60 40 Q120 -10 180 40 L180 70 L60 70 Z" fill="#5b3a29"/>\n'
+          '  <rect x="50" y="150" width="140" height="220" rx="30" fill="#ffffff" stroke="#6aa6c8" '
+          'stroke-width="8"/>\n'
+          '  <rect x="112" y="180" width="16" height="60" fill="#d9534f"/>\n'
+          '  <rect x="90" y="202" width="60" height="16" fill="#d9534f"/>\n'
+          '  <rect x="70" y="370" width="40" height="100" fill="#6aa6c8"/>\n'
+          '  <rect x="130" y="370" width="40" height="100" fill="#6aa6c8"/>\n')
+    write("art/front_end", "overlay_logo", 480, 160,
+          '  <rect x="6" y="6" width="468" height="148" rx="40" fill="#8f3b5e" stroke="#fbe3ec" stroke-width="8"/>\n'
+          f'  <text x="240" y="112" font-family="{FONT}" font-size="96" font-weight="bold" text-anchor="middle" '
+          'fill="white">Maz</text>\n')
+    write("art/front_end", "partner_logo", 120, 120,
+          '  <circle cx="60" cy="60" r="54" fill="#f0ad4e" stroke="#ffffff" stroke-width="8"/>\n'
+          f'  <text x="60" y="78" font-family="{FONT}" font-size="48" font-weight="bold" text-anchor="middle" '
+          'fill="white">P</text>\n')
+    write("art/front_end", "side_bar", 480, 1536,
+          '  <rect width="480" height="1536" fill="#2b4f6f"/>\n'
+          '  <rect x="464" width="16" height="1536" fill="#e8f4f8"/>\n')
+    write("art/front_end", "button_green_out", 720, 80,
+          ''.join(f'  <rect x="{4 + 240 * i}" y="4" width="232" height="72" rx="20" fill="#9e9e9e" '
+                  f'stroke="#616161" stroke-width="6"/>\n' for i in range(3)))
+
+
+if __name__ == "__main__":
+    main()
