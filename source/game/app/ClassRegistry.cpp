@@ -36,6 +36,7 @@
 #include "source/cm/actors/WorkTask.h"
 #include "source/dialogs/CreditsDialog.h"
 #include "source/dialogs/EndGameDialog.h"
+#include "source/dialogs/EpisodeDialog.h"
 #include "source/dialogs/LevelDoneDialog.h"
 #include "source/dialogs/MazDialog.h"
 #include "source/dialogs/ShiftClosedDialog.h"
@@ -124,7 +125,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("SettingsDialog"),
     PlainRow<YesNoDialog::YesNoDialogFactory>("YesNoDialog"),
     PlainRow<ShiftClosedDialog::ShiftClosedDialogFactory>("ShiftClosedDialog"),
-    PlainRow("EpisodeDialog"),
+    PlainRow<EpisodeDialog::EpisodeDialogFactory>("EpisodeDialog"),
     PlainRow("HintDialog"),
     PlainRow<BalloonDialog::BalloonDialogFactory>("BalloonDialog"),
     PlainRow("HowToPlayDialog"),

@@ -74,6 +74,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"YesNoDialog", "MazDialog"},
     {"LevelDoneDialog", "MazDialog"},
     {"ShiftClosedDialog", "MazDialog"},
+    {"EpisodeDialog", "MazDialog"},
     {"EndGameDialog", "MazDialog"},
     {"CreditsDialog", "MazDialog"},
     {"CinematicManager", "Object"},
