@@ -33,21 +33,12 @@ Run it again after a change here and commit what it made.
 import math
 import os
 
+from make_hud import framed, svg
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "cards")
 INK, PAPER, TEAL, TEAL_DARK, GOLD, GOLD_EDGE, GREY, ROSE, GREEN, GREEN_DARK, BLUE = (
     "#24313a", "#f7f3e8", "#2a9d8f", "#1d6f65", "#f6c945", "#9a6a12", "#b9c2c9", "#e76f7a", "#5cb85c",
     "#2f7d32", "#2d9ce1")
-
-
-def svg(width, height, comment, body, frames=1):
-    total = width * frames
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{total}" height="{height}" '
-            f'viewBox="0 0 {total} {height}">\n  <!-- {comment} -->\n{body}\n</svg>\n')
-
-
-def framed(width, height, comment, drawings):
-    body = "\n".join(f'  <g transform="translate({i * width} 0)">\n{d}\n  </g>' for i, d in enumerate(drawings))
-    return svg(width, height, comment, body, frames=len(drawings))
 
 
 def star_points(cx, cy, outer, inner, points=5):

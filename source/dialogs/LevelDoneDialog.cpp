@@ -45,6 +45,11 @@ constexpr const char* kDoneGrouping = "DIGIT_GROUPING_SYMBOL";
 constexpr int64_t kDayUnits = 864000000000LL;
 constexpr float kTwoPi = 6.2831853f;
 constexpr float kDegree = 0.017453292f;
+// The trail's sparkles: one every this many units of its way, each gone
+// once its effect ("sparkle_table": 0.7 s of emitting, particles living up
+// to 0.9 s) has run its course.
+constexpr float kSparkleSpacing = 18.0f;
+constexpr int kSparkleLifeMs = 1700;
 // The packed colours of the failed shift's captions, built opaque: with the
 // alpha byte left at 0 both captions would not show.
 constexpr uint32_t kOpaque = 0xFF000000u;
@@ -545,7 +550,14 @@ void LevelDoneDialog::Tick(int elapsedMs) {
     const float left = BarLeft();
     const float duration = static_cast<float>(std::max(m_DisplayScoreDuration, 1));
     const float x = left + (m_TrailTargetX - left) * static_cast<float>(m_ElapsedMs) / duration;
-    AddSparkle(x < 0.0f ? x + 35.0f : x - 40.0f);
+    // A sparkle where the trail has moved on far enough from the last one:
+    // their areas still overlap, and a slow frame rate makes no more of them.
+    const float sparkleX = x < 0.0f ? x + 35.0f : x - 40.0f;
+    if (!m_SparkleMade || std::fabs(sparkleX - m_LastSparkleX) >= kSparkleSpacing) {
+        AddSparkle(sparkleX);
+        m_SparkleMade = true;
+        m_LastSparkleX = sparkleX;
+    }
     if (m_TrailEffect) {
         m_TrailEffect->SetX(x);
         m_TrailEffect->SetVisible(true);
@@ -570,7 +582,15 @@ void LevelDoneDialog::AddSparkle(float x) {
     KX::SmartPtr<KX::GameNode> spot(new KX::GameNode());
     spot->SetX(x);
     m_Bar->AddChild(spot.Get());
-    NewGroup()->AtEnd(KX::CreateParticlesModifierAt(spot.Get(), library, KX::utf8string("sparkle_table"), 1.0f));
+    // Once its sparkles have died out the spot goes: the bar keeps only
+    // the ones still showing.
+    KX::WeakPtr<KX::GameNode> weak(spot.Get());
+    NewGroup()
+        ->AtEnd(KX::CreateParticlesModifierAt(spot.Get(), library, KX::utf8string("sparkle_table"), 1.0f))
+        ->AtEnd(DialogSteps::Wait(kSparkleLifeMs))
+        ->AtEnd(KX::CreateFunctionModifier([weak] {
+            if (KX::SmartPtr<KX::GameNode> gone = weak.Lock()) gone->SetObsolete(true);
+        }));
 }
 
 void LevelDoneDialog::PresentStar(int index) {
@@ -624,7 +644,8 @@ void LevelDoneDialog::PresentStar(int index) {
         group->AtEnd(DialogSteps::Scale(heroine, 1.2f, 150, KX::Easing(2)))->AtEnd(DialogSteps::Scale(heroine, 1.0f, 150, KX::Easing(5)));
     }
     if (auto* inner = star->FindChild<KX::Sprite>(KX::utf8string("star"), true)) {
-        const float a = static_cast<float>((std::rand() % -2) - 4) * kDegree;
+        // -4 or -5 degrees, and 4 or 5.
+        const float a = static_cast<float>(-(std::rand() % 2) - 4) * kDegree;
         const float b = static_cast<float>((std::rand() % 2) + 4) * kDegree;
         auto wobble = std::make_shared<KX::ModifierWobble>(a, b, a, b, 1000, -1, KX::Easing());
         wobble->SetTargetSettings(inner);

@@ -136,6 +136,8 @@ private:
 
     KX::SmartPtr<KX::ParticleEffect> m_TrailEffect;
     bool m_Left = false;
+    bool m_SparkleMade = false;
+    float m_LastSparkleX = 0.0f;
 };
 
 // Registered under "LevelDoneDialog".
