@@ -11,29 +11,20 @@
 #include "engine/widgets/Label.h"
 #include "source/dialogs/LevelDoneDialog.h"
 #include "source/game/profile/EndLevelInfo.h"
-#include "tests/source/cm/objects/SpriteExtTestSupport.h"
-#include "tests/support/DisplayTurn.h"
+#include "tests/source/dialogs/DrawTestSupport.h"
 #include "tests/support/TestFont.h"
 
 namespace {
 
-const std::string kWindowedCard = std::string(GameTest::kHeadlessScript) +
-                                  "{ name = 'GameWindow', width = 256, height = 192, unitWidth = 1024, "
-                                  "unitHeight = 768 },\n";
-
 constexpr uint32_t kCardGround = 0x204060;
 constexpr uint32_t kButtonFace = 0x303030;
-
-struct CardTurnFirst {
-    KX::Test::DisplayTurn turn;
-};
 
 // The card at a tenth of its size at (64, 20) on the 128-pixel canvas: its
 // two buttons (placed by their top left corner), each 40 x 12 from x 41 and
 // 87 and y 45, with a caption of 16 pixels in the middle.
-class LevelDoneDrawTest : private CardTurnFirst, public ::testing::Test {
+class LevelDoneDrawTest : private DialogDrawTest::TurnFirst, public ::testing::Test {
 protected:
-    LevelDoneDrawTest() : world(kWindowedCard.c_str()) {}
+    LevelDoneDrawTest() : world(DialogDrawTest::kWindowedGame.c_str()) {}
 
     void SetUp() override {
         if (!drawn.Open()) GTEST_SKIP() << "no OpenGL window";
