@@ -54,7 +54,7 @@ local function button(name, image, textId, x)
 end
 
 local windowChildren = {
-    picture("maren", "heroine_card_1:cards", -470, 420),
+    picture("maren", "card_heroine_1:cards", -470, 420),
     { class = "Sprite", name = "score_container", x = 120, y = 170, width = 700, height = 80 },
     label("score_text", "LEVEL_DONE_SCORE", -150, 170, 56),
     label("score", nil, 60, 170, 56),
@@ -96,10 +96,10 @@ dialogs.levelDone = {
             endScene1StarReachedSound = "1star_score_reached:sound",
             endScene2StarReachedSound = "2star_score_reached:sound",
             endScene3StarReachedSound = "3star_score_reached:sound",
-            completed1StarMarenImage = "heroine_card_1:cards",
-            completed2StarMarenImage = "heroine_card_2:cards",
-            completed3StarMarenImage = "heroine_card_3:cards",
-            failedMarenImage = "heroine_card_failed:cards",
+            completed1StarMarenImage = "card_heroine_1:cards",
+            completed2StarMarenImage = "card_heroine_2:cards",
+            completed3StarMarenImage = "card_heroine_3:cards",
+            failedMarenImage = "card_heroine_failed:cards",
             completedSound = "level_done:sound",
             failedSound = "level_failed:sound",
             endSceneMoneyCountSound = "money_count:sound",

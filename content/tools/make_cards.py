@@ -16,7 +16,7 @@ Writes content/art/cards/, every picture drawn at the game's own units
   card_check        the challenge's check mark and card_check_empty its
                     empty box (80 x 80);
   card_mouse        the found mouse and card_mouse_empty its outline (100 x 80);
-  heroine_card_1, heroine_card_2, heroine_card_3, heroine_card_failed
+  card_heroine_1, card_heroine_2, card_heroine_3, card_heroine_failed
                     the heroine after each star and after a lost shift
                     (260 x 360);
   button_ui, button_green_ui
@@ -155,10 +155,10 @@ def pictures():
              '  <path d="M 86 52 q 14 0 10 -16" fill="none" stroke="{e}" stroke-width="4"/>')
     yield "card_mouse", svg(100, 80, "The found mouse.", mouse.format(f="#c9c3bb", e=INK))
     yield "card_mouse_empty", svg(100, 80, "The mouse not found.", mouse.format(f="none", e=GREY))
-    yield "heroine_card_1", heroine("M 110 190 q 20 10 40 0", 0.4)
-    yield "heroine_card_2", heroine("M 105 186 q 25 20 50 0", 0.6)
-    yield "heroine_card_3", heroine("M 100 182 q 30 34 60 0 z", 0.8)
-    yield "heroine_card_failed", heroine("M 108 198 q 22 -14 44 0", 0, tear=True)
+    yield "card_heroine_1", heroine("M 110 190 q 20 10 40 0", 0.4)
+    yield "card_heroine_2", heroine("M 105 186 q 25 20 50 0", 0.6)
+    yield "card_heroine_3", heroine("M 100 182 q 30 34 60 0 z", 0.8)
+    yield "card_heroine_failed", heroine("M 108 198 q 22 -14 44 0", 0, tear=True)
     yield "button_ui", framed(400, 110, "The cards' button: normal, highlighted, pressed.", button(TEAL, TEAL_DARK))
     yield "button_green_ui", framed(400, 110, "The cards' green button.", button(GREEN, GREEN_DARK))
     yield "trophy_prompt", panel(600, 235, PAPER, GOLD_EDGE, "The trophy popup's panel.")
