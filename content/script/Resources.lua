@@ -394,3 +394,35 @@ for _, entry in ipairs(resourceList) do
     if entry.class == "Image" and entry.createdWidth == nil then entry.createdWidth = 1024 end
 end
 
+
+-- The cards around a shift (content/tools/make_cards.py), drawn at the
+-- game's own units: the result card, the shift-closed notice, the episode
+-- title card, and the trophy and product popups with the buttons, panels
+-- and icons the code asks for by their own names.
+for _, name in ipairs({ "card_back", "card_header", "card_window", "card_bar_back", "card_bar", "card_star_empty",
+                        "card_star_glow", "card_counter", "coin_little", "card_check", "card_check_empty",
+                        "card_mouse", "card_mouse_empty", "card_heroine_1", "card_heroine_2", "card_heroine_3",
+                        "card_heroine_failed", "episode_back" }) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/cards/" .. name .. ".png", sections = "cards",
+                                 createdWidth = 2048 })
+end
+for _, entry in ipairs({
+    { "card_star", "card_star", "cards", 2 },
+    { "button", "button_ui", "ui", 3 },
+    { "button_green", "button_green_ui", "ui", 3 },
+    { "trophee_prompt", "trophy_prompt", "ui", 1 },
+    { "hint_trophy_popup", "product_prompt", "ui", 1 },
+    { "diamond_little", "diamond_little", "shift_start_ui", 1 },
+}) do
+    table.insert(resourceList, { class = "Image", id = entry[1], file = "art/cards/" .. entry[2] .. ".png",
+                                 sections = entry[3], frames = entry[4], cols = entry[4], createdWidth = 2048 })
+end
+for n = 1, 18 do
+    table.insert(resourceList, { class = "Image", id = "trophy_icon_" .. n, file = "art/cards/trophy_icon_" .. n .. ".png",
+                                 sections = "trophies_ui", createdWidth = 2048 })
+end
+-- Their sounds: the closing jingle, a lost shift, the end of the count, the
+-- found mouse and a trophy.
+for _, name in ipairs({ "day_end", "level_failed", "money_count", "mouse_found", "trophy_unlocked" }) do
+    table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg", sections = "sound" })
+end

@@ -105,6 +105,15 @@ texts.LEVEL_DONE_SCORE = "Score"
 texts.LEVEL_DONE_WON = "Well done: the ward is happy!"
 texts.LEVEL_DONE_LOST = "Not enough for a star this time."
 texts.LEVEL_DONE_CONTINUE = "Continue"
+texts.BUTTON_MAP = "Map"
+texts.BUTTON_RETRY = "Try again"
+texts.BUTTON_SHARE = "Share"
+texts.LEVEL_CLOSED = "The ward is closed!"
+-- The title card of an episode: the word before its number, the room's title.
+texts.EPISODE_HEADER = "Week"
+texts.TITLE_ward = "The Ward"
+-- The popup of a product choice unlocked during a shift.
+texts.PRODUCT_UNLOCKED = "New choice\nunlocked!"
 
 -- The tip shown when the raccoon first steals from a station.
 texts.RACCOON_TIP = "A raccoon is helping itself at the water dispenser! It leaves once the stock is gone."

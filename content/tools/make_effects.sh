@@ -4,7 +4,9 @@
 # "sparkle_burst", "coin_shower", "fairy_dust", "sparkle_table", the floaters'
 # "deliver_bonus_start", "coin_trail" and "tip_trail", the challenge bar's
 # "ring_sparkle" and "target_reached" and the stars' "got_target",
-# "got_expert" and "expert_reached", and the seed files of the
+# "got_expert" and "expert_reached", the cards' "star_trail", "fairy_trail",
+# "endless_sparkle", "corra_heart_gain", "flashing" and "map_star_unlock",
+# and the seed files of the
 # effect-file fuzz target. Run it again after a change to the writer's effects
 # and commit what it made.
 set -euo pipefail

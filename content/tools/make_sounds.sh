@@ -114,6 +114,31 @@ tone fanfare_c synth 0.45 square 784 gain -6 lowpass 2500 fade 0 0.45 0.35 gain 
 sox "$tmp/fanfare_a.wav" "$tmp/fanfare_b.wav" "$tmp/fanfare_c.wav" "$tmp/level_done.wav"
 encode level_done "$content/sounds/level_done.ogg"
 
+# The cards around a shift: the closing jingle (three falling chimes), a
+# low falling pair when a shift is lost, a rattle of coins as the count
+# ends, a squeak for the found mouse and a bright arpeggio for a trophy.
+tone day_end_a synth 0.18 sine 1319 fade 0 0.18 0.12 gain -6
+tone day_end_b synth 0.18 sine 1047 fade 0 0.18 0.12 gain -6
+tone day_end_c synth 0.6 sine 784 fade 0 0.6 0.5 gain -6
+sox "$tmp/day_end_a.wav" "$tmp/day_end_b.wav" "$tmp/day_end_c.wav" "$tmp/day_end.wav"
+encode day_end "$content/sounds/day_end.ogg"
+tone level_failed_a synth 0.2 triangle 392 gain -6
+tone level_failed_b synth 0.5 triangle 294 fade 0 0.5 0.4 gain -6
+sox "$tmp/level_failed_a.wav" "$tmp/level_failed_b.wav" "$tmp/level_failed.wav"
+encode level_failed "$content/sounds/level_failed.ogg"
+tone money_count_a synth 0.05 sine 1760 gain -8
+tone money_count_b synth 0.05 sine 2093 gain -8
+sox "$tmp/money_count_a.wav" "$tmp/money_count_b.wav" "$tmp/money_count_a.wav" "$tmp/money_count_b.wav" \
+    "$tmp/money_count.wav" fade 0 0.2 0.08
+encode money_count "$content/sounds/money_count.ogg"
+tone mouse_found synth 0.12 sine 2400-3200 fade 0.005 0.12 0.06 gain -9
+encode mouse_found "$content/sounds/mouse_found.ogg"
+for note in 784 988 1175 1568; do tone "trophy_$note" synth 0.09 sine "$note" gain -7; done
+tone trophy_tail synth 0.4 sine 1568 fade 0 0.4 0.35 gain -7
+sox "$tmp/trophy_784.wav" "$tmp/trophy_988.wav" "$tmp/trophy_1175.wav" "$tmp/trophy_1568.wav" "$tmp/trophy_tail.wav" \
+    "$tmp/trophy_unlocked.wav"
+encode trophy_unlocked "$content/sounds/trophy_unlocked.ogg"
+
 # The ward's sliding doors: a soft rising hiss as they open, a falling one
 # and a light thud as they close.
 tone lab_door_open synth 0.45 pinknoise gain -16 highpass 900 lowpass 4000 fade q 0.15 0.45 0.2

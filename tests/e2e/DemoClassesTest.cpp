@@ -381,9 +381,14 @@ local function player(self, ms)
     -- Her day done, the player goes on from the day's result.
     local dialog = done() and scene:getChild('levelDone')
     if dialog and not continued then
+        -- Once the card has counted the score up, from its button (which
+        -- sits on its centre).
+        local window = dialog:getChild('score_window')
+        if (window:getChild('score').text:gsub(',', '')) ~= tostring(level.score) then return end
         continued = true
         note('day result')
-        click(dialog:getChild('continue'))
+        local continue = window:getChild('continue')
+        KX.postClick(continue.screenX, continue.screenY)
         return
     end
     local balloon = level.topLayer and level.topLayer:getChild('story_balloon')

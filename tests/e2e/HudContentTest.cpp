@@ -82,7 +82,13 @@ TEST_F(HudContent, EveryPartTheLevelLooksUpIsThereOnceInItsPanel) {
           "clock_frame_passed", "clock_pointer", "clock_pointer_shadow", "gui_mouse", "rightContainer",
           "mouseContainer", "clock_frame_w", "score_container", "scorebar_container", "trayContainer", "tray"}},
         {&menuBar, {"episode_choice_text", "choice_continue", "map", "shop"}},
-        {&levelDone, {"score_value", "result_text", "star1", "star2", "star3", "continue"}},
+        // The result card: every node it fills.
+        {&levelDone,
+         {"header", "header_text", "header_shadow", "score_window", "score", "score_text", "score_container", "bar",
+          "money_container", "money_coin", "money", "money_add", "mouse", "mouse_empty", "continue", "retry", "share",
+          "1star", "2star", "3star", "1star_empty", "2star_empty", "3star_empty", "score1_counter", "score2_counter",
+          "score3_counter", "score1", "score2", "score3", "star1_coin", "star2_coin", "star3_coin", "challenge_check",
+          "challenge_check_empty", "maren"}},
     };
     for (const Case& c : cases)
         for (const std::string& name : c.names) {

@@ -633,7 +633,8 @@ TEST_F(MazGameStart, TheWardsShiftClosesOnItsClockAndTheNextLevelLeadsBackToTheM
     // The prelude cuts the shift to 3 s as the level file sets its
     // description (loading a level clears the old one first, so the new one
     // is a new global). The hook notes when the shift closes, goes on from
-    // the level-done dialog and notes the scene that follows.
+    // the level-done card once it takes input and notes the scene that
+    // follows.
     const fs::path record = folder.Path() / "shift.txt";
     const std::string prelude = R"(
         setmetatable(_G, { __newindex = function(globals, key, value)
@@ -652,10 +653,17 @@ TEST_F(MazGameStart, TheWardsShiftClosesOnItsClockAndTheNextLevelLeadsBackToTheM
             closed = true
             note('closed', tostring(level.elapsedTime >= 3000))
         elseif stage == 'playing' and closed and not continued and scene:getChild('levelDone') then
-            continued = true
-            note('dialog')
-            local button = scene:getChild('levelDone'):getChild('continue')
-            KX.postClick(button.screenX + 20, button.screenY + 20)
+            -- The result card takes input once its entrance is over (1.25 s);
+            -- its button sits on its centre.
+            if not cardSeen then
+                cardSeen = frames
+                note('dialog')
+            end
+            if frames >= cardSeen + 20 then
+                continued = true
+                local button = scene:getChild('levelDone'):getChild('score_window'):getChild('continue')
+                KX.postClick(button.screenX, button.screenY)
+            end
         elseif stage == 'playing' and scene.name == 'map' then
             note('then', scene.name)
             local out = io.open(')" + record.string() + R"(', 'w')

@@ -132,10 +132,17 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
         local dialog = scene:getChild('levelDone')
         local balloon = level.topLayer:getChild('story_balloon')
         if dialog then
-            note('shown', dialog:getChild('score_value').text)
+            -- The card counts the score up along its bar; the player reads
+            -- it once the count has reached the level's score.
+            local window = dialog:getChild('score_window')
+            local shown = (window:getChild('score').text:gsub(',', ''))
+            if shown ~= tostring(level.score) then return end
+            note('shown', shown)
             note('level', level.score, level.star1Score)
-            note('stars', dialog:getChild('star1').frame, dialog:getChild('star2').frame, dialog:getChild('star3').frame)
-            click(dialog:getChild('continue'))
+            note('stars', tostring(window:getChild('1star'):isVisible()), tostring(window:getChild('3star'):isVisible()))
+            -- The card's buttons sit on their centre.
+            local continue = window:getChild('continue')
+            KX.postClick(continue.screenX, continue.screenY)
             stage = 'continued'
         elseif balloon then
             click(balloon)
@@ -167,15 +174,15 @@ TEST_F(MazShiftEnd, AClickingPlayerPlaysTheShiftToItsEndWithItsSceneryAndTheScor
     // From the splash into the shift, and after the dialog to the map.
     EXPECT_EQ(KX::Test::RecordField(text, "scenes"), "splash,game,map") << text;
 
-    // The dialog shows the level's score, which reaches the first star:
-    // its star is lit (frame 2).
+    // The card counts up to the level's score, which reaches the first
+    // star: its star is shown.
     std::istringstream level(KX::Test::RecordField(text, "level"));
     int score = -1, star1 = -1;
     level >> score >> star1;
     ASSERT_GT(star1, 0) << text;
     EXPECT_EQ(KX::Test::RecordField(text, "shown"), std::to_string(score)) << text;
     EXPECT_GE(score, star1) << text;
-    EXPECT_EQ(KX::Test::RecordField(text, "stars").substr(0, 1), "2") << text;
+    EXPECT_EQ(KX::Test::RecordField(text, "stars").substr(0, 4), "true") << text;
 
     // The profile saved the shift's result: its high score and stars.
     KX::Test::ScriptTestState lua;

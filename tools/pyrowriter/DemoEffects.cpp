@@ -240,6 +240,22 @@ EmitterRecord Ring(const char* name, int32_t count, float speed, float size, flo
     return e;
 }
 
+// Endless twinkles over an area: the result card's sparkles by its score.
+EmitterRecord EndlessSparkle() {
+    EmitterRecord e = SparkleTable();
+    e.name = "endless_sparkle";
+    e.values2[kEmitterDurationValue] = FloatToRaw(0.0f);
+    return e;
+}
+
+// A stream that follows its emitter: the count-up's star trail and the
+// episode card's fairy trail.
+EmitterRecord Trail(const char* name, float red, float green, float blue) {
+    EmitterRecord e = CoinTrail(name, red, green, blue);
+    e.values2[kEmitterDurationValue] = FloatToRaw(0.0f);
+    return e;
+}
+
 }  // namespace
 
 FileData DemoEffects() {
@@ -259,7 +275,14 @@ FileData DemoEffects() {
                   Ring("target_reached", 40, 420.0f, 44.0f, 0.5f),
                   Ring("got_target", 30, 360.0f, 40.0f, 0.6f),
                   Ring("got_expert", 48, 480.0f, 48.0f, 0.3f),
-                  Ring("expert_reached", 60, 560.0f, 52.0f, 0.2f)};
+                  Ring("expert_reached", 60, 560.0f, 52.0f, 0.2f),
+                  // The cards around a shift.
+                  Trail("star_trail", 1.0f, 0.9f, 0.4f),
+                  Trail("fairy_trail", 0.8f, 0.7f, 1.0f),
+                  EndlessSparkle(),
+                  Ring("corra_heart_gain", 24, 300.0f, 36.0f, 0.7f),
+                  Ring("flashing", 16, 200.0f, 40.0f, 1.0f),
+                  Ring("map_star_unlock", 36, 380.0f, 40.0f, 0.4f)};
     return f;
 }
 

@@ -36,6 +36,7 @@
 #include "source/cm/actors/WorkTask.h"
 #include "source/dialogs/CreditsDialog.h"
 #include "source/dialogs/EndGameDialog.h"
+#include "source/dialogs/EpisodeDialog.h"
 #include "source/dialogs/LevelDoneDialog.h"
 #include "source/dialogs/LevelStartDialog.h"
 #include "source/dialogs/MapOverlay.h"
@@ -138,7 +139,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<SettingsDialog::SettingsDialogFactory>("SettingsDialog"),
     PlainRow<YesNoDialog::YesNoDialogFactory>("YesNoDialog"),
     PlainRow<ShiftClosedDialog::ShiftClosedDialogFactory>("ShiftClosedDialog"),
-    PlainRow("EpisodeDialog"),
+    PlainRow<EpisodeDialog::EpisodeDialogFactory>("EpisodeDialog"),
     PlainRow("HintDialog"),
     PlainRow<BalloonDialog::BalloonDialogFactory>("BalloonDialog"),
     PlainRow("HowToPlayDialog"),

@@ -122,10 +122,6 @@ bool MazTrophyManager::IsListed(int index, const char* what) const {
     return false;
 }
 
-void MazTrophyManager::ShowProductUnlockedPopup(const KX::utf8string& group, int choice, KX::GameNode*) {
-    KX_LOG_INFO("Product choice %d of \"%s\" unlocked", choice, group.c_str());
-}
-
 std::shared_ptr<Trophy> MazTrophyManager::GetTrophy(int index) const {
     return IsListed(index, "GetTrophy") ? m_Trophies[static_cast<size_t>(index)] : nullptr;
 }
@@ -257,8 +253,7 @@ void MazTrophyManager::AwardTrophy(int index, bool showPopup) {
     const Trophy& trophy = *m_Trophies[static_cast<size_t>(index)];
     if (trophy.IsAchieved(*profile)) return;
     trophy.SetAchieved(*profile, true);
-    // There is no trophy popup yet.
-    (void)showPopup;
+    if (showPopup) ShowTrophyPopup(index, nullptr);
     if (!UseSteam()) return;
     MakeSteamAchievements();
     CSteamAchievements* steam = CSteamAchievements::Get();

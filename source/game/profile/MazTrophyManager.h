@@ -20,6 +20,7 @@
 
 namespace KX {
 class GameNode;
+class ModifierGroup;
 }
 class MazPlayer;
 
@@ -32,9 +33,12 @@ public:
     // The owner is going: from now on the manager works on no profile.
     void ReleaseOwner();
 
-    // Announces that choice `choice` of the product group became available,
-    // over the node. There is no announcement dialog yet: it is logged.
-    void ShowProductUnlockedPopup(const KX::utf8string& group, int choice, KX::GameNode* node);
+    // The celebration popups, under the parent (the game tree's root when
+    // none is given), each queued behind the popup before it. The trophy
+    // popup shows the trophy's texts with its goal and progress; the
+    // product popup shows upgrade `level` (1 for "a") of the product.
+    void ShowTrophyPopup(int index, KX::GameNode* parent);
+    void ShowProductUnlockPopup(const KX::utf8string& product, int level, KX::GameNode* parent);
 
     // An index outside the trophy list is logged and answers 0 (or, for the
     // trophy itself, empty); an award of it does nothing.
@@ -47,8 +51,9 @@ public:
     // its popup) once the progress reaches the goal.
     int UpdateTrophy(int index, bool award);
     int CheckTrophyGoalReached(int index) { return UpdateTrophy(index, true); }
-    // Marks a trophy not yet achieved as achieved in the profile and, with
-    // the store in use and its user stats there, sets its achievement.
+    // Marks a trophy not yet achieved as achieved in the profile, shows its
+    // popup when asked to and, with the store in use and its user stats
+    // there, sets its achievement.
     void AwardTrophy(int index, bool showPopup);
     // Awards every trophy up to `totalTrophyCount` (read again) whose goal
     // is reached, from index 0 up: an award late in the pass reaches the
@@ -72,11 +77,15 @@ private:
     // Sends the achievement of every trophy the profile has, once the store's
     // user stats are there: an award made before they came is not lost.
     void CatchUpWithSteam();
+    // A group for the next popup: behind the last popup while it runs, else
+    // at once on the application's animation tree.
+    std::shared_ptr<KX::ModifierGroup> NextPopupGroup();
 
     MazPlayer* m_Owner;
     bool m_Owned;
     bool m_CaughtUpWithSteam = false;
     std::vector<std::shared_ptr<Trophy>> m_Trophies;
+    std::shared_ptr<KX::ModifierGroup> m_PopupGroup;
 };
 
 class MazTrophyManager::MazTrophyManagerFactory : public KX::SharedFactoryFor<MazTrophyManager> {};

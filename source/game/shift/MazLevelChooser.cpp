@@ -291,6 +291,6 @@ void MazLevel::CheckProductChoicesUnlocked(const KX::utf8string& groupName) {
         if (GetGoalProgress(index, groupName, n) < GetStepGoal(index, groupName, n)) continue;
         player->SetShiftRecordIfHigher(index, groupName, n, kChoiceUnlockedInShift);
         if (MazTrophyManager* trophies = player->GetTrophyManager())
-            trophies->ShowProductUnlockedPopup(groupName, n, this);
+            trophies->ShowProductUnlockPopup(groupName, n, nullptr);
     }
 }

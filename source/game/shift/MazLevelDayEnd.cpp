@@ -30,7 +30,6 @@ void MazLevel::ShowLevelDone(uint8_t mode) {
     if (dialog) {
         const auto* player = dynamic_cast<const MazPlayer*>(GetCurrentGamePlayer());
         dialog->SetEndLevelInfo(player ? player->GetLastEndLevelInfo() : nullptr);
-        dialog->SetMode(mode);
         scene->ShowDialog(dialog);
     } else {
         KX_LOG_INFO("The scene cannot make the dialog \"levelDone\"; the shift's result is not shown");

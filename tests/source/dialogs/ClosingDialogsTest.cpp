@@ -19,10 +19,8 @@ TEST_F(ClosingDialogsTest, TheirButtonClosesThemOnceAndTakesThemOutOfTheScene) {
         end
         dialogs.endgame = closing('EndGameDialog', 'close')
         dialogs.credits = closing('CreditsDialog', 'close')
-        dialogs.shift_close = closing('ShiftClosedDialog', 'close')
-        dialogs.shift_continue = closing('ShiftClosedDialog', 'continue')
     )");
-    for (const char* name : {"endgame", "credits", "shift_close", "shift_continue"}) {
+    for (const char* name : {"endgame", "credits"}) {
         SCOPED_TRACE(name);
         KX::SmartPtr<KX::Dialog> dialog = Active()->CreateDialog(KX::utf8string(name));
         ASSERT_TRUE(dialog);
@@ -30,8 +28,7 @@ TEST_F(ClosingDialogsTest, TheirButtonClosesThemOnceAndTakesThemOutOfTheScene) {
         world.State()->GetGlobals()["closing"] = dialog->GetTable();
         world.Run("closes = 0; closing.onClose = function(self) closes = closes + 1 end");
         Active()->ShowDialog(dialog);
-        auto* button = dialog->FindChild<KX::Button>(KX::utf8string(name == std::string("shift_continue")
-                                                                         ? "continue" : "close"), true);
+        auto* button = dialog->FindChild<KX::Button>(KX::utf8string("close"), true);
         ASSERT_NE(button, nullptr);
         button->Click();
         button->Click();

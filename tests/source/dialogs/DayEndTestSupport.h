@@ -36,14 +36,12 @@ texts.LEVEL_DONE_LOST = 'Shift lost'
 dialogs = dialogs or {}
 dialogs.levelDone = {
     class = 'LevelDoneDialog',
-    children = {
-        { class = 'Label', name = 'score_value', font = 'main_font:fonts' },
-        { class = 'Label', name = 'result_text', font = 'main_font:fonts' },
-        { class = 'Sprite', name = 'star1' }, { class = 'Sprite', name = 'star2' }, { class = 'Sprite', name = 'star3' },
-        { class = 'Button', name = 'continue' },
-    },
+    displayScoreDuration = 500,
+    children = { { class = 'Sprite', name = 'score_window', children = {
+        { class = 'Label', name = 'score', font = 'main_font:fonts' }, { class = 'Button', name = 'continue' } } } },
 }
-dialogs.shift_close = { class = 'ShiftClosedDialog', children = { { class = 'Button', name = 'close' } } }
+dialogs.shift_close = { class = 'ShiftClosedDialog',
+    children = { { class = 'Sprite', name = 'back' }, { class = 'Label', name = 'level_closed', font = 'main_font:fonts' } } }
 hookLog = {}
 function log(entry) hookLog[#hookLog + 1] = entry end
 )";

@@ -9,28 +9,19 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Sprite.h"
 #include "source/dialogs/MazDialog.h"
-#include "tests/source/cm/objects/SpriteExtTestSupport.h"
-#include "tests/support/DisplayTurn.h"
+#include "tests/source/dialogs/DrawTestSupport.h"
 
 namespace {
-
-const std::string kWindowedGame = std::string(GameTest::kHeadlessScript) +
-                                  "{ name = 'GameWindow', width = 256, height = 192, unitWidth = 1024, "
-                                  "unitHeight = 768 },\n";
 
 constexpr uint32_t kGround = 0x80C040;
 constexpr uint32_t kCloseColour = 0xE02020;
 
-struct TurnFirst {
-    KX::Test::DisplayTurn turn;
-};
-
 // A green ground over the whole drawing window and, above it, a dialog of
 // 120 x 120 units centred on the window's middle (64, 64) whose only
 // part is a red "close" button of 10 x 10 placed at (5, 5).
-class MazDialogDrawTest : private TurnFirst, public ::testing::Test {
+class MazDialogDrawTest : private DialogDrawTest::TurnFirst, public ::testing::Test {
 protected:
-    MazDialogDrawTest() : world(kWindowedGame.c_str()) {}
+    MazDialogDrawTest() : world(DialogDrawTest::kWindowedGame.c_str()) {}
 
     void SetUp() override {
         if (!drawn.Open()) GTEST_SKIP() << "no OpenGL window";

@@ -83,6 +83,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"SurpriseBoxSprite", "Button"},
     {"MapScene", "MazScene"},
     {"ShiftClosedDialog", "MazDialog"},
+    {"EpisodeDialog", "MazDialog"},
     {"EndGameDialog", "MazDialog"},
     {"CreditsDialog", "MazDialog"},
     {"MapOverlay", "MazDialog"},

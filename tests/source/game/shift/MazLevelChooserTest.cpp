@@ -4,14 +4,15 @@
 
 #include "engine/framework/AnimTree.h"
 #include "engine/framework/SceneManager.h"
+#include "engine/framework/GameTree.h"
 #include "engine/io/PlayerManager.h"
+#include "engine/widgets/BorderSprite.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/objects/Object.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/game/shift/MazLevel.h"
 #include "source/scenes/GameScene.h"
 #include "tests/source/game/shift/ShiftTestSupport.h"
-#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -81,15 +82,24 @@ TEST_F(MazLevelChooserTest, AChoiceUnlockedDuringTheShiftIsAnnouncedOnceAndOneSe
     ASSERT_NE(level, nullptr);
     ASSERT_EQ(profile->GetShiftRecord(1, "tea", 1), 1);
 
-    KX::TestSupport::LogCapture log;
+    // The announcement is a popup panel over the whole game.
+    KX::GameNode* root = world.App().GetTreeRoot().Get();
+    ASSERT_NE(root, nullptr);
+    const auto popups = [root] {
+        int count = 0;
+        for (KX::GameNode* child = root->GetFirstChild(); child; child = child->GetNextSibling())
+            count += dynamic_cast<KX::BorderSprite*>(child) != nullptr;
+        return count;
+    };
+    const int before = popups();
     profile->AddProgressCount(1, "tea", 10);
     level->CheckProductChoicesUnlocked("tea");
     level->CheckProductChoicesUnlocked("tea");
     EXPECT_EQ(profile->GetShiftRecord(1, "tea", 1), 1);
     EXPECT_EQ(profile->GetShiftRecord(1, "tea", 2), 2);
-    EXPECT_EQ(log.Count("Product choice"), 1) << log.Text();
-    EXPECT_EQ(log.Count("Product choice 2 of \"tea\""), 1) << log.Text();
+    EXPECT_EQ(popups(), before + 1);
     level->CheckProductChoicesUnlocked("no such group");
+    EXPECT_EQ(popups(), before + 1);
 }
 
 }  // namespace

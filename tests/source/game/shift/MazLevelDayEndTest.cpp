@@ -1,5 +1,5 @@
 // The day's end: the level-done dialog the finished shift opens, what its
-// continue does in each mode, a scene without the dialog, and the notice
+// continue does in every mode, a scene without the dialog, and the notice
 // that the shift's time is up.
 
 #include <gtest/gtest.h>
@@ -35,10 +35,12 @@ protected:
     KX::SmartPtr<LevelDoneDialog> LevelDone() {
         return KX::SmartPtrCast<LevelDoneDialog>(scene->FindDialog(KX::utf8string("levelDone")));
     }
-    static void ClickContinue(LevelDoneDialog& dialog) {
+    // The click, then the frame its leave hands the day on in.
+    void ClickContinue(LevelDoneDialog& dialog) {
         auto* button = dialog.FindChild<KX::Button>(KX::utf8string("continue"), true);
         ASSERT_NE(button, nullptr);
         button->Click();
+        Advance(DayEndTest::kFrameMs);
     }
     std::string Log() {
         std::string entries;
@@ -54,7 +56,6 @@ TEST_F(MazLevelDayEndTest, TheFinishedShiftShowsItsResultAndContinuingEndsTheDay
     const KX::SmartPtr<LevelDoneDialog> dialog = LevelDone();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->GetEndLevelInfo(), player->GetLastEndLevelInfo());
-    EXPECT_EQ(dialog->GetMode(), 0);
     EXPECT_FALSE(level->IsPlaying()) << "the story runs behind the dialog";
     Frames(20);
     EXPECT_EQ(Log(), "onShowLevelDoneDialog;");
@@ -85,15 +86,16 @@ TEST_F(MazLevelDayEndTest, AfterTheResultTheStaffGoOutAndTheDayEnds) {
     EXPECT_FALSE(level->GetExitAllCharacters());
 }
 
-TEST_F(MazLevelDayEndTest, ModeZeroEndsTheDayHereAndAnyOtherModeLeavesForTheMap) {
+// Whatever the mode, the dialog's continue hands the day back to the level.
+TEST_F(MazLevelDayEndTest, InEveryModeContinuingEndsTheDayHere) {
     struct Case {
         uint8_t mode;
         const char* log;
         const char* sceneAfter;
     } const cases[] = {
         {0, "onWinFinishDay;createPostShiftAnimation;", "game"},
-        {1, "", "map"},
-        {7, "", "map"},
+        {1, "onWinFinishDay;createPostShiftAnimation;", "game"},
+        {7, "onWinFinishDay;createPostShiftAnimation;", "game"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
