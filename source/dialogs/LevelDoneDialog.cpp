@@ -31,6 +31,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/feedback/Effects.h"
+#include "source/dialogs/DialogNodes.h"
 #include "source/dialogs/DialogSteps.h"
 #include "source/game/profile/EndLevelInfo.h"
 #include "source/game/profile/EpisodesConfig.h"
@@ -101,10 +102,6 @@ KX::SmartPtr<KX::ParticleEffect> NewEffect(const char* emitter, float scale) {
 KX::utf8string StringKey(const KX::LuaVar& table, const char* key) {
     const KX::LuaVar value = table.IsTable() ? table.Get(key) : KX::LuaVar();
     return value.IsString() ? value.ToString() : KX::utf8string();
-}
-
-void ShowNode(KX::GameNode* node, bool visible) {
-    if (node) node->SetVisible(visible);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/WidgetServices.h"
+#include "source/dialogs/DialogNodes.h"
 #include "source/game/app/GameWindowSize.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"
@@ -56,10 +57,6 @@ KX::utf8string CardGrouped(int value) { return KX::FormatGroupedInteger(value, K
 template <class T>
 KX::SmartPtr<T> CardNode(const KX::GameNode& dialog, const char* name) {
     return KX::SmartPtr<T>(dialog.FindChild<T>(KX::utf8string(name), true));
-}
-
-void ShowNode(KX::GameNode* node, bool visible) {
-    if (node) node->SetVisible(visible);
 }
 
 void CardMoveDown(KX::GameNode* node, float by) {
