@@ -1,6 +1,5 @@
 #include "engine/modifiers/ModifierParticles.h"
 
-#include "engine/core/Log.h"
 #include "engine/framework/GameNode.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/particles/ParticleLibrary.h"
@@ -19,15 +18,6 @@ ModifierParticles::ModifierParticles(const std::shared_ptr<ParticleLibrary>& lib
 ModifierParticles::~ModifierParticles() = default;
 
 void ModifierParticles::OnRepeatEnd(bool /*last*/) {
-    // An effect without its emitter would never finish, so a repeating
-    // modifier would leave an empty node behind at every repetition.
-    if (!m_Library || !m_Library->HasEmitter(m_EmitterName)) {
-        if (!m_ReportedMissing)
-            KX_LOG_WARNING("Particles: no emitter \"%s\" in the modifier's library; it starts no effect",
-                           m_EmitterName.c_str());
-        m_ReportedMissing = true;
-        return;
-    }
     SmartPtr<ParticleEffect> effect(new ParticleEffect(m_Library, m_EmitterName));
     effect->SetLocation(m_X, m_Y);
     effect->SetUniformScale(m_Scale);

@@ -23,8 +23,7 @@ public:
     ~ModifierParticles() override;
 
     // Makes, places and starts an effect and adds it as the client's last
-    // child; without a live client the effect is dropped, and without the
-    // emitter in the library none is made (logged once).
+    // child; without a live client the effect is dropped.
     void OnRepeatEnd(bool last) override;
 
     float GetX() const { return m_X; }
@@ -39,7 +38,6 @@ private:
     std::shared_ptr<ParticleLibrary> m_Library;
     utf8string m_EmitterName;
     float m_Scale;
-    bool m_ReportedMissing = false;
 };
 
 // One effect of the library, played at (0, 0) in the node at the given

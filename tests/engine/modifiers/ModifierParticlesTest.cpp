@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/particles/kit/PyroLayout.h"
-#include "tests/support/LogCapture.h"
 #include "tests/engine/particles/ParticleTestWorld.h"
 
 namespace {
@@ -83,18 +82,6 @@ TEST(ModifierParticles, WithoutAClientTheEffectsAreDroppedAndTheCountStillEnds) 
     for (int i = 0; i < 20; ++i) world.Frame(16);
     EXPECT_TRUE(modifier->IsFinishedBit() || modifier->IsDoneFlag());
     EXPECT_EQ(world.ChildCount(), 0);
-}
-
-TEST(ModifierParticles, AnEmitterMissingFromTheLibraryAddsNothingAndIsReportedOnce) {
-    ParticleWorld world(Pop());
-    SmartPtr<GameNode> client(new GameNode("client"));
-    world.root->AddChild(client.Get());
-    TestSupport::LogCapture log;
-    auto modifier = std::make_shared<ModifierParticles>(world.library, "no_such", 0.0f, 0.0f, 100, 0, 1.0f);
-    world.tree->AddModifier(client.Get(), modifier, 0);
-    for (int i = 0; i < 10; ++i) world.Frame(100);
-    EXPECT_EQ(Children(client.Get()), 0);
-    EXPECT_EQ(log.Count("no emitter \"no_such\""), 1) << log.Text();
 }
 
 }  // namespace
