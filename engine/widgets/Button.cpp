@@ -490,30 +490,43 @@ void Button::SetLabel(const SmartPtr<Label>& label) {
         if (!(m_Label->GetWidth() < width)) break;
     }
     // The label's own position is its offset from the button's centre, where
-    // its centre anchor puts it (and where the hit test looks for it).
+    // its centre anchor puts it (and where the hit test looks for it). The
+    // button's own coordinates start at its anchor point.
     float offsetX = m_Label->GetX();
     if (GetBorderLeft() != GetBorderRight()) offsetX = (GetBorderLeft() - GetBorderRight()) / 2.0f;
-    m_Label->SetLocation(GetWidth() / 2.0f + offsetX, GetHeight() / 2.0f + m_Label->GetY());
+    const Pointf centre = GetLocalCenter();
+    m_Label->SetLocation(centre.x + offsetX, centre.y + m_Label->GetY());
     AddChildShared(SmartPtr<GameNode>(m_Label.Get()));
 }
 
 void Button::SetSize(float width, float height) {
-    const Pointf before = GetSize();
+    const Pointf before = GetLocalCenter();
     BorderSprite::SetSize(width, height);
     KeepLabelCentred(before);
 }
 
 void Button::StretchToSize(float width, float height) {
-    const Pointf before = GetSize();
+    const Pointf before = GetLocalCenter();
     BorderSprite::StretchToSize(width, height);
     KeepLabelCentred(before);
 }
 
-void Button::KeepLabelCentred(const Pointf& sizeBefore) {
+void Button::SetAnchorKind(int kind) {
+    const Pointf before = GetLocalCenter();
+    BorderSprite::SetAnchorKind(kind);
+    KeepLabelCentred(before);
+}
+
+void Button::SetAnchor(const AnchorPoint& anchor) {
+    const Pointf before = GetLocalCenter();
+    BorderSprite::SetAnchor(anchor);
+    KeepLabelCentred(before);
+}
+
+void Button::KeepLabelCentred(const Pointf& centreBefore) {
     if (!m_Label) return;
-    const Pointf size = GetSize();
-    m_Label->SetLocation(m_Label->GetX() + (size.x - sizeBefore.x) / 2.0f,
-                         m_Label->GetY() + (size.y - sizeBefore.y) / 2.0f);
+    const Pointf centre = GetLocalCenter();
+    m_Label->SetLocation(m_Label->GetX() + centre.x - centreBefore.x, m_Label->GetY() + centre.y - centreBefore.y);
 }
 
 void Button::SetLabelFromValue(const LuaVar& value) {

@@ -63,6 +63,9 @@ public:
     // Both keep the label where it was relative to the centre.
     void SetSize(float width, float height) override;
     void StretchToSize(float width, float height) override;
+    // The label keeps its place on the button whatever point anchors it.
+    void SetAnchorKind(int kind) override;
+    void SetAnchor(const AnchorPoint& anchor) override;
 
     // --- the button's own virtual operations ---
     virtual void UpdateFrameToInputState();
@@ -150,8 +153,9 @@ private:
     void SetCursorActive(bool active);
     // Draws the subtree once more, lit by the flash.
     void RenderFlashPass(Graphics& graphics);
-    // Moves the label by half the change of the button's size.
-    void KeepLabelCentred(const Pointf& sizeBefore);
+    // Moves the label as far as the button's centre moved in its own
+    // coordinates (a new size or anchor), from where it was before.
+    void KeepLabelCentred(const Pointf& centreBefore);
 
     Callback* m_ClickListener = nullptr;
     int m_ListenerId = 0;

@@ -174,8 +174,12 @@ TEST_F(MazGameStart, TheSplashHandsANewPlayerToTheFirstShiftAndTheMapShowsItsDay
             if (std::abs(int((colour >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 40) return false;
         return true;
     };
-    // The first day's first star, gold, up and left of the day's middle.
-    EXPECT_TRUE(near(at(x1 - 45, y1 - 45), 0xF6C945)) << std::hex << at(x1 - 45, y1 - 45);
+    // The first day's first star, up and left of the day's middle: gold, or
+    // lighter yellow under the glow of the day the player stands on, never
+    // the green of the day's base or the map.
+    const uint32_t star = at(x1 - 45, y1 - 45);
+    EXPECT_TRUE(((star >> 16) & 0xFF) > 0xD0 && ((star >> 8) & 0xFF) > 0xB0 && (star & 0xFF) < 0xA0)
+        << std::hex << star;
     // The challenge day's number is drawn in its own dark blue, not left out
     // as a colour without alpha would be: some of its pixels above the
     // middle (the lock covers the lower right) are that blue.

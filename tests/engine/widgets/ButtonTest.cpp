@@ -341,6 +341,29 @@ TEST_F(ButtonTest, TheLabelIsCentredAndStaysCentredAsTheButtonResizes) {
     EXPECT_FLOAT_EQ(label->GetY(), 13.0f);
 }
 
+// The button's own coordinates start at its anchor point: a button anchored
+// at its centre has its centre at (0, 0), whether the anchor came before the
+// label or after it, and keeps the label there as it resizes.
+TEST_F(ButtonTest, ACentreAnchoredButtonKeepsItsLabelOnItsMiddle) {
+    for (bool anchorFirst : {true, false}) {
+        SmartPtr<Button> b = MakeButton("{}");
+        b->SetSize(100.0f, 40.0f);
+        if (anchorFirst) b->SetAnchorKind(AnchorPoint::Center);
+        SmartPtr<Label> label(new Label());
+        label->SetY(3.0f);
+        b->SetLabel(label);
+        if (!anchorFirst) b->SetAnchorKind(AnchorPoint::Center);
+        EXPECT_FLOAT_EQ(label->GetX(), 0.0f) << anchorFirst;
+        EXPECT_FLOAT_EQ(label->GetY(), 3.0f) << anchorFirst;
+        b->SetSize(200.0f, 60.0f);
+        EXPECT_FLOAT_EQ(label->GetX(), 0.0f) << anchorFirst;
+        EXPECT_FLOAT_EQ(label->GetY(), 3.0f) << anchorFirst;
+        b->SetAnchorKind(AnchorPoint::BottomRight);
+        EXPECT_FLOAT_EQ(label->GetX(), -100.0f) << anchorFirst;
+        EXPECT_FLOAT_EQ(label->GetY(), -27.0f) << anchorFirst;
+    }
+}
+
 TEST_F(ButtonTest, LabelFromLuaAndScriptProperties) {
     ObjectFactory factory(lua.State());
     factory.RegisterFactory("Label", std::make_shared<Label::LabelFactory>());
