@@ -144,3 +144,8 @@ texts.TROPHY18_COUNTER = "%p of %g metres"
 -- The daily challenges' descriptions (script/DailyChallenges.lua).
 texts.DAILY_WARD_1 = "Seven pairs in one short minute: pills, and water with them"
 texts.DAILY_WARD_2 = "Beds and the waiting room only, in seventy seconds"
+
+-- The tutorial hints: the header of a hint (an instruction, or a tip with
+-- an OK button) and each hint's text by its id.
+texts.HINT_TIP = "Tip"
+texts.HINT_INSTRUCTION = "Try this"

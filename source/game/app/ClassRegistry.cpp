@@ -37,6 +37,7 @@
 #include "source/dialogs/CreditsDialog.h"
 #include "source/dialogs/EndGameDialog.h"
 #include "source/dialogs/LevelDoneDialog.h"
+#include "source/dialogs/HintDialog.h"
 #include "source/dialogs/MazDialog.h"
 #include "source/dialogs/ShiftClosedDialog.h"
 #include "source/dialogs/YesNoDialog.h"
@@ -65,6 +66,7 @@
 #include "source/game/staff/FollowCharacter.h"
 #include "source/game/patients/GestureCustomerGroup.h"
 #include "source/game/staff/Hero.h"
+#include "source/game/hints/Hints.h"
 #include "source/game/products/IngredientButton.h"
 #include "source/game/staff/Judge.h"
 #include "source/game/profile/MazDailyChallengesManager.h"
@@ -125,7 +127,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<YesNoDialog::YesNoDialogFactory>("YesNoDialog"),
     PlainRow<ShiftClosedDialog::ShiftClosedDialogFactory>("ShiftClosedDialog"),
     PlainRow("EpisodeDialog"),
-    PlainRow("HintDialog"),
+    PlainRow<HintDialog::HintDialogFactory>("HintDialog"),
     PlainRow<BalloonDialog::BalloonDialogFactory>("BalloonDialog"),
     PlainRow("HowToPlayDialog"),
     PlainRow("CastDialog"),
@@ -310,7 +312,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("ChallengeBar"),
     PlainRow<ThresholdSprite::ThresholdSpriteFactory>("ThresholdSprite"),
     PlainRow<IngredientButton::IngredientButtonFactory>("IngredientButton"),
-    PlainRow("Hints"),
+    PlainRow<Hints::HintsFactory>("Hints"),
     PlainRow<Tray::TrayFactory>("Tray"),
     PlainRow<OrderBalloon::OrderBalloonFactory>("OrderBalloon"),
     PlainRow<Object::ObjectFactory>("Object"),

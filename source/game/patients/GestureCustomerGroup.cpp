@@ -57,11 +57,7 @@ bool IsOnScreen(KX::GameNode* node) {
 
 void OfferStationTip(const KX::utf8string& tipId, KX::GameNode* target) {
     const KX::WeakPtr<KX::GameNode> subject(target);
-    Hints::OfferHint(
-        tipId, target,
-        // The dialog finds the pointer's side itself.
-        [](HintDialogDescription& description) { description.pointerType = HintDialogDescription::PointerNone; },
-        [subject] { return IsOnScreen(subject.Lock().Get()); });
+    Hints::OfferHint(tipId, target, nullptr, [subject] { return IsOnScreen(subject.Lock().Get()); });
 }
 
 GestureCustomerGroup::GestureCustomerGroup() { BindLuaClass("GestureCustomerGroup"); }
