@@ -1,17 +1,11 @@
 #include "source/game/hints/HintRequest.h"
 
 #include "engine/math/AnchorPoint.h"
-#include "source/dialogs/GameplayDialogConstants.h"
-#include "source/dialogs/HintDialog.h"
 #include "source/dialogs/HintDialogDescription.h"
 #include "source/game/hints/Hints.h"
 
 std::shared_ptr<HintDialogDescription> HintRequest::Describe() const {
-    auto description = std::make_shared<HintDialogDescription>();
-    description->hintId = m_HintId;
-    description->target = m_Target;
-    description->flags = HintDialogDescription::BlockInputToLevel | HintDialogDescription::CloseOnClickAnywhere;
-    return description;
+    return Hints::DescribeInstantHint(m_HintId, m_Target.Lock().Get());
 }
 
 void HintRequest::ShowTrayHint() const {
@@ -32,9 +26,7 @@ void HintRequest::ShowTableHint() const {
 void HintRequest::ShowSubjectHint() const { Hints::ShowSubjectHint(m_HintId, m_Target.Lock().Get()); }
 
 void HintRequest::Show(const std::shared_ptr<HintDialogDescription>& description) const {
-    if (const KX::SmartPtr<HintDialog> dialog = Hints::ShowHintDialog(description, KX::utf8string(kHintDialogKind)))
-        dialog->Layout();
-    Hints::SetNeverShowHint(m_HintId);
+    Hints::ShowDescribedHint(description);
 }
 
 void HintRequest::ShowBarHint() const {

@@ -139,16 +139,25 @@ KX::SmartPtr<HintDialog> Hints::ShowHintDialog(const std::shared_ptr<HintDialogD
     return dialog;
 }
 
-void Hints::ShowInstantHint(const KX::utf8string& hintId, KX::GameNode* subject, int anchorKind) {
+std::shared_ptr<HintDialogDescription> Hints::DescribeInstantHint(const KX::utf8string& hintId, KX::GameNode* target) {
     auto description = std::make_shared<HintDialogDescription>();
     description->hintId = hintId;
     description->flags = HintDialogDescription::BlockInputToLevel | HintDialogDescription::CloseOnClickAnywhere;
-    description->pointerType = HintDialogDescription::PointerBottomLeft;
-    description->target = subject;
-    description->targetAnchor = KX::AnchorPoint(anchorKind);
+    description->target = target;
+    return description;
+}
+
+void Hints::ShowDescribedHint(const std::shared_ptr<HintDialogDescription>& description) {
     if (const KX::SmartPtr<HintDialog> dialog = ShowHintDialog(description, KX::utf8string(kHintDialogKind)))
         dialog->Layout();
-    SetNeverShowHint(hintId);
+    SetNeverShowHint(description->hintId);
+}
+
+void Hints::ShowInstantHint(const KX::utf8string& hintId, KX::GameNode* subject, int anchorKind) {
+    const std::shared_ptr<HintDialogDescription> description = DescribeInstantHint(hintId, subject);
+    description->pointerType = HintDialogDescription::PointerBottomLeft;
+    description->targetAnchor = KX::AnchorPoint(anchorKind);
+    ShowDescribedHint(description);
 }
 
 void Hints::ShowSubjectHint(const KX::utf8string& hintId, KX::GameNode* subject) {

@@ -63,6 +63,13 @@ public:
     // The instant hint about one object: closed by any click, pointing from
     // below left at its top right; never shown again.
     static void ShowSubjectHint(const KX::utf8string& hintId, KX::GameNode* subject);
+    // A hint closed by any click that keeps input from the level, about the
+    // target; callers set its pointer before ShowDescribedHint.
+    static std::shared_ptr<HintDialogDescription> DescribeInstantHint(const KX::utf8string& hintId,
+                                                                      KX::GameNode* target);
+    // Opens the hint dialog of the description, lays it out and marks the
+    // hint as seen for good.
+    static void ShowDescribedHint(const std::shared_ptr<HintDialogDescription>& description);
     // Once per player: products can melt, about one that just landed.
     static void ShowMeltingProductsHint(KX::Sprite* product);
     // Once per player: the hero's tray is full, about that tray.

@@ -195,17 +195,11 @@ void BedCustomerGroup::ShowBedTip() {
     if (!table) return;
     const KX::WeakPtr<KX::GameNode> bed(static_cast<KX::GameNode*>(table));
     Hints::TryShowHint(kBedTip, [&bed, table] {
-        auto description = std::make_shared<HintDialogDescription>();
-        description->hintId = kBedTip;
-        description->flags = HintDialogDescription::BlockInputToLevel | HintDialogDescription::CloseOnClickAnywhere;
+        const std::shared_ptr<HintDialogDescription> description = Hints::DescribeInstantHint(kBedTip, bed.Lock().Get());
         description->pointerType = HintDialogDescription::PointerTopLeft;
-        description->target = bed;
-        description->targetOffset = KX::Pointf(0.0f, 0.0f);
         description->targetAnchor = KX::AnchorPoint(
             table->GetName().Find(KX::utf8string("maren")) >= 0 ? KX::AnchorPoint::Center : KX::AnchorPoint::Top);
-        if (const KX::SmartPtr<HintDialog> dialog = Hints::ShowHintDialog(description, KX::utf8string("hint")))
-            dialog->Layout();
-        Hints::SetNeverShowHint(kBedTip);
+        Hints::ShowDescribedHint(description);
     });
 }
 

@@ -57,7 +57,16 @@ bool IsOnScreen(KX::GameNode* node) {
 
 void OfferStationTip(const KX::utf8string& tipId, KX::GameNode* target) {
     const KX::WeakPtr<KX::GameNode> subject(target);
-    Hints::OfferHint(tipId, target, nullptr, [subject] { return IsOnScreen(subject.Lock().Get()); });
+    Hints::TryShowHint(
+        tipId,
+        [&tipId, &subject] {
+            // The dialog finds the pointer's side itself.
+            const std::shared_ptr<HintDialogDescription> description =
+                Hints::DescribeInstantHint(tipId, subject.Lock().Get());
+            description->pointerType = HintDialogDescription::PointerAuto;
+            Hints::ShowDescribedHint(description);
+        },
+        [subject] { return IsOnScreen(subject.Lock().Get()); });
 }
 
 GestureCustomerGroup::GestureCustomerGroup() { BindLuaClass("GestureCustomerGroup"); }
