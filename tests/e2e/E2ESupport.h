@@ -200,6 +200,10 @@ inline void WriteWardHook(const std::filesystem::path& content, const std::strin
         << "\nlocal frames = 0\n"
            "gameTree:newChild({ class = 'GameNode', name = 'press_level', onTick = function(self, ms)\n"
            "    frames = frames + 1\n"
+           // A tutorial hint pauses the shift until it is clicked away: the
+           // player here dismisses each as soon as it lets itself be closed.
+           "    local hint = scene and scene.getDialog and scene:getDialog('DIALOG_HINT')\n"
+           "    if hint then hint:close() end\n"
            "    local name = frames == 10 and 'button_map' or frames == 20 and 'button_level'\n"
            "    if name then\n"
            "        local button = scene:getChild(name)\n"
