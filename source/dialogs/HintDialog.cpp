@@ -144,6 +144,12 @@ void HintDialog::Close() {
     const KX::SmartPtr<KX::GameNode> hold = KX::HoldIfOwned(this);
     const std::shared_ptr<HintDialogDescription> description = m_Description;
     if (description && description->HasFlag(Description::CloseOnClickAnywhere) && m_ShownTime <= kCloseGuardMs) return;
+    // A hint closes once: a close while it fades out only hurries its
+    // removal, without saving or reporting it again.
+    if (GetState() != kStateShown) {
+        MazDialog::Close();
+        return;
+    }
     if (description) AddNeverShow(description->hintId);
     if (KX::Application* application = KX::Application::GetMain()) {
         if (KX::PlayerManager* players = application->GetPlayerManager().get()) players->SavePlayers(false);

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -128,6 +129,19 @@ constexpr const char* kQuickFrameMs = "100";
 // The built game (from KX_BINARY_DIR) copied into `into`/game: the program
 // with its pack and the loose branding beside it, so that the content search
 // finds nothing else, and a save and a runtime folder of its own.
+// A tutorial hint pauses the shift until it is clicked away: the player of
+// these runs dismisses each as soon as it lets itself be closed. Put in
+// front of the hook beside the pack (made when there is none), once.
+inline constexpr char kDismissHints[] = R"lua(-- The run's player clicks every tutorial hint away.
+if not hintsDismissed then
+    hintsDismissed = true
+    gameTree:newChild({ class = 'GameNode', name = 'dismiss_hints', onTick = function(self, ms)
+        local hint = scene and scene.getDialog and scene:getDialog('DIALOG_HINT')
+        if hint then hint:close() end
+    end })
+end
+)lua";
+
 struct GameCopy {
     std::filesystem::path folder, content, program;
 
@@ -153,8 +167,17 @@ struct GameCopy {
     // A timed run with sound on the null output, writing its last frame.
     // With frameMs (kQuickFrameMs) its frames are quick and the seconds are
     // the game's.
+    void DismissHints() const {
+        const std::filesystem::path hook = content / "Personal.lua";
+        std::ifstream in(hook);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find("hintsDismissed") != std::string::npos) return;
+        std::ofstream(hook) << kDismissHints << text;
+    }
+
     RunResult TimedRun(const std::filesystem::path& screenshot, const char* seconds, int timeoutSeconds = 120,
                        const char* frameMs = "") const {
+        DismissHints();
         return RunProgram(program, content,
                           {{"XDG_DATA_HOME", (folder / "save").string()},
                            {"XDG_RUNTIME_DIR", (folder / "run").string()},
@@ -200,10 +223,7 @@ inline void WriteWardHook(const std::filesystem::path& content, const std::strin
         << "\nlocal frames = 0\n"
            "gameTree:newChild({ class = 'GameNode', name = 'press_level', onTick = function(self, ms)\n"
            "    frames = frames + 1\n"
-           // A tutorial hint pauses the shift until it is clicked away: the
-           // player here dismisses each as soon as it lets itself be closed.
-           "    local hint = scene and scene.getDialog and scene:getDialog('DIALOG_HINT')\n"
-           "    if hint then hint:close() end\n"
+
            "    local name = frames == 10 and 'button_map' or frames == 20 and 'button_level'\n"
            "    if name then\n"
            "        local button = scene:getChild(name)\n"

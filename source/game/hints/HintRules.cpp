@@ -197,10 +197,11 @@ void Hints::CollectArrowCandidates() {
                          mayBeCancelled.IsBoolean() && mayBeCancelled.ToBoolean(), -1);
         }
 
-        const KX::utf8string stockId = "Stock" + object->GetName();
+        // The script's key first: most objects notify nobody.
         KX::utf8string notified;
-        if (Unseen(stockId) && table.Get("notifyObjectId").TryToString(notified)) {
-            Object* store = level->GetObject(notified);
+        if (table.Get("notifyObjectId").TryToString(notified)) {
+            const KX::utf8string stockId = "Stock" + object->GetName();
+            Object* store = Unseen(stockId) ? level->GetObject(notified) : nullptr;
             if (store && static_cast<int>(store->CalcValue(KX::utf8string("initialMaxStock"), 0.0f)) > 0 &&
                 store->GetStock().GetValue() < 1)
                 RequestArrow(kTopImportance, stockId, object, HintArrowDescription::kNone, true, false, -1);

@@ -142,3 +142,29 @@ TEST_F(HintArrowsTest, ATwoPieceItemWithItsFirstPieceInWorkPointsAtTheStationFor
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HintArrowsTest, SwitchingHintsOffTakesTheArrowAway) {
+    Add("{ class = 'Object', name = 'sign', x = 300, y = 100 }");
+    world.Run("function sign:needsHintArrow() return true end");
+    ASSERT_EQ(RunUntil(32), "Manual arrow for 'sign'") << "a manual arrow waits for nothing";
+    const KX::SmartPtr<SpriteExt> sprite = hints->GetCurrentArrow()->sprite;
+    world.App().GetSettings()->GetTable()["usehints"] = false;
+    Frame();
+    EXPECT_EQ(ShownArrow(), "");
+    for (int t = 0; t < 400; t += HintsTest::kFrameMs) world.App().GetAnimTree()->Advance(HintsTest::kFrameMs);
+    EXPECT_TRUE(sprite->IsObsolete()) << "shrunk away and removed";
+}
+
+TEST_F(HintArrowsTest, OnlyAnEngineMadeByTheFactoryTakesTheScriptsDefaultWait) {
+    world.Run("DEFAULT_HINT_ARROW_WAIT_DURATION = '750'");
+    EXPECT_EQ(hints->GetDefaultWaitMs(), Hints::kDefaultWaitMs) << "the level's own engine";
+    const KX::LuaVar made = world.Run("return root:addChild({ class = 'Hints' })");
+    Hints* scripted = nullptr;
+    ASSERT_TRUE(made.TryToObject(scripted));
+    ASSERT_NE(scripted, nullptr);
+    EXPECT_EQ(scripted->GetDefaultWaitMs(), 750);
+}
+
+}  // namespace
