@@ -114,7 +114,8 @@ TEST_F(HintDialogInLevelTest, ACloseAnywhereHintIgnoresEveryCloseForItsFirstHalf
     EXPECT_EQ(dialog->GetState(), KX::Dialog::kStateShown) << "too young: the button and a caller both ignored";
     EXPECT_TRUE(closed.empty());
 
-    while (dialog->GetShownTime() < 600) SceneFrame();
+    for (int t = 0; t < 304; t += HintsTest::kFrameMs) SceneFrame();
+    ASSERT_GT(dialog->GetShownTime(), 600);
     dialog->GetOkButton()->Click();
     EXPECT_EQ(dialog->GetState(), MazDialog::kStateHiding);
     EXPECT_EQ(closed, std::vector<std::string>{"OK_TIP"});
