@@ -130,11 +130,14 @@ constexpr const char* kQuickFrameMs = "100";
 // with its pack and the loose branding beside it, so that the content search
 // finds nothing else, and a save and a runtime folder of its own.
 // A tutorial hint pauses the shift until it is clicked away: the player of
-// these runs dismisses each as soon as it lets itself be closed. Put in
-// front of the hook beside the pack (made when there is none), once.
-inline constexpr char kDismissHints[] = R"lua(-- The run's player clicks every tutorial hint away.
+// these runs dismisses each as soon as it lets itself be closed, and has
+// the hint arrows switched off in the settings, so that pictures of the
+// ward show the ward. Put in front of the hook beside the pack (made when
+// there is none), once.
+inline constexpr char kDismissHints[] = R"lua(-- The run's player clicks every tutorial hint away, arrows off.
 if not hintsDismissed then
     hintsDismissed = true
+    if KX and KX.settings then KX.settings.usehints = false end
     gameTree:newChild({ class = 'GameNode', name = 'dismiss_hints', onTick = function(self, ms)
         local hint = scene and scene.getDialog and scene:getDialog('DIALOG_HINT')
         if hint then hint:close() end
