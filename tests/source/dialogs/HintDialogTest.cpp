@@ -17,6 +17,7 @@
 #include "source/game/hints/Hints.h"
 #include "tests/source/cm/objects/SpriteExtTestSupport.h"
 #include "tests/source/dialogs/DialogTestSupport.h"
+#include "tests/source/dialogs/HintTestDialog.h"
 #include "tests/support/DisplayTurn.h"
 #include "tests/support/TestFont.h"
 
@@ -24,19 +25,11 @@ namespace {
 
 using Description = HintDialogDescription;
 
-constexpr const char* kLayoutDialog = R"(
-    dialogs.hintprobe = { class = 'HintDialog', children = {
-        { class = 'Label', name = 'tipHeader_Label' }, { class = 'Label', name = 'tipText_Label', wrapStyle = 'word' },
-        { class = 'Button', name = 'OK_Button', width = 200, height = 80 },
-        { class = 'Sprite', name = 'arrow_topLeft' }, { class = 'Sprite', name = 'arrow_topRight' },
-        { class = 'Sprite', name = 'arrow_botLeft' }, { class = 'Sprite', name = 'arrow_botRight' } } }
-)";
-
 class HintDialogLayoutTest : public DialogTest::DialogWorld {
 protected:
     void SetUp() override {
         DialogTest::DialogWorld::SetUp();
-        world.Run(kLayoutDialog);
+        world.Run(DialogTest::HintTestDialog("hintprobe"));
     }
     KX::Sprite* Target(float x, float y, float w, float h) {
         KX::SmartPtr<KX::Sprite> sprite(new KX::Sprite());

@@ -14,28 +14,20 @@
 #include "source/game/hints/Hints.h"
 #include "source/game/profile/Player.h"
 #include "source/game/shift/ShiftState.h"
+#include "tests/source/dialogs/HintTestDialog.h"
 #include "tests/source/game/patients/CustomerGroupTestSupport.h"
 
 namespace HintsTest {
 
 constexpr int kFrameMs = 16;
 
-constexpr const char* kHintDialog = R"(
-    dialogFadeTime = 200
-    dialogs = dialogs or {}
-    dialogs.hint = { class = 'HintDialog', name = 'DIALOG_HINT', children = {
-        { class = 'Label', name = 'tipHeader_Label' }, { class = 'Label', name = 'tipText_Label' },
-        { class = 'Button', name = 'OK_Button', width = 200, height = 80 },
-        { class = 'Sprite', name = 'arrow_topLeft' }, { class = 'Sprite', name = 'arrow_topRight' },
-        { class = 'Sprite', name = 'arrow_botLeft' }, { class = 'Sprite', name = 'arrow_botRight' } } }
-)";
-
 class HintsFixture : public GroupTest::GroupFixture {
 protected:
     void SetUp() override {
         scene = world.ShowProbeScene();
         ASSERT_NE(scene, nullptr);
-        world.Run(kHintDialog);
+        world.Run("dialogFadeTime = 200");
+        world.Run(DialogTest::HintTestDialog("hint"));
         shift->SetShiftState(ShiftState::Running);
         if (!level->GetTaskSystem()) level->CreateTaskSystem();
         hero = AddCharacter("hero");
