@@ -35,7 +35,18 @@ TEST_F(HintArrowsTest, AnUnseenArrowShowsAfterTwoSecondsOfRequestsAndWaitsAgainW
               "function lamp:needsHintArrow() return showLamp end");
     EXPECT_EQ(RunUntil(1984), "");
     EXPECT_EQ(RunUntil(2000), "restock_tip") << "ready once 2000 ms are collected";
-    EXPECT_EQ(hints->GetCurrentArrow()->sprite->GetParent(), static_cast<KX::GameNode*>(level->GetTopLayer()));
+    // The container named after the id holds the arrow, the arrow its
+    // additive glow, both anchored at their bottom.
+    SpriteExt* container = hints->GetCurrentArrow()->sprite.Get();
+    EXPECT_EQ(container->GetParent(), static_cast<KX::GameNode*>(level->GetTopLayer()));
+    EXPECT_EQ(container->GetName(), "restock_tip");
+    auto* arrow = dynamic_cast<KX::Sprite*>(container->GetFirstChild());
+    ASSERT_NE(arrow, nullptr);
+    auto* glow = dynamic_cast<KX::Sprite*>(arrow->GetFirstChild());
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->GetBlendMode(), 1);
+    EXPECT_EQ(arrow->GetAnchor().kind, KX::AnchorPoint::Bottom);
+    EXPECT_EQ(glow->GetAnchor().kind, KX::AnchorPoint::Bottom);
 
     // Afresh: the lamp's manual arrow is ready at once and takes the screen
     // while the shelf still waits; the shelf's wait starts again from there.
