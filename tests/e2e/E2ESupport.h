@@ -139,6 +139,9 @@ if not hintsDismissed then
     hintsDismissed = true
     if KX and KX.settings then KX.settings.usehints = false end
     gameTree:newChild({ class = 'GameNode', name = 'dismiss_hints', onTick = function(self, ms)
+        -- Made before the scenes: it steps behind them, since the game
+        -- hangs some overlays under the tree's first node.
+        if not self.behind then self.behind = true self:bringToFront() end
         local hint = scene and scene.getDialog and scene:getDialog('DIALOG_HINT')
         if hint then hint:close() end
     end })
