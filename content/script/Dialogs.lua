@@ -281,3 +281,41 @@ dialogs.levelStart = centredPanel("LevelStartDialog", "levelStart", {
     levelStartPlay,
 })
 dialogs.levelStart.closeOnClickOutside = true
+-- The tutorial hint: a panel beside what it points at, its header, the
+-- hint's text and, for tips, an OK button; one of the four corner arrows
+-- bobs towards the target. The game places it and fits its height to the
+-- text; it is always the dialog "DIALOG_HINT", by which the game finds the
+-- open hint.
+local function hintArrow(name, rotation)
+    return { class = "Sprite", name = name, image = "hint_arrow:default", anchor = "bottom", rotation = rotation,
+             visible = false }
+end
+dialogs.hint = {
+    class = "HintDialog",
+    name = "DIALOG_HINT",
+    image = "dialog_panel:default",
+    width = 900,
+    height = 260,
+    originalWidth = 900,
+    originalHeight = 260,
+    minHeight = 260,
+    okButtonBottomOffsetY = 110,
+    children = {
+        labelAt(nil, "main_font:fonts", 0, 40,
+                { name = "tipHeader_Label", textSize = 48, align = "center", anchor = "top", color0 = "white" }),
+        labelAt(nil, "main_font:fonts", 0, 120,
+                { name = "tipText_Label", textSize = 40, align = "center", anchor = "top", maxWidth = 700,
+                  wrapStyle = "word", color0 = "black" }),
+        { class = "Button", name = "OK_Button", image = "button:default", anchor = "center", y = 150,
+          label = { class = "Label", textId = "BUTTON_OK", font = "main_font:fonts", textSize = 48,
+                    color0 = "white" } },
+        -- Each corner's arrow points away from the panel, towards the target.
+        hintArrow("arrow_topLeft", 2.3561945),
+        hintArrow("arrow_topRight", 3.9269908),
+        hintArrow("arrow_botLeft", 0.7853982),
+        hintArrow("arrow_botRight", 5.4977871),
+    },
+}
+
+-- The picture of the level's hint arrows (Hints); its tip is its bottom.
+hintArrowAnimation = "hint_arrow:default"

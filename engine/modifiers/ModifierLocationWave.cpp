@@ -45,7 +45,7 @@ void ModifierLocationWave::Apply() {
     const float angle = Ramp(m_AngleStart, m_AngleEnd, t, m_AngleTime);
     if (lineMode) {
         const float s = std::sin(angle) * amplitude;
-        SetClientPosition(m_StartX + s, m_StartY + static_cast<float>(yFactor) * s);
+        SetClientPosition(m_StartX + static_cast<float>(xFactor) * s, m_StartY + static_cast<float>(yFactor) * s);
     } else {
         SetClientPosition(m_StartX + std::cos(angle) * amplitude, m_StartY + std::sin(angle) * amplitude);
     }

@@ -22,6 +22,8 @@ public:
 
     // Plain settings that creators write after construction.
     bool lineMode = false;
+    // In line mode the wave moves along (xFactor, yFactor).
+    int32_t xFactor = 1;
     int32_t yFactor = 1;
 
 private:

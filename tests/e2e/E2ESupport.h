@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -128,6 +129,25 @@ inline RunResult RunProgram(const std::filesystem::path& program, const std::fil
 // run) rather than frames or the wall clock gains most.
 constexpr const char* kQuickFrameMs = "100";
 
+// A tutorial hint pauses the shift until it is clicked away: the player of
+// these runs dismisses each as soon as it lets itself be closed, and has
+// the hint arrows switched off in the settings, so that pictures of the
+// ward show the ward. Put in front of the hook beside the pack (made when
+// there is none), once.
+inline constexpr char kDismissHints[] = R"lua(-- The run's player clicks every tutorial hint away, arrows off.
+if not hintsDismissed then
+    hintsDismissed = true
+    if KX and KX.settings then KX.settings.usehints = false end
+    gameTree:newChild({ class = 'GameNode', name = 'dismiss_hints', onTick = function(self, ms)
+        -- Made before the scenes: it steps behind them, since the game
+        -- hangs some overlays under the tree's first node.
+        if not self.behind then self.behind = true self:bringToFront() end
+        local hint = scene and scene.getDialog and scene:getDialog('DIALOG_HINT')
+        if hint then hint:close() end
+    end })
+end
+)lua";
+
 // The built game (from KX_BINARY_DIR) copied into `into`/game: the program
 // with its pack and the loose branding beside it, so that the content search
 // finds nothing else, and a save and a runtime folder of its own.
@@ -156,8 +176,17 @@ struct GameCopy {
     // A timed run with sound on the null output, writing its last frame.
     // With frameMs (kQuickFrameMs) its frames are quick and the seconds are
     // the game's.
+    void DismissHints() const {
+        const std::filesystem::path hook = content / "Personal.lua";
+        std::ifstream in(hook);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find("hintsDismissed") != std::string::npos) return;
+        std::ofstream(hook) << kDismissHints << text;
+    }
+
     RunResult TimedRun(const std::filesystem::path& screenshot, const char* seconds, int timeoutSeconds = 120,
                        const char* frameMs = "") const {
+        DismissHints();
         return RunProgram(program, content,
                           {{"XDG_DATA_HOME", (folder / "save").string()},
                            {"XDG_RUNTIME_DIR", (folder / "run").string()},

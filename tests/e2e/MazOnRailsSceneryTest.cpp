@@ -23,8 +23,8 @@ protected:
 
 TEST_F(MazOnRailsScenery, TheRaccoonVisitsItsWaypointsInOrderAndEmptiesTheDispenserOneStealAtATime) {
     // The hook writes down each waypoint the raccoon comes to stand on and
-    // each stock the dispenser shows, as they change, with whether the tip
-    // was offered by then; once the raccoon is back at the door after its
+    // each stock the dispenser shows, as they change, and when the tip
+    // opened; once the raccoon is back at the door after its
     // raid, it quits.
     const fs::path record = folder.Path() / "raccoon.txt";
     KX::Test::WriteWardHook(game.content, R"(
@@ -42,6 +42,13 @@ TEST_F(MazOnRailsScenery, TheRaccoonVisitsItsWaypointsInOrderAndEmptiesTheDispen
                 lines[#lines + 1] = 'at ' .. name
                 raided = raided or name == 'raccoon_dispenser'
             end
+        end
+        -- The raccoon's tip opens as the hint dialog with its text.
+        local hint = scene:getDialog('DIALOG_HINT')
+        local label = hint and hint:getChild('tipText_Label')
+        if label and label.text == texts.RACCOON_TIP and not tipShown then
+            tipShown = true
+            lines[#lines + 1] = 'raccoon tip'
         end
         if dispenser.stock ~= lastStock then
             lastStock = dispenser.stock
@@ -75,6 +82,9 @@ TEST_F(MazOnRailsScenery, TheRaccoonVisitsItsWaypointsInOrderAndEmptiesTheDispen
     const size_t leftAgain = text.rfind("at raccoon_door");
     EXPECT_LT(atDispenser, firstSteal) << text;
     EXPECT_LT(lastSteal, leftAgain) << text;
+    const size_t tip = text.find("raccoon tip");
+    ASSERT_NE(tip, std::string::npos) << text;
+    EXPECT_LT(atDispenser, tip) << text;
 }
 
 }  // namespace

@@ -685,3 +685,64 @@ do
         end })
     end
 end
+
+-- Tutorial hints. The first shift teaches itself: the hint engine points one
+-- arrow at the most useful next action (the station that makes what the
+-- ordering patients want, the table to bring it to, the register while
+-- patients wait to pay, a dirty table for the cleaner), and the stations
+-- and the tray open their tips once per player, each pausing the shift
+-- until it is clicked away.
+-- The hints the game opens from this table, by id: where each points and
+-- how it is closed.
+hintDesc = {
+    -- The raccoon at the dispenser: a note that points at it from below
+    -- left, gone with any click.
+    RACCOON_TIP = { pointerType = "BottomLeft", targetAnchor = "topRight",
+                    flags = "BlockInputToLevel CloseOnClickAnywhere" },
+    -- A group waiting at a dirty table, on later days: the cleaner is the
+    -- one to send.
+    DirtyTables = { target = "table1", pointerType = "Auto", flags = "HintAnytime" },
+    -- Ordering patients: the table they sit at, which takes the click.
+    STATION_CATALOG_TIP = { target = "table1", subjects = { "table1" }, pointerType = "Auto" },
+}
+
+-- The stations' tips: while one refills (with an OK button), and once it is
+-- ready to take from.
+for _, object in ipairs(levelDesc.objects) do
+    if object.name == "water_dispenser" or object.name == "pill_cabinet" then
+        object.preparingHintId = "HINT_PREPARING"
+        object.firstUseHintId = "HINT_SERVING"
+    end
+    -- The register's arrow, while patients wait to pay.
+    if object.name == "register" then
+        object.hintArrowId = "HINT_PAYING"
+        object.hintArrowImportance = 900
+        object.needsHintArrow = function(self)
+            local node = level and level.gameLayer and level.gameLayer:firstChild()
+            while node do
+                if node.className == "CustomerGroup" and node.state == "Paying" then return true end
+                node = node:getSibling()
+            end
+            return false
+        end
+    end
+end
+
+-- The station that makes an ingredient, for the arrows that point at it.
+local makers = { ["#water"] = "water_dispenser", ["#pill"] = "pill_cabinet" }
+function levelDesc.getObjectInLevelThatCanMakeIngredient(self, ingredient, item, pending)
+    local name = makers[ingredient]
+    return name and level and level:getObject(name) or nil
+end
+
+-- A full tray: a tip about delivering first, once per player.
+for _, object in ipairs(levelDesc.objects) do
+    local finish = (object.name == "water_dispenser" or object.name == "pill_cabinet") and object.onWorkFinish
+    if finish then
+        object.onWorkFinish = function(self, task)
+            finish(self, task)
+            local tray = level and level:getChild("tray")
+            if hints and tray and tray.full then hints:doTrayFullTip() end
+        end
+    end
+end

@@ -191,6 +191,8 @@ public:
     const std::shared_ptr<KX::ModifierBlink>& GetBlinkModifier() const { return m_BlinkModifier; }
     Object* GetMouseOverObject() const;
     Object* GetPressedObject() const;
+    // The pending press comes to nothing: its release clicks nothing.
+    void CancelPress();
     Object* GetSelectedObject() const;
     // Nothing changes while the new object shares the old one's controller.
     void SetMouseOverObject(const KX::SmartPtr<Object>& object);

@@ -110,6 +110,12 @@ bool Level::OnMouseLeftDown(const KX::MouseMessageData& mouse) {
 
 bool Level::OnMouseLeftUp(const KX::MouseMessageData& mouse) { return HandleClick(mouse); }
 
+void Level::CancelPress() {
+    const KX::SmartPtr<Object> pressed = m_PressedObject;
+    m_PressedObject = nullptr;
+    if (pressed) SetGroupMouseState(pressed.Get(), Object::MouseStateNone);
+}
+
 // ---------------------------------------------------------------------------
 // The click
 

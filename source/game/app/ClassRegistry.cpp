@@ -37,14 +37,15 @@
 #include "source/dialogs/CreditsDialog.h"
 #include "source/dialogs/EndGameDialog.h"
 #include "source/dialogs/EpisodeDialog.h"
+#include "source/dialogs/HintDialog.h"
 #include "source/dialogs/LevelDoneDialog.h"
 #include "source/dialogs/LevelStartDialog.h"
 #include "source/dialogs/MapOverlay.h"
+#include "source/dialogs/MazDialog.h"
 #include "source/dialogs/MenuDialog.h"
 #include "source/dialogs/NameInputDialog.h"
 #include "source/dialogs/PlayerSelectDialog.h"
 #include "source/dialogs/SettingsDialog.h"
-#include "source/dialogs/MazDialog.h"
 #include "source/dialogs/ShiftClosedDialog.h"
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/scenery/AnimatedObject.h"
@@ -76,6 +77,7 @@
 #include "source/game/staff/FollowCharacter.h"
 #include "source/game/patients/GestureCustomerGroup.h"
 #include "source/game/staff/Hero.h"
+#include "source/game/hints/Hints.h"
 #include "source/game/products/IngredientButton.h"
 #include "source/game/staff/Judge.h"
 #include "source/game/profile/MazDailyChallengesManager.h"
@@ -140,7 +142,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<YesNoDialog::YesNoDialogFactory>("YesNoDialog"),
     PlainRow<ShiftClosedDialog::ShiftClosedDialogFactory>("ShiftClosedDialog"),
     PlainRow<EpisodeDialog::EpisodeDialogFactory>("EpisodeDialog"),
-    PlainRow("HintDialog"),
+    PlainRow<HintDialog::HintDialogFactory>("HintDialog"),
     PlainRow<BalloonDialog::BalloonDialogFactory>("BalloonDialog"),
     PlainRow("HowToPlayDialog"),
     PlainRow("CastDialog"),
@@ -325,7 +327,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<ChallengeBar::ChallengeBarFactory>("ChallengeBar"),
     PlainRow<ThresholdSprite::ThresholdSpriteFactory>("ThresholdSprite"),
     PlainRow<IngredientButton::IngredientButtonFactory>("IngredientButton"),
-    PlainRow("Hints"),
+    PlainRow<Hints::HintsFactory>("Hints"),
     PlainRow<Tray::TrayFactory>("Tray"),
     PlainRow<OrderBalloon::OrderBalloonFactory>("OrderBalloon"),
     PlainRow<Object::ObjectFactory>("Object"),

@@ -1,49 +1,37 @@
 #include "source/game/hints/HintRequest.h"
 
 #include "engine/math/AnchorPoint.h"
-#include "engine/widgets/Dialog.h"
 #include "source/dialogs/HintDialogDescription.h"
 #include "source/game/hints/Hints.h"
 
-HintDialogDescription HintRequest::Describe() const {
-    HintDialogDescription description;
-    description.hintId = m_HintId;
-    description.subject = m_Target;
-    description.flags = HintDialogDescription::BlockInputToLevel | HintDialogDescription::CloseOnClickAnywhere;
-    return description;
+std::shared_ptr<HintDialogDescription> HintRequest::Describe() const {
+    return Hints::DescribeInstantHint(m_HintId, m_Target.Lock().Get());
 }
 
 void HintRequest::ShowTrayHint() const {
-    HintDialogDescription description = Describe();
-    description.pointerType = HintDialogDescription::PointerBottomLeft;
-    description.targetAnchor = KX::AnchorPoint::Top;
+    const std::shared_ptr<HintDialogDescription> description = Describe();
+    description->pointerType = HintDialogDescription::PointerBottomLeft;
+    description->targetAnchor = KX::AnchorPoint(KX::AnchorPoint::Top);
     Show(description);
 }
 
 void HintRequest::ShowTableHint() const {
-    HintDialogDescription description = Describe();
-    description.pointerType = HintDialogDescription::PointerTopRight;
-    description.targetAnchor = KX::AnchorPoint::TopRight;
-    description.targetOffset = KX::Pointf(-100.0f, 100.0f);
+    const std::shared_ptr<HintDialogDescription> description = Describe();
+    description->pointerType = HintDialogDescription::PointerTopRight;
+    description->targetAnchor = KX::AnchorPoint(KX::AnchorPoint::TopRight);
+    description->targetOffset = KX::Pointf(-100.0f, 100.0f);
     Show(description);
 }
 
-void HintRequest::ShowSubjectHint() const {
-    HintDialogDescription description = Describe();
-    description.pointerType = HintDialogDescription::PointerBottomLeft;
-    description.targetAnchor = KX::AnchorPoint::TopRight;
-    Show(description);
-}
+void HintRequest::ShowSubjectHint() const { Hints::ShowSubjectHint(m_HintId, m_Target.Lock().Get()); }
 
-void HintRequest::Show(const HintDialogDescription& description) const {
-    if (const KX::SmartPtr<KX::Dialog> dialog = Hints::ShowHintDialog(description, KX::utf8string("hint")))
-        dialog->Layout();
-    Hints::SetNeverShowHint(m_HintId);
+void HintRequest::Show(const std::shared_ptr<HintDialogDescription>& description) const {
+    Hints::ShowDescribedHint(description);
 }
 
 void HintRequest::ShowBarHint() const {
-    HintDialogDescription description;
-    description.hintId = m_HintId;
-    description.subject = m_Target;
+    auto description = std::make_shared<HintDialogDescription>();
+    description->hintId = m_HintId;
+    description->target = m_Target;
     Show(description);
 }

@@ -4,6 +4,8 @@
 // from below left, at a table from above right, at the challenge bar or at
 // any object, and mark the hint as shown for good.
 
+#include <memory>
+
 #include "engine/core/RefCount.h"
 #include "engine/core/utf8string.h"
 #include "engine/framework/GameNode.h"
@@ -25,10 +27,10 @@ public:
 
 private:
     // Opens the dialog, lays it out, and the hint is never shown again.
-    void Show(const HintDialogDescription& description) const;
+    void Show(const std::shared_ptr<HintDialogDescription>& description) const;
     // The request's id and subject, closed by a click anywhere, input kept
     // from the level.
-    HintDialogDescription Describe() const;
+    std::shared_ptr<HintDialogDescription> Describe() const;
 
     KX::utf8string m_HintId;
     KX::WeakPtr<KX::GameNode> m_Target;

@@ -8,6 +8,7 @@
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LuaFields.h"
 #include "source/cm/level/LuaTruth.h"
+#include "source/dialogs/HintDialog.h"
 #include "source/dialogs/HintDialogDescription.h"
 #include "source/game/places/Bed.h"
 #include "source/game/places/Chair.h"
@@ -192,11 +193,13 @@ void BedCustomerGroup::ShowBedTip() {
     Table* table = GetAssignedTable();
     // The tip points at the bed; without one there is nothing to show.
     if (!table) return;
-    Hints::OfferHint(kBedTip, table, [table](HintDialogDescription& description) {
-        description.pointerType = HintDialogDescription::PointerTopLeft;
-        description.targetOffset = KX::Pointf(0.0f, 0.0f);
-        description.targetAnchor =
-            table->GetName().Find(KX::utf8string("maren")) >= 0 ? KX::AnchorPoint::Center : KX::AnchorPoint::Top;
+    const KX::WeakPtr<KX::GameNode> bed(static_cast<KX::GameNode*>(table));
+    Hints::TryShowHint(kBedTip, [&bed, table] {
+        const std::shared_ptr<HintDialogDescription> description = Hints::DescribeInstantHint(kBedTip, bed.Lock().Get());
+        description->pointerType = HintDialogDescription::PointerTopLeft;
+        description->targetAnchor = KX::AnchorPoint(
+            table->GetName().Find(KX::utf8string("maren")) >= 0 ? KX::AnchorPoint::Center : KX::AnchorPoint::Top);
+        Hints::ShowDescribedHint(description);
     });
 }
 

@@ -221,7 +221,7 @@ void CustomerGroup::ShowDirtyTablesHint() {
             description.pointerType != HintDialogDescription::PointerTopRight)
             return;
         description.targetOffset = KX::Pointf(0.0f, 40.0f);
-        description.targetAnchor = KX::AnchorPoint::Left;
+        description.targetAnchor = KX::AnchorPoint(KX::AnchorPoint::Left);
     });
 }
 

@@ -57,10 +57,15 @@ bool IsOnScreen(KX::GameNode* node) {
 
 void OfferStationTip(const KX::utf8string& tipId, KX::GameNode* target) {
     const KX::WeakPtr<KX::GameNode> subject(target);
-    Hints::OfferHint(
-        tipId, target,
-        // The dialog finds the pointer's side itself.
-        [](HintDialogDescription& description) { description.pointerType = HintDialogDescription::PointerNone; },
+    Hints::TryShowHint(
+        tipId,
+        [&tipId, &subject] {
+            // The dialog finds the pointer's side itself.
+            const std::shared_ptr<HintDialogDescription> description =
+                Hints::DescribeInstantHint(tipId, subject.Lock().Get());
+            description->pointerType = HintDialogDescription::PointerAuto;
+            Hints::ShowDescribedHint(description);
+        },
         [subject] { return IsOnScreen(subject.Lock().Get()); });
 }
 

@@ -462,7 +462,7 @@ void Tray::ThrowToTray(TrayQueue* queue, const KX::utf8string& name, const KX::P
                                                  kWarningBlinks, true, KX::Easing()));
         step->AtEnd(CreateTrayFunctionModifier(&Tray::MeltProduct, product));
         last = melting;
-        Hints::RequestMeltingProductsHint(product);
+        Hints::ShowMeltingProductsHint(product);
     }
     last->AtEndNow(On<KX::ModifierObsolete>(glow.Get()));
     PlaySampleByName(KX::utf8string("food_to_tray:sound"), 1.0f, 0.0f, 1.0f);

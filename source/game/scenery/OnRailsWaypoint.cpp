@@ -6,7 +6,6 @@
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/objects/Animation.h"
 #include "source/cm/level/Level.h"
-#include "source/game/hints/HintRequest.h"
 #include "source/game/hints/Hints.h"
 #include "source/game/scenery/OnRailsSettings.h"
 
@@ -91,7 +90,7 @@ void OnRailsWaypoint::PerformAction() {
         return;
     }
     const KX::utf8string tip(kRaccoonTip);
-    Hints::TryShowHint(tip, [this, &tip] { HintRequest(tip, this).ShowSubjectHint(); }, nullptr);
+    Hints::TryShowHint(tip, [this, &tip] { Hints::CreateHint(tip, this); });
     station->DecStock(1);
     // The shown count drops with the stock, not when some later step catches up.
     station->DecDisplayStock(1);

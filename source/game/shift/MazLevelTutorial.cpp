@@ -36,9 +36,9 @@ void MazLevel::ShowMouseTip(Object* object, int elapsedMs) {
     if (!player || !m_MouseShown || !player->CanShowHint(kMouseTip)) return;
     m_MouseTipDelay -= elapsedMs;
     if (m_MouseTipDelay > 0) return;
-    HintDialogDescription description;
-    description.hintId = kMouseTip;
-    description.subject = KX::WeakPtr<KX::GameNode>(static_cast<KX::GameNode*>(object));
+    auto description = std::make_shared<HintDialogDescription>();
+    description->hintId = kMouseTip;
+    description->target = static_cast<KX::GameNode*>(object);
     Hints::ShowHintDialog(description, KX::utf8string("hint"));
     player->SetNeverShowHint(kMouseTip);
 }

@@ -9,6 +9,7 @@
 #include "source/cm/objects/ObjectController.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WalkToTask.h"
+#include "source/dialogs/HintDialog.h"
 #include "source/dialogs/HintDialogDescription.h"
 #include "source/game/products/CarriedTray.h"
 #include "source/game/hints/Hints.h"
@@ -158,12 +159,15 @@ void StationaryCharacter::SetHelperType(const KX::utf8string& type) {
 void StationaryCharacter::DoEntertainerTutorialTip() {
     Hints::TryShowHint(
         kEntertainerHint,
-        [this] {
-            HintDialogDescription description;
-            description.hintId = kEntertainerHint;
-            description.subject = this;
-            if (const KX::SmartPtr<KX::Dialog> dialog = Hints::ShowHintDialog(description, KX::utf8string("hint")))
+        [] {
+            // The hint table names the entertainer as the hint's target.
+            if (const KX::SmartPtr<HintDialog> dialog = Hints::CreateHint(kEntertainerHint, nullptr)) {
+                HintDialogDescription& description = *dialog->GetDescription();
+                if (description.pointerType == HintDialogDescription::PointerTopLeft ||
+                    description.pointerType == HintDialogDescription::PointerTopRight)
+                    description.targetOffset.y -= 40.0f;
                 dialog->Layout();
+            }
             Hints::SetNeverShowHint(kEntertainerHint);
         },
         [] { return true; });

@@ -76,6 +76,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"LoadingScene", "MazScene"},
     {"MazDialog", "Dialog"},
     {"YesNoDialog", "MazDialog"},
+    {"HintDialog", "MazDialog"},
+    {"Hints", "GameNode"},
     {"LevelDoneDialog", "MazDialog"},
     {"LevelStartDialog", "MazDialog"},
     {"SwipeSpriteLight", "Sprite"},

@@ -15,6 +15,8 @@
 #include "source/cm/level/Event.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WorkTask.h"
+#include "source/dialogs/HintDialogDescription.h"
+#include "source/game/hints/Hints.h"
 #include "source/game/scenery/EventObject.h"
 #include "source/game/shift/ShiftState.h"
 #include "tests/source/game/products/ProductTestSupport.h"
@@ -163,13 +165,16 @@ TEST_F(EventObjectTest, HoverNeedsPlayNoWorkVisibilityThePointInsideAndNoHintDia
 
     KX::Scene* scene = world.ShowProbeScene();
     ASSERT_NE(scene, nullptr);
-    KX::SmartPtr<KX::Dialog> hint(new KX::Dialog());
-    hint->SetName(KX::utf8string("DIALOG_HINT"));
-    scene->AddChild(hint.Get());
+    world.Run("dialogs = dialogs or {}; dialogs.hint = { class = 'HintDialog' }");
+    auto description = std::make_shared<HintDialogDescription>();
+    description->hintId = "EVENT_HINT";
+    description->inDialogLayer = true;
+    const KX::SmartPtr<HintDialog> hint = Hints::ShowHintDialog(description, KX::utf8string("hint"));
+    ASSERT_FALSE(hint.IsNull());
     Move(ev, 150, 160);
     EXPECT_FALSE(Hovered(ev)) << "a hint dialog is open";
     EXPECT_EQ(ev->GetCursorSprite()->GetLocation(), KX::Pointf(150, 160)) << "the sprite still follows, hidden";
-    KX::GameNode::Detach(hint.Get());
+    scene->RemoveDialog(KX::SmartPtr<KX::Dialog>(hint.Get()));
     Move(ev, 150, 160);
     EXPECT_TRUE(Hovered(ev));
 

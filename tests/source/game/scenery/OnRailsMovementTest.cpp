@@ -287,6 +287,9 @@ TEST_F(OnRailsMovementTest, AnActionWaypointEmptiesTheStationOneStealAtATimeThen
     ASSERT_NE(player, nullptr);
     const KX::utf8string tip("RACCOON_TIP");
     ASSERT_FALSE(player->IsNeverShowHint(tip));
+    // The tip opens as the hint dialog, which records it as shown.
+    ASSERT_NE(world.ShowProbeScene(), nullptr);
+    world.Run("dialogs = dialogs or {}; dialogs.hint = { class = 'HintDialog' }");
 
     // Where it stands and the station's stock, each time either changes.
     std::vector<std::string> log;

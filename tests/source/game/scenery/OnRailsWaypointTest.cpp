@@ -162,6 +162,9 @@ protected:
 TEST_F(StealRestockTest, EachStepTakesOneUnitUntilTheStationIsEmptyAndTheTipIsOfferedOnce) {
     world.Run("sink.actionType = 'StealRestock'; sink.actionObject = 'dispenser'");
     EXPECT_FALSE(player->IsNeverShowHint(tip));
+    // The tip opens as the hint dialog, which records it as shown.
+    ASSERT_NE(world.ShowProbeScene(), nullptr);
+    world.Run("dialogs = dialogs or {}; dialogs.hint = { class = 'HintDialog' }");
 
     waypoint->PerformAction();
     EXPECT_EQ(dispenser->GetStock().GetValue(), 1);

@@ -88,7 +88,7 @@ TEST_F(MazLevelFinishTest, StaffStillAtWorkHoldTheFinishStart) {
 }
 
 TEST_F(MazLevelFinishTest, TutorialHintsWaitTwoSecondsAndComeOneAfterTheOther) {
-    world.Run("dialogs = dialogs or {}; dialogs.hint = { class = 'Dialog' }");
+    world.Run("dialogs = dialogs or {}; dialogs.hint = { class = 'HintDialog' }");
     // Long enough to see every hint while the shift runs.
     std::string script(kFinishLevel);
     script.replace(script.find("closeDelay = 1000"), 17, "closeDelay = 60000");

@@ -1,0 +1,178 @@
+// The hint dialog's placement on a 2048 x 1536 screen beside fixed targets:
+// the region Auto chooses and writes back, the anchored branch, the centred
+// hint, the whole-screen fallbacks, the arrows, and the height fitted to a
+// DejaVu text in each of its three branches.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/framework/Scene.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Layer.h"
+#include "engine/widgets/Sprite.h"
+#include "source/dialogs/HintDialog.h"
+#include "source/dialogs/HintDialogDescription.h"
+#include "source/game/hints/Hints.h"
+#include "tests/source/cm/objects/SpriteExtTestSupport.h"
+#include "tests/source/dialogs/DialogTestSupport.h"
+#include "tests/source/dialogs/HintTestDialog.h"
+#include "tests/support/DisplayTurn.h"
+#include "tests/support/TestFont.h"
+
+namespace {
+
+using Description = HintDialogDescription;
+
+class HintDialogLayoutTest : public DialogTest::DialogWorld {
+protected:
+    void SetUp() override {
+        DialogTest::DialogWorld::SetUp();
+        world.Run(DialogTest::HintTestDialog("hintprobe"));
+    }
+    KX::Sprite* Target(float x, float y, float w, float h) {
+        KX::SmartPtr<KX::Sprite> sprite(new KX::Sprite());
+        sprite->SetSize(w, h);
+        sprite->SetLocation(x, y);
+        Active()->GetComponents()->AddChild(sprite.Get());
+        return sprite.Get();
+    }
+    std::shared_ptr<Description> Describe(KX::GameNode* target, int pointer, int anchor = Description::NoAnchor) {
+        auto description = std::make_shared<Description>();
+        description->hintId = "PROBE";
+        description->target = target;
+        description->pointerType = pointer;
+        description->targetAnchor = KX::AnchorPoint(anchor);
+        description->inDialogLayer = true;
+        return description;
+    }
+    KX::SmartPtr<HintDialog> Show(const std::shared_ptr<Description>& description) {
+        return Hints::ShowHintDialog(description, KX::utf8string("hintprobe"));
+    }
+    static int ShownArrow(HintDialog* dialog) {
+        int shown = -1;
+        for (int type = 0; type < 4; ++type)
+            if (dialog->GetArrow(type) && dialog->GetArrow(type)->IsVisible()) shown = type;
+        return shown;
+    }
+};
+
+struct LayoutCase {
+    const char* what;
+    float x, y, w, h;  // the target; w 0 for none
+    int pointer;
+    int anchor;
+    KX::Rectf area;
+    KX::Pointf at;
+    int pointerAfter;
+    int arrow;  // -1 for none
+};
+
+TEST_F(HintDialogLayoutTest, PlacesTheDialogAsTheFormulasSay) {
+    const LayoutCase cases[] = {
+        // L 1650, R 1850, T 1250, B 1450: above-left is largest.
+        {"bottom-right target, Auto", 1700, 1300, 100, 100, Description::PointerAuto, Description::NoAnchor,
+         KX::Rectf(0, 0, 1650, 1250), KX::Pointf(970, 570), Description::PointerBottomRight, 3},
+        // Anchor (250, 250): right of and below it by 50.
+        {"top-left pointer at an anchor", 200, 200, 100, 100, Description::PointerTopLeft, KX::AnchorPoint::Center,
+         KX::Rectf(300, 300, 1748, 1236), KX::Pointf(300, 300), Description::PointerTopLeft, 0},
+        {"Auto at an anchor goes above and left", 1000, 800, 100, 100, Description::PointerAuto,
+         KX::AnchorPoint::TopLeft, KX::Rectf(0, 0, 950, 750), KX::Pointf(270, 70), Description::PointerBottomRight, 3},
+        // Anchor (1050, 750); the area twice the dialog's size plus 2 around it.
+        {"centred on an anchor", 1000, 700, 100, 100, Description::PointerCentered, KX::AnchorPoint::Center,
+         KX::Rectf(368, 68, 1364, 1364), KX::Pointf(710, 410), Description::PointerCentered, -1},
+        {"centred without an anchor takes the screen", 1000, 700, 100, 100, Description::PointerCentered,
+         Description::NoAnchor, KX::Rectf(0, 0, 2048, 1536), KX::Pointf(684, 428), Description::PointerCentered, -1},
+        {"no target, corner pointer: that corner of the screen", 0, 0, 0, 0, Description::PointerBottomLeft,
+         Description::NoAnchor, KX::Rectf(0, 0, 2048, 1536), KX::Pointf(0, 856), Description::PointerBottomLeft, 2},
+        // Every region 924 x 668: the first wins.
+        {"equal regions", 974, 718, 100, 100, Description::PointerAuto, Description::NoAnchor,
+         KX::Rectf(0, 0, 924, 668), KX::Pointf(244, -12), Description::PointerBottomRight, 3},
+    };
+    for (const LayoutCase& c : cases) {
+        KX::Sprite* target = c.w > 0.0f ? Target(c.x, c.y, c.w, c.h) : nullptr;
+        const std::shared_ptr<Description> description = Describe(target, c.pointer, c.anchor);
+        const KX::SmartPtr<HintDialog> dialog = Show(description);
+        ASSERT_FALSE(dialog.IsNull()) << c.what;
+        const KX::Rectf& area = dialog->GetPlacementArea();
+        EXPECT_EQ(area.x, c.area.x) << c.what;
+        EXPECT_EQ(area.y, c.area.y) << c.what;
+        EXPECT_EQ(area.width, c.area.width) << c.what;
+        EXPECT_EQ(area.height, c.area.height) << c.what;
+        EXPECT_EQ(dialog->GetLocation(), c.at) << c.what;
+        EXPECT_EQ(description->pointerType, c.pointerAfter) << c.what;
+        EXPECT_EQ(ShownArrow(dialog.Get()), c.arrow) << c.what;
+        Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
+        if (target) target->SetObsolete(true);
+    }
+}
+
+TEST_F(HintDialogLayoutTest, AutoWritesItsChoiceBackSoTheNextLayoutIsAnchored) {
+    const std::shared_ptr<Description> description =
+        Describe(Target(1700, 1300, 100, 100), Description::PointerAuto);
+    const KX::SmartPtr<HintDialog> dialog = Show(description);
+    ASSERT_FALSE(dialog.IsNull());
+    EXPECT_EQ(description->pointerType, Description::PointerBottomRight);
+    EXPECT_EQ(description->targetAnchor.kind, KX::AnchorPoint::TopLeft);
+    // Anchored now at (1700, 1300): the area ends 50 before it.
+    dialog->Layout();
+    EXPECT_EQ(dialog->GetPlacementArea().width, 1650.0f);
+    EXPECT_EQ(dialog->GetPlacementArea().height, 1250.0f);
+    EXPECT_EQ(dialog->GetLocation(), KX::Pointf(970, 570));
+    // The arrows sit 23 and 29 units in from the dialog's corners.
+    EXPECT_EQ(dialog->GetArrow(Description::PointerBottomRight)->GetLocation(), KX::Pointf(657, 651));
+    EXPECT_EQ(dialog->GetArrow(Description::PointerTopLeft)->GetLocation(), KX::Pointf(23, 29));
+}
+
+TEST_F(HintDialogLayoutTest, TheHeightFitsATallTextInEachOfItsThreeBranches) {
+    // Glyphs are measured through a renderer.
+    KX::Test::DisplayTurn turn;
+    SpriteExtTest::DrawnLevel drawn;
+    if (!drawn.Open()) GTEST_SKIP() << "no OpenGL window";
+    if (!KX::TestSupport::HasDejaVuSans()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    const auto font = KX::TestSupport::MakeDejaVuSans(48.0f);
+    world.Run("texts.TALL = string.rep('a rather long hint text ', 12)");
+    auto Layout = [&](float anchorY, float minHeight) {
+        const std::shared_ptr<Description> description =
+            Describe(Target(100, anchorY, 10, 10), Description::PointerTopLeft, KX::AnchorPoint::TopLeft);
+        description->hintId = "TALL";
+        KX::SmartPtr<HintDialog> dialog = CreateDialogOf<HintDialog>(Active(), KX::utf8string("hintprobe"));
+        dialog->GetTextLabel()->SetFont(font);
+        dialog->GetTextLabel()->SetTextSize(48.0f);
+        dialog->originalHeight = 100.0f;
+        dialog->minHeight = minHeight;
+        dialog->SetDescription(description);
+        Active()->ShowDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
+        return dialog;
+    };
+    // Plenty of room: the text's height plus the base.
+    const KX::SmartPtr<HintDialog> roomy = Layout(0.0f, 100.0f);
+    const float text = roomy->GetTextLabel()->GetHeight();
+    ASSERT_GT(text, 200.0f) << "several lines";
+    EXPECT_EQ(roomy->GetHeight(), text + 100.0f);
+    EXPECT_FALSE(roomy->GetOkButton()->IsVisible()) << "no room kept for a hidden OK button";
+
+    // The area is 1536 - (y + 50) high; make it 100 short of the text.
+    const float y = 1536.0f - 50.0f - (text + 100.0f - 100.0f);
+    const KX::SmartPtr<HintDialog> kept = Layout(y, 2000.0f);
+    EXPECT_EQ(kept->GetHeight(), 2000.0f) << "the minimum, being at least the area";
+    const KX::SmartPtr<HintDialog> cut = Layout(y, 100.0f);
+    EXPECT_EQ(cut->GetHeight(), cut->GetPlacementArea().height) << "the area, the minimum being smaller";
+    EXPECT_EQ(cut->GetPlacementArea().height, text);
+}
+
+TEST_F(HintDialogLayoutTest, TheGameHintDescriptionMakesTheOpenHintWithItsSizes) {
+    const std::shared_ptr<Description> description = Describe(Target(1700, 1300, 100, 100), Description::PointerAuto);
+    description->flags |= Description::ShowButton;
+    const KX::SmartPtr<HintDialog> dialog = Hints::ShowHintDialog(description, KX::utf8string("hint"));
+    ASSERT_FALSE(dialog.IsNull());
+    EXPECT_EQ(dialog->GetName(), "DIALOG_HINT");
+    EXPECT_EQ(dialog->originalWidth, 900.0f);
+    EXPECT_EQ(dialog->originalHeight, 260.0f);
+    EXPECT_TRUE(Active()->HasDialog(KX::utf8string("DIALOG_HINT")));
+    EXPECT_TRUE(dialog->GetOkButton()->IsVisible());
+    EXPECT_EQ(dialog->additionalOkButtonHeight, dialog->GetOkButton()->GetHeight() + 20.0f);
+}
+
+}  // namespace
