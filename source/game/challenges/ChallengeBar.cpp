@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/framework/AnimTree.h"
 #include "engine/framework/Application.h"
@@ -268,13 +269,14 @@ void ChallengeBar::PlayRingSparkle() { PlayEffect(KX::utf8string("ring_sparkle")
 void ChallengeBar::PlayTargetReached() { PlayEffect(KX::utf8string("target_reached")); }
 
 void ChallengeBar::ShowHint(const KX::utf8string& hintId) {
-    HintDialogDescription description;
-    description.hintId = hintId;
-    description.subject = m_Circle.Get();
-    description.flags = kHintFlags;
-    description.pointerType = HintDialogDescription::PointerTopRight;
-    description.targetAnchor = KX::AnchorPoint::BottomLeft;
-    description.targetOffset = KX::Pointf(kHintOffset, -kHintOffset);
+    auto description = std::make_shared<HintDialogDescription>();
+    description->hintId = hintId;
+    description->target = KX::WeakPtr<KX::GameNode>(m_Circle.Get());
+    if (m_Circle) description->subjects.PushBack(KX::WeakPtr<KX::Sprite>(m_Circle.Get()));
+    description->flags = kHintFlags;
+    description->pointerType = HintDialogDescription::PointerTopRight;
+    description->targetAnchor = KX::AnchorPoint(KX::AnchorPoint::BottomLeft);
+    description->targetOffset = KX::Pointf(kHintOffset, -kHintOffset);
     Hints::ShowHintDialog(description, KX::utf8string("hint"));
     Hints::SetNeverShowHint(hintId);
 }
