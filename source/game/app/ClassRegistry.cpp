@@ -38,6 +38,7 @@
 #include "source/dialogs/EndGameDialog.h"
 #include "source/dialogs/LevelDoneDialog.h"
 #include "source/dialogs/MazDialog.h"
+#include "source/dialogs/MinigameDialog.h"
 #include "source/dialogs/ShiftClosedDialog.h"
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/scenery/AnimatedObject.h"
@@ -97,6 +98,8 @@
 #include "source/game/places/WaitSpot.h"
 #include "source/game/story/ZoomTask.h"
 #include "source/game/staff/ZQ.h"
+#include "source/minigames/Bandaid.h"
+#include "source/minigames/Minigame.h"
 #include "source/scenes/GameScene.h"
 #include "source/scenes/LoadingScene.h"
 #include "source/scenes/MazScene.h"
@@ -317,7 +320,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<ParallaxObject::ParallaxObjectFactory>("ParallaxObject"),
     PlainRow<ParallaxLayer::ParallaxLayerFactory>("ParallaxLayer"),
     PlainRow("Moment"),
-    PlainRow("Minigame"),
+    PlainRow<Minigame::MinigameFactory>("Minigame"),
     PlainRow<Focus9Slice::Focus9SliceFactory>("Focus9Slice"),
     PlainRow<KX::BorderSprite::BorderSpriteFactory>("BorderSprite"),
     PlainRow<BedCustomerGroup::BedCustomerGroupFactory>("BedCustomerGroup"),
@@ -335,12 +338,12 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<CinematicManager::CinematicManagerFactory>("CinematicManager"),
     PlainRow("CinematicWindow"),
     PlainRow("CinematicObject"),
-    PlainRow("MinigameDialog"),
+    PlainRow<MinigameDialog::MinigameDialogFactory>("MinigameDialog"),
     PlainRow("SoreSpot"),
     PlainRow("BloodPressure"),
     PlainRow("XRay"),
     PlainRow("GermMatch"),
-    PlainRow("Bandaid"),
+    PlainRow<Bandaid::BandaidFactory>("Bandaid"),
     PlainRow("Removal"),
     PlainRow("SerumMatch"),
     PlainRow("Ultrasound"),

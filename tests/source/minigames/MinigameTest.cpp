@@ -1,0 +1,172 @@
+#include "source/minigames/Minigame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/math/Random.h"
+#include "tests/source/minigames/MinigameTestSupport.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+// The base with its hosted-game head open to the tests, and its own timed
+// countdown.
+class ProbeGame : public Minigame {
+public:
+    bool Choose(const char* table, const char* difficulty) {
+        return ChooseVariation(nullptr, table, KX::utf8string(difficulty));
+    }
+};
+
+class MinigameBase : public MinigameTest::MinigameFixture {};
+
+TEST_F(MinigameBase, TheVariationIsPickedAmongThoseOfTheDifficultyAboutEqually) {
+    int picks[3] = {0, 0, 0};
+    for (uint64_t seed = 1; seed <= 1000; ++seed) {
+        KX::Random::Seed(seed);
+        KX::SmartPtr<ProbeGame> game(new ProbeGame());
+        ASSERT_TRUE(game->Choose("Bandaid", "easy"));
+        ASSERT_GE(game->GetVariationNumber(), 1);
+        ASSERT_LE(game->GetVariationNumber(), 2);
+        ++picks[game->GetVariationNumber()];
+    }
+    EXPECT_GT(picks[1], 400);
+    EXPECT_GT(picks[2], 400);
+    // No variation of the difficulty: all of them are candidates.
+    KX::SmartPtr<ProbeGame> game(new ProbeGame());
+    KX::TestSupport::LogCapture log;
+    EXPECT_TRUE(game->Choose("Bandaid", "medium"));
+    EXPECT_GE(game->GetVariationNumber(), 1);
+    EXPECT_LE(game->GetVariationNumber(), 3);
+    EXPECT_TRUE(log.Contains("no variation for the difficulty \"medium\""));
+    // None at all: no game.
+    world.Run("Empty = { variations = {} }");
+    EXPECT_FALSE(game->Choose("Empty", "easy"));
+}
+
+struct BonusCase {
+    const char* hero;
+    const char* abilities;
+    float limit;
+};
+
+TEST_F(MinigameBase, TheHerosAbilitiesLengthenTheTimeLimit) {
+    const BonusCase cases[] = {
+        {"nurse_holbrin", "{ '0', '0', '2', '0', '4' }", 38280.0f},
+        {"nurse_holbrin", "{ '0', '0', '0', '0', '6' }", 30000.0f},
+        {"HOLBRIN", "{ '0', '0', '2', '0', '4' }", 30000.0f},
+        {"dolven_day", "{ '0', '0', 'x', '0', '4' }", 30000.0f},
+        {"dolven_day", "{ '0', '0', 1, '0', '4' }", 31500.0f},
+    };
+    for (const BonusCase& bonus : cases) {
+        hero->SetName(KX::utf8string(bonus.hero));
+        for (const char* key : {"_holbrinAbilities", "_dolvenAbilities"}) {
+            KX::LuaVar table = Player()->EditAbilitiesByKey(key);
+            KX::LuaVar values = world.Run(std::string("return ") + bonus.abilities);
+            for (int i = 1; i <= 5; ++i) table[i] = values.Get(i);
+        }
+        MinigameDialog* frame = Open();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_FLOAT_EQ(frame->GetTimeValues()[0], bonus.limit) << bonus.hero << " " << bonus.abilities;
+        EXPECT_EQ(frame->GetDuration(), static_cast<int>(bonus.limit));
+        CloseNow(frame);
+    }
+}
+
+TEST_F(MinigameBase, TheTimedCountdownDropsMarkersAndEndsTheGameLost) {
+    KX::SmartPtr<ProbeGame> game(new ProbeGame());
+    KX::SmartPtr<KX::Sprite> node(new KX::Sprite());
+    KX::LuaVar table = node->GetTable();
+    table["hearts"] = world.Run("return { 1000, 500 }");
+    table["closeDelayLost"] = 250.9;
+    game->SetGame(node.Get());
+    ASSERT_EQ(game->GetTimer().GetDuration(), 1000);
+    ASSERT_NE(game->GetHeartMarker(1), nullptr);
+    EXPECT_EQ(game->GetHeartMarker(2), nullptr);
+    game->OnShowAnimationFinished();
+    EXPECT_EQ(game->GetState(), Minigame::kStateRunning);
+    CmTest::SoundRecorder sounds;
+    for (int i = 0; i < 10; ++i) game->Tick(100);
+    EXPECT_EQ(game->GetState(), Minigame::kStateFinished);
+    EXPECT_EQ(game->GetCloseDelay(), 250);
+    ASSERT_EQ(sounds.asked.size(), 1u);
+    EXPECT_EQ(sounds.asked[0], "minigame_unsuccessful:sound");
+    game->Tick(200);
+    EXPECT_EQ(game->GetState(), Minigame::kStateFinished);
+    game->Tick(50);
+    EXPECT_EQ(game->GetState(), Minigame::kStateOver);
+    // Finishing again counts down again.
+    game->Finish(1);
+    EXPECT_EQ(game->GetState(), Minigame::kStateFinished);
+}
+
+TEST_F(MinigameBase, ShowingTwiceTakesOnePauseAndHidingGivesItBack) {
+    const int before = shift->GetPauseCount();
+    KX::SmartPtr<ProbeGame> game(new ProbeGame());
+    game->OnShow();
+    game->OnShow();
+    EXPECT_EQ(shift->GetPauseCount(), before + 1);
+    EXPECT_FALSE(shift->IsTimerActive());
+    game->OnHidden();
+    game->OnClosed();
+    EXPECT_EQ(shift->GetPauseCount(), before);
+    EXPECT_TRUE(shift->IsTimerActive());
+}
+
+// A minigame built entirely by its script.
+const char* const kScriptGame = R"(
+dialogs.script_game = { class = 'Minigame', name = 'script_game', children = {
+    { class = 'Sprite', name = 'back', children = { { class = 'Button', name = 'skip_minigame' } } },
+} }
+touches = {}
+gameNode = { class = 'Sprite', name = 'game', x = 100, y = 40, className = 'Probe',
+    closeDelayWon = 500,
+    onTouchBegin = function(self, x, y, flags) touches[#touches + 1] = { x, y } end,
+    onStart = function(self) started = self.minigame.active end }
+)";
+
+TEST_F(MinigameBase, AScriptGameGetsLocalTouchesAndFinishesOnItsGoal) {
+    world.Run(kScriptGame);
+    KX::SmartPtr<Minigame> game = KX::SmartPtrCast<Minigame>(Scene()->CreateDialog(KX::utf8string("script_game")));
+    ASSERT_TRUE(game);
+    EXPECT_FALSE(game->IsTimed());
+    Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(game.Get()));
+    world.State()->GetGlobals()["m"] = game->GetTable();
+    world.Run("m:setGame(gameNode)");
+    ASSERT_NE(game->GetGameNode(), nullptr);
+    world.Run("m:onShowAnimationFinished()");
+    EXPECT_TRUE(world.Run("return started").ToBoolean());
+    const KX::Pointf at = game->GetGameNode()->LocalToGlobal(7.0f, 9.0f, true);
+    Press(at.x, at.y);
+    EXPECT_EQ(world.Run("return #touches").ToNumber(), 1);
+    EXPECT_NEAR(world.Run("return touches[1][1]").ToNumber(), 7.0, 0.01);
+    EXPECT_NEAR(world.Run("return touches[1][2]").ToNumber(), 9.0, 0.01);
+    EXPECT_TRUE(world.Run("return m:getHeart(9) == nil").ToBoolean());
+    CmTest::SoundRecorder sounds;
+    world.Run("m:incMinigameScore(0.5)");
+    EXPECT_FALSE(world.Run("return m.finished").ToBoolean());
+    world.Run("m:incMinigameScore(0.5)");
+    EXPECT_TRUE(world.Run("return m.finished").ToBoolean());
+    EXPECT_EQ(game->GetCloseDelay(), 500);
+    EXPECT_TRUE(sounds.asked.empty()) << "an untimed game plays no result";
+    // Touches no longer reach the game once it finished.
+    Press(at.x, at.y);
+    EXPECT_EQ(world.Run("return #touches").ToNumber(), 1);
+}
+
+TEST_F(MinigameBase, ALightUserdataIsNoGameNode) {
+    world.Run(kScriptGame);
+    KX::SmartPtr<Minigame> game = KX::SmartPtrCast<Minigame>(Scene()->CreateDialog(KX::utf8string("script_game")));
+    ASSERT_TRUE(game);
+    world.State()->GetGlobals()["m"] = game->GetTable();
+    world.Run("m:setGame(gameNode)");
+    ASSERT_NE(game->GetGameNode(), nullptr);
+    KX::TestSupport::LogCapture log;
+    // The raw pointer of a live node, as a light userdata.
+    world.Run("m:setGame(m.game.__cpp)");
+    EXPECT_EQ(game->GetGameNode(), nullptr);
+    EXPECT_TRUE(log.Contains("light userdata"));
+}
+
+}  // namespace
