@@ -69,10 +69,7 @@ bool ActiveSceneHas(const char* dialogName) {
     return scene && scene->HasDialog(KX::utf8string(dialogName));
 }
 
-MazPlayer* CurrentPlayer() {
-    auto* app = dynamic_cast<MazApp*>(App());
-    return app ? app->GetCurrentMazPlayer() : nullptr;
-}
+MazPlayer* CurrentPlayer() { return dynamic_cast<MazPlayer*>(GetCurrentGamePlayer()); }
 
 KX::utf8string Text(KX::Scene* scene, const KX::utf8string& id) {
     const KX::DataManager* data = scene ? scene->GetDataManager() : nullptr;

@@ -53,10 +53,7 @@ constexpr CastBonus kCastBonuses[] = {{"dolven", "_dolvenAbilities"},
 // Holbrin's special ability: extra percent of the time limit by level 1..5.
 constexpr float kHolbrinSpecialPercent[] = {2.0f, 5.0f, 10.0f, 16.0f, 25.0f};
 
-MazPlayer* CurrentPlayer() {
-    auto* app = dynamic_cast<MazApp*>(GetApp());
-    return app ? app->GetCurrentMazPlayer() : nullptr;
-}
+MazPlayer* CurrentPlayer() { return dynamic_cast<MazPlayer*>(GetCurrentGamePlayer()); }
 
 KX::utf8string HeroName() {
     MazLevel* level = MazLevel::GetCurrent();

@@ -34,6 +34,7 @@
 #include "source/cm/level/TriggerSystem.h"
 #include "source/cm/actors/WalkToTask.h"
 #include "source/cm/actors/WorkTask.h"
+#include "source/dialogs/AbilitiesDialog.h"
 #include "source/dialogs/CreditsDialog.h"
 #include "source/dialogs/EndGameDialog.h"
 #include "source/dialogs/LevelDoneDialog.h"
@@ -162,7 +163,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("MetagameBuyDialog"),
     PlainRow("LanguageDialog"),
     PlainRow("CrossPromotionDialog"),
-    PlainRow("AbilitiesDialog"),
+    PlainRow<AbilitiesDialog::AbilitiesDialogFactory>("AbilitiesDialog"),
     // Shared classes.
     SharedRow<EpisodesConfig::EpisodesConfigFactory>("EpisodesConfig"),
     SharedRow<MazPlayer::MazPlayerFactory>("MazPlayer"),
