@@ -144,3 +144,18 @@ texts.TROPHY18_COUNTER = "%p of %g metres"
 -- The daily challenges' descriptions (script/DailyChallenges.lua).
 texts.DAILY_WARD_1 = "Seven pairs in one short minute: pills, and water with them"
 texts.DAILY_WARD_2 = "Beds and the waiting room only, in seventy seconds"
+
+-- The minigames (Minigames.lua): the frame, the Bandaid game's header and
+-- tutorial page, and the abilities screen's bars.
+texts.MINIGAME = "Treatment"
+texts.MINIGAME_HEADER = "Treatment"
+texts.BANDAID_HEADER = "Cover the scratches"
+texts.TITLE_HOWTOPLAY = "How to play"
+texts.bandaid_0 = "Pick a bandaid up."
+texts.bandaid_1 = "Carry it to the scratch of its shape."
+texts.bandaid_2 = "Let go over it: it sticks. Cover every scratch before the time runs out."
+texts.quenby = "Quenby"
+texts.ABILITY_MOV = "Speed"
+texts.ABILITY_CON = "Concentration"
+texts.ABILITY_PROF = "Skill"
+texts.ABILITY_SPECIAL = "Special"
