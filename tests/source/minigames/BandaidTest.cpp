@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "engine/widgets/Button.h"
@@ -142,6 +143,46 @@ TEST_F(BandaidGame, TheCrimeScenesMinigameOpensIt) {
     auto opened = KX::SmartPtrCast<MinigameDialog>(Scene()->FindDialog(KX::utf8string("MINIGAME")));
     ASSERT_TRUE(opened);
     EXPECT_NE(dynamic_cast<Bandaid*>(opened->GetMinigame()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo's own frame and Bandaid table, read from the checkout.
+class DemoBandaid : public MinigameTest::MinigameFixture {
+protected:
+    void SetUp() override {
+        MinigameFixture::SetUp();
+        const char* root = std::getenv("KX_SOURCE_DIR");
+        for (const char* file : {"content/engine/sprites.lua", "content/script/Minigames.lua"})
+            world.Run(GameTest::ReadWholeFile(std::string(root ? root : ".") + "/" + file));
+    }
+};
+
+TEST_F(DemoBandaid, EachVariationMakesAGameWhoseEveryBandaidHasItsScratch) {
+    for (const char* difficulty : {"easy", "hard"}) {
+        SCOPED_TRACE(difficulty);
+        MinigameDialog* frame = Open(difficulty);
+        ASSERT_NE(frame, nullptr);
+        auto* game = dynamic_cast<Bandaid*>(frame->GetMinigame());
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->GetDifficultyName(), difficulty);
+        EXPECT_EQ(frame->GetTimeValues().Count(), 4);
+        EXPECT_GT(game->GetBandaidCount(), 1);
+        for (int id = 0; id < game->GetBandaidCount(); ++id) {
+            KX::Button* bandaid = game->GetBandaid(id);
+            bool matched = false;
+            for (int i = 0; game->GetScratch(i); ++i) {
+                KX::Sprite* scratch = game->GetScratch(i);
+                matched = matched || (scratch->GetFrame() == bandaid->GetFrame() &&
+                                      scratch->IsFlippedHorizontally() == bandaid->IsFlippedHorizontally() &&
+                                      scratch->IsFlippedVertically() == bandaid->IsFlippedVertically());
+            }
+            EXPECT_TRUE(matched) << "bandaid " << id;
+        }
+        CloseNow(frame);
+    }
 }
 
 }  // namespace
