@@ -108,6 +108,7 @@ public:
     bool IsCursorHidden() const { return m_CursorHidden; }
     bool WasSuccess() const { return m_Success; }
     bool IsTutorialBuilt() const { return m_TutorialBuilt; }
+    KX::Sprite* GetTutorialPage() const { return m_TutorialImage.Get(); }
     int GetAnimationTime() const { return m_AnimationTime; }
     int GetMoveToBagTime() const { return m_MoveToBagTime; }
     Object* GetEvidence() const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/widgets/Label.h"
 #include "source/game/profile/MazTrophyManager.h"
 #include "tests/source/minigames/MinigameTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -169,6 +170,16 @@ TEST_F(MinigameFirstPlay, TheTutorialShowsWithTheBarStillUntilItCloses) {
     frame->Tick(100);  // builds it
     EXPECT_TRUE(frame->IsTutorialBuilt());
     EXPECT_FALSE(frame->IsMinigameActive());
+    // The title and the three texts, in colours that are not see-through.
+    ASSERT_NE(frame->GetTutorialPage(), nullptr);
+    int labels = 0;
+    for (KX::GameNode* child = frame->GetTutorialPage()->GetFirstChild(); child; child = child->GetNextSibling()) {
+        auto* label = dynamic_cast<KX::Label*>(child);
+        if (!label) continue;
+        ++labels;
+        EXPECT_FLOAT_EQ(label->GetLayerColor(0).alpha, 1.0f);
+    }
+    EXPECT_EQ(labels, 4);
     const int elapsed = frame->GetElapsed();
     // A bandaid press while the page is up does nothing.
     Bandaid* bandaid = dynamic_cast<Bandaid*>(game);

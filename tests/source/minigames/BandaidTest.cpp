@@ -113,10 +113,13 @@ TEST_F(BandaidGame, ADropAfterTheTimeRanOutStaysALoss) {
     const KX::Pointf grip = Screen(last->GetX() + 50.0f, last->GetY() + 20.0f);
     Press(grip.x, grip.y);
     ASSERT_EQ(game->GetHeld(), 1);
-    CmTest::SoundRecorder sounds;
-    while (frame->GetState() == MinigameDialog::kStateRunning) frame->Tick(1000);
+    // Held over its scratch while the time runs out, then let go.
     const KX::Pointf to = Screen(600.0f, 300.0f);
     Move(to.x, to.y);
+    frame->Tick(16);
+    ASSERT_FLOAT_EQ(last->GetX(), 600.0f);
+    CmTest::SoundRecorder sounds;
+    while (frame->GetState() == MinigameDialog::kStateRunning) frame->Tick(1000);
     Release(to.x, to.y);
     EXPECT_FALSE(frame->WasSuccess());
     EXPECT_EQ(game->GetPlacedCount(), 1);
@@ -124,6 +127,7 @@ TEST_F(BandaidGame, ADropAfterTheTimeRanOutStaysALoss) {
     EXPECT_EQ(Asked(sounds, "minigame_successful"), 0);
     EXPECT_EQ(game->GetHeld(), -1);
     EXPECT_FALSE(game->GetShadow()->IsVisible());
+    EXPECT_TRUE(last->IsVisible()) << "back home, not stuck";
 }
 
 TEST_F(BandaidGame, AClickWhileTheFrameIsPausedPicksNothingUp) {
