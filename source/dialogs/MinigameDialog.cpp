@@ -416,11 +416,7 @@ void MinigameDialog::RunTimeBar(int elapsedMs) {
         }
     }
     const float f = m_Duration > 0 ? static_cast<float>(m_Elapsed) / static_cast<float>(m_Duration) : 1.0f;
-    if (m_TimeBarFill) {
-        KX::Sprite* fill = m_TimeBarFill.Get();
-        fill->SetClipRect(KX::Rectf(fill->GetX() + 4.0f, fill->GetY(), (1.0f - f) * (fill->GetWidth() - 8.0f),
-                                    fill->GetHeight()));
-    }
+    Minigame::ClipTimeBarFill(m_TimeBarFill.Get(), f);
     if (f >= 1.0f) EndMinigame(false);
 }
 

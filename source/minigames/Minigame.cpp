@@ -207,8 +207,7 @@ void Minigame::UpdateHeartMarkers(float) {
 void Minigame::UpdateTimeBarFill(float progress, int elapsedMs) {
     KX::Sprite* fill = m_TimeBarFill.Get();
     if (!fill) return;
-    fill->SetClipRect(KX::Rectf(fill->GetX() + 4.0f, fill->GetY(), (1.0f - progress) * (fill->GetWidth() - 8.0f),
-                                fill->GetHeight()));
+    ClipTimeBarFill(fill, progress);
     if (progress < 1.0f / 3.0f) {
         fill->SetFrame(0);
     } else if (progress < 2.0f / 3.0f) {
@@ -218,6 +217,12 @@ void Minigame::UpdateTimeBarFill(float progress, int elapsedMs) {
         while (m_BarBlink > kBarBlinkPeriodMs) m_BarBlink -= kBarBlinkPeriodMs;
         fill->SetFrame(m_BarBlink >= kBarBlinkHalfMs ? 3 : 2);
     }
+}
+
+void Minigame::ClipTimeBarFill(KX::Sprite* fill, float progress) {
+    if (!fill) return;
+    fill->SetClipRect(KX::Rectf(fill->GetX() + 4.0f, fill->GetY(), (1.0f - progress) * (fill->GetWidth() - 8.0f),
+                                fill->GetHeight()));
 }
 
 float Minigame::GetTimerProgress() const {

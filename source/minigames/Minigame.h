@@ -75,6 +75,8 @@ public:
     void GameWon();
     // min(duration, time) / duration of the timer.
     float GetTimerProgress() const;
+    // The time bar's fill clipped to the part of the time still left.
+    static void ClipTimeBarFill(KX::Sprite* fill, float progress);
     // The number of the game node's "hearts".
     int GetHeartsToReward() const;
 
