@@ -11,6 +11,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
 #include "engine/modifiers/Easing.h"
+#include "engine/modifiers/ModifierAlpha.h"
 #include "engine/modifiers/ModifierFunction.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/widgets/WidgetServices.h"
@@ -37,6 +38,7 @@ constexpr const char* kWonSound = "minigame_successful:sound";
 constexpr const char* kLostSound = "minigame_unsuccessful:sound";
 constexpr const char* kHeartImage = "timebar_heart:minigames";
 constexpr int kScaleInMs = 400;
+constexpr int kEndFadeMs = 300;
 constexpr int kBarBlinkPeriodMs = 600;
 constexpr int kBarBlinkHalfMs = 300;
 
@@ -72,6 +74,20 @@ void MoveInto(KX::GameNode* parent, KX::GameNode* node) {
     const KX::SmartPtr<KX::GameNode> hold(node);
     KX::GameNode::Detach(node);
     parent->AddChild(node);
+}
+
+// The dialog fades out, then closes. The fade runs on the active scene's
+// animations even in a shift: the shift's own stand still while a minigame
+// holds its pause, and the dialog would never close.
+void FadeOutAndClose(MazDialog* dialog) {
+    if (!dialog) return;
+    std::shared_ptr<KX::ModifierGroup> group = Effects::NewAnimationGroup(KX::utf8string());
+    auto fade = std::make_shared<KX::ModifierAlpha>(0.0f, kEndFadeMs, false, KX::Easing());
+    fade->SetClient(dialog);
+    KX::WeakPtr<MazDialog> held(dialog);
+    group->AtEnd(fade)->AtEndNow(KX::CreateFunctionModifier(static_cast<KX::BaseObject*>(dialog), [held] {
+        if (KX::SmartPtr<MazDialog> closing = held.Lock()) closing->Close();
+    }));
 }
 
 }  // namespace
@@ -512,10 +528,7 @@ void Minigame::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Method("getHeart", [](M* m, int index) -> KX::LuaObject* { return m->GetHeartMarker(index); })
         .Method("onShowAnimationFinished", [](M* m) { m->OnShowAnimationFinished(); })
         .Method("setGame", [](M* m, const KX::LuaVar& value) { m->SetGameFromLua(value); })
-        .Method("endMinigame",
-                [](M*, MazDialog* dialog) {
-                    if (dialog) dialog->Close();
-                })
+        .Method("endMinigame", [](M*, MazDialog* dialog) { FadeOutAndClose(dialog); })
         .Method("doWrongEffect", [](M* m) {
             if (m->m_Timed) PlaySampleByName(KX::utf8string("minigame_incorrect:sound"), 0.6f, 0.0f, 1.0f);
         });

@@ -153,6 +153,14 @@ TEST_F(MinigameBase, AScriptGameGetsLocalTouchesAndFinishesOnItsGoal) {
     // Touches no longer reach the game once it finished.
     Press(at.x, at.y);
     EXPECT_EQ(world.Run("return #touches").ToNumber(), 1);
+    // endMinigame fades the dialog out, then closes it.
+    world.Run("m:endMinigame(m)");
+    EXPECT_EQ(game->GetState(), Minigame::kStateFinished);
+    AdvanceTo(now + 200);
+    EXPECT_EQ(game->KX::Dialog::GetState(), KX::Dialog::kStateShown);
+    EXPECT_LT(game->GetColor().alpha, 1.0f);
+    AdvanceTo(now + 400);
+    EXPECT_NE(game->KX::Dialog::GetState(), KX::Dialog::kStateShown);
 }
 
 TEST_F(MinigameBase, ALightUserdataIsNoGameNode) {
