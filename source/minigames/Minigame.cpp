@@ -11,7 +11,12 @@
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
 #include "engine/modifiers/Easing.h"
+#include "engine/framework/AnimTree.h"
+#include "engine/framework/Application.h"
+#include "engine/io/DataManager.h"
 #include "engine/modifiers/ModifierAlpha.h"
+#include "engine/modifiers/ModifierBlink.h"
+#include "engine/modifiers/ModifierDelay.h"
 #include "engine/modifiers/ModifierFunction.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/widgets/WidgetServices.h"
@@ -39,6 +44,11 @@ constexpr const char* kLostSound = "minigame_unsuccessful:sound";
 constexpr const char* kHeartImage = "timebar_heart:minigames";
 constexpr int kScaleInMs = 400;
 constexpr int kEndFadeMs = 300;
+constexpr const char* kClickLabelBlueprint = "click_to_continue_minigame";
+constexpr const char* kClickLabelGroup = "ClickToContinueMinigameLabel";
+constexpr int kClickLeadOutMs = 300;
+constexpr int kClickFadeInMs = 800;
+constexpr int kClickHideWaitMs = 200;
 constexpr int kBarBlinkPeriodMs = 600;
 constexpr int kBarBlinkHalfMs = 300;
 
@@ -76,18 +86,33 @@ void MoveInto(KX::GameNode* parent, KX::GameNode* node) {
     parent->AddChild(node);
 }
 
+std::shared_ptr<KX::ModifierAlpha> FadeTo(KX::GameNode* node, float alpha, int ms) {
+    auto fade = std::make_shared<KX::ModifierAlpha>(alpha, ms, false, KX::Easing());
+    fade->SetClient(node);
+    return fade;
+}
+
 // The dialog fades out, then closes. The fade runs on the active scene's
 // animations even in a shift: the shift's own stand still while a minigame
 // holds its pause, and the dialog would never close.
 void FadeOutAndClose(MazDialog* dialog) {
     if (!dialog) return;
     std::shared_ptr<KX::ModifierGroup> group = Effects::NewAnimationGroup(KX::utf8string());
-    auto fade = std::make_shared<KX::ModifierAlpha>(0.0f, kEndFadeMs, false, KX::Easing());
-    fade->SetClient(dialog);
     KX::WeakPtr<MazDialog> held(dialog);
-    group->AtEnd(fade)->AtEndNow(KX::CreateFunctionModifier(static_cast<KX::BaseObject*>(dialog), [held] {
+    group->AtEnd(FadeTo(dialog, 0.0f, kEndFadeMs))->AtEndNow(KX::CreateFunctionModifier(static_cast<KX::BaseObject*>(dialog), [held] {
         if (KX::SmartPtr<MazDialog> closing = held.Lock()) closing->Close();
     }));
+}
+
+// A fresh chain for the label: what ran on it before ends. Its animations run
+// on the active scene's: the shift's stand still while the minigame holds
+// its pause.
+std::shared_ptr<KX::ModifierGroup> RestartLabelAnimations(KX::Label* label) {
+    if (std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal()) {
+        tree->RemoveModifiersOf(label);
+        tree->CancelAllAnimations(KX::utf8string(kClickLabelGroup));
+    }
+    return Effects::NewAnimationGroup(KX::utf8string(kClickLabelGroup));
 }
 
 }  // namespace
@@ -400,9 +425,41 @@ void Minigame::SetGame(KX::Sprite* game) {
         m_TimeBarFill = nullptr;
     }
     game->ConnectChildCommands(game);
+    KX::Application* app = GetApp();
+    KX::DataManager* data = app ? app->GetDataManager().get() : nullptr;
+    m_ClickToContinue = KX::SmartPtrCast<KX::Label>(
+        data ? data->CreateBlueprint(KX::utf8string(kClickLabelBlueprint)) : KX::SmartPtr<KX::GameNode>());
+    if (KX::GameNode* anchor = FindBelow<KX::GameNode>(this, "game"); anchor && m_ClickToContinue)
+        KX::GameNode::InsertAfter(anchor, m_ClickToContinue.Get());
     gameTable["onShow"].CallOrGet();
     if (GoalReached()) Finish(1);
     if (auto* goal = FindBelow<KX::Label>(this, "goal")) goal->SetText(KX::utf8string());
+}
+
+void Minigame::ShowClickToContinue(int delayMs, const KX::utf8string& textId) {
+    KX::Label* label = m_ClickToContinue.Get();
+    if (!label) return;
+    label->SetTextId(textId);
+    std::shared_ptr<KX::ModifierGroup> group = RestartLabelAnimations(label);
+    KX::Modifier::Ptr last;
+    const auto queue = [&](const KX::Modifier::Ptr& m) { last = last ? last->AtEndNow(m) : group->AtEnd(m); };
+    if (delayMs > kClickLeadOutMs) {
+        queue(FadeTo(label, 0.0f, kClickLeadOutMs));
+        queue(std::make_shared<KX::ModifierDelay>(delayMs - kClickLeadOutMs));
+    }
+    queue(FadeTo(label, 1.0f, kClickFadeInMs));
+    auto blink = std::make_shared<KX::ModifierBlink>(1.0f, 0.5f, 1000, 1000, 0, 200, -1, false,
+                                                     KX::Easing::FromScriptName("easeInOut"));
+    blink->SetClient(label);
+    queue(blink);
+}
+
+void Minigame::HideClickToContinue() {
+    KX::Label* label = m_ClickToContinue.Get();
+    if (!label) return;
+    RestartLabelAnimations(label)
+        ->AtEnd(std::make_shared<KX::ModifierDelay>(kClickHideWaitMs))
+        ->AtEndNow(FadeTo(label, 0.0f, kEndFadeMs));
 }
 
 void Minigame::CallGameHook(const char* name) {
@@ -529,6 +586,9 @@ void Minigame::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Method("onShowAnimationFinished", [](M* m) { m->OnShowAnimationFinished(); })
         .Method("setGame", [](M* m, const KX::LuaVar& value) { m->SetGameFromLua(value); })
         .Method("endMinigame", [](M*, MazDialog* dialog) { FadeOutAndClose(dialog); })
+        .Method("showClickToContinueMinigame",
+                [](M* m, int delayMs, const KX::utf8string& textId) { m->ShowClickToContinue(delayMs, textId); })
+        .Method("hideClickToContinueMinigame", [](M* m) { m->HideClickToContinue(); })
         .Method("doWrongEffect", [](M* m) {
             if (m->m_Timed) PlaySampleByName(KX::utf8string("minigame_incorrect:sound"), 0.6f, 0.0f, 1.0f);
         });

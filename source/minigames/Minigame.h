@@ -86,6 +86,12 @@ public:
     void SetId(const KX::utf8string& id) { m_MinigameId = id; }
     const KX::utf8string& GetId() const { return m_MinigameId; }
 
+    // The click-to-continue label: after the delay it fades in with the
+    // text, then blinks; hiding fades it out. Nothing without a label.
+    void ShowClickToContinue(int delayMs, const KX::utf8string& textId);
+    void HideClickToContinue();
+    KX::Label* GetClickToContinue() const { return m_ClickToContinue.Get(); }
+
     // Binds the script game node (nothing for null).
     void SetGame(KX::Sprite* game);
     // setGame's argument: a node's table, or a description to make one.

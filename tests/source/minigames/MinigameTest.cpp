@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/math/Random.h"
+#include "engine/widgets/Label.h"
 #include "tests/source/minigames/MinigameTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -116,6 +117,8 @@ TEST_F(MinigameBase, ShowingTwiceTakesOnePauseAndHidingGivesItBack) {
 
 // A minigame built entirely by its script.
 const char* const kScriptGame = R"(
+blueprints = blueprints or {}
+blueprints.click_to_continue_minigame = { class = 'Label', name = 'click_label' }
 dialogs.script_game = { class = 'Minigame', name = 'script_game', children = {
     { class = 'Sprite', name = 'back', children = { { class = 'Button', name = 'skip_minigame' } } },
 } }
@@ -161,6 +164,33 @@ TEST_F(MinigameBase, AScriptGameGetsLocalTouchesAndFinishesOnItsGoal) {
     EXPECT_LT(game->GetColor().alpha, 1.0f);
     AdvanceTo(now + 400);
     EXPECT_NE(game->KX::Dialog::GetState(), KX::Dialog::kStateShown);
+}
+
+TEST_F(MinigameBase, TheClickToContinueLabelWaitsFadesInBlinksAndGoes) {
+    world.Run(kScriptGame);
+    KX::SmartPtr<Minigame> game = KX::SmartPtrCast<Minigame>(Scene()->CreateDialog(KX::utf8string("script_game")));
+    ASSERT_TRUE(game);
+    Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(game.Get()));
+    world.State()->GetGlobals()["m"] = game->GetTable();
+    world.Run("m:setGame(gameNode)");
+    KX::Label* label = game->GetClickToContinue();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetPreviousSibling(), game->GetGameNode()) << "right after the game";
+    world.Run("m:showClickToContinueMinigame(1000, 'CLICK_TO_CONTINUE')");
+    AdvanceTo(now + 300);
+    EXPECT_FLOAT_EQ(label->GetColor().alpha, 0.0f);
+    AdvanceTo(now + 700);
+    EXPECT_FLOAT_EQ(label->GetColor().alpha, 0.0f) << "still waiting";
+    AdvanceTo(now + 800);
+    EXPECT_NEAR(label->GetColor().alpha, 1.0f, 0.02);
+    AdvanceTo(now + 1000);
+    EXPECT_LT(label->GetColor().alpha, 1.0f) << "blinking";
+    world.Run("m:hideClickToContinueMinigame()");
+    AdvanceTo(now + 600);
+    EXPECT_FLOAT_EQ(label->GetColor().alpha, 0.0f);
+    // A second binding makes a new label; the methods animate that one.
+    world.Run("m:setGame(gameNode)");
+    EXPECT_NE(game->GetClickToContinue(), label);
 }
 
 TEST_F(MinigameBase, ALightUserdataIsNoGameNode) {
