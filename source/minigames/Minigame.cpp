@@ -18,6 +18,7 @@
 #include "engine/modifiers/ModifierBlink.h"
 #include "engine/modifiers/ModifierDelay.h"
 #include "engine/modifiers/ModifierFunction.h"
+#include "engine/modifiers/ModifierParticles.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/feedback/Effects.h"
@@ -44,6 +45,9 @@ constexpr const char* kLostSound = "minigame_unsuccessful:sound";
 constexpr const char* kHeartImage = "timebar_heart:minigames";
 constexpr int kScaleInMs = 400;
 constexpr int kEndFadeMs = 300;
+constexpr const char* kScoreSound = "minigame_correct:sound";
+constexpr const char* kScoreEmitter = "minigame_good";
+constexpr const char* kScoreGroup = "Minigame score";
 constexpr const char* kClickLabelBlueprint = "click_to_continue_minigame";
 constexpr const char* kClickLabelGroup = "ClickToContinueMinigameLabel";
 constexpr int kClickLeadOutMs = 300;
@@ -436,6 +440,15 @@ void Minigame::SetGame(KX::Sprite* game) {
     if (auto* goal = FindBelow<KX::Label>(this, "goal")) goal->SetText(KX::utf8string());
 }
 
+void Minigame::ScoreEffect(KX::GameNode* node, const KX::Pointf& point, float scale, bool withSound) {
+    if (m_Timed && withSound) PlaySampleByName(KX::utf8string(kScoreSound), 0.4f, 0.0f, 1.0f);
+    if (!node) return;
+    auto burst = std::make_shared<KX::ModifierParticles>(Effects::EffectsLibrary(), KX::utf8string(kScoreEmitter),
+                                                         point.x, point.y, 0, 1, scale);
+    burst->SetClient(node);
+    Effects::NewAnimationGroup(KX::utf8string(kScoreGroup))->AtEnd(burst);
+}
+
 void Minigame::ShowClickToContinue(int delayMs, const KX::utf8string& textId) {
     KX::Label* label = m_ClickToContinue.Get();
     if (!label) return;
@@ -586,6 +599,10 @@ void Minigame::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Method("onShowAnimationFinished", [](M* m) { m->OnShowAnimationFinished(); })
         .Method("setGame", [](M* m, const KX::LuaVar& value) { m->SetGameFromLua(value); })
         .Method("endMinigame", [](M*, MazDialog* dialog) { FadeOutAndClose(dialog); })
+        .Method("scoreEffect",
+                [](M* m, KX::GameNode* node, KX::Pointf point, float scale, bool withSound) {
+                    m->ScoreEffect(node, point, scale, withSound);
+                })
         .Method("showClickToContinueMinigame",
                 [](M* m, int delayMs, const KX::utf8string& textId) { m->ShowClickToContinue(delayMs, textId); })
         .Method("hideClickToContinueMinigame", [](M* m) { m->HideClickToContinue(); })

@@ -20,6 +20,7 @@
 #include "engine/core/KXVector.h"
 #include "engine/core/RefCount.h"
 #include "engine/core/utf8string.h"
+#include "engine/math/Point_t.h"
 #include "engine/script/LuaVar.h"
 #include "source/cm/level/Timer.h"
 #include "source/dialogs/MazDialog.h"
@@ -86,6 +87,9 @@ public:
     void SetId(const KX::utf8string& id) { m_MinigameId = id; }
     const KX::utf8string& GetId() const { return m_MinigameId; }
 
+    // A score burst at the point of the node, with the right-answer sound
+    // when the minigame is timed and asks for it.
+    void ScoreEffect(KX::GameNode* node, const KX::Pointf& point, float scale, bool withSound);
     // The click-to-continue label: after the delay it fades in with the
     // text, then blinks; hiding fades it out. Nothing without a label.
     void ShowClickToContinue(int delayMs, const KX::utf8string& textId);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/math/Random.h"
 #include "engine/widgets/Label.h"
@@ -87,6 +89,13 @@ TEST_F(MinigameBase, TheTimedCountdownDropsMarkersAndEndsTheGameLost) {
     EXPECT_EQ(game->GetHeartMarker(2), nullptr);
     game->OnShowAnimationFinished();
     EXPECT_EQ(game->GetState(), Minigame::kStateRunning);
+    {
+        // A timed game's score burst sounds only when asked to.
+        CmTest::SoundRecorder bursts;
+        game->ScoreEffect(node.Get(), KX::Pointf(5.0f, 5.0f), 1.0f, false);
+        game->ScoreEffect(node.Get(), KX::Pointf(5.0f, 5.0f), 1.0f, true);
+        EXPECT_EQ(bursts.asked, std::vector<std::string>{"minigame_correct:sound"});
+    }
     CmTest::SoundRecorder sounds;
     for (int i = 0; i < 10; ++i) game->Tick(100);
     EXPECT_EQ(game->GetState(), Minigame::kStateFinished);
@@ -147,6 +156,8 @@ TEST_F(MinigameBase, AScriptGameGetsLocalTouchesAndFinishesOnItsGoal) {
     EXPECT_NEAR(world.Run("return touches[1][2]").ToNumber(), 9.0, 0.01);
     EXPECT_TRUE(world.Run("return m:getHeart(9) == nil").ToBoolean());
     CmTest::SoundRecorder sounds;
+    // An untimed game's score burst plays no sound.
+    world.Run("m:scoreEffect(m.game, { 10, 20 }, 1.5, true)");
     world.Run("m:incMinigameScore(0.5)");
     EXPECT_FALSE(world.Run("return m.finished").ToBoolean());
     world.Run("m:incMinigameScore(0.5)");
