@@ -45,6 +45,7 @@ constexpr const char* kLostSound = "minigame_unsuccessful:sound";
 constexpr const char* kHeartImage = "timebar_heart:minigames";
 constexpr int kScaleInMs = 400;
 constexpr int kEndFadeMs = 300;
+constexpr int kTutorialFadeMs = 300;
 constexpr const char* kScoreSound = "minigame_correct:sound";
 constexpr const char* kScoreEmitter = "minigame_good";
 constexpr const char* kScoreGroup = "Minigame score";
@@ -245,7 +246,12 @@ void Minigame::UpdateHeartMarkers(float) {
     for (int i = 0; i < m_HeartMarkers.Count(); ++i) {
         KX::Sprite* marker = m_HeartMarkers[i].Get();
         const int wanted = i + 1 <= hearts ? 1 : 0;
-        if (marker && marker->GetFrame() != wanted) marker->SetFrame(wanted);
+        if (!marker || marker->GetFrame() == wanted) continue;
+        auto blink = std::make_shared<KX::ModifierBlink>(1.0f, 0.0f, 80, 80, 0, 0, 2, false,
+                                                         KX::Easing::FromScriptName("easeInOut"));
+        blink->SetClient(marker);
+        Effects::NewAnimationGroup(KX::utf8string())->AtEnd(blink);
+        marker->SetFrame(wanted);
     }
 }
 
@@ -344,15 +350,41 @@ void Minigame::HandleCommand(const KX::utf8string& command, KX::GameNode* sender
     (void)sender;
     SetSelfInputActive(false);
     SetChildrenInputActive(false);
-    KX::GameNode* gui = FindBelow<KX::GameNode>(this, "gui");
-    if (gui) gui->SetVisible(true);
-    KX::GameNode* tutorial = FindBelow<KX::GameNode>(this, "tutorial");
-    if (tutorial) tutorial->SetVisible(false);
-    if (m_State <= 2) {
-        m_State = kStateRunning;
-        SetSelfInputActive(true);
-        SetChildrenInputActive(true);
+    KX::SmartPtr<KX::GameNode> gui(FindBelow<KX::GameNode>(this, "gui"));
+    if (gui) {
+        gui->SetVisible(true);
+        gui->SetSuspended(true);
     }
+    KX::SmartPtr<KX::GameNode> tutorial(FindBelow<KX::GameNode>(this, "tutorial"));
+    std::shared_ptr<KX::ModifierGroup> group = Effects::NewAnimationGroup(KX::utf8string());
+    KX::Modifier::Ptr fade;
+    for (const char* name : {"tutorial_bg", "tutorial_ok"}) {
+        KX::GameNode* node = FindBelow<KX::GameNode>(this, name);
+        if (!node) continue;
+        KX::Modifier::Ptr step = FadeTo(node, 0.0f, kTutorialFadeMs);
+        if (fade)
+            fade->Also(step);
+        else
+            fade = group->AtEnd(step);
+    }
+    KX::WeakPtr<Minigame> self(this);
+    auto faded = KX::CreateFunctionModifier(static_cast<KX::BaseObject*>(this), [self, gui, tutorial] {
+        if (tutorial) tutorial->SetVisible(false);
+        if (gui) gui->SetSuspended(false);
+        if (KX::SmartPtr<Minigame> game = self.Lock()) game->OnTutorialFaded();
+    });
+    if (fade)
+        fade->AtEndNow(faded);
+    else
+        group->AtEnd(faded);
+}
+
+void Minigame::OnTutorialFaded() {
+    // A minigame already finished stays finished, its input off.
+    if (m_State > 2) return;
+    m_State = kStateRunning;
+    SetSelfInputActive(true);
+    SetChildrenInputActive(true);
 }
 
 void Minigame::SetGameFromLua(const KX::LuaVar& value) {

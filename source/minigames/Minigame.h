@@ -72,6 +72,8 @@ public:
     virtual void Finish(int unused);
     virtual void GameOver();
 
+    // The tutorial page has faded: play runs, unless it was over already.
+    void OnTutorialFaded();
     void IncMinigameScore(float amount);
     void GameWon();
     // min(duration, time) / duration of the timer.

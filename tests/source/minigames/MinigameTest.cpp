@@ -96,8 +96,13 @@ TEST_F(MinigameBase, TheTimedCountdownDropsMarkersAndEndsTheGameLost) {
         game->ScoreEffect(node.Get(), KX::Pointf(5.0f, 5.0f), 1.0f, true);
         EXPECT_EQ(bursts.asked, std::vector<std::string>{"minigame_correct:sound"});
     }
+    // A marker beyond the hearts to reward goes out.
+    table["hearts"] = world.Run("return { 1000 }");
+    game->Tick(100);
+    EXPECT_EQ(game->GetHeartMarker(0)->GetFrame(), 1);
+    EXPECT_EQ(game->GetHeartMarker(1)->GetFrame(), 0);
     CmTest::SoundRecorder sounds;
-    for (int i = 0; i < 10; ++i) game->Tick(100);
+    for (int i = 0; i < 9; ++i) game->Tick(100);
     EXPECT_EQ(game->GetState(), Minigame::kStateFinished);
     EXPECT_EQ(game->GetCloseDelay(), 250);
     ASSERT_EQ(sounds.asked.size(), 1u);
@@ -202,6 +207,32 @@ TEST_F(MinigameBase, TheClickToContinueLabelWaitsFadesInBlinksAndGoes) {
     // A second binding makes a new label; the methods animate that one.
     world.Run("m:setGame(gameNode)");
     EXPECT_NE(game->GetClickToContinue(), label);
+}
+
+TEST_F(MinigameBase, TheTutorialPageFadesBeforePlayStartsButAFinishedGameStaysFinished) {
+    world.Run(R"(dialogs.tutorial_game = { class = 'Minigame', name = 'tutorial_game', children = {
+        { class = 'Sprite', name = 'gui', visible = false },
+        { class = 'Sprite', name = 'tutorial', children = {
+            { class = 'Sprite', name = 'tutorial_bg' }, { class = 'Sprite', name = 'tutorial_ok' } } } } })");
+    for (bool finishedFirst : {false, true}) {
+        SCOPED_TRACE(finishedFirst);
+        KX::SmartPtr<Minigame> game =
+            KX::SmartPtrCast<Minigame>(Scene()->CreateDialog(KX::utf8string("tutorial_game")));
+        ASSERT_TRUE(game);
+        if (finishedFirst) game->GameOver();
+        const int before = game->GetState();
+        game->HandleCommand(KX::utf8string("tutorial_ok"), nullptr);
+        EXPECT_FALSE(game->IsChildrenInputActive());
+        EXPECT_TRUE(game->FindChild(KX::utf8string("gui"), true)->IsVisible());
+        AdvanceTo(now + 200);
+        EXPECT_EQ(game->GetState(), before);
+        AdvanceTo(now + 150);
+        EXPECT_FALSE(game->FindChild(KX::utf8string("tutorial"), true)->IsVisible());
+        EXPECT_FALSE(game->FindChild(KX::utf8string("gui"), true)->IsSuspended());
+        EXPECT_EQ(game->GetState(), finishedFirst ? Minigame::kStateFinished : Minigame::kStateRunning);
+        EXPECT_EQ(game->IsChildrenInputActive(), !finishedFirst);
+        Scene()->RemoveDialog(KX::SmartPtr<KX::Dialog>(game.Get()));
+    }
 }
 
 TEST_F(MinigameBase, ALightUserdataIsNoGameNode) {
