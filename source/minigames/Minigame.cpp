@@ -529,13 +529,29 @@ bool Minigame::OnMouseMove(const KX::MouseMessageData& mouse) {
 }
 
 bool Minigame::OnMouseLeftDown(const KX::MouseMessageData& mouse) {
+    KX::LuaVar table = GetTable();
+    const bool armed = table.Get("clickAnywhereToCloseOk").ToBoolean() && GetResidentOkButton();
+    table["mdwrob"] = armed;
     CallTouchHook("onTouchBegin", mouse);
     return false;
 }
 
 bool Minigame::OnMouseLeftUp(const KX::MouseMessageData& mouse) {
     CallTouchHook("onTouchEnd", mouse);
+    KX::Button* ok = GetResidentOkButton();
+    if (!ok) return false;
+    const KX::SmartPtr<KX::GameNode> hold(ok);
+    KX::GameNode* parent = ok->GetParent();
+    if (GetTable().Get("mdwrob").ToBoolean() || (parent && parent->IsInside(mouse.x, mouse.y))) ok->Click();
     return false;
+}
+
+KX::Button* Minigame::GetResidentOkButton() {
+    const KX::utf8string id = GetTable().Get("residentMessageId").AsString();
+    KX::GameNode* message = id.IsEmpty() ? nullptr : FindChild(id, true);
+    if (!message || !message->GetTable().Get("hasButton").ToBoolean()) return nullptr;
+    KX::Button* ok = message->FindChild<KX::Button>(KX::utf8string("ok"), false);
+    return ok && ok->IsEnabled() ? ok : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -622,7 +638,8 @@ void Minigame::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Getter("finished", [](M* m) { return m->m_State >= kStateFinished; })
         .Getter("timerProgress", [](M* m) { return m->GetTimerProgress(); })
         .Getter("game", [](M* m) -> KX::LuaObject* { return m->m_GameNode.Get(); });
-    bind.Setter("allowMinigameEnd", [](M* m, bool allow) { m->m_AllowMinigameEnd = allow; });
+    bind.Setter("allowMinigameEnd", [](M* m, bool allow) { m->m_AllowMinigameEnd = allow; })
+        .Setter("patient", [](M* m, Character* patient) { m->m_Patient = patient; });
     bind.Method("incMinigameScore", [](M* m, float amount) { m->IncMinigameScore(amount); })
         .Method("gameWon", [](M* m) { m->GameWon(); })
         .Method("gameOver", [](M* m) { m->GameOver(); })

@@ -31,6 +31,7 @@ class Label;
 class Sprite;
 }  // namespace KX
 
+class Character;
 class MinigameDialog;
 
 class Minigame : public MazDialog {
@@ -98,6 +99,10 @@ public:
     void HideClickToContinue();
     KX::Label* GetClickToContinue() const { return m_ClickToContinue.Get(); }
 
+    // The "ok" button of the current resident message (the node named by
+    // "residentMessageId"), when it has one and it is enabled.
+    KX::Button* GetResidentOkButton();
+
     // Binds the script game node (nothing for null).
     void SetGame(KX::Sprite* game);
     // setGame's argument: a node's table, or a description to make one.
@@ -158,6 +163,8 @@ private:
     KX::SmartPtr<KX::Sprite> m_Back;
     KX::SmartPtr<KX::Sprite> m_GameNode;
     float m_Score = 0.0f;
+    // Written by scripts; nothing reads it.
+    KX::WeakPtr<Character> m_Patient;
     int m_HeartPoints = 0;
     KX::utf8string m_MinigameId;
     KX::utf8string m_ClassName;

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/math/Random.h"
+#include "engine/framework/MouseMessageData.h"
+#include "engine/script/LuaWrapper.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "tests/source/minigames/MinigameTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -233,6 +236,37 @@ TEST_F(MinigameBase, TheTutorialPageFadesBeforePlayStartsButAFinishedGameStaysFi
         EXPECT_EQ(game->IsChildrenInputActive(), !finishedFirst);
         Scene()->RemoveDialog(KX::SmartPtr<KX::Dialog>(game.Get()));
     }
+}
+
+TEST_F(MinigameBase, AMessagesOkIsPressedByAReleaseOnItsPanelOrAnywhereWhenAsked) {
+    world.Run(kScriptGame);
+    KX::SmartPtr<Minigame> game = KX::SmartPtrCast<Minigame>(Scene()->CreateDialog(KX::utf8string("script_game")));
+    ASSERT_TRUE(game);
+    Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(game.Get()));
+    world.State()->GetGlobals()["m"] = game->GetTable();
+    world.Run("msg = m:addChild({ class = 'Sprite', name = 'msg1', x = 600, y = 600, width = 200, height = 100, "
+              "children = { { class = 'Button', name = 'ok', width = 50, height = 50 } } }) "
+              "m.residentMessageId = 'msg1'");
+    auto* ok = game->FindChild<KX::Button>(KX::utf8string("ok"), true);
+    ASSERT_NE(ok, nullptr);
+    int pressed = 0;
+    ok->GetClickHandler().BindFunction([&pressed]() { ++pressed; });
+    EXPECT_EQ(game->GetResidentOkButton(), nullptr) << "no button without hasButton";
+    world.Run("msg.hasButton = true");
+    ASSERT_EQ(game->GetResidentOkButton(), ok);
+    const KX::Pointf panel = game->FindChild(KX::utf8string("msg1"), true)->LocalToGlobal(150.0f, 80.0f, true);
+    // Outside the panel nothing is pressed; on it, the release presses "ok".
+    game->OnMouseLeftDown(KX::MouseMessageData(5.0f, 5.0f, KX::MouseMessageData::kLeft));
+    game->OnMouseLeftUp(KX::MouseMessageData(5.0f, 5.0f, 0));
+    EXPECT_EQ(pressed, 0);
+    game->OnMouseLeftUp(KX::MouseMessageData(panel.x, panel.y, 0));
+    EXPECT_EQ(pressed, 1);
+    // Asked to close on any click: a press arms it, the release anywhere presses.
+    world.Run("m.clickAnywhereToCloseOk = true");
+    game->OnMouseLeftDown(KX::MouseMessageData(5.0f, 5.0f, KX::MouseMessageData::kLeft));
+    EXPECT_TRUE(world.Run("return m.mdwrob").ToBoolean());
+    game->OnMouseLeftUp(KX::MouseMessageData(5.0f, 5.0f, 0));
+    EXPECT_EQ(pressed, 2);
 }
 
 TEST_F(MinigameBase, ALightUserdataIsNoGameNode) {
