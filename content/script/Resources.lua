@@ -343,6 +343,9 @@ for _, entry in ipairs({
     table.insert(resourceList, { class = "Image", id = entry[1], file = "art/minigames/" .. entry[1] .. ".png",
                                  sections = "minigames", frames = entry[2], cols = entry[2], createdWidth = 2048 })
 end
+-- The order balloon's icon of a patient who comes for the Bandaid game.
+table.insert(resourceList, { class = "Image", id = "icon#bandaid", file = "art/bandaid/icon_bandaid.png",
+                             sections = "demo_icons", createdWidth = 2048 })
 table.insert(resourceList, { class = "Image", id = "for_movie", file = "art/minigames/for_movie.png",
                              sections = "room1", createdWidth = 2048 })
 for _, entry in ipairs({ { "background" }, { "knee" }, { "bandaids1", 2 }, { "bandaids2", 2 }, { "shadow", 2 },

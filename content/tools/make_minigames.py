@@ -115,6 +115,12 @@ def bandaid():
         '    <path d="M24 40 L60 30 L96 44 L136 32" fill="none" stroke="#c62828" stroke-width="8"/>\n' if i == 0 else
         '    <path d="M30 20 L130 52 M40 48 L120 24" fill="none" stroke="#c62828" stroke-width="8"/>\n'),
         "The scratches: long (0), crossed (1)."))
+    write("bandaid", "icon_bandaid", svg(96, 96, (
+        '  <circle cx="48" cy="48" r="44" fill="#ffffff" stroke="#1565c0" stroke-width="5"/>\n'
+        '  <g transform="rotate(-35 48 48)">\n'
+        '    <rect x="12" y="34" width="72" height="28" rx="14" fill="#e0b48c" stroke="#a0764f" stroke-width="3"/>\n'
+        '    <rect x="38" y="38" width="20" height="20" rx="4" fill="#fff3e0"/>\n  </g>\n'),
+        "The order balloon's icon of the Bandaid treatment."))
     write("bandaid", "plaster_box", svg(200, 140, (
         '  <rect x="6" y="6" width="188" height="128" rx="12" fill="#ffffff" stroke="#1565c0" stroke-width="6"/>\n'
         '  <path d="M100 30 V110 M60 70 H140" stroke="#c62828" stroke-width="18"/>\n'), "The box of plasters."))
