@@ -389,6 +389,43 @@ for _, entry in ipairs({
 end
 table.insert(resourceList, { class = "Image", id = "button_green_out", file = "art/front_end/button_green_out.png",
                              sections = "ui", frames = 3, cols = 3 })
+-- The minigames (content/tools/make_minigames.py), drawn at the game's own
+-- units: the frame, the Bandaid game and the abilities screen; and their
+-- sounds (content/tools/make_sounds.sh), named with and without a section,
+-- as the frame and the games ask for them.
+for _, entry in ipairs({
+    { "minigame_panel" }, { "timebar" }, { "timebar_fill", 4 }, { "heart", 2 }, { "timebar_heart", 2 },
+    { "checkbox", 2 }, { "right_mark" }, { "wrong_mark" }, { "ID_tagDefault" }, { "tutorial_button" },
+    { "bandaid_tutorial" },
+}) do
+    table.insert(resourceList, { class = "Image", id = entry[1], file = "art/minigames/" .. entry[1] .. ".png",
+                                 sections = "minigames", frames = entry[2], cols = entry[2], createdWidth = 2048 })
+end
+-- The order balloon's icon of a patient who comes for the Bandaid game.
+table.insert(resourceList, { class = "Image", id = "icon#bandaid", file = "art/bandaid/icon_bandaid.png",
+                             sections = "demo_icons", createdWidth = 2048 })
+table.insert(resourceList, { class = "Image", id = "for_movie", file = "art/minigames/for_movie.png",
+                             sections = "room1", createdWidth = 2048 })
+for _, entry in ipairs({ { "background" }, { "knee" }, { "bandaids1", 2 }, { "bandaids2", 2 }, { "shadow", 2 },
+                         { "scratch", 2 }, { "plaster_box" } }) do
+    table.insert(resourceList, { class = "Image", id = entry[1], file = "art/bandaid/" .. entry[1] .. ".png",
+                                 sections = "bandaid_minigame", frames = entry[2], cols = entry[2],
+                                 createdWidth = 2048 })
+end
+local abilityPictures = { "abilities_panel", "ability_bar", "star", "plus_button" }
+for _, member in ipairs({ "dolven", "quib", "quenby", "holbrin" }) do
+    table.insert(abilityPictures, member .. "_tab_open")
+    table.insert(abilityPictures, member .. "_tab_closed")
+end
+for _, name in ipairs(abilityPictures) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/abilities/" .. name .. ".png",
+                                 sections = "abilities", createdWidth = 2048 })
+end
+for _, name in ipairs({ "mini-game_pop-up", "pick_up_bandaid", "place_bandaid", "minigame_correct",
+                        "minigame_incorrect", "minigame_successful", "minigame_unsuccessful" }) do
+    table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg",
+                                 sections = "sound|default" })
+end
 
 -- Every other picture was drawn for a screen 1024 pixels wide. This stays
 -- the last part of the file, so that it reaches every picture above.

@@ -233,3 +233,17 @@ texts.MeltingProducts = "Some things do not keep on the tray: serve them quickly
 texts.DirtyTables = "Patients will not sit at a dirty table. The cleaner wipes it for you."
 texts.STATION_CATALOG_TIP = "These patients are choosing. Click their table once they have ordered."
 texts.MOUSE_TIP = "Something small is hiding in the ward. Click it when it peeks out!"
+-- The minigames (Minigames.lua): the frame, the Bandaid game's header and
+-- tutorial page, and the abilities screen's bars.
+texts.MINIGAME = "Treatment"
+texts.MINIGAME_HEADER = "Treatment"
+texts.BANDAID_HEADER = "Cover the scratches"
+texts.TITLE_HOWTOPLAY = "How to play"
+texts.bandaid_0 = "Pick a bandaid up."
+texts.bandaid_1 = "Carry it to the scratch of its shape."
+texts.bandaid_2 = "Let go over it: it sticks. Cover every scratch before the time runs out."
+texts.quenby = "Quenby"
+texts.ABILITY_MOV = "Speed"
+texts.ABILITY_CON = "Concentration"
+texts.ABILITY_PROF = "Skill"
+texts.ABILITY_SPECIAL = "Special"

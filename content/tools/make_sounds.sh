@@ -76,6 +76,22 @@ for name in balloon_pops_up customer_eating_1_loop coin_1 coin_2 coin_3; do
     encode "$name" "$content/sounds/$name.ogg"
 done
 
+# Minigames: the frame popping up, a bandaid picked up and pressed on, a
+# right and a wrong answer, and the two results (a rising and a falling run).
+tone mini-game_pop-up synth 0.18 sine 400-1400 fade 0.005 0.18 0.08 gain -5
+tone pick_up_bandaid synth 0.08 pinknoise highpass 2500 fade q 0.01 0.08 0.05 gain -12
+tone place_bandaid synth 0.1 sine 700-350 fade 0 0.1 0.07 gain -6
+tone minigame_correct synth 0.15 sine 1047 fade 0 0.15 0.1 gain -6
+tone minigame_incorrect synth 0.25 square 180 gain -6 lowpass 1200 fade 0 0.25 0.15 gain -12
+for note in 523 659 784 1047; do tone "won_$note" synth 0.1 sine "$note" fade 0 0.1 0.03 gain -6; done
+sox "$tmp/won_523.wav" "$tmp/won_659.wav" "$tmp/won_784.wav" "$tmp/won_1047.wav" "$tmp/minigame_successful.wav"
+for note in 523 440 349 262; do tone "lost_$note" synth 0.14 triangle "$note" fade 0 0.14 0.04 gain -6; done
+sox "$tmp/lost_523.wav" "$tmp/lost_440.wav" "$tmp/lost_349.wav" "$tmp/lost_262.wav" "$tmp/minigame_unsuccessful.wav"
+for name in mini-game_pop-up pick_up_bandaid place_bandaid minigame_correct minigame_incorrect minigame_successful \
+    minigame_unsuccessful; do
+    encode "$name" "$content/sounds/$name.ogg"
+done
+
 # Music loop: four plucked chords of two seconds each (C, A minor, F, G),
 # stereo, eight seconds that loop without a seam.
 chords=("C3 E3 G3 C4" "A2 E3 A3 C4" "F2 C3 F3 A3" "G2 D3 G3 B3")

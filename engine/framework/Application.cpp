@@ -232,6 +232,13 @@ void Application::Shutdown() {
     }
 }
 
+void Application::SaveProgress() {
+    if (m_PlayerManager)
+        m_PlayerManager->SavePlayers(true);
+    if (m_Settings)
+        m_Settings->Save();
+}
+
 void Application::TearDown() {
     if (m_SceneManager)
         m_SceneManager->HideActiveScene();

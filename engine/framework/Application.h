@@ -107,6 +107,9 @@ public:
     virtual void HandleBackButton() {}
     // Saves the players and the settings (with "shutdowncorrect" set).
     virtual void Shutdown();
+    // Saves the players and the settings while the game goes on: a save in
+    // the middle of play, so "shutdowncorrect" is left as it is.
+    void SaveProgress();
     virtual void StartTasks();
     virtual void PostInit() {}
     virtual void MainLoop();

@@ -73,6 +73,9 @@ local function spawnGroup(level, entry)
     if group then group:onInitialized() end
     -- She greets the first group of the day as it comes in.
     if group and entry.group == "first" then sayInBalloon(hero, "WARD_GREETING", 3500) end
+    -- One group of the day (and of the challenge made from it) comes for a
+    -- scratched knee: its order is the Bandaid game.
+    if group and (entry.group == "third" or entry.group == "group3") then group.ordersBandaid = true end
     return group
 end
 
@@ -420,6 +423,10 @@ for _, object in ipairs(levelDesc.objects) do
         object.workPos = spot
     end
 end
+-- The minigames the shift's patients may order, each with the difficulty of
+-- its first play and of every later one.
+levelDesc.minigames = { "bandaid" }
+levelDesc.bandaid = { "easy", "hard" }
 for name, value in pairs({ eatTime = 4000, quickBonusDuration = 12000, moneyFullOrderAtOncePerProduct = 5 }) do
     levelDesc.values[name] = value
 end
@@ -432,6 +439,7 @@ levelDesc.productSettings["#water#pill"].productTip = 3
 -- the day lets patients order.
 local day = levelDesc
 function levelDesc.generateOrderDescription(orderSteps, orderSize, group)
+    if group and group.ordersBandaid then return { class = "Order", steps = { { "#bandaid" } } } end
     local offered = level and level.possibleProducts
     if type(offered) ~= "table" or #offered == 0 then offered = { "#water", "#pill", "#water#pill" } end
     offered = wardDays.orderable(day, offered)

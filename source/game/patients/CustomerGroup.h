@@ -149,6 +149,8 @@ public:
     // minigame's score.
     void CreateHeartsFloater(int32_t count);
     void ShowMinigameScoreFloater(int32_t score);
+    // A finished minigame's score: its floater, then the level's score at once.
+    void AddMinigameScore(int32_t score);
     // A scripted coin jumping from a point, with its trail and text.
     void CreateCoinWithTrail(const KX::LuaVar& params);
     void CreateFloatingHeart();

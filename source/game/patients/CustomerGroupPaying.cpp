@@ -183,6 +183,11 @@ void CustomerGroup::ShowMinigameScoreFloater(int32_t score) {
                          [](Customer& main) { return KX::Pointf(main.GetX(), main.GetY() - main.GetHeight()); });
 }
 
+void CustomerGroup::AddMinigameScore(int32_t score) {
+    ShowMinigameScoreFloater(score);
+    if (auto* level = MazLevel::GetCurrent()) level->AddScore(score, true);
+}
+
 void CustomerGroup::CreateCoinWithTrail(const KX::LuaVar& params) {
     auto* level = MazLevel::GetCurrent();
     KX::LuaState* lua = GetTable().GetState();

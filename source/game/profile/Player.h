@@ -145,6 +145,15 @@ public:
     // The cast's ability tables, by the order of kAbilityKeys.
     static constexpr int kAbilityTableCount = 4;
     const KX::LuaVar& GetAbilities(int which) const { return m_Abilities[which]; }
+    // The ability table saved under the key ("_dolvenAbilities" ...); nil
+    // for another key or while the profile has none.
+    KX::LuaVar GetAbilitiesByKey(const char* key) const;
+    // The same table, made empty first when the profile has none; nil for
+    // another key.
+    KX::LuaVar EditAbilitiesByKey(const char* key);
+    // Appends the minigame id to "_trophyMinigames" unless it is there;
+    // whether it was new.
+    bool AddTrophyMinigame(const KX::utf8string& minigameId);
 
     // --- upgrade states by name; a name looked up is created (and saved) ---
     struct UpgradeState {

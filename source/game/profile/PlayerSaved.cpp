@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/io/SaveDataFile.h"
 #include "engine/script/LuaTableIterator.h"
@@ -108,6 +109,37 @@ int EpisodeCount() {
 bool StartsWith(const KX::utf8string& text, const char* prefix) { return text.Bytes().rfind(prefix, 0) == 0; }
 
 }  // namespace
+
+namespace {
+
+int AbilityIndexOfKey(const char* key) {
+    for (int i = 0; i < Player::kAbilityTableCount; ++i)
+        if (std::string(kAbilityKeys[i]) == key) return i;
+    return -1;
+}
+
+}  // namespace
+
+KX::LuaVar Player::GetAbilitiesByKey(const char* key) const {
+    const int index = AbilityIndexOfKey(key);
+    return index < 0 ? KX::LuaVar() : m_Abilities[index];
+}
+
+KX::LuaVar Player::EditAbilitiesByKey(const char* key) {
+    const int index = AbilityIndexOfKey(key);
+    if (index < 0) return KX::LuaVar();
+    if (!m_Abilities[index].IsTable()) m_Abilities[index] = NewScriptTable();
+    return m_Abilities[index];
+}
+
+bool Player::AddTrophyMinigame(const KX::utf8string& minigameId) {
+    if (!m_TrophyMinigames.IsTable()) m_TrophyMinigames = NewScriptTable();
+    const int length = m_TrophyMinigames.GetLength();
+    for (int i = 1; i <= length; ++i)
+        if (m_TrophyMinigames.Get(i).EqualsString(minigameId.c_str())) return false;
+    m_TrophyMinigames.AppendString(minigameId);
+    return true;
+}
 
 void Player::Save(const KX::LuaVar& t) {
     KX::AbstractPlayer::Save(t);

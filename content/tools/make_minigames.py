@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""Draws the minigame frame, the Bandaid game and the abilities screen, as SVG.
+
+Writes content/art/minigames/*.svg (the frame: its panel, time bar and fill
+with four frames, header hearts, checkboxes, answer marks, portrait tag,
+tutorial button, the Bandaid tutorial page and the dimmed page backdrop),
+content/art/bandaid/*.svg (the knee, its background, two bandaid sheets of
+two shapes, the scratches, the drop shadow and the plaster box) and
+content/art/abilities/*.svg (panel, bar, star, upgrade button, the four
+tabs open and closed). Drawn at the game's own units (2048 wide). Run it
+again after a change here and commit what it made.
+"""
+
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art")
+
+
+def svg(width, height, body, comment):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+            f'viewBox="0 0 {width} {height}">\n  <!-- {comment} -->\n{body}</svg>\n')
+
+
+def write(folder, name, text):
+    path = os.path.join(ROOT, folder)
+    os.makedirs(path, exist_ok=True)
+    with open(os.path.join(path, name + ".svg"), "w") as out:
+        out.write(text)
+
+
+def frames(width, height, count, draw, comment):
+    """count frames side by side, each drawn by draw(index) at the origin."""
+    body = ""
+    for i in range(count):
+        body += f'  <g transform="translate({i * width} 0)">\n{draw(i)}  </g>\n'
+    return svg(width * count, height, body, comment)
+
+
+HEART = ("M30 52 C10 38 2 26 2 16 C2 7 9 2 16 2 C22 2 27 6 30 11 "
+         "C33 6 38 2 44 2 C51 2 58 7 58 16 C58 26 50 38 30 52 Z")
+
+
+def minigame_frame():
+    write("minigames", "minigame_panel", svg(1900, 1400, (
+        '  <rect x="8" y="8" width="1884" height="1384" rx="60" fill="#e8f1f8" stroke="#2f5d8a" '
+        'stroke-width="16"/>\n'
+        '  <rect x="40" y="200" width="1820" height="1160" rx="40" fill="#ffffff"/>\n'), "The frame's panel."))
+    write("minigames", "timebar", svg(1000, 48, (
+        '  <rect x="2" y="2" width="996" height="44" rx="22" fill="#37474f"/>\n'), "The time bar's groove."))
+    colours = ["#4caf50", "#cddc39", "#ff9800", "#f44336"]
+    write("minigames", "timebar_fill", frames(1000, 48, 4, lambda i: (
+        f'    <rect x="4" y="6" width="992" height="36" rx="18" fill="{colours[i]}"/>\n'),
+        "The time bar's fill: green, then later colours as hearts are lost."))
+    write("minigames", "heart", frames(60, 54, 2, lambda i: (
+        f'    <path d="{HEART}" fill="{"#9e9e9e" if i == 0 else "#e53950"}" stroke="#7a1020" '
+        'stroke-width="3"/>\n'), "A header heart: lost (0), kept (1)."))
+    write("minigames", "timebar_heart", frames(60, 54, 2, lambda i: (
+        f'    <path d="{HEART}" fill="{"#9e9e9e" if i == 0 else "#e53950"}"/>\n'),
+        "A heart marker on a script game's bar: lost (0), kept (1)."))
+    write("minigames", "checkbox", frames(80, 80, 2, lambda i: (
+        '    <rect x="6" y="6" width="68" height="68" rx="10" fill="#ffffff" stroke="#2f5d8a" stroke-width="6"/>\n'
+        + ('    <path d="M18 40 L34 58 L64 20" fill="none" stroke="#2e7d32" stroke-width="10"/>\n' if i else "")),
+        "A checkbox: empty (0), ticked (1)."))
+    write("minigames", "right_mark", svg(150, 119, (
+        '  <path d="M14 62 L56 104 L138 16" fill="none" stroke="#2e7d32" stroke-width="22" '
+        'stroke-linecap="round"/>\n'), "The right answer's mark."))
+    write("minigames", "wrong_mark", svg(150, 119, (
+        '  <path d="M24 14 L126 106 M126 14 L24 106" stroke="#c62828" stroke-width="22" '
+        'stroke-linecap="round"/>\n'), "The wrong answer's mark."))
+    write("minigames", "ID_tagDefault", svg(220, 160, (
+        '  <rect x="4" y="4" width="212" height="152" rx="16" fill="#fff8e1" stroke="#8d6e63" '
+        'stroke-width="6"/>\n  <circle cx="60" cy="70" r="34" fill="#bcaaa4"/>\n'
+        '  <rect x="110" y="50" width="90" height="12" fill="#8d6e63"/>\n'
+        '  <rect x="110" y="80" width="70" height="12" fill="#8d6e63"/>\n'), "The patient's name tag."))
+    write("minigames", "tutorial_button", svg(120, 120, (
+        '  <circle cx="60" cy="60" r="56" fill="#2f5d8a"/>\n'
+        '  <text x="60" y="84" font-family="DejaVu Sans" font-size="72" font-weight="bold" '
+        'text-anchor="middle" fill="#ffffff">?</text>\n'), "The button that shows the tutorial again."))
+    write("minigames", "for_movie", svg(64, 64, '  <rect width="64" height="64" fill="#101820"/>\n',
+                                        "The dim backdrop behind a tutorial page."))
+    step = ('  <g transform="translate({x} 560)">\n'
+            '    <rect width="520" height="420" rx="30" fill="#e3f2fd" stroke="#2f5d8a" stroke-width="8"/>\n'
+            '{inner}  </g>\n')
+    inner = [
+        '    <rect x="200" y="170" width="140" height="54" rx="26" fill="#f5c6a5" stroke="#b07850" '
+        'stroke-width="4"/>\n    <path d="M120 300 L170 250" stroke="#2f5d8a" stroke-width="12"/>\n',
+        '    <path d="M90 320 Q260 120 430 200" fill="none" stroke="#2f5d8a" stroke-width="10" '
+        'stroke-dasharray="24 16"/>\n',
+        '    <path d="M180 210 L240 190 L300 230" stroke="#c62828" stroke-width="10" fill="none"/>\n'
+        '    <rect x="170" y="180" width="150" height="56" rx="26" fill="#f5c6a5" opacity="0.9"/>\n',
+    ]
+    body = '  <rect width="2730" height="1536" rx="60" fill="#ffffff" stroke="#2f5d8a" stroke-width="20"/>\n'
+    for i, x in enumerate((640, 1100, 1560)):
+        body += step.format(x=x, inner=inner[i])
+    write("minigames", "bandaid_tutorial", svg(2730, 1536, body, "The Bandaid game's tutorial page: pick, carry, cover."))
+
+
+def bandaid():
+    write("bandaid", "background", svg(1600, 1000, (
+        '  <rect width="1600" height="1000" fill="#cfe8f3"/>\n'
+        '  <rect y="760" width="1600" height="240" fill="#a7c4d2"/>\n'), "The room behind the knee."))
+    write("bandaid", "knee", svg(900, 620, (
+        '  <ellipse cx="450" cy="310" rx="430" ry="290" fill="#f2c4a0" stroke="#c08a64" stroke-width="10"/>\n'
+        '  <ellipse cx="450" cy="300" rx="160" ry="110" fill="#eab38f"/>\n'), "The patient's knee."))
+    shapes = ['<rect x="10" y="14" width="140" height="44" rx="22" fill="{c}" stroke="#a0764f" stroke-width="4"/>'
+              '<rect x="56" y="20" width="48" height="32" rx="6" fill="#fff3e0"/>',
+              '<rect x="10" y="14" width="140" height="44" rx="8" fill="{c}" stroke="#a0764f" stroke-width="4"/>'
+              '<circle cx="80" cy="36" r="14" fill="#fff3e0"/>']
+    for sheet, colour in (("bandaids1", "#f8bbd0"), ("bandaids2", "#e0b48c")):
+        write("bandaid", sheet, frames(160, 72, 2, lambda i: "    " + shapes[i].format(c=colour) + "\n",
+                                        "The bandaids: round (0) and square (1)."))
+    write("bandaid", "shadow", frames(160, 72, 2, lambda i: "    " + shapes[i].format(c="#000000").replace(
+        'stroke="#a0764f"', 'stroke="none" opacity="0.25"') + "\n", "A carried bandaid's drop shadow."))
+    write("bandaid", "scratch", frames(160, 72, 2, lambda i: (
+        '    <path d="M24 40 L60 30 L96 44 L136 32" fill="none" stroke="#c62828" stroke-width="8"/>\n' if i == 0 else
+        '    <path d="M30 20 L130 52 M40 48 L120 24" fill="none" stroke="#c62828" stroke-width="8"/>\n'),
+        "The scratches: long (0), crossed (1)."))
+    write("bandaid", "icon_bandaid", svg(96, 96, (
+        '  <circle cx="48" cy="48" r="44" fill="#ffffff" stroke="#1565c0" stroke-width="5"/>\n'
+        '  <g transform="rotate(-35 48 48)">\n'
+        '    <rect x="12" y="34" width="72" height="28" rx="14" fill="#e0b48c" stroke="#a0764f" stroke-width="3"/>\n'
+        '    <rect x="38" y="38" width="20" height="20" rx="4" fill="#fff3e0"/>\n  </g>\n'),
+        "The order balloon's icon of the Bandaid treatment."))
+    write("bandaid", "plaster_box", svg(200, 140, (
+        '  <rect x="6" y="6" width="188" height="128" rx="12" fill="#ffffff" stroke="#1565c0" stroke-width="6"/>\n'
+        '  <path d="M100 30 V110 M60 70 H140" stroke="#c62828" stroke-width="18"/>\n'), "The box of plasters."))
+
+
+def abilities():
+    write("abilities", "abilities_panel", svg(1500, 1000, (
+        '  <rect x="6" y="6" width="1488" height="988" rx="40" fill="#fffdf5" stroke="#6d4c41" '
+        'stroke-width="12"/>\n'), "A cast member's panel."))
+    write("abilities", "ability_bar", svg(1300, 180, (
+        '  <rect x="4" y="4" width="1292" height="172" rx="30" fill="#f3e5c0" stroke="#a1887f" '
+        'stroke-width="6"/>\n'), "An ability's bar."))
+    write("abilities", "star", svg(70, 70, (
+        '  <path d="M35 4 L44 26 L68 27 L49 42 L56 66 L35 52 L14 66 L21 42 L2 27 L26 26 Z" '
+        'fill="#ffc107" stroke="#b28704" stroke-width="3"/>\n'), "A level star."))
+    write("abilities", "plus_button", svg(110, 110, (
+        '  <circle cx="55" cy="55" r="50" fill="#43a047" stroke="#1b5e20" stroke-width="6"/>\n'
+        '  <path d="M55 25 V85 M25 55 H85" stroke="#ffffff" stroke-width="14"/>\n'), "The upgrade button."))
+    colours = {"dolven": "#5c6bc0", "quib": "#26a69a", "quenby": "#ef6c00", "holbrin": "#8e24aa"}
+    for member, colour in colours.items():
+        for state, width in (("open", 303), ("closed", 176)):
+            write("abilities", f"{member}_tab_{state}", svg(width, 218, (
+                f'  <rect x="4" y="4" width="{width - 8}" height="210" rx="24" fill="{colour}" '
+                f'opacity="{1.0 if state == "open" else 0.6}"/>\n'
+                f'  <text x="{width // 2}" y="130" font-family="DejaVu Sans" font-size="56" font-weight="bold" '
+                f'text-anchor="middle" fill="#ffffff">{member[0].upper()}</text>\n'),
+                f"{member.title()}'s tab, {state}."))
+
+
+def main():
+    minigame_frame()
+    bandaid()
+    abilities()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,286 @@
+#include "source/minigames/Minigame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/math/Random.h"
+#include "engine/framework/MouseMessageData.h"
+#include "engine/script/LuaWrapper.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Label.h"
+#include "tests/source/minigames/MinigameTestSupport.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+// The base with its hosted-game head open to the tests, and its own timed
+// countdown.
+class ProbeGame : public Minigame {
+public:
+    bool Choose(const char* table, const char* difficulty) {
+        return ChooseVariation(nullptr, table, KX::utf8string(difficulty));
+    }
+};
+
+class MinigameBase : public MinigameTest::MinigameFixture {};
+
+TEST_F(MinigameBase, TheVariationIsPickedAmongThoseOfTheDifficultyAboutEqually) {
+    int picks[3] = {0, 0, 0};
+    for (uint64_t seed = 1; seed <= 1000; ++seed) {
+        KX::Random::Seed(seed);
+        KX::SmartPtr<ProbeGame> game(new ProbeGame());
+        ASSERT_TRUE(game->Choose("Bandaid", "easy"));
+        ASSERT_GE(game->GetVariationNumber(), 1);
+        ASSERT_LE(game->GetVariationNumber(), 2);
+        ++picks[game->GetVariationNumber()];
+    }
+    EXPECT_GT(picks[1], 400);
+    EXPECT_GT(picks[2], 400);
+    // No variation of the difficulty: all of them are candidates.
+    KX::SmartPtr<ProbeGame> game(new ProbeGame());
+    KX::TestSupport::LogCapture log;
+    EXPECT_TRUE(game->Choose("Bandaid", "medium"));
+    EXPECT_GE(game->GetVariationNumber(), 1);
+    EXPECT_LE(game->GetVariationNumber(), 3);
+    EXPECT_TRUE(log.Contains("no variation for the difficulty \"medium\""));
+    // None at all: no game.
+    world.Run("Empty = { variations = {} }");
+    EXPECT_FALSE(game->Choose("Empty", "easy"));
+}
+
+struct BonusCase {
+    const char* hero;
+    const char* abilities;
+    float limit;
+};
+
+TEST_F(MinigameBase, TheHerosAbilitiesLengthenTheTimeLimit) {
+    const BonusCase cases[] = {
+        {"nurse_holbrin", "{ '0', '0', '2', '0', '4' }", 38280.0f},
+        {"nurse_holbrin", "{ '0', '0', '0', '0', '6' }", 30000.0f},
+        {"HOLBRIN", "{ '0', '0', '2', '0', '4' }", 30000.0f},
+        {"dolven_day", "{ '0', '0', 'x', '0', '4' }", 30000.0f},
+        {"dolven_day", "{ '0', '0', 1, '0', '4' }", 31500.0f},
+    };
+    for (const BonusCase& bonus : cases) {
+        hero->SetName(KX::utf8string(bonus.hero));
+        for (const char* key : {"_holbrinAbilities", "_dolvenAbilities"}) {
+            KX::LuaVar table = Player()->EditAbilitiesByKey(key);
+            KX::LuaVar values = world.Run(std::string("return ") + bonus.abilities);
+            for (int i = 1; i <= 5; ++i) table[i] = values.Get(i);
+        }
+        MinigameDialog* frame = Open();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_FLOAT_EQ(frame->GetTimeValues()[0], bonus.limit) << bonus.hero << " " << bonus.abilities;
+        EXPECT_EQ(frame->GetDuration(), static_cast<int>(bonus.limit));
+        CloseNow(frame);
+    }
+}
+
+TEST_F(MinigameBase, TheTimedCountdownDropsMarkersAndEndsTheGameLost) {
+    KX::SmartPtr<ProbeGame> game(new ProbeGame());
+    KX::SmartPtr<KX::Sprite> node(new KX::Sprite());
+    KX::LuaVar table = node->GetTable();
+    table["hearts"] = world.Run("return { 1000, 500 }");
+    table["closeDelayLost"] = 250.9;
+    game->SetGame(node.Get());
+    ASSERT_EQ(game->GetTimer().GetDuration(), 1000);
+    ASSERT_NE(game->GetHeartMarker(1), nullptr);
+    EXPECT_EQ(game->GetHeartMarker(2), nullptr);
+    game->OnShowAnimationFinished();
+    EXPECT_EQ(game->GetState(), Minigame::kStateRunning);
+    {
+        // A timed game's score burst sounds only when asked to.
+        CmTest::SoundRecorder bursts;
+        game->ScoreEffect(node.Get(), KX::Pointf(5.0f, 5.0f), 1.0f, false);
+        game->ScoreEffect(node.Get(), KX::Pointf(5.0f, 5.0f), 1.0f, true);
+        EXPECT_EQ(bursts.asked, std::vector<std::string>{"minigame_correct:sound"});
+    }
+    // A marker beyond the hearts to reward goes out.
+    table["hearts"] = world.Run("return { 1000 }");
+    game->Tick(100);
+    EXPECT_EQ(game->GetHeartMarker(0)->GetFrame(), 1);
+    EXPECT_EQ(game->GetHeartMarker(1)->GetFrame(), 0);
+    CmTest::SoundRecorder sounds;
+    for (int i = 0; i < 9; ++i) game->Tick(100);
+    EXPECT_EQ(game->GetState(), Minigame::kStateFinished);
+    EXPECT_EQ(game->GetCloseDelay(), 250);
+    ASSERT_EQ(sounds.asked.size(), 1u);
+    EXPECT_EQ(sounds.asked[0], "minigame_unsuccessful:sound");
+    game->Tick(200);
+    EXPECT_EQ(game->GetState(), Minigame::kStateFinished);
+    game->Tick(50);
+    EXPECT_EQ(game->GetState(), Minigame::kStateOver);
+    // Finishing again counts down again.
+    game->Finish(1);
+    EXPECT_EQ(game->GetState(), Minigame::kStateFinished);
+}
+
+TEST_F(MinigameBase, ShowingTwiceTakesOnePauseAndHidingGivesItBack) {
+    const int before = shift->GetPauseCount();
+    KX::SmartPtr<ProbeGame> game(new ProbeGame());
+    game->OnShow();
+    game->OnShow();
+    EXPECT_EQ(shift->GetPauseCount(), before + 1);
+    EXPECT_FALSE(shift->IsTimerActive());
+    game->OnHidden();
+    game->OnClosed();
+    EXPECT_EQ(shift->GetPauseCount(), before);
+    EXPECT_TRUE(shift->IsTimerActive());
+}
+
+// A minigame built entirely by its script.
+const char* const kScriptGame = R"(
+blueprints = blueprints or {}
+blueprints.click_to_continue_minigame = { class = 'Label', name = 'click_label' }
+dialogs.script_game = { class = 'Minigame', name = 'script_game', children = {
+    { class = 'Sprite', name = 'back', children = { { class = 'Button', name = 'skip_minigame' } } },
+} }
+touches = {}
+gameNode = { class = 'Sprite', name = 'game', x = 100, y = 40, className = 'Probe',
+    closeDelayWon = 500,
+    onTouchBegin = function(self, x, y, flags) touches[#touches + 1] = { x, y } end,
+    onStart = function(self) started = self.minigame.active end }
+)";
+
+TEST_F(MinigameBase, AScriptGameGetsLocalTouchesAndFinishesOnItsGoal) {
+    world.Run(kScriptGame);
+    KX::SmartPtr<Minigame> game = KX::SmartPtrCast<Minigame>(Scene()->CreateDialog(KX::utf8string("script_game")));
+    ASSERT_TRUE(game);
+    EXPECT_FALSE(game->IsTimed());
+    Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(game.Get()));
+    world.State()->GetGlobals()["m"] = game->GetTable();
+    world.Run("m:setGame(gameNode)");
+    ASSERT_NE(game->GetGameNode(), nullptr);
+    world.Run("m:onShowAnimationFinished()");
+    EXPECT_TRUE(world.Run("return started").ToBoolean());
+    const KX::Pointf at = game->GetGameNode()->LocalToGlobal(7.0f, 9.0f, true);
+    Press(at.x, at.y);
+    EXPECT_EQ(world.Run("return #touches").ToNumber(), 1);
+    EXPECT_NEAR(world.Run("return touches[1][1]").ToNumber(), 7.0, 0.01);
+    EXPECT_NEAR(world.Run("return touches[1][2]").ToNumber(), 9.0, 0.01);
+    EXPECT_TRUE(world.Run("return m:getHeart(9) == nil").ToBoolean());
+    CmTest::SoundRecorder sounds;
+    // An untimed game's score burst plays no sound.
+    world.Run("m:scoreEffect(m.game, { 10, 20 }, 1.5, true)");
+    world.Run("m:incMinigameScore(0.5)");
+    EXPECT_FALSE(world.Run("return m.finished").ToBoolean());
+    world.Run("m:incMinigameScore(0.5)");
+    EXPECT_TRUE(world.Run("return m.finished").ToBoolean());
+    EXPECT_EQ(game->GetCloseDelay(), 500);
+    EXPECT_TRUE(sounds.asked.empty()) << "an untimed game plays no result";
+    // Touches no longer reach the game once it finished.
+    Press(at.x, at.y);
+    EXPECT_EQ(world.Run("return #touches").ToNumber(), 1);
+    // endMinigame fades the dialog out, then closes it.
+    world.Run("m:endMinigame(m)");
+    EXPECT_EQ(game->GetState(), Minigame::kStateFinished);
+    AdvanceTo(now + 200);
+    EXPECT_EQ(game->KX::Dialog::GetState(), KX::Dialog::kStateShown);
+    EXPECT_LT(game->GetColor().alpha, 1.0f);
+    AdvanceTo(now + 400);
+    EXPECT_NE(game->KX::Dialog::GetState(), KX::Dialog::kStateShown);
+}
+
+TEST_F(MinigameBase, TheClickToContinueLabelWaitsFadesInBlinksAndGoes) {
+    world.Run(kScriptGame);
+    KX::SmartPtr<Minigame> game = KX::SmartPtrCast<Minigame>(Scene()->CreateDialog(KX::utf8string("script_game")));
+    ASSERT_TRUE(game);
+    Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(game.Get()));
+    world.State()->GetGlobals()["m"] = game->GetTable();
+    world.Run("m:setGame(gameNode)");
+    KX::Label* label = game->GetClickToContinue();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetPreviousSibling(), game->GetGameNode()) << "right after the game";
+    world.Run("m:showClickToContinueMinigame(1000, 'CLICK_TO_CONTINUE')");
+    AdvanceTo(now + 300);
+    EXPECT_FLOAT_EQ(label->GetColor().alpha, 0.0f);
+    AdvanceTo(now + 700);
+    EXPECT_FLOAT_EQ(label->GetColor().alpha, 0.0f) << "still waiting";
+    AdvanceTo(now + 800);
+    EXPECT_NEAR(label->GetColor().alpha, 1.0f, 0.02);
+    AdvanceTo(now + 1000);
+    EXPECT_LT(label->GetColor().alpha, 1.0f) << "blinking";
+    world.Run("m:hideClickToContinueMinigame()");
+    AdvanceTo(now + 600);
+    EXPECT_FLOAT_EQ(label->GetColor().alpha, 0.0f);
+    // A second binding makes a new label; the methods animate that one.
+    world.Run("m:setGame(gameNode)");
+    EXPECT_NE(game->GetClickToContinue(), label);
+}
+
+TEST_F(MinigameBase, TheTutorialPageFadesBeforePlayStartsButAFinishedGameStaysFinished) {
+    world.Run(R"(dialogs.tutorial_game = { class = 'Minigame', name = 'tutorial_game', children = {
+        { class = 'Sprite', name = 'gui', visible = false },
+        { class = 'Sprite', name = 'tutorial', children = {
+            { class = 'Sprite', name = 'tutorial_bg' }, { class = 'Sprite', name = 'tutorial_ok' } } } } })");
+    for (bool finishedFirst : {false, true}) {
+        SCOPED_TRACE(finishedFirst);
+        KX::SmartPtr<Minigame> game =
+            KX::SmartPtrCast<Minigame>(Scene()->CreateDialog(KX::utf8string("tutorial_game")));
+        ASSERT_TRUE(game);
+        if (finishedFirst) game->GameOver();
+        const int before = game->GetState();
+        game->HandleCommand(KX::utf8string("tutorial_ok"), nullptr);
+        EXPECT_FALSE(game->IsChildrenInputActive());
+        EXPECT_TRUE(game->FindChild(KX::utf8string("gui"), true)->IsVisible());
+        AdvanceTo(now + 200);
+        EXPECT_EQ(game->GetState(), before);
+        AdvanceTo(now + 150);
+        EXPECT_FALSE(game->FindChild(KX::utf8string("tutorial"), true)->IsVisible());
+        EXPECT_FALSE(game->FindChild(KX::utf8string("gui"), true)->IsSuspended());
+        EXPECT_EQ(game->GetState(), finishedFirst ? Minigame::kStateFinished : Minigame::kStateRunning);
+        EXPECT_EQ(game->IsChildrenInputActive(), !finishedFirst);
+        Scene()->RemoveDialog(KX::SmartPtr<KX::Dialog>(game.Get()));
+    }
+}
+
+TEST_F(MinigameBase, AMessagesOkIsPressedByAReleaseOnItsPanelOrAnywhereWhenAsked) {
+    world.Run(kScriptGame);
+    KX::SmartPtr<Minigame> game = KX::SmartPtrCast<Minigame>(Scene()->CreateDialog(KX::utf8string("script_game")));
+    ASSERT_TRUE(game);
+    Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(game.Get()));
+    world.State()->GetGlobals()["m"] = game->GetTable();
+    world.Run("msg = m:addChild({ class = 'Sprite', name = 'msg1', x = 600, y = 600, width = 200, height = 100, "
+              "children = { { class = 'Button', name = 'ok', width = 50, height = 50 } } }) "
+              "m.residentMessageId = 'msg1'");
+    auto* ok = game->FindChild<KX::Button>(KX::utf8string("ok"), true);
+    ASSERT_NE(ok, nullptr);
+    int pressed = 0;
+    ok->GetClickHandler().BindFunction([&pressed]() { ++pressed; });
+    EXPECT_EQ(game->GetResidentOkButton(), nullptr) << "no button without hasButton";
+    world.Run("msg.hasButton = true");
+    ASSERT_EQ(game->GetResidentOkButton(), ok);
+    const KX::Pointf panel = game->FindChild(KX::utf8string("msg1"), true)->LocalToGlobal(150.0f, 80.0f, true);
+    // Outside the panel nothing is pressed; on it, the release presses "ok".
+    game->OnMouseLeftDown(KX::MouseMessageData(5.0f, 5.0f, KX::MouseMessageData::kLeft));
+    game->OnMouseLeftUp(KX::MouseMessageData(5.0f, 5.0f, 0));
+    EXPECT_EQ(pressed, 0);
+    game->OnMouseLeftUp(KX::MouseMessageData(panel.x, panel.y, 0));
+    EXPECT_EQ(pressed, 1);
+    // Asked to close on any click: a press arms it, the release anywhere presses.
+    world.Run("m.clickAnywhereToCloseOk = true");
+    game->OnMouseLeftDown(KX::MouseMessageData(5.0f, 5.0f, KX::MouseMessageData::kLeft));
+    EXPECT_TRUE(world.Run("return m.mdwrob").ToBoolean());
+    game->OnMouseLeftUp(KX::MouseMessageData(5.0f, 5.0f, 0));
+    EXPECT_EQ(pressed, 2);
+}
+
+TEST_F(MinigameBase, ALightUserdataIsNoGameNode) {
+    world.Run(kScriptGame);
+    KX::SmartPtr<Minigame> game = KX::SmartPtrCast<Minigame>(Scene()->CreateDialog(KX::utf8string("script_game")));
+    ASSERT_TRUE(game);
+    world.State()->GetGlobals()["m"] = game->GetTable();
+    world.Run("m:setGame(gameNode)");
+    ASSERT_NE(game->GetGameNode(), nullptr);
+    KX::TestSupport::LogCapture log;
+    // The raw pointer of a live node, as a light userdata.
+    world.Run("m:setGame(m.game.__cpp)");
+    EXPECT_EQ(game->GetGameNode(), nullptr);
+    EXPECT_TRUE(log.Contains("light userdata"));
+}
+
+}  // namespace
