@@ -10,6 +10,7 @@
 #include "engine/widgets/Sprite.h"
 #include "source/dialogs/GameplayDialogConstants.h"
 #include "source/game/staff/StationaryCharacter.h"
+#include "source/scenes/MazScene.h"
 
 namespace {
 
@@ -39,21 +40,15 @@ constexpr FlagName kFlagNames[] = {
 // Tested in this order, so that the first corner named wins.
 constexpr const char* kPointerNames[] = {"TopLeft", "TopRight", "BottomLeft", "BottomRight", "Auto"};
 
-KX::Scene* ActiveScene() {
-    KX::Application* application = KX::Application::GetMain();
-    KX::SceneManager* scenes = application ? application->GetSceneManager().get() : nullptr;
-    return scenes ? scenes->GetActiveScene().Get() : nullptr;
-}
-
 KX::GameNode* FindInActiveScene(const KX::utf8string& name) {
-    KX::Scene* scene = ActiveScene();
+    KX::Scene* scene = ActiveGameScene();
     return scene ? scene->FindChild(name, true) : nullptr;
 }
 
 // The first stationary character of the role in the active scene, depth
 // first, when the name is one of the upper-case role keys.
 KX::GameNode* FindHelper(const KX::utf8string& name) {
-    KX::Scene* scene = ActiveScene();
+    KX::Scene* scene = ActiveGameScene();
     if (!scene) return nullptr;
     for (const HintHelperRole& role : kHintHelperRoles) {
         if (name != role.key) continue;

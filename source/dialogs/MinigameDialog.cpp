@@ -34,6 +34,7 @@
 #include "source/game/profile/MazTrophyManager.h"
 #include "source/game/shift/MazLevel.h"
 #include "source/minigames/Bandaid.h"
+#include "source/scenes/MazScene.h"
 
 namespace {
 
@@ -58,14 +59,8 @@ constexpr int kMaxHearts = 3;
 
 KX::Application* App() { return GetApp(); }
 
-KX::Scene* ActiveScene() {
-    KX::Application* app = App();
-    KX::SceneManager* scenes = app ? app->GetSceneManager().get() : nullptr;
-    return scenes ? scenes->GetActiveScene().Get() : nullptr;
-}
-
 bool ActiveSceneHas(const char* dialogName) {
-    KX::Scene* scene = ActiveScene();
+    KX::Scene* scene = ActiveGameScene();
     return scene && scene->HasDialog(KX::utf8string(dialogName));
 }
 
@@ -239,7 +234,7 @@ void MinigameDialog::SetupPortrait(CustomerGroup* group) {
     if (ResourceExists(image)) {
         if (auto* icon = FindChild<KX::Sprite>(KX::utf8string("portrain_icon"), true)) icon->SetImage(ImageNamed(image));
         if (auto* label = FindChild<KX::Label>(KX::utf8string("portrait_name"), true))
-            label->SetText(Text(GetScene() ? GetScene() : ActiveScene(), nameId));
+            label->SetText(Text(GetScene() ? GetScene() : ActiveGameScene(), nameId));
     }
     if (portrait) {
         portrait->SetImage(ImageNamed(KX::utf8string(kTagDefault)));
@@ -313,7 +308,7 @@ void MinigameDialog::CreateMinigame(const KX::utf8string& id, const KX::utf8stri
     m_Minigame = game;
     std::string header = id.Bytes();
     std::transform(header.begin(), header.end(), header.begin(), [](unsigned char c) { return std::toupper(c); });
-    if (m_Header) m_Header->SetText(Text(GetScene() ? GetScene() : ActiveScene(), KX::utf8string(header + "_HEADER")));
+    if (m_Header) m_Header->SetText(Text(GetScene() ? GetScene() : ActiveGameScene(), KX::utf8string(header + "_HEADER")));
     SetMinigameId(id);
     m_Minigame->ApplyAbilitiesAndStart();
 }
@@ -454,7 +449,7 @@ void MinigameDialog::DoTutorial() {
         m_TutorialImage->SetAnchorKind(KX::AnchorPoint::Center);
         m_TutorialImage->SetSize(2730.0f, 1536.0f);
         AddChild(m_TutorialImage.Get());
-        KX::Scene* scene = GetScene() ? GetScene() : ActiveScene();
+        KX::Scene* scene = GetScene() ? GetScene() : ActiveGameScene();
         if (KX::SmartPtr<KX::Label> title =
                 MakeLabel("main_stroke_font:fonts", -540.0f, -600.0f, Text(scene, KX::utf8string("TITLE_HOWTOPLAY")), 60.0f)) {
             title->SetLayerColor(Opaque(0xffffff), 0);

@@ -26,18 +26,13 @@
 #include "source/game/profile/Player.h"
 #include "source/game/shift/MazLevel.h"
 #include "source/scenes/GameScene.h"
+#include "source/scenes/MazScene.h"
 
 namespace {
 
 constexpr const char* kOpenSound = "hint_open:sound";
 // The pre-shift chooser: no arrow candidates while it is up.
 constexpr int kShiftStateChooser = 1;
-
-KX::Scene* ActiveScene() {
-    KX::Application* application = GetApp();
-    KX::SceneManager* scenes = application ? application->GetSceneManager().get() : nullptr;
-    return scenes ? scenes->GetActiveScene().Get() : nullptr;
-}
 
 // The node the hint dialog goes under; null for the scene's dialog layer.
 KX::GameNode* ParentFor(const HintDialogDescription& description, KX::Scene* scene) {
@@ -114,7 +109,7 @@ KX::SmartPtr<HintDialog> Hints::CreateHint(const KX::utf8string& hintId, KX::Gam
 
 KX::SmartPtr<HintDialog> Hints::ShowHintDialog(const std::shared_ptr<HintDialogDescription>& description,
                                                const KX::utf8string& dialogName) {
-    KX::Scene* scene = ActiveScene();
+    KX::Scene* scene = ActiveGameScene();
     if (!description || !scene) return KX::SmartPtr<HintDialog>();
     KX::SmartPtr<HintDialog> dialog = CreateDialogOf<HintDialog>(scene, dialogName);
     if (!dialog) {

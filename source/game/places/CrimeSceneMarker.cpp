@@ -30,6 +30,7 @@
 #include "source/game/places/TableState.h"
 #include "source/game/products/Tray.h"
 #include "source/game/shift/MazLevel.h"
+#include "source/scenes/MazScene.h"
 
 namespace {
 
@@ -78,12 +79,6 @@ KX::LuaVar DolvenSettings(const KX::utf8string& product) {
 void PlayOnHero(Character* hero, const KX::utf8string& name, int32_t cycles) {
     hero->PlayAnimationByName(name, cycles, Animation::kStay, -1, Animation::kPlayDefault, false,
                               Animation::kStoryUnset, -1, -1, Animation::FrozenFrames());
-}
-
-KX::Scene* ActiveScene() {
-    KX::Application* app = GetApp();
-    KX::SceneManager* scenes = app ? app->GetSceneManager().get() : nullptr;
-    return scenes ? scenes->GetActiveScene().Get() : nullptr;
 }
 
 }  // namespace
@@ -331,7 +326,7 @@ void CrimeSceneMarker::LaunchMinigame(const KX::utf8string& minigameId) {
     if (!level || !MinigameDialog::IsMinigameId(minigameId)) return;
     const int index = level->GetMinigameIndex(minigameId);
     if (index < 0) return;
-    KX::Scene* scene = ActiveScene();
+    KX::Scene* scene = ActiveGameScene();
     KX::SmartPtr<MinigameDialog> dialog = MinigameDialog::CreateForMinigame(
         minigameId, level->GetMinigameVariant(index), KX::utf8string("MINIGAME"), scene);
     level->CountMinigamePlay(index);
