@@ -16,6 +16,7 @@
 #include "engine/modifiers/Easing.h"
 #include "engine/modifiers/ModifierAlpha.h"
 #include "engine/modifiers/ModifierBlink.h"
+#include "engine/modifiers/ModifierDelay.h"
 #include "engine/modifiers/ModifierFunction.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/modifiers/ModifierRoot.h"
@@ -28,6 +29,7 @@
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/objects/ThresholdSprite.h"
 #include "source/dialogs/LevelStartDialog.h"
+#include "source/dialogs/MapOverlay.h"
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/app/GameWindowSize.h"
 #include "source/game/profile/EpisodesConfig.h"
@@ -283,7 +285,7 @@ void MapScene::ShowDayMarkers() {
     for (const Marker& marker : markers) {
         KX::SmartPtr<KX::Sprite> arrow(new KX::Sprite(marker.x, marker.y, nullptr));
         arrow->SetName(KX::utf8string(marker.name));
-        arrow->SetImage(KX::GetImageResource(KX::utf8string("hint_arrow:ui")));
+        arrow->SetImage(KX::GetImageResource(KX::utf8string("hint_arrow:default")));
         arrow->SetAnchorKind(KX::AnchorPoint::Center);
         marker.day->AddChild(arrow.Get());
     }
@@ -544,10 +546,26 @@ void MapScene::OpenMapOverlay(bool animated) {
     ShowDialog(m_MapOverlay);
     Layout();
     static const char* const kHud[] = {"trophy", "trophy", "metagame", "daily"};
+    auto* overlay = dynamic_cast<MapOverlay*>(m_MapOverlay.Get());
     if (!animated) {
+        // Brought up while the map shows itself: at once, and its side menu without a slide.
+        if (overlay) overlay->m_SkipMenuShowAnimation = true;
         for (const char* name : kHud)
             if (auto* sprite = FindChild<KX::Sprite>(KX::utf8string(name), true)) sprite->SetAlpha(0.0f);
         return;
+    }
+    // On the map's own "menu" the overlay comes up transparent and makes its
+    // entrance once the map's buttons have begun to fade.
+    if (overlay) {
+        overlay->SetAlpha(0.0f);
+        if (const std::shared_ptr<KX::ModifierRoot>& root = GetAnimRoot()) {
+            KX::WeakPtr<MapOverlay> entering(overlay);
+            root->AddGroup(KX::utf8string())
+                ->AtEnd(std::make_shared<KX::ModifierDelay>(kOverlayIntroDelayMs))
+                ->AtEnd(KX::CreateFunctionModifier(static_cast<KX::BaseObject*>(overlay), [entering]() {
+                    if (KX::SmartPtr<MapOverlay> shown = entering.Lock()) shown->PlayIntro();
+                }));
+        }
     }
     for (KX::iInputListener* listener :
          {static_cast<KX::iInputListener*>(m_Scroll.Get()), static_cast<KX::iInputListener*>(this),

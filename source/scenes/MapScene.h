@@ -37,6 +37,8 @@ public:
     static constexpr float kMapWidth = 2048.0f;
     static constexpr float kMapHeight = 1536.0f;
     static constexpr int kOverlayFadeMs = 600;
+    // The overlay's entrance starts this long after the map's buttons begin to fade.
+    static constexpr int kOverlayIntroDelayMs = 200;
     static constexpr int kGlowBlinkMs = 300;
     // Units per frame of a page turned by an arrow.
     static constexpr float kPageTurnSpeed = 120.0f;

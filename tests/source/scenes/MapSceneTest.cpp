@@ -22,6 +22,7 @@
 #include "engine/widgets/Label.h"
 #include "source/cm/objects/SpriteExt.h"
 #include "source/dialogs/LevelStartDialog.h"
+#include "source/dialogs/MapOverlay.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/scenes/DaySprite.h"
@@ -291,6 +292,23 @@ TEST_F(MapSceneTest, MenuTwiceOpensOneOverlay) {
     Step(700);
     EXPECT_TRUE(map->IsSelfInputActive());
     EXPECT_FALSE(map->GetScroll()->IsChildrenInputActive());
+}
+
+// On the map's own "menu" the front end's overlay comes up transparent and
+// makes its entrance 200 ms later, its side menu with the usual slide.
+TEST_F(MapSceneTest, TheMenusOverlayMakesItsEntranceAfterTheMapsButtonsBeginToFade) {
+    world.App().GetObjectFactory()->RegisterFactory(KX::utf8string("MapOverlay"),
+                                                    std::make_shared<MapOverlay::MapOverlayFactory>());
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    map->HandleCommand(KX::utf8string("menu"), nullptr);
+    auto* overlay = dynamic_cast<MapOverlay*>(map->GetMapOverlay());
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->m_SkipMenuShowAnimation);
+    Step(150);
+    EXPECT_FLOAT_EQ(overlay->GetColor().alpha, 0.0f);
+    Step(100);
+    EXPECT_FLOAT_EQ(overlay->GetColor().alpha, 1.0f);
 }
 
 TEST_F(MapSceneTest, TheDailyClockShowsHoursMinutesAndSecondsAndAnEmptyWindowAsNoTimePassed) {
