@@ -181,7 +181,8 @@ void MenuDialog::Close() {
     ShowChallengeBar(true);
     if (ChallengeBar* bar = ActiveChallengeBar()) {
         bar->SetVisible(true);
-        bar->Open(false, 0, false);
+        KX::Scene* scene = MazDialog::ActiveScene();
+        bar->SlideOpen(scene ? scene->GetAnimRoot() : nullptr, false, 0, false);
     }
     if (KX::GameWindowAbstract* window = GetGameWindow()) window->SetActive(true);
 }

@@ -245,7 +245,8 @@ void GameScene::CreateMainMenu() {
     }
     SetSelfInputActive(true);
     SetChildrenInputActive(true);
-    if (auto* bar = FindChild<ChallengeBar>(KX::utf8string(kChallengeBar), true)) bar->Open(true, 0, false);
+    // The level's animations stand still under the menu: the bar slides on the scene's.
+    if (auto* bar = FindChild<ChallengeBar>(KX::utf8string(kChallengeBar), true)) bar->SlideOpen(GetAnimRoot(), true, 0, false);
 }
 
 // --- moving on ---

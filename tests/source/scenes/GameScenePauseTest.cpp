@@ -15,6 +15,7 @@
 #include "engine/framework/TemplateMessageData.h"
 #include "engine/io/PlayerManager.h"
 #include "engine/io/SaveDataFile.h"
+#include "engine/widgets/Dialog.h"
 #include "source/game/profile/EndLevelInfo.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/scenes/GameScene.h"
@@ -34,6 +35,19 @@ public:
 };
 bool PauseStubLevel::playing = true;
 class PauseStubLevel::PauseStubLevelFactory : public KX::FactoryFor<PauseStubLevel> {};
+
+// A pause menu that counts the "close" commands it is given.
+class CountingMenu : public KX::Dialog {
+public:
+    void HandleCommand(const KX::utf8string& command, KX::GameNode* sender) override {
+        if (command == "close") ++closes;
+        KX::Dialog::HandleCommand(command, sender);
+    }
+    static int closes;
+    class CountingMenuFactory;
+};
+int CountingMenu::closes = 0;
+class CountingMenu::CountingMenuFactory : public KX::FactoryFor<CountingMenu> {};
 
 const char* const kPauseScenes = R"(
 scenes.game = { class = 'GameScene', name = 'game' }
@@ -137,6 +151,23 @@ TEST_F(GameScenePauseTest, EveryCauseOfAPauseLetsTheLevelGoOnceItIsGone) {
     Frame();
     EXPECT_TRUE(Has("main_menu"));
     EXPECT_EQ(Pause(), 1);
+}
+
+// The challenge bar's circle toggles the menu: a second click tells the
+// shown menu to close.
+TEST_F(GameScenePauseTest, TheChallengeBarsClickClosesTheMenuItOpened) {
+    world.App().GetObjectFactory()->RegisterFactory(KX::utf8string("CountingMenu"),
+                                                    std::make_shared<CountingMenu::CountingMenuFactory>());
+    world.Run("dialogs.main_menu = { class = 'CountingMenu', name = 'main_menu' }");
+    CountingMenu::closes = 0;
+    player->SetLevelFile(KX::utf8string("script/levels/stub.lua"));
+    ASSERT_NE(Enter(), nullptr);
+    Active()->HandleCommand(KX::utf8string("menu_from_challenge"), nullptr);
+    Frame();
+    ASSERT_TRUE(Has("main_menu"));
+    EXPECT_EQ(CountingMenu::closes, 0);
+    Active()->HandleCommand(KX::utf8string("menu_from_challenge"), nullptr);
+    EXPECT_EQ(CountingMenu::closes, 1);
 }
 
 TEST_F(GameScenePauseTest, AFocusLossOutsidePlayAndTheQuitQuestionWithoutALevelPauseNothing) {
