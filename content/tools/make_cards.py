@@ -33,7 +33,8 @@ Run it again after a change here and commit what it made.
 import math
 import os
 
-from make_hud import framed, svg
+from make_hud import framed
+from svgkit import svg
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "cards")
 INK, PAPER, TEAL, TEAL_DARK, GOLD, GOLD_EDGE, GREY, ROSE, GREEN, GREEN_DARK, BLUE = (

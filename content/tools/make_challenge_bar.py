@@ -28,15 +28,12 @@ Run it again after a change here and commit what it made.
 import math
 import os
 
+from svgkit import svg, write_all
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "challenge")
 
 MASK_SLICES = 64
 INK, PAPER, TEAL, GOLD, GREY, RED = "#24313a", "#f7f3e8", "#2a9d8f", "#f6c945", "#b9c2c9", "#d1495b"
-
-
-def svg(width, height, comment, body):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
-            f'viewBox="0 0 {width} {height}">\n  <!-- {comment} -->\n{body}\n</svg>\n')
 
 
 def ring(colour, comment):
@@ -76,7 +73,6 @@ def icon(comment, cross_colour):
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
     pictures = {
         "challenge_panel": svg(300, 64, "The challenge bar's sliding panel.",
                                f'  <rect x="1" y="1" width="298" height="62" rx="14" fill="{PAPER}" '
@@ -107,9 +103,7 @@ def main():
         "challenge-icon2_ward": icon("The icon of the ward's first challenge shift.", TEAL),
         "challenge-icon4_ward": icon("The icon of the ward's second challenge shift.", RED),
     }
-    for name, text in pictures.items():
-        with open(os.path.join(OUT, name + ".svg"), "w") as out:
-            out.write(text)
+    write_all(OUT, pictures)
 
 
 if __name__ == "__main__":

@@ -37,16 +37,12 @@ Run it again after a change here and commit what it made.
 import math
 import os
 
+from svgkit import svg, write_all
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "map")
 
 INK, PAPER, TEAL, TEAL_DARK, GOLD, GOLD_EDGE, GREY, ROSE, SKY = (
     "#24313a", "#f7f3e8", "#2a9d8f", "#1d6f65", "#f6c945", "#9a6a12", "#b9c2c9", "#e76f51", "#8ecae6")
-
-
-def svg(width, height, comment, body, frames=1):
-    total = width * frames
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{total}" height="{height}" '
-            f'viewBox="0 0 {total} {height}">\n  <!-- {comment} -->\n{body}\n</svg>\n')
 
 
 def star_points(cx, cy, outer, inner, points=5):
@@ -244,10 +240,7 @@ def star_svg_body():
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, draw in PICTURES.items():
-        with open(os.path.join(OUT, name + ".svg"), "w", encoding="utf-8") as out:
-            out.write(draw())
+    write_all(OUT, PICTURES)
 
 
 if __name__ == "__main__":

@@ -21,7 +21,7 @@ def strip(frames, width):
 def write(folder, name, text):
     """Writes `text` as <folder>/<name>.svg, the folder made when missing."""
     os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, name + ".svg"), "w") as out:
+    with open(os.path.join(folder, name + ".svg"), "w", encoding="utf-8") as out:
         out.write(text)
 
 
