@@ -91,12 +91,6 @@ void MoveInto(KX::GameNode* parent, KX::GameNode* node) {
     parent->AddChild(node);
 }
 
-std::shared_ptr<KX::ModifierAlpha> FadeTo(KX::GameNode* node, float alpha, int ms) {
-    auto fade = std::make_shared<KX::ModifierAlpha>(alpha, ms, false, KX::Easing());
-    fade->SetClient(node);
-    return fade;
-}
-
 // The dialog fades out, then closes. The fade runs on the active scene's
 // animations even in a shift: the shift's own stand still while a minigame
 // holds its pause, and the dialog would never close.
@@ -104,7 +98,7 @@ void FadeOutAndClose(MazDialog* dialog) {
     if (!dialog) return;
     std::shared_ptr<KX::ModifierGroup> group = Effects::NewAnimationGroup(KX::utf8string());
     KX::WeakPtr<MazDialog> held(dialog);
-    group->AtEnd(FadeTo(dialog, 0.0f, kEndFadeMs))->AtEndNow(KX::CreateFunctionModifier(static_cast<KX::BaseObject*>(dialog), [held] {
+    group->AtEnd(Effects::FadeTo(dialog, 0.0f, kEndFadeMs))->AtEndNow(KX::CreateFunctionModifier(static_cast<KX::BaseObject*>(dialog), [held] {
         if (KX::SmartPtr<MazDialog> closing = held.Lock()) closing->Close();
     }));
 }
@@ -361,7 +355,7 @@ void Minigame::HandleCommand(const KX::utf8string& command, KX::GameNode* sender
     for (const char* name : {"tutorial_bg", "tutorial_ok"}) {
         KX::GameNode* node = FindBelow<KX::GameNode>(this, name);
         if (!node) continue;
-        KX::Modifier::Ptr step = FadeTo(node, 0.0f, kTutorialFadeMs);
+        KX::Modifier::Ptr step = Effects::FadeTo(node, 0.0f, kTutorialFadeMs);
         if (fade)
             fade->Also(step);
         else
@@ -489,10 +483,10 @@ void Minigame::ShowClickToContinue(int delayMs, const KX::utf8string& textId) {
     KX::Modifier::Ptr last;
     const auto queue = [&](const KX::Modifier::Ptr& m) { last = last ? last->AtEndNow(m) : group->AtEnd(m); };
     if (delayMs > kClickLeadOutMs) {
-        queue(FadeTo(label, 0.0f, kClickLeadOutMs));
+        queue(Effects::FadeTo(label, 0.0f, kClickLeadOutMs));
         queue(std::make_shared<KX::ModifierDelay>(delayMs - kClickLeadOutMs));
     }
-    queue(FadeTo(label, 1.0f, kClickFadeInMs));
+    queue(Effects::FadeTo(label, 1.0f, kClickFadeInMs));
     auto blink = std::make_shared<KX::ModifierBlink>(1.0f, 0.5f, 1000, 1000, 0, 200, -1, false,
                                                      KX::Easing::FromScriptName("easeInOut"));
     blink->SetClient(label);
@@ -504,7 +498,7 @@ void Minigame::HideClickToContinue() {
     if (!label) return;
     RestartLabelAnimations(label)
         ->AtEnd(std::make_shared<KX::ModifierDelay>(kClickHideWaitMs))
-        ->AtEndNow(FadeTo(label, 0.0f, kEndFadeMs));
+        ->AtEndNow(Effects::FadeTo(label, 0.0f, kEndFadeMs));
 }
 
 void Minigame::CallGameHook(const char* name) {

@@ -21,6 +21,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "source/cm/actors/TaskSystem.h"
+#include "source/cm/feedback/Effects.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/app/MazApp.h"
 #include "source/game/profile/MazPlayer.h"
@@ -49,12 +50,6 @@ int StoryGlobalMs(KX::LuaState* state, const char* name) {
     return value.IsNumber() ? static_cast<int>(value.ToNumber()) : 0;
 }
 
-std::shared_ptr<KX::ModifierAlpha> FadeTo(KX::GameNode* node, float alpha, int ms) {
-    auto fade = std::make_shared<KX::ModifierAlpha>(alpha, ms, false, KX::Easing());
-    fade->SetClient(node);
-    return fade;
-}
-
 void SetStoryButtonEnabled(KX::Sprite* sprite, bool enabled) {
     if (auto* button = dynamic_cast<KX::Button*>(sprite)) button->SetEnabled(enabled);
 }
@@ -79,7 +74,7 @@ void HideLabel(KX::Sprite* label, const char* group, const std::shared_ptr<KX::M
     CancelAnimations(KX::utf8string(group), root);
     root->AddGroup(KX::utf8string(group))
         ->AtEnd(std::make_shared<KX::ModifierDelay>(kHideDelayMs))
-        ->AtEndNow(FadeTo(label, 0.0f, kHideFadeMs));
+        ->AtEndNow(Effects::FadeTo(label, 0.0f, kHideFadeMs));
 }
 
 // The label fades in (after delayMs, when that is longer than its lead-out)
@@ -93,9 +88,9 @@ void ShowLabel(KX::Sprite* label, const char* group, int delayMs, const std::sha
     const auto queue = [&](const KX::Modifier::Ptr& m) { last = last ? last->AtEndNow(m) : chain->AtEnd(m); };
     if (delayMs > kLeadOutMs) {
         queue(std::make_shared<KX::ModifierDelay>(delayMs - kLeadOutMs));
-        queue(FadeTo(label, 0.0f, kLeadOutMs));
+        queue(Effects::FadeTo(label, 0.0f, kLeadOutMs));
     }
-    queue(FadeTo(label, 1.0f, kLabelFadeInMs));
+    queue(Effects::FadeTo(label, 1.0f, kLabelFadeInMs));
     queue(std::make_shared<KX::ModifierDelay>(kBlinkWaitMs));
     auto blink = std::make_shared<KX::ModifierBlink>(1.0f, 0.5f, 1000, 1000, 0, 200, -1, false, KX::Easing());
     blink->SetClient(label);
@@ -123,8 +118,8 @@ void MazLevel::StartStory(bool animateBars, bool hideGui, bool playSound) {
             RemoveModifiersOfNode(m_GuiBar.Get(), m_AnimationRoot);
             m_GuiBar->SetTag(0);
             const int barsMs = animateBars ? StoryGlobalMs(GetTable().GetState(), "storyBarsDuration") : 0;
-            m_AnimationRoot->AtEnd(FadeTo(m_GuiHud.Get(), 0.0f, barsMs))
-                ->Also(FadeTo(m_GuiBar.Get(), isGuiAtSide ? 1.0f : 0.0f, barsMs));
+            m_AnimationRoot->AtEnd(Effects::FadeTo(m_GuiHud.Get(), 0.0f, barsMs))
+                ->Also(Effects::FadeTo(m_GuiBar.Get(), isGuiAtSide ? 1.0f : 0.0f, barsMs));
         }
     }
     Level::StartStory(animateBars, hideGui, playSound);
@@ -156,8 +151,8 @@ void MazLevel::RestoreAfterStory(bool animateBars) {
         if (hasSkipStory) FadeOutCover(fadeMs);
         m_AnimationRoot->AtEnd(m_TimeFactorFader);
         if (hasGui) {
-            m_TimeFactorFader->Also(FadeTo(m_GuiHud.Get(), 1.0f, barsMs));
-            m_TimeFactorFader->Also(FadeTo(m_GuiBar.Get(), 1.0f, barsMs));
+            m_TimeFactorFader->Also(Effects::FadeTo(m_GuiHud.Get(), 1.0f, barsMs));
+            m_TimeFactorFader->Also(Effects::FadeTo(m_GuiBar.Get(), 1.0f, barsMs));
         }
     }
     HideSkip();
@@ -239,7 +234,7 @@ void MazLevel::HideSkip() {
     SetStoryButtonEnabled(m_SkipStoryButton.Get(), false);
     RemoveModifiersOfNode(m_SkipStoryButton.Get(), m_AnimationRoot);
     m_AnimationRoot->AtEnd(std::make_shared<KX::ModifierDelay>(kHideDelayMs))
-        ->AtEndNow(FadeTo(m_SkipStoryButton.Get(), 0.0f, kHideFadeMs));
+        ->AtEndNow(Effects::FadeTo(m_SkipStoryButton.Get(), 0.0f, kHideFadeMs));
 }
 
 void MazLevel::HideSkipFromTask() {
