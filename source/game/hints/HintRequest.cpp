@@ -28,10 +28,3 @@ void HintRequest::ShowSubjectHint() const { Hints::ShowSubjectHint(m_HintId, m_T
 void HintRequest::Show(const std::shared_ptr<HintDialogDescription>& description) const {
     Hints::ShowDescribedHint(description);
 }
-
-void HintRequest::ShowBarHint() const {
-    auto description = std::make_shared<HintDialogDescription>();
-    description->hintId = m_HintId;
-    description->target = m_Target;
-    Show(description);
-}

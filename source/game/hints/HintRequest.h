@@ -18,8 +18,6 @@ public:
 
     void ShowTrayHint() const;
     void ShowTableHint() const;
-    // Pointing at the challenge bar.
-    void ShowBarHint() const;
     // Pointing from below left at the top right of any one object.
     void ShowSubjectHint() const;
 
