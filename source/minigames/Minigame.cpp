@@ -413,7 +413,7 @@ void Minigame::SetGame(KX::Sprite* game) {
     KX::LuaVar gameTable = game->GetTable();
     m_ClassName = gameTable.Get("className").AsString();
     if (KX::GameNode* tutorial = FindBelow<KX::GameNode>(this, "tutorial")) {
-        if (KX::GameNode* parent = tutorial->GetParent()) {
+        if (tutorial->GetParent()) {
             const KX::SmartPtr<KX::GameNode> hold(game);
             KX::GameNode::Detach(game);
             KX::GameNode::InsertBefore(tutorial, game);

@@ -244,8 +244,12 @@ TEST_F(LevelDoneDialogTest, AtAnyStepTheCountRisesToTheScoreAndEveryStarReachedI
                 while (frame < run.times.size() && run.times[frame] != times[0]) ++frame;
                 ASSERT_LT(frame, run.times.size()) << star;
                 // The frame the shown score (before the final one) reached the threshold.
-                if (frame + 1 < run.shown.size()) EXPECT_GE(run.shown[frame], t[star]) << star;
-                if (frame > 0) EXPECT_LT(run.shown[frame - 1], t[star]) << star;
+                if (frame + 1 < run.shown.size()) {
+                    EXPECT_GE(run.shown[frame], t[star]) << star;
+                }
+                if (frame > 0) {
+                    EXPECT_LT(run.shown[frame - 1], t[star]) << star;
+                }
             }
             EXPECT_EQ(dialog->GetMoneyShown(), money);
             Active()->RemoveDialog(dialog);
