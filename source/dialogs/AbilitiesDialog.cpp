@@ -34,10 +34,8 @@ constexpr float kClosedTabWidth = 176.0f;
 constexpr float kTabHeight = 218.0f;
 constexpr const char* kHintDialog = "DIALOG_HINT";
 
-MazPlayer* Buyer() { return dynamic_cast<MazPlayer*>(GetCurrentGamePlayer()); }
-
 int Money() {
-    MazPlayer* player = Buyer();
+    MazPlayer* player = GetCurrentMazPlayer();
     return player ? player->GetMoney() : 0;
 }
 
@@ -116,7 +114,7 @@ void AbilitiesDialog::Setup(const KX::LuaVar& description) {
 }
 
 void AbilitiesDialog::ReadLevels(int money) {
-    MazPlayer* player = Buyer();
+    MazPlayer* player = GetCurrentMazPlayer();
     for (int member = 0; member < kMemberCount; ++member) {
         const KX::LuaVar table = player ? player->GetAbilitiesByKey(kProfileKeys[member]) : KX::LuaVar();
         for (int ability = 0; ability < kAbilityCount; ++ability) {
@@ -187,7 +185,7 @@ void AbilitiesDialog::OpenTab(int member) {
 
 void AbilitiesDialog::OnUpgradeClick(KX::Sprite* bar, int member, int ability) {
     if (!ValidIndexes(member, ability)) return;
-    MazPlayer* player = Buyer();
+    MazPlayer* player = GetCurrentMazPlayer();
     int& level = m_Levels[member][ability];
     // The button is hidden in both cases; a click that still arrives (a
     // double click, a script) must neither overdraw nor pass the top level.

@@ -221,7 +221,7 @@ int LevelDoneDialog::GetStarReward(int index) {
         RecordDailyCompletion();
         isNew = IsNewStar(index);
     } else {
-        auto* player = dynamic_cast<MazPlayer*>(GetCurrentGamePlayer());
+        auto* player = GetCurrentMazPlayer();
         isNew = player && player->GetShiftStatisticsFor(episode, shift).hhs < Threshold(index);
     }
     EpisodesConfig* config = EpisodesConfig::Current();
@@ -234,7 +234,7 @@ int LevelDoneDialog::GetStarReward(int index) {
 }
 
 void LevelDoneDialog::RecordDailyCompletion() {
-    auto* player = dynamic_cast<MazPlayer*>(GetCurrentGamePlayer());
+    auto* player = GetCurrentMazPlayer();
     if (!player) return;
     const MazDailyChallengesManager* daily = player->GetDailyChallengesManager();
     const int64_t now = KX::GetSystemTimeTicks();
@@ -274,7 +274,7 @@ void LevelDoneDialog::RecordDailyCompletion() {
 void LevelDoneDialog::OnShow() {
     MazDialog::OnShow();
     std::shared_ptr<KX::ModifierGroup> group = NewGroup();
-    auto* player = dynamic_cast<MazPlayer*>(GetCurrentGamePlayer());
+    auto* player = GetCurrentMazPlayer();
     const int episode = m_EndLevelInfo ? m_EndLevelInfo->m_Episode : 0;
     const int shift = m_EndLevelInfo ? m_EndLevelInfo->m_Shift : 0;
     const int cplv = player ? player->GetShiftStatisticsFor(episode, shift).cplv : 0;

@@ -39,8 +39,6 @@ constexpr float kDescriptionDrop = 100.0f;
 constexpr float kRewardDrop = 50.0f;
 constexpr float kStarDrop = 30.0f;
 
-MazPlayer* CardPlayer() { return dynamic_cast<MazPlayer*>(GetCurrentGamePlayer()); }
-
 KX::LuaVar CardGlobal(const char* name) {
     KX::Application* application = KX::Application::GetMain();
     return application ? KX::LuaVar(application->GetLuaGlobal(KX::utf8string(name))) : KX::LuaVar();
@@ -179,7 +177,7 @@ void LevelStartDialog::OnShow() {
     }
     StartPopIn();
 
-    MazPlayer* player = CardPlayer();
+    MazPlayer* player = GetCurrentMazPlayer();
     if (!player) {
         KX_LOG_ERROR("The level start card \"%s\" opened without a player; it stays empty", GetName().c_str());
         return;

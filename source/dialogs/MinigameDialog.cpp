@@ -64,8 +64,6 @@ bool ActiveSceneHas(const char* dialogName) {
     return scene && scene->HasDialog(KX::utf8string(dialogName));
 }
 
-MazPlayer* CurrentPlayer() { return dynamic_cast<MazPlayer*>(GetCurrentGamePlayer()); }
-
 KX::utf8string Text(KX::Scene* scene, const KX::utf8string& id) {
     const KX::DataManager* data = scene ? scene->GetDataManager() : nullptr;
     return data ? data->GetText(id) : id;
@@ -374,7 +372,7 @@ void MinigameDialog::Tick(int elapsedMs) {
         if (m_State == kStateRunning && m_Minigame->GetTutorialPhase() != Minigame::kTutorialFirstPlay)
             RunTimeBar(elapsedMs);
         if (m_State == kStateRunning && m_Minigame->GetTutorialPhase() == Minigame::kTutorialUndecided) {
-            MazPlayer* player = CurrentPlayer();
+            MazPlayer* player = GetCurrentMazPlayer();
             if (player && player->IsNewMinigameTutorial(m_Minigame->GetId())) {
                 m_AutomaticTutorial = true;
                 m_State = kStatePaused;
@@ -530,7 +528,7 @@ void MinigameDialog::EndMinigame(bool success) {
     PlaySampleByName(KX::utf8string(success ? kWonSound : kLostSound), 1.0f, 0.0f, 1.0f);
     m_State = kStateEnded;
     if (m_TutorialBuilt && m_Minigame)
-        if (MazPlayer* player = CurrentPlayer()) player->MarkMinigameTutorialShown(m_Minigame->GetId());
+        if (MazPlayer* player = GetCurrentMazPlayer()) player->MarkMinigameTutorialShown(m_Minigame->GetId());
 }
 
 void MinigameDialog::DoneCloseMinigame() {
@@ -557,7 +555,7 @@ void MinigameDialog::PayGroup() {
     kept = std::clamp(kept, 0, kMaxHearts);
     if (group->GetMood() != kFullMood) group->AddHearts(kept);
     if (kept == kMaxHearts) {
-        if (MazPlayer* player = CurrentPlayer()) {
+        if (MazPlayer* player = GetCurrentMazPlayer()) {
             if (player->AddTrophyMinigame(m_Minigame->GetId())) {
                 if (KX::Application* app = App()) app->SaveProgress();
             } else {

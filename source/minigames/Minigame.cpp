@@ -70,8 +70,6 @@ constexpr CastBonus kCastBonuses[] = {{"dolven", "_dolvenAbilities"},
 // Holbrin's special ability: extra percent of the time limit by level 1..5.
 constexpr float kHolbrinSpecialPercent[] = {2.0f, 5.0f, 10.0f, 16.0f, 25.0f};
 
-MazPlayer* CurrentPlayer() { return dynamic_cast<MazPlayer*>(GetCurrentGamePlayer()); }
-
 KX::utf8string HeroName() {
     MazLevel* level = MazLevel::GetCurrent();
     Character* hero = level ? level->GetHero() : nullptr;
@@ -191,7 +189,7 @@ void Minigame::ApplyAbilitiesAndStart() {
     if (!m_Host) return;
     KX::KXVector<float>& times = m_Host->GetTimeValues();
     const KX::utf8string hero = HeroName();
-    MazPlayer* player = CurrentPlayer();
+    MazPlayer* player = GetCurrentMazPlayer();
     if (!times.IsEmpty() && player && !hero.IsEmpty()) {
         for (const CastBonus& cast : kCastBonuses) {
             if (hero.Find(KX::utf8string(cast.member), 0) < 0) continue;

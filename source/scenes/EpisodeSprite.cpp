@@ -108,7 +108,7 @@ void EpisodeSprite::OnShow(MapScene* map) {
         if (KX::GameNode* parent = button->GetParent()) KX::GameNode::AppendChild(parent, button.Get());
     }
 
-    if (auto* player = dynamic_cast<MazPlayer*>(GetCurrentGamePlayer())) player->SelectLevelAfterLastPlayed();
+    if (auto* player = GetCurrentMazPlayer()) player->SelectLevelAfterLastPlayed();
     for (const KX::SmartPtr<SurpriseBoxSprite>& box : m_SurpriseBoxes) box->Refresh();
 
     if (m_FirstCloud && m_SecondCloud) {

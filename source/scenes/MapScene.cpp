@@ -46,8 +46,6 @@ constexpr float kDegree = 0.017453292f;
 // Enter (KX::KeyCode).
 constexpr int kEnterKey = 5;
 
-MazPlayer* MapPlayer() { return dynamic_cast<MazPlayer*>(GetCurrentGamePlayer()); }
-
 void GoTo(const char* scene, int param1, int param2) {
     KX::Application* application = KX::Application::GetMain();
     if (KX::SceneManager* scenes = application ? application->GetSceneManager().get() : nullptr)
@@ -125,7 +123,7 @@ void MapScene::OnCreate() {
 
     m_ChapterTitle = KX::SmartPtr<KX::Sprite>(FindChild<KX::Sprite>(KX::utf8string("chapterTitle"), true));
     m_HudCounterGroup = KX::SmartPtr<KX::Sprite>(FindChild<KX::Sprite>(KX::utf8string("hud_counter_group"), true));
-    MazPlayer* player = MapPlayer();
+    MazPlayer* player = GetCurrentMazPlayer();
     if (m_HudCounterGroup) {
         m_DiamondButton =
             KX::SmartPtr<KX::Button>(m_HudCounterGroup->FindChild<KX::Button>(KX::utf8string("hud_diamond"), true));
@@ -198,7 +196,7 @@ void MapScene::OnCreate() {
 void MapScene::OnShow() {
     MazScene::OnShow();
     KX::WeakPtr<MapScene> self(this);
-    MazPlayer* player = MapPlayer();
+    MazPlayer* player = GetCurrentMazPlayer();
     for (int i = 0; i < m_Episodes.Count(); ++i) {
         EpisodeSprite* page = m_Episodes[i].Get();
         // Pages lie side by side, each as wide as the map.
@@ -299,7 +297,7 @@ void MapScene::RemoveDayMarkers() {
 }
 
 void MapScene::UpdateDailyTimer() {
-    MazPlayer* player = MapPlayer();
+    MazPlayer* player = GetCurrentMazPlayer();
     MazDailyChallengesManager* daily = player ? player->GetDailyChallengesManager() : nullptr;
     if (daily) ShowDailyTime(daily->GetAvailabilityMs(), daily->GetTimeLeftMs());
 }
@@ -438,7 +436,7 @@ void MapScene::OnDiamondPlusClick() {
     if (m_HudCounterGroup) {
         if (auto* icon = m_HudCounterGroup->FindChild<KX::Sprite>(KX::utf8string("icon"), true)) icon->SetRotation(0.0f);
     }
-    MazPlayer* player = MapPlayer();
+    MazPlayer* player = GetCurrentMazPlayer();
     if (player && player->GetDiamonds() == 0) player->SetNoDiamondsSeen(true);
 }
 
@@ -486,7 +484,7 @@ void MapScene::HandleCommand(const KX::utf8string& command, KX::GameNode* sender
 }
 
 void MapScene::StartShift(const KX::utf8string& command) {
-    auto* player = MapPlayer();
+    auto* player = GetCurrentMazPlayer();
     if (!player) {
         KX_LOG_ERROR("The map was asked to start a shift without a player; it stays");
         return;

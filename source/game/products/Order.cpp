@@ -21,7 +21,7 @@ namespace {
 // Every delivered product that the level's settings call hot counts once in
 // the player's lifetime statistics, when the profile keeps trophies.
 void CountHotProducts(const KX::KXVector<KX::SmartPtr<KX::Sprite>>& products) {
-    auto* player = dynamic_cast<MazPlayer*>(GetCurrentGamePlayer());
+    auto* player = GetCurrentMazPlayer();
     Level* level = GetCurrentLevel();
     if (!player || !player->GetTrophyManager() || !level) return;
     const KX::LuaVar settings = level->GetTable().Get("productSettings");

@@ -27,8 +27,6 @@ constexpr int64_t kTicksPerDay = 86400LL * KX::kTimeUnitsPerSecond;
 // the search gives up rather than spin.
 constexpr int kMaxDaySteps = 100000;
 
-MazPlayer* CurrentProfile() { return dynamic_cast<MazPlayer*>(GetCurrentGamePlayer()); }
-
 // Reads a global and removes it, so that the script's values do not outlive
 // the load.
 KX::LuaVar TakeGlobal(KX::LuaVar& globals, const char* name) {
@@ -182,7 +180,7 @@ void MazDailyChallengesManager::ReadScript() {
 }
 
 void MazDailyChallengesManager::Update(int) {
-    if (!CurrentProfile()) return;
+    if (!GetCurrentMazPlayer()) return;
     UpdateTimeLeft();
     CheckForNewChallenge();
 }
@@ -203,7 +201,7 @@ MazDailyChallengesManager::HeroRef MazDailyChallengesManager::FindHero(const KX:
 
 bool MazDailyChallengesManager::IsChallengeBlocked(const KX::utf8string& id) const {
     const ChallengeRef entry = FindChallenge(id);
-    MazPlayer* player = CurrentProfile();
+    MazPlayer* player = GetCurrentMazPlayer();
     if (!entry || !player ||
         !HasCondition(entry->unavailableWhenCompleteEpisodeId, entry->unavailableWhenCompleteShiftId))
         return false;
@@ -282,7 +280,7 @@ void MazDailyChallengesManager::ReadWindow(MazPlayer& player) {
 }
 
 void MazDailyChallengesManager::Update() {
-    MazPlayer* player = CurrentProfile();
+    MazPlayer* player = GetCurrentMazPlayer();
     // Before the task's start has read the pool every stored challenge would
     // name no entry and be cleared, its shift's record with it.
     if (!player || !m_ScriptRead) return;
@@ -352,7 +350,7 @@ void MazDailyChallengesManager::CheckForNewChallenge() {
     const int n = static_cast<int>(m_AvailableChallenges.size());
     if (n > 0) {
         int index = randomBelow(n);
-        MazPlayer* player = CurrentProfile();
+        MazPlayer* player = GetCurrentMazPlayer();
         if (player && m_AvailableChallenges[index]->chId == player->GetPreviousDailyChallengeId() && n > 1)
             index = (index + 1 + randomBelow(n - 1)) % n;
         challenge = m_AvailableChallenges[index]->chId;
@@ -379,7 +377,7 @@ void MazDailyChallengesManager::ResetShiftOf(MazPlayer& player, const DailyChall
 }
 
 void MazDailyChallengesManager::StartChallenge(const KX::utf8string& challengeId, const KX::utf8string& heroId) {
-    MazPlayer* player = CurrentProfile();
+    MazPlayer* player = GetCurrentMazPlayer();
     if (!player) return;
     int64_t start = 0;
     int64_t finish = 0;
@@ -394,7 +392,7 @@ void MazDailyChallengesManager::StartChallenge(const KX::utf8string& challengeId
 }
 
 void MazDailyChallengesManager::ClearCurrentChallenge() {
-    MazPlayer* player = CurrentProfile();
+    MazPlayer* player = GetCurrentMazPlayer();
     if (!player) return;
     if (m_Challenge) ResetShiftOf(*player, *m_Challenge);
     m_ChallengeId = KX::utf8string();
@@ -426,7 +424,7 @@ int MazDailyChallengesManager::GetTimeLeftMs() const {
 
 std::vector<KX::utf8string> MazDailyChallengesManager::GetUnseenAvailableChallenges() {
     std::vector<KX::utf8string> unseen;
-    MazPlayer* player = CurrentProfile();
+    MazPlayer* player = GetCurrentMazPlayer();
     if (!player) return unseen;
     for (const ChallengeRef& challenge : m_AvailableChallenges)
         if (player->GetShiftStatisticsFor(challenge->episodeId, challenge->shiftId).cplv < 0)
@@ -435,7 +433,7 @@ std::vector<KX::utf8string> MazDailyChallengesManager::GetUnseenAvailableChallen
 }
 
 void MazDailyChallengesManager::MarkChallengeSeen(const KX::utf8string& challengeId) {
-    MazPlayer* player = CurrentProfile();
+    MazPlayer* player = GetCurrentMazPlayer();
     const ChallengeRef entry = FindChallenge(challengeId);
     if (!player || !entry) return;
     ShiftStatistics& record = player->GetShiftStatisticsFor(entry->episodeId, entry->shiftId);
@@ -444,7 +442,7 @@ void MazDailyChallengesManager::MarkChallengeSeen(const KX::utf8string& challeng
 
 std::vector<KX::utf8string> MazDailyChallengesManager::GetUnnotifiedAvailableHeroes() {
     std::vector<KX::utf8string> unnotified;
-    MazPlayer* player = CurrentProfile();
+    MazPlayer* player = GetCurrentMazPlayer();
     if (!player) return unnotified;
     for (const HeroRef& hero : m_AvailableHeroes)
         if (!player->IsDailyHeroNotified(hero->heroId)) unnotified.push_back(hero->heroId);
@@ -452,7 +450,7 @@ std::vector<KX::utf8string> MazDailyChallengesManager::GetUnnotifiedAvailableHer
 }
 
 void MazDailyChallengesManager::MarkHeroNotified(const KX::utf8string& heroId) {
-    MazPlayer* player = CurrentProfile();
+    MazPlayer* player = GetCurrentMazPlayer();
     if (player && FindHero(heroId)) player->SetDailyHeroNotified(heroId, true);
 }
 

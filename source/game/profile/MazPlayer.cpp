@@ -486,7 +486,7 @@ void MazPlayer::Merge(KX::AbstractPlayer& other) {
         m_UnlockedEpisode = merged.first;
         m_UnlockedShift = merged.second;
     }
-    if (auto* current = dynamic_cast<MazPlayer*>(GetCurrentGamePlayer())) current->GetDailyChallengesManager()->Update();
+    if (auto* current = GetCurrentMazPlayer()) current->GetDailyChallengesManager()->Update();
 }
 
 void MazPlayer::RegisterLuaClass(KX::LuaState* state) {
@@ -507,3 +507,5 @@ void MazPlayer::RegisterLuaClass(KX::LuaState* state) {
         .Method("foundMouse", [](MazPlayer* p) { p->SetFoundMouse(true); })
         .Method("setLastMapSpot", [](MazPlayer* p, double spot) { p->SetLastMapSpot(KX::TruncateToInt(spot)); });
 }
+
+MazPlayer* GetCurrentMazPlayer() { return dynamic_cast<MazPlayer*>(GetCurrentGamePlayer()); }

@@ -228,3 +228,7 @@ private:
 };
 
 class MazPlayer::MazPlayerFactory : public KX::SharedFactoryFor<MazPlayer> {};
+
+// The application's current player when it is a game profile of this game;
+// null otherwise.
+MazPlayer* GetCurrentMazPlayer();

@@ -113,7 +113,7 @@ void MazTrophyManager::ReleaseOwner() { m_Owner = nullptr; }
 
 MazPlayer* MazTrophyManager::Profile() const {
     if (m_Owned) return m_Owner;
-    return dynamic_cast<MazPlayer*>(GetCurrentGamePlayer());
+    return GetCurrentMazPlayer();
 }
 
 bool MazTrophyManager::IsListed(int index, const char* what) const {

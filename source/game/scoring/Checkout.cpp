@@ -73,7 +73,7 @@ void Checkout::ShowFloaters(MazLevel& level, const std::shared_ptr<KX::ModifierG
     const KX::LuaVar choiceTipEntry = FloaterTexts::Entry(KX::utf8string("checkoutChoiceTip"));
     ChallengeManager* challenges = level.GetChallengeManager();
     Challenge* challenge = challenges ? challenges->GetCurrentChallenge() : nullptr;
-    MazPlayer* player = dynamic_cast<MazPlayer*>(GetCurrentGamePlayer());
+    MazPlayer* player = GetCurrentMazPlayer();
 
     KX::SmartPtr<FloaterSequence> sequence = level.StartFloaterSequence();
     const ModifierPtr root = animationRoot;

@@ -136,7 +136,7 @@ void MazLevel::MoveBarToMiddle() {
 void MazLevel::OnHeroWalked(float distance) {
     if (distance <= 0.0f) return;
     if (ChallengeManager* manager = GetChallengeManager()) manager->OnTravel(distance, KX::utf8string());
-    auto* player = dynamic_cast<MazPlayer*>(GetCurrentGamePlayer());
+    auto* player = GetCurrentMazPlayer();
     if (!player) return;
     Character* hero = GetHero();
     if (hero && hero->GetName() == kHeroineName && IsShiftRunning()) {

@@ -280,7 +280,7 @@ void MazLevel::ApplyUnlockedChoices() {
 }
 
 void MazLevel::CheckProductChoicesUnlocked(const KX::utf8string& groupName) {
-    auto* player = dynamic_cast<MazPlayer*>(GetCurrentGamePlayer());
+    auto* player = GetCurrentMazPlayer();
     const int index = ProductGroupIndex();
     const KX::LuaVar groups = GetProductGroup(index);
     const KX::LuaVar choices = groups.IsTable() ? groups.Get(groupName) : KX::LuaVar();

@@ -63,7 +63,7 @@ void MazLevel::EndLevel() {
     // Once per shift, however often a script's finishing asks: it pays out.
     if (m_ShiftEndDone) return;
     m_ShiftEndDone = true;
-    auto* player = dynamic_cast<MazPlayer*>(GetCurrentGamePlayer());
+    auto* player = GetCurrentMazPlayer();
     if (!player) {
         KX_LOG_WARNING("The shift ended without a game profile; its result is not kept");
         return;

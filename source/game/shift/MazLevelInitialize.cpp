@@ -180,7 +180,7 @@ void MazLevel::ShowLastResultAtSide() {
     const float length = m_ScoreBar->GetHeight();
     m_ScoreBar->SetClipRect(KX::Rectf(-1000.0f, origin, 4000.0f, 0.0f));
 
-    auto* player = dynamic_cast<MazPlayer*>(GetCurrentGamePlayer());
+    auto* player = GetCurrentMazPlayer();
     const std::shared_ptr<EndLevelInfo> last = player ? player->GetLastEndLevelInfo() : nullptr;
     if (!last) return;
     const int score = last->m_Score;

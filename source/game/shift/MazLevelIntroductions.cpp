@@ -70,7 +70,7 @@ void SortInReadingOrder(std::vector<std::pair<KX::Pointf, SpriteExt*>>& sprites)
 }  // namespace
 
 void MazLevel::OnShiftStartEnd() {
-    auto* player = dynamic_cast<MazPlayer*>(GetCurrentGamePlayer());
+    auto* player = GetCurrentMazPlayer();
     if (IsGamePlayLevel()) {
         if (player && !IsCurrentChallengeShift(*player) && !IsDailyShift(*player))
             player->SetShiftFlag(player->GetEpisode(), GetCurrentShiftSlot(), true, true);

@@ -19,8 +19,6 @@ namespace {
 constexpr const char* kComplexityTable = "complexityChancesWithMetadifficultyLevels";
 constexpr const char* kDifficulties[] = {"easy", "medium", "hard", "very_hard"};
 
-MazPlayer* CurrentMazPlayer() { return dynamic_cast<MazPlayer*>(GetCurrentGamePlayer()); }
-
 KX::LuaVar Globals() {
     KX::LuaState* state = KX::LuaState::GetMain();
     return state ? state->GetGlobals() : KX::LuaVar();
@@ -37,7 +35,7 @@ int ReadInt(const KX::LuaVar& value) { return value.IsNumber() ? KX::TruncateToI
 // Without a game profile the value reads at the default level.
 float AtPlayersLevel(const KX::LuaVar& list) {
     const MetadifficultyGlobals globals = MetadifficultyGlobals::Read();
-    MazPlayer* player = CurrentMazPlayer();
+    MazPlayer* player = GetCurrentMazPlayer();
     return InterpolateMetadifficulty(player ? player->GetMetadifficultyLevel() : globals.defaultLevel, globals, list);
 }
 
@@ -63,7 +61,7 @@ KX::LuaVar MazLevel::GetMetadifficultyTableForComplexityClass(const KX::utf8stri
 }
 
 void MazLevel::UpdateMetadifficultyAfterShift() {
-    MazPlayer* player = CurrentMazPlayer();
+    MazPlayer* player = GetCurrentMazPlayer();
     if (!player) return;
     const KX::LuaVar description = Globals().Get("levelDesc");
     FinishedShift shift;

@@ -71,7 +71,7 @@ std::vector<std::string> IngredientTokensOf(const KX::utf8string& ingredient) {
 }
 
 void RecordChoice(const Object& object) {
-    auto* player = dynamic_cast<MazPlayer*>(GetCurrentGamePlayer());
+    auto* player = GetCurrentMazPlayer();
     if (!player) return;
     const KX::utf8string room = Player::GetEpisodeRoom(ClampEpisode(player->GetEpisode()));
     player->GetGameStatistics().AddChoiceMade(room + "_" + object.GetProductGroup() + "_" +

@@ -88,7 +88,7 @@ void MazLevel::Setup(const KX::LuaVar& description) {
     }
     MakeStarReachedFloaters();
     ReadMinigames(description);
-    if (auto* player = dynamic_cast<MazPlayer*>(GetCurrentGamePlayer())) player->SetFoundMouse(false);
+    if (auto* player = GetCurrentMazPlayer()) player->SetFoundMouse(false);
     hasSkipStory = false;
 }
 
@@ -128,7 +128,7 @@ void MazLevel::PrepareChallengeBar() {
 
 void MazLevel::ApplyDailyHeroLook() {
     Character* hero = GetHero();
-    auto* player = dynamic_cast<MazPlayer*>(GetCurrentGamePlayer());
+    auto* player = GetCurrentMazPlayer();
     const EpisodesConfig* episodes = EpisodesConfig::Current();
     if (!hero || !player || !episodes || !episodes->IsDailyShift(player->GetEpisode(), player->GetShift())) return;
     const MazDailyChallengesManager* daily = player->GetDailyChallengesManager();

@@ -41,8 +41,6 @@ void SetButtonEnabled(KX::Sprite* sprite, bool enabled) {
     if (auto* button = dynamic_cast<KX::Button*>(sprite)) button->SetEnabled(enabled);
 }
 
-MazPlayer* ShiftMazPlayer() { return dynamic_cast<MazPlayer*>(GetCurrentGamePlayer()); }
-
 // The button fades to full alpha from where it stands.
 void FadeIn(KX::Sprite* button) {
     auto fade = std::make_shared<KX::ModifierAlpha>(button->GetColor().alpha, 1.0f, kSkipFadeMs);
@@ -55,7 +53,7 @@ void FadeIn(KX::Sprite* button) {
 void MazLevel::StartPreShift() {
     // The score of a day carries over from shift to shift.
     if (IsGamePlayLevel()) {
-        if (MazPlayer* player = ShiftMazPlayer()) {
+        if (MazPlayer* player = GetCurrentMazPlayer()) {
             if (const std::shared_ptr<EndLevelInfo> last = player->GetLastEndLevelInfo()) {
                 AddScore(last->m_Score, true);
                 player->SetLastEndLevelInfo(nullptr);
@@ -98,7 +96,7 @@ void MazLevel::StartShiftBegin() {
 void MazLevel::DefaultOnShiftStartBegin() { StartShiftEnd(); }
 
 void MazLevel::StartShiftEnd() {
-    MazPlayer* player = ShiftMazPlayer();
+    MazPlayer* player = GetCurrentMazPlayer();
     if (IsGamePlayLevel()) {
         if (hasEventBar) StartChallenge();
         if (player) {

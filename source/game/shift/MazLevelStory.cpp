@@ -200,7 +200,7 @@ void MazLevel::EndStoryTaskStart(const KX::utf8string& storyName, bool flag) {
 }
 
 bool MazLevel::HasSeenCurrentStory() const {
-    auto* player = dynamic_cast<MazPlayer*>(GetCurrentGamePlayer());
+    auto* player = GetCurrentMazPlayer();
     if (!player) return true;
     // Before the shift's end the story before it counts, after it the one after it.
     return player->GetShiftFlag(player->GetEpisode(), GetCurrentShiftSlot(), !player->GetLevelEnded());

@@ -22,7 +22,7 @@ bool MazLevel::IsTutorialActive() {
 }
 
 void MazLevel::OnTutorialComplete() {
-    if (auto* player = dynamic_cast<MazPlayer*>(GetCurrentGamePlayer())) player->SetTutorialCompleted(true);
+    if (auto* player = GetCurrentMazPlayer()) player->SetTutorialCompleted(true);
 }
 
 void MazLevel::OnTutorialRefused() {
