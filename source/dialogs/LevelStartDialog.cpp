@@ -239,7 +239,7 @@ void LevelStartDialog::FillTitle(int episode, int shift, bool challenge) {
         m_Title->SetText(KX::FormatText(KX::utf8string("DAY_START_HEADER"), day));
         return;
     }
-    const int number = config->CountChallengeShiftsUpTo(episode, shift) + 5 * (episode - 1);
+    const int number = config->ChallengeNumberOf(episode, shift);
     m_Title->SetText(CardText("CHALLENGE") + " " + CardGrouped(number));
 }
 

@@ -98,7 +98,7 @@ void DaySprite::Setup(const KX::LuaVar& description) {
         m_IsChallengeDay = config->IsChallengeShift(m_EpisodeId, m_IndexId);
         m_IsEventDay = config->IsEventShift(m_EpisodeId, m_IndexId);
         levelNumber = config->GetLevelNumber(m_EpisodeId, m_IndexId);
-        challengeNumber = config->CountChallengeShiftsUpTo(m_EpisodeId, m_IndexId) + 5 * (m_EpisodeId - 1);
+        challengeNumber = config->ChallengeNumberOf(m_EpisodeId, m_IndexId);
     }
 
     KX::utf8string mouseImage("day_mouse:map_scene");

@@ -266,6 +266,11 @@ int EpisodesConfig::CountChallengeShiftsUpTo(int episode, int shift) const {
     return count;
 }
 
+int EpisodesConfig::ChallengeNumberOf(int episode, int shift) const {
+    constexpr int kChallengesPerEpisode = 5;
+    return CountChallengeShiftsUpTo(episode, shift) + kChallengesPerEpisode * (episode - 1);
+}
+
 int EpisodesConfig::LookupShift(int episode, int shift) const {
     const std::shared_ptr<ShiftInfo> first = GetShift(episode, 1);
     const std::shared_ptr<LevelInfo> firstLevel = first ? first->GetLevel(1) : nullptr;

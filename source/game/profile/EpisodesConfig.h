@@ -44,6 +44,9 @@ public:
     void VisitEpisodes(const std::function<void(const std::shared_ptr<EpisodeInfo>&)>& visit) const;
     // The challenge shifts of the episode up to and including that shift.
     int CountChallengeShiftsUpTo(int episode, int shift) const;
+    // The challenge's running number shown to the player: each earlier
+    // episode counts five challenges, whatever it holds.
+    int ChallengeNumberOf(int episode, int shift) const;
     // The episode's challenge shifts that are no daily shifts.
     int CountChallengeShifts(int episode) const;
     // Over all episodes: challenge shifts that are no daily shifts, regular

@@ -8,6 +8,7 @@
 #include "engine/framework/Application.h"
 #include "engine/framework/Scene.h"
 #include "engine/io/DataManager.h"
+#include "engine/math/AnchorPoint.h"
 #include "engine/script/LuaWrapper.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
@@ -26,9 +27,6 @@
 
 namespace {
 
-// Challenge shifts counted per episode in a challenge's running number.
-constexpr int kChallengesPerEpisode = 5;
-constexpr int kCentreAnchor = 4;
 // Room kept free on both sides of the shift title inside its container.
 constexpr float kTitleMargin = 10.0f;
 constexpr const char* kStarIndicators[3] = {"1star_indicator", "2star_indicator", "3star_indicator"};
@@ -64,8 +62,7 @@ ShiftTitle CurrentShiftTitle() {
             title.menuText = title.text;
             return title;
         }
-        const int number = kChallengesPerEpisode * (episode - 1) +
-                           (episodes ? episodes->CountChallengeShiftsUpTo(episode, shift) : 0);
+        const int number = episodes->ChallengeNumberOf(episode, shift);  // a challenge shift has a configuration
         title.text = Text(KX::utf8string("CHALLENGE"));
         title.number = KX::FormatGroupedInteger(number, GroupingSeparator());
         title.menuText = title.text + " " + title.number;
@@ -150,7 +147,7 @@ void MazLevel::WriteShiftTitle() {
     const ShiftTitle title = CurrentShiftTitle();
     text->SetText(title.text);
     if (title.daily) {
-        text->SetAnchorKind(kCentreAnchor);
+        text->SetAnchorKind(KX::AnchorPoint::Center);
     } else if (auto* value = dynamic_cast<KX::Label*>(m_EpisodeValue.Get())) {
         value->SetText(title.number);
     } else {
