@@ -10,7 +10,9 @@
 #include "engine/framework/MessageTypes.h"
 #include "engine/framework/Scene.h"
 #include "engine/framework/SceneManager.h"
+#include "engine/graphics/RenderState.h"
 #include "engine/io/ResourceManager.h"
+#include "engine/math/AnchorPoint.h"
 #include "engine/modifiers/Easing.h"
 #include "engine/modifiers/ModifierAlpha.h"
 #include "engine/modifiers/ModifierBlink.h"
@@ -58,8 +60,6 @@ constexpr int kShrinkFromGoal = 21;
 constexpr float kShrinkSteps = 25.0f;
 constexpr float kAlertX = -76.0f;
 constexpr float kAlertY = 53.0f;
-constexpr int kAdditiveBlend = 1;
-constexpr int kCentreAnchor = 4;
 constexpr float kEffectScale = 3.0f;
 constexpr uint32_t kHintFlags = HintDialogDescription::BlockInputToLevel | HintDialogDescription::CloseOnClickAnywhere;
 constexpr float kHintOffset = 55.0f;
@@ -238,10 +238,10 @@ void ChallengeBar::StopBlink() {
 
 void ChallengeBar::ShowAlert(int blinks, int durationMs) {
     KX::SmartPtr<KX::Sprite> alert(new KX::Sprite(kAlertX, kAlertY, ImageNamed(KX::utf8string("alert:gamescene"))));
-    alert->SetAnchorKind(kCentreAnchor);
+    alert->SetAnchorKind(KX::AnchorPoint::Center);
     KX::SmartPtr<KX::Sprite> glow(new KX::Sprite(0.0f, 0.0f, ImageNamed(KX::utf8string("alert_glow:gamescene"))));
-    glow->SetAnchorKind(kCentreAnchor);
-    glow->SetBlendMode(kAdditiveBlend);
+    glow->SetAnchorKind(KX::AnchorPoint::Center);
+    glow->SetBlendMode(KX::eBlendAdditive);
     alert->AddChild(glow.Get());
     AddChild(alert.Get());
     alert->SetAlpha(0.0f);
@@ -301,7 +301,7 @@ void ChallengeBar::UpdateProgressRing() {
         while (m_Brackets.Count() < wanted) {
             KX::SmartPtr<KX::Sprite> bracket(new KX::Sprite());
             m_Gutter->AddChild(bracket.Get());
-            bracket->SetAnchorKind(kCentreAnchor);
+            bracket->SetAnchorKind(KX::AnchorPoint::Center);
             m_Brackets.PushBack(bracket);
         }
         for (int k = 1; k <= m_Brackets.Count(); ++k) PlaceBracket(k, goal, fill);

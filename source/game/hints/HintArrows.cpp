@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/framework/AnimTree.h"
+#include "engine/graphics/RenderState.h"
 #include "engine/math/AnchorPoint.h"
 #include "engine/modifiers/Easing.h"
 #include "engine/modifiers/ModifierAlpha.h"
@@ -36,8 +37,6 @@ constexpr int kGlowMs = 400;
 constexpr float kWaveAmplitude = 8.0f;
 constexpr int kWavePeriodMs = 600;
 constexpr float kFullTurn = 6.2831855f;
-constexpr int kAnchorBottom = 7;
-constexpr int kBlendAdditive = 1;
 
 bool CanShow(const KX::utf8string& id) {
     const Player* player = GetCurrentGamePlayer();
@@ -192,9 +191,9 @@ KX::SmartPtr<SpriteExt> Hints::CreateArrowSprite(const KX::utf8string& id, int d
     KX::SmartPtr<KX::Sprite> glow(new KX::Sprite());
     for (KX::Sprite* sprite : {arrow.Get(), glow.Get()}) {
         if (image) sprite->SetImage(image);
-        sprite->SetAnchorKind(kAnchorBottom);
+        sprite->SetAnchorKind(KX::AnchorPoint::Bottom);
     }
-    glow->SetBlendMode(kBlendAdditive);
+    glow->SetBlendMode(KX::eBlendAdditive);
     arrow->AddChild(glow.Get());
     container->AddChild(arrow.Get());
 

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kAnchorBottomCentre = 7;
 constexpr int kFadeMs = 500;
 // The frame gives the icon grid this much room besides its margins.
 constexpr int kFrameExtra = 20;
@@ -48,7 +47,7 @@ KX::LuaVar FirstArgument(const KX::LuaVar& value) { return value.IsTable() ? val
 
 OrderBalloon::OrderBalloon(int32_t maxSlotsPerRow, int32_t maxIcons)
     : m_Contents(new KX::GameNode()), m_MaxSlotsPerRow(maxSlotsPerRow), m_MaxIcons(maxIcons) {
-    SetAnchorKind(kAnchorBottomCentre);
+    SetAnchorKind(KX::AnchorPoint::Bottom);
     BindLuaClass("OrderBalloon");
     KX::SmartPtr<KX::Sprite> tip(new KX::Sprite(0.0f, 0.0f, KX::GetImageResource(KX::utf8string("balloon_pointer1:gamescene"))));
     tip->SetName(KX::utf8string("tip"));

@@ -9,6 +9,7 @@
 #include "engine/framework/GameWindowAbstract.h"
 #include "engine/framework/InputHandler.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/RenderState.h"
 #include "engine/math/AnchorPoint.h"
 #include "engine/modifiers/ModifierAlpha.h"
 #include "engine/modifiers/ModifierBlink.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-constexpr int kBlendAdditive = 1;
 // Products slide this far per millisecond on each axis.
 constexpr float kSlideSpeed = 0.7f;
 constexpr int kDeleteFrameMs = 60;
@@ -414,7 +414,7 @@ void Tray::ThrowToTray(TrayQueue* queue, const KX::utf8string& name, const KX::P
     icon->SetAlpha(0.5f);
     KX::SmartPtr<KX::Sprite> glow(new KX::Sprite(*icon));
     glow->SetLocation(0.0f, 0.0f);
-    glow->SetBlendMode(kBlendAdditive);
+    glow->SetBlendMode(KX::eBlendAdditive);
     glow->SetAlpha(0.0f);
     icon->AddChild(glow.Get());
 
@@ -513,7 +513,7 @@ void Tray::DoBlink(bool full) {
     KX::SmartPtr<KX::Sprite> glow(new KX::Sprite(0.0f, 0.0f, GetImage()));
     AddChild(glow.Get());
     glow->SetAlpha(0.0f);
-    glow->SetBlendMode(kBlendAdditive);
+    glow->SetBlendMode(KX::eBlendAdditive);
     if (full) {
         glow->SetColor(KX::Color(0.5f, 1.0f, 0.4f, 0.4f));
         PlaySampleByName(KX::utf8string("tray_is_full:sound"), 1.0f, 0.0f, 1.0f);

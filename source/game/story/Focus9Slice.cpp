@@ -9,6 +9,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageFrame.h"
 #include "engine/io/ResourceManager.h"
+#include "engine/math/AnchorPoint.h"
 #include "engine/modifiers/Easing.h"
 #include "engine/modifiers/ModifierAlpha.h"
 #include "engine/modifiers/ModifierFunction.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-constexpr int kAnchorCenter = 4;
-constexpr int kAnchorBottom = 7;
 constexpr float kBorder = 8.0f;
 constexpr int kFadeMs = 500;
 const char* const kModeImageNames[] = {"focus9slice_focus", "focus9slice_angel", "focus9slice_devil"};
@@ -71,7 +70,7 @@ Focus9Slice::Focus9Slice() {
     AddChild(m_Frame.Get());
 
     m_Window = new KX::Sprite(0.0f, 0.0f, KX::GetImageResource(KX::utf8string("dummy")));
-    m_Window->SetAnchorKind(kAnchorBottom);
+    m_Window->SetAnchorKind(KX::AnchorPoint::Bottom);
     m_Window->SetVisible(false);
     AddChild(m_Window.Get());
 
@@ -120,14 +119,14 @@ void Focus9Slice::Show(int mode, float alpha) {
 
 void Focus9Slice::ApplyMode() {
     KX::Pointf size;
-    int anchor = kAnchorCenter;
+    int anchor = KX::AnchorPoint::Center;
     if (m_Mode == kCustom) {
         size = FrameSize(m_Frame->GetImageFrame());
     } else {
         m_Frame->SetImage(ModeImage(m_Mode));
         const std::shared_ptr<KX::Image>& image = m_Frame->GetImage();
         size = FrameSize(image ? image->GetFirstFrame() : nullptr);
-        if (m_Mode != kFocus) anchor = kAnchorBottom;
+        if (m_Mode != kFocus) anchor = KX::AnchorPoint::Bottom;
     }
     m_Window->SetWidth(size.x);
     m_Window->SetHeight(size.y);

@@ -6,6 +6,7 @@
 #include "engine/framework/Application.h"
 #include "engine/framework/GameTree.h"
 #include "engine/framework/GameWindowAbstract.h"
+#include "engine/math/AnchorPoint.h"
 #include "engine/script/LuaWrapper.h"
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/WidgetServices.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kAnchorTopLeft = 0;
 constexpr float kPi = 3.14159265358979323846f;
 const char* const kBorderImage = "live_square_back:gamescene_ui_compressed";
 const char* const kLinesImage = "live_square:gamescene_ui_compressed";
@@ -99,10 +99,10 @@ void RecordingFXTask::Show() {
         KX::SmartPtr<KX::Sprite> border(new KX::Sprite(window.x * corner.atWidth, window.y * corner.atHeight,
                                                        KX::GetImageResource(KX::utf8string(kBorderImage))));
         border->SetName(name);
-        border->SetAnchorKind(kAnchorTopLeft);
+        border->SetAnchorKind(KX::AnchorPoint::TopLeft);
         KX::SmartPtr<KX::Sprite> lines(new KX::Sprite(0.0f, 0.0f, KX::GetImageResource(KX::utf8string(kLinesImage))));
         lines->SetName(kLinesName);
-        lines->SetAnchorKind(kAnchorTopLeft);
+        lines->SetAnchorKind(KX::AnchorPoint::TopLeft);
         border->AddChild(lines.Get());
         if (corner.rotation != 0.0f) border->SetRotation(corner.rotation);
         layer->AddChild(border.Get());
@@ -112,7 +112,7 @@ void RecordingFXTask::Show() {
         const float margin = window.x * 0.025f;
         KX::SmartPtr<SpriteExt> icon(new SpriteExt(margin, margin, KX::GetImageResource(KX::utf8string(kIconImage))));
         icon->SetName(kIconName);
-        icon->SetAnchorKind(kAnchorTopLeft);
+        icon->SetAnchorKind(KX::AnchorPoint::TopLeft);
         layer->AddChild(icon.Get());
         icon->SetDefaultSection(kIconSection);
         icon->SetBaseAnimation(kIconAnimation);
