@@ -18,6 +18,9 @@ ModifierParticles::ModifierParticles(const std::shared_ptr<ParticleLibrary>& lib
 ModifierParticles::~ModifierParticles() = default;
 
 void ModifierParticles::OnRepeatEnd(bool /*last*/) {
+    // An effect without its emitter draws nothing and never finishes, so it
+    // would stay under the client for good, one more per repetition.
+    if (!m_Library || !m_Library->HasEmitter(m_EmitterName)) return;
     SmartPtr<ParticleEffect> effect(new ParticleEffect(m_Library, m_EmitterName));
     effect->SetLocation(m_X, m_Y);
     effect->SetUniformScale(m_Scale);

@@ -23,7 +23,8 @@ public:
     ~ModifierParticles() override;
 
     // Makes, places and starts an effect and adds it as the client's last
-    // child; without a live client the effect is dropped.
+    // child; without a live client the effect is dropped, and without the
+    // emitter in the library none is made.
     void OnRepeatEnd(bool last) override;
 
     float GetX() const { return m_X; }

@@ -84,4 +84,21 @@ TEST(ModifierParticles, WithoutAClientTheEffectsAreDroppedAndTheCountStillEnds) 
     EXPECT_EQ(world.ChildCount(), 0);
 }
 
+TEST(ModifierParticles, AnEmitterTheLibraryLacksAddsNothingAndTheCountStillEnds) {
+    ParticleWorld world(Pop());
+    SmartPtr<GameNode> client(new GameNode("client"));
+    world.root->AddChild(client.Get());
+    struct Case {
+        std::shared_ptr<ParticleLibrary> library;
+        const char* emitter;
+    };
+    for (const Case& c : {Case{world.library, "missing"}, Case{nullptr, "pop"}}) {
+        auto modifier = std::make_shared<ModifierParticles>(c.library, c.emitter, 0.0f, 0.0f, 100, 3, 1.0f);
+        world.tree->AddModifier(client.Get(), modifier, 0);
+        for (int i = 0; i < 5; ++i) world.Frame(100);
+        EXPECT_EQ(Children(client.Get()), 0) << c.emitter;
+        EXPECT_TRUE(modifier->IsFinishedBit()) << c.emitter;
+    }
+}
+
 }  // namespace

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/io/ResourceManager.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundServices.h"
 #include "source/cm/paths/Grid.h"
@@ -46,6 +48,9 @@ private:
 // The game's headless start with a sound manager, so samples are asked for.
 inline const std::string kScriptWithSound = std::string(GameTest::kHeadlessScript) + "{ name = 'SoundManager' },\n";
 
+// ... and with a particle manager, so that effect libraries load.
+inline const std::string kScriptWithEffects = kScriptWithSound + "{ name = 'ParticleManager' },\n";
+
 class ObjectFixture : public ::testing::Test {
 protected:
     explicit ObjectFixture(const char* levelClass = "Level", const std::string& commandScript = kScriptWithSound)
@@ -65,6 +70,22 @@ protected:
             level->SetGroundLayer(level->GetLayer(1));
         }
         world.State()->GetGlobals()["level"] = level->GetTable();
+    }
+
+    // The demo's effects as the game's library "effects:particles"; the
+    // start script must name a particle manager (kScriptWithEffects).
+    bool UseDemoEffects() {
+        const char* source = std::getenv("KX_SOURCE_DIR");
+        world.Content().Write("effects/particles.pyro",
+                              GameTest::ReadWholeFile(std::string(source ? source : ".") + "/content/effects/particles.pyro"));
+        world.Content().Write("script/DemoEffects.lua", R"(resourceList = {
+            { class = "Pyro", id = "effects", file = "effects/particles.pyro", sections = "particles" },
+        })");
+        KX::ResourceManager* resources = world.App().GetResourceManager().get();
+        if (!resources) return false;
+        resources->AddResourceListFile("script/DemoEffects.lua");
+        resources->LoadResourceLists();
+        return resources->GetParticleLibrary("effects:particles") != nullptr;
     }
 
     Grid* MakeGrid() {

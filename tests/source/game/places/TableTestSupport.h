@@ -17,6 +17,7 @@ namespace TableTest {
 
 class SeatFixture : public ProductTest::ProductFixture {
 protected:
+    using ProductTest::ProductFixture::ProductFixture;
     Table* AddTable(const std::string& name, float x, float y, const std::string& extra = "") {
         return dynamic_cast<Table*>(Add(Describe("Table", name, x, y, extra)));
     }

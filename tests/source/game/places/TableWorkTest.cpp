@@ -24,7 +24,10 @@ namespace {
 
 class TableWorkTest : public HelperTaskTest::HelperTaskFixture {
 protected:
+    TableWorkTest() : HelperTaskFixture(ProductTest::kScriptWithInput + "{ name = 'ParticleManager' },\n") {}
+
     void SetUp() override {
+        ASSERT_TRUE(UseDemoEffects());
         // Only a level whose onWorkStart answers false lets the object start its part.
         world.Run(R"(
             triggers = {}

@@ -74,7 +74,8 @@ public:
 
 class MazLevelScoreTest : public CmTest::ObjectFixture {
 public:
-    MazLevelScoreTest() {
+    MazLevelScoreTest() : ObjectFixture("Level", CmTest::kScriptWithEffects) {
+        EXPECT_TRUE(UseDemoEffects());
         shift = new ScoreLevel();
         Adopt(shift);
         shift->SetTopLayer(shift->GetLayer(8));

@@ -17,7 +17,8 @@ namespace HelperTaskTest {
 
 class HelperTaskFixture : public TableTest::SeatFixture {
 protected:
-    HelperTaskFixture() {
+    explicit HelperTaskFixture(const std::string& commandScript = ProductTest::kScriptWithInput)
+        : TableTest::SeatFixture(commandScript) {
         shift->CreateTaskSystem();
         system = shift->GetTaskSystem();
     }
