@@ -17,20 +17,19 @@
 #include "source/cm/level/LuaFields.h"
 #include "source/cm/objects/SpriteExt.h"
 #include "source/cm/objects/Station.h"
-#include "source/game/places/Chair.h"
 #include "source/game/challenges/ChallengeManager.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
+#include "source/game/places/Chair.h"
 #include "source/game/places/CustomerGroupHandler.h"
+#include "source/game/places/Table.h"
+#include "source/game/places/WaitSpot.h"
 #include "source/game/products/OrderBalloon.h"
 #include "source/game/profile/Player.h"
-#include "source/game/places/Table.h"
 #include "source/game/shift/MazLevel.h"
 
 namespace {
 
-// The wait-zone table where patients wait without losing hearts.
-const KX::utf8string kNoDropTable("table_wait-1");
 const KX::utf8string kWaitzoneChair("waitzone_chair");
 constexpr int kRoomCount = 6;
 // At an upgraded table the mood runs at this share of its speed.
@@ -137,7 +136,7 @@ bool CustomerGroup::IsMoodAboutToDrop() const {
 
 float CustomerGroup::MoodTimerAdvanceFactor() {
     if (Table* table = GetAssignedTable()) {
-        if (table->GetName() == kNoDropTable) return 0.0f;
+        if (table->GetName() == WaitSpot::kTableName) return 0.0f;
         if (table->GetUpgradeMark())
             return std::clamp(m_MoodDropRate * kUpgradedTableShare, kUpgradedTableFloor, 1.0f);
         return m_MoodDropRate;

@@ -23,14 +23,15 @@
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/level/LuaFields.h"
 #include "source/cm/level/LuaTruth.h"
-#include "source/game/places/Chair.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
+#include "source/game/places/Chair.h"
 #include "source/game/places/CustomerGroupHandler.h"
+#include "source/game/places/Table.h"
+#include "source/game/places/WaitSpot.h"
 #include "source/game/products/Order.h"
 #include "source/game/products/OrderBalloon.h"
 #include "source/game/products/Step.h"
-#include "source/game/places/Table.h"
 #include "source/game/shift/MazLevel.h"
 
 namespace {
@@ -39,8 +40,6 @@ constexpr int kBalloonSlots = 6;
 constexpr int kBadgeFrames = 5;
 // Replaces an overhead at once, pops in a new one.
 constexpr int32_t kPopInMode = 2;
-const KX::utf8string kWaitTable("table_wait-1");
-const KX::utf8string kWaitChair("table_wait-1_chair1");
 const KX::utf8string kUpgrade("_upgrade");
 const char* const kMinigameTags[] = {"#sorespot", "#bloodpressure", "#xray",    "#germmatch",
                                      "#bandaid",  "#removal",       "#serummatch", "#ultrasound",
@@ -327,7 +326,7 @@ void CustomerGroup::UpdateOrderCount(bool decrement) {
         KX::GameNode* parent = nullptr;
         Table* table = GetAssignedTable();
         Level* level = GetCurrentLevel();
-        if (table && table->GetName() == kWaitTable && level) parent = level->GetObject(kWaitChair);
+        if (table && table->GetName() == WaitSpot::kTableName && level) parent = level->GetObject(WaitSpot::kFirstChairName);
         main->SetOverhead(balloon, parent, KX::utf8string(), kPopInMode);
     }
     AddBadge(balloon.Get(), m_OrderCount);
@@ -369,7 +368,7 @@ void CustomerGroup::RemoveOrderOverhead(bool animated) {
             holder->RemoveOverhead(animated);
         } else {
             const Chair* chair = main ? main->GetChair() : nullptr;
-            RemoveNode(overhead.Get(), animated && !(chair && chair->GetName() == kWaitChair));
+            RemoveNode(overhead.Get(), animated && !(chair && chair->GetName() == WaitSpot::kFirstChairName));
         }
         m_OrderOverhead = nullptr;
     }

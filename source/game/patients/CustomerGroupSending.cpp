@@ -7,13 +7,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/actors/WalkToTask.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/objects/Queue.h"
 #include "source/cm/objects/QueueStation.h"
 #include "source/cm/paths/Target.h"
-#include "source/cm/actors/TaskSystem.h"
-#include "source/cm/actors/WalkToTask.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/places/CustomerGroupHandler.h"
@@ -24,7 +24,6 @@
 namespace {
 
 const KX::utf8string kCounter("counter");
-const KX::utf8string kWaitingTable("table_wait-1");
 
 // The player's pick stays during the tutorial, which leads the clicks.
 void ClearPickUnlessTutorial() {
@@ -76,7 +75,7 @@ bool Customer::MoveGroupToStation(const KX::utf8string& name, CustomerGroup* gro
 
     Table* table = station ? dynamic_cast<Table*>(station) : FindTableForGroup(group);
     if (!table) return false;
-    const bool freeWaitingTable = name == kWaitingTable && !table->GetCustomerGroup();
+    const bool freeWaitingTable = name == WaitSpot::kTableName && !table->GetCustomerGroup();
     if (!freeWaitingTable && !group->CanUseTable(table, name)) return false;
     TellHandlerLeaving(group);
     group->SetPlace(name);
@@ -111,7 +110,7 @@ bool CustomerGroup::AssignToStation(Object* station) {
     if (!station) return false;
     m_AssignedStation = station->GetName();
     KX::utf8string name = station->GetName();
-    if (name != kWaitingTable) {
+    if (name != WaitSpot::kTableName) {
         if (auto* table = dynamic_cast<Table*>(station)) {
             Level* level = GetCurrentLevel();
             const KX::utf8string& linkedName = table->GetOnUseTableName();

@@ -12,28 +12,28 @@
 #include "engine/modifiers/ModifierObsolete.h"
 #include "engine/script/LuaState.h"
 #include "source/cm/feedback/FloaterSequence.h"
-#include "source/cm/objects/Animation.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LuaFields.h"
+#include "source/cm/objects/Animation.h"
 #include "source/cm/objects/Queue.h"
 #include "source/cm/objects/QueuePosition.h"
-#include "source/game/places/Chair.h"
 #include "source/game/challenges/Challenge.h"
 #include "source/game/challenges/ChallengeManager.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
+#include "source/game/places/Chair.h"
 #include "source/game/places/CustomerGroupHandler.h"
-#include "source/game/profile/Player.h"
 #include "source/game/places/Table.h"
 #include "source/game/places/TableState.h"
-#include "source/game/staff/ZQ.h"
+#include "source/game/places/WaitSpot.h"
+#include "source/game/profile/Player.h"
 #include "source/game/shift/MazLevel.h"
+#include "source/game/staff/ZQ.h"
 
 namespace {
 
 namespace State = CustomerGroupState;
 
-const KX::utf8string kMachineWaitTable("table_wait-1");
 const KX::utf8string kZQTable("table_zq-1");
 // The one level whose patients lie down to order.
 const KX::utf8string kLyingLevelFile("script/levels/room5_10.lua");
@@ -180,7 +180,7 @@ void CustomerGroup::RewardQuickAssign() {
         }
     }
     Table* table = GetAssignedTable();
-    if (table && table->GetName() == kMachineWaitTable) return;
+    if (table && table->GetName() == WaitSpot::kTableName) return;
     MazLevel* shift = MazLevel::GetCurrent();
     if (shift && floater.IsTable()) shift->CreateFloater(floater);
     if (Level* level = GetCurrentLevel()) level->AddScore(1, true);

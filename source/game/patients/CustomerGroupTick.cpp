@@ -1,22 +1,22 @@
 // The group's frame: its members, the counter delay, its timers, the moves
 // its state makes on its own, its mood and the retried enqueue.
 
-#include "source/cm/level/Level.h"
 #include "source/cm/actors/TaskSystem.h"
+#include "source/cm/level/Level.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/places/CustomerGroupHandler.h"
-#include "source/game/products/OrderBalloon.h"
 #include "source/game/places/Table.h"
 #include "source/game/places/TableState.h"
-#include "source/game/staff/ZQ.h"
+#include "source/game/places/WaitSpot.h"
+#include "source/game/products/OrderBalloon.h"
 #include "source/game/shift/MazLevel.h"
+#include "source/game/staff/ZQ.h"
 
 namespace {
 
 namespace State = CustomerGroupState;
 
-const KX::utf8string kTickWaitTable("table_wait-1");
 // After room at the counter frees up, the group waits this long before it
 // looks for a place there.
 constexpr int32_t kCounterDelayMs = 300;
@@ -132,7 +132,7 @@ void CustomerGroup::ShowMenu(int elapsedMs) {
         if (!handler || !handler->AdmitGroup(this)) ShowStationIcon();
     } else if (m_State == State::WalkingToTable) {
         if (!table || table->GetTableState() == TableState::Empty || !m_MaySwitchFromDirtyTable) return;
-        if (table->GetName() == kTickWaitTable) SetState(State::WaitingAtLookout);
+        if (table->GetName() == WaitSpot::kTableName) SetState(State::WaitingAtLookout);
         if (handler) handler->FindTable(this, true);
     } else if (m_State == State::WaitingAtDirtyTable) {
         if (!table) return;

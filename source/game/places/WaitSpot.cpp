@@ -27,8 +27,6 @@
 
 namespace {
 
-const KX::utf8string kWaitTable{"table_wait-1"};
-const KX::utf8string kWaitTableChair{"table_wait-1_chair1"};
 const KX::utf8string kWaitSpotOrderAnimation{"order"};
 constexpr float kDefaultStartMultiplier = 2.0f;
 // The balloon pops in, as every order balloon does.
@@ -44,7 +42,7 @@ int32_t ScaledDropTime(Customer* main, const KX::utf8string& multiplierName) {
 
 bool HasWaitTable(const CustomerGroup* group) {
     const Table* table = group->GetAssignedTable();
-    return table && table->GetName() == kWaitTable;
+    return table && table->GetName() == WaitSpot::kTableName;
 }
 
 }  // namespace
@@ -227,7 +225,7 @@ void WaitSpot::SeatOnWaitChairs(CustomerGroup* group) {
         if (!customer) continue;
         Chair* chair = FirstFreeChair();
         // The waiting table's chair is never handed out, even ahead of free ones.
-        if (!chair || chair->GetName() == kWaitTableChair) continue;
+        if (!chair || chair->GetName() == kFirstChairName) continue;
         if (TaskSystem* tasks = GetLevelTaskSystem()) tasks->CancelTasksFor(customer, false);
         chair->Place(customer);
         chair->SetInUse(true);

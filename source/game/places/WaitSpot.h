@@ -19,6 +19,11 @@ class Chair;
 
 class WaitSpot : public QueueStation, public CustomerGroupHandler {
 public:
+    // The waiting zone's own table, where groups wait without losing hearts,
+    // and its first chair, which the spot never seats anyone on.
+    inline static const KX::utf8string kTableName{"table_wait-1"};
+    inline static const KX::utf8string kFirstChairName{"table_wait-1_chair1"};
+
     WaitSpot();
     ~WaitSpot() override;
 

@@ -3,13 +3,14 @@
 // first, the water-dispenser hint only after both.
 
 #include "engine/widgets/Sprite.h"
+#include "source/game/app/MazApp.h"
 #include "source/game/challenges/ChallengeBar.h"
-#include "source/game/profile/EpisodesConfig.h"
 #include "source/game/hints/HintRequest.h"
 #include "source/game/hints/Hints.h"
-#include "source/game/app/MazApp.h"
-#include "source/game/profile/Player.h"
+#include "source/game/places/WaitSpot.h"
 #include "source/game/products/Tray.h"
+#include "source/game/profile/EpisodesConfig.h"
+#include "source/game/profile/Player.h"
 #include "source/game/shift/MazLevel.h"
 
 namespace {
@@ -21,7 +22,6 @@ const KX::utf8string kEventHint("EVENT_LEVEL");
 const KX::utf8string kTrayHint("TrayIntroduction");
 const KX::utf8string kWrongItemHint("WrongItemOnTray");
 const KX::utf8string kWaterDispenserHint("BUY_WATER_DISPENSER_ID");
-const KX::utf8string kWaitingTable("table_wait-1");
 
 }  // namespace
 
@@ -53,7 +53,7 @@ void MazLevel::ShowTutorialHints() {
     }
     if (player->CanShowHint(kWaterDispenserHint) && !player->CanShowHint(kTrayHint) &&
         !player->CanShowHint(kWrongItemHint)) {
-        auto* table = dynamic_cast<KX::Sprite*>(Level::FindNodeByName(this, kWaitingTable, true));
+        auto* table = dynamic_cast<KX::Sprite*>(Level::FindNodeByName(this, WaitSpot::kTableName, true));
         const HintRequest request(kWaterDispenserHint, table);
         Hints::TryShowHint(kWaterDispenserHint, [&request] { request.ShowTableHint(); }, nullptr);
     }
