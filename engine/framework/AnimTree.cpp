@@ -195,9 +195,7 @@ void AnimTree::RemoveModifiersOf(const GameNode* node) { OnNodeRemoved(node); }
 Modifier::Ptr AnimTree::GetActiveSceneRoot() {
     // Scenes keep their own animation roots under the scene manager's; until
     // a scene manager shows a scene there is none to add to.
-    Application* application = Application::GetMain();
-    SceneManager* manager = application ? application->GetSceneManager().get() : nullptr;
-    Scene* scene = manager ? manager->GetActiveScene().Get() : nullptr;
+    Scene* scene = Application::GetMainActiveScene();
     return scene ? scene->GetAnimRoot() : nullptr;
 }
 

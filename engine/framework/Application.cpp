@@ -50,6 +50,12 @@ Application* g_mainApplication = nullptr;
 
 Application* Application::GetMain() { return g_mainApplication; }
 
+Scene* Application::GetMainActiveScene() {
+    Application* application = GetMain();
+    SceneManager* scenes = application ? application->GetSceneManager().get() : nullptr;
+    return scenes ? scenes->GetActiveScene().Get() : nullptr;
+}
+
 Application* Application::GetSenderApplication() {
     return dynamic_cast<Application*>(MessageSender::GetApplicationSender());
 }

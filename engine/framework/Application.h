@@ -54,6 +54,7 @@ class ParticleManager;
 class PlayerManager;
 class Renderer;
 class ResourceManager;
+class Scene;
 class SceneManager;
 class SingleInstanceLock;
 class SoundManager;
@@ -94,6 +95,9 @@ public:
     // The application messages are sent from, when that sender is one (a
     // test may install another kind of sender); null otherwise.
     static Application* GetSenderApplication();
+    // The main application's active scene: null without an application, a
+    // scene manager or a shown scene.
+    static Scene* GetMainActiveScene();
 
     // --- lifecycle (Application.cpp) ---
     virtual void OnPreRun(int argument);

@@ -157,9 +157,7 @@ int AbilitiesDialog::GetLevel(int member, int ability) const {
 
 void AbilitiesDialog::OnShow() {
     MazDialog::OnShow();
-    KX::Application* app = GetApp();
-    KX::SceneManager* scenes = app ? app->GetSceneManager().get() : nullptr;
-    KX::Scene* scene = scenes ? scenes->GetActiveScene().Get() : nullptr;
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     if (scene) {
         if (KX::SmartPtr<KX::Dialog> hint = scene->FindDialog(KX::utf8string(kHintDialog))) scene->CloseDialog(hint);
     }

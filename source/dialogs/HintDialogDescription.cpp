@@ -41,14 +41,14 @@ constexpr FlagName kFlagNames[] = {
 constexpr const char* kPointerNames[] = {"TopLeft", "TopRight", "BottomLeft", "BottomRight", "Auto"};
 
 KX::GameNode* FindInActiveScene(const KX::utf8string& name) {
-    KX::Scene* scene = ActiveGameScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     return scene ? scene->FindChild(name, true) : nullptr;
 }
 
 // The first stationary character of the role in the active scene, depth
 // first, when the name is one of the upper-case role keys.
 KX::GameNode* FindHelper(const KX::utf8string& name) {
-    KX::Scene* scene = ActiveGameScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     if (!scene) return nullptr;
     for (const HintHelperRole& role : kHintHelperRoles) {
         if (name != role.key) continue;

@@ -167,12 +167,12 @@ bool LevelStartDialog::IsInside(float x, float y) {
 }
 
 void LevelStartDialog::StartGame() {
-    if (KX::Scene* scene = ActiveGameScene()) scene->HandleCommand(KX::utf8string("start_game"), nullptr);
+    if (KX::Scene* scene = KX::Application::GetMainActiveScene()) scene->HandleCommand(KX::utf8string("start_game"), nullptr);
 }
 
 void LevelStartDialog::OnShow() {
     MazDialog::OnShow();
-    if (KX::Scene* scene = ActiveGameScene()) {
+    if (KX::Scene* scene = KX::Application::GetMainActiveScene()) {
         if (KX::SmartPtr<KX::Dialog> hint = scene->FindDialog(KX::utf8string("DIALOG_HINT"))) scene->CloseDialog(hint);
     }
     StartPopIn();

@@ -216,7 +216,7 @@ void MapOverlay::HideAnimated() {
     }
     SetSelfInputActive(false);
     SetChildrenInputActive(false);
-    KX::Scene* scene = MazDialog::ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     if (!group) RemoveFromScene();
     if (!scene) return;
     if (const KX::SmartPtr<KX::Dialog> menu = scene->FindDialog(KX::utf8string(kMainMenuName))) menu->Close();
@@ -236,7 +236,7 @@ void MapOverlay::FadeButtons(bool hide) {
 }
 
 void MapOverlay::OnLanguageClick() {
-    KX::Scene* scene = MazDialog::ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     if (!scene) return;
     if (const KX::SmartPtr<KX::Dialog> menu = scene->FindDialog(KX::utf8string(kMainMenuName))) scene->CloseDialog(menu);
     const KX::SmartPtr<KX::Dialog> language = scene->CreateDialog(KX::utf8string("languageDialog"));
@@ -251,7 +251,7 @@ void MapOverlay::OnLanguageClick() {
 }
 
 void MapOverlay::Tick(int) {
-    KX::Scene* scene = MazDialog::ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     const KX::SmartPtr<KX::Dialog> start = scene ? scene->FindDialog(KX::utf8string("levelStart")) : nullptr;
     if (start && start->GetState() != kStateHiding && start->GetState() != kStateClosed) start->Close();
 }
@@ -266,7 +266,7 @@ KX::SmartPtr<YesNoDialog> MapOverlay::ShowMessage(const KX::utf8string& textId, 
 void MapOverlay::HandleCommand(const KX::utf8string& command, KX::GameNode*) {
     const KX::SmartPtr<KX::GameNode> hold = KX::HoldIfOwned(this);
     KX::Application* application = OverlayApp();
-    KX::Scene* scene = MazDialog::ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     if (command == "play") {
         MazDialog::Close();
     } else if (command == "more_games") {
@@ -302,13 +302,13 @@ void MapOverlay::HandleCommand(const KX::utf8string& command, KX::GameNode*) {
 }
 
 void MapOverlay::OpenLoginHelp() {
-    KX::Scene* scene = MazDialog::ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     const KX::SmartPtr<KX::Dialog> help = scene ? scene->CreateDialog(KX::utf8string("login_help")) : nullptr;
     if (!help) return;
     KX::WeakPtr<KX::Dialog> weak(help.Get());
     if (auto* login = help->FindChild<KX::Button>(KX::utf8string("login"), true)) {
         login->GetClickHandler().BindFunction([] {
-            KX::Scene* active = MazDialog::ActiveScene();
+            KX::Scene* active = KX::Application::GetMainActiveScene();
             if (const KX::SmartPtr<KX::Dialog> open = active ? active->FindDialog(KX::utf8string("login_help")) : nullptr)
                 open->Close();
         });

@@ -162,12 +162,6 @@ void MazDialog::CloseAtOnce() {
     RemoveFromScene();
 }
 
-KX::Scene* MazDialog::ActiveScene() {
-    KX::Application* application = KX::Application::GetMain();
-    KX::SceneManager* scenes = application ? application->GetSceneManager().get() : nullptr;
-    return scenes ? scenes->GetActiveScene().Get() : nullptr;
-}
-
 KX::Scene* MazDialog::GetScene() const {
     for (KX::GameNode* node = GetParent(); node; node = node->GetParent())
         if (auto* scene = dynamic_cast<KX::Scene*>(node)) return scene;

@@ -66,8 +66,6 @@ public:
     void DarkenBackground();
 
     const std::shared_ptr<KX::Modifier>& GetAnimation() const { return m_Animation; }
-    // The scene manager's active scene; null without one.
-    static KX::Scene* ActiveScene();
 
     bool playShowHideSound = true;
     bool doDarkenBackground = true;

@@ -50,7 +50,7 @@ int MenuSlideMs() {
 }
 
 ChallengeBar* ActiveChallengeBar() {
-    KX::Scene* scene = MazDialog::ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     return scene ? scene->FindChild<ChallengeBar>(KX::utf8string(kChallengeBarName), true) : nullptr;
 }
 
@@ -60,7 +60,7 @@ MenuDialog::MenuDialog() {
     BindLuaClass("MenuDialog");
     doDarkenBackground = false;
     SetModal(false);
-    if (KX::Scene* scene = MazDialog::ActiveScene(); scene && scene->HasDialog(KX::utf8string(kMapOverlayName)))
+    if (KX::Scene* scene = KX::Application::GetMainActiveScene(); scene && scene->HasDialog(KX::utf8string(kMapOverlayName)))
         popup = true;
 }
 
@@ -181,7 +181,7 @@ void MenuDialog::Close() {
     ShowChallengeBar(true);
     if (ChallengeBar* bar = ActiveChallengeBar()) {
         bar->SetVisible(true);
-        KX::Scene* scene = MazDialog::ActiveScene();
+        KX::Scene* scene = KX::Application::GetMainActiveScene();
         bar->SlideOpen(scene ? scene->GetAnimRoot() : nullptr, false, 0, false);
     }
     if (KX::GameWindowAbstract* window = GetGameWindow()) window->SetActive(true);
@@ -221,7 +221,7 @@ void MenuDialog::FadeCallout() {
 }
 
 void MenuDialog::OpenSubDialog(const KX::utf8string& name) {
-    KX::Scene* scene = MazDialog::ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     if (!scene || scene->HasDialog(name)) return;
     FadeCallout();
     CloseSubDialog();
@@ -288,7 +288,7 @@ void MenuDialog::GoToMap(GameScene* scene) {
 }
 
 void MenuDialog::AskThenRun(const char* textId, const char* titleId, void (*yes)(GameScene*)) {
-    KX::Scene* scene = MazDialog::ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     KX::SmartPtr<YesNoDialog> question = AskQuestion(KX::utf8string(textId), KX::utf8string(titleId), scene);
     if (!question) return;
     if (KX::Button* button = question->GetYesButton()) {
@@ -303,7 +303,7 @@ void MenuDialog::AskThenRun(const char* textId, const char* titleId, void (*yes)
 void MenuDialog::HandleCommand(const KX::utf8string& command, KX::GameNode* sender) {
     const KX::SmartPtr<KX::GameNode> hold = KX::HoldIfOwned(this);
     KX::Application* application = KX::Application::GetMain();
-    KX::Scene* scene = MazDialog::ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     if (command == "close") {
         Close();
         CloseSubDialog();
@@ -354,7 +354,7 @@ void MenuDialog::HandleCommand(const KX::utf8string& command, KX::GameNode* send
 // Credits
 
 void MenuDialog::StartCredits() {
-    KX::Scene* scene = MazDialog::ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     KX::SmartPtr<MapOverlay> overlay =
         scene ? KX::SmartPtrCast<MapOverlay>(scene->FindDialog(KX::utf8string(kMapOverlayName))) : nullptr;
     if (!overlay) return;
@@ -402,7 +402,7 @@ void MenuDialog::StartCredits() {
 }
 
 void MenuDialog::EndCredits() {
-    KX::Scene* scene = MazDialog::ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     if (!scene) return;
     if (KX::SmartPtr<MapOverlay> overlay =
             KX::SmartPtrCast<MapOverlay>(scene->FindDialog(KX::utf8string(kMapOverlayName)))) {

@@ -60,7 +60,7 @@ constexpr int kMaxHearts = 3;
 KX::Application* App() { return GetApp(); }
 
 bool ActiveSceneHas(const char* dialogName) {
-    KX::Scene* scene = ActiveGameScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     return scene && scene->HasDialog(KX::utf8string(dialogName));
 }
 
@@ -232,7 +232,7 @@ void MinigameDialog::SetupPortrait(CustomerGroup* group) {
     if (ResourceExists(image)) {
         if (auto* icon = FindChild<KX::Sprite>(KX::utf8string("portrain_icon"), true)) icon->SetImage(ImageNamed(image));
         if (auto* label = FindChild<KX::Label>(KX::utf8string("portrait_name"), true))
-            label->SetText(Text(GetScene() ? GetScene() : ActiveGameScene(), nameId));
+            label->SetText(Text(GetScene() ? GetScene() : KX::Application::GetMainActiveScene(), nameId));
     }
     if (portrait) {
         portrait->SetImage(ImageNamed(KX::utf8string(kTagDefault)));
@@ -306,7 +306,7 @@ void MinigameDialog::CreateMinigame(const KX::utf8string& id, const KX::utf8stri
     m_Minigame = game;
     std::string header = id.Bytes();
     std::transform(header.begin(), header.end(), header.begin(), [](unsigned char c) { return std::toupper(c); });
-    if (m_Header) m_Header->SetText(Text(GetScene() ? GetScene() : ActiveGameScene(), KX::utf8string(header + "_HEADER")));
+    if (m_Header) m_Header->SetText(Text(GetScene() ? GetScene() : KX::Application::GetMainActiveScene(), KX::utf8string(header + "_HEADER")));
     SetMinigameId(id);
     m_Minigame->ApplyAbilitiesAndStart();
 }
@@ -447,7 +447,7 @@ void MinigameDialog::DoTutorial() {
         m_TutorialImage->SetAnchorKind(KX::AnchorPoint::Center);
         m_TutorialImage->SetSize(2730.0f, 1536.0f);
         AddChild(m_TutorialImage.Get());
-        KX::Scene* scene = GetScene() ? GetScene() : ActiveGameScene();
+        KX::Scene* scene = GetScene() ? GetScene() : KX::Application::GetMainActiveScene();
         if (KX::SmartPtr<KX::Label> title =
                 MakeLabel("main_stroke_font:fonts", -540.0f, -600.0f, Text(scene, KX::utf8string("TITLE_HOWTOPLAY")), 60.0f)) {
             title->SetLayerColor(Opaque(0xffffff), 0);

@@ -146,7 +146,7 @@ void NameInputDialog::OnOkClick() {
     }
     if (!players->GetCurrentPlayer()) return;
     players->SavePlayers(true);
-    KX::Scene* scene = ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     if (scene) {
         if (const KX::SmartPtr<KX::Dialog> select = scene->FindDialog(KX::utf8string(kPlayerSelectName))) select->Close();
     }

@@ -146,7 +146,7 @@ void PlayerSelectDialog::OnNameButtonClick(KX::Button* button) {
 }
 
 void PlayerSelectDialog::OpenNameInput() {
-    KX::Scene* scene = ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     if (const KX::SmartPtr<KX::Dialog> input = scene ? scene->CreateDialog(KX::utf8string(kNewPlayerName)) : nullptr)
         scene->ShowDialog(input);
 }
@@ -156,7 +156,7 @@ void PlayerSelectDialog::OnAddClick() {
 }
 
 void PlayerSelectDialog::OnRemoveClick() {
-    KX::Scene* scene = ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     KX::SmartPtr<YesNoDialog> question = YesNoDialog::Create(removeDialogTextId, removeDialogTextId,
                                                              removeDialogHeaderId, KX::utf8string("yes_no"), scene,
                                                              false);
@@ -203,7 +203,7 @@ void PlayerSelectDialog::OnOkClick() {
         !m_NameLabels[m_SelectedSlot])
         return;
     if (KX::PlayerManager* players = SelectPlayers()) players->SelectPlayerByName(m_NameLabels[m_SelectedSlot]->GetText());
-    if (KX::Scene* scene = ActiveScene()) scene->HandleCommand(KX::utf8string("player_changed"), this);
+    if (KX::Scene* scene = KX::Application::GetMainActiveScene()) scene->HandleCommand(KX::utf8string("player_changed"), this);
 }
 
 void PlayerSelectDialog::RegisterLuaClass(KX::LuaState* state) {

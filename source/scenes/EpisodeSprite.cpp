@@ -202,7 +202,7 @@ void EpisodeSprite::BindChildNode(KX::GameNode* node, MapScene* map, int dayCoun
 
 void EpisodeSprite::OnShopClick() {
     if (Player* player = GetCurrentGamePlayer()) player->SetShopEpisode(GetTag());
-    if (KX::Scene* scene = ActiveGameScene()) scene->HandleCommand(KX::utf8string("shop"), this);
+    if (KX::Scene* scene = KX::Application::GetMainActiveScene()) scene->HandleCommand(KX::utf8string("shop"), this);
 }
 
 void EpisodeSprite::DriftFirstCloud(int durationMs, int fadeMs) {
@@ -216,7 +216,7 @@ void EpisodeSprite::DriftSecondCloud(int durationMs, int fadeMs, int headStartMs
 void EpisodeSprite::Drift(SpriteExt* cloud, int lowestY, int range, int durationMs, int fadeMs, int headStartMs,
                           bool first) {
     if (!cloud || cloud->IsObsolete()) return;
-    KX::Scene* scene = ActiveGameScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     if (!scene || !scene->GetAnimRoot()) return;
     cloud->SetY(static_cast<float>(lowestY + static_cast<int>(KX::Random::Get().NextBits(32) % static_cast<uint32_t>(range))));
     std::shared_ptr<KX::ModifierGroup> group = scene->GetAnimRoot()->AddGroup(KX::utf8string());

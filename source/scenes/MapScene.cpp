@@ -259,7 +259,7 @@ void MapScene::Tick(int elapsedMs) {
         m_DayMarkerCountdown -= elapsedMs;
         if (m_DayMarkerCountdown <= 0) ShowDayMarkers();
     }
-    if (KX::Scene* active = ActiveGameScene()) {
+    if (KX::Scene* active = KX::Application::GetMainActiveScene()) {
         KX::SmartPtr<KX::Dialog> card = active->FindDialog(KX::utf8string(kLevelStart));
         if (card && !card->IsVisible()) card->Show();
     }
@@ -374,7 +374,7 @@ void MapScene::OnDayClick(EpisodeSprite* page, DaySprite* day) {
             DaySprite* source = DayOf(card->GetTable().Get("source"));
             if (source && source != day) card->Close();
         }
-        KX::Scene* active = ActiveGameScene();
+        KX::Scene* active = KX::Application::GetMainActiveScene();
         if (active) {
             KX::SmartPtr<KX::Dialog> open = active->FindDialog(KX::utf8string(kLevelStart));
             if (open && open->GetState() != KX::Dialog::kStateShown) open = KX::SmartPtr<KX::Dialog>();
@@ -427,7 +427,7 @@ void MapScene::QueueRefresh() {
 }
 
 void MapScene::OnDiamondPlusClick() {
-    KX::Scene* active = ActiveGameScene();
+    KX::Scene* active = KX::Application::GetMainActiveScene();
     m_NoDiamondsDialog = active ? active->CreateDialog(KX::utf8string("no_diamonds")) : KX::SmartPtr<KX::Dialog>();
     if (m_NoDiamondsDialog) active->ShowDialog(m_NoDiamondsDialog);
     KX::AnimTree::CancelModifier(m_DiamondAttention);
@@ -441,7 +441,7 @@ void MapScene::OnDiamondPlusClick() {
 }
 
 void MapScene::OnAbilitiesClick() {
-    KX::Scene* active = ActiveGameScene();
+    KX::Scene* active = KX::Application::GetMainActiveScene();
     KX::SmartPtr<KX::Dialog> dialog = active ? active->CreateDialog(KX::utf8string("abilitiesDialog")) : nullptr;
     if (dialog) active->ShowDialog(dialog);
 }
@@ -461,7 +461,7 @@ void MapScene::HandleCommand(const KX::utf8string& command, KX::GameNode* sender
     } else if (command == "metagame") {
         if (player && player->ShouldShowMetagameAfterLevel()) {
             GoTo("metagame", 0, 0);
-        } else if (KX::Scene* active = ActiveGameScene()) {
+        } else if (KX::Scene* active = KX::Application::GetMainActiveScene()) {
             const KX::utf8string id("METAGAME_LOCKED_DESC");
             KX::SmartPtr<YesNoDialog> message =
                 YesNoDialog::CreateMessageDialog(id, id, KX::utf8string(), KX::utf8string("yes_no"), active, false);
@@ -510,7 +510,7 @@ void MapScene::OpenDailyDialog() {
     }
     if (const std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal())
         tree->CancelAllAnimations(KX::utf8string("newParticlesDaily"));
-    KX::Scene* active = ActiveGameScene();
+    KX::Scene* active = KX::Application::GetMainActiveScene();
     m_DailyDialog = active ? active->CreateDialog(KX::utf8string("daily_dialog")) : KX::SmartPtr<KX::Dialog>();
     if (m_DailyDialog) active->ShowDialog(m_DailyDialog);
 }

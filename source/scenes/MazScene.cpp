@@ -23,12 +23,6 @@
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/app/MazApp.h"
 
-KX::Scene* ActiveGameScene() {
-    KX::Application* application = KX::Application::GetMain();
-    KX::SceneManager* scenes = application ? application->GetSceneManager().get() : nullptr;
-    return scenes ? scenes->GetActiveScene().Get() : nullptr;
-}
-
 MazScene::MazScene() {
     BindLuaClass("MazScene");
     SetSize(2048.0f, 1536.0f);

@@ -95,9 +95,5 @@ private:
     std::set<std::string> m_ReportedMissing;
 };
 
-// The scene the application's scene manager has active; null when there is
-// none.
-KX::Scene* ActiveGameScene();
-
 // Registered under "MazScene".
 class MazScene::MazSceneFactory : public KX::FactoryFor<MazScene> {};

@@ -85,7 +85,7 @@ void SurpriseBoxSprite::Refresh() {
         AddChild(m_QuestionMark.Get());
         m_QuestionMark->SetAnchorKind(KX::AnchorPoint::Center);
     }
-    if (KX::Scene* scene = ActiveGameScene(); scene && scene->GetAnimRoot()) {
+    if (KX::Scene* scene = KX::Application::GetMainActiveScene(); scene && scene->GetAnimRoot()) {
         auto bob = std::make_shared<KX::ModifierLocationLine>(0.0f, kBobBottom, 0.0f, kBobTop, kBobMs,
                                                               KX::Easing(KX::EaseQuad, KX::EaseQuad));
         bob->setX = false;
@@ -106,7 +106,7 @@ void SurpriseBoxSprite::Refresh() {
 void SurpriseBoxSprite::OnClick() {
     const KX::utf8string& name = m_State == kClosed ? m_DialogClosed : m_State == kAvailable ? m_DialogAvailable
                                                                                             : m_DialogSpent;
-    KX::Scene* scene = ActiveGameScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     m_Dialog = scene && !name.IsEmpty() ? scene->CreateDialog(name) : KX::SmartPtr<KX::Dialog>();
     if (!m_Dialog) return;
     m_Dialog->GetTable()["fromSurpriseBox"] = GetTable();

@@ -444,9 +444,7 @@ void BalloonDialog::PlaceAt(const KX::Pointf& position, const KX::Pointf& screen
 
 void BalloonDialog::OnShow() {
     const KX::SmartPtr<KX::GameNode> hold(this);
-    KX::Application* app = GetApp();
-    KX::SceneManager* scenes = app ? app->GetSceneManager().get() : nullptr;
-    KX::Scene* scene = scenes ? scenes->GetActiveScene().Get() : nullptr;
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     KX::GameNode* newParent = nullptr;
     if (m_BubbleLayer == "dialog" && scene)
         newParent = scene->GetDialogLayer();
@@ -461,6 +459,7 @@ void BalloonDialog::OnShow() {
     }
     m_ContentY = m_Content ? m_Content->GetY() : 0.0f;
 
+    KX::Application* app = GetApp();
     KX::GameWindowAbstract* window = app ? app->GetGameWindow().get() : nullptr;
     KX::GameNode* parent = GetParent();
     if (window) {

@@ -24,9 +24,7 @@ void CinematicManager::PlayCinematic(const KX::utf8string& name) {
     m_PlayState = kStatePlaying;
     m_Window = nullptr;
     m_CinematicName = name;
-    KX::Application* app = KX::Application::GetMain();
-    KX::SceneManager* scenes = app ? app->GetSceneManager().get() : nullptr;
-    const KX::SmartPtr<KX::Scene> scene = scenes ? scenes->GetActiveScene() : KX::SmartPtr<KX::Scene>();
+    const KX::SmartPtr<KX::Scene> scene(KX::Application::GetMainActiveScene());
     if (!scene) {
         KX_LOG_INFO("The cinematic \"%s\" has no scene to play in", name.c_str());
         m_PlayState = kStateEnded;

@@ -285,9 +285,7 @@ bool Level::IsBusy() { return true; }
 
 bool Level::HandleTrigger(const KX::utf8string& name, const KX::LuaVar&) {
     if (name == "nextLevel" || name == "finalAnimEnd") {
-        KX::Application* app = GetApp();
-        KX::SceneManager* scenes = app ? app->GetSceneManager().get() : nullptr;
-        if (scenes && scenes->GetActiveScene()) scenes->GetActiveScene()->HandleCommand(name, this);
+        if (KX::Scene* scene = KX::Application::GetMainActiveScene()) scene->HandleCommand(name, this);
     }
     return false;
 }

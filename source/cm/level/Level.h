@@ -382,7 +382,6 @@ protected:
     // Unless there is one, the hero: the first node named by "heroId"
     // ("hero" by default) that is a character, or none.
     void FindHeroByName();
-    static KX::Scene* ActiveScene();
     // A new array of the nodes' Lua tables, in order.
     template <class T>
     static KX::LuaVar LuaTablesOf(KX::LuaState* state, const KX::KXVector<T*>& nodes) {

@@ -173,13 +173,13 @@ void Level::CreateMenuBar(const KX::LuaVar& description) {
     m_MenuBar = CreateNode<KX::Sprite>(description);
     if (!m_MenuBar) return;
     if (m_Layer6) m_Layer6->AddChild(m_MenuBar.Get());
-    if (KX::Scene* scene = ActiveScene()) scene->ConnectChildCommands(m_MenuBar.Get());
+    if (KX::Scene* scene = KX::Application::GetMainActiveScene()) scene->ConnectChildCommands(m_MenuBar.Get());
 }
 
 void Level::CreateGui(const KX::LuaVar& hudDescription, const KX::LuaVar& barDescription) {
     if (m_GuiHud) m_GuiHud->SetObsolete(true);
     if (m_GuiBar) m_GuiBar->SetObsolete(true);
-    KX::Scene* scene = ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     m_GuiHud = CreateNode<KX::Sprite>(hudDescription);
     if (m_GuiHud) {
         if (m_Layer3) m_Layer3->AddChild(m_GuiHud.Get());
@@ -303,12 +303,6 @@ void Level::CreateObjects(const KX::LuaVar& descriptions) {
 // ---------------------------------------------------------------------------
 // The steps a level controller builds with, in the order it calls them
 
-KX::Scene* Level::ActiveScene() {
-    KX::Application* app = GetApp();
-    KX::SceneManager* scenes = app ? app->GetSceneManager().get() : nullptr;
-    return scenes ? scenes->GetActiveScene().Get() : nullptr;
-}
-
 void Level::BuildLayersInOrder() {
     CreateTaskSystem();
     CreateBlinkModifier();
@@ -336,7 +330,7 @@ void Level::BuildContent(const KX::LuaVar& description) {
 }
 
 void Level::BuildSceneGui() {
-    if (KX::Scene* scene = ActiveScene()) {
+    if (KX::Scene* scene = KX::Application::GetMainActiveScene()) {
         const KX::LuaVar sceneTable = scene->GetTable();
         const KX::LuaVar hud = sceneTable.Get("guiHud");
         const KX::LuaVar bar = sceneTable.Get("guiBar");

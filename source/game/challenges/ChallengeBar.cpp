@@ -336,9 +336,7 @@ void ChallengeBar::SetButtonsInputActive(bool active) {
 }
 
 void ChallengeBar::OnClicked() {
-    KX::Application* app = GetApp();
-    KX::SceneManager* scenes = app ? app->GetSceneManager().get() : nullptr;
-    if (scenes && scenes->GetActiveScene()) scenes->GetActiveScene()->HandleCommand(KX::utf8string("menu_from_challenge"), this);
+    if (KX::Scene* scene = KX::Application::GetMainActiveScene()) scene->HandleCommand(KX::utf8string("menu_from_challenge"), this);
 }
 
 void ChallengeBar::Tick(int elapsedMs) {

@@ -109,7 +109,7 @@ KX::SmartPtr<HintDialog> Hints::CreateHint(const KX::utf8string& hintId, KX::Gam
 
 KX::SmartPtr<HintDialog> Hints::ShowHintDialog(const std::shared_ptr<HintDialogDescription>& description,
                                                const KX::utf8string& dialogName) {
-    KX::Scene* scene = ActiveGameScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     if (!description || !scene) return KX::SmartPtr<HintDialog>();
     KX::SmartPtr<HintDialog> dialog = CreateDialogOf<HintDialog>(scene, dialogName);
     if (!dialog) {

@@ -53,9 +53,7 @@ void OpenMinigame(CustomerGroup* group, const KX::utf8string& name, int index, c
                   bool hiddenInTutorial) {
     auto* level = MazLevel::GetCurrent();
     if (!level) return;
-    KX::Application* app = GetApp();
-    KX::SceneManager* scenes = app ? app->GetSceneManager().get() : nullptr;
-    KX::Scene* scene = scenes ? scenes->GetActiveScene().Get() : nullptr;
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     KX::SmartPtr<MinigameDialog> dialog = OpenMinigameForGroup(KX::utf8string("MINIGAME"), group, name, scene,
                                                                level->GetMinigameDifficulty(index), toolVariation);
     level->CountMinigamePlay(index);

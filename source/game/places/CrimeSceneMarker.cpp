@@ -326,7 +326,7 @@ void CrimeSceneMarker::LaunchMinigame(const KX::utf8string& minigameId) {
     if (!level || !MinigameDialog::IsMinigameId(minigameId)) return;
     const int index = level->GetMinigameIndex(minigameId);
     if (index < 0) return;
-    KX::Scene* scene = ActiveGameScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     KX::SmartPtr<MinigameDialog> dialog = MinigameDialog::CreateForMinigame(
         minigameId, level->GetMinigameVariant(index), KX::utf8string("MINIGAME"), scene);
     level->CountMinigamePlay(index);

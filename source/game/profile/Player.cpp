@@ -247,9 +247,7 @@ void Player::ResetProgress() {
 
 bool Player::CanShowHint(const KX::utf8string& hintId) const {
     if (!m_ShowHints || IsNeverShowHint(hintId)) return false;
-    KX::Application* application = GetApp();
-    KX::SceneManager* scenes = application ? application->GetSceneManager().get() : nullptr;
-    const KX::Scene* scene = scenes ? scenes->GetActiveScene().Get() : nullptr;
+    const KX::Scene* scene = KX::Application::GetMainActiveScene();
     return !scene || !scene->HasDialog(KX::utf8string(kHintDialogName));
 }
 

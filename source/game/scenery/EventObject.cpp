@@ -121,9 +121,7 @@ void EventObject::OnLevelInitialized() {
 }
 
 bool EventObject::IsHintDialogOpen() {
-    KX::Application* app = GetApp();
-    KX::SceneManager* scenes = app ? app->GetSceneManager().get() : nullptr;
-    const KX::SmartPtr<KX::Scene> scene = scenes ? scenes->GetActiveScene() : KX::SmartPtr<KX::Scene>();
+    const KX::SmartPtr<KX::Scene> scene(KX::Application::GetMainActiveScene());
     // The hint dialog has no class of its own yet: any dialog under its name counts.
     return scene && scene->FindChild<KX::Dialog>(KX::utf8string(kHintDialogName), true) != nullptr;
 }

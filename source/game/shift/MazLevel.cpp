@@ -86,7 +86,7 @@ bool MazLevel::IsInputAllowed() {
     if (!((m_Hero && IsPlaying()) || m_InputAlwaysEnabled)) return false;
     if (m_StoryCounter > 0) return false;
     bool hintOpen = false;
-    if (KX::Scene* scene = ActiveScene()) {
+    if (KX::Scene* scene = KX::Application::GetMainActiveScene()) {
         for (const KX::SmartPtr<KX::Dialog>& dialog : scene->GetDialogs()) {
             if (!dialog) continue;
             const KX::utf8string& name = dialog->GetName();

@@ -91,7 +91,7 @@ void ResetBar(KX::Sprite* bar, bool atSide, const std::shared_ptr<KX::ModifierGr
 }  // namespace
 
 void MazLevel::StartPreShiftChoice() {
-    KX::Scene* scene = ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     if (m_ShiftState != ShiftState::None || (scene && scene->GetName() == "trophy")) return;
     if (ShiftEntryFlag("skipChooser")) {
         for (LevelLayer* layer : {GetLayer6(), GetLayer5()}) {
@@ -131,7 +131,7 @@ void MazLevel::FinishPreShiftChoice() {
         table["hasStoryFadeOut"] = false;
     }
 
-    KX::Scene* scene = ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     if (ShiftEntryFlag("onlyChooser")) {
         if (auto* game = dynamic_cast<GameScene*>(scene)) game->LoadNextShift();
         return;
@@ -192,7 +192,7 @@ void MazLevel::StartBlackFade(KX::Scene* scene) {
 
 void MazLevel::SkipPreShiftChooser() {
     KX::SmartPtr<MazLevel> self(this);
-    if (KX::Scene* scene = ActiveScene()) scene->SetInputActive(true);
+    if (KX::Scene* scene = KX::Application::GetMainActiveScene()) scene->SetInputActive(true);
     // A level without a bar still starts its shift: only the bar's step goes.
     if (m_GuiBar) ResetBar(m_GuiBar.Get(), isGuiAtSide, m_AnimationRoot);
     if (m_MenuChooser) m_MenuChooser->Finish(0);

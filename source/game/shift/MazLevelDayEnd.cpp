@@ -25,7 +25,7 @@ const KX::utf8string kShiftClosedDialog("shift_close");
 
 void MazLevel::ShowLevelDone(uint8_t mode) {
     if (auto* menu = dynamic_cast<KX::Button*>(m_MenuButton.Get())) menu->SetEnabled(false);
-    KX::Scene* scene = ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     const KX::SmartPtr<LevelDoneDialog> dialog = CreateDialogOf<LevelDoneDialog>(scene, kLevelDoneDialog);
     if (dialog) {
         const auto* player = dynamic_cast<const MazPlayer*>(GetCurrentGamePlayer());
@@ -45,7 +45,7 @@ void MazLevel::ShowLevelDone(uint8_t mode) {
 }
 
 void MazLevel::FinishDay() {
-    if (KX::Scene* scene = ActiveScene()) {
+    if (KX::Scene* scene = KX::Application::GetMainActiveScene()) {
         if (const KX::SmartPtr<KX::Dialog> dialog = scene->FindDialog(kLevelDoneDialog)) scene->RemoveDialog(dialog);
     }
     SetSelfInputActive(true);
@@ -65,7 +65,7 @@ void MazLevel::FinishDay() {
 
 void MazLevel::ShowShiftClosedDialog() {
     if (!IsGamePlayLevel()) return;
-    KX::Scene* scene = ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     if (!scene) return;
     if (const KX::SmartPtr<KX::Dialog> earlier = scene->FindDialog(kShiftClosedDialog)) scene->RemoveDialog(earlier);
     const KX::SmartPtr<ShiftClosedDialog> dialog = CreateDialogOf<ShiftClosedDialog>(scene, kShiftClosedDialog);

@@ -106,7 +106,7 @@ void MazLevel::CreateGui(const KX::LuaVar& hudDescription, const KX::LuaVar& bar
 
     m_ChallengeBar = FindChild<ChallengeBar>(KX::utf8string("challenge_bar"), true);
     SetGlobalObject("challengeBar", m_ChallengeBar.Get());
-    KX::Scene* scene = ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     if (m_ChallengeBar && scene && scene->GetDialogLayer()) scene->GetDialogLayer()->AddChild(m_ChallengeBar.Get());
 
     m_MenuButton = FindChild<KX::Button>(KX::utf8string("menu"), true);
@@ -217,5 +217,5 @@ void MazLevel::CreateMenuBar(const KX::LuaVar& description) {
 }
 
 void MazLevel::OnMapButtonClicked() {
-    if (auto* scene = dynamic_cast<GameScene*>(ActiveScene())) scene->GoToMap(0);
+    if (auto* scene = dynamic_cast<GameScene*>(KX::Application::GetMainActiveScene())) scene->GoToMap(0);
 }

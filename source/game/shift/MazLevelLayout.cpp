@@ -48,7 +48,7 @@ void MazLevel::Layout() {
     // still worked out so that the bars follow the window.
     if (!m_KeepScale) SetUniformScale(fit->scale);
     if (!m_KeepPosition) SetLocation(fit->offset.x, fit->offset.y);
-    if (auto* scene = dynamic_cast<GameScene*>(ActiveScene())) {
+    if (auto* scene = dynamic_cast<GameScene*>(KX::Application::GetMainActiveScene())) {
         if (KX::Sprite* backdrop = scene->GetBackdrop()) {
             backdrop->SetScale(GetScale());
             backdrop->SetLocation(GetX(), GetY());

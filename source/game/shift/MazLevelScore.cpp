@@ -103,7 +103,7 @@ void MazLevel::UpdateScoreFloaters() {
         if (m_ScoreText) value->SetX(m_ScoreText->GetX() + m_ScoreText->GetWidth() + kLabelGap);
     }
 
-    KX::Scene* scene = ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     const bool closing = scene && scene->HasDialog(KX::utf8string(kShiftCloseDialog));
     if (!closing && m_IsGamePlayLevel && star1Score >= 1 && allStars) {
         bool reached[kStarCount];

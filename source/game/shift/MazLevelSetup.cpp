@@ -182,7 +182,7 @@ void MazLevel::PlaceEntertainerAtEntrance(bool checkUpgrade) {
 }
 
 void MazLevel::RunInitScene() {
-    KX::Scene* scene = ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     if ((scene && scene->GetName() == "trophy") || !m_TaskSystem) return;
     TaskSystem::AnimationPtr animation =
         m_TaskSystem->CreateAnimation(KX::utf8string("initScene"), KX::LuaVar(), KX::LuaVar());

@@ -158,7 +158,7 @@ void MazLevel::OnShiftFinishEnd() {
     SetButtonEnabled(m_MenuButton.Get(), false);
     // Held: the scene may tear this level down while it handles the command.
     const KX::SmartPtr<MazLevel> self(this);
-    if (KX::Scene* scene = ActiveScene()) scene->HandleCommand(KX::utf8string("nextLevel"), this);
+    if (KX::Scene* scene = KX::Application::GetMainActiveScene()) scene->HandleCommand(KX::utf8string("nextLevel"), this);
 }
 
 void MazLevel::DefaultFinishShift() {

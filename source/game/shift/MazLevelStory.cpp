@@ -167,7 +167,7 @@ void MazLevel::RestartTimeFactorFader(float from, float to, int durationMs) {
 }
 
 void MazLevel::FadeOutCover(int durationMs) {
-    KX::Scene* scene = ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     KX::Layer* dialogs = scene ? scene->GetDialogLayer() : nullptr;
     auto* cover = dialogs ? dialogs->FindChild<KX::Sprite>(KX::utf8string(kCoverName), true) : nullptr;
     if (!cover) return;
@@ -195,7 +195,7 @@ void MazLevel::StartStoryTaskStart(const KX::utf8string& storyName) {
 
 void MazLevel::EndStoryTaskStart(const KX::utf8string& storyName, bool flag) {
     Level::EndStoryTaskStart(storyName, flag);
-    if (auto* scene = dynamic_cast<MazScene*>(ActiveScene())) scene->OnEndStoryTaskStart(storyName);
+    if (auto* scene = dynamic_cast<MazScene*>(KX::Application::GetMainActiveScene())) scene->OnEndStoryTaskStart(storyName);
     hasSkipStory = false;
 }
 

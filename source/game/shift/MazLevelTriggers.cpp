@@ -135,7 +135,7 @@ void MazLevel::ChallengeAlertTrigger(const KX::LuaVar& parameters) {
 }
 
 void MazLevel::EndGameTrigger(const KX::LuaVar&) {
-    KX::Scene* scene = ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     const KX::SmartPtr<EndGameDialog> dialog = CreateTriggerDialog<EndGameDialog>(scene, "endgame");
     if (!dialog) return;
     RaiseOnClose(*dialog, this, "credits");
@@ -143,7 +143,7 @@ void MazLevel::EndGameTrigger(const KX::LuaVar&) {
 }
 
 void MazLevel::CreditsTrigger(const KX::LuaVar&) {
-    KX::Scene* scene = ActiveScene();
+    KX::Scene* scene = KX::Application::GetMainActiveScene();
     const KX::SmartPtr<CreditsDialog> dialog = CreateTriggerDialog<CreditsDialog>(scene, "credits");
     if (!dialog) return;
     dialog->SetInLevelMode(true);
@@ -157,7 +157,7 @@ void MazLevel::CreditsTrigger(const KX::LuaVar&) {
 }
 
 void MazLevel::CreditsEndTrigger(const KX::LuaVar&) {
-    auto* scene = dynamic_cast<GameScene*>(ActiveScene());
+    auto* scene = dynamic_cast<GameScene*>(KX::Application::GetMainActiveScene());
     if (!scene) return;
     if (TaskSystem* tasks = GetTaskSystem()) tasks->FinishAllAnimations();
     scene->LoadNextShift();

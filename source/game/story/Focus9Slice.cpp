@@ -211,9 +211,7 @@ void Focus9Slice::ShowTargetInFront() {
 }
 
 void Focus9Slice::SetFollowTarget(const KX::utf8string& name) {
-    KX::Application* app = GetApp();
-    KX::SceneManager* scenes = app ? app->GetSceneManager().get() : nullptr;
-    const KX::SmartPtr<KX::Scene> scene = scenes ? scenes->GetActiveScene() : KX::SmartPtr<KX::Scene>();
+    const KX::SmartPtr<KX::Scene> scene(KX::Application::GetMainActiveScene());
     KX::GameNode* found = scene ? scene->FindChild(name, true) : nullptr;
     PutTargetBack();
     m_FollowTarget = found;
