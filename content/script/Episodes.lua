@@ -4,8 +4,10 @@
 -- choice before it. A level whose name holds "challenge" makes its shift a
 -- challenge shift, one whose name holds "daily" a daily shift; the daily
 -- shift comes last in its episode, since the map gives day buttons to the
--- others only. Read once, just before the player profiles load, so it runs
--- before the "PlayerManager" entry.
+-- others only. A level whose name holds "metagameroom" is played in the
+-- decoratable room: its items are dressed as the player decorated them
+-- (script/rooms/metagameroom.lua). Read once, just before the player
+-- profiles load, so it runs before the "PlayerManager" entry.
 --
 -- The ward's first challenge comes second: the first day's win unlocks the
 -- day after it, and so offers the challenge at once.
@@ -24,7 +26,7 @@ episodeLevels = {
     {
         room = "ward",
         shifts = {
-            { { "ward_episode2_story.lua", story = true, skipChooser = true }, { "ward_day5.lua", skipChooser = true } },
+            { { "ward_metagameroom_story.lua", story = true, skipChooser = true }, { "ward_day5.lua", skipChooser = true } },
             { { "ward_day6.lua", skipChooser = true } },
             { { "ward_day7.lua", skipChooser = true } },
             { { "ward_challenge_2.lua", skipChooser = true } },

@@ -378,6 +378,15 @@ for _, entry in ipairs({
     entry.createdWidth = 2048
     table.insert(resourceList, entry)
 end
+-- The decoratable room's items (content/tools/make_metagame.py), drawn at
+-- the game's own units: each product's colours, the plain and the locked
+-- looks, the shadows under them, and the twinkle over a decorated item.
+for _, name in ipairs({ "s1_p1_c1", "s1_p1_c2", "s1_p1_shadow", "s2_basic", "s2_basic_shadow", "s2_p1_c1",
+                        "s2_p1_c2", "s2_p1_shadow", "s3_locked", "s3_p1_c1", "s3_p1_c2", "s3_p1_shadow", "s4_p1_c1",
+                        "s4_p1_shadow", "room_glint" }) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/metagame/" .. name .. ".png",
+                                 sections = "metagame", createdWidth = 2048 })
+end
 -- The front end (content/tools/make_front_end.py): the title screen over the
 -- map, the partners' badge, the side menu's bar and the greyed add button.
 for _, entry in ipairs({

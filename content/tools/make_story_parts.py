@@ -6,7 +6,10 @@ gameplay part is built in the same scene.
 Writes, for every part below, into content/script/:
   levels/<name>.lua: runs the ward's first day for its ward, then makes it a
     story level: no patients, no gameplay, a story that walks her to her
-    spot and lets her speak, and the shift's end as soon as it starts;
+    spot and lets her speak, and the shift's end as soon as it starts; a
+    part played in the decoratable room (its name holds "metagameroom")
+    also places the room's items in the ward, which the game dresses as
+    the player decorated the room (script/rooms/metagameroom.lua);
   animations/<name>_animations.lua: Velmirra's animations, as on that day.
 The names are the ones the episode list (script/Episodes.lua) gives with
 `story = true`. Run it again after a change here and commit what it made.
@@ -32,12 +35,40 @@ PARTS = [
         "text": "STORY_WARD_ARRIVAL",
     },
     {
-        "name": "ward_episode2_story",
+        "name": "ward_metagameroom_story",
         "about": "The story before the second episode's first shift: the ward reopens\n"
-                 "after its first week.",
+                 "after its first week, with the room's items the player decorates.",
         "text": "STORY_WARD_SECOND_WEEK",
+        "room": True,
     },
 ]
+
+# The room's items, each an object named as its item, at the ward's own
+# position (shifted as the first day shifts it): its plainest look, the
+# shadow under it, and for the flower stand its twinkle as its first child,
+# the node the room places over the look. The pictures are made by
+# make_metagame.py.
+ROOM_ITEMS = [
+    ("s1", "s1_p1_c1", "s1_p1_shadow", 660, 150, "room_glint"),
+    ("s2", "s2_basic", "s2_basic_shadow", 860, 190, None),
+    ("s3", "s3_locked", "s3_p1_shadow", 1845, 600, None),
+    ("s4", "s4_p1_c1", "s4_p1_shadow", 200, 1270, None),
+]
+
+
+def room_items_script():
+    lines = []
+    for name, look, shadow, x, y, child in ROOM_ITEMS:
+        children = (', children = { { class = "Sprite", name = "%s_%s", image = "%s:metagame" } }'
+                    % (name, child.split("_")[-1], child) if child else "")
+        lines.append('    { class = "Object", name = "%s", image = "%s:metagame", shadowResource = "%s:metagame",\n'
+                     '      x = wardX + %d, y = %d%s },\n' % (name, look, shadow, x, y, children))
+    return ("-- The room's items stand in the ward; the game gives each the look the\n"
+            "-- player chose in the room.\n"
+            "local wardX = %s\n"
+            "for _, item in ipairs({\n%s}) do\n"
+            "    table.insert(levelDesc.objects, item)\n"
+            "end\n" % (repr(WARD_X), "".join(lines)))
 
 
 def level_script(part):
@@ -57,6 +88,7 @@ def level_script(part):
           "-- Told, the part is over: she walks out and the shift's next part comes.\n"
           "levelDesc.onShiftStartEnd = function(level) level:shiftPendingFinish() end\n"
         % (repr(SPOT["x"]), repr(SPOT["y"]), part["text"])
+        + ("\n" + room_items_script() if part.get("room") else "")
     )
 
 

@@ -21,6 +21,7 @@
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/game/shift/MazLevel.h"
+#include "source/scenes/MetagameScene.h"
 
 namespace {
 
@@ -93,6 +94,10 @@ void GameScene::LoadLevel() {
     if (player && !player->GetLevelFile().IsEmpty())
         LoadLevelScript(player->GetLevelFile(), player->GetAnimationsFile());
     MazScene::LoadLevel();
+    // A story level played inside the room shows the room as the player
+    // decorated it.
+    if (m_Level && player && player->GetLevelFile().Find(KX::utf8string(MetagameScene::kRoomLevelMark), 0) >= 0)
+        MetagameScene::DressCurrentLevel();
 }
 
 // --- commands and messages ---

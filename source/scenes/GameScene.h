@@ -34,7 +34,8 @@ public:
     bool HandleCancel() override;
     void OnMessage(const KX::Message& message) override;
     // The held level torn down, the player's level file run, then the level
-    // built from it.
+    // built from it; a level played inside the metagame room is dressed as
+    // the room.
     void LoadLevel() override;
 
     // The held level stays paused while the map is requested.

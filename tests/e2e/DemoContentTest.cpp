@@ -92,6 +92,52 @@ TEST_F(DemoContent, TheTrayOfOneToFiveSlotsHasAWellUnderEverySlot) {
     }
 }
 
+// The decoratable room: each item of its description is marked in its
+// level, follows the naming rule its looks rely on, has a picture for every
+// colour of its products, and stands in the story the room's level file
+// plays; a misspelt name would only show as an empty place.
+TEST_F(DemoContent, EveryRoomItemIsMarkedNamedByTheRuleAndHasItsPicturesAndItsObjectInTheRoomsStory) {
+    lua.Run("dofile('" + KX::Test::ScriptTestState::SourcePath("content/script/rooms/metagameroom.lua") + "')");
+    const KX::LuaVar globals = lua.State()->GetGlobals();
+    std::set<std::string> marked;
+    const KX::LuaVar objects = globals.Get("levelDesc").Get("objects");
+    for (int i = 1; i <= objects.GetLength(); ++i)
+        if (objects.Get(i).Get("object").Get("class").EqualsString("DiamondUnlockable"))
+            marked.insert(objects.Get(i).Get("object").Get("name").ToString().Bytes());
+    const std::string story =
+        KX::Test::ReadFile(KX::Test::ScriptTestState::SourcePath("content/script/levels/ward_metagameroom_story.lua"));
+
+    std::set<std::string> items;
+    const KX::LuaVar room = globals.Get("metagameObjects");
+    ASSERT_TRUE(room.IsTable()) << lua.DebugText();
+    for (const char* name : {"s1", "s2", "s3", "s4"}) {
+        SCOPED_TRACE(name);
+        const KX::LuaVar item = room.Get(name);
+        ASSERT_TRUE(item.IsTable());
+        items.insert(name);
+        EXPECT_NE(story.find(std::string("name = \"") + name + "\""), std::string::npos);
+        const KX::LuaVar products = item.Get("products");
+        ASSERT_GT(products.GetLength(), 0);
+        for (int p = 1; p <= products.GetLength(); ++p) {
+            const std::string product = products.Get(p).Get("productName").ToString().Bytes();
+            EXPECT_EQ(product.rfind(std::string(name) + "_", 0), 0u) << product;
+            EXPECT_EQ(product.find('_', std::string(name).size() + 1), std::string::npos) << product;
+            const KX::LuaVar colors = products.Get(p).Get("colors");
+            ASSERT_GT(colors.GetLength(), 0) << product;
+            for (int c = 1; c <= colors.GetLength(); ++c) {
+                const std::string colour = colors.Get(c).ToString().Bytes();
+                EXPECT_EQ(colour.rfind(product + "_", 0), 0u) << colour;
+                EXPECT_EQ(files.count(colour + ":metagame"), 1u) << colour;
+            }
+        }
+    }
+    EXPECT_EQ(room.CountEntries(), static_cast<int>(items.size()));
+    EXPECT_EQ(marked, items);
+    // The plain look, the locked look and the twinkle the demo shows.
+    for (const char* picture : {"s2_basic", "s2_basic_shadow", "s3_locked", "s1_p1_shadow", "room_glint"})
+        EXPECT_EQ(files.count(std::string(picture) + ":metagame"), 1u) << picture;
+}
+
 // The daily challenges play the daily shifts of the episode list, in looks
 // and with pictures and texts that the content has.
 TEST_F(DemoContent, TheDailyChallengesPlayDailyShiftsWithListedLooksPicturesAndTexts) {
