@@ -303,6 +303,46 @@ TEST_F(LuaVarTest, MetamethodErrorsNeverEscapeIntoNativeCode) {
     EXPECT_EQ(B(Eval("'abc'").Get("len").GetTypeName()), "function");
 }
 
+TEST_F(LuaVarTest, ReadsThroughIndexHandlersGiveWhatLuaGives) {
+    StackCheck check(lua);
+    lua.Run("mid = setmetatable({}, { __index = function(t, k) if t == mid then return k .. '!', 'more' end end })\n"
+            "callable = setmetatable({}, { __call = function() return 'called' end,"
+            "                              __index = function(t, k) return 'indexed ' .. k end })\n"
+            "local Lamp = setupMetatable('Lamp')\n"
+            "Lamp.__getters.glow = function(o) return o.base * 2 end\n"
+            "function Lamp.shine(self) end\n"
+            "cases = {\n"
+            "  several = setmetatable({}, { __index = function() return 'first', 'second' end }),\n"
+            "  none = setmetatable({}, { __index = function() end }),\n"
+            "  chained = setmetatable({}, { __index = mid }),\n"
+            "  text = setmetatable({}, { __index = 'abc' }),\n"
+            "  callableTable = setmetatable({}, { __index = callable }),\n"
+            "  lamp = setmetatable({ base = 4 }, getClass('Lamp')),\n"
+            "}");
+    struct Case {
+        const char* table;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"several", "k"},        // one result, the first
+        {"none", "k"},           // no result reads as nil
+        {"chained", "k"},        // the handler gets the table of the chain it sits on, and the key
+        {"text", "len"},         // a string handler is indexed as Lua indexes a string
+        {"callableTable", "k"},  // a callable table is indexed, not called
+        {"lamp", "glow"},        // a script class's property getter
+        {"lamp", "shine"},       // a script class's method
+        {"lamp", "dark"},        // missing on the class too
+    };
+    for (const Case& c : cases) {
+        const std::string access = std::string("cases.") + c.table + "['" + c.key + "']";
+        const LuaVar expected = lua.Run("return " + access);
+        const LuaVar read = B(lua.State()->GetGlobals().Get("cases").Get(c.table).Get(c.key));
+        EXPECT_TRUE(B(read == expected)) << access << ": " << read.ToDebugString() << " where Lua reads "
+                                         << expected.ToDebugString();
+    }
+    EXPECT_EQ(lua.DebugText(), "");
+}
+
 TEST_F(LuaVarTest, DebugTextShowsTwoLevels) {
     StackCheck check(lua);
     EXPECT_EQ(B(Eval("{a = {b = {}}}").ToDebugString()), "{\n\t\"a\" = {\n\t\t\"b\" = {..table..}\n\t}\n}");
