@@ -343,6 +343,48 @@ TEST_F(LuaVarTest, ReadsThroughIndexHandlersGiveWhatLuaGives) {
     EXPECT_EQ(lua.DebugText(), "");
 }
 
+TEST_F(LuaVarTest, CallMethodIsTrueAsksTheMethodWithItsTableAndTakesTheFirstResult) {
+    StackCheck check(lua);
+    lua.Run("local Signpost = setupMetatable('Signpost') "
+            "function Signpost.inherited(self) return self.name == 'post' end "
+            "calls = 0 "
+            "function makeCase(f) local t = { name = 'post', ask = f } return t end "
+            "cases = {\n"
+            "  missing = {},\n"
+            "  falseValue = { ask = false },\n"
+            "  notCallable = { ask = true },\n"
+            "  yes = makeCase(function(self) calls = calls + 1 return self.name == 'post' end),\n"
+            "  zero = makeCase(function() return 0 end),\n"
+            "  no = makeCase(function() return nil end),\n"
+            "  nothing = makeCase(function() end),\n"
+            "  falseThenMore = makeCase(function() return false, 'why' end),\n"
+            "  fails = makeCase(function() error('broken sign') end),\n"
+            "  throughClass = setmetatable({ name = 'post' }, getClass('Signpost')),\n"
+            "}");
+    struct Case {
+        const char* table;
+        const char* key;
+        bool expected;
+        bool reportsError;
+    };
+    const Case cases[] = {
+        {"missing", "ask", false, false},      {"falseValue", "ask", false, false},
+        {"notCallable", "ask", false, true},   {"yes", "ask", true, false},
+        {"zero", "ask", true, false},          {"no", "ask", false, false},
+        {"nothing", "ask", false, false},      {"falseThenMore", "ask", false, false},
+        {"fails", "ask", false, true},         {"throughClass", "inherited", true, false},
+    };
+    const LuaVar all = lua.State()->GetGlobals().Get("cases");
+    for (const Case& c : cases) {
+        lua.ClearDebugText();
+        EXPECT_EQ(B(all.Get(c.table).CallMethodIsTrue(c.key)), c.expected) << c.table;
+        EXPECT_EQ(lua.DebugText().find("stack traceback") != std::string::npos, c.reportsError) << c.table;
+    }
+    EXPECT_EQ(B(lua.State()->GetGlobals().Get("calls").ToNumber()), 1) << "one call, with the table as self";
+    EXPECT_FALSE(B(LuaVar().CallMethodIsTrue("ask")));
+    EXPECT_FALSE(B(LuaVar(lua.State()).CallMethodIsTrue("ask")));
+}
+
 TEST_F(LuaVarTest, DebugTextShowsTwoLevels) {
     StackCheck check(lua);
     EXPECT_EQ(B(Eval("{a = {b = {}}}").ToDebugString()), "{\n\t\"a\" = {\n\t\t\"b\" = {..table..}\n\t}\n}");
