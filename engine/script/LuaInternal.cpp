@@ -116,7 +116,19 @@ void GetField(lua_State* L, int tableIndex) {
             lua_replace(L, current);  // follow the chain without running code
             continue;
         }
-        // A function (or anything else Lua would try to call) runs protected.
+        if (lua_type(L, -1) == LUA_TFUNCTION) {
+            // Called protected as Lua calls it, handler(t, key) with one
+            // result: every script class reads its missing fields this way,
+            // so no native body goes between to read the field again.
+            const int base = lua_gettop(L) - 1;
+            lua_pushvalue(L, current);
+            lua_pushvalue(L, keyIndex);
+            const int results = ProtectedCall(L, 2, base);
+            if (results == 0) lua_pushnil(L);
+            lua_settop(L, base + 1);
+            break;
+        }
+        // Anything else Lua would index on runs protected.
         lua_pop(L, 1);
         const int base = lua_gettop(L);
         PushCachedFunction(L, &g_GetTableKey, &GetTableBody);

@@ -820,6 +820,18 @@ LuaVar LuaVar::Call(const LuaVar& a1, const LuaVar& a2) const {
     return CallPrepared(*this, 2, base);
 }
 
+bool LuaVar::CallMethodIsTrue(const char* key) const {
+    lua_State* L = GetLuaState();
+    if (!L || !HasValue()) return false;
+    LuaStackGuard guard(L);
+    const int self = lua_gettop(L) + 1;
+    PushOn(L);
+    LuaDetail::GetFieldByName(L, self, key);
+    if (!lua_toboolean(L, -1)) return false;
+    lua_pushvalue(L, self);
+    return LuaDetail::ProtectedCall(L, 1, self) > 0 && lua_toboolean(L, self + 1);
+}
+
 LuaVar LuaVar::RunWithSelf(const utf8string& snippet) const {
     lua_State* L = GetLuaState();
     if (!L) return LuaVar(m_State);

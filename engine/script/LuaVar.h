@@ -197,6 +197,10 @@ public:
     LuaVar Call() const;
     LuaVar Call(const LuaVar& a1) const;
     LuaVar Call(const LuaVar& a1, const LuaVar& a2) const;
+    // Calls this[key](this) when this[key] is neither nil nor false, and says
+    // whether the call's first result is neither nil nor false (a failed call
+    // says false). Nothing is kept in the registry: for per-frame questions.
+    bool CallMethodIsTrue(const char* key) const;
     // Runs a snippet as the body of function(self) with self = this value.
     LuaVar RunWithSelf(const utf8string& snippet) const;
 

@@ -183,9 +183,8 @@ void Hints::CollectArrowCandidates() {
 
     // 1. Per object.
     for (Object* object : frame.objects) {
-        const KX::LuaVar table = object->GetTable();
-        const KX::LuaVar manual = table.Get("needsHintArrow");
-        if (Truthy(manual) && Truthy(manual.Call(table))) {
+        const KX::LuaVar& table = object->GetTable();
+        if (table.CallMethodIsTrue("needsHintArrow")) {
             const KX::LuaVar importance = table.Get("hintArrowImportance");
             KX::utf8string id;
             if (!table.Get("hintArrowId").TryToString(id) || id.IsEmpty())
@@ -199,7 +198,7 @@ void Hints::CollectArrowCandidates() {
 
         // The script's key first: most objects notify nobody.
         KX::utf8string notified;
-        if (table.Get("notifyObjectId").TryToString(notified)) {
+        if (table.TryGetString("notifyObjectId", notified)) {
             const KX::utf8string stockId = "Stock" + object->GetName();
             Object* store = Unseen(stockId) ? level->GetObject(notified) : nullptr;
             if (store && static_cast<int>(store->CalcValue(KX::utf8string("initialMaxStock"), 0.0f)) > 0 &&

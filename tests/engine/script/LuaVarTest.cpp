@@ -303,6 +303,88 @@ TEST_F(LuaVarTest, MetamethodErrorsNeverEscapeIntoNativeCode) {
     EXPECT_EQ(B(Eval("'abc'").Get("len").GetTypeName()), "function");
 }
 
+TEST_F(LuaVarTest, ReadsThroughIndexHandlersGiveWhatLuaGives) {
+    StackCheck check(lua);
+    lua.Run("mid = setmetatable({}, { __index = function(t, k) if t == mid then return k .. '!', 'more' end end })\n"
+            "callable = setmetatable({}, { __call = function() return 'called' end,"
+            "                              __index = function(t, k) return 'indexed ' .. k end })\n"
+            "local Lamp = setupMetatable('Lamp')\n"
+            "Lamp.__getters.glow = function(o) return o.base * 2 end\n"
+            "function Lamp.shine(self) end\n"
+            "cases = {\n"
+            "  several = setmetatable({}, { __index = function() return 'first', 'second' end }),\n"
+            "  none = setmetatable({}, { __index = function() end }),\n"
+            "  chained = setmetatable({}, { __index = mid }),\n"
+            "  text = setmetatable({}, { __index = 'abc' }),\n"
+            "  callableTable = setmetatable({}, { __index = callable }),\n"
+            "  lamp = setmetatable({ base = 4 }, getClass('Lamp')),\n"
+            "}");
+    struct Case {
+        const char* table;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"several", "k"},        // one result, the first
+        {"none", "k"},           // no result reads as nil
+        {"chained", "k"},        // the handler gets the table of the chain it sits on, and the key
+        {"text", "len"},         // a string handler is indexed as Lua indexes a string
+        {"callableTable", "k"},  // a callable table is indexed, not called
+        {"lamp", "glow"},        // a script class's property getter
+        {"lamp", "shine"},       // a script class's method
+        {"lamp", "dark"},        // missing on the class too
+    };
+    for (const Case& c : cases) {
+        const std::string access = std::string("cases.") + c.table + "['" + c.key + "']";
+        const LuaVar expected = lua.Run("return " + access);
+        const LuaVar read = B(lua.State()->GetGlobals().Get("cases").Get(c.table).Get(c.key));
+        EXPECT_TRUE(B(read == expected)) << access << ": " << read.ToDebugString() << " where Lua reads "
+                                         << expected.ToDebugString();
+    }
+    EXPECT_EQ(lua.DebugText(), "");
+}
+
+TEST_F(LuaVarTest, CallMethodIsTrueAsksTheMethodWithItsTableAndTakesTheFirstResult) {
+    StackCheck check(lua);
+    lua.Run("local Signpost = setupMetatable('Signpost') "
+            "function Signpost.inherited(self) return self.name == 'post' end "
+            "calls = 0 "
+            "function makeCase(f) local t = { name = 'post', ask = f } return t end "
+            "cases = {\n"
+            "  missing = {},\n"
+            "  falseValue = { ask = false },\n"
+            "  notCallable = { ask = true },\n"
+            "  yes = makeCase(function(self) calls = calls + 1 return self.name == 'post' end),\n"
+            "  zero = makeCase(function() return 0 end),\n"
+            "  no = makeCase(function() return nil end),\n"
+            "  nothing = makeCase(function() end),\n"
+            "  falseThenMore = makeCase(function() return false, 'why' end),\n"
+            "  fails = makeCase(function() error('broken sign') end),\n"
+            "  throughClass = setmetatable({ name = 'post' }, getClass('Signpost')),\n"
+            "}");
+    struct Case {
+        const char* table;
+        const char* key;
+        bool expected;
+        bool reportsError;
+    };
+    const Case cases[] = {
+        {"missing", "ask", false, false},      {"falseValue", "ask", false, false},
+        {"notCallable", "ask", false, true},   {"yes", "ask", true, false},
+        {"zero", "ask", true, false},          {"no", "ask", false, false},
+        {"nothing", "ask", false, false},      {"falseThenMore", "ask", false, false},
+        {"fails", "ask", false, true},         {"throughClass", "inherited", true, false},
+    };
+    const LuaVar all = lua.State()->GetGlobals().Get("cases");
+    for (const Case& c : cases) {
+        lua.ClearDebugText();
+        EXPECT_EQ(B(all.Get(c.table).CallMethodIsTrue(c.key)), c.expected) << c.table;
+        EXPECT_EQ(lua.DebugText().find("stack traceback") != std::string::npos, c.reportsError) << c.table;
+    }
+    EXPECT_EQ(B(lua.State()->GetGlobals().Get("calls").ToNumber()), 1) << "one call, with the table as self";
+    EXPECT_FALSE(B(LuaVar().CallMethodIsTrue("ask")));
+    EXPECT_FALSE(B(LuaVar(lua.State()).CallMethodIsTrue("ask")));
+}
+
 TEST_F(LuaVarTest, DebugTextShowsTwoLevels) {
     StackCheck check(lua);
     EXPECT_EQ(B(Eval("{a = {b = {}}}").ToDebugString()), "{\n\t\"a\" = {\n\t\t\"b\" = {..table..}\n\t}\n}");

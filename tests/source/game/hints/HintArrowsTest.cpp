@@ -12,6 +12,7 @@
 #include "source/cm/actors/WorkTask.h"
 #include "source/game/staff/StationaryCharacter.h"
 #include "tests/source/game/hints/HintsTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -77,6 +78,21 @@ TEST_F(HintArrowsTest, AManualArrowNeedsAFunctionAndASeenIdWaitsLongWithoutTheBo
     ASSERT_NE(seen, nullptr);
     EXPECT_EQ(seen->waitMs, 30000);
     EXPECT_EQ(seen->importance, 7.0f);
+}
+
+TEST_F(HintArrowsTest, AManualArrowGoesByTheFirstAnswerAndAFailingScriptAsksForNone) {
+    Add("{ class = 'Object', name = 'sign', x = 300, y = 100 }");
+    Add("{ class = 'Object', name = 'lamp', x = 500, y = 100 }");
+    Add("{ class = 'Object', name = 'shelf', x = 700, y = 100 }");
+    world.Run("function sign:needsHintArrow() return false, 'busy' end "
+              "function lamp:needsHintArrow() error('lamp script broken') end "
+              "function shelf:needsHintArrow() return self.name == 'shelf', 'reason' end");
+    KX::TestSupport::DebugCapture debug;
+    Frame();
+    EXPECT_EQ(Requested("Manual arrow for 'sign'"), nullptr) << "false with a reason is no";
+    EXPECT_EQ(Requested("Manual arrow for 'lamp'"), nullptr);
+    EXPECT_TRUE(debug.Contains("lamp script broken")) << "the failure is reported";
+    EXPECT_NE(Requested("Manual arrow for 'shelf'"), nullptr) << "the objects after a failure are still asked";
 }
 
 TEST_F(HintArrowsTest, ASelectedEntertainerWithAnAngryTableStopsTheOrderHints) {
