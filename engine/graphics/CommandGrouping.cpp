@@ -125,6 +125,12 @@ void CommandGrouping::Regroup(DrawCommand* commands, int32_t count, Renderer& re
 {
     if (renderer.DeclinesGeometry())
         return;
+    // Most passes keep to one blend mode: nothing to bring together.
+    int32_t mode = 0;
+    while (mode < count && commands[mode].blendMode == commands[0].blendMode)
+        ++mode;
+    if (mode == count)
+        return;
     // Spans of commands that may move, each with its geometry in one piece.
     int32_t first = 0;
     while (first < count) {

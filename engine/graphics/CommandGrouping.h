@@ -27,7 +27,7 @@ public:
     static constexpr float kSeparation = 0.5f;
     // How many commands one command is tested against on its way forward:
     // the work per command stays bounded in the busiest pass.
-    static constexpr int kMostTests = 128;
+    static constexpr int kMostTests = 64;
 
     // What the planner knows of one command: its blend mode and where its
     // vertices lie.
