@@ -324,6 +324,7 @@ bool Graphics::DrawRecorded()
         m_target->Bind();
         m_renderer->OpenIndexBuffer(false);
         m_renderer->OpenVertexBuffer(false);
+        m_grouping.Regroup(&m_commands[0], m_commandCount, *m_renderer);
         // Each group of merged commands moves to the front, in order, and
         // the renderer gets them all at once.
         int groups = 0;

@@ -5,7 +5,8 @@
 // texture coordinates, tints it, culls and cuts it against the current clip
 // shape on the processor, and appends its vertices and indices straight into
 // the renderer's shared buffers as one draw command. End hands the commands to
-// the renderer, drawing each run of compatible neighbours with one call.
+// the renderer, drawing each run of compatible neighbours with one call, after
+// bringing commands of one blend mode together wherever that changes no pixel.
 // Contexts may nest (drawing into an image while another pass is open); the
 // innermost ends first. Main thread only.
 
@@ -14,6 +15,7 @@
 
 #include "engine/core/BaseObject.h"
 #include "engine/core/KXVector.h"
+#include "engine/graphics/CommandGrouping.h"
 #include "engine/graphics/DrawCommand.h"
 #include "engine/graphics/GraphicsSettings.h"
 #include "engine/math/Fans_t.h"
@@ -157,6 +159,7 @@ private:
     VertexFans m_clipOutput;
     KXVector<DrawCommand> m_commands;
     int m_commandCount = 0;
+    CommandGrouping m_grouping;
     bool m_drawing = false;
     bool m_drawnThisPass = false;  // part of this pass is already in the target
     float m_originX = 0.0f;

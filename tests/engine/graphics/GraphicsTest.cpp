@@ -608,3 +608,69 @@ TEST_F(GraphicsTest, DeclinedGeometryWritesNoIndices)
     EXPECT_EQ(renderer.uploads, 1);
     g->End();
 }
+
+// Sprites with multiplied shadows beside them, apart from each other: the
+// sprites are drawn in one call and the shadows in another, each command's
+// vertices and indices moved with it and handed to the renderer again.
+TEST_F(GraphicsTest, ApartCommandsOfOneBlendModeAreDrawnTogether)
+{
+    ASSERT_TRUE(g->Begin());
+    for (float x : {0.0f, 200.0f}) {
+        DrawSprite(Sprite(frameA, x, 0));
+        PositionedSettings shadow = Sprite(frameB, x + 100, 0);
+        shadow.SetBlendMode(eBlendMultiply);
+        DrawSprite(shadow);
+    }
+    EXPECT_EQ(renderer.uploads, 4);
+    g->End();
+    ASSERT_EQ(renderer.draws.size(), 2u);
+    const RecordedDraw& sprites = renderer.draws[0];
+    const RecordedDraw& shadows = renderer.draws[1];
+    EXPECT_EQ(sprites.command.texture.get(), imageA.get());
+    EXPECT_EQ(shadows.command.blendMode, eBlendMultiply);
+    EXPECT_EQ(shadows.command.firstVertex, 8);
+    EXPECT_EQ(shadows.command.firstIndex, 12);
+    const std::vector<uint16_t> sprite = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    const std::vector<uint16_t> shadow = {8, 9, 10, 8, 10, 11, 12, 13, 14, 12, 14, 15};
+    EXPECT_EQ(sprites.indices, sprite);
+    EXPECT_EQ(shadows.indices, shadow);
+    const float left[4] = {0.0f, 200.0f, 100.0f, 300.0f};
+    for (int quad = 0; quad < 4; ++quad) {
+        const std::vector<PackedVertex>& v = quad < 2 ? sprites.vertices : shadows.vertices;
+        EXPECT_FLOAT_EQ(v[size_t(quad % 2) * 4].x, left[quad]) << quad;
+        EXPECT_FLOAT_EQ(v[size_t(quad % 2) * 4 + 2].x, left[quad] + 64.0f) << quad;
+    }
+    // The two that moved are handed over again at their new places.
+    EXPECT_EQ(renderer.uploads, 6);
+}
+
+// A sprite over the shadow before it, and a line between two sprites: the
+// commands stay in the order they were recorded.
+TEST_F(GraphicsTest, NoCommandPassesOneItOverlapsOrALine)
+{
+    struct Case {
+        const char* what;
+        bool line;
+        float lastX;
+    };
+    const Case cases[] = {{"over the shadow", false, 120.0f}, {"past a line", true, 300.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer.ClearRecords();
+        ASSERT_TRUE(g->Begin());
+        DrawSprite(Sprite(frameA, 0, 0));
+        PositionedSettings shadow = Sprite(frameB, 100, 0);
+        shadow.SetBlendMode(eBlendMultiply);
+        DrawSprite(shadow);
+        if (c.line) {
+            g->ResetSettings();
+            g->DrawLine(500, 500, 510, 500);
+        }
+        DrawSprite(Sprite(frameA, c.lastX, 0));
+        g->End();
+        ASSERT_EQ(renderer.draws.size(), c.line ? 4u : 3u);
+        EXPECT_EQ(renderer.draws[1].command.blendMode, eBlendMultiply);
+        EXPECT_FLOAT_EQ(renderer.draws.back().vertices[0].x, c.lastX);
+        EXPECT_EQ(renderer.uploads, 3);
+    }
+}

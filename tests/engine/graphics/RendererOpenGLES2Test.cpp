@@ -29,6 +29,7 @@
 #include "engine/graphics/ShaderVertexColored.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "engine/graphics/iRenderTarget.h"
+#include "engine/math/Rand.h"
 #include "tests/support/GLWindow.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/LogCapture.h"
@@ -744,4 +745,99 @@ TEST(RendererOpenGLES2, EachBatchFillsEveryUnitOfItsProgramWithOneKindOfTexture)
     }
     ASSERT_EQ(shots[0].size(), shots[1].size());
     for (size_t i = 0; i < shots[0].size(); ++i) EXPECT_TRUE(shots[0][i] == shots[1][i]) << "frame " << i << " differs";
+}
+
+namespace {
+
+// The back end with a count of its triangle calls drawn one texture at a time
+// (every call of a frame whose runs each keep to one texture).
+class TriangleCallCounter : public WindowRenderer {
+public:
+    using WindowRenderer::WindowRenderer;
+    void DrawCommand(const KX::DrawCommand& command) override {
+        if (command.kind == ePrimitiveTriangles) ++calls;
+        WindowRenderer::DrawCommand(command);
+    }
+    int calls = 0;
+};
+
+struct Walker {
+    float x, y;
+    Color tint;
+};
+
+// A crowd as a level draws it on its ground: each walker's multiplied shadow, then its
+// half-transparent body, in the order of their floors, bodies and shadows
+// overlapping here and lying apart there. With `keepOrder`, an invisible
+// line between any two commands keeps each where it was recorded.
+void DrawCrowd(Graphics& g, const std::vector<Walker>& walkers, const std::shared_ptr<ImageFrame>& body,
+               const std::shared_ptr<ImageFrame>& shadow, bool keepOrder) {
+    struct Part {
+        float floor;
+        const Walker* walker;
+        bool isShadow;
+    };
+    std::vector<Part> parts;
+    for (const Walker& w : walkers) {
+        parts.push_back({w.y - 4.0f, &w, true});
+        parts.push_back({w.y, &w, false});
+    }
+    std::stable_sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.floor < b.floor; });
+    // The ground, which the shadows darken.
+    g.ResetSettings();
+    g.SetColor(Color(1.0f, 0.55f, 0.75f, 0.45f));
+    g.FillRectangle(Rectf(0, 0, float(kWidth), float(kHeight)));
+    for (const Part& part : parts) {
+        test::PositionedSettings sprite;
+        sprite.SetImageFrame(part.isShadow ? shadow : body);
+        sprite.SetClipRect(part.isShadow ? Rectf(0, 0, 12, 4) : Rectf(0, 0, 8, 16));
+        sprite.SetAnchorKind(AnchorPoint::Bottom);
+        if (part.isShadow)
+            sprite.SetBlendMode(eBlendMultiply);
+        else
+            sprite.SetColor(part.walker->tint);
+        sprite.x = part.walker->x;
+        sprite.y = part.walker->y;
+        g.CopySettings(sprite);
+        g.Draw();
+        if (keepOrder) {
+            g.ResetSettings();
+            g.DrawLine(-20, -20, -10, -20);
+        }
+    }
+}
+
+}  // namespace
+
+// Shadows drawn in runs of their own among the bodies: the frame is the one
+// drawn command by command in the order recorded, in a few calls.
+TEST(RendererOpenGLES2, ACrowdWithShadowsDrawsTheSameFrameInAFewCalls) {
+    GLWindow window{kWidth, kHeight};
+    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
+    TriangleCallCounter r(window);
+    ASSERT_EQ(r.Initialize(), 0);
+    ASSERT_EQ(r.Reset(), 0);
+    auto body = std::make_shared<ImageFrame>(Picture(r, 8, 16, RGBA_32_8888, {230, 200, 160, 190}));
+    auto shadow = std::make_shared<ImageFrame>(Picture(r, 12, 4, RGBA_32_8888, {120, 130, 140, 255}));
+    std::vector<Walker> walkers;
+    Rand rand(5);
+    for (int i = 0; i < 60; ++i)
+        walkers.push_back({8.0f + rand.NextFloat() * 112.0f, 18.0f + rand.NextFloat() * 106.0f,
+                           Color(1.0f, 0.4f + rand.NextFloat() * 0.6f, rand.NextFloat(), 0.5f)});
+
+    std::vector<uint8_t> frames[2];
+    int calls[2] = {0, 0};
+    for (const bool keepOrder : {true, false}) {
+        r.calls = 0;
+        Graphics& g = *r.GetBackBufferGraphics();
+        ASSERT_TRUE(g.Begin());
+        DrawCrowd(g, walkers, body, shadow, keepOrder);
+        g.End();
+        frames[keepOrder ? 0 : 1] = ShotOf(r);
+        calls[keepOrder ? 0 : 1] = r.calls;
+    }
+    EXPECT_TRUE(GLWindow::DrainGLErrors().empty());
+    EXPECT_EQ(calls[0], 121);
+    EXPECT_LT(calls[1], calls[0] / 4);
+    EXPECT_TRUE(frames[0] == frames[1]) << "the frame drawn in runs differs from the one drawn in order";
 }
