@@ -43,10 +43,9 @@ constexpr uint64_t kUnseen = uint64_t{2} << 32;
 
 uint32_t LowHalf(uint64_t state) { return static_cast<uint32_t>(state); }
 
-// A cell's way in: the side it was entered by (0 to 3: from below, from
-// above, from the right, from the left, the order of the neighbour list) in
-// the low bits, kNoSide for the start, and kNoTurn when it may only be passed
-// straight through.
+// A cell's way in: the step that entered it in the low bits (0 to 3: up,
+// down, left, right, the order of the neighbour list; kNoSide for the start),
+// and kNoTurn when it may only be passed straight through.
 constexpr uint8_t kNoSide = 4;
 constexpr uint8_t kSideBits = 7;
 constexpr uint8_t kNoTurn = 0x80;
@@ -206,11 +205,14 @@ private:
         Place(position, total, cell);
     }
 
-    // The totals of the positions p and p + 1 (p even) as one word, p's in
-    // the low half.
+    // The totals of the positions p and p + 1 (p even) as one word read at
+    // once, p's in the low half.
     uint64_t Siblings(size_t position) const {
         uint64_t pair;
         std::memcpy(&pair, m_Totals + position, sizeof pair);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        pair = pair >> 32 | pair << 32;
+#endif
         return pair;
     }
 
