@@ -1,6 +1,7 @@
 // The grid path search: seeded routes, the start cell never tested, masks,
-// locks and no-turn cells, optimal costs against a plain Dijkstra, and the
-// generation marks at the end of their range.
+// locks and no-turn cells, optimal costs against a plain Dijkstra, routes
+// against a literal reading of the rules and against recorded ones, and the
+// generations at the end of their range.
 
 #include "source/cm/paths/PathFinderAStar.h"
 
