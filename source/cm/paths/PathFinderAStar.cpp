@@ -1,7 +1,7 @@
 #include "source/cm/paths/PathFinderAStar.h"
 
-#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 
@@ -17,118 +17,105 @@ namespace {
 
 constexpr int kRotationRange = 9999;
 
-std::atomic<uint64_t> g_LastSerial{0};
-
 // A blocking lock counts as bit 0 of the cell's flags: a mask that holds bit
 // 0 then forbids the cell, and one that does not never looks at locks.
 uint32_t WalkFlags(const GridNode& node) {
     return node.GetFlags() | (node.GetBlockLockCount() > 0 ? 1u : 0u);
 }
 
-uint32_t Estimate(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, uint32_t penalty) {
-    const uint32_t dx = static_cast<uint32_t>(std::abs(toX - fromX));
-    const uint32_t dy = static_cast<uint32_t>(std::abs(toY - fromY));
+uint32_t Estimate(uint32_t dx, uint32_t dy, uint32_t penalty) {
     // A mask rather than a choice, which the compiler would make a branch.
     return dx + dy + (penalty & (0u - static_cast<uint32_t>((dx != 0) & (dy != 0))));
 }
 
-// The heap's entries carry their cell's total, so that keeping the heap in
-// order reads nothing but the heap. Both halves share one word, which moves
-// as one.
-struct HeapEntry {
-    static HeapEntry Of(uint32_t total, int32_t cell) {
-        return HeapEntry{static_cast<uint64_t>(static_cast<uint32_t>(cell)) << 32 | total};
-    }
-    uint32_t Total() const { return static_cast<uint32_t>(bits); }  // cost + estimate
-    int32_t Cell() const { return static_cast<int32_t>(bits >> 32); }
+uint32_t Distance(int32_t from, int32_t to) { return static_cast<uint32_t>(std::abs(to - from)); }
 
-    uint64_t bits;
-};
+// A cell's state is one word: the kind in the high half, and in the low half
+// the cost from the start while the cell is open, or its estimate to the end
+// while it is unseen. The kinds are ordered so that one unsigned comparison
+// of (open, new cost) against the word tells whether a step may enter the
+// cell: never a closed one, an open one only for a cost no higher than its
+// own, an unseen one always. Cells this search may not enter (off the grid,
+// or forbidden by the mask) are closed from the start.
+constexpr uint64_t kClosed = 0;
+constexpr uint64_t kOpen = uint64_t{1} << 32;
+constexpr uint64_t kUnseen = uint64_t{2} << 32;
 
-// The sides of a cell in the order of the neighbour list: up, down, left,
-// right.
-constexpr int32_t kStepX[4] = {0, 0, -1, 1};
-constexpr int32_t kStepY[4] = {-1, 1, 0, 0};
+uint32_t LowHalf(uint64_t state) { return static_cast<uint32_t>(state); }
 
-// What the search reads of a cell when it judges it as a neighbour.
-struct CellState {
-    // The open generation while the cell is in the heap, the closed
-    // generation once it was expanded, or when this search may not enter it
-    // (off the grid, or forbidden by the mask): both are passed over alike.
-    int32_t mark;
-    uint32_t cost;  // from the start, as found so far
-};
-
-// What it needs of a cell less often, kept apart so that judging
-// neighbours reads denser memory.
-struct CellLink {
-    int32_t parent;    // the cell it was reached from; the start's is itself
-    uint32_t heapPos;  // its position in the heap while it is open
-};
+// A cell's way in: the step that entered it in the low bits (0 to 3: up,
+// down, left, right, the order of the neighbour list; kNoSide for the start),
+// and kNoTurn when it may only be passed straight through.
+constexpr uint8_t kNoSide = 4;
+constexpr uint8_t kSideBits = 7;
+constexpr uint8_t kNoTurn = 0x80;
 
 }  // namespace
 
 // The search's arrays, by cell of the frame: a copy of the grid with a frame
-// of barred cells round it, so that a step never needs a bounds check. The
+// of closed cells round it, so that a step never needs a bounds check. The
 // cell of column x and row y is (y + 1) * (width + 2) + x + 1.
 //
 // Callers make a finder for every search, and arrays made for each finder
 // cost more than the search itself: their memory goes back to the system
 // with the finder and is faulted in again for the next. So the arrays outlive
 // the finders, one set per thread, as large as the largest grid searched on
-// it. A finder other than the one that used them last starts from cleared
-// marks, as it would with arrays of its own.
+// it. Every search reads the whole grid into them first, so nothing a
+// search leaves behind is seen by the next.
 struct PathFinderAStar::Arrays {
-    std::unique_ptr<CellState[]> cells;
-    std::unique_ptr<CellLink[]> links;
-    // For this search: whether the cell may only be passed straight through.
-    std::unique_ptr<uint8_t[]> noTurn;
+    std::unique_ptr<uint64_t[]> states;
+    std::unique_ptr<uint8_t[]> ways;
+    std::unique_ptr<uint32_t[]> heapPos;  // where an open cell stands in the heap
     // The open list's binary min-heap, positions 1 .. size (position 0
-    // holds nothing), with room past the end for the way down to read.
-    std::unique_ptr<HeapEntry[]> heap;
+    // holds nothing): each position's total (cost + estimate) and cell. The
+    // totals are kept apart so that the way down reads two siblings at once,
+    // with room past the end for the reads that run ahead of it.
+    std::unique_ptr<uint32_t[]> heapTotals;
+    std::unique_ptr<int32_t[]> heapCells;
     int32_t capacity = 0;
-    uint64_t user = 0;  // the serial of the finder whose marks they hold
 
     void Fit(int32_t count) {
         if (count <= capacity) return;
         const size_t n = static_cast<size_t>(count);
-        // Zeroed once: a judge reads the cost of cells it then passes over,
-        // and the way down the heap reads past its end.
-        cells.reset(new CellState[n]());
-        links.reset(new CellLink[n]());
-        noTurn.reset(new uint8_t[n]());
-        heap.reset(new HeapEntry[2 * n + 4]());
+        states.reset(new uint64_t[n]());
+        ways.reset(new uint8_t[n]());
+        heapPos.reset(new uint32_t[n]());
+        heapTotals.reset(new uint32_t[2 * n + 4]());
+        heapCells.reset(new int32_t[2 * n + 4]());
         capacity = count;
     }
 
-    void ClearMarks() {
-        for (int32_t i = 0; i < capacity; ++i) cells[i].mark = 0;
-    }
-
     // Flags and locks do not change during a search, so each cell is judged
-    // once, in grid order, rather than when the search first reaches it.
-    void ReadWalkable(Grid& grid, uint32_t mask, int32_t closedMark) {
+    // once, in grid order, rather than when the search first reaches it; its
+    // estimate to the end comes with it.
+    void ReadGrid(Grid& grid, uint32_t mask, const GridNode& end, uint32_t penalty) {
         const int32_t width = grid.GetGridWidth();
         const int32_t height = grid.GetGridHeight();
         const int32_t frameWidth = width + 2;
-        CellState* const frame = cells.get();
-        for (int32_t i = 0; i <= frameWidth; ++i) frame[i].mark = closedMark;
+        // Locals: the stores into the byte array could otherwise be taken to
+        // change the end cell or the arrays' own pointers.
+        const int32_t endX = end.GetX();
+        const int32_t endY = end.GetY();
+        uint64_t* const frame = states.get();
+        uint8_t* const frameWays = ways.get();
+        for (int32_t i = 0; i <= frameWidth; ++i) frame[i] = kClosed;
         const GridNode* node = grid.GetNodeByIndex(0);
         for (int32_t y = 0; y < height; ++y) {
             const int32_t row = (y + 1) * frameWidth + 1;
+            const uint32_t dy = Distance(y, endY);
             for (int32_t x = 0; x < width; ++x, ++node) {
                 const uint32_t flags = WalkFlags(*node);
                 // Blended by mask: a branch here would fail for every third
                 // cell or so.
-                const int32_t barred = -static_cast<int32_t>((flags & mask) != 0);
-                frame[row + x].mark = (frame[row + x].mark & ~barred) | (closedMark & barred);
-                noTurn[static_cast<size_t>(row + x)] = (flags & CellFlag::NoTurn) != 0 ? 1 : 0;
+                const uint64_t open = static_cast<uint64_t>((flags & mask) == 0);
+                frame[row + x] = (kUnseen | Estimate(Distance(x, endX), dy, penalty)) & (0 - open);
+                frameWays[row + x] = (flags & CellFlag::NoTurn) != 0 ? kNoTurn : 0;
             }
             // The right edge of this row and the left edge of the next.
-            frame[row + width].mark = closedMark;
-            frame[row + width + 1].mark = closedMark;
+            frame[row + width] = kClosed;
+            frame[row + width + 1] = kClosed;
         }
-        for (int32_t i = (height + 1) * frameWidth; i < (height + 2) * frameWidth; ++i) frame[i].mark = closedMark;
+        for (int32_t i = (height + 1) * frameWidth; i < (height + 2) * frameWidth; ++i) frame[i] = kClosed;
     }
 };
 
@@ -138,10 +125,7 @@ struct PathFinderAStar::Query {
     int32_t width;  // of the frame
     int32_t start;
     int32_t end;
-    int32_t endX;
-    int32_t endY;
-    int32_t openMark;
-    int32_t closedMark;
+    uint32_t startTotal;
     uint32_t penalty;
 };
 
@@ -150,196 +134,198 @@ struct PathFinderAStar::Query {
 // which the compiler would then read again after every move.
 class PathFinderAStar::OpenList {
 public:
-    OpenList(HeapEntry* heap, CellLink* links) : m_Heap(heap), m_Links(links) {}
+    explicit OpenList(Arrays& arrays)
+        : m_Totals(arrays.heapTotals.get()), m_Cells(arrays.heapCells.get()), m_Pos(arrays.heapPos.get()) {}
 
-    size_t Size() const { return m_Size; }
+    bool IsEmpty() const { return m_Size == 0; }
+    int32_t Top() const { return m_Cells[1]; }
+    uint32_t TotalOf(int32_t cell) const { return m_Totals[m_Pos[cell]]; }
 
-    // A new last position for an entry that rises from there.
-    size_t Grow() { return ++m_Size; }
-    size_t PositionOf(int32_t cell) const { return m_Links[cell].heapPos; }
+    void Push(uint32_t total, int32_t cell) { Rise(++m_Size, total, cell); }
+    // An open cell's total fell or stayed: it rises from where it stands.
+    void Improve(uint32_t total, int32_t cell) { Rise(m_Pos[cell], total, cell); }
 
-    int32_t Pop() {
-        const int32_t top = m_Heap[1].Cell();
-        const HeapEntry last = m_Heap[m_Size];
-        if (--m_Size > 0) Sink(last);
-        return top;
-    }
-
-    // A new or improved cell rises above cells of equal total.
-    void Rise(size_t position, HeapEntry entry) {
-        while (position > 1) {
-            const HeapEntry above = m_Heap[position / 2];
-            if (above.Total() < entry.Total()) break;
-            Place(position, above);
-            position /= 2;
-        }
-        Place(position, entry);
-    }
-
-private:
-    // The entry taken from the end sinks from the top towards the smaller
-    // child, the right one when both are equal, while that child's total is
-    // not above its own. The children chosen on the way down do not depend
-    // on the entry, and their totals never fall, so the hole goes down that
-    // way to the bottom first and the entry then rises back past the cells
-    // above its own total: the same places, with one test a level instead
-    // of three.
+    // Takes the top cell off. The cell taken from the end sinks from the top
+    // towards the smaller child, the right one when both are equal, while
+    // that child's total is not above its own. The children chosen on the
+    // way down do not depend on the sinking cell, and their totals never
+    // fall, so the hole goes down that way to the bottom first and the cell
+    // then rises back past the cells above its own total: the same places,
+    // with one test a level instead of three.
     //
     // Each level waits on the one above, so the way down is as slow as its
     // chain of steps: the children of both candidates are read before the
-    // choice between them is made, and the choice picks their totals by
-    // mask (as a branch it would fail half the time), which keeps reads off
-    // the chain. The children of a missing child are read but never used.
-    void Sink(HeapEntry entry) {
-        const size_t size = m_Size;
+    // choice between them is made, and the choice picks one pair by a
+    // conditional move (as a branch it would fail half the time), which keeps
+    // reads off the chain. The children of a missing child are read but
+    // never used.
+    void Pop() {
+        const uint32_t lastTotal = m_Totals[m_Size];
+        const int32_t lastCell = m_Cells[m_Size];
+        const size_t size = --m_Size;
+        if (size == 0) return;
         size_t position = 1;
         size_t child = 2;
         if (child < size) {
-            uint32_t left = m_Heap[2].Total();
-            uint32_t right = m_Heap[3].Total();
+            uint64_t pair = Siblings(2);
             for (;;) {
-                const HeapEntry* const below = m_Heap + 2 * child;
-                const uint32_t leftOfLeft = below[0].Total();
-                const uint32_t rightOfLeft = below[1].Total();
-                const uint32_t leftOfRight = below[2].Total();
-                const uint32_t rightOfRight = below[3].Total();
-                const bool takeRight = right <= left;
-                child += takeRight ? 1u : 0u;
-                Place(position, m_Heap[child]);
+                const uint64_t belowLeft = Siblings(2 * child);
+                const uint64_t belowRight = Siblings(2 * child + 2);
+                const bool takeRight = static_cast<uint32_t>(pair >> 32) <= static_cast<uint32_t>(pair);
+                child += takeRight ? 1 : 0;
+                Place(position, m_Totals[child], m_Cells[child]);
                 position = child;
                 child *= 2;
                 if (child >= size) break;
-                const uint32_t mask = 0u - (takeRight ? 1u : 0u);
-                left = leftOfLeft ^ ((leftOfLeft ^ leftOfRight) & mask);
-                right = rightOfLeft ^ ((rightOfLeft ^ rightOfRight) & mask);
+                pair = takeRight ? belowRight : belowLeft;
             }
         }
         if (child == size) {
-            Place(position, m_Heap[child]);
+            Place(position, m_Totals[child], m_Cells[child]);
             position = child;
         }
-        while (position > 1) {
-            const HeapEntry above = m_Heap[position / 2];
-            if (above.Total() <= entry.Total()) break;
-            Place(position, above);
+        while (position > 1 && m_Totals[position / 2] > lastTotal) {
+            Place(position, m_Totals[position / 2], m_Cells[position / 2]);
             position /= 2;
         }
-        Place(position, entry);
+        Place(position, lastTotal, lastCell);
     }
 
-    void Place(size_t position, HeapEntry entry) {
-        m_Heap[position] = entry;
-        m_Links[entry.Cell()].heapPos = static_cast<uint32_t>(position);
+private:
+    // A new or improved cell rises above cells of equal total. One whose
+    // total is at most the top's rises past every cell on its way, as none
+    // lies below the top: those cells move down without a test.
+    void Rise(size_t position, uint32_t total, int32_t cell) {
+        if (total <= m_Totals[1]) {
+            for (; position > 1; position /= 2) Place(position, m_Totals[position / 2], m_Cells[position / 2]);
+        } else {
+            for (; position > 1 && m_Totals[position / 2] >= total; position /= 2)
+                Place(position, m_Totals[position / 2], m_Cells[position / 2]);
+        }
+        Place(position, total, cell);
     }
 
-    HeapEntry* const m_Heap;
-    CellLink* const m_Links;
+    // The totals of the positions p and p + 1 (p even) as one word read at
+    // once, p's in the low half.
+    uint64_t Siblings(size_t position) const {
+        uint64_t pair;
+        std::memcpy(&pair, m_Totals + position, sizeof pair);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        pair = pair >> 32 | pair << 32;
+#endif
+        return pair;
+    }
+
+    void Place(size_t position, uint32_t total, int32_t cell) {
+        m_Totals[position] = total;
+        m_Cells[position] = cell;
+        m_Pos[cell] = static_cast<uint32_t>(position);
+    }
+
+    uint32_t* const m_Totals;
+    int32_t* const m_Cells;
+    uint32_t* const m_Pos;
     size_t m_Size = 0;
 };
 
-PathFinderAStar::PathFinderAStar(int turnPenalty) : m_TurnPenalty(turnPenalty), m_Serial(++g_LastSerial) {}
+PathFinderAStar::PathFinderAStar(int turnPenalty) : m_TurnPenalty(turnPenalty) {}
 
 PathFinderAStar::~PathFinderAStar() = default;
 
-bool PathFinderAStar::NextGenerations() {
+void PathFinderAStar::NextGenerations() {
     // Unsigned steps: the closed generation runs through the negative range
     // and reaches 0 after 2^31 - 1 searches.
     m_OpenGeneration = static_cast<int32_t>(static_cast<uint32_t>(m_OpenGeneration) + 2u);
     m_ClosedGeneration = static_cast<int32_t>(static_cast<uint32_t>(m_ClosedGeneration) + 2u);
-    if (m_OpenGeneration != 0 && m_ClosedGeneration != 0) return false;
+    if (m_OpenGeneration != 0 && m_ClosedGeneration != 0) return;
     m_OpenGeneration = 1;
     m_ClosedGeneration = 2;
-    return true;
 }
 
 // The search proper, for one order of the neighbours: Rotation is the first
 // side taken of up, down, left, right. Gives whether the end was reached.
 template <int Rotation>
 bool PathFinderAStar::Run(const Query& q) {
-    CellState* const cells = q.arrays.cells.get();
-    CellLink* const links = q.arrays.links.get();
+    uint64_t* const states = q.arrays.states.get();
+    uint8_t* const ways = q.arrays.ways.get();
     const int32_t width = q.width;
     const uint32_t penalty = q.penalty;
-    const int32_t openMark = q.openMark;
-    const int32_t closedMark = q.closedMark;
-    const int32_t end = q.end;
-    OpenList open(q.arrays.heap.get(), links);
+    const int32_t steps[4] = {-width, width, -1, 1};
+    OpenList open(q.arrays);
 
-    cells[q.start].mark = openMark;
-    cells[q.start].cost = 0;
-    links[q.start].parent = q.start;
-    open.Rise(open.Grow(),
-              HeapEntry::Of(Estimate(q.start % width, q.start / width, q.endX, q.endY, penalty), q.start));
+    states[q.start] = kOpen;  // at cost 0, whatever its flags
+    ways[q.start] = kNoSide;  // so every step out of it turns, and it bars none
+    open.Push(q.startTotal, q.start);
 
-    while (open.Size() > 0) {
-        const int32_t c = open.Pop();
-        CellState& current = cells[c];
-        if (c == end) {
-            current.mark = 0;
-            return true;
-        }
-        current.mark = closedMark;
-        const int32_t incoming = c - links[c].parent;
-        const bool turnsAllowed = q.arrays.noTurn[static_cast<size_t>(c)] == 0;
-        const uint32_t straightCost = current.cost + 1u;
+    while (!open.IsEmpty()) {
+        const int32_t c = open.Top();
+        const uint32_t way = ways[c];
+        const uint32_t side = way & kSideBits;
+        const uint32_t straightCost = LowHalf(states[c]) + 1u;
+        const uint32_t turnCost = straightCost + penalty;
+        // What a step's cost must be compared with: a cell is entered when
+        // (open, its cost) is no higher than the cell's state. A turn out of
+        // a cell that bars turns can enter nothing.
+        const uint64_t straightKey = kOpen | straightCost;
+        const uint64_t turnKey = (way & kNoTurn) == 0 ? kOpen | turnCost : ~uint64_t{0};
 
-        // The neighbours are judged without a branch, and those taken are
-        // then entered in their order: whether a neighbour is taken is close
-        // to a coin toss, so a branch on each would often fail.
-        int32_t taken[4];
-        size_t count = 0;
-        const auto judge = [&](auto side) {
-            constexpr int kSide = decltype(side)::value;
-            const int32_t step = kStepY[kSide] * width + kStepX[kSide];
-            const CellState& next = cells[c + step];
-            const bool straight = step == incoming;
-            const uint32_t cost = straightCost + (straight ? 0u : penalty);
-            // A route of equal cost found later takes over an open cell.
-            const bool take = (next.mark != closedMark) & (straight | turnsAllowed) &
-                              ((next.mark != openMark) | (cost <= next.cost));
-            taken[count] = kSide;
-            count += take ? 1 : 0;
+        // The neighbours are judged before the top is taken off and without
+        // a branch, as whether one is taken is close to a coin toss: the
+        // branches that enter them then wait on nothing but the judgement,
+        // and the slow way down the heap runs meanwhile. A route of equal
+        // cost found later takes over an open cell.
+        uint32_t taken = 0;
+        const auto judge = [&](auto order) {
+            constexpr int kSide = (Rotation + decltype(order)::value) & 3;
+            const uint64_t key = static_cast<uint32_t>(kSide) == side ? straightKey : turnKey;
+            taken |= (key <= states[c + steps[kSide]] ? 1u : 0u) << decltype(order)::value;
         };
-        judge(std::integral_constant<int, Rotation & 3>());
-        judge(std::integral_constant<int, (Rotation + 1) & 3>());
-        judge(std::integral_constant<int, (Rotation + 2) & 3>());
-        judge(std::integral_constant<int, (Rotation + 3) & 3>());
-        if (count == 0) continue;
-        const int32_t y = c / width;
-        const int32_t x = c - y * width;
-        for (size_t i = 0; i < count; ++i) {
-            const int32_t side = taken[i];
-            const int32_t step = kStepY[side] * width + kStepX[side];
-            const int32_t v = c + step;
-            CellState& next = cells[v];
-            const uint32_t cost = straightCost + (step == incoming ? 0u : penalty);
-            size_t position;
-            if (next.mark == openMark) {
-                position = links[v].heapPos;
-            } else {
-                position = open.Grow();
-                next.mark = openMark;
-            }
-            next.cost = cost;
-            links[v].parent = c;
-            const uint32_t estimate = Estimate(x + kStepX[side], y + kStepY[side], q.endX, q.endY, penalty);
-            open.Rise(position, HeapEntry::Of(estimate + cost, v));
-        }
+        judge(std::integral_constant<int, 0>());
+        judge(std::integral_constant<int, 1>());
+        judge(std::integral_constant<int, 2>());
+        judge(std::integral_constant<int, 3>());
+
+        open.Pop();
+        if (c == q.end) return true;
+        states[c] = kClosed;
+
+        const auto enter = [&](auto order) {
+            constexpr int kSide = (Rotation + decltype(order)::value) & 3;
+            if ((taken & (1u << decltype(order)::value)) == 0) return;
+            const int32_t v = c + steps[kSide];
+            const uint64_t state = states[v];
+            const uint32_t stepCost = static_cast<uint32_t>(kSide) == side ? straightCost : turnCost;
+            if (state >= kUnseen)
+                open.Push(LowHalf(state) + stepCost, v);  // the low half holds its estimate
+            else
+                open.Improve(open.TotalOf(v) - LowHalf(state) + stepCost, v);  // and here its old cost
+            states[v] = kOpen | stepCost;
+            ways[v] = static_cast<uint8_t>((ways[v] & kNoTurn) | kSide);
+        };
+        enter(std::integral_constant<int, 0>());
+        enter(std::integral_constant<int, 1>());
+        enter(std::integral_constant<int, 2>());
+        enter(std::integral_constant<int, 3>());
     }
     return false;
 }
 
 void PathFinderAStar::WriteRoute(Path& path, const Query& q) const {
-    const CellLink* const links = q.arrays.links.get();
+    const uint8_t* const ways = q.arrays.ways.get();
+    const int32_t steps[4] = {-q.width, q.width, -1, 1};
+    const auto parent = [&](int32_t cell) { return cell - steps[ways[cell] & kSideBits]; };
     int32_t length = 1;
-    for (int32_t cell = q.end; cell != q.start; cell = links[cell].parent) ++length;
+    for (int32_t cell = q.end; cell != q.start; cell = parent(cell)) ++length;
     // The route goes in front of whatever the path held.
     const int32_t kept = path.Count();
     path.Resize(kept + length);
     for (int32_t i = kept - 1; i >= 0; --i) path[i + length] = path[i];
     int32_t cell = q.end;
-    for (int32_t i = length - 1; i >= 0; --i, cell = links[cell].parent)
+    for (int32_t i = length - 1;; --i) {
         path[i] = m_Grid->GetCellCentre(m_Grid->GetNode(cell % q.width - 1, cell / q.width - 1));
+        if (i == 0) break;
+        cell = parent(cell);
+    }
 }
 
 bool PathFinderAStar::Search(Level* level, GridNode* start, GridNode* end, Path& path, int mask) {
@@ -368,25 +354,22 @@ bool PathFinderAStar::Search(Level* level, GridNode* start, GridNode* end, Path&
         m_Capacity = count;
         m_OpenGeneration = 1;
         m_ClosedGeneration = 2;
-        arrays.user = 0;
-    }
-    if (arrays.user != m_Serial) {
-        arrays.ClearMarks();
-        arrays.user = m_Serial;
     }
 
     // Only the rotation's remainder by 4 picks the neighbour order.
     const uint32_t rotation =
         static_cast<uint32_t>(KX::IntModulo(static_cast<int>(KX::Random::Get().NextBits(32)), kRotationRange)) % 4u;
 
+    const uint32_t penalty = static_cast<uint32_t>(m_TurnPenalty);
     const int32_t width = grid->GetGridWidth() + 2;
     const auto frameCell = [width](const GridNode* node) { return (node->GetY() + 1) * width + node->GetX() + 1; };
-    const Query query{arrays,          width,           frameCell(start),   frameCell(end),
-                      end->GetX() + 1, end->GetY() + 1, m_OpenGeneration, m_ClosedGeneration,
-                      static_cast<uint32_t>(m_TurnPenalty)};
-    arrays.ReadWalkable(*grid, forbidden, m_ClosedGeneration);
-    // The start never bars turns, whatever its flags.
-    arrays.noTurn[static_cast<size_t>(query.start)] = 0;
+    const Query query{arrays,
+                      width,
+                      frameCell(start),
+                      frameCell(end),
+                      Estimate(Distance(start->GetX(), end->GetX()), Distance(start->GetY(), end->GetY()), penalty),
+                      penalty};
+    arrays.ReadGrid(*grid, forbidden, *end, penalty);
     bool found = false;
     switch (rotation) {
         case 0: found = Run<0>(query); break;
@@ -395,8 +378,6 @@ bool PathFinderAStar::Search(Level* level, GridNode* start, GridNode* end, Path&
         default: found = Run<3>(query); break;
     }
     if (found) WriteRoute(path, query);
-    // Cells left in the heap keep a stale open mark; the next generation
-    // makes them count as unseen.
-    if (NextGenerations()) arrays.ClearMarks();
+    NextGenerations();
     return found && !path.IsEmpty();
 }

@@ -2,8 +2,8 @@
 // PathFinderAStar: an A* search over the walk grid's cells with four
 // neighbours, a cost for every change of direction and a random rotation of
 // the neighbour order per search, so that among equally good routes a
-// different one may come out each time. Costs are unsigned. Generation marks
-// stand in for clearing the per-cell arrays between searches.
+// different one may come out each time. Costs are unsigned. The finder counts
+// its searches in two generations, the open one odd and the closed one even.
 
 #include <cstdint>
 
@@ -13,7 +13,7 @@ class PathFinderAStar : public PathFinder {
 public:
     explicit PathFinderAStar(int turnPenalty);
     ~PathFinderAStar() override;
-    // The marks a finder leaves in the arrays are its own.
+    // Each caller makes a finder of its own for its search.
     PathFinderAStar(const PathFinderAStar&) = delete;
     PathFinderAStar& operator=(const PathFinderAStar&) = delete;
 
@@ -34,17 +34,13 @@ private:
 
     template <int Rotation>
     static bool Run(const Query& query);
-    // True when the generations started over: the marks must be cleared.
-    bool NextGenerations();
+    void NextGenerations();
     void WriteRoute(Path& path, const Query& query) const;
 
     int32_t m_OpenGeneration = 1;
     int32_t m_ClosedGeneration = 2;
     int32_t m_Capacity = 0;  // the most cells this finder has searched
     int32_t m_TurnPenalty;
-    // Tells the arrays, which serve every finder in turn, whose marks they
-    // hold.
-    uint64_t m_Serial;
     GridNode* m_Start = nullptr;
     GridNode* m_End = nullptr;
     Grid* m_Grid = nullptr;

@@ -1,6 +1,7 @@
 // The grid path search: seeded routes, the start cell never tested, masks,
-// locks and no-turn cells, optimal costs against a plain Dijkstra, and the
-// generation marks at the end of their range.
+// locks and no-turn cells, optimal costs against a plain Dijkstra, routes
+// against a literal reading of the rules and against recorded ones, and the
+// generations at the end of their range.
 
 #include "source/cm/paths/PathFinderAStar.h"
 
@@ -448,6 +449,124 @@ TEST_F(PathFinderTest, RoutesOnALargeGridMatchTheLiteralReadingWhicheverFinderSe
         ASSERT_TRUE(SameRoute(path, expected)) << "round " << round;
     }
     EXPECT_GT(found, 8);
+}
+
+// The cells of a route as one number: a 64-bit FNV-1a over the cell indices
+// in walking order.
+uint64_t RouteDigest(Grid* grid, const Path& path) {
+    uint64_t digest = 14695981039346656037ull;
+    for (int i = 0; i < path.Count(); ++i) {
+        digest ^= static_cast<uint64_t>(grid->GetNodeAt(path[i])->GetIndex());
+        digest *= 1099511628211ull;
+    }
+    return digest;
+}
+
+// One recorded search: the finder's penalty, the walker's mask, the seed that
+// draws the neighbour order, the two cells, and the route's length and digest
+// (both 0 for no route).
+struct RecordedRoute {
+    int penalty;
+    int mask;
+    uint64_t rotationSeed;
+    int start;
+    int end;
+    int points;
+    uint64_t digest;
+};
+
+// Routes the finder gave before its open list was rebuilt for speed, recorded
+// as a digest of their cells. Among equally good routes the heap's order of
+// ties picks one, so a finder that breaks a tie differently gives other cells
+// here.
+class RecordedRoutesTest : public PathFinderTest {
+protected:
+    template <size_t N>
+    void Replay(Grid* grid, const RecordedRoute (&routes)[N]) {
+        for (const RecordedRoute& r : routes) {
+            SCOPED_TRACE(testing::Message() << "penalty " << r.penalty << ", mask " << r.mask << ", seed "
+                                            << r.rotationSeed << ", cells " << r.start << " to " << r.end);
+            KX::Random::Seed(r.rotationSeed);
+            PathFinderAStar finder(r.penalty);
+            Path path;
+            const bool found =
+                finder.Search(level.Get(), grid->GetNodeByIndex(r.start), grid->GetNodeByIndex(r.end), path, r.mask);
+            EXPECT_EQ(found ? path.Count() : 0, r.points);
+            EXPECT_EQ(found ? RouteDigest(grid, path) : 0u, r.digest);
+        }
+    }
+};
+
+// The benchmark's grid, a third of its cells blocked: corner to corner, as
+// the benchmark searches, and between open cells across it.
+TEST_F(RecordedRoutesTest, OnTheBenchmarkGrid) {
+    Grid* grid = MakeGrid(256, 192);
+    KX::Rand maze(1234);
+    const int last = grid->GetCount() - 1;
+    for (int i = 1; i < last; ++i)
+        if (maze.NextFloat() < 0.3f) grid->GetNodeByIndex(i)->AddFlags(CellFlag::Blocked);
+    const RecordedRoute routes[] = {
+        {kPenalty, 1, 1, 0, 49151, 473, 0xc921f16a50f2acb3ull},
+        {kPenalty, 1, 2, 0, 49151, 473, 0xc921f16a50f2acb3ull},
+        {kPenalty, 1, 3, 40096, 32040, 170, 0x034d13e1ee8edd66ull},
+        {kPenalty, 1, 4, 30266, 29399, 216, 0x684b5faa667534cfull},
+        {kPenalty, 1, 5, 28020, 45725, 0, 0},
+        {kPenalty, 1, 6, 168, 18203, 243, 0x761e693e6ad3445bull},
+        {kPenalty, 1, 7, 22658, 652, 113, 0x52825697fb8e32b3ull},
+        {kPenalty, 1, 8, 30305, 47941, 116, 0x52e86335d6281f51ull},
+        {kPenalty, 1, 9, 8916, 20845, 183, 0x7cd9a9a9eaf0e9a3ull},
+        {kPenalty, 1, 10, 21285, 8773, 144, 0x14a7e37d23de1f4cull},
+    };
+    Replay(grid, routes);
+}
+
+// Few obstacles, so many routes cost the same and the order of ties decides
+// almost every step.
+TEST_F(RecordedRoutesTest, OnAnOpenGrid) {
+    Grid* grid = MakeGrid(40, 30);
+    KX::Rand maze(9);
+    for (int i = 0; i < grid->GetCount(); ++i)
+        if (maze.NextBits(8) < 26) grid->GetNodeByIndex(i)->AddFlags(CellFlag::Blocked);
+    const RecordedRoute routes[] = {
+        {0, 1, 1, 43, 702, 36, 0xf06de88c47b08373ull},         {0, 1, 2, 695, 1068, 23, 0x987fee2f14150d38ull},
+        {0, 1, 3, 43, 844, 24, 0xf23888dd20088bf7ull},         {0, 1, 4, 42, 1057, 0, 0},
+        {0, 1, 5, 818, 511, 22, 0xe77dc1d1b25ae417ull},        {0, 1, 6, 1075, 803, 0, 0},
+        {kPenalty, 1, 1, 433, 13, 31, 0xfac272ce9eba6b3aull},  {kPenalty, 1, 2, 51, 78, 0, 0},
+        {kPenalty, 1, 3, 825, 701, 8, 0x013ea45fe529a151ull},  {kPenalty, 1, 4, 856, 836, 24, 0x9e8cf246a20e13b5ull},
+        {kPenalty, 1, 5, 1059, 665, 0, 0},                     {kPenalty, 1, 6, 917, 830, 10, 0x6daf6f439cfa614full},
+    };
+    Replay(grid, routes);
+}
+
+// Blocked, no-turn and barred cells and both kinds of lock, with the masks
+// the callers use and penalties from none to one that dwarfs the moves.
+TEST_F(RecordedRoutesTest, OnAGridWithEveryKindOfCell) {
+    Grid* grid = MakeGrid(48, 32);
+    KX::Rand maze(77);
+    for (int i = 0; i < grid->GetCount(); ++i) {
+        GridNode* node = grid->GetNodeByIndex(i);
+        const uint32_t roll = maze.NextBits(8);
+        if (roll < 38) node->AddFlags(CellFlag::Blocked);
+        else if (roll < 58) node->AddFlags(CellFlag::NoTurn);
+        else if (roll < 68) node->AddFlags(CellFlag::NoHero);
+        else if (roll < 78) node->AddLock(0, 1);
+        else if (roll < 88) node->AddLock(2, 1);
+    }
+    const RecordedRoute routes[] = {
+        {0, 0, 1, 45, 231, 11, 0x2e6450ebbe2166ddull},       {0, 0, 2, 108, 1493, 37, 0xfbd4c11cc1f5d404ull},
+        {0, 1, 1, 614, 987, 20, 0x2f79ce03122cdd11ull},      {0, 1, 2, 166, 133, 21, 0x8158a6b241e75cd0ull},
+        {0, 9, 1, 936, 790, 6, 0x5586337873ebcb42ull},       {0, 9, 2, 158, 305, 13, 0x9ca8a0e7befe53f6ull},
+        {1, 0, 1, 377, 855, 13, 0x0e2480e667cfe3afull},      {1, 0, 2, 1394, 1114, 15, 0x68d05d889eaea5a5ull},
+        {1, 1, 1, 453, 1333, 37, 0xb6543ac8989f8cd6ull},     {1, 1, 2, 1017, 1383, 0, 0},
+        {1, 9, 1, 1140, 1124, 0, 0},                         {1, 9, 2, 934, 1037, 10, 0x4d527e4365eaa224ull},
+        {10, 0, 1, 69, 1488, 52, 0xba524516871f9dd2ull},     {10, 0, 2, 1255, 1252, 4, 0x46aab0dfc91da841ull},
+        {10, 1, 1, 230, 653, 21, 0x9040411fa2398eb6ull},     {10, 1, 2, 1149, 1357, 44, 0x291b608bdbf513f1ull},
+        {10, 9, 1, 1504, 1071, 15, 0xedc10c63bbbae32dull},   {10, 9, 2, 86, 369, 14, 0x486c82f6298d7db3ull},
+        {1000, 0, 1, 574, 974, 42, 0x67cd2e4a04bf91fdull},   {1000, 0, 2, 1247, 770, 55, 0x47f7296107259437ull},
+        {1000, 1, 1, 281, 250, 0, 0},                        {1000, 1, 2, 1458, 188, 54, 0xe10f3099a5b45224ull},
+        {1000, 9, 1, 183, 1224, 38, 0xaf98fe1a6cc07e35ull},  {1000, 9, 2, 601, 453, 10, 0xf9183c227f98e190ull},
+    };
+    Replay(grid, routes);
 }
 
 TEST_F(PathFinderTest, GenerationsResetCleanlyAtTheEndOfTheirRange) {
