@@ -8,6 +8,7 @@
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LuaTruth.h"
+#include "source/cm/paths/PathFinderAStar.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ void Grid::Setup(const KX::LuaVar& description) {
         }
     }
     m_Build = ++g_LastBuild;
+    PathFinderAStar::PrepareFor(width, height);
     SetSize(static_cast<float>(width * cellWidth), static_cast<float>(height * cellHeight));
 }
 

@@ -328,6 +328,17 @@ void PathFinderAStar::WriteRoute(Path& path, const Query& q) const {
     }
 }
 
+PathFinderAStar::Arrays& PathFinderAStar::ThreadArrays() {
+    thread_local Arrays arrays;
+    return arrays;
+}
+
+void PathFinderAStar::PrepareFor(int32_t gridWidth, int32_t gridHeight) {
+    const int64_t frameCells = (static_cast<int64_t>(gridWidth) + 2) * (static_cast<int64_t>(gridHeight) + 2);
+    if (gridWidth < 1 || gridHeight < 1 || frameCells >= INT32_MAX) return;
+    ThreadArrays().Fit(static_cast<int32_t>(frameCells));
+}
+
 bool PathFinderAStar::Search(Level* level, GridNode* start, GridNode* end, Path& path, int mask) {
     const uint32_t forbidden = static_cast<uint32_t>(mask);
     // The start cell is never tested: a walker may always leave where it stands.
@@ -347,7 +358,7 @@ bool PathFinderAStar::Search(Level* level, GridNode* start, GridNode* end, Path&
     m_End = end;
     m_Grid = grid;
 
-    thread_local Arrays arrays;
+    Arrays& arrays = ThreadArrays();
     arrays.Fit(static_cast<int32_t>(frameCells));
     if (count > m_Capacity) {
         // As with arrays made anew for this grid.

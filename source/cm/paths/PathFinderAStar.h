@@ -18,6 +18,10 @@ public:
     PathFinderAStar& operator=(const PathFinderAStar&) = delete;
 
     bool Search(Level* level, GridNode* start, GridNode* end, Path& path, int mask) override;
+    // Makes the calling thread's working memory as large as a search of a
+    // grid of that size needs, so that the first search does not fault it in
+    // during a frame; a grid calls it when it is set up.
+    static void PrepareFor(int32_t gridWidth, int32_t gridHeight);
 
     int32_t GetOpenGeneration() const { return m_OpenGeneration; }
     int32_t GetClosedGeneration() const { return m_ClosedGeneration; }
@@ -30,6 +34,7 @@ public:
 private:
     struct Arrays;
     struct Query;
+    static Arrays& ThreadArrays();
     class OpenList;
 
     template <int Rotation>
