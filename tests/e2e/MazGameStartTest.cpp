@@ -341,10 +341,14 @@ TEST_F(MazGameStart, TheLevelStartCardsPlayCaptionIsDrawnInsideTheButton) {
                "        local out = io.open('" << rect.string() << "', 'w')\n"
                "        out:write(b.screenX - b.width / 2, ' ', b.screenY - b.height / 2, ' ', b.width, ' ', b.height); out:close()\n"
             << (caption ? "" : "        b:setCaption('')\n") <<
+               // The picture is the next frame's, however long a loaded
+               // machine took to get here.
+               "    elseif frames == 31 then\n"
+               "        KX.exitApp()\n"
                "    end\n"
                "end })\n";
         const fs::path png = folder.Path() / (caption ? "caption.png" : "blank.png");
-        const RunResult run = TimedRun(png, "15");
+        const RunResult run = TimedRun(png, "90");
         ASSERT_EQ(run.exitCode, 0) << run.output;
         ASSERT_EQ(std::sscanf(ReadFile(rect).c_str(), "%f %f %f %f", &shot.x, &shot.y, &shot.w, &shot.h), 4);
         ASSERT_TRUE(shot.picture.Read(png)) << run.output;
