@@ -53,6 +53,11 @@ int Modifier::TickChildren(int ms, int key) { return TickModifiers(m_Children, m
 // The Lua tick hook: a plain modifier runs until its onTick returns false.
 int Modifier::Tick(int ms) {
     if (!m_TickHookArmed) return ms;
+    if (HasPendingTable()) {
+        // No script has reached it, so it has no hook of its own.
+        m_TickHookArmed = false;
+        return ms;
+    }
     const LuaVar& table = GetTable();
     LuaVar hook = table.IsTable() ? table.Get("onTick") : LuaVar();
     if (!hook.HasValue()) {
