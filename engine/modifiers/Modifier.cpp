@@ -127,7 +127,9 @@ SmartPtr<GameNode> Modifier::FindInheritedClient() {
 // Linking
 
 Modifier::Ptr Modifier::SharedFromThis() {
-    return std::dynamic_pointer_cast<Modifier>(shared_from_this());
+    // The owner's pointer aimed at this modifier: the same ownership, without
+    // the cast's type walk (the purge and every link ask for it).
+    return Ptr(shared_from_this(), this);
 }
 
 std::shared_ptr<AnimTree> Modifier::GetTree() const {
