@@ -352,15 +352,15 @@ void PlayServedShift(benchmark::State& state, bool withDisplay, bool withOnRails
 
 // The hook beside the pack. It gives the first day forty groups of one to
 // three patients, one every 1.5 s, and closes the ward 10 s after the last
-// has come; clicks through the splash and the map, clicks the stories away
-// and plays as a player would, every tenth frame (the register while a
-// group waits there to pay, a station while the tray lacks what a waiting
-// group ordered, that group's table). Every group orders a glass of water
-// and a pill together, the products her stations make. It counts the groups
-// sent in, those it saw in the ward and those that paid, the doors' moves,
-// the animals' visits and the street's laps, says while the
-// shift is played with no story holding it (benchShiftPlaying), and quits at
-// the level-done dialog.
+// has come; follows the splash into the first shift (a new player's way),
+// clicks the stories and the tutorial hints away and plays as a player
+// would, every tenth frame (the register while a group waits there to pay,
+// a station while the tray lacks what a waiting group ordered, that group's
+// table). Every group orders a glass of water and a pill together, the
+// products her stations make. It counts the groups sent in, those it saw in
+// the ward and those that paid, the doors' moves, the animals' visits and
+// the street's laps, says while the shift is played with no story or hint
+// holding it (benchShiftPlaying), and quits at the level-done dialog.
 const char* const kDemoShiftHook = R"(
 if benchHooked then return end
 benchHooked = true
@@ -445,13 +445,17 @@ end
 gameTree:newChild({ class = 'GameNode', name = 'bench_player', onTick = function(self, ms)
     frames = frames + 1
     if frames > 60 * 240 then KX.exitApp() return end
+    -- A tutorial hint pauses the shift until it is clicked away; it is, as
+    -- soon as it lets itself be closed.
+    local hint = scene and scene.getDialog and scene:getDialog('DIALOG_HINT')
+    if hint then
+        benchShiftPlaying = false
+        hint:close()
+        return
+    end
     if frames < nextClick or stage == 'done' then return end
-    if stage == 'splash' and scene.name == 'splash' then
-        click(scene:getChild('button_map'))
-        stage, nextClick = 'map', frames + 10
-    elseif stage == 'map' and scene.name == 'map' then
-        click(scene:getChild('button_level'))
-        stage, nextClick = 'shift', frames + 10
+    if stage == 'splash' and scene.name == 'game' then
+        stage = 'shift'
     elseif stage == 'shift' and scene.name == 'game' and level then
         local dialog = scene:getChild('levelDone')
         local balloon = level.topLayer:getChild('story_balloon')

@@ -220,6 +220,12 @@ public:
     static void RegisterLuaClass(LuaState* state);
     static void RegisterLuaMethods(LuaVar& classTable);
 
+protected:
+    // For a destructor that has just ended the node's modifiers on the
+    // animation tree: none is left there, so the base's own search would only
+    // walk the whole tree again to find nothing.
+    void ForgetModifiersEnded() { m_knownToModifiers = false; }
+
 private:
     friend class TaskTickUpdate;
 

@@ -53,6 +53,11 @@ int Modifier::TickChildren(int ms, int key) { return TickModifiers(m_Children, m
 // The Lua tick hook: a plain modifier runs until its onTick returns false.
 int Modifier::Tick(int ms) {
     if (!m_TickHookArmed) return ms;
+    if (HasPendingTable()) {
+        // No script has reached it, so it has no hook of its own.
+        m_TickHookArmed = false;
+        return ms;
+    }
     const LuaVar& table = GetTable();
     LuaVar hook = table.IsTable() ? table.Get("onTick") : LuaVar();
     if (!hook.HasValue()) {
@@ -122,7 +127,9 @@ SmartPtr<GameNode> Modifier::FindInheritedClient() {
 // Linking
 
 Modifier::Ptr Modifier::SharedFromThis() {
-    return std::dynamic_pointer_cast<Modifier>(shared_from_this());
+    // The owner's pointer aimed at this modifier: the same ownership, without
+    // the cast's type walk (the purge and every link ask for it).
+    return Ptr(shared_from_this(), this);
 }
 
 std::shared_ptr<AnimTree> Modifier::GetTree() const {

@@ -71,6 +71,11 @@ float ModifierFraction::GetDistance() { return 1.0f; }
 // calcFraction(self, t) replaces the easing; a failed or non-numeric answer
 // gives 0 for that tick and keeps the hook armed.
 bool ModifierFraction::CallFractionHook(float t) {
+    if (HasPendingTable()) {
+        // No script has reached it, so it has no hook of its own.
+        m_FractionHookArmed = false;
+        return false;
+    }
     const LuaVar& table = GetTable();
     LuaVar hook = table.IsTable() ? table.Get("calcFraction") : LuaVar();
     if (!hook.HasValue()) {

@@ -140,35 +140,52 @@ void LuaObject::ForgetTablesOf(const LuaState* state) {
     LiveObjects().ForEach([state](const void* pointer) {
         auto* object = static_cast<LuaObject*>(const_cast<void*>(pointer));
         if (object->m_Table.GetState() == state) object->m_Table.Forget();
+        if (object->m_TableState == state) object->m_TableState = nullptr;
     });
 }
 
 void LuaObject::BindLuaClass(const utf8string& className) {
-    if (!m_Table.ToBoolean()) {
+    if (m_Table.HasValue()) {
+        // Made already (a constructor asked for it): rebound at once.
+        if (LuaState* state = m_Table.GetState()) m_Table.SetMetatable(state->GetClass(className));
+        return;
+    }
+    if (!m_TableState) {
         LuaState* state = LuaState::GetMain();
-        lua_State* L = LuaState::GetLuaState(state);
-        if (!L) return;
+        if (!LuaState::GetLuaState(state)) return;
+        m_TableState = state;
+    }
+    m_ClassName = className;
+}
+
+void LuaObject::MakeTable() const {
+    LuaState* state = m_TableState;
+    m_TableState = nullptr;
+    lua_State* L = LuaState::GetLuaState(state);
+    if (!L) return;
+    {
         LuaStackGuard guard(L);
         lua_newtable(L);
         lua_pushliteral(L, "__cpp");
-        lua_pushlightuserdata(L, this);
+        lua_pushlightuserdata(L, const_cast<LuaObject*>(this));
         lua_rawset(L, -3);
         m_Table.Reset(state);
         m_Table.PopFromStack();
     }
-    LuaState* state = m_Table.GetState();
-    if (!state) return;
-    m_Table.SetMetatable(state->GetClass(className));
+    m_Table.SetMetatable(state->GetClass(m_ClassName));
+    m_ClassName = utf8string();
 }
 
 void LuaObject::Layout() {
-    if (!m_Table.HasValue()) return;
-    LuaTableRef layout = m_Table["layout"];
+    const LuaVar& table = GetTable();
+    if (!table.HasValue()) return;
+    LuaTableRef layout = table["layout"];
     if (layout.IsTrue()) layout.CallMethod0();
 }
 
 void LuaObject::Setup(const LuaVar& description) {
-    if (!m_Table.HasValue()) return;
+    const LuaVar& table = GetTable();
+    if (!table.HasValue()) return;
     if (g_SetupDepth >= kMaxNestedSetup) {
         KX_LOG_WARNING("Nested setup tables deeper than %d; the rest is ignored", kMaxNestedSetup);
         return;
@@ -179,20 +196,20 @@ void LuaObject::Setup(const LuaVar& description) {
         if (nested.IsTable()) Setup(nested);
     }
 
-    lua_State* L = m_Table.GetLuaState();
+    lua_State* L = table.GetLuaState();
     {
         // table:copySetupTable(description), or the global function when the
         // object's class does not provide one.
         LuaStackGuard guard(L);
         const int base = lua_gettop(L);
-        m_Table.PushOn(L);
+        table.PushOn(L);
         LuaDetail::GetFieldByName(L, -1, "copySetupTable");
         if (lua_isnil(L, -1)) {
             lua_pop(L, 1);
             LuaDetail::GetFieldByName(L, LUA_GLOBALSINDEX, "copySetupTable");
         }
         lua_remove(L, -2);
-        m_Table.PushOn(L);
+        table.PushOn(L);
         description.PushOn(L);
         LuaDetail::ProtectedCall(L, 2, base);
     }

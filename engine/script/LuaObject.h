@@ -32,9 +32,12 @@ public:
     ~LuaObject() override;
 
     // Called by every constructor of a Lua-visible class with its class name,
-    // after its base constructors: makes the table on the application's Lua
-    // state when there is none yet, then gives it the class table of that name
-    // as metatable (the last call, with the most-derived name, decides).
+    // after its base constructors: the table is to be made on the
+    // application's Lua state when there is none yet, with the class table of
+    // that name as metatable (the last call, with the most-derived name,
+    // decides). Most objects never meet a script: the table is made when it is
+    // first asked for, so they cost the interpreter (and its collector)
+    // nothing.
     void BindLuaClass(const utf8string& className);
 
     // Calls the table's "layout" function as a method, when it is set.
@@ -47,8 +50,15 @@ public:
     // The Lua class "LuaObject" with its method setup(self, description).
     static void RegisterLuaClass(LuaState* state);
 
-    // The object's table (nil until the first BindLuaClass).
-    const LuaVar& GetTable() const { return m_Table; }
+    // The object's table (nil until the first BindLuaClass), made now when it
+    // is still to be made.
+    const LuaVar& GetTable() const {
+        if (m_TableState) MakeTable();
+        return m_Table;
+    }
+    // Whether the table is still to be made: until then no script has reached
+    // the object or written to its table.
+    bool HasPendingTable() const { return m_TableState != nullptr; }
 
     // The live object at an address that scripts handed back, or null when no
     // live LuaObject is there (a deleted object, a stale or foreign pointer).
@@ -58,7 +68,12 @@ public:
     static void ForgetTablesOf(const LuaState* state);
 
 private:
-    LuaVar m_Table;
+    void MakeTable() const;
+
+    mutable LuaVar m_Table;
+    // Until the table is made: the state it is to be made on and the class it binds.
+    mutable LuaState* m_TableState = nullptr;
+    mutable utf8string m_ClassName;
 };
 
 // Whether getClass(name) gives a true value.

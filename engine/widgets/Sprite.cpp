@@ -76,7 +76,10 @@ Sprite::Sprite(const Sprite& other)
 Sprite::~Sprite() {
     // While the sprite is whole: the modifiers that animate it end now.
     if (IsKnownToModifiers()) {
-        if (std::shared_ptr<AnimTree> tree = AnimTree::GetGlobal()) tree->RemoveModifiersOf(this);
+        if (std::shared_ptr<AnimTree> tree = AnimTree::GetGlobal()) {
+            tree->RemoveModifiersOf(this);
+            ForgetModifiersEnded();
+        }
     }
     m_FrameAnimation.reset();
     m_Tooltip.reset();

@@ -31,12 +31,17 @@ void FloaterSequence::Start(const std::shared_ptr<KX::Modifier>& chain) {
         mark->SetClient(this);
         chain->AtEnd(mark);
     }
-    // Whatever happens to its floaters, the batch does not outlive this.
+    // Whatever happens to its floaters, the batch does not outlive this. The
+    // wait belongs to the batch too: a batch gone early takes its wait along,
+    // where an orphaned wait would stay on the level's tree for the full 20 s
+    // and make every frame's walks of that tree longer.
     Level* level = GetCurrentLevel();
     if (const std::shared_ptr<KX::ModifierGroup> root = level ? level->GetAnimationRoot() : nullptr) {
+        auto wait = std::make_shared<KX::ModifierDelay>(kSequenceLifetimeMs);
+        wait->SetClient(this);
         auto removal = std::make_shared<KX::ModifierObsolete>();
         removal->SetClient(this);
-        root->AtEnd(std::make_shared<KX::ModifierDelay>(kSequenceLifetimeMs))->AtEnd(removal);
+        root->AtEnd(wait)->AtEnd(removal);
     }
 }
 

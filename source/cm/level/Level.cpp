@@ -16,6 +16,7 @@
 #include "source/cm/level/Area.h"
 #include "source/cm/actors/Character.h"
 #include "source/cm/level/Event.h"
+#include "source/cm/level/LevelAnimationRoot.h"
 #include "source/cm/feedback/FloaterLayer.h"
 #include "source/cm/paths/Grid.h"
 #include "source/cm/level/LevelLayer.h"
@@ -43,6 +44,14 @@ KX::LuaState* AppLuaState() {
 std::shared_ptr<KX::ModifierGroup> NewSceneGroup(const KX::utf8string& name) {
     std::shared_ptr<KX::ModifierGroup> group = KX::AnimTree::AddGroupToActiveScene(name);
     return group ? group : std::make_shared<KX::ModifierGroup>(name);
+}
+
+// The level's root in the active scene's animation tree; a root of its own
+// when no scene is active, as NewSceneGroup's.
+std::shared_ptr<KX::ModifierGroup> NewAnimationRoot() {
+    auto root = std::make_shared<LevelAnimationRoot>();
+    if (const KX::Modifier::Ptr sceneRoot = KX::AnimTree::GetActiveSceneRoot()) sceneRoot->AtEnd(root);
+    return root;
 }
 
 }  // namespace
@@ -97,10 +106,11 @@ Level::Level() : m_Music("GAME") {
     }
     g_CurrentLevel = this;
     m_ClickedGroup = nullptr;
-    m_AnimationRoot = NewSceneGroup(KX::utf8string(kAnimationRootName));
+    m_AnimationRoot = NewAnimationRoot();
 }
 
 Level::~Level() {
+    if (auto* root = dynamic_cast<LevelAnimationRoot*>(m_AnimationRoot.get())) root->LetGo();
     // A layer hung elsewhere in the game tree (the recording overlay's) would
     // outlive the level there and be drawn over the next scenes.
     for (const KX::SmartPtr<LevelLayer>& layer : m_Layers) {

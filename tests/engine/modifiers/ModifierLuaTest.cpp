@@ -203,6 +203,32 @@ TEST(ModifierLua, CalcFractionReplacesTheEasing) {
     EXPECT_FLOAT_EQ(static_cast<float>(t.Run("return KX.animTree:getChild(0).fraction").ToNumber()), 0.75f);
 }
 
+// The engine's own modifiers run without ever making their tables; a script
+// that reaches one later and gives it a hook is still heard.
+TEST(ModifierLua, ModifiersNoScriptReachedRunWithoutTablesAndHooksGivenLaterRun) {
+    ScriptedTree t;
+    auto plain = std::make_shared<KX::Modifier>();
+    auto fraction = std::make_shared<KX::ModifierFraction>(100, 1, KX::Easing());
+    t.tree->AtEnd(plain);
+    t.tree->AtEnd(fraction);
+    t.Frame(25);
+    EXPECT_TRUE(plain->HasPendingTable());
+    EXPECT_TRUE(fraction->HasPendingTable());
+    EXPECT_FLOAT_EQ(fraction->GetFraction(), 0.25f);
+
+    t.script.State()->GetGlobals()["fraction"] = fraction->GetTable();
+    t.Run("fraction.calcFraction = function(self, t) return 2 end");
+    t.Frame(25);
+    EXPECT_FLOAT_EQ(fraction->GetFraction(), 2.0f);
+
+    auto late = std::make_shared<KX::Modifier>();
+    EXPECT_EQ(late->Tick(16), 16);
+    t.script.State()->GetGlobals()["late"] = late->GetTable();
+    t.Run("late.onTick = function(self, ms) return 3 end");
+    EXPECT_EQ(late->Tick(16), 3);
+    t.Run("fraction, late = nil, nil");
+}
+
 TEST(ModifierLua, DelayDescriptions) {
     ScriptedTree t;
     t.Run(R"(

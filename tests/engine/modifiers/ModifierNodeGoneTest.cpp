@@ -114,4 +114,28 @@ TEST(ModifierNodeGone, EveryWayOfTakingANodeEndsTheModifierWhenTheNodeGoes) {
     }
 }
 
+// A sprite that goes ends its modifiers while it is whole; the node's own
+// search that follows would only walk the tree again to find nothing, so
+// every modifier hears of a sprite's going once.
+TEST(ModifierNodeGone, EveryModifierHearsOfAGoingSpriteOnce) {
+    class Listener : public KX::ModifierDelay {
+    public:
+        Listener() : KX::ModifierDelay(1000) {}
+        void OnNodeRemoved(const GameNode* node) override {
+            if (node == watched) ++heard;
+            KX::ModifierDelay::OnNodeRemoved(node);
+        }
+        const GameNode* watched = nullptr;
+        int heard = 0;
+    };
+    SpriteBench b;
+    SmartPtr<GameNode> label(new Label());
+    Modifier::Ptr held = b.Run(Delay(), label.Get());
+    auto listener = b.Run(std::make_shared<Listener>());
+    listener->watched = label.Get();
+    label = nullptr;
+    EXPECT_TRUE(held->IsDoneFlag());
+    EXPECT_EQ(listener->heard, 1);
+}
+
 }  // namespace

@@ -253,12 +253,57 @@ TEST_F(LuaObjectTest, InitIsTakenOnlyWhenCallable) {
     EXPECT_EQ(widget.GetSize(), 4);
 }
 
+// The table is made when first asked for and binds the class of the
+// most-derived constructor; one that a base constructor asked for already is
+// rebound at once.
+TEST_F(LuaObjectTest, TheTableIsMadeWhenFirstAskedForAndBindsTheMostDerivedClass) {
+    class Derived : public Widget {
+    public:
+        Derived() { BindLuaClass("DerivedWidget"); }
+    };
+    class Eager : public Widget {
+    public:
+        Eager() {
+            GetTable()["early"] = true;
+            BindLuaClass("DerivedWidget");
+        }
+    };
+    lua.Run("setupMetatable('DerivedWidget', 'Widget')");
+    const LuaVar derivedClass = lua.State()->GetClass("DerivedWidget");
+    Derived lazy;
+    EXPECT_TRUE(lazy.HasPendingTable());
+    EXPECT_TRUE(lazy.GetTable().GetMetatable() == derivedClass);
+    EXPECT_FALSE(lazy.HasPendingTable());
+    Widget* out = nullptr;
+    EXPECT_TRUE(lazy.GetTable().TryToObject(out));
+    EXPECT_EQ(out, &lazy);
+
+    Eager eager;
+    EXPECT_TRUE(eager.GetTable().GetMetatable() == derivedClass);
+    EXPECT_TRUE(eager.GetTable().Get("early").ToBoolean());
+}
+
 TEST_F(LuaObjectTest, RedefiningAClassKeepsItsTable) {
     lua.Run("classes.Widget.extra = 'kept'");
     LuaVar again = KX::DefineLuaClass(lua.State(), "Widget", "LuaObject");
     EXPECT_EQ(again.Get("extra").ToString(), "kept");
     EXPECT_TRUE(KX::IsLuaClassDefined(lua.State(), "Widget"));
     EXPECT_FALSE(KX::IsLuaClassDefined(lua.State(), "Nobody"));
+}
+
+// An object made while no interpreter runs never gets a table, and one
+// whose interpreter closed before its table was made keeps no hold on it.
+TEST(LuaObjectTable, NoTableWithoutTheInterpreterTheObjectWasMadeUnder) {
+    ASSERT_EQ(KX::LuaState::GetMain(), nullptr);
+    Widget orphan;
+    std::unique_ptr<Widget> outlived;
+    {
+        ScriptTestState lua;
+        outlived = std::make_unique<Widget>();
+    }
+    ScriptTestState later;
+    EXPECT_FALSE(orphan.GetTable().HasValue());
+    EXPECT_FALSE(outlived->GetTable().HasValue());
 }
 
 }  // namespace

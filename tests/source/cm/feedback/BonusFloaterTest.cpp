@@ -167,6 +167,20 @@ TEST_F(BonusFloaterTest, ASequenceGoesTwentySecondsAfterItStarted) {
     EXPECT_TRUE(sequence->IsObsolete());
 }
 
+// Its 20 s wait goes with a sequence that goes earlier: the level's tree
+// keeps nothing of it for the rest of those 20 s.
+TEST_F(BonusFloaterTest, ASequenceGoneEarlyLeavesNoWaitOnTheLevelsTree) {
+    const std::shared_ptr<KX::ModifierGroup> root = shift->GetAnimationRoot();
+    AdvanceTo(100);
+    KX::AnimTree::Cleanup(tree);
+    ASSERT_EQ(root->GetContents().Count(), 1);
+    MarkReadyForRemove(sequence.Get());
+    KX::GameNode::PurgeObsolete(layer);
+    sequence = nullptr;
+    KX::AnimTree::Cleanup(tree);
+    EXPECT_EQ(root->GetContents().Count(), 0);
+}
+
 TEST_F(BonusFloaterTest, TheNumberGoesIntoTheTextAsItIsAndEveryOtherPercentStays) {
     const char* const texts[] = {"'50% %d %n %s'", "'%s%%'", "'%x %s %s'"};
     const char* const shown[] = {"50% %d %n 1,234", "1,234%%", "%x 1,234 %s"};
