@@ -250,13 +250,19 @@ local function watch()
             if math.abs(present.x - spot.x) <= 1 and math.abs(present.y - spot.y) <= 1 and lastSpot ~= i then
                 lastSpot = i
                 note('trainee at', i)
-                facingCheck = lastChoice and frames + 20
+                -- A third of a second of the game's clock (twenty frames
+                -- of a quiet machine), not a count of frames, which a busy
+                -- machine makes longer.
+                facingCheck = lastChoice and level.elapsedTime + 333
             end
         end
         -- Unless she has gone on by then (to cheer a patient).
         local stayed = lastSpot and math.abs(present.x - present.waitPositions[lastSpot].x) <= 1
-        if facingCheck == frames and stayed then
-            note('trainee faces', present.direction, 'with her at', lastChoice.heroX, 'from', lastChoice.spotX)
+        if facingCheck and level.elapsedTime >= facingCheck then
+            facingCheck = nil
+            if stayed then
+                note('trainee faces', present.direction, 'with her at', lastChoice.heroX, 'from', lastChoice.spotX)
+            end
         end
         -- Her cloth: first while she cheers, then at closing time.
         local shown = present.currentAnimation

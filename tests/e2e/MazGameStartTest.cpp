@@ -409,11 +409,14 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndVelmir
                   "    out:write(scene.name, ',', levelDesc.levelFileName, ',', level.name, ',',\n"
                   "              tostring(level:getSpriteExt('velmirra') ~= nil), ',', tostring(event ~= nil))\n"
                   "    out:close()\n"
-                  "end");
+                  "end\n"
+                  // The picture is of the day half a second after its opening
+                  // cinematic and hints went, however long a loaded machine
+                  // took to get there.
+                  "if scene:getDialog('cinematic') or scene:getDialog('DIALOG_HINT') then coveredAt = frames end\n"
+                  "if frames >= (coveredAt or 0) + 30 then KX.exitApp() end");
     const fs::path shot = folder.Path() / "ward.png";
-    // Long enough for the story part before the day and the hook's
-    // thirtieth frame of the day on a busy machine.
-    const RunResult run = TimedRun(shot, "20");
+    const RunResult run = TimedRun(shot, "120");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(ReadFile(record), "game,ward_day1,ward,true,true") << run.output;
     const std::string log = LogText();
