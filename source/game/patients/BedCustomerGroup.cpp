@@ -33,18 +33,11 @@ const KX::utf8string kMenuPrefix("#menu");
 
 // The table's text value, else the fallback.
 KX::utf8string TableText(Table* table, const char* key, const char* fallback) {
-    const KX::LuaVar value = table ? table->GetTable().Get(key) : KX::LuaVar();
-    return value.IsString() ? value.ToString() : KX::utf8string(fallback);
+    return TextField(table ? table->GetTable() : KX::LuaVar(), key, fallback);
 }
 
 bool WaitsForCleaning(const KX::utf8string& state) {
     return state == BedState::AskCleanToOrder || state == BedState::AskCleanToPay;
-}
-
-// The tests any table must pass before its place and state count.
-bool TakesGroupOf(const Table* table, int32_t size) {
-    if (!table || !table->IsUsedInGameplay() || table->GetCustomerGroup()) return false;
-    return size >= table->GetMinGroupSize() && size <= table->GetChairs().Count();
 }
 
 }  // namespace
@@ -158,7 +151,7 @@ void BedCustomerGroup::CreateMoodHearts(int32_t elapsedMs) {
 }
 
 bool BedCustomerGroup::FitsTable(Table* table) {
-    if (!TakesGroupOf(table, GetCustomers().Count())) return false;
+    if (!table || !table->TakesGroupOf(GetCustomers().Count())) return false;
     if (!GetPlace().IsEmpty() && GetPlace() != table->GetPlace()) return false;
     Table* own = GetAssignedTable();
     return !own || table->GetTableState() == TableState::Empty || own->GetTableState() == TableState::Dirty;

@@ -57,13 +57,8 @@ void CallTableMethod(Table* table, const char* method) {
     if (script.IsTable() && script.Get(method).IsCallable()) script[method].CallMethod0();
 }
 
-TaskSystem* LevelTaskSystem() {
-    Level* level = GetCurrentLevel();
-    return level ? level->GetTaskSystem() : nullptr;
-}
-
 void WalkTo(Customer* customer, const Target& target) {
-    if (TaskSystem* tasks = LevelTaskSystem()) tasks->CancelTasksFor(customer, false);
+    if (TaskSystem* tasks = GetLevelTaskSystem()) tasks->CancelTasksFor(customer, false);
     auto walk = std::make_shared<WalkToTask>(target);
     walk->SetPlayDefaultOnFinish(true);
     customer->AddTask(walk);
@@ -134,7 +129,7 @@ void CarerCustomerGroup::QueueCustomerTasks() {
     Customer* main = GetMainCustomer();
     Table* table = GetAssignedTable();
     if (!main) return;
-    if (TaskSystem* tasks = LevelTaskSystem()) tasks->CancelTasksFor(main, false);
+    if (TaskSystem* tasks = GetLevelTaskSystem()) tasks->CancelTasksFor(main, false);
     main->PlayDefaultAnimation();
     if (Chair* chair = table ? table->GetChair(m_ActionIndex) : nullptr) WalkTo(main, Target(chair, true));
 }
@@ -179,7 +174,7 @@ bool CarerCustomerGroup::WalkToActionPosition() {
 bool CarerCustomerGroup::WalkToCradle() {
     Customer* main = GetMainCustomer();
     if (!main) return true;
-    if (TaskSystem* tasks = LevelTaskSystem()) tasks->CancelTasksFor(main, false);
+    if (TaskSystem* tasks = GetLevelTaskSystem()) tasks->CancelTasksFor(main, false);
     main->PlayDefaultAnimation();
     Table* table = GetAssignedTable();
     Chair* chair = table ? table->GetChair(m_ActionIndex) : nullptr;

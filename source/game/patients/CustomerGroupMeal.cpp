@@ -35,9 +35,8 @@ constexpr int32_t kMealOverheadPopMode = 2;
 
 // A text field of the table's script, or the fallback (also for an empty text when nonEmpty).
 KX::utf8string MealTableText(Table* table, const char* key, const char* fallback, bool nonEmpty = false) {
-    const KX::LuaVar value = table ? table->GetTable().Get(key) : KX::LuaVar();
-    if (!value.IsString() || (nonEmpty && value.ToString().IsEmpty())) return KX::utf8string(fallback);
-    return value.ToString();
+    const KX::utf8string text = TextField(table ? table->GetTable() : KX::LuaVar(), key, fallback);
+    return nonEmpty && text.IsEmpty() ? KX::utf8string(fallback) : text;
 }
 
 int32_t TablePlayback(Table* table, const char* key) {

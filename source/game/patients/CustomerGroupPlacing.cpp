@@ -44,14 +44,6 @@ KX::GameNode* FindHandlerNode(const KX::utf8string& name) {
     return level ? FindHandlerNode(level->GetGameLayer(), name, false) : nullptr;
 }
 
-// The tests a table passes for any group before its place and state count:
-// in play, free of groups, room for every member (gone ones count) and no
-// more chairs' worth of minimum than members.
-bool TableTakesGroupOf(const Table* table, int32_t size) {
-    if (!table || !table->IsUsedInGameplay() || table->GetCustomerGroup()) return false;
-    return size >= table->GetMinGroupSize() && size <= table->GetChairs().Count();
-}
-
 // The level object of that name, when it is a table held by a group on its way.
 bool IsReservedTable(const KX::utf8string& name) {
     Level* level = GetCurrentLevel();
@@ -99,13 +91,13 @@ Table* CustomerGroup::GetAssignedTable() const { return m_Table.Lock().Get(); }
 void CustomerGroup::ForgetTable() { m_Table = nullptr; }
 
 bool CustomerGroup::FitsTable(Table* table) {
-    if (!TableTakesGroupOf(table, m_Customers.Count())) return false;
+    if (!table || !table->TakesGroupOf(m_Customers.Count())) return false;
     if (!m_Place.IsEmpty() && m_Place != table->GetPlace()) return false;
     return HasNoTable() || table->GetTableState() == TableState::Empty;
 }
 
 bool CustomerGroup::CanUseTable(Table* table, const KX::utf8string& placeClass) {
-    if (!TableTakesGroupOf(table, m_Customers.Count())) return false;
+    if (!table || !table->TakesGroupOf(m_Customers.Count())) return false;
     if (placeClass != table->GetPlace()) return false;
     if (HasTable() && table->GetTableState() != TableState::Empty) return m_Place == "waitzone";
     return true;

@@ -79,6 +79,12 @@ public:
     const KX::utf8string& GetPlace() const { return m_Place; }
     bool GetSkipThink() const { return m_SkipThink; }
     int32_t GetMinGroupSize() const { return m_MinGroupSize; }
+    // The tests a table passes for any group of that size before its place
+    // and state count: in play, free of groups, room for every member (gone
+    // ones count) and no more chairs' worth of minimum than members.
+    bool TakesGroupOf(int32_t size) const {
+        return IsUsedInGameplay() && !GetCustomerGroup() && size >= m_MinGroupSize && size <= GetChairs().Count();
+    }
     bool HasCustomOrder() const { return m_HasCustomOrder; }
     const KX::utf8string& GetCustomOrderProducts() const { return m_CustomOrderProducts; }
     const KX::utf8string& GetOnUseTableName() const { return m_OnUseTableName; }
