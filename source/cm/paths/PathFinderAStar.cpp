@@ -43,6 +43,15 @@ constexpr uint64_t kUnseen = uint64_t{2} << 32;
 
 uint32_t LowHalf(uint64_t state) { return static_cast<uint32_t>(state); }
 
+// a when the condition holds, else b, by mask: a choice that would fail
+// about as often as it held as a branch, which the compiler would otherwise
+// make of it.
+template <typename T>
+T Pick(bool condition, T a, T b) {
+    const T mask = T{0} - static_cast<T>(condition);
+    return b ^ ((a ^ b) & mask);
+}
+
 // A cell's way in: the step that entered it in the low bits (0 to 3: up,
 // down, left, right, the order of the neighbour list; kNoSide for the start),
 // and kNoTurn when it may only be passed straight through.
@@ -142,8 +151,13 @@ public:
     uint32_t TotalOf(int32_t cell) const { return m_Totals[m_Pos[cell]]; }
 
     void Push(uint32_t total, int32_t cell) { Rise(++m_Size, total, cell); }
-    // An open cell's total fell or stayed: it rises from where it stands.
-    void Improve(uint32_t total, int32_t cell) { Rise(m_Pos[cell], total, cell); }
+    // An unseen cell goes in at the end; an open cell's total fell or
+    // stayed, and it rises from where it stands.
+    void Enter(bool unseen, uint32_t total, int32_t cell) {
+        const size_t position = Pick<size_t>(unseen, m_Size + 1, m_Pos[cell]);
+        m_Size += unseen ? 1 : 0;
+        Rise(position, total, cell);
+    }
 
     // Takes the top cell off. The cell taken from the end sinks from the top
     // towards the smaller child, the right one when both are equal, while
@@ -196,12 +210,8 @@ private:
     // total is at most the top's rises past every cell on its way, as none
     // lies below the top: those cells move down without a test.
     void Rise(size_t position, uint32_t total, int32_t cell) {
-        if (total <= m_Totals[1]) {
-            for (; position > 1; position /= 2) Place(position, m_Totals[position / 2], m_Cells[position / 2]);
-        } else {
-            for (; position > 1 && m_Totals[position / 2] >= total; position /= 2)
-                Place(position, m_Totals[position / 2], m_Cells[position / 2]);
-        }
+        for (; position > 1 && m_Totals[position / 2] >= total; position /= 2)
+            Place(position, m_Totals[position / 2], m_Cells[position / 2]);
         Place(position, total, cell);
     }
 
@@ -261,13 +271,14 @@ bool PathFinderAStar::Run(const Query& q) {
         const int32_t c = open.Top();
         const uint32_t way = ways[c];
         const uint32_t side = way & kSideBits;
+        // What a step's state becomes, by side: (open, its cost), and a cell
+        // is entered when that is no higher than the cell's state. A turn
+        // out of a cell that bars turns can enter nothing. Position 4 is the
+        // start's own side, which no step takes.
         const uint32_t straightCost = LowHalf(states[c]) + 1u;
-        const uint32_t turnCost = straightCost + penalty;
-        // What a step's cost must be compared with: a cell is entered when
-        // (open, its cost) is no higher than the cell's state. A turn out of
-        // a cell that bars turns can enter nothing.
-        const uint64_t straightKey = kOpen | straightCost;
-        const uint64_t turnKey = (way & kNoTurn) == 0 ? kOpen | turnCost : ~uint64_t{0};
+        const uint64_t turnKey = (way & kNoTurn) == 0 ? kOpen | (straightCost + penalty) : ~uint64_t{0};
+        uint64_t keys[5] = {turnKey, turnKey, turnKey, turnKey, 0};
+        keys[side] = kOpen | straightCost;
 
         // The neighbours are judged before the top is taken off and without
         // a branch, as whether one is taken is close to a coin toss: the
@@ -277,8 +288,7 @@ bool PathFinderAStar::Run(const Query& q) {
         uint32_t taken = 0;
         const auto judge = [&](auto order) {
             constexpr int kSide = (Rotation + decltype(order)::value) & 3;
-            const uint64_t key = static_cast<uint32_t>(kSide) == side ? straightKey : turnKey;
-            taken |= (key <= states[c + steps[kSide]] ? 1u : 0u) << decltype(order)::value;
+            taken |= (keys[kSide] <= states[c + steps[kSide]] ? 1u : 0u) << decltype(order)::value;
         };
         judge(std::integral_constant<int, 0>());
         judge(std::integral_constant<int, 1>());
@@ -289,23 +299,24 @@ bool PathFinderAStar::Run(const Query& q) {
         if (c == q.end) return true;
         states[c] = kClosed;
 
-        const auto enter = [&](auto order) {
-            constexpr int kSide = (Rotation + decltype(order)::value) & 3;
-            if ((taken & (1u << decltype(order)::value)) == 0) return;
+        // The neighbours taken, in the list's order. Whether a step turns,
+        // and whether it finds the cell unseen or open, are chosen without a
+        // branch: either way would fail about as often as it held.
+        for (; taken != 0; taken &= taken - 1) {
+            const uint32_t t = static_cast<uint32_t>(__builtin_ctz(taken));
+            const uint32_t kSide = (Rotation + t) & 3;
             const int32_t v = c + steps[kSide];
             const uint64_t state = states[v];
-            const uint32_t stepCost = static_cast<uint32_t>(kSide) == side ? straightCost : turnCost;
-            if (state >= kUnseen)
-                open.Push(LowHalf(state) + stepCost, v);  // the low half holds its estimate
-            else
-                open.Improve(open.TotalOf(v) - LowHalf(state) + stepCost, v);  // and here its old cost
-            states[v] = kOpen | stepCost;
+            const uint64_t key = keys[kSide];
+            // The low half holds an unseen cell's estimate and an open cell's
+            // cost: its total follows from either.
+            const bool unseen = state >= kUnseen;
+            const uint32_t openBase = open.TotalOf(v) - LowHalf(state);
+            const uint32_t base = Pick(unseen, LowHalf(state), openBase);
+            open.Enter(unseen, base + LowHalf(key), v);
+            states[v] = key;
             ways[v] = static_cast<uint8_t>((ways[v] & kNoTurn) | kSide);
-        };
-        enter(std::integral_constant<int, 0>());
-        enter(std::integral_constant<int, 1>());
-        enter(std::integral_constant<int, 2>());
-        enter(std::integral_constant<int, 3>());
+        }
     }
     return false;
 }
