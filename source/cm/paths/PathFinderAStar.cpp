@@ -1,7 +1,6 @@
 #include "source/cm/paths/PathFinderAStar.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <type_traits>
 
@@ -76,11 +75,11 @@ struct PathFinderAStar::Arrays {
     std::unique_ptr<uint8_t[]> ways;
     std::unique_ptr<uint32_t[]> heapPos;  // where an open cell stands in the heap
     // The open list's binary min-heap, positions 1 .. size (position 0
-    // holds nothing): each position's total (cost + estimate) and cell. The
-    // totals are kept apart so that the way down reads two siblings at once,
-    // with room past the end for the reads that run ahead of it.
-    std::unique_ptr<uint32_t[]> heapTotals;
-    std::unique_ptr<int32_t[]> heapCells;
+    // holds nothing): each position's total (cost + estimate) in the high
+    // half of a word and its cell in the low half, so that a move is one
+    // read and one store, with room past the end for the reads that run
+    // ahead of the way down.
+    std::unique_ptr<uint64_t[]> heap;
     int32_t capacity = 0;
 
     void Fit(int32_t count) {
@@ -89,8 +88,7 @@ struct PathFinderAStar::Arrays {
         states.reset(new uint64_t[n]());
         ways.reset(new uint8_t[n]());
         heapPos.reset(new uint32_t[n]());
-        heapTotals.reset(new uint32_t[2 * n + 4]());
-        heapCells.reset(new int32_t[2 * n + 4]());
+        heap.reset(new uint64_t[2 * n + 4]());
         capacity = count;
     }
 
@@ -143,12 +141,11 @@ struct PathFinderAStar::Query {
 // which the compiler would then read again after every move.
 class PathFinderAStar::OpenList {
 public:
-    explicit OpenList(Arrays& arrays)
-        : m_Totals(arrays.heapTotals.get()), m_Cells(arrays.heapCells.get()), m_Pos(arrays.heapPos.get()) {}
+    explicit OpenList(Arrays& arrays) : m_Heap(arrays.heap.get()), m_Pos(arrays.heapPos.get()) {}
 
     bool IsEmpty() const { return m_Size == 0; }
-    int32_t Top() const { return m_Cells[1]; }
-    uint32_t TotalOf(int32_t cell) const { return m_Totals[m_Pos[cell]]; }
+    int32_t Top() const { return CellOf(m_Heap[1]); }
+    uint32_t TotalOf(int32_t cell) const { return static_cast<uint32_t>(m_Heap[m_Pos[cell]] >> 32); }
 
     void Push(uint32_t total, int32_t cell) { Rise(++m_Size, total, cell); }
     // An unseen cell goes in at the end; an open cell's total fell or
@@ -169,71 +166,88 @@ public:
     //
     // Each level waits on the one above, so the way down is as slow as its
     // chain of steps: the children of both candidates are read before the
-    // choice between them is made, and the choice picks one pair by a
-    // conditional move (as a branch it would fail half the time), which keeps
-    // reads off the chain. The children of a missing child are read but
-    // never used.
+    // choice between them is made, so that the choice waits on no read. The
+    // children of a missing child are read but never used.
     void Pop() {
-        const uint32_t lastTotal = m_Totals[m_Size];
-        const int32_t lastCell = m_Cells[m_Size];
+        const uint64_t last = m_Heap[m_Size];
         const size_t size = --m_Size;
         if (size == 0) return;
         size_t position = 1;
         size_t child = 2;
         if (child < size) {
-            uint64_t pair = Siblings(2);
+            uint64_t left = m_Heap[2];
+            uint64_t right = m_Heap[3];
             for (;;) {
-                const uint64_t belowLeft = Siblings(2 * child);
-                const uint64_t belowRight = Siblings(2 * child + 2);
-                const bool takeRight = static_cast<uint32_t>(pair >> 32) <= static_cast<uint32_t>(pair);
-                child += takeRight ? 1 : 0;
-                Place(position, m_Totals[child], m_Cells[child]);
+                const uint64_t* const below = m_Heap + 2 * child;
+                uint64_t nextLeft = below[0];
+                uint64_t nextRight = below[1];
+                TakeRightIfNotAbove(left, right, below[2], below[3], nextLeft, nextRight, child);
+                Place(position, left);
                 position = child;
                 child *= 2;
                 if (child >= size) break;
-                pair = takeRight ? belowRight : belowLeft;
+                left = nextLeft;
+                right = nextRight;
             }
         }
         if (child == size) {
-            Place(position, m_Totals[child], m_Cells[child]);
+            Place(position, m_Heap[child]);
             position = child;
         }
-        while (position > 1 && m_Totals[position / 2] > lastTotal) {
-            Place(position, m_Totals[position / 2], m_Cells[position / 2]);
-            position /= 2;
-        }
-        Place(position, lastTotal, lastCell);
+        // Past the parents whose total is above the last cell's.
+        const uint64_t above = last | kCellBits;
+        for (; position > 1 && m_Heap[position / 2] > above; position /= 2) Place(position, m_Heap[position / 2]);
+        Place(position, last);
     }
 
 private:
-    // A new or improved cell rises above cells of equal total. One whose
-    // total is at most the top's rises past every cell on its way, as none
-    // lies below the top: those cells move down without a test.
-    void Rise(size_t position, uint32_t total, int32_t cell) {
-        for (; position > 1 && m_Totals[position / 2] >= total; position /= 2)
-            Place(position, m_Totals[position / 2], m_Cells[position / 2]);
-        Place(position, total, cell);
-    }
+    // A heap word's cell; with it set, a word compares above every word
+    // of the same total.
+    static constexpr uint64_t kCellBits = 0xffffffffu;
 
-    // The totals of the positions p and p + 1 (p even) as one word read at
-    // once, p's in the low half.
-    uint64_t Siblings(size_t position) const {
-        uint64_t pair;
-        std::memcpy(&pair, m_Totals + position, sizeof pair);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-        pair = pair >> 32 | pair << 32;
+    // Chooses the right sibling when its total is at most the left one's:
+    // then left becomes right, the next pair becomes the right one's
+    // children, and child moves one to the right. As a branch the choice
+    // would fail half the time, and the compiler makes a branch of it, so
+    // it is made by conditional moves where they can be asked for.
+    static void TakeRightIfNotAbove(uint64_t& left, uint64_t right, uint64_t rightsLeft, uint64_t rightsRight,
+                                    uint64_t& nextLeft, uint64_t& nextRight, size_t& child) {
+#if defined(__x86_64__) && defined(__GNUC__)
+        const uint64_t leftBound = left | kCellBits;
+        asm("cmpq %[right], %[bound]\n\t"
+            "cmovaeq %[right], %[left]\n\t"
+            "cmovaeq %[rightsLeft], %[nextLeft]\n\t"
+            "cmovaeq %[rightsRight], %[nextRight]\n\t"
+            "sbbq $-1, %[child]"
+            : [left] "+r"(left), [nextLeft] "+r"(nextLeft), [nextRight] "+r"(nextRight), [child] "+r"(child)
+            : [right] "r"(right), [bound] "r"(leftBound), [rightsLeft] "r"(rightsLeft), [rightsRight] "r"(rightsRight)
+            : "cc");
+#else
+        const bool takeRight = right <= (left | kCellBits);
+        left = takeRight ? right : left;
+        nextLeft = takeRight ? rightsLeft : nextLeft;
+        nextRight = takeRight ? rightsRight : nextRight;
+        child += takeRight ? 1 : 0;
 #endif
-        return pair;
     }
 
-    void Place(size_t position, uint32_t total, int32_t cell) {
-        m_Totals[position] = total;
-        m_Cells[position] = cell;
-        m_Pos[cell] = static_cast<uint32_t>(position);
+    static int32_t CellOf(uint64_t entry) { return static_cast<int32_t>(static_cast<uint32_t>(entry)); }
+
+    // A new or improved cell rises above cells of equal total.
+    void Rise(size_t position, uint32_t total, int32_t cell) {
+        const uint64_t entry = static_cast<uint64_t>(total) << 32 | static_cast<uint32_t>(cell);
+        // Past the parents whose total is at least this one's.
+        const uint64_t least = entry & ~kCellBits;
+        for (; position > 1 && m_Heap[position / 2] >= least; position /= 2) Place(position, m_Heap[position / 2]);
+        Place(position, entry);
     }
 
-    uint32_t* const m_Totals;
-    int32_t* const m_Cells;
+    void Place(size_t position, uint64_t entry) {
+        m_Heap[position] = entry;
+        m_Pos[static_cast<uint32_t>(entry)] = static_cast<uint32_t>(position);
+    }
+
+    uint64_t* const m_Heap;
     uint32_t* const m_Pos;
     size_t m_Size = 0;
 };
