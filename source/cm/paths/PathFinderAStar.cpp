@@ -1,5 +1,6 @@
 #include "source/cm/paths/PathFinderAStar.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <type_traits>
@@ -274,7 +275,7 @@ bool PathFinderAStar::Run(const Query& q) {
     uint8_t* const ways = q.arrays.ways.get();
     const int32_t width = q.width;
     const uint32_t penalty = q.penalty;
-    const int32_t steps[4] = {-width, width, -1, 1};
+    const ptrdiff_t steps[4] = {-width, width, -1, 1};
     OpenList open(q.arrays);
 
     states[q.start] = kOpen;  // at cost 0, whatever its flags
@@ -299,10 +300,11 @@ bool PathFinderAStar::Run(const Query& q) {
         // branches that enter them then wait on nothing but the judgement,
         // and the slow way down the heap runs meanwhile. A route of equal
         // cost found later takes over an open cell.
+        const uint64_t* const around = states + c;
         uint32_t taken = 0;
         const auto judge = [&](auto order) {
             constexpr int kSide = (Rotation + decltype(order)::value) & 3;
-            taken |= (keys[kSide] <= states[c + steps[kSide]] ? 1u : 0u) << decltype(order)::value;
+            taken |= (keys[kSide] <= around[steps[kSide]] ? 1u : 0u) << decltype(order)::value;
         };
         judge(std::integral_constant<int, 0>());
         judge(std::integral_constant<int, 1>());
@@ -319,7 +321,7 @@ bool PathFinderAStar::Run(const Query& q) {
         for (; taken != 0; taken &= taken - 1) {
             const uint32_t t = static_cast<uint32_t>(__builtin_ctz(taken));
             const uint32_t kSide = (Rotation + t) & 3;
-            const int32_t v = c + steps[kSide];
+            const int32_t v = c + static_cast<int32_t>(steps[kSide]);
             const uint64_t state = states[v];
             const uint64_t key = keys[kSide];
             // The low half holds an unseen cell's estimate and an open cell's
