@@ -234,13 +234,37 @@ private:
 
     static int32_t CellOf(uint64_t entry) { return static_cast<int32_t>(static_cast<uint32_t>(entry)); }
 
-    // A new or improved cell rises above cells of equal total.
+    // A new or improved cell rises above cells of equal total. Where it
+    // stops is close to a coin toss (most stay where they are put or go to
+    // the top), and a loop that ended there would fail as often: so every
+    // level up to the top is walked and chosen by conditional moves. No
+    // parent's total is above its child's, so once a parent stays where it
+    // is, every one above it does too: carried is what goes where the walk
+    // stands if its parent stays, the cell while it still rises, else the
+    // word already there, written back unchanged.
     void Rise(size_t position, uint32_t total, int32_t cell) {
         const uint64_t entry = static_cast<uint64_t>(total) << 32 | static_cast<uint32_t>(cell);
         // Past the parents whose total is at least this one's.
         const uint64_t least = entry & ~kCellBits;
-        for (; position > 1 && m_Heap[position / 2] >= least; position /= 2) Place(position, m_Heap[position / 2]);
-        Place(position, entry);
+        uint64_t carried = entry;
+        for (; position > 1; position /= 2) {
+            const uint64_t parent = m_Heap[position / 2];
+            uint64_t here = carried;
+#if defined(__x86_64__) && defined(__GNUC__)
+            asm("cmpq %[least], %[parent]\n\t"
+                "cmovaeq %[parent], %[here]\n\t"
+                "cmovbq %[parent], %[carried]"
+                : [here] "+r"(here), [carried] "+r"(carried)
+                : [parent] "r"(parent), [least] "r"(least)
+                : "cc");
+#else
+            const bool moves = parent >= least;
+            here = moves ? parent : here;
+            carried = moves ? carried : parent;
+#endif
+            Place(position, here);
+        }
+        Place(position, carried);
     }
 
     void Place(size_t position, uint64_t entry) {
