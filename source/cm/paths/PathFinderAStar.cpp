@@ -1,7 +1,7 @@
 #include "source/cm/paths/PathFinderAStar.h"
 
+#include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <type_traits>
 
@@ -43,6 +43,15 @@ constexpr uint64_t kUnseen = uint64_t{2} << 32;
 
 uint32_t LowHalf(uint64_t state) { return static_cast<uint32_t>(state); }
 
+// a when the condition holds, else b, by mask: a choice that would fail
+// about as often as it held as a branch, which the compiler would otherwise
+// make of it.
+template <typename T>
+T Pick(bool condition, T a, T b) {
+    const T mask = T{0} - static_cast<T>(condition);
+    return b ^ ((a ^ b) & mask);
+}
+
 // A cell's way in: the step that entered it in the low bits (0 to 3: up,
 // down, left, right, the order of the neighbour list; kNoSide for the start),
 // and kNoTurn when it may only be passed straight through.
@@ -67,11 +76,11 @@ struct PathFinderAStar::Arrays {
     std::unique_ptr<uint8_t[]> ways;
     std::unique_ptr<uint32_t[]> heapPos;  // where an open cell stands in the heap
     // The open list's binary min-heap, positions 1 .. size (position 0
-    // holds nothing): each position's total (cost + estimate) and cell. The
-    // totals are kept apart so that the way down reads two siblings at once,
-    // with room past the end for the reads that run ahead of it.
-    std::unique_ptr<uint32_t[]> heapTotals;
-    std::unique_ptr<int32_t[]> heapCells;
+    // holds nothing): each position's total (cost + estimate) in the high
+    // half of a word and its cell in the low half, so that a move is one
+    // read and one store, with room past the end for the reads that run
+    // ahead of the way down.
+    std::unique_ptr<uint64_t[]> heap;
     int32_t capacity = 0;
 
     void Fit(int32_t count) {
@@ -80,8 +89,7 @@ struct PathFinderAStar::Arrays {
         states.reset(new uint64_t[n]());
         ways.reset(new uint8_t[n]());
         heapPos.reset(new uint32_t[n]());
-        heapTotals.reset(new uint32_t[2 * n + 4]());
-        heapCells.reset(new int32_t[2 * n + 4]());
+        heap.reset(new uint64_t[2 * n + 4]());
         capacity = count;
     }
 
@@ -134,16 +142,20 @@ struct PathFinderAStar::Query {
 // which the compiler would then read again after every move.
 class PathFinderAStar::OpenList {
 public:
-    explicit OpenList(Arrays& arrays)
-        : m_Totals(arrays.heapTotals.get()), m_Cells(arrays.heapCells.get()), m_Pos(arrays.heapPos.get()) {}
+    explicit OpenList(Arrays& arrays) : m_Heap(arrays.heap.get()), m_Pos(arrays.heapPos.get()) {}
 
     bool IsEmpty() const { return m_Size == 0; }
-    int32_t Top() const { return m_Cells[1]; }
-    uint32_t TotalOf(int32_t cell) const { return m_Totals[m_Pos[cell]]; }
+    int32_t Top() const { return CellOf(m_Heap[1]); }
+    uint32_t TotalOf(int32_t cell) const { return static_cast<uint32_t>(m_Heap[m_Pos[cell]] >> 32); }
 
     void Push(uint32_t total, int32_t cell) { Rise(++m_Size, total, cell); }
-    // An open cell's total fell or stayed: it rises from where it stands.
-    void Improve(uint32_t total, int32_t cell) { Rise(m_Pos[cell], total, cell); }
+    // An unseen cell goes in at the end; an open cell's total fell or
+    // stayed, and it rises from where it stands.
+    void Enter(bool unseen, uint32_t total, int32_t cell) {
+        const size_t position = Pick<size_t>(unseen, m_Size + 1, m_Pos[cell]);
+        m_Size += unseen ? 1 : 0;
+        Rise(position, total, cell);
+    }
 
     // Takes the top cell off. The cell taken from the end sinks from the top
     // towards the smaller child, the right one when both are equal, while
@@ -155,75 +167,112 @@ public:
     //
     // Each level waits on the one above, so the way down is as slow as its
     // chain of steps: the children of both candidates are read before the
-    // choice between them is made, and the choice picks one pair by a
-    // conditional move (as a branch it would fail half the time), which keeps
-    // reads off the chain. The children of a missing child are read but
-    // never used.
+    // choice between them is made, so that the choice waits on no read. The
+    // children of a missing child are read but never used.
     void Pop() {
-        const uint32_t lastTotal = m_Totals[m_Size];
-        const int32_t lastCell = m_Cells[m_Size];
+        const uint64_t last = m_Heap[m_Size];
         const size_t size = --m_Size;
         if (size == 0) return;
         size_t position = 1;
         size_t child = 2;
         if (child < size) {
-            uint64_t pair = Siblings(2);
+            uint64_t left = m_Heap[2];
+            uint64_t right = m_Heap[3];
             for (;;) {
-                const uint64_t belowLeft = Siblings(2 * child);
-                const uint64_t belowRight = Siblings(2 * child + 2);
-                const bool takeRight = static_cast<uint32_t>(pair >> 32) <= static_cast<uint32_t>(pair);
-                child += takeRight ? 1 : 0;
-                Place(position, m_Totals[child], m_Cells[child]);
+                const uint64_t* const below = m_Heap + 2 * child;
+                uint64_t nextLeft = below[0];
+                uint64_t nextRight = below[1];
+                TakeRightIfNotAbove(left, right, below[2], below[3], nextLeft, nextRight, child);
+                Place(position, left);
                 position = child;
                 child *= 2;
                 if (child >= size) break;
-                pair = takeRight ? belowRight : belowLeft;
+                left = nextLeft;
+                right = nextRight;
             }
         }
         if (child == size) {
-            Place(position, m_Totals[child], m_Cells[child]);
+            Place(position, m_Heap[child]);
             position = child;
         }
-        while (position > 1 && m_Totals[position / 2] > lastTotal) {
-            Place(position, m_Totals[position / 2], m_Cells[position / 2]);
-            position /= 2;
-        }
-        Place(position, lastTotal, lastCell);
+        // Past the parents whose total is above the last cell's.
+        const uint64_t above = last | kCellBits;
+        for (; position > 1 && m_Heap[position / 2] > above; position /= 2) Place(position, m_Heap[position / 2]);
+        Place(position, last);
     }
 
 private:
-    // A new or improved cell rises above cells of equal total. One whose
-    // total is at most the top's rises past every cell on its way, as none
-    // lies below the top: those cells move down without a test.
-    void Rise(size_t position, uint32_t total, int32_t cell) {
-        if (total <= m_Totals[1]) {
-            for (; position > 1; position /= 2) Place(position, m_Totals[position / 2], m_Cells[position / 2]);
-        } else {
-            for (; position > 1 && m_Totals[position / 2] >= total; position /= 2)
-                Place(position, m_Totals[position / 2], m_Cells[position / 2]);
-        }
-        Place(position, total, cell);
-    }
+    // A heap word's cell; with it set, a word compares above every word
+    // of the same total.
+    static constexpr uint64_t kCellBits = 0xffffffffu;
 
-    // The totals of the positions p and p + 1 (p even) as one word read at
-    // once, p's in the low half.
-    uint64_t Siblings(size_t position) const {
-        uint64_t pair;
-        std::memcpy(&pair, m_Totals + position, sizeof pair);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-        pair = pair >> 32 | pair << 32;
+    // Chooses the right sibling when its total is at most the left one's:
+    // then left becomes right, the next pair becomes the right one's
+    // children, and child moves one to the right. As a branch the choice
+    // would fail half the time, and the compiler makes a branch of it, so
+    // it is made by conditional moves where they can be asked for.
+    static void TakeRightIfNotAbove(uint64_t& left, uint64_t right, uint64_t rightsLeft, uint64_t rightsRight,
+                                    uint64_t& nextLeft, uint64_t& nextRight, size_t& child) {
+#if defined(__x86_64__) && defined(__GNUC__)
+        const uint64_t leftBound = left | kCellBits;
+        asm("cmpq %[right], %[bound]\n\t"
+            "cmovaeq %[right], %[left]\n\t"
+            "cmovaeq %[rightsLeft], %[nextLeft]\n\t"
+            "cmovaeq %[rightsRight], %[nextRight]\n\t"
+            "sbbq $-1, %[child]"
+            : [left] "+r"(left), [nextLeft] "+r"(nextLeft), [nextRight] "+r"(nextRight), [child] "+r"(child)
+            : [right] "r"(right), [bound] "r"(leftBound), [rightsLeft] "r"(rightsLeft), [rightsRight] "r"(rightsRight)
+            : "cc");
+#else
+        const bool takeRight = right <= (left | kCellBits);
+        left = takeRight ? right : left;
+        nextLeft = takeRight ? rightsLeft : nextLeft;
+        nextRight = takeRight ? rightsRight : nextRight;
+        child += takeRight ? 1 : 0;
 #endif
-        return pair;
     }
 
-    void Place(size_t position, uint32_t total, int32_t cell) {
-        m_Totals[position] = total;
-        m_Cells[position] = cell;
-        m_Pos[cell] = static_cast<uint32_t>(position);
+    static int32_t CellOf(uint64_t entry) { return static_cast<int32_t>(static_cast<uint32_t>(entry)); }
+
+    // A new or improved cell rises above cells of equal total. Where it
+    // stops is close to a coin toss (most stay where they are put or go to
+    // the top), and a loop that ended there would fail as often: so every
+    // level up to the top is walked and chosen by conditional moves. No
+    // parent's total is above its child's, so once a parent stays where it
+    // is, every one above it does too: carried is what goes where the walk
+    // stands if its parent stays, the cell while it still rises, else the
+    // word already there, written back unchanged.
+    void Rise(size_t position, uint32_t total, int32_t cell) {
+        const uint64_t entry = static_cast<uint64_t>(total) << 32 | static_cast<uint32_t>(cell);
+        // Past the parents whose total is at least this one's.
+        const uint64_t least = entry & ~kCellBits;
+        uint64_t carried = entry;
+        for (; position > 1; position /= 2) {
+            const uint64_t parent = m_Heap[position / 2];
+            uint64_t here = carried;
+#if defined(__x86_64__) && defined(__GNUC__)
+            asm("cmpq %[least], %[parent]\n\t"
+                "cmovaeq %[parent], %[here]\n\t"
+                "cmovbq %[parent], %[carried]"
+                : [here] "+r"(here), [carried] "+r"(carried)
+                : [parent] "r"(parent), [least] "r"(least)
+                : "cc");
+#else
+            const bool moves = parent >= least;
+            here = moves ? parent : here;
+            carried = moves ? carried : parent;
+#endif
+            Place(position, here);
+        }
+        Place(position, carried);
     }
 
-    uint32_t* const m_Totals;
-    int32_t* const m_Cells;
+    void Place(size_t position, uint64_t entry) {
+        m_Heap[position] = entry;
+        m_Pos[static_cast<uint32_t>(entry)] = static_cast<uint32_t>(position);
+    }
+
+    uint64_t* const m_Heap;
     uint32_t* const m_Pos;
     size_t m_Size = 0;
 };
@@ -250,7 +299,7 @@ bool PathFinderAStar::Run(const Query& q) {
     uint8_t* const ways = q.arrays.ways.get();
     const int32_t width = q.width;
     const uint32_t penalty = q.penalty;
-    const int32_t steps[4] = {-width, width, -1, 1};
+    const ptrdiff_t steps[4] = {-width, width, -1, 1};
     OpenList open(q.arrays);
 
     states[q.start] = kOpen;  // at cost 0, whatever its flags
@@ -261,24 +310,25 @@ bool PathFinderAStar::Run(const Query& q) {
         const int32_t c = open.Top();
         const uint32_t way = ways[c];
         const uint32_t side = way & kSideBits;
+        // What a step's state becomes, by side: (open, its cost), and a cell
+        // is entered when that is no higher than the cell's state. A turn
+        // out of a cell that bars turns can enter nothing. Position 4 is the
+        // start's own side, which no step takes.
         const uint32_t straightCost = LowHalf(states[c]) + 1u;
-        const uint32_t turnCost = straightCost + penalty;
-        // What a step's cost must be compared with: a cell is entered when
-        // (open, its cost) is no higher than the cell's state. A turn out of
-        // a cell that bars turns can enter nothing.
-        const uint64_t straightKey = kOpen | straightCost;
-        const uint64_t turnKey = (way & kNoTurn) == 0 ? kOpen | turnCost : ~uint64_t{0};
+        const uint64_t turnKey = (way & kNoTurn) == 0 ? kOpen | (straightCost + penalty) : ~uint64_t{0};
+        uint64_t keys[5] = {turnKey, turnKey, turnKey, turnKey, 0};
+        keys[side] = kOpen | straightCost;
 
         // The neighbours are judged before the top is taken off and without
         // a branch, as whether one is taken is close to a coin toss: the
         // branches that enter them then wait on nothing but the judgement,
         // and the slow way down the heap runs meanwhile. A route of equal
         // cost found later takes over an open cell.
+        const uint64_t* const around = states + c;
         uint32_t taken = 0;
         const auto judge = [&](auto order) {
             constexpr int kSide = (Rotation + decltype(order)::value) & 3;
-            const uint64_t key = static_cast<uint32_t>(kSide) == side ? straightKey : turnKey;
-            taken |= (key <= states[c + steps[kSide]] ? 1u : 0u) << decltype(order)::value;
+            taken |= (keys[kSide] <= around[steps[kSide]] ? 1u : 0u) << decltype(order)::value;
         };
         judge(std::integral_constant<int, 0>());
         judge(std::integral_constant<int, 1>());
@@ -289,23 +339,24 @@ bool PathFinderAStar::Run(const Query& q) {
         if (c == q.end) return true;
         states[c] = kClosed;
 
-        const auto enter = [&](auto order) {
-            constexpr int kSide = (Rotation + decltype(order)::value) & 3;
-            if ((taken & (1u << decltype(order)::value)) == 0) return;
-            const int32_t v = c + steps[kSide];
+        // The neighbours taken, in the list's order. Whether a step turns,
+        // and whether it finds the cell unseen or open, are chosen without a
+        // branch: either way would fail about as often as it held.
+        for (; taken != 0; taken &= taken - 1) {
+            const uint32_t t = static_cast<uint32_t>(__builtin_ctz(taken));
+            const uint32_t kSide = (Rotation + t) & 3;
+            const int32_t v = c + static_cast<int32_t>(steps[kSide]);
             const uint64_t state = states[v];
-            const uint32_t stepCost = static_cast<uint32_t>(kSide) == side ? straightCost : turnCost;
-            if (state >= kUnseen)
-                open.Push(LowHalf(state) + stepCost, v);  // the low half holds its estimate
-            else
-                open.Improve(open.TotalOf(v) - LowHalf(state) + stepCost, v);  // and here its old cost
-            states[v] = kOpen | stepCost;
+            const uint64_t key = keys[kSide];
+            // The low half holds an unseen cell's estimate and an open cell's
+            // cost: its total follows from either.
+            const bool unseen = state >= kUnseen;
+            const uint32_t openBase = open.TotalOf(v) - LowHalf(state);
+            const uint32_t base = Pick(unseen, LowHalf(state), openBase);
+            open.Enter(unseen, base + LowHalf(key), v);
+            states[v] = key;
             ways[v] = static_cast<uint8_t>((ways[v] & kNoTurn) | kSide);
-        };
-        enter(std::integral_constant<int, 0>());
-        enter(std::integral_constant<int, 1>());
-        enter(std::integral_constant<int, 2>());
-        enter(std::integral_constant<int, 3>());
+        }
     }
     return false;
 }
