@@ -30,18 +30,37 @@ uint32_t Estimate(uint32_t dx, uint32_t dy, uint32_t penalty) {
 
 uint32_t Distance(int32_t from, int32_t to) { return static_cast<uint32_t>(std::abs(to - from)); }
 
-// A cell's state is one word: the kind in the high half, and in the low half
+// A cell's state is one word: the kind in the two high bits, and below them
 // the cost from the start while the cell is open, or its estimate to the end
 // while it is unseen. The kinds are ordered so that one unsigned comparison
 // of (open, new cost) against the word tells whether a step may enter the
 // cell: never a closed one, an open one only for a cost no higher than its
 // own, an unseen one always. Cells this search may not enter (off the grid,
 // or forbidden by the mask) are closed from the start.
-constexpr uint64_t kClosed = 0;
-constexpr uint64_t kOpen = uint64_t{1} << 32;
-constexpr uint64_t kUnseen = uint64_t{2} << 32;
+//
+// Costs are 32-bit and wrap, and a script may set a penalty large enough
+// that they do; such a search keeps its costs in 64-bit words, whose low
+// half holds them whole, and follows the heap's rules step by step. Every
+// other search proves its costs stay below 2^30, so that no total wraps,
+// and keeps them in 32-bit words, half the memory to walk.
+template <typename Word>
+struct StateOf {
+    static constexpr int kCostBits = sizeof(Word) == 8 ? 32 : 30;
+    static constexpr Word kClosed = 0;
+    static constexpr Word kOpen = Word{1} << kCostBits;
+    static constexpr Word kUnseen = Word{2} << kCostBits;
+    // Above every state: the key of a step that may enter nothing.
+    static constexpr Word kBarred = ~Word{0};
 
-uint32_t LowHalf(uint64_t state) { return static_cast<uint32_t>(state); }
+    static uint32_t Cost(Word state) { return static_cast<uint32_t>(state & (kOpen - 1)); }
+};
+
+// Whether no cost of a search can reach 2^30: a cost is that of a route
+// without a repeated cell, at most 1 + penalty a step, and an estimate is
+// below that of the longest such route.
+bool CostsFitNarrowWords(int32_t frameCells, uint32_t penalty) {
+    return static_cast<uint64_t>(frameCells) * (uint64_t{1} + penalty) < (uint64_t{1} << 30);
+}
 
 // a when the condition holds, else b, by mask: a choice that would fail
 // about as often as it held as a branch, which the compiler would otherwise
@@ -72,7 +91,8 @@ constexpr uint8_t kNoTurn = 0x80;
 // it. Every search reads the whole grid into them first, so nothing a
 // search leaves behind is seen by the next.
 struct PathFinderAStar::Arrays {
-    std::unique_ptr<uint64_t[]> states;
+    std::unique_ptr<uint32_t[]> narrowStates;
+    std::unique_ptr<uint64_t[]> wideStates;  // made when a search first needs them
     std::unique_ptr<uint8_t[]> ways;
     std::unique_ptr<uint32_t[]> heapPos;  // where an open cell stands in the heap
     // The open list's binary min-heap, positions 1 .. size (position 0
@@ -86,17 +106,23 @@ struct PathFinderAStar::Arrays {
     void Fit(int32_t count) {
         if (count <= capacity) return;
         const size_t n = static_cast<size_t>(count);
-        states.reset(new uint64_t[n]());
+        narrowStates.reset(new uint32_t[n]());
+        wideStates.reset();
         ways.reset(new uint8_t[n]());
         heapPos.reset(new uint32_t[n]());
         heap.reset(new uint64_t[2 * n + 4]());
         capacity = count;
     }
 
+    template <typename Word>
+    Word* States();
+
     // Flags and locks do not change during a search, so each cell is judged
     // once, in grid order, rather than when the search first reaches it; its
     // estimate to the end comes with it.
+    template <typename Word>
     void ReadGrid(Grid& grid, uint32_t mask, const GridNode& end, uint32_t penalty) {
+        using State = StateOf<Word>;
         const int32_t width = grid.GetGridWidth();
         const int32_t height = grid.GetGridHeight();
         const int32_t frameWidth = width + 2;
@@ -104,9 +130,9 @@ struct PathFinderAStar::Arrays {
         // change the end cell or the arrays' own pointers.
         const int32_t endX = end.GetX();
         const int32_t endY = end.GetY();
-        uint64_t* const frame = states.get();
+        Word* const frame = States<Word>();
         uint8_t* const frameWays = ways.get();
-        for (int32_t i = 0; i <= frameWidth; ++i) frame[i] = kClosed;
+        for (int32_t i = 0; i <= frameWidth; ++i) frame[i] = State::kClosed;
         const GridNode* node = grid.GetNodeByIndex(0);
         for (int32_t y = 0; y < height; ++y) {
             const int32_t row = (y + 1) * frameWidth + 1;
@@ -115,17 +141,28 @@ struct PathFinderAStar::Arrays {
                 const uint32_t flags = WalkFlags(*node);
                 // Blended by mask: a branch here would fail for every third
                 // cell or so.
-                const uint64_t open = static_cast<uint64_t>((flags & mask) == 0);
-                frame[row + x] = (kUnseen | Estimate(Distance(x, endX), dy, penalty)) & (0 - open);
+                const Word open = static_cast<Word>((flags & mask) == 0);
+                frame[row + x] = (State::kUnseen | Estimate(Distance(x, endX), dy, penalty)) & (0 - open);
                 frameWays[row + x] = (flags & CellFlag::NoTurn) != 0 ? kNoTurn : 0;
             }
             // The right edge of this row and the left edge of the next.
-            frame[row + width] = kClosed;
-            frame[row + width + 1] = kClosed;
+            frame[row + width] = State::kClosed;
+            frame[row + width + 1] = State::kClosed;
         }
-        for (int32_t i = (height + 1) * frameWidth; i < (height + 2) * frameWidth; ++i) frame[i] = kClosed;
+        for (int32_t i = (height + 1) * frameWidth; i < (height + 2) * frameWidth; ++i) frame[i] = State::kClosed;
     }
 };
+
+template <>
+uint32_t* PathFinderAStar::Arrays::States<uint32_t>() {
+    return narrowStates.get();
+}
+
+template <>
+uint64_t* PathFinderAStar::Arrays::States<uint64_t>() {
+    if (!wideStates) wideStates.reset(new uint64_t[static_cast<size_t>(capacity)]());
+    return wideStates.get();
+}
 
 // One search's fixed facts, in cells of the frame.
 struct PathFinderAStar::Query {
@@ -277,6 +314,71 @@ private:
     size_t m_Size = 0;
 };
 
+// The open list for searches whose totals may wrap past 2^32. A total that
+// wraps can grow when a cell's cost falls, and the cell only rises, so a
+// parent may then stand above its child: the shortcuts of OpenList, which
+// rest on no parent ever doing so, would place cells elsewhere. So this one
+// follows the rules step by step, which hold whatever the totals.
+class PathFinderAStar::WrappingOpenList {
+public:
+    explicit WrappingOpenList(Arrays& arrays) : m_Heap(arrays.heap.get()), m_Pos(arrays.heapPos.get()) {}
+
+    bool IsEmpty() const { return m_Size == 0; }
+    int32_t Top() const { return static_cast<int32_t>(static_cast<uint32_t>(m_Heap[1])); }
+    uint32_t TotalOf(int32_t cell) const { return TotalAt(m_Pos[cell]); }
+
+    void Push(uint32_t total, int32_t cell) { Rise(++m_Size, total, cell); }
+    void Enter(bool unseen, uint32_t total, int32_t cell) {
+        Rise(unseen ? ++m_Size : m_Pos[cell], total, cell);
+    }
+
+    // The cell taken from the end sinks from the top: with two children,
+    // towards the left one when the cell's total is not below it, then
+    // towards the right one when that total is not below the right's; with
+    // one child, towards it when its total is not above the cell's.
+    void Pop() {
+        const uint64_t last = m_Heap[m_Size];
+        const size_t size = --m_Size;
+        if (size == 0) return;
+        const uint32_t total = static_cast<uint32_t>(last >> 32);
+        size_t position = 1;
+        for (;;) {
+            const size_t left = 2 * position;
+            size_t to = position;
+            if (left + 1 <= size) {
+                to = total < TotalAt(left) ? position : left;
+                const uint32_t toTotal = to == position ? total : TotalAt(left);
+                if (!(toTotal < TotalAt(left + 1))) to = left + 1;
+            } else if (left <= size && TotalAt(left) <= total) {
+                to = left;
+            }
+            if (to == position) break;
+            Place(position, m_Heap[to]);
+            position = to;
+        }
+        Place(position, last);
+    }
+
+private:
+    uint32_t TotalAt(size_t position) const { return static_cast<uint32_t>(m_Heap[position] >> 32); }
+
+    // Above cells of equal total, and no further than the first parent whose
+    // total is below its own.
+    void Rise(size_t position, uint32_t total, int32_t cell) {
+        for (; position > 1 && !(TotalAt(position / 2) < total); position /= 2) Place(position, m_Heap[position / 2]);
+        Place(position, static_cast<uint64_t>(total) << 32 | static_cast<uint32_t>(cell));
+    }
+
+    void Place(size_t position, uint64_t entry) {
+        m_Heap[position] = entry;
+        m_Pos[static_cast<uint32_t>(entry)] = static_cast<uint32_t>(position);
+    }
+
+    uint64_t* const m_Heap;
+    uint32_t* const m_Pos;
+    size_t m_Size = 0;
+};
+
 PathFinderAStar::PathFinderAStar(int turnPenalty) : m_TurnPenalty(turnPenalty) {}
 
 PathFinderAStar::~PathFinderAStar() = default;
@@ -293,16 +395,19 @@ void PathFinderAStar::NextGenerations() {
 
 // The search proper, for one order of the neighbours: Rotation is the first
 // side taken of up, down, left, right. Gives whether the end was reached.
-template <int Rotation>
+template <typename Word, int Rotation>
 bool PathFinderAStar::Run(const Query& q) {
-    uint64_t* const states = q.arrays.states.get();
+    using State = StateOf<Word>;
+    Word* const states = q.arrays.States<Word>();
     uint8_t* const ways = q.arrays.ways.get();
     const int32_t width = q.width;
     const uint32_t penalty = q.penalty;
     const ptrdiff_t steps[4] = {-width, width, -1, 1};
-    OpenList open(q.arrays);
+    // Only wide words may hold totals that wrap.
+    using List = std::conditional_t<std::is_same<Word, uint32_t>::value, OpenList, WrappingOpenList>;
+    List open(q.arrays);
 
-    states[q.start] = kOpen;  // at cost 0, whatever its flags
+    states[q.start] = State::kOpen;  // at cost 0, whatever its flags
     ways[q.start] = kNoSide;  // so every step out of it turns, and it bars none
     open.Push(q.startTotal, q.start);
 
@@ -314,17 +419,17 @@ bool PathFinderAStar::Run(const Query& q) {
         // is entered when that is no higher than the cell's state. A turn
         // out of a cell that bars turns can enter nothing. Position 4 is the
         // start's own side, which no step takes.
-        const uint32_t straightCost = LowHalf(states[c]) + 1u;
-        const uint64_t turnKey = (way & kNoTurn) == 0 ? kOpen | (straightCost + penalty) : ~uint64_t{0};
-        uint64_t keys[5] = {turnKey, turnKey, turnKey, turnKey, 0};
-        keys[side] = kOpen | straightCost;
+        const uint32_t straightCost = State::Cost(states[c]) + 1u;
+        const Word turnKey = (way & kNoTurn) == 0 ? State::kOpen | (straightCost + penalty) : State::kBarred;
+        Word keys[5] = {turnKey, turnKey, turnKey, turnKey, 0};
+        keys[side] = State::kOpen | straightCost;
 
         // The neighbours are judged before the top is taken off and without
         // a branch, as whether one is taken is close to a coin toss: the
         // branches that enter them then wait on nothing but the judgement,
         // and the slow way down the heap runs meanwhile. A route of equal
         // cost found later takes over an open cell.
-        const uint64_t* const around = states + c;
+        const Word* const around = states + c;
         uint32_t taken = 0;
         const auto judge = [&](auto order) {
             constexpr int kSide = (Rotation + decltype(order)::value) & 3;
@@ -337,7 +442,7 @@ bool PathFinderAStar::Run(const Query& q) {
 
         open.Pop();
         if (c == q.end) return true;
-        states[c] = kClosed;
+        states[c] = State::kClosed;
 
         // The neighbours taken, in the list's order. Whether a step turns,
         // and whether it finds the cell unseen or open, are chosen without a
@@ -346,19 +451,30 @@ bool PathFinderAStar::Run(const Query& q) {
             const uint32_t t = static_cast<uint32_t>(__builtin_ctz(taken));
             const uint32_t kSide = (Rotation + t) & 3;
             const int32_t v = c + static_cast<int32_t>(steps[kSide]);
-            const uint64_t state = states[v];
-            const uint64_t key = keys[kSide];
-            // The low half holds an unseen cell's estimate and an open cell's
+            const Word state = states[v];
+            const Word key = keys[kSide];
+            // The low bits hold an unseen cell's estimate and an open cell's
             // cost: its total follows from either.
-            const bool unseen = state >= kUnseen;
-            const uint32_t openBase = open.TotalOf(v) - LowHalf(state);
-            const uint32_t base = Pick(unseen, LowHalf(state), openBase);
-            open.Enter(unseen, base + LowHalf(key), v);
+            const bool unseen = state >= State::kUnseen;
+            const uint32_t openBase = open.TotalOf(v) - State::Cost(state);
+            const uint32_t base = Pick(unseen, State::Cost(state), openBase);
+            open.Enter(unseen, base + State::Cost(key), v);
             states[v] = key;
             ways[v] = static_cast<uint8_t>((ways[v] & kNoTurn) | kSide);
         }
     }
     return false;
+}
+
+template <typename Word>
+bool PathFinderAStar::SearchWords(const Query& q, uint32_t rotation, uint32_t mask) {
+    q.arrays.ReadGrid<Word>(*m_Grid, mask, *m_End, q.penalty);
+    switch (rotation) {
+        case 0: return Run<Word, 0>(q);
+        case 1: return Run<Word, 1>(q);
+        case 2: return Run<Word, 2>(q);
+        default: return Run<Word, 3>(q);
+    }
 }
 
 void PathFinderAStar::WriteRoute(Path& path, const Query& q) const {
@@ -431,14 +547,9 @@ bool PathFinderAStar::Search(Level* level, GridNode* start, GridNode* end, Path&
                       frameCell(end),
                       Estimate(Distance(start->GetX(), end->GetX()), Distance(start->GetY(), end->GetY()), penalty),
                       penalty};
-    arrays.ReadGrid(*grid, forbidden, *end, penalty);
-    bool found = false;
-    switch (rotation) {
-        case 0: found = Run<0>(query); break;
-        case 1: found = Run<1>(query); break;
-        case 2: found = Run<2>(query); break;
-        default: found = Run<3>(query); break;
-    }
+    const bool found = CostsFitNarrowWords(static_cast<int32_t>(frameCells), penalty)
+                           ? SearchWords<uint32_t>(query, rotation, forbidden)
+                           : SearchWords<uint64_t>(query, rotation, forbidden);
     if (found) WriteRoute(path, query);
     NextGenerations();
     return found && !path.IsEmpty();

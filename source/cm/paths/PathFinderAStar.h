@@ -36,8 +36,12 @@ private:
     struct Query;
     static Arrays& ThreadArrays();
     class OpenList;
+    class WrappingOpenList;
 
-    template <int Rotation>
+    template <typename Word>
+    // Reads the grid into states of that word and runs the search for the rotation.
+    bool SearchWords(const Query& query, uint32_t rotation, uint32_t mask);
+    template <typename Word, int Rotation>
     static bool Run(const Query& query);
     void NextGenerations();
     void WriteRoute(Path& path, const Query& query) const;

@@ -408,6 +408,39 @@ TEST_F(PathFinderTest, RoutesMatchALiteralReadingOfTheRulesOnRandomGrids) {
     }
 }
 
+// Penalties a script may set so large that costs pass 2^30 or wrap past
+// 2^32, where the costs are compared as they wrap; and one whose searches
+// stay below 2^30 on small grids but not on large ones.
+TEST_F(PathFinderTest, RoutesWithHugePenaltiesMatchTheLiteralReading) {
+    KX::Rand maze(515);
+    for (int penalty : {300000, 1 << 28, -1, 0x7fffffff}) {
+        SCOPED_TRACE(penalty);
+        PathFinderAStar finder(penalty);
+        LiteralSearch literal(penalty);
+        for (int round = 0; round < 100; ++round) {
+            const int width = 1 + static_cast<int>(maze.NextBits(16) % (round % 4 == 0 ? 60 : 20));
+            const int height = 1 + static_cast<int>(maze.NextBits(16) % (round % 4 == 0 ? 60 : 20));
+            Grid* grid = MakeGrid(width, height);
+            for (int i = 0; i < grid->GetCount(); ++i) {
+                const uint32_t roll = maze.NextBits(8);
+                if (roll < 50) grid->GetNodeByIndex(i)->AddFlags(CellFlag::Blocked);
+                else if (roll < 75) grid->GetNodeByIndex(i)->AddFlags(CellFlag::NoTurn);
+            }
+            const int count = grid->GetCount();
+            GridNode* start = grid->GetNodeByIndex(static_cast<int>(maze.NextBits(16) % count));
+            GridNode* end = grid->GetNodeByIndex(static_cast<int>(maze.NextBits(16) % count));
+            const uint64_t seed = maze.NextBits(32);
+            KX::Random::Seed(seed);
+            Path expected;
+            const bool expectFound = literal.Search(grid, start, end, expected, 1);
+            KX::Random::Seed(seed);
+            Path path;
+            ASSERT_EQ(finder.Search(level.Get(), start, end, path, 1), expectFound) << "round " << round;
+            ASSERT_TRUE(SameRoute(path, expected)) << "round " << round;
+        }
+    }
+}
+
 // The benchmark's size of grid, 256 x 192 with about a third of its cells
 // blocked and a few barring turns or locked, searched corner to corner and
 // between random cells. The finders take turns: a new one for each search as
