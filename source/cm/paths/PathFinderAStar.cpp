@@ -1,5 +1,6 @@
 #include "source/cm/paths/PathFinderAStar.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
@@ -71,6 +72,10 @@ T Pick(bool condition, T a, T b) {
     return b ^ ((a ^ b) & mask);
 }
 
+// What a heap position past the size holds: above every word of a search
+// whose totals cannot wrap, as no total then reaches 2^32 - 1.
+constexpr uint64_t kEmptySlot = ~uint64_t{0};
+
 // A cell's way in: the step that entered it in the low bits (0 to 3: up,
 // down, left, right, the order of the neighbour list; kNoSide for the start),
 // and kNoTurn when it may only be passed straight through.
@@ -95,12 +100,15 @@ struct PathFinderAStar::Arrays {
     std::unique_ptr<uint64_t[]> wideStates;  // made when a search first needs them
     std::unique_ptr<uint8_t[]> ways;
     std::unique_ptr<uint32_t[]> heapPos;  // where an open cell stands in the heap
-    // The open list's binary min-heap, positions 1 .. size (position 0
-    // holds nothing): each position's total (cost + estimate) in the high
-    // half of a word and its cell in the low half, so that a move is one
-    // read and one store, with room past the end for the reads that run
-    // ahead of the way down.
+    // The open list's binary min-heap, positions 1 .. size: each
+    // position's total (cost + estimate) in the high half of a word and its
+    // cell in the low half, so that a move is one read and one store.
+    // Position 0 holds 0, below every word, so that a cell rising back
+    // stops at the top without a test of its position; every position past
+    // the size holds kEmptySlot, above every word, so that the way down
+    // reads a missing child without a test.
     std::unique_ptr<uint64_t[]> heap;
+    size_t heapLeft = 0;  // the size the last search left the heap at
     int32_t capacity = 0;
 
     void Fit(int32_t count) {
@@ -110,12 +118,21 @@ struct PathFinderAStar::Arrays {
         wideStates.reset();
         ways.reset(new uint8_t[n]());
         heapPos.reset(new uint32_t[n]());
-        heap.reset(new uint64_t[2 * n + 4]());
+        heap.reset(new uint64_t[2 * n + 4]);
+        heap[0] = 0;
+        std::fill(heap.get() + 1, heap.get() + 2 * n + 4, kEmptySlot);
+        heapLeft = 0;
         capacity = count;
     }
 
     template <typename Word>
     Word* States();
+
+    // What the last search left in the heap becomes empty slots again.
+    void EmptyHeap() {
+        std::fill(heap.get() + 1, heap.get() + 1 + heapLeft, kEmptySlot);
+        heapLeft = 0;
+    }
 
     // Flags and locks do not change during a search, so each cell is judged
     // once, in grid order, rather than when the search first reaches it; its
@@ -179,7 +196,13 @@ struct PathFinderAStar::Query {
 // which the compiler would then read again after every move.
 class PathFinderAStar::OpenList {
 public:
-    explicit OpenList(Arrays& arrays) : m_Heap(arrays.heap.get()), m_Pos(arrays.heapPos.get()) {}
+    explicit OpenList(Arrays& arrays)
+        : m_Arrays(arrays), m_Heap(arrays.heap.get()), m_Pos(arrays.heapPos.get()) {
+        arrays.EmptyHeap();
+    }
+    ~OpenList() { m_Arrays.heapLeft = m_Size; }
+    OpenList(const OpenList&) = delete;
+    OpenList& operator=(const OpenList&) = delete;
 
     bool IsEmpty() const { return m_Size == 0; }
     int32_t Top() const { return CellOf(m_Heap[1]); }
@@ -202,39 +225,43 @@ public:
     // then rises back past the cells above its own total: the same places,
     // with one test a level instead of three.
     //
-    // Each level waits on the one above, so the way down is as slow as its
-    // chain of steps: the children of both candidates are read before the
-    // choice between them is made, so that the choice waits on no read. The
-    // children of a missing child are read but never used.
+    // The hole goes down the same number of levels for every size from one
+    // power of two to the next, so that the loop's end is foreseen: all but
+    // the last level below it have two children for sure, and the last
+    // level's children are chosen like any other, an empty slot losing to
+    // every cell. Each level waits on the one above, so the way down is as
+    // slow as its chain of steps: the children of both candidates are read
+    // before the choice between them is made, so that the choice waits on
+    // no read.
     void Pop() {
         const uint64_t last = m_Heap[m_Size];
+        m_Heap[m_Size] = kEmptySlot;
         const size_t size = --m_Size;
         if (size == 0) return;
         size_t position = 1;
         size_t child = 2;
-        if (child < size) {
-            uint64_t left = m_Heap[2];
-            uint64_t right = m_Heap[3];
-            for (;;) {
-                const uint64_t* const below = m_Heap + 2 * child;
-                uint64_t nextLeft = below[0];
-                uint64_t nextRight = below[1];
-                TakeRightIfNotAbove(left, right, below[2], below[3], nextLeft, nextRight, child);
-                Place(position, left);
-                position = child;
-                child *= 2;
-                if (child >= size) break;
-                left = nextLeft;
-                right = nextRight;
-            }
-        }
-        if (child == size) {
-            Place(position, m_Heap[child]);
+        uint64_t left = m_Heap[2];
+        uint64_t right = m_Heap[3];
+        for (int level = FloorLog2((size >> 1) | 1); level > 0; --level) {
+            const uint64_t* const below = m_Heap + 2 * child;
+            uint64_t nextLeft = below[0];
+            uint64_t nextRight = below[1];
+            TakeRightIfNotAbove(left, right, below[2], below[3], nextLeft, nextRight, child);
+            Place(position, left);
             position = child;
+            child *= 2;
+            left = nextLeft;
+            right = nextRight;
         }
-        // Past the parents whose total is above the last cell's.
+        // The last level: an empty slot there, or a child above the
+        // sinking cell, leaves the cell in the hole or above it.
+        TakeRightIfNotAbove(left, right, child);
         const uint64_t above = last | kCellBits;
-        for (; position > 1 && m_Heap[position / 2] > above; position /= 2) Place(position, m_Heap[position / 2]);
+        const bool stays = left > above;
+        Place(position, Pick(stays, last, left));
+        position = Pick(stays, position, child);
+        // Past the parents whose total is above the last cell's.
+        for (; m_Heap[position / 2] > above; position /= 2) Place(position, m_Heap[position / 2]);
         Place(position, last);
     }
 
@@ -268,6 +295,13 @@ private:
         child += takeRight ? 1 : 0;
 #endif
     }
+
+    static void TakeRightIfNotAbove(uint64_t& left, uint64_t right, size_t& child) {
+        uint64_t unused = 0;
+        TakeRightIfNotAbove(left, right, 0, 0, unused, unused, child);
+    }
+
+    static int FloorLog2(size_t n) { return 63 - __builtin_clzll(n); }
 
     static int32_t CellOf(uint64_t entry) { return static_cast<int32_t>(static_cast<uint32_t>(entry)); }
 
@@ -309,6 +343,7 @@ private:
         m_Pos[static_cast<uint32_t>(entry)] = static_cast<uint32_t>(position);
     }
 
+    Arrays& m_Arrays;
     uint64_t* const m_Heap;
     uint32_t* const m_Pos;
     size_t m_Size = 0;
@@ -321,7 +356,14 @@ private:
 // follows the rules step by step, which hold whatever the totals.
 class PathFinderAStar::WrappingOpenList {
 public:
-    explicit WrappingOpenList(Arrays& arrays) : m_Heap(arrays.heap.get()), m_Pos(arrays.heapPos.get()) {}
+    // It keeps the heap's empty slots as OpenList expects them.
+    explicit WrappingOpenList(Arrays& arrays)
+        : m_Arrays(arrays), m_Heap(arrays.heap.get()), m_Pos(arrays.heapPos.get()) {
+        arrays.EmptyHeap();
+    }
+    ~WrappingOpenList() { m_Arrays.heapLeft = m_Size; }
+    WrappingOpenList(const WrappingOpenList&) = delete;
+    WrappingOpenList& operator=(const WrappingOpenList&) = delete;
 
     bool IsEmpty() const { return m_Size == 0; }
     int32_t Top() const { return static_cast<int32_t>(static_cast<uint32_t>(m_Heap[1])); }
@@ -338,6 +380,7 @@ public:
     // one child, towards it when its total is not above the cell's.
     void Pop() {
         const uint64_t last = m_Heap[m_Size];
+        m_Heap[m_Size] = kEmptySlot;
         const size_t size = --m_Size;
         if (size == 0) return;
         const uint32_t total = static_cast<uint32_t>(last >> 32);
@@ -374,6 +417,7 @@ private:
         m_Pos[static_cast<uint32_t>(entry)] = static_cast<uint32_t>(position);
     }
 
+    Arrays& m_Arrays;
     uint64_t* const m_Heap;
     uint32_t* const m_Pos;
     size_t m_Size = 0;
