@@ -242,24 +242,31 @@ public:
         size_t child = 2;
         uint64_t left = m_Heap[2];
         uint64_t right = m_Heap[3];
+        uint64_t aboveHole = m_Heap[0];
         for (int level = FloorLog2((size >> 1) | 1); level > 0; --level) {
             const uint64_t* const below = m_Heap + 2 * child;
             uint64_t nextLeft = below[0];
             uint64_t nextRight = below[1];
             TakeRightIfNotAbove(left, right, below[2], below[3], nextLeft, nextRight, child);
             Place(position, left);
+            aboveHole = left;
             position = child;
             child *= 2;
             left = nextLeft;
             right = nextRight;
         }
-        // The last level: an empty slot there, or a child above the
-        // sinking cell, leaves the cell in the hole or above it.
+        // The last level and the first step back up, where most cells stop,
+        // are chosen by conditional moves: the cell goes into the last
+        // level below a child not above it; else it stays in the hole below
+        // a parent not above it; else the parent comes down into the hole
+        // and the cell rises on from the parent's place. An empty slot
+        // loses to every cell.
         TakeRightIfNotAbove(left, right, child);
         const uint64_t above = last | kCellBits;
         const bool stays = left > above;
-        Place(position, Pick(stays, last, left));
-        position = Pick(stays, position, child);
+        const bool rises = aboveHole > above;
+        Place(position, Pick(stays, Pick(rises, aboveHole, last), left));
+        position = Pick(stays, Pick(rises, position / 2, position), child);
         // Past the parents whose total is above the last cell's.
         for (; m_Heap[position / 2] > above; position /= 2) Place(position, m_Heap[position / 2]);
         Place(position, last);
