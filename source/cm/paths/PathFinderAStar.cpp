@@ -191,22 +191,43 @@ struct PathFinderAStar::Query {
     uint32_t penalty;
 };
 
-// The open list works on local copies of the arrays and the size: stores
+// The heap's words and each open cell's place in it, as both open lists
+// keep them; a list leaves the heap's empty slots as the next search expects
+// them. The lists work on local copies of the arrays and the size: stores
 // into the arrays could otherwise be taken to change the list's own fields,
 // which the compiler would then read again after every move.
-class PathFinderAStar::OpenList {
+class PathFinderAStar::HeapWords {
 public:
-    explicit OpenList(Arrays& arrays)
-        : m_Arrays(arrays), m_Heap(arrays.heap.get()), m_Pos(arrays.heapPos.get()) {
-        arrays.EmptyHeap();
-    }
-    ~OpenList() { m_Arrays.heapLeft = m_Size; }
-    OpenList(const OpenList&) = delete;
-    OpenList& operator=(const OpenList&) = delete;
+    HeapWords(const HeapWords&) = delete;
+    HeapWords& operator=(const HeapWords&) = delete;
 
     bool IsEmpty() const { return m_Size == 0; }
     int32_t Top() const { return CellOf(m_Heap[1]); }
-    uint32_t TotalOf(int32_t cell) const { return static_cast<uint32_t>(m_Heap[m_Pos[cell]] >> 32); }
+    uint32_t TotalOf(int32_t cell) const { return TotalAt(m_Pos[cell]); }
+
+protected:
+    explicit HeapWords(Arrays& arrays) : m_Arrays(arrays), m_Heap(arrays.heap.get()), m_Pos(arrays.heapPos.get()) {
+        arrays.EmptyHeap();
+    }
+    ~HeapWords() { m_Arrays.heapLeft = m_Size; }
+
+    static int32_t CellOf(uint64_t entry) { return static_cast<int32_t>(static_cast<uint32_t>(entry)); }
+    uint32_t TotalAt(size_t position) const { return static_cast<uint32_t>(m_Heap[position] >> 32); }
+
+    void Place(size_t position, uint64_t entry) {
+        m_Heap[position] = entry;
+        m_Pos[static_cast<uint32_t>(entry)] = static_cast<uint32_t>(position);
+    }
+
+    Arrays& m_Arrays;
+    uint64_t* const m_Heap;
+    uint32_t* const m_Pos;
+    size_t m_Size = 0;
+};
+
+class PathFinderAStar::OpenList : public HeapWords {
+public:
+    explicit OpenList(Arrays& arrays) : HeapWords(arrays) {}
 
     void Push(uint32_t total, int32_t cell) { Rise(++m_Size, total, cell); }
     // An unseen cell goes in at the end; an open cell's total fell or
@@ -310,8 +331,6 @@ private:
 
     static int FloorLog2(size_t n) { return 63 - __builtin_clzll(n); }
 
-    static int32_t CellOf(uint64_t entry) { return static_cast<int32_t>(static_cast<uint32_t>(entry)); }
-
     // A new or improved cell rises above cells of equal total. Where it
     // stops is close to a coin toss (most stay where they are put or go to
     // the top), and a loop that ended there would fail as often: so every
@@ -344,16 +363,6 @@ private:
         }
         Place(position, carried);
     }
-
-    void Place(size_t position, uint64_t entry) {
-        m_Heap[position] = entry;
-        m_Pos[static_cast<uint32_t>(entry)] = static_cast<uint32_t>(position);
-    }
-
-    Arrays& m_Arrays;
-    uint64_t* const m_Heap;
-    uint32_t* const m_Pos;
-    size_t m_Size = 0;
 };
 
 // The open list for searches whose totals may wrap past 2^32. A total that
@@ -361,20 +370,9 @@ private:
 // parent may then stand above its child: the shortcuts of OpenList, which
 // rest on no parent ever doing so, would place cells elsewhere. So this one
 // follows the rules step by step, which hold whatever the totals.
-class PathFinderAStar::WrappingOpenList {
+class PathFinderAStar::WrappingOpenList : public HeapWords {
 public:
-    // It keeps the heap's empty slots as OpenList expects them.
-    explicit WrappingOpenList(Arrays& arrays)
-        : m_Arrays(arrays), m_Heap(arrays.heap.get()), m_Pos(arrays.heapPos.get()) {
-        arrays.EmptyHeap();
-    }
-    ~WrappingOpenList() { m_Arrays.heapLeft = m_Size; }
-    WrappingOpenList(const WrappingOpenList&) = delete;
-    WrappingOpenList& operator=(const WrappingOpenList&) = delete;
-
-    bool IsEmpty() const { return m_Size == 0; }
-    int32_t Top() const { return static_cast<int32_t>(static_cast<uint32_t>(m_Heap[1])); }
-    uint32_t TotalOf(int32_t cell) const { return TotalAt(m_Pos[cell]); }
+    explicit WrappingOpenList(Arrays& arrays) : HeapWords(arrays) {}
 
     void Push(uint32_t total, int32_t cell) { Rise(++m_Size, total, cell); }
     void Enter(bool unseen, uint32_t total, int32_t cell) {
@@ -410,24 +408,12 @@ public:
     }
 
 private:
-    uint32_t TotalAt(size_t position) const { return static_cast<uint32_t>(m_Heap[position] >> 32); }
-
     // Above cells of equal total, and no further than the first parent whose
     // total is below its own.
     void Rise(size_t position, uint32_t total, int32_t cell) {
         for (; position > 1 && !(TotalAt(position / 2) < total); position /= 2) Place(position, m_Heap[position / 2]);
         Place(position, static_cast<uint64_t>(total) << 32 | static_cast<uint32_t>(cell));
     }
-
-    void Place(size_t position, uint64_t entry) {
-        m_Heap[position] = entry;
-        m_Pos[static_cast<uint32_t>(entry)] = static_cast<uint32_t>(position);
-    }
-
-    Arrays& m_Arrays;
-    uint64_t* const m_Heap;
-    uint32_t* const m_Pos;
-    size_t m_Size = 0;
 };
 
 PathFinderAStar::PathFinderAStar(int turnPenalty) : m_TurnPenalty(turnPenalty) {}

@@ -35,6 +35,7 @@ private:
     struct Arrays;
     struct Query;
     static Arrays& ThreadArrays();
+    class HeapWords;
     class OpenList;
     class WrappingOpenList;
 
