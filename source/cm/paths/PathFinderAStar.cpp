@@ -229,7 +229,6 @@ class PathFinderAStar::OpenList : public HeapWords {
 public:
     explicit OpenList(Arrays& arrays) : HeapWords(arrays) {}
 
-    void Push(uint32_t total, int32_t cell) { Rise(++m_Size, total, cell); }
     // An unseen cell goes in at the end; an open cell's total fell or
     // stayed, and it rises from where it stands.
     void Enter(bool unseen, uint32_t total, int32_t cell) {
@@ -374,7 +373,6 @@ class PathFinderAStar::WrappingOpenList : public HeapWords {
 public:
     explicit WrappingOpenList(Arrays& arrays) : HeapWords(arrays) {}
 
-    void Push(uint32_t total, int32_t cell) { Rise(++m_Size, total, cell); }
     void Enter(bool unseen, uint32_t total, int32_t cell) {
         Rise(unseen ? ++m_Size : m_Pos[cell], total, cell);
     }
@@ -446,7 +444,7 @@ bool PathFinderAStar::Run(const Query& q) {
 
     states[q.start] = State::kOpen;  // at cost 0, whatever its flags
     ways[q.start] = kNoSide;  // so every step out of it turns, and it bars none
-    open.Push(q.startTotal, q.start);
+    open.Enter(true, q.startTotal, q.start);
 
     while (!open.IsEmpty()) {
         const int32_t c = open.Top();

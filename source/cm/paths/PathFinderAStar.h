@@ -39,8 +39,8 @@ private:
     class OpenList;
     class WrappingOpenList;
 
-    template <typename Word>
     // Reads the grid into states of that word and runs the search for the rotation.
+    template <typename Word>
     bool SearchWords(const Query& query, uint32_t rotation, uint32_t mask);
     template <typename Word, int Rotation>
     static bool Run(const Query& query);
