@@ -82,7 +82,8 @@ protected:
         do {
             KX::PumpMessages();
             sender.DispatchQueued();
-            handler->Update(16);
+            // Set-up pumps while it waits for the window, before the handler exists.
+            if (handler) handler->Update(16);
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         } while (std::chrono::steady_clock::now() < end);
