@@ -50,6 +50,7 @@ void Grid::FreeNodes() {
     m_Allocator->release(m_Nodes, count);
     m_Nodes = nullptr;
     m_Allocator = nullptr;
+    m_WalkFlags.reset();
 }
 
 void Grid::Clear() {
@@ -78,6 +79,7 @@ void Grid::Setup(const KX::LuaVar& description) {
     m_CellWidth = cellWidth;
     m_CellHeight = cellHeight;
     m_Nodes = static_cast<GridNode*>(memory);
+    m_WalkFlags.reset(new uint32_t[static_cast<size_t>(width) * static_cast<size_t>(height)]());
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             GridNode* node = new (&m_Nodes[y * width + x]) GridNode();

@@ -8,6 +8,7 @@
 // targets can tell a rebuilt grid from the one they knew.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/KXVector.h"
 #include "engine/math/Point_t.h"
@@ -56,6 +57,14 @@ public:
     Level* GetLevel() const { return m_Level; }
     void SetLevel(Level* level) { m_Level = level; }
 
+    // Every cell's walk flags (GridNode::GetWalkFlags), row by row: a search
+    // reads them all, and a contiguous copy spares it a walk over the cells.
+    // Null for the empty grid.
+    const uint32_t* GetWalkFlags() const { return m_WalkFlags.get(); }
+    // Brings a cell's copy up to date; its node calls it when its flags or
+    // blocking locks change.
+    void NoteWalkFlags(const GridNode& node) { m_WalkFlags[node.GetY() * m_GridWidth + node.GetX()] = node.GetWalkFlags(); }
+
     // ORs hexadecimal flag rows into the cells.
     void ApplyFlags(const KX::LuaVar& rows);
     // One kind-0 lock for every blocked cell, row by row.
@@ -73,6 +82,7 @@ private:
     int32_t m_CellWidth = 0;
     int32_t m_CellHeight = 0;
     GridNode* m_Nodes = nullptr;
+    std::unique_ptr<uint32_t[]> m_WalkFlags;
     const NodeAllocator* m_Allocator = nullptr;
     GridPoint m_Offset;
     uint64_t m_Build = 0;

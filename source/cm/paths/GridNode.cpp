@@ -15,6 +15,20 @@ void GridNode::Init(Grid* grid, int32_t x, int32_t y) {
     m_OtherLockCount = 0;
 }
 
+void GridNode::AddFlags(uint32_t flags) {
+    m_Flags |= flags;
+    if (m_Grid) m_Grid->NoteWalkFlags(*this);
+}
+
+void GridNode::AddLock(int32_t kind, int32_t change) {
+    if (kind != 0) {
+        m_OtherLockCount += change;
+        return;
+    }
+    m_BlockLockCount += change;
+    if (m_Grid) m_Grid->NoteWalkFlags(*this);
+}
+
 int32_t GridNode::GetIndex() const { return m_Y * (m_Grid ? m_Grid->GetGridWidth() : 0) + m_X; }
 
 GridNode* GridNode::GetNeighbour(int32_t dx, int32_t dy) const {

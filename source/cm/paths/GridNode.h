@@ -43,14 +43,15 @@ public:
     int32_t GetBlockLockCount() const { return m_BlockLockCount; }
     int32_t GetOtherLockCount() const { return m_OtherLockCount; }
     uint32_t GetFlags() const { return m_Flags; }
-    void AddFlags(uint32_t flags) { m_Flags |= flags; }
+    void AddFlags(uint32_t flags);
     bool HasFlags(uint32_t mask) const { return (m_Flags & mask) != 0; }
     bool IsLocked() const { return m_BlockLockCount > 0; }
+    // The flags with Blocked added while a kind-0 lock holds the cell: what
+    // a walker's mask is tested against.
+    uint32_t GetWalkFlags() const { return m_Flags | (m_BlockLockCount > 0 ? CellFlag::Blocked : 0u); }
 
     // The counter of a lock kind: kind 0 blocks, every other kind reserves.
-    void AddLock(int32_t kind, int32_t change) {
-        (kind == 0 ? m_BlockLockCount : m_OtherLockCount) += change;
-    }
+    void AddLock(int32_t kind, int32_t change);
 
 private:
     Grid* m_Grid = nullptr;

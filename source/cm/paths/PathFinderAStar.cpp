@@ -18,12 +18,6 @@ namespace {
 
 constexpr int kRotationRange = 9999;
 
-// A blocking lock counts as bit 0 of the cell's flags: a mask that holds bit
-// 0 then forbids the cell, and one that does not never looks at locks.
-uint32_t WalkFlags(const GridNode& node) {
-    return node.GetFlags() | (node.GetBlockLockCount() > 0 ? 1u : 0u);
-}
-
 uint32_t Estimate(uint32_t dx, uint32_t dy, uint32_t penalty) {
     // A mask rather than a choice, which the compiler would make a branch.
     return dx + dy + (penalty & (0u - static_cast<uint32_t>((dx != 0) & (dy != 0))));
@@ -150,12 +144,12 @@ struct PathFinderAStar::Arrays {
         Word* const frame = States<Word>();
         uint8_t* const frameWays = ways.get();
         for (int32_t i = 0; i <= frameWidth; ++i) frame[i] = State::kClosed;
-        const GridNode* node = grid.GetNodeByIndex(0);
+        const uint32_t* cellFlags = grid.GetWalkFlags();
         for (int32_t y = 0; y < height; ++y) {
             const int32_t row = (y + 1) * frameWidth + 1;
             const uint32_t dy = Distance(y, endY);
-            for (int32_t x = 0; x < width; ++x, ++node) {
-                const uint32_t flags = WalkFlags(*node);
+            for (int32_t x = 0; x < width; ++x, ++cellFlags) {
+                const uint32_t flags = *cellFlags;
                 // Blended by mask: a branch here would fail for every third
                 // cell or so.
                 const Word open = static_cast<Word>((flags & mask) == 0);
@@ -479,9 +473,11 @@ bool PathFinderAStar::Run(const Query& q) {
         if (c == q.end) return true;
         states[c] = State::kClosed;
 
-        // The neighbours taken, in the list's order. Whether a step turns,
-        // and whether it finds the cell unseen or open, are chosen without a
-        // branch: either way would fail about as often as it held.
+        // The neighbours taken, in the list's order. Whether a step turns is
+        // chosen without a branch: either way would fail about as often as
+        // it held. Nine cells in ten a step enters are unseen, so that one
+        // is a branch: chosen by mask, every entry would wait on the reads
+        // of an open cell's place and total in the heap.
         for (; taken != 0; taken &= taken - 1) {
             const uint32_t t = static_cast<uint32_t>(__builtin_ctz(taken));
             const uint32_t kSide = (Rotation + t) & 3;
@@ -490,10 +486,11 @@ bool PathFinderAStar::Run(const Query& q) {
             const Word key = keys[kSide];
             // The low bits hold an unseen cell's estimate and an open cell's
             // cost: its total follows from either.
-            const bool unseen = state >= State::kUnseen;
-            const uint32_t openBase = open.TotalOf(v) - State::Cost(state);
-            const uint32_t base = Pick(unseen, State::Cost(state), openBase);
-            open.Enter(unseen, base + State::Cost(key), v);
+            if (__builtin_expect(state >= State::kUnseen, 1)) {
+                open.Enter(true, State::Cost(state) + State::Cost(key), v);
+            } else {
+                open.Enter(false, open.TotalOf(v) - State::Cost(state) + State::Cost(key), v);
+            }
             states[v] = key;
             ways[v] = static_cast<uint8_t>((ways[v] & kNoTurn) | kSide);
         }
@@ -544,7 +541,7 @@ void PathFinderAStar::PrepareFor(int32_t gridWidth, int32_t gridHeight) {
 bool PathFinderAStar::Search(Level* level, GridNode* start, GridNode* end, Path& path, int mask) {
     const uint32_t forbidden = static_cast<uint32_t>(mask);
     // The start cell is never tested: a walker may always leave where it stands.
-    if (!level || !start || !end || start == end || (WalkFlags(*end) & forbidden) != 0) return false;
+    if (!level || !start || !end || start == end || (end->GetWalkFlags() & forbidden) != 0) return false;
     Grid* grid = level->GetGrid();
     if (!grid || grid->GetCount() <= 0) return false;
     const int32_t count = grid->GetCount();
