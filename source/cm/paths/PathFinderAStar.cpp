@@ -25,36 +25,50 @@ uint32_t Estimate(uint32_t dx, uint32_t dy, uint32_t penalty) {
 
 uint32_t Distance(int32_t from, int32_t to) { return static_cast<uint32_t>(std::abs(to - from)); }
 
-// A cell's state is one word: the kind in the two high bits, and below them
-// the cost from the start while the cell is open, or its estimate to the end
-// while it is unseen. The kinds are ordered so that one unsigned comparison
-// of (open, new cost) against the word tells whether a step may enter the
-// cell: never a closed one, an open one only for a cost no higher than its
-// own, an unseen one always. Cells this search may not enter (off the grid,
-// or forbidden by the mask) are closed from the start.
+// A cell's way in, the low bits of its state: the step that entered it (0 to
+// 3: up, down, left, right, the order of the neighbour list; kNoSide for the
+// start), and kNoTurn when it may only be passed straight through.
+constexpr uint32_t kNoSide = 4;
+constexpr uint32_t kSideBits = 7;
+constexpr uint32_t kNoTurn = 8;
+constexpr int kWayBits = 4;
+
+// A cell's state is one word: the kind in the two high bits, below them the
+// cost from the start while the cell is open, or its estimate to the end
+// while it is unseen, and below that its way in. The kinds are ordered so
+// that one unsigned comparison of a step's key (open, new cost, no way)
+// against the word tells whether the step may enter the cell: never a
+// closed one, an open one only for a cost no higher than its own, an unseen
+// one always. Cells this search may not enter (off the grid, or forbidden by
+// the mask) are closed from the start. A closed cell keeps its way in, which
+// the route is read back by.
 //
 // Costs are 32-bit and wrap, and a script may set a penalty large enough
-// that they do; such a search keeps its costs in 64-bit words, whose low
-// half holds them whole, and follows the heap's rules step by step. Every
-// other search proves its costs stay below 2^30, so that no total wraps,
-// and keeps them in 32-bit words, half the memory to walk.
+// that they do; such a search keeps its costs in 64-bit words, which hold
+// them whole, and follows the heap's rules step by step. Every other search
+// proves its costs stay below 2^26, so that no total wraps, and keeps them
+// in 32-bit words, half the memory to walk.
 template <typename Word>
 struct StateOf {
-    static constexpr int kCostBits = sizeof(Word) == 8 ? 32 : 30;
+    static constexpr int kCostBits = sizeof(Word) == 8 ? 32 : 26;
     static constexpr Word kClosed = 0;
-    static constexpr Word kOpen = Word{1} << kCostBits;
-    static constexpr Word kUnseen = Word{2} << kCostBits;
+    static constexpr Word kOpen = Word{1} << (kCostBits + kWayBits);
+    static constexpr Word kUnseen = Word{2} << (kCostBits + kWayBits);
     // Above every state: the key of a step that may enter nothing.
     static constexpr Word kBarred = ~Word{0};
 
-    static uint32_t Cost(Word state) { return static_cast<uint32_t>(state & (kOpen - 1)); }
+    static uint32_t Cost(Word state) {
+        return static_cast<uint32_t>((state >> kWayBits) & ((Word{1} << kCostBits) - 1));
+    }
+    // The kind (open or unseen) with a cost or estimate and no way in.
+    static Word Make(Word kind, uint32_t cost) { return kind | static_cast<Word>(cost) << kWayBits; }
 };
 
-// Whether no cost of a search can reach 2^30: a cost is that of a route
+// Whether no cost of a search can reach 2^26: a cost is that of a route
 // without a repeated cell, at most 1 + penalty a step, and an estimate is
 // below that of the longest such route.
 bool CostsFitNarrowWords(int32_t frameCells, uint32_t penalty) {
-    return static_cast<uint64_t>(frameCells) * (uint64_t{1} + penalty) < (uint64_t{1} << 30);
+    return static_cast<uint64_t>(frameCells) * (uint64_t{1} + penalty) < (uint64_t{1} << StateOf<uint32_t>::kCostBits);
 }
 
 // a when the condition holds, else b, by mask: a choice that would fail
@@ -69,13 +83,6 @@ T Pick(bool condition, T a, T b) {
 // What a heap position past the size holds: above every word of a search
 // whose totals cannot wrap, as no total then reaches 2^32 - 1.
 constexpr uint64_t kEmptySlot = ~uint64_t{0};
-
-// A cell's way in: the step that entered it in the low bits (0 to 3: up,
-// down, left, right, the order of the neighbour list; kNoSide for the start),
-// and kNoTurn when it may only be passed straight through.
-constexpr uint8_t kNoSide = 4;
-constexpr uint8_t kSideBits = 7;
-constexpr uint8_t kNoTurn = 0x80;
 
 }  // namespace
 
@@ -92,7 +99,6 @@ constexpr uint8_t kNoTurn = 0x80;
 struct PathFinderAStar::Arrays {
     std::unique_ptr<uint32_t[]> narrowStates;
     std::unique_ptr<uint64_t[]> wideStates;  // made when a search first needs them
-    std::unique_ptr<uint8_t[]> ways;
     std::unique_ptr<uint32_t[]> heapPos;  // where an open cell stands in the heap
     // The open list's binary min-heap, positions 1 .. size: each
     // position's total (cost + estimate) in the high half of a word and its
@@ -110,7 +116,6 @@ struct PathFinderAStar::Arrays {
         const size_t n = static_cast<size_t>(count);
         narrowStates.reset(new uint32_t[n]());
         wideStates.reset();
-        ways.reset(new uint8_t[n]());
         heapPos.reset(new uint32_t[n]());
         heap.reset(new uint64_t[2 * n + 4]);
         heap[0] = 0;
@@ -142,7 +147,6 @@ struct PathFinderAStar::Arrays {
         const int32_t endX = end.GetX();
         const int32_t endY = end.GetY();
         Word* const frame = States<Word>();
-        uint8_t* const frameWays = ways.get();
         for (int32_t i = 0; i <= frameWidth; ++i) frame[i] = State::kClosed;
         const uint32_t* cellFlags = grid.GetWalkFlags();
         for (int32_t y = 0; y < height; ++y) {
@@ -153,8 +157,8 @@ struct PathFinderAStar::Arrays {
                 // Blended by mask: a branch here would fail for every third
                 // cell or so.
                 const Word open = static_cast<Word>((flags & mask) == 0);
-                frame[row + x] = (State::kUnseen | Estimate(Distance(x, endX), dy, penalty)) & (0 - open);
-                frameWays[row + x] = (flags & CellFlag::NoTurn) != 0 ? kNoTurn : 0;
+                const Word noTurn = (flags & CellFlag::NoTurn) != 0 ? kNoTurn : 0;
+                frame[row + x] = (State::Make(State::kUnseen, Estimate(Distance(x, endX), dy, penalty)) & (0 - open)) | noTurn;
             }
             // The right edge of this row and the left edge of the next.
             frame[row + width] = State::kClosed;
@@ -428,7 +432,6 @@ template <typename Word, int Rotation>
 bool PathFinderAStar::Run(const Query& q) {
     using State = StateOf<Word>;
     Word* const states = q.arrays.States<Word>();
-    uint8_t* const ways = q.arrays.ways.get();
     const int32_t width = q.width;
     const uint32_t penalty = q.penalty;
     const ptrdiff_t steps[4] = {-width, width, -1, 1};
@@ -436,22 +439,23 @@ bool PathFinderAStar::Run(const Query& q) {
     using List = std::conditional_t<std::is_same<Word, uint32_t>::value, OpenList, WrappingOpenList>;
     List open(q.arrays);
 
-    states[q.start] = State::kOpen;  // at cost 0, whatever its flags
-    ways[q.start] = kNoSide;  // so every step out of it turns, and it bars none
+    // At cost 0, whatever its flags; every step out of it turns, and it bars none.
+    states[q.start] = State::kOpen | kNoSide;
     open.Enter(true, q.startTotal, q.start);
 
     while (!open.IsEmpty()) {
         const int32_t c = open.Top();
-        const uint32_t way = ways[c];
+        const Word here = states[c];
+        const uint32_t way = static_cast<uint32_t>(here) & (kSideBits | kNoTurn);
         const uint32_t side = way & kSideBits;
         // What a step's state becomes, by side: (open, its cost), and a cell
         // is entered when that is no higher than the cell's state. A turn
         // out of a cell that bars turns can enter nothing. Position 4 is the
         // start's own side, which no step takes.
-        const uint32_t straightCost = State::Cost(states[c]) + 1u;
-        const Word turnKey = (way & kNoTurn) == 0 ? State::kOpen | (straightCost + penalty) : State::kBarred;
+        const uint32_t straightCost = State::Cost(here) + 1u;
+        const Word turnKey = (way & kNoTurn) == 0 ? State::Make(State::kOpen, straightCost + penalty) : State::kBarred;
         Word keys[5] = {turnKey, turnKey, turnKey, turnKey, 0};
-        keys[side] = State::kOpen | straightCost;
+        keys[side] = State::Make(State::kOpen, straightCost);
 
         // The neighbours are judged before the top is taken off and without
         // a branch, as whether one is taken is close to a coin toss: the
@@ -471,7 +475,7 @@ bool PathFinderAStar::Run(const Query& q) {
 
         open.Pop();
         if (c == q.end) return true;
-        states[c] = State::kClosed;
+        states[c] = State::kClosed | way;
 
         // The neighbours taken, in the list's order. Whether a step turns is
         // chosen without a branch: either way would fail about as often as
@@ -484,35 +488,38 @@ bool PathFinderAStar::Run(const Query& q) {
             const int32_t v = c + static_cast<int32_t>(steps[kSide]);
             const Word state = states[v];
             const Word key = keys[kSide];
-            // The low bits hold an unseen cell's estimate and an open cell's
+            // The cost bits hold an unseen cell's estimate and an open cell's
             // cost: its total follows from either.
             if (__builtin_expect(state >= State::kUnseen, 1)) {
                 open.Enter(true, State::Cost(state) + State::Cost(key), v);
             } else {
                 open.Enter(false, open.TotalOf(v) - State::Cost(state) + State::Cost(key), v);
             }
-            states[v] = key;
-            ways[v] = static_cast<uint8_t>((ways[v] & kNoTurn) | kSide);
+            states[v] = key | (state & kNoTurn) | kSide;
         }
     }
     return false;
 }
 
 template <typename Word>
-bool PathFinderAStar::SearchWords(const Query& q, uint32_t rotation, uint32_t mask) {
+bool PathFinderAStar::SearchWords(const Query& q, uint32_t rotation, uint32_t mask, Path& path) {
     q.arrays.ReadGrid<Word>(*m_Grid, mask, *m_End, q.penalty);
+    bool found = false;
     switch (rotation) {
-        case 0: return Run<Word, 0>(q);
-        case 1: return Run<Word, 1>(q);
-        case 2: return Run<Word, 2>(q);
-        default: return Run<Word, 3>(q);
+        case 0: found = Run<Word, 0>(q); break;
+        case 1: found = Run<Word, 1>(q); break;
+        case 2: found = Run<Word, 2>(q); break;
+        default: found = Run<Word, 3>(q); break;
     }
+    if (found) WriteRoute<Word>(path, q);
+    return found;
 }
 
+template <typename Word>
 void PathFinderAStar::WriteRoute(Path& path, const Query& q) const {
-    const uint8_t* const ways = q.arrays.ways.get();
+    const Word* const states = q.arrays.States<Word>();
     const int32_t steps[4] = {-q.width, q.width, -1, 1};
-    const auto parent = [&](int32_t cell) { return cell - steps[ways[cell] & kSideBits]; };
+    const auto parent = [&](int32_t cell) { return cell - steps[states[cell] & kSideBits]; };
     int32_t length = 1;
     for (int32_t cell = q.end; cell != q.start; cell = parent(cell)) ++length;
     // The route goes in front of whatever the path held.
@@ -580,9 +587,8 @@ bool PathFinderAStar::Search(Level* level, GridNode* start, GridNode* end, Path&
                       Estimate(Distance(start->GetX(), end->GetX()), Distance(start->GetY(), end->GetY()), penalty),
                       penalty};
     const bool found = CostsFitNarrowWords(static_cast<int32_t>(frameCells), penalty)
-                           ? SearchWords<uint32_t>(query, rotation, forbidden)
-                           : SearchWords<uint64_t>(query, rotation, forbidden);
-    if (found) WriteRoute(path, query);
+                           ? SearchWords<uint32_t>(query, rotation, forbidden, path)
+                           : SearchWords<uint64_t>(query, rotation, forbidden, path);
     NextGenerations();
     return found && !path.IsEmpty();
 }

@@ -39,12 +39,14 @@ private:
     class OpenList;
     class WrappingOpenList;
 
-    // Reads the grid into states of that word and runs the search for the rotation.
+    // Reads the grid into states of that word, runs the search for the
+    // rotation and writes the route it found in front of the path's points.
     template <typename Word>
-    bool SearchWords(const Query& query, uint32_t rotation, uint32_t mask);
+    bool SearchWords(const Query& query, uint32_t rotation, uint32_t mask, Path& path);
     template <typename Word, int Rotation>
     static bool Run(const Query& query);
     void NextGenerations();
+    template <typename Word>
     void WriteRoute(Path& path, const Query& query) const;
 
     int32_t m_OpenGeneration = 1;
