@@ -261,8 +261,12 @@ public:
         uint64_t left = m_Heap[2];
         uint64_t right = m_Heap[3];
         uint64_t aboveHole = m_Heap[0];
+        // Where the candidates' children start, four times the hole's
+        // position: found from the hole in one step, so that their reads
+        // wait on one step less than from the doubled child.
+        size_t childrenBelow = 4;
         for (int level = FloorLog2((size >> 1) | 1); level > 0; --level) {
-            const uint64_t* const below = m_Heap + 2 * child;
+            const uint64_t* const below = m_Heap + childrenBelow;
             uint64_t nextLeft = below[0];
             uint64_t nextRight = below[1];
             TakeRightIfNotAbove(left, right, below[2], below[3], nextLeft, nextRight, child);
@@ -270,6 +274,7 @@ public:
             aboveHole = left;
             position = child;
             child *= 2;
+            childrenBelow = 4 * position;
             left = nextLeft;
             right = nextRight;
         }
