@@ -6,6 +6,10 @@
 #include <memory>
 #include <type_traits>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
@@ -342,28 +346,76 @@ private:
     // stands if its parent stays, the cell while it still rises, else the
     // word already there, written back unchanged.
     void Rise(size_t position, uint32_t total, int32_t cell) {
-        const uint64_t entry = static_cast<uint64_t>(total) << 32 | static_cast<uint32_t>(cell);
         // Past the parents whose total is at least this one's.
-        const uint64_t least = entry & ~kCellBits;
-        uint64_t carried = entry;
-        for (; position > 1; position /= 2) {
-            const uint64_t parent = m_Heap[position / 2];
-            uint64_t here = carried;
+        const uint64_t least = static_cast<uint64_t>(total) << 32;
+        uint64_t carried = least | static_cast<uint32_t>(cell);
 #if defined(__x86_64__) && defined(__GNUC__)
-            asm("cmpq %[least], %[parent]\n\t"
-                "cmovaeq %[parent], %[here]\n\t"
-                "cmovbq %[parent], %[carried]"
-                : [here] "+r"(here), [carried] "+r"(carried)
-                : [parent] "r"(parent), [least] "r"(least)
-                : "cc");
-#else
-            const bool moves = parent >= least;
-            here = moves ? parent : here;
-            carried = moves ? carried : parent;
-#endif
-            Place(position, here);
+        // Two levels a turn, after one alone when their count is odd: a
+        // level then needs neither its own end test nor a copy of the
+        // position, and the count of levels follows the size, so the test
+        // of it is foreseen. (Going on past the top to position 0 instead
+        // would be right too, as its 0 never comes down, but the next Pop
+        // would then wait on that store.)
+        if ((FloorLog2(position) & 1) != 0) RiseOneLevel(position, carried, least);
+        if (position > 1) {
+            size_t parent;
+            uint64_t word;
+            uint64_t here;
+            uint64_t cellOfHere;
+            asm("1:\n\t"
+                "movq %[position], %[parent]\n\t"
+                "shrq %[parent]\n\t"
+                "movq (%[heap],%[parent],8), %[word]\n\t"
+                "movq %[carried], %[here]\n\t"
+                "cmpq %[least], %[word]\n\t"
+                "cmovaeq %[word], %[here]\n\t"
+                "cmovbq %[word], %[carried]\n\t"
+                "movq %[here], (%[heap],%[position],8)\n\t"
+                "movl %k[here], %k[cellOfHere]\n\t"
+                "movl %k[position], (%[pos],%[cellOfHere],4)\n\t"
+                "shrq $2, %[position]\n\t"
+                "movq (%[heap],%[position],8), %[word]\n\t"
+                "movq %[carried], %[here]\n\t"
+                "cmpq %[least], %[word]\n\t"
+                "cmovaeq %[word], %[here]\n\t"
+                "cmovbq %[word], %[carried]\n\t"
+                "movq %[here], (%[heap],%[parent],8)\n\t"
+                "movl %k[here], %k[cellOfHere]\n\t"
+                "movl %k[parent], (%[pos],%[cellOfHere],4)\n\t"
+                "cmpq $1, %[position]\n\t"
+                "ja 1b"
+                : [position] "+r"(position), [carried] "+r"(carried), [parent] "=&r"(parent), [word] "=&r"(word),
+                  [here] "=&r"(here), [cellOfHere] "=&r"(cellOfHere)
+                : [heap] "r"(m_Heap), [pos] "r"(m_Pos), [least] "r"(least)
+                : "cc", "memory");
         }
+#else
+        while (position > 1) RiseOneLevel(position, carried, least);
+#endif
         Place(position, carried);
+    }
+
+    // One level of Rise: carried is what goes where the walk stands if its
+    // parent stays, the cell while it still rises, else the word already
+    // there, written back unchanged.
+    void RiseOneLevel(size_t& position, uint64_t& carried, uint64_t least) {
+        const size_t above = position / 2;
+        const uint64_t parent = m_Heap[above];
+        uint64_t here = carried;
+#if defined(__x86_64__) && defined(__GNUC__)
+        asm("cmpq %[least], %[parent]\n\t"
+            "cmovaeq %[parent], %[here]\n\t"
+            "cmovbq %[parent], %[carried]"
+            : [here] "+r"(here), [carried] "+r"(carried)
+            : [parent] "r"(parent), [least] "r"(least)
+            : "cc");
+#else
+        const bool moves = parent >= least;
+        here = moves ? parent : here;
+        carried = moves ? carried : parent;
+#endif
+        Place(position, here);
+        position = above;
     }
 };
 
@@ -431,6 +483,41 @@ void PathFinderAStar::NextGenerations() {
     m_ClosedGeneration = 2;
 }
 
+#if defined(__x86_64__)
+namespace {
+
+// Judges a cell's four neighbours at once, for narrow words: keys gets the
+// step keys by side (turnKey, but straightKey on the side the cell was
+// entered by), and the neighbours taken come back as bits in the rotated
+// order of the list. Judged one by one, each key would be read back from
+// memory and each result shifted into place, all of it ahead of the Pop.
+// SSE2 compares signed only: with the top bits flipped, a signed
+// comparison orders the words as an unsigned one would.
+template <int Rotation>
+uint32_t JudgeFour(const uint32_t* around, int32_t width, uint32_t* keys, uint32_t turnKey, uint32_t straightKey,
+                   uint32_t side) {
+    const __m128i flip = _mm_set1_epi32(INT32_MIN);
+    const __m128i upDown = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(around[-width])),
+                                              _mm_cvtsi32_si128(static_cast<int>(around[width])));
+    // The left neighbour, the cell and the right neighbour lie side by side;
+    // the fourth word read, two to the right, is still in the frame, and
+    // goes unused.
+    const __m128i row = _mm_loadu_si128(reinterpret_cast<const __m128i*>(around - 1));
+    const __m128i leftRight = _mm_shuffle_epi32(row, _MM_SHUFFLE(3, 1, 2, 0));
+    const __m128i there = _mm_xor_si128(_mm_unpacklo_epi64(upDown, leftRight), flip);
+    const __m128i turns = _mm_set1_epi32(static_cast<int>(turnKey));
+    const __m128i isStraight = _mm_cmpeq_epi32(_mm_set1_epi32(static_cast<int>(side)), _mm_setr_epi32(0, 1, 2, 3));
+    const __m128i straightOnly = _mm_xor_si128(turns, _mm_set1_epi32(static_cast<int>(straightKey)));
+    const __m128i key = _mm_xor_si128(turns, _mm_and_si128(straightOnly, isStraight));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(keys), key);
+    const __m128i keyAbove = _mm_cmpgt_epi32(_mm_xor_si128(key, flip), there);
+    const uint32_t bySide = ~static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(keyAbove))) & 0xfu;
+    return ((bySide >> Rotation) | (bySide << ((4 - Rotation) & 3))) & 0xfu;
+}
+
+}  // namespace
+#endif
+
 // The search proper, for one order of the neighbours: Rotation is the first
 // side taken of up, down, left, right. Gives whether the end was reached.
 template <typename Word, int Rotation>
@@ -459,8 +546,7 @@ bool PathFinderAStar::Run(const Query& q) {
         // start's own side, which no step takes.
         const uint32_t straightCost = State::Cost(here) + 1u;
         const Word turnKey = (way & kNoTurn) == 0 ? State::Make(State::kOpen, straightCost + penalty) : State::kBarred;
-        Word keys[5] = {turnKey, turnKey, turnKey, turnKey, 0};
-        keys[side] = State::Make(State::kOpen, straightCost);
+        const Word straightKey = State::Make(State::kOpen, straightCost);
 
         // The neighbours are judged before the top is taken off and without
         // a branch, as whether one is taken is close to a coin toss: the
@@ -468,15 +554,25 @@ bool PathFinderAStar::Run(const Query& q) {
         // and the slow way down the heap runs meanwhile. A route of equal
         // cost found later takes over an open cell.
         const Word* const around = states + c;
+        Word keys[5];
         uint32_t taken = 0;
-        const auto judge = [&](auto order) {
-            constexpr int kSide = (Rotation + decltype(order)::value) & 3;
-            taken |= (keys[kSide] <= around[steps[kSide]] ? 1u : 0u) << decltype(order)::value;
-        };
-        judge(std::integral_constant<int, 0>());
-        judge(std::integral_constant<int, 1>());
-        judge(std::integral_constant<int, 2>());
-        judge(std::integral_constant<int, 3>());
+#if defined(__x86_64__)
+        if constexpr (std::is_same<Word, uint32_t>::value) {
+            taken = JudgeFour<Rotation>(around, width, keys, turnKey, straightKey, side);
+        } else
+#endif
+        {
+            keys[0] = keys[1] = keys[2] = keys[3] = turnKey;
+            keys[side] = straightKey;
+            const auto judge = [&](auto order) {
+                constexpr int kSide = (Rotation + decltype(order)::value) & 3;
+                taken |= (keys[kSide] <= around[steps[kSide]] ? 1u : 0u) << decltype(order)::value;
+            };
+            judge(std::integral_constant<int, 0>());
+            judge(std::integral_constant<int, 1>());
+            judge(std::integral_constant<int, 2>());
+            judge(std::integral_constant<int, 3>());
+        }
 
         open.Pop();
         if (c == q.end) return true;
@@ -494,9 +590,12 @@ bool PathFinderAStar::Run(const Query& q) {
             const Word state = states[v];
             const Word key = keys[kSide];
             // The cost bits hold an unseen cell's estimate and an open cell's
-            // cost: its total follows from either.
+            // cost: its total follows from either. For an unseen cell both
+            // kinds are known, so taking them off the words' sum leaves the
+            // 32-bit total above the way in (which a key lacks, so nothing
+            // carries out of it) in fewer steps than taking each cost out.
             if (__builtin_expect(state >= State::kUnseen, 1)) {
-                open.Enter(true, State::Cost(state) + State::Cost(key), v);
+                open.Enter(true, static_cast<uint32_t>((state + key - (State::kUnseen + State::kOpen)) >> kWayBits), v);
             } else {
                 open.Enter(false, open.TotalOf(v) - State::Cost(state) + State::Cost(key), v);
             }
