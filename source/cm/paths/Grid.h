@@ -63,7 +63,9 @@ public:
     const uint32_t* GetWalkFlags() const { return m_WalkFlags.get(); }
     // Brings a cell's copy up to date; its node calls it when its flags or
     // blocking locks change.
-    void NoteWalkFlags(const GridNode& node) { m_WalkFlags[node.GetY() * m_GridWidth + node.GetX()] = node.GetWalkFlags(); }
+    void NoteWalkFlags(const GridNode& node) {
+        m_WalkFlags[node.GetY() * m_GridWidth + node.GetX()] = node.GetWalkFlags();
+    }
 
     // ORs hexadecimal flag rows into the cells.
     void ApplyFlags(const KX::LuaVar& rows);

@@ -72,7 +72,8 @@ struct StateOf {
 // without a repeated cell, at most 1 + penalty a step, and an estimate is
 // below that of the longest such route.
 bool CostsFitNarrowWords(int32_t frameCells, uint32_t penalty) {
-    return static_cast<uint64_t>(frameCells) * (uint64_t{1} + penalty) < (uint64_t{1} << StateOf<uint32_t>::kCostBits);
+    constexpr uint64_t kLimit = uint64_t{1} << StateOf<uint32_t>::kCostBits;
+    return static_cast<uint64_t>(frameCells) * (uint64_t{1} + penalty) < kLimit;
 }
 
 // a when the condition holds, else b, by mask: a choice that would fail
@@ -146,8 +147,8 @@ struct PathFinderAStar::Arrays {
         const int32_t width = grid.GetGridWidth();
         const int32_t height = grid.GetGridHeight();
         const int32_t frameWidth = width + 2;
-        // Locals: the stores into the byte array could otherwise be taken to
-        // change the end cell or the arrays' own pointers.
+        // Locals: the stores into the states could otherwise be taken to
+        // change the end cell's coordinates, read again for every cell.
         const int32_t endX = end.GetX();
         const int32_t endY = end.GetY();
         Word* const frame = States<Word>();
@@ -162,7 +163,8 @@ struct PathFinderAStar::Arrays {
                 // cell or so.
                 const Word open = static_cast<Word>((flags & mask) == 0);
                 const Word noTurn = (flags & CellFlag::NoTurn) != 0 ? kNoTurn : 0;
-                frame[row + x] = (State::Make(State::kUnseen, Estimate(Distance(x, endX), dy, penalty)) & (0 - open)) | noTurn;
+                const Word unseen = State::Make(State::kUnseen, Estimate(Distance(x, endX), dy, penalty));
+                frame[row + x] = (unseen & (0 - open)) | noTurn;
             }
             // The right edge of this row and the left edge of the next.
             frame[row + width] = State::kClosed;
@@ -545,7 +547,8 @@ bool PathFinderAStar::Run(const Query& q) {
         // out of a cell that bars turns can enter nothing. Position 4 is the
         // start's own side, which no step takes.
         const uint32_t straightCost = State::Cost(here) + 1u;
-        const Word turnKey = (way & kNoTurn) == 0 ? State::Make(State::kOpen, straightCost + penalty) : State::kBarred;
+        const Word turnKey =
+            (way & kNoTurn) == 0 ? State::Make(State::kOpen, straightCost + penalty) : State::kBarred;
         const Word straightKey = State::Make(State::kOpen, straightCost);
 
         // The neighbours are judged before the top is taken off and without
@@ -595,7 +598,8 @@ bool PathFinderAStar::Run(const Query& q) {
             // 32-bit total above the way in (which a key lacks, so nothing
             // carries out of it) in fewer steps than taking each cost out.
             if (__builtin_expect(state >= State::kUnseen, 1)) {
-                open.Enter(true, static_cast<uint32_t>((state + key - (State::kUnseen + State::kOpen)) >> kWayBits), v);
+                const Word sum = state + key - (State::kUnseen + State::kOpen);
+                open.Enter(true, static_cast<uint32_t>(sum >> kWayBits), v);
             } else {
                 open.Enter(false, open.TotalOf(v) - State::Cost(state) + State::Cost(key), v);
             }
