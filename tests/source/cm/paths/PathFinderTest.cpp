@@ -408,12 +408,14 @@ TEST_F(PathFinderTest, RoutesMatchALiteralReadingOfTheRulesOnRandomGrids) {
     }
 }
 
-// Penalties a script may set so large that costs pass 2^30 or wrap past
-// 2^32, where the costs are compared as they wrap; and one whose searches
-// stay below 2^30 on small grids but not on large ones.
+// Penalties a script may set so large that costs pass what a 32-bit state
+// holds or wrap past 2^32, where the costs are compared as they wrap; and
+// ones whose searches keep 32-bit states on small grids but not on large
+// ones, up to the limit that proves the costs fit, where a route of a few
+// turns already costs more than a 32-bit state holds.
 TEST_F(PathFinderTest, RoutesWithHugePenaltiesMatchTheLiteralReading) {
     KX::Rand maze(515);
-    for (int penalty : {300000, 1 << 28, -1, 0x7fffffff}) {
+    for (int penalty : {300000, 1 << 21, 1 << 23, 3 << 23, 1 << 25, 1 << 28, -1, 0x7fffffff}) {
         SCOPED_TRACE(penalty);
         PathFinderAStar finder(penalty);
         LiteralSearch literal(penalty);
