@@ -397,9 +397,8 @@ private:
         Place(position, carried);
     }
 
-    // One level of Rise: carried is what goes where the walk stands if its
-    // parent stays, the cell while it still rises, else the word already
-    // there, written back unchanged.
+    // One level of Rise, with carried as there: the odd level before the
+    // two-level turns, and every level where those are not built.
     void RiseOneLevel(size_t& position, uint64_t& carried, uint64_t least) {
         const size_t above = position / 2;
         const uint64_t parent = m_Heap[above];
