@@ -165,25 +165,9 @@ local lines, frames, nextClick, seen, states, leftServed = {}, 0, 0, false, {}, 
 local fetching, lastFilming, lastSpot, dripNoted, fetchNoted, lastChoice, facingCheck, dripStand, trainee, traineeGone
 local clock, moods, cheerNoted, clothNoted, closingAnimation, heroAt, continued = 0, {}, false, false, nil, nil, false
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
-local function click(node)
-    KX.postClick(node.screenX + node:getWidth() / 2, node.screenY + node:getHeight() / 2)
-end
--- A patient stands on its feet: its place is their middle.
+)lua" + std::string(KX::Test::kPlayerHelpers) + R"lua(-- A patient stands on its feet: its place is their middle.
 local function clickPatient(customer)
     KX.postClick(customer.screenX, customer.screenY - customer:getHeight() / 2)
-end
-local function countOnTray(name)
-    local n = 0
-    for _, product in ipairs(level:getChild('tray').products) do n = n + (product.name == name and 1 or 0) end
-    return n
-end
-local function groups()
-    local found, node = {}, level.gameLayer:firstChild()
-    while node do
-        if node.className:find('CustomerGroup$') then found[#found + 1] = node end
-        node = node:getSibling()
-    end
-    return found
 end
 -- Which of the three a group is: by where it asks.
 local function kind(group)
@@ -333,12 +317,7 @@ local function done()
     return fetchNoted and traineeGone
 end
 local function finish()
-    local out = io.open(')lua" + record.string() + R"lua(', 'w')
-    out:write(table.concat(lines, '\n'), '\n')
-    out:close()
-    written = true
-    KX.exitApp()
-end
+)lua" + KX::Test::WriteLinesAndQuit(record) + R"lua(end
 local entrance, exit
 local function player(self, ms)
     frames = frames + 1

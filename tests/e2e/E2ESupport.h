@@ -314,6 +314,29 @@ end })
 // The same for the second day.
 inline const std::string kSecondDayFirst = ShiftFirst("ward_day2.lua");
 
+// Lua for the players that click their way through a shift, as locals:
+// `click(node)` on the node's middle, `countOnTray(name)`, how many of that
+// product the hero's tray holds, and `groups()`, the patient groups on the
+// level's game layer.
+inline constexpr const char* kPlayerHelpers = R"(
+local function click(node)
+    KX.postClick(node.screenX + node:getWidth() / 2, node.screenY + node:getHeight() / 2)
+end
+local function countOnTray(name)
+    local n = 0
+    for _, product in ipairs(level:getChild('tray').products) do n = n + (product.name == name and 1 or 0) end
+    return n
+end
+local function groups()
+    local found, node = {}, level.gameLayer:firstChild()
+    while node do
+        if node.className:find('CustomerGroup$') then found[#found + 1] = node end
+        node = node:getSibling()
+    end
+    return found
+end
+)";
+
 // Lua that adds to the hook's `lines` one line for each named object of the
 // level's description: "object", its name, the class it names and the class
 // of the object made ("missing" when none was).

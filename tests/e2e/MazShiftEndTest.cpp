@@ -50,10 +50,7 @@ setmetatable(_G, { __newindex = function(globals, key, value)
 end })
 local lines, scenes = {}, {}
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
-local function click(node)
-    KX.postClick(node.screenX + node:getWidth() / 2, node.screenY + node:getHeight() / 2)
-end
-local frames, nextClick, stage = 0, 0, 'splash'
+)" + std::string(KX::Test::kPlayerHelpers) + R"(local frames, nextClick, stage = 0, 0, 'splash'
 -- What the scenery does, noted as it changes: each door's movement, each
 -- animal coming into sight or leaving it, and the level's music and mood.
 local watched = {}
@@ -82,11 +79,6 @@ local function watchScenery()
         local track = 'MUSIC_' .. tostring(level.music) .. '_' .. tostring(level.musicMood)
         note('music', music, level:hasResource(track, 'music') and track or 'none', math.floor(level.elapsedTime))
     end
-end
-local function countOnTray(name)
-    local n = 0
-    for _, product in ipairs(level:getChild('tray').products) do n = n + (product.name == name and 1 or 0) end
-    return n
 end
 local function serve()
     local busy = taskSystem:getScriptedAnimation('preShift') or taskSystem:getScriptedAnimation('fetch') or
@@ -152,11 +144,8 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
     elseif (stage == 'continued' or stage == 'shift') and scene.name == 'map' then
         -- Back on the map, with or without the dialog on the way.
         note('scenes', table.concat(scenes, ','))
-        local out = io.open(')" + record.string() + R"(', 'w')
-        out:write(table.concat(lines, '\n'), '\n')
-        out:close()
         stage = 'written'
-        KX.exitApp()
+)" + KX::Test::WriteLinesAndQuit(record) + R"(
     end
 end })
 )";

@@ -76,12 +76,7 @@ gameTree:newChild({ class = 'GameNode', name = 'objects_hook', onTick = function
     if frames < 30 or not level or not level.gameLayer or written then return end
     local lines = { 'file ' .. tostring(levelDesc.levelFileName) }
 )" + std::string(KX::Test::kObjectLines) + R"(
-    local out = io.open(')" + record.string() + R"(', 'w')
-    out:write(table.concat(lines, '\n'), '\n')
-    out:close()
-    written = true
-    KX.exitApp()
-end })
+)" + KX::Test::WriteLinesAndQuit(record) + R"(end })
 )";
 }
 
@@ -104,10 +99,7 @@ playerStarted = true
 local lines, frames, nextClick, seen, watched, longest, kinds, leftServed = {}, 0, 0, false, {}, 0, {}, {}
 local inspected = {}
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
-local function click(node)
-    KX.postClick(node.screenX + node:getWidth() / 2, node.screenY + node:getHeight() / 2)
-end
--- On the highest point of a character the node itself takes for its own:
+)" + std::string(KX::Test::kPlayerHelpers) + R"(-- On the highest point of a character the node itself takes for its own:
 -- the inspector and the judge stand behind her desk and her patient, so
 -- only their upper parts show.
 local function clickTop(node)
@@ -119,19 +111,6 @@ local function clickTop(node)
         end
     end
     click(node)
-end
-local function countOnTray(name)
-    local n = 0
-    for _, product in ipairs(level:getChild('tray').products) do n = n + (product.name == name and 1 or 0) end
-    return n
-end
-local function groups()
-    local found, node = {}, level.gameLayer:firstChild()
-    while node do
-        if node.className:find('CustomerGroup$') then found[#found + 1] = node end
-        node = node:getSibling()
-    end
-    return found
 end
 -- Fetches the first product the tray holds fewer of than wanted; with
 -- all of them on the tray, clicks the target.
@@ -231,11 +210,7 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
     watch()
     if level.elapsedTime >= )" + std::to_string(kRunMs) + R"( then
         note('longest', longest)
-        local out = io.open(')" + record.string() + R"(', 'w')
-        out:write(table.concat(lines, '\n'), '\n')
-        out:close()
-        written = true
-        KX.exitApp()
+)" + KX::Test::WriteLinesAndQuit(record) + R"(
         return
     end
     if frames < nextClick then return end
