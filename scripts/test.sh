@@ -15,6 +15,11 @@ cmake -S "$KX_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$build" -j "$KX_JOBS"
 bash "$KX_ROOT/scripts/fuzz.sh" "$build"
 
+# Every test program appends each case it skips to this log; the run lists
+# them at its end and fails on any that tests/allowed_skips.txt does not hold.
+export KX_SKIP_LOG="$build/skipped.log"
+rm -f "$KX_SKIP_LOG"
+
 # The audio threads (mixer, streamer, file and stream callbacks) under
 # ThreadSanitizer: only the sound tests, in a tree of their own.
 tsan="$KX_ROOT/build/tsan"
@@ -71,3 +76,6 @@ if ! run_tests 2>&1 | tee "$build/ctest.log"; then
     exit 1
   fi
 fi
+bash "$KX_ROOT/scripts/check_skips.sh" "$KX_SKIP_LOG"
+# CTest's summary closes the run, as the last line a reader looks at.
+grep -E '^[0-9]+% tests passed' "$build/ctest.log" | tail -n 1 || true

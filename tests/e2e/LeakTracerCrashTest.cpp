@@ -1,4 +1,5 @@
 #include "tests/e2e/E2ESupport.h"
+#include "tests/support/AddressSanitized.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(LeakTracerCrash, OnlyACleanRunWhoseTracerCrashedIsTakenAsClean) {
 // not cost the leak check its run: the tests' options keep the runtime from
 // recording the block, and the check ends without its tracer crashing.
 TEST(LeakTracerCrash, AThreadLocalBlockTheRuntimeWouldMisreadLeavesTheLeakCheckWhole) {
-#ifndef __SANITIZE_ADDRESS__
+#if !KX_TEST_ADDRESS_SANITIZED
     GTEST_SKIP() << "only a build with the address sanitizer runs the leak check";
 #endif
     KX::Test::TempFolder folder("kx_tls_probe");

@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -46,6 +47,36 @@ private:
     std::vector<std::string> m_environment;
 };
 
+// CTest counts a process, not a test case: one skipped case among passing
+// ones would pass unseen. Each skipped case is written, with its reason, to
+// the file KX_SKIP_LOG names, one line each, for the test command to list
+// and hold against the skips it allows. Lines are appended whole, so the
+// processes CTest runs side by side never mix them.
+class SkipRecorder : public ::testing::EmptyTestEventListener {
+public:
+    explicit SkipRecorder(const char* path) : m_path(path) {}
+    void OnTestEnd(const ::testing::TestInfo& test) override
+    {
+        const ::testing::TestResult& result = *test.result();
+        if (!result.Skipped()) return;
+        std::string reason;
+        for (int i = 0; i < result.total_part_count(); ++i) {
+            if (result.GetTestPartResult(i).skipped()) reason = result.GetTestPartResult(i).message();
+        }
+        for (char& c : reason) {
+            if (c == '\n' || c == '\t') c = ' ';
+        }
+        const std::string line = std::string(test.test_suite_name()) + "." + test.name() + "\t" + reason + "\n";
+        if (FILE* log = std::fopen(m_path.c_str(), "a")) {
+            std::fwrite(line.data(), 1, line.size(), log);
+            std::fclose(log);
+        }
+    }
+
+private:
+    std::string m_path;
+};
+
 // Mesa loads its software driver when a GL context is made and unloads it
 // when the last one goes. What the driver keeps for the process is then
 // reported as leaked from an unknown module, past the reach of the leak
@@ -87,6 +118,8 @@ int main(int argc, char** argv)
     KeepTheGLDriverLoaded();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new StartState);
+    if (const char* skipLog = std::getenv("KX_SKIP_LOG"); skipLog && *skipLog)
+        ::testing::UnitTest::GetInstance()->listeners().Append(new SkipRecorder(skipLog));
     const int result = RUN_ALL_TESTS();
     // CTest counts a run whose every test was skipped as skipped (its
     // SKIP_RETURN_CODE), not passed; one that ran any test is judged as usual.

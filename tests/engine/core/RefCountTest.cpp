@@ -5,8 +5,9 @@
 #include "engine/core/BaseObject.h"
 #include "engine/core/KXVector.h"
 #include "engine/core/ToStringable.h"
+#include "tests/support/AddressSanitized.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if KX_TEST_ADDRESS_SANITIZED
 #include <sanitizer/lsan_interface.h>
 #define KX_CAN_CHECK_LEAKS 1
 #endif
