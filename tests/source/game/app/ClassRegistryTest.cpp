@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -36,29 +37,75 @@ TEST(ClassRegistry, HoldsEveryRegistrationWithItsNameKindAndPlace) {
     }
 }
 
-// Every subsystem up to this one is built: its rows must all be wired. Each
-// issue that builds a later subsystem raises it.
-constexpr int kLastBuiltSubsystem = 17;
+// The rows not wired yet, each by its name. An issue that wires a row takes
+// it off; any other row that is not wired fails, and so does a row listed
+// here that is wired, so the list never hides a row that came unwired.
+const std::set<std::string> kWaitingToWire = {
+    // subsystem 18
+    "NrOfCategoryOnTrayChallenge", "DontMakeXSameProductsInARow", "MakeXSameProductsInARowChallenge",
+    "ServeFullTraysChallenge", "ServeTwoTablesFromSingleTrayChallenge", "CleanXTablesInARowChallenge",
+    "TravelDistanceChallenge", "DontTravelDistanceChallenge", "NeedMoodToPayChallenge", "EventChallenge",
+    "ScoreChallenge", "OnlyTablesGiveScore", "FirstMouseFoundChallenge", "LimitedTrayChallenge",
+    "ServeAngryTotalChallenge", "KeepAllCustomersHappyChallenge", "ServeCustomersInAMinuteChallenge",
+    "ServeFullOrderOnlyChallenge", "DontServeForSecondsChallenge", "DontDoAnythingForSecondsChallenge",
+    "DontStandStill", "GetFirstStarInFirstHalfOfTheDayChallenge", "RestockProductsChallenge", "RestockWithinTime",
+    "FullOrderOnTrayBeforeOrderChallenge", "QuickBonusesChallenge", "QuickBonusesInaRowChallenge",
+    "CombosChainsBonusesChallenge", "TripleCombosChallenge", "ServeCustomerOfTypeChallenge",
+    "ServeCustomerOfTypeInaRowChallenge", "ServeEcstaticTotalChallenge", "ServeEcstaticTablesChallenge",
+    "ServeEcstaticEachTypeChallenge", "ServeProductOfCategoryChallenge", "CreateProductOfCategoryChallenge",
+    "MaxCustomersAtCounterChallenge", "DontServeCategoryToCustomerTypeChallenge", "GetTipsChallenge",
+    "MinimumStockChallenge", "FullyStockedChallenge", "NoDecayOfCategoryChallenge", "EntertainTotalChallenge",
+    "MakeNumProductsOfCategoryChallenge", "MakeAllProductsChallenge", "StartMoodChallenge",
+    "OrderOnlyProductCategoriesChallenge", "CatchMiceChallenge", "VIPChallenge", "BrokenTrayChallenge",
+    "ProductsFallFromTrayChallenge", "EntertainerFrenzyChallenge", "AllYouCanEatPartyChallenge",
+    "FirstComeFirstServeChallenge", "BreakingTablesChallenge", "BreakingAppliancesChallenge",
+    "CustomerWavesChallenge", "TiredHeroWalkingChallenge", "ComboOnlyScoresChallenge",
+    "OrderOnlyStockProductsChallenge", "NoMistakesChallenge", "HeroWalkSpeedChallenge", "LimitedQueueLinesChallenge",
+    "FreshProductsChallenge", "AlternateTableAndCounterChallenge", "KeepTablesCleanChallenge",
+    "MinimumMoodForScoreChallenge", "EarlyStarScoreChallenge", "ServeNextCustomerWithinSeconds",
+    "DontLetProductsMelt", "OnlyOnePrepareOfIngredients", "AlwaysUseTool", "TipOnlyScoresChallenge",
+    "MakeXCheckoutCombosChallenge", "DontCheckoutOnlyOneChallenge", "NoOneShouldLeaveAngry",
+    "MakeXChainCombosChallenge", "BlockedTraySlotsChallenge", "MysteryTrayChallenge",
+    "CustomersChangeOrdersChallenge", "DeliverXProductsAlreadyOnTrayChallenge", "CheckoutInTheEdgeChallenge",
+    "AssistDifferentCustomersChallenge",
+    // subsystem 21
+    "TrophyScene", "MetagameScene", "VTMetagameScene", "ShopScene", "TypeLabel", "SwipeSprite",
+    // subsystem 22
+    "LoadingDialog", "ProductChooser", "ProductUnlockedDialog",
+    // subsystem 23
+    "HowToPlayDialog", "CastDialog", "ShopItemDialog", "NoDiamondsDialog", "ScreenshotPreviewDialog",
+    "SurpriseBoxDialog", "DailyDialog", "LanguageDialog", "CrossPromotionDialog",
+    // subsystem 24
+    "OptionChooseDialog", "MetagameBuyDialog", "Moment", "MetagameMenu", "UpgradeMenu", "UpgradeBuyDialog",
+    // subsystem 25
+    "SoreSpot", "BloodPressure", "XRay", "GermMatch", "Removal", "SerumMatch", "Ultrasound", "Vitamin", "Lung",
+    "Yoga", "Laser",
+    // subsystem 26
+    "CinematicWindow", "CinematicObject",
+};
 
-TEST(ClassRegistry, ListsTheRowsStillToWireBySubsystem) {
+TEST(ClassRegistry, WiresEveryRowButThoseStillWaiting) {
+    std::set<std::string> names;
     std::map<int, std::string> waiting;
     int wired = 0;
     for (size_t i = 0; i < kClassRegistrationCount; ++i) {
+        const ExpectedRow& row = kExpected[i];
+        names.insert(row.name);
+        const bool listed = kWaitingToWire.count(row.name) > 0;
         if (kClassRegistry[i].registerFactory) {
             ++wired;
-            EXPECT_TRUE(GameTest::kWiredLuaBases.count(kExpected[i].name))
-                << kExpected[i].name << " is wired without its Lua base in the test support";
+            EXPECT_FALSE(listed) << row.name << " is wired: take it off the waiting list";
+            EXPECT_TRUE(GameTest::kWiredLuaBases.count(row.name))
+                << row.name << " is wired without its Lua base in the test support";
             continue;
         }
-        EXPECT_GT(kExpected[i].subsystem, kLastBuiltSubsystem)
-            << kExpected[i].position << " " << kExpected[i].name << " belongs to a built subsystem but is not wired";
-        std::string& line = waiting[kExpected[i].subsystem];
-        line += (line.empty() ? "" : ", ") + std::to_string(kExpected[i].position) + " " + kExpected[i].name;
+        EXPECT_TRUE(listed) << row.position << " " << row.name << " is not wired and not on the waiting list";
+        std::string& line = waiting[row.subsystem];
+        line += (line.empty() ? "" : ", ") + std::to_string(row.position) + " " + row.name;
     }
+    for (const std::string& name : kWaitingToWire) EXPECT_TRUE(names.count(name)) << name << " is no row";
     std::printf("Game classes wired: %d of %zu registrations.\n", wired, kClassRegistrationCount);
-    for (const auto& [subsystem, names] : waiting)
-        std::printf("Still to wire, subsystem %d: %s\n", subsystem, names.c_str());
-    EXPECT_GE(wired, 5);
+    for (const auto& [subsystem, line] : waiting) std::printf("Still to wire, subsystem %d: %s\n", subsystem, line.c_str());
 }
 
 class RegisteredClasses : public ::testing::Test {
