@@ -74,4 +74,12 @@ std::shared_ptr<ModifierScale> CreateScaleXModifier(GraphicsSettings* target, fl
     return modifier;
 }
 
+std::shared_ptr<ModifierScale> CreateScaleModifierFrom(GraphicsSettings* target, float from, float to, int durationMs,
+                                                       const Easing& easing) {
+    auto modifier = std::make_shared<ModifierScale>(from, 1.0f, to, 1.0f, durationMs, easing, 1);
+    modifier->SetTargetSettings(target);
+    modifier->applyY = false;
+    return modifier;
+}
+
 }  // namespace KX

@@ -44,14 +44,6 @@ std::shared_ptr<KX::ModifierGroup> NewGroup() {
     return std::make_shared<KX::ModifierGroup>();
 }
 
-std::shared_ptr<KX::Modifier> Scale(KX::GameNode* client, float fromX, float fromY, float toX, float toY, int ms,
-                                    const KX::Easing& easing, bool applyY) {
-    auto scale = std::make_shared<KX::ModifierScale>(fromX, fromY, toX, toY, ms, easing, 1);
-    scale->applyY = applyY;
-    scale->SetClient(client);
-    return scale;
-}
-
 KX::Pointf FrameSize(const std::shared_ptr<KX::ImageFrame>& frame) {
     if (!frame) return KX::Pointf(0.0f, 0.0f);
     return KX::Pointf(static_cast<float>(frame->GetFullWidth()), static_cast<float>(frame->GetFullHeight()));
@@ -137,15 +129,17 @@ void Focus9Slice::ApplyMode() {
     const float s = m_TargetScale;
     switch (m_Mode) {
         case kFocus:
-            group->AtEnd(Scale(window, 5.0f, 5.0f, s, s, 1500, EaseOut(), true));
+            window->SetUniformScale(5.0f);
+            group->AtEnd(KX::CreateScaleModifier(window, s, 1500, false, EaseOut()));
             break;
         case kAngel:
         case kDevil:
             window->SetScaleY(s);
-            group->AtEnd(Scale(window, 0.0f, s, s, s, 500, InOver(), false));
+            group->AtEnd(KX::CreateScaleModifierFrom(window, 0.0f, s, 500, InOver()));
             break;
         default:
-            group->AtEnd(Scale(window, 0.0f, 0.0f, s, s, 500, InOver(), true));
+            window->SetUniformScale(0.0f);
+            group->AtEnd(KX::CreateScaleModifier(window, s, 500, false, InOver()));
             break;
     }
 }
@@ -167,14 +161,16 @@ void Focus9Slice::Hide() {
     std::shared_ptr<KX::Modifier> close;
     switch (m_Mode) {
         case kFocus:
-            close = Scale(window, s, s, 5.0f, 5.0f, 1000, EaseOut(), true);
+            window->SetUniformScale(s);
+            close = KX::CreateScaleModifier(window, 5.0f, 1000, false, EaseOut());
             break;
         case kAngel:
         case kDevil:
-            close = Scale(window, s, window->GetScaleY(), 0.0f, window->GetScaleY(), 250, EaseOut(), false);
+            close = KX::CreateScaleModifierFrom(window, s, 0.0f, 250, EaseOut());
             break;
         default:
-            close = Scale(window, s, s, 0.0f, 0.0f, 500, EaseOut(), true);
+            window->SetUniformScale(s);
+            close = KX::CreateScaleModifier(window, 0.0f, 500, false, EaseOut());
             break;
     }
     fade->Also(close);

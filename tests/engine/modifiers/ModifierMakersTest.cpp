@@ -46,6 +46,22 @@ TEST(ModifierMakers, ScaleMakersAnimateFromTheScaleTheyFindOnTheAxesTheyOwn) {
     }
 }
 
+TEST(ModifierMakers, TheFromMakerAnimatesXFromItsOwnStartAndLeavesY) {
+    SpriteBench b;
+    b.sprite->SetScaleX(3.0f);
+    b.sprite->SetScaleY(0.5f);
+    std::shared_ptr<ModifierScale> m = CreateScaleModifierFrom(b.sprite.Get(), 0.0f, 2.0f, 100, Easing());
+    EXPECT_EQ(m->LockClient().Get(), b.sprite.Get());
+    b.t.tree->AtEnd(m);
+    b.Frames(50);
+    // Halfway from its own start, not from the 3.0 the sprite had.
+    EXPECT_NEAR(b.sprite->GetScaleX(), 1.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(b.sprite->GetScaleY(), 0.5f);
+    b.Frames(50);
+    EXPECT_FLOAT_EQ(b.sprite->GetScaleX(), 2.0f);
+    EXPECT_FLOAT_EQ(b.sprite->GetScaleY(), 0.5f);
+}
+
 TEST(ModifierMakers, DelayVisibleAndObsoleteMakersActOnTheirNode) {
     SpriteBench b;
     int calls = 0;

@@ -182,6 +182,45 @@ TEST_F(Focus9SliceTest, StylesSizeAndAnchorTheWindowAndOnlyTheAngelHasALightRay)
     EXPECT_NEAR(spot->GetColor().alpha, 0.5f, 1e-3f);
 }
 
+// Each style opens its window to the target scale and closes it its own way:
+// the focus grows away, the angel folds on X alone, the custom one shrinks.
+TEST_F(Focus9SliceTest, EachStyleOpensToTheTargetScaleAndClosesOnItsOwnAxes) {
+    pictures.named["focus9slice_focus"] = Blank(32, 32);
+    pictures.named["focus9slice_angel"] = Blank(40, 60);
+    pictures.named["custom"] = Blank(50, 30);
+    const struct {
+        int mode;
+        bool opensFromLarger;  // the focus closes in on its target from afar
+        float closedX, closedY;
+    } cases[] = {
+        {Focus9Slice::kFocus, true, 5.0f, 5.0f},
+        {Focus9Slice::kAngel, false, 0.0f, 1.5f},
+        {Focus9Slice::kCustom, false, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        MakeSpot();
+        spot->SetCustomImage(KX::utf8string("custom"));
+        spot->SetTargetScale(1.5f);
+        spot->Show(c.mode, 1.0f);
+        KX::Sprite* window = spot->GetWindow();
+        Advance(250);
+        // Halfway the window is on its way from where the style opens it.
+        if (c.opensFromLarger) {
+            EXPECT_GT(window->GetScaleX(), 1.5f);
+        } else {
+            EXPECT_LT(window->GetScaleX(), 1.5f);
+        }
+        Advance(1300);
+        EXPECT_FLOAT_EQ(window->GetScaleX(), 1.5f);
+        EXPECT_FLOAT_EQ(window->GetScaleY(), 1.5f);
+        spot->Hide();
+        Advance(1010);
+        EXPECT_FLOAT_EQ(window->GetScaleX(), c.closedX);
+        EXPECT_FLOAT_EQ(window->GetScaleY(), c.closedY);
+    }
+}
+
 TEST_F(Focus9SliceTest, HidingPutsAFrontTargetBackAtOnceAndSkippingLeavesItInFront) {
     pictures.named["focus9slice_focus"] = Blank(32, 32);
     MakeSpot();
