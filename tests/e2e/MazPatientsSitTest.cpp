@@ -100,8 +100,11 @@ TEST_F(MazPatients, FiveGroupsSitDownAtTheTwoTablesAndThoseSentAwayWalkOut) {
 
     // Five groups sat down, each member on the chair of its index at one
     // of the two tables; the 2-chair table never takes a group of three.
-    // A table freed by those sent away may take a sixth group before the
-    // last of them is out: it is held to the same.
+    // More than five is right, not a fault of the count: the ward's spawns
+    // keep sending groups, and the record is written only once every
+    // patient sent away has walked out, up to 30 s after the fifth sat. A
+    // table the fourth group freed may take a sixth in that time. Each group
+    // past the fifth is held to the same chairs.
     const std::vector<std::string> seated = Lines(text, "seated");
     ASSERT_GE(seated.size(), 5u) << text << run.output;
     for (const std::string& line : seated) {
