@@ -20,6 +20,19 @@ std::atomic<Log*> g_Log{nullptr};
 // until the application names its own save folder.
 const char* const kGameSpecificFolder = "/<game specific>";
 
+// An entry names its source file as a reader of the repository finds it. The
+// compiler hands over the path the build gave it, which is absolute and
+// differs from one checkout to the next.
+const char* FromRepositoryRoot(const char* path)
+{
+#ifdef KX_SOURCE_ROOT
+    const size_t rootLength = std::strlen(KX_SOURCE_ROOT);
+    if (std::strncmp(path, KX_SOURCE_ROOT, rootLength) == 0)
+        return path + rootLength;
+#endif
+    return path;
+}
+
 // Moves a cut position back so that it does not split a UTF-8 sequence.
 size_t Utf8Boundary(const char* text, size_t position)
 {
@@ -77,7 +90,7 @@ Log::~Log()
 void Log::SetLocation(const char* sourceFile, const char* functionName, int line)
 {
     MutexLock lock(m_Lock.get());
-    m_SourceFile = sourceFile ? sourceFile : "";
+    m_SourceFile = sourceFile ? FromRepositoryRoot(sourceFile) : "";
     m_FunctionName = functionName ? functionName : "";
     m_Line = line;
 }

@@ -10,7 +10,6 @@ namespace KX {
 
 namespace {
 
-constexpr const char* kSource = "engine\\particles\\particlemanager";
 
 }  // namespace
 
@@ -31,7 +30,7 @@ int ParticleManager::Initialize(Renderer* renderer) {
         m_PyroLibrary = PyroParticles::CreateParticleLibrary(PyroParticles::kPyroVersionCode);
     } catch (const PyroParticles::CPyroException& e) {
         if (Log* log = GetLog()) {
-            log->SetLocation(kSource, "KX::ParticleManager::Initialize", 27);
+            log->SetLocation(__FILE__, "KX::ParticleManager::Initialize", __LINE__);
             log->Printf("Pyro exception: '%s'", e.GetExceptionMessage());
         }
         m_PyroLibrary = nullptr;
@@ -51,7 +50,7 @@ std::shared_ptr<PyroParticles::IPyroFile> ParticleManager::LoadFile(const utf8st
         return std::shared_ptr<PyroParticles::IPyroFile>(loaded, [](PyroParticles::IPyroFile* f) { delete f; });
     } catch (...) {
         if (Log* log = GetLog()) {
-            log->SetLocation(kSource, "KX::ParticleManager::LoadFile", 95);
+            log->SetLocation(__FILE__, "KX::ParticleManager::LoadFile", __LINE__);
             log->Printf("ERROR : --------------------- UNDEFINED EXCEPTION");
         }
     }

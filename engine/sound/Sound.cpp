@@ -61,7 +61,7 @@ int Sound::PlaySample(float volumeFactor, float panFactor, float pitchFactor, bo
     if (!SoundManager::audioAvailable) return -1;
     if (!m_Sample) {
         if (Log* log = GetLog()) {
-            log->SetLocation("engine\\sound\\sound", "KX::Sound::PlaySample", 80);
+            log->SetLocation(__FILE__, "KX::Sound::PlaySample", __LINE__);
             log->Write(LogFlag::Error, "ERROR: Sample not found!");
         }
         return -1;

@@ -20,7 +20,6 @@ bool SoundManager::audioAvailable = false;
 
 namespace {
 
-constexpr const char* kSource = "engine\\sound\\soundmanager";
 constexpr float kMinVersion = 3.75f;
 constexpr int kMixRate = 44100;
 constexpr int kChannels = 32;
@@ -42,7 +41,7 @@ int VolumeByte(float level) {
 
 void LogAt(const char* function, int line, const char* format, int code) {
     if (Log* log = GetLog()) {
-        log->SetLocation(kSource, function, line);
+        log->SetLocation(__FILE__, function, line);
         log->Write(LogFlag::Error, format, GetSoundErrorText(code).c_str(), code);
     }
 }
@@ -94,7 +93,7 @@ SoundManager::SoundManager(LuaState& lua)
     ApplyVolumes();
     if (!audioAvailable) {
         int code = FSOUND_GetError();
-        LogAt("KX::SoundManager::SoundManager", 135, "ERROR: Audio is not available. '%s' (id: %d)", code);
+        LogAt("KX::SoundManager::SoundManager", __LINE__, "ERROR: Audio is not available. '%s' (id: %d)", code);
     }
     RegisterLuaFunctions(lua);
 }
@@ -111,7 +110,7 @@ bool SoundManager::Initialize() {
     float version = FSOUND_GetVersion();
     if (version < kMinVersion) {
         if (Log* log = GetLog()) {
-            log->SetLocation(kSource, "KX::SoundManager::Initialize", 167);
+            log->SetLocation(__FILE__, "KX::SoundManager::Initialize", __LINE__);
             log->Write(LogFlag::Error, "Invalid fmod lib version! %.02f\f", version);
         }
         return false;
@@ -121,14 +120,14 @@ bool SoundManager::Initialize() {
     FSOUND_File_SetCallbacks(FileOpen, FileClose, FileRead, FileSeek, FileTell);
     FSOUND_SetOutput(kOutputSystem);
     if (FSOUND_GetNumDrivers() <= 0) {
-        LogAt("KX::SoundManager::Initialize", 184, "'%s' (id: %d)", FSOUND_GetError());
+        LogAt("KX::SoundManager::Initialize", __LINE__, "'%s' (id: %d)", FSOUND_GetError());
         return false;
     }
     if (!FSOUND_Init(kMixRate, kChannels, kGlobalFocus)) {
         // The library is never closed: a manager made again in the same run
         // finds it started and uses it as it is.
         if (FSOUND_GetError() != FSoundError::Busy) {
-            LogAt("KX::SoundManager::Initialize", 192, "'%s' (id: %d)", FSOUND_GetError());
+            LogAt("KX::SoundManager::Initialize", __LINE__, "'%s' (id: %d)", FSOUND_GetError());
             return false;
         }
         FSOUND_File_SetCallbacks(FileOpen, FileClose, FileRead, FileSeek, FileTell);
@@ -292,7 +291,7 @@ bool SoundManager::PlayStream(SoundStream* previous, const std::shared_ptr<Sound
         stream->m_Stream = FSOUND_Stream_Open(path.c_str(), mode, 0, 0, stream.get());
         if (!stream->m_Stream) {
             if (Log* log = GetLog()) {
-                log->SetLocation(kSource, "KX::SoundManager::PlayStream", 392);
+                log->SetLocation(__FILE__, "KX::SoundManager::PlayStream", __LINE__);
                 log->Printf("ERROR: Can't open stream '%s'. Seems to be wrong file format! FMOD: %s", path.c_str(),
                             GetSoundErrorText(FSOUND_GetError()).c_str());
             }

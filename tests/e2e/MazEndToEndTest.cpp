@@ -199,8 +199,27 @@ protected:
         EXPECT_NE(log.find("OpenGL Renderer: "), std::string::npos);
         EXPECT_NE(log.find("OpenGL Version: "), std::string::npos);
         EXPECT_EQ(log.find("Type not found"), std::string::npos) << log;
+        ExpectEachEntryNamesItsSourceFromTheRepository(log);
         const std::string registry = RegistryText();
         EXPECT_NE(registry.find("shutdowncorrect = true"), std::string::npos) << registry;
+    }
+
+    // Each entry's header names its source file one way, from the
+    // repository's root: never the checkout's absolute folder, never a
+    // backslashed path.
+    static void ExpectEachEntryNamesItsSourceFromTheRepository(const std::string& log) {
+        std::istringstream lines(log);
+        int headers = 0;
+        for (std::string line; std::getline(lines, line);) {
+            const size_t at = line.find(") : [");
+            if (line.empty() || line[0] == '\t' || at == std::string::npos) continue;
+            ++headers;
+            const std::string source = line.substr(0, line.rfind('(', at));
+            EXPECT_NE(source.front(), '/') << line;
+            EXPECT_EQ(source.find('\\'), std::string::npos) << line;
+            EXPECT_TRUE(fs::exists(fs::path(std::getenv("KX_SOURCE_DIR")) / source)) << line;
+        }
+        EXPECT_GT(headers, 0) << log;
     }
 
     // A timed run that writes its last frame, sampled where the splash

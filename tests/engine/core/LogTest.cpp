@@ -292,7 +292,8 @@ TEST_F(LogTest, MacrosTestTheGlobalLogAndNameTheCallingFunction)
     KX::SetLog(nullptr);
 
     const std::string text = LogFile(0);
-    const std::string expected = std::string(__FILE__) + "(" + std::to_string(line) + ") : [{anonymous}::" +
+    // Named from the repository's root, whatever folder the checkout is in.
+    const std::string expected = "\ntests/engine/core/LogTest.cpp(" + std::to_string(line) + ") : [{anonymous}::" +
                                  "LogTest_MacrosTestTheGlobalLogAndNameTheCallingFunction_Test::TestBody] @";
     EXPECT_NE(text.find(expected), std::string::npos) << text;
     EXPECT_NE(text.find("\tno arguments\n"), std::string::npos);

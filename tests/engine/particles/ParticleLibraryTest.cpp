@@ -71,9 +71,10 @@ TEST(ParticleLibrary, LoadsOnceAndReportsEachFailure) {
         EXPECT_EQ(log.Text(), "") << "a file that does not exist is not logged";
         auto damaged = std::make_shared<ParticleLibrary>(manager);
         EXPECT_EQ(damaged->Load(utf8string(files.damaged)), -3);
-        EXPECT_NE(log.Text().find("engine\\particles\\particlemanager(95) : [KX::ParticleManager::LoadFile]"),
-                  std::string::npos)
-            << log.Text();
+        const std::string text = log.Text();
+        const size_t at = text.find("engine/particles/ParticleManager.cpp(");
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_NE(text.find(") : [KX::ParticleManager::LoadFile]", at), std::string::npos) << text;
         EXPECT_NE(log.Text().find("ERROR : --------------------- UNDEFINED EXCEPTION"), std::string::npos);
         EXPECT_EQ(damaged->GetEmitterCount(), 0);
     }
