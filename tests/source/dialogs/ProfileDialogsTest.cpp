@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -256,6 +257,51 @@ TEST_F(SettingsDialogTest, ShowingReadsTheSettingsAndWritesNothingThenTheMusicAt
 
     settings->GetHintsSwitch()->SetChecked(false);
     EXPECT_FALSE(world.Run("return KX.registry.usehints").ToBoolean());
+}
+
+// Each control writes its own key and saves at once: the file read back
+// after each change holds the new value under its own name, the sound
+// reaches the mixer, and the page opened again shows what was chosen.
+TEST_F(SettingsDialogTest, EverySettingChangedIsSavedAtOnceUnderItsOwnKeyAndReadBack) {
+    world.Run("KX.registry.fullscreen = false; KX.registry.usehints = true");
+    world.App().GetSettings()->Save();
+    KX::SmartPtr<SettingsDialog> settings = Open<SettingsDialog>("settings");
+    ASSERT_TRUE(settings);
+    ASSERT_FALSE(settings->GetFullscreenSwitch()->IsChecked());
+    ASSERT_TRUE(settings->GetHintsSwitch()->IsChecked());
+    struct Change {
+        const char* key;
+        std::function<void(SettingsDialog&)> change;
+        const char* saved;
+    } const changes[] = {
+        {"fullscreen", [](SettingsDialog& d) { d.GetFullscreenSwitch()->SetChecked(true); }, "true"},
+        {"usehints", [](SettingsDialog& d) { d.GetHintsSwitch()->SetChecked(false); }, "false"},
+        {"musicvolume", [](SettingsDialog& d) { d.GetMusicSlider()->SetValue(0.25f); }, "0.25"},
+        {"soundvolume", [](SettingsDialog& d) { d.GetSoundSlider()->SetValue(0.75f); }, "0.75"},
+    };
+    auto saved = [this](const char* key) {
+        KX::LuaVar registry;
+        KX::SaveDataFile::Read(world.State(), KX::utf8string(world.Content().SaveFolder() + "/registry.lua"),
+                               KX::utf8string("KX.registry"), registry);
+        world.State()->GetGlobals()["saved"] = registry;
+        return world.Run(std::string("return tostring(saved.") + key + ")").ToString();
+    };
+    for (const Change& c : changes) {
+        c.change(*settings);
+        EXPECT_EQ(saved(c.key), c.saved) << c.key;
+    }
+    for (const Change& c : changes) EXPECT_EQ(saved(c.key), c.saved) << c.key << " at the end";
+    EXPECT_FLOAT_EQ(world.App().GetSoundManager()->GetMusicVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(world.App().GetSoundManager()->GetSoundVolume(), 0.75f);
+
+    world.Run("for _, key in ipairs({ 'usehints', 'musicvolume', 'soundvolume' }) do KX.registry[key] = 'unread' end");
+    KX::GameSettings::LoadRegistryFile(world.State());
+    Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(settings.Get()));
+    settings = Open<SettingsDialog>("settings");
+    ASSERT_TRUE(settings);
+    EXPECT_FALSE(settings->GetHintsSwitch()->IsChecked());
+    EXPECT_FLOAT_EQ(settings->GetMusicSlider()->GetValue(), 0.25f);
+    EXPECT_FLOAT_EQ(settings->GetSoundSlider()->GetValue(), 0.75f);
 }
 
 TEST_F(SettingsDialogTest, HoldingTheSoundKnobForTwoSecondsClicksFourTimes) {
