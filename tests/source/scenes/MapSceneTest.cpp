@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/ObjectFactory.h"
@@ -18,6 +19,8 @@
 #include "engine/graphics/ImageFrame.h"
 #include "engine/io/PlayerManager.h"
 #include "engine/io/SurpriseBoxState.h"
+#include "engine/sound/SoundManager.h"
+#include "engine/widgets/Button.h"
 #include "engine/script/LuaObject.h"
 #include "engine/widgets/Label.h"
 #include "source/cm/objects/SpriteExt.h"
@@ -63,12 +66,19 @@ scenes.map = { class = "MapScene", name = "map", components = {
     { class = "Sprite", name = "clock_pointer" }, { class = "Sprite", name = "clock_pointer_little" },
     { class = "ThresholdSprite", name = "clock_frame_passed" },
     { class = "Button", name = "abilities" }, { class = "Button", name = "menu" },
-    { class = "Button", name = "trophy" }, { class = "Button", name = "metagame" }, { class = "Sprite", name = "daily" },
+    { class = "Button", name = "trophy" }, { class = "Button", name = "metagame" },
+    { class = "Sprite", name = "daily", hide = function(self) dailyHidden = (dailyHidden or 0) + 1 end },
     { class = "Button", name = "scrollLeft" }, { class = "Button", name = "scrollRight" },
+    { class = "Sprite", name = "hud_counter_group", children = {
+        { class = "Button", name = "hud_diamond", children = { { class = "Label", name = "label" } } },
+        { class = "BorderSprite", name = "hud_coins", children = { { class = "Label", name = "label" } } },
+        { class = "Button", name = "diamond_plus" }, { class = "Button", name = "icon" } } },
 } }
 scenes.game = { class = "Scene", name = "game" }
 dialogs.map_overlay = { class = "MapOverlay", name = "map_overlay" }
-dialogs.box_dialog = { class = "MazDialog", name = "box_dialog" }
+for _, name in ipairs({ "box_dialog", "daily_dialog", "no_diamonds", "abilitiesDialog" }) do
+    dialogs[name] = { class = "MazDialog", name = name }
+end
 )";
 
 std::string Day(int episode, int tag, const char* name, float x) {
@@ -97,6 +107,7 @@ protected:
         GameTest::WriteWholeFile("script/rooms/map1.lua", page1);
         std::string page2 = "levelDesc = { objects = {\n";
         for (int tag = 1; tag <= 4; ++tag) page2 += Day(2, tag, ("day_" + std::to_string(tag)).c_str(), 200.0f * tag);
+        page2 += "{ object = { class = 'Button', name = 'shop', x = 1700, y = 1100 } },\n";
         GameTest::WriteWholeFile("script/rooms/map2.lua", page2 + "} }\n");
     }
 
@@ -113,6 +124,15 @@ protected:
         return cards;
     }
     static bool Found(MapScene& map, const char* name) { return map.FindChild(KX::utf8string(name), true) != nullptr; }
+    std::string Requested() { return world.App().GetSceneManager()->GetRequestedName().c_str(); }
+    static KX::KeyboardMessageData KeyOf(int code) { return KX::KeyboardMessageData(0, KX::utf8string(), code, false); }
+    // The day the level start card on show was opened for.
+    KX::LuaVar CardSource(MapScene& map) {
+        for (const KX::SmartPtr<KX::Dialog>& dialog : map.GetDialogs())
+            if (dialog->GetName() == "levelStart" && dialog->GetState() == KX::Dialog::kStateShown)
+                return dialog->GetTable().Get("source");
+        return KX::LuaVar();
+    }
 
     MazPlayer* player = nullptr;
 };
@@ -371,6 +391,194 @@ TEST_F(MapSceneTest, MarkersAppearOnTheirDaysAndSkipAPageTheMapLacks) {
     bare->SetDayMarkerCountdown(10);
     bare->Tick(20);
     EXPECT_LE(bare->GetDayMarkerCountdown(), 0);
+}
+
+// Each command leaves for its own scene; the room not yet reached only
+// explains, and commands the map does not know leave it as it is.
+TEST_F(MapSceneTest, EachCommandLeavesForItsOwnSceneAndTheLockedRoomOnlyExplains) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    map->HandleCommand(KX::utf8string("metagame"), nullptr);
+    EXPECT_EQ(Requested(), "map");
+    EXPECT_TRUE(map->HasDialog(KX::utf8string("METAGAME_LOCKED_DESC")));
+
+    map->HandleCommand(KX::utf8string("trophy"), nullptr);
+    EXPECT_EQ(Requested(), "trophy");
+    player->SetShopReturnScene(KX::utf8string("game"));
+    map->HandleCommand(KX::utf8string("shop"), nullptr);
+    EXPECT_EQ(Requested(), "shop");
+    EXPECT_EQ(player->GetShopReturnScene(), "map");
+    for (const char* unknown : {"facebook_login_success", "zoom_map_for_credits", "Trophy", "start"}) {
+        map->HandleCommand(KX::utf8string(unknown), nullptr);
+        EXPECT_EQ(Requested(), "shop") << unknown;
+    }
+    // A new player comes back to the map as it is; a changed one with its menu.
+    player->SetPlayerChanged(false);
+    map->HandleCommand(KX::utf8string("new_player"), nullptr);
+    EXPECT_EQ(Requested(), "map");
+    EXPECT_FALSE(player->GetPlayerChanged());
+    map->HandleCommand(KX::utf8string("trophy"), nullptr);
+    map->HandleCommand(KX::utf8string("player_changed"), nullptr);
+    EXPECT_EQ(Requested(), "map");
+    EXPECT_TRUE(player->GetPlayerChanged());
+
+    map->HandleCommand(KX::utf8string("daily_btn"), nullptr);
+    EXPECT_EQ(Number("dailyHidden"), 1);
+    EXPECT_TRUE(map->HasDialog(KX::utf8string("daily_dialog")));
+
+    ASSERT_TRUE(player->UnlockLevel(1, 3));
+    ASSERT_TRUE(player->ShouldShowMetagameAfterLevel());
+    map->HandleCommand(KX::utf8string("metagame"), nullptr);
+    EXPECT_EQ(Requested(), "metagame");
+    // A shift starts where the player stands.
+    player->SetCurrentLevel(1, 3, 1);
+    map->HandleCommand(KX::utf8string("start_game"), nullptr);
+    EXPECT_EQ(Requested(), "game");
+    EXPECT_EQ(world.App().GetSceneManager()->GetBundleName(KX::utf8string("game")), "bundle_room1_3");
+}
+
+// The arrows turn one page at a time at their own speed, and each shows
+// only while there is a page its way.
+TEST_F(MapSceneTest, TheArrowsTurnOnePageAtTheirSpeedAndHideAtTheEnds) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    SwipeSpriteLight* scroll = map->GetScroll();
+    auto* left = map->FindChild<KX::Button>(KX::utf8string("scrollLeft"), true);
+    auto* right = map->FindChild<KX::Button>(KX::utf8string("scrollRight"), true);
+    ASSERT_TRUE(scroll && left && right);
+    EXPECT_EQ(scroll->GetTargetStop(), 0.0f);
+    EXPECT_FALSE(left->IsVisible());
+    EXPECT_TRUE(right->IsVisible());
+    auto glide = [scroll](float firstStep) {
+        const float before = scroll->GetX();
+        scroll->Tick(16);
+        EXPECT_FLOAT_EQ(scroll->GetX() - before, firstStep);
+        for (int frame = 0; frame < 500 && !scroll->IsStopped(); ++frame) scroll->Tick(16);
+        EXPECT_TRUE(scroll->IsStopped());
+    };
+    const float s = scroll->GetScaleX();
+    right->Click();
+    EXPECT_EQ(scroll->GetTargetStop(), 1.0f);
+    EXPECT_TRUE(left->IsVisible());
+    EXPECT_FALSE(right->IsVisible());
+    glide(-75.0f);
+    EXPECT_FLOAT_EQ(scroll->GetX(), scroll->GetNeedlePosition() - 3072.0f * s);
+    left->Click();
+    EXPECT_EQ(scroll->GetTargetStop(), 0.0f);
+    EXPECT_FALSE(left->IsVisible());
+    EXPECT_TRUE(right->IsVisible());
+    glide(75.0f);
+    EXPECT_FLOAT_EQ(scroll->GetX(), scroll->GetNeedlePosition() - 1024.0f * s);
+}
+
+// Enter clicks the checked day; no other key does anything.
+TEST_F(MapSceneTest, EnterClicksTheCheckedDayAndNoOtherKeyDoesAnything) {
+    player->UnlockLevel(1, 2);
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    player->SetCurrentLevel(1, 1, 1);
+    DaySprite* second = map->GetEpisode(1)->GetDay(2);
+    second->SetChecked(true);
+    for (int key : {20, 22, 6, 1, 0, 16}) {
+        map->OnKeyDown(KeyOf(key));
+        EXPECT_EQ(CountCards(map), 0) << key;
+        EXPECT_EQ(player->GetShift(), 1) << key;
+    }
+    map->OnKeyDown(KeyOf(5));
+    EXPECT_EQ(player->GetShift(), 2);
+    EXPECT_EQ(CountCards(map), 1);
+    EXPECT_EQ(CardSource(*map), second->GetTable());
+}
+
+// Another open day, or a day's padlock, replaces the card on show with its
+// own, also while the card of an earlier click is still on its way out.
+TEST_F(MapSceneTest, AnotherOpenDayOrItsPadlockReplacesTheCardOnShow) {
+    player->UnlockLevel(1, 3);
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    DaySprite* second = map->GetEpisode(1)->GetDay(2);
+    DaySprite* third = map->GetEpisode(1)->GetDay(3);
+    second->Click();
+    third->Click();
+    EXPECT_EQ(CountCards(map), 1);
+    EXPECT_EQ(CardSource(*map), third->GetTable());
+    EXPECT_EQ(player->GetShift(), 3);
+    EXPECT_TRUE(third->IsChecked());
+    second->GetLockButton()->Click();
+    EXPECT_EQ(CountCards(map), 1);
+    EXPECT_EQ(CardSource(*map), second->GetTable());
+    EXPECT_EQ(player->GetShift(), 2);
+}
+
+// The current day glows and its glow blinks; no other day glows.
+TEST_F(MapSceneTest, OnlyTheCheckedDayGlowsAndItsGlowBlinks) {
+    player->UnlockLevel(1, 2);
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    player->SetCurrentLevel(1, 1, 1);
+    EpisodeSprite* page = map->GetEpisode(1);
+    page->GetDay(2)->Click();
+    for (int tag = 1; tag <= 4; ++tag) EXPECT_EQ(page->GetDay(tag)->GetGlow()->IsVisible(), tag == 2) << tag;
+    for (int tag = 1; tag <= 4; ++tag) EXPECT_FALSE(map->GetEpisode(2)->GetDay(tag)->GetGlow()->IsVisible()) << tag;
+    KX::Sprite* glow = page->GetDay(2)->GetGlow();
+    std::set<int> alphas;
+    for (int frame = 0; frame < 40; ++frame) {
+        Step(16);
+        alphas.insert(static_cast<int>(glow->GetColor().alpha * 10.0f));
+    }
+    EXPECT_GE(alphas.size(), 5u);
+}
+
+// The currency display: counts shown, the display itself kept back, and
+// "more diamonds" opening its dialog, noting when there were none.
+TEST_F(MapSceneTest, TheDiamondButtonsOpenTheirDialogAndNoteWhenThereWereNone) {
+    player->AddCurrency(KX::utf8string(MazPlayer::kDiamonds), 3);
+    player->AddCurrency(KX::utf8string(), 250);
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    auto* hud = map->FindChild(KX::utf8string("hud_counter_group"), true);
+    auto* diamond = hud->FindChild<KX::Button>(KX::utf8string("hud_diamond"), true);
+    auto* coins = hud->FindChild(KX::utf8string("hud_coins"), true);
+    EXPECT_FALSE(hud->IsVisible());
+    EXPECT_FALSE(diamond->IsEnabled());
+    EXPECT_EQ(diamond->FindChild<KX::Label>(KX::utf8string("label"), true)->GetText(), "3");
+    EXPECT_EQ(coins->FindChild<KX::Label>(KX::utf8string("label"), true)->GetText(), "250");
+
+    auto* plus = hud->FindChild<KX::Button>(KX::utf8string("diamond_plus"), true);
+    auto* icon = hud->FindChild<KX::Button>(KX::utf8string("icon"), true);
+    plus->Click();
+    EXPECT_TRUE(map->HasDialog(KX::utf8string("no_diamonds")));
+    EXPECT_FALSE(player->GetNoDiamondsSeen());
+    map->FindDialog(KX::utf8string("no_diamonds"))->RemoveFromScene();
+    player->SpendCurrency(KX::utf8string(MazPlayer::kDiamonds), 3);
+    icon->Click();
+    EXPECT_TRUE(map->HasDialog(KX::utf8string("no_diamonds")));
+    EXPECT_TRUE(player->GetNoDiamondsSeen());
+
+    map->FindChild<KX::Button>(KX::utf8string("abilities"), true)->Click();
+    EXPECT_TRUE(map->HasDialog(KX::utf8string("abilitiesDialog")));
+}
+
+TEST_F(MapSceneTest, TheMuteMessagesMuteAndUnmuteTheSound) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    KX::SoundManager* sounds = world.App().GetSoundManager().get();
+    map->OnMessage(KX::Message(MapScene::kMuteMessage));
+    EXPECT_TRUE(sounds->IsMuted());
+    map->OnMessage(KX::Message(MapScene::kUnmuteMessage));
+    EXPECT_FALSE(sounds->IsMuted());
+}
+
+// A page's shop stall opens that episode's shop.
+TEST_F(MapSceneTest, AShopStallOpensTheShopOfItsOwnEpisode) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    player->SetShopEpisode(1);
+    ShopButton* shop = map->GetEpisode(2)->GetShopButton();
+    ASSERT_NE(shop, nullptr);
+    shop->Click();
+    EXPECT_EQ(player->GetShopEpisode(), 2);
+    EXPECT_EQ(Requested(), "shop");
 }
 
 }  // namespace
