@@ -76,7 +76,8 @@ scenes.map = { class = "MapScene", name = "map", components = {
 } }
 scenes.game = { class = "Scene", name = "game" }
 dialogs.map_overlay = { class = "MapOverlay", name = "map_overlay" }
-for _, name in ipairs({ "box_dialog", "daily_dialog", "no_diamonds", "abilitiesDialog" }) do
+for _, name in ipairs({ "box_dialog", "closed_dialog", "spent_dialog", "daily_dialog", "no_diamonds",
+                        "abilitiesDialog" }) do
     dialogs[name] = { class = "MazDialog", name = name }
 end
 )";
@@ -103,11 +104,20 @@ protected:
             "{ object = { class = 'SpriteExt', name = 'fullshop_flag', x = 30 } },\n"
             "{ object = { class = 'Button', name = 'my_shop_stall', x = 1800, y = 1200 } },\n"
             "{ object = { class = 'SurpriseBoxSprite', name = 'box', episodeId = 1, indexId = 1, x = 500, y = 500, "
-            "dialogAvailable = 'box_dialog' } },\n} }\n";
+            "dialogAvailable = 'box_dialog' } },\n"
+            "{ object = { class = 'SurpriseBoxSprite', name = 'box2', episodeId = 1, indexId = 2, "
+            "dialogClosed = 'closed_dialog', dialogAvailable = 'box_dialog', dialogSpent = 'spent_dialog' } },\n"
+            "{ object = { class = 'SurpriseBoxSprite', name = 'box2_twin', episodeId = 1, indexId = 2 } },\n} }\n";
         GameTest::WriteWholeFile("script/rooms/map1.lua", page1);
-        std::string page2 = "levelDesc = { objects = {\n";
+        std::string page2 = "levelDesc = { objects = {\n{ object = { class = 'Button', name = 'first_button' } },\n";
         for (int tag = 1; tag <= 4; ++tag) page2 += Day(2, tag, ("day_" + std::to_string(tag)).c_str(), 200.0f * tag);
-        page2 += "{ object = { class = 'Button', name = 'shop', x = 1700, y = 1100 } },\n";
+        page2 +=
+            "{ object = { class = 'Button', name = 'shop', x = 1700, y = 1100 } },\n"
+            "{ object = { class = 'SpriteExt', name = 'background_left', width = 2048, height = 1400 } },\n"
+            "{ object = { class = 'SpriteExt', name = 'right_background', x = 2048, width = 1000, height = 1500 } },\n"
+            "{ object = { class = 'SpriteExt', name = 'cloud_a', x = 100, y = 5, width = 300, height = 100 } },\n"
+            "{ object = { class = 'SpriteExt', name = 'cloud_b', x = 900, y = 5, width = 300, height = 100 } },\n"
+            "{ object = { class = 'SpriteExt', name = 'cloud_c', x = 1500, y = 5, width = 300, height = 100 } },\n";
         GameTest::WriteWholeFile("script/rooms/map2.lua", page2 + "} }\n");
     }
 
@@ -152,7 +162,7 @@ TEST_F(MapSceneTest, APageFillsItsDaysAndReportsDuplicatesAndStrangers) {
     EXPECT_TRUE(log.Contains("pin_9_1"));
     ASSERT_EQ(page->GetPinsByDay().size(), 4u);
     EXPECT_EQ(page->GetPinsByDay()[0].Count(), 1);
-    EXPECT_EQ(page->GetSurpriseBoxes().Count(), 1);
+    EXPECT_EQ(page->GetSurpriseBoxes().Count(), 3);
 
     // Episode 2's fourth day is its second challenge: diamonds in a row and
     // the number 2 + 5.
@@ -579,6 +589,143 @@ TEST_F(MapSceneTest, AShopStallOpensTheShopOfItsOwnEpisode) {
     shop->Click();
     EXPECT_EQ(player->GetShopEpisode(), 2);
     EXPECT_EQ(Requested(), "shop");
+}
+
+// Each state opens the dialog named for it and only an available box shows
+// its bobbing question mark; a box with no names opens nothing, and two
+// boxes of one episode and index share a single stored state.
+TEST_F(MapSceneTest, EachBoxStateOpensItsOwnDialogAndBoxesOfOneIndexShareTheirState) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    const auto& boxes = map->GetEpisode(1)->GetSurpriseBoxes();
+    ASSERT_EQ(boxes.Count(), 3);
+    SurpriseBoxSprite* box = boxes[1].Get();
+    SurpriseBoxSprite* twin = boxes[2].Get();
+    struct Case {
+        const char* state;
+        const char* dialog;
+    } const cases[] = {{"spent", "spent_dialog"}, {"closed", "closed_dialog"}, {"available", "box_dialog"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        box->SetState(KX::utf8string(c.state));
+        EXPECT_EQ(box->GetQuestionMark()->IsVisible(), std::string(c.state) == "available");
+        box->Click();
+        ASSERT_NE(box->GetDialog(), nullptr);
+        EXPECT_EQ(box->GetDialog()->GetName(), c.dialog);
+        EXPECT_TRUE(map->HasDialog(KX::utf8string(c.dialog)));
+        box->GetDialog()->RemoveFromScene();
+        twin->Refresh();
+        EXPECT_EQ(twin->GetState(), c.state);
+        twin->Click();
+        EXPECT_EQ(twin->GetDialog(), nullptr);
+    }
+    int stored = 0;
+    for (const auto& entry : world.App().GetPlayerManager()->GetSurpriseBoxState()->GetEntries())
+        stored += entry.episode == 1 && entry.index == 2 ? 1 : 0;
+    EXPECT_EQ(stored, 1);
+    // The question mark bobs between 30 and 100 units above the box.
+    const float top = box->GetQuestionMark()->GetY();
+    Step(600);
+    const float later = box->GetQuestionMark()->GetY();
+    EXPECT_NE(later, top);
+    EXPECT_GE(later, -100.0f);
+    EXPECT_LE(later, -30.0f);
+}
+
+// A day's children: the stars, its padlock and its number show from the
+// start, the rest waits for progress; a hovered day draws no feedback.
+TEST_F(MapSceneTest, ADayStartsWithStarsPadlockAndNumberAndNeverDrawsItsFeedback) {
+    world.Run("setups.day_button.levelLabelColor = 0x112233\n"
+              "dayA = { class = 'DaySprite', indexId = 4, episodeId = 1, levelLabelColor = 0x445566 }\n"
+              "dayB = { class = 'DaySprite' }\n"
+              "dayC = { class = 'DaySprite', indexId = 2, episodeId = 2, levelLabelColor = 0x445566 }");
+    KX::ObjectFactory* factory = world.App().GetObjectFactory().get();
+    auto make = [&](const char* name) {
+        return KX::SmartPtrCast<DaySprite>(factory->CreateObjectFromDescription(world.State()->GetGlobals().Get(name)));
+    };
+    KX::SmartPtr<DaySprite> plain = make("dayA");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->GetTag(), 4);
+    ASSERT_FALSE(plain->IsChallengeDay());
+    for (const KX::SmartPtr<KX::Sprite>& star : plain->GetStars()) EXPECT_TRUE(star->IsVisible());
+    EXPECT_TRUE(plain->GetLockButton()->IsVisible());
+    EXPECT_TRUE(plain->GetLevelLabel()->IsVisible());
+    for (KX::Sprite* waiting : {plain->GetAvailableOverlay(), plain->GetGlow(), static_cast<KX::Sprite*>(plain->GetMarker()),
+                                plain->GetDiamondBadge()})
+        EXPECT_FALSE(waiting->IsVisible());
+    // The day's own colour wins over the shared one.
+    EXPECT_EQ(plain->GetLevelLabel()->GetLayerColor(1).packed, 0xFF445566u);
+    plain->SetStateFlag(KX::Button::kHighlight, true);
+    plain->SetChecked(true);
+    plain->UpdateFrameToInputState();
+    EXPECT_EQ(plain->GetCurrentFeedbackAlpha(), 0.0f);
+
+    KX::SmartPtr<DaySprite> bare = make("dayB");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->GetIndexId(), 1);
+    EXPECT_EQ(bare->GetEpisodeId(), 1);
+    EXPECT_EQ(bare->GetTag(), 1);
+    EXPECT_EQ(bare->GetLevelLabel()->GetLayerColor(1).packed, 0xFF112233u);
+    // A challenge day keeps its own colour on its own layer.
+    KX::SmartPtr<DaySprite> challenge = make("dayC");
+    ASSERT_TRUE(challenge && challenge->IsChallengeDay());
+    EXPECT_EQ(challenge->GetLevelLabel()->GetLayerColor(0).packed, 0xFF1D4D8Au);
+    EXPECT_EQ(challenge->GetLevelLabel()->GetText(), "6");
+}
+
+// A page is as wide as its backgrounds side by side; its buttons come after
+// everything else on it; of three clouds the first and the last drift
+// along the page and the middle one stays.
+TEST_F(MapSceneTest, APageSpansItsBackgroundsPutsItsButtonsLastAndDriftsItsOuterClouds) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    EpisodeSprite* page = map->GetEpisode(2);
+    EXPECT_EQ(page->GetWidth(), 3048.0f);
+    EXPECT_EQ(page->GetHeight(), 1500.0f);
+    bool buttonSeen = false;
+    for (KX::GameNode::ChildIterator child(page); child; ++child) {
+        if ((*child)->IsObsolete()) continue;
+        const bool button = dynamic_cast<KX::Button*>(*child) != nullptr;
+        EXPECT_FALSE(buttonSeen && !button) << (*child)->GetName().c_str();
+        buttonSeen = buttonSeen || button;
+    }
+    auto* first = page->FindChild<KX::Sprite>(KX::utf8string("cloud_a"), false);
+    auto* middle = page->FindChild<KX::Sprite>(KX::utf8string("cloud_b"), false);
+    auto* last = page->FindChild<KX::Sprite>(KX::utf8string("cloud_c"), false);
+    ASSERT_TRUE(first && middle && last);
+    EXPECT_EQ(page->GetFirstCloud(), first);
+    EXPECT_EQ(page->GetSecondCloud(), last);
+    EXPECT_GE(first->GetY(), 60.0f);
+    EXPECT_LE(first->GetY(), 220.0f);
+    EXPECT_GE(last->GetY(), 80.0f);
+    EXPECT_LE(last->GetY(), 220.0f);
+    const float lastX = last->GetX();
+    Step(3000);
+    // From the left cloud's left edge to the right one's right edge over a minute.
+    EXPECT_NEAR(first->GetX(), 100.0f + (1800.0f - 300.0f - 100.0f) * 3000.0f / 60000.0f, 20.0f);
+    EXPECT_GT(first->GetColor().alpha, 0.0f);
+    EXPECT_NE(last->GetX(), lastX);
+    EXPECT_EQ(middle->GetX(), 900.0f);
+    EXPECT_EQ(middle->GetY(), 5.0f);
+}
+
+// "play" on the menu's overlay gives the map back its buttons and input.
+TEST_F(MapSceneTest, PlayOnTheMenusOverlayHandsTheMapBackItsButtons) {
+    world.App().GetObjectFactory()->RegisterFactory(KX::utf8string("MapOverlay"),
+                                                    std::make_shared<MapOverlay::MapOverlayFactory>());
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    map->HandleCommand(KX::utf8string("menu"), nullptr);
+    auto* overlay = dynamic_cast<MapOverlay*>(map->GetMapOverlay());
+    ASSERT_NE(overlay, nullptr);
+    Step(700);
+    auto* trophy = map->FindChild<KX::Sprite>(KX::utf8string("trophy"), true);
+    EXPECT_FLOAT_EQ(trophy->GetColor().alpha, 0.0f);
+    overlay->HandleCommand(KX::utf8string("play"), nullptr);
+    EXPECT_EQ(map->GetMapOverlay(), nullptr);
+    Step(700);
+    EXPECT_FLOAT_EQ(trophy->GetColor().alpha, 1.0f);
+    EXPECT_TRUE(map->IsSelfInputActive());
 }
 
 }  // namespace
