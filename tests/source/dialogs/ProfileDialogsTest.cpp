@@ -470,16 +470,16 @@ TEST_F(ProfileCommandsTest, RemovingKeepsTheCurrentPlayerOrPassesToTheOneBefore)
         question->GetYesButton()->Click();
         Step(400);
     };
-    removeChosen(0);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Bea", "Cyd"}));
-    EXPECT_STREQ(Current(), "Bea");
-    EXPECT_EQ(select->GetHighlight()->GetParent(), select->GetNameButton(0));
     players->SelectPlayerByName(KX::utf8string("Cyd"));
     select->UpdatePlayerList();
-    removeChosen(1);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Bea"}));
+    removeChosen(2);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Bea"}));
     EXPECT_STREQ(Current(), "Bea");
     EXPECT_EQ(SavedProfiles().Get("currentPlayer").ToString(), "Bea");
+    removeChosen(0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Bea"}));
+    EXPECT_STREQ(Current(), "Bea");
+    EXPECT_EQ(select->GetHighlight()->GetParent(), select->GetNameButton(0));
 }
 
 }  // namespace

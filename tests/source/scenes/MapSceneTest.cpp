@@ -127,6 +127,15 @@ protected:
         for (int frame = 0; frame < 5 && !dynamic_cast<MapScene*>(Active()); ++frame) scenes->Update(16);
         return dynamic_cast<MapScene*>(Active());
     }
+    // The map with the front end's own overlay, opened by the map's "menu".
+    MapOverlay* OpenMenusOverlay(MapScene*& map) {
+        world.App().GetObjectFactory()->RegisterFactory(KX::utf8string("MapOverlay"),
+                                                        std::make_shared<MapOverlay::MapOverlayFactory>());
+        map = OpenMap();
+        if (!map) return nullptr;
+        map->HandleCommand(KX::utf8string("menu"), nullptr);
+        return dynamic_cast<MapOverlay*>(map->GetMapOverlay());
+    }
     int CountCards(KX::Scene* scene) {
         int cards = 0;
         for (const KX::SmartPtr<KX::Dialog>& dialog : scene->GetDialogs())
@@ -327,12 +336,8 @@ TEST_F(MapSceneTest, MenuTwiceOpensOneOverlay) {
 // On the map's own "menu" the front end's overlay comes up transparent and
 // makes its entrance 200 ms later, its side menu with the usual slide.
 TEST_F(MapSceneTest, TheMenusOverlayMakesItsEntranceAfterTheMapsButtonsBeginToFade) {
-    world.App().GetObjectFactory()->RegisterFactory(KX::utf8string("MapOverlay"),
-                                                    std::make_shared<MapOverlay::MapOverlayFactory>());
-    MapScene* map = OpenMap();
-    ASSERT_NE(map, nullptr);
-    map->HandleCommand(KX::utf8string("menu"), nullptr);
-    auto* overlay = dynamic_cast<MapOverlay*>(map->GetMapOverlay());
+    MapScene* map = nullptr;
+    MapOverlay* overlay = OpenMenusOverlay(map);
     ASSERT_NE(overlay, nullptr);
     EXPECT_FALSE(overlay->m_SkipMenuShowAnimation);
     Step(150);
@@ -711,12 +716,8 @@ TEST_F(MapSceneTest, APageSpansItsBackgroundsPutsItsButtonsLastAndDriftsItsOuter
 
 // "play" on the menu's overlay gives the map back its buttons and input.
 TEST_F(MapSceneTest, PlayOnTheMenusOverlayHandsTheMapBackItsButtons) {
-    world.App().GetObjectFactory()->RegisterFactory(KX::utf8string("MapOverlay"),
-                                                    std::make_shared<MapOverlay::MapOverlayFactory>());
-    MapScene* map = OpenMap();
-    ASSERT_NE(map, nullptr);
-    map->HandleCommand(KX::utf8string("menu"), nullptr);
-    auto* overlay = dynamic_cast<MapOverlay*>(map->GetMapOverlay());
+    MapScene* map = nullptr;
+    MapOverlay* overlay = OpenMenusOverlay(map);
     ASSERT_NE(overlay, nullptr);
     Step(700);
     auto* trophy = map->FindChild<KX::Sprite>(KX::utf8string("trophy"), true);
