@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/framework/AnimTree.h"
 #include "engine/framework/Application.h"
 #include "engine/framework/KeyboardMessageData.h"
@@ -631,10 +633,7 @@ void InputLabel::Setup(const LuaVar& description) {
     utf8string text;
     if (description.TryGetString("text", text))
         ApplyText(text);
-    const LuaVar maxLength = description.Get("maxLength");
-    // Only a text gives the length; a number is not read.
-    if (maxLength.IsString())
-        m_MaxLength = static_cast<int>(std::trunc(std::atof(maxLength.ToString().c_str())));
+    ReadMaxLength(description.Get("maxLength"));
     if (description.TryGetString("filter", text))
         SetFilter(text);
     bool flag = false;
@@ -673,6 +672,22 @@ void InputLabel::Setup(const LuaVar& description) {
     description.TryGetBool("touchToEdit", m_TouchToEdit);
     if (description.TryGetString("placeholder", text) && !text.IsEmpty() && m_Label)
         m_Label->SetText(text);
+}
+
+// Lua reads a number as its text wherever text is asked for, so a length
+// written as 16 holds as surely as one written as "16". A value beyond what a
+// length can be is logged and changes nothing: converting it would be
+// undefined.
+void InputLabel::ReadMaxLength(const LuaVar& value) {
+    if (!value.IsString() && !value.IsNumber())
+        return;
+    const double length = std::trunc(std::atof(value.ToString().c_str()));
+    if (!std::isfinite(length) || std::fabs(length) > static_cast<double>(std::numeric_limits<int>::max())) {
+        KX_LOG_ERROR("The text field \"%s\" has a maxLength of %s; its limit stays %d", GetName().c_str(),
+                     value.ToString().c_str(), m_MaxLength);
+        return;
+    }
+    m_MaxLength = static_cast<int>(length);
 }
 
 void InputLabel::Reset() {

@@ -125,6 +125,8 @@ private:
     // Sets focus, cursor and caret; tells the application; posts the message
     // when the focus changed and post is set.
     void ApplyFocus(bool focused, bool post);
+    // The description's "maxLength", as a number or as its text.
+    void ReadMaxLength(const LuaVar& value);
     // Replaces the label or caption from a description value.
     void SetPartFromValue(SmartPtr<Label>& part, const LuaVar& value);
     void StopBlink();

@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/framework/AnimTree.h"
 #include "engine/framework/Application.h"
 #include "engine/framework/KeyboardMessageData.h"
 #include "engine/framework/Message.h"
+#include "engine/framework/Scene.h"
 #include "engine/framework/SceneManager.h"
 #include "engine/framework/TemplateMessageData.h"
 #include "engine/modifiers/Easing.h"
@@ -57,6 +59,16 @@ KX::utf8string TwoDigits(long long value) {
     char text[32];
     std::snprintf(text, sizeof text, "%02lld", value);
     return KX::utf8string(text);
+}
+
+// The scene's level start cards on show. A card still hiding after an
+// earlier click is passed over: were it taken for the card, the card on show
+// would stay open beside a new one.
+std::vector<KX::SmartPtr<KX::Dialog>> ShownCards(const KX::Scene& scene) {
+    std::vector<KX::SmartPtr<KX::Dialog>> shown;
+    for (const KX::SmartPtr<KX::Dialog>& dialog : scene.GetDialogs())
+        if (dialog->GetName() == kLevelStart && dialog->GetState() == KX::Dialog::kStateShown) shown.push_back(dialog);
+    return shown;
 }
 
 // The day button behind a Lua value (its table), or null.
@@ -370,15 +382,17 @@ void MapScene::OnDayClick(EpisodeSprite* page, DaySprite* day) {
     const int shift = day->GetTag();
     if (player && player->IsShiftUnlocked(episode, shift)) {
         player->SetCurrentLevel(episode, shift, 1);
-        if (KX::SmartPtr<KX::Dialog> card = FindDialog(KX::utf8string(kLevelStart))) {
+        for (const KX::SmartPtr<KX::Dialog>& card : ShownCards(*this)) {
             DaySprite* source = DayOf(card->GetTable().Get("source"));
             if (source && source != day) card->Close();
         }
         KX::Scene* active = KX::Application::GetMainActiveScene();
         if (active) {
-            KX::SmartPtr<KX::Dialog> open = active->FindDialog(KX::utf8string(kLevelStart));
-            if (open && open->GetState() != KX::Dialog::kStateShown) open = KX::SmartPtr<KX::Dialog>();
-            if (!open || open->GetTable().Get("source") != day->GetTable()) {
+            const std::vector<KX::SmartPtr<KX::Dialog>> shown = ShownCards(*active);
+            const bool open = std::any_of(shown.begin(), shown.end(), [day](const KX::SmartPtr<KX::Dialog>& card) {
+                return card->GetTable().Get("source") == day->GetTable();
+            });
+            if (!open) {
                 KX::SmartPtr<KX::Dialog> card = active->CreateDialog(KX::utf8string(kLevelStart));
                 if (card) {
                     card->GetTable()["source"] = day->GetTable();

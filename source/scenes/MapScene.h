@@ -41,7 +41,7 @@ public:
     static constexpr int kOverlayIntroDelayMs = 200;
     static constexpr int kGlowBlinkMs = 300;
     // Units per frame of a page turned by an arrow.
-    static constexpr float kPageTurnSpeed = 120.0f;
+    static constexpr float kPageTurnSpeed = 75.0f;
 
     MapScene();
     ~MapScene() override;

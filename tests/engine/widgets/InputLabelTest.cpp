@@ -141,12 +141,6 @@ TEST_F(InputLabelTest, EditingFollowsTheFiltersLimitsMaskAndSelections) {
              t.Control(f, 'V');
          },
          "abc", "abc", 3, 3, 1},
-        {"a length given as a number is not read", "{ maxLength = 3, focused = true }",
-         [](InputLabelTest& t, InputLabel& f) {
-             WriteClipboardText(nullptr, "abcd");
-             t.Control(f, 'v');
-         },
-         "abcd", "abcd", 4, 4, 1},
         {"a password is masked from the start", "{ text = 'abc', password = true }",
          [](InputLabelTest&, InputLabel&) {}, "abc", kBullets3, 0, 0, 1},
         {"a password is neither copied nor cut to the clipboard", "{ text = 'abc', password = true, focused = true }",
@@ -201,6 +195,27 @@ TEST_F(InputLabelTest, EditingFollowsTheFiltersLimitsMaskAndSelections) {
         EXPECT_EQ(field->GetSelectionStart(), c.selectionStart);
         EXPECT_EQ(field->GetSelectionEnd(), c.selectionEnd);
         EXPECT_EQ(world.Count("textChanged"), c.textChanged);
+        field->SetObsolete(true);
+        GameNode::PurgeObsolete(world.root.Get());
+    }
+}
+
+// Lua gives a number as its text where text is asked for: a limit holds
+// whichever way a description writes it, and one no length can be changes
+// nothing.
+TEST_F(InputLabelTest, TheLengthLimitHoldsWrittenAsANumberOrAsText) {
+    struct LimitCase {
+        const char* maxLength;
+        const char* typed;
+    } const cases[] = {
+        {"3", "abc"}, {"'3'", "abc"}, {"3.9", "abc"}, {"'3.9'", "abc"}, {"0", "abcdefg"},
+        {"'none'", "abcdefg"}, {"1e300", "abcdefg"}, {"-1e300", "abcdefg"}, {"{ 3 }", "abcdefg"},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.maxLength);
+        SmartPtr<InputLabel> field = MakeField(std::string("{ maxLength = ") + c.maxLength + ", focused = true }");
+        Type(*field, "abcdefg");
+        EXPECT_EQ(field->GetText(), utf8string(c.typed));
         field->SetObsolete(true);
         GameNode::PurgeObsolete(world.root.Get());
     }

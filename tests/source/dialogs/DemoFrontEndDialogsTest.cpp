@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/framework/KeyboardMessageData.h"
+#include "engine/io/PlayerManager.h"
+#include "engine/widgets/InputLabel.h"
 #include "source/dialogs/MapOverlay.h"
 #include "source/dialogs/MenuDialog.h"
 #include "source/dialogs/NameInputDialog.h"
@@ -43,6 +46,26 @@ TEST_F(DemoFrontEndDialogsTest, EachIsMadeAsItsClassWithEveryChildItLooksFor) {
     KX::SmartPtr<MenuDialog> menu = KX::SmartPtrCast<MenuDialog>(Active()->FindDialog(KX::utf8string("main_menu")));
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->GetButtons().Count(), 5);
+}
+
+// The demo writes the name field's limit as a number: typed in letter by
+// letter, a name stops at sixteen and the player is made with those.
+TEST_F(DemoFrontEndDialogsTest, ANewPlayersNameStopsAtSixteenLetters) {
+    KX::SmartPtr<NameInputDialog> input = CreateDialogOf<NameInputDialog>(Active(), KX::utf8string("new_player"));
+    ASSERT_TRUE(input);
+    Active()->ShowDialog(KX::SmartPtr<KX::Dialog>(input.Get()));
+    KX::InputLabel* field = input->GetInput();
+    ASSERT_NE(field, nullptr);
+    field->SetFocused(true);
+    const std::string typed = "Quentin-Augustus1";
+    ASSERT_EQ(typed.size(), 17u);
+    for (char letter : typed)
+        field->OnChar(KX::KeyboardMessageData(letter, KX::utf8string(std::string(1, letter).c_str()), 0, false));
+    EXPECT_EQ(field->GetText(), KX::utf8string("Quentin-Augustus"));
+    input->OnOkClick();
+    const auto& current = world.App().GetPlayerManager()->GetCurrentPlayer();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->GetName(), KX::utf8string("Quentin-Augustus"));
 }
 
 }  // namespace

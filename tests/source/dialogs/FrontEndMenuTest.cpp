@@ -16,6 +16,7 @@
 #include "source/dialogs/MenuDialog.h"
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/challenges/ChallengeBar.h"
+#include "source/game/profile/MazPlayer.h"
 #include "source/scenes/GameScene.h"
 #include "tests/source/dialogs/DialogTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -175,6 +176,66 @@ TEST_F(FrontEndMenuTest, TheLikeLinkLeavesWithItsValuesEncodedAndAFileAddressLea
     EXPECT_EQ(log.Count("Refused to open 'file:///etc/passwd'"), 1) << log.Text();
 }
 
+// The overlay's own duties: change player opens the selection, a level
+// start card never stays open under it, its buttons fade out and back for
+// the credits, and a menu asked for without its slide opens at once.
+TEST_F(FrontEndMenuTest, TheOverlayOpensTheSelectionClosesCardsFadesItsButtonsAndOpensItsMenuAtOnceWhenAsked) {
+    KX::SmartPtr<MapOverlay> overlay = ShowOverlay();
+    ASSERT_TRUE(overlay);
+    overlay->HandleCommand(KX::utf8string("change_player"), nullptr);
+    EXPECT_TRUE(Active()->HasDialog(KX::utf8string("player_select")));
+
+    KX::SmartPtr<KX::Dialog> card = Active()->CreateDialog(KX::utf8string("levelStart"));
+    ASSERT_TRUE(card);
+    Active()->ShowDialog(card);
+    overlay->Tick(16);
+    EXPECT_NE(card->GetState(), KX::Dialog::kStateShown);
+
+    overlay->FadeButtons(true);
+    Step(320);
+    for (const char* name : {"play", "change_player", "menu", "player_name"})
+        EXPECT_FLOAT_EQ(overlay->FindChild<KX::Sprite>(KX::utf8string(name), true)->GetColor().alpha, 0.0f) << name;
+    overlay->FadeButtons(false);
+    Step(320);
+    EXPECT_FLOAT_EQ(overlay->FindChild<KX::Sprite>(KX::utf8string("play"), true)->GetColor().alpha, 1.0f);
+
+    overlay->m_SkipMenuShowAnimation = true;
+    overlay->HandleCommand(KX::utf8string("menu"), nullptr);
+    KX::SmartPtr<MenuDialog> menu = Menu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->GetX(), 480.0f - 1000.0f);
+}
+
+// More games from the map's menu opens the page "more_games"; with no page
+// open the menu's switches are let go, with one open its switch stays.
+TEST_F(FrontEndMenuTest, TheMenusMoreGamesOpensItsPageAndOnlyTheOpenPagesSwitchStaysChecked) {
+    KX::SmartPtr<MapOverlay> overlay = ShowOverlay();
+    ASSERT_TRUE(overlay);
+    overlay->HandleCommand(KX::utf8string("menu"), nullptr);
+    KX::SmartPtr<MenuDialog> menu = Menu();
+    ASSERT_TRUE(menu);
+    auto* howTo = dynamic_cast<KX::Switch*>(menu->GetButtons()[0].Get());
+    auto* moreGames = dynamic_cast<KX::Switch*>(menu->GetButtons()[3].Get());
+    ASSERT_TRUE(howTo && moreGames);
+    howTo->SetChecked(true);
+    menu->Tick(16);
+    EXPECT_FALSE(howTo->IsChecked());
+    moreGames->SetChecked(true);
+    moreGames->Click();
+    ASSERT_TRUE(menu->GetSubDialog());
+    EXPECT_EQ(menu->GetSubDialog()->GetName(), "more_games");
+    moreGames->SetChecked(true);
+    menu->Tick(16);
+    EXPECT_TRUE(moreGames->IsChecked());
+
+    // Closing takes the open page with it.
+    KX::SmartPtr<KX::Dialog> page = menu->GetSubDialog();
+    menu->HandleCommand(KX::utf8string("close"), nullptr);
+    Step(400);
+    EXPECT_FALSE(Active()->HasDialog(KX::utf8string("more_games")));
+    EXPECT_FALSE(Active()->HasDialog(KX::utf8string("main_menu")));
+}
+
 // The pause menu in a shift: the in-level scene made active over a level of
 // nothing, with a challenge bar.
 class PauseMenuTest : public FrontEndMenuTest {
@@ -236,6 +297,24 @@ TEST_F(PauseMenuTest, ClosingPlaysUnpauseSlidesOutAndFadesTheChallengeBarBackIn)
     Step(304);
     EXPECT_NEAR(bar->GetColor().alpha, 1.0f, 1e-3f);
     EXPECT_FALSE(Active()->HasDialog(KX::utf8string("main_menu")));
+}
+
+TEST_F(PauseMenuTest, TryAgainAsksThenPlaysTheShiftAgainFromItsStart) {
+    auto* player = dynamic_cast<MazPlayer*>(world.App().GetPlayerManager()->GetCurrentPlayer().get());
+    ASSERT_NE(player, nullptr);
+    player->SetCurrentLevel(1, 1, 2);
+    Game()->CreateMainMenu();
+    KX::SmartPtr<MenuDialog> menu = Menu();
+    ASSERT_TRUE(menu);
+    menu->GetButtons()[1]->Click();
+    KX::SmartPtr<YesNoDialog> question =
+        KX::SmartPtrCast<YesNoDialog>(Active()->FindDialog(KX::utf8string("RETRY_LEVEL")));
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->GetHeaderId(), "RETRY_LEVEL_HEADER");
+    EXPECT_EQ(player->GetLevel(), 2);
+    question->GetYesButton()->Click();
+    EXPECT_EQ(player->GetLevel(), 1);
+    EXPECT_STREQ(world.App().GetSceneManager()->GetRequestedName().c_str(), "game");
 }
 
 }  // namespace

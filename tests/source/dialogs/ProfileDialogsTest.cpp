@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/framework/GameWindowAbstract.h"
+#include "engine/core/ObjectFactory.h"
 #include "engine/framework/SceneManager.h"
 #include "engine/io/GameSettings.h"
 #include "engine/io/PlayerManager.h"
@@ -27,6 +30,7 @@
 #include "source/dialogs/SettingsDialog.h"
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/profile/MazPlayer.h"
+#include "source/scenes/MazScene.h"
 #include "tests/source/dialogs/DialogTestSupport.h"
 #include "tests/support/DisplayTurn.h"
 
@@ -258,6 +262,51 @@ TEST_F(SettingsDialogTest, ShowingReadsTheSettingsAndWritesNothingThenTheMusicAt
     EXPECT_FALSE(world.Run("return KX.registry.usehints").ToBoolean());
 }
 
+// Each control writes its own key and saves at once: the file read back
+// after each change holds the new value under its own name, the sound
+// reaches the mixer, and the page opened again shows what was chosen.
+TEST_F(SettingsDialogTest, EverySettingChangedIsSavedAtOnceUnderItsOwnKeyAndReadBack) {
+    world.Run("KX.registry.fullscreen = false; KX.registry.usehints = true");
+    world.App().GetSettings()->Save();
+    KX::SmartPtr<SettingsDialog> settings = Open<SettingsDialog>("settings");
+    ASSERT_TRUE(settings);
+    ASSERT_FALSE(settings->GetFullscreenSwitch()->IsChecked());
+    ASSERT_TRUE(settings->GetHintsSwitch()->IsChecked());
+    struct Change {
+        const char* key;
+        std::function<void(SettingsDialog&)> change;
+        const char* saved;
+    } const changes[] = {
+        {"fullscreen", [](SettingsDialog& d) { d.GetFullscreenSwitch()->SetChecked(true); }, "true"},
+        {"usehints", [](SettingsDialog& d) { d.GetHintsSwitch()->SetChecked(false); }, "false"},
+        {"musicvolume", [](SettingsDialog& d) { d.GetMusicSlider()->SetValue(0.25f); }, "0.25"},
+        {"soundvolume", [](SettingsDialog& d) { d.GetSoundSlider()->SetValue(0.75f); }, "0.75"},
+    };
+    auto saved = [this](const char* key) {
+        KX::LuaVar registry;
+        KX::SaveDataFile::Read(world.State(), KX::utf8string(world.Content().SaveFolder() + "/registry.lua"),
+                               KX::utf8string("KX.registry"), registry);
+        world.State()->GetGlobals()["saved"] = registry;
+        return world.Run(std::string("return tostring(saved.") + key + ")").ToString();
+    };
+    for (const Change& c : changes) {
+        c.change(*settings);
+        EXPECT_EQ(saved(c.key), c.saved) << c.key;
+    }
+    for (const Change& c : changes) EXPECT_EQ(saved(c.key), c.saved) << c.key << " at the end";
+    EXPECT_FLOAT_EQ(world.App().GetSoundManager()->GetMusicVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(world.App().GetSoundManager()->GetSoundVolume(), 0.75f);
+
+    world.Run("for _, key in ipairs({ 'usehints', 'musicvolume', 'soundvolume' }) do KX.registry[key] = 'unread' end");
+    KX::GameSettings::LoadRegistryFile(world.State());
+    Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(settings.Get()));
+    settings = Open<SettingsDialog>("settings");
+    ASSERT_TRUE(settings);
+    EXPECT_FALSE(settings->GetHintsSwitch()->IsChecked());
+    EXPECT_FLOAT_EQ(settings->GetMusicSlider()->GetValue(), 0.25f);
+    EXPECT_FLOAT_EQ(settings->GetSoundSlider()->GetValue(), 0.75f);
+}
+
 TEST_F(SettingsDialogTest, HoldingTheSoundKnobForTwoSecondsClicksFourTimes) {
     const sound_test::Bytes wav = sound_test::MakeWav(sound_test::Sine(2205, 100, 8000), 1, 44100);
     std::string list = "resourceList = {\n";
@@ -322,6 +371,115 @@ TEST_F(SettingsWindowTest, FullScreenFromTheSwitchIsStoredAndSwitchesTheWindow) 
         EXPECT_EQ(world.Run("return KX.registry.fullscreen").ToBoolean(), on);
         EXPECT_EQ(window->IsFullscreen(), on);
     }
+}
+
+// A scene that keeps the commands the dialogs hand it.
+class CommandRecordingScene : public MazScene {
+public:
+    void HandleCommand(const KX::utf8string& command, KX::GameNode*) override { commands.emplace_back(command.c_str()); }
+    std::vector<std::string> commands;
+};
+
+// The profile pages over a scene that keeps the commands they send.
+class ProfileCommandsTest : public ProfileDialogsTest {
+protected:
+    void SetUp() override {
+        ProfileDialogsTest::SetUp();
+        world.App().GetObjectFactory()->RegisterFactory(KX::utf8string("CommandRecordingScene"),
+                                                        std::make_shared<KX::FactoryFor<CommandRecordingScene>>());
+        world.Run("scenes.recorder = { class = 'CommandRecordingScene', name = 'recorder' }");
+        KX::SceneManager* scenes = world.App().GetSceneManager().get();
+        scenes->GotoScene(KX::utf8string("recorder"), 0, 0);
+        for (int frame = 0; frame < 5 && !Recorder(); ++frame) scenes->Update(16);
+        ASSERT_NE(Recorder(), nullptr);
+        RemoveEveryPlayer();
+        AddPlayers({"Ann", "Bea", "Cyd"});
+        players->SelectPlayerByName(KX::utf8string("Bea"));
+    }
+    CommandRecordingScene* Recorder() { return dynamic_cast<CommandRecordingScene*>(Active()); }
+    std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        for (const auto& player : players->GetPlayers()) names.emplace_back(player->GetName().c_str());
+        return names;
+    }
+};
+
+// A new name joins at the top of the list, current and fresh; the selection
+// under it closes and the scene is told.
+TEST_F(ProfileCommandsTest, ANewNameJoinsAtTheTopClosesTheSelectionAndTellsTheScene) {
+    KX::SmartPtr<PlayerSelectDialog> select = Open<PlayerSelectDialog>("player_select");
+    ASSERT_TRUE(select);
+    select->GetAddButton()->Click();
+    KX::SmartPtr<NameInputDialog> input = KX::SmartPtrCast<NameInputDialog>(Active()->FindDialog(KX::utf8string("new_player")));
+    ASSERT_TRUE(input);
+    EXPECT_FALSE(input->GetCancelButton()->IsObsolete());
+    Enter(input.Get(), "Dot");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Dot", "Ann", "Bea", "Cyd"}));
+    EXPECT_STREQ(Current(), "Dot");
+    EXPECT_EQ(SavedProfiles().Get("currentPlayer").ToString(), "Dot");
+    EXPECT_NE(select->GetState(), MazDialog::kStateShown);
+    EXPECT_EQ(Recorder()->commands, (std::vector<std::string>{"new_player"}));
+
+    // With players there is a way back: cancel makes nothing.
+    Step(400);
+    input = Open<NameInputDialog>("new_player");
+    input->GetInput()->InsertText(KX::utf8string("Eve"));
+    input->GetCancelButton()->Click();
+    EXPECT_EQ(input->GetState(), MazDialog::kStateHiding);
+    EXPECT_EQ(players->GetPlayers().Count(), 4);
+    EXPECT_EQ(Recorder()->commands.size(), 1u);
+}
+
+// Another name and OK changes the player and tells the scene; the current
+// name and OK, or a click beside the names, changes nothing.
+TEST_F(ProfileCommandsTest, OnlyAnotherNameChosenChangesThePlayerAndTellsTheScene) {
+    KX::SmartPtr<PlayerSelectDialog> select = Open<PlayerSelectDialog>("player_select");
+    ASSERT_TRUE(select);
+    EXPECT_EQ(select->GetHighlight()->GetParent(), select->GetNameButton(1));
+    select->GetNameButton(1)->Click();
+    select->OnOkClick();
+    EXPECT_STREQ(Current(), "Bea");
+    EXPECT_TRUE(Recorder()->commands.empty());
+
+    Step(400);
+    select = Open<PlayerSelectDialog>("player_select");
+    // An empty slot asks for a new name; the choice stays where it was.
+    select->GetNameButton(4)->Click();
+    EXPECT_TRUE(Active()->HasDialog(KX::utf8string("new_player")));
+    EXPECT_EQ(select->GetSelectedSlot(), 1);
+    select->GetNameButton(2)->Click();
+    EXPECT_EQ(select->GetHighlight()->GetParent(), select->GetNameButton(2));
+    EXPECT_STREQ(Current(), "Bea");
+    select->OnOkClick();
+    EXPECT_STREQ(Current(), "Cyd");
+    EXPECT_EQ(SavedProfiles().Get("currentPlayer").ToString(), "Cyd");
+    EXPECT_EQ(Recorder()->commands, (std::vector<std::string>{"player_changed"}));
+}
+
+// Removing a player who is not current keeps the current one; removing the
+// current last one makes the one before it current.
+TEST_F(ProfileCommandsTest, RemovingKeepsTheCurrentPlayerOrPassesToTheOneBefore) {
+    KX::SmartPtr<PlayerSelectDialog> select = Open<PlayerSelectDialog>("player_select");
+    ASSERT_TRUE(select);
+    auto removeChosen = [this, &select](int slot) {
+        select->GetNameButton(slot)->Click();
+        select->GetRemoveButton()->Click();
+        KX::SmartPtr<YesNoDialog> question =
+            KX::SmartPtrCast<YesNoDialog>(Active()->FindDialog(KX::utf8string("REMOVE_PLAYER")));
+        ASSERT_TRUE(question);
+        question->GetYesButton()->Click();
+        Step(400);
+    };
+    players->SelectPlayerByName(KX::utf8string("Cyd"));
+    select->UpdatePlayerList();
+    removeChosen(2);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Bea"}));
+    EXPECT_STREQ(Current(), "Bea");
+    EXPECT_EQ(SavedProfiles().Get("currentPlayer").ToString(), "Bea");
+    removeChosen(0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Bea"}));
+    EXPECT_STREQ(Current(), "Bea");
+    EXPECT_EQ(select->GetHighlight()->GetParent(), select->GetNameButton(0));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/ObjectFactory.h"
@@ -18,6 +19,8 @@
 #include "engine/graphics/ImageFrame.h"
 #include "engine/io/PlayerManager.h"
 #include "engine/io/SurpriseBoxState.h"
+#include "engine/sound/SoundManager.h"
+#include "engine/widgets/Button.h"
 #include "engine/script/LuaObject.h"
 #include "engine/widgets/Label.h"
 #include "source/cm/objects/SpriteExt.h"
@@ -63,12 +66,20 @@ scenes.map = { class = "MapScene", name = "map", components = {
     { class = "Sprite", name = "clock_pointer" }, { class = "Sprite", name = "clock_pointer_little" },
     { class = "ThresholdSprite", name = "clock_frame_passed" },
     { class = "Button", name = "abilities" }, { class = "Button", name = "menu" },
-    { class = "Button", name = "trophy" }, { class = "Button", name = "metagame" }, { class = "Sprite", name = "daily" },
+    { class = "Button", name = "trophy" }, { class = "Button", name = "metagame" },
+    { class = "Sprite", name = "daily", hide = function(self) dailyHidden = (dailyHidden or 0) + 1 end },
     { class = "Button", name = "scrollLeft" }, { class = "Button", name = "scrollRight" },
+    { class = "Sprite", name = "hud_counter_group", children = {
+        { class = "Button", name = "hud_diamond", children = { { class = "Label", name = "label" } } },
+        { class = "BorderSprite", name = "hud_coins", children = { { class = "Label", name = "label" } } },
+        { class = "Button", name = "diamond_plus" }, { class = "Button", name = "icon" } } },
 } }
 scenes.game = { class = "Scene", name = "game" }
 dialogs.map_overlay = { class = "MapOverlay", name = "map_overlay" }
-dialogs.box_dialog = { class = "MazDialog", name = "box_dialog" }
+for _, name in ipairs({ "box_dialog", "closed_dialog", "spent_dialog", "daily_dialog", "no_diamonds",
+                        "abilitiesDialog" }) do
+    dialogs[name] = { class = "MazDialog", name = name }
+end
 )";
 
 std::string Day(int episode, int tag, const char* name, float x) {
@@ -93,10 +104,20 @@ protected:
             "{ object = { class = 'SpriteExt', name = 'fullshop_flag', x = 30 } },\n"
             "{ object = { class = 'Button', name = 'my_shop_stall', x = 1800, y = 1200 } },\n"
             "{ object = { class = 'SurpriseBoxSprite', name = 'box', episodeId = 1, indexId = 1, x = 500, y = 500, "
-            "dialogAvailable = 'box_dialog' } },\n} }\n";
+            "dialogAvailable = 'box_dialog' } },\n"
+            "{ object = { class = 'SurpriseBoxSprite', name = 'box2', episodeId = 1, indexId = 2, "
+            "dialogClosed = 'closed_dialog', dialogAvailable = 'box_dialog', dialogSpent = 'spent_dialog' } },\n"
+            "{ object = { class = 'SurpriseBoxSprite', name = 'box2_twin', episodeId = 1, indexId = 2 } },\n} }\n";
         GameTest::WriteWholeFile("script/rooms/map1.lua", page1);
-        std::string page2 = "levelDesc = { objects = {\n";
+        std::string page2 = "levelDesc = { objects = {\n{ object = { class = 'Button', name = 'first_button' } },\n";
         for (int tag = 1; tag <= 4; ++tag) page2 += Day(2, tag, ("day_" + std::to_string(tag)).c_str(), 200.0f * tag);
+        page2 +=
+            "{ object = { class = 'Button', name = 'shop', x = 1700, y = 1100 } },\n"
+            "{ object = { class = 'SpriteExt', name = 'background_left', width = 2048, height = 1400 } },\n"
+            "{ object = { class = 'SpriteExt', name = 'right_background', x = 2048, width = 1000, height = 1500 } },\n"
+            "{ object = { class = 'SpriteExt', name = 'cloud_a', x = 100, y = 5, width = 300, height = 100 } },\n"
+            "{ object = { class = 'SpriteExt', name = 'cloud_b', x = 900, y = 5, width = 300, height = 100 } },\n"
+            "{ object = { class = 'SpriteExt', name = 'cloud_c', x = 1500, y = 5, width = 300, height = 100 } },\n";
         GameTest::WriteWholeFile("script/rooms/map2.lua", page2 + "} }\n");
     }
 
@@ -106,6 +127,15 @@ protected:
         for (int frame = 0; frame < 5 && !dynamic_cast<MapScene*>(Active()); ++frame) scenes->Update(16);
         return dynamic_cast<MapScene*>(Active());
     }
+    // The map with the front end's own overlay, opened by the map's "menu".
+    MapOverlay* OpenMenusOverlay(MapScene*& map) {
+        world.App().GetObjectFactory()->RegisterFactory(KX::utf8string("MapOverlay"),
+                                                        std::make_shared<MapOverlay::MapOverlayFactory>());
+        map = OpenMap();
+        if (!map) return nullptr;
+        map->HandleCommand(KX::utf8string("menu"), nullptr);
+        return dynamic_cast<MapOverlay*>(map->GetMapOverlay());
+    }
     int CountCards(KX::Scene* scene) {
         int cards = 0;
         for (const KX::SmartPtr<KX::Dialog>& dialog : scene->GetDialogs())
@@ -113,6 +143,15 @@ protected:
         return cards;
     }
     static bool Found(MapScene& map, const char* name) { return map.FindChild(KX::utf8string(name), true) != nullptr; }
+    std::string Requested() { return world.App().GetSceneManager()->GetRequestedName().c_str(); }
+    static KX::KeyboardMessageData KeyOf(int code) { return KX::KeyboardMessageData(0, KX::utf8string(), code, false); }
+    // The day the level start card on show was opened for.
+    KX::LuaVar CardSource(MapScene& map) {
+        for (const KX::SmartPtr<KX::Dialog>& dialog : map.GetDialogs())
+            if (dialog->GetName() == "levelStart" && dialog->GetState() == KX::Dialog::kStateShown)
+                return dialog->GetTable().Get("source");
+        return KX::LuaVar();
+    }
 
     MazPlayer* player = nullptr;
 };
@@ -132,7 +171,7 @@ TEST_F(MapSceneTest, APageFillsItsDaysAndReportsDuplicatesAndStrangers) {
     EXPECT_TRUE(log.Contains("pin_9_1"));
     ASSERT_EQ(page->GetPinsByDay().size(), 4u);
     EXPECT_EQ(page->GetPinsByDay()[0].Count(), 1);
-    EXPECT_EQ(page->GetSurpriseBoxes().Count(), 1);
+    EXPECT_EQ(page->GetSurpriseBoxes().Count(), 3);
 
     // Episode 2's fourth day is its second challenge: diamonds in a row and
     // the number 2 + 5.
@@ -297,12 +336,8 @@ TEST_F(MapSceneTest, MenuTwiceOpensOneOverlay) {
 // On the map's own "menu" the front end's overlay comes up transparent and
 // makes its entrance 200 ms later, its side menu with the usual slide.
 TEST_F(MapSceneTest, TheMenusOverlayMakesItsEntranceAfterTheMapsButtonsBeginToFade) {
-    world.App().GetObjectFactory()->RegisterFactory(KX::utf8string("MapOverlay"),
-                                                    std::make_shared<MapOverlay::MapOverlayFactory>());
-    MapScene* map = OpenMap();
-    ASSERT_NE(map, nullptr);
-    map->HandleCommand(KX::utf8string("menu"), nullptr);
-    auto* overlay = dynamic_cast<MapOverlay*>(map->GetMapOverlay());
+    MapScene* map = nullptr;
+    MapOverlay* overlay = OpenMenusOverlay(map);
     ASSERT_NE(overlay, nullptr);
     EXPECT_FALSE(overlay->m_SkipMenuShowAnimation);
     Step(150);
@@ -371,6 +406,327 @@ TEST_F(MapSceneTest, MarkersAppearOnTheirDaysAndSkipAPageTheMapLacks) {
     bare->SetDayMarkerCountdown(10);
     bare->Tick(20);
     EXPECT_LE(bare->GetDayMarkerCountdown(), 0);
+}
+
+// Each command leaves for its own scene; the room not yet reached only
+// explains, and commands the map does not know leave it as it is.
+TEST_F(MapSceneTest, EachCommandLeavesForItsOwnSceneAndTheLockedRoomOnlyExplains) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    map->HandleCommand(KX::utf8string("metagame"), nullptr);
+    EXPECT_EQ(Requested(), "map");
+    EXPECT_TRUE(map->HasDialog(KX::utf8string("METAGAME_LOCKED_DESC")));
+
+    map->HandleCommand(KX::utf8string("trophy"), nullptr);
+    EXPECT_EQ(Requested(), "trophy");
+    player->SetShopReturnScene(KX::utf8string("game"));
+    map->HandleCommand(KX::utf8string("shop"), nullptr);
+    EXPECT_EQ(Requested(), "shop");
+    EXPECT_EQ(player->GetShopReturnScene(), "map");
+    for (const char* unknown : {"facebook_login_success", "zoom_map_for_credits", "Trophy", "start"}) {
+        map->HandleCommand(KX::utf8string(unknown), nullptr);
+        EXPECT_EQ(Requested(), "shop") << unknown;
+    }
+    // A new player comes back to the map as it is; a changed one with its menu.
+    player->SetPlayerChanged(false);
+    map->HandleCommand(KX::utf8string("new_player"), nullptr);
+    EXPECT_EQ(Requested(), "map");
+    EXPECT_FALSE(player->GetPlayerChanged());
+    map->HandleCommand(KX::utf8string("trophy"), nullptr);
+    map->HandleCommand(KX::utf8string("player_changed"), nullptr);
+    EXPECT_EQ(Requested(), "map");
+    EXPECT_TRUE(player->GetPlayerChanged());
+
+    map->HandleCommand(KX::utf8string("daily_btn"), nullptr);
+    EXPECT_EQ(Number("dailyHidden"), 1);
+    EXPECT_TRUE(map->HasDialog(KX::utf8string("daily_dialog")));
+
+    ASSERT_TRUE(player->UnlockLevel(1, 3));
+    ASSERT_TRUE(player->ShouldShowMetagameAfterLevel());
+    map->HandleCommand(KX::utf8string("metagame"), nullptr);
+    EXPECT_EQ(Requested(), "metagame");
+    // A shift starts where the player stands.
+    player->SetCurrentLevel(1, 3, 1);
+    map->HandleCommand(KX::utf8string("start_game"), nullptr);
+    EXPECT_EQ(Requested(), "game");
+    EXPECT_EQ(world.App().GetSceneManager()->GetBundleName(KX::utf8string("game")), "bundle_room1_3");
+}
+
+// The arrows turn one page at a time at their own speed, and each shows
+// only while there is a page its way.
+TEST_F(MapSceneTest, TheArrowsTurnOnePageAtTheirSpeedAndHideAtTheEnds) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    SwipeSpriteLight* scroll = map->GetScroll();
+    auto* left = map->FindChild<KX::Button>(KX::utf8string("scrollLeft"), true);
+    auto* right = map->FindChild<KX::Button>(KX::utf8string("scrollRight"), true);
+    ASSERT_TRUE(scroll && left && right);
+    EXPECT_EQ(scroll->GetTargetStop(), 0.0f);
+    EXPECT_FALSE(left->IsVisible());
+    EXPECT_TRUE(right->IsVisible());
+    auto glide = [scroll](float firstStep) {
+        const float before = scroll->GetX();
+        scroll->Tick(16);
+        EXPECT_FLOAT_EQ(scroll->GetX() - before, firstStep);
+        for (int frame = 0; frame < 500 && !scroll->IsStopped(); ++frame) scroll->Tick(16);
+        EXPECT_TRUE(scroll->IsStopped());
+    };
+    const float s = scroll->GetScaleX();
+    right->Click();
+    EXPECT_EQ(scroll->GetTargetStop(), 1.0f);
+    EXPECT_TRUE(left->IsVisible());
+    EXPECT_FALSE(right->IsVisible());
+    glide(-75.0f);
+    EXPECT_FLOAT_EQ(scroll->GetX(), scroll->GetNeedlePosition() - 3072.0f * s);
+    left->Click();
+    EXPECT_EQ(scroll->GetTargetStop(), 0.0f);
+    EXPECT_FALSE(left->IsVisible());
+    EXPECT_TRUE(right->IsVisible());
+    glide(75.0f);
+    EXPECT_FLOAT_EQ(scroll->GetX(), scroll->GetNeedlePosition() - 1024.0f * s);
+}
+
+// Enter clicks the checked day; no other key does anything.
+TEST_F(MapSceneTest, EnterClicksTheCheckedDayAndNoOtherKeyDoesAnything) {
+    player->UnlockLevel(1, 2);
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    player->SetCurrentLevel(1, 1, 1);
+    DaySprite* second = map->GetEpisode(1)->GetDay(2);
+    second->SetChecked(true);
+    for (int key : {20, 22, 6, 1, 0, 16}) {
+        map->OnKeyDown(KeyOf(key));
+        EXPECT_EQ(CountCards(map), 0) << key;
+        EXPECT_EQ(player->GetShift(), 1) << key;
+    }
+    map->OnKeyDown(KeyOf(5));
+    EXPECT_EQ(player->GetShift(), 2);
+    EXPECT_EQ(CountCards(map), 1);
+    EXPECT_EQ(CardSource(*map), second->GetTable());
+}
+
+// Another open day, or a day's padlock, replaces the card on show with its
+// own, also while the card of an earlier click is still on its way out.
+TEST_F(MapSceneTest, AnotherOpenDayOrItsPadlockReplacesTheCardOnShow) {
+    player->UnlockLevel(1, 3);
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    DaySprite* second = map->GetEpisode(1)->GetDay(2);
+    DaySprite* third = map->GetEpisode(1)->GetDay(3);
+    second->Click();
+    third->Click();
+    EXPECT_EQ(CountCards(map), 1);
+    EXPECT_EQ(CardSource(*map), third->GetTable());
+    EXPECT_EQ(player->GetShift(), 3);
+    EXPECT_TRUE(third->IsChecked());
+    second->GetLockButton()->Click();
+    EXPECT_EQ(CountCards(map), 1);
+    EXPECT_EQ(CardSource(*map), second->GetTable());
+    EXPECT_EQ(player->GetShift(), 2);
+}
+
+// The current day glows and its glow blinks; no other day glows.
+TEST_F(MapSceneTest, OnlyTheCheckedDayGlowsAndItsGlowBlinks) {
+    player->UnlockLevel(1, 2);
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    player->SetCurrentLevel(1, 1, 1);
+    EpisodeSprite* page = map->GetEpisode(1);
+    page->GetDay(2)->Click();
+    for (int tag = 1; tag <= 4; ++tag) EXPECT_EQ(page->GetDay(tag)->GetGlow()->IsVisible(), tag == 2) << tag;
+    for (int tag = 1; tag <= 4; ++tag) EXPECT_FALSE(map->GetEpisode(2)->GetDay(tag)->GetGlow()->IsVisible()) << tag;
+    KX::Sprite* glow = page->GetDay(2)->GetGlow();
+    std::set<int> alphas;
+    for (int frame = 0; frame < 40; ++frame) {
+        Step(16);
+        alphas.insert(static_cast<int>(glow->GetColor().alpha * 10.0f));
+    }
+    EXPECT_GE(alphas.size(), 5u);
+}
+
+// The currency display: counts shown, the display itself kept back, and
+// "more diamonds" opening its dialog, noting when there were none.
+TEST_F(MapSceneTest, TheDiamondButtonsOpenTheirDialogAndNoteWhenThereWereNone) {
+    player->AddCurrency(KX::utf8string(MazPlayer::kDiamonds), 3);
+    player->AddCurrency(KX::utf8string(), 250);
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    auto* hud = map->FindChild(KX::utf8string("hud_counter_group"), true);
+    auto* diamond = hud->FindChild<KX::Button>(KX::utf8string("hud_diamond"), true);
+    auto* coins = hud->FindChild(KX::utf8string("hud_coins"), true);
+    EXPECT_FALSE(hud->IsVisible());
+    EXPECT_FALSE(diamond->IsEnabled());
+    EXPECT_EQ(diamond->FindChild<KX::Label>(KX::utf8string("label"), true)->GetText(), "3");
+    EXPECT_EQ(coins->FindChild<KX::Label>(KX::utf8string("label"), true)->GetText(), "250");
+
+    auto* plus = hud->FindChild<KX::Button>(KX::utf8string("diamond_plus"), true);
+    auto* icon = hud->FindChild<KX::Button>(KX::utf8string("icon"), true);
+    plus->Click();
+    EXPECT_TRUE(map->HasDialog(KX::utf8string("no_diamonds")));
+    EXPECT_FALSE(player->GetNoDiamondsSeen());
+    map->FindDialog(KX::utf8string("no_diamonds"))->RemoveFromScene();
+    player->SpendCurrency(KX::utf8string(MazPlayer::kDiamonds), 3);
+    icon->Click();
+    EXPECT_TRUE(map->HasDialog(KX::utf8string("no_diamonds")));
+    EXPECT_TRUE(player->GetNoDiamondsSeen());
+
+    map->FindChild<KX::Button>(KX::utf8string("abilities"), true)->Click();
+    EXPECT_TRUE(map->HasDialog(KX::utf8string("abilitiesDialog")));
+}
+
+TEST_F(MapSceneTest, TheMuteMessagesMuteAndUnmuteTheSound) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    KX::SoundManager* sounds = world.App().GetSoundManager().get();
+    map->OnMessage(KX::Message(MapScene::kMuteMessage));
+    EXPECT_TRUE(sounds->IsMuted());
+    map->OnMessage(KX::Message(MapScene::kUnmuteMessage));
+    EXPECT_FALSE(sounds->IsMuted());
+}
+
+// A page's shop stall opens that episode's shop.
+TEST_F(MapSceneTest, AShopStallOpensTheShopOfItsOwnEpisode) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    player->SetShopEpisode(1);
+    ShopButton* shop = map->GetEpisode(2)->GetShopButton();
+    ASSERT_NE(shop, nullptr);
+    shop->Click();
+    EXPECT_EQ(player->GetShopEpisode(), 2);
+    EXPECT_EQ(Requested(), "shop");
+}
+
+// Each state opens the dialog named for it and only an available box shows
+// its bobbing question mark; a box with no names opens nothing, and two
+// boxes of one episode and index share a single stored state.
+TEST_F(MapSceneTest, EachBoxStateOpensItsOwnDialogAndBoxesOfOneIndexShareTheirState) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    const auto& boxes = map->GetEpisode(1)->GetSurpriseBoxes();
+    ASSERT_EQ(boxes.Count(), 3);
+    SurpriseBoxSprite* box = boxes[1].Get();
+    SurpriseBoxSprite* twin = boxes[2].Get();
+    struct Case {
+        const char* state;
+        const char* dialog;
+    } const cases[] = {{"spent", "spent_dialog"}, {"closed", "closed_dialog"}, {"available", "box_dialog"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        box->SetState(KX::utf8string(c.state));
+        EXPECT_EQ(box->GetQuestionMark()->IsVisible(), std::string(c.state) == "available");
+        box->Click();
+        ASSERT_NE(box->GetDialog(), nullptr);
+        EXPECT_EQ(box->GetDialog()->GetName(), c.dialog);
+        EXPECT_TRUE(map->HasDialog(KX::utf8string(c.dialog)));
+        box->GetDialog()->RemoveFromScene();
+        twin->Refresh();
+        EXPECT_EQ(twin->GetState(), c.state);
+        twin->Click();
+        EXPECT_EQ(twin->GetDialog(), nullptr);
+    }
+    int stored = 0;
+    for (const auto& entry : world.App().GetPlayerManager()->GetSurpriseBoxState()->GetEntries())
+        stored += entry.episode == 1 && entry.index == 2 ? 1 : 0;
+    EXPECT_EQ(stored, 1);
+    // The question mark bobs between 30 and 100 units above the box.
+    const float top = box->GetQuestionMark()->GetY();
+    Step(600);
+    const float later = box->GetQuestionMark()->GetY();
+    EXPECT_NE(later, top);
+    EXPECT_GE(later, -100.0f);
+    EXPECT_LE(later, -30.0f);
+}
+
+// A day's children: the stars, its padlock and its number show from the
+// start, the rest waits for progress; a hovered day draws no feedback.
+TEST_F(MapSceneTest, ADayStartsWithStarsPadlockAndNumberAndNeverDrawsItsFeedback) {
+    world.Run("setups.day_button.levelLabelColor = 0x112233\n"
+              "dayA = { class = 'DaySprite', indexId = 4, episodeId = 1, levelLabelColor = 0x445566 }\n"
+              "dayB = { class = 'DaySprite' }\n"
+              "dayC = { class = 'DaySprite', indexId = 2, episodeId = 2, levelLabelColor = 0x445566 }");
+    KX::ObjectFactory* factory = world.App().GetObjectFactory().get();
+    auto make = [&](const char* name) {
+        return KX::SmartPtrCast<DaySprite>(factory->CreateObjectFromDescription(world.State()->GetGlobals().Get(name)));
+    };
+    KX::SmartPtr<DaySprite> plain = make("dayA");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->GetTag(), 4);
+    ASSERT_FALSE(plain->IsChallengeDay());
+    for (const KX::SmartPtr<KX::Sprite>& star : plain->GetStars()) EXPECT_TRUE(star->IsVisible());
+    EXPECT_TRUE(plain->GetLockButton()->IsVisible());
+    EXPECT_TRUE(plain->GetLevelLabel()->IsVisible());
+    for (KX::Sprite* waiting : {plain->GetAvailableOverlay(), plain->GetGlow(), static_cast<KX::Sprite*>(plain->GetMarker()),
+                                plain->GetDiamondBadge()})
+        EXPECT_FALSE(waiting->IsVisible());
+    // The day's own colour wins over the shared one.
+    EXPECT_EQ(plain->GetLevelLabel()->GetLayerColor(1).packed, 0xFF445566u);
+    plain->SetStateFlag(KX::Button::kHighlight, true);
+    plain->SetChecked(true);
+    plain->UpdateFrameToInputState();
+    EXPECT_EQ(plain->GetCurrentFeedbackAlpha(), 0.0f);
+
+    KX::SmartPtr<DaySprite> bare = make("dayB");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->GetIndexId(), 1);
+    EXPECT_EQ(bare->GetEpisodeId(), 1);
+    EXPECT_EQ(bare->GetTag(), 1);
+    EXPECT_EQ(bare->GetLevelLabel()->GetLayerColor(1).packed, 0xFF112233u);
+    // A challenge day keeps its own colour on its own layer.
+    KX::SmartPtr<DaySprite> challenge = make("dayC");
+    ASSERT_TRUE(challenge && challenge->IsChallengeDay());
+    EXPECT_EQ(challenge->GetLevelLabel()->GetLayerColor(0).packed, 0xFF1D4D8Au);
+    EXPECT_EQ(challenge->GetLevelLabel()->GetText(), "6");
+}
+
+// A page is as wide as its backgrounds side by side; its buttons come after
+// everything else on it; of three clouds the first and the last drift
+// along the page and the middle one stays.
+TEST_F(MapSceneTest, APageSpansItsBackgroundsPutsItsButtonsLastAndDriftsItsOuterClouds) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    EpisodeSprite* page = map->GetEpisode(2);
+    EXPECT_EQ(page->GetWidth(), 3048.0f);
+    EXPECT_EQ(page->GetHeight(), 1500.0f);
+    bool buttonSeen = false;
+    for (KX::GameNode::ChildIterator child(page); child; ++child) {
+        if ((*child)->IsObsolete()) continue;
+        const bool button = dynamic_cast<KX::Button*>(*child) != nullptr;
+        EXPECT_FALSE(buttonSeen && !button) << (*child)->GetName().c_str();
+        buttonSeen = buttonSeen || button;
+    }
+    auto* first = page->FindChild<KX::Sprite>(KX::utf8string("cloud_a"), false);
+    auto* middle = page->FindChild<KX::Sprite>(KX::utf8string("cloud_b"), false);
+    auto* last = page->FindChild<KX::Sprite>(KX::utf8string("cloud_c"), false);
+    ASSERT_TRUE(first && middle && last);
+    EXPECT_EQ(page->GetFirstCloud(), first);
+    EXPECT_EQ(page->GetSecondCloud(), last);
+    EXPECT_GE(first->GetY(), 60.0f);
+    EXPECT_LE(first->GetY(), 220.0f);
+    EXPECT_GE(last->GetY(), 80.0f);
+    EXPECT_LE(last->GetY(), 220.0f);
+    const float lastX = last->GetX();
+    Step(3000);
+    // From the left cloud's left edge to the right one's right edge over a minute.
+    EXPECT_NEAR(first->GetX(), 100.0f + (1800.0f - 300.0f - 100.0f) * 3000.0f / 60000.0f, 20.0f);
+    EXPECT_GT(first->GetColor().alpha, 0.0f);
+    EXPECT_NE(last->GetX(), lastX);
+    EXPECT_EQ(middle->GetX(), 900.0f);
+    EXPECT_EQ(middle->GetY(), 5.0f);
+}
+
+// "play" on the menu's overlay gives the map back its buttons and input.
+TEST_F(MapSceneTest, PlayOnTheMenusOverlayHandsTheMapBackItsButtons) {
+    MapScene* map = nullptr;
+    MapOverlay* overlay = OpenMenusOverlay(map);
+    ASSERT_NE(overlay, nullptr);
+    Step(700);
+    auto* trophy = map->FindChild<KX::Sprite>(KX::utf8string("trophy"), true);
+    EXPECT_FLOAT_EQ(trophy->GetColor().alpha, 0.0f);
+    overlay->HandleCommand(KX::utf8string("play"), nullptr);
+    EXPECT_EQ(map->GetMapOverlay(), nullptr);
+    Step(700);
+    EXPECT_FLOAT_EQ(trophy->GetColor().alpha, 1.0f);
+    EXPECT_TRUE(map->IsSelfInputActive());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/framework/AnimTree.h"
 #include "engine/framework/SceneManager.h"
@@ -191,6 +192,24 @@ TEST_F(SplashSceneTest, AFilmPlaysToItsEndWithoutTheSmallSuffixThenTheNextSplash
     EXPECT_EQ(dynamic_cast<KX::TheoraVideo*>(picture), nullptr);
     EXPECT_FALSE(splash->IsFinished());
     KX::SetTimeSource(nullptr);
+}
+
+// An entry shows when its switch reads as true (a boolean, a number other
+// than 0 or the text "true"); "video" reads the same way; a display time
+// written as text is not read.
+TEST_F(SplashSceneTest, EntriesShowWhenTheirSwitchReadsAsTrueAndATextDisplayTimeIsNotRead) {
+    world.Run("SPLASH_DISPLAY_TIME = '100'\n"
+              "splashScreenOrder = { { splashName = 'a' }, { splashName = 'zero', enableWin = 0 },\n"
+              "  { splashName = 'text', enableWin = 'true' }, { splashName = 'yes', enableWin = 'yes' },\n"
+              "  { splashName = 'film', video = 1 }, { splashName = 'still', video = 0, enableWin = true },\n"
+              "  { splashName = 'reel', video = 'true', enableWin = 2 } }");
+    SplashScene* splash = Enter();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->GetDisplayTimeMs(), 1700);
+    std::vector<std::string> left;
+    for (const KX::utf8string& path : splash->GetSplashList()) left.emplace_back(path.c_str());
+    EXPECT_EQ(left, (std::vector<std::string>{"branding/text.png", "branding/film.ogv", "branding/still.png",
+                                              "branding/reel.ogv"}));
 }
 
 }  // namespace

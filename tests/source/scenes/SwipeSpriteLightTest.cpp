@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/framework/Message.h"
 #include "engine/framework/MouseMessageData.h"
+#include "engine/math/Rectangle_t.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {
@@ -81,6 +83,9 @@ TEST_F(SwipeSpriteLightTest, ASlowThrowCoastsThenSettlesExactlyOnTheNearestStopW
     scroll->Tick(kSwipeFrameMs);
     // Coasting: moved by the throw, no glide yet.
     EXPECT_FLOAT_EQ(scroll->GetX(), -239.0f);
+    // Each frame's coast is nine tenths of the one before.
+    scroll->Tick(kSwipeFrameMs);
+    EXPECT_NEAR(scroll->GetX(), -239.0f - 35.1f, 1e-3f);
     EXPECT_TRUE(changes.empty());
     ASSERT_TRUE(RunToRest(*scroll));
     EXPECT_FLOAT_EQ(scroll->GetX(), -1000.0f);
@@ -207,6 +212,98 @@ TEST_F(SwipeSpriteLightTest, PreviousAndNextStopGlideWithinTheStops) {
     EXPECT_EQ(changes[0], std::make_pair(2, true));
     ASSERT_TRUE(RunToRest(*scroll));
     EXPECT_FLOAT_EQ(scroll->GetX(), -2000.0f);
+}
+
+// A settle never glides slower than 70 units a frame until the last 1000
+// units, then slows at every frame and ends exactly on the stop; a glide
+// that one step would carry past the stop ends there at once.
+TEST_F(SwipeSpriteLightTest, AGlideKeepsItsPaceThenSlowsOverTheLastThousandUnitsToRestOnTheStop) {
+    SwipeSpriteLight* scroll = Make("stops = { 1024, 5024 }, scrollLimitMin = -4000, scrollLimitMax = 0, "
+                                    "needlePosition = 1024");
+    ASSERT_NE(scroll, nullptr);
+    scroll->ScrollToStop(0);
+    scroll->GlideToStop(1, 30.0f);
+    std::vector<float> steps;
+    for (int frame = 0; frame < 400 && !scroll->IsStopped(); ++frame) {
+        const float before = scroll->GetX();
+        scroll->Tick(kSwipeFrameMs);
+        steps.push_back(before - scroll->GetX());
+    }
+    ASSERT_TRUE(scroll->IsStopped());
+    EXPECT_FLOAT_EQ(scroll->GetX(), -4000.0f);
+    size_t fullPace = 0;
+    while (fullPace < steps.size() && steps[fullPace] == 70.0f) ++fullPace;
+    // 3000 units at 70 a frame reach the last thousand after 43 frames.
+    EXPECT_EQ(fullPace, 43u);
+    ASSERT_GT(steps.size(), fullPace + 10);
+    for (size_t i = fullPace + 1; i + 1 < steps.size(); ++i) {
+        EXPECT_GT(steps[i], 0.0f) << i;
+        EXPECT_LT(steps[i], steps[i - 1]) << i;
+    }
+    EXPECT_LT(steps[steps.size() - 1], 1.0f);
+
+    scroll->ScrollToStop(1);
+    scroll->SetX(scroll->GetX() + 50.0f);
+    scroll->GlideToStop(1, 70.0f);
+    scroll->Tick(kSwipeFrameMs);
+    EXPECT_TRUE(scroll->IsStopped());
+    EXPECT_FLOAT_EQ(scroll->GetX(), -4000.0f);
+}
+
+// After the window is restored the scroller is put back on its stop at the
+// next frame.
+TEST_F(SwipeSpriteLightTest, TheWindowRestoredPutsItBackOnItsStop) {
+    SwipeSpriteLight* scroll = Make(kNearStops);
+    ASSERT_NE(scroll, nullptr);
+    scroll->ScrollToStop(1);
+    scroll->SetX(-1300.0f);
+    scroll->OnMessage(KX::Message(SwipeSpriteLight::kWindowRestoredMessage));
+    EXPECT_FLOAT_EQ(scroll->GetX(), -1300.0f);
+    scroll->Tick(kSwipeFrameMs);
+    EXPECT_FLOAT_EQ(scroll->GetX(), -1000.0f);
+    EXPECT_EQ(scroll->GetTargetStop(), 1.0f);
+}
+
+// Clipped, a press outside the clip is nobody's; with swiping off a drag
+// moves nothing and the press still reaches the child.
+TEST_F(SwipeSpriteLightTest, APressOutsideTheClipIsIgnoredAndWithSwipingOffTheChildStillTakesIt) {
+    SwipeSpriteLight* scroll = Make(kNearStops);
+    ASSERT_NE(scroll, nullptr);
+    SwipeSpriteLight::SetDragThreshold(13.0f);
+    scroll->SetClipRect(KX::Rectf(0.0f, 0.0f, 200.0f, 1000.0f));
+    Drag(*scroll, 250.0f, {});
+    EXPECT_EQ(Number("clicks"), 0);
+    Drag(*scroll, 150.0f, {});
+    EXPECT_EQ(Number("clicks"), 1);
+    Drag(*scroll, 250.0f, {150.0f, 100.0f});
+    EXPECT_FLOAT_EQ(scroll->GetX(), 0.0f);
+
+    scroll->SetClipRect(KX::Rectf(0.0f, 0.0f, 2048.0f, 1000.0f));
+    scroll->SetSwipeEnabled(false);
+    Drag(*scroll, 150.0f, {200.0f, 250.0f});
+    EXPECT_FLOAT_EQ(scroll->GetX(), 0.0f);
+    EXPECT_EQ(Number("clicks"), 2);
+}
+
+// Stops named by nodes lie at their middles in the order written; magic
+// stops come from the named children, in the order of their x.
+TEST_F(SwipeSpriteLightTest, StopsComeFromNamedNodesAsWrittenOrFromTheChildrenByTheirPlace) {
+    world.Run("root:addChild({ class = 'SwipeSpriteLight', name = 'named', stops = { 'p2', 500, 'p1' }, "
+              "children = { { class = 'Sprite', name = 'p1', x = 100, width = 200 }, "
+              "{ class = 'Sprite', name = 'p2', x = 1000, width = 400 } } })\n"
+              "root:addChild({ class = 'SwipeSpriteLight', name = 'magic', stopsByMagic = true, "
+              "children = { { class = 'Sprite', name = 'b', x = 3000, width = 200 }, "
+              "{ class = 'Sprite', x = 2000, width = 200 }, { class = 'Sprite', name = 'a', x = 0, width = 200 }, "
+              "{ class = 'Sprite', name = 'c', x = 1000, width = 200 } } })");
+    auto* named = world.Root()->FindChild<SwipeSpriteLight>(KX::utf8string("named"), false);
+    auto* magic = world.Root()->FindChild<SwipeSpriteLight>(KX::utf8string("magic"), false);
+    ASSERT_TRUE(named && magic);
+    EXPECT_EQ(named->GetStops(), (std::vector<float>{1200.0f, 500.0f, 200.0f}));
+    EXPECT_EQ(magic->GetStops(), (std::vector<float>{100.0f, 1100.0f, 3100.0f}));
+    for (int stop = 0; stop < 3; ++stop) {
+        magic->ScrollToStop(stop);
+        EXPECT_FLOAT_EQ(magic->GetX(), magic->GetNeedlePosition() - magic->GetStops()[static_cast<size_t>(stop)]);
+    }
 }
 
 }  // namespace
