@@ -15,6 +15,7 @@
 #include "source/game/profile/MazDailyChallengesManager.h"
 #include "source/game/profile/MazTrophyManager.h"
 #include "tests/source/game/app/GameTestSupport.h"
+#include "tests/source/game/profile/ProfileKeyTable.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -644,6 +645,50 @@ TEST_F(MazPlayerSavedKeys, ACopyReadFromTheFileMergesItsAmountsAndStatisticsAndL
     EXPECT_EQ(saved.Get("lslsepisodeid").ToNumber(), 2);
     EXPECT_EQ(saved.Get("lslsshiftid").ToNumber(), 1);
     EXPECT_FALSE(saved.Get("lslssuccess").ToBoolean());
+}
+
+// The keys the game profile adds, in two copies that differ in each. Only
+// the currencies (the larger amount of each) and the introductions (both
+// copies' names) are merged; every other key stays the copy's own.
+const ProfileKeyTable::SavedKey kGameProfileKeys[] = {
+    {"dfti", "4", "7", ProfileKeyTable::Merged::Own},
+    {"uchar", "2", "6", ProfileKeyTable::Merged::Own},
+    {"AllChallengesCompleted", "true", "false", ProfileKeyTable::Merged::Own},
+    {"FirstTimeFacebookLogin", "1", "2", ProfileKeyTable::Merged::Own},
+    {"PostcardShareReward", "3", "8", ProfileKeyTable::Merged::Own},
+    {"MetagameShareReward", "5", "1", ProfileKeyTable::Merged::Own},
+    {"TutorialCompleted", "true", "false", ProfileKeyTable::Merged::Own},
+    {"MinigameFound", "false", "true", ProfileKeyTable::Merged::Own},
+    {"MetadifficultyLevel", "4", "2", ProfileKeyTable::Merged::Own},
+    {"m_Metadifficulty3StarsStrike", "2", "1", ProfileKeyTable::Merged::Own},
+    {"hssuic", "true", "false", ProfileKeyTable::Merged::Own},
+    {"PlayedChallengeFinishTime", R"("12:34")", R"("08:15")", ProfileKeyTable::Merged::Own},
+    {"CompletedDailyChallenge", "6", "2", ProfileKeyTable::Merged::Own},
+    {"hsuas", R"({"a","b"})", R"({"c"})", ProfileKeyTable::Merged::Own},
+    {"shpTut", "1", "2", ProfileKeyTable::Merged::Own},
+    {"m", R"({[""]=250,challenge_token=4})", R"({[""]=100,challenge_token=9,tickets=1})",
+     ProfileKeyTable::Merged::Given, R"({[""]=250,challenge_token=9,tickets=1})",
+     R"({[""]=250,challenge_token=9,tickets=1})"},
+    {"hseuic", "{1}", "{2}", ProfileKeyTable::Merged::Own},
+    // Three regular shifts in episode 1, two in episode 2.
+    {"storySeen", "{{{true,false},{false,true},{false,false}},{{true,true},{false,false}}}",
+     "{{{false,false},{true,true},{true,false}},{{false,true},{true,false}}}", ProfileKeyTable::Merged::Own},
+    {"seenIntroductionObjects", R"({"ward_bed"})", R"({"ward_chair"})", ProfileKeyTable::Merged::Given,
+     R"({"ward_bed","ward_chair"})", R"({"ward_bed","ward_chair"})"},
+    {"dcstart", R"("2026-12-14 10:00:00.0")", R"("2026-12-20 10:00:00.0")", ProfileKeyTable::Merged::Own},
+    {"dcfinish", R"("2026-12-15 10:00:00.0")", R"("2026-12-21 10:00:00.0")", ProfileKeyTable::Merged::Own},
+    {"dcid", R"("d1")", R"("d2")", ProfileKeyTable::Merged::Own},
+    {"dcpid", R"("d0")", R"("d1")", ProfileKeyTable::Merged::Own},
+    {"dcheroid", R"("quib")", R"("dolven")", ProfileKeyTable::Merged::Own},
+    {"lslsshiftid", "4", "2", ProfileKeyTable::Merged::Own},
+    {"lslsepisodeid", "1", "2", ProfileKeyTable::Merged::Own},
+    {"lslssuccess", "true", "false", ProfileKeyTable::Merged::Own},
+    {"dcheroesnotified", R"({"quib"})", R"({"dolven","velmirra"})", ProfileKeyTable::Merged::Own},
+    {"crossPromotion", "{5,7}", "{1,2}", ProfileKeyTable::Merged::Own},
+};
+
+TEST(MazPlayerSavedKeyTable, EveryKeyComesBackFromTheProfilesFileAndMergesBothWaysByItsRule) {
+    ProfileKeyTable::ExpectKeptAndMerged(kGameProfileKeys, kCrossPromotionEpisodes);
 }
 
 TEST(MazPlayerCurrency, SpendingTheAmountWithoutANegativeIsRefusedAndLogged) {
