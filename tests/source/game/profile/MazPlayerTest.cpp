@@ -257,6 +257,23 @@ TEST(MazPlayerDifficulty, ChangesStayWithinTheBoundsAndReachTheProfilesFileAtOnc
     EXPECT_EQ(velmira->GetMetadifficultyStrike(), 2);
 }
 
+TEST(MazPlayerChallenges, TheLastChallengeCompletedReachesTheProfilesFileAtOnce) {
+    GameTest::GameContentFolder content;
+    GameTest::StartedGame game;
+    ASSERT_TRUE(game.started);
+    MazPlayer* velmira = game.app->GetCurrentMazPlayer();
+    ASSERT_NE(velmira, nullptr);
+    velmira->GetShiftStatisticsFor(1, 3).hcc = true;  // the one challenge shift
+    velmira->CheckAllChallengesCompleted();
+    ASSERT_TRUE(velmira->GetAllChallengesCompleted());
+    // Nothing else saves: the file already holds it.
+    KX::LuaVar root;
+    ASSERT_EQ(KX::SaveDataFile::Read(game.app->GetLuaState().get(), KX::utf8string(content.ProfilesPath()),
+                                     KX::utf8string("playerManager"), root),
+              KX::SaveDataFile::Status::Loaded);
+    EXPECT_TRUE(root.Get("players").Get(1).Get("AllChallengesCompleted").ToBoolean());
+}
+
 TEST(MazPlayerCheckout, GoldHeartsComeBackFromTheProfilesFile) {
     GameTest::GameContentFolder content;
     {
@@ -475,6 +492,18 @@ TEST_F(MazPlayerProgress, TheUnlockedPositionIsWorkedOutFromTheFinishedShiftsAnd
     here.Merge(there);
     EXPECT_EQ(here.GetUnlockedEpisode(), 2);
     EXPECT_EQ(here.GetUnlockedShift(), 1);
+
+    // Six plain shifts: the second position, two shifts ahead of the walk,
+    // reaches the end first and gives the last shift.
+    world.ReadEpisodes(R"(episodeLevels = { { shifts = { { { "s1.lua" } }, { { "s2.lua" } }, { { "s3.lua" } },
+        { { "s4.lua" } }, { { "s5.lua" } }, { { "s6.lua" } } } } })");
+    for (const auto& [finished, unlocked] : {std::pair{3, 4}, {4, 6}}) {
+        MazPlayer player;
+        for (int shift = 1; shift <= finished; ++shift) player.GetShiftStatisticsFor(1, shift).ntsf = 1;
+        player.RecomputeUnlockedPosition();
+        EXPECT_EQ(player.GetUnlockedEpisode(), 1) << finished;
+        EXPECT_EQ(player.GetUnlockedShift(), unlocked) << finished;
+    }
 }
 
 TEST_F(MazPlayerProgress, AfterAWonShiftTheMapSelectsTheNextShiftThatIsNoDailyShiftAndNoEpisodesLast) {

@@ -201,6 +201,7 @@ TEST(MazTrophyManagerSaved, AwardsComeBackFromTheProfilesFileAchievedAndNotYetSe
         ASSERT_NE(velmira, nullptr);
         velmira->GetTrophyManager()->AwardTrophy(4, true);
         velmira->GetTrophyManager()->AwardTrophy(9, false);
+        velmira->GetTrophyManager()->AwardTrophy(17, false);  // the last one, "trophy18"
         game.app->GetPlayerManager()->SavePlayers(true);
     }
     GameTest::StartedGame again;
@@ -209,13 +210,14 @@ TEST(MazTrophyManagerSaved, AwardsComeBackFromTheProfilesFileAchievedAndNotYetSe
     ASSERT_NE(velmira, nullptr);
     EXPECT_EQ(velmira->GetUpgradeStatus(KX::utf8string("trophy5")), 2);
     EXPECT_EQ(velmira->GetUpgradeStatus(KX::utf8string("trophy10")), 2);
-    EXPECT_EQ(velmira->CountTrophies(), 2);
+    EXPECT_EQ(velmira->GetUpgradeStatus(KX::utf8string("trophy18")), 2);
+    EXPECT_EQ(velmira->CountTrophies(), 3);
     // Seen in the trophy room: no longer counted, and a new award keeps it seen.
     const std::shared_ptr<Trophy> trophy = velmira->GetTrophyManager()->GetTrophy(4);
     trophy->SetSeen(*velmira, true);
     velmira->GetTrophyManager()->AwardTrophy(4, true);
     EXPECT_TRUE(trophy->IsSeen(*velmira));
-    EXPECT_EQ(velmira->CountTrophies(), 1);
+    EXPECT_EQ(velmira->CountTrophies(), 2);
 }
 
 // The process's open descriptors, by number, with what each names.
