@@ -227,6 +227,11 @@ TEST(EpisodesConfigQueries, CountsAndLookupsOverEveryKindOfShift) {
     ASSERT_NE(empty, nullptr);
     EXPECT_FALSE(empty->HasNotification());
     EXPECT_EQ(config.GetLevelNumber(1, 4), 0);
+    // The daily shift takes no number of its own, but counts among the shifts
+    // that are no challenge.
+    EXPECT_EQ(config.GetLevelNumber(2, 2), 3);
+    EXPECT_EQ(config.FindNthRegularShift(1, 4), 5);
+    EXPECT_EQ(config.FindNthRegularShift(1, 0), 0);
 
     int shifts = 0;
     config.VisitEpisodes([&](const std::shared_ptr<EpisodeInfo>& episode) {
