@@ -245,6 +245,30 @@ TEST(EpisodesConfigQueries, CountsAndLookupsOverEveryKindOfShift) {
     EXPECT_EQ(config.GetShift(1, 3)->GetLevel(1)->GetNumber(), 2);
 }
 
+TEST(EpisodesConfigQueries, AShiftIsAChallengeOrADailyShiftByAnyOfItsLevelsWhileOnlyItsFirstLevelNumbersIt) {
+    ConfigFromScript read(R"(episodeLevels = { { shifts = {
+        { { "a" } },
+        { { "intro", story = true }, { "challenge_1" } },
+        { { "c" } },
+        { { "b" }, { "daily_1" } },
+    } } })");
+    EpisodesConfig& config = read.config;
+    EXPECT_TRUE(config.IsChallengeShift(1, 2));
+    EXPECT_TRUE(config.IsDailyShift(1, 4));
+    EXPECT_EQ(config.GetRegularShiftCount(1), 2);
+    EXPECT_EQ(config.CountChallengeShifts(1), 1);
+    EXPECT_EQ(config.CountEpisodeShiftsMatching(1), 3);
+    // Both shifts open with a plain level: each takes a number.
+    EXPECT_EQ(config.GetLevelNumber(1, 4), 4);
+    int episode = 1;
+    int shift = 1;
+    EXPECT_FALSE(config.AdvanceToNextShift(episode, shift));
+    EXPECT_EQ(shift, 3);
+    // An episode's shift 0 is none, while a shift's level 0 is its first.
+    EXPECT_EQ(config.GetEpisode(1)->GetShift(0), nullptr);
+    EXPECT_EQ(config.GetShift(1, 2)->GetLevel(0), config.GetShift(1, 2)->GetLevel(1));
+}
+
 TEST(EpisodesConfigQueries, AdvancingSkipsChallengeShiftsAndStopsAfterTheLastShift) {
     ConfigFromScript read(kQueriedEpisodes);
     struct Case {
