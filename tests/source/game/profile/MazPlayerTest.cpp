@@ -545,6 +545,7 @@ TEST_F(MazPlayerTest, ScriptsReachTheProfilesRecordsManagersAndMoney) {
         p.gameStats:setup({ numTimesQuickBonus = 4, choicesMade = { "ward_drinks_tea" } })
         p:foundMouse()
         p:setLastMapSpot(2.9)
+        p.hasSeenExtraTastyEnabledAnimation = "yes"
         return { p.money, p.shiftStats.hhs, p.trophyManager:getGoal(9), type(p.dailyChallengesManager) })"));
     ASSERT_TRUE(seen.IsTable());
     const char* const expected[] = {"300", "1234", "12", "table"};
@@ -553,6 +554,10 @@ TEST_F(MazPlayerTest, ScriptsReachTheProfilesRecordsManagersAndMoney) {
     EXPECT_EQ(player.GetGameStatistics().GetChoicesMade().Count(), 1);
     EXPECT_TRUE(player.HasFoundMouse());
     EXPECT_EQ(player.GetLastMapSpot(), 2);
+    // What the scripts set on the profile is saved for them under "hsetea".
+    KX::LuaVar saved = world.State()->NewTable();
+    player.Save(saved);
+    EXPECT_TRUE(saved.Get("hsetea").EqualsString("yes"));
 }
 
 // Episode 1 names two cross-promotion shifts.
