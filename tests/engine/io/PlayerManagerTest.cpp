@@ -458,6 +458,7 @@ TEST_F(MergeTest, RevisionCases) {
     };
     const std::vector<Case> cases = {
         {"newer copy of another profile replaces it", Record("Other", 5, "'z'"), true, 5, 3, "z", "ab", {0}},
+        {"a copy one revision newer replaces it too", Record("Other", 4, "'z'"), true, 4, 3, "z", "ab", {0}},
         {"equal copy of another profile merges", Record("Other", 3, "'c'"), false, 3, 3, "ac", "ab", {0}},
         {"older copy is refused", Record("Other", 2, "'c'"), false, 3, 3, "a", "ab", {}},
         {"equal copy of the current profile merges", Record("Cur", 3, "'b', 'c'"), false, 3, 3, "a", "abc", {1}},

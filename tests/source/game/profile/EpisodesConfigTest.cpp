@@ -227,6 +227,11 @@ TEST(EpisodesConfigQueries, CountsAndLookupsOverEveryKindOfShift) {
     ASSERT_NE(empty, nullptr);
     EXPECT_FALSE(empty->HasNotification());
     EXPECT_EQ(config.GetLevelNumber(1, 4), 0);
+    // The daily shift takes no number of its own, but counts among the shifts
+    // that are no challenge.
+    EXPECT_EQ(config.GetLevelNumber(2, 2), 3);
+    EXPECT_EQ(config.FindNthRegularShift(1, 4), 5);
+    EXPECT_EQ(config.FindNthRegularShift(1, 0), 0);
 
     int shifts = 0;
     config.VisitEpisodes([&](const std::shared_ptr<EpisodeInfo>& episode) {
@@ -238,6 +243,30 @@ TEST(EpisodesConfigQueries, CountsAndLookupsOverEveryKindOfShift) {
     EXPECT_EQ(names, (std::vector<KX::utf8string>{"a_story", "a", "a_after"}));
     EXPECT_TRUE(config.GetShift(1, 1)->GetLevel(1)->IsStory());
     EXPECT_EQ(config.GetShift(1, 3)->GetLevel(1)->GetNumber(), 2);
+}
+
+TEST(EpisodesConfigQueries, AShiftIsAChallengeOrADailyShiftByAnyOfItsLevelsWhileOnlyItsFirstLevelNumbersIt) {
+    ConfigFromScript read(R"(episodeLevels = { { shifts = {
+        { { "a" } },
+        { { "intro", story = true }, { "challenge_1" } },
+        { { "c" } },
+        { { "b" }, { "daily_1" } },
+    } } })");
+    EpisodesConfig& config = read.config;
+    EXPECT_TRUE(config.IsChallengeShift(1, 2));
+    EXPECT_TRUE(config.IsDailyShift(1, 4));
+    EXPECT_EQ(config.GetRegularShiftCount(1), 2);
+    EXPECT_EQ(config.CountChallengeShifts(1), 1);
+    EXPECT_EQ(config.CountEpisodeShiftsMatching(1), 3);
+    // Both shifts open with a plain level: each takes a number.
+    EXPECT_EQ(config.GetLevelNumber(1, 4), 4);
+    int episode = 1;
+    int shift = 1;
+    EXPECT_FALSE(config.AdvanceToNextShift(episode, shift));
+    EXPECT_EQ(shift, 3);
+    // An episode's shift 0 is none, while a shift's level 0 is its first.
+    EXPECT_EQ(config.GetEpisode(1)->GetShift(0), nullptr);
+    EXPECT_EQ(config.GetShift(1, 2)->GetLevel(0), config.GetShift(1, 2)->GetLevel(1));
 }
 
 TEST(EpisodesConfigQueries, AdvancingSkipsChallengeShiftsAndStopsAfterTheLastShift) {

@@ -11,6 +11,7 @@
 #include "engine/script/LuaState.h"
 #include "source/game/profile/MazPlayer.h"
 #include "tests/source/game/app/GameTestSupport.h"
+#include "tests/source/game/profile/ProfileKeyTable.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -101,6 +102,21 @@ TEST_F(GameStatisticsTest, MergedProfilesJoinTheChoicesAndKeepTheLargerCounts) {
     EXPECT_EQ(ChoicesOf(here.GetGameStatistics()), (Choices{KX::utf8string("a"), KX::utf8string("b"),
                                                             KX::utf8string("c"), KX::utf8string("e"),
                                                             KX::utf8string("d")}));
+}
+
+// The four keys the game statistics keep at the top of the profile's record,
+// in two copies that differ in each: the larger counts, and the choices of
+// both copies, the copy's own first.
+const ProfileKeyTable::SavedKey kGameStatisticsKeys[] = {
+    {"pixelsTraveled", "900.5", "1000.25", ProfileKeyTable::Merged::Given, "1000.25", "1000.25"},
+    {"numTimesQuickBonus", "7", "3", ProfileKeyTable::Merged::Given, "7", "7"},
+    {"hotProductsServed", "2", "8", ProfileKeyTable::Merged::Given, "8", "8"},
+    {"choicesMade", R"({"a","b"})", R"({"b","c"})", ProfileKeyTable::Merged::Given, R"({"a","b","c"})",
+     R"({"b","c","a"})"},
+};
+
+TEST(GameStatisticsSavedKeys, EveryKeyComesBackFromTheProfilesFileAndMergesBothWaysByItsRule) {
+    ProfileKeyTable::ExpectKeptAndMerged(kGameStatisticsKeys);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -339,6 +340,77 @@ heroes = {
     daily->SetMode(1);
     EXPECT_FALSE(player->GetDailyChallengeId().IsEmpty());
     EXPECT_NE(player->GetDailyChallengeId(), "withdrawn");
+}
+
+// Three challenges on offer; the dialog starts each one.
+DailySettings ThreeChallenges() {
+    DailySettings settings;
+    settings.startOnlyWithDialog = "true";
+    settings.pool = R"(
+dailychallenges = {
+    { chId = "c1", episodeId = 1, shiftId = 3 },
+    { chId = "c2", episodeId = 2, shiftId = 2 },
+    { chId = "c3", episodeId = 1, shiftId = 3 },
+}
+heroes = { { heroId = "velmirra" } }
+)";
+    return settings;
+}
+
+TEST_F(MazDailyChallengesManagerTest, TheNextPickIsNeverTheChallengeStartedLastAndEitherOtherIsAsLikely) {
+    InZone("UTC0");
+    SetNow("2026-06-01 12:00:00.0");
+    StartGame(ThreeChallenges());
+    Frame();
+    ASSERT_TRUE(player->GetDailyChallengeId().IsEmpty());
+    constexpr int kPicks = 300;
+    for (const char* last : {"c1", "c2", "c3"}) {
+        SCOPED_TRACE(last);
+        std::map<std::string, int> picked;
+        for (int pick = 0; pick < kPicks; ++pick) {
+            // The challenge started last has ended and is cleared: the
+            // profile remembers it only as the one started last.
+            player->SetPreviousDailyChallengeId(KX::utf8string(last));
+            daily->SetMode(0);
+            daily->ClearCurrentChallenge();
+            ASSERT_TRUE(player->GetDailyChallengeId().IsEmpty());
+            KX::Random::Seed(static_cast<uint64_t>(pick) + 1);
+            daily->SetMode(1);
+            ++picked[player->GetDailyChallengeId().c_str()];
+        }
+        EXPECT_EQ(picked.count(last), 0u);
+        for (const auto& [id, count] : picked) {
+            EXPECT_GT(count, kPicks * 2 / 5) << id;
+            EXPECT_LT(count, kPicks * 3 / 5) << id;
+        }
+    }
+}
+
+TEST_F(MazDailyChallengesManagerTest, TheOnlyChallengeOnOfferIsPickedAgainWithTheOnlyHeroWhoMayPlayIt) {
+    InZone("UTC0");
+    SetNow("2026-06-01 12:00:00.0");
+    DailySettings settings;
+    settings.startOnlyWithDialog = "true";
+    settings.pool = R"(
+dailychallenges = { { chId = "lonely", episodeId = 2, shiftId = 2 } }
+heroes = {
+    { heroId = "velmirra", unavailableForChallenges = { "lonely" } },
+    { heroId = "quib" },
+    { heroId = "cleaner", unavailableForChallenges = { "lonely" } },
+}
+)";
+    StartGame(settings);
+    Frame();
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        player->SetPreviousDailyChallengeId(KX::utf8string("lonely"));
+        daily->SetMode(0);
+        daily->ClearCurrentChallenge();
+        KX::Random::Seed(seed);
+        daily->SetMode(1);
+        EXPECT_EQ(player->GetDailyChallengeId(), "lonely");
+        EXPECT_EQ(player->GetDailyHeroId(), "quib");
+    }
 }
 
 TEST_F(MazDailyChallengesManagerTest, TheShiftsEndOpensUnseenChallengesAndAnnouncesNewHeroesOnce) {

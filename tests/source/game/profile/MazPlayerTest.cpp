@@ -15,6 +15,7 @@
 #include "source/game/profile/MazDailyChallengesManager.h"
 #include "source/game/profile/MazTrophyManager.h"
 #include "tests/source/game/app/GameTestSupport.h"
+#include "tests/source/game/profile/ProfileKeyTable.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -256,6 +257,23 @@ TEST(MazPlayerDifficulty, ChangesStayWithinTheBoundsAndReachTheProfilesFileAtOnc
     EXPECT_EQ(velmira->GetMetadifficultyStrike(), 2);
 }
 
+TEST(MazPlayerChallenges, TheLastChallengeCompletedReachesTheProfilesFileAtOnce) {
+    GameTest::GameContentFolder content;
+    GameTest::StartedGame game;
+    ASSERT_TRUE(game.started);
+    MazPlayer* velmira = game.app->GetCurrentMazPlayer();
+    ASSERT_NE(velmira, nullptr);
+    velmira->GetShiftStatisticsFor(1, 3).hcc = true;  // the one challenge shift
+    velmira->CheckAllChallengesCompleted();
+    ASSERT_TRUE(velmira->GetAllChallengesCompleted());
+    // Nothing else saves: the file already holds it.
+    KX::LuaVar root;
+    ASSERT_EQ(KX::SaveDataFile::Read(game.app->GetLuaState().get(), KX::utf8string(content.ProfilesPath()),
+                                     KX::utf8string("playerManager"), root),
+              KX::SaveDataFile::Status::Loaded);
+    EXPECT_TRUE(root.Get("players").Get(1).Get("AllChallengesCompleted").ToBoolean());
+}
+
 TEST(MazPlayerCheckout, GoldHeartsComeBackFromTheProfilesFile) {
     GameTest::GameContentFolder content;
     {
@@ -474,6 +492,18 @@ TEST_F(MazPlayerProgress, TheUnlockedPositionIsWorkedOutFromTheFinishedShiftsAnd
     here.Merge(there);
     EXPECT_EQ(here.GetUnlockedEpisode(), 2);
     EXPECT_EQ(here.GetUnlockedShift(), 1);
+
+    // Six plain shifts: the second position, two shifts ahead of the walk,
+    // reaches the end first and gives the last shift.
+    world.ReadEpisodes(R"(episodeLevels = { { shifts = { { { "s1.lua" } }, { { "s2.lua" } }, { { "s3.lua" } },
+        { { "s4.lua" } }, { { "s5.lua" } }, { { "s6.lua" } } } } })");
+    for (const auto& [finished, unlocked] : {std::pair{3, 4}, {4, 6}}) {
+        MazPlayer player;
+        for (int shift = 1; shift <= finished; ++shift) player.GetShiftStatisticsFor(1, shift).ntsf = 1;
+        player.RecomputeUnlockedPosition();
+        EXPECT_EQ(player.GetUnlockedEpisode(), 1) << finished;
+        EXPECT_EQ(player.GetUnlockedShift(), unlocked) << finished;
+    }
 }
 
 TEST_F(MazPlayerProgress, AfterAWonShiftTheMapSelectsTheNextShiftThatIsNoDailyShiftAndNoEpisodesLast) {
@@ -515,6 +545,7 @@ TEST_F(MazPlayerTest, ScriptsReachTheProfilesRecordsManagersAndMoney) {
         p.gameStats:setup({ numTimesQuickBonus = 4, choicesMade = { "ward_drinks_tea" } })
         p:foundMouse()
         p:setLastMapSpot(2.9)
+        p.hasSeenExtraTastyEnabledAnimation = "yes"
         return { p.money, p.shiftStats.hhs, p.trophyManager:getGoal(9), type(p.dailyChallengesManager) })"));
     ASSERT_TRUE(seen.IsTable());
     const char* const expected[] = {"300", "1234", "12", "table"};
@@ -523,6 +554,10 @@ TEST_F(MazPlayerTest, ScriptsReachTheProfilesRecordsManagersAndMoney) {
     EXPECT_EQ(player.GetGameStatistics().GetChoicesMade().Count(), 1);
     EXPECT_TRUE(player.HasFoundMouse());
     EXPECT_EQ(player.GetLastMapSpot(), 2);
+    // What the scripts set on the profile is saved for them under "hsetea".
+    KX::LuaVar saved = world.State()->NewTable();
+    player.Save(saved);
+    EXPECT_TRUE(saved.Get("hsetea").EqualsString("yes"));
 }
 
 // Episode 1 names two cross-promotion shifts.
@@ -644,6 +679,50 @@ TEST_F(MazPlayerSavedKeys, ACopyReadFromTheFileMergesItsAmountsAndStatisticsAndL
     EXPECT_EQ(saved.Get("lslsepisodeid").ToNumber(), 2);
     EXPECT_EQ(saved.Get("lslsshiftid").ToNumber(), 1);
     EXPECT_FALSE(saved.Get("lslssuccess").ToBoolean());
+}
+
+// The keys the game profile adds, in two copies that differ in each. Only
+// the currencies (the larger amount of each) and the introductions (both
+// copies' names) are merged; every other key stays the copy's own.
+const ProfileKeyTable::SavedKey kGameProfileKeys[] = {
+    {"dfti", "4", "7", ProfileKeyTable::Merged::Own},
+    {"uchar", "2", "6", ProfileKeyTable::Merged::Own},
+    {"AllChallengesCompleted", "true", "false", ProfileKeyTable::Merged::Own},
+    {"FirstTimeFacebookLogin", "1", "2", ProfileKeyTable::Merged::Own},
+    {"PostcardShareReward", "3", "8", ProfileKeyTable::Merged::Own},
+    {"MetagameShareReward", "5", "1", ProfileKeyTable::Merged::Own},
+    {"TutorialCompleted", "true", "false", ProfileKeyTable::Merged::Own},
+    {"MinigameFound", "false", "true", ProfileKeyTable::Merged::Own},
+    {"MetadifficultyLevel", "4", "2", ProfileKeyTable::Merged::Own},
+    {"m_Metadifficulty3StarsStrike", "2", "1", ProfileKeyTable::Merged::Own},
+    {"hssuic", "true", "false", ProfileKeyTable::Merged::Own},
+    {"PlayedChallengeFinishTime", R"("12:34")", R"("08:15")", ProfileKeyTable::Merged::Own},
+    {"CompletedDailyChallenge", "6", "2", ProfileKeyTable::Merged::Own},
+    {"hsuas", R"({"a","b"})", R"({"c"})", ProfileKeyTable::Merged::Own},
+    {"shpTut", "1", "2", ProfileKeyTable::Merged::Own},
+    {"m", R"({[""]=250,challenge_token=4})", R"({[""]=100,challenge_token=9,tickets=1})",
+     ProfileKeyTable::Merged::Given, R"({[""]=250,challenge_token=9,tickets=1})",
+     R"({[""]=250,challenge_token=9,tickets=1})"},
+    {"hseuic", "{1}", "{2}", ProfileKeyTable::Merged::Own},
+    // Three regular shifts in episode 1, two in episode 2.
+    {"storySeen", "{{{true,false},{false,true},{false,false}},{{true,true},{false,false}}}",
+     "{{{false,false},{true,true},{true,false}},{{false,true},{true,false}}}", ProfileKeyTable::Merged::Own},
+    {"seenIntroductionObjects", R"({"ward_bed"})", R"({"ward_chair"})", ProfileKeyTable::Merged::Given,
+     R"({"ward_bed","ward_chair"})", R"({"ward_bed","ward_chair"})"},
+    {"dcstart", R"("2026-12-14 10:00:00.0")", R"("2026-12-20 10:00:00.0")", ProfileKeyTable::Merged::Own},
+    {"dcfinish", R"("2026-12-15 10:00:00.0")", R"("2026-12-21 10:00:00.0")", ProfileKeyTable::Merged::Own},
+    {"dcid", R"("d1")", R"("d2")", ProfileKeyTable::Merged::Own},
+    {"dcpid", R"("d0")", R"("d1")", ProfileKeyTable::Merged::Own},
+    {"dcheroid", R"("quib")", R"("dolven")", ProfileKeyTable::Merged::Own},
+    {"lslsshiftid", "4", "2", ProfileKeyTable::Merged::Own},
+    {"lslsepisodeid", "1", "2", ProfileKeyTable::Merged::Own},
+    {"lslssuccess", "true", "false", ProfileKeyTable::Merged::Own},
+    {"dcheroesnotified", R"({"quib"})", R"({"dolven","velmirra"})", ProfileKeyTable::Merged::Own},
+    {"crossPromotion", "{5,7}", "{1,2}", ProfileKeyTable::Merged::Own},
+};
+
+TEST(MazPlayerSavedKeyTable, EveryKeyComesBackFromTheProfilesFileAndMergesBothWaysByItsRule) {
+    ProfileKeyTable::ExpectKeptAndMerged(kGameProfileKeys, kCrossPromotionEpisodes);
 }
 
 TEST(MazPlayerCurrency, SpendingTheAmountWithoutANegativeIsRefusedAndLogged) {

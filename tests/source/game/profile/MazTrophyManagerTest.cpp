@@ -201,6 +201,7 @@ TEST(MazTrophyManagerSaved, AwardsComeBackFromTheProfilesFileAchievedAndNotYetSe
         ASSERT_NE(velmira, nullptr);
         velmira->GetTrophyManager()->AwardTrophy(4, true);
         velmira->GetTrophyManager()->AwardTrophy(9, false);
+        velmira->GetTrophyManager()->AwardTrophy(17, false);  // the last one, "trophy18"
         game.app->GetPlayerManager()->SavePlayers(true);
     }
     GameTest::StartedGame again;
@@ -209,13 +210,54 @@ TEST(MazTrophyManagerSaved, AwardsComeBackFromTheProfilesFileAchievedAndNotYetSe
     ASSERT_NE(velmira, nullptr);
     EXPECT_EQ(velmira->GetUpgradeStatus(KX::utf8string("trophy5")), 2);
     EXPECT_EQ(velmira->GetUpgradeStatus(KX::utf8string("trophy10")), 2);
-    EXPECT_EQ(velmira->CountTrophies(), 2);
+    EXPECT_EQ(velmira->GetUpgradeStatus(KX::utf8string("trophy18")), 2);
+    EXPECT_EQ(velmira->CountTrophies(), 3);
     // Seen in the trophy room: no longer counted, and a new award keeps it seen.
     const std::shared_ptr<Trophy> trophy = velmira->GetTrophyManager()->GetTrophy(4);
     trophy->SetSeen(*velmira, true);
     velmira->GetTrophyManager()->AwardTrophy(4, true);
     EXPECT_TRUE(trophy->IsSeen(*velmira));
-    EXPECT_EQ(velmira->CountTrophies(), 1);
+    EXPECT_EQ(velmira->CountTrophies(), 2);
+}
+
+TEST(MazTrophyManagerSaved, EveryTrophysProgressComesBackFromTheProfilesFile) {
+    GameTest::GameContentFolder content;
+    std::vector<int> progress;
+    {
+        GameTest::StartedGame game;
+        ASSERT_TRUE(game.started);
+        MazPlayer* velmira = game.app->GetCurrentMazPlayer();
+        ASSERT_NE(velmira, nullptr);
+        // Each counter filled the way the game fills it.
+        for (const char* minigame : {"stitches", "plaster", "stitches"}) velmira->AddTrophyMinigame(KX::utf8string(minigame));
+        for (int i = 0; i < 3; ++i) velmira->AddCheckoutGoldHeart();
+        velmira->AddWalkedMetres(1234.7f);
+        KX::LuaVar upgrades = velmira->GetUnlockedUpgrades();
+        ASSERT_TRUE(upgrades.IsTable());
+        upgrades["metagame_page1"] = game.app->GetLuaState()->DoString(KX::utf8string("return { 'chair', 'rug' }"));
+        upgrades["room2"] = game.app->GetLuaState()->DoString(KX::utf8string("return { 'lamp' }"));
+        velmira->GetShiftStatisticsFor(1, 1).RaiseToAtLeast(3);
+        velmira->GetShiftStatisticsFor(1, 1).fms = true;
+        velmira->GetShiftStatisticsFor(1, 3).RaiseToAtLeast(3);  // the challenge shift
+        velmira->GetShiftStatisticsFor(2, 2).RaiseToAtLeast(2);
+        velmira->GetTrophyManager()->AwardTrophy(5, false);
+        MazTrophyManager* trophies = velmira->GetTrophyManager();
+        for (int index = 0; index < trophies->GetTrophyCount(); ++index) progress.push_back(trophies->GetProgress(index));
+        game.app->GetPlayerManager()->SavePlayers(true);
+    }
+    // The trophies whose counters were filled above, with their progress.
+    const std::map<int, int> filled = {{0, 1}, {1, 1}, {2, 1}, {7, 2}, {8, 5}, {9, 2}, {10, 1}, {11, 1}, {14, 3},
+                                       {15, 1}, {17, 1234}};
+    for (const auto& [index, value] : filled) EXPECT_EQ(progress[static_cast<size_t>(index)], value) << index;
+
+    GameTest::StartedGame again;
+    ASSERT_TRUE(again.started);
+    MazPlayer* velmira = again.app->GetCurrentMazPlayer();
+    ASSERT_NE(velmira, nullptr);
+    MazTrophyManager* trophies = velmira->GetTrophyManager();
+    ASSERT_EQ(trophies->GetTrophyCount(), static_cast<int>(progress.size()));
+    for (int index = 0; index < trophies->GetTrophyCount(); ++index)
+        EXPECT_EQ(trophies->GetProgress(index), progress[static_cast<size_t>(index)]) << index;
 }
 
 // The process's open descriptors, by number, with what each names.

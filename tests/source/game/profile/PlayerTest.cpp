@@ -177,6 +177,103 @@ TEST_F(PlayerProgress, ScriptsReadWhereThePlayerStandsButCannotMoveIt) {
     EXPECT_EQ(player->GetUnlockedShift(), 1);
 }
 
+// Episode 1: a plain shift, two challenge shifts in a row, a shift that ends
+// with a story part, and a challenge shift of two parts that closes the
+// episode; episode 2 opens with a challenge shift.
+constexpr const char* kChallengeRuns = R"(
+episodeLevels = {
+    { shifts = { { { "a1.lua" } }, { { "a_challenge_2.lua" } }, { { "a_challenge_3.lua" } },
+                 { { "a4.lua" }, { "a4_story.lua", story = true } },
+                 { { "a_challenge_5.lua" }, { "a5_after.lua" } } } },
+    { shifts = { { { "b_challenge_1.lua" } }, { { "b2.lua" } } } },
+}
+)";
+
+class PlayerChallengeRuns : public ::testing::Test {
+protected:
+    void SetUp() override { world.ReadEpisodes(kChallengeRuns); }
+    GameTest::ProfileWorld world;
+};
+
+TEST_F(PlayerChallengeRuns, UnlockingWalksPastEveryChallengeShiftInARowAndIntoTheNextEpisode) {
+    struct Case {
+        int episode, shift;
+        int unlockedEpisode, unlockedShift;
+    };
+    const Case cases[] = {
+        {1, 2, 1, 4},  // both challenge shifts are passed
+        {1, 4, 1, 4},
+        {1, 5, 2, 2},  // the episode's last shift and the next one's first are challenges
+        {3, 1, 2, 2},  // past the last episode: its last shift
+    };
+    for (const Case& c : cases) {
+        MazPlayer player;
+        EXPECT_TRUE(player.UnlockLevel(c.episode, c.shift)) << c.episode << "/" << c.shift;
+        EXPECT_EQ(player.GetUnlockedEpisode(), c.unlockedEpisode) << c.episode << "/" << c.shift;
+        EXPECT_EQ(player.GetUnlockedShift(), c.unlockedShift) << c.episode << "/" << c.shift;
+    }
+    MazPlayer player;
+    EXPECT_TRUE(player.UnlockAfterShift(1, 4));
+    EXPECT_EQ(player.GetUnlockedEpisode(), 2);
+    EXPECT_EQ(player.GetUnlockedShift(), 2);
+}
+
+TEST_F(PlayerChallengeRuns, AdvancingSkipsATrailingStoryPartAndOpensTheNextEpisodeAtItsFirstPart) {
+    struct Step {
+        bool skipStory;
+        int episode, shift, level;  // where the advance starts
+        int nextEpisode, nextShift, nextLevel;
+    };
+    const Step steps[] = {
+        {false, 1, 4, 1, 1, 4, 2},
+        {true, 1, 4, 1, 1, 5, 1},  // only a story part is left in the shift
+        {false, 1, 5, 2, 2, 1, 1},
+        {true, 1, 5, 2, 2, 1, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.episode << "/" << step.shift << "/" << step.level
+                                        << (step.skipStory ? " skipping the story" : ""));
+        MazPlayer player;
+        player.SetSkipAllStory(step.skipStory);
+        player.SetCurrentLevel(step.episode, step.shift, step.level);
+        player.AdvanceToNextLevel();
+        EXPECT_EQ(player.GetEpisode(), step.nextEpisode);
+        EXPECT_EQ(player.GetShift(), step.nextShift);
+        EXPECT_EQ(player.GetLevel(), step.nextLevel);
+    }
+    // A shift past the last episode's shifts is its last.
+    MazPlayer player;
+    player.SetCurrentLevel(2, 9, 1);
+    EXPECT_EQ(player.GetShift(), 2);
+    EXPECT_EQ(player.GetLevelFile(), "script/levels/b2.lua");
+}
+
+TEST(PlayerMetagame, TheMetagameOpensOnceTheShiftItsSceneNamesIsCompleted) {
+    struct Case {
+        const char* scene;  // "script/scenes/MetagameScene.lua", or none
+        int unlockedEpisode, unlockedShift;
+        bool opens;
+    };
+    const char* const kAfterFourth = "scenes = { metagame = { showAfterEpisode = 1, showAfterShift = 4.9 } }";
+    const Case cases[] = {
+        {nullptr, 1, 2, false},  // by default after the second shift of episode 1
+        {nullptr, 1, 3, true},
+        {kAfterFourth, 1, 4, false},
+        {kAfterFourth, 2, 1, true},
+        {"scenes = { metagame = { showAfterShift = 'late' } }", 1, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.scene ? c.scene : "no scene script") << " at " << c.unlockedEpisode
+                                        << "/" << c.unlockedShift);
+        GameTest::GameContentFolder content;
+        if (c.scene) content.Write("script/scenes/MetagameScene.lua", c.scene);
+        GameTest::ProfileWorld world;
+        MazPlayer player;
+        player.UnlockLevel(c.unlockedEpisode, c.unlockedShift);
+        EXPECT_EQ(player.ShouldShowMetagameAfterLevel(), c.opens);
+    }
+}
+
 // The demo's own episode list, as the game reads it.
 class PlayerOnTheDemo : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableRef.h"
 #include "tests/source/game/app/GameTestSupport.h"
+#include "tests/source/game/profile/ProfileKeyTable.h"
 
 namespace {
 
@@ -133,6 +134,26 @@ TEST_F(ShiftStatisticsTest, TheHighScoreOnlyRisesAndAResetRecordHasNoScoreAndNoU
     EXPECT_EQ(record.ntsf, 0);
     EXPECT_FALSE(record.hcc);
     EXPECT_TRUE(record.sua);
+}
+
+// Every key of a shift's record as the profile keeps it under "sh", on the
+// first shift of each episode, in two copies that differ in each key.
+const ProfileKeyTable::SavedKey kShiftRecordKeys[] = {
+    {"sh.1.1.fms", "true", "false", ProfileKeyTable::Merged::Given, "true", "true"},
+    {"sh.1.1.hcc", "false", "true", ProfileKeyTable::Merged::Given, "true", "true"},
+    {"sh.1.1.ccs", "2", "3", ProfileKeyTable::Merged::Own},
+    {"sh.1.1.hhs", "1234", "900", ProfileKeyTable::Merged::Given, "1234", "1234"},
+    {"sh.1.1.ntsf", "1", "4", ProfileKeyTable::Merged::Given, "4", "4"},
+    {"sh.1.1.cplv", "3", "1", ProfileKeyTable::Merged::Given, "3", "3"},
+    {"sh.1.1.hssa", "1", "2", ProfileKeyTable::Merged::Theirs},
+    {"sh.1.1.sua", "true", "false", ProfileKeyTable::Merged::Theirs},
+    {"sh.1.1.hce", "false", "true", ProfileKeyTable::Merged::Given, "true", "true"},
+    {"sh.2.1.hhs", "50", "70", ProfileKeyTable::Merged::Given, "70", "70"},
+    {"sh.2.1.cplv", "-1", "2", ProfileKeyTable::Merged::Given, "2", "2"},
+};
+
+TEST(ShiftStatisticsSavedKeys, EveryKeyComesBackFromTheProfilesFileAndMergesBothWaysByItsRule) {
+    ProfileKeyTable::ExpectKeptAndMerged(kShiftRecordKeys);
 }
 
 }  // namespace
