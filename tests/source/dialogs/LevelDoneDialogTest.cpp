@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
 
@@ -17,14 +16,11 @@
 #include "engine/platform/Time.h"
 #include "engine/widgets/Button.h"
 #include "engine/math/Fans_t.h"
-#include "engine/graphics/Image.h"
 #include "engine/widgets/Label.h"
-#include "engine/widgets/WidgetServices.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazDailyChallengesManager.h"
 #include "tests/source/dialogs/CardTestSupport.h"
 #include "tests/source/dialogs/DayEndTestSupport.h"
-#include "tests/support/RecordingRenderer.h"
 
 namespace {
 
@@ -107,33 +103,6 @@ constexpr int kStoryShift = 2;
 constexpr int kChallengeShift = 3;
 constexpr int kEventShift = 4;
 constexpr int kDailyShift = 5;
-
-// Pictures answered by name, told apart by identity.
-class DonePictures {
-public:
-    explicit DonePictures(std::initializer_list<const char*> names) : m_Saved(KX::GetWidgetServices()) {
-        for (const char* name : names)
-            m_Pictures[name] = std::make_shared<KX::Image>(
-                std::make_shared<KX::test::RecordingImageData>(&m_Renderer, name, 40u, 40u), 2, 2);
-        KX::WidgetServices services = m_Saved;
-        services.getImage = [this](const KX::utf8string& name) {
-            auto found = m_Pictures.find(name.Bytes());
-            if (found != m_Pictures.end()) return found->second;
-            return m_Saved.getImage ? m_Saved.getImage(name) : std::shared_ptr<KX::Image>();
-        };
-        KX::SetWidgetServices(services);
-    }
-    ~DonePictures() { KX::SetWidgetServices(m_Saved); }
-    std::shared_ptr<KX::Image> operator[](const char* name) const {
-        auto found = m_Pictures.find(name);
-        return found == m_Pictures.end() ? nullptr : found->second;
-    }
-
-private:
-    KX::WidgetServices m_Saved;
-    KX::test::RecordingRenderer m_Renderer;
-    std::map<std::string, std::shared_ptr<KX::Image>> m_Pictures;
-};
 
 class LevelDoneDialogTest : public DayEndTest::DayEndFixture {
 protected:
@@ -425,7 +394,7 @@ TEST_F(LevelDoneDialogTest, TheChallengeCheckAndTheMouseMarkShowWhatThisShiftEar
 // challenge and 5/6/7 on a daily challenge.
 TEST_F(LevelDoneDialogTest, TheStarsAndTheirRewardBoxesFollowTheRecordAndTheKindOfShift) {
     UseShiftKinds();
-    DonePictures pictures({"heroine_1", "heroine_2", "heroine_3", "heroine_failed", "diamond_little:shift_start_ui"});
+    CardTest::NamedPictures pictures({"heroine_1", "heroine_2", "heroine_3", "heroine_failed", "diamond_little:shift_start_ui"});
     struct Case {
         const char* what;
         int shift;
