@@ -561,7 +561,7 @@ void LevelDoneDialog::Tick(int elapsedMs) {
     }
     const int shown = DisplayedScoreAt(x);
     if (m_ScoreLabel) m_ScoreLabel->SetText(Grouped(shown));
-    if (m_Bar) m_Bar->SetClipRect(KX::Rectf(-UnitSize().x, -1000.0f, UnitSize().x + x, 3000.0f));
+    RevealBarTo(x);
     if (Passed()) {
         for (int i = 0; i < kStarCount && shown >= Threshold(i); ++i) {
             if (m_StarShown[i]) continue;
@@ -570,6 +570,16 @@ void LevelDoneDialog::Tick(int elapsedMs) {
         }
     }
     if (m_ElapsedMs > m_DisplayScoreDuration) FinishScoreCount();
+}
+
+void LevelDoneDialog::RevealBarTo(float x) {
+    if (!m_Bar) return;
+    // The trail counts in the bar's own units, but a clip is drawn in the
+    // parent's: taken as it is, the bar would show as far ahead of the
+    // trail as it stands from its parent's origin.
+    const float width = UnitSize().x;
+    const float right = m_Bar->GetX() + x * m_Bar->GetScaleX();
+    m_Bar->SetClipRect(KX::Rectf(-width, -1000.0f, width + right, 3000.0f));
 }
 
 void LevelDoneDialog::AddSparkle(float x) {
@@ -658,7 +668,7 @@ void LevelDoneDialog::FinishScoreCount() {
     const KX::LuaVar windowTable = m_ScoreWindow ? m_ScoreWindow->GetTable() : KX::LuaVar();
     DialogSteps::PlaySound(StringKey(windowTable, "endSceneMoneyCountSound"));
     if (m_ScoreLabel) m_ScoreLabel->SetText(Grouped(Score()));
-    if (m_Bar) m_Bar->SetClipRect(KX::Rectf(-UnitSize().x, -1000.0f, UnitSize().x + m_TrailTargetX, 3000.0f));
+    RevealBarTo(m_TrailTargetX);
     m_Counting = false;
     if (KX::Label* add = m_MoneyAddLabel.Get()) {
         std::shared_ptr<KX::Modifier> shrink =

@@ -89,6 +89,8 @@ private:
     void TakeStarMarks();
     // The score shown with the trail at x on the bar.
     int DisplayedScoreAt(float x) const;
+    // The bar shown from its left end to x of its own.
+    void RevealBarTo(float x);
     void PresentStar(int index);
     void BuildFailedButtons();
     void StartMusicAndResult(const std::shared_ptr<KX::ModifierGroup>& group);

@@ -2,22 +2,28 @@
 // What the tests of the cards around a shift share: a recorder that starts a
 // music stream, notes every sound the game asks for by name with the time
 // it was asked for and every music fade with its target, length and time;
-// and the dialog world with such a recorder. Time counts in 16 ms frames
-// from the recorder's start.
+// pictures answered by name; and the dialog world with such a recorder.
+// Time counts in 16 ms frames from the recorder's start.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/framework/AnimTree.h"
 #include "engine/framework/TaskTickUpdate.h"
+#include "engine/graphics/Image.h"
 #include "engine/io/ResourceManager.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/SoundServices.h"
 #include "engine/sound/SoundStream.h"
+#include "engine/widgets/WidgetServices.h"
 #include "tests/source/dialogs/DialogTestSupport.h"
+#include "tests/support/RecordingRenderer.h"
 
 namespace CardTest {
 
@@ -112,6 +118,33 @@ private:
     bool m_Installed = false;
     float m_LastTarget = 1.0f;
     float m_LastStep = 0.0f;
+};
+
+// Pictures answered by name, told apart by identity.
+class NamedPictures {
+public:
+    explicit NamedPictures(std::initializer_list<const char*> names) : m_Saved(KX::GetWidgetServices()) {
+        for (const char* name : names)
+            m_Pictures[name] = std::make_shared<KX::Image>(
+                std::make_shared<KX::test::RecordingImageData>(&m_Renderer, name, 40u, 40u), 2, 2);
+        KX::WidgetServices services = m_Saved;
+        services.getImage = [this](const KX::utf8string& name) {
+            auto found = m_Pictures.find(name.Bytes());
+            if (found != m_Pictures.end()) return found->second;
+            return m_Saved.getImage ? m_Saved.getImage(name) : std::shared_ptr<KX::Image>();
+        };
+        KX::SetWidgetServices(services);
+    }
+    ~NamedPictures() { KX::SetWidgetServices(m_Saved); }
+    std::shared_ptr<KX::Image> operator[](const char* name) const {
+        auto found = m_Pictures.find(name);
+        return found == m_Pictures.end() ? nullptr : found->second;
+    }
+
+private:
+    KX::WidgetServices m_Saved;
+    KX::test::RecordingRenderer m_Renderer;
+    std::map<std::string, std::shared_ptr<KX::Image>> m_Pictures;
 };
 
 class CardWorld : public DialogTest::DialogWorld {

@@ -15,7 +15,9 @@
 #include "engine/framework/SceneManager.h"
 #include "engine/platform/Time.h"
 #include "engine/widgets/Button.h"
+#include "engine/math/Fans_t.h"
 #include "engine/widgets/Label.h"
+#include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazDailyChallengesManager.h"
 #include "tests/source/dialogs/CardTestSupport.h"
 #include "tests/source/dialogs/DayEndTestSupport.h"
@@ -65,6 +67,8 @@ dialogs.levelDone = {
         { class = 'Sprite', name = 'header', completedTextId = 'DONE_PASSED', tryAgainTextId = 'DONE_FAILED',
           children = { label('header_text'), label('header_shadow') } },
         { class = 'Sprite', name = 'score_window',
+          completed1StarMarenImage = 'heroine_1', completed2StarMarenImage = 'heroine_2',
+          completed3StarMarenImage = 'heroine_3', failedMarenImage = 'heroine_failed',
           endScene1StarReachedSound = 'star1:sound', endScene2StarReachedSound = 'star2:sound',
           endScene3StarReachedSound = 'star3:sound', completedSound = 'completed:sound', failedSound = 'failed:sound',
           endSceneMoneyCountSound = 'money_count:sound',
@@ -77,14 +81,28 @@ dialogs.levelDone = {
             counter(1), counter(2), counter(3),
             { class = 'Sprite', name = 'money_container', children = { { class = 'Sprite', name = 'money_coin' } } },
             label('money'), label('money_add'),
-            { class = 'Sprite', name = 'mouse', mouseSound = 'mouse:sound' }, { class = 'Sprite', name = 'mouse_empty' },
+            { class = 'Sprite', name = 'mouse', x = 480, y = 560, mouseSound = 'mouse:sound' },
+            { class = 'Sprite', name = 'mouse_empty', x = 480, y = 560 },
             button('continue', 0), button('retry', 230), button('share', 0),
-            { class = 'Sprite', name = 'challenge_check' }, { class = 'Sprite', name = 'challenge_check_empty' },
+            { class = 'Sprite', name = 'challenge_check', visible = false },
+            { class = 'Sprite', name = 'challenge_check_empty', visible = false },
             { class = 'Sprite', name = 'maren' },
           } },
     },
 }
 )";
+
+// Episode 1's kinds of shift: 2 a story day, 3 a challenge, 4 an event day
+// (a story day with a challenge rule) and 5 a daily challenge.
+const char* const kShiftKinds = R"(
+episodeLevels = { { shifts = { { { 'day1.lua' } }, { { 'day2.lua' } }, { { 'challenge3.lua' } }, { { 'day4.lua' } },
+                               { { 'daily_challenge5.lua' } } } } }
+challenges = { { [4] = { class = 'ScoreChallenge' } } }
+)";
+constexpr int kStoryShift = 2;
+constexpr int kChallengeShift = 3;
+constexpr int kEventShift = 4;
+constexpr int kDailyShift = 5;
 
 class LevelDoneDialogTest : public DayEndTest::DayEndFixture {
 protected:
@@ -138,6 +156,30 @@ protected:
     }
     static KX::Button* ButtonOf(LevelDoneDialog& dialog, const char* name) {
         return dialog.FindChild<KX::Button>(KX::utf8string(name), true);
+    }
+    static KX::Sprite* SpriteOf(LevelDoneDialog& dialog, const char* name) {
+        return dialog.FindChild<KX::Sprite>(KX::utf8string(name), true);
+    }
+    // Shown, hidden, or gone ('-').
+    static char Shown(LevelDoneDialog& dialog, const char* name) {
+        KX::Sprite* node = SpriteOf(dialog, name);
+        return !node || node->IsObsolete() ? '-' : node->IsVisible() ? 'v' : 'h';
+    }
+    // Where the bar stops showing, in its own units (its clip is in its
+    // parent's).
+    static float BarShownTo(LevelDoneDialog& dialog) {
+        KX::Sprite* bar = SpriteOf(dialog, "bar");
+        const auto& clip = bar ? bar->GetClipShape() : nullptr;
+        if (!clip) return -1.0f;
+        const KX::Rectf bounds = clip->GetBounds();
+        return bounds.x + bounds.width - bar->GetX();
+    }
+    // The shifts of kShiftKinds made the game's.
+    void UseShiftKinds() {
+        world.Run(kShiftKinds);
+        auto config = std::make_shared<EpisodesConfig>();
+        config->Setup(world.State()->GetGlobals());
+        world.App().SetEpisodesConfig(config);
     }
 
     // The count-up at the step: the score shown after every frame, and
@@ -254,6 +296,172 @@ TEST_F(LevelDoneDialogTest, AtAnyStepTheCountRisesToTheScoreAndEveryStarReachedI
             EXPECT_EQ(dialog->GetMoneyShown(), money);
             Active()->RemoveDialog(dialog);
         }
+    }
+}
+
+// The bar's marks: star 1 at 200, star 2 at 400 and star 3 at 600 of its 800
+// units; the count-up takes 2000 ms.
+TEST_F(LevelDoneDialogTest, TheTrailStopsWhereTheScoreLiesBetweenItsStarsOrPastTheThirdOnTheWayToTheCap) {
+    struct Case {
+        int score;
+        int cap;
+        float stop;
+    } const cases[] = {
+        {2000, 8000, 300.0f},   // halfway from star 1 (1000) to star 2 (3000)
+        {7000, 8000, 700.0f},   // halfway from star 3 (6000) to the cap
+        {7000, 10000, 650.0f},  // a quarter of the way to the cap
+        {9000, 8000, 800.0f},   // a score beyond the cap fills the bar
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "score " << c.score << " cap " << c.cap);
+        KX::SmartPtr<LevelDoneDialog> dialog = ShowDone(Result(c.score, true, 1000, 3000, 6000, c.cap));
+        ASSERT_TRUE(dialog);
+        const CountUp run = RunCount(*dialog, 100);
+        ASSERT_GE(run.shown.size(), 2u);
+        // The trail reaches its stop as the count-up's time is up: that
+        // frame already shows the whole score, counted along the bar.
+        EXPECT_EQ(run.shown[run.shown.size() - 2], c.score);
+        EXPECT_FLOAT_EQ(BarShownTo(*dialog), c.stop);
+        Active()->RemoveDialog(dialog);
+    }
+}
+
+// The marks under the bar: the challenge's check box (its empty box on an
+// event day), and the found mouse over its empty mark.
+TEST_F(LevelDoneDialogTest, TheChallengeCheckAndTheMouseMarkShowWhatThisShiftEarned) {
+    UseShiftKinds();
+    struct Case {
+        const char* what;
+        int shift;
+        bool won;
+        bool mouse;
+        bool completed;
+        bool awardedNow;
+        // The check, its empty box, the mouse and its empty mark: shown
+        // 'v', hidden 'h' or gone '-'; as the card opens and at its end.
+        const char* atShow;
+        const char* atEnd;
+        bool checkPops;
+    } const cases[] = {
+        {"story day, mouse found", kStoryShift, true, true, false, false, "hhhv", "hhvv", false},
+        {"story day lost, mouse found", kStoryShift, false, true, false, false, "hhhv", "hhhv", false},
+        {"event won now", kEventShift, true, false, true, true, "hvhv", "vvhv", true},
+        {"event won before", kEventShift, true, false, true, false, "vvhv", "vvhv", false},
+        {"event lost", kEventShift, false, true, true, false, "hvhv", "hvhv", false},
+        {"challenge", kChallengeShift, true, true, true, true, "----", "----", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto info = Result(c.won ? 5000 : 500, c.won, 1000, 3000, 6000, 7000);
+        info->m_Shift = c.shift;
+        info->m_FoundMouse = c.mouse;
+        info->m_ChallengeCompleted = c.completed;
+        info->m_ChallengeTokensAwarded = c.awardedNow;
+        KX::SmartPtr<LevelDoneDialog> dialog = ShowDone(info);
+        ASSERT_TRUE(dialog);
+        const auto marks = [&] {
+            std::string seen;
+            for (const char* name : {"challenge_check", "challenge_check_empty", "mouse", "mouse_empty"})
+                seen += Shown(*dialog, name);
+            return seen;
+        };
+        EXPECT_EQ(marks(), c.atShow);
+        Frames(LevelDoneDialog::kEntranceMs);
+        while (dialog->IsCounting()) Frames(CardTest::kFrameMs);
+        if (KX::Sprite* check = SpriteOf(*dialog, "challenge_check"); check && check->IsVisible())
+            EXPECT_EQ(check->GetScaleX() < 0.5f, c.checkPops) << "the check pops from nothing when the count ends";
+        Frames(1500);
+        EXPECT_EQ(marks(), c.atEnd);
+        KX::Sprite* check = SpriteOf(*dialog, "challenge_check");
+        if (check && check->IsVisible()) EXPECT_FLOAT_EQ(check->GetScaleX(), 1.0f);
+        KX::Sprite* mouse = SpriteOf(*dialog, "mouse");
+        KX::Sprite* empty = SpriteOf(*dialog, "mouse_empty");
+        if (mouse && mouse->IsVisible()) {
+            EXPECT_FLOAT_EQ(mouse->GetScaleX(), 1.0f);
+            EXPECT_FLOAT_EQ(mouse->GetScaleY(), 1.0f);
+        }
+        if (mouse && empty) {
+            EXPECT_EQ(mouse->GetLocation(), empty->GetLocation()) << "the mouse sits on its empty mark";
+            // Without the check box the mouse stands in the middle of the row.
+            if (c.shift == kStoryShift) EXPECT_FLOAT_EQ(mouse->GetX(), 0.0f);
+        }
+        Active()->RemoveDialog(dialog);
+    }
+}
+
+// Scores 1000, 3000 and 6000 for the stars; the rows of scoreDefinitions
+// give 100/200/300 for a first time, 10/20/30 for a replay, 1/2/3 on a
+// challenge and 5/6/7 on a daily challenge.
+TEST_F(LevelDoneDialogTest, TheStarsAndTheirRewardBoxesFollowTheRecordAndTheKindOfShift) {
+    UseShiftKinds();
+    CardTest::NamedPictures pictures({"heroine_1", "heroine_2", "heroine_3", "heroine_failed", "diamond_little:shift_start_ui"});
+    struct Case {
+        const char* what;
+        int shift;
+        int score;
+        // The stars shown as the card opens and at its end; the reward
+        // boxes shown ('-' for hidden) with their texts.
+        const char* starsAtShow;
+        const char* starsAtEnd;
+        const char* boxes[3];
+        const char* heroine;
+    } const cases[] = {
+        {"story day", kStoryShift, 5000, "vhh", "vvh", {"10", "200", "300"}, "heroine_2"},
+        {"story day lost", kStoryShift, 500, "vhh", "vhh", {"10", "200", "300"}, "heroine_failed"},
+        {"challenge", kChallengeShift, 7000, "vhh", "vvv", {"-", "2", "3"}, "heroine_3"},
+        {"daily challenge", kDailyShift, 5000, "vhh", "vvh", {"-", "6", "7"}, "heroine_2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Star 1 was reached before (the best score before is its
+        // threshold); this record has star 2 since this play.
+        player->GetShiftStatisticsFor(1, c.shift).cplv = 2;
+        player->GetShiftStatisticsFor(1, c.shift).hhs = 1000;
+        auto info = Result(c.score, c.score >= 1000, 1000, 3000, 6000, 7000);
+        info->m_Shift = c.shift;
+        info->m_FirstTimeStar1 = false;
+        KX::SmartPtr<LevelDoneDialog> dialog = ShowDone(info);
+        ASSERT_TRUE(dialog);
+        const auto stars = [&] {
+            std::string seen;
+            for (const char* name : {"1star", "2star", "3star"}) seen += Shown(*dialog, name);
+            return seen;
+        };
+        EXPECT_EQ(stars(), c.starsAtShow);
+        const bool challenge = c.shift != kStoryShift;
+        for (int n = 1; n <= 3; ++n) {
+            const std::string box = "score" + std::to_string(n) + "_counter";
+            const char shown = Shown(*dialog, box.c_str());
+            if (std::string(c.boxes[n - 1]) == "-") {
+                EXPECT_EQ(shown, 'h') << box;
+            } else {
+                EXPECT_EQ(shown, 'v') << box;
+                EXPECT_EQ(Text(*dialog, ("score" + std::to_string(n)).c_str()), c.boxes[n - 1]) << box;
+            }
+            if (challenge) {
+                EXPECT_FLOAT_EQ(SpriteOf(*dialog, box.c_str())->GetWidth(), 150.0f) << box;
+                EXPECT_EQ(SpriteOf(*dialog, ("star" + std::to_string(n) + "_coin").c_str())->GetImage(),
+                          pictures["diamond_little:shift_start_ui"]);
+            }
+        }
+        // The money row counts diamonds on a challenge and has no coin otherwise.
+        KX::Sprite* coin = SpriteOf(*dialog, "money_coin");
+        EXPECT_EQ(coin->IsVisible(), challenge);
+        if (challenge) EXPECT_EQ(coin->GetImage(), pictures["diamond_little:shift_start_ui"]);
+        Frames(LevelDoneDialog::kEntranceMs);
+        while (dialog->IsCounting()) Frames(CardTest::kFrameMs);
+        Frames(500);
+        EXPECT_EQ(stars(), c.starsAtEnd);
+        for (int n = 1; n <= 3; ++n) {
+            KX::Sprite* star = SpriteOf(*dialog, (std::to_string(n) + "star").c_str());
+            KX::Sprite* empty = SpriteOf(*dialog, (std::to_string(n) + "star_empty").c_str());
+            const bool presented = c.score >= 1000 && c.score >= (n == 1 ? 1000 : n == 2 ? 3000 : 6000);
+            EXPECT_EQ(empty->IsVisible(), !presented) << "star " << n << "'s empty mark goes as it is presented";
+            // A challenge's stars are its diamonds.
+            if (presented) EXPECT_EQ(star->GetFrame(), c.shift == kStoryShift ? 0 : 1) << "star " << n;
+        }
+        EXPECT_EQ(SpriteOf(*dialog, "maren")->GetImage(), pictures[c.heroine]);
+        Active()->RemoveDialog(dialog);
     }
 }
 

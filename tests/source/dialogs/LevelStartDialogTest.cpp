@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/ObjectFactory.h"
 #include "engine/io/PlayerManager.h"
@@ -12,6 +15,7 @@
 #include "engine/widgets/Label.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"
+#include "tests/source/dialogs/CardTestSupport.h"
 #include "tests/source/dialogs/DialogTestSupport.h"
 
 namespace {
@@ -30,14 +34,17 @@ public:
     int starts = 0;
 };
 
-// Episode 2 holds four challenge shifts; its sixth shift is the fourth.
+// Episode 1's fourth shift is an event day (a story day with a challenge
+// rule); episode 2 holds four challenge shifts; its sixth shift is the fourth.
 const char* const kCardEpisodes = R"(
 episodeLevels = {
-    { shifts = { { { "a1.lua" } }, { { "a_challenge.lua" } }, { { "a3.lua" } } } },
+    { shifts = { { { "a1.lua" } }, { { "a_challenge.lua" } }, { { "a3.lua" } }, { { "a4.lua" } } } },
     { shifts = { { { "b_challenge1.lua" } }, { { "b2.lua" } }, { { "b_challenge3.lua" } },
                  { { "b_challenge4.lua" } }, { { "b5.lua" } }, { { "b_challenge6.lua" } } } },
 }
-challenges = { {}, { [6] = { class = "ScoreChallenge", goal = 12000 } } }
+challenges = { { [4] = { class = "ScoreChallenge" } },
+               { [3] = { class = "ScoreChallenge", challengeBarIcon = "bar_icon:room2" },
+                 [6] = { class = "ScoreChallenge", goal = 12000 } } }
 scoreDefinitions = {
     { { firstTime1Star = "f1", firstTime2Star = "f2", firstTime3Star = "f3" },
       { replay1Star = "r1", replay2Star = "r2", replay3Star = "r3" },
@@ -143,6 +150,96 @@ TEST_F(LevelStartDialogTest, TheFourthChallengeOfEpisodeTwoIsChallengeNineWithIt
         EXPECT_EQ(Shown(*card, name), 'h') << name;
     EXPECT_EQ(Shown(*card, "mouse"), '-');
     EXPECT_EQ(TextOf(*card, "reward3star_label"), "30");
+}
+
+TEST_F(LevelStartDialogTest, TheMouseMarkShowsOnceItWasFoundAndTheRewardMarkOnAnEventDayWhoseChallengeWasDone) {
+    struct Case {
+        int shift;
+        bool foundMouse;
+        bool challengeDone;
+        char mouse;
+        char reward;
+    } const cases[] = {
+        {4, false, false, 'h', 'h'},
+        {4, true, true, 'v', 'v'},
+        {3, true, true, 'v', 'h'},  // no event day: no reward mark
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shift " << c.shift << " mouse " << c.foundMouse << " done "
+                                        << c.challengeDone);
+        ShiftStatistics& record = player->GetShiftStatisticsFor(1, c.shift);
+        record.fms = c.foundMouse;
+        record.hcc = c.challengeDone;
+        KX::SmartPtr<LevelStartDialog> card = ShowCard(1, c.shift, 0, 0);
+        ASSERT_TRUE(card);
+        EXPECT_EQ(Shown(*card, "mouse"), c.mouse);
+        EXPECT_EQ(Shown(*card, "reward"), c.reward);
+        Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(card.Get()));
+    }
+}
+
+// The rows of the layout: the challenge's (y 50) over the mouse's (y 130).
+TEST_F(LevelStartDialogTest, WithoutAChallengeRuleTheMouseRowMovesHalfwayUpToTheChallengeRow) {
+    for (int shift : {3, 4}) {
+        SCOPED_TRACE(shift);
+        KX::SmartPtr<LevelStartDialog> card = ShowCard(1, shift, 0, 0);
+        ASSERT_TRUE(card);
+        const bool rule = shift == 4;
+        EXPECT_EQ(Shown(*card, "diamond"), rule ? 'v' : 'h');
+        EXPECT_FLOAT_EQ(card->FindChild(KX::utf8string("mouse_back"), true)->GetY(), rule ? 130.0f : 90.0f);
+        Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(card.Get()));
+    }
+}
+
+TEST_F(LevelStartDialogTest, AChallengeCardTakesItsIconAndDropsItsTeaserRewardsAndStarsBelowAStoryCards) {
+    CardTest::NamedPictures pictures({"bar_icon:room2", "challenge-icon4:room2"});
+    const auto y = [](LevelStartDialog& card, const char* name) {
+        return card.FindChild(KX::utf8string(name), true)->GetY();
+    };
+    const char* const moved[] = {"description_layout", "1reward_layout", "3reward_layout", "1star", "3star_empty"};
+    KX::SmartPtr<LevelStartDialog> story = ShowCard(1, 3, 0, 0);
+    ASSERT_TRUE(story);
+    std::vector<float> storyY;
+    for (const char* name : moved) storyY.push_back(y(*story, name));
+    Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(story.Get()));
+    struct Case {
+        int shift;
+        const char* icon;
+    } const cases[] = {{3, "bar_icon:room2"}, {4, "challenge-icon4:room2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shift);
+        KX::SmartPtr<LevelStartDialog> card = ShowCard(2, c.shift, 0, 0);
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->FindChild<KX::Sprite>(KX::utf8string("challenge_icon"), true)->GetImage(), pictures[c.icon]);
+        const float drops[] = {100.0f, 50.0f, 50.0f, 30.0f, 30.0f};
+        for (size_t i = 0; i < std::size(moved); ++i)
+            EXPECT_FLOAT_EQ(y(*card, moved[i]) - storyY[i], drops[i]) << moved[i];
+        // The teaser in the middle of its box.
+        auto* box = card->FindChild<KX::Sprite>(KX::utf8string("description_layout"), true);
+        auto* teaser = card->FindChild<KX::Label>(KX::utf8string("teaser"), true);
+        EXPECT_FLOAT_EQ(y(*card, "teaser_group"),
+                        box->GetHeight() / 2.0f - (teaser->GetHeight() + std::fabs(teaser->GetY())) / 2.0f);
+        Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(card.Get()));
+    }
+}
+
+TEST_F(LevelStartDialogTest, OpeningClosesAnOpenHintAndPositionsAreRoundedOnlyOnceItHasPoppedIn) {
+    world.Run("dialogs.some_hint = { class = 'MazDialog', name = 'DIALOG_HINT' }");
+    KX::SmartPtr<KX::Dialog> hint = Active()->CreateDialog(KX::utf8string("some_hint"));
+    ASSERT_TRUE(hint);
+    Active()->ShowDialog(hint);
+    player->SetCurrentLevel(1, 1, 1);
+    KX::SmartPtr<LevelStartDialog> card = CreateDialogOf<LevelStartDialog>(Active(), KX::utf8string("levelStart"));
+    ASSERT_TRUE(card);
+    Active()->ShowDialog(KX::SmartPtr<KX::Dialog>(card.Get()));
+    EXPECT_NE(hint->GetState(), KX::Dialog::kStateShown);
+    auto* play = card->FindChild<KX::Button>(KX::utf8string("play"), true);
+    ASSERT_NE(play, nullptr);
+    EXPECT_FALSE(card->HasFlag(KX::roundPos));
+    EXPECT_FALSE(play->HasFlag(KX::roundPos));
+    Step(LevelStartDialog::kPopInMs + 50);
+    EXPECT_TRUE(card->HasFlag(KX::roundPos));
+    EXPECT_TRUE(play->HasFlag(KX::roundPos));
 }
 
 TEST_F(LevelStartDialogTest, ATeaserWithoutItsOwnTextFallsBackToTheChallengeText) {

@@ -137,10 +137,14 @@ TEST_F(YesNoDialogTest, ReplacedHandlersAnswerWithoutClosingAndDescribedOnesStay
     // text compiled); the buttons keep fading the dialog out.
     world.Run(R"(
         dialogs.asking = { class = 'YesNoDialog', children = dialogs.yes_no.children,
+                           text = 'QUESTION_QUIT', header = 'QUIT_HEADER',
                            yes = "function() described = 'yes' end", no = 42 }
     )");
     KX::SmartPtr<YesNoDialog> described = ShowCounted<YesNoDialog>("asking");
     ASSERT_TRUE(described);
+    // Its own text ids, with no Create to give them.
+    EXPECT_EQ(TextOf(described.Get(), "message"), "Leave the hospital for today?");
+    EXPECT_EQ(TextOf(described.Get(), "dialogTitle"), "Quit");
     EXPECT_TRUE(world.Run("local yes = rawget(d, 'yes'); yes(); return described == 'yes' and rawget(d, 'no') == nil")
                     .ToBoolean());
     described->GetYesButton()->Click();
@@ -154,8 +158,9 @@ TEST_F(YesNoDialogTest, AScriptMessageOfTheGameScenesIsShownWithItsAnswer) {
         world.App().GetSceneManager()->Update(DialogTest::kStepMs);
     ASSERT_EQ(Active()->GetName(), "messages");
     world.Run(R"(
+        noAnswer = function() end
         byKey = scene:createMessageDialog({ message = 'QUESTION_QUIT', header = 'QUIT_HEADER',
-                                            ok = function() okByKey = true end })
+                                            ok = function() okByKey = true end, no = noAnswer })
         byPlace = scene:createMessageDialog({ 'GAME_TITLE', nil, 'yes_no', function() okByPlace = true end })
         none = scene:createMessageDialog({ 'SPLASH_TITLE', setup = 'no_such_blueprint' })
     )");
@@ -173,6 +178,8 @@ TEST_F(YesNoDialogTest, AScriptMessageOfTheGameScenesIsShownWithItsAnswer) {
               "Quit");
     EXPECT_TRUE(world.Run("return okByKey and okByPlace").ToBoolean());
     EXPECT_TRUE(world.Run("return byKey == scene:getDialog('QUESTION_QUIT')").ToBoolean());
+    // A "no" is bound too, though a message keeps that button hidden.
+    EXPECT_TRUE(world.Run("return byKey:getChild('button_no').onClick == noAnswer").ToBoolean());
 }
 
 }  // namespace

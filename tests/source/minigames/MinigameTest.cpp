@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Fans_t.h"
 #include "engine/math/Random.h"
 #include "engine/framework/MouseMessageData.h"
 #include "engine/script/LuaWrapper.h"
@@ -117,6 +118,72 @@ TEST_F(MinigameBase, TheTimedCountdownDropsMarkersAndEndsTheGameLost) {
     // Finishing again counts down again.
     game->Finish(1);
     EXPECT_EQ(game->GetState(), Minigame::kStateFinished);
+}
+
+// A timed game with a time bar 600 wide; the shift makes its times half as
+// long again, so its first heart time of 3050 ms is a limit of 4575 ms.
+const char* const kTimedGame = R"(
+dialogs.timed_game = { class = 'Minigame', name = 'timed_game', children = {
+    { class = 'Sprite', name = 'timebar', x = 100, y = 50, width = 600, height = 40 },
+    { class = 'Sprite', name = 'timebar_fill', x = 100, y = 50, width = 608, height = 40 } } }
+timedNode = { class = 'Sprite', name = 'timed_node', hearts = { 3050, 2000, 1000 },
+    closeDelayWon = 100, closeDelayLost = 300 }
+)";
+
+class MinigameTimedBar : public MinigameTest::MinigameFixture {
+protected:
+    KX::SmartPtr<Minigame> MakeTimed() {
+        world.Run(kTimedGame);
+        world.State()->GetGlobals()["shiftTable"] = shift->GetTable();
+        world.Run("shiftTable.values = { minigameTimeMultiplier = 1.5 }");
+        KX::SmartPtr<Minigame> game = KX::SmartPtrCast<Minigame>(Scene()->CreateDialog(KX::utf8string("timed_game")));
+        if (!game) return game;
+        game->SetTimed(true);
+        world.State()->GetGlobals()["m"] = game->GetTable();
+        world.Run("m:setGame(timedNode)");
+        return game;
+    }
+};
+
+TEST_F(MinigameTimedBar, ItsHeartsSitWhereTheirTimesAreLeftAndItsBarEmptiesChangingColourByThirds) {
+    KX::SmartPtr<Minigame> game = MakeTimed();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->GetTimer().GetDuration(), 4575);
+    const float at[] = {0.0f, 600.0f * (1.0f - 3000.0f / 4575.0f), 600.0f * (1.0f - 1500.0f / 4575.0f)};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(game->GetHeartMarker(i), nullptr);
+        EXPECT_NEAR(game->GetHeartMarker(i)->GetX(), at[i], 0.01f) << i;
+    }
+    game->OnShowAnimationFinished();
+    auto* fill = game->FindChild<KX::Sprite>(KX::utf8string("timebar_fill"), true);
+    ASSERT_NE(fill, nullptr);
+    // The colour by thirds of the time, then the last third blinking 300 ms a colour.
+    struct Step {
+        int ms;
+        int frame;
+    } const steps[] = {{1500, 0}, {1600, 1}, {3000, 1}, {3100, 2}, {3200, 2}, {3300, 3},
+                       {3600, 3}, {3700, 2}, {3900, 3}};
+    int now = 0;
+    for (const Step& step : steps) {
+        for (; now < step.ms; now += 100) game->Tick(100);
+        EXPECT_EQ(fill->GetFrame(), step.frame) << step.ms;
+    }
+    const KX::Rectf shown = fill->GetClipShape()->GetBounds();
+    EXPECT_FLOAT_EQ(shown.x, 104.0f);
+    EXPECT_NEAR(shown.width, (1.0f - 3900.0f / 4575.0f) * 600.0f, 0.01f);
+}
+
+TEST_F(MinigameTimedBar, AScoreThatReachesTheGoalOnlyAsTheTimeRunsOutStillLoses) {
+    KX::SmartPtr<Minigame> game = MakeTimed();
+    ASSERT_TRUE(game);
+    game->OnShowAnimationFinished();
+    world.Run("m.goal = 2 m:incMinigameScore(1) m.goal = 1");
+    ASSERT_EQ(game->GetState(), Minigame::kStateRunning);
+    CmTest::SoundRecorder sounds;
+    for (int ms = 0; ms < 5000 && game->GetState() == Minigame::kStateRunning; ms += 100) game->Tick(100);
+    EXPECT_EQ(game->GetState(), Minigame::kStateFinished);
+    EXPECT_EQ(game->GetCloseDelay(), 300);
+    EXPECT_EQ(sounds.asked, std::vector<std::string>{"minigame_unsuccessful:sound"});
 }
 
 TEST_F(MinigameBase, ShowingTwiceTakesOnePauseAndHidingGivesItBack) {
@@ -281,6 +348,35 @@ TEST_F(MinigameBase, ALightUserdataIsNoGameNode) {
     world.Run("m:setGame(m.game.__cpp)");
     EXPECT_EQ(game->GetGameNode(), nullptr);
     EXPECT_TRUE(log.Contains("light userdata"));
+}
+
+TEST_F(MinigameBase, GameWonReachesAnyGoalAndANewGameNodeStartsFromAGoalOfOne) {
+    world.Run(kScriptGame);
+    KX::SmartPtr<Minigame> game = KX::SmartPtrCast<Minigame>(Scene()->CreateDialog(KX::utf8string("script_game")));
+    ASSERT_TRUE(game);
+    world.State()->GetGlobals()["m"] = game->GetTable();
+    world.Run("m:setGame(gameNode) m:onShowAnimationFinished() m.goal = 3");
+    world.Run("m:gameWon()");
+    EXPECT_TRUE(world.Run("return m.finished").ToBoolean());
+    EXPECT_FLOAT_EQ(game->GetScore(), 3.0f);
+    world.Run("m.goal = 5 m:setGame(gameNode)");
+    EXPECT_FLOAT_EQ(game->GetGoal(), 1.0f);
+    EXPECT_FLOAT_EQ(game->GetScore(), 0.0f);
+    EXPECT_FALSE(world.Run("return m.finished").ToBoolean());
+}
+
+TEST_F(MinigameBase, ScalingInGrowsToItsOwnScaleThenStarts) {
+    world.Run(kScriptGame);
+    KX::SmartPtr<Minigame> game = KX::SmartPtrCast<Minigame>(Scene()->CreateDialog(KX::utf8string("script_game")));
+    ASSERT_TRUE(game);
+    game->SetUniformScale(0.8f);
+    game->ScaleInAndStart();
+    EXPECT_FLOAT_EQ(game->GetScaleX(), 0.0f);
+    AdvanceTo(now + 200);
+    EXPECT_EQ(game->GetState(), Minigame::kStateCreated);
+    AdvanceTo(now + 300);
+    EXPECT_FLOAT_EQ(game->GetScaleX(), 0.8f);
+    EXPECT_EQ(game->GetState(), Minigame::kStateRunning);
 }
 
 }  // namespace
