@@ -293,7 +293,13 @@ end
 dialogs.hint = {
     class = "HintDialog",
     name = "DIALOG_HINT",
-    image = "dialog_panel:default",
+    -- Drawn in nine pieces, so that the band keeps the header's height
+    -- however tall the text makes the panel.
+    image = "hint_panel:default",
+    borderTop = 96,
+    borderBottom = 32,
+    borderLeft = 32,
+    borderRight = 32,
     width = 900,
     height = 260,
     originalWidth = 900,
@@ -301,7 +307,7 @@ dialogs.hint = {
     minHeight = 260,
     okButtonBottomOffsetY = 110,
     children = {
-        labelAt(nil, "main_font:fonts", 0, 40,
+        labelAt(nil, "main_font:fonts", 0, 20,
                 { name = "tipHeader_Label", textSize = 48, align = "center", anchor = "top", color0 = "white" }),
         labelAt(nil, "main_font:fonts", 0, 120,
                 { name = "tipText_Label", textSize = 40, align = "center", anchor = "top", maxWidth = 700,
