@@ -422,7 +422,8 @@ for _, entry in ipairs({ { "background" }, { "knee" }, { "bandaids1", 2 }, { "ba
                                  sections = "bandaid_minigame", frames = entry[2], cols = entry[2],
                                  createdWidth = 2048 })
 end
-local abilityPictures = { "abilities_panel", "ability_bar", "star", "plus_button" }
+local abilityPictures = { "abilities_panel", "ability_bar", "star", "plus_button", "abilities_close",
+                          "gold_plate" }
 for _, member in ipairs({ "dolven", "quib", "quenby", "holbrin" }) do
     table.insert(abilityPictures, member .. "_tab_open")
     table.insert(abilityPictures, member .. "_tab_closed")

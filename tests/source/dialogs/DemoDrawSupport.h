@@ -31,6 +31,16 @@ inline const std::string kDemoWindowedGame = std::string(GameTest::kHeadlessScri
                                              "{ name = 'GameWindow', width = 1024, height = 768, unitWidth = 2048, "
                                              "unitHeight = 1536 },\n{ name = 'Renderer' },\n";
 
+// Appended to the demo's resource list: its pictures and fonts only, as
+// the game of these tests has no sound.
+inline const char* const kPicturesOnly = R"(
+local kept = { builtForWidth = resourceList.builtForWidth, builtForHeight = resourceList.builtForHeight }
+for _, entry in ipairs(resourceList) do
+    if entry.class == "Image" or entry.class == "Font" then kept[#kept + 1] = entry end
+end
+resourceList = kept
+)";
+
 struct DemoTurnFirst {
     KX::Test::DisplayTurn turn;
 };
@@ -54,7 +64,7 @@ protected:
             std::filesystem::remove_all(folder, ignored);
             std::filesystem::create_directory_symlink(drawn / folder, folder);
         }
-        GameTest::WriteWholeFile("script/Resources.lua", Checkout("content/script/Resources.lua"));
+        GameTest::WriteWholeFile("script/Resources.lua", Checkout("content/script/Resources.lua") + kPicturesOnly);
         world.App().GetResourceManager()->Reload();
         for (const char* file : {"content/engine/sprites.lua", "content/script/Text.lua"}) RunCheckoutFile(file);
     }
