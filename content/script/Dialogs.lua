@@ -84,9 +84,11 @@ local function captioned(class, name, textId, x, y, extra)
 end
 
 -- The side menu: in a shift the pause menu, on the map the main menu. The
--- bar is the right-hand 480 units of a dialog as wide as the screen; the
--- game shows the buttons of the place it opens in and stacks them down the
--- bar.
+-- bar is the right-hand 560 units of a dialog as wide as the screen: a
+-- button's width with a margin on each side, the bar's light edge beside
+-- the right one. The game shows the buttons of the place it opens in and
+-- stacks them down the bar, each centred (anchored at its top) on the
+-- middle of the bar's blue, 8 units left of the bar's centre line.
 local menuButtons = {
     { "Switch", "howTo_Switch", "MENU_HOW_TO_PLAY" }, { "Switch", "settings_Switch", "MENU_SETTINGS" },
     { "Button", "credits_Button", "MENU_CREDITS" }, { "Switch", "moreGames_Switch", "MENU_MORE_GAMES" },
@@ -94,17 +96,20 @@ local menuButtons = {
     { "Button", "map_Button", "MENU_MAP" }, { "Button", "tryAgain_Button", "MENU_TRY_AGAIN" },
     { "Button", "facebook_Button", "MENU_LIKE" },
 }
+local function menuButton(class, name, textId, y, extra)
+    local description = captioned(class, name, textId, 0, y, extra)
+    description.x, description.anchor = 2048 - 8 - 560 / 2, "top"
+    return description
+end
 local menuChildren = {
-    spriteAt("side_bar:front_end", 1568, 0, { name = "sideBar_Sprite" }),
-    captioned("Button", "close_Button", "MAIN_MENU_RESUME", 1808, 1380),
+    spriteAt("side_bar:front_end", 1488, 0, { name = "sideBar_Sprite" }),
+    menuButton("Button", "close_Button", "MAIN_MENU_RESUME", 1340),
 }
 for _, entry in ipairs(menuButtons) do
-    table.insert(menuChildren, captioned(entry[1], entry[2], entry[3], 0, 0, { visible = false }))
+    table.insert(menuChildren, menuButton(entry[1], entry[2], entry[3], 0, { visible = false }))
 end
--- The game puts each button's left edge at the bar's centre line less the
--- right margin: half a button's width keeps the column centred on the bar.
-dialogs.main_menu = { class = "MenuDialog", name = "main_menu", width = 2048, height = 1536,
-                      buttonsTopMargin = 160, buttonsBottomMargin = 300, backgroundRightMargin = 240,
+dialogs.main_menu = { class = "MenuDialog", name = "main_menu", width = 2048, height = 1536, openWidth = 560,
+                      buttonsTopMargin = 160, buttonsBottomMargin = 360, backgroundRightMargin = 8,
                       children = menuChildren }
 
 -- The title screen over the map: the ward behind the heroine, the logo with
@@ -293,7 +298,13 @@ end
 dialogs.hint = {
     class = "HintDialog",
     name = "DIALOG_HINT",
-    image = "dialog_panel:default",
+    -- Drawn in nine pieces, so that the band keeps the header's height
+    -- however tall the text makes the panel.
+    image = "hint_panel:default",
+    borderTop = 96,
+    borderBottom = 32,
+    borderLeft = 32,
+    borderRight = 32,
     width = 900,
     height = 260,
     originalWidth = 900,
@@ -301,7 +312,7 @@ dialogs.hint = {
     minHeight = 260,
     okButtonBottomOffsetY = 110,
     children = {
-        labelAt(nil, "main_font:fonts", 0, 40,
+        labelAt(nil, "main_font:fonts", 0, 20,
                 { name = "tipHeader_Label", textSize = 48, align = "center", anchor = "top", color0 = "white" }),
         labelAt(nil, "main_font:fonts", 0, 120,
                 { name = "tipText_Label", textSize = 40, align = "center", anchor = "top", maxWidth = 700,

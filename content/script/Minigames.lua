@@ -97,10 +97,16 @@ local function abilityBar(ability, member, y)
     return { class = "Sprite", name = "bar_" .. ability .. "_" .. member, image = "ability_bar:abilities",
              x = 100, y = y, children = children }
 end
+-- Around the centre of the screen (the dialog's anchor): the panel of the
+-- open tab, the tabs above its left, each centred in a slot of its own as
+-- the open one is wider, the button that closes the screen on the panel's
+-- top right corner and the player's money on a plate below its right.
 local abilityChildren = {
-    { class = "Button", name = "close_abil", image = "button:default", x = 640, y = -560 },
-    { class = "Sprite", name = "hud_score_group", x = -700, y = -660,
-      children = { labelAt(nil, font, 0, 0, { name = "label_gold", textSize = 48, color0 = "black" }) } },
+    { class = "Button", name = "close_abil", image = "abilities_close:abilities", anchor = "center", x = 740,
+      y = -430 },
+    { class = "Sprite", name = "hud_score_group", image = "gold_plate:abilities", x = 470, y = 580,
+      children = { labelAt(nil, font, 110, 55, { name = "label_gold", textSize = 48, anchor = "left",
+                                                  color0 = "black" }) } },
 }
 for index, member in ipairs(members) do
     local bars = {}
@@ -110,8 +116,8 @@ for index, member in ipairs(members) do
     table.insert(abilityChildren, { class = "Sprite", name = "bg_" .. member, image = "abilities_panel:abilities",
                                     x = -750, y = -440, children = bars })
     table.insert(abilityChildren, { class = "Button", name = member .. "_tab_closed",
-                                    image = member .. "_tab_closed:abilities", x = -750 + 320 * (index - 1),
-                                    y = -660 })
+                                    image = member .. "_tab_closed:abilities", anchor = "top",
+                                    x = -598 + 300 * (index - 1), y = -660 })
 end
 dialogs.abilitiesDialog = { class = "AbilitiesDialog", name = "abilitiesDialog", anchor = "center",
                             children = abilityChildren }

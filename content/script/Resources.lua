@@ -15,8 +15,9 @@ resourceList = {
     -- The game's dialogs: a sign for their questions, a sound as they pop in
     -- and one as they fade out (content/tools/make_sounds.sh).
     { class = "Image", id = "dialog_warning", file = "art/dialog_warning.png", sections = "default" },
-    -- The tutorial hints' arrow (content/tools/make_hint_arrow.py).
+    -- The tutorial hints' arrow and panel (content/tools/make_hint_arrow.py).
     { class = "Image", id = "hint_arrow", file = "art/hint_arrow.png", sections = "default" },
+    { class = "Image", id = "hint_panel", file = "art/hint_panel.png", sections = "default", createdWidth = 2048 },
     { class = "Sound", id = "dialog_show", file = "sounds/dialog_show.ogg", sections = "default" },
     { class = "Sound", id = "dialog_hide", file = "sounds/dialog_hide.ogg", sections = "default" },
     { class = "Stream", id = "menu_loop", file = "music/menu_loop.ogg", sections = "default" },
@@ -421,7 +422,8 @@ for _, entry in ipairs({ { "background" }, { "knee" }, { "bandaids1", 2 }, { "ba
                                  sections = "bandaid_minigame", frames = entry[2], cols = entry[2],
                                  createdWidth = 2048 })
 end
-local abilityPictures = { "abilities_panel", "ability_bar", "star", "plus_button" }
+local abilityPictures = { "abilities_panel", "ability_bar", "star", "plus_button", "abilities_close",
+                          "gold_plate" }
 for _, member in ipairs({ "dolven", "quib", "quenby", "holbrin" }) do
     table.insert(abilityPictures, member .. "_tab_open")
     table.insert(abilityPictures, member .. "_tab_closed")

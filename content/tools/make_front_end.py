@@ -11,7 +11,8 @@ and content/art/front_end/:
   overlay_heroine     the heroine on the title screen (240 x 480);
   overlay_logo        the game's logo (480 x 160);
   partner_logo        a partner's badge shown beside the logo (120 x 120);
-  side_bar            the side menu's bar (480 x 1536);
+  side_bar            the side menu's bar (560 x 2048: a button's width and a
+                      margin on each side, and tall enough for any screen);
   button_green_out    the add button greyed out, three frames of 240 x 80.
 Run it again after a change here and commit what it made.
 """
@@ -84,9 +85,9 @@ def main():
           '  <circle cx="60" cy="60" r="54" fill="#f0ad4e" stroke="#ffffff" stroke-width="8"/>\n'
           f'  <text x="60" y="78" font-family="{FONT}" font-size="48" font-weight="bold" text-anchor="middle" '
           'fill="white">P</text>\n')
-    write("art/front_end", "side_bar", 480, 1536,
-          '  <rect width="480" height="1536" fill="#2b4f6f"/>\n'
-          '  <rect x="464" width="16" height="1536" fill="#e8f4f8"/>\n')
+    write("art/front_end", "side_bar", 560, 2048,
+          '  <rect width="560" height="2048" fill="#2b4f6f"/>\n'
+          '  <rect x="544" width="16" height="2048" fill="#e8f4f8"/>\n')
     write("art/front_end", "button_green_out", 720, 80,
           ''.join(f'  <rect x="{4 + 240 * i}" y="4" width="232" height="72" rx="20" fill="#9e9e9e" '
                   f'stroke="#616161" stroke-width="6"/>\n' for i in range(3)))

@@ -6,8 +6,9 @@ with four frames, header hearts, checkboxes, answer marks, portrait tag,
 tutorial button, the Bandaid tutorial page and the dimmed page backdrop),
 content/art/bandaid/*.svg (the knee, its background, two bandaid sheets of
 two shapes, the scratches, the drop shadow and the plaster box) and
-content/art/abilities/*.svg (panel, bar, star, upgrade button, the four
-tabs open and closed). Drawn at the game's own units (2048 wide). Run it
+content/art/abilities/*.svg (panel, bar, star, upgrade button, the close
+button, the money's plate, and the four cast members' tabs open and closed,
+each with the member's face). Drawn at the game's own units (2048 wide). Run it
 again after a change here and commit what it made.
 """
 
@@ -139,15 +140,99 @@ def abilities():
     write("abilities", "plus_button", svg(110, 110, (
         '  <circle cx="55" cy="55" r="50" fill="#43a047" stroke="#1b5e20" stroke-width="6"/>\n'
         '  <path d="M55 25 V85 M25 55 H85" stroke="#ffffff" stroke-width="14"/>\n'), "The upgrade button."))
-    colours = {"dolven": "#5c6bc0", "quib": "#26a69a", "quenby": "#ef6c00", "holbrin": "#8e24aa"}
-    for member, colour in colours.items():
+    write("abilities", "abilities_close", svg(110, 110, (
+        '  <circle cx="55" cy="55" r="50" fill="#d9534f" stroke="#7f1d1a" stroke-width="6"/>\n'
+        '  <path d="M35 35 L75 75 M75 35 L35 75" stroke="#ffffff" stroke-width="14" stroke-linecap="round"/>\n'),
+        "The button that closes the screen: a white cross on red."))
+    write("abilities", "gold_plate", svg(280, 110, (
+        '  <rect x="4" y="4" width="272" height="102" rx="30" fill="#fffdf5" stroke="#6d4c41" stroke-width="8"/>\n'
+        '  <circle cx="58" cy="55" r="34" fill="#f6c945" stroke="#9a6a12" stroke-width="6"/>\n'
+        '  <circle cx="58" cy="55" r="20" fill="none" stroke="#9a6a12" stroke-width="4"/>\n'),
+        "The plate of the player's money: a coin, the amount written beside it."))
+    for member, look in CAST.items():
         for state, width in (("open", 303), ("closed", 176)):
-            write("abilities", f"{member}_tab_{state}", svg(width, 218, (
-                f'  <rect x="4" y="4" width="{width - 8}" height="210" rx="24" fill="{colour}" '
-                f'opacity="{1.0 if state == "open" else 0.6}"/>\n'
-                f'  <text x="{width // 2}" y="130" font-family="DejaVu Sans" font-size="56" font-weight="bold" '
-                f'text-anchor="middle" fill="#ffffff">{member[0].upper()}</text>\n'),
-                f"{member.title()}'s tab, {state}."))
+            write("abilities", f"{member}_tab_{state}", svg(width, 218, tab(width, state == "open", look),
+                                                            f"{member.title()}'s tab, {state}: the face."))
+
+
+# The cast, each in the look of the tab that shows their face: the tab's
+# colour, skin, hair (its style), scrubs and what sets them apart.
+CAST = {
+    "dolven": {"tab": "#5c6bc0", "skin": "#f2c7a5", "hair": "#4a2c1d", "style": "short", "scrubs": "#2a9d8f",
+               "extra": "cap", "cap": "#ffffff"},
+    "quib": {"tab": "#26a69a", "skin": "#f7d5b8", "hair": "#c1502e", "style": "curls", "scrubs": "#43a047",
+             "extra": ""},
+    "quenby": {"tab": "#ef6c00", "skin": "#c68642", "hair": "#1f1a17", "style": "bun", "scrubs": "#7b4b94",
+               "extra": "cap", "cap": "#e9d8f2"},
+    "holbrin": {"tab": "#8e24aa", "skin": "#e0ac69", "hair": "#b8b8b8", "style": "bald", "scrubs": "#ffffff",
+                "extra": "glasses"},
+}
+
+
+def hair(style, colour, cx, cy, r):
+    if style == "short":
+        return (f'  <path d="M{cx - r} {cy} Q{cx} {cy - 1.6 * r} {cx + r} {cy} L{cx + r} {cy - 0.4 * r} '
+                f'Q{cx} {cy - 1.5 * r} {cx - r} {cy - 0.4 * r} Z" fill="{colour}"/>\n')
+    if style == "curls":
+        return "".join(f'  <circle cx="{cx + dx * r:.1f}" cy="{cy - dy * r:.1f}" r="{0.42 * r:.1f}" fill="{colour}"/>\n'
+                       for dx, dy in ((-0.8, 0.45), (-0.45, 0.85), (0, 1.0), (0.45, 0.85), (0.8, 0.45)))
+    if style == "bun":
+        return (f'  <circle cx="{cx}" cy="{cy - 1.15 * r:.1f}" r="{0.4 * r:.1f}" fill="{colour}"/>\n'
+                f'  <path d="M{cx - r} {cy} Q{cx} {cy - 1.7 * r} {cx + r} {cy} Q{cx} {cy - 1.0 * r} {cx - r} {cy} Z" '
+                f'fill="{colour}"/>\n')
+    # A senior's fringe of grey around the ears.
+    return (f'  <path d="M{cx - r} {cy + 0.2 * r} Q{cx - r} {cy - 0.6 * r} {cx - 0.5 * r} {cy - 0.7 * r}" '
+            f'stroke="{colour}" stroke-width="{0.3 * r:.1f}" fill="none"/>\n'
+            f'  <path d="M{cx + r} {cy + 0.2 * r} Q{cx + r} {cy - 0.6 * r} {cx + 0.5 * r} {cy - 0.7 * r}" '
+            f'stroke="{colour}" stroke-width="{0.3 * r:.1f}" fill="none"/>\n')
+
+
+def face(look, cx, cy, r):
+    """Head and shoulders: the scrubs' V-neck, the face with its eyes and
+    smile, the hair and what sets the member apart."""
+    body = (f'  <path d="M{cx - 1.9 * r:.1f} {cy + 2.6 * r:.1f} Q{cx - 1.8 * r:.1f} {cy + 1.2 * r:.1f} '
+            f'{cx} {cy + 1.15 * r:.1f} Q{cx + 1.8 * r:.1f} {cy + 1.2 * r:.1f} {cx + 1.9 * r:.1f} {cy + 2.6 * r:.1f} Z" '
+            f'fill="{look["scrubs"]}" stroke="#00000033" stroke-width="3"/>\n'
+            f'  <path d="M{cx - 0.35 * r:.1f} {cy + 1.15 * r:.1f} L{cx} {cy + 1.6 * r:.1f} '
+            f'L{cx + 0.35 * r:.1f} {cy + 1.15 * r:.1f} Z" fill="{look["skin"]}"/>\n'
+            f'  <rect x="{cx - 0.3 * r:.1f}" y="{cy + 0.7 * r:.1f}" width="{0.6 * r:.1f}" height="{0.5 * r:.1f}" '
+            f'fill="{look["skin"]}"/>\n'
+            f'  <circle cx="{cx}" cy="{cy}" r="{r}" fill="{look["skin"]}"/>\n')
+    body += hair(look["style"], look["hair"], cx, cy, r)
+    body += (f'  <circle cx="{cx - 0.35 * r:.1f}" cy="{cy + 0.05 * r:.1f}" r="{0.11 * r:.1f}" fill="#2b2b2b"/>\n'
+             f'  <circle cx="{cx + 0.35 * r:.1f}" cy="{cy + 0.05 * r:.1f}" r="{0.11 * r:.1f}" fill="#2b2b2b"/>\n'
+             f'  <path d="M{cx - 0.35 * r:.1f} {cy + 0.45 * r:.1f} Q{cx} {cy + 0.75 * r:.1f} {cx + 0.35 * r:.1f} '
+             f'{cy + 0.45 * r:.1f}" stroke="#8a3b2a" stroke-width="{0.09 * r:.1f}" fill="none" '
+             f'stroke-linecap="round"/>\n')
+    extra = look["extra"]
+    if extra == "cap":
+        body += (f'  <rect x="{cx - 0.6 * r:.1f}" y="{cy - 1.25 * r:.1f}" width="{1.2 * r:.1f}" height="{0.4 * r:.1f}" '
+                 f'rx="4" fill="{look["cap"]}" stroke="{look["scrubs"]}" stroke-width="3"/>\n')
+    elif extra == "glasses":
+        body += (f'  <circle cx="{cx - 0.35 * r:.1f}" cy="{cy + 0.05 * r:.1f}" r="{0.25 * r:.1f}" fill="none" '
+                 f'stroke="#37474f" stroke-width="{0.07 * r:.1f}"/>\n'
+                 f'  <circle cx="{cx + 0.35 * r:.1f}" cy="{cy + 0.05 * r:.1f}" r="{0.25 * r:.1f}" fill="none" '
+                 f'stroke="#37474f" stroke-width="{0.07 * r:.1f}"/>\n'
+                 f'  <path d="M{cx - 0.1 * r:.1f} {cy + 0.05 * r:.1f} H{cx + 0.1 * r:.1f}" stroke="#37474f" '
+                 f'stroke-width="{0.07 * r:.1f}"/>\n'
+                 f'  <path d="M{cx - 0.5 * r:.1f} {cy + 1.3 * r:.1f} Q{cx - 0.6 * r:.1f} {cy + 2.1 * r:.1f} {cx} '
+                 f'{cy + 2.2 * r:.1f}" stroke="#37474f" stroke-width="{0.1 * r:.1f}" fill="none"/>\n')
+    return body
+
+
+def tab(width, open_, look):
+    """A cast member's tab: a rounded tab in their colour with their face, the
+    open tab brighter and the face larger; the face is cut off at the tab's
+    bottom, where the tab meets its panel."""
+    r = 46 if open_ else 36
+    clip = f'tab{width}'
+    return (f'  <defs><clipPath id="{clip}"><rect x="4" y="4" width="{width - 8}" height="214" rx="24"/>'
+            f'</clipPath></defs>\n'
+            f'  <rect x="4" y="4" width="{width - 8}" height="214" rx="24" fill="{look["tab"]}" '
+            f'opacity="{1.0 if open_ else 0.7}"/>\n'
+            f'  <g clip-path="url(#{clip})">\n{face(look, width / 2, 96 if open_ else 104, r)}  </g>\n'
+            f'  <rect x="4" y="4" width="{width - 8}" height="214" rx="24" fill="none" stroke="#ffffff" '
+            f'stroke-width="{6 if open_ else 3}" opacity="0.8"/>\n')
 
 
 def main():

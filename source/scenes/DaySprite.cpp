@@ -13,6 +13,8 @@
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/objects/SpriteExt.h"
 #include "source/game/profile/EpisodesConfig.h"
+#include "source/game/profile/Player.h"
+#include "source/game/profile/ShiftStatistics.h"
 
 namespace {
 
@@ -186,6 +188,24 @@ void DaySprite::Setup(const KX::LuaVar& description) {
 
     SetTag(m_IndexId);
     SetHighlightOverAlpha(0.0f);
+}
+
+void DaySprite::UpdateProgress(const ShiftStatistics& record) {
+    const Player* player = GetCurrentGamePlayer();
+    const bool unlocked = player && player->IsShiftUnlocked(m_EpisodeId, m_IndexId);
+    if (m_LockButton) m_LockButton->SetVisible(false);
+    if (m_AvailableOverlay) m_AvailableOverlay->SetVisible(unlocked);
+    if (!m_IsChallengeDay) {
+        if (m_DiamondBadge) m_DiamondBadge->SetVisible(record.hce);
+        if (m_Marker) m_Marker->SetVisible(record.fms);
+    }
+    SetEnabled(unlocked);
+    for (int i = 0; i < m_Stars.Count(); ++i) {
+        KX::Sprite* star = m_Stars[i].Get();
+        const bool earned = i < record.cplv;
+        star->SetAlpha(earned ? 1.0f : 0.0f);
+        if (earned) star->SetVisible(true);
+    }
 }
 
 void DaySprite::RegisterLuaClass(KX::LuaState* state) {

@@ -11,6 +11,10 @@
 //
 // A number colour written with alpha 0 (as the default 0x00004488 is) is
 // drawn opaque: a transparent layer would not be drawn at all.
+//
+// The map shows the player's progress on the day with UpdateProgress: the
+// lock goes, a playable day gets its ring and takes clicks, and the day
+// shows the stars of its best result.
 
 #include "engine/core/KXVector.h"
 #include "engine/widgets/Switch.h"
@@ -20,6 +24,7 @@ class Label;
 }
 class EpisodeSprite;
 class MapScene;
+class ShiftStatistics;
 class SpriteExt;
 
 class DaySprite : public KX::Switch {
@@ -30,6 +35,14 @@ public:
     // The switch's own frame; the hover and checked overlay is never drawn.
     void UpdateFrameToInputState() override;
     void Setup(const KX::LuaVar& description) override;
+
+    // The day's look from the shift's record and whether the current player
+    // has the shift unlocked: no lock, the ring and clicks only when
+    // unlocked, a star for each of the best result's stars (none for a
+    // shift never finished), the badge and the marker (not on challenge
+    // days) as the record says. What the map has celebrated (the record's
+    // `hssa` and `sua`) is left as it is.
+    void UpdateProgress(const ShiftStatistics& record);
 
     const KX::KXVector<KX::SmartPtr<KX::Sprite>>& GetStars() const { return m_Stars; }
     KX::Button* GetLockButton() const { return m_LockButton.Get(); }

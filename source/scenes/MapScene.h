@@ -68,7 +68,8 @@ public:
     void OnAbilitiesClick();
     void OpenMapOverlay(bool animated);
     void OnDailyDialogClosed();
-    // Until the refresh animation: the current day checked again.
+    // Until the refresh animation: every day shows the player's progress
+    // at once, and the current day is checked again.
     void QueueRefresh();
 
     // The page of that episode (1-based); null when the map has none.
@@ -87,6 +88,8 @@ private:
     void OpenDailyDialog();
     void CloseMapOverlay();
     void ShowDayMarkers();
+    // Each page's days show the current player's records of their shifts.
+    void ShowDaysProgress();
     // Fades the named HUD sprites side by side in the group, to alpha.
     std::shared_ptr<KX::Modifier> FadeHud(const std::shared_ptr<KX::Modifier>& group,
                                           std::initializer_list<const char*> names, float alpha);

@@ -1,0 +1,112 @@
+// The demo's map drawn in a real window with its own pictures, pages and
+// episodes, and read back: each day on the first page shows the player's
+// progress as the map opens: no day carries a padlock, a playable day its
+// ring, and a day only the gold stars of its best result.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/framework/SceneManager.h"
+#include "source/game/profile/EpisodesConfig.h"
+#include "source/game/profile/MazPlayer.h"
+#include "source/scenes/DaySprite.h"
+#include "source/scenes/EpisodeSprite.h"
+#include "source/scenes/MapScene.h"
+#include "tests/source/dialogs/DemoDrawSupport.h"
+
+namespace {
+
+constexpr DemoDraw::Rgb kGold = 0xF6C945;
+constexpr DemoDraw::Rgb kRing = 0xF7F3E8;
+constexpr DemoDraw::Rgb kChallengeRing = 0xCAF0F8;
+// Where a day's stars stand around its middle, in units.
+constexpr float kStarAt[3][2] = {{-45.0f, -45.0f}, {1.0f, -60.0f}, {46.0f, -45.0f}};
+
+class MapDaysDrawTest : public DemoDraw::DemoWorld {
+protected:
+    void SetUp() override {
+        DemoDraw::DemoWorld::SetUp();
+        RunCheckoutFile("content/script/Episodes.lua");
+        auto config = std::make_shared<EpisodesConfig>();
+        config->Setup(world.State()->GetGlobals());
+        world.App().SetEpisodesConfig(config);
+        RunCheckoutFile("content/script/GameScenes.lua");
+        // The pages of the map, read as the map reads them.
+        const char* source = std::getenv("KX_SOURCE_DIR");
+        std::filesystem::create_directory_symlink(std::filesystem::path(source ? source : ".") /
+                                                      "content/script/rooms",
+                                                  "script/rooms");
+        player = world.App().GetCurrentMazPlayer();
+        ASSERT_NE(player, nullptr);
+    }
+
+    MapScene* OpenMap() {
+        KX::SceneManager* scenes = world.App().GetSceneManager().get();
+        scenes->GotoScene(KX::utf8string("map"), 0, 0);
+        for (int frame = 0; frame < 30; ++frame) scenes->Update(16);
+        return dynamic_cast<MapScene*>(scenes->GetActiveScene().Get());
+    }
+
+    // Gold in the square of the given half size around the point of the
+    // day, in units from its middle.
+    int GoldAround(DaySprite& day, float dx, float dy, float half = 14.0f) const {
+        const float x = day.GetScreenX() + dx;
+        const float y = day.GetScreenY() + dy;
+        return Count(x - half, y - half, x + half, y + half, Is(kGold, 30));
+    }
+    // The ring's colour in the band around the day where the ring lies.
+    int RingAround(DaySprite& day, DemoDraw::Rgb colour) const {
+        const float x = day.GetScreenX();
+        const float y = day.GetScreenY();
+        return Count(x - 90.0f, y - 90.0f, x + 90.0f, y - 75.0f, Is(colour, 20)) +
+               Count(x - 90.0f, y + 75.0f, x + 90.0f, y + 90.0f, Is(colour, 20));
+    }
+
+    MazPlayer* player = nullptr;
+};
+
+struct DayCase {
+    int day;
+    int stars;  // gold stars shown, from the first
+    bool ring;
+};
+
+TEST_F(MapDaysDrawTest, EachDayShowsNoLockItsRingWhenOpenAndOnlyTheStarsItWon) {
+    // The first day won with two stars: the challenge (day 2) and day 3 are
+    // open, days 4 and 5 locked.
+    ShiftStatistics& first = player->GetShiftStatisticsFor(1, 1);
+    first.cplv = 2;
+    first.ntsf = 1;
+    ASSERT_TRUE(player->UnlockLevel(1, 3));
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    EpisodeSprite* page = map->GetEpisode(1);
+    ASSERT_NE(page, nullptr);
+    Draw(map);
+
+    const DayCase cases[] = {{1, 2, true}, {2, 0, true}, {3, 0, true}, {4, 0, false}, {5, 0, false}};
+    for (const DayCase& c : cases) {
+        SCOPED_TRACE(c.day);
+        DaySprite* day = page->GetDay(c.day);
+        ASSERT_NE(day, nullptr);
+        // The padlock's gold body would lie below and right of the middle.
+        EXPECT_EQ(GoldAround(*day, 37.0f, 48.0f, 20.0f), 0) << "a padlock";
+        const DemoDraw::Rgb ring = day->IsChallengeDay() ? kChallengeRing : kRing;
+        if (c.ring)
+            EXPECT_GT(RingAround(*day, ring), 10) << "no ring on an open day";
+        else
+            EXPECT_EQ(RingAround(*day, ring), 0) << "a ring on a locked day";
+        if (day->IsChallengeDay()) continue;
+        for (int star = 0; star < 3; ++star) {
+            const int gold = GoldAround(*day, kStarAt[star][0], kStarAt[star][1]);
+            if (star < c.stars)
+                EXPECT_GT(gold, 20) << "star " << star + 1 << " missing";
+            else
+                EXPECT_EQ(gold, 0) << "star " << star + 1 << " not won";
+        }
+    }
+}
+
+}  // namespace
