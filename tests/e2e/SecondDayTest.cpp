@@ -23,6 +23,11 @@ namespace fs = std::filesystem;
 // run lasts long enough past it to judge the groups of its first minute.
 constexpr int kStuckLimitMs = 60000;
 constexpr int kRunMs = 120000;
+// The inspector's pause after each ruling of the judge is 201 frames, while
+// her patient's hearts drain: at 40 ms a frame it lasts 8 s, so that three
+// rulings in a row leave her patient neither out of patience nor held at her
+// desk for the minute.
+constexpr const char* kPlayerFrameMs = "40";
 
 class SecondDay : public KX::Test::GameCopyTest {
 protected:
@@ -83,14 +88,16 @@ gameTree:newChild({ class = 'GameNode', name = 'objects_hook', onTick = function
 // The player's hook: the second day moved to the front of the episode, so
 // that the map's first day opens it. Once the level is built it has every
 // patient ask for water and a pill (an untidy child its game as well);
-// then it clicks the way a player would (the story's balloon; the
-// inspector or her judge when they ask, where they show above her desk; a
-// station while her tray lacks a product of the waiting patient with the
-// fewest hearts, then that patient's place), watches every group, and
-// after 120 s of the shift writes down what it saw: each kind of group and
-// each of the day's special objects once, as "seen" and its class, whether
-// each group the inspector saw to left served, and the states of the
-// special groups, with whether one that left was sent off served.
+// then it clicks the way a player would, each time where nothing else
+// clickable covers what it aims at: the story's balloon; the judge as soon
+// as there is a ruling to make; once Velmirra is free, what the inspector
+// asks to be brought, read off her balloon; else a station while her tray
+// lacks a product of the waiting patient she serves first, then that
+// patient's place. It watches every group, and after 120 s of the shift
+// writes down what it saw: each kind of group and each of the day's
+// special objects once, as "seen" and its class, whether each group the
+// inspector saw to left served, and the states of the special groups, with
+// whether one that left was sent off served.
 std::string SecondDayPlayerScript(const fs::path& record) {
     return R"(
 if playerStarted then return end
@@ -99,52 +106,125 @@ playerStarted = true
 local lines, frames, nextClick, seen, watched, longest, kinds, leftServed = {}, 0, 0, false, {}, 0, {}, {}
 local inspected = {}
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
-)" + std::string(KX::Test::kPlayerHelpers) + R"(-- On the highest point of a character the node itself takes for its own:
--- the inspector and the judge stand behind her desk and her patient, so
--- only their upper parts show.
-local function clickTop(node)
+)" + std::string(KX::Test::kPlayerHelpers) + R"(-- Every clickable node under `node` but `skip`: where one overlaps the
+-- node a click is meant for, the click may reach it instead.
+local function clickables(node, into, skip)
+    local child = node:firstChild()
+    while child do
+        if child.visible and not child.obsolete then
+            if child ~= skip and child.clickable and child.isInside then into[#into + 1] = child end
+            clickables(child, into, skip)
+        end
+        child = child:getSibling()
+    end
+    return into
+end
+-- Clicks the node where nothing else clickable covers it, searched from its
+-- top, as a player aims past what stands in front: the inspector and the
+-- judge show only above her desk and the patients around it.
+local function clickClear(node)
+    local covering = clickables(level.gameLayer, {}, node)
     local w, h = node:getWidth(), node:getHeight()
     for fy = -1.5, 1.5, 0.05 do
         for fx = -1, 1, 0.125 do
             local x, y = node.screenX + w * fx, node.screenY + h * fy
-            if node:isInside(x, y) then KX.postClick(x, y) return end
+            local clear = node:isInside(x, y)
+            for _, other in ipairs(clear and covering or {}) do clear = clear and not other:isInside(x, y) end
+            if clear then KX.postClick(x, y) return end
         end
     end
     click(node)
 end
--- Fetches the first product the tray holds fewer of than wanted; with
--- all of them on the tray, clicks the target.
-local function bring(wanted, target, clickTarget)
-    for _, need in ipairs({ { '#water', 'water_dispenser' }, { '#pill', 'pill_cabinet' } }) do
-        if countOnTray(need[1]) < wanted(need[1]) then
-            local station = level:getObject(need[2])
-            if station.state == 'available' then click(station) nextClick = frames + 10 end
-            return
+-- What the inspector asks to be brought, read off her balloon as a player
+-- sees it: the product whose icon it shows; nil while it shows none of them.
+local icons
+local function inspectorAsks(inspector)
+    if not icons then
+        icons = {}
+        for _, name in ipairs({ '#water', '#pill' }) do
+            local probe = level.topLayer:newChild({ class = 'Sprite', visible = false,
+                                                    image = 'icon' .. name .. ':' .. level.iconSection })
+            icons[name] = probe and probe:getImage()
+            if probe then probe:remove() end
         end
     end
-    (clickTarget or click)(target)
+    local asked
+    local balloon = level.systemLayer:firstChild()
+    while balloon do
+        -- Her own balloon floats right above her; one popping out is obsolete.
+        if balloon.className == 'OrderBalloon' and not balloon.obsolete and math.abs(balloon.x - inspector.x) < 2 then
+            local part = balloon:firstChild()
+            while part do
+                local slot = part:firstChild()
+                while slot do
+                    for name, image in pairs(icons) do
+                        if image and slot.getImage and slot:getImage() == image then asked = name end
+                    end
+                    slot = slot:getSibling()
+                end
+                part = part:getSibling()
+            end
+        end
+        balloon = balloon:getSibling()
+    end
+    return asked
+end
+-- Fetches a product the tray holds fewer of than wanted, from a station
+-- that has one ready; with all of them on the tray, clicks the target.
+-- Water melts on the tray, so it is fetched last.
+local function bring(wanted, target)
+    local lacking = false
+    for _, need in ipairs({ { '#pill', 'pill_cabinet' }, { '#water', 'water_dispenser' } }) do
+        if countOnTray(need[1]) < wanted(need[1]) then
+            lacking = true
+            local station = level:getObject(need[2])
+            if station.state == 'available' then clickClear(station) nextClick = frames + 10 return end
+        end
+    end
+    if lacking then return end
+    clickClear(target)
     nextClick = frames + 10
 end
+-- When each waiting patient began to wait for her.
+local waitingSince = {}
+-- Whom she serves first of two waiting patients: the ward's special
+-- patients and the one at the inspector's desk, whom this run follows to
+-- the end, before the others; then the one with the fewest hearts to
+-- spare, and of those the one waiting longest. The patient at the desk
+-- spares fewer than she has: her wait for the inspector is still to come,
+-- and three rulings and an errand drain up to five hearts.
+local deskReserve = 5
+local function rank(group) return group.className == 'CustomerGroup' and group.place ~= 'zq' and 1 or 0 end
+local function spare(group) return group.mood - (group.place == 'zq' and deskReserve or 0) end
+local function before(a, b)
+    if rank(a) ~= rank(b) then return rank(a) < rank(b) end
+    if spare(a) ~= spare(b) then return spare(a) < spare(b) end
+    return waitingSince[a] < waitingSince[b]
+end
 local function serve()
-    if taskSystem:getScriptedAnimation('preShift') or hero.state ~= 'idle' then return end
-    -- The inspector and her judge first, as her patient waits for them:
-    -- what she may have, a glass of water or a pill, is brought to her with
-    -- both on the tray; anything else the judge rules on.
+    if taskSystem:getScriptedAnimation('preShift') then return end
     local inspector, judge = level:getObject('inspector'), level:getObject('judge')
-    if inspector.clickable then
-        bring(function() return 1 end, inspector, clickTop)
-        return
-    elseif judge.clickable then
-        clickTop(judge)
+    -- The inspector's patient waits for her and her judge: a ruling takes
+    -- only a click, wherever Velmirra is; what the inspector asks to be
+    -- brought comes before anyone else's order.
+    if judge.clickable and not inspector.clickable then
+        clickClear(judge)
         nextClick = frames + 10
         return
     end
-    -- Then the patient with the fewest hearts left: every order is the
-    -- same, so what the tray holds serves whoever comes next.
-    local waiting
+    -- A new errand once she is free: one clicked while she stays by a
+    -- patient would wait behind that and find the ward changed.
+    if hero.state ~= 'idle' or taskSystem:hasAnyTaskFor(hero) then return end
+    if inspector.clickable then
+        local asked = inspectorAsks(inspector)
+        bring(function(name) return (not asked or name == asked) and 1 or 0 end, inspector)
+        return
+    end
+    local waiting, now = nil, level.elapsedTime
     for _, group in ipairs(groups()) do
-        if group.state == 'Ordering' and group.table and (not waiting or group.mood < waiting.mood) then
-            waiting = group
+        if group.state == 'Ordering' and group.table then
+            waitingSince[group] = waitingSince[group] or now
+            if not waiting or before(group, waiting) then waiting = group end
         end
     end
     if waiting then bring(function(name) return waiting.order:countProduct(name) end, waiting.table) end
@@ -237,21 +317,16 @@ TEST_F(SecondDay, EveryObjectItsLevelNamesIsMadeByItsClass) {
 }
 
 TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
-    // What loses the inspector's patient is the pace of this player against
-    // the inspector's own: after each ruling of the judge her next order
-    // comes 201 frames later (20 s of game time with 100 ms frames, so that
-    // three rulings in a row alone hold a patient past the minute), while
-    // the patient's hearts drain. Ranked by hearts, the patient at her desk
-    // is served late and comes to her with two hearts or fewer; one ruling
-    // then outlasts her. Served first, she comes with all her hearts, but
-    // the untidy and gesturing patients are then left to give up.
-    GTEST_SKIP() << "The inspector's patient leaves unserved when one of the judge's rulings outlasts her "
-                    "last hearts (about one run in two); the player does not yet serve her early enough "
-                    "without leaving the other special patients unserved";
+    // The ward sends more patients in its first minute than one heroine can
+    // serve before they give up, so whom she serves first decides the run.
+    // The patient at the inspector's desk still has the inspector's wait
+    // ahead, up to three rulings and then an errand, while her hearts drain:
+    // she is served while she has hearts to spare, and the special patients
+    // before the ordinary ones, who may leave unserved.
     const fs::path record = folder.Path() / "second_day_play.txt";
     KX::Test::WriteFile(game.content / "Personal.lua", SecondDayPlayerScript(record));
     // The player ends the run; the time is a safety net for a busy machine.
-    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "second_day_play.png", "300", 360, KX::Test::kQuickFrameMs);
+    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "second_day_play.png", "300", 480, kPlayerFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
     ASSERT_EQ(KX::Test::RecordField(text, "file"), "ward_day2") << text << run.output;

@@ -109,6 +109,11 @@ void CustomerGroup::OnStateLeave(const KX::utf8string& state) {
         if (Table* table = GetAssignedTable()) table->RemoveOverhead(true);
     } else if (state == State::OrderingMenu) {
         UpdateHeartSprites();
+    } else if (state == State::ZQ) {
+        // Her orders were for this patient alone: once it has gone, paid or
+        // out of patience, she asks nobody for anything.
+        const KX::KXVector<ZQ*> zqs = FindZQs();
+        if (zqs.Count() > 0) zqs[0]->StopOrders();
     }
 }
 

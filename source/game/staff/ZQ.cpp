@@ -82,6 +82,15 @@ void ZQ::ScheduleNewOrder(int32_t pause) {
     m_PauseCountdown = pause;
 }
 
+void ZQ::StopOrders() {
+    m_StartPending = false;
+    m_NewOrderPending = false;
+    m_AcceptsWork = false;
+    SetClickable(false);
+    RemoveOverhead(true);
+    if (Judge* judge = FirstJudge()) judge->SetClickable(false);
+}
+
 void ZQ::Tick(int elapsedMs) {
     MazCharacter::Tick(elapsedMs);
     // The flag waits for the shift: the first order never comes before it runs.

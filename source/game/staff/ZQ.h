@@ -43,6 +43,9 @@ public:
     void SetFinished(bool finished) { m_Finished = finished; }
     // The judge sustained: a new order comes after the pause.
     void ScheduleNewOrder(int32_t pause);
+    // Her patient left the desk, served or not: no order of hers waits or is
+    // still to come, and the judge has nothing left to rule on.
+    void StopOrders();
     bool IsNewOrderPending() const { return m_NewOrderPending; }
     int32_t GetPauseCountdown() const { return m_PauseCountdown; }
     bool AcceptsWork() const { return m_AcceptsWork; }

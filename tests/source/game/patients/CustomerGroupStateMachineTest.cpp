@@ -10,6 +10,7 @@
 #include "engine/framework/AnimTree.h"
 #include "source/cm/feedback/FloaterLayer.h"
 #include "source/game/places/TableState.h"
+#include "source/game/staff/Judge.h"
 #include "source/game/staff/ZQ.h"
 #include "tests/source/game/patients/CustomerGroupTestSupport.h"
 
@@ -128,6 +129,41 @@ TEST_F(CustomerGroupStateMachineTest, LookingToPayDirtiesTheTableOrHandsTheGroup
     EXPECT_EQ(treated->GetState(), State::ZQ);
     EXPECT_TRUE(zq->IsStartPending());
     EXPECT_EQ(zqTable->GetTableState(), TableState::Empty);
+}
+
+// The inspector's orders are her patient's: once it leaves her desk, out of
+// patience or paid, she asks nobody for anything more.
+TEST_F(CustomerGroupStateMachineTest, APatientLeavingTheInspectorsDeskEndsHerOrders) {
+    KX::SmartPtr<ZQ> zq(new ZQ());
+    level->GetGameLayer()->AddChild(zq.Get());
+    KX::SmartPtr<Judge> judge(new Judge());
+    level->GetGameLayer()->AddChild(judge.Get());
+    zq->GetJudgeProducts().PushBack(KX::utf8string("fish"));
+    zq->GetServedProducts().PushBack(KX::utf8string("tea"));
+    const struct {
+        const char* what;
+        void (*leave)(CustomerGroup*);
+    } cases[] = {
+        {"out of patience", [](CustomerGroup* g) { g->Leave(false); }},
+        {"paid", [](CustomerGroup* g) { g->SetState(State::PayingAnimation); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerGroup* treated = Group(1);
+        treated->AssignTable(AddTable("table_zq-1", 300, 100));
+        treated->SetState(State::LookingForCounterPositionToPay);
+        ASSERT_EQ(treated->GetState(), State::ZQ);
+        // A sustained judge order: the next one is on its way.
+        zq->MakeOrder();
+        while (zq->GetOrderKind() != ZQ::JudgeOrder) zq->MakeOrder();
+        judge->OnClick();
+        ASSERT_TRUE(zq->IsNewOrderPending());
+        c.leave(treated);
+        EXPECT_FALSE(zq->IsNewOrderPending());
+        EXPECT_FALSE(zq->IsStartPending());
+        EXPECT_EQ(zq->GetOverhead().Get(), nullptr);
+        EXPECT_FALSE(judge->IsClickable());
+    }
 }
 
 TEST_F(CustomerGroupStateMachineTest, AGroupLeavesWithoutAHandlerOrTableAndTellsItsHandlerWhenItHasOne) {

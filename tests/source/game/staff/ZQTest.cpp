@@ -223,6 +223,43 @@ TEST_F(ZQTest, WorkWithoutAServableOrderLeavesTrayAndBalloon) {
     }
 }
 
+// Her patient has gone: whatever she had asked, or was about to ask, is
+// over, and a click on the judge has nothing to rule on.
+TEST_F(ZQTest, StoppedOrdersLeaveNothingToServeRuleOnOrCome) {
+    struct Case {
+        const char* what;
+        void (*set)(ZQ*, Judge*);
+    };
+    const Case cases[] = {
+        {"before the first order", [](ZQ* z, Judge*) { z->SetStartPending(true); }},
+        {"a served order waiting", [](ZQ* z, Judge*) {
+             while (z->GetOrderKind() != ZQ::ServedOrder) z->MakeOrder();
+         }},
+        {"a judge order waiting", [](ZQ* z, Judge*) {
+             z->MakeOrder();
+             while (z->GetOrderKind() != ZQ::JudgeOrder) z->MakeOrder();
+         }},
+        {"a sustained order's pause", [](ZQ* z, Judge* j) {
+             z->MakeOrder();
+             while (z->GetOrderKind() != ZQ::JudgeOrder) z->MakeOrder();
+             j->OnClick();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set(zq, judge);
+        zq->StopOrders();
+        EXPECT_EQ(zq->GetOverhead().Get(), nullptr);
+        EXPECT_FALSE(zq->AcceptsWork());
+        EXPECT_FALSE(zq->IsClickable());
+        EXPECT_FALSE(judge->IsClickable());
+        for (int tick = 0; tick < 300; ++tick) zq->Tick(16);
+        EXPECT_EQ(zq->GetOverhead().Get(), nullptr) << "no order comes for nobody";
+        EXPECT_FALSE(zq->IsClickable());
+        EXPECT_FALSE(judge->IsClickable());
+    }
+}
+
 // A patient who gave up before reading the finish must not hand it on to
 // the next one: her treatment starts unfinished.
 TEST_F(ZQTest, ANewTreatmentStartsUnfinished) {
