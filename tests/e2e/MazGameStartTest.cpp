@@ -174,15 +174,19 @@ TEST_F(MazGameStart, TheSplashHandsANewPlayerToTheFirstShiftAndTheMapShowsItsDay
             if (std::abs(int((colour >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 40) return false;
         return true;
     };
-    // The first day's first star, up and left of the day's middle: gold, or
-    // lighter yellow under the glow of the day the player stands on, never
-    // the green of the day's base or the map.
+    // The first day is open and not yet played: no gold star where its
+    // first one would stand, up and left of the day's middle, and the ring
+    // of a playable day around it.
     const uint32_t star = at(x1 - 45, y1 - 45);
-    EXPECT_TRUE(((star >> 16) & 0xFF) > 0xD0 && ((star >> 8) & 0xFF) > 0xB0 && (star & 0xFF) < 0xA0)
+    EXPECT_FALSE(((star >> 16) & 0xFF) > 0xD0 && ((star >> 8) & 0xFF) > 0xB0 && (star & 0xFF) < 0xA0)
         << std::hex << star;
+    int ring = 0;
+    for (double y = y1 - 88; y < y1 - 72; y += 1.0 / pixelsPerUnit)
+        for (double x = x1 - 60; x < x1 + 60; x += 1.0 / pixelsPerUnit) ring += near(at(x, y), 0xF7F3E8) ? 1 : 0;
+    EXPECT_GT(ring, 0);
     // The challenge day's number is drawn in its own dark blue, not left out
     // as a colour without alpha would be: some of its pixels above the
-    // middle (the lock covers the lower right) are that blue.
+    // middle are that blue.
     int blue = 0;
     for (double y = y2 - 26; y < y2; y += 1.0 / pixelsPerUnit)
         for (double x = x2 - 12; x < x2; x += 1.0 / pixelsPerUnit) blue += near(at(x, y), 0x1D4D8A) ? 1 : 0;
