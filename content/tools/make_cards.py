@@ -18,6 +18,9 @@ Writes content/art/cards/, every picture drawn at the game's own units
   card_check        the challenge's check mark and card_check_empty its
                     empty box (80 x 80);
   card_mouse        the found mouse and card_mouse_empty its outline (100 x 80);
+  card_close        the level start card's close button, three frames of
+                    72 x 72 (normal, highlighted, pressed): a light cross on
+                    a round face;
   card_heroine_1, card_heroine_2, card_heroine_3, card_heroine_failed
                     the heroine after each star and after a lost shift
                     (260 x 360);
@@ -77,6 +80,15 @@ def star(fill, edge):
     return (f'    <polygon points="{star_points(120, 128, 108, 48)}" fill="{fill}" stroke="{edge}" '
             f'stroke-width="12" stroke-linejoin="round"/>\n'
             f'    <polygon points="{star_points(108, 112, 40, 18)}" fill="#ffffff" opacity="0.45"/>')
+
+
+def close_button():
+    def face(fill, dy):
+        return (f'    <circle cx="36" cy="{36 + dy}" r="{31 - dy}" fill="{fill}" stroke="#a33c47" stroke-width="5"/>\n'
+                f'    <path d="M 24 {24 + dy} L 48 {48 + dy} M 48 {24 + dy} L 24 {48 + dy}" stroke="{PAPER}" '
+                'stroke-width="9" stroke-linecap="round"/>')
+    return framed(72, 72, "The level start card's close button: normal, highlighted, pressed.",
+                  [face(ROSE, 0), face("#f08d96", 0), face("#c9505c", 1)])
 
 
 def button(face, edge):
@@ -159,6 +171,7 @@ def pictures():
              '  <path d="M 86 52 q 14 0 10 -16" fill="none" stroke="{e}" stroke-width="4"/>')
     yield "card_mouse", svg(100, 80, "The found mouse.", mouse.format(f="#c9c3bb", e=INK))
     yield "card_mouse_empty", svg(100, 80, "The mouse not found.", mouse.format(f="none", e=GREY))
+    yield "card_close", close_button()
     yield "card_heroine_1", heroine("M 110 190 q 20 10 40 0", 0.4)
     yield "card_heroine_2", heroine("M 105 186 q 25 20 50 0", 0.6)
     yield "card_heroine_3", heroine("M 100 182 q 30 34 60 0 z", 0.8)
