@@ -151,11 +151,12 @@ endLevelJingle = {
 }
 
 -- The notice that the shift has closed: its ribbon and caption pop in
--- from nothing.
+-- from nothing, a little above the middle of the screen.
 dialogs.shift_close = {
     class = "ShiftClosedDialog",
     name = "shift_close",
     anchor = "center",
+    autoCenter = true,
     initialAnimValues = { scale = 0, alpha = 0 },
     children = {
         picture("back", "card_back:cards", 0, -200),
