@@ -44,11 +44,12 @@ local function star(n)
     } }
 end
 
--- A star's reward: the coin at the box's left end, the amount beside it.
+-- A star's reward: the coin at the box's left end, inside it at the
+-- narrower width of a challenge shift too, the amount beside it.
 local function counter(n)
     return picture("score" .. n .. "_counter", "card_counter:cards", starX[n], barY + 110, { children = {
-        picture("star" .. n .. "_coin", "coin_little:cards", -52, 0),
-        label("score" .. n, nil, 24, 0, 40),
+        picture("star" .. n .. "_coin", "coin_little:cards", -44, 0),
+        label("score" .. n, nil, 28, 0, 40),
     } })
 end
 
