@@ -228,63 +228,78 @@ dialogs.cinematic = {
 -- The level start card the map opens for a picked day: the day's title, the
 -- best score, the three star rewards (coins on a story day, diamonds on a
 -- challenge day) over their stars, the rows of the challenge and the hidden
--- mouse, the teaser of the day's goal, and "play". The card fills itself in.
+-- mouse with the teaser of the day's goal beside them, and "play". The card
+-- fills itself in: on a challenge day the rows go, the teaser moves to the
+-- middle and everything above it moves down a little. Each box places its
+-- children around its own middle.
 local function starAt(name, image, x)
-    return { class = "Sprite", name = name, image = image, anchor = "center", x = x, y = -170 }
+    return { class = "Sprite", name = name, image = image, anchor = "center", x = x, y = -180 }
 end
+-- A reward box: a coin, or on a challenge day a diamond or its empty frame,
+-- at its left end and the amount beside it. The diamonds show only on a
+-- challenge day, when the card shows them.
 local function rewardBox(i, x)
     return {
         class = "BorderSprite", name = i .. "reward_layout", image = "ls_box:map_scene", anchor = "center",
-        x = x, y = -40, width = 220, height = 90, borderLeft = 24, borderRight = 24, borderTop = 24,
+        x = x, y = -55, width = 220, height = 90, borderLeft = 24, borderRight = 24, borderTop = 24,
         borderBottom = 24,
         children = {
-            { class = "Sprite", name = "coin" .. i, image = "ls_coin:map_scene", anchor = "center", x = -70 },
+            { class = "Sprite", name = "coin" .. i, image = "ls_coin:map_scene", anchor = "center", x = -60 },
             { class = "Sprite", name = "diamond_empty" .. i, image = "ls_diamond_empty:map_scene", anchor = "center",
-              x = -70 },
-            { class = "Sprite", name = "diamond" .. i, image = "ls_diamond:map_scene", anchor = "center", x = -70 },
-            labelAt(nil, "main_font:fonts", 20, 0,
+              x = -60, visible = false },
+            { class = "Sprite", name = "diamond" .. i, image = "ls_diamond:map_scene", anchor = "center", x = -60,
+              visible = false },
+            labelAt(nil, "main_font:fonts", 25, 0,
                     { name = "reward" .. i .. "star_label", textSize = 40, align = "center", anchor = "center",
                       color0 = "black" }),
         },
     }
 end
+-- The rows fill the card's left half, the teaser its right half.
 local function row(name, y, children)
-    return { class = "BorderSprite", name = name, image = "ls_row:map_scene", anchor = "center", x = 0, y = y,
-             width = 900, height = 80, borderLeft = 24, borderRight = 24, borderTop = 24, borderBottom = 24,
+    return { class = "BorderSprite", name = name, image = "ls_row:map_scene", anchor = "center", x = -255, y = y,
+             width = 470, height = 80, borderLeft = 24, borderRight = 24, borderTop = 24, borderBottom = 24,
              children = children }
 end
 local levelStartPlay = panelButton("play", "LEVEL_START_PLAY", 0)
-levelStartPlay.y = 290
+levelStartPlay.y = 360
+-- The close button's own picture: a light cross on a round face. The card
+-- puts it at its top right corner.
+local levelStartClose = { class = "Button", name = "close", image = "card_close:cards", anchor = "center" }
 dialogs.levelStart = centredPanel("LevelStartDialog", "levelStart", {
-    { class = "Button", name = "close", image = "button:default", anchor = "center", width = 80, height = 80 },
+    levelStartClose,
     starAt("1star_empty", "ls_star_empty:map_scene", -150), starAt("2star_empty", "ls_star_empty:map_scene", 0),
     starAt("3star_empty", "ls_star_empty:map_scene", 150),
     starAt("1star", "ls_star:map_scene", -150), starAt("2star", "ls_star:map_scene", 0),
     starAt("3star", "ls_star:map_scene", 150),
-    rewardBox(1, -250), rewardBox(2, 0), rewardBox(3, 250),
-    labelAt("LEVEL_START_BEST", "main_font:fonts", -20, -250,
-            { name = "score_text", textSize = 40, anchor = "right", color0 = "black" }),
-    labelAt(nil, "main_font:fonts", 20, -250, { name = "score", textSize = 40, anchor = "left", color0 = "black" }),
+    rewardBox(1, -260), rewardBox(2, 0), rewardBox(3, 260),
+    -- The best score under the title, on the band.
+    labelAt("LEVEL_START_BEST", "main_font:fonts", -20, -320,
+            { name = "score_text", textSize = 40, anchor = "right", color0 = "white" }),
+    labelAt(nil, "main_font:fonts", 20, -320, { name = "score", textSize = 40, anchor = "left", color0 = "white" }),
     row("diamond", 50, {
-        { class = "Sprite", name = "challenge_icon", anchor = "center", x = -400 },
+        { class = "Sprite", name = "challenge_icon", anchor = "center", x = -185 },
     }),
-    row("mouse_back", 130, {
-        { class = "Sprite", name = "mouse", image = "ls_mouse:map_scene", anchor = "center", x = -400 },
+    row("mouse_back", 140, {
+        { class = "Sprite", name = "mouse", image = "ls_mouse:map_scene", anchor = "center", x = -185 },
     }),
-    { class = "Sprite", name = "diamond_mouse", image = "ls_diamond:map_scene", anchor = "center", x = 420, y = 90 },
-    { class = "Sprite", name = "reward", image = "ls_reward:map_scene", anchor = "center", x = 480, y = -250 },
+    { class = "Sprite", name = "diamond_mouse", image = "ls_diamond:map_scene", anchor = "center", x = -60, y = 95 },
+    { class = "Sprite", name = "reward", image = "ls_reward:map_scene", anchor = "center", x = 480, y = -180 },
+    -- Placed by its top edge: the card centres the teaser's group in it
+    -- from there.
     { class = "Sprite", name = "description_layout", draw = "color", color = { r = 0.93, g = 0.96, b = 0.97 },
-      anchor = "center", x = 0, y = 200, width = 900, height = 90,
+      anchor = "top", x = 255, y = 10, width = 470, height = 160,
       children = {
           { class = "GameNode", name = "teaser_group", y = 0,
             children = {
-                labelAt(nil, "main_font:fonts", 0, -20,
-                        { name = "teaser", textSize = 36, align = "center", anchor = "top", maxWidth = 860,
+                labelAt(nil, "main_font:fonts", 0, 0,
+                        { name = "teaser", textSize = 36, align = "center", anchor = "top", maxWidth = 430,
                           wrapStyle = "word", color0 = "black" }),
             } },
       } },
     levelStartPlay,
 })
+dialogs.levelStart.height = 900
 dialogs.levelStart.closeOnClickOutside = true
 -- The tutorial hint: a panel beside what it points at, its header, the
 -- hint's text and, for tips, an OK button; one of the four corner arrows

@@ -19,25 +19,37 @@ local function picture(name, image, x, y, extra)
     return description
 end
 
--- The marks of the three stars along the bar (which runs from x -280 to
--- 520 of the score window): the star, its empty mark below it, and its
--- reward box under the bar.
-local starX = { -40, 200, 440 }
+-- The score window is placed by its top edge: its children stand around
+-- the middle of that edge (x from -650 to 650, y from 0 down to 820), and
+-- every other box places its children around its own middle.
+--
+-- The marks of the three stars along the bar (which runs from x -400 to
+-- 400 of the score window): the star, its empty mark, and its reward box
+-- under the bar.
+local starX = { -160, 80, 320 }
 local barY = 300
 
+-- A star is presented by moving it to (0, 200) of its parent: each stands
+-- in a holder of its own 200 above its mark, so that it comes to rest on
+-- the mark. Drawn at twice the mark's size, it shows at half size, the
+-- scale the presentation gives it; its glows turn around its middle.
 local function star(n)
-    return picture(n .. "star", "card_star:cards", starX[n], barY, { visible = false, children = {
-        picture("star_efect0", "card_star_glow:cards", 60, 60, { alpha = 0.5 }),
-        picture("star_efect1", "card_star_glow:cards", 60, 60, { alpha = 0.4, scale = 0.8 }),
-        picture("star_efect2", "card_star_glow:cards", 60, 60, { alpha = 0.3, scale = 0.6 }),
-        { class = "Sprite", name = "star", x = 60, y = 60 },
-    } })
+    return { class = "Sprite", name = n .. "star_place", x = starX[n], y = barY - 200, children = {
+        picture(n .. "star", "card_star:cards", 0, 200, { scale = 0.5, visible = false, children = {
+            picture("star_efect0", "card_star_glow:cards", 0, 0, { alpha = 0.5 }),
+            picture("star_efect1", "card_star_glow:cards", 0, 0, { alpha = 0.4, scale = 0.8 }),
+            picture("star_efect2", "card_star_glow:cards", 0, 0, { alpha = 0.3, scale = 0.6 }),
+            { class = "Sprite", name = "star" },
+        } }),
+    } }
 end
 
+-- A star's reward: the coin at the box's left end, inside it at the
+-- narrower width of a challenge shift too, the amount beside it.
 local function counter(n)
     return picture("score" .. n .. "_counter", "card_counter:cards", starX[n], barY + 110, { children = {
-        picture("star" .. n .. "_coin", "coin_little:cards", 36, 30),
-        label("score" .. n, nil, 120, 30, 40),
+        picture("star" .. n .. "_coin", "coin_little:cards", -44, 0),
+        label("score" .. n, nil, 28, 0, 40),
     } })
 end
 
@@ -53,29 +65,42 @@ local function button(name, image, textId, x)
     }
 end
 
+-- The score's caption and figure are set side by side around the middle of
+-- their container; their x only gives the gaps around them.
 local windowChildren = {
-    picture("maren", "card_heroine_1:cards", -470, 420),
-    { class = "Sprite", name = "score_container", x = 120, y = 170, width = 700, height = 80 },
-    label("score_text", "LEVEL_DONE_SCORE", -150, 170, 56),
-    label("score", nil, 60, 170, 56),
-    spriteAt("card_bar_back:cards", -280, barY, { name = "bar_back", anchor = "left" }),
-    spriteAt("card_bar:cards", -280, barY, { name = "bar", anchor = "left" }),
+    picture("maren", "card_heroine_1:cards", -480, 600),
+    { class = "Sprite", name = "score_container", anchor = "center", x = 0, y = 170, width = 700, height = 80,
+      children = {
+          label("score_text", "LEVEL_DONE_SCORE", -10, 0, 56),
+          label("score", nil, 10, 0, 56),
+      } },
+    -- The bar's filling is cut off where the count has reached, in the
+    -- frame of the bar's parent: a holder of their own lines that frame up
+    -- with the bar's.
+    { class = "Sprite", name = "bar_holder", x = -400, y = barY, children = {
+        spriteAt("card_bar_back:cards", 0, 0, { name = "bar_back", anchor = "left" }),
+        spriteAt("card_bar:cards", 0, 0, { name = "bar", anchor = "left" }),
+    } },
 }
 for n = 1, 3 do
     table.insert(windowChildren, picture(n .. "star_empty", "card_star_empty:cards", starX[n], barY))
-    table.insert(windowChildren, star(n))
     table.insert(windowChildren, counter(n))
 end
+-- The stars over the reward boxes, so that their glows show whole.
+for n = 1, 3 do table.insert(windowChildren, star(n)) end
+-- The money under the stars' rewards, the figure of each reward popping up
+-- just above it; below them the challenge's check and the mouse, which moves
+-- to the middle when there is no check to show.
 for _, child in ipairs({
-    picture("money_container", "card_counter:cards", 120, 560, { width = 300, children = {
-        picture("money_coin", "coin_little:cards", 40, 30),
-        label("money", nil, 170, 30, 44),
-        label("money_add", nil, 170, -40, 44, { color0 = "green" }),
+    picture("money_container", "card_counter:cards", 0, 540, { width = 300, children = {
+        picture("money_coin", "coin_little:cards", -110, 0),
+        label("money", nil, 0, 0, 44),
+        label("money_add", nil, 0, -62, 44, { color0 = "green" }),
     } }),
-    picture("challenge_check_empty", "card_check_empty:cards", 360, 560, { visible = false }),
-    picture("challenge_check", "card_check:cards", 360, 560, { visible = false }),
-    picture("mouse_empty", "card_mouse_empty:cards", 480, 560),
-    picture("mouse", "card_mouse:cards", 480, 560, { mouseSound = "mouse_found:sound" }),
+    picture("challenge_check_empty", "card_check_empty:cards", -110, 680, { visible = false }),
+    picture("challenge_check", "card_check:cards", -110, 680, { visible = false }),
+    picture("mouse_empty", "card_mouse_empty:cards", 110, 680),
+    picture("mouse", "card_mouse:cards", 110, 680, { mouseSound = "mouse_found:sound" }),
     button("continue", "button:ui", "LEVEL_DONE_CONTINUE", 0),
     button("retry", "button_green:ui", "BUTTON_RETRY", 230),
     button("share", "button:ui", "BUTTON_SHARE", 0),
@@ -111,8 +136,9 @@ dialogs.levelDone = {
             completedTextId = "LEVEL_DONE_WON",
             tryAgainTextId = "LEVEL_DONE_LOST",
             children = {
-                label("header_shadow", nil, 503, 73, 44, { color0 = "black", maxWidth = 820 }),
-                label("header_text", nil, 500, 70, 44, { color0 = "white", maxWidth = 820 }),
+                -- On the ribbon's band, which lies a little above its middle.
+                label("header_shadow", nil, 3, -3, 44, { color0 = "black", maxWidth = 760 }),
+                label("header_text", nil, 0, -6, 44, { color0 = "white", maxWidth = 760 }),
             },
         }),
     },
@@ -126,11 +152,12 @@ endLevelJingle = {
 }
 
 -- The notice that the shift has closed: its ribbon and caption pop in
--- from nothing.
+-- from nothing, a little above the middle of the screen.
 dialogs.shift_close = {
     class = "ShiftClosedDialog",
     name = "shift_close",
     anchor = "center",
+    autoCenter = true,
     initialAnimValues = { scale = 0, alpha = 0 },
     children = {
         picture("back", "card_back:cards", 0, -200),

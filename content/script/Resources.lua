@@ -458,6 +458,7 @@ for _, name in ipairs({ "card_back", "card_header", "card_window", "card_bar_bac
 end
 for _, entry in ipairs({
     { "card_star", "card_star", "cards", 2 },
+    { "card_close", "card_close", "cards", 3 },
     { "button", "button_ui", "ui", 3 },
     { "button_green", "button_green_ui", "ui", 3 },
     { "trophee_prompt", "trophy_prompt", "ui", 1 },

@@ -7,15 +7,20 @@ Writes content/art/cards/, every picture drawn at the game's own units
   card_header       the level-done card's swinging header (1000 x 180);
   card_window       the level-done card's panel (1300 x 820);
   card_bar_back     the empty score bar (800 x 40) and card_bar its filling;
-  card_star         a star reached, two frames of 120 x 120 (a story shift's
-                    gold, a challenge shift's blue); card_star_empty the
-                    mark not yet reached; card_star_glow the rays behind a
-                    star that has just been reached (220 x 220);
+  card_star         a star reached, two frames of 240 x 240 (a story shift's
+                    gold, a challenge shift's blue), drawn at half size as the
+                    card presents it; card_star_empty the mark not yet
+                    reached (120 x 120); card_star_glow the rays around a
+                    star that has just been reached (440 x 440, drawn at
+                    half size with its star);
   card_counter      the box of a star's reward (200 x 60);
   coin_little       a coin (48 x 48); diamond_little a diamond (48 x 48);
   card_check        the challenge's check mark and card_check_empty its
                     empty box (80 x 80);
   card_mouse        the found mouse and card_mouse_empty its outline (100 x 80);
+  card_close        the level start card's close button, three frames of
+                    72 x 72 (normal, highlighted, pressed): a light cross on
+                    a round face;
   card_heroine_1, card_heroine_2, card_heroine_3, card_heroine_failed
                     the heroine after each star and after a lost shift
                     (260 x 360);
@@ -71,9 +76,19 @@ def ribbon(width, height, fill, edge, comment):
 
 
 def star(fill, edge):
-    return (f'    <polygon points="{star_points(60, 64, 54, 24)}" fill="{fill}" stroke="{edge}" stroke-width="6" '
-            f'stroke-linejoin="round"/>\n'
-            f'    <polygon points="{star_points(54, 56, 20, 9)}" fill="#ffffff" opacity="0.45"/>')
+    # Twice the empty mark's size: the card shows it at half size.
+    return (f'    <polygon points="{star_points(120, 128, 108, 48)}" fill="{fill}" stroke="{edge}" '
+            f'stroke-width="12" stroke-linejoin="round"/>\n'
+            f'    <polygon points="{star_points(108, 112, 40, 18)}" fill="#ffffff" opacity="0.45"/>')
+
+
+def close_button():
+    def face(fill, dy):
+        return (f'    <circle cx="36" cy="{36 + dy}" r="{31 - dy}" fill="{fill}" stroke="#a33c47" stroke-width="5"/>\n'
+                f'    <path d="M 24 {24 + dy} L 48 {48 + dy} M 48 {24 + dy} L 24 {48 + dy}" stroke="{PAPER}" '
+                'stroke-width="9" stroke-linecap="round"/>')
+    return framed(72, 72, "The level start card's close button: normal, highlighted, pressed.",
+                  [face(ROSE, 0), face("#f08d96", 0), face("#c9505c", 1)])
 
 
 def button(face, edge):
@@ -124,15 +139,15 @@ def pictures():
     yield "card_bar", svg(800, 40, "The score bar's filling.",
                           f'  <rect x="2" y="2" width="796" height="36" rx="18" fill="{GOLD}"/>\n'
                           '  <rect x="12" y="8" width="776" height="10" rx="5" fill="#ffffff" opacity="0.5"/>')
-    yield "card_star", framed(120, 120, "A star reached: a story shift's, a challenge shift's.",
+    yield "card_star", framed(240, 240, "A star reached: a story shift's, a challenge shift's.",
                               [star(GOLD, GOLD_EDGE), star(BLUE, "#1b5f8c")])
     yield "card_star_empty", svg(120, 120, "A star mark not yet reached.",
                                  f'  <polygon points="{star_points(60, 64, 54, 24)}" fill="{GREY}" stroke="{INK}" '
                                  'stroke-width="5" stroke-linejoin="round" opacity="0.7"/>')
-    rays = "\n".join(f'  <polygon points="110,110 {110 + 108 * math.cos(a - 0.12):.1f},{110 + 108 * math.sin(a - 0.12):.1f} '
-                     f'{110 + 108 * math.cos(a + 0.12):.1f},{110 + 108 * math.sin(a + 0.12):.1f}" fill="#fff3b0" '
+    rays = "\n".join(f'  <polygon points="220,220 {220 + 216 * math.cos(a - 0.12):.1f},{220 + 216 * math.sin(a - 0.12):.1f} '
+                     f'{220 + 216 * math.cos(a + 0.12):.1f},{220 + 216 * math.sin(a + 0.12):.1f}" fill="#fff3b0" '
                      'opacity="0.6"/>' for a in (k * math.pi / 6 for k in range(12)))
-    yield "card_star_glow", svg(220, 220, "The rays behind a star just reached.", rays)
+    yield "card_star_glow", svg(440, 440, "The rays around a star just reached.", rays)
     yield "card_counter", svg(200, 60, "The box of a star's reward.",
                               f'  <rect x="3" y="3" width="194" height="54" rx="27" fill="#ffffff" stroke="{TEAL_DARK}" '
                               'stroke-width="5"/>')
@@ -156,6 +171,7 @@ def pictures():
              '  <path d="M 86 52 q 14 0 10 -16" fill="none" stroke="{e}" stroke-width="4"/>')
     yield "card_mouse", svg(100, 80, "The found mouse.", mouse.format(f="#c9c3bb", e=INK))
     yield "card_mouse_empty", svg(100, 80, "The mouse not found.", mouse.format(f="none", e=GREY))
+    yield "card_close", close_button()
     yield "card_heroine_1", heroine("M 110 190 q 20 10 40 0", 0.4)
     yield "card_heroine_2", heroine("M 105 186 q 25 20 50 0", 0.6)
     yield "card_heroine_3", heroine("M 100 182 q 30 34 60 0 z", 0.8)

@@ -104,6 +104,24 @@ KX::utf8string StringKey(const KX::LuaVar& table, const char* key) {
     return value.IsString() ? value.ToString() : KX::utf8string();
 }
 
+// The nearest node above both (null when they share none).
+const KX::GameNode* DoneCommonHolder(const KX::GameNode* a, const KX::GameNode* b) {
+    for (const KX::GameNode* holder = a->GetParent(); holder; holder = holder->GetParent())
+        for (const KX::GameNode* above = b->GetParent(); above; above = above->GetParent())
+            if (above == holder) return holder;
+    return nullptr;
+}
+
+// A node's x in the frame of a node above it: the positions on the way
+// added up (the card scales none of its holders). Its own x when `holder`
+// is null.
+float DoneXBelow(const KX::GameNode* node, const KX::GameNode* holder) {
+    float x = node->GetX();
+    if (!holder) return x;
+    for (const KX::GameNode* on = node->GetParent(); on && on != holder; on = on->GetParent()) x += on->GetX();
+    return x;
+}
+
 }  // namespace
 
 LevelDoneDialog::LevelDoneDialog() { BindLuaClass("LevelDoneDialog"); }
@@ -505,7 +523,16 @@ float LevelDoneDialog::StarX(int index) const { return index >= 0 && index < kSt
 void LevelDoneDialog::TakeStarMarks() {
     for (int i = 0; i < kStarCount; ++i) {
         const KX::Sprite* star = i < static_cast<int>(m_Stars.size()) ? m_Stars[i].Get() : nullptr;
-        m_StarMarkX[i] = star && m_Bar ? star->GetX() - m_Bar->GetX() : BarRight();
+        if (!star || !m_Bar) {
+            m_StarMarkX[i] = BarRight();
+            continue;
+        }
+        // The star and the bar may each stand in a holder of their own (a
+        // star's presentation moves it within its parent, the bar's clip
+        // is taken in its parent's frame): the mark is where the star
+        // stands along the bar, measured from their nearest common holder.
+        const KX::GameNode* holder = DoneCommonHolder(star, m_Bar.Get());
+        m_StarMarkX[i] = DoneXBelow(star, holder) - DoneXBelow(m_Bar.Get(), holder);
     }
 }
 
