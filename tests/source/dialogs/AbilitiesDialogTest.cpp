@@ -9,6 +9,7 @@
 #include "engine/widgets/Label.h"
 #include "source/game/profile/MazPlayer.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
+#include "tests/source/dialogs/CardTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -158,9 +159,43 @@ TEST_F(AbilitiesDialogTest, TheTopLevelCannotBeBoughtAndStoredLevelsAreClamped) 
     EXPECT_EQ(player->GetMoney(), 4000);
 }
 
+TEST_F(AbilitiesDialogTest, ABarsOwnButtonBuysThatBarAndMoneyEqualToTheNextCostStillShowsItsButton) {
+    player->ResetProgress();
+    player->EditAbilitiesByKey("_quenbyAbilities")[5] = "2";
+    SetMoney(300);
+    ASSERT_NE(Open(), nullptr);
+    // Stored levels show as many stars.
+    EXPECT_TRUE(Star(2, 3, 2));
+    EXPECT_FALSE(Star(2, 3, 3));
+    EXPECT_EQ(Price(2, 3), "350");
+    Upgrade(1, 3)->Click();
+    EXPECT_EQ(dialog->GetLevel(1, 3), 1) << "Quib's special";
+    EXPECT_EQ(dialog->GetLevel(3, 1), 0) << "not Holbrin's con";
+    EXPECT_EQ(player->GetMoney(), 200);
+    EXPECT_TRUE(Upgrade(1, 3)->IsVisible()) << "200 left for a level costing 200";
+    EXPECT_FALSE(Upgrade(2, 3)->IsVisible()) << "350 is too dear";
+}
+
+TEST_F(AbilitiesDialogTest, OpeningClosesAnOpenHintAndItsCloseButtonClosesIt) {
+    KX::Scene* scene = world.App().GetSceneManager()->GetActiveScene().Get();
+    world.Run("dialogs.some_hint = { class = 'MazDialog', name = 'DIALOG_HINT' }");
+    KX::SmartPtr<KX::Dialog> hint = scene->CreateDialog(KX::utf8string("some_hint"));
+    ASSERT_TRUE(hint);
+    scene->ShowDialog(hint);
+    ASSERT_NE(Open(), nullptr);
+    scene->ShowDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
+    EXPECT_NE(hint->GetState(), KX::Dialog::kStateShown);
+    EXPECT_EQ(dialog->GetState(), KX::Dialog::kStateShown);
+    dialog->FindChild<KX::Button>(KX::utf8string("close_abil"), true)->Click();
+    EXPECT_NE(dialog->GetState(), KX::Dialog::kStateShown);
+}
+
 TEST_F(AbilitiesDialogTest, OnlyTheOpenTabIsDisabledAndWide) {
+    CardTest::NamedPictures pictures(
+        {"dolven_tab_open:abilities", "dolven_tab_closed:abilities", "quenby_tab_open:abilities"});
     ASSERT_NE(Open(), nullptr);
     auto tab = [this](const char* name) { return dialog->FindChild<KX::Button>(KX::utf8string(name), true); };
+    EXPECT_EQ(tab("dolven_tab_closed")->GetImage(), pictures["dolven_tab_open:abilities"]);
     EXPECT_FALSE(tab("dolven_tab_closed")->IsEnabled());
     EXPECT_FLOAT_EQ(tab("dolven_tab_closed")->GetWidth(), 303.0f);
     EXPECT_TRUE(tab("quenby_tab_closed")->IsEnabled());
@@ -170,6 +205,8 @@ TEST_F(AbilitiesDialogTest, OnlyTheOpenTabIsDisabledAndWide) {
     EXPECT_EQ(dialog->GetCurrentTab(), 2);
     EXPECT_TRUE(tab("dolven_tab_closed")->IsEnabled());
     EXPECT_FLOAT_EQ(tab("dolven_tab_closed")->GetWidth(), 176.0f);
+    EXPECT_EQ(tab("dolven_tab_closed")->GetImage(), pictures["dolven_tab_closed:abilities"]);
+    EXPECT_EQ(tab("quenby_tab_closed")->GetImage(), pictures["quenby_tab_open:abilities"]);
     EXPECT_FALSE(tab("quenby_tab_closed")->IsEnabled());
     EXPECT_FLOAT_EQ(tab("quenby_tab_closed")->GetWidth(), 303.0f);
     EXPECT_TRUE(dialog->FindChild<KX::Sprite>(KX::utf8string("bg_quenby"), true)->IsVisible());

@@ -9,6 +9,7 @@
 
 #include "engine/core/Language.h"
 #include "engine/io/PlayerManager.h"
+#include "engine/math/Fans_t.h"
 #include "engine/widgets/Label.h"
 #include "source/game/profile/Player.h"
 #include "tests/source/dialogs/CardTestSupport.h"
@@ -71,6 +72,35 @@ TEST_F(EpisodeDialogTest, TheCardDipsTheMusicAndHidesAfterItsOpeningItsTimeAndTh
     EXPECT_FLOAT_EQ(cards.fades[1].volume, 1.0f);
     EXPECT_EQ(cards.fades[1].ms, 1500);
     EXPECT_NEAR(cards.fades[1].atMs, 2700, CardTest::kFrameMs);
+}
+
+TEST_F(EpisodeDialogTest, TheRoomsTitleIsUncoveredLeftToRightWhileTheCardZoomsAndTheBackdropGoesAtTheEnd) {
+    const KX::utf8string room = Player::GetEpisodeRoom(ClampEpisode(player->GetEpisode()));
+    world.Run(std::string("texts['TITLE_") + room.c_str() + "'] = 'The Ward'");
+    KX::SmartPtr<EpisodeDialog> dialog = ShowCounted<EpisodeDialog>("episode_card");
+    ASSERT_TRUE(dialog);
+    auto* title = dialog->FindChild<KX::Label>(KX::utf8string("title"), true);
+    auto* back = dialog->FindChild<KX::Sprite>(KX::utf8string("back"), true);
+    ASSERT_TRUE(title && back);
+    EXPECT_EQ(title->GetText(), "The Ward");
+    const auto uncovered = [&] { return title->GetClipShape()->GetBounds().width; };
+    const float whole = title->GetWidth() + 100.0f;
+    EXPECT_FLOAT_EQ(uncovered(), 0.0f);
+    // The trail takes 1500 ms from 300 ms; the zoom from 1.3 toward 1.2
+    // takes 4400 ms.
+    Frames(1056);
+    EXPECT_NEAR(uncovered(), whole * 756.0f / 1500.0f, whole * 0.02f);
+    const float early = dialog->GetScaleX();
+    EXPECT_LT(early, 1.3f);
+    EXPECT_GT(early, 1.2f);
+    Frames(2688 - cards.now);
+    EXPECT_FLOAT_EQ(uncovered(), whole);
+    EXPECT_FLOAT_EQ(back->GetColor().alpha, 1.0f);
+    // The backdrop fades over 400 ms from 2700 ms.
+    Frames(3104 - cards.now);
+    EXPECT_FLOAT_EQ(back->GetColor().alpha, 0.0f);
+    EXPECT_LT(dialog->GetScaleX(), early);
+    EXPECT_GT(dialog->GetScaleX(), 1.2f);
 }
 
 TEST_F(EpisodeDialogTest, NumbersInTheDescriptionReplaceTheTimesAndAnythingElseKeepsThem) {

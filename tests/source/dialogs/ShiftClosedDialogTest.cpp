@@ -82,6 +82,31 @@ TEST_F(ShiftClosedDialogTest, BothNodesPopInFromTheirStartValuesTheLabelLater) {
     }
 }
 
+TEST_F(ShiftClosedDialogTest, TheBackdropDipsThenBothSwellAndPopOutTheLabelAHundredMsBehind) {
+    KX::SmartPtr<ShiftClosedDialog> dialog = ShowClosed("");
+    ASSERT_TRUE(dialog);
+    KX::Sprite* back = Node(*dialog, "back");
+    KX::Sprite* label = Node(*dialog, "level_closed");
+    ASSERT_TRUE(back && label);
+    // Grown past its size, the backdrop dips to 0.9 at 1200 ms before it settles.
+    Frames(1200);
+    EXPECT_NEAR(back->GetScaleX(), 0.9f, 0.01f);
+    Frames(2992 - cards.now);
+    EXPECT_NEAR(back->GetScaleX(), 1.0f, 1e-4) << "held until 3000 ms";
+    EXPECT_NEAR(label->GetScaleX(), 1.0f, 1e-4);
+    // The backdrop swells to 1.08 by 3150 ms, the label 100 ms later.
+    Frames(3152 - cards.now);
+    EXPECT_NEAR(back->GetScaleX(), 1.08f, 0.01f);
+    EXPECT_LT(label->GetScaleX(), 1.07f);
+    EXPECT_GT(label->GetScaleX(), 1.0f);
+    // At 3456 ms the backdrop has all but gone, shrunk to half; the label is still fading.
+    Frames(3456 - cards.now);
+    EXPECT_LT(back->GetColor().alpha, 0.05f);
+    EXPECT_NEAR(back->GetScaleX(), 0.5f, 0.03f);
+    EXPECT_GT(label->GetColor().alpha, 0.25f);
+    EXPECT_GT(label->GetScaleX(), 0.6f);
+}
+
 // The input handler passes nothing to a node whose input is off.
 TEST_F(ShiftClosedDialogTest, ItTakesNoInput) {
     KX::SmartPtr<ShiftClosedDialog> dialog = ShowClosed("");
