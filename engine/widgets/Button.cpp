@@ -249,12 +249,13 @@ bool Button::IsInside(float x, float y) {
     if (!hasArea && !m_Label) return false;
     const Pointf local = GlobalToLocal(x, y);
     if (m_Label) {
-        // The label's rectangle, centred in the button, always counts.
-        const float lw = m_Label->GetWidth();
-        const float lh = m_Label->GetHeight();
-        const float lx = local.x - (GetWidth() - lw) / 2.0f;
-        const float ly = local.y - (GetHeight() - lh) / 2.0f;
-        if (lx >= 0.0f && lx < lw && ly >= 0.0f && ly < lh) return true;
+        // The label's rectangle always counts, where the label stands: its
+        // offset may put it off the middle, over a hole of the mask or past
+        // the button's edge, and a player clicks the words they see.
+        const Pointf onLabel = m_Label->GlobalToLocal(x, y);
+        if (onLabel.x >= 0.0f && onLabel.x < m_Label->GetWidth() && onLabel.y >= 0.0f &&
+            onLabel.y < m_Label->GetHeight())
+            return true;
     }
     if (GetClipQuad() && GetClipQuad()->Contains(local))
         return TestPoint(TruncateToInt(local.x), TruncateToInt(local.y)) != 0;

@@ -187,16 +187,26 @@ TEST_F(ButtonTest, DragOffFiresNothing) {
     EXPECT_EQ(button->GetFrame(), 1);
 }
 
-TEST_F(ButtonTest, HitMaskIgnoresTransparentPixels) {
-    // The right half of the button is solid.
-    KX::Test::TempFolder folder("button_mask");
+namespace {
+
+// A 100 x 50 bit mask whose right half is solid.
+std::shared_ptr<Mask> RightHalfMask(const KX::Test::TempFolder& folder) {
     std::vector<uint8_t> pixels(100 * 50, 0);
     for (int y = 0; y < 50; ++y)
         for (int x = 50; x < 100; ++x) pixels[size_t(y) * 100 + size_t(x)] = 255;
     const std::string path = folder / "mask.png";
-    ASSERT_TRUE(TestSupport::WriteFile(path, TestSupport::EncodePng({100, 50, PNG_COLOR_TYPE_GRAY, 8, false, pixels})));
+    if (!TestSupport::WriteFile(path, TestSupport::EncodePng({100, 50, PNG_COLOR_TYPE_GRAY, 8, false, pixels})))
+        return nullptr;
     auto mask = std::make_shared<Mask>(path, Mask::kBitMask);
-    ASSERT_EQ(mask->Load(0.5f), -1);
+    return mask->Load(0.5f) == -1 ? mask : nullptr;
+}
+
+}  // namespace
+
+TEST_F(ButtonTest, HitMaskIgnoresTransparentPixels) {
+    KX::Test::TempFolder folder("button_mask");
+    std::shared_ptr<Mask> mask = RightHalfMask(folder);
+    ASSERT_TRUE(mask);
     button->SetMask(mask);
 
     Press(120, 120);
@@ -339,6 +349,42 @@ TEST_F(ButtonTest, TheLabelIsCentredAndStaysCentredAsTheButtonResizes) {
     b->StretchToSize(20.0f, 20.0f);
     EXPECT_FLOAT_EQ(label->GetX(), 10.0f);
     EXPECT_FLOAT_EQ(label->GetY(), 13.0f);
+}
+
+// The label's rectangle counts where the label stands, offset included: a
+// caption hung below the button is clicked on its words, and the middle a
+// moved caption left behind, over a hole of the mask, is no hit.
+TEST_F(ButtonTest, TheHitTestFindsTheLabelAtItsOffset) {
+    KX::Test::TempFolder folder("button_label_mask");
+    const struct {
+        int anchor;
+        float offsetX, offsetY;
+        bool masked;
+        float x, y;  // global
+        bool inside;
+    } cases[] = {
+        // Top-left anchor: the 40 x 20 label's centre at (150, 165), below the 100 x 50 button.
+        {AnchorPoint::TopLeft, 0.0f, 40.0f, false, 150.0f, 165.0f, true},
+        {AnchorPoint::TopLeft, 0.0f, 40.0f, false, 150.0f, 176.0f, false},
+        {AnchorPoint::TopLeft, 0.0f, 40.0f, false, 125.0f, 165.0f, false},
+        // Centre anchor: the button spans (50, 75) to (150, 125), the label's centre at (100, 140).
+        {AnchorPoint::Center, 0.0f, 40.0f, false, 100.0f, 140.0f, true},
+        {AnchorPoint::Center, 0.0f, 40.0f, false, 100.0f, 152.0f, false},
+        // Moved right, onto the solid half: the empty left middle does not count.
+        {AnchorPoint::TopLeft, 25.0f, 0.0f, true, 140.0f, 125.0f, false},
+        {AnchorPoint::TopLeft, 25.0f, 0.0f, true, 160.0f, 125.0f, true},
+    };
+    for (const auto& c : cases) {
+        SmartPtr<Button> b = MakeButton("{}");
+        b->SetAnchorKind(c.anchor);
+        if (c.masked) b->SetMask(RightHalfMask(folder));
+        SmartPtr<Label> label(new Label());
+        label->SetSize(40.0f, 20.0f);
+        label->SetLocation(c.offsetX, c.offsetY);
+        b->SetLabel(label);
+        EXPECT_EQ(b->IsInside(c.x, c.y), c.inside) << c.anchor << " " << c.offsetX << "," << c.offsetY << " at " << c.x
+                                                   << "," << c.y;
+    }
 }
 
 // The button's own coordinates start at its anchor point: a button anchored

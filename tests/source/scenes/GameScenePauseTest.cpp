@@ -16,7 +16,9 @@
 #include "engine/io/PlayerManager.h"
 #include "engine/io/SaveDataFile.h"
 #include "engine/widgets/Dialog.h"
+#include "engine/widgets/Layer.h"
 #include "source/game/profile/EndLevelInfo.h"
+#include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/scenes/GameScene.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
@@ -153,6 +155,52 @@ TEST_F(GameScenePauseTest, EveryCauseOfAPauseLetsTheLevelGoOnceItIsGone) {
     EXPECT_EQ(Pause(), 1);
 }
 
+// Messages the engine may send: one blocks the menu (the level pauses at
+// once for the pending request), one allows it again, and a change of full
+// screen asks for it.
+TEST_F(GameScenePauseTest, ABlockedMenuPausesTheLevelAndOpensOnceAllowedAndFullScreenChangesAskForIt) {
+    player->SetLevelFile(KX::utf8string("script/levels/stub.lua"));
+    ASSERT_NE(Enter(), nullptr);
+    Active()->OnMessage(KX::Message(GameScene::kMenuBlockedMessage));
+    Frame();
+    EXPECT_FALSE(Has("main_menu"));
+    EXPECT_EQ(Pause(), 1);
+    Active()->OnMessage(KX::Message(GameScene::kMenuAllowedMessage));
+    Frame();
+    EXPECT_TRUE(Has("main_menu"));
+    EXPECT_EQ(Pause(), 1);
+    Close("main_menu");
+    Frame();
+    EXPECT_EQ(Pause(), 0);
+
+    Active()->OnMessage(KX::Message(KX::eMsgFullscreenChanged));
+    Frame();
+    EXPECT_TRUE(Has("main_menu"));
+}
+
+TEST_F(GameScenePauseTest, ThePauseMenuOpensBehindTheDialogsAlreadyOpen) {
+    player->SetLevelFile(KX::utf8string("script/levels/stub.lua"));
+    ASSERT_NE(Enter(), nullptr);
+    Open("levelDone");
+    Active()->HandleCommand(KX::utf8string("menu"), nullptr);
+    Frame();
+    ASSERT_TRUE(Has("main_menu"));
+    EXPECT_EQ(Active()->GetDialogLayer()->GetFirstChild(), Active()->FindDialog(KX::utf8string("main_menu")).Get());
+}
+
+TEST_F(GameScenePauseTest, TheShopRemembersTheEpisodeAndToComeBackAndTheFinalAnimationEndsOnTheMap) {
+    player->SetCurrentLevel(2, 1, 1);
+    player->SetLevelFile(KX::utf8string("script/levels/stub.lua"));
+    ASSERT_NE(Enter(), nullptr);
+    KX::SceneManager* scenes = world.App().GetSceneManager().get();
+    Active()->HandleCommand(KX::utf8string("shop"), nullptr);
+    EXPECT_EQ(scenes->GetRequestedName(), "shop");
+    EXPECT_EQ(player->GetShopEpisode(), 2);
+    EXPECT_EQ(player->GetShopReturnScene(), "game");
+    Active()->HandleCommand(KX::utf8string("finalAnimEnd"), nullptr);
+    EXPECT_EQ(scenes->GetRequestedName(), "map");
+}
+
 // The challenge bar's circle toggles the menu: a second click tells the
 // shown menu to close.
 TEST_F(GameScenePauseTest, TheChallengeBarsClickClosesTheMenuItOpened) {
@@ -254,8 +302,15 @@ TEST_F(GameSceneShiftTest, TheStoryPartLeadsToTheGameplayPartInTheSameSceneAndTh
     EXPECT_STRNE(Requested(), "map");
     EXPECT_FALSE(SavedPlayer().Get("lslssuccess").ToBoolean());
 
-    // Without a result of the shift, its end advances the player.
+    // Without a result of the shift, its end advances the player; the
+    // shift is marked as left with its level not ended.
+    EpisodesConfig* config = EpisodesConfig::Current();
+    ASSERT_NE(config, nullptr);
+    const int slot = config->LookupShift(1, 1);
+    player->SetShiftFlag(1, slot, false, false);
+    ASSERT_FALSE(player->GetShiftFlag(1, slot, false));
     scene->HandleCommand(KX::utf8string("nextLevel"), scene->GetLevel());
+    EXPECT_TRUE(player->GetShiftFlag(1, slot, false));
     EXPECT_STREQ(Requested(), "map");
     EXPECT_EQ(scene->GetLevel()->GetPauseCount(), 1);
     EXPECT_EQ(player->GetShift(), 2);
@@ -284,6 +339,57 @@ TEST_F(GameSceneShiftTest, AGameplayPartWithARegularResultGoesToTheMapWithoutAdv
     EXPECT_STREQ(Requested(), "map");
     EXPECT_EQ(player->GetShift(), 1);
     EXPECT_EQ(player->GetLevel(), 2);
+    EXPECT_FALSE(SavedPlayer().Get("lslssuccess").ToBoolean());
+}
+
+TEST_F(GameSceneShiftTest, ShowingDropsTheLastResultAndPlayingTheShiftAgainSavesItFromItsFirstPart) {
+    player->SetCurrentLevel(1, 1, 2);
+    player->SetLastEndLevelInfo(std::make_shared<EndLevelInfo>());
+    GameScene* scene = Enter();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(player->GetLastEndLevelInfo(), nullptr);
+    MazLevel* level = scene->GetLevel();
+    ASSERT_NE(level, nullptr);
+    Open("levelDone");
+    player->SetCurrentLevel(1, 2, 1);
+    world.App().GetPlayerManager()->SavePlayers(false);
+    ASSERT_EQ(SavedPlayer().Get("_shiftId").ToNumber(), 2);
+    scene->PlayShift(1, 1);
+    EXPECT_STREQ(Requested(), "game");
+    EXPECT_EQ(player->GetShift(), 1);
+    EXPECT_EQ(player->GetLevel(), 1);
+    EXPECT_EQ(SavedPlayer().Get("_shiftId").ToNumber(), 1);
+    EXPECT_TRUE(scene->GetDialogs().IsEmpty());
+    EXPECT_TRUE(level->IsPaused());
+    EXPECT_TRUE(scene->IsSuspended());
+}
+
+// A daily challenge of two parts after episode 2's shifts (the episodes
+// script runs again with each level).
+TEST_F(GameSceneShiftTest, ADailyShiftsResultLeadsOnToItsNextPartAndItsEndMarksNoSuccess) {
+    const std::string episodes = std::string(GameTest::kEpisodesScript) +
+                                 "table.insert(episodeLevels[2].shifts, { { 'e2_daily_challenge.lua' }, "
+                                 "{ 'e2_daily_challenge_b.lua' } })\n";
+    GameTest::WriteWholeFile("script/Episodes.lua", episodes);
+    world.Run(episodes);
+    auto config = std::make_shared<EpisodesConfig>();
+    config->Setup(world.State()->GetGlobals());
+    world.App().SetEpisodesConfig(config);
+    ASSERT_TRUE(config->IsDailyShift(2, 3));
+    for (const char* file : {"script/levels/e2_daily_challenge.lua", "script/levels/e2_daily_challenge_b.lua"})
+        GameTest::WriteWholeFile(file, "levelDesc = { class = 'PauseStubLevel' }\n");
+    player->SetCurrentLevel(2, 3, 1);
+    GameScene* scene = Enter();
+    ASSERT_NE(scene, nullptr);
+    auto daily = std::make_shared<EndLevelInfo>();
+    daily->m_Episode = 2;
+    daily->m_Shift = 3;
+    player->SetLastEndLevelInfo(daily);
+    scene->HandleCommand(KX::utf8string("nextLevel"), nullptr);
+    EXPECT_STRNE(Requested(), "map");
+    EXPECT_EQ(player->GetLevel(), 2);
+    scene->HandleCommand(KX::utf8string("nextLevel"), nullptr);
+    EXPECT_STREQ(Requested(), "map");
     EXPECT_FALSE(SavedPlayer().Get("lslssuccess").ToBoolean());
 }
 
