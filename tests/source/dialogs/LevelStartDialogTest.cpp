@@ -178,15 +178,24 @@ TEST_F(LevelStartDialogTest, TheMouseMarkShowsOnceItWasFoundAndTheRewardMarkOnAn
     }
 }
 
-// The rows of the layout: the challenge's (y 50) over the mouse's (y 130).
+// The rows of the layout: the challenge's over the mouse's, where the
+// description puts them (a card with a rule leaves both there).
 TEST_F(LevelStartDialogTest, WithoutAChallengeRuleTheMouseRowMovesHalfwayUpToTheChallengeRow) {
-    for (int shift : {3, 4}) {
+    float challengeRow = 0.0f, mouseRow = 0.0f;
+    for (int shift : {4, 3}) {
         SCOPED_TRACE(shift);
         KX::SmartPtr<LevelStartDialog> card = ShowCard(1, shift, 0, 0);
         ASSERT_TRUE(card);
         const bool rule = shift == 4;
         EXPECT_EQ(Shown(*card, "diamond"), rule ? 'v' : 'h');
-        EXPECT_FLOAT_EQ(card->FindChild(KX::utf8string("mouse_back"), true)->GetY(), rule ? 130.0f : 90.0f);
+        const float y = card->FindChild(KX::utf8string("mouse_back"), true)->GetY();
+        if (rule) {
+            challengeRow = card->FindChild(KX::utf8string("diamond"), true)->GetY();
+            mouseRow = y;
+            EXPECT_GT(mouseRow, challengeRow);
+        } else {
+            EXPECT_FLOAT_EQ(y, (challengeRow + mouseRow) / 2);
+        }
         Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(card.Get()));
     }
 }
