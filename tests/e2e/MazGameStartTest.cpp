@@ -415,9 +415,12 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndVelmir
                   "    out:close()\n"
                   "end\n"
                   // The picture is of the day half a second after its opening
-                  // cinematic and hints went, however long a loaded machine
-                  // took to get there.
-                  "if scene:getDialog('cinematic') or scene:getDialog('DIALOG_HINT') then coveredAt = frames end\n"
+                  // cinematic, greeting and hints went, however long a loaded
+                  // machine took to get there: until the shift runs, the view
+                  // may still be zoomed on her greeting.
+                  "if not level.isPlaying or scene:getDialog('cinematic') or scene:getDialog('DIALOG_HINT') then\n"
+                  "    coveredAt = frames\n"
+                  "end\n"
                   "if frames >= (coveredAt or 0) + 30 then KX.exitApp() end");
     const fs::path shot = folder.Path() / "ward.png";
     const RunResult run = TimedRun(shot, "120");
