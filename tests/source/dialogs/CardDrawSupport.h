@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -22,6 +24,8 @@
 #include <vector>
 
 #include "engine/framework/GameNode.h"
+#include "engine/framework/Scene.h"
+#include "engine/framework/SceneManager.h"
 #include "engine/framework/TaskRender.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageData.h"
@@ -31,6 +35,8 @@
 #include "engine/io/ResourceManager.h"
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/WidgetServices.h"
+#include "source/dialogs/MazDialog.h"
+#include "source/game/profile/EpisodesConfig.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 #include "tests/support/DisplayTurn.h"
 #include "tests/support/GLWindow.h"
@@ -240,5 +246,62 @@ inline Region Made(Canvas& canvas, KX::GameNode* root, KX::GameNode* node) {
     for (const auto& [child, was] : children) child->SetVisible(was);
     return Changed(shown, hidden);
 }
+
+// The tests' world: the game started with a window of the demo's units and
+// the demo's pictures, the checkout's scripts the test names run, the
+// demo's episodes made the game's, a plain scene shown, and a grey ground at
+// the root of what is drawn.
+class CardWorld : private TurnFirst, public ::testing::Test {
+protected:
+    CardWorld() : world(kGame.c_str()) {}
+
+    // Fails the test when the window, the game or the pictures are missing.
+    void Start(std::initializer_list<const char*> scripts) {
+        ASSERT_TRUE(canvas.Open()) << "no OpenGL window";
+        ASSERT_TRUE(world.Started());
+        pictures = std::make_unique<DemoPictures>(world, canvas);
+        ASSERT_TRUE(pictures->copied) << "the content build's pictures";
+        for (const char* file : {"content/engine/sprites.lua", "content/script/Text.lua", "content/script/Episodes.lua"})
+            world.Run(SourceFile(file));
+        for (const char* file : scripts) world.Run(SourceFile(file));
+        auto config = std::make_shared<EpisodesConfig>();
+        config->Setup(world.State()->GetGlobals());
+        world.App().SetEpisodesConfig(config);
+        ASSERT_NE(world.ShowProbeScene(), nullptr);
+        root = new KX::GameNode(KX::utf8string("cards"));
+        root->AddChild(canvas.Ground().Get());
+    }
+
+    // The dialog of that name as the shown scene makes it, put on the
+    // ground, prepared (when given) and shown, without the darkening
+    // behind it.
+    template <class D>
+    KX::SmartPtr<D> ShowCard(const char* name, const std::function<void(D&)>& prepare = nullptr) {
+        KX::Scene* scene = world.App().GetSceneManager()->GetActiveScene().Get();
+        KX::SmartPtr<D> card = CreateDialogOf<D>(scene, KX::utf8string(name));
+        if (!card) return card;
+        card->doDarkenBackground = false;
+        root->AddChild(card.Get());
+        if (prepare) prepare(*card);
+        card->Show();
+        return card;
+    }
+
+    KX::GameNode* Node(KX::GameNode* in, const char* name) {
+        KX::GameNode* node = in ? in->FindChild(KX::utf8string(name), true) : nullptr;
+        EXPECT_NE(node, nullptr) << name;
+        return node;
+    }
+    // The pixels the named node below `in` makes (see Made).
+    Region MadeBy(KX::GameNode* in, const char* name) {
+        KX::GameNode* node = Node(in, name);
+        return node ? Made(canvas, root.Get(), node) : Region();
+    }
+
+    Canvas canvas;
+    LevelTest::LevelWorld world;
+    std::unique_ptr<DemoPictures> pictures;
+    KX::SmartPtr<KX::GameNode> root;
+};
 
 }  // namespace CardDraw

@@ -10,13 +10,10 @@
 #include <string>
 
 #include "engine/framework/AnimTree.h"
-#include "engine/framework/Scene.h"
-#include "engine/framework/SceneManager.h"
 #include "engine/framework/TaskTickUpdate.h"
 #include "engine/io/PlayerManager.h"
 #include "source/dialogs/LevelDoneDialog.h"
 #include "source/game/profile/EndLevelInfo.h"
-#include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"
 #include "tests/source/dialogs/CardDrawSupport.h"
 
@@ -29,24 +26,10 @@ constexpr int kSettledMs = 5000;
 constexpr int kThreeStarScore = 300;
 constexpr int kTickMs = 16;
 
-class LevelDoneLayoutTest : private CardDraw::TurnFirst, public ::testing::Test {
+class LevelDoneLayoutTest : public CardDraw::CardWorld {
 protected:
-    LevelDoneLayoutTest() : world(CardDraw::kGame.c_str()) {}
-
     void SetUp() override {
-        ASSERT_TRUE(canvas.Open()) << "no OpenGL window";
-        ASSERT_TRUE(world.Started());
-        pictures = std::make_unique<CardDraw::DemoPictures>(world, canvas);
-        ASSERT_TRUE(pictures->copied) << "the content build's pictures";
-        for (const char* file : {"content/engine/sprites.lua", "content/script/Text.lua", "content/script/Episodes.lua",
-                                 "content/script/Scoring.lua", "content/script/LevelDone.lua"})
-            world.Run(CardDraw::SourceFile(file));
-        auto config = std::make_shared<EpisodesConfig>();
-        config->Setup(world.State()->GetGlobals());
-        world.App().SetEpisodesConfig(config);
-        ASSERT_NE(world.ShowProbeScene(), nullptr);
-        root = new KX::GameNode(KX::utf8string("cards"));
-        root->AddChild(canvas.Ground().Get());
+        ASSERT_NO_FATAL_FAILURE(Start({"content/script/Scoring.lua", "content/script/LevelDone.lua"}));
     }
 
     // The first day played for `score` (its stars at 50, 150 and 250, won
@@ -64,13 +47,8 @@ protected:
         info->m_Won = score >= info->m_Star1Score;
         info->m_FoundMouse = true;
         info->m_FirstTimeStar1 = info->m_FirstTimeStar2 = info->m_FirstTimeStar3 = true;
-        KX::Scene* scene = world.App().GetSceneManager()->GetActiveScene().Get();
-        card = CreateDialogOf<LevelDoneDialog>(scene, KX::utf8string("levelDone"));
+        card = ShowCard<LevelDoneDialog>("levelDone", [&info](LevelDoneDialog& shown) { shown.SetEndLevelInfo(info); });
         ASSERT_TRUE(card);
-        card->doDarkenBackground = false;
-        card->SetEndLevelInfo(info);
-        root->AddChild(card.Get());
-        card->Show();
         for (int ms = 0; ms < kSettledMs; ms += kTickMs) {
             KX::TaskTickUpdate::TickTree(root.Get(), kTickMs);
             world.App().GetAnimTree()->Advance(kTickMs);
@@ -79,15 +57,8 @@ protected:
         card->SetLocation(CardDraw::kWidth / 2.0f, 230.0f);
     }
 
-    KX::GameNode* Node(const char* name, KX::GameNode* in = nullptr) {
-        KX::GameNode* node = (in ? in : card.Get())->FindChild(KX::utf8string(name), true);
-        EXPECT_NE(node, nullptr) << name;
-        return node;
-    }
-    CardDraw::Region Made(const char* name, KX::GameNode* in = nullptr) {
-        KX::GameNode* node = Node(name, in);
-        return node ? CardDraw::Made(canvas, root.Get(), node) : CardDraw::Region();
-    }
+    KX::GameNode* Node(const char* name, KX::GameNode* in = nullptr) { return CardWorld::Node(in ? in : card.Get(), name); }
+    CardDraw::Region Made(const char* name, KX::GameNode* in = nullptr) { return MadeBy(in ? in : card.Get(), name); }
     // Star n's empty mark as it shows before its star covers it.
     CardDraw::Region Mark(int n) {
         KX::GameNode* star = Node((std::to_string(n) + "star").c_str());
@@ -111,10 +82,6 @@ protected:
         EXPECT_NEAR(star.Bottom(), mark.Bottom(), 2);
     }
 
-    CardDraw::Canvas canvas;
-    LevelTest::LevelWorld world;
-    std::unique_ptr<CardDraw::DemoPictures> pictures;
-    KX::SmartPtr<KX::GameNode> root;
     KX::SmartPtr<LevelDoneDialog> card;
 };
 

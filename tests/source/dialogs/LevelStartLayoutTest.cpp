@@ -10,11 +10,8 @@
 #include <vector>
 
 #include "engine/framework/AnimTree.h"
-#include "engine/framework/Scene.h"
-#include "engine/framework/SceneManager.h"
 #include "engine/io/PlayerManager.h"
 #include "source/dialogs/LevelStartDialog.h"
-#include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"
 #include "tests/source/dialogs/CardDrawSupport.h"
 
@@ -22,49 +19,23 @@ namespace {
 
 constexpr int kStartTickMs = 16;
 
-class LevelStartLayoutTest : private CardDraw::TurnFirst, public ::testing::Test {
+class LevelStartLayoutTest : public CardDraw::CardWorld {
 protected:
-    LevelStartLayoutTest() : world(CardDraw::kGame.c_str()) {}
-
     void SetUp() override {
-        ASSERT_TRUE(canvas.Open()) << "no OpenGL window";
-        ASSERT_TRUE(world.Started());
-        pictures = std::make_unique<CardDraw::DemoPictures>(world, canvas);
-        ASSERT_TRUE(pictures->copied) << "the content build's pictures";
-        for (const char* file : {"content/engine/sprites.lua", "content/script/Text.lua", "content/script/Dialogs.lua",
-                                 "content/script/Episodes.lua", "content/script/Scoring.lua"})
-            world.Run(CardDraw::SourceFile(file));
-        auto config = std::make_shared<EpisodesConfig>();
-        config->Setup(world.State()->GetGlobals());
-        world.App().SetEpisodesConfig(config);
+        ASSERT_NO_FATAL_FAILURE(Start({"content/script/Dialogs.lua", "content/script/Scoring.lua"}));
         auto* player = dynamic_cast<MazPlayer*>(world.App().GetPlayerManager()->GetCurrentPlayer().get());
         ASSERT_NE(player, nullptr);
         player->SetCurrentLevel(1, 1, 1);
-        ASSERT_NE(world.ShowProbeScene(), nullptr);
-        root = new KX::GameNode(KX::utf8string("cards"));
-        root->AddChild(canvas.Ground().Get());
-
-        KX::Scene* scene = world.App().GetSceneManager()->GetActiveScene().Get();
-        card = CreateDialogOf<LevelStartDialog>(scene, KX::utf8string("levelStart"));
+        card = ShowCard<LevelStartDialog>("levelStart");
         ASSERT_TRUE(card);
-        card->doDarkenBackground = false;
-        root->AddChild(card.Get());
-        card->Show();
         for (int ms = 0; ms < LevelStartDialog::kPopInMs + 100; ms += kStartTickMs)
             world.App().GetAnimTree()->Advance(kStartTickMs);
         card->SetUniformScale(CardDraw::kScale);
         card->SetLocation(CardDraw::kWidth / 2.0f, CardDraw::kHeight / 2.0f);
     }
 
-    KX::GameNode* Node(const char* name) {
-        KX::GameNode* node = card->FindChild(KX::utf8string(name), true);
-        EXPECT_NE(node, nullptr) << name;
-        return node;
-    }
-    CardDraw::Region Made(const char* name) {
-        KX::GameNode* node = Node(name);
-        return node ? CardDraw::Made(canvas, root.Get(), node) : CardDraw::Region();
-    }
+    KX::GameNode* Node(const char* name) { return CardWorld::Node(card.Get(), name); }
+    CardDraw::Region Made(const char* name) { return MadeBy(card.Get(), name); }
     // The pixels that change when the node, as the card left it, is hidden.
     CardDraw::Region Shown(const char* name) {
         KX::GameNode* node = Node(name);
@@ -77,10 +48,6 @@ protected:
         return CardDraw::Changed(asLeft, hidden);
     }
 
-    CardDraw::Canvas canvas;
-    LevelTest::LevelWorld world;
-    std::unique_ptr<CardDraw::DemoPictures> pictures;
-    KX::SmartPtr<KX::GameNode> root;
     KX::SmartPtr<LevelStartDialog> card;
 };
 

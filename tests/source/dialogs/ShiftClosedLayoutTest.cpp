@@ -7,8 +7,6 @@
 #include <string>
 
 #include "engine/framework/AnimTree.h"
-#include "engine/framework/Scene.h"
-#include "engine/framework/SceneManager.h"
 #include "source/dialogs/ShiftClosedDialog.h"
 #include "tests/source/dialogs/CardDrawSupport.h"
 
@@ -20,42 +18,20 @@ constexpr int kNoticeTickMs = 16;
 // The demo's screen of 2048 x 1536 units drawn on the canvas's width.
 constexpr float kScreenScale = float(CardDraw::kWidth) / 2048.0f;
 
-class ShiftClosedLayoutTest : private CardDraw::TurnFirst, public ::testing::Test {
+class ShiftClosedLayoutTest : public CardDraw::CardWorld {
 protected:
-    ShiftClosedLayoutTest() : world(CardDraw::kGame.c_str()) {}
-
     void SetUp() override {
-        ASSERT_TRUE(canvas.Open()) << "no OpenGL window";
-        ASSERT_TRUE(world.Started());
-        pictures = std::make_unique<CardDraw::DemoPictures>(world, canvas);
-        ASSERT_TRUE(pictures->copied) << "the content build's pictures";
-        for (const char* file : {"content/engine/sprites.lua", "content/script/Text.lua", "content/script/Episodes.lua",
-                                 "content/script/LevelDone.lua"})
-            world.Run(CardDraw::SourceFile(file));
-        ASSERT_NE(world.ShowProbeScene(), nullptr);
-        root = new KX::GameNode(KX::utf8string("screen"));
-        root->AddChild(canvas.Ground().Get());
-        KX::Scene* scene = world.App().GetSceneManager()->GetActiveScene().Get();
-        notice = CreateDialogOf<ShiftClosedDialog>(scene, KX::utf8string("shift_close"));
+        ASSERT_NO_FATAL_FAILURE(Start({"content/script/LevelDone.lua"}));
+        notice = ShowCard<ShiftClosedDialog>("shift_close");
         ASSERT_TRUE(notice);
-        root->AddChild(notice.Get());
-        notice->Show();
         for (int ms = 0; ms < kHoldingMs; ms += kNoticeTickMs) world.App().GetAnimTree()->Advance(kNoticeTickMs);
         // Where the game laid it out on its screen, drawn smaller.
         notice->SetUniformScale(kScreenScale);
         notice->SetLocation(notice->GetX() * kScreenScale, notice->GetY() * kScreenScale);
     }
 
-    CardDraw::Region Made(const char* name) {
-        KX::GameNode* node = notice->FindChild(KX::utf8string(name), true);
-        EXPECT_NE(node, nullptr) << name;
-        return node ? CardDraw::Made(canvas, root.Get(), node) : CardDraw::Region();
-    }
+    CardDraw::Region Made(const char* name) { return MadeBy(notice.Get(), name); }
 
-    CardDraw::Canvas canvas;
-    LevelTest::LevelWorld world;
-    std::unique_ptr<CardDraw::DemoPictures> pictures;
-    KX::SmartPtr<KX::GameNode> root;
     KX::SmartPtr<ShiftClosedDialog> notice;
 };
 
