@@ -247,6 +247,7 @@ TEST_F(LevelDoneDialogTest, ThePassedCardCountsUpPresentsEachStarOnceAndAddsUpTh
     EXPECT_EQ(dialog->GetMoneyShown(), dialog->GetStarReward(0) + dialog->GetStarReward(1));
     EXPECT_EQ(dialog->GetMoneyShown(), 300);
     EXPECT_EQ(Text(*dialog, "money"), "+300");
+    EXPECT_EQ(Text(*dialog, "money_add"), "+200") << "the last star's reward";
     // Back to full volume at 4750 ms.
     Frames(4800 - cards.now);
     ASSERT_GE(cards.fades.size(), 2u);
@@ -463,6 +464,58 @@ TEST_F(LevelDoneDialogTest, TheStarsAndTheirRewardBoxesFollowTheRecordAndTheKind
         EXPECT_EQ(SpriteOf(*dialog, "maren")->GetImage(), pictures[c.heroine]);
         Active()->RemoveDialog(dialog);
     }
+}
+
+TEST_F(LevelDoneDialogTest, TheResultSoundIsTheDaysJingleWhenItHasOneAndNoneWhenTheLevelKeepsItsMusic) {
+    world.Run("endLevelJingle = { rest1 = { day2 = { sound = 'jingle:sound' }, day3 = {} } }");
+    struct Case {
+        int shift;
+        bool keepsMusic;
+        const char* heard;
+    } const cases[] = {{2, true, nullptr}, {2, false, "jingle:sound"}, {3, false, nullptr}, {4, false, "completed:sound"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shift " << c.shift << " keeps music " << c.keepsMusic);
+        cards.played.clear();
+        level->playEndLevelSound = !c.keepsMusic;
+        auto info = Result(2000, true, 1000, 3000, 6000, 7000);
+        info->m_Shift = c.shift;
+        KX::SmartPtr<LevelDoneDialog> dialog = ShowDone(info);
+        ASSERT_TRUE(dialog);
+        Frames(1000);
+        for (const char* sound : {"jingle:sound", "completed:sound"}) {
+            const bool expected = c.heard && std::string(c.heard) == sound;
+            EXPECT_EQ(cards.FirstPlayed(sound) >= 0, expected) << sound;
+        }
+        // The music dips for the result sound; a level that keeps its music
+        // is left playing.
+        EXPECT_FLOAT_EQ(cards.music->m_TargetVolume, c.keepsMusic ? 1.0f : 0.0f);
+        Active()->RemoveDialog(dialog);
+    }
+}
+
+TEST_F(LevelDoneDialogTest, AScoreOfNothingEndsTheCountAsItStarts) {
+    KX::SmartPtr<LevelDoneDialog> dialog = ShowDone(Result(0, false, 1000, 3000, 6000, 7000));
+    ASSERT_TRUE(dialog);
+    Frames(LevelDoneDialog::kEntranceMs);
+    Frames(CardTest::kFrameMs);
+    EXPECT_FALSE(dialog->IsCounting());
+    EXPECT_EQ(cards.TimesPlayed("money_count:sound").size(), 1u);
+}
+
+TEST_F(LevelDoneDialogTest, LeavingSlidesTheCardOutLeftAndTheHeaderOutRight) {
+    KX::SmartPtr<LevelDoneDialog> dialog = ShowDone(Result(500, false, 1000, 3000, 6000, 7000));
+    ASSERT_TRUE(dialog);
+    Frames(LevelDoneDialog::kEntranceMs + 2500);
+    KX::SmartPtr<KX::Sprite> header(SpriteOf(*dialog, "header"));
+    ASSERT_TRUE(header);
+    const float from = dialog->GetX();
+    ButtonOf(*dialog, "retry")->Click();
+    Frames(304);
+    EXPECT_FLOAT_EQ(header->GetX(), 4000.0f);
+    EXPECT_LT(dialog->GetX(), from);
+    EXPECT_GT(dialog->GetX(), -2500.0f);
+    Frames(304);
+    EXPECT_FLOAT_EQ(dialog->GetX(), -2500.0f);
 }
 
 TEST_F(LevelDoneDialogTest, AFailedShiftShowsBothButtonsWithOpaqueCaptionsAndRetryPlaysTheSameShiftAgain) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,59 @@ TEST_F(MazTrophyPopupsTest, TheProductPopupNamesTheUpgradeByItsLetterSlidesInAnd
     EXPECT_NEAR(cards.FirstPlayed("trophy_unlocked:sound"), 2000, CardTest::kFrameMs);
     Frames(4100);
     EXPECT_TRUE(panels[0]->IsObsolete());
+}
+
+TEST_F(MazTrophyPopupsTest, TheTrophyPopupOpensToFitItsTextsWithItsIconResting) {
+    CardTest::NamedPictures pictures({"trophy_icon_18:trophies_ui"});
+    player->GetTrophyManager()->ShowTrophyPopup(17, nullptr);
+    const std::vector<KX::SmartPtr<KX::BorderSprite>> panels = Panels();
+    ASSERT_EQ(panels.size(), 1u);
+    KX::BorderSprite* panel = panels[0].Get();
+    auto* icon = dynamic_cast<KX::Sprite*>(panel->GetFirstChild());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->GetImage(), pictures["trophy_icon_18:trophies_ui"]);
+    auto* title = dynamic_cast<KX::Label*>(icon->GetNextSibling());
+    auto* description = title ? dynamic_cast<KX::Label*>(title->GetNextSibling()) : nullptr;
+    ASSERT_TRUE(title && description);
+    const KX::Color gold = title->GetLayerColor(0);
+    EXPECT_NEAR(gold.green, 227 / 255.0f, 1e-3);
+    EXPECT_NEAR(title->GetLayerColor(1).red, 122 / 255.0f, 1e-3);
+    EXPECT_NEAR(description->GetLayerColor(0).blue, 225 / 255.0f, 1e-3);
+    const float wide = icon->GetWidth() + 80.0f + std::max(title->GetWidth(), description->GetWidth());
+    // Open from 600 ms to 900 ms, the texts in by 1100 ms.
+    Frames(1200);
+    EXPECT_FLOAT_EQ(panel->GetWidth(), wide);
+    EXPECT_FLOAT_EQ(icon->GetX(), icon->GetWidth() / 2.0f - wide / 2.0f);
+    EXPECT_NEAR(icon->GetRotation(), 0.0f, 1e-4);
+    EXPECT_FLOAT_EQ(title->GetColor().alpha, 1.0f);
+    EXPECT_FLOAT_EQ(panel->GetColor().alpha, 1.0f);
+    // After the 2500 ms hold the texts go and the panel closes again.
+    Frames(3000);
+    EXPECT_FLOAT_EQ(title->GetColor().alpha, 0.0f);
+    EXPECT_FLOAT_EQ(panel->GetWidth(), 246.0f);
+    EXPECT_FLOAT_EQ(icon->GetX(), 0.0f);
+}
+
+TEST_F(MazTrophyPopupsTest, TheProductPopupShowsTheUpgradesPictureAndTheNextPopupWaitsAQuarterSecondMore) {
+    world.Run("episodeLevels = { { room = 'room1', shifts = { { { 'a.lua' } } } } }");
+    CardTest::NamedPictures pictures({"tea-b:room1_choices"});
+    MazTrophyManager* trophies = player->GetTrophyManager();
+    trophies->ShowProductUnlockPopup(KX::utf8string("tea"), 2, nullptr);
+    trophies->ShowTrophyPopup(17, nullptr);
+    const std::vector<KX::SmartPtr<KX::BorderSprite>> panels = Panels();
+    ASSERT_EQ(panels.size(), 2u);
+    auto* picture = dynamic_cast<KX::Sprite*>(panels[0]->GetFirstChild());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetImage(), pictures["tea-b:room1_choices"]);
+    float widest = 0.0f;
+    for (KX::GameNode* child = picture->GetNextSibling(); child; child = child->GetNextSibling())
+        if (auto* label = dynamic_cast<KX::Label*>(child)) widest = std::max(widest, label->GetWidth());
+    EXPECT_FLOAT_EQ(panels[0]->GetWidth(), picture->GetWidth() + 20.0f + widest + 100.0f);
+    // In 2000 ms, held 2000, out 2000, gone, 250 more; then the trophy's 300 ms turn.
+    Frames(7000);
+    const std::vector<int> times = cards.TimesPlayed("trophy_unlocked:sound");
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_NEAR(times[1], 6000 + 250 + 300, 2 * CardTest::kFrameMs);
 }
 
 }  // namespace
