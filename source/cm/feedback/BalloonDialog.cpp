@@ -478,13 +478,13 @@ void BalloonDialog::OnShow() {
     ArrangeContents(-1.0f, false);
     CalculateVerticalPosition();
     RunAnimation(m_ShowAnimation, 0);
-    // After the whole animation: on a group, AtEnd would run beside its contents.
-    if (m_Animation) m_Animation->AtEndNow(MakeLuaCallModifier(this, GetTable().Get("onShowEnd")));
+    QueueAtAnimationEnd("onShowEnd");
 }
 
 void BalloonDialog::OnShowEnd() {
     SetChildrenInputActive(true);
     m_Animation = nullptr;
+    m_AnimationEnd = nullptr;
 }
 
 void BalloonDialog::OnHide(int32_t delayMs) {
@@ -492,7 +492,14 @@ void BalloonDialog::OnHide(int32_t delayMs) {
     m_Hiding = true;
     SetChildrenInputActive(false);
     RunAnimation(m_HideAnimation, delayMs);
-    if (m_Animation) m_Animation->AtEndNow(MakeLuaCallModifier(this, GetTable().Get("onHideEnd")));
+    QueueAtAnimationEnd("onHideEnd");
+}
+
+void BalloonDialog::QueueAtAnimationEnd(const char* hook) {
+    if (!m_Animation) return;
+    // After the whole animation: on a group, AtEnd would run beside its contents.
+    m_AnimationEnd = MakeLuaCallModifier(this, GetTable().Get(hook));
+    m_Animation->AtEndNow(m_AnimationEnd);
 }
 
 void BalloonDialog::OnHideEnd() {
@@ -506,13 +513,18 @@ void BalloonDialog::OnHideEnd() {
     }
     SetObsolete(true);
     m_Animation = nullptr;
+    m_AnimationEnd = nullptr;
 }
 
 void BalloonDialog::RunAnimation(int32_t kind, int32_t delayMs) {
     if (m_Animation) {
+        // A cancelled group runs what waits for its end at once: the show's
+        // end would turn the children's input back on during the hide.
+        if (m_AnimationEnd) m_AnimationEnd->SetDone(true);
         KX::AnimTree::CancelModifier(m_Animation);
         m_Animation = nullptr;
     }
+    m_AnimationEnd = nullptr;
     switch (kind) {
         case DialogPopin:
             m_Animation = Effects::PopDialogIn(this);

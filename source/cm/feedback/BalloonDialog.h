@@ -128,6 +128,8 @@ private:
     void RebuildFrame(int tipShift, const KX::utf8string& customImage, int& frameHeight);
     // The top edge's distance below the screen's top, less 1.
     float DistanceBelowScreenTop() const;
+    // The balloon's script hook of that name, called when the running animation ends.
+    void QueueAtAnimationEnd(const char* hook);
 
     int32_t m_ShowAnimation = DialogPopin;
     int32_t m_HideAnimation = DialogPopout;
@@ -149,6 +151,9 @@ private:
     float m_ContentY = 0.0f;
     KX::SmartPtr<KX::GameNode> m_Content;
     std::shared_ptr<KX::Modifier> m_Animation;
+    // The script call queued for the animation's end; it goes with a
+    // cancelled animation, which would otherwise run it at once.
+    std::shared_ptr<KX::Modifier> m_AnimationEnd;
     float m_ScreenRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     // The anchor offset the screen rectangle was taken with: the balloon's
     // size, and so its anchor, changes after the show.

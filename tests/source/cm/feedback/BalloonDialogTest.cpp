@@ -17,7 +17,10 @@
 #include "engine/io/PlayerManager.h"
 #include "engine/io/ResourceManager.h"
 #include "engine/math/AnchorPoint.h"
+#include "engine/framework/Scene.h"
+#include "engine/framework/SceneManager.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/Layer.h"
 #include "engine/widgets/TextLayout.h"
 #include "engine/widgets/WidgetServices.h"
 #include "source/game/profile/Player.h"
@@ -477,6 +480,92 @@ TEST_F(BalloonDialogTest, TheDescriptionSetsTheBalloonUpAndScriptsReachIt) {
     Advance(20, 10);
     EXPECT_EQ(world.Run("return shown").ToNumber(), 1);
     EXPECT_FLOAT_EQ(balloon->GetColor().alpha, 1.0f);
+}
+
+// ---------------------------------------------------------------------------
+// Contents and animations
+
+TEST_F(BalloonDialogTest, ContentSitsUnderTheTextAForcedHeightHoldsAndAPortraitStandsBesideIt) {
+    // Content of 50 x 30 starts 40 units above the text's bottom.
+    KX::SmartPtr<BalloonDialog> iconic = Balloon("Hello!");
+    KX::LuaVar iconicTable = iconic->GetTable();
+    iconicTable["contentOffsetY"] = 7;
+    KX::SmartPtr<KX::Sprite> icon(new KX::Sprite());
+    icon->SetSize(50.0f, 30.0f);
+    iconic->GetContent()->AddChild(icon.Get());
+    iconic->OnShow();
+    const float text = Message(iconic.Get())->GetHeight();
+    ASSERT_GT(text, 0.0f);
+    EXPECT_FLOAT_EQ(iconic->GetContent()->GetY(), 20.0f + text - 40.0f + 7.0f);
+    EXPECT_FLOAT_EQ(iconic->GetBodyHeight(), 20.0f + 20.0f + iconic->GetContent()->GetY() + 30.0f);
+
+    // A forced height holds whatever the text and content, the content at its offset.
+    KX::SmartPtr<BalloonDialog> forced = Balloon("Hello!");
+    KX::LuaVar forcedTable = forced->GetTable();
+    forcedTable["forcedHeight"] = 150;
+    forcedTable["contentOffsetY"] = 7;
+    KX::SmartPtr<KX::Sprite> other(new KX::Sprite());
+    other->SetSize(50.0f, 30.0f);
+    forced->GetContent()->AddChild(other.Get());
+    forced->OnShow();
+    EXPECT_FLOAT_EQ(forced->GetBodyHeight(), 150.0f);
+    EXPECT_FLOAT_EQ(forced->GetContent()->GetY(), 7.0f);
+
+    // A portrait widens the body by its width and stands in its left part;
+    // one taller than the text makes the body its height + 50 and the text
+    // centres on it.
+    struct Case {
+        float portraitHeight;
+        bool tall;
+    } const cases[] = {{20.0f, false}, {90.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.portraitHeight);
+        KX::SmartPtr<BalloonDialog> speaker = Balloon("Hello!");
+        KX::SmartPtr<SpriteExt> portrait(new SpriteExt());
+        portrait->SetName("portrait");
+        portrait->SetSize(60.0f, c.portraitHeight);
+        speaker->AddChild(portrait.Get());
+        speaker->OnShow();
+        KX::Label* message = Message(speaker.Get());
+        EXPECT_FLOAT_EQ(speaker->GetBodyWidth(), 40.0f + message->GetWidth() + 60.0f);
+        if (c.tall) EXPECT_FLOAT_EQ(speaker->GetBodyHeight(), c.portraitHeight + 50.0f);
+        const float d = (speaker->GetHeight() - c.portraitHeight) / 2.0f;
+        EXPECT_FLOAT_EQ(portrait->GetX(), speaker->GetLocalLeft() + d + 60.0f);
+        EXPECT_FLOAT_EQ(portrait->GetY(), speaker->GetHeight() / 2.0f - 4.0f);
+        EXPECT_FLOAT_EQ(message->GetX(), 30.0f + d / 2.0f);
+        if (c.tall) EXPECT_FLOAT_EQ(message->GetY(), portrait->GetY() - message->GetHeight() / 2.0f);
+        speaker->SetObsolete(true);
+    }
+}
+
+TEST_F(BalloonDialogTest, APopinBalloonOfTheDialogLayerGrowsFromNothingOpaque) {
+    ASSERT_TRUE(world.ShowProbeScene());
+    // "popin" grows from nothing with the squash-and-stretch pop, opaque all along.
+    world.Run("pop = root:addChild({ class = 'BalloonDialog', name = 'pop', showAnimation = 'popin', "
+              "bubbleLayer = 'dialog', children = { { class = 'Label', name = 'message', text = 'x' } } })");
+    BalloonDialog* pop = nullptr;
+    ASSERT_TRUE(world.Run("return pop").TryToObject(pop));
+    world.Run("pop:onShow()");
+    EXPECT_EQ(pop->GetParent(), static_cast<KX::GameNode*>(world.App().GetSceneManager()->GetActiveScene()->GetDialogLayer()))
+        << "a bubble of the dialog layer";
+    Advance(130, 10);
+    EXPECT_NEAR(pop->GetScaleX(), 1.2f, 0.1f);
+    EXPECT_NEAR(pop->GetScaleY(), 0.8f, 0.1f);
+    EXPECT_FLOAT_EQ(pop->GetColor().alpha, 1.0f);
+}
+
+TEST_F(BalloonDialogTest, AHideDuringTheShowKeepsTheChildrensInputOffUntilTheBalloonGoes) {
+    // Hidden 60 ms into its 180 ms show: the show never ends, so its input
+    // stays off, and the balloon goes 300 ms later.
+    KX::SmartPtr<BalloonDialog> balloon = Balloon("Hello!");
+    balloon->OnShow();
+    Advance(60, 10);
+    balloon->OnHide(0);
+    Advance(200, 10);
+    EXPECT_FALSE(balloon->IsChildrenInputActive());
+    EXPECT_LT(balloon->GetColor().alpha, 0.6f);
+    Advance(150, 10);
+    EXPECT_TRUE(balloon->IsObsolete());
 }
 
 // ---------------------------------------------------------------------------
