@@ -278,7 +278,8 @@ ModifierPtr BonusFloater::BuildSequence(const KX::LuaVar& description, const Mod
                     }));
                 }
                 const float scale = 1.0f + 0.2f * static_cast<float>(i);
-                auto grow = std::make_shared<KX::ModifierScale>(scale, scale, 100, false, KX::Easing(), 0);
+                // Once: a count of 0 would grow it again and again for the floater's life.
+                auto grow = std::make_shared<KX::ModifierScale>(scale, scale, 100, false, KX::Easing(), 1);
                 grow->SetClient(label.Get());
                 step->AtEnd(grow);
                 if (IsTrue(sounds)) tail->AtEnd(Delay(kTurnStepMs * i))->AtEnd(SoundOf(ChooseSound(sounds, soundCounter, true)));

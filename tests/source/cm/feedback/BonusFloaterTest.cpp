@@ -86,10 +86,17 @@ TEST_F(BonusFloaterTest, ABatchTakesItsTurnsAddsItsScoreAtOnceAndGoesAway) {
     KX::Label* bonusLabel = dynamic_cast<KX::Label*>(floaters[0]->GetFirstChild());
     ASSERT_NE(bonusLabel, nullptr);
     EXPECT_EQ(bonusLabel->GetText(), "10");
+    // Each value grows in over 100 ms to a fifth larger than the one before.
+    AdvanceTo(140);
+    EXPECT_FLOAT_EQ(bonusLabel->GetScaleX(), 1.0f);
     AdvanceTo(160);
     EXPECT_EQ(bonusLabel->GetText(), "20");
+    AdvanceTo(290);
+    EXPECT_FLOAT_EQ(bonusLabel->GetScaleX(), 1.2f);
     AdvanceTo(310);
     EXPECT_EQ(bonusLabel->GetText(), "30");
+    AdvanceTo(440);
+    EXPECT_FLOAT_EQ(bonusLabel->GetScaleX(), 1.4f);
     EXPECT_TRUE(floaters[0]->IsStarted());
     // Three bonuses take 450 ms, then 300 ms pass before the next turn.
     AdvanceTo(740);
@@ -103,6 +110,7 @@ TEST_F(BonusFloaterTest, ABatchTakesItsTurnsAddsItsScoreAtOnceAndGoesAway) {
     AdvanceTo(4920);
     EXPECT_TRUE(ReadyForRemove(floaters[0]));
     EXPECT_TRUE(floaters[0]->IsObsolete());
+    EXPECT_FALSE(floaters[0]->IsVisible());
 }
 
 TEST_F(BonusFloaterTest, TheLayerRaisesTheLastFloaterOfEachTagAndLetsEmptySequencesGo) {
@@ -157,6 +165,33 @@ TEST_F(BonusFloaterTest, ACoinJumpFliesACoinIntoTheTargetsLayerAndLeavesTheChain
     EXPECT_EQ(coins(), before + 1);
     AdvanceTo(560);
     EXPECT_EQ(coins(), before);
+}
+
+TEST_F(BonusFloaterTest, ACoinFliesInAnArcHalfItsHeightAboveTheStraightLineAtItsMiddle) {
+    KX::SmartPtr<KX::Sprite> target(new KX::Sprite());
+    target->SetLocation(400.0f, 300.0f);
+    level->GetGameLayer()->AddChild(target.Get());
+    KX::SmartPtr<BonusFloater> carrier(new BonusFloater());
+    const std::shared_ptr<KX::Modifier> root = shift->GetAnimationRoot();
+    carrier->AddCoinJump(*sequence, 1, world.Run("return { coinJump = {} }"), root, root, nullptr, target.Get(), 500,
+                         80, false);
+    carrier->SetLocation(100.0f, 500.0f);
+    const KX::Pointf start = carrier->GetGlobalCenter();
+    KX::Sprite* coin = nullptr;
+    int samples = 0;
+    for (int t = 10; t < 500; t += 10) {
+        AdvanceTo(t);
+        for (KX::GameNode* node = level->GetGameLayer()->GetFirstChild(); node && !coin; node = node->GetNextSibling())
+            if (node != target.Get() && dynamic_cast<KX::Sprite*>(node)) coin = dynamic_cast<KX::Sprite*>(node);
+        if (!coin) continue;
+        // Its x runs evenly from the start to the target and tells how far it is.
+        const float d = (coin->GetX() - start.x) / (400.0f - start.x);
+        if (d <= 0.05f || d >= 0.95f) continue;
+        ++samples;
+        const float straight = start.y + (300.0f - start.y) * d;
+        EXPECT_NEAR(coin->GetY(), straight - 2.0f * 80.0f * d * (1.0f - d), 1.0f) << t << " ms";
+    }
+    EXPECT_GE(samples, 30);
 }
 
 TEST_F(BonusFloaterTest, ASequenceGoesTwentySecondsAfterItStarted) {
@@ -458,13 +493,92 @@ TEST_F(FloaterLayerTest, NothingLeavesTheScreen) {
     BonusFloater* top = Add(3, 300.0f, -50.0f);
     BonusFloater* bottom = Add(4, 700.0f, 900.0f);
     layer->AddSequence(sequence);
-    Run(2);
+    // The tick that starts them moves each just back over the edge it
+    // crossed, up to 30 units beyond the screen above and below.
+    Run(1);
+    const auto box = [](BonusFloater* floater) { return floater->GetBoundingRectRelativeTo(true, true, nullptr); };
+    EXPECT_NEAR(box(left).minX, 0.0f, 0.01f);
+    EXPECT_NEAR(box(right).maxX, screen.x, 0.01f);
+    EXPECT_NEAR(box(top).minY, -30.0f, 0.01f);
+    EXPECT_NEAR(box(bottom).maxY, screen.y + 30.0f, 0.01f);
+    Run(1);
     for (BonusFloater* floater : {left, right, top, bottom}) {
-        const KX::BoundingBox box = floater->GetBoundingRectRelativeTo(true, true, nullptr);
-        EXPECT_GE(box.minX, -0.01f) << floater->GetTag();
-        EXPECT_LE(box.maxX, screen.x + 0.01f) << floater->GetTag();
-        EXPECT_GE(box.minY, -30.01f) << floater->GetTag();
-        EXPECT_LE(box.maxY, screen.y + 30.01f) << floater->GetTag();
+        EXPECT_GE(box(floater).minX, -0.01f) << floater->GetTag();
+        EXPECT_LE(box(floater).maxX, screen.x + 0.01f) << floater->GetTag();
+        EXPECT_GE(box(floater).minY, -30.01f) << floater->GetTag();
+        EXPECT_LE(box(floater).maxY, screen.y + 30.01f) << floater->GetTag();
+    }
+}
+
+TEST_F(BonusFloaterTest, OnlyAFloaterForTheScoreAddsToIt) {
+    const int before = shift->GetScore().GetValue();
+    Build("{ text = '%s', target = 'coins' }", shift->GetAnimationRoot(), 50, {7});
+    EXPECT_EQ(shift->GetScore().GetValue(), before);
+    Build("{ text = '%s', target = 'score' }", shift->GetAnimationRoot(), 50, {7});
+    EXPECT_EQ(shift->GetScore().GetValue(), before + 57);
+}
+
+TEST_F(BonusFloaterTest, ItsWaitsPutOffItsTurnItsStretchAndTheNextTurnAndANegativeWaitOnlyHastensItsEnd) {
+    const std::shared_ptr<KX::Modifier> root = shift->GetAnimationRoot();
+    const std::shared_ptr<KX::Modifier> next =
+        Build("{ text = 'x', delayBeforeFloaterStarts = 200, delayBeforeScaleBegins = 100 }", root, 1);
+    Build("{ text = 'y' }", next, 1);
+    Build("{ text = 'z', delayBeforeFloaterStarts = -100 }", root, 1);
+    AdvanceTo(20);
+    EXPECT_TRUE(floaters[2]->IsStarted()) << "a negative wait is no wait";
+    AdvanceTo(280);
+    EXPECT_FALSE(floaters[0]->IsStarted());
+    EXPECT_FLOAT_EQ(floaters[0]->GetScaleX(), 0.4f) << "not stretching yet";
+    AdvanceTo(330);
+    EXPECT_TRUE(floaters[0]->IsStarted());
+    EXPECT_GT(floaters[0]->GetScaleX(), 0.4f);
+    // The next turn comes 300 ms after its own wait of 200, the stretch's wait not counted.
+    AdvanceTo(480);
+    EXPECT_FALSE(floaters[1]->IsStarted());
+    AdvanceTo(530);
+    EXPECT_TRUE(floaters[1]->IsStarted());
+    // Removed at 4001 ms less twice the negative wait's 100.
+    AdvanceTo(3780);
+    EXPECT_FALSE(ReadyForRemove(floaters[2]));
+    AdvanceTo(3830);
+    EXPECT_TRUE(ReadyForRemove(floaters[2]));
+    EXPECT_FALSE(floaters[2]->IsVisible());
+}
+
+TEST_F(BonusFloaterTest, TheFontColoursPaintItsLayersAndANumberOfNothingTakesTheZeroColours) {
+    world.Run("floaters = { zeroFloaterColor = { 0xFF808080 } }");
+    const std::shared_ptr<KX::Modifier> root = shift->GetAnimationRoot();
+    struct Case {
+        const char* description;
+        int score;
+        uint32_t layer0, layer1;
+    } const cases[] = {
+        {"{ text = '%s', fontColor = { 0xFFFF0000, 0xFF00FF00 } }", 5, 0xFFFF0000u, 0xFF00FF00u},
+        {"{ text = '+%s', fontColor = { 0xFFFF0000, 0xFF00FF00 } }", 0, 0xFF808080u, 0xFF00FF00u},
+        {"{ text = 'none', fontColor = { 0xFFFF0000 } }", 0, 0xFFFF0000u, 0xFFFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        Build(c.description, root, c.score);
+        EXPECT_EQ(floaters.back()->GetLayerColor(0).packed, c.layer0) << c.description;
+        EXPECT_EQ(floaters.back()->GetLayerColor(1).packed, c.layer1) << c.description;
+    }
+}
+
+TEST_F(BonusFloaterTest, TheExtraLabelShowsItsValueBesideTheNumberOnTheSideItNames) {
+    const std::shared_ptr<KX::Modifier> root = shift->GetAnimationRoot();
+    for (const bool right : {true, false}) {
+        KX::SmartPtr<BonusFloater> floater(new BonusFloater());
+        floater->BuildSequence(world.Run(std::string("return { text = '%s', width = 80, height = 20, extraText = { "
+                                                     "text = 'x%s', rightDisplacement = ") +
+                                         (right ? "true" : "false") + " } }"),
+                               root, root, 5, KX::KXVector<int>(), nullptr, 1234, -1, 0);
+        sequence->AddFloater(floater, 0);
+        KX::Label* extra = floater->GetExtraLabel();
+        ASSERT_NE(extra, nullptr);
+        ASSERT_GT(floater->GetWidth(), 0.0f);
+        EXPECT_EQ(extra->GetText(), "x1,234");
+        EXPECT_EQ(extra->GetAnchor().kind, right ? KX::AnchorPoint::Left : KX::AnchorPoint::Right);
+        EXPECT_FLOAT_EQ(extra->GetX(), (right ? 0.5f : -0.5f) * floater->GetWidth()) << right;
     }
 }
 
