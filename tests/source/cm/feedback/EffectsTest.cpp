@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/modifiers/ModifierDelay.h"
 #include "engine/math/Random.h"
@@ -181,6 +184,84 @@ TEST(Effects, ADialogPopsInFromFourFifthsAndOutToThemThenGoes) {
         EXPECT_FALSE(dialog->IsVisible()) << step;
         EXPECT_TRUE(dialog->IsObsolete()) << step;
         EXPECT_FLOAT_EQ(dialog->GetScaleX(), 1.6f) << step;
+    }
+}
+
+TEST(Effects, ADialogOpensWithAnEasedOutScaleAndClosesWithAnEasedInOne) {
+    // The alpha moves linearly alongside, so it tells how far each pop is.
+    SpriteWorld world;
+    KX::SmartPtr<SpriteExt> dialog = world.Add(0.0f, 0.0f);
+    dialog->SetUniformScale(2.0f);
+    Effects::PopDialogIn(dialog.Get());
+    int samples = 0;
+    for (int t = 20; t < 180; t += 20) {
+        world.AdvanceTo(t);
+        const float e = dialog->GetColor().alpha;
+        if (e <= 0.0f || e >= 1.0f) continue;
+        ++samples;
+        EXPECT_NEAR((dialog->GetScaleX() - 1.6f) / 0.4f, 2.0f * e - e * e, 0.01f) << t << " ms";
+    }
+    EXPECT_GE(samples, 5);
+
+    world.AdvanceTo(400);
+    const int start = world.now;
+    Effects::PopDialogOut(dialog.Get(), 200);
+    world.AdvanceTo(start + 200);
+    EXPECT_FLOAT_EQ(dialog->GetColor().alpha, 1.0f) << "it waits its delay";
+    EXPECT_FLOAT_EQ(dialog->GetScaleX(), 2.0f);
+    samples = 0;
+    for (int t = start + 220; t < start + 500; t += 20) {
+        world.AdvanceTo(t);
+        const float e = 1.0f - dialog->GetColor().alpha;
+        if (e <= 0.0f || e >= 1.0f) continue;
+        ++samples;
+        EXPECT_NEAR((2.0f - dialog->GetScaleX()) / 0.4f, e * e, 0.01f) << t - start << " ms";
+    }
+    EXPECT_GE(samples, 10);
+}
+
+TEST(Effects, WithoutARingTheSparklesLeaveTwentyMillisecondsApartWithOneTheyLeaveTogether) {
+    for (const bool ring : {false, true}) {
+        SpriteWorld world;
+        KX::SmartPtr<SpriteExt> parent = world.Add(0.0f, 0.0f);
+        Effects::SparkleBurst(parent.Get(), KX::Pointf(5.0f, 5.0f), nullptr, ring, 30.0f, 4);
+        std::vector<int> shownAt(4, -1);
+        for (int t = 0; t < 200; t += 5) {
+            world.AdvanceTo(t + 5, 5);
+            int i = 0;
+            for (KX::GameNode* node = parent->GetFirstChild(); node; node = node->GetNextSibling(), ++i)
+                if (shownAt[i] < 0 && node->IsVisible()) shownAt[i] = world.now;
+        }
+        for (int i = 0; i < 4; ++i) ASSERT_GE(shownAt[i], 0) << ring << " " << i;
+        // The first needs no wait of its own, so it may leave a step before the 20 ms are up.
+        EXPECT_GT(shownAt[1] - shownAt[0], ring ? -1 : 10) << ring;
+        EXPECT_LE(shownAt[1] - shownAt[0], ring ? 0 : 20) << ring;
+        for (int i = 2; i < 4; ++i) EXPECT_EQ(shownAt[i] - shownAt[i - 1], ring ? 0 : 20) << ring << " " << i;
+    }
+}
+
+TEST(Effects, AHeartSwaysSidewaysByItsDrawnAmplitudeWhileItRises) {
+    // Seeds whose draws sway it to either side, by more than the least swing.
+    for (const uint32_t seed : {77u, 5u, 1234u}) {
+        SpriteWorld world;
+        KX::GameNode* layer = world.level->GetGameLayer();
+        KX::Random::Seed(seed);
+        KX::Rand mirror(seed);
+        float amplitude = static_cast<float>(15 + mirror.NextInt(150000) / 10000);
+        if (mirror.NextInt(20000) / 10000 == 1) amplitude = -amplitude;
+        const int flight = 700 + mirror.NextInt(3000000) / 10000;
+        const int ramp = 1500 + mirror.NextInt(500);
+        Effects::FlyBigHeart(layer, 100.0f, 200.0f);
+        auto* heart = dynamic_cast<KX::Sprite*>(layer->GetLastChild());
+        ASSERT_NE(heart, nullptr);
+        // The rise tells how long the sway has run: both start when the heart has grown.
+        for (int t = 400; t < 300 + flight + 400; t += 50) {
+            world.AdvanceTo(t);
+            const float swayMs = (200.0f - heart->GetY()) / 80.0f * static_cast<float>(flight + 500);
+            const float swing = amplitude * std::min(1.0f, swayMs / static_cast<float>(ramp));
+            EXPECT_NEAR(heart->GetX(), 100.0f + std::cos(4.0f * 3.14159265f * swayMs / 3000.0f) * swing, 0.5f)
+                << "seed " << seed << " at " << t << " ms";
+        }
     }
 }
 
