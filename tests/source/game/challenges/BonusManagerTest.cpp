@@ -11,6 +11,8 @@
 #include "source/game/challenges/BonusManager.h"
 #include "source/game/places/Table.h"
 #include "source/game/places/TableState.h"
+#include "source/game/shift/MazLevel.h"
+#include "source/game/staff/StationaryCharacter.h"
 #include "tests/source/game/staff/HelperTaskFixture.h"
 
 namespace {
@@ -114,6 +116,86 @@ TEST_F(BonusChainTest, TheFinishFlagNeverHoldsTheShiftBack) {
     bonus->StartFinishDelay();
     bonus->Update(10);
     EXPECT_TRUE(bonus->IsFinishDelayOver());
+}
+
+// The chain told directly of work starting and ending, as the tables' and
+// characters' hooks tell it, with a cleaner at work beside the hero.
+class BonusChainRulesTest : public BonusChainTest {
+protected:
+    void SetUp() override {
+        BonusChainTest::SetUp();
+        world.Run("levelDesc.values.cleanBonusCleanerTime = 4000");
+        KX::SmartPtr<StationaryCharacter> helper(new StationaryCharacter());
+        helper->SetName(KX::utf8string("wiper"));
+        level->GetGameLayer()->AddChild(helper.Get());
+        shift->SetCleaner(helper.Get());
+        cleaner = helper.Get();
+        world.State()->GetGlobals()["wiper"] = helper->GetTable();
+        world.Run("function wiper:isWorkActive() return true end wiper.actorCleanDurationMultiplier = 0.5");
+        ASSERT_EQ(MazLevel::GetCurrentCleaner(), static_cast<Character*>(cleaner));
+    }
+    // Work of the actor at the object; dirty tables are cleanings.
+    Task* Work(Actor* actor, Object* object) {
+        auto work = std::make_shared<WorkTask>();
+        work->SetActor(actor);
+        work->SetWorkObject(object);
+        tasks.push_back(work);
+        return work.get();
+    }
+    Task* Cleaning(Actor* actor, Table* table) {
+        table->SetTableState(TableState::Dirty);
+        return Work(actor, table);
+    }
+    StationaryCharacter* cleaner = nullptr;
+};
+
+TEST_F(BonusChainRulesTest, EachCleanerTakesItsOwnBonusTimeAndItsCleanDurationMultiplier) {
+    bonus->OnWorkTaskStarted(Cleaning(cleaner, first));
+    EXPECT_EQ(bonus->GetChainWindow(), 4000 + 1000) << "the cleaner: its time, half the table's 2000";
+    world.Run("hero.actorCleanDurationMultiplier = 1.5");
+    bonus->OnWorkTaskStarted(Cleaning(hero, second));
+    EXPECT_EQ(bonus->GetChainWindow(), 7000 + 3000) << "the hero: its time, one and a half the table's 2000";
+    EXPECT_EQ(bonus->GetChainCount(), 2);
+}
+
+TEST_F(BonusChainRulesTest, OtherWorkOfTheHeroBreaksOnlyAChainTheCleanerHasNoPartIn) {
+    bonus->OnWorkTaskStarted(Cleaning(hero, first));
+    ASSERT_EQ(bonus->GetChainCount(), 1);
+    second->SetTableState(TableState::Empty);
+    bonus->OnWorkTaskStarted(Work(hero, second));
+    EXPECT_EQ(bonus->GetChainCount(), 0) << "the hero turned to serving";
+
+    bonus->OnWorkTaskStarted(Cleaning(cleaner, third));
+    ASSERT_EQ(bonus->GetChainCount(), 1);
+    second->SetTableState(TableState::Empty);
+    bonus->OnWorkTaskStarted(Work(hero, second));
+    EXPECT_EQ(bonus->GetChainCount(), 1) << "the cleaner keeps the chain going";
+}
+
+TEST_F(BonusChainRulesTest, ACleanerStartingJustAsTheWindowEndsStartsAfreshWithTheFirstMultiplier) {
+    Task* one = Cleaning(cleaner, first);
+    bonus->OnWorkTaskStarted(one);
+    bonus->OnWorkTaskEnded(one);
+    Task* two = Cleaning(cleaner, second);
+    bonus->OnWorkTaskStarted(two);
+    bonus->OnWorkTaskEnded(two);
+    ASSERT_EQ(bonus->GetMultiplier(), 2);
+    ASSERT_EQ(Tip().Get("bonusScore").ToNumber(), 40);
+    bonus->Update(bonus->GetChainWindow() - bonus->GetChainTime());
+    ASSERT_EQ(bonus->GetChainTime(), bonus->GetChainWindow()) << "not past it: the chain still stands";
+    bonus->OnWorkTaskStarted(Cleaning(cleaner, third));
+    EXPECT_EQ(bonus->GetChainCount(), 0);
+    EXPECT_EQ(bonus->GetMultiplier(), 1);
+}
+
+TEST_F(BonusChainRulesTest, TheEndOfOtherWorkOfTheHeroPaysNothing) {
+    bonus->OnWorkTaskStarted(Cleaning(cleaner, first));
+    bonus->OnWorkTaskStarted(Cleaning(cleaner, second));
+    ASSERT_EQ(bonus->GetChainCount(), 2);
+    third->SetTableState(TableState::Empty);
+    bonus->OnWorkTaskEnded(Work(hero, third));
+    EXPECT_EQ(bonus->GetMultiplier(), 1);
+    EXPECT_TRUE(Tip().Get("bonusScore").IsNil());
 }
 
 }  // namespace

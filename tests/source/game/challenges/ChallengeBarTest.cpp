@@ -9,10 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/framework/Message.h"
+#include "engine/framework/MessageTypes.h"
 #include "engine/framework/Scene.h"
 #include "engine/framework/SceneManager.h"
 #include "source/cm/objects/ThresholdSprite.h"
+#include "source/dialogs/HintDialog.h"
+#include "source/dialogs/HintDialogDescription.h"
 #include "source/game/challenges/Challenge.h"
+#include "source/game/profile/Player.h"
+#include "tests/source/dialogs/HintTestDialog.h"
 #include "tests/source/game/challenges/ChallengeBarTestSupport.h"
 
 namespace {
@@ -103,6 +109,7 @@ TEST_F(ChallengeBarWidget, BracketsMarkEachStepOfGoalsUpTo31AndOnlyStepsStrictly
     const float angle = ChallengeBarTest::kArc / 31.0f + start;
     EXPECT_NEAR(bar->GetBrackets()[0]->GetX(), std::cos(angle) * ChallengeBarTest::kRadius, 1e-3f);
     EXPECT_NEAR(bar->GetBrackets()[0]->GetY(), std::sin(angle) * ChallengeBarTest::kRadius, 1e-3f);
+    EXPECT_NEAR(bar->GetBrackets()[0]->GetRotation(), angle + 3.14159265f / 2.0f, 1e-4f);
 
     RuleOf(4, 2);
     ASSERT_EQ(bar->GetBrackets().Count(), 3);
@@ -198,6 +205,72 @@ TEST_F(ChallengeBarWidget, AClickOnTheCircleAsksTheActiveSceneForTheMenu) {
     ASSERT_EQ(recorder->commands.size(), 1u);
     EXPECT_EQ(recorder->commands[0], "menu_from_challenge");
     EXPECT_EQ(recorder->lastSender, bar.Get());
+}
+
+TEST_F(ChallengeBarWidget, ASlideTurnedBackMidwayGoesBackFromWhereItStands) {
+    bar->Open(false, 0, false);
+    Advance(500);
+    ASSERT_NEAR(bar->GetSlider()->GetX(), ChallengeBarTest::kClosedX, 1e-3f);
+    bar->Open(true, 0, false);
+    Advance(200);
+    const float midway = bar->GetSlider()->GetX();
+    ASSERT_LT(midway, ChallengeBarTest::kClosedX - 1.0f);
+    ASSERT_GT(midway, ChallengeBarTest::kOpenX + 1.0f);
+    bar->Open(false, 0, false);
+    // Closing moves the slider right, every step, and never past the closed place.
+    float last = midway;
+    for (int t = 0; t < 420; t += 10) {
+        Advance(10);
+        const float x = bar->GetSlider()->GetX();
+        EXPECT_GE(x, last - 1e-3f) << t << " ms";
+        EXPECT_LE(x, ChallengeBarTest::kClosedX + 1e-3f) << t << " ms";
+        last = x;
+    }
+    EXPECT_NEAR(last, ChallengeBarTest::kClosedX, 1e-3f);
+}
+
+TEST_F(ChallengeBarWidget, ItsHintPointsAtTheCircleFromBelowLeftClosesOnAnyClickAndIsSeenAtOnce) {
+    world.Run(DialogTest::HintTestDialog("hint"));
+    bar->ShowHint(KX::utf8string("CHALLENGE_LEVEL_METAGAME"));
+    KX::Scene* scene = world.App().GetSceneManager()->GetActiveScene().Get();
+    auto* hint = dynamic_cast<HintDialog*>(scene->FindDialog(KX::utf8string("DIALOG_HINT")).Get());
+    ASSERT_NE(hint, nullptr);
+    const std::shared_ptr<HintDialogDescription> description = hint->GetDescription();
+    EXPECT_EQ(description->hintId, "CHALLENGE_LEVEL_METAGAME");
+    EXPECT_EQ(description->target.Lock().Get(), static_cast<KX::GameNode*>(bar->GetCircle()));
+    ASSERT_EQ(description->subjects.Count(), 1);
+    EXPECT_EQ(description->subjects[0].Lock().Get(), static_cast<KX::Sprite*>(bar->GetCircle()));
+    EXPECT_EQ(description->flags, 66u);
+    EXPECT_EQ(description->pointerType, HintDialogDescription::PointerTopRight);
+    EXPECT_EQ(description->targetAnchor.kind, KX::AnchorPoint::BottomLeft);
+    EXPECT_EQ(description->targetOffset, KX::Pointf(55.0f, -55.0f));
+    EXPECT_TRUE(GetCurrentGamePlayer()->IsNeverShowHint(KX::utf8string("CHALLENGE_LEVEL_METAGAME")));
+}
+
+class ChallengeBarDrawing : public ChallengeBarTest::DrawingFixture {};
+
+TEST_F(ChallengeBarDrawing, AReachedBracketShowsTheFullMarkAndTheOthersThePlainOne) {
+    auto rule = std::make_shared<Challenge>();
+    rule->Setup(world.Run("return { goal = 4 }"));
+    manager->SetCurrentChallenge(rule);
+    rule->SetProgress(2);
+    bar->UpdateProgressRing();
+    ASSERT_EQ(bar->GetBrackets().Count(), 3);
+    const std::shared_ptr<KX::Image> full = Picture("challenge_bracket_full:gamescene");
+    const std::shared_ptr<KX::Image> plain = Picture("challenge_bracket:gamescene");
+    ASSERT_TRUE(full && plain);
+    EXPECT_EQ(bar->GetBrackets()[0]->GetImage(), full);
+    EXPECT_EQ(bar->GetBrackets()[1]->GetImage(), plain);
+    EXPECT_EQ(bar->GetBrackets()[2]->GetImage(), plain);
+}
+
+TEST_F(ChallengeBarDrawing, AResizedWindowPutsTheBarAtItsRightEdge) {
+    bar->SetX(5.0f);
+    world.App().SendMessage(KX::Message(KX::eMsgWindowResized), nullptr);
+    EXPECT_FLOAT_EQ(bar->GetX(), 1024.0f);
+    bar->SetX(5.0f);
+    world.App().SendMessage(KX::Message(KX::eMsgActiveChanged), nullptr);
+    EXPECT_FLOAT_EQ(bar->GetX(), 5.0f) << "other messages leave it";
 }
 
 }  // namespace

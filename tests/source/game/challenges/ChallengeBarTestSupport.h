@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/framework/AnimTree.h"
+#include "engine/io/ResourceManager.h"
 #include "source/game/challenges/ChallengeManager.h"
 #include "source/game/shift/MazLevel.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
+#include "tests/support/DisplayTurn.h"
+#include "tests/support/ImageFixtures.h"
 
 #include "engine/particles/ParticleEffect.h"
 #include "engine/script/LuaState.h"
@@ -85,6 +90,7 @@ public:
 // shown and a manager; the rule is the test's.
 class LevelFixture : public ::testing::Test {
 protected:
+    explicit LevelFixture(const char* commandScript = GameTest::kHeadlessScript) : world(commandScript) {}
     void SetUp() override {
         ASSERT_TRUE(world.Started());
         ASSERT_TRUE(world.ShowProbeScene());
@@ -108,6 +114,47 @@ protected:
     KX::SmartPtr<ChallengeLevel> level;
     std::shared_ptr<ChallengeManager> manager = std::make_shared<ChallengeManager>();
     KX::SmartPtr<ChallengeBar> bar;
+};
+
+// A game that draws, so that its pictures load.
+inline const std::string kDrawingGame = std::string(GameTest::kHeadlessScript) +
+                                        "{ name = 'GameWindow', width = 256, height = 192, unitWidth = 1024, "
+                                        "unitHeight = 768 },\n{ name = 'Renderer' },\n";
+
+// Each a small picture of its own, filed in its section: the shifts'
+// challenge icons in the rooms of the test episodes, a rule's own icon, a
+// level sprite's picture and the ring's two bracket marks.
+inline const char* const kBarPictures[][2] = {
+    {"challenge-icon1", "lab"},        {"challenge-icon2", "ward"},       {"challenge-icon4", "ward"},
+    {"challenge-icon2-red", "ward"},   {"own_icon", "gamescene"},         {"badge", "gamescene"},
+    {"challenge_bracket", "gamescene"}, {"challenge_bracket_full", "gamescene"},
+};
+
+struct DisplayFirst {
+    KX::Test::DisplayTurn turn;
+};
+
+class DrawingFixture : private DisplayFirst, public LevelFixture {
+protected:
+    DrawingFixture() : LevelFixture(kDrawingGame.c_str()) {}
+    void SetUp() override {
+        LevelFixture::SetUp();
+        ASSERT_TRUE(world.App().GetRenderer()) << "no OpenGL window";
+        std::filesystem::create_directories("art");
+        std::string list = "resourceList = {\n";
+        for (const auto& picture : kBarPictures) {
+            const std::string file = std::string("art/") + picture[0] + ".png";
+            const KX::TestSupport::PngLayout layout(4, 4, 2, 8, false, std::vector<uint8_t>(4 * 4 * 3, 90));
+            ASSERT_TRUE(KX::TestSupport::WriteFile(file, KX::TestSupport::EncodePng(layout)));
+            list += std::string("{ class = 'Image', id = '") + picture[0] + "', file = '" + file + "', sections = '" +
+                    picture[1] + "' },\n";
+        }
+        GameTest::WriteWholeFile("script/Resources.lua", list + "}\n");
+        world.App().GetResourceManager()->Reload();
+    }
+    std::shared_ptr<KX::Image> Picture(const char* name) {
+        return world.App().GetResourceManager()->GetImage(KX::utf8string(name));
+    }
 };
 
 }  // namespace ChallengeBarTest

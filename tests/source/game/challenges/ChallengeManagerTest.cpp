@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "source/cm/objects/SpriteExt.h"
 #include "source/game/challenges/ChallengeManager.h"
 #include "source/game/profile/Player.h"
 #include "tests/source/game/challenges/ChallengeBarTestSupport.h"
@@ -48,6 +49,13 @@ public:
         return true;
     }
     void OnDecay(const KX::utf8string& name) override { log.push_back("decay " + name.Bytes()); }
+    void OnStartPreparing(const KX::utf8string& name) override { log.push_back("preparing " + name.Bytes()); }
+    void OnBecomeAvailable(const KX::utf8string& name) override { log.push_back("available " + name.Bytes()); }
+    void OnDeactivate(const KX::utf8string& name) override { log.push_back("deactivated " + name.Bytes()); }
+    void OnEventCompleted() override { log.push_back("event won"); }
+    void OnEventFailed() override { log.push_back("event lost"); }
+    void OnMouseHidden() override { log.push_back("mouse hidden"); }
+    int GetDisplayGoal() override { return displayGoal < 0 ? Challenge::GetDisplayGoal() : displayGoal; }
     void OnHandsBurned() override { log.push_back("burned"); }
     std::string Joined() const {
         std::string all;
@@ -55,6 +63,7 @@ public:
         return all;
     }
     int starToComplete = 4;
+    int displayGoal = -1;
     bool completed = false;
     std::vector<std::string> log;
 };
@@ -140,6 +149,8 @@ TEST_F(ChallengeManagerTest, TheBarTextIsTheLocalisedDescriptionWithTheSuffixAnd
     rule->Setup(world.Run("return { goal = 12000, description = 'CH_SERVE' }"));
     manager->SetCurrentChallenge(rule);
     EXPECT_EQ(manager->GetDescriptionText(KX::utf8string("-2")), "Serve 12,000 now, 12,000!");
+    rule->displayGoal = 1500;
+    EXPECT_EQ(manager->GetDescriptionText(KX::utf8string("-2")), "Serve 1,500 now, 1,500!") << "the goal the rule shows";
 }
 
 TEST_F(ChallengeManagerTest, TheScriptsMethodsReachTheRuleWithTheirArgumentsConverted) {
@@ -153,6 +164,12 @@ TEST_F(ChallengeManagerTest, TheScriptsMethodsReachTheRuleWithTheirArgumentsConv
         manager:setupEventChallenge(6, false)
         manager:onEventProgress(0.25)
         manager:onDecay(7)
+        manager:onStartPreparing('tea')
+        manager:onBecomeAvailable('tea')
+        manager:onDeactivate('kettle')
+        manager:onEventCompleted()
+        manager:onEventFailed()
+        manager:onMouseHidden()
         manager:onHandsBurned()
         local stranger = { onHandsBurned = manager.onHandsBurned }
         stranger:onHandsBurned()
@@ -160,7 +177,8 @@ TEST_F(ChallengeManagerTest, TheScriptsMethodsReachTheRuleWithTheirArgumentsConv
     )");
     EXPECT_TRUE(found.ToBoolean());
     EXPECT_EQ(rule->Joined(),
-              "restock flour 2, restock  0, grow 3 4, event 5 blinks, event 6, progress 0.25, decay 7, burned, no mouse");
+              "restock flour 2, restock  0, grow 3 4, event 5 blinks, event 6, progress 0.25, decay 7, preparing tea, "
+              "available tea, deactivated kettle, event won, event lost, mouse hidden, burned, no mouse");
 }
 
 TEST_F(ChallengeManagerTest, AnEntryNamingNoMakeableClassLogsOneErrorAndLeavesAShiftWithoutAChallenge) {
@@ -206,6 +224,54 @@ TEST_F(ChallengeManagerTest, AnEntryNamingNoMakeableClassLogsOneErrorAndLeavesAS
     ASSERT_NE(made.GetCurrentChallenge(), nullptr);
     EXPECT_EQ(made.GetCurrentChallenge()->GetGoal(), 2);
     EXPECT_EQ(made.GetCurrentChallenge()->GetManager(), &made);
+}
+
+// The bar's icon in a game that draws, so that the pictures load.
+class ChallengeIconTest : public ChallengeBarTest::DrawingFixture {
+protected:
+    std::shared_ptr<Challenge> Made(const std::string& keys) {
+        KX::LuaVar table = world.Run("return { class = 'Challenge', " + keys + " }");
+        auto rule = std::dynamic_pointer_cast<Challenge>(
+            world.App().GetObjectFactory()->CreateSharedObjectFromDescription(table));
+        if (rule) manager->SetCurrentChallenge(rule);
+        return rule;
+    }
+};
+
+TEST_F(ChallengeIconTest, TheBarShowsTheShiftsIconFromItsEpisodesRoomWithTheOptionUnlessTheRuleNamesItsOwn) {
+    Player* player = GetCurrentGamePlayer();
+    ASSERT_NE(player, nullptr);
+    KX::SmartPtr<SpriteExt> badge(new SpriteExt(0.0f, 0.0f, Picture("badge:gamescene")));
+    badge->SetName("badge");
+    level->CreateLayers(Level::kLayerCount);
+    level->SetGameLayer(level->GetLayer(0));
+    level->GetGameLayer()->AddChild(badge.Get());
+    struct Case {
+        int episode, shift;
+        const char* suffix;
+        const char* keys;
+        const char* icon;
+    } const cases[] = {
+        {1, 2, "", "", "challenge-icon2:ward"},
+        {1, 4, "", "", "challenge-icon4:ward"},
+        {2, 1, "", "", "challenge-icon1:lab"},
+        {1, 2, "-red", "", "challenge-icon2-red:ward"},
+        {1, 2, "-red", "challengeBarIcon = 'own_icon:gamescene'", "own_icon:gamescene"},
+        {1, 2, "", "challengeBarIcon = 'no_such_icon:gamescene'", "challenge-icon2:ward"},
+        {1, 2, "", "spriteName = 'badge', challengeBarIcon = 'own_icon:gamescene'", "badge:gamescene"},
+        // A sprite name that finds nothing still keeps the named icon from being read.
+        {1, 2, "", "spriteName = 'nobody', challengeBarIcon = 'own_icon:gamescene'", "challenge-icon2:ward"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + " " + c.suffix + " in shift " + std::to_string(c.shift));
+        player->SetCurrentLevel(c.episode, c.shift, 1);
+        ASSERT_EQ(player->GetShift(), c.shift);
+        ASSERT_NE(Made(c.keys), nullptr);
+        const std::shared_ptr<KX::Image> expected = Picture(c.icon);
+        ASSERT_TRUE(expected);
+        bar->SetIcon(manager->GetBarIcon(KX::utf8string(c.suffix)));
+        EXPECT_EQ(bar->GetIconSprite()->GetImage(), expected);
+    }
 }
 
 }  // namespace

@@ -165,4 +165,38 @@ TEST_F(ChallengeTest, ThePlainRuleCountsTheChallengeTriggersAndCompletesOnItsGoa
     EXPECT_EQ(rule->GetProgress(), 2);
 }
 
+// The shared behaviours, reached from a rule of the test's.
+class SharedRule : public Challenge {
+public:
+    using Challenge::Challenge;
+};
+
+TEST_F(ChallengeTest, TheSharedBehavioursFailBelowTwoCountSecondsSinceAMarkAndReadTheShownScore) {
+    for (const int value : {0, 1, 2, 5}) {
+        auto judged = std::make_shared<ChallengeManager>();
+        level->Give(judged, bar.Get());
+        auto rule = std::make_shared<SharedRule>();
+        judged->SetCurrentChallenge(rule);
+        rule->FailBelowTwo(value);
+        EXPECT_EQ(judged->IsFailed(), value < 2) << value;
+    }
+
+    auto timed = std::make_shared<SharedRule>();
+    manager->SetCurrentChallenge(timed);
+    manager->Update(16, 7900.0f);
+    timed->SetSecondsSince(1000.0f);
+    EXPECT_EQ(timed->GetProgress(), 6) << "6.9 s, cut to whole seconds";
+    manager->Complete();
+    manager->Update(16, 20000.0f);
+    timed->SetSecondsSince(0.0f);
+    EXPECT_EQ(timed->GetProgress(), 6) << "a completed count stands";
+
+    level->star1Score = 100;
+    level->AddScoreUnits(150);
+    level->ApplyScoreUnits(99);
+    EXPECT_FALSE(Challenge::FirstStarScoreReached()) << "the score shown counts, not the score";
+    level->ApplyScoreUnits(1);
+    EXPECT_TRUE(Challenge::FirstStarScoreReached());
+}
+
 }  // namespace
