@@ -66,10 +66,12 @@ TEST_F(HintDialogDescriptionTest, NamesAreLookedUpInTheActiveSceneAndSubjectsOnl
     KX::Sprite* chair = Place("chair");
     KX::Sprite* frame = Place("frame");
     world.Run("hintDesc = { BED_TIP = { hintId = 'OTHER', subjects = { 'bed', 'nowhere', 'chair' }, target = 'bed',"
-              " parent = 'frame', inDialogLayer = false, targetAnchor = 'center', targetOffset = { 3, 4 } } }");
+              " parent = 'frame', inDialogLayer = false, targetAnchor = 'center', targetOffset = { 3, 4 },"
+              " dialog = 'hint_wide' } }");
     HintDialogDescription description;
     description.Load(KX::utf8string("BED_TIP"));
     EXPECT_EQ(description.hintId, "BED_TIP") << "the key, not the entry's own id";
+    EXPECT_EQ(description.dialog, "hint_wide");
     ASSERT_EQ(description.subjects.Count(), 2);
     EXPECT_EQ(description.subjects[0].Lock().Get(), bed);
     EXPECT_EQ(description.subjects[1].Lock().Get(), chair);

@@ -175,4 +175,43 @@ TEST_F(HintDialogLayoutTest, TheGameHintDescriptionMakesTheOpenHintWithItsSizes)
     EXPECT_EQ(dialog->additionalOkButtonHeight, dialog->GetOkButton()->GetHeight() + 20.0f);
 }
 
+TEST_F(HintDialogLayoutTest, TheHeaderSaysTipOverAnOkButtonElseInstructionAndTheBodyIsTheHintsOwnText) {
+    world.Run("texts.HINT_TIP = 'Tip' texts.HINT_INSTRUCTION = 'Do this' texts.PROBE = 'Seat the patients'");
+    for (const bool button : {true, false}) {
+        const std::shared_ptr<Description> description = Describe(Target(1700, 1300, 100, 100), Description::PointerAuto);
+        if (button) description->flags |= Description::ShowButton;
+        const KX::SmartPtr<HintDialog> dialog = Show(description);
+        ASSERT_FALSE(dialog.IsNull());
+        auto* header = dialog->FindChild<KX::Label>(KX::utf8string("tipHeader_Label"), true);
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->GetText(), button ? "Tip" : "Do this");
+        EXPECT_EQ(dialog->GetTextLabel()->GetText(), "Seat the patients");
+        Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
+    }
+}
+
+TEST_F(HintDialogLayoutTest, TheArrowBobsAlongTheDiagonalThroughItsCorner) {
+    struct Case {
+        int pointer;
+        float slope;  // dy / dx of its bob
+    } const cases[] = {{Description::PointerTopLeft, 1.0f},
+                       {Description::PointerTopRight, -1.0f},
+                       {Description::PointerBottomLeft, -1.0f},
+                       {Description::PointerBottomRight, 1.0f}};
+    for (const Case& c : cases) {
+        const KX::SmartPtr<HintDialog> dialog =
+            Show(Describe(Target(1000, 700, 100, 100), c.pointer, KX::AnchorPoint::Center));
+        ASSERT_FALSE(dialog.IsNull());
+        KX::Sprite* arrow = dialog->GetArrow(c.pointer);
+        ASSERT_TRUE(arrow->IsVisible());
+        const KX::Pointf at = arrow->GetLocation();
+        // A quarter of its 600 ms swing: 8 units out.
+        Step(150);
+        EXPECT_NEAR(arrow->GetX() - at.x, 8.0f, 0.5f) << c.pointer;
+        EXPECT_NEAR(arrow->GetY() - at.y, 8.0f * c.slope, 0.5f) << c.pointer;
+        Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
+        Step(400);
+    }
+}
+
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WorkTask.h"
@@ -192,6 +194,163 @@ TEST_F(HintArrowsTest, OnlyAnEngineMadeByTheFactoryTakesTheScriptsDefaultWait) {
     ASSERT_TRUE(made.TryToObject(scripted));
     ASSERT_NE(scripted, nullptr);
     EXPECT_EQ(scripted->GetDefaultWaitMs(), 750);
+}
+
+// Arrows requested by hand each frame, as the rules request them, then chosen.
+class ArrowChoiceTest : public HintsTest::HintsFixture {
+protected:
+    struct Request {
+        const char* id;
+        float importance;
+        bool mayCancelCurrentHint;
+        bool mayBeCancelledByOtherHint;
+        int waitMs;
+    };
+    SpriteExt* Target(const char* name, float x) {
+        return Add(std::string("{ class = 'Object', name = '") + name + "', x = " + std::to_string(x) + ", y = 100 }");
+    }
+    // One frame: the collection forgets last frame's requests, the requests
+    // are made, the arrow is chosen.
+    void Choose(const std::vector<Request>& requests) {
+        for (const std::shared_ptr<HintArrowDescription>& record : hints->GetArrows()) record->active = false;
+        for (const Request& r : requests)
+            hints->RequestArrow(r.importance, KX::utf8string(r.id), sign, HintArrowDescription::kNone,
+                                r.mayCancelCurrentHint, r.mayBeCancelledByOtherHint, r.waitMs);
+        hints->ChooseArrow(HintsTest::kFrameMs);
+    }
+    SpriteExt* sign = nullptr;
+};
+
+TEST_F(ArrowChoiceTest, TheArrowOnScreenGivesWayOnlyToAnArrowAllowedToReplaceItOrOneAheadOfItInTheList) {
+    sign = Target("sign", 300);
+    struct Case {
+        const char* what;
+        bool aheadInList;
+        bool currentMayBeCancelled;
+        bool challengerMayCancel;
+        const char* shown;
+    } const cases[] = {
+        {"no permission", false, false, false, "current"},
+        {"the challenger may cancel", false, false, true, "challenger"},
+        {"the current may be cancelled", false, true, false, "challenger"},
+        {"the first ready in the list", true, false, false, "challenger"},
+    };
+    for (const Case& c : cases) {
+        hints = new Hints();
+        level->AddChild(hints.Get());
+        const Request current{"current", 10.0f, false, c.currentMayBeCancelled, 0};
+        // Ahead in the list, the challenger is known first but gets ready
+        // only once the current arrow is on screen.
+        if (c.aheadInList)
+            Choose({{"challenger", 50.0f, c.challengerMayCancel, false, 100000}, current});
+        else
+            Choose({current});
+        ASSERT_EQ(ShownArrow(), "current") << c.what;
+        for (const std::shared_ptr<HintArrowDescription>& record : hints->GetArrows()) record->waitMs = 0;
+        Choose({current, {"challenger", 50.0f, c.challengerMayCancel, false, 0}});
+        EXPECT_EQ(ShownArrow(), c.shown) << c.what;
+    }
+}
+
+TEST_F(ArrowChoiceTest, OnEqualImportanceTheArrowOnScreenStays) {
+    sign = Target("sign", 300);
+    Choose({{"first", 10.0f, true, true, 100000}, {"second", 10.0f, true, true, 0}});
+    ASSERT_EQ(ShownArrow(), "second");
+    hints->GetArrows()[0]->waitMs = 0;
+    Choose({{"first", 10.0f, true, true, 0}, {"second", 10.0f, true, true, 0}});
+    EXPECT_EQ(ShownArrow(), "second") << "the first in the list is as important, not more";
+}
+
+TEST_F(ArrowChoiceTest, AnArrowWhoseTargetMovesOnIsRebuiltAtTheNewTargetInTheSameFrame) {
+    SpriteExt* first = Target("first", 300);
+    SpriteExt* second = Target("second", 700);
+    sign = first;
+    Choose({{"tip", 10.0f, false, false, 0}});
+    const KX::SmartPtr<SpriteExt> old = hints->GetCurrentArrow()->sprite;
+    ASSERT_TRUE(old);
+    EXPECT_FLOAT_EQ(old->GetX(), 300.0f);
+    sign = second;
+    Choose({{"tip", 10.0f, false, false, 0}});
+    const KX::SmartPtr<SpriteExt> rebuilt = hints->GetCurrentArrow()->sprite;
+    ASSERT_TRUE(rebuilt);
+    EXPECT_NE(rebuilt, old);
+    EXPECT_FLOAT_EQ(rebuilt->GetX(), 700.0f);
+    EXPECT_EQ(hints->GetCurrentArrow()->id, "tip");
+    for (int t = 0; t < 320; t += HintsTest::kFrameMs) world.App().GetAnimTree()->Advance(HintsTest::kFrameMs);
+    EXPECT_TRUE(old->IsObsolete()) << "the old one shrank away";
+    EXPECT_FALSE(rebuilt->IsObsolete());
+}
+
+TEST_F(ArrowChoiceTest, ANewRecordWaitsByItsIdAndSeenIdsWaitLongest) {
+    struct Case {
+        const char* id;
+        int requested;
+        int wait;
+    } const cases[] = {
+        {"cleaner", 0, 10000},
+        {"mouse", 5000, 0},
+        {"customers waiting at dirty table", 5000, 0},
+        {"dispenser.ready", 0, 3500},
+        {"Manual arrow for 'sign'", 5000, 0},
+        {"make #tea", 700, 700},
+        {"make #cake", -1, Hints::kDefaultWaitMs},
+    };
+    for (const Case& c : cases) {
+        const std::shared_ptr<HintArrowDescription> record =
+            hints->RequestArrow(1.0f, KX::utf8string(c.id), nullptr, HintArrowDescription::kNone, false, false, c.requested);
+        EXPECT_EQ(record->waitMs, c.wait) << c.id;
+    }
+    Hints::SetNeverShowHint(KX::utf8string("seen tip"));
+    EXPECT_EQ(hints->RequestArrow(1.0f, KX::utf8string("seen tip"), nullptr, -1, false, false, 0)->waitMs, 30000);
+}
+
+TEST_F(HintArrowsTest, AnArrowNotAskedForOneFrameStartsItsWaitAgain) {
+    Add("{ class = 'Object', name = 'lamp', x = 500, y = 100 }");
+    world.Run("asked = true lamp.hintArrowId = 'lamp_tip' function lamp:needsHintArrow() return asked end");
+    EXPECT_EQ(RunUntil(1504), "");
+    world.Run("asked = false");
+    Frame();
+    EXPECT_TRUE(hints->GetArrows().IsEmpty()) << "forgotten";
+    world.Run("asked = true");
+    const int again = now;
+    EXPECT_EQ(RunUntil(again + 1984), "");
+    EXPECT_EQ(RunUntil(again + 2000), "lamp_tip");
+}
+
+TEST_F(HintArrowsTest, TheTargetsDirectionTurnsTheArrowPlacesItOnThatSideAndSetsItsBobbing) {
+    struct Case {
+        const char* direction;  // null: none named
+        float rotation;
+        float x, y;  // on the 100 x 60 target at (300, 200)
+        bool sideways;
+    } const cases[] = {
+        {nullptr, 0.0f, 350, 200, false},       {"up", 3.1415927f, 350, 260, false},
+        {"down", 0.0f, 350, 260, false},        {"left", 1.5707964f, 400, 230, true},
+        {"right", 4.712389f, 300, 230, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direction ? c.direction : "none");
+        hints = new Hints();
+        level->AddChild(hints.Get());
+        const std::string name = std::string("bed_") + (c.direction ? c.direction : "none");
+        SpriteExt* bed = Add("{ class = 'Object', name = '" + name + "', x = 300, y = 200 }");
+        bed->SetSize(100.0f, 60.0f);
+        bed->SetAnchorKind(KX::AnchorPoint::TopLeft);
+        world.Run("function " + name + ":needsHintArrow() return true end" +
+                  (c.direction ? " " + name + ".hintArrowDirection = '" + c.direction + "'" : std::string()));
+        Frame();
+        const KX::SmartPtr<SpriteExt> arrow = hints->GetCurrentArrow() ? hints->GetCurrentArrow()->sprite : nullptr;
+        ASSERT_TRUE(arrow);
+        EXPECT_FLOAT_EQ(arrow->GetRotation(), c.rotation);
+        EXPECT_FLOAT_EQ(arrow->GetX(), c.x);
+        EXPECT_FLOAT_EQ(arrow->GetY(), c.y);
+        // A quarter of its 600 ms swing later it is 8 units along its axis.
+        for (int t = 0; t < 150; t += 10) world.App().GetAnimTree()->Advance(10);
+        EXPECT_NEAR(std::fabs(arrow->GetX() - c.x), c.sideways ? 8.0f : 0.0f, 0.5f);
+        EXPECT_NEAR(std::fabs(arrow->GetY() - c.y), c.sideways ? 0.0f : 8.0f, 0.5f);
+        world.Run("function " + name + ":needsHintArrow() return false end");
+        Frame();
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,6 +216,88 @@ TEST_F(HintDialogInLevelTest, TheTrayFullTipPointsAtTheHerosTrayOnce) {
     EXPECT_TRUE(player->IsNeverShowHint(KX::utf8string("TrayFull")));
     world.Run("hints:successfulSequence('make #tea')");
     EXPECT_TRUE(player->IsNeverShowHint(KX::utf8string("make #tea")));
+}
+
+TEST_F(HintDialogInLevelTest, TheMeltingProductsHintPointsFromBelowLeftAtTheProductsTopRightOnce) {
+    Hints::ShowMeltingProductsHint(subject.Get());
+    auto* hint = dynamic_cast<HintDialog*>(scene->FindDialog(KX::utf8string("DIALOG_HINT")).Get());
+    ASSERT_NE(hint, nullptr);
+    const std::shared_ptr<Description> description = hint->GetDescription();
+    EXPECT_EQ(description->hintId, "MeltingProducts");
+    EXPECT_EQ(description->target.Lock().Get(), static_cast<KX::GameNode*>(subject.Get()));
+    EXPECT_EQ(description->pointerType, Description::PointerBottomLeft);
+    EXPECT_EQ(description->targetAnchor.kind, KX::AnchorPoint::TopRight);
+    EXPECT_EQ(description->flags, 66u);
+    scene->RemoveDialog(KX::SmartPtr<KX::Dialog>(hint));
+    Hints::ShowMeltingProductsHint(subject.Get());
+    EXPECT_FALSE(scene->HasDialog(KX::utf8string("DIALOG_HINT"))) << "once a player";
+}
+
+TEST_F(HintDialogInLevelTest, AQueuedDialogTakesTheArrowAwayAndNoArrowComesWhileTheChooserIsUpOrAStoryRuns) {
+    Add("{ class = 'Object', name = 'sign', x = 300, y = 100 }");
+    world.Run("function sign:needsHintArrow() return true end");
+    Frame();
+    ASSERT_EQ(ShownArrow(), "Manual arrow for 'sign'");
+    const KX::SmartPtr<SpriteExt> sprite = hints->GetCurrentArrow()->sprite;
+    ASSERT_TRUE(hints->QueueHintDialog(KX::utf8string("QUEUED_TIP"), false));
+    Frame();
+    EXPECT_TRUE(scene->HasDialog(KX::utf8string("DIALOG_HINT")));
+    EXPECT_EQ(hints->GetCurrentArrow(), nullptr);
+    for (int t = 0; t < 320; t += HintsTest::kFrameMs) world.App().GetAnimTree()->Advance(HintsTest::kFrameMs);
+    EXPECT_TRUE(sprite->IsObsolete()) << "its arrow shrank away";
+    scene->RemoveDialog(scene->FindDialog(KX::utf8string("DIALOG_HINT")));
+
+    struct Case {
+        const char* what;
+        std::function<void()> stop, resume;
+    } const cases[] = {
+        {"the chooser", [this] { shift->SetShiftState(ShiftState::Chooser); },
+         [this] { shift->SetShiftState(ShiftState::Running); }},
+        {"a story", [this] { level->StartStory(false, false, false); }, [this] { level->EndStory(false, false); }},
+    };
+    for (const Case& c : cases) {
+        hints = new Hints();
+        level->AddChild(hints.Get());
+        c.stop();
+        for (int i = 0; i < 5; ++i) Frame();
+        EXPECT_EQ(ShownArrow(), "") << c.what;
+        c.resume();
+        Frame();
+        EXPECT_EQ(ShownArrow(), "Manual arrow for 'sign'") << c.what;
+        c.stop();
+        Frame();
+        EXPECT_EQ(ShownArrow(), c.what == std::string("a story") ? "" : "Manual arrow for 'sign'") << c.what;
+        c.resume();
+    }
+}
+
+TEST_F(HintDialogInLevelTest, ABlockedMoveShowsTheLevelAMouseFarAwayAndTickingSubjectsTickWithTheHint) {
+    world.Run("moved = {} function level:onMouseMoved(x, y) moved[#moved + 1] = x end");
+    const KX::SmartPtr<HintDialog> dialog = Hints::ShowHintDialog(About("MOVE_TIP"), KX::utf8string("hint"));
+    ASSERT_FALSE(dialog.IsNull());
+    EXPECT_TRUE(dialog->OnMouseMove(KX::MouseMessageData(50, 50, 0)));
+    EXPECT_FALSE(dialog->OnMouseMove(KX::MouseMessageData(550, 550, 0)));
+    EXPECT_EQ(world.Run("return #moved").ToNumber(), 1);
+    EXPECT_EQ(world.Run("return moved[1]").ToNumber(), 99999);
+    scene->RemoveDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
+
+    // A subject that ticks counts its ticks.
+    Object* clock = Add("{ class = 'Object', name = 'clock', x = 500, y = 500 }");
+    world.Run("ticks = 0 function clock:onTick(ms) ticks = ticks + 1 end");
+    for (const bool ticking : {false, true}) {
+        auto description = std::make_shared<Description>();
+        description->hintId = ticking ? "TICK_TIP" : "STILL_TIP";
+        description->flags = Description::kDefaultFlags | (ticking ? Description::DoSubjectTick : 0u);
+        description->subjects.PushBack(KX::WeakPtr<KX::Sprite>(clock));
+        description->target = clock;
+        description->inDialogLayer = true;
+        const KX::SmartPtr<HintDialog> hint = Hints::ShowHintDialog(description, KX::utf8string("hint"));
+        ASSERT_FALSE(hint.IsNull());
+        world.Run("ticks = 0");
+        for (int i = 0; i < 3; ++i) hint->Tick(HintsTest::kFrameMs);
+        EXPECT_EQ(world.Run("return ticks").ToNumber(), ticking ? 3 : 0) << ticking;
+        scene->RemoveDialog(KX::SmartPtr<KX::Dialog>(hint.Get()));
+    }
 }
 
 }  // namespace
