@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ObjectFactory.h"
 #include "engine/framework/MouseMessageData.h"
+#include "engine/framework/SceneManager.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Layer.h"
 #include "source/dialogs/HintDialog.h"
@@ -298,6 +300,48 @@ TEST_F(HintDialogInLevelTest, ABlockedMoveShowsTheLevelAMouseFarAwayAndTickingSu
         EXPECT_EQ(world.Run("return ticks").ToNumber(), ticking ? 3 : 0) << ticking;
         scene->RemoveDialog(KX::SmartPtr<KX::Dialog>(hint.Get()));
     }
+}
+
+// A scene that writes down the commands it is sent.
+class CommandRecordingScene : public KX::Scene {
+public:
+    using KX::Scene::Scene;
+    void HandleCommand(const KX::utf8string& command, KX::GameNode* sender) override {
+        commands.push_back(command.Bytes());
+        senders.push_back(sender);
+    }
+    std::vector<std::string> commands;
+    std::vector<KX::GameNode*> senders;
+};
+
+class CommandRecordingSceneFactory : public KX::Factory {
+public:
+    explicit CommandRecordingSceneFactory(KX::SceneManager* manager) : m_Manager(manager) {}
+    void RegisterLuaClass(KX::LuaState*) override {}
+    KX::SmartPtr<KX::RefCount> Create(const KX::LuaVar& description) override {
+        KX::SmartPtr<CommandRecordingScene> made(new CommandRecordingScene(m_Manager));
+        made->Setup(KX::LuaVar(description));
+        made->Layout();
+        return made;
+    }
+
+private:
+    KX::SceneManager* m_Manager;
+};
+
+TEST_F(HintDialogInLevelTest, TheSceneIsToldOfEachHintItOpensByTheHintsId) {
+    KX::SceneManager* scenes = world.App().GetSceneManager().get();
+    world.App().GetObjectFactory()->RegisterFactory(KX::utf8string("CommandRecordingScene"),
+                                                    std::make_shared<CommandRecordingSceneFactory>(scenes));
+    world.Run("scenes.recorder = { class = 'CommandRecordingScene' } gotoScene('recorder')");
+    for (int frame = 0; frame < 5 && !dynamic_cast<CommandRecordingScene*>(scenes->GetActiveScene().Get()); ++frame)
+        scenes->Update(HintsTest::kFrameMs);
+    auto* recorder = dynamic_cast<CommandRecordingScene*>(scenes->GetActiveScene().Get());
+    ASSERT_NE(recorder, nullptr);
+    const KX::SmartPtr<HintDialog> dialog = Hints::ShowHintDialog(About("COMMAND_TIP"), KX::utf8string("hint"));
+    ASSERT_FALSE(dialog.IsNull());
+    EXPECT_EQ(recorder->commands, std::vector<std::string>{"COMMAND_TIP"});
+    EXPECT_EQ(recorder->senders, std::vector<KX::GameNode*>{dialog.Get()});
 }
 
 }  // namespace
