@@ -344,4 +344,18 @@ TEST_F(HintDialogInLevelTest, TheSceneIsToldOfEachHintItOpensByTheHintsId) {
     EXPECT_EQ(recorder->senders, std::vector<KX::GameNode*>{dialog.Get()});
 }
 
+TEST_F(HintDialogInLevelTest, AHintAboutTheObjectBeingPressedCancelsThePress) {
+    // Hit anywhere in its square of 100 at the origin.
+    Object* bell = Add("{ class = 'Object', name = 'bell', clickable = true, y = 100 }");
+    bell->SetSize(100.0f, 100.0f);
+    world.Run("function bell:isInside(x, y) return x >= 0 and x < 100 and y >= 0 and y < 100 end");
+    level->OnMouseMove(KX::MouseMessageData(50, 50, 0));
+    level->OnMouseLeftDown(LeftAt(50, 50));
+    ASSERT_EQ(level->GetPressedObject(), bell);
+    const std::shared_ptr<Description> description = About("BELL_TIP");
+    description->subjects.PushBack(KX::WeakPtr<KX::Sprite>(bell));
+    ASSERT_FALSE(Hints::ShowHintDialog(description, KX::utf8string("hint")).IsNull());
+    EXPECT_EQ(level->GetPressedObject(), nullptr);
+}
+
 }  // namespace
