@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ObjectFactory.h"
 #include "engine/framework/MouseMessageData.h"
-#include "engine/framework/SceneManager.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Layer.h"
 #include "source/dialogs/HintDialog.h"
 #include "source/dialogs/HintDialogDescription.h"
 #include "tests/source/game/hints/HintsTestSupport.h"
+#include "tests/support/CommandRecordingScene.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -302,41 +301,8 @@ TEST_F(HintDialogInLevelTest, ABlockedMoveShowsTheLevelAMouseFarAwayAndTickingSu
     }
 }
 
-// A scene that writes down the commands it is sent.
-class CommandRecordingScene : public KX::Scene {
-public:
-    using KX::Scene::Scene;
-    void HandleCommand(const KX::utf8string& command, KX::GameNode* sender) override {
-        commands.push_back(command.Bytes());
-        senders.push_back(sender);
-    }
-    std::vector<std::string> commands;
-    std::vector<KX::GameNode*> senders;
-};
-
-class CommandRecordingSceneFactory : public KX::Factory {
-public:
-    explicit CommandRecordingSceneFactory(KX::SceneManager* manager) : m_Manager(manager) {}
-    void RegisterLuaClass(KX::LuaState*) override {}
-    KX::SmartPtr<KX::RefCount> Create(const KX::LuaVar& description) override {
-        KX::SmartPtr<CommandRecordingScene> made(new CommandRecordingScene(m_Manager));
-        made->Setup(KX::LuaVar(description));
-        made->Layout();
-        return made;
-    }
-
-private:
-    KX::SceneManager* m_Manager;
-};
-
 TEST_F(HintDialogInLevelTest, TheSceneIsToldOfEachHintItOpensByTheHintsId) {
-    KX::SceneManager* scenes = world.App().GetSceneManager().get();
-    world.App().GetObjectFactory()->RegisterFactory(KX::utf8string("CommandRecordingScene"),
-                                                    std::make_shared<CommandRecordingSceneFactory>(scenes));
-    world.Run("scenes.recorder = { class = 'CommandRecordingScene' } gotoScene('recorder')");
-    for (int frame = 0; frame < 5 && !dynamic_cast<CommandRecordingScene*>(scenes->GetActiveScene().Get()); ++frame)
-        scenes->Update(HintsTest::kFrameMs);
-    auto* recorder = dynamic_cast<CommandRecordingScene*>(scenes->GetActiveScene().Get());
+    KX::Test::CommandRecordingScene* recorder = KX::Test::ShowCommandRecordingScene(world.App());
     ASSERT_NE(recorder, nullptr);
     const KX::SmartPtr<HintDialog> dialog = Hints::ShowHintDialog(About("COMMAND_TIP"), KX::utf8string("hint"));
     ASSERT_FALSE(dialog.IsNull());
