@@ -214,4 +214,15 @@ TEST_F(HintDialogLayoutTest, TheArrowBobsAlongTheDiagonalThroughItsCorner) {
     }
 }
 
+TEST_F(HintDialogLayoutTest, OnlyAHintAskingForItDarkensTheScreenBehindIt) {
+    for (const bool darken : {true, false}) {
+        const std::shared_ptr<Description> description = Describe(Target(1700, 1300, 100, 100), Description::PointerAuto);
+        if (darken) description->flags |= Description::DoDarkenBackground;
+        const KX::SmartPtr<HintDialog> dialog = Show(description);
+        ASSERT_FALSE(dialog.IsNull());
+        EXPECT_FLOAT_EQ(dialog->GetCoverColor().alpha, darken ? 0.5f : 0.0f) << darken;
+        Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
+    }
+}
+
 }  // namespace

@@ -20,38 +20,12 @@
 #include "source/game/profile/Player.h"
 #include "tests/source/dialogs/HintTestDialog.h"
 #include "tests/source/game/challenges/ChallengeBarTestSupport.h"
+#include "tests/support/CommandRecordingScene.h"
 
 namespace {
 
 using ChallengeBarTest::IsOpen;
 using ChallengeBarTest::LevelFixture;
-
-// Writes down the commands it is sent.
-class CommandScene : public KX::Scene {
-public:
-    using KX::Scene::Scene;
-    void HandleCommand(const KX::utf8string& command, KX::GameNode* sender) override {
-        commands.push_back(command.Bytes());
-        lastSender = sender;
-    }
-    std::vector<std::string> commands;
-    KX::GameNode* lastSender = nullptr;
-};
-
-class CommandSceneFactory : public KX::Factory {
-public:
-    explicit CommandSceneFactory(KX::SceneManager* manager) : m_Manager(manager) {}
-    void RegisterLuaClass(KX::LuaState*) override {}
-    KX::SmartPtr<KX::RefCount> Create(const KX::LuaVar& description) override {
-        KX::SmartPtr<CommandScene> scene(new CommandScene(m_Manager));
-        scene->Setup(KX::LuaVar(description));
-        scene->Layout();
-        return scene;
-    }
-
-private:
-    KX::SceneManager* m_Manager;
-};
 
 class ChallengeBarWidget : public LevelFixture {
 protected:
@@ -193,18 +167,12 @@ TEST_F(ChallengeBarWidget, TheAlertSignBlinksAndTakesItsGlowAwayWithIt) {
 }
 
 TEST_F(ChallengeBarWidget, AClickOnTheCircleAsksTheActiveSceneForTheMenu) {
-    KX::SceneManager* scenes = world.App().GetSceneManager().get();
-    world.App().GetObjectFactory()->RegisterFactory(KX::utf8string("CommandScene"),
-                                                    std::make_shared<CommandSceneFactory>(scenes));
-    world.Run("scenes.recorder = { class = 'CommandScene' } gotoScene('recorder')");
-    for (int frame = 0; frame < 5 && !dynamic_cast<CommandScene*>(scenes->GetActiveScene().Get()); ++frame)
-        scenes->Update(16);
-    auto* recorder = dynamic_cast<CommandScene*>(scenes->GetActiveScene().Get());
+    KX::Test::CommandRecordingScene* recorder = KX::Test::ShowCommandRecordingScene(world.App());
     ASSERT_NE(recorder, nullptr);
     bar->GetCircle()->GetTable()["onClick"].CallMethod0();
     ASSERT_EQ(recorder->commands.size(), 1u);
     EXPECT_EQ(recorder->commands[0], "menu_from_challenge");
-    EXPECT_EQ(recorder->lastSender, bar.Get());
+    EXPECT_EQ(recorder->senders.back(), bar.Get());
 }
 
 TEST_F(ChallengeBarWidget, ASlideTurnedBackMidwayGoesBackFromWhereItStands) {

@@ -17,6 +17,8 @@
 #include "source/dialogs/HintDialogDescription.h"
 #include "source/game/places/TableState.h"
 #include "source/game/products/IngredientButton.h"
+#include "source/game/products/Order.h"
+#include "source/game/products/TrayQueue.h"
 #include "source/game/staff/StationaryCharacter.h"
 #include "tests/source/game/hints/HintsTestSupport.h"
 
@@ -273,6 +275,43 @@ TEST_F(HintRulesTest, AStationQueuesItsTipByItsStateAndTheTimeLeft) {
         Frame();
         EXPECT_EQ(openTip(), nullptr) << "shown once";
     }
+}
+
+TEST_F(HintRulesTest, AnObjectShowingItsOwnOrderIsPointedAtLikeACustomerUnlessItKeepsItFromTheHints) {
+    Object* hatch = Add("{ class = 'Object', name = 'hatch', x = 600, y = 100 }");
+    hatch->CreateOrder(KX::LuaVar())->GetCurrentStep()->AddProduct(KX::utf8string("#tea"));
+    hatch->UpdateOrderOverhead(false);
+    ASSERT_TRUE(hatch->GetOverhead() && hatch->GetOverhead()->IsVisible());
+    Frame();
+    ASSERT_NE(Requested("make #tea"), nullptr);
+    EXPECT_EQ(Requested("make #tea")->target.Lock().Get(), static_cast<SpriteExt*>(kettle));
+    // With the tea on the tray: deliver to the hatch, which has no table.
+    tray->AddProduct(KX::utf8string("#tea"), KX::LuaVar());
+    Frame();
+    ASSERT_NE(Requested("deliver to customer"), nullptr);
+    EXPECT_EQ(Requested("deliver to customer")->target.Lock().Get(), static_cast<SpriteExt*>(hatch));
+    world.Run("hatch.preventOrderHints = true");
+    Frame();
+    EXPECT_EQ(Requested("deliver to customer"), nullptr);
+}
+
+TEST_F(HintRulesTest, AnItemPartlyAssembledOnTheTrayPointsAtItsNextPieceRanksHigherAndMayTakeTheScreen) {
+    Ordering({"#bread#jam"});
+    Object* jars = Add("{ class = 'Object', name = 'jars', x = 700, y = 300 }");
+    world.Run("function level:getObjectInLevelThatCanMakeIngredient(w, item) "
+              "  if w == '#jam' then return jars end return kettle end");
+    Frame();
+    std::shared_ptr<HintArrowDescription> make = Requested("make #bread#jam");
+    ASSERT_NE(make, nullptr);
+    EXPECT_EQ(make->target.Lock().Get(), static_cast<SpriteExt*>(kettle));
+    EXPECT_FALSE(make->mayCancelCurrentHint);
+    tray->GetQueue(hero)->Gather(IngDesc{KX::utf8string("#bread"), KX::SmartPtr<Object>(kettle)});
+    Frame();
+    make = Requested("make #bread#jam");
+    ASSERT_NE(make, nullptr);
+    EXPECT_EQ(make->target.Lock().Get(), static_cast<SpriteExt*>(jars));
+    EXPECT_EQ(make->importance, Hints::kUnseenBonus + 100.0f + 300.0f + 101.0f);
+    EXPECT_TRUE(make->mayCancelCurrentHint);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "source/dialogs/HintDialog.h"
 #include "source/dialogs/HintDialogDescription.h"
 #include "tests/source/game/hints/HintsTestSupport.h"
+#include "tests/support/CommandRecordingScene.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -298,6 +299,29 @@ TEST_F(HintDialogInLevelTest, ABlockedMoveShowsTheLevelAMouseFarAwayAndTickingSu
         EXPECT_EQ(world.Run("return ticks").ToNumber(), ticking ? 3 : 0) << ticking;
         scene->RemoveDialog(KX::SmartPtr<KX::Dialog>(hint.Get()));
     }
+}
+
+TEST_F(HintDialogInLevelTest, TheSceneIsToldOfEachHintItOpensByTheHintsId) {
+    KX::Test::CommandRecordingScene* recorder = KX::Test::ShowCommandRecordingScene(world.App());
+    ASSERT_NE(recorder, nullptr);
+    const KX::SmartPtr<HintDialog> dialog = Hints::ShowHintDialog(About("COMMAND_TIP"), KX::utf8string("hint"));
+    ASSERT_FALSE(dialog.IsNull());
+    EXPECT_EQ(recorder->commands, std::vector<std::string>{"COMMAND_TIP"});
+    EXPECT_EQ(recorder->senders, std::vector<KX::GameNode*>{dialog.Get()});
+}
+
+TEST_F(HintDialogInLevelTest, AHintAboutTheObjectBeingPressedCancelsThePress) {
+    // Hit anywhere in its square of 100 at the origin.
+    Object* bell = Add("{ class = 'Object', name = 'bell', clickable = true, y = 100 }");
+    bell->SetSize(100.0f, 100.0f);
+    world.Run("function bell:isInside(x, y) return x >= 0 and x < 100 and y >= 0 and y < 100 end");
+    level->OnMouseMove(KX::MouseMessageData(50, 50, 0));
+    level->OnMouseLeftDown(LeftAt(50, 50));
+    ASSERT_EQ(level->GetPressedObject(), bell);
+    const std::shared_ptr<Description> description = About("BELL_TIP");
+    description->subjects.PushBack(KX::WeakPtr<KX::Sprite>(bell));
+    ASSERT_FALSE(Hints::ShowHintDialog(description, KX::utf8string("hint")).IsNull());
+    EXPECT_EQ(level->GetPressedObject(), nullptr);
 }
 
 }  // namespace
