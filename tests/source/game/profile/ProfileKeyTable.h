@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -116,15 +117,24 @@ end
 return show
 )";
 
+inline std::string Show(KX::LuaState* lua, const KX::LuaVar& value, bool unordered) {
+    const KX::LuaVar show = lua->DoString(KX::utf8string(kShowValue));
+    return show.Call(value, KX::LuaVar::FromBool(lua, unordered)).AsString().Bytes();
+}
+
 // The value at the row's path in the record, shown.
-inline std::string Shown(KX::LuaState* lua, const KX::LuaVar& record, const SavedKey& row) {
+inline std::string ShownAt(KX::LuaState* lua, const KX::LuaVar& record, const SavedKey& row) {
     KX::LuaVar value = record;
     for (const std::string& segment : Segments(row.path)) {
         if (!value.IsTable()) return "nil";
         value = IsIndex(segment) ? value.Get(std::stoi(segment)) : value.Get(segment.c_str());
     }
-    const KX::LuaVar show = lua->DoString(KX::utf8string(kShowValue));
-    return show.Call(value, KX::LuaVar::FromBool(lua, row.unordered)).AsString().Bytes();
+    return Show(lua, value, row.unordered);
+}
+
+// A value of the table, written as Lua, shown.
+inline std::string ShownText(KX::LuaState* lua, const char* text, bool unordered) {
+    return Show(lua, lua->DoString(KX::utf8string(std::string("return ") + text)), unordered);
 }
 
 // The record of the profile named `name` in the profiles file on the disk.
@@ -139,6 +149,8 @@ inline KX::LuaVar SavedRecord(KX::LuaState* lua, const std::string& profilesPath
     return KX::LuaVar();
 }
 
+// What the file holds for the row: the copy's own value as loaded, else by
+// the row's merge rule.
 inline const char* Expected(const SavedKey& row, bool startedWithA, bool merged) {
     const char* own = startedWithA ? row.a : row.b;
     const char* theirs = startedWithA ? row.b : row.a;
@@ -171,13 +183,9 @@ void ExpectKeptAndMerged(const SavedKey (&rows)[N], const std::string& episodes 
             ASSERT_TRUE(players.SavePlayers(true));
             const KX::LuaVar record = SavedRecord(lua, content.ProfilesPath(), "Ada");
             ASSERT_TRUE(record.IsTable());
-            for (const SavedKey& row : rows) {
-                const std::string expected = Shown(lua, lua->DoString(KX::utf8string(
-                                                            std::string("return { v = ") +
-                                                            Expected(row, startedWithA, merged) + " }")),
-                                                   SavedKey{"v", "", "", Merged::Own, nullptr, nullptr, row.unordered});
-                EXPECT_EQ(Shown(lua, record, row), expected) << row.path;
-            }
+            for (const SavedKey& row : rows)
+                EXPECT_EQ(ShownAt(lua, record, row), ShownText(lua, Expected(row, startedWithA, merged), row.unordered))
+                    << row.path;
         }
     }
 }
