@@ -74,13 +74,8 @@ local windowChildren = {
           label("score_text", "LEVEL_DONE_SCORE", -10, 0, 56),
           label("score", nil, 10, 0, 56),
       } },
-    -- The bar's filling is cut off where the count has reached, in the
-    -- frame of the bar's parent: a holder of their own lines that frame up
-    -- with the bar's.
-    { class = "Sprite", name = "bar_holder", x = -400, y = barY, children = {
-        spriteAt("card_bar_back:cards", 0, 0, { name = "bar_back", anchor = "left" }),
-        spriteAt("card_bar:cards", 0, 0, { name = "bar", anchor = "left" }),
-    } },
+    spriteAt("card_bar_back:cards", -400, barY, { name = "bar_back", anchor = "left" }),
+    spriteAt("card_bar:cards", -400, barY, { name = "bar", anchor = "left" }),
 }
 for n = 1, 3 do
     table.insert(windowChildren, picture(n .. "star_empty", "card_star_empty:cards", starX[n], barY))
