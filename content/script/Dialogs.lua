@@ -306,8 +306,11 @@ dialogs.levelStart.closeOnClickOutside = true
 -- bobs towards the target. The game places it and fits its height to the
 -- text; it is always the dialog "DIALOG_HINT", by which the game finds the
 -- open hint.
+-- Each arrow stands on its tail just inside its corner and is turned (in
+-- degrees, from pointing down) out of the panel, so that it points at the
+-- target and leaves the panel's text clear.
 local function hintArrow(name, rotation)
-    return { class = "Sprite", name = name, image = "hint_arrow:default", anchor = "bottom", rotation = rotation,
+    return { class = "Sprite", name = name, image = "hint_arrow:default", anchor = "top", rotation = rotation,
              visible = false }
 end
 dialogs.hint = {
@@ -335,11 +338,10 @@ dialogs.hint = {
         { class = "Button", name = "OK_Button", image = "button:default", anchor = "center", y = 150,
           label = { class = "Label", textId = "BUTTON_OK", font = "main_font:fonts", textSize = 48,
                     color0 = "white" } },
-        -- Each corner's arrow points away from the panel, towards the target.
-        hintArrow("arrow_topLeft", 2.3561945),
-        hintArrow("arrow_topRight", 3.9269908),
-        hintArrow("arrow_botLeft", 0.7853982),
-        hintArrow("arrow_botRight", 5.4977871),
+        hintArrow("arrow_topLeft", 135),
+        hintArrow("arrow_topRight", 225),
+        hintArrow("arrow_botLeft", 45),
+        hintArrow("arrow_botRight", 315),
     },
 }
 
