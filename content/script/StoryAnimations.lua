@@ -17,6 +17,59 @@ end
 storyFadeDuration = 600
 storyBarsDuration = 400
 
+-- Where the story balloon's tail points, as a share of the picture's width
+-- from its left edge, and how far from the window's edges its body keeps.
+local storyBalloonTip = 30 / 320
+local storyBalloonMargin = 16
+
+-- `node`'s rectangle in its parent's units, and the window's in the same
+-- units, so that a balloon can be fitted into what the view shows however
+-- the level is zoomed or scrolled.
+local function windowInParent(node)
+    local parent = node:getParent()
+    local w, h = KX.getUnitWidth(), KX.getUnitHeight()
+    if not parent or not w or w <= 0 or h <= 0 then return nil end
+    local topLeft, bottomRight = parent:toLocal(0, 0), parent:toLocal(w, h)
+    return topLeft.x, topLeft.y, bottomRight.x, bottomRight.y
+end
+
+-- The story balloon stands above `actor` with its tail at her head. One that
+-- would run off the window's right edge turns round, its tail at its right,
+-- so that it opens to her left; one still cut by an edge slides in, since
+-- its whole text must show.
+local function placeStoryBalloon(balloon, actor)
+    local width, height = balloon:getWidth(), balloon:getHeight()
+    local x, y = actor.x - 60, actor.y - 420
+    local tipX = x + width * storyBalloonTip
+    local left, top, right, bottom = windowInParent(balloon)
+    if left then
+        local scale = (right - left) / KX.getUnitWidth()
+        local margin = storyBalloonMargin * scale
+        if x + width > right - margin then
+            x = tipX - width * (1 - storyBalloonTip)
+            balloon:setFlipHorizontal(true)
+        end
+        x = math.max(left + margin, math.min(x, right - margin - width))
+        y = math.max(top + margin, math.min(y, bottom - margin - height))
+    end
+    balloon.x, balloon.y = x, y
+end
+
+-- The balloon in which `actor` says the text of textId during a story, in
+-- the level's top layer; nil when none could be made.
+function newStoryBalloon(actor, textId)
+    local balloon = level.topLayer:newChild({
+        class = "Sprite", name = "story_balloon", image = "story_balloon:gamescene",
+        children = {
+            labelAt(textId, "main_font:fonts", 40, 20,
+                    { name = "text", textSize = 36, maxWidth = 560, wrapStyle = "word",
+                      color0 = { r = 0.14, g = 0.19, b = 0.23 } }),
+        },
+    })
+    if balloon then placeStoryBalloon(balloon, actor) end
+    return balloon
+end
+
 -- A story step queued after `after` (an animation or a task): the game
 -- slows to a stop, `actor` says the text of textId in a balloon over her
 -- head, and a click anywhere (or the skip button) goes on; then the story
@@ -26,15 +79,7 @@ function addStorySpeech(after, actor, textId)
     return after:add({ class = "LuaTask", actor = actor, isScripted = true,
         start = function(task)
             level:startStory(true, true, true)
-            task.balloon = level.topLayer:newChild({
-                class = "Sprite", name = "story_balloon", image = "story_balloon:gamescene",
-                x = actor.x - 60, y = actor.y - 420,
-                children = {
-                    labelAt(textId, "main_font:fonts", 40, 20,
-                            { name = "text", textSize = 36, maxWidth = 560, wrapStyle = "word",
-                              color0 = { r = 0.14, g = 0.19, b = 0.23 } }),
-                },
-            })
+            task.balloon = newStoryBalloon(actor, textId)
             level:startStoryTaskStart(textId)
             level:showClickToContinue(1000)
         end,
