@@ -379,8 +379,9 @@ levelDesc = {
     end,
 
     -- When the ward closes, every group still in it goes home, so that the
-    -- day can end.
-    onShiftClose = function(level)
+    -- day can end. The close itself is left to the level, which shows that
+    -- the ward has closed.
+    onLevelEnd = function(level)
         local node = level.gameLayer:firstChild()
         while node do
             local next = node:getSibling()
