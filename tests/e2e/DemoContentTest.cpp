@@ -54,6 +54,21 @@ TEST_F(DemoContent, EveryFileTheResourceListNamesWasMade) {
     EXPECT_EQ(heroine, 3 * (2 * 2 + 1));
 }
 
+// A section keeps the first entry of a name and drops the others, so a
+// name listed twice in one section would show the first entry's picture
+// where the second's is meant.
+TEST_F(DemoContent, NoNameIsListedTwiceInOneSection) {
+    std::map<std::string, int> listed;  // "section:id" -> entries
+    const KX::LuaVar list = lua.State()->GetGlobals().Get("resourceList");
+    for (int i = 1; i <= list.GetLength(); ++i) {
+        const KX::LuaVar entry = list.Get(i);
+        std::istringstream sections(entry.Get("sections").ToString().Bytes());
+        for (std::string section; std::getline(sections, section, '|');)
+            ++listed[section + ":" + entry.Get("id").ToString().Bytes()];
+    }
+    for (const auto& [name, count] : listed) EXPECT_EQ(count, 1) << name;
+}
+
 TEST_F(DemoContent, EachProductHasItsIconAndPictureInTheWardsIconSection) {
     for (const char* product : {"#water", "#pill", "#water#pill"})
         for (const char* kind : {"icon", "product"})
