@@ -338,6 +338,30 @@ TEST_F(ServingContent, TheWardOrdersOneOrTwoOfTheOfferedProductsInTheStepsAsked)
     }
 }
 
+// The shift offers the Bandaid game beside its products, but only the group
+// that comes for it orders it, and that group orders nothing else.
+TEST_F(ServingContent, OnlyTheGroupThatComesForTheBandaidOrdersIt) {
+    const std::string orders = R"(
+        level = { possibleProducts = { '#pill', '#water', '#water#pill', '#bandaid' } }
+        local function names(group)
+            local found = {}
+            for _, step in ipairs(levelDesc.generateOrderDescription(nil, 2, group).steps) do
+                for _, p in ipairs(step) do found[#found + 1] = p end
+            end
+            return table.concat(found, ',')
+        end
+        local others = {}
+        for run = 1, 40 do others[#others + 1] = names({}) end
+        return names({ ordersBandaid = true }) .. ' ' .. table.concat(others, ',')
+    )";
+    std::istringstream in(lua.Run(orders).ToString().Bytes());
+    std::string bandaidGroup, others;
+    in >> bandaidGroup >> others;
+    EXPECT_EQ(bandaidGroup, "#bandaid") << lua.DebugText();
+    ASSERT_FALSE(others.empty());
+    EXPECT_EQ(others.find("#bandaid"), std::string::npos) << others;
+}
+
 TEST_F(ServingContent, TablesAndRegisterAreWorkedAndTheCounterIsPaidAtFromFreeCellsOfTheGrid) {
     const KX::LuaVar description = Global("levelDesc");
     const KX::LuaVar grid = description.Get("grid");
