@@ -55,9 +55,10 @@ local challengeBar = { class = "ChallengeBar", name = "challenge_bar", x = 2048,
         label("text", nil, 120, 64, 30, { anchor = "left" }),
     } },
     { class = "Button", name = "circle", image = "challenge_circle:gamescene", anchor = "center", children = {
-        { class = "Sprite", name = "gutter", image = "challenge_gutter:gamescene", anchor = "center", x = 64, y = 64 },
+        -- Round the circle's own middle, its anchor.
+        { class = "Sprite", name = "gutter", image = "challenge_gutter:gamescene", anchor = "center", x = 0, y = 0 },
         { class = "ThresholdSprite", name = "bar", image = "challenge_ring:gamescene", thresholdMask = "challenge_fill",
-          section = "gamescene", anchor = "center", x = 64, y = 64 },
+          section = "gamescene", anchor = "center", x = 0, y = 0 },
     } },
 } }
 

@@ -84,9 +84,13 @@ for _, gender in ipairs({ "male", "female" }) do Bandaid["background_" .. gender
 local members = { "dolven", "quib", "quenby", "holbrin" }
 local abilityNames = { mov = "ABILITY_MOV", con = "ABILITY_CON", prof = "ABILITY_PROF", special = "ABILITY_SPECIAL" }
 local function abilityBar(ability, member, y)
+    -- The name and the price stand on the bar's middle, with its stars and
+    -- its button.
     local children = {
-        labelAt(abilityNames[ability], font, 40, 40, { name = "title1", textSize = 44, color0 = "black" }),
-        labelAt(nil, font, 1000, 40, { name = "title2", text = "", textSize = 44, color0 = "black" }),
+        labelAt(abilityNames[ability], font, 40, 90, { name = "title1", textSize = 44, color0 = "black",
+                                                       anchor = "left" }),
+        labelAt(nil, font, 1000, 90, { name = "title2", text = "", textSize = 44, color0 = "black",
+                                       anchor = "left" }),
         { class = "Button", name = "+button_full", image = "plus_button:abilities", x = 1160, y = 34,
           visible = false },
     }

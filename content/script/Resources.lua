@@ -8,7 +8,7 @@ resourceList = {
     { class = "Image", id = "splash_background", file = "art/splash_background.png", sections = "splash" },
     { class = "Image", id = "nurse_walk", file = "art/nurse_walk.png", sections = "splash", frames = 4, cols = 4 },
     { class = "Image", id = "dialog_panel", file = "art/dialog_panel.png", sections = "default" },
-    { class = "Image", id = "button", file = "art/button.png", sections = "default|ui", frames = 3, cols = 3 },
+    { class = "Image", id = "button", file = "art/button.png", sections = "default", frames = 3, cols = 3 },
     { class = "Font", id = "main_font", file = "fonts/main.lua", sections = "fonts", sizes = "48,96" },
     { class = "Sound", id = "click", file = "sounds/click.ogg", sections = "default" },
     { class = "Sound", id = "pop", file = "sounds/pop.ogg", sections = "default" },
@@ -459,6 +459,7 @@ end
 for _, entry in ipairs({
     { "card_star", "card_star", "cards", 2 },
     { "card_close", "card_close", "cards", 3 },
+    -- The ui section's button: the cards' and the player list's.
     { "button", "button_ui", "ui", 3 },
     { "button_green", "button_green_ui", "ui", 3 },
     { "trophee_prompt", "trophy_prompt", "ui", 1 },

@@ -79,8 +79,11 @@ def minigame_frame():
         'text-anchor="middle" fill="#ffffff">?</text>\n'), "The button that shows the tutorial again."))
     write("minigames", "for_movie", svg(64, 64, '  <rect width="64" height="64" fill="#101820"/>\n',
                                         "The dim backdrop behind a tutorial page."))
-    step = ('  <g transform="translate({x} 560)">\n'
-            '    <rect width="520" height="420" rx="30" fill="#e3f2fd" stroke="#2f5d8a" stroke-width="8"/>\n'
+    # Each step's picture stands above the column of its text: the frame
+    # writes the three texts from 938 down, 450 wide, their left edges at
+    # 645, 1225 and 1795 of the page.
+    step = ('  <g transform="translate({x} 500)">\n'
+            '    <rect width="500" height="400" rx="30" fill="#e3f2fd" stroke="#2f5d8a" stroke-width="8"/>\n'
             '{inner}  </g>\n')
     inner = [
         '    <rect x="200" y="170" width="140" height="54" rx="26" fill="#f5c6a5" stroke="#b07850" '
@@ -91,7 +94,7 @@ def minigame_frame():
         '    <rect x="170" y="180" width="150" height="56" rx="26" fill="#f5c6a5" opacity="0.9"/>\n',
     ]
     body = '  <rect width="2730" height="1536" rx="60" fill="#ffffff" stroke="#2f5d8a" stroke-width="20"/>\n'
-    for i, x in enumerate((640, 1100, 1560)):
+    for i, x in enumerate((620, 1200, 1770)):
         body += step.format(x=x, inner=inner[i])
     write("minigames", "bandaid_tutorial", svg(2730, 1536, body, "The Bandaid game's tutorial page: pick, carry, cover."))
 

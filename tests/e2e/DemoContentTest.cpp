@@ -54,6 +54,21 @@ TEST_F(DemoContent, EveryFileTheResourceListNamesWasMade) {
     EXPECT_EQ(heroine, 3 * (2 * 2 + 1));
 }
 
+// A section keeps the first entry of a name and drops the others, so a
+// name listed twice in one section would show the first entry's picture
+// where the second's is meant.
+TEST_F(DemoContent, NoNameIsListedTwiceInOneSection) {
+    std::map<std::string, int> listed;  // "section:id" -> entries
+    const KX::LuaVar list = lua.State()->GetGlobals().Get("resourceList");
+    for (int i = 1; i <= list.GetLength(); ++i) {
+        const KX::LuaVar entry = list.Get(i);
+        std::istringstream sections(entry.Get("sections").ToString().Bytes());
+        for (std::string section; std::getline(sections, section, '|');)
+            ++listed[section + ":" + entry.Get("id").ToString().Bytes()];
+    }
+    for (const auto& [name, count] : listed) EXPECT_EQ(count, 1) << name;
+}
+
 TEST_F(DemoContent, EachProductHasItsIconAndPictureInTheWardsIconSection) {
     for (const char* product : {"#water", "#pill", "#water#pill"})
         for (const char* kind : {"icon", "product"})
@@ -321,6 +336,30 @@ TEST_F(ServingContent, TheWardOrdersOneOrTwoOfTheOfferedProductsInTheStepsAsked)
             EXPECT_EQ(known, "true") << c.offered;
         }
     }
+}
+
+// The shift offers the Bandaid game beside its products, but only the group
+// that comes for it orders it, and that group orders nothing else.
+TEST_F(ServingContent, OnlyTheGroupThatComesForTheBandaidOrdersIt) {
+    const std::string orders = R"(
+        level = { possibleProducts = { '#pill', '#water', '#water#pill', '#bandaid' } }
+        local function names(group)
+            local found = {}
+            for _, step in ipairs(levelDesc.generateOrderDescription(nil, 2, group).steps) do
+                for _, p in ipairs(step) do found[#found + 1] = p end
+            end
+            return table.concat(found, ',')
+        end
+        local others = {}
+        for run = 1, 40 do others[#others + 1] = names({}) end
+        return names({ ordersBandaid = true }) .. ' ' .. table.concat(others, ',')
+    )";
+    std::istringstream in(lua.Run(orders).ToString().Bytes());
+    std::string bandaidGroup, others;
+    in >> bandaidGroup >> others;
+    EXPECT_EQ(bandaidGroup, "#bandaid") << lua.DebugText();
+    ASSERT_FALSE(others.empty());
+    EXPECT_EQ(others.find("#bandaid"), std::string::npos) << others;
 }
 
 TEST_F(ServingContent, TablesAndRegisterAreWorkedAndTheCounterIsPaidAtFromFreeCellsOfTheGrid) {

@@ -599,7 +599,8 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
     const std::string text = ReadFile(record);
     // She is the level's hero and starts below her spot, with her tray of
     // three slots empty; the shift offers the products of the dispenser's
-    // and the cabinet's ingredients. She reaches her spot (1551.5, 1024 in
+    // and the cabinet's ingredients, and after them the Bandaid game that
+    // the day's script adds. She reaches her spot (1551.5, 1024 in
     // the level, whose ward starts at x 189.5; she stands on whole units)
     // at rest; the click makes her walk to the dispenser's work position
     // (1785.5, 380), where the dispenser's own hooks see her work start and
@@ -608,7 +609,7 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
     // there afterwards.
     EXPECT_EQ(text.substr(0, text.find("slots ")),
               "first true true\n"
-              "offers #pill,#water,#water#pill\n"
+              "offers #pill,#water,#water#pill,#bandaid\n"
               "tray Tray 3 []\n"
               "in 1552 1024 idle\n"
               "work starts 1786 380 idle true\n"

@@ -57,6 +57,9 @@ local cleaner = wardDays.newCleaner(cleanerSpot, function(dirty) return dirty en
 -- A table that turns dirty calls her over.
 local callCleaner = cleaner.call
 
+-- The order of the patient who comes for the Bandaid game.
+local bandaidGame = "#bandaid"
+
 -- A group of patients comes in at the entrance: the first an adult, the
 -- last `children` of them children. Once it is in the level it finds its
 -- queue and lines up.
@@ -352,6 +355,9 @@ levelDesc = {
         level:getObject("table"):onLevelInitialized()
         level:getObject("counter"):onLevelInitialized()
         level.cleaner = level:getObject("cleaner")
+        -- An order keeps only what the shift offers: the Bandaid game is
+        -- offered here, and only the group that comes for it orders it.
+        level:addPossibleProduct(bandaidGame)
     end,
     onProductsInitialized = function(level) end,
 
@@ -373,8 +379,9 @@ levelDesc = {
     end,
 
     -- When the ward closes, every group still in it goes home, so that the
-    -- day can end.
-    onShiftClose = function(level)
+    -- day can end. The close itself is left to the level, which shows that
+    -- the ward has closed.
+    onLevelEnd = function(level)
         local node = level.gameLayer:firstChild()
         while node do
             local next = node:getSibling()
@@ -439,9 +446,12 @@ levelDesc.productSettings["#water#pill"].productTip = 3
 -- the day lets patients order.
 local day = levelDesc
 function levelDesc.generateOrderDescription(orderSteps, orderSize, group)
-    if group and group.ordersBandaid then return { class = "Order", steps = { { "#bandaid" } } } end
-    local offered = level and level.possibleProducts
-    if type(offered) ~= "table" or #offered == 0 then offered = { "#water", "#pill", "#water#pill" } end
+    if group and group.ordersBandaid then return { class = "Order", steps = { { bandaidGame } } } end
+    local offered = {}
+    for _, name in ipairs(level and level.possibleProducts or {}) do
+        if name ~= bandaidGame then offered[#offered + 1] = name end
+    end
+    if #offered == 0 then offered = { "#water", "#pill", "#water#pill" } end
     offered = wardDays.orderable(day, offered)
     local size = math.max(1, math.min(2, math.floor(tonumber(orderSize) or math.random(1, 2))))
     local stepCount = math.max(1, math.min(size, math.floor(tonumber(orderSteps) or (math.random(4) == 1 and 2 or 1))))

@@ -528,7 +528,9 @@ levelDesc = {
         if state == "LookingForCounterPositionToPay" then donePlaying[#donePlaying + 1] = group end
     end,
 
-    onShiftClose = function(level)
+    -- As on the first day: at closing time the groups go home, and the
+    -- level shows that the ward has closed.
+    onLevelEnd = function(level)
         local node = level.gameLayer:firstChild()
         while node do
             local next = node:getSibling()
@@ -683,8 +685,8 @@ do
         end
     end
 
-    local closedWithoutExtras = levelDesc.onShiftClose
-    levelDesc.onShiftClose = function(level)
+    local closedWithoutExtras = levelDesc.onLevelEnd
+    levelDesc.onLevelEnd = function(level)
         closedWithoutExtras(level)
         local trainee = level:getObject("trainee")
         if not trainee or not taskSystem then return end

@@ -87,4 +87,36 @@ TEST_F(AbilitiesDialogDrawTest, TheCloseButtonShowsItsCrossAndTheMoneyShowsOnALi
     EXPECT_GT(within(gold, [](DemoDraw::Rgb p) { return (p & 0xFF) > 200; }) * 2, all) << "the plate behind them";
 }
 
+// Along each bar its name, its price and its upgrade button stand on one
+// line through the bar's middle.
+TEST_F(AbilitiesDialogDrawTest, EachBarsNamePriceAndButtonStandOnItsMiddle) {
+    // The middle row of the dark ink between two x (in units) over the
+    // bar's height.
+    const auto inkMiddle = [this](float left, float right, float top, float bottom) {
+        double sum = 0.0;
+        int count = 0;
+        for (float y = top; y < bottom; y += 1.0f / Scale()) {
+            const int row = Count(left, y, right, y + 1.0f / Scale(), IsDark);
+            sum += double(row) * y;
+            count += row;
+        }
+        return count > 0 ? float(sum / count) : -1.0f;
+    };
+    for (const char* name : {"bar_mov_dolven", "bar_con_dolven", "bar_prof_dolven", "bar_special_dolven"}) {
+        SCOPED_TRACE(name);
+        auto* bar = dialog->FindChild<KX::Sprite>(KX::utf8string(name), true);
+        auto* upgrade = bar ? bar->FindChild<KX::Button>(KX::utf8string("+button_full"), true) : nullptr;
+        ASSERT_NE(upgrade, nullptr);
+        ASSERT_TRUE(upgrade->IsVisible());
+        const float left = bar->GetScreenX() - bar->GetAnchor().x;
+        const float top = bar->GetScreenY() - bar->GetAnchor().y;
+        const float middle = top + bar->GetHeight() / 2.0f;
+        const float button = upgrade->GetScreenX() - upgrade->GetAnchor().x;
+        EXPECT_NEAR(upgrade->GetScreenY() - upgrade->GetAnchor().y + upgrade->GetHeight() / 2.0f, middle, 8.0f);
+        EXPECT_NEAR(inkMiddle(left + 20.0f, left + 400.0f, top, top + bar->GetHeight()), middle, 8.0f) << "the name";
+        EXPECT_NEAR(inkMiddle(left + 900.0f, button - 10.0f, top, top + bar->GetHeight()), middle, 8.0f)
+            << "the price";
+    }
+}
+
 }  // namespace

@@ -199,4 +199,18 @@ TEST_F(LevelDoneLayoutTest, TheBarFillsToTheScoreBetweenTheStarsMarks) {
     EXPECT_NEAR(fill.Right(), (first.MeanX() + second.MeanX()) / 2.0, 2.0);
 }
 
+// A lost shift offers the map and another try side by side: two buttons of
+// one kind, as large as each other, in the cards' colours.
+TEST_F(LevelDoneLayoutTest, OnALostShiftTheTwoButtonsAreAlike) {
+    ASSERT_NO_FATAL_FAILURE(Open(40));
+    const CardDraw::Region map = Made("continue");
+    const CardDraw::Region retry = Made("retry");
+    ASSERT_GT(map.Count(), 100);
+    ASSERT_GT(retry.Count(), 100);
+    EXPECT_NEAR(map.Right() - map.Left(), retry.Right() - retry.Left(), 1);
+    EXPECT_NEAR(map.Bottom() - map.Top(), retry.Bottom() - retry.Top(), 1);
+    EXPECT_NEAR(map.MeanY(), retry.MeanY(), 1.0);
+    EXPECT_LT(map.Right(), retry.Left());
+}
+
 }  // namespace

@@ -1,0 +1,57 @@
+// The ward's first day in the built program: the group that comes for the
+// Bandaid game orders it, and when Velmirra is sent to its table the
+// minigame frame opens on that game. The player sends every other group
+// home as it orders, so that the group finds a free table.
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/E2ESupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BandaidDay : public KX::Test::GameCopyTest {
+protected:
+    BandaidDay() : GameCopyTest("maz_bandaid_day") {}
+};
+
+TEST_F(BandaidDay, TheGroupThatComesForTheBandaidOrdersItAndServingItOpensTheGame) {
+    const fs::path record = folder.Path() / "bandaid.txt";
+    KX::Test::WriteWardHook(game.content, std::string(KX::Test::kPlayerHelpers) + R"(
+        lines = lines or {}
+        if written then return end
+        for _, g in ipairs(groups()) do
+            if g.ordersBandaid then
+                local frame = scene:getDialog('MINIGAME_' .. g.name)
+                if frame then
+                    lines[#lines + 1] = 'header ' .. tostring(frame:getChild({ 'header' }).text)
+)" + KX::Test::WriteLinesAndQuit(record) + R"(
+                    return
+                end
+                if g.state == 'Ordering' and g.order and not sent then
+                    sent = true
+                    lines[#lines + 1] = 'ordered ' .. tostring(g.order:countProduct('#bandaid'))
+                    click(g.table)
+                end
+            elseif g.state == 'Ordering' then
+                g:leave(false)
+            end
+        end
+        if frames > 1500 then
+            lines[#lines + 1] = 'header none'
+)" + KX::Test::WriteLinesAndQuit(record) + R"(
+        end
+)");
+    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "bandaid.png", "200", 300, KX::Test::kQuickFrameMs);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string text = KX::Test::ReadFile(record);
+    EXPECT_EQ(KX::Test::RecordField(text, "ordered"), "1") << text;
+    EXPECT_EQ(KX::Test::RecordField(text, "header"), "Cover the scratches") << text << run.output;
+    EXPECT_EQ(run.output.find("Script error"), std::string::npos) << run.output;
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// The demo's minigame frame drawn in a real window with its own pictures
+// and fonts, and read back: the Bandaid game's how-to-play page shows each
+// of its three texts under the picture of its step, clear of the pictures'
+// frames.
+
+#include <gtest/gtest.h>
+
+#include "engine/framework/Scene.h"
+#include "engine/widgets/Label.h"
+#include "source/dialogs/MinigameDialog.h"
+#include "source/minigames/Minigame.h"
+#include "tests/source/dialogs/DemoDrawSupport.h"
+
+namespace {
+
+constexpr DemoDraw::Rgb kStepFrame = 0x2F5D8A;
+constexpr DemoDraw::Rgb kStepFill = 0xE3F2FD;
+constexpr DemoDraw::Rgb kStepText = 0x243C67;
+
+class MinigameDialogDrawTest : public DemoDraw::DemoWorld {
+protected:
+    void SetUp() override {
+        DemoDraw::DemoWorld::SetUp();
+        ASSERT_NE(world.ShowProbeScene(), nullptr);
+        RunCheckoutFile("content/script/Minigames.lua");
+    }
+    KX::Scene* Scene() { return world.App().GetSceneManager()->GetActiveScene().Get(); }
+};
+
+TEST_F(MinigameDialogDrawTest, TheHowToPlayPageShowsEachTextUnderItsStepsPicture) {
+    KX::SmartPtr<MinigameDialog> frame = MinigameDialog::CreateForMinigame(
+        KX::utf8string("bandaid"), KX::utf8string("easy"), KX::utf8string("MINIGAME"), Scene());
+    ASSERT_TRUE(frame);
+    Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(frame.Get()));
+    // A first play: the first tick finds the page due, the second builds it.
+    frame->Tick(100);
+    frame->Tick(100);
+    ASSERT_TRUE(frame->IsTutorialBuilt());
+    ASSERT_NE(frame->GetTutorialPage(), nullptr);
+    Draw(Scene());
+
+    int texts = 0;
+    for (KX::GameNode* child = frame->GetTutorialPage()->GetFirstChild(); child; child = child->GetNextSibling()) {
+        auto* label = dynamic_cast<KX::Label*>(child);
+        // The three step texts hang from their top left; the title is centred.
+        if (!label || label->GetAnchor().x != 0.0f) continue;
+        ++texts;
+        SCOPED_TRACE(label->GetText().c_str());
+        const float left = label->GetScreenX();
+        const float top = label->GetScreenY();
+        const float right = left + label->GetWidth();
+        const float bottom = top + label->GetHeight();
+        ASSERT_GT(Count(left, top, right, bottom, Is(kStepText, 40)), 0) << "the text is not drawn there";
+        EXPECT_EQ(Count(left - 8.0f, top - 8.0f, right + 8.0f, bottom + 8.0f, Is(kStepFrame)), 0)
+            << "a step picture's frame runs through the text";
+        // Its step's picture stands right above it.
+        EXPECT_TRUE(Near(At((left + right) / 2.0f, top - 60.0f), kStepFill)) << std::hex
+                                                                              << At((left + right) / 2.0f, top - 60.0f);
+    }
+    EXPECT_EQ(texts, 3);
+}
+
+}  // namespace
