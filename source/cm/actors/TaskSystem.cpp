@@ -12,7 +12,7 @@
 #include "source/cm/actors/TasksAnimation.h"
 #include "source/cm/actors/WalkToTask.h"
 #include "source/cm/actors/WorkTask.h"
-#include "source/game/app/MazApp.h"
+#include "source/cm/level/GameApp.h"
 #include "source/game/profile/Player.h"
 
 namespace {

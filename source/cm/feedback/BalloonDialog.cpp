@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/AnimTree.h"
+#include "engine/framework/Application.h"
 #include "engine/framework/GameWindowAbstract.h"
 #include "engine/widgets/Layer.h"
 #include "engine/framework/Scene.h"
@@ -29,7 +30,7 @@
 #include "source/cm/feedback/Effects.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
-#include "source/game/app/MazApp.h"
+#include "source/cm/level/GameApp.h"
 #include "source/game/profile/Player.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "source/cm/level/TriggerSystem.h"
 #include "source/cm/level/View.h"
 #include "source/game/hints/Hints.h"
-#include "source/game/app/MazApp.h"
+#include "source/cm/level/GameApp.h"
 
 namespace {
 

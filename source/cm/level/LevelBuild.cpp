@@ -27,7 +27,7 @@
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/level/TriggerSystem.h"
 #include "source/cm/level/View.h"
-#include "source/game/app/MazApp.h"
+#include "source/cm/level/GameApp.h"
 #include "source/game/profile/Player.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "source/cm/level/View.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/hints/Hints.h"
-#include "source/game/app/MazApp.h"
+#include "source/cm/level/GameApp.h"
 #include "source/game/profile/Player.h"
 
 namespace {

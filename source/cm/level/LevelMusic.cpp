@@ -9,7 +9,7 @@
 #include "engine/sound/SoundServices.h"
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/level/Level.h"
-#include "source/game/app/MazApp.h"
+#include "source/cm/level/GameApp.h"
 #include "source/game/profile/Player.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LuaTruth.h"
 #include "source/cm/level/TriggerSystem.h"
-#include "source/game/app/MazApp.h"
+#include "source/cm/level/GameApp.h"
 #include "source/game/profile/Player.h"
 #include "source/game/products/Tray.h"
 

@@ -11,7 +11,7 @@
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LuaTruth.h"
 #include "source/cm/level/Trigger.h"
-#include "source/game/app/MazApp.h"
+#include "source/cm/level/GameApp.h"
 #include "source/game/shift/MazLevel.h"
 #include "source/game/places/WaitSpot.h"
 

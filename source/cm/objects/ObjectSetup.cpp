@@ -13,7 +13,7 @@
 #include "source/cm/objects/ObjectButton.h"
 #include "source/cm/objects/ObjectController.h"
 #include "source/game/profile/EpisodesConfig.h"
-#include "source/game/app/MazApp.h"
+#include "source/cm/level/GameApp.h"
 #include "source/game/profile/Player.h"
 
 namespace {

@@ -21,8 +21,6 @@
 
 namespace {
 
-KX::Application* g_App = nullptr;
-
 // The command keys and actions.
 constexpr const char* kEpisodeKey = "episode";
 constexpr const char* kShiftKey = "level";
@@ -38,15 +36,11 @@ int CommandInt(const KX::StringPairMessage& command, const char* key) {
 
 }  // namespace
 
-KX::Application* GetApp() { return g_App; }
-
-void SetApp(KX::Application* application) { g_App = application; }
-
 MazApp::MazApp(const KX::utf8string& mainScriptName) : KX::Application(mainScriptName) {}
 
 MazApp::~MazApp() {
     MazApp::TearDown();
-    if (g_App == this) g_App = nullptr;
+    if (GetApp() == this) SetApp(nullptr);
 }
 
 EpisodesConfig* MazApp::GetGameEpisodesConfig() const {

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "engine/framework/Application.h"
+#include "source/cm/level/GameApp.h"
 
 class EpisodesConfig;
 class MazPlayer;
@@ -90,10 +91,3 @@ private:
     // The scene asked for at the end of start-up.
     KX::utf8string m_FirstSceneName;
 };
-
-// The application of the process, as the program's entry stored it; null
-// before that (so nothing that runs inside the application's own
-// construction reaches it this way).
-KX::Application* GetApp();
-// Stores the process's application (the program's entry; tests).
-void SetApp(KX::Application* application);
