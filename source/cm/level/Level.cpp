@@ -26,7 +26,6 @@
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/level/TriggerSystem.h"
 #include "source/cm/level/View.h"
-#include "source/game/hints/Hints.h"
 #include "source/cm/level/GameApp.h"
 
 namespace {

@@ -45,7 +45,6 @@ class CustomerGroup;
 class Event;
 class FloaterLayer;
 class Grid;
-class Hints;
 class LevelLayer;
 class MoodModifier;
 class Object;
@@ -414,7 +413,8 @@ protected:
     KX::Rectf m_PlayArea{0.0f, 0.0f, 0.0f, 0.0f};
     DisplayCounter m_Score;
     KX::utf8string m_LayoutId;
-    KX::SmartPtr<Hints> m_Hints;
+    // The game's hint node, made by the level host at the first setup.
+    KX::SmartPtr<KX::GameNode> m_Hints;
     KX::SmartPtr<Character> m_Hero;
     KX::SmartPtr<LevelLayer> m_GameLayer;
     KX::SmartPtr<LevelLayer> m_GroundLayer;

@@ -3,15 +3,13 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableRef.h"
 #include "source/cm/level/Level.h"
+#include "source/cm/level/LevelHost.h"
 #include "source/cm/level/LuaTruth.h"
 #include "source/cm/objects/Object.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WorkTask.h"
 #include "source/game/challenges/BonusManager.h"
 #include "source/game/challenges/ChallengeManager.h"
-#include "source/game/hints/Hints.h"
-#include "source/game/products/Order.h"
-#include "source/game/products/OrderBalloon.h"
 
 namespace {
 
@@ -42,7 +40,7 @@ bool Object::OnWorkStart(WorkTask* task) {
     if (notify.IsString() && level) {
         Object* target = level->GetObject(notify.ToString());
         if (target && target->GetMaxStock() > 0 && target->GetStock().GetDisplayedValue() < target->GetMaxStock())
-            Hints::SetNeverShowHint(KX::utf8string("Stock") + GetName());
+            GetLevelHost().SetNeverShowHint(KX::utf8string("Stock") + GetName());
     }
     // The bonus chain counts this start twice; its rules rely on that.
     if (BonusManager* bonus = CurrentBonusManager()) bonus->OnWorkTaskStarted(task);
@@ -103,30 +101,20 @@ bool Object::HasWorkTask() const {
 // ---------------------------------------------------------------------------
 // Orders
 
-Order* Object::CreateOrder(const KX::LuaVar& description) {
-    m_Order = std::make_shared<Order>();
-    if (IsTrue(description))
-        m_Order->Setup(description);
-    else
-        m_Order->AddStep();
+KX::LuaObject* Object::CreateOrder(const KX::LuaVar& description) {
+    m_Order = GetLevelHost().CreateOrder(description);
     return m_Order.get();
 }
 
 void Object::RemoveOrder() { m_Order.reset(); }
 
 void Object::UpdateOrderOverhead(bool animated) {
-    Step* step = m_Order ? m_Order->GetCurrentStep() : nullptr;
-    if (!step) {
+    const KX::SmartPtr<SpriteExt> balloon =
+        m_Order ? GetLevelHost().CreateOrderBalloon(*m_Order, m_OrderMaxHorizontalSlotCount, m_OrderMaxSlotCount,
+                                                    animated)
+                : nullptr;
+    if (balloon)
+        SetOverhead(balloon, this, KX::utf8string(), 2);
+    else
         RemoveOverhead(true);
-        return;
-    }
-    const int expected = step->GetItemsToDeliver().Count();
-    if (expected > 0) {
-        KX::SmartPtr<OrderBalloon> balloon =
-            m_Order->CreateBalloon(m_OrderMaxHorizontalSlotCount, m_OrderMaxSlotCount, animated);
-        balloon->UpdateLayout(expected);
-        SetOverhead(KX::SmartPtr<SpriteExt>(balloon.Get()), this, KX::utf8string(), 2);
-    } else if (expected == 0) {
-        RemoveOverhead(true);
-    }
 }

@@ -15,6 +15,7 @@
 #include "engine/script/LuaTableRef.h"
 #include "source/cm/level/Level.h"
 #include "source/game/app/ClassRegistry.h"
+#include "source/game/app/MazLevelHost.h"
 #include "source/game/app/SteamAPI.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"
@@ -36,7 +37,9 @@ int CommandInt(const KX::StringPairMessage& command, const char* key) {
 
 }  // namespace
 
-MazApp::MazApp(const KX::utf8string& mainScriptName) : KX::Application(mainScriptName) {}
+MazApp::MazApp(const KX::utf8string& mainScriptName) : KX::Application(mainScriptName) {
+    SetLevelHost(std::make_shared<MazLevelHost>());
+}
 
 MazApp::~MazApp() {
     MazApp::TearDown();
