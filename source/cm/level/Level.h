@@ -54,10 +54,12 @@ class QueueStation;
 class SpriteExt;
 class Station;
 class Table;
+class Task;
 class TaskSystem;
 class Tray;
 class TriggerSystem;
 class View;
+class WorkTask;
 
 class Level : public KX::Sprite, public KX::iInputListener {
 public:
@@ -164,6 +166,27 @@ public:
     virtual void OnSelectionChanged();
     virtual void AttachGrid();
     virtual void AttachTriggerSystem();
+
+    // --- what a level controller's shift adds; a plain level has none ---
+    // The shift's rules hear of the work done in the level: tasks taken on,
+    // work started, ended and finished, and changes of stock.
+    virtual void OnTaskAccepted(Task* task);
+    virtual void OnWorkTaskStarted(WorkTask* task);
+    virtual void OnObjectWorkTaskStarted(Task* task);
+    virtual void OnObjectWorkTaskEnded(Task* task);
+    virtual void OnObjectWorkStart(WorkTask* task);
+    virtual void OnObjectWorkFinish(Task* task);
+    virtual void OnStockChanged(Object* object, int stock, int change);
+    // The choice of upgrades before the shift is open.
+    virtual bool IsChooserOpen();
+    // The helper whose queued work makes an object blink as the hero's does.
+    virtual Character* GetCleaner();
+    // A spawn's delay after the first, as the shift's difficulty stretches it.
+    virtual int32_t GetLaterSpawnDelay(int32_t delay);
+    // Score floaters add to the level's score, their coins landing on the
+    // marker.
+    virtual bool KeepsFloaterScore() const;
+    virtual KX::GameNode* GetScoreMarker() const;
 
     // --- layers and accessors ---
     // Null for an index outside the layers.

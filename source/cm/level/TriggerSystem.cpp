@@ -12,7 +12,6 @@
 #include "source/cm/level/LuaTruth.h"
 #include "source/cm/level/Trigger.h"
 #include "source/cm/level/GameApp.h"
-#include "source/game/shift/MazLevel.h"
 #include "source/game/places/WaitSpot.h"
 
 namespace {
@@ -73,10 +72,7 @@ void TriggerSystem::AddTrigger(const KX::LuaVar& entry, int32_t position) {
     // The first spawn of a schedule keeps its delay; only later spawns follow
     // the shift's difficulty, and only a level controller has one.
     if (name == kSpawn && position > 0) {
-        if (auto* controller = MazLevel::GetCurrent()) {
-            const float factor = controller->GetMetadifficultyValue("metadifficultySpawnDelayMultiplier");
-            delay = KX::TruncateToInt(static_cast<float>(delay) * factor);
-        }
+        if (Level* current = GetCurrentLevel()) delay = current->GetLaterSpawnDelay(delay);
     }
     const int32_t offset = WholeMilliseconds(entry.Get("offset"));
 

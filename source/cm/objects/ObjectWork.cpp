@@ -8,49 +8,34 @@
 #include "source/cm/objects/Object.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WorkTask.h"
-#include "source/game/challenges/BonusManager.h"
-#include "source/game/challenges/ChallengeManager.h"
 
-namespace {
-
-// A plain level has no bonus manager: work at its objects simply tells nobody.
-BonusManager* CurrentBonusManager() {
-    Level* level = GetCurrentLevel();
-    return level ? level->GetBonusManager() : nullptr;
-}
-
-}  // namespace
-
+// A plain level has no rules: work at its objects simply tells nobody.
 void Object::OnWorkTaskStarted(Task* task) {
-    if (BonusManager* bonus = CurrentBonusManager()) bonus->OnWorkTaskStarted(task);
-    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnObjectWorkTaskStarted(task);
+    if (Level* level = GetCurrentLevel()) level->OnObjectWorkTaskStarted(task);
 }
 
 void Object::OnWorkTaskEnded(Task* task) {
-    if (BonusManager* bonus = CurrentBonusManager()) bonus->OnWorkTaskEnded(task);
-    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnObjectWorkTaskEnded(task);
+    if (Level* level = GetCurrentLevel()) level->OnObjectWorkTaskEnded(task);
 }
 
 bool Object::OnWorkStart(WorkTask* task) {
-    if (BonusManager* bonus = CurrentBonusManager()) bonus->OnWorkTaskStarted(task);
+    Level* level = GetCurrentLevel();
+    if (level) level->OnObjectWorkStart(task);
     // Starting to work at the object that refills another retires the hint
     // that points the player at it.
     const KX::LuaVar notify = GetTable().Get("notifyObjectId");
-    Level* level = GetCurrentLevel();
     if (notify.IsString() && level) {
         Object* target = level->GetObject(notify.ToString());
         if (target && target->GetMaxStock() > 0 && target->GetStock().GetDisplayedValue() < target->GetMaxStock())
             GetLevelHost().SetNeverShowHint(KX::utf8string("Stock") + GetName());
     }
-    // The bonus chain counts this start twice; its rules rely on that.
-    if (BonusManager* bonus = CurrentBonusManager()) bonus->OnWorkTaskStarted(task);
     return true;
 }
 
 bool Object::OnWorkUpdate(WorkTask*, int) { return false; }
 
 void Object::OnWorkFinish(WorkTask* task) {
-    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnObjectWorkFinish(task);
+    if (Level* level = GetCurrentLevel()) level->OnObjectWorkFinish(task);
 }
 
 void Object::OnWorkCancel(WorkTask*) {}
