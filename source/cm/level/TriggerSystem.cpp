@@ -12,7 +12,7 @@
 #include "source/cm/level/LuaTruth.h"
 #include "source/cm/level/Trigger.h"
 #include "source/cm/level/GameApp.h"
-#include "source/game/places/WaitSpot.h"
+#include "source/cm/objects/QueueStation.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ void TriggerSystem::Tick(int elapsedMs) {
 bool TriggerSystem::IsHeldBack(Level& level, const Trigger& trigger) {
     if (trigger.GetName() != kSpawn) return false;
     // Any other kind of object under that name counts as open.
-    const auto* spot = dynamic_cast<const WaitSpot*>(level.GetObject("waitzone"));
+    const auto* spot = dynamic_cast<const QueueStation*>(level.GetObject("waitzone"));
     return spot && !spot->IsOpen();
 }
 
