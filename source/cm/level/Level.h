@@ -39,21 +39,16 @@ class Area;
 class BonusManager;
 class ChallengeManager;
 class Character;
-class Counter;
-class Customer;
 class CustomerGroup;
 class Event;
 class FloaterLayer;
 class Grid;
 class LevelLayer;
-class MoodModifier;
 class Object;
-class OnRailsWaypoint;
 class QueuePosition;
 class QueueStation;
 class SpriteExt;
 class Station;
-class Table;
 class Task;
 class TaskSystem;
 class Tray;
@@ -271,23 +266,17 @@ public:
     // --- searches of nodes by name and class ---
     static Character* FindCharacterByName(KX::GameNode* start, const KX::utf8string& name, bool recursive);
     static Object* FindObjectByName(KX::GameNode* start, const KX::utf8string& name, bool recursive);
-    static OnRailsWaypoint* FindWaypointByName(KX::GameNode* start, const KX::utf8string& name, bool recursive);
     static QueueStation* FindQueueStationByName(KX::GameNode* start, const KX::utf8string& name, bool recursive);
     static Station* FindStationByName(KX::GameNode* start, const KX::utf8string& name, bool recursive);
     static KX::GameNode* FindNodeByName(KX::GameNode* start, const KX::utf8string& name, bool recursive);
     static int CollectCharacters(KX::GameNode* start, KX::KXVector<Character*>& out, bool recursive);
     static int CollectObjects(KX::GameNode* start, KX::KXVector<Object*>& out, bool recursive);
     static int CollectSpriteExts(KX::GameNode* start, KX::KXVector<SpriteExt*>& out, bool recursive);
-    static int CollectTables(KX::GameNode* start, KX::KXVector<Table*>& out, bool recursive);
     static int CollectUpgradeGroup(KX::GameNode* start, KX::KXVector<SpriteExt*>& out,
                                    const KX::utf8string& group, bool recursive);
-    static int CollectCounters(KX::GameNode* start, KX::KXVector<Counter*>& out, bool recursive);
-    static int CollectCustomers(KX::GameNode* start, KX::KXVector<Customer*>& out, bool recursive);
-    static int CollectMoodModifiers(KX::GameNode* start, KX::KXVector<MoodModifier*>& out, bool recursive);
     static int CollectQueueStations(KX::GameNode* start, KX::KXVector<QueueStation*>& out, bool recursive);
     int GetCharacters(KX::KXVector<Character*>& out, bool recursive) const;
     int GetObjects(KX::KXVector<Object*>& out, bool recursive) const;
-    int GetTables(KX::KXVector<Table*>& out, bool recursive) const;
     int GetUpgradeGroupSprites(KX::KXVector<SpriteExt*>& out, const KX::utf8string& group, bool recursive) const;
     KX::LuaVar LuaGetCharacters();
     KX::LuaVar LuaGetObjects();
@@ -296,15 +285,12 @@ public:
     Object* GetObject(const KX::utf8string& name) const;
     SpriteExt* GetSpriteExt(const KX::utf8string& name) const;
     Character* GetCharacter(const KX::utf8string& name) const;
-    OnRailsWaypoint* GetWaypoint(const KX::utf8string& name) const;
     Station* GetStation(const KX::utf8string& name) const;
     QueueStation* GetQueueStation(const KX::utf8string& name) const;
     // The first queue station among the game layer's children whose queue
     // holds the place; null for none.
     QueueStation* FindQueueStationHolding(QueuePosition* position) const;
     KX::LuaVar GetChildNamesOfClass(const KX::utf8string& className) const;
-    KX::KXVector<Table*> GetFreeTables() const;
-    bool AreAllTablesUpgraded(const KX::utf8string& tableName, bool recursive) const;
 
     // --- values and score ---
     // The named number: a base from the sprite or the level, times the
