@@ -51,7 +51,6 @@ class SpriteExt;
 class Station;
 class Task;
 class TaskSystem;
-class Tray;
 class TriggerSystem;
 class View;
 class WorkTask;
@@ -323,7 +322,6 @@ public:
     int GetGoalProgress(int productGroup, const KX::utf8string& tableName, int step) const;
     KX::LuaVar GetShopDescription() const;
     void ApplyBoughtUpgradeValues();
-    void ApplyTraySize(Tray& tray);
 
     // --- upgrade value tables and the unlock effect ---
     // combine(target table, key, value) writes one entry.

@@ -13,7 +13,6 @@
 #include "source/cm/level/TriggerSystem.h"
 #include "source/cm/level/GameApp.h"
 #include "source/cm/level/LevelHost.h"
-#include "source/game/products/Tray.h"
 
 namespace {
 
@@ -281,9 +280,4 @@ void Level::ApplyBoughtUpgradeValues() {
         ApplyUpgradeValueTable(group, item, "valueAdders", add);
         ApplyUpgradeValueTable(group, item, "values", replace);
     }
-}
-
-void Level::ApplyTraySize(Tray& tray) {
-    if (GetTable().Get("values").IsNil()) return;
-    tray.SetMaxSize(CalcValueInt("maxTraySize", 0, KX::LuaVar()) + CalcValueInt("extraTraySlots", 0, KX::LuaVar()));
 }

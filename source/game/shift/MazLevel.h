@@ -51,6 +51,7 @@ class SpriteExt;
 class Player;
 class StationaryCharacter;
 class ThresholdSprite;
+class Tray;
 
 class MazLevel : public Level {
 public:
@@ -223,6 +224,9 @@ public:
 
     // --- clicks, hero work and helper roles ---
     Tray* FindTrayOfCharacter(Character* character, bool allowFallback);
+    // The level's values "maxTraySize" and "extraTraySlots" make the tray's
+    // size; a level without values leaves it.
+    void ApplyTraySize(Tray& tray);
     // The same for any object; the script's getTray asks for objects.
     Tray* FindTrayOf(const Object* character, bool allowFallback);
     // The running level when it is a shift controller; null otherwise.
