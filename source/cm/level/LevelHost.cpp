@@ -35,6 +35,8 @@ KX::SmartPtr<SpriteExt> LevelHost::CreateImageBalloon(const KX::utf8string&) { r
 
 LevelHost& GetLevelHost() { return *InstalledHost(); }
 
-void SetLevelHost(std::shared_ptr<LevelHost> host) {
+std::shared_ptr<LevelHost> SetLevelHost(std::shared_ptr<LevelHost> host) {
+    std::shared_ptr<LevelHost> previous = std::move(InstalledHost());
     InstalledHost() = host ? std::move(host) : std::make_shared<LevelHost>();
+    return previous;
 }

@@ -86,5 +86,5 @@ public:
 // The host the game installed; the framework's own until then.
 LevelHost& GetLevelHost();
 // Installs the game's host, which stays until another is installed; null
-// puts the framework's own back.
-void SetLevelHost(std::shared_ptr<LevelHost> host);
+// puts the framework's own back. Gives back the host it replaces.
+std::shared_ptr<LevelHost> SetLevelHost(std::shared_ptr<LevelHost> host);
