@@ -26,7 +26,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/WidgetServices.h"
 #include "source/dialogs/DialogNodes.h"
-#include "source/game/app/GameWindowSize.h"
+#include "source/cm/level/GameWindowSize.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/scenes/MazScene.h"

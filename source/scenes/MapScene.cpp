@@ -33,7 +33,7 @@
 #include "source/dialogs/LevelStartDialog.h"
 #include "source/dialogs/MapOverlay.h"
 #include "source/dialogs/YesNoDialog.h"
-#include "source/game/app/GameWindowSize.h"
+#include "source/cm/level/GameWindowSize.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazDailyChallengesManager.h"
 #include "source/game/profile/MazPlayer.h"

@@ -11,7 +11,7 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaTableRef.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/game/app/GameWindowSize.h"
+#include "source/cm/level/GameWindowSize.h"
 
 namespace {
 

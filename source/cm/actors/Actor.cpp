@@ -6,7 +6,6 @@
 #include "source/cm/actors/Task.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WorkTask.h"
-#include "source/game/challenges/ChallengeManager.h"
 
 Actor::Actor() : m_TaskSystem(GetLevelTaskSystem()), m_Lock(std::make_shared<KX::Lockable>()) {}
 
@@ -25,7 +24,7 @@ void Actor::UpdateTasks(int ms) {
 }
 
 bool Actor::AcceptTask(Task* task) {
-    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnTaskAccepted(task);
+    if (Level* level = GetCurrentLevel()) level->OnTaskAccepted(task);
     return task->OnAdd();
 }
 
@@ -35,7 +34,7 @@ void Actor::OnTaskAssigned(Task*) {}
 
 bool Actor::OnTaskStart(Task* task) {
     if (auto* work = dynamic_cast<WorkTask*>(task))
-        if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnWorkTaskStarted(work);
+        if (Level* level = GetCurrentLevel()) level->OnWorkTaskStarted(work);
     return false;
 }
 

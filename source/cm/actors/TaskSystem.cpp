@@ -1,8 +1,6 @@
 #include "source/cm/actors/TaskSystem.h"
 
 #include "engine/core/ObjectFactory.h"
-#include "engine/framework/Application.h"
-#include "engine/io/PlayerManager.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/actors/Actor.h"
@@ -12,8 +10,7 @@
 #include "source/cm/actors/TasksAnimation.h"
 #include "source/cm/actors/WalkToTask.h"
 #include "source/cm/actors/WorkTask.h"
-#include "source/game/app/MazApp.h"
-#include "source/game/profile/Player.h"
+#include "source/cm/level/LevelHost.h"
 
 namespace {
 
@@ -34,12 +31,6 @@ constexpr float kNoPosition = -9999.0f;
 // Marked done by a script, or ended by its own tick. (A group always answers
 // IsDone, and an empty one IsFinished, even while it waits to start.)
 bool IsOver(const TasksAnimation& animation) { return animation.IsDoneFlag() || animation.IsFinishedBit(); }
-
-Player* CurrentPlayer() {
-    KX::Application* app = GetApp();
-    KX::PlayerManager* players = app ? app->GetPlayerManager().get() : nullptr;
-    return players ? dynamic_cast<Player*>(players->GetCurrentPlayer().get()) : nullptr;
-}
 
 // Holds what a script hook might drop while the hook runs.
 class KeepAlive {
@@ -376,9 +367,7 @@ bool TaskSystem::HandleTrigger(const KX::utf8string& name, const KX::LuaVar& dat
     // An animation per upgrade: the player's choice for the group names it.
     const KX::LuaVar upgradeGroup = data.Get("upgradeGroup");
     if (upgradeGroup.IsString()) {
-        KX::utf8string selection;
-        if (Player* player = CurrentPlayer()) selection = player->GetUpgradeSelection(upgradeGroup.ToString());
-        animationName += KX::utf8string("-") + selection;
+        animationName += KX::utf8string("-") + GetLevelHost().GetUpgradeSelection(upgradeGroup.ToString());
     }
     CreateAnimation(animationName, data.Get("params"), data.Get("root"));
     return true;

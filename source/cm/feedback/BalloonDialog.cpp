@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/AnimTree.h"
+#include "engine/framework/Application.h"
 #include "engine/framework/GameWindowAbstract.h"
 #include "engine/widgets/Layer.h"
 #include "engine/framework/Scene.h"
@@ -14,7 +15,6 @@
 #include "engine/graphics/ImageFrame.h"
 #include "engine/graphics/RenderState.h"
 #include "engine/io/DataManager.h"
-#include "engine/io/PlayerManager.h"
 #include "engine/io/ResourceManager.h"
 #include "engine/math/AnchorPoint.h"
 #include "engine/math/Matrix3x3.h"
@@ -29,8 +29,8 @@
 #include "source/cm/feedback/Effects.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
-#include "source/game/app/MazApp.h"
-#include "source/game/profile/Player.h"
+#include "source/cm/level/GameApp.h"
+#include "source/cm/level/LevelHost.h"
 
 namespace {
 
@@ -177,10 +177,8 @@ void BalloonDialog::SetTextId(const KX::utf8string& id) {
     if (!texts) return;
     KX::utf8string key = id;
     const KX::LuaVar upgradeId = GetTable().IsTable() ? GetTable().Get("upgradeId") : KX::LuaVar();
-    KX::PlayerManager* players = app->GetPlayerManager().get();
-    Player* player = players ? dynamic_cast<Player*>(players->GetCurrentPlayer().get()) : nullptr;
-    if (upgradeId.IsString() && player) {
-        const KX::utf8string selection = player->GetUpgradeSelection(upgradeId.ToString());
+    if (upgradeId.IsString()) {
+        const KX::utf8string selection = GetLevelHost().GetUpgradeSelection(upgradeId.ToString());
         if (!selection.IsEmpty()) {
             key = id + "_" + selection;
             if (!texts->HasText(key)) key = id;

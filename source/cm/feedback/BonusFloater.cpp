@@ -29,8 +29,8 @@
 #include "engine/core/Log.h"
 #include "source/cm/feedback/Effects.h"
 #include "source/cm/feedback/FloaterSequence.h"
+#include "source/cm/level/Level.h"
 #include "source/cm/level/LuaTruth.h"
-#include "source/game/shift/MazLevel.h"
 
 namespace {
 
@@ -168,7 +168,8 @@ KX::SmartPtr<KX::Label> NewChildLabel(BonusFloater& floater, const KX::LuaVar& d
 }  // namespace
 
 BonusFloater::BonusFloater() : KX::Label(KX::utf8string(), 0.0f, 0.0f) {
-    m_Level = dynamic_cast<MazLevel*>(GetCurrentLevel());
+    Level* level = GetCurrentLevel();
+    m_Level = level && level->KeepsFloaterScore() ? level : nullptr;
     m_Bonuses.Reserve(100);
     SetTextSize(20.0f);
 }
@@ -467,7 +468,7 @@ void BonusFloater::CatchUpScore(const ModifierPtr& parentRoot, int durationMs) {
     // every unit that is due by then, so the count ends exactly on time
     // whatever the frame length, with one modifier however large the amount.
     const int startMs = durationMs - kCatchUpLeadMs;
-    KX::WeakPtr<MazLevel> level(m_Level);
+    KX::WeakPtr<Level> level(m_Level);
     auto clock = std::make_shared<int64_t>(startMs > 0 ? startMs : 0);
     auto shown = std::make_shared<int64_t>(0);
     parentRoot->AtEnd(Delay(startMs))->AtEnd(KX::ModifierUpdate::Create(
@@ -475,7 +476,7 @@ void BonusFloater::CatchUpScore(const ModifierPtr& parentRoot, int durationMs) {
             *clock += ms;
             const int64_t since = *clock - startMs;
             const int64_t due = std::min<int64_t>(amount, ((since + 1) * amount + kCatchUpMs - 1) / kCatchUpMs);
-            KX::SmartPtr<MazLevel> alive = level.Lock();
+            KX::SmartPtr<Level> alive = level.Lock();
             if (!alive) return true;
             if (due > *shown) alive->ApplyScoreUnits(static_cast<int>(due - *shown));
             *shown = due;

@@ -21,7 +21,7 @@ class Sprite;
 }
 
 class FloaterSequence;
-class MazLevel;
+class Level;
 
 class BonusFloater : public KX::Label {
 public:
@@ -94,7 +94,8 @@ private:
     // score, spread over 200 ms around the coin's landing.
     void CatchUpScore(const ModifierPtr& parentRoot, int durationMs);
 
-    MazLevel* m_Level = nullptr;
+    // The current level at construction when it keeps floater scores.
+    Level* m_Level = nullptr;
     int m_Score = 0;
     KX::KXVector<int> m_Bonuses;
     KX::WeakPtr<KX::Label> m_ExtraLabel;

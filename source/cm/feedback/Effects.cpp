@@ -22,7 +22,7 @@
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/level/Level.h"
-#include "source/game/app/MazApp.h"
+#include "source/cm/level/GameApp.h"
 
 namespace Effects {
 

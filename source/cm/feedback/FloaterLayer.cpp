@@ -8,7 +8,7 @@
 #include "source/cm/feedback/BonusFloater.h"
 #include "source/cm/feedback/FloaterSequence.h"
 #include "source/cm/level/LuaTruth.h"
-#include "source/game/app/GameWindowSize.h"
+#include "source/cm/level/GameWindowSize.h"
 
 namespace {
 

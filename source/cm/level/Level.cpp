@@ -26,8 +26,7 @@
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/level/TriggerSystem.h"
 #include "source/cm/level/View.h"
-#include "source/game/hints/Hints.h"
-#include "source/game/app/MazApp.h"
+#include "source/cm/level/GameApp.h"
 
 namespace {
 
@@ -299,3 +298,19 @@ bool Level::HandleTrigger(const KX::utf8string& name, const KX::LuaVar&) {
     }
     return false;
 }
+
+// ---------------------------------------------------------------------------
+// What a level controller's shift adds
+
+void Level::OnTaskAccepted(Task*) {}
+void Level::OnWorkTaskStarted(WorkTask*) {}
+void Level::OnObjectWorkTaskStarted(Task*) {}
+void Level::OnObjectWorkTaskEnded(Task*) {}
+void Level::OnObjectWorkStart(WorkTask*) {}
+void Level::OnObjectWorkFinish(Task*) {}
+void Level::OnStockChanged(Object*, int, int) {}
+bool Level::IsChooserOpen() { return false; }
+Character* Level::GetCleaner() { return nullptr; }
+int32_t Level::GetLaterSpawnDelay(int32_t delay) { return delay; }
+bool Level::KeepsFloaterScore() const { return false; }
+KX::GameNode* Level::GetScoreMarker() const { return nullptr; }

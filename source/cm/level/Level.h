@@ -39,26 +39,21 @@ class Area;
 class BonusManager;
 class ChallengeManager;
 class Character;
-class Counter;
-class Customer;
 class CustomerGroup;
 class Event;
 class FloaterLayer;
 class Grid;
-class Hints;
 class LevelLayer;
-class MoodModifier;
 class Object;
-class OnRailsWaypoint;
 class QueuePosition;
 class QueueStation;
 class SpriteExt;
 class Station;
-class Table;
+class Task;
 class TaskSystem;
-class Tray;
 class TriggerSystem;
 class View;
+class WorkTask;
 
 class Level : public KX::Sprite, public KX::iInputListener {
 public:
@@ -166,6 +161,27 @@ public:
     virtual void AttachGrid();
     virtual void AttachTriggerSystem();
 
+    // --- what a level controller's shift adds; a plain level has none ---
+    // The shift's rules hear of the work done in the level: tasks taken on,
+    // work started, ended and finished, and changes of stock.
+    virtual void OnTaskAccepted(Task* task);
+    virtual void OnWorkTaskStarted(WorkTask* task);
+    virtual void OnObjectWorkTaskStarted(Task* task);
+    virtual void OnObjectWorkTaskEnded(Task* task);
+    virtual void OnObjectWorkStart(WorkTask* task);
+    virtual void OnObjectWorkFinish(Task* task);
+    virtual void OnStockChanged(Object* object, int stock, int change);
+    // The choice of upgrades before the shift is open.
+    virtual bool IsChooserOpen();
+    // The helper whose queued work makes an object blink as the hero's does.
+    virtual Character* GetCleaner();
+    // A spawn's delay after the first, as the shift's difficulty stretches it.
+    virtual int32_t GetLaterSpawnDelay(int32_t delay);
+    // Score floaters add to the level's score, their coins landing on the
+    // marker.
+    virtual bool KeepsFloaterScore() const;
+    virtual KX::GameNode* GetScoreMarker() const;
+
     // --- layers and accessors ---
     // Null for an index outside the layers.
     LevelLayer* GetLayer(int index) const;
@@ -249,23 +265,17 @@ public:
     // --- searches of nodes by name and class ---
     static Character* FindCharacterByName(KX::GameNode* start, const KX::utf8string& name, bool recursive);
     static Object* FindObjectByName(KX::GameNode* start, const KX::utf8string& name, bool recursive);
-    static OnRailsWaypoint* FindWaypointByName(KX::GameNode* start, const KX::utf8string& name, bool recursive);
     static QueueStation* FindQueueStationByName(KX::GameNode* start, const KX::utf8string& name, bool recursive);
     static Station* FindStationByName(KX::GameNode* start, const KX::utf8string& name, bool recursive);
     static KX::GameNode* FindNodeByName(KX::GameNode* start, const KX::utf8string& name, bool recursive);
     static int CollectCharacters(KX::GameNode* start, KX::KXVector<Character*>& out, bool recursive);
     static int CollectObjects(KX::GameNode* start, KX::KXVector<Object*>& out, bool recursive);
     static int CollectSpriteExts(KX::GameNode* start, KX::KXVector<SpriteExt*>& out, bool recursive);
-    static int CollectTables(KX::GameNode* start, KX::KXVector<Table*>& out, bool recursive);
     static int CollectUpgradeGroup(KX::GameNode* start, KX::KXVector<SpriteExt*>& out,
                                    const KX::utf8string& group, bool recursive);
-    static int CollectCounters(KX::GameNode* start, KX::KXVector<Counter*>& out, bool recursive);
-    static int CollectCustomers(KX::GameNode* start, KX::KXVector<Customer*>& out, bool recursive);
-    static int CollectMoodModifiers(KX::GameNode* start, KX::KXVector<MoodModifier*>& out, bool recursive);
     static int CollectQueueStations(KX::GameNode* start, KX::KXVector<QueueStation*>& out, bool recursive);
     int GetCharacters(KX::KXVector<Character*>& out, bool recursive) const;
     int GetObjects(KX::KXVector<Object*>& out, bool recursive) const;
-    int GetTables(KX::KXVector<Table*>& out, bool recursive) const;
     int GetUpgradeGroupSprites(KX::KXVector<SpriteExt*>& out, const KX::utf8string& group, bool recursive) const;
     KX::LuaVar LuaGetCharacters();
     KX::LuaVar LuaGetObjects();
@@ -274,15 +284,12 @@ public:
     Object* GetObject(const KX::utf8string& name) const;
     SpriteExt* GetSpriteExt(const KX::utf8string& name) const;
     Character* GetCharacter(const KX::utf8string& name) const;
-    OnRailsWaypoint* GetWaypoint(const KX::utf8string& name) const;
     Station* GetStation(const KX::utf8string& name) const;
     QueueStation* GetQueueStation(const KX::utf8string& name) const;
     // The first queue station among the game layer's children whose queue
     // holds the place; null for none.
     QueueStation* FindQueueStationHolding(QueuePosition* position) const;
     KX::LuaVar GetChildNamesOfClass(const KX::utf8string& className) const;
-    KX::KXVector<Table*> GetFreeTables() const;
-    bool AreAllTablesUpgraded(const KX::utf8string& tableName, bool recursive) const;
 
     // --- values and score ---
     // The named number: a base from the sprite or the level, times the
@@ -315,7 +322,6 @@ public:
     int GetGoalProgress(int productGroup, const KX::utf8string& tableName, int step) const;
     KX::LuaVar GetShopDescription() const;
     void ApplyBoughtUpgradeValues();
-    void ApplyTraySize(Tray& tray);
 
     // --- upgrade value tables and the unlock effect ---
     // combine(target table, key, value) writes one entry.
@@ -414,7 +420,8 @@ protected:
     KX::Rectf m_PlayArea{0.0f, 0.0f, 0.0f, 0.0f};
     DisplayCounter m_Score;
     KX::utf8string m_LayoutId;
-    KX::SmartPtr<Hints> m_Hints;
+    // The game's hint node, made by the level host at the first setup.
+    KX::SmartPtr<KX::GameNode> m_Hints;
     KX::SmartPtr<Character> m_Hero;
     KX::SmartPtr<LevelLayer> m_GameLayer;
     KX::SmartPtr<LevelLayer> m_GroundLayer;

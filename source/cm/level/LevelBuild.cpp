@@ -27,8 +27,8 @@
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/level/TriggerSystem.h"
 #include "source/cm/level/View.h"
-#include "source/game/app/MazApp.h"
-#include "source/game/profile/Player.h"
+#include "source/cm/level/GameApp.h"
+#include "source/cm/level/LevelHost.h"
 
 namespace {
 
@@ -57,7 +57,9 @@ int UidOf(const KX::LuaVar& value, int absent) { return value.IsNil() ? absent :
 struct Variant {
     bool chosen = false;
     KX::utf8string group;
-    const Player::UpgradeState* record = nullptr;
+    // The profile's record of the group, when it was consulted.
+    bool consulted = false;
+    LevelHost::UpgradeChoice record;
 };
 
 }  // namespace
@@ -208,14 +210,13 @@ Variant ChooseVariant(const Level& level, const KX::LuaVar& object) {
     if (variant.group.StartsWith("choice_")) return variant;
     const KX::utf8string choice = StringOrEmpty(object.Get("upgradeChoice"));
     const bool isDefault = IsDefaultVariant(choice);
-    Player* player = variant.group.IsEmpty() ? nullptr : GetCurrentGamePlayer();
-    if (!player) {
+    variant.consulted = !variant.group.IsEmpty() && GetLevelHost().GetUpgradeChoice(variant.group, variant.record);
+    if (!variant.consulted) {
         variant.chosen = isDefault;
         return variant;
     }
-    variant.record = &player->GetUpgradeState(variant.group);
-    const KX::utf8string& selection = variant.record->selection;
-    variant.chosen = (IsDefaultVariant(selection) && isDefault) || selection == choice || (isDefault && variant.record->ae);
+    const KX::utf8string& selection = variant.record.selection;
+    variant.chosen = (IsDefaultVariant(selection) && isDefault) || selection == choice || (isDefault && variant.record.ae);
     return variant;
 }
 
@@ -236,9 +237,8 @@ KX::SmartPtr<KX::Sprite> Level::Add(const KX::LuaVar& description) {
             const KX::LuaVar createItem = object.Get("createItem");
             if (createItem.IsBoolean() && !createItem.ToBoolean()) return nullptr;
             if (!variant.group.IsEmpty()) {
-                Player* player = GetCurrentGamePlayer();
                 object["showBoughtEffect"] =
-                    KX::LuaVar::FromNumber(object.GetState(), player ? player->GetUpgradeStatus(variant.group) : 0);
+                    KX::LuaVar::FromNumber(object.GetState(), GetLevelHost().GetUpgradeStatus(variant.group));
             }
             node = CreateNode<KX::Sprite>(object);
             if (node) node->SetName(name.ToString());
@@ -248,7 +248,7 @@ KX::SmartPtr<KX::Sprite> Level::Add(const KX::LuaVar& description) {
     if (!node) return nullptr;
 
     auto* sprite = dynamic_cast<SpriteExt*>(node.Get());
-    if (variant.record && sprite) sprite->SetAppearance("choice", variant.record->selection, kChoiceAppearanceWeight);
+    if (variant.consulted && sprite) sprite->SetAppearance("choice", variant.record.selection, kChoiceAppearanceWeight);
     auto* object = dynamic_cast<Object*>(node.Get());
     if (object) object->GetTable().Get("onCreate").Call(object->GetTable());
     AddNode(node);

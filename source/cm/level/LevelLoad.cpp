@@ -9,16 +9,13 @@
 #include "engine/framework/Application.h"
 #include "engine/io/Archive.h"
 #include "engine/io/FileSystem.h"
-#include "engine/io/PlayerManager.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaTableRef.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/View.h"
-#include "source/game/profile/EpisodesConfig.h"
-#include "source/game/hints/Hints.h"
-#include "source/game/app/MazApp.h"
-#include "source/game/profile/Player.h"
+#include "source/cm/level/GameApp.h"
+#include "source/cm/level/LevelHost.h"
 
 namespace {
 
@@ -35,12 +32,6 @@ bool IsInsideContent(const KX::utf8string& name) {
     if (KX::Archive::IsNameInside(name)) return true;
     KX_LOG_ERROR("The level file '%s' lies outside the game's content; no level is loaded", name.c_str());
     return false;
-}
-
-Player* CurrentPlayer() {
-    KX::Application* app = GetApp();
-    const auto* players = app ? app->GetPlayerManager().get() : nullptr;
-    return players ? dynamic_cast<Player*>(players->GetCurrentPlayer().get()) : nullptr;
 }
 
 }  // namespace
@@ -71,11 +62,10 @@ void LoadLevelScript(const KX::utf8string& levelFile, const KX::utf8string& anim
 }
 
 void Level::Setup(const KX::LuaVar& description) {
-    if (Player* player = CurrentPlayer()) {
-        const EpisodesConfig* config = EpisodesConfig::Current();
-        const int index =
-            config ? config->FindLevelInShift(player->GetEpisode(), player->GetShift(), player->GetLevel()) : -1;
-        const KX::utf8string keyword = KX::GetFileBaseName(player->GetLevelFile());
+    const LevelHost::Place place = GetLevelHost().GetPlace();
+    if (place.hasProfile) {
+        const int index = place.hasEpisodes ? place.levelInShift : -1;
+        const KX::utf8string keyword = KX::GetFileBaseName(place.levelFile);
         if (!keyword.IsEmpty()) AddShowObjectKeyword(keyword, index);
     }
 
@@ -91,7 +81,8 @@ void Level::Setup(const KX::LuaVar& description) {
 
     if (m_View) m_View->SetPosition(KX::Pointf(0.0f, 0.0f));
     if (!m_Hints) {
-        m_Hints = new Hints();
+        m_Hints = GetLevelHost().CreateHints();
+        if (!m_Hints) return;
         AddChild(m_Hints.Get());
         if (KX::LuaState* state = table.GetState()) state->GetGlobals()["hints"] = m_Hints->GetTable();
     }

@@ -9,8 +9,8 @@
 #include "engine/sound/SoundServices.h"
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/level/Level.h"
-#include "source/game/app/MazApp.h"
-#include "source/game/profile/Player.h"
+#include "source/cm/level/GameApp.h"
+#include "source/cm/level/LevelHost.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ KX::SoundManager* Sounds() { return KX::GetSoundManagerOf(GetApp()); }
 // Empty outside a game with a current profile.
 KX::utf8string CurrentRoom() {
     if (!GetApp()) return KX::utf8string();
-    const Player* player = GetCurrentGamePlayer();
-    return player ? Player::GetEpisodeRoom(ClampEpisode(player->GetEpisode())) : KX::utf8string();
+    const LevelHost::Place place = GetLevelHost().GetPlace();
+    return place.hasProfile ? place.roomName : KX::utf8string();
 }
 
 // A fade time from the script globals, in whole milliseconds; 0 when it is

@@ -12,50 +12,21 @@
 #include "source/cm/objects/QueueStation.h"
 #include "source/cm/objects/SpriteExt.h"
 #include "source/cm/objects/Station.h"
-#include "source/game/places/Counter.h"
-#include "source/game/patients/Customer.h"
-#include "source/game/patients/CustomerGroup.h"
-#include "source/game/scenery/MoodModifier.h"
-#include "source/game/scenery/OnRailsWaypoint.h"
-#include "source/game/places/Table.h"
-
-namespace {
-
-template <class T>
-T* FindByName(KX::GameNode* start, const KX::utf8string& name, bool recursive) {
-    if (!start) return nullptr;
-    for (KX::GameNode::ChildIterator child(start); child; ++child) {
-        KX::GameNode* node = *child;
-        if (node->IsObsolete()) continue;
-        if (node->GetName() == name) {
-            if (T* match = dynamic_cast<T*>(node)) return match;
-        }
-        if (recursive) {
-            if (T* match = FindByName<T>(node, name, true)) return match;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 Character* Level::FindCharacterByName(KX::GameNode* start, const KX::utf8string& name, bool recursive) {
-    return FindByName<Character>(start, name, recursive);
+    return FindNamed<Character>(start, name, recursive);
 }
 Object* Level::FindObjectByName(KX::GameNode* start, const KX::utf8string& name, bool recursive) {
-    return FindByName<Object>(start, name, recursive);
-}
-OnRailsWaypoint* Level::FindWaypointByName(KX::GameNode* start, const KX::utf8string& name, bool recursive) {
-    return FindByName<OnRailsWaypoint>(start, name, recursive);
+    return FindNamed<Object>(start, name, recursive);
 }
 QueueStation* Level::FindQueueStationByName(KX::GameNode* start, const KX::utf8string& name, bool recursive) {
-    return FindByName<QueueStation>(start, name, recursive);
+    return FindNamed<QueueStation>(start, name, recursive);
 }
 Station* Level::FindStationByName(KX::GameNode* start, const KX::utf8string& name, bool recursive) {
-    return FindByName<Station>(start, name, recursive);
+    return FindNamed<Station>(start, name, recursive);
 }
 KX::GameNode* Level::FindNodeByName(KX::GameNode* start, const KX::utf8string& name, bool recursive) {
-    return FindByName<KX::GameNode>(start, name, recursive);
+    return FindNamed<KX::GameNode>(start, name, recursive);
 }
 
 int Level::CollectCharacters(KX::GameNode* start, KX::KXVector<Character*>& out, bool recursive) {
@@ -65,19 +36,6 @@ int Level::CollectObjects(KX::GameNode* start, KX::KXVector<Object*>& out, bool 
     return CollectAll(start, out, recursive);
 }
 int Level::CollectSpriteExts(KX::GameNode* start, KX::KXVector<SpriteExt*>& out, bool recursive) {
-    return CollectAll(start, out, recursive);
-}
-int Level::CollectTables(KX::GameNode* start, KX::KXVector<Table*>& out, bool recursive) {
-    return CollectAll(start, out, recursive);
-}
-
-int Level::CollectCounters(KX::GameNode* start, KX::KXVector<Counter*>& out, bool recursive) {
-    return CollectAll(start, out, recursive);
-}
-int Level::CollectCustomers(KX::GameNode* start, KX::KXVector<Customer*>& out, bool recursive) {
-    return CollectAll(start, out, recursive);
-}
-int Level::CollectMoodModifiers(KX::GameNode* start, KX::KXVector<MoodModifier*>& out, bool recursive) {
     return CollectAll(start, out, recursive);
 }
 int Level::CollectQueueStations(KX::GameNode* start, KX::KXVector<QueueStation*>& out, bool recursive) {
@@ -98,10 +56,6 @@ int Level::GetCharacters(KX::KXVector<Character*>& out, bool recursive) const {
 int Level::GetObjects(KX::KXVector<Object*>& out, bool recursive) const {
     out.Clear();
     return CollectObjects(m_GameLayer.Get(), out, recursive);
-}
-int Level::GetTables(KX::KXVector<Table*>& out, bool recursive) const {
-    out.Clear();
-    return CollectTables(m_GameLayer.Get(), out, recursive);
 }
 int Level::GetUpgradeGroupSprites(KX::KXVector<SpriteExt*>& out, const KX::utf8string& group, bool recursive) const {
     out.Clear();
@@ -136,10 +90,6 @@ Character* Level::GetCharacter(const KX::utf8string& name) const {
     return FindCharacterByName(m_GameLayer.Get(), name, true);
 }
 
-OnRailsWaypoint* Level::GetWaypoint(const KX::utf8string& name) const {
-    return FindWaypointByName(m_GameLayer.Get(), name, true);
-}
-
 Station* Level::GetStation(const KX::utf8string& name) const {
     return FindStationByName(m_GameLayer.Get(), name, false);
 }
@@ -169,29 +119,4 @@ KX::LuaVar Level::GetChildNamesOfClass(const KX::utf8string& className) const {
         names[index++] = KX::LuaVar::FromString(state, child->GetName());
     }
     return names;
-}
-
-KX::KXVector<Table*> Level::GetFreeTables() const {
-    KX::KXVector<Table*> free;
-    Level* current = GetCurrentLevel();
-    if (!current) return free;
-    for (KX::GameNode::ChildIterator child(current->GetGameLayer()); child; ++child) {
-        Table* table = dynamic_cast<Table*>(*child);
-        if (table && table->IsVisible() && !table->GetCustomerGroup()) free.PushBack(table);
-    }
-    return free;
-}
-
-bool Level::AreAllTablesUpgraded(const KX::utf8string& tableName, bool recursive) const {
-    Level* current = GetCurrentLevel();
-    if (!current) return false;
-    KX::KXVector<Table*> tables;
-    CollectTables(current->GetGameLayer(), tables, recursive);
-    bool any = false;
-    for (Table* table : tables) {
-        if (!table->IsVisible() || table->GetTableName() != tableName) continue;
-        if (!table->GetUpgradeMark()) return false;
-        any = true;
-    }
-    return any;
 }

@@ -23,7 +23,7 @@
 #include "source/cm/objects/SpriteExt.h"
 #include "source/cm/paths/Target.h"
 #include "source/cm/actors/TaskSystem.h"
-#include "source/game/app/MazApp.h"
+#include "source/cm/level/GameApp.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/level/LuaTruth.h"
 #include "source/cm/objects/SpriteExt.h"
-#include "source/game/app/MazApp.h"
+#include "source/cm/level/GameApp.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <lua5.1/lua.hpp>
 
 #include "engine/framework/Application.h"
-#include "engine/io/PlayerManager.h"
 #include "engine/script/LuaCoerce.h"
 #include "engine/script/LuaStackGuard.h"
 #include "engine/script/LuaState.h"
@@ -12,17 +11,10 @@
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LuaTruth.h"
 #include "source/cm/level/TriggerSystem.h"
-#include "source/game/app/MazApp.h"
-#include "source/game/profile/Player.h"
-#include "source/game/products/Tray.h"
+#include "source/cm/level/GameApp.h"
+#include "source/cm/level/LevelHost.h"
 
 namespace {
-
-Player* ValuesPlayer() {
-    KX::Application* app = GetApp();
-    KX::PlayerManager* players = app ? app->GetPlayerManager().get() : nullptr;
-    return players ? dynamic_cast<Player*>(players->GetCurrentPlayer().get()) : nullptr;
-}
 
 KX::LuaVar Globals() {
     KX::Application* app = GetApp();
@@ -212,8 +204,7 @@ int Level::GetStepGoal(int productGroup, const KX::utf8string& tableName, int st
 
 int Level::GetGoalProgress(int productGroup, const KX::utf8string& tableName, int step) const {
     if (step <= 0) return 0;
-    Player* player = ValuesPlayer();
-    int progress = player ? player->GetProgressCount(productGroup, tableName) : 0;
+    int progress = GetLevelHost().GetProgressCount(productGroup, tableName);
     const KX::LuaVar progression = GetProgressionTable(productGroup, tableName);
     for (int earlier = 1; earlier < step; ++earlier) progress -= StepGoal(progression, earlier);
     return progress;
@@ -224,11 +215,10 @@ int Level::GetGoalProgress(int productGroup, const KX::utf8string& tableName, in
 
 KX::LuaVar Level::GetShopDescription() const {
     const KX::LuaVar globals = Globals();
-    Player* player = ValuesPlayer();
-    if (!player || !globals.IsTable()) return KX::LuaVar(globals.GetState());
-    const KX::utf8string room = Player::GetEpisodeRoom(ClampEpisode(player->GetEpisode()));
+    const LevelHost::Place place = GetLevelHost().GetPlace();
+    if (!place.hasProfile || !globals.IsTable()) return KX::LuaVar(globals.GetState());
     const KX::LuaVar shop = globals.Get("shopDesc");
-    return shop.IsTable() ? KX::LuaVar(shop[room]) : KX::LuaVar(globals.GetState());
+    return shop.IsTable() ? KX::LuaVar(shop[place.roomName]) : KX::LuaVar(globals.GetState());
 }
 
 bool Level::IsUpgradeUnlocked(const KX::utf8string& upgradeGroup) {
@@ -239,15 +229,14 @@ bool Level::IsUpgradeUnlocked(const KX::utf8string& upgradeGroup) {
         if (!item.IsTable() || item.Get("upgradeGroup").AsString() != upgradeGroup) continue;
         const KX::LuaVar unlock = item.Get("levelUnlock");
         if (!unlock.IsNumber()) return true;
-        Player* player = ValuesPlayer();
-        return player && player->GetShift() >= static_cast<int>(unlock.ToNumber());
+        const LevelHost::Place place = GetLevelHost().GetPlace();
+        return place.hasProfile && place.shift >= static_cast<int>(unlock.ToNumber());
     }
     return true;
 }
 
 KX::utf8string Level::GetUpgradeSelection(const KX::utf8string& upgradeGroup) {
-    Player* player = ValuesPlayer();
-    const KX::utf8string current = player ? player->GetUpgradeSelection(upgradeGroup) : KX::utf8string();
+    const KX::utf8string current = GetLevelHost().GetUpgradeSelection(upgradeGroup);
     KX::utf8string candidate;
     const KX::LuaVar shop = GetShopDescription();
     if (shop.IsTable()) {
@@ -265,8 +254,8 @@ KX::utf8string Level::GetUpgradeSelection(const KX::utf8string& upgradeGroup) {
 
 void Level::ApplyBoughtUpgradeValues() {
     const KX::LuaVar shop = GetShopDescription();
-    Player* player = ValuesPlayer();
-    if (!shop.IsTable() || !player) return;
+    LevelHost& host = GetLevelHost();
+    if (!shop.IsTable() || !host.GetPlace().hasProfile) return;
     const Combine multiply = [](KX::LuaVar& table, const KX::LuaVar& key, const KX::LuaVar& value) {
         KX::LuaTableRef entry = table[key.AsString()];
         const KX::LuaVar now(entry);
@@ -286,14 +275,9 @@ void Level::ApplyBoughtUpgradeValues() {
         const KX::LuaVar item = it.Value();
         if (!item.IsTable()) continue;
         const KX::utf8string group = item.Get("upgradeGroup").AsString();
-        if (player->GetUpgradeStatus(group) <= 1) continue;
+        if (host.GetUpgradeStatus(group) <= 1) continue;
         ApplyUpgradeValueTable(group, item, "valueMultipliers", multiply);
         ApplyUpgradeValueTable(group, item, "valueAdders", add);
         ApplyUpgradeValueTable(group, item, "values", replace);
     }
-}
-
-void Level::ApplyTraySize(Tray& tray) {
-    if (GetTable().Get("values").IsNil()) return;
-    tray.SetMaxSize(CalcValueInt("maxTraySize", 0, KX::LuaVar()) + CalcValueInt("extraTraySlots", 0, KX::LuaVar()));
 }

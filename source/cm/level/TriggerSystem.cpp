@@ -11,9 +11,8 @@
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LuaTruth.h"
 #include "source/cm/level/Trigger.h"
-#include "source/game/app/MazApp.h"
-#include "source/game/shift/MazLevel.h"
-#include "source/game/places/WaitSpot.h"
+#include "source/cm/level/GameApp.h"
+#include "source/cm/objects/QueueStation.h"
 
 namespace {
 
@@ -73,10 +72,7 @@ void TriggerSystem::AddTrigger(const KX::LuaVar& entry, int32_t position) {
     // The first spawn of a schedule keeps its delay; only later spawns follow
     // the shift's difficulty, and only a level controller has one.
     if (name == kSpawn && position > 0) {
-        if (auto* controller = MazLevel::GetCurrent()) {
-            const float factor = controller->GetMetadifficultyValue("metadifficultySpawnDelayMultiplier");
-            delay = KX::TruncateToInt(static_cast<float>(delay) * factor);
-        }
+        if (Level* current = GetCurrentLevel()) delay = current->GetLaterSpawnDelay(delay);
     }
     const int32_t offset = WholeMilliseconds(entry.Get("offset"));
 
@@ -115,7 +111,7 @@ void TriggerSystem::Tick(int elapsedMs) {
 bool TriggerSystem::IsHeldBack(Level& level, const Trigger& trigger) {
     if (trigger.GetName() != kSpawn) return false;
     // Any other kind of object under that name counts as open.
-    const auto* spot = dynamic_cast<const WaitSpot*>(level.GetObject("waitzone"));
+    const auto* spot = dynamic_cast<const QueueStation*>(level.GetObject("waitzone"));
     return spot && !spot->IsOpen();
 }
 

@@ -10,7 +10,6 @@
 #include "source/cm/level/Level.h"
 #include "source/cm/objects/ObjectController.h"
 #include "source/cm/feedback/BalloonDialog.h"
-#include "source/game/products/Order.h"
 
 Object::Object() : SpriteExt(0.0f, 0.0f, nullptr), m_GroupHighlightSource("DEFAULT") {
     m_CursorRequest.SetOwner(this);

@@ -23,11 +23,9 @@
 #include "source/cm/paths/Target.h"
 #include "source/cm/level/Timer.h"
 
-class Challenge;
 class Character;
 class GridNode;
 class ObjectController;
-class Order;
 class Task;
 class WorkTask;
 
@@ -133,10 +131,11 @@ public:
     SpriteExt* GetStockDisplay() const { return m_StockDisplay.Get(); }
 
     // --- orders ---
-    Order* CreateOrder(const KX::LuaVar& description);
+    // The game makes the order (null without one) and its balloon.
+    KX::LuaObject* CreateOrder(const KX::LuaVar& description);
     void RemoveOrder();
     void UpdateOrderOverhead(bool animated);
-    Order* GetOrder() const { return m_Order.get(); }
+    KX::LuaObject* GetOrder() const { return m_Order.get(); }
 
     // --- click state, highlight and idle animations ---
     void SetClickable(bool clickable);
@@ -203,7 +202,7 @@ protected:
     float m_HighlightTargetAlpha = 0.0f;
     KX::utf8string m_HighlightSound;
     bool m_AlwaysLockObstructPoints = false;
-    std::shared_ptr<Order> m_Order;
+    std::shared_ptr<KX::LuaObject> m_Order;
     int32_t m_OrderMaxSlotCount = 10;
     int32_t m_OrderMaxHorizontalSlotCount = 2;
     KX::utf8string m_ProductGroup;

@@ -14,7 +14,6 @@
 #include "source/cm/objects/Object.h"
 #include "source/cm/actors/Task.h"
 #include "source/cm/actors/TaskSystem.h"
-#include "source/game/shift/MazLevel.h"
 
 namespace {
 
@@ -146,7 +145,7 @@ void Object::Tick(int elapsedMs) {
 }
 
 bool Object::IsLevelChooserOpen() const {
-    auto* level = MazLevel::GetCurrent();
+    Level* level = GetCurrentLevel();
     return level && level->IsChooserOpen();
 }
 
@@ -195,7 +194,7 @@ void Object::UpdateHighlightTarget() {
     TaskSystem* system = level ? level->GetTaskSystem() : nullptr;
     if (system && !system->GetWaitingTasks().IsEmpty()) {
         Actor* hero = level->GetHero();
-        Actor* cleaner = MazLevel::GetCurrentCleaner();
+        Actor* cleaner = level->GetCleaner();
         Task* queued = system->FindWaitingTask([this, hero](Task* task) {
             return hero && task->GetActor() == hero && TaskSystem::IsWorkTaskAt(task, this);
         });

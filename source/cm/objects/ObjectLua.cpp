@@ -13,7 +13,6 @@
 #include "source/cm/objects/ObjectController.h"
 #include "source/cm/actors/Task.h"
 #include "source/cm/actors/WorkTask.h"
-#include "source/game/products/Order.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/NumberFormat.h"
-#include "engine/framework/Application.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaTableRef.h"
@@ -12,9 +11,7 @@
 #include "source/cm/objects/Object.h"
 #include "source/cm/objects/ObjectButton.h"
 #include "source/cm/objects/ObjectController.h"
-#include "source/game/profile/EpisodesConfig.h"
-#include "source/game/app/MazApp.h"
-#include "source/game/profile/Player.h"
+#include "source/cm/level/LevelHost.h"
 
 namespace {
 
@@ -26,24 +23,18 @@ const char* const kHookNames[] = {"onMouseDown",  "onMouseUp",    "onMouseEnter"
 
 // Where the player stands, as the saved choices are keyed.
 struct PlayerPlace {
-    Player* player = nullptr;
-    EpisodesConfig* config = nullptr;
-    int episode = 0;
-    int shift = 0;
-    int level = 0;
+    LevelHost::Place at = GetLevelHost().GetPlace();
 
-    PlayerPlace() : player(GetCurrentGamePlayer()), config(EpisodesConfig::Current()) {
-        if (!player) return;
-        episode = player->GetEpisode();
-        shift = player->GetShift();
-        level = player->GetLevel();
-    }
-    int LevelIndex() const { return config ? config->FindLevelInShift(episode, shift, level) : 0; }
-    KX::utf8string RoomName() const { return Player::GetEpisodeRoom(ClampEpisode(episode)); }
-    int Room() const { return config ? config->GetRoom(episode, shift, level, RoomName()) : -1; }
+    int LevelIndex() const { return at.hasEpisodes ? at.levelInShift : 0; }
+    const KX::utf8string& RoomName() const { return at.roomName; }
+    int Room() const { return at.hasEpisodes ? at.room : -1; }
     // The saved choice under the key as a number; 0 when there is none.
     int SavedChoice(const KX::utf8string& key) const {
-        return player ? KX::StringToInt(player->GetUpgradeSelection(key)) : 0;
+        return at.hasProfile ? KX::StringToInt(GetLevelHost().GetUpgradeSelection(key)) : 0;
+    }
+    // Owned, or owned and seen.
+    bool OwnsChoice(const KX::utf8string& key) const {
+        return at.hasProfile && GetLevelHost().GetUpgradeStatus(key) >= 2;
     }
 };
 
@@ -108,7 +99,7 @@ void Object::SetupProductChoiceEffects(const KX::LuaVar& description) {
     }
     if (levelIndex <= 0) {
         const KX::utf8string key = GetUpgradeChoiceKey();
-        if (place.player && place.player->GetUpgradeStatus(key) >= 2) {
+        if (place.OwnsChoice(key)) {
             SetProductChoice(place.SavedChoice(key));
         } else if (!(description.IsTable() && description.Get("productChoice").IsNumber())) {
             SetProductChoice(m_ProductPlace);
@@ -138,7 +129,7 @@ void Object::SetProductChoice(int32_t choice) {
 
     const PlayerPlace place;
     int room = place.Room();
-    if (room < 1) room = ClampEpisode(place.episode);
+    if (room < 1) room = place.at.clampedEpisode;
     const KX::LuaVar groups = ::GetProductGroup(room);
     const KX::LuaVar group = groups.IsTable() ? groups.Get(m_ProductGroup) : KX::LuaVar();
     const KX::LuaVar entry = group.IsTable() ? group.Get(choice) : KX::LuaVar();

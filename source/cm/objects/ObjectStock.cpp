@@ -8,8 +8,6 @@
 #include "engine/script/LuaTableRef.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/objects/Object.h"
-#include "source/game/challenges/Challenge.h"
-#include "source/game/challenges/ChallengeManager.h"
 
 namespace {
 
@@ -45,16 +43,14 @@ void Object::IncStock(int32_t amount) {
     const int32_t old = m_Stock.GetValue();
     m_Stock.Add(amount);
     CallOnStockChange();
-    if (Challenge* challenge = ChallengeManager::ShiftChallenge())
-        challenge->OnStockChanged(this, m_Stock.GetValue(), m_Stock.GetValue() - old);
+    if (Level* level = GetCurrentLevel()) level->OnStockChanged(this, m_Stock.GetValue(), m_Stock.GetValue() - old);
 }
 
 void Object::DecStock(int32_t amount) {
     const int32_t old = m_Stock.GetValue();
     m_Stock.Add(-amount);
     CallOnStockChange();
-    if (Challenge* challenge = ChallengeManager::ShiftChallenge())
-        challenge->OnStockChanged(this, m_Stock.GetValue(), m_Stock.GetValue() - old);
+    if (Level* level = GetCurrentLevel()) level->OnStockChanged(this, m_Stock.GetValue(), m_Stock.GetValue() - old);
 }
 
 void Object::IncDisplayStock(int32_t amount) {

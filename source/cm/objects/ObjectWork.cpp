@@ -3,56 +3,39 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableRef.h"
 #include "source/cm/level/Level.h"
+#include "source/cm/level/LevelHost.h"
 #include "source/cm/level/LuaTruth.h"
 #include "source/cm/objects/Object.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WorkTask.h"
-#include "source/game/challenges/BonusManager.h"
-#include "source/game/challenges/ChallengeManager.h"
-#include "source/game/hints/Hints.h"
-#include "source/game/products/Order.h"
-#include "source/game/products/OrderBalloon.h"
 
-namespace {
-
-// A plain level has no bonus manager: work at its objects simply tells nobody.
-BonusManager* CurrentBonusManager() {
-    Level* level = GetCurrentLevel();
-    return level ? level->GetBonusManager() : nullptr;
-}
-
-}  // namespace
-
+// A plain level has no rules: work at its objects simply tells nobody.
 void Object::OnWorkTaskStarted(Task* task) {
-    if (BonusManager* bonus = CurrentBonusManager()) bonus->OnWorkTaskStarted(task);
-    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnObjectWorkTaskStarted(task);
+    if (Level* level = GetCurrentLevel()) level->OnObjectWorkTaskStarted(task);
 }
 
 void Object::OnWorkTaskEnded(Task* task) {
-    if (BonusManager* bonus = CurrentBonusManager()) bonus->OnWorkTaskEnded(task);
-    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnObjectWorkTaskEnded(task);
+    if (Level* level = GetCurrentLevel()) level->OnObjectWorkTaskEnded(task);
 }
 
 bool Object::OnWorkStart(WorkTask* task) {
-    if (BonusManager* bonus = CurrentBonusManager()) bonus->OnWorkTaskStarted(task);
+    Level* level = GetCurrentLevel();
+    if (level) level->OnObjectWorkStart(task);
     // Starting to work at the object that refills another retires the hint
     // that points the player at it.
     const KX::LuaVar notify = GetTable().Get("notifyObjectId");
-    Level* level = GetCurrentLevel();
     if (notify.IsString() && level) {
         Object* target = level->GetObject(notify.ToString());
         if (target && target->GetMaxStock() > 0 && target->GetStock().GetDisplayedValue() < target->GetMaxStock())
-            Hints::SetNeverShowHint(KX::utf8string("Stock") + GetName());
+            GetLevelHost().SetNeverShowHint(KX::utf8string("Stock") + GetName());
     }
-    // The bonus chain counts this start twice; its rules rely on that.
-    if (BonusManager* bonus = CurrentBonusManager()) bonus->OnWorkTaskStarted(task);
     return true;
 }
 
 bool Object::OnWorkUpdate(WorkTask*, int) { return false; }
 
 void Object::OnWorkFinish(WorkTask* task) {
-    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnObjectWorkFinish(task);
+    if (Level* level = GetCurrentLevel()) level->OnObjectWorkFinish(task);
 }
 
 void Object::OnWorkCancel(WorkTask*) {}
@@ -103,30 +86,20 @@ bool Object::HasWorkTask() const {
 // ---------------------------------------------------------------------------
 // Orders
 
-Order* Object::CreateOrder(const KX::LuaVar& description) {
-    m_Order = std::make_shared<Order>();
-    if (IsTrue(description))
-        m_Order->Setup(description);
-    else
-        m_Order->AddStep();
+KX::LuaObject* Object::CreateOrder(const KX::LuaVar& description) {
+    m_Order = GetLevelHost().CreateOrder(description);
     return m_Order.get();
 }
 
 void Object::RemoveOrder() { m_Order.reset(); }
 
 void Object::UpdateOrderOverhead(bool animated) {
-    Step* step = m_Order ? m_Order->GetCurrentStep() : nullptr;
-    if (!step) {
+    const KX::SmartPtr<SpriteExt> balloon =
+        m_Order ? GetLevelHost().CreateOrderBalloon(*m_Order, m_OrderMaxHorizontalSlotCount, m_OrderMaxSlotCount,
+                                                    animated)
+                : nullptr;
+    if (balloon)
+        SetOverhead(balloon, this, KX::utf8string(), 2);
+    else
         RemoveOverhead(true);
-        return;
-    }
-    const int expected = step->GetItemsToDeliver().Count();
-    if (expected > 0) {
-        KX::SmartPtr<OrderBalloon> balloon =
-            m_Order->CreateBalloon(m_OrderMaxHorizontalSlotCount, m_OrderMaxSlotCount, animated);
-        balloon->UpdateLayout(expected);
-        SetOverhead(KX::SmartPtr<SpriteExt>(balloon.Get()), this, KX::utf8string(), 2);
-    } else if (expected == 0) {
-        RemoveOverhead(true);
-    }
 }

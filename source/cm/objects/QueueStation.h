@@ -32,6 +32,9 @@ public:
     virtual void ScheduleRearrange();
     // Lays the queue's places out; later calls do nothing.
     virtual void OnLevelInitialized();
+    // Whether arrivals may come now: a plain queue station is always open; a
+    // closed one named "waitzone" holds the level's spawns back.
+    virtual bool IsOpen() const { return true; }
 
     // --- accessors ---
     int32_t GetRearrangeDelay() const { return m_RearrangeDelay; }

@@ -8,7 +8,7 @@
 #include "engine/io/ResourceManager.h"
 #include "engine/particles/ParticleEffect.h"
 #include "source/cm/objects/SpriteExt.h"
-#include "source/game/app/MazApp.h"
+#include "source/cm/level/GameApp.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "engine/script/LuaWrapper.h"
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/feedback/Effects.h"
+#include "source/cm/level/LevelHost.h"
 #include "source/cm/objects/SpriteExt.h"
 #include "source/cm/paths/Target.h"
-#include "source/game/products/OrderBalloon.h"
 
 namespace {
 
@@ -102,10 +102,8 @@ void CreateOverheadFromScript(SpriteExt* sprite, const KX::LuaVar& description) 
     const bool checkParent = FieldOrElement(description, "checkParent", 6, IsBoolean).ToBoolean();
 
     if (balloon) {
-        KX::SmartPtr<OrderBalloon> made(new OrderBalloon(2, 9999));
-        made->SetContents(KX::GetImageResource(id));
-        made->UpdateLayout(0);
-        sprite->SetOverhead(made, checkParent ? sprite->GetParent() : parent, sound, popMode);
+        KX::SmartPtr<SpriteExt> made = GetLevelHost().CreateImageBalloon(id);
+        if (made) sprite->SetOverhead(made, checkParent ? sprite->GetParent() : parent, sound, popMode);
     } else if (!id.IsEmpty()) {
         sprite->SetOverheadAnimation(id, parent, sound, popMode);
     } else {

@@ -5,7 +5,7 @@
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundServices.h"
 #include "source/cm/objects/SpriteExt.h"
-#include "source/game/app/MazApp.h"
+#include "source/cm/level/GameApp.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "source/cm/actors/DirectionTask.h"
 #include "source/cm/actors/FlyToTask.h"
 #include "source/cm/actors/LuaTask.h"
-#include "source/cm/actors/MazCharacter.h"
+#include "source/game/characters/MazCharacter.h"
 #include "source/cm/actors/NavigateToTask.h"
 #include "source/cm/actors/ParentingTask.h"
 #include "source/cm/actors/PlayAnimationTask.h"

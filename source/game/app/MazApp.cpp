@@ -15,13 +15,12 @@
 #include "engine/script/LuaTableRef.h"
 #include "source/cm/level/Level.h"
 #include "source/game/app/ClassRegistry.h"
+#include "source/game/app/MazLevelHost.h"
 #include "source/game/app/SteamAPI.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"
 
 namespace {
-
-KX::Application* g_App = nullptr;
 
 // The command keys and actions.
 constexpr const char* kEpisodeKey = "episode";
@@ -38,15 +37,13 @@ int CommandInt(const KX::StringPairMessage& command, const char* key) {
 
 }  // namespace
 
-KX::Application* GetApp() { return g_App; }
-
-void SetApp(KX::Application* application) { g_App = application; }
-
-MazApp::MazApp(const KX::utf8string& mainScriptName) : KX::Application(mainScriptName) {}
+MazApp::MazApp(const KX::utf8string& mainScriptName) : KX::Application(mainScriptName) {
+    SetLevelHost(std::make_shared<MazLevelHost>());
+}
 
 MazApp::~MazApp() {
     MazApp::TearDown();
-    if (g_App == this) g_App = nullptr;
+    if (GetApp() == this) SetApp(nullptr);
 }
 
 EpisodesConfig* MazApp::GetGameEpisodesConfig() const {

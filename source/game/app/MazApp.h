@@ -2,7 +2,8 @@
 // MazApp: the game's application, the one KX::Application of the process.
 // The program's entry makes it with "script/Application.lua", stores it where
 // GetApp finds it, runs it and never deletes it. It plugs the game into the
-// engine's start-up: the script globals the game's content tests, the
+// engine's start-up (and into the level framework as its level host, as it is
+// made): the script globals the game's content tests, the
 // episode configuration made next to the resource manager and filled just
 // before the profiles load, full volumes on fresh settings, the current
 // profile's frame tasks, a first profile "Velmira" when there is none, the
@@ -16,6 +17,7 @@
 #include <cstdint>
 
 #include "engine/framework/Application.h"
+#include "source/cm/level/GameApp.h"
 
 class EpisodesConfig;
 class MazPlayer;
@@ -90,10 +92,3 @@ private:
     // The scene asked for at the end of start-up.
     KX::utf8string m_FirstSceneName;
 };
-
-// The application of the process, as the program's entry stored it; null
-// before that (so nothing that runs inside the application's own
-// construction reaches it this way).
-KX::Application* GetApp();
-// Stores the process's application (the program's entry; tests).
-void SetApp(KX::Application* application);

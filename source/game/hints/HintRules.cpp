@@ -32,6 +32,9 @@ namespace {
 
 using Names = KX::KXVector<KX::utf8string>;
 
+// The order an object holds, which the game made for it.
+Order* OrderAt(Object* object) { return dynamic_cast<Order*>(object->GetOrder()); }
+
 constexpr float kTopImportance = 100000000.0f;
 constexpr int kIngredientPrepare = 1;
 constexpr int kIngredientAvailable = 2;
@@ -301,7 +304,7 @@ void Hints::CollectArrowCandidates() {
         for (Object* candidate : frame.orderCandidates) {
             auto* customer = dynamic_cast<Customer*>(candidate);
             CustomerGroup* group = customer ? customer->GetGroup() : nullptr;
-            Order* order = group ? group->GetOrder() : candidate->GetOrder();
+            Order* order = group ? group->GetOrder() : OrderAt(candidate);
             if (!order || !order->GetCurrentStep() || frame.heroBusy) continue;
             if (customer) {
                 const KX::utf8string& state = group ? group->GetState() : customer->GetState();
@@ -324,7 +327,7 @@ bool Hints::RequestOrderHints(Object* subject, CustomerGroup* group, float impor
     KX::GameNode* who = group ? group->GetPlaceObject() : subject;
     auto* whoSprite = dynamic_cast<SpriteExt*>(who);
     if (TargetedBy(frame.workTasks, who)) return false;
-    Order* order = group ? group->GetOrder() : subject->GetOrder();
+    Order* order = group ? group->GetOrder() : OrderAt(subject);
     Step* step = order ? order->GetCurrentStep() : nullptr;
     if (!step) return false;
     Level* level = GetCurrentLevel();

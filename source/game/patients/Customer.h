@@ -9,7 +9,7 @@
 
 #include "engine/core/RefCount.h"
 #include "engine/math/Point_t.h"
-#include "source/cm/actors/MazCharacter.h"
+#include "source/game/characters/MazCharacter.h"
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/products/Order.h"
 

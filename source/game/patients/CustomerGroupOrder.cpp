@@ -33,6 +33,7 @@
 #include "source/game/products/OrderBalloon.h"
 #include "source/game/products/Step.h"
 #include "source/game/shift/MazLevel.h"
+#include "source/game/shift/ShiftSearch.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ bool IsPlaceUpgraded(const KX::utf8string& place) {
     Level* level = GetCurrentLevel();
     if (!level) return false;
     KX::KXVector<Table*> tables;
-    Level::CollectTables(level->GetGameLayer(), tables, true);
+    ShiftSearch::CollectTables(level->GetGameLayer(), tables, true);
     bool any = false;
     for (Table* table : tables) {
         if (!table->IsVisible() || table->GetPlace() != place) continue;
@@ -347,7 +348,7 @@ KX::utf8string CustomerGroup::GetStationIconName(const KX::utf8string& station) 
     if (station.Find(KX::utf8string("table_")) >= 0 || station.Find(KX::utf8string("station_")) >= 0) {
         KX::utf8string name;
         if (Level* level = GetCurrentLevel()) {
-            for (Table* table : level->GetFreeTables()) {
+            for (Table* table : ShiftSearch::GetFreeTables()) {
                 if (table->GetPlace() != station) continue;
                 if (name.IsEmpty()) name = table->GetPlace();
                 // Several upgraded tables still name one upgraded icon.

@@ -20,6 +20,7 @@
 #include "source/game/places/Table.h"
 #include "source/game/places/WaitSpot.h"
 #include "source/game/shift/MazLevel.h"
+#include "source/game/shift/ShiftSearch.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ Table* FindTableForGroup(CustomerGroup* group) {
     Level* level = GetCurrentLevel();
     if (!group || !level) return nullptr;
     KX::KXVector<Table*> tables;
-    Level::CollectTables(level->GetGameLayer(), tables, false);
+    ShiftSearch::CollectTables(level->GetGameLayer(), tables, false);
     for (int i = 1; i < tables.Count(); ++i) {
         const int j = KX::Random::Get().NextInt(i + 1);
         if (i != j) std::swap(tables[i], tables[j]);

@@ -4,7 +4,7 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/level/LuaTruth.h"
-#include "source/cm/actors/MazCharacter.h"
+#include "source/game/characters/MazCharacter.h"
 #include "source/game/places/Table.h"
 
 Chair::Chair() { BindLuaClass("Chair"); }

@@ -30,6 +30,7 @@
 #include "source/game/places/TableState.h"
 #include "source/game/products/Tray.h"
 #include "source/game/shift/MazLevel.h"
+#include "source/game/shift/ShiftSearch.h"
 #include "source/scenes/MazScene.h"
 
 namespace {
@@ -347,7 +348,7 @@ void CrimeSceneMarker::PassOn() {
     m_Active = false;
     if (m_NextTable.IsEmpty() || !level) return;
     KX::KXVector<Table*> tables;
-    Level::CollectTables(level->GetGameLayer(), tables, true);
+    ShiftSearch::CollectTables(level->GetGameLayer(), tables, true);
     for (Table* table : tables) {
         auto* marker = dynamic_cast<CrimeSceneMarker*>(table);
         if (marker && marker->GetName() == m_NextTable) marker->Activate();

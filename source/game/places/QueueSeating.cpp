@@ -9,6 +9,7 @@
 #include "source/game/places/Table.h"
 #include "source/game/products/Tray.h"
 #include "source/game/shift/MazLevel.h"
+#include "source/game/shift/ShiftSearch.h"
 
 int32_t ChooseQueueLine(const Queue& queue, int32_t size) {
     int32_t chosen = -1;
@@ -35,7 +36,7 @@ bool TableServesPlaceClass(const KX::utf8string& tablePlace, const KX::utf8strin
 
 int32_t LargestGroupForTables(const KX::LuaVar& stationTable, const KX::utf8string& placeClass) {
     KX::KXVector<Table*> tables;
-    if (Level* level = GetCurrentLevel()) Level::CollectTables(level->GetGameLayer(), tables, false);
+    if (Level* level = GetCurrentLevel()) ShiftSearch::CollectTables(level->GetGameLayer(), tables, false);
     int32_t best = 0;
     int32_t bestFree = 0;
     for (Table* table : tables) {

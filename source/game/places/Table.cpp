@@ -11,7 +11,7 @@
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/level/Level.h"
-#include "source/cm/actors/MazCharacter.h"
+#include "source/game/characters/MazCharacter.h"
 #include "source/game/scenery/AnimatedObject.h"
 #include "source/game/places/Chair.h"
 #include "source/game/patients/Customer.h"

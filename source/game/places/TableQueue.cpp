@@ -22,6 +22,7 @@
 #include "source/game/places/Table.h"
 #include "source/game/products/Tray.h"
 #include "source/game/shift/MazLevel.h"
+#include "source/game/shift/ShiftSearch.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ KX::LuaVar StringOr(const KX::LuaVar& table, const char* key) {
 
 KX::KXVector<Table*> LevelTables() {
     KX::KXVector<Table*> tables;
-    if (Level* level = GetCurrentLevel()) Level::CollectTables(level->GetGameLayer(), tables, false);
+    if (Level* level = GetCurrentLevel()) ShiftSearch::CollectTables(level->GetGameLayer(), tables, false);
     return tables;
 }
 

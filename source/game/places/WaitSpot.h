@@ -72,7 +72,7 @@ public:
     bool HasInfiniteLookoutPatience() const { return m_InfiniteLookoutPatience; }
     void SetInfiniteLookoutPatience(bool infinite) { m_InfiniteLookoutPatience = infinite; }
 
-    bool IsOpen() const { return m_Open; }
+    bool IsOpen() const override { return m_Open; }
     void SetOpen(bool open) { m_Open = open; }
 
     // --- Lua ---

@@ -8,6 +8,7 @@
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/game/scenery/OnRailsSettings.h"
+#include "source/game/shift/ShiftSearch.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ void OnRailsObject::SetupPathWaypoints(const KX::LuaVar& names) {
     m_PathWaypoints.Reserve(m_PathWaypoints.Count() + count);
     for (int i = 1; i <= count; ++i) {
         const KX::LuaVar name = names.Get(i);
-        OnRailsWaypoint* waypoint = level && name.IsString() ? level->GetWaypoint(name.ToString()) : nullptr;
+        OnRailsWaypoint* waypoint = level && name.IsString() ? ShiftSearch::GetWaypoint(*level, name.ToString()) : nullptr;
         if (!waypoint || !waypoint->isEnabled) continue;
         const bool onPath = std::any_of(m_PathWaypoints.begin(), m_PathWaypoints.end(),
                                         [waypoint](const KX::SmartPtr<OnRailsWaypoint>& kept) {
@@ -137,7 +138,7 @@ void OnRailsObject::SetupPathWaypoints(const KX::LuaVar& names) {
     }
     const auto lookUp = [level](const KX::utf8string& wanted, KX::SmartPtr<OnRailsWaypoint>& into) {
         if (wanted.IsEmpty()) return;
-        into = level ? level->GetWaypoint(wanted) : nullptr;
+        into = level ? ShiftSearch::GetWaypoint(*level, wanted) : nullptr;
         if (into) into->SetPathIndex(0);
     };
     lookUp(m_Settings.homeWaypoint, m_HomeWaypoint);

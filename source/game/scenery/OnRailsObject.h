@@ -20,7 +20,7 @@
 #include "engine/core/utf8string.h"
 #include "engine/math/Point_t.h"
 #include "source/cm/actors/FlyToTask.h"
-#include "source/cm/actors/MazCharacter.h"
+#include "source/game/characters/MazCharacter.h"
 #include "source/game/scenery/OnRailsTransition.h"
 #include "source/game/scenery/OnRailsWaypoint.h"
 

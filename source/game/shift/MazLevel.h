@@ -51,6 +51,7 @@ class SpriteExt;
 class Player;
 class StationaryCharacter;
 class ThresholdSprite;
+class Tray;
 
 class MazLevel : public Level {
 public:
@@ -99,7 +100,7 @@ public:
     virtual void SetStarScoresVisible(bool visible);
     virtual bool IsShiftActive();
     virtual bool IsSuspended() const;
-    virtual bool IsChooserOpen();
+    bool IsChooserOpen() override;
     // The named tuning value read at the player's metadifficulty level.
     virtual float GetMetadifficultyValue(const KX::utf8string& name);
 
@@ -107,6 +108,20 @@ public:
     void Setup(const KX::LuaVar& description) override;
     void Layout() override;
     bool OnMouseLeftDown(const KX::MouseMessageData& mouse) override;
+
+    // --- what the level framework tells the shift (MazLevelRules.cpp) ---
+    // Passed on to the challenge and to the clean-bonus chain.
+    void OnTaskAccepted(Task* task) override;
+    void OnWorkTaskStarted(WorkTask* task) override;
+    void OnObjectWorkTaskStarted(Task* task) override;
+    void OnObjectWorkTaskEnded(Task* task) override;
+    // The bonus chain counts every start twice; its rules rely on that.
+    void OnObjectWorkStart(WorkTask* task) override;
+    void OnObjectWorkFinish(Task* task) override;
+    void OnStockChanged(Object* object, int stock, int change) override;
+    // Stretched by the metadifficulty's spawn delay multiplier.
+    int32_t GetLaterSpawnDelay(int32_t delay) override;
+    bool KeepsFloaterScore() const override { return true; }
 
     // --- state queries ---
     int32_t GetShiftState() const { return m_ShiftState; }
@@ -195,7 +210,7 @@ public:
     // Where floaters without a place of their own stand; (0, 0) without a window.
     static KX::Pointf GetWindowCentre();
     // Where score coins land: a node inside the score bar.
-    KX::GameNode* GetScoreMarker() const { return m_ScoreMarker.Get(); }
+    KX::GameNode* GetScoreMarker() const override { return m_ScoreMarker.Get(); }
 
     // --- score bar and stars ---
     // The bar, the label and the stars follow the shown score; a star newly
@@ -209,11 +224,14 @@ public:
 
     // --- clicks, hero work and helper roles ---
     Tray* FindTrayOfCharacter(Character* character, bool allowFallback);
+    // The level's values "maxTraySize" and "extraTraySlots" make the tray's
+    // size; a level without values leaves it.
+    void ApplyTraySize(Tray& tray);
     // The same for any object; the script's getTray asks for objects.
     Tray* FindTrayOf(const Object* character, bool allowFallback);
     // The running level when it is a shift controller; null otherwise.
     static MazLevel* GetCurrent();
-    Character* GetCleaner();
+    Character* GetCleaner() override;
     // GetCleaner of the current level; null outside a MazLevel.
     static Character* GetCurrentCleaner();
     bool HasCleaner() const;

@@ -7,7 +7,7 @@
 #include "source/cm/feedback/FloaterLayer.h"
 #include "source/cm/feedback/FloaterSequence.h"
 #include "source/cm/level/LuaTruth.h"
-#include "source/game/app/GameWindowSize.h"
+#include "source/cm/level/GameWindowSize.h"
 #include "source/game/scoring/FloaterTexts.h"
 #include "source/game/shift/MazLevel.h"
 

@@ -262,3 +262,8 @@ void MazLevel::ApplyHeroAbilities() {
         hero->GetTable()["walkSpeed"].AssignNumber(speed);
     }
 }
+
+void MazLevel::ApplyTraySize(Tray& tray) {
+    if (GetTable().Get("values").IsNil()) return;
+    tray.SetMaxSize(CalcValueInt("maxTraySize", 0, KX::LuaVar()) + CalcValueInt("extraTraySlots", 0, KX::LuaVar()));
+}

@@ -13,7 +13,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "source/game/challenges/ChallengeBar.h"
-#include "source/game/app/GameWindowSize.h"
+#include "source/cm/level/GameWindowSize.h"
 #include "source/game/app/MazApp.h"
 #include "source/game/profile/Player.h"
 #include "source/game/products/Tray.h"

@@ -8,6 +8,7 @@
 #include "source/game/products/Tray.h"
 #include "source/game/products/TrayQueue.h"
 #include "source/game/shift/MazLevel.h"
+#include "source/game/shift/ShiftSearch.h"
 
 Tray* MazLevel::FindTrayOfCharacter(Character* character, bool allowFallback) {
     return FindTrayOf(character, allowFallback);
@@ -43,7 +44,7 @@ int MazLevel::GetMaxGroupSizeForHandler(const KX::utf8string& name) {
 
 bool MazLevel::GetAllTablesEmpty(const KX::utf8string& placeClass) {
     KX::KXVector<Table*> tables;
-    if (LevelLayer* layer = GetGameLayer()) CollectTables(layer, tables, false);
+    if (LevelLayer* layer = GetGameLayer()) ShiftSearch::CollectTables(layer, tables, false);
     for (Table* table : tables) {
         if (!placeClass.IsEmpty() && placeClass != table->GetPlace()) continue;
         if (table->IsUsedInGameplay() && table->GetCustomerGroup()) return false;

@@ -7,6 +7,7 @@
 #include "source/game/scenery/MoodModifier.h"
 #include "source/game/products/Order.h"
 #include "source/game/shift/MazLevel.h"
+#include "source/game/shift/ShiftSearch.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ bool HasStepsLeft(const Customer& customer) {
 
 KX::KXVector<MoodModifier*> MazLevel::GetMoodModifiers() const {
     KX::KXVector<MoodModifier*> modifiers;
-    if (MoodModifier::GetLiveCount() > 0) CollectMoodModifiers(m_GameLayer.Get(), modifiers, true);
+    if (MoodModifier::GetLiveCount() > 0) ShiftSearch::CollectMoodModifiers(m_GameLayer.Get(), modifiers, true);
     return modifiers;
 }
 

@@ -13,6 +13,7 @@
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/places/Table.h"
 #include "source/game/shift/MazLevel.h"
+#include "source/game/shift/ShiftSearch.h"
 
 namespace {
 
@@ -37,13 +38,13 @@ KX::LuaVar MazLevel::LuaCustomerGroups() {
 
 KX::LuaVar MazLevel::LuaTables() {
     KX::KXVector<Table*> tables;
-    CollectTables(m_GameLayer.Get(), tables, false);
+    ShiftSearch::CollectTables(m_GameLayer.Get(), tables, false);
     return LuaTablesOf(GetTable().GetState(), tables);
 }
 
 KX::LuaVar MazLevel::LuaCounters() {
     KX::KXVector<Counter*> counters;
-    CollectCounters(m_GameLayer.Get(), counters, false);
+    ShiftSearch::CollectCounters(m_GameLayer.Get(), counters, false);
     return LuaTablesOf(GetTable().GetState(), counters);
 }
 

@@ -25,6 +25,7 @@
 #include "source/game/shift/MazLevel.h"
 #include "source/game/shift/MazLevelHooks.h"
 #include "source/game/shift/NodeModifiers.h"
+#include "source/game/shift/ShiftSearch.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ void MazLevel::ShiftPendingFinish() {
     m_ShiftState = ShiftState::CharactersLeaving;
     CloseAllObjects();
     KX::KXVector<Table*> tables;
-    Level::CollectTables(m_GameLayer.Get(), tables, false);
+    ShiftSearch::CollectTables(m_GameLayer.Get(), tables, false);
     for (Table* table : tables) table->SetClickable(true);
 }
 

@@ -21,6 +21,7 @@
 #include "source/game/patients/CustomerGroupStates.h"
 #include "source/game/products/Order.h"
 #include "source/game/profile/Player.h"
+#include "source/game/shift/ShiftSearch.h"
 #include "source/game/staff/StationaryCharacter.h"
 #include "source/game/places/Table.h"
 #include "source/game/shift/MazLevel.h"
@@ -129,7 +130,7 @@ void MazLevel::StepRunning() {
         return;
     }
     KX::KXVector<Customer*> customers;
-    CollectCustomers(m_GameLayer.Get(), customers, true);
+    ShiftSearch::CollectCustomers(m_GameLayer.Get(), customers, true);
     for (Customer* customer : customers)
         if (BlocksClosing(*customer)) return;
     m_ShiftState = ShiftState::EndDelay;
@@ -155,7 +156,7 @@ void MazLevel::StepFinishCheck() {
         // A busy worker may still clean the first dirty table; the ones
         // before it are closed.
         KX::KXVector<Table*> tables;
-        Level::CollectTables(m_GameLayer.Get(), tables, false);
+        ShiftSearch::CollectTables(m_GameLayer.Get(), tables, false);
         for (Table* table : tables) {
             if (table->GetTableState() == kDirtyTableState) return;
             table->SetClickable(false);

@@ -7,7 +7,7 @@
 #include "engine/core/KXVector.h"
 #include "engine/core/RefCount.h"
 #include "engine/core/utf8string.h"
-#include "source/cm/actors/MazCharacter.h"
+#include "source/game/characters/MazCharacter.h"
 
 class CustomerGroup;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/RefCount.h"
-#include "source/cm/actors/MazCharacter.h"
+#include "source/game/characters/MazCharacter.h"
 #include "source/game/products/CarriedTray.h"
 
 class Hero : public MazCharacter {

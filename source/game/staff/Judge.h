@@ -5,7 +5,7 @@
 // before it can be clicked again.
 
 #include "engine/core/KXVector.h"
-#include "source/cm/actors/MazCharacter.h"
+#include "source/game/characters/MazCharacter.h"
 
 class Judge : public MazCharacter {
 public:

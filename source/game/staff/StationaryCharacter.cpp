@@ -1,3 +1,4 @@
+#include "source/game/shift/ShiftSearch.h"
 #include "source/game/staff/StationaryCharacter.h"
 
 #include "engine/script/LuaTableIterator.h"
@@ -136,7 +137,7 @@ void StationaryCharacter::SetSelected(bool selected) {
 void StationaryCharacter::HighlightEntertainableTables(bool selected) {
     Level* level = GetCurrentLevel();
     KX::KXVector<Table*> tables;
-    Level::CollectTables(level->GetGameLayer(), tables, false);
+    ShiftSearch::CollectTables(level->GetGameLayer(), tables, false);
     for (Table* table : tables) {
         if (!IsWorkAllowedAtPlace(table->GetPlace())) continue;
         table->GetController()->SetSelected(selected && table->GetCustomerGroup() != nullptr);

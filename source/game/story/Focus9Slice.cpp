@@ -21,7 +21,7 @@
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/actors/Character.h"
 #include "source/cm/level/Level.h"
-#include "source/game/app/GameWindowSize.h"
+#include "source/cm/level/GameWindowSize.h"
 #include "source/game/app/MazApp.h"
 #include "source/game/places/SeatingConstants.h"
 

@@ -15,7 +15,7 @@
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/level/LuaFields.h"
 #include "source/cm/objects/SpriteExt.h"
-#include "source/game/app/GameWindowSize.h"
+#include "source/cm/level/GameWindowSize.h"
 #include "source/game/app/MazApp.h"
 
 namespace {

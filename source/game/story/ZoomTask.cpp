@@ -10,7 +10,7 @@
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/level/LuaFields.h"
-#include "source/game/app/GameWindowSize.h"
+#include "source/cm/level/GameWindowSize.h"
 #include "source/game/app/MazApp.h"
 #include "source/game/shift/MazLevel.h"
 

@@ -10,9 +10,12 @@
 
 #include "engine/framework/CursorRequest.h"
 #include "engine/modifiers/ModifierBlink.h"
+#include "source/cm/actors/WorkTask.h"
+#include "source/cm/level/LevelLayer.h"
 #include "source/cm/objects/Object.h"
 #include "source/cm/objects/ObjectController.h"
 #include "source/game/shift/MazLevel.h"
+#include "source/game/staff/StationaryCharacter.h"
 #include "tests/source/cm/objects/ObjectTestSupport.h"
 
 namespace {
@@ -166,6 +169,30 @@ TEST_F(ObjectGroupHighlightTest, HoveringOneMemberOfAnUpgradeGroupBeforeTheShift
     bed->SetMouseState(Object::MouseStateHighlighted);
     world.Tick(50);
     EXPECT_FLOAT_EQ(bed2->GetHighlightCurrentAlpha(), 0.0f);
+}
+
+TEST_F(ObjectGroupHighlightTest, WorkTheShiftsCleanerHasQueuedAtAnObjectMakesItBlink) {
+    auto* controller = dynamic_cast<MazLevel*>(level);
+    ASSERT_NE(controller, nullptr);
+    level->CreateBlinkModifier();
+    level->GetBlinkModifier()->Tick(100);
+    const float blink = level->GetBlinkModifier()->GetCurrentAlpha();
+    ASSERT_GT(blink, 0.0f);
+    Object* desk = Add("{ class = 'Object', name = 'desk' }");
+    ASSERT_NE(desk, nullptr);
+    KX::SmartPtr<StationaryCharacter> porter(new StationaryCharacter());
+    level->GetGameLayer()->AddChild(porter.Get());
+    auto work = std::make_shared<WorkTask>();
+    work->SetWorkObject(desk);
+    ASSERT_NE(porter->AddTask(work), nullptr);
+
+    // Only the object's own tick runs, so the task keeps waiting.
+    desk->Tick(10);
+    EXPECT_FLOAT_EQ(desk->GetHighlightTargetAlpha(), 0.0f) << "the porter is nobody's cleaner yet";
+    controller->SetCleaner(porter.Get());
+    world.Run("function cleaner:isWorkActive() return true end");
+    desk->Tick(10);
+    EXPECT_FLOAT_EQ(desk->GetHighlightTargetAlpha(), blink);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "source/game/challenges/ChallengeManager.h"
 #include "source/game/app/MazApp.h"
 #include "source/game/profile/MazPlayer.h"
+#include "source/game/shift/MazLevel.h"
 #include "source/game/products/OrderBalloon.h"
 #include "tests/source/cm/objects/ObjectTestSupport.h"
 
@@ -38,8 +39,8 @@ public:
     int finished = 0;
 };
 
-// A level with a bonus manager and a current challenge.
-class ShiftLevel : public Level {
+// A shift's level with a bonus manager and a current challenge.
+class ShiftLevel : public MazLevel {
 public:
     BonusManager* GetBonusManager() override { return &bonus; }
     ChallengeManager* GetChallengeManager() override { return &challenges; }

@@ -279,7 +279,7 @@ TEST_F(HintRulesTest, AStationQueuesItsTipByItsStateAndTheTimeLeft) {
 
 TEST_F(HintRulesTest, AnObjectShowingItsOwnOrderIsPointedAtLikeACustomerUnlessItKeepsItFromTheHints) {
     Object* hatch = Add("{ class = 'Object', name = 'hatch', x = 600, y = 100 }");
-    hatch->CreateOrder(KX::LuaVar())->GetCurrentStep()->AddProduct(KX::utf8string("#tea"));
+    dynamic_cast<Order*>(hatch->CreateOrder(KX::LuaVar()))->GetCurrentStep()->AddProduct(KX::utf8string("#tea"));
     hatch->UpdateOrderOverhead(false);
     ASSERT_TRUE(hatch->GetOverhead() && hatch->GetOverhead()->IsVisible());
     Frame();

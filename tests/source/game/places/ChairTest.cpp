@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/graphics/RenderState.h"
-#include "source/cm/actors/MazCharacter.h"
+#include "source/game/characters/MazCharacter.h"
 #include "tests/source/game/places/TableTestSupport.h"
 
 namespace {

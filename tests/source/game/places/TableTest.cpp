@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "source/game/scenery/AnimatedObject.h"
+#include "source/game/shift/ShiftSearch.h"
 #include "source/game/staff/ZQ.h"
 #include "tests/source/game/places/TableTestSupport.h"
 
@@ -408,9 +409,9 @@ TEST_F(TableFixture, TablesCountAsUpgradedByTheMarkTheShopSetsOnAnyObject) {
     u->SetTableName(KX::utf8string("round"));
     Object* marked = t;
     marked->SetUpgradeMark(true);
-    EXPECT_FALSE(level->AreAllTablesUpgraded(KX::utf8string("round"), false));
+    EXPECT_FALSE(ShiftSearch::AreAllTablesUpgraded(KX::utf8string("round"), false));
     static_cast<Object*>(u)->SetUpgradeMark(true);
-    EXPECT_TRUE(level->AreAllTablesUpgraded(KX::utf8string("round"), false));
+    EXPECT_TRUE(ShiftSearch::AreAllTablesUpgraded(KX::utf8string("round"), false));
 }
 
 TEST_F(TableFixture, ANewTableIsClickableEmptyAndIntroducedAsANewTable) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "source/cm/objects/Animation.h"
+#include "source/game/shift/ShiftSearch.h"
 #include "tests/source/cm/objects/ObjectTestSupport.h"
 
 namespace {
@@ -188,7 +189,7 @@ TEST_F(OnRailsObjectTest, ThePathKeepsEachEnabledLevelWaypointOnceNumberedWithou
     EXPECT_EQ(PathNames(o), (std::vector<std::string>{"A=1", "B=2", "C=3", "D=4"}));
 
     // The object holds its waypoints: one the level lets go of stays usable.
-    KX::SmartPtr<KX::GameNode> keep(level->GetWaypoint(KX::utf8string("A")));
+    KX::SmartPtr<KX::GameNode> keep(ShiftSearch::GetWaypoint(*level, KX::utf8string("A")));
     KX::GameNode::Detach(keep.Get());
     keep = nullptr;
     EXPECT_EQ(o->GetPathWaypoints()[0]->GetName(), KX::utf8string("A"));

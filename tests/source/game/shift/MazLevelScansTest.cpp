@@ -11,6 +11,7 @@
 #include "source/game/scenery/MoodModifier.h"
 #include "source/game/products/Order.h"
 #include "source/game/shift/MazLevel.h"
+#include "source/game/shift/ShiftSearch.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {
@@ -52,17 +53,17 @@ TEST_F(LevelScans, CollectorsWalkInPreOrderAndAnObsoleteNodeHidesItsSubtree) {
     Add<Customer>(shelf, "patient");
 
     KX::KXVector<Counter*> counters;
-    EXPECT_EQ(Level::CollectCounters(root.Get(), counters, false), 1);
+    EXPECT_EQ(ShiftSearch::CollectCounters(root.Get(), counters, false), 1);
     EXPECT_EQ(Names(counters), "outer ");
     counters.Clear();
-    EXPECT_EQ(Level::CollectCounters(root.Get(), counters, true), 3);
+    EXPECT_EQ(ShiftSearch::CollectCounters(root.Get(), counters, true), 3);
     EXPECT_EQ(Names(counters), "outer inner nested ");
 
     KX::KXVector<MoodModifier*> modifiers;
-    EXPECT_EQ(Level::CollectMoodModifiers(root.Get(), modifiers, true), 1);
+    EXPECT_EQ(ShiftSearch::CollectMoodModifiers(root.Get(), modifiers, true), 1);
     KX::KXVector<Customer*> customers;
-    EXPECT_EQ(Level::CollectCustomers(root.Get(), customers, false), 0);
-    EXPECT_EQ(Level::CollectCustomers(root.Get(), customers, true), 1);
+    EXPECT_EQ(ShiftSearch::CollectCustomers(root.Get(), customers, false), 0);
+    EXPECT_EQ(ShiftSearch::CollectCustomers(root.Get(), customers, true), 1);
     // A counter is a queue station too.
     KX::KXVector<QueueStation*> queues;
     EXPECT_EQ(Level::CollectQueueStations(root.Get(), queues, false), 2);
@@ -73,10 +74,10 @@ TEST_F(LevelScans, CollectingAppendsToWhatTheVectorHoldsAndANullStartChangesNoth
     Add<Counter>(root.Get(), "first");
     Add<Counter>(root.Get(), "second");
     KX::KXVector<Counter*> counters;
-    Level::CollectCounters(root.Get(), counters, false);
-    EXPECT_EQ(Level::CollectCounters(root.Get(), counters, false), 4);
+    ShiftSearch::CollectCounters(root.Get(), counters, false);
+    EXPECT_EQ(ShiftSearch::CollectCounters(root.Get(), counters, false), 4);
     EXPECT_EQ(Names(counters), "first second first second ");
-    EXPECT_EQ(Level::CollectCounters(nullptr, counters, true), 4);
+    EXPECT_EQ(ShiftSearch::CollectCounters(nullptr, counters, true), 4);
 }
 
 TEST_F(LevelScans, ACustomerWithALivingGroupIsFoundBelowOneWhoseGroupIsGone) {

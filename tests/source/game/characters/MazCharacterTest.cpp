@@ -2,7 +2,7 @@
 // part split at a chair and held in step with the body, floors, standing up,
 // animations without a shadow, the loop sound's volume, and what scripts see.
 
-#include "source/cm/actors/MazCharacter.h"
+#include "source/game/characters/MazCharacter.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageDataOpenGLES2.h"
 #include "engine/widgets/WidgetServices.h"
-#include "source/cm/actors/MazCharacter.h"
+#include "source/game/characters/MazCharacter.h"
 #include "source/game/places/Chair.h"
 #include "source/game/places/Table.h"
 #include "tests/source/cm/objects/ObjectTestSupport.h"

@@ -5,7 +5,7 @@
 #include "engine/framework/Application.h"
 #include "engine/framework/GameWindowAbstract.h"
 #include "engine/math/Point_t.h"
-#include "source/game/app/MazApp.h"
+#include "source/cm/level/GameApp.h"
 
 inline KX::Pointf GameWindowUnitSize() {
     KX::Application* app = GetApp();

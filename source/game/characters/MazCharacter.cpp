@@ -1,4 +1,4 @@
-#include "source/cm/actors/MazCharacter.h"
+#include "source/game/characters/MazCharacter.h"
 
 #include "engine/core/Log.h"
 #include "engine/graphics/Graphics.h"
