@@ -32,11 +32,13 @@ dialogFadeTime = 200
 
 -- The game's own dialogs are written around their centre (their anchor), on
 -- the 600 x 360 panel drawn at twice its size; each places its title
--- ("dialogTitle") itself.
+-- ("dialogTitle") itself. A taller or wider panel stretches its middle only:
+-- the title band and the rounded rim keep their size.
 local function centredPanel(class, name, children)
     table.insert(children, 1, labelAt(nil, "main_font:fonts", 0, 0,
                                       { name = "dialogTitle", textSize = 48, align = "center", color0 = "white" }))
     return { class = class, name = name, image = "dialog_panel:default", width = 1200, height = 720,
+             borderLeft = 64, borderRight = 64, borderTop = 160, borderBottom = 64,
              anchor = "center", autoCenter = true, children = children }
 end
 
@@ -134,22 +136,33 @@ dialogs.map_overlay = { class = "MapOverlay", name = "MapOverlay", width = 2048,
     captioned("Button", "login_help", "OVERLAY_LOGIN_HELP", 1024, 0),
 } }
 
--- The players: five name buttons down the middle, the chosen one framed.
+-- The players: five names down the middle below the title band, the chosen
+-- one in a gold frame, and add, remove and OK side by side along the
+-- bottom. A name's button stands on its top middle, and its label and frame
+-- are placed from there: both are centred on the button.
+local nameSpacing = 184
+local function listButton(name, textId, x)
+    local description = captioned("Button", name, textId, x, 470, { anchor = "top", scale = 0.8 })
+    description.x, description.label.textSize = x, 56
+    return description
+end
 dialogs.player_select = centredPanel("PlayerSelectDialog", "player_select", {
-    { class = "Sprite", name = "border_Sprite", draw = "color", color = { r = 1, g = 0.85, b = 0.3 },
-      anchor = "top", x = 240, y = -12, width = 520, height = 184, visible = false },
-    captioned("Button", "add_Button", "PLAYER_ADD", -420, 520),
-    captioned("Button", "remove_Button", "PLAYER_REMOVE", 0, 520),
-    captioned("Button", "OK_Button", "BUTTON_OK", 420, 520),
+    spriteAt("player_frame:front_end", 0, 80, { name = "border_Sprite", anchor = "center", visible = false }),
+    listButton("add_Button", "PLAYER_ADD", -440),
+    listButton("remove_Button", "PLAYER_REMOVE", 0),
+    listButton("OK_Button", "BUTTON_OK", 440),
 })
 dialogs.player_select.children[1].textId = "PLAYER_SELECT_HEADER"
-dialogs.player_select.height = 1400
-dialogs.player_select.buttonSpacing = 176
+dialogs.player_select.width = 1420
+dialogs.player_select.height = 1300
+dialogs.player_select.buttonSpacing = nameSpacing
 dialogs.player_select.removeDialogTextId = "REMOVE_PLAYER"
 dialogs.player_select.removeDialogHeaderId = "REMOVE_PLAYER_HEADER"
-dialogs.player_select.nameButtonParams = { class = "Button", image = "button:default", anchor = "top", y = -560 }
-dialogs.player_select.nameLabelParams = { class = "Label", font = "main_font:fonts", textSize = 48, x = 240, y = 40,
-                                          align = "center", anchor = "top", color0 = "white" }
+dialogs.player_select.nameButtonParams = { class = "Button", image = "player_slot:front_end", anchor = "top",
+                                           y = -460 }
+dialogs.player_select.nameLabelParams = { class = "Label", font = "main_font:fonts", textSize = 48, x = 0, y = 80,
+                                          align = "center", anchor = "center",
+                                          color0 = { r = 0.12, g = 0.23, b = 0.32 } }
 
 -- A new player's name.
 dialogs.new_player = centredPanel("NameInputDialog", "new_player", {
