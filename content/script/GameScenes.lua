@@ -7,8 +7,8 @@ scenes = scenes or {}
 
 local splash = scenes.splash
 if splash then
-    splash.children = splash.children or {}
-    table.insert(splash.children, {
+    splash.components = splash.components or {}
+    table.insert(splash.components, {
         class = "ParticleEffect",
         name = "fairy_dust",
         library = "effects",

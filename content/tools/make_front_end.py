@@ -4,7 +4,8 @@
 Writes content/branding/ (the splash pictures, each at full size and as a
 "_1024" picture of half the size that small screens draw twice as big):
   studio        the studio's card (1200 x 600) and studio_sub, its line of
-                small print shown at the screen's bottom right corner;
+                small print shown at the screen's bottom right corner
+                (900 x 80);
   title         the game's title card (1200 x 600).
 and content/art/front_end/:
   overlay_background  the title screen's sky over the ward (1024 x 768);
@@ -58,10 +59,11 @@ def splash(name, body, width, height):
 
 def main():
     splash("studio", card("Quillfern", "a small studio of care", "#2b6f8f", "#e8f4f8"), 1200, 600)
-    small_print = (f'  <text x="580" y="50" font-family="{FONT}" font-size="36" text-anchor="end" '
+    # As wide as the line needs (about 760 at this size) and a margin.
+    small_print = (f'  <text x="880" y="50" font-family="{FONT}" font-size="36" text-anchor="end" '
                    f'fill="#c8d8e0">made with care, not taken from anywhere</text>\n')
-    write("branding", "studio_sub", 600, 80, small_print)
-    write("branding", "studio_1024_sub", 300, 40, f'  <g transform="scale(0.5)">\n{small_print}  </g>\n')
+    write("branding", "studio_sub", 900, 80, small_print)
+    write("branding", "studio_1024_sub", 450, 40, f'  <g transform="scale(0.5)">\n{small_print}  </g>\n')
     splash("title", card("Maz", "a day at the hospital", "#8f3b5e", "#fbe3ec"), 1200, 600)
 
     write("art/front_end", "overlay_background", 1024, 768,
