@@ -215,6 +215,10 @@ for _, part in ipairs(volumeSlider("slider_fxvol", "yellow_back_2")) do table.in
 dialogs.settings = centredPanel("SettingsDialog", "settings", settingsChildren)
 dialogs.settings.children[1].textId = "MENU_SETTINGS"
 dialogs.settings.height = 1000
+-- A page of the side menu: the menu places it beside its bar and it moves
+-- with the menu, and it leaves the bar unshaded.
+dialogs.settings.autoCenter = false
+dialogs.settings.doDarkenBackground = false
 
 -- The window a level's cinematic plays in: a card over the screen with the
 -- time of day, shown for cinematicDuration ms, after which it takes itself
