@@ -177,16 +177,18 @@ dialogs.new_player.children[1].textId = "NEW_PLAYER_HEADER"
 dialogs.new_player.okAloneAnchor = "topLeft"
 
 -- The options: full screen and hints, music and sound volume. The game
--- places the rows; the difficulty row is never shown.
+-- places the rows; the difficulty row is never shown. A row is a check box
+-- with its name beside it; a volume is a grey track, its yellow (which the
+-- game moves into the track, behind the handle) and the handle.
 local function settingsRow(class, name, textId, x)
     if class == "Label" then
         return labelAt(textId, "main_font:fonts", x, 0, { name = name, textSize = 48, color0 = "black" })
     end
-    return captioned(class, name, textId, x, 0)
+    return { class = class, name = name, image = "settings_check:front_end", x = x, y = 0 }
 end
 local function volumeSlider(name, fill)
     return {
-        { class = "Sprite", name = fill, draw = "color", color = { r = 1, g = 0.85, b = 0.3 }, x = -400, y = 0,
+        { class = "Sprite", name = fill, draw = "color", color = { r = 1, g = 0.85, b = 0.3 }, x = 0, y = 0,
           width = 800, height = 40 },
         { class = "Slider", name = name, draw = "color", color = { r = 0.6, g = 0.6, b = 0.6 }, x = -400,
           width = 800, height = 40, minX = 0, maxX = 800,
@@ -194,11 +196,12 @@ local function volumeSlider(name, fill)
     }
 end
 local settingsChildren = {
-    labelAt("SETTINGS_VERSION", "main_font:fonts", 0, 300, { name = "title", textSize = 48 }),
-    settingsRow("Switch", "switch_fullscreen", "SETTINGS_FULLSCREEN", -300),
-    settingsRow("Label", "label_fullscreen", "SETTINGS_FULLSCREEN", 0),
-    settingsRow("Switch", "switch_showhints", "SETTINGS_HINTS", -300),
-    settingsRow("Label", "label_showhints", "SETTINGS_HINTS", 0),
+    -- The page's title is the one in its band.
+    labelAt("SETTINGS_VERSION", "main_font:fonts", 0, 300, { name = "title", textSize = 48, visible = false }),
+    settingsRow("Switch", "switch_fullscreen", "SETTINGS_FULLSCREEN", -400),
+    settingsRow("Label", "label_fullscreen", "SETTINGS_FULLSCREEN", -240),
+    settingsRow("Switch", "switch_showhints", "SETTINGS_HINTS", -400),
+    settingsRow("Label", "label_showhints", "SETTINGS_HINTS", -240),
     settingsRow("Label", "label_musicvol", "SETTINGS_MUSIC", -400),
     settingsRow("Label", "label_fxvol", "SETTINGS_SOUND", -400),
     labelAt(nil, "main_font:fonts", 0, 0, { name = "version", text = "" }),

@@ -19,7 +19,10 @@ and content/art/front_end/:
                       of 300 x 80 (as a button: normal, highlighted, pressed),
                       wide enough for the longest name;
   player_frame        the gold frame around the chosen name (316 x 96: the
-                      field with 8 of margin all round).
+                      field with 8 of margin all round);
+  settings_check      a check box of the settings page, eight frames of
+                      60 x 60: unchecked, then checked, each normal,
+                      highlighted, pressed and disabled.
 Run it again after a change here and commit what it made.
 """
 
@@ -104,6 +107,18 @@ def main():
                   for i, fill in enumerate(("#eaf3fa", "#f7fbfe", "#d3e4f1"))))
     write("art/front_end", "player_frame", 316, 96,
           '  <rect x="3" y="3" width="310" height="90" rx="26" fill="none" stroke="#f2b632" stroke-width="6"/>\n')
+    boxes = ""
+    for checked in (False, True):
+        for state, fill in enumerate(("#ffffff", "#eaf3fa", "#d3e4f1", "#e0e0e0")):
+            x = 60 * (4 * checked + state)
+            stroke = "#9e9e9e" if state == 3 else "#3d6f96"
+            boxes += (f'  <rect x="{x + 5}" y="5" width="50" height="50" rx="10" fill="{fill}" stroke="{stroke}" '
+                      f'stroke-width="4"/>\n')
+            if checked:
+                boxes += (f'  <path d="M{x + 16} {31} L{x + 26} {41} L{x + 45} {19}" fill="none" '
+                          f'stroke="{stroke if state == 3 else "#2e7d32"}" stroke-width="7" '
+                          f'stroke-linecap="round" stroke-linejoin="round"/>\n')
+    write("art/front_end", "settings_check", 480, 60, boxes)
 
 
 if __name__ == "__main__":
