@@ -121,14 +121,19 @@ dialogs.main_menu = { class = "MenuDialog", name = "main_menu", width = 2048, he
 dialogs.map_overlay = { class = "MapOverlay", name = "MapOverlay", width = 2048, height = 1536,
     transitionDuration = 600, doDarkenBackground = false, components = {
     spriteAt("overlay_background:front_end", 1024, 768, { name = "background", anchor = "center" }),
-    spriteAt("overlay_heroine:front_end", 520, 1500, { name = "maren", anchor = "bottom" }),
+    -- Her feet (20 above her picture's bottom) on the grass, whose top edge
+    -- lies lower on a screen narrower than 4:3, where the background is
+    -- drawn larger.
+    spriteAt("overlay_heroine:front_end", 520, 1545, { name = "maren", anchor = "bottom" }),
     spriteAt("overlay_logo:front_end", 1024, 80, { name = "logo", anchor = "top" }),
     labelAt(nil, "main_font:fonts", 1024, 440, { name = "player_name", text = "", textSize = 48, align = "center",
                                                   anchor = "top", color0 = "white" }),
     captioned("Button", "play", "OVERLAY_PLAY", 1024, 900),
     captioned("Button", "more_games", "OVERLAY_MORE_GAMES", 1024, 0),
     captioned("Button", "change_player", "OVERLAY_CHANGE_PLAYER", 1600, 1340),
-    captioned("Button", "menu", "OVERLAY_MENU", 300, 1340),
+    -- In the top left corner, as on the map: the heroine stands on the grass
+    -- below it.
+    captioned("Button", "menu", "OVERLAY_MENU", 300, 60),
     captioned("Button", "language", "OVERLAY_LANGUAGE", 1024, 0),
     labelAt("OVERLAY_LANGUAGE", "main_font:fonts", 1024, 0, { name = "label_language", textSize = 48 }),
     captioned("Button", "login", "OVERLAY_LOGIN", 1024, 0),
