@@ -2,7 +2,9 @@
 // episodes, and read back: each day on the first page shows the player's
 // progress as the map opens: no day carries a padlock, a playable day its
 // ring, and a day only the gold stars of its best result; the daily
-// challenge's time left reads as hours, minutes and seconds between colons.
+// challenge's time left reads as hours, minutes and seconds between colons;
+// the page's lawn reaches the window's bottom edge, also on a screen
+// narrower than 4:3.
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,16 @@ TEST_F(MapDaysDrawTest, TheDailyClocksTimeLeftHasAColonBetweenHoursMinutesAndSec
         EXPECT_GT(Count(a.x + 1.0f, a.y, b.x - 1.0f, middle, ink), 2) << "the upper dot";
         EXPECT_GT(Count(a.x + 1.0f, middle, b.x - 1.0f, b.y, ink), 2) << "the lower dot";
     }
+}
+
+TEST_F(MapDaysDrawTest, ThePagesLawnReachesTheBottomEdgeOfTheWindow) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    Draw(map);
+    // The first page's lawn (content/tools/make_map.py), along the bottom,
+    // clear of the buttons in the corners.
+    const float bottom = static_cast<float>(Height()) / Scale();
+    EXPECT_TRUE(All(400.0f, bottom - 60.0f, 1600.0f, bottom - 1.0f, Is(0xB7E4C7)));
 }
 
 }  // namespace
