@@ -49,11 +49,14 @@ protected:
     }
 
     KX::Scene* Scene() { return world.App().GetSceneManager()->GetActiveScene().Get(); }
-    bool Paper(float left, float top, float right, float bottom) { return All(left, top, right, bottom, Is(kListPaper)); }
+    bool Paper(float left, float top, float right, float bottom) {
+        return All(left, top, right, bottom, Is(kListPaper));
+    }
 };
 
 TEST_F(PlayerSelectDialogDrawTest, NamesSitInTheirButtonsBelowTheBandAndTheButtonsStandApartInsideThePanel) {
-    KX::SmartPtr<PlayerSelectDialog> list = CreateDialogOf<PlayerSelectDialog>(Scene(), KX::utf8string("player_select"));
+    KX::SmartPtr<PlayerSelectDialog> list =
+        CreateDialogOf<PlayerSelectDialog>(Scene(), KX::utf8string("player_select"));
     ASSERT_TRUE(list);
     Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(list.Get()));
     Draw(Scene());

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
-#include <string>
 
 #include "engine/framework/SceneManager.h"
 #include "engine/widgets/Layer.h"

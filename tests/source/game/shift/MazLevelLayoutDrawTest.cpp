@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 #include "engine/framework/GameNode.h"
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/WidgetServices.h"
