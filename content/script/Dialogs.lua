@@ -32,11 +32,13 @@ dialogFadeTime = 200
 
 -- The game's own dialogs are written around their centre (their anchor), on
 -- the 600 x 360 panel drawn at twice its size; each places its title
--- ("dialogTitle") itself.
+-- ("dialogTitle") itself. A taller or wider panel stretches its middle only:
+-- the title band and the rounded rim keep their size.
 local function centredPanel(class, name, children)
     table.insert(children, 1, labelAt(nil, "main_font:fonts", 0, 0,
                                       { name = "dialogTitle", textSize = 48, align = "center", color0 = "white" }))
     return { class = class, name = name, image = "dialog_panel:default", width = 1200, height = 720,
+             borderLeft = 64, borderRight = 64, borderTop = 160, borderBottom = 64,
              anchor = "center", autoCenter = true, children = children }
 end
 
@@ -119,14 +121,19 @@ dialogs.main_menu = { class = "MenuDialog", name = "main_menu", width = 2048, he
 dialogs.map_overlay = { class = "MapOverlay", name = "MapOverlay", width = 2048, height = 1536,
     transitionDuration = 600, doDarkenBackground = false, components = {
     spriteAt("overlay_background:front_end", 1024, 768, { name = "background", anchor = "center" }),
-    spriteAt("overlay_heroine:front_end", 520, 1500, { name = "maren", anchor = "bottom" }),
+    -- Her feet (20 above her picture's bottom) on the grass, whose top edge
+    -- lies lower on a screen narrower than 4:3, where the background is
+    -- drawn larger.
+    spriteAt("overlay_heroine:front_end", 520, 1545, { name = "maren", anchor = "bottom" }),
     spriteAt("overlay_logo:front_end", 1024, 80, { name = "logo", anchor = "top" }),
     labelAt(nil, "main_font:fonts", 1024, 440, { name = "player_name", text = "", textSize = 48, align = "center",
                                                   anchor = "top", color0 = "white" }),
     captioned("Button", "play", "OVERLAY_PLAY", 1024, 900),
     captioned("Button", "more_games", "OVERLAY_MORE_GAMES", 1024, 0),
     captioned("Button", "change_player", "OVERLAY_CHANGE_PLAYER", 1600, 1340),
-    captioned("Button", "menu", "OVERLAY_MENU", 300, 1340),
+    -- In the top left corner, as on the map: the heroine stands on the grass
+    -- below it.
+    captioned("Button", "menu", "OVERLAY_MENU", 300, 60),
     captioned("Button", "language", "OVERLAY_LANGUAGE", 1024, 0),
     labelAt("OVERLAY_LANGUAGE", "main_font:fonts", 1024, 0, { name = "label_language", textSize = 48 }),
     captioned("Button", "login", "OVERLAY_LOGIN", 1024, 0),
@@ -134,22 +141,33 @@ dialogs.map_overlay = { class = "MapOverlay", name = "MapOverlay", width = 2048,
     captioned("Button", "login_help", "OVERLAY_LOGIN_HELP", 1024, 0),
 } }
 
--- The players: five name buttons down the middle, the chosen one framed.
+-- The players: five names down the middle below the title band, the chosen
+-- one in a gold frame, and add, remove and OK side by side along the
+-- bottom. A name's button stands on its top middle, and its label and frame
+-- are placed from there: both are centred on the button.
+local nameSpacing = 184
+local function listButton(name, textId, x)
+    local description = captioned("Button", name, textId, x, 470, { anchor = "top", scale = 0.8 })
+    description.x, description.label.textSize = x, 56
+    return description
+end
 dialogs.player_select = centredPanel("PlayerSelectDialog", "player_select", {
-    { class = "Sprite", name = "border_Sprite", draw = "color", color = { r = 1, g = 0.85, b = 0.3 },
-      anchor = "top", x = 240, y = -12, width = 520, height = 184, visible = false },
-    captioned("Button", "add_Button", "PLAYER_ADD", -420, 520),
-    captioned("Button", "remove_Button", "PLAYER_REMOVE", 0, 520),
-    captioned("Button", "OK_Button", "BUTTON_OK", 420, 520),
+    spriteAt("player_frame:front_end", 0, 80, { name = "border_Sprite", anchor = "center", visible = false }),
+    listButton("add_Button", "PLAYER_ADD", -440),
+    listButton("remove_Button", "PLAYER_REMOVE", 0),
+    listButton("OK_Button", "BUTTON_OK", 440),
 })
 dialogs.player_select.children[1].textId = "PLAYER_SELECT_HEADER"
-dialogs.player_select.height = 1400
-dialogs.player_select.buttonSpacing = 176
+dialogs.player_select.width = 1420
+dialogs.player_select.height = 1300
+dialogs.player_select.buttonSpacing = nameSpacing
 dialogs.player_select.removeDialogTextId = "REMOVE_PLAYER"
 dialogs.player_select.removeDialogHeaderId = "REMOVE_PLAYER_HEADER"
-dialogs.player_select.nameButtonParams = { class = "Button", image = "button:default", anchor = "top", y = -560 }
-dialogs.player_select.nameLabelParams = { class = "Label", font = "main_font:fonts", textSize = 48, x = 240, y = 40,
-                                          align = "center", anchor = "top", color0 = "white" }
+dialogs.player_select.nameButtonParams = { class = "Button", image = "player_slot:front_end", anchor = "top",
+                                           y = -460 }
+dialogs.player_select.nameLabelParams = { class = "Label", font = "main_font:fonts", textSize = 48, x = 0, y = 80,
+                                          align = "center", anchor = "center",
+                                          color0 = { r = 0.12, g = 0.23, b = 0.32 } }
 
 -- A new player's name.
 dialogs.new_player = centredPanel("NameInputDialog", "new_player", {
@@ -164,16 +182,18 @@ dialogs.new_player.children[1].textId = "NEW_PLAYER_HEADER"
 dialogs.new_player.okAloneAnchor = "topLeft"
 
 -- The options: full screen and hints, music and sound volume. The game
--- places the rows; the difficulty row is never shown.
+-- places the rows; the difficulty row is never shown. A row is a check box
+-- with its name beside it; a volume is a grey track, its yellow (which the
+-- game moves into the track, behind the handle) and the handle.
 local function settingsRow(class, name, textId, x)
     if class == "Label" then
         return labelAt(textId, "main_font:fonts", x, 0, { name = name, textSize = 48, color0 = "black" })
     end
-    return captioned(class, name, textId, x, 0)
+    return { class = class, name = name, image = "settings_check:front_end", x = x, y = 0 }
 end
 local function volumeSlider(name, fill)
     return {
-        { class = "Sprite", name = fill, draw = "color", color = { r = 1, g = 0.85, b = 0.3 }, x = -400, y = 0,
+        { class = "Sprite", name = fill, draw = "color", color = { r = 1, g = 0.85, b = 0.3 }, x = 0, y = 0,
           width = 800, height = 40 },
         { class = "Slider", name = name, draw = "color", color = { r = 0.6, g = 0.6, b = 0.6 }, x = -400,
           width = 800, height = 40, minX = 0, maxX = 800,
@@ -181,11 +201,12 @@ local function volumeSlider(name, fill)
     }
 end
 local settingsChildren = {
-    labelAt("SETTINGS_VERSION", "main_font:fonts", 0, 300, { name = "title", textSize = 48 }),
-    settingsRow("Switch", "switch_fullscreen", "SETTINGS_FULLSCREEN", -300),
-    settingsRow("Label", "label_fullscreen", "SETTINGS_FULLSCREEN", 0),
-    settingsRow("Switch", "switch_showhints", "SETTINGS_HINTS", -300),
-    settingsRow("Label", "label_showhints", "SETTINGS_HINTS", 0),
+    -- The page's title is the one in its band.
+    labelAt("SETTINGS_VERSION", "main_font:fonts", 0, 300, { name = "title", textSize = 48, visible = false }),
+    settingsRow("Switch", "switch_fullscreen", "SETTINGS_FULLSCREEN", -400),
+    settingsRow("Label", "label_fullscreen", "SETTINGS_FULLSCREEN", -240),
+    settingsRow("Switch", "switch_showhints", "SETTINGS_HINTS", -400),
+    settingsRow("Label", "label_showhints", "SETTINGS_HINTS", -240),
     settingsRow("Label", "label_musicvol", "SETTINGS_MUSIC", -400),
     settingsRow("Label", "label_fxvol", "SETTINGS_SOUND", -400),
     labelAt(nil, "main_font:fonts", 0, 0, { name = "version", text = "" }),
@@ -202,6 +223,10 @@ for _, part in ipairs(volumeSlider("slider_fxvol", "yellow_back_2")) do table.in
 dialogs.settings = centredPanel("SettingsDialog", "settings", settingsChildren)
 dialogs.settings.children[1].textId = "MENU_SETTINGS"
 dialogs.settings.height = 1000
+-- A page of the side menu: the menu places it beside its bar and it moves
+-- with the menu, and it leaves the bar unshaded.
+dialogs.settings.autoCenter = false
+dialogs.settings.doDarkenBackground = false
 
 -- The window a level's cinematic plays in: a card over the screen with the
 -- time of day, shown for cinematicDuration ms, after which it takes itself

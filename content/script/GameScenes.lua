@@ -7,8 +7,8 @@ scenes = scenes or {}
 
 local splash = scenes.splash
 if splash then
-    splash.children = splash.children or {}
-    table.insert(splash.children, {
+    splash.components = splash.components or {}
+    table.insert(splash.components, {
         class = "ParticleEffect",
         name = "fairy_dust",
         library = "effects",
@@ -36,8 +36,8 @@ local function mapButton(name, image, x, y, extra)
     for key, value in pairs(extra or {}) do description[key] = value end
     return description
 end
-local function clockLabel(name, x)
-    return labelAt(nil, "main_font:fonts", x, 150, { name = name, textSize = 36, align = "center",
+local function clockLabel(name, x, text)
+    return labelAt(nil, "main_font:fonts", x, 150, { name = name, text = text, textSize = 36, align = "center",
                                                      anchor = "center", color0 = "black" })
 end
 scenes.map = {
@@ -65,7 +65,9 @@ scenes.map = {
             { class = "Sprite", name = "clock_pointer", image = "daily_pointer:map_scene", anchor = "bottom" },
             { class = "Sprite", name = "clock_pointer_little", image = "daily_pointer_little:map_scene",
               anchor = "bottom" },
-            clockLabel("timeH", -60), clockLabel("timeM", 0), clockLabel("timeS", 60),
+            -- The time left as hours:minutes:seconds; the game writes the numbers.
+            clockLabel("timeH", -66), clockLabel("timeColonHM", -33, ":"), clockLabel("timeM", 0),
+            clockLabel("timeColonMS", 33, ":"), clockLabel("timeS", 66),
             { class = "Sprite", name = "little_diamond_1", image = "little_diamond:map_scene", x = -40, y = -90 },
             { class = "Sprite", name = "little_diamond_2", image = "little_diamond:map_scene", x = 0, y = -100 },
             { class = "Sprite", name = "little_diamond_3", image = "little_diamond:map_scene", x = 40, y = -90 },

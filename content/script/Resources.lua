@@ -389,16 +389,21 @@ for _, name in ipairs({ "s1_p1_c1", "s1_p1_c2", "s1_p1_shadow", "s2_basic", "s2_
                                  sections = "metagame", createdWidth = 2048 })
 end
 -- The front end (content/tools/make_front_end.py): the title screen over the
--- map, the partners' badge, the side menu's bar and the greyed add button.
+-- map, the partners' badge, the side menu's bar, the greyed add button, the
+-- player list's names with the chosen one's frame and the settings' check
+-- boxes.
 for _, entry in ipairs({
     { "overlay_background", "front_end" }, { "overlay_heroine", "front_end" }, { "overlay_logo", "front_end" },
-    { "partner_logo", "front_end" }, { "side_bar", "front_end", 2048 },
+    { "partner_logo", "front_end" }, { "side_bar", "front_end", 2048 }, { "player_frame", "front_end" },
 }) do
     table.insert(resourceList, { class = "Image", id = entry[1], file = "art/front_end/" .. entry[1] .. ".png",
                                  sections = entry[2], createdWidth = entry[3] })
 end
-table.insert(resourceList, { class = "Image", id = "button_green_out", file = "art/front_end/button_green_out.png",
-                             sections = "ui", frames = 3, cols = 3 })
+for _, entry in ipairs({ { "button_green_out", "ui", 3 }, { "player_slot", "front_end", 3 },
+                         { "settings_check", "front_end", 8 } }) do
+    table.insert(resourceList, { class = "Image", id = entry[1], file = "art/front_end/" .. entry[1] .. ".png",
+                                 sections = entry[2], frames = entry[3], cols = entry[3] })
+end
 -- The minigames (content/tools/make_minigames.py), drawn at the game's own
 -- units: the frame, the Bandaid game and the abilities screen; and their
 -- sounds (content/tools/make_sounds.sh), named with and without a section,

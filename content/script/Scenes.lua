@@ -1,11 +1,12 @@
 -- The demo's scenes. The splash scene shows the hospital, a nurse walking in
--- place and the title.
+-- place and the title. They are components: the branding's pictures, which
+-- the scene adds as components too, stand over them.
 scenes = scenes or {}
 
 scenes.splash = {
     class = "SplashScene",
     name = "splash",
-    children = {
+    components = {
         spriteAt("splash_background:splash", 0, 0, { name = "background" }),
         spriteAt("nurse_walk:splash", 1640, 960, { name = "nurse", frameTime = 150 }),
         labelAt("SPLASH_TITLE", "main_font:fonts", 1024, 80,

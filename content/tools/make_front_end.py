@@ -4,7 +4,8 @@
 Writes content/branding/ (the splash pictures, each at full size and as a
 "_1024" picture of half the size that small screens draw twice as big):
   studio        the studio's card (1200 x 600) and studio_sub, its line of
-                small print shown at the screen's bottom right corner;
+                small print shown at the screen's bottom right corner
+                (900 x 80);
   title         the game's title card (1200 x 600).
 and content/art/front_end/:
   overlay_background  the title screen's sky over the ward (1024 x 768);
@@ -13,7 +14,15 @@ and content/art/front_end/:
   partner_logo        a partner's badge shown beside the logo (120 x 120);
   side_bar            the side menu's bar (560 x 2048: a button's width and a
                       margin on each side, and tall enough for any screen);
-  button_green_out    the add button greyed out, three frames of 240 x 80.
+  button_green_out    the add button greyed out, three frames of 240 x 80;
+  player_slot         a name in the player list: a pale field, three frames
+                      of 300 x 80 (as a button: normal, highlighted, pressed),
+                      wide enough for the longest name;
+  player_frame        the gold frame around the chosen name (316 x 96: the
+                      field with 8 of margin all round);
+  settings_check      a check box of the settings page, eight frames of
+                      60 x 60: unchecked, then checked, each normal,
+                      highlighted, pressed and disabled.
 Run it again after a change here and commit what it made.
 """
 
@@ -53,10 +62,11 @@ def splash(name, body, width, height):
 
 def main():
     splash("studio", card("Quillfern", "a small studio of care", "#2b6f8f", "#e8f4f8"), 1200, 600)
-    small_print = (f'  <text x="580" y="50" font-family="{FONT}" font-size="36" text-anchor="end" '
+    # As wide as the line needs (about 760 at this size) and a margin.
+    small_print = (f'  <text x="880" y="50" font-family="{FONT}" font-size="36" text-anchor="end" '
                    f'fill="#c8d8e0">made with care, not taken from anywhere</text>\n')
-    write("branding", "studio_sub", 600, 80, small_print)
-    write("branding", "studio_1024_sub", 300, 40, f'  <g transform="scale(0.5)">\n{small_print}  </g>\n')
+    write("branding", "studio_sub", 900, 80, small_print)
+    write("branding", "studio_1024_sub", 450, 40, f'  <g transform="scale(0.5)">\n{small_print}  </g>\n')
     splash("title", card("Maz", "a day at the hospital", "#8f3b5e", "#fbe3ec"), 1200, 600)
 
     write("art/front_end", "overlay_background", 1024, 768,
@@ -91,6 +101,24 @@ def main():
     write("art/front_end", "button_green_out", 720, 80,
           ''.join(f'  <rect x="{4 + 240 * i}" y="4" width="232" height="72" rx="20" fill="#9e9e9e" '
                   f'stroke="#616161" stroke-width="6"/>\n' for i in range(3)))
+    write("art/front_end", "player_slot", 900, 80,
+          ''.join(f'  <rect x="{4 + 300 * i}" y="4" width="292" height="72" rx="20" fill="{fill}" '
+                  f'stroke="#3d6f96" stroke-width="4"/>\n'
+                  for i, fill in enumerate(("#eaf3fa", "#f7fbfe", "#d3e4f1"))))
+    write("art/front_end", "player_frame", 316, 96,
+          '  <rect x="3" y="3" width="310" height="90" rx="26" fill="none" stroke="#f2b632" stroke-width="6"/>\n')
+    boxes = ""
+    for checked in (False, True):
+        for state, fill in enumerate(("#ffffff", "#eaf3fa", "#d3e4f1", "#e0e0e0")):
+            x = 60 * (4 * checked + state)
+            stroke = "#9e9e9e" if state == 3 else "#3d6f96"
+            boxes += (f'  <rect x="{x + 5}" y="5" width="50" height="50" rx="10" fill="{fill}" stroke="{stroke}" '
+                      f'stroke-width="4"/>\n')
+            if checked:
+                boxes += (f'  <path d="M{x + 16} {31} L{x + 26} {41} L{x + 45} {19}" fill="none" '
+                          f'stroke="{stroke if state == 3 else "#2e7d32"}" stroke-width="7" '
+                          f'stroke-linecap="round" stroke-linejoin="round"/>\n')
+    write("art/front_end", "settings_check", 480, 60, boxes)
 
 
 if __name__ == "__main__":

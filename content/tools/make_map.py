@@ -3,8 +3,9 @@
 
 Writes content/art/map/, every picture drawn at the map's own units (the map
 is laid out for a width of 2048):
-  map_bg1, map_bg2       the two episodes' pages (2048 x 1536): a lawn with
-                         a path winding across it, each page its own season;
+  map_bg1, map_bg2       the two episodes' pages (2048 x 1706, laid out in
+                         the top 1536): a lawn with a path winding across it,
+                         each page its own season;
   day_base, day_event_base, day_challenge_base
                          a day's button (150 x 150), plain, event, challenge;
   day_star, day_diamond, day_diamond_challenge
@@ -96,8 +97,10 @@ def background(season, ground, path, comment):
         f'  <circle cx="{x}" cy="{y}" r="{r}" fill="{season}"/>\n'
         f'  <rect x="{x - 8}" y="{y + r - 10}" width="16" height="40" fill="#7a5230"/>\n'
         for x, y, r in ((180, 260, 70), (620, 1300, 90), (1180, 220, 60), (1500, 1250, 80), (1880, 420, 75)))
-    return svg(2048, 1536, comment,
-               f'  <rect width="2048" height="1536" fill="{ground}"/>\n'
+    # The lawn reaches below the 1536 of a 4:3 screen: a screen narrower than
+    # 4:3 shows more of the page below.
+    return svg(2048, 1706, comment,
+               f'  <rect width="2048" height="1706" fill="{ground}"/>\n'
                f'  <path d="M -20 1100 C 300 700, 600 1300, 900 900 S 1500 500, 2068 800" fill="none" '
                f'stroke="{path}" stroke-width="90" stroke-linecap="round"/>\n' + trees.rstrip("\n"))
 

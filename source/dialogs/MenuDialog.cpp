@@ -234,9 +234,13 @@ void MenuDialog::OpenSubDialog(const KX::utf8string& name) {
     AddComponent(m_SubDialog.Get(), true);
     KX::GameWindowAbstract* window = GetGameWindow();
     const float unitHeight = window ? window->GetUnitHeight() : GetHeight();
-    m_SubDialog->SetLocation(GetWidth() - openWidth - m_SubDialog->GetWidth(),
-                             (unitHeight - m_SubDialog->GetHeight()) / 2.0f);
-    SlideTo(-m_SubDialog->GetX());
+    // Its edges are placed: the page stands beside the bar and in the middle
+    // of the screen whatever its anchor, which is where its location lies,
+    // and it is placed from the menu's own anchor.
+    const float left = GetWidth() - GetAnchor().x - openWidth - m_SubDialog->GetWidth();
+    const float top = (unitHeight - m_SubDialog->GetHeight()) / 2.0f - GetAnchor().y;
+    m_SubDialog->SetLocation(left + m_SubDialog->GetAnchor().x, top + m_SubDialog->GetAnchor().y);
+    SlideTo(-left);
 }
 
 void MenuDialog::CloseSubDialog() {

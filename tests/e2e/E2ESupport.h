@@ -148,6 +148,23 @@ if not hintsDismissed then
 end
 )lua";
 
+// A hook that ends the run (which then writes its last frame) a few frames
+// after the splash shows its first branding picture, the studio's card with
+// its small print ("sub"): the splash's own picture stands around the card.
+// With frames of 100 ms on the game's clock the card, shown for 800 ms, is
+// still there.
+inline constexpr char kSplashCardHook[] = R"lua(
+local cardFrames = 0
+gameTree:newChild({ class = 'GameNode', name = 'e2e_splash_card', onTick = function(self, ms)
+    if cardFrames > 0 then
+        cardFrames = cardFrames + 1
+        if cardFrames == 5 then KX.exitApp() end
+    elseif scene and scene.name == 'splash' and scene:getChild('sub') then
+        cardFrames = 1
+    end
+end })
+)lua";
+
 // The built game (from KX_BINARY_DIR) copied into `into`/game: the program
 // with its pack and the loose branding beside it, so that the content search
 // finds nothing else, and a save and a runtime folder of its own.

@@ -222,12 +222,15 @@ protected:
         EXPECT_GT(headers, 0) << log;
     }
 
-    // A timed run that writes its last frame, sampled where the splash
-    // picture has its sky, its lawn and its red cross.
+    // A run that writes its last frame while the studio's card is on show,
+    // sampled where the splash picture has its sky and its lawn and where
+    // the card stands over it, below its cross.
     void ExpectTheSplashPicture(const fs::path& program, const fs::path& contentFolder) {
         const fs::path shot = fs::path(folder / "shot.png");
+        WriteFile(contentFolder / "Personal.lua", KX::Test::kSplashCardHook);
         std::map<std::string, std::string> environment = Environment();
-        environment["MAZ_RUN_SECONDS"] = "1.5";
+        environment["MAZ_RUN_SECONDS"] = "60";  // a safety net only: the hook ends the run
+        environment["MAZ_FRAME_MS"] = "100";
         environment["MAZ_SCREENSHOT"] = shot.string();
         const RunResult run = RunProgram(program, contentFolder, environment);
         EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -237,7 +240,7 @@ protected:
         EXPECT_FALSE(picture.AllBlack()) << run.output;
         EXPECT_TRUE(Near(picture.At(0.05, 0.05), 0x3d8fd1)) << std::hex << picture.At(0.05, 0.05);
         EXPECT_TRUE(Near(picture.At(0.05, 0.9), 0x5a9f50, 40)) << std::hex << picture.At(0.05, 0.9);
-        EXPECT_TRUE(Near(picture.At(0.5, 0.47), 0xd7263d)) << std::hex << picture.At(0.5, 0.47);
+        EXPECT_TRUE(Near(picture.At(0.3, 0.6), 0x2b6f8f)) << std::hex << picture.At(0.3, 0.6);
     }
 
     KX::Test::TempFolder folder{"kx_e2e"};

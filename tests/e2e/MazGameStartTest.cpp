@@ -102,7 +102,9 @@ protected:
 
 TEST_F(MazGameStart, AFirstStartMakesVelmiraShowsTheSplashWithItsEffectAndASecondStartKeepsHer) {
     const fs::path shot = folder.Path() / "shot.png";
-    const RunResult first = TimedRun(shot);
+    // The last frame while the studio's card is on show, the sky around it.
+    std::ofstream(content / "Personal.lua") << KX::Test::kSplashCardHook;
+    const RunResult first = TimedRun(shot, "60", "100");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     ExpectOnlyVelmiraOnTheFirstLevel();
 
@@ -119,6 +121,7 @@ TEST_F(MazGameStart, AFirstStartMakesVelmiraShowsTheSplashWithItsEffectAndASecon
     EXPECT_GT(picture.CountLit(120 * unit, 500 * unitY, 280 * unit, 680 * unitY), 0);
     EXPECT_EQ(picture.CountLit(40 * unit, 840 * unitY, 200 * unit, 960 * unitY), 0);
 
+    std::filesystem::remove(content / "Personal.lua");
     const RunResult second = TimedRun(folder.Path() / "shot2.png");
     ASSERT_EQ(second.exitCode, 0) << second.output;
     ExpectOnlyVelmiraOnTheFirstLevel();

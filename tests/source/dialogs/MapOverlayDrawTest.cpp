@@ -1,5 +1,7 @@
 // The map overlay's warm gradient drawn for real (Mesa under Xvfb) and read
-// back: clear along the top, the warm colour at 58 of 255 along the bottom.
+// back: clear along the top, the warm colour at 58 of 255 along the bottom;
+// and the demo's title screen with its own pictures: the heroine stands
+// whole on the grass, none of its buttons over her.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include "engine/widgets/Sprite.h"
 #include "source/dialogs/MapOverlay.h"
 #include "tests/source/cm/objects/SpriteExtTestSupport.h"
+#include "tests/source/dialogs/DemoDrawSupport.h"
 #include "tests/support/DisplayTurn.h"
 
 namespace {
@@ -55,6 +58,37 @@ TEST_F(MapOverlayDrawTest, TheGradientBehindTheOverlayIsClearAtTheTopAndWarmAtTh
     // Halfway down it is halfway there.
     const uint32_t middle = drawn.Pixel(120, 64);
     EXPECT_NEAR(int(middle >> 16), 29, 3) << std::hex << middle;
+}
+
+// The heroine's legs in her picture (content/tools/make_front_end.py,
+// overlay_heroine: 240 x 480 drawn at twice its size), left, top, right and
+// bottom in her own units, and their colour.
+constexpr float kLegs[2][4] = {{140.0f, 740.0f, 220.0f, 940.0f}, {260.0f, 740.0f, 340.0f, 940.0f}};
+constexpr DemoDraw::Rgb kLegBlue = 0x6AA6C8;
+// The grass along the bottom of the title screen's background.
+constexpr DemoDraw::Rgb kGrass = 0x7CB86A;
+
+class TitleScreenDrawTest : public DemoDraw::DemoWorld {};
+
+TEST_F(TitleScreenDrawTest, TheHeroineStandsWholeWithNoButtonOverHer) {
+    ASSERT_NE(world.ShowProbeScene(), nullptr);
+    RunCheckoutFile("content/script/Dialogs.lua");
+    KX::Scene* scene = world.App().GetSceneManager()->GetActiveScene().Get();
+    KX::SmartPtr<MapOverlay> overlay = CreateDialogOf<MapOverlay>(scene, KX::utf8string("map_overlay"));
+    ASSERT_TRUE(overlay);
+    scene->ShowDialog(KX::SmartPtr<KX::Dialog>(overlay.Get()));
+    Draw(scene);
+    auto* heroine = overlay->FindChild<KX::Sprite>(KX::utf8string("maren"), true);
+    ASSERT_NE(heroine, nullptr);
+    for (const auto& leg : kLegs) {
+        // A little inside the leg, clear of its antialiased edges.
+        const KX::Pointf a = heroine->LocalToGlobal(leg[0] + 4.0f, leg[1] + 4.0f, true);
+        const KX::Pointf b = heroine->LocalToGlobal(leg[2] - 4.0f, leg[3] - 4.0f, true);
+        EXPECT_TRUE(All(a.x, a.y, b.x, b.y, Is(kLegBlue))) << "a leg covered at " << a.x << ", " << a.y;
+        // She stands on the grass: it is right below her feet.
+        const KX::Pointf below = heroine->LocalToGlobal((leg[0] + leg[2]) / 2.0f, leg[3] + 4.0f, true);
+        EXPECT_TRUE(Near(At(below.x, below.y), kGrass)) << "floating at " << below.x << ", " << below.y;
+    }
 }
 
 }  // namespace

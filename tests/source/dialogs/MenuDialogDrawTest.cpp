@@ -1,12 +1,14 @@
 // The demo's side menu drawn open in a real window with its own pictures
 // and fonts, and read back: on the map and in a shift every button, and the
 // button that resumes, lies whole on the bar, with the bar's blue on both
-// sides of it.
+// sides of it; the settings page opens whole on the screen, just left of the
+// bar.
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/framework/AnimTree.h"
 #include "engine/framework/Scene.h"
 #include "engine/widgets/Button.h"
 #include "source/dialogs/MenuDialog.h"
@@ -15,6 +17,8 @@
 namespace {
 
 constexpr DemoDraw::Rgb kBar = 0x2B4F6F;
+// A page's title band (art/dialog_panel.svg).
+constexpr DemoDraw::Rgb kPageBand = 0x3D8FD1;
 // The bar's blue for at least this many units on each side of a button.
 constexpr float kMargin = 16.0f;
 
@@ -72,6 +76,36 @@ TEST_F(MenuDialogDrawTest, EveryButtonLiesWholeOnTheBarOnTheMapAndInAShift) {
         ExpectWholeOnTheBar(menu->FindChild<KX::Button>(KX::utf8string("close_Button"), true));
         Scene()->RemoveDialog(KX::SmartPtr<KX::Dialog>(menu.Get()));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuDialogDrawTest, TheSettingsPageOpensWholeOnTheScreenJustLeftOfTheBar) {
+    KX::SmartPtr<MenuDialog> menu = Open(true);
+    ASSERT_TRUE(menu);
+    menu->HandleCommand(KX::utf8string("settings"), nullptr);
+    KX::SmartPtr<KX::Dialog> page = menu->GetSubDialog();
+    ASSERT_TRUE(page);
+    // The menu slides right to make room.
+    for (int ms = 0; ms < 1000; ms += 20) world.App().GetAnimTree()->Advance(20);
+    // A new layout (a resized window) leaves it where the menu put it.
+    page->Layout();
+    Draw(Scene());
+
+    auto* bar = menu->FindChild<KX::Sprite>(KX::utf8string("sideBar_Sprite"), true);
+    ASSERT_NE(bar, nullptr);
+    const float barLeft = bar->LocalToGlobal(0.0f, 0.0f, true).x;
+    const KX::Pointf topLeft = page->LocalToGlobal(0.0f, 0.0f, true);
+    const KX::Pointf bottomRight = page->LocalToGlobal(page->GetWidth(), page->GetHeight(), true);
+    EXPECT_NEAR(topLeft.x, 0.0f, 1.0f) << "at the screen's left edge";
+    EXPECT_NEAR(bottomRight.x, barLeft, 1.0f) << "against the bar";
+    const KX::GameWindowAbstract* window = world.App().GetGameWindow().get();
+    EXPECT_NEAR(topLeft.y + bottomRight.y, window->GetUnitHeight(), 2.0f) << "halfway down";
+    // Drawn there: its title band along its top, the bar beside it.
+    EXPECT_TRUE(All(topLeft.x + 80.0f, topLeft.y + 110.0f, bottomRight.x - 80.0f, topLeft.y + 114.0f, Is(kPageBand)));
+    EXPECT_TRUE(All(barLeft + 8.0f, topLeft.y + 110.0f, barLeft + 24.0f, topLeft.y + 114.0f, Is(kBar)));
 }
 
 }  // namespace

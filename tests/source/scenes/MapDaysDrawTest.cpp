@@ -1,7 +1,10 @@
 // The demo's map drawn in a real window with its own pictures, pages and
 // episodes, and read back: each day on the first page shows the player's
 // progress as the map opens: no day carries a padlock, a playable day its
-// ring, and a day only the gold stars of its best result.
+// ring, and a day only the gold stars of its best result; the daily
+// challenge's time left reads as hours, minutes and seconds between colons;
+// the page's lawn reaches the window's bottom edge, also on a screen
+// narrower than 4:3.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,7 @@
 #include <memory>
 
 #include "engine/framework/SceneManager.h"
+#include "engine/widgets/Label.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/scenes/DaySprite.h"
@@ -107,6 +111,39 @@ TEST_F(MapDaysDrawTest, EachDayShowsNoLockItsRingWhenOpenAndOnlyTheStarsItWon) {
                 EXPECT_EQ(gold, 0) << "star " << star + 1 << " not won";
         }
     }
+}
+
+TEST_F(MapDaysDrawTest, TheDailyClocksTimeLeftHasAColonBetweenHoursMinutesAndSeconds) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    // 22 hours, 29 minutes and 33 seconds of a day's window left.
+    map->ShowDailyTime(24LL * 3600000, (22LL * 3600 + 29 * 60 + 33) * 1000);
+    Draw(map);
+    const char* names[] = {"timeH", "timeM", "timeS"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(names[i]);
+        auto* before = map->FindChild<KX::Label>(KX::utf8string(names[i]), true);
+        auto* after = map->FindChild<KX::Label>(KX::utf8string(names[i + 1]), true);
+        ASSERT_TRUE(before && after);
+        const KX::Pointf a = before->LocalToGlobal(before->GetWidth(), 0.0f, true);
+        const KX::Pointf b = after->LocalToGlobal(0.0f, after->GetHeight(), true);
+        ASSERT_GT(b.x - a.x, 6.0f) << "no room between the numbers";
+        // The colon's two dots, dark on the map, in the gap.
+        const auto ink = [](DemoDraw::Rgb p) { return ((p >> 16) & 0xFF) < 90 && ((p >> 8) & 0xFF) < 90; };
+        const float middle = (a.y + b.y) / 2.0f;
+        EXPECT_GT(Count(a.x + 1.0f, a.y, b.x - 1.0f, middle, ink), 2) << "the upper dot";
+        EXPECT_GT(Count(a.x + 1.0f, middle, b.x - 1.0f, b.y, ink), 2) << "the lower dot";
+    }
+}
+
+TEST_F(MapDaysDrawTest, ThePagesLawnReachesTheBottomEdgeOfTheWindow) {
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    Draw(map);
+    // The first page's lawn (content/tools/make_map.py), along the bottom,
+    // clear of the buttons in the corners.
+    const float bottom = static_cast<float>(Height()) / Scale();
+    EXPECT_TRUE(All(400.0f, bottom - 60.0f, 1600.0f, bottom - 1.0f, Is(0xB7E4C7)));
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+// The demo's settings page drawn in a real window with its own pictures and
+// fonts, and read back: each volume's yellow runs along its own track from
+// the track's left end to the handle, the two check boxes stand one below
+// the other with their names beside them, and no stray text sits on the
+// page.
+
+#include <gtest/gtest.h>
+
+#include "engine/framework/Scene.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Slider.h"
+#include "engine/widgets/Switch.h"
+#include "source/dialogs/SettingsDialog.h"
+#include "tests/source/dialogs/DemoDrawSupport.h"
+
+namespace {
+
+// The page's paper, the volumes' yellow and their grey track
+// (content/script/Dialogs.lua, art/dialog_panel.svg).
+constexpr DemoDraw::Rgb kPagePaper = 0xFBF8F1;
+constexpr DemoDraw::Rgb kVolumeFill = 0xFFD94C;
+constexpr DemoDraw::Rgb kVolumeTrack = 0x999999;
+
+struct PageRect {
+    float left, top, right, bottom;
+    float MiddleY() const { return (top + bottom) / 2.0f; }
+};
+
+PageRect PlaceOf(KX::Sprite* sprite) {
+    const KX::Pointf a = sprite->LocalToGlobal(0.0f, 0.0f, true);
+    const KX::Pointf b = sprite->LocalToGlobal(sprite->GetWidth(), sprite->GetHeight(), true);
+    return {a.x, a.y, b.x, b.y};
+}
+
+class SettingsDialogDrawTest : public DemoDraw::DemoWorld {
+protected:
+    void SetUp() override {
+        DemoDraw::DemoWorld::SetUp();
+        ASSERT_NE(world.ShowProbeScene(), nullptr);
+        RunCheckoutFile("content/script/Dialogs.lua");
+        world.Run("dialogs.settings.doShowAnimation = false\n"
+                  "KX.registry.musicvolume = 0.5\nKX.registry.soundvolume = 0.75\nKX.registry.usehints = true");
+    }
+    KX::Scene* Scene() { return world.App().GetSceneManager()->GetActiveScene().Get(); }
+};
+
+TEST_F(SettingsDialogDrawTest, VolumesFillTheirOwnTracksAndTheCheckBoxesStandApartWithTheirNames) {
+    KX::SmartPtr<SettingsDialog> page = CreateDialogOf<SettingsDialog>(Scene(), KX::utf8string("settings"));
+    ASSERT_TRUE(page);
+    Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(page.Get()));
+    // In the middle of the screen, as the menu would stand it beside its bar.
+    page->SetLocation(1024.0f - page->GetWidth() / 2.0f + page->GetAnchor().x,
+                      768.0f - page->GetHeight() / 2.0f + page->GetAnchor().y);
+    Draw(Scene());
+    const PageRect paper = PlaceOf(page.Get());
+
+    for (const char* name : {"slider_musicvol", "slider_fxvol"}) {
+        SCOPED_TRACE(name);
+        auto* slider = page->FindChild<KX::Slider>(KX::utf8string(name), true);
+        ASSERT_NE(slider, nullptr);
+        const PageRect track = PlaceOf(slider);
+        const float knob = slider->GetKnobHolder()->LocalToGlobal(0.0f, 0.0f, true).x;
+        const float y = track.MiddleY();
+        ASSERT_GT(knob, track.left + 100.0f);
+        EXPECT_TRUE(All(paper.left + 24.0f, y, track.left - 8.0f, y + 2.0f, Is(kPagePaper))) << "before the track";
+        EXPECT_TRUE(All(track.left + 8.0f, y, knob - 60.0f, y + 2.0f, Is(kVolumeFill))) << "up to the handle";
+        EXPECT_TRUE(All(knob + 60.0f, y, track.right - 8.0f, y + 2.0f, Is(kVolumeTrack))) << "after the handle";
+    }
+
+    // The volumes' names stand below the title band.
+    auto* music = page->FindChild<KX::Label>(KX::utf8string("label_musicvol"), true);
+    ASSERT_NE(music, nullptr);
+    const PageRect musicName = PlaceOf(music);
+    EXPECT_TRUE(All(musicName.left, musicName.top - 10.0f, musicName.right, musicName.top - 4.0f, Is(kPagePaper)));
+
+    PageRect above{0.0f, 0.0f, 0.0f, paper.top};
+    for (const char* row : {"fullscreen", "showhints"}) {
+        SCOPED_TRACE(row);
+        auto* box = page->FindChild<KX::Switch>(KX::utf8string("switch_") + row, true);
+        auto* label = page->FindChild<KX::Label>(KX::utf8string("label_") + row, true);
+        ASSERT_TRUE(box && label);
+        const PageRect place = PlaceOf(box);
+        const PageRect name = PlaceOf(label);
+        EXPECT_GE(place.top, above.bottom + 8.0f) << "clear of the row above";
+        EXPECT_TRUE(All(place.left, place.top - 6.0f, place.right, place.top - 2.0f, Is(kPagePaper)));
+        EXPECT_GE(name.left, place.right + 16.0f) << "the name beside its box";
+        EXPECT_NEAR(name.MiddleY(), place.MiddleY(), 16.0f);
+        EXPECT_LE(place.bottom, paper.bottom - 24.0f);
+        above = place;
+    }
+
+    // The page's only title is the one in its band.
+    auto* title = page->FindChild<KX::Label>(KX::utf8string("title"), true);
+    ASSERT_NE(title, nullptr);
+    const PageRect stray = PlaceOf(title);
+    EXPECT_TRUE(All(stray.left, stray.top, stray.right, stray.bottom, Is(kPagePaper))) << "a stray title";
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// The demo's splash drawn for real with its own scene, pictures and fonts,
+// and read back: the studio's card stands over the scene's own picture, and
+// its line of small print is whole at the screen's bottom right corner, on
+// large screens and on small ones (which draw the small pictures twice as
+// big).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/framework/SceneManager.h"
+#include "engine/widgets/Layer.h"
+#include "engine/widgets/Sprite.h"
+#include "source/scenes/SplashScene.h"
+#include "tests/source/dialogs/DemoDrawSupport.h"
+
+namespace {
+
+// The studio's card (content/tools/make_front_end.py) and its small print.
+constexpr DemoDraw::Rgb kStudioCard = 0x2B6F8F;
+constexpr DemoDraw::Rgb kSmallPrint = 0xC8D8E0;
+
+class SplashSceneDrawTest : public DemoDraw::DemoWorld {
+protected:
+    void SetUp() override {
+        DemoDraw::DemoWorld::SetUp();
+        const char* binary = std::getenv("KX_BINARY_DIR");
+        const std::filesystem::path drawn = std::filesystem::path(binary ? binary : ".") / "loose-content";
+        std::error_code ignored;
+        std::filesystem::remove_all("branding", ignored);
+        std::filesystem::create_directory_symlink(drawn / "branding", "branding");
+        RunCheckoutFile("content/engine/modifiers.lua");
+        RunCheckoutFile("content/script/Scenes.lua");
+        world.Run("SPLASH_DISPLAY_TIME = 100000\nsplashScreenOrder = { { splashName = 'studio' } }");
+    }
+    void TearDown() override { SplashScene::SetScreenWidthSource(nullptr); }
+
+    // A new splash scene made active.
+    SplashScene* Enter() {
+        KX::SceneManager* scenes = world.App().GetSceneManager().get();
+        const KX::Scene* before = scenes->GetActiveScene().Get();
+        scenes->GotoScene("splash", 0, 0);
+        for (int frame = 0; frame < 5 && scenes->GetActiveScene().Get() == before; ++frame) scenes->Update(16);
+        return scenes->GetActiveScene().Get() == before ? nullptr : Splash();
+    }
+    SplashScene* Splash() {
+        return dynamic_cast<SplashScene*>(world.App().GetSceneManager()->GetActiveScene().Get());
+    }
+};
+
+TEST_F(SplashSceneDrawTest, TheStudiosCardShowsOverTheSceneWithItsSmallPrintWhole) {
+    for (const int screenWidth : {1920, 1024}) {
+        SCOPED_TRACE(screenWidth);
+        SplashScene::SetScreenWidthSource([screenWidth] { return screenWidth; });
+        SplashScene* splash = Enter();
+        ASSERT_NE(splash, nullptr);
+        auto* container = dynamic_cast<KX::Sprite*>(splash->GetComponents()->GetLastChild());
+        ASSERT_NE(container, nullptr);
+        auto* card = dynamic_cast<KX::Sprite*>(container->GetFirstChild());
+        auto* sub = container->FindChild<KX::Sprite>(KX::utf8string("sub"), false);
+        ASSERT_TRUE(card && sub);
+        Draw(splash);
+
+        // The card's lower right part, clear of its title and cross.
+        const KX::Pointf corner = card->LocalToGlobal(card->GetWidth() * 0.9f, card->GetHeight() * 0.85f, true);
+        EXPECT_TRUE(Near(At(corner.x, corner.y), kStudioCard)) << std::hex << At(corner.x, corner.y);
+
+        // The small print shows, and none of it touches the picture's left
+        // edge: the line is not cut off there.
+        const KX::Pointf topLeft = sub->LocalToGlobal(0.0f, 0.0f, true);
+        const KX::Pointf bottomRight = sub->LocalToGlobal(sub->GetWidth(), sub->GetHeight(), true);
+        EXPECT_LE(bottomRight.x, splash->GetWidth() + 0.5f);
+        EXPECT_LE(bottomRight.y, splash->GetHeight() + 0.5f);
+        const auto print = Is(kSmallPrint, 40);
+        EXPECT_GT(Count(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y, print), 100) << "the small print";
+        EXPECT_EQ(Count(topLeft.x, topLeft.y, topLeft.x + 16.0f, bottomRight.y, print), 0) << "cut at the left";
+    }
+}
+
+}  // namespace
