@@ -147,7 +147,10 @@ dialogs.map_overlay = { class = "MapOverlay", name = "MapOverlay", width = 2048,
 -- are placed from there: both are centred on the button.
 local nameSpacing = 184
 local function listButton(name, textId, x)
-    local description = captioned("Button", name, textId, x, 470, { anchor = "top", scale = 0.8 })
+    -- One picture for the row: the game gives add the ui button (or its
+    -- greyed form), so remove and OK wear the same.
+    local description = captioned("Button", name, textId, x, 470, { anchor = "top", scale = 0.8,
+                                                                    image = "button:ui" })
     description.x, description.label.textSize = x, 56
     return description
 end

@@ -399,7 +399,7 @@ for _, entry in ipairs({
     table.insert(resourceList, { class = "Image", id = entry[1], file = "art/front_end/" .. entry[1] .. ".png",
                                  sections = entry[2], createdWidth = entry[3] })
 end
-for _, entry in ipairs({ { "button_green_out", "ui", 3 }, { "player_slot", "front_end", 3 },
+for _, entry in ipairs({ { "player_slot", "front_end", 3 },
                          { "settings_check", "front_end", 8 } }) do
     table.insert(resourceList, { class = "Image", id = entry[1], file = "art/front_end/" .. entry[1] .. ".png",
                                  sections = entry[2], frames = entry[3], cols = entry[3] })
@@ -467,6 +467,7 @@ for _, entry in ipairs({
     -- The ui section's button: the cards' and the player list's.
     { "button", "button_ui", "ui", 3 },
     { "button_green", "button_green_ui", "ui", 3 },
+    { "button_green_out", "button_green_out", "ui", 3 },
     { "trophee_prompt", "trophy_prompt", "ui", 1 },
     { "hint_trophy_popup", "product_prompt", "ui", 1 },
     { "diamond_little", "diamond_little", "shift_start_ui", 1 },

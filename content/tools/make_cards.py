@@ -24,7 +24,7 @@ Writes content/art/cards/, every picture drawn at the game's own units
   card_heroine_1, card_heroine_2, card_heroine_3, card_heroine_failed
                     the heroine after each star and after a lost shift
                     (260 x 360);
-  button_ui, button_green_ui
+  button_ui, button_green_ui, button_green_out
                     the cards' buttons, three frames of 400 x 110 (normal,
                     highlighted, pressed);
   trophy_prompt, product_prompt
@@ -178,6 +178,8 @@ def pictures():
     yield "card_heroine_failed", heroine("M 108 198 q 22 -14 44 0", 0, tear=True)
     yield "button_ui", framed(400, 110, "The cards' button: normal, highlighted, pressed.", button(TEAL, TEAL_DARK))
     yield "button_green_ui", framed(400, 110, "The cards' green button.", button(GREEN, GREEN_DARK))
+    yield "button_green_out", framed(400, 110, "The ui button greyed out: an add or buy that cannot be used.",
+                                     button("#9e9e9e", "#616161"))
     yield "trophy_prompt", panel(600, 235, PAPER, GOLD_EDGE, "The trophy popup's panel.")
     yield "product_prompt", panel(600, 235, PAPER, TEAL_DARK, "The product popup's panel.")
     for n in range(1, 19):

@@ -14,7 +14,6 @@ and content/art/front_end/:
   partner_logo        a partner's badge shown beside the logo (120 x 120);
   side_bar            the side menu's bar (560 x 2048: a button's width and a
                       margin on each side, and tall enough for any screen);
-  button_green_out    the add button greyed out, three frames of 240 x 80;
   player_slot         a name in the player list: a pale field, three frames
                       of 300 x 80 (as a button: normal, highlighted, pressed),
                       wide enough for the longest name;
@@ -98,9 +97,6 @@ def main():
     write("art/front_end", "side_bar", 560, 2048,
           '  <rect width="560" height="2048" fill="#2b4f6f"/>\n'
           '  <rect x="544" width="16" height="2048" fill="#e8f4f8"/>\n')
-    write("art/front_end", "button_green_out", 720, 80,
-          ''.join(f'  <rect x="{4 + 240 * i}" y="4" width="232" height="72" rx="20" fill="#9e9e9e" '
-                  f'stroke="#616161" stroke-width="6"/>\n' for i in range(3)))
     write("art/front_end", "player_slot", 900, 80,
           ''.join(f'  <rect x="{4 + 300 * i}" y="4" width="292" height="72" rx="20" fill="{fill}" '
                   f'stroke="#3d6f96" stroke-width="4"/>\n'

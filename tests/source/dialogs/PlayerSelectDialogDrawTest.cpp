@@ -101,8 +101,13 @@ TEST_F(PlayerSelectDialogDrawTest, NamesSitInTheirButtonsBelowTheBandAndTheButto
     const DemoDraw::Rgb other = At(first.left + 40.0f, first.MiddleY());
     EXPECT_TRUE(Near(At(chosen.left + 40.0f, chosen.MiddleY()), other)) << "the chosen button under a fill";
 
-    // Add, remove and OK in a row inside the panel, paper between them.
+    // Add, remove and OK in a row inside the panel, paper between them, all
+    // three wearing one picture (sampled left of the caption).
     float previousRight = inLeft;
+    auto* addButton = list->FindChild<KX::Button>(KX::utf8string("add_Button"), true);
+    ASSERT_NE(addButton, nullptr);
+    const ListRect add = ListPlace(addButton);
+    const DemoDraw::Rgb addFace = At(add.left + 30.0f, add.MiddleY());
     for (const char* name : {"add_Button", "remove_Button", "OK_Button"}) {
         SCOPED_TRACE(name);
         auto* button = list->FindChild<KX::Button>(KX::utf8string(name), true);
@@ -110,6 +115,8 @@ TEST_F(PlayerSelectDialogDrawTest, NamesSitInTheirButtonsBelowTheBandAndTheButto
         const ListRect place = ListPlace(button);
         EXPECT_GE(place.top, first.bottom) << "below the names";
         EXPECT_LE(place.bottom, panel.bottom - 24.0f);
+        EXPECT_TRUE(Near(At(place.left + 30.0f, place.MiddleY()), addFace)) << "the same picture as add";
+        EXPECT_NEAR(place.bottom - place.top, add.bottom - add.top, 1.0f) << "as tall as add";
         EXPECT_TRUE(Paper(previousRight + 4.0f, place.MiddleY(), place.left - 4.0f, place.MiddleY() + 4.0f))
             << "paper before the button";
         previousRight = place.right;
