@@ -22,6 +22,7 @@
 #include "engine/graphics/ImageData.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/io/ResourceManager.h"
+#include "engine/widgets/Sprite.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 #include "tests/support/DisplayTurn.h"
 
@@ -47,6 +48,19 @@ struct DemoTurnFirst {
 
 // A pixel as 0xRRGGBB.
 using Rgb = uint32_t;
+
+// Where a sprite is drawn, in screen units.
+struct ScreenRect {
+    float left, top, right, bottom;
+    float MiddleX() const { return (left + right) / 2.0f; }
+    float MiddleY() const { return (top + bottom) / 2.0f; }
+};
+
+inline ScreenRect ScreenPlaceOf(KX::Sprite* sprite) {
+    const KX::Pointf a = sprite->LocalToGlobal(0.0f, 0.0f, true);
+    const KX::Pointf b = sprite->LocalToGlobal(sprite->GetWidth(), sprite->GetHeight(), true);
+    return {a.x, a.y, b.x, b.y};
+}
 
 class DemoWorld : private DemoTurnFirst, public ::testing::Test {
 protected:

@@ -21,19 +21,6 @@ namespace {
 constexpr DemoDraw::Rgb kListPaper = 0xFBF8F1;
 constexpr DemoDraw::Rgb kListBand = 0x3D8FD1;
 
-struct ListRect {
-    float left, top, right, bottom;
-    float MiddleX() const { return (left + right) / 2.0f; }
-    float MiddleY() const { return (top + bottom) / 2.0f; }
-};
-
-// Where the sprite is drawn, in screen units.
-ListRect ListPlace(KX::Sprite* sprite) {
-    const KX::Pointf a = sprite->LocalToGlobal(0.0f, 0.0f, true);
-    const KX::Pointf b = sprite->LocalToGlobal(sprite->GetWidth(), sprite->GetHeight(), true);
-    return {a.x, a.y, b.x, b.y};
-}
-
 class PlayerSelectDialogDrawTest : public DemoDraw::DemoWorld {
 protected:
     void SetUp() override {
@@ -61,7 +48,7 @@ TEST_F(PlayerSelectDialogDrawTest, NamesSitInTheirButtonsBelowTheBandAndTheButto
     Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(list.Get()));
     Draw(Scene());
 
-    const ListRect panel = ListPlace(list.Get());
+    const DemoDraw::ScreenRect panel = DemoDraw::ScreenPlaceOf(list.Get());
     // Inside the panel's rim.
     const float inLeft = panel.left + 24.0f;
     const float inRight = panel.right - 24.0f;
@@ -73,14 +60,14 @@ TEST_F(PlayerSelectDialogDrawTest, NamesSitInTheirButtonsBelowTheBandAndTheButto
         KX::Button* button = list->GetNameButton(slot);
         KX::Label* label = list->GetNameLabel(slot);
         ASSERT_TRUE(button && label);
-        const ListRect place = ListPlace(button);
+        const DemoDraw::ScreenRect place = DemoDraw::ScreenPlaceOf(button);
         const float mid = place.MiddleY();
         // Paper on either side of the button and of the chosen one's frame.
         EXPECT_TRUE(Paper(inLeft, mid, place.left - 24.0f, mid + 4.0f)) << "beside the button, on the left";
         EXPECT_TRUE(Paper(place.right + 24.0f, mid, inRight, mid + 4.0f)) << "beside the button, on the right";
         if (slot >= 3) continue;
         // The name in the middle of its button.
-        const ListRect name = ListPlace(label);
+        const DemoDraw::ScreenRect name = DemoDraw::ScreenPlaceOf(label);
         EXPECT_NEAR(name.MiddleX(), place.MiddleX(), 4.0f);
         EXPECT_NEAR(name.MiddleY(), mid, 12.0f);
         EXPECT_GE(name.left, place.left);
@@ -88,13 +75,13 @@ TEST_F(PlayerSelectDialogDrawTest, NamesSitInTheirButtonsBelowTheBandAndTheButto
     }
 
     // The first name stands below the title band, on the paper.
-    const ListRect first = ListPlace(list->GetNameButton(0));
+    const DemoDraw::ScreenRect first = DemoDraw::ScreenPlaceOf(list->GetNameButton(0));
     EXPECT_TRUE(Paper(first.left, first.top - 14.0f, first.right, first.top - 4.0f)) << "the band above the first name";
     EXPECT_TRUE(Near(At(first.MiddleX(), panel.top + 40.0f), kListBand)) << "the title band";
 
     // The current player's button is framed on both sides; its middle is
     // the button's own.
-    const ListRect chosen = ListPlace(list->GetNameButton(1));
+    const DemoDraw::ScreenRect chosen = DemoDraw::ScreenPlaceOf(list->GetNameButton(1));
     const DemoDraw::Rgb frame = At(chosen.left - 10.0f, chosen.MiddleY());
     EXPECT_FALSE(Near(frame, kListPaper)) << std::hex << frame;
     EXPECT_TRUE(Near(At(chosen.right + 10.0f, chosen.MiddleY()), frame)) << "the frame on the right";
@@ -106,13 +93,13 @@ TEST_F(PlayerSelectDialogDrawTest, NamesSitInTheirButtonsBelowTheBandAndTheButto
     float previousRight = inLeft;
     auto* addButton = list->FindChild<KX::Button>(KX::utf8string("add_Button"), true);
     ASSERT_NE(addButton, nullptr);
-    const ListRect add = ListPlace(addButton);
+    const DemoDraw::ScreenRect add = DemoDraw::ScreenPlaceOf(addButton);
     const DemoDraw::Rgb addFace = At(add.left + 30.0f, add.MiddleY());
     for (const char* name : {"add_Button", "remove_Button", "OK_Button"}) {
         SCOPED_TRACE(name);
         auto* button = list->FindChild<KX::Button>(KX::utf8string(name), true);
         ASSERT_NE(button, nullptr);
-        const ListRect place = ListPlace(button);
+        const DemoDraw::ScreenRect place = DemoDraw::ScreenPlaceOf(button);
         EXPECT_GE(place.top, first.bottom) << "below the names";
         EXPECT_LE(place.bottom, panel.bottom - 24.0f);
         EXPECT_TRUE(Near(At(place.left + 30.0f, place.MiddleY()), addFace)) << "the same picture as add";

@@ -21,17 +21,6 @@ constexpr DemoDraw::Rgb kPagePaper = 0xFBF8F1;
 constexpr DemoDraw::Rgb kVolumeFill = 0xFFD94C;
 constexpr DemoDraw::Rgb kVolumeTrack = 0x999999;
 
-struct PageRect {
-    float left, top, right, bottom;
-    float MiddleY() const { return (top + bottom) / 2.0f; }
-};
-
-PageRect PlaceOf(KX::Sprite* sprite) {
-    const KX::Pointf a = sprite->LocalToGlobal(0.0f, 0.0f, true);
-    const KX::Pointf b = sprite->LocalToGlobal(sprite->GetWidth(), sprite->GetHeight(), true);
-    return {a.x, a.y, b.x, b.y};
-}
-
 class SettingsDialogDrawTest : public DemoDraw::DemoWorld {
 protected:
     void SetUp() override {
@@ -52,13 +41,13 @@ TEST_F(SettingsDialogDrawTest, VolumesFillTheirOwnTracksAndTheCheckBoxesStandApa
     page->SetLocation(1024.0f - page->GetWidth() / 2.0f + page->GetAnchor().x,
                       768.0f - page->GetHeight() / 2.0f + page->GetAnchor().y);
     Draw(Scene());
-    const PageRect paper = PlaceOf(page.Get());
+    const DemoDraw::ScreenRect paper = DemoDraw::ScreenPlaceOf(page.Get());
 
     for (const char* name : {"slider_musicvol", "slider_fxvol"}) {
         SCOPED_TRACE(name);
         auto* slider = page->FindChild<KX::Slider>(KX::utf8string(name), true);
         ASSERT_NE(slider, nullptr);
-        const PageRect track = PlaceOf(slider);
+        const DemoDraw::ScreenRect track = DemoDraw::ScreenPlaceOf(slider);
         const float knob = slider->GetKnobHolder()->LocalToGlobal(0.0f, 0.0f, true).x;
         const float y = track.MiddleY();
         ASSERT_GT(knob, track.left + 100.0f);
@@ -70,17 +59,17 @@ TEST_F(SettingsDialogDrawTest, VolumesFillTheirOwnTracksAndTheCheckBoxesStandApa
     // The volumes' names stand below the title band.
     auto* music = page->FindChild<KX::Label>(KX::utf8string("label_musicvol"), true);
     ASSERT_NE(music, nullptr);
-    const PageRect musicName = PlaceOf(music);
+    const DemoDraw::ScreenRect musicName = DemoDraw::ScreenPlaceOf(music);
     EXPECT_TRUE(All(musicName.left, musicName.top - 10.0f, musicName.right, musicName.top - 4.0f, Is(kPagePaper)));
 
-    PageRect above{0.0f, 0.0f, 0.0f, paper.top};
+    DemoDraw::ScreenRect above{0.0f, 0.0f, 0.0f, paper.top};
     for (const char* row : {"fullscreen", "showhints"}) {
         SCOPED_TRACE(row);
         auto* box = page->FindChild<KX::Switch>(KX::utf8string("switch_") + row, true);
         auto* label = page->FindChild<KX::Label>(KX::utf8string("label_") + row, true);
         ASSERT_TRUE(box && label);
-        const PageRect place = PlaceOf(box);
-        const PageRect name = PlaceOf(label);
+        const DemoDraw::ScreenRect place = DemoDraw::ScreenPlaceOf(box);
+        const DemoDraw::ScreenRect name = DemoDraw::ScreenPlaceOf(label);
         EXPECT_GE(place.top, above.bottom + 8.0f) << "clear of the row above";
         EXPECT_TRUE(All(place.left, place.top - 6.0f, place.right, place.top - 2.0f, Is(kPagePaper)));
         EXPECT_GE(name.left, place.right + 16.0f) << "the name beside its box";
@@ -92,7 +81,7 @@ TEST_F(SettingsDialogDrawTest, VolumesFillTheirOwnTracksAndTheCheckBoxesStandApa
     // The page's only title is the one in its band.
     auto* title = page->FindChild<KX::Label>(KX::utf8string("title"), true);
     ASSERT_NE(title, nullptr);
-    const PageRect stray = PlaceOf(title);
+    const DemoDraw::ScreenRect stray = DemoDraw::ScreenPlaceOf(title);
     EXPECT_TRUE(All(stray.left, stray.top, stray.right, stray.bottom, Is(kPagePaper))) << "a stray title";
 }
 
