@@ -1,8 +1,9 @@
 // The bar along the bottom of the ward's first day, as the built program
 // draws it in a window of 4:3 and full screen on the test display (5:4):
 // the ward's sliding doors, where patients come in and go out, stand whole
-// above the bar.
+// above the bar, and the score's figure reads apart from its caption.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,9 +34,10 @@ bool ParseUnitRect(const std::string& text, UnitRect& rect) {
 }
 
 // The hook notes, ten frames after the shift's opening cinematic and hints
-// went (the bar shows once the shift plays), where the doors and the bar's
-// picture stand on the screen (from each one's top left corner, wherever its
-// anchor is), then quits: the picture is of that frame.
+// went (the bar shows once the shift plays), where the doors, the bar's
+// picture and the score's two labels stand on the screen (from each one's
+// top left corner, wherever its anchor is), then quits: the picture is of
+// that frame.
 std::string BarRecordingAction(const fs::path& record) {
     return "if not level.isPlaying or scene:getDialog('cinematic') or scene:getDialog('DIALOG_HINT') then\n"
            "    coveredAt = frames\n"
@@ -51,7 +53,9 @@ std::string BarRecordingAction(const fs::path& record) {
            "    for _, name in ipairs({ 'entrance_door', 'exit_door' }) do\n"
            "        lines[#lines + 1] = name .. ' ' .. rect(level:getObject(name))\n"
            "    end\n"
-           "    lines[#lines + 1] = 'bar_background ' .. rect(scene:getChild('bar_background'))\n" +
+           "    for _, name in ipairs({ 'bar_background', 'score_text', 'score_value' }) do\n"
+           "        lines[#lines + 1] = name .. ' ' .. rect(scene:getChild(name))\n"
+           "    end\n" +
            KX::Test::WriteLinesAndQuit(record) + "end\n";
 }
 
@@ -95,7 +99,35 @@ double ShareOfRowIn(const KX::Test::RgbPicture& picture, const UnitRect& rect, d
     return double(matching) / (right - left);
 }
 
-TEST_F(ShiftBar, InAWindowAndFullScreenTheWardsDoorsStandWholeAboveTheBar) {
+// How many columns without ink lie between the caption's last ink and the
+// figure's first, each looked for inside its own label over the rows both
+// labels share; -1 when either shows no ink.
+int BlankColumnsBetween(const KX::Test::RgbPicture& picture, const UnitRect& caption, const UnitRect& figure,
+                        double scale) {
+    const int top = int(std::max(caption.top, figure.top) * scale);
+    const int bottom = std::min(picture.height, int(std::min(caption.bottom, figure.bottom) * scale));
+    const auto inked = [&](int x) {
+        for (int y = top; y < bottom; ++y) {
+            const uint8_t* p = picture.Pixel(x, y);
+            // The labels' ink is dark on the bar's light grey; the bar's
+            // teal edge, which the labels' tops overlap, is not.
+            if (std::max({p[0], p[1], p[2]}) < 100) return true;
+        }
+        return false;
+    };
+    int lastCaptionInk = -1, firstFigureInk = -1;
+    for (int x = std::max(0, int(caption.left * scale)); x < std::min(picture.width, int(caption.right * scale)); ++x)
+        if (inked(x)) lastCaptionInk = x;
+    for (int x = std::max(0, int(figure.left * scale)); x < std::min(picture.width, int(figure.right * scale)); ++x)
+        if (inked(x)) {
+            firstFigureInk = x;
+            break;
+        }
+    if (lastCaptionInk < 0 || firstFigureInk < 0) return -1;
+    return firstFigureInk - lastCaptionInk - 1;
+}
+
+TEST_F(ShiftBar, InAWindowAndFullScreenTheDoorsStandWholeAboveTheBarAndTheScoreReadsApartFromItsCaption) {
     // The door's picture: a dark rail along its top and a grey sill along
     // its bottom, both the door's whole width (but for the rail's lamp in
     // its middle), the glass panels between them.
@@ -103,6 +135,8 @@ TEST_F(ShiftBar, InAWindowAndFullScreenTheWardsDoorsStandWholeAboveTheBar) {
     constexpr uint32_t kSill = 0x9aa6b0;
     constexpr double kRailRow = 2.0 / 40.0;
     constexpr double kSillRow = 36.5 / 40.0;
+    // Blank columns between the caption and its figure on a screen 1280 wide.
+    constexpr double kGapAt1280 = 8.0;
     for (const bool windowed : {false, true}) {
         SCOPED_TRACE(windowed ? "windowed" : "full screen");
         const fs::path saveRoot = folder.Path() / "save";
@@ -123,8 +157,10 @@ TEST_F(ShiftBar, InAWindowAndFullScreenTheWardsDoorsStandWholeAboveTheBar) {
         }
         const double scale = picture.width / KX::Test::kUnitWidth;
 
-        UnitRect bar;
+        UnitRect bar, caption, figure;
         ASSERT_TRUE(ParseUnitRect(KX::Test::RecordField(text, "bar_background"), bar)) << text << run.output;
+        ASSERT_TRUE(ParseUnitRect(KX::Test::RecordField(text, "score_text"), caption)) << text;
+        ASSERT_TRUE(ParseUnitRect(KX::Test::RecordField(text, "score_value"), figure)) << text;
         for (const char* name : {"entrance_door", "exit_door"}) {
             SCOPED_TRACE(name);
             UnitRect door;
@@ -135,6 +171,7 @@ TEST_F(ShiftBar, InAWindowAndFullScreenTheWardsDoorsStandWholeAboveTheBar) {
             EXPECT_GT(ShareOfRowIn(picture, door, scale, kRailRow, kRail), 0.8) << text;
             EXPECT_GT(ShareOfRowIn(picture, door, scale, kSillRow, kSill), 0.8) << text;
         }
+        EXPECT_GE(BlankColumnsBetween(picture, caption, figure, scale), kGapAt1280 * picture.width / 1280.0) << text;
     }
 }
 
