@@ -86,7 +86,9 @@ texts.CHALLENGE = "Challenge"
 texts.CH_WARD_SERVE = "Serve %g patients"
 texts.DAILY_TITLE = "Daily shift"
 texts.TITLE_room1 = "Ward "
-texts.SCORE = "Score"
+-- The bar writes the figure right after the caption's measured width: the
+-- trailing space keeps the two apart.
+texts.SCORE = "Score: "
 texts.MENU_BAR_MAP = "Map"
 texts.MENU_BAR_SHOP = "Shop"
 texts.MENU_BAR_CONTINUE = "Start"

@@ -591,11 +591,16 @@ do
     add({ class = "SpriteExt", name = "street_window", image = "street_window:level", x = wardX + 740, y = 40,
           floor = -1000 })
 
-    -- The doors stand at the bottom edge, drawn over the patients who pass
-    -- through them; each opens for anyone within its radius of its corner.
+    -- The doors stand at the bottom edge; each opens for anyone within its
+    -- radius of its corner. The bar along the bottom of the screen covers
+    -- the ward from y 1368 on (in a window of 4:3): the doors (80 units
+    -- tall) stand whole above it, and the entrance and the exit, below
+    -- them, lie well inside their radii. Standing on their bottom edge, they
+    -- are drawn over the patients who pass through them and under those
+    -- still walking up to them.
     for _, door in ipairs({ { name = "entrance_door", x = wardX + 920, radius = 260 },
-                            { name = "exit_door", x = wardX + 1800, radius = 220 } }) do
-        add({ class = "SenzorDoor", name = door.name, image = "door_close:level", x = door.x, y = 1380, floor = 1500,
+                            { name = "exit_door", x = wardX + 1800, radius = 240 } }) do
+        add({ class = "SenzorDoor", name = door.name, image = "door_close:level", x = door.x, y = 1280,
               frame = 3, openDoorAnimation = "door_open", closeDoorAnimation = "door_close", animationSpeed = 90,
               senzorRadius = door.radius })
     end
