@@ -5,8 +5,9 @@ plum scrubs with a cloth in hand, as SVG strips.
 Writes content/art/heroine/: for each facing (down, up, right; left is the
 right one mirrored) an idle strip of two frames and a walk strip of four,
 each frame 64 x 112; a tray held in front for every strip, drawn alone so
-that it lies over the body as a layer; one drop shadow per facing, a frame
-of the same size with the shadow at the feet; and the "!" she shows
+that it lies over the body as a layer; one drop shadow per facing, as wide
+as a frame and SHADOW_H high, the shadow in its middle (the game centres a
+character's shadow on its feet); and the "!" she shows
 overhead, two frames of 32 x 48. The cleaner's strips have the same sizes,
 named "cleaner_" and the facing: idle, walk and a wiping "clean" of four
 frames, and her shadow. Run it again after a change here and commit what
@@ -18,6 +19,7 @@ import os
 from svgkit import frames_svg, write
 
 W, H = 64, 112
+SHADOW_H = 16
 SKIN, HAIR, SCRUBS, PANTS, SHOE, CAP = "#f2c7a5", "#4a2c1d", "#2a9d8f", "#21867a", "#f4f4f4", "#ffffff"
 # The cleaner: darker skin and hair, plum scrubs, a yellow cloth.
 CLEANER = {"SKIN": "#c68642", "HAIR": "#1f1a17", "SCRUBS": "#7b4b94", "PANTS": "#5e3a73", "SHOE": "#f4f4f4",
@@ -126,6 +128,14 @@ def cleaner_frame(facing, dy, stride, swing, wipe=None):
     return text + f'\n    <rect x="{26 + wipe}" y="{70 + dy}" width="12" height="7" rx="2" fill="{CLOTH}"/>'
 
 
+def shadow(facing, what):
+    # Seen from the side she stands longer on the floor.
+    rx = 24 if facing == "right" else 19
+    return frames_svg(W, SHADOW_H, f"{what}, facing {facing}: centred on them.",
+                      [f'    <ellipse cx="{W // 2}" cy="{SHADOW_H // 2}" rx="{rx}" ry="6" fill="#3b3b4a" '
+                       'opacity="0.55"/>'])
+
+
 def main():
     for facing in ("down", "up", "right"):
         poses = {
@@ -138,10 +148,7 @@ def main():
                                         [frame(facing, *f) for f in frames]))
             write(OUT, name + "_tray", frames_svg(W, H, f"The tray the heroine holds facing {facing}, {anim}, drawn over her.",
                                                   [tray(facing, dy, swing) for dy, _, swing in frames]))
-        rx = 24 if facing == "right" else 19
-        write(OUT, f"heroine_{facing}_shadow",
-              frames_svg(W, H, f"The heroine's shadow at her feet, facing {facing}.",
-                         [f'    <ellipse cx="32" cy="105" rx="{rx}" ry="6" fill="#3b3b4a" opacity="0.55"/>']))
+        write(OUT, f"heroine_{facing}_shadow", shadow(facing, "The heroine's shadow at her feet"))
     bubble = ('    <path d="M4 {y0} Q4 {y1} 16 {y1} Q28 {y1} 28 {y0} Q28 {y2} 20 {y3} L16 {y4} L12 {y3} '
               'Q4 {y2} 4 {y0} Z" fill="#ffd23f" stroke="#b5651d" stroke-width="2"/>\n'
               '    <rect x="14" y="{e0}" width="4" height="14" rx="2" fill="#d7263d"/>\n'
@@ -155,10 +162,7 @@ def main():
         for anim, frames in poses.items():
             write(OUT, f"cleaner_{facing}_{anim}", frames_svg(W, H, f"The cleaner facing {facing}, {anim}: {len(frames)} frames of {W} x {H}.",
                                                          frames))
-        rx = 24 if facing == "right" else 19
-        write(OUT, f"cleaner_{facing}_shadow",
-              frames_svg(W, H, f"The cleaner's shadow at her feet, facing {facing}.",
-                         [f'    <ellipse cx="32" cy="105" rx="{rx}" ry="6" fill="#3b3b4a" opacity="0.55"/>']))
+        write(OUT, f"cleaner_{facing}_shadow", shadow(facing, "The cleaner's shadow at her feet"))
     frames = [bubble.format(y0=18 + d, y1=4 + d, y2=32 + d, y3=36 + d, y4=44, e0=9 + d, e1=29 + d) for d in (2, 0)]
     write(OUT, "exclamation", frames_svg(32, 48, "The \"!\" shown over the heroine: two frames of 32 x 48, bobbing.", frames))
 

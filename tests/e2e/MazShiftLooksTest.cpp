@@ -1,0 +1,110 @@
+// The built program in a shift, end to end under the virtual display, read
+// from its last frame as a player sees it: where the characters' shadows,
+// hearts and balloons stand, and the poses of the heroine and her patients.
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/E2ESupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Rgb = uint32_t;
+
+// The heroine's shadow over the ward's floor, and the floor itself.
+constexpr Rgb kShadowOnFloor = 0x617475;
+constexpr Rgb kFloor = 0x96C1AE;
+
+// The last frame of a run, read in the game's units (2048 across).
+struct LastFrame {
+    KX::Test::RgbPicture picture;
+    double scale = 1.0;
+
+    bool Read(const fs::path& shot) {
+        if (!picture.Read(shot)) return false;
+        scale = picture.width / KX::Test::kUnitWidth;
+        return true;
+    }
+    // The pixel at window pixel (x, y); black outside.
+    Rgb Pixel(int x, int y) const {
+        if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return 0;
+        const uint8_t* p = picture.Pixel(x, y);
+        return (Rgb(p[0]) << 16) | (Rgb(p[1]) << 8) | p[2];
+    }
+    // How many pixels of the rectangle (in units) pass the test.
+    int Count(double left, double top, double right, double bottom, const std::function<bool(Rgb)>& test) const {
+        int count = 0;
+        for (int y = int(top * scale); y < int(bottom * scale); ++y)
+            for (int x = int(left * scale); x < int(right * scale); ++x) count += test(Pixel(x, y)) ? 1 : 0;
+        return count;
+    }
+};
+
+bool ColourNear(Rgb got, Rgb want, int tolerance = 16) {
+    for (int shift : {16, 8, 0})
+        if (std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > tolerance) return false;
+    return true;
+}
+std::function<bool(Rgb)> ColourIs(Rgb want, int tolerance = 16) {
+    return [want, tolerance](Rgb got) { return ColourNear(got, want, tolerance); };
+}
+
+// The numbers after `key` on the record's line that starts with it.
+std::istringstream FieldNumbers(const std::string& record, const std::string& key) {
+    return std::istringstream(KX::Test::RecordField(record, key));
+}
+
+class MazShiftLooks : public KX::Test::GameCopyTest {
+protected:
+    MazShiftLooks() : GameCopyTest("maz_shift_looks") {}
+
+    // Runs the first day with the hook's action (see WriteWardHook) and
+    // reads back what it wrote and its last frame.
+    std::string RunWard(const std::string& action, const std::string& prelude = "") {
+        KX::Test::WriteWardHook(game.content, action, prelude);
+        const fs::path shot = folder.Path() / "looks.png";
+        // The hook ends the run; the time is a safety net for a busy machine.
+        run = game.TimedRun(shot, "240", 300, KX::Test::kQuickFrameMs);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_TRUE(frame.Read(shot)) << run.output;
+        return KX::Test::ReadFile(record);
+    }
+
+    const fs::path record = folder.Path() / "looks.txt";
+    KX::Test::RunResult run;
+    LastFrame frame;
+};
+
+// The hook's last step: the lines written, the program ends.
+std::string QuitWriting(const fs::path& record) { return KX::Test::WriteLinesAndQuit(record); }
+
+TEST_F(MazShiftLooks, TheHeroinesShadowLiesAtHerFeet) {
+    // Once she has stood still for a second after her greeting, the hook
+    // writes down where her feet are on the screen and quits.
+    const std::string text = RunWard(R"(
+        if written then return end
+        lines = lines or {}
+        local still = hero.state == 'idle' and not taskSystem:hasAnyTaskFor(hero) and
+                      not taskSystem:getScriptedAnimation('preShift')
+        stillFrames = still and (stillFrames or 0) + 1 or 0
+        if stillFrames < 10 then return end
+        lines[#lines + 1] = string.format('feet %d %d', hero.screenX, hero.screenY)
+        )" + QuitWriting(record));
+    double x = 0, y = 0;
+    ASSERT_TRUE(FieldNumbers(text, "feet") >> x >> y) << text << run.output;
+    // The shadow spreads on the floor around her feet, none of it a
+    // step's length below them.
+    EXPECT_GT(frame.Count(x - 40, y - 12, x + 40, y + 12, ColourIs(kShadowOnFloor)), 20) << x << " " << y;
+    EXPECT_EQ(frame.Count(x - 40, y + 30, x + 40, y + 140, ColourIs(kShadowOnFloor)), 0) << x << " " << y;
+    EXPECT_GT(frame.Count(x - 40, y + 30, x + 40, y + 140, ColourIs(kFloor, 8)), 0) << "no floor below her";
+}
+
+}  // namespace
