@@ -22,6 +22,8 @@ using Rgb = uint32_t;
 // The heroine's shadow over the ward's floor, and the floor itself.
 constexpr Rgb kShadowOnFloor = 0x617475;
 constexpr Rgb kFloor = 0x96C1AE;
+// The gold of a hidden order's question mark.
+constexpr Rgb kQuestionMarkGold = 0xF6C945;
 
 // The last frame of a run, read in the game's units (2048 across).
 struct LastFrame {
@@ -75,6 +77,7 @@ protected:
         run = game.TimedRun(shot, "240", 300, KX::Test::kQuickFrameMs);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_TRUE(frame.Read(shot)) << run.output;
+        if (const char* keep = std::getenv("LOOKS_KEEP")) fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
         return KX::Test::ReadFile(record);
     }
 
@@ -105,6 +108,44 @@ TEST_F(MazShiftLooks, TheHeroinesShadowLiesAtHerFeet) {
     EXPECT_GT(frame.Count(x - 40, y - 12, x + 40, y + 12, ColourIs(kShadowOnFloor)), 20) << x << " " << y;
     EXPECT_EQ(frame.Count(x - 40, y + 30, x + 40, y + 140, ColourIs(kShadowOnFloor)), 0) << x << " " << y;
     EXPECT_GT(frame.Count(x - 40, y + 30, x + 40, y + 140, ColourIs(kFloor, 8)), 0) << "no floor below her";
+}
+
+TEST_F(MazShiftLooks, AnOrderHiddenByTwoLostHeartsStillShowsItsQuestionMark) {
+    // The first group to order at a table loses two hearts in a row, each
+    // as soon as its hearts let it; a second later the hook writes down
+    // where its balloon is on the screen and quits. The spotlight on the
+    // first order, which would darken the picture, stays off.
+    const std::string text = RunWard(R"(
+        if written then return end
+        lines = lines or {}
+        if level.getFocusLayer then level.getFocusLayer:hide() end
+        if not watched then
+            for _, group in ipairs(groups()) do
+                if group.state == 'Ordering' and group.table and group.table.overhead then
+                    watched, startMood = group, group.mood
+                end
+            end
+            return
+        end
+        if watched.state ~= 'Ordering' then
+            lines[#lines + 1] = 'left ' .. watched.state
+        elseif watched.mood > startMood - 2 then
+            watched.moodTimer.duration = 1
+            return
+        else
+            settled = (settled or 0) + 1
+            if settled < 10 then return end
+            local balloon = watched.table.overhead
+            lines[#lines + 1] = string.format('balloon %d %d %d %d', balloon.screenX, balloon.screenY,
+                                              balloon.width, balloon.height)
+        end
+        )" + QuitWriting(record), KX::Test::kPlayerHelpers);
+    double x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(FieldNumbers(text, "balloon") >> x >> y >> width >> height) << text << run.output;
+    // The balloon stands on its bottom centre; the gold of its question
+    // mark fills its middle.
+    EXPECT_GT(frame.Count(x - width / 2, y - height, x + width / 2, y, ColourIs(kQuestionMarkGold)), 200)
+        << x << " " << y << " " << width << " " << height;
 }
 
 }  // namespace
