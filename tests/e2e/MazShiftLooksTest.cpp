@@ -24,6 +24,8 @@ constexpr Rgb kShadowOnFloor = 0x617475;
 constexpr Rgb kFloor = 0x96C1AE;
 // The gold of a hidden order's question mark.
 constexpr Rgb kQuestionMarkGold = 0xF6C945;
+// The paper of a balloon's body.
+constexpr Rgb kBalloonPaper = 0xFDFBF4;
 
 // The last frame of a run, read in the game's units (2048 across).
 struct LastFrame {
@@ -146,6 +148,37 @@ TEST_F(MazShiftLooks, AnOrderHiddenByTwoLostHeartsStillShowsItsQuestionMark) {
     // mark fills its middle.
     EXPECT_GT(frame.Count(x - width / 2, y - height, x + width / 2, y, ColourIs(kQuestionMarkGold)), 200)
         << x << " " << y << " " << width << " " << height;
+}
+
+TEST_F(MazShiftLooks, APatientWaitingWithNoStationAheadShowsNoEmptyBalloon) {
+    // On the second day, whose patients each come for one place, the first
+    // patient to wait standing at its lookout is watched; a second later the
+    // hook writes down where it stands on the screen, how tall it is and
+    // what floats over it, and quits.
+    const std::string text = RunWard(R"(
+        if written then return end
+        lines = lines or {}
+        if not watched then
+            for _, group in ipairs(groups()) do
+                if group.state == 'WaitingAtLookout' and group.place ~= 'waitzone' and group.main then
+                    watched, since = group, frames
+                end
+            end
+            return
+        end
+        if frames < since + 10 then return end
+        local main = watched.main
+        local overhead = main.overhead
+        lines[#lines + 1] = string.format('patient %d %d %d %s', main.screenX, main.screenY, main.height,
+                                          overhead and overhead.className or 'nothing')
+        )" + QuitWriting(record), KX::Test::kSecondDayFirst + KX::Test::kPlayerHelpers);
+    double x = 0, y = 0, height = 0;
+    std::string over;
+    ASSERT_TRUE(FieldNumbers(text, "patient") >> x >> y >> height >> over) << text << run.output;
+    // Nothing shows a balloon's paper over its head.
+    const double top = y - height;
+    EXPECT_LT(frame.Count(x - 70, top - 160, x + 70, top, ColourIs(kBalloonPaper, 4)), 40)
+        << x << " " << y << " " << height << " " << over;
 }
 
 }  // namespace
