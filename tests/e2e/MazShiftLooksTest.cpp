@@ -26,6 +26,10 @@ constexpr Rgb kFloor = 0x96C1AE;
 constexpr Rgb kQuestionMarkGold = 0xF6C945;
 // The paper of a balloon's body.
 constexpr Rgb kBalloonPaper = 0xFDFBF4;
+// The red of a mood heart.
+constexpr Rgb kHeartRed = 0xE03A4E;
+// The water in the icon of a glass of water.
+constexpr Rgb kWater = 0x4AA8E8;
 
 // The last frame of a run, read in the game's units (2048 across).
 struct LastFrame {
@@ -179,6 +183,45 @@ TEST_F(MazShiftLooks, APatientWaitingWithNoStationAheadShowsNoEmptyBalloon) {
     const double top = y - height;
     EXPECT_LT(frame.Count(x - 70, top - 160, x + 70, top, ColourIs(kBalloonPaper, 4)), 40)
         << x << " " << y << " " << height << " " << over;
+}
+
+TEST_F(MazShiftLooks, AStandingPatientsHeartsAndBalloonStandAboveItsHead) {
+    // The first group to wait standing at the lookout is given an order,
+    // whose balloon then floats over its first patient; a second later the
+    // hook writes down where that patient stands on the screen and how tall
+    // it is, and quits.
+    const std::string text = RunWard(R"(
+        if written then return end
+        lines = lines or {}
+        if level.getFocusLayer then level.getFocusLayer:hide() end
+        if not watched then
+            for _, group in ipairs(groups()) do
+                if group.state == 'WaitingAtLookout' and not group.table and group.main then
+                    watched, since = group, frames
+                    group.order = { class = 'Order', steps = { { '#water' } } }
+                    group:createOrderOverhead(true)
+                end
+            end
+            return
+        end
+        if frames < since + 10 then return end
+        local main = watched.main
+        lines[#lines + 1] = string.format('patient %d %d %d %s %s', main.screenX, main.screenY, main.height,
+                                          watched.state, main.overhead and main.overhead.className or 'nothing')
+        )" + QuitWriting(record), KX::Test::kPlayerHelpers);
+    double x = 0, y = 0, height = 0;
+    std::string state, over;
+    ASSERT_TRUE(FieldNumbers(text, "patient") >> x >> y >> height >> state >> over) << text << run.output;
+    ASSERT_EQ(state, "WaitingAtLookout") << text;
+    ASSERT_EQ(over, "OrderBalloon") << text;
+    const double top = y - height;
+    // The hearts in a row just above the head, none over the body.
+    EXPECT_GT(frame.Count(x - 150, top - 60, x + 150, top, ColourIs(kHeartRed, 12)), 50) << x << " " << y;
+    EXPECT_EQ(frame.Count(x - 150, top + 60, x + 150, y, ColourIs(kHeartRed, 12)), 0) << x << " " << y;
+    // The balloon, its tip too, keeps clear of the head and the hearts,
+    // and shows the glass of water ordered.
+    EXPECT_EQ(frame.Count(x - 30, top - 40, x + 30, top + 50, ColourIs(kBalloonPaper, 4)), 0) << x << " " << y;
+    EXPECT_GT(frame.Count(x - 70, top - 260, x + 70, top - 40, ColourIs(kWater, 8)), 100) << x << " " << y;
 }
 
 }  // namespace

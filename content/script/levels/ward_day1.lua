@@ -66,7 +66,7 @@ local function spawnGroup(level, entry)
     local customers = {}
     for i = 1, size do
         customers[i] = { class = "Customer", traits = i > size - children and "child" or "adult",
-                         x = entrance.x + (i - 1) * 40, y = entrance.y }
+                         x = entrance.x + (i - 1) * 40, y = entrance.y, orderOffsetY = PatientOrderOffsetY }
     end
     -- Served before its patience for a quick service runs out, a group gains a heart.
     local group = level.gameLayer:newChild({ class = "CustomerGroup", customers = customers, quickBonus = true })

@@ -227,7 +227,7 @@ end
 -- entry names once treated.
 local function spawnGroup(level, entry)
     local customers = { { class = "Customer", traits = entry.child and "child" or "adult",
-                          x = entrance.x, y = entrance.y } }
+                          x = entrance.x, y = entrance.y, orderOffsetY = PatientOrderOffsetY } }
     -- Nobody sees to the waiting room: its patients lose heart twice as fast.
     if entry.place == "waitzone" then customers[1].moodDropTime = 1500 end
     local group = level.gameLayer:newChild({ class = entry.class or "CustomerGroup", customers = customers,
