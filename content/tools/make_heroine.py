@@ -3,9 +3,11 @@
 plum scrubs with a cloth in hand, as SVG strips.
 
 Writes content/art/heroine/: for each facing (down, up, right; left is the
-right one mirrored) an idle strip of two frames and a walk strip of four,
-each frame 64 x 112; a tray held in front for every strip, drawn alone so
-that it lies over the body as a layer; one drop shadow per facing, as wide
+right one mirrored) an idle strip of two frames, a walk strip of four and
+a "take_notes" strip of two, her work at a patient (a notepad held before
+her, the pen hand moving), each frame 64 x 112; a tray held in front for
+the idle and walk strips, drawn alone so that it lies over the body as a
+layer; one drop shadow per facing, as wide
 as a frame and SHADOW_H high, the shadow in its middle (the game centres a
 character's shadow on its feet); and the "!" she shows
 overhead, two frames of 32 x 48. The cleaner's strips have the same sizes,
@@ -27,6 +29,8 @@ CLEANER = {"SKIN": "#c68642", "HAIR": "#1f1a17", "SCRUBS": "#7b4b94", "PANTS": "
 CLOTH = "#ffd23f"
 WIPE = [-6, 0, 6, 0]  # the cloth hand's sweep over the table, frame by frame
 TRAY, TRAY_EDGE = "#c9d3da", "#8d99a3"
+PAD, PAD_EDGE, PAD_LINE, PEN = "#fff4b8", "#b08d3c", "#9bb0bf", "#1e3a5f"
+NOTES = [0, 4]  # where the pen hand is along the line, frame by frame
 WALK = [0, 1, 0, -1]  # stride of each walk frame: forward, passing, back
 IDLE = [0, 1]  # breath: the upper body sinks a pixel
 
@@ -107,6 +111,52 @@ def tray(facing, dy, swing):
             f'stroke="{TRAY_EDGE}" stroke-width="1.5"/>')
 
 
+def notes(facing, dy, pen):
+    """One frame of her work at a patient: she stands, holds a notepad
+    before her and writes; seen from behind, the notepad shows beside her."""
+    body = legs_side(0) if facing == "right" else legs_front(0)
+    if facing == "right":
+        upper = upper_side(dy, 0).rsplit("\n", 1)[0]  # the hanging arm left out
+        return "\n".join([
+            body, upper,
+            f'    <rect x="28" y="{46 + dy}" width="8" height="14" rx="3" fill="{PANTS}"/>',
+            f'    <rect x="32" y="{54 + dy}" width="14" height="7" rx="3" fill="{PANTS}"/>',
+            f'    <rect x="42" y="{44 + dy}" width="14" height="20" rx="2" fill="{PAD}" stroke="{PAD_EDGE}" '
+            'stroke-width="1.5"/>',
+            f'    <path d="M45 {50 + dy} H53 M45 {55 + dy} H53" stroke="{PAD_LINE}" stroke-width="1.2"/>',
+            f'    <circle cx="{46 + pen}" cy="{58 + dy}" r="4" fill="{SKIN}"/>',
+            f'    <path d="M{46 + pen} {58 + dy} L{50 + pen} {50 + dy}" stroke="{PEN}" stroke-width="2" '
+            'stroke-linecap="round"/>',
+        ])
+    upper = upper_front(dy, 0, face=facing == "down")
+    # The hanging arms give way to bent ones.
+    upper = "\n".join(line for line in upper.split("\n") if 'width="7" height="26"' not in line
+                       and 'r="4" fill="' + SKIN + '"' not in line)
+    arms = (f'    <rect x="12" y="{46 + dy}" width="7" height="16" rx="3" fill="{SCRUBS}"/>\n'
+            f'    <rect x="45" y="{46 + dy}" width="7" height="16" rx="3" fill="{SCRUBS}"/>')
+    if facing == "up":
+        # From behind, the notepad shows where her left hand holds it out.
+        return "\n".join([
+            body, upper, arms,
+            f'    <rect x="3" y="{52 + dy}" width="13" height="20" rx="2" fill="{PAD}" stroke="{PAD_EDGE}" '
+            'stroke-width="1.5"/>',
+            f'    <path d="M6 {58 + dy} H13 M6 {63 + dy} H13" stroke="{PAD_LINE}" stroke-width="1.2"/>',
+            f'    <circle cx="15" cy="{64 + dy}" r="4" fill="{SKIN}"/>',
+            f'    <circle cx="{46 - pen // 2}" cy="{60 + dy}" r="4" fill="{SKIN}"/>',
+        ])
+    return "\n".join([
+        body, upper, arms,
+        f'    <rect x="20" y="{50 + dy}" width="24" height="26" rx="2" fill="{PAD}" stroke="{PAD_EDGE}" '
+        'stroke-width="1.5"/>',
+        f'    <path d="M24 {57 + dy} H40 M24 {62 + dy} H40 M24 {67 + dy} H36" stroke="{PAD_LINE}" '
+        'stroke-width="1.2"/>',
+        f'    <circle cx="19" cy="{66 + dy}" r="4" fill="{SKIN}"/>',
+        f'    <circle cx="{34 + pen}" cy="{68 + dy}" r="4" fill="{SKIN}"/>',
+        f'    <path d="M{34 + pen} {68 + dy} L{30 + pen} {61 + dy}" stroke="{PEN}" stroke-width="2" '
+        'stroke-linecap="round"/>',
+    ])
+
+
 def frame(facing, dy, stride, swing):
     if facing == "right":
         return legs_side(stride) + "\n" + upper_side(dy, swing)
@@ -148,6 +198,9 @@ def main():
                                         [frame(facing, *f) for f in frames]))
             write(OUT, name + "_tray", frames_svg(W, H, f"The tray the heroine holds facing {facing}, {anim}, drawn over her.",
                                                   [tray(facing, dy, swing) for dy, _, swing in frames]))
+        write(OUT, f"heroine_{facing}_take_notes",
+              frames_svg(W, H, f"The heroine facing {facing}, taking notes: {len(NOTES)} frames of {W} x {H}.",
+                         [notes(facing, 0, pen) for pen in NOTES]))
         write(OUT, f"heroine_{facing}_shadow", shadow(facing, "The heroine's shadow at her feet"))
     bubble = ('    <path d="M4 {y0} Q4 {y1} 16 {y1} Q28 {y1} 28 {y0} Q28 {y2} 20 {y3} L16 {y4} L12 {y3} '
               'Q4 {y2} 4 {y0} Z" fill="#ffd23f" stroke="#b5651d" stroke-width="2"/>\n'

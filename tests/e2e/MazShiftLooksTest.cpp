@@ -30,6 +30,10 @@ constexpr Rgb kBalloonPaper = 0xFDFBF4;
 constexpr Rgb kHeartRed = 0xE03A4E;
 // The water in the icon of a glass of water.
 constexpr Rgb kWater = 0x4AA8E8;
+// The paper of the heroine's notepad.
+constexpr Rgb kNotepad = 0xFFF4B8;
+// A patient's bare legs.
+constexpr Rgb kShin = 0xE9B892;
 
 // The last frame of a run, read in the game's units (2048 across).
 struct LastFrame {
@@ -222,6 +226,109 @@ TEST_F(MazShiftLooks, AStandingPatientsHeartsAndBalloonStandAboveItsHead) {
     // and shows the glass of water ordered.
     EXPECT_EQ(frame.Count(x - 30, top - 40, x + 30, top + 50, ColourIs(kBalloonPaper, 4)), 0) << x << " " << y;
     EXPECT_GT(frame.Count(x - 70, top - 260, x + 70, top - 40, ColourIs(kWater, 8)), 100) << x << " " << y;
+}
+
+TEST_F(MazShiftLooks, TheHeroineTakesNotesWhileSheServesAtATable) {
+    // Every group orders a glass of water. The player waits for the first
+    // group that orders, clicks the dispenser once it is ready and she is
+    // free, then the group's table; 300 ms into her work there (it lasts
+    // 800 ms) the hook writes down where she stands on the screen and quits.
+    const std::string text = RunWard(R"(
+        if written then return end
+        if not lines then
+            lines = {}
+            level.generateOrderDescription = function(steps, size, group)
+                return { class = 'Order', steps = { { '#water' } } }
+            end
+            local starts = level.onWorkStart
+            level.onWorkStart = function(self, task)
+                if served and task.actor == hero and task.target == served.table then workAt = frames end
+                return starts(self, task)
+            end
+        end
+        if level.getFocusLayer then level.getFocusLayer:hide() end
+        if not served then
+            for _, group in ipairs(groups()) do
+                if group.state == 'Ordering' and group.table then served = group end
+            end
+            return
+        end
+        if workAt then
+            if frames < workAt + 3 then return end
+            lines[#lines + 1] = string.format('heroine %d %d %d %d %s', hero.screenX, hero.screenY, hero.width,
+                                              hero.height, tostring(hero.currentAnimation))
+            )" + QuitWriting(record) + R"(
+            return
+        end
+        local busy = taskSystem:getScriptedAnimation('fetch') or taskSystem:getScriptedAnimation('serve') or
+                     hero.state ~= 'idle'
+        if busy or served.state ~= 'Ordering' or frames < (nextClick or 0) then return end
+        nextClick = frames + 5
+        if countOnTray('#water') == 0 then
+            if level:getObject('water_dispenser').state == 'available' then KX.postClick(1596, 200) end
+            return
+        end
+        click(served.table)
+        )",
+                                     KX::Test::kPlayerHelpers);
+    double x = 0, y = 0, width = 0, height = 0;
+    std::string pose;
+    ASSERT_TRUE(FieldNumbers(text, "heroine") >> x >> y >> width >> height >> pose) << text << run.output;
+    // Whichever way she faces, her notepad shows.
+    EXPECT_GT(frame.Count(x - width / 2, y - height, x + width / 2, y, ColourIs(kNotepad, 8)), 100)
+        << x << " " << y << " " << pose;
+}
+
+// Seated in profile, a patient's shins come down in front of it, where a
+// patient standing would show none; its own legs, under it, do not show.
+void ExpectSeatedInProfile(const LastFrame& frame, const std::string& text, const std::string& output) {
+    std::istringstream lines(text);
+    int seated = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string word, facing, kind, pose;
+        double x = 0, y = 0;
+        if (!(words >> word >> x >> y >> facing >> kind >> pose) || word != "seated") continue;
+        ++seated;
+        const double ahead = (facing == "left" ? -1 : 1) * (kind == "child" ? 24 : 30);
+        EXPECT_GT(frame.Count(x + ahead - 3, y - 24, x + ahead + 3, y - 16, ColourIs(kShin, 8)), 0) << line;
+        EXPECT_EQ(frame.Count(x - 3, y - 24, x + 3, y - 16, ColourIs(kShin, 8)), 0) << line;
+    }
+    EXPECT_GT(seated, 0) << text << output;
+}
+
+TEST_F(MazShiftLooks, PatientsStaySeatedWhileTheyEat) {
+    // Every group orders a glass of water, and the first group to order is
+    // handed it at once; a second into its meal the hook writes down where
+    // each of its patients sits on the screen, which way it faces and how
+    // big a patient it is, and quits.
+    const std::string text = RunWard(R"(
+        if written then return end
+        if not lines then
+            lines = {}
+            level.generateOrderDescription = function(steps, size, group)
+                return { class = 'Order', steps = { { '#water' } } }
+            end
+        end
+        if level.getFocusLayer then level.getFocusLayer:hide() end
+        if not served then
+            for _, group in ipairs(groups()) do
+                if group.state == 'Ordering' and group.table then served = group end
+            end
+            if served then served:deliverProductsFromTray(nil, '#water') end
+            return
+        end
+        if served.state ~= 'Eating' then return end
+        eatingFrames = (eatingFrames or 0) + 1
+        if eatingFrames < 10 then return end
+        for _, member in ipairs(served.customers) do
+            lines[#lines + 1] = string.format('seated %d %d %s %s %s', member.screenX, member.screenY,
+                                              tostring(member.direction), tostring(member.traits),
+                                              tostring(member.currentAnimation))
+        end
+        )" + QuitWriting(record),
+                                     KX::Test::kPlayerHelpers);
+    ExpectSeatedInProfile(frame, text, run.output);
 }
 
 }  // namespace

@@ -319,6 +319,8 @@ local objects = {
     { class = "SpecialStationTable", name = gestureStation.name, place = "gesture", image = "gesture_board:level",
       x = gestureStation.x, y = gestureStation.y, orderAnimation = "sit", skipCounter = true,
       workPos = gestureStation.workPos, waitAtStation = true, onStartEating = startGesture,
+      -- Its patient gestures from its chair rather than eats.
+      consumeAnimationPrefix = "sit",
       sparklePosition = { gestureStation.x + 48, gestureStation.y + 20 }, onTableStateChanged = callCleaner },
     { class = "Chair", name = gestureStation.name .. "_chair1", image = "chair:level", x = gestureStation.x - 110,
       y = gestureStation.y + 8, direction = "right", sitAnimation = "sit",
@@ -333,7 +335,8 @@ local objects = {
       x = nursery.x, y = nursery.y, skipCounter = true, workPos = nursery.workPos,
       sparklePosition = { nursery.x + 64, nursery.y + 20 }, onTableStateChanged = callCleaner,
       carerCharacter = "carer_waiting", actionPositions = { nursery.serveAt }, deliverPositions = { nursery.workPos },
-      thinkAnimation = "idle", orderAnimation = "idle", calmAnimation = "idle", calmDuration = 1500,
+      thinkAnimation = "idle", orderAnimation = "idle", consumeAnimationPrefix = "idle", calmAnimation = "idle",
+      calmDuration = 1500,
       -- While she holds the baby a click on her serves her too.
       makeCarerClickable = function(self) if self.group then self.group.main.clickable = true end end,
       removeCarerClickable = function(self) if self.group then self.group.main.clickable = false end end },
