@@ -34,6 +34,17 @@ constexpr Rgb kWater = 0x4AA8E8;
 constexpr Rgb kNotepad = 0xFFF4B8;
 // A patient's bare legs.
 constexpr Rgb kShin = 0xE9B892;
+// A child patient's shirt.
+constexpr Rgb kChildShirt = 0xE8594A;
+// The food on a plate, and the pictures of the board of the second day.
+constexpr Rgb kPlate = 0xE8A33D;
+constexpr Rgb kBoardGlass = 0x90CAF9;
+constexpr Rgb kBoardPill = 0xEF5350;
+constexpr Rgb kBoardHeart = 0xE53935;
+// On the second day's screen: where the play table's patient sits (its
+// chair's character position) and the board of pictures' top left corner.
+constexpr double kPlaySeat[2] = {632, 530};
+constexpr double kGestureBoard[2] = {200, 1262};
 
 // The last frame of a run, read in the game's units (2048 across).
 struct LastFrame {
@@ -329,6 +340,60 @@ TEST_F(MazShiftLooks, PatientsStaySeatedWhileTheyEat) {
         )" + QuitWriting(record),
                                      KX::Test::kPlayerHelpers);
     ExpectSeatedInProfile(frame, text, run.output);
+}
+
+// The hook's action for the second day's special patients: once the group
+// of the class orders, it is handed what it asks for (the untidy child its
+// glass of water, then its game); half a second after it entered `state`
+// the hook writes that it was shown and quits.
+std::string SpecialPatientAction(const fs::path& record, const std::string& groupClass, const std::string& state) {
+    return R"(
+        if written then return end
+        lines = lines or {}
+        if level.getFocusLayer then level.getFocusLayer:hide() end
+        for _, group in ipairs(groups()) do
+            if group.className == ')" + groupClass + R"(' then
+                if group.state == 'Ordering' and not handed then
+                    handed = true
+                    if group.className == 'UntidyCustomerGroup' then
+                        group.order = { class = 'Order', steps = { { '#water' }, { '#restock2' } } }
+                    end
+                    for _, name in ipairs(group.order.currentStep.productNames) do
+                        group:deliverProductsFromTray(nil, name)
+                    end
+                end
+                if group.state == ')" + state + R"(' then since = since or frames end
+            end
+        end
+        if not since or frames < since + 5 then return end
+        lines[#lines + 1] = 'shown yes'
+        )" + QuitWriting(record);
+}
+
+TEST_F(MazShiftLooks, TheUntidyChildsStandInPlaysWhereTheChildSat) {
+    const std::string text = RunWard(SpecialPatientAction(record, "UntidyCustomerGroup", "Playing"),
+                                     KX::Test::kSecondDayFirst + KX::Test::kPlayerHelpers);
+    ASSERT_EQ(KX::Test::RecordField(text, "shown"), "yes") << text << run.output;
+    // The child is away; its stand-in's shirt shows where it sat, before
+    // its chair by the play table.
+    EXPECT_GT(frame.Count(kPlaySeat[0] - 10, kPlaySeat[1] - 110, kPlaySeat[0] + 10, kPlaySeat[1] - 60,
+                          ColourIs(kChildShirt, 8)),
+              50);
+}
+
+TEST_F(MazShiftLooks, TheGestureBoardsPlateLeavesItsPicturesInSight) {
+    const std::string text = RunWard(SpecialPatientAction(record, "GestureCustomerGroup", "Eating"),
+                                     KX::Test::kSecondDayFirst + KX::Test::kPlayerHelpers);
+    ASSERT_EQ(KX::Test::RecordField(text, "shown"), "yes") << text << run.output;
+    // While its patient gestures the board carries a plate on its ledge,
+    // none of it over its three pictures (a glass, a pill, a heart), which
+    // show whole.
+    const double left = kGestureBoard[0], top = kGestureBoard[1];
+    EXPECT_GT(frame.Count(left, top + 44, left + 96, top + 112, ColourIs(kPlate, 4)), 50);
+    EXPECT_EQ(frame.Count(left - 40, top - 30, left + 96, top + 44, ColourIs(kPlate, 4)), 0);
+    EXPECT_GT(frame.Count(left + 16, top + 18, left + 36, top + 40, ColourIs(kBoardGlass, 8)), 60);
+    EXPECT_GT(frame.Count(left + 42, top + 24, left + 60, top + 34, ColourIs(kBoardPill, 8)), 10);
+    EXPECT_GT(frame.Count(left + 64, top + 20, left + 86, top + 40, ColourIs(kBoardHeart, 8)), 10);
 }
 
 }  // namespace
