@@ -98,7 +98,6 @@ protected:
         run = game.TimedRun(shot, "240", 300, KX::Test::kQuickFrameMs);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_TRUE(frame.Read(shot)) << run.output;
-        if (const char* keep = std::getenv("LOOKS_KEEP")) fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
         return KX::Test::ReadFile(record);
     }
 
@@ -239,12 +238,14 @@ TEST_F(MazShiftLooks, AStandingPatientsHeartsAndBalloonStandAboveItsHead) {
     EXPECT_GT(frame.Count(x - 70, top - 260, x + 70, top - 40, ColourIs(kWater, 8)), 100) << x << " " << y;
 }
 
-TEST_F(MazShiftLooks, TheHeroineTakesNotesWhileSheServesAtATable) {
-    // Every group orders a glass of water. The player waits for the first
-    // group that orders, clicks the dispenser once it is ready and she is
-    // free, then the group's table; 300 ms into her work there (it lasts
-    // 800 ms) the hook writes down where she stands on the screen and quits.
-    const std::string text = RunWard(R"(
+// The hook's action for her work at a table: every group orders a glass of
+// water; the player waits for the first group that orders, and when `fetch`
+// clicks the dispenser once it is ready and she is free, then (with or
+// without the glass) the group's table; 300 ms into her work there (it
+// lasts 800 ms) the hook writes down where she stands on the screen and
+// quits.
+std::string WorkAtTableAction(const fs::path& record, bool fetch) {
+    return std::string(R"(
         if written then return end
         if not lines then
             lines = {}
@@ -268,26 +269,38 @@ TEST_F(MazShiftLooks, TheHeroineTakesNotesWhileSheServesAtATable) {
             if frames < workAt + 3 then return end
             lines[#lines + 1] = string.format('heroine %d %d %d %d %s', hero.screenX, hero.screenY, hero.width,
                                               hero.height, tostring(hero.currentAnimation))
-            )" + QuitWriting(record) + R"(
+            )") + QuitWriting(record) + R"(
             return
         end
         local busy = taskSystem:getScriptedAnimation('fetch') or taskSystem:getScriptedAnimation('serve') or
                      hero.state ~= 'idle'
         if busy or served.state ~= 'Ordering' or frames < (nextClick or 0) then return end
         nextClick = frames + 5
-        if countOnTray('#water') == 0 then
+        if )" + (fetch ? "true" : "false") + R"( and countOnTray('#water') == 0 then
             if level:getObject('water_dispenser').state == 'available' then KX.postClick(1596, 200) end
             return
         end
         click(served.table)
-        )",
-                                     KX::Test::kPlayerHelpers);
+        )";
+}
+
+// Whichever way she faces, her notepad shows.
+void ExpectTakingNotes(const LastFrame& frame, const std::string& text, const std::string& output) {
     double x = 0, y = 0, width = 0, height = 0;
     std::string pose;
-    ASSERT_TRUE(FieldNumbers(text, "heroine") >> x >> y >> width >> height >> pose) << text << run.output;
-    // Whichever way she faces, her notepad shows.
+    ASSERT_TRUE(FieldNumbers(text, "heroine") >> x >> y >> width >> height >> pose) << text << output;
     EXPECT_GT(frame.Count(x - width / 2, y - height, x + width / 2, y, ColourIs(kNotepad, 8)), 100)
         << x << " " << y << " " << pose;
+}
+
+TEST_F(MazShiftLooks, TheHeroineTakesNotesWhileSheServesAtATable) {
+    const std::string text = RunWard(WorkAtTableAction(record, true), KX::Test::kPlayerHelpers);
+    ExpectTakingNotes(frame, text, run.output);
+}
+
+TEST_F(MazShiftLooks, TheHeroineTakesNotesAtATableSheReachesEmptyHanded) {
+    const std::string text = RunWard(WorkAtTableAction(record, false), KX::Test::kPlayerHelpers);
+    ExpectTakingNotes(frame, text, run.output);
 }
 
 // Seated in profile, a patient's shins come down in front of it, where a

@@ -339,8 +339,13 @@ levelDesc = {
         return true
     end,
 
-    -- The level leaves the start of every work to the object's own hooks.
-    onWorkStart = function(level, task) return false end,
+    -- A work at a table where patients sit has her take notes; the rest of
+    -- every work's start is the object's own.
+    onWorkStart = function(level, task)
+        local target = task.target
+        if target and target.takeNotes then target:takeNotes(task) end
+        return false
+    end,
 
     -- Once the level is set up, each table finds its chairs and the
     -- waiting lines lay out their places.

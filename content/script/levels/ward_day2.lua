@@ -506,7 +506,11 @@ levelDesc = {
         walk:add({ class = "WorkTask", actor = hero, target = object, duration = duration, isScripted = true })
         return true
     end,
-    onWorkStart = function(level, task) return false end,
+    onWorkStart = function(level, task)
+        local target = task.target
+        if target and target.takeNotes then target:takeNotes(task) end
+        return false
+    end,
 
     onLevelInitialized = function(level)
         for _, name in ipairs({ "bed1", "bed2", examination.name, inspection.name, playTable.name,
