@@ -90,9 +90,16 @@ protected:
     MazShiftLooks() : GameCopyTest("maz_shift_looks") {}
 
     // Runs the first day with the hook's action (see WriteWardHook) and
-    // reads back what it wrote and its last frame.
+    // reads back what it wrote and its last frame. The action runs until it
+    // has written its lines, into `lines`; the spotlight on the day's first
+    // order, which would darken the picture, stays off.
     std::string RunWard(const std::string& action, const std::string& prelude = "") {
-        KX::Test::WriteWardHook(game.content, action, prelude);
+        KX::Test::WriteWardHook(game.content,
+                                "if written then return end\n"
+                                "lines = lines or {}\n"
+                                "if level.getFocusLayer then level.getFocusLayer:hide() end\n" +
+                                    action,
+                                prelude);
         const fs::path shot = folder.Path() / "looks.png";
         // The hook ends the run; the time is a safety net for a busy machine.
         run = game.TimedRun(shot, "240", 300, KX::Test::kQuickFrameMs);
@@ -106,21 +113,16 @@ protected:
     LastFrame frame;
 };
 
-// The hook's last step: the lines written, the program ends.
-std::string QuitWriting(const fs::path& record) { return KX::Test::WriteLinesAndQuit(record); }
-
 TEST_F(MazShiftLooks, TheHeroinesShadowLiesAtHerFeet) {
     // Once she has stood still for a second after her greeting, the hook
     // writes down where her feet are on the screen and quits.
     const std::string text = RunWard(R"(
-        if written then return end
-        lines = lines or {}
         local still = hero.state == 'idle' and not taskSystem:hasAnyTaskFor(hero) and
                       not taskSystem:getScriptedAnimation('preShift')
         stillFrames = still and (stillFrames or 0) + 1 or 0
         if stillFrames < 10 then return end
         lines[#lines + 1] = string.format('feet %d %d', hero.screenX, hero.screenY)
-        )" + QuitWriting(record));
+        )" + KX::Test::WriteLinesAndQuit(record));
     double x = 0, y = 0;
     ASSERT_TRUE(FieldNumbers(text, "feet") >> x >> y) << text << run.output;
     // The shadow spreads on the floor around her feet, none of it a
@@ -133,12 +135,8 @@ TEST_F(MazShiftLooks, TheHeroinesShadowLiesAtHerFeet) {
 TEST_F(MazShiftLooks, AnOrderHiddenByTwoLostHeartsStillShowsItsQuestionMark) {
     // The first group to order at a table loses two hearts in a row, each
     // as soon as its hearts let it; a second later the hook writes down
-    // where its balloon is on the screen and quits. The spotlight on the
-    // first order, which would darken the picture, stays off.
+    // where its balloon is on the screen and quits.
     const std::string text = RunWard(R"(
-        if written then return end
-        lines = lines or {}
-        if level.getFocusLayer then level.getFocusLayer:hide() end
         if not watched then
             for _, group in ipairs(groups()) do
                 if group.state == 'Ordering' and group.table and group.table.overhead then
@@ -159,7 +157,7 @@ TEST_F(MazShiftLooks, AnOrderHiddenByTwoLostHeartsStillShowsItsQuestionMark) {
             lines[#lines + 1] = string.format('balloon %d %d %d %d', balloon.screenX, balloon.screenY,
                                               balloon.width, balloon.height)
         end
-        )" + QuitWriting(record), KX::Test::kPlayerHelpers);
+        )" + KX::Test::WriteLinesAndQuit(record), KX::Test::kPlayerHelpers);
     double x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE(FieldNumbers(text, "balloon") >> x >> y >> width >> height) << text << run.output;
     // The balloon stands on its bottom centre; the gold of its question
@@ -168,52 +166,19 @@ TEST_F(MazShiftLooks, AnOrderHiddenByTwoLostHeartsStillShowsItsQuestionMark) {
         << x << " " << y << " " << width << " " << height;
 }
 
-TEST_F(MazShiftLooks, APatientWaitingWithNoStationAheadShowsNoEmptyBalloon) {
-    // On the second day, whose patients each come for one place, the first
-    // patient to wait standing at its lookout is watched; a second later the
-    // hook writes down where it stands on the screen, how tall it is and
-    // what floats over it, and quits.
-    const std::string text = RunWard(R"(
-        if written then return end
-        lines = lines or {}
+// The hook's action for a patient waiting standing at its lookout (not in
+// the waiting room): the first group found so is watched, and `onFound`
+// (Lua) runs on it as `group`; a second later the hook writes down where its
+// first patient stands on the screen, how tall it is, the group's state and
+// what floats over the patient, and quits.
+std::string WaitingPatientAction(const fs::path& record, const std::string& onFound) {
+    return R"(
         if not watched then
             for _, group in ipairs(groups()) do
-                if group.state == 'WaitingAtLookout' and group.place ~= 'waitzone' and group.main then
+                if group.state == 'WaitingAtLookout' and not group.table and group.place ~= 'waitzone' and
+                   group.main then
                     watched, since = group, frames
-                end
-            end
-            return
-        end
-        if frames < since + 10 then return end
-        local main = watched.main
-        local overhead = main.overhead
-        lines[#lines + 1] = string.format('patient %d %d %d %s', main.screenX, main.screenY, main.height,
-                                          overhead and overhead.className or 'nothing')
-        )" + QuitWriting(record), KX::Test::kSecondDayFirst + KX::Test::kPlayerHelpers);
-    double x = 0, y = 0, height = 0;
-    std::string over;
-    ASSERT_TRUE(FieldNumbers(text, "patient") >> x >> y >> height >> over) << text << run.output;
-    // Nothing shows a balloon's paper over its head.
-    const double top = y - height;
-    EXPECT_LT(frame.Count(x - 70, top - 160, x + 70, top, ColourIs(kBalloonPaper, 4)), 40)
-        << x << " " << y << " " << height << " " << over;
-}
-
-TEST_F(MazShiftLooks, AStandingPatientsHeartsAndBalloonStandAboveItsHead) {
-    // The first group to wait standing at the lookout is given an order,
-    // whose balloon then floats over its first patient; a second later the
-    // hook writes down where that patient stands on the screen and how tall
-    // it is, and quits.
-    const std::string text = RunWard(R"(
-        if written then return end
-        lines = lines or {}
-        if level.getFocusLayer then level.getFocusLayer:hide() end
-        if not watched then
-            for _, group in ipairs(groups()) do
-                if group.state == 'WaitingAtLookout' and not group.table and group.main then
-                    watched, since = group, frames
-                    group.order = { class = 'Order', steps = { { '#water' } } }
-                    group:createOrderOverhead(true)
+                    )" + onFound + R"(
                 end
             end
             return
@@ -222,7 +187,29 @@ TEST_F(MazShiftLooks, AStandingPatientsHeartsAndBalloonStandAboveItsHead) {
         local main = watched.main
         lines[#lines + 1] = string.format('patient %d %d %d %s %s', main.screenX, main.screenY, main.height,
                                           watched.state, main.overhead and main.overhead.className or 'nothing')
-        )" + QuitWriting(record), KX::Test::kPlayerHelpers);
+        )" + KX::Test::WriteLinesAndQuit(record);
+}
+
+TEST_F(MazShiftLooks, APatientWaitingWithNoStationAheadShowsNoEmptyBalloon) {
+    // On the second day, whose patients each come for one place.
+    const std::string text =
+        RunWard(WaitingPatientAction(record, ""), KX::Test::kSecondDayFirst + KX::Test::kPlayerHelpers);
+    double x = 0, y = 0, height = 0;
+    std::string state, over;
+    ASSERT_TRUE(FieldNumbers(text, "patient") >> x >> y >> height >> state >> over) << text << run.output;
+    // Nothing shows a balloon's paper over its head.
+    const double top = y - height;
+    EXPECT_LT(frame.Count(x - 70, top - 160, x + 70, top, ColourIs(kBalloonPaper, 4)), 40)
+        << x << " " << y << " " << height << " " << over;
+}
+
+TEST_F(MazShiftLooks, AStandingPatientsHeartsAndBalloonStandAboveItsHead) {
+    // The group is given an order, whose balloon then floats over its first
+    // patient.
+    const std::string text = RunWard(WaitingPatientAction(record, R"(
+                    group.order = { class = 'Order', steps = { { '#water' } } }
+                    group:createOrderOverhead(true))"),
+                                     KX::Test::kPlayerHelpers);
     double x = 0, y = 0, height = 0;
     std::string state, over;
     ASSERT_TRUE(FieldNumbers(text, "patient") >> x >> y >> height >> state >> over) << text << run.output;
@@ -238,6 +225,23 @@ TEST_F(MazShiftLooks, AStandingPatientsHeartsAndBalloonStandAboveItsHead) {
     EXPECT_GT(frame.Count(x - 70, top - 260, x + 70, top - 40, ColourIs(kWater, 8)), 100) << x << " " << y;
 }
 
+// Lua for the hooks that follow the first group to order: every group
+// orders a glass of water, and `served` becomes the first group that orders
+// at a table.
+constexpr const char* kWaterForTheFirstToOrder = R"(
+        if not waterOrders then
+            waterOrders = true
+            level.generateOrderDescription = function(steps, size, group)
+                return { class = 'Order', steps = { { '#water' } } }
+            end
+        end
+        if not served then
+            for _, group in ipairs(groups()) do
+                if group.state == 'Ordering' and group.table then served = group end
+            end
+        end
+)";
+
 // The hook's action for her work at a table: every group orders a glass of
 // water; the player waits for the first group that orders, and when `fetch`
 // clicks the dispenser once it is ready and she is free, then (with or
@@ -245,31 +249,21 @@ TEST_F(MazShiftLooks, AStandingPatientsHeartsAndBalloonStandAboveItsHead) {
 // lasts 800 ms) the hook writes down where she stands on the screen and
 // quits.
 std::string WorkAtTableAction(const fs::path& record, bool fetch) {
-    return std::string(R"(
-        if written then return end
-        if not lines then
-            lines = {}
-            level.generateOrderDescription = function(steps, size, group)
-                return { class = 'Order', steps = { { '#water' } } }
-            end
+    return std::string(kWaterForTheFirstToOrder) + R"(
+        if not ready then
+            ready = true
             local starts = level.onWorkStart
             level.onWorkStart = function(self, task)
                 if served and task.actor == hero and task.target == served.table then workAt = frames end
                 return starts(self, task)
             end
         end
-        if level.getFocusLayer then level.getFocusLayer:hide() end
-        if not served then
-            for _, group in ipairs(groups()) do
-                if group.state == 'Ordering' and group.table then served = group end
-            end
-            return
-        end
+        if not served then return end
         if workAt then
             if frames < workAt + 3 then return end
             lines[#lines + 1] = string.format('heroine %d %d %d %d %s', hero.screenX, hero.screenY, hero.width,
                                               hero.height, tostring(hero.currentAnimation))
-            )") + QuitWriting(record) + R"(
+            )" + KX::Test::WriteLinesAndQuit(record) + R"(
             return
         end
         local busy = taskSystem:getScriptedAnimation('fetch') or taskSystem:getScriptedAnimation('serve') or
@@ -326,21 +320,11 @@ TEST_F(MazShiftLooks, PatientsStaySeatedWhileTheyEat) {
     // handed it at once; a second into its meal the hook writes down where
     // each of its patients sits on the screen, which way it faces and how
     // big a patient it is, and quits.
-    const std::string text = RunWard(R"(
-        if written then return end
-        if not lines then
-            lines = {}
-            level.generateOrderDescription = function(steps, size, group)
-                return { class = 'Order', steps = { { '#water' } } }
-            end
-        end
-        if level.getFocusLayer then level.getFocusLayer:hide() end
-        if not served then
-            for _, group in ipairs(groups()) do
-                if group.state == 'Ordering' and group.table then served = group end
-            end
-            if served then served:deliverProductsFromTray(nil, '#water') end
-            return
+    const std::string text = RunWard(std::string(kWaterForTheFirstToOrder) + R"(
+        if not served then return end
+        if not handed then
+            handed = true
+            served:deliverProductsFromTray(nil, '#water')
         end
         if served.state ~= 'Eating' then return end
         eatingFrames = (eatingFrames or 0) + 1
@@ -350,7 +334,7 @@ TEST_F(MazShiftLooks, PatientsStaySeatedWhileTheyEat) {
                                               tostring(member.direction), tostring(member.traits),
                                               tostring(member.currentAnimation))
         end
-        )" + QuitWriting(record),
+        )" + KX::Test::WriteLinesAndQuit(record),
                                      KX::Test::kPlayerHelpers);
     ExpectSeatedInProfile(frame, text, run.output);
 }
@@ -361,9 +345,6 @@ TEST_F(MazShiftLooks, PatientsStaySeatedWhileTheyEat) {
 // the hook writes that it was shown and quits.
 std::string SpecialPatientAction(const fs::path& record, const std::string& groupClass, const std::string& state) {
     return R"(
-        if written then return end
-        lines = lines or {}
-        if level.getFocusLayer then level.getFocusLayer:hide() end
         for _, group in ipairs(groups()) do
             if group.className == ')" + groupClass + R"(' then
                 if group.state == 'Ordering' and not handed then
@@ -380,7 +361,7 @@ std::string SpecialPatientAction(const fs::path& record, const std::string& grou
         end
         if not since or frames < since + 5 then return end
         lines[#lines + 1] = 'shown yes'
-        )" + QuitWriting(record);
+        )" + KX::Test::WriteLinesAndQuit(record);
 }
 
 TEST_F(MazShiftLooks, TheUntidyChildsStandInPlaysWhereTheChildSat) {
