@@ -7,7 +7,8 @@
 -- A patient stands on its feet (the bottom centre of its picture), shows
 -- its look with the facing, animation and mood it has (see Resources.lua),
 -- breathes while it waits and, seated, keeps its lowest 80 units behind the
--- table's edge.
+-- table's edge. Over a patient without a table its mood hearts stand in a
+-- row just above its head (moodHeartPos, from its feet).
 characterTypes = {
     default = {
         defaultSection = "level",
@@ -19,10 +20,16 @@ characterTypes = {
         walkFrameDistanceVer = 28,
         tableClipHeight = 80,
     },
-    adult = { baseAnimation = "patient_adult", image = "patient_adult_down_idle:level" },
+    adult = { baseAnimation = "patient_adult", image = "patient_adult_down_idle:level",
+              moodHeartPos = { x = 0, y = -206 } },
     child = { baseAnimation = "patient_child", image = "patient_child_down_idle:level", walkSpeed = 340,
-              tableClipHeight = 60 },
+              tableClipHeight = 60, moodHeartPos = { x = 0, y = -150 } },
 }
+
+-- Where an order balloon over a patient without a table hangs, from the top
+-- of its picture: above its hearts, the balloon's tip ending over them. A
+-- patient's own description gives it (a type's entry would not hold).
+PatientOrderOffsetY = -105
 
 -- What a patient's group pays, read from its first patient: per product
 -- served by its mood when it pays, a tip that grows with a good mood and is

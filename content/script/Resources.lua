@@ -105,8 +105,9 @@ end
 
 -- The heroine: per facing (left is right mirrored) an idle strip of two
 -- frames and a walk strip of four, the tray she holds drawn over each as a
--- layer, and a shadow per facing; the "!" over her head in the game scene's
--- section.
+-- layer, her work at a patient ("take_notes", two frames, her hands on her
+-- notepad, no tray) and a shadow per facing; the "!" over her head in the
+-- game scene's section.
 for _, facing in ipairs({ "down", "up", "right" }) do
     for _, pose in ipairs({ { "idle", 2 }, { "walk", 4 } }) do
         local name = "heroine_" .. facing .. "_" .. pose[1]
@@ -116,6 +117,9 @@ for _, facing in ipairs({ "down", "up", "right" }) do
                                      file = "art/heroine/" .. name .. "_tray.png", sections = "level",
                                      frames = pose[2], cols = pose[2] })
     end
+    local notes = "heroine_" .. facing .. "_take_notes"
+    table.insert(resourceList, { class = "Image", id = notes, file = "art/heroine/" .. notes .. ".png",
+                                 sections = "level", frames = 2, cols = 2 })
     local shadow = "heroine_" .. facing .. "_shadow"
     table.insert(resourceList, { class = "Image", id = shadow, file = "art/heroine/" .. shadow .. ".png",
                                  sections = "level" })
@@ -215,7 +219,7 @@ end
 -- animation shows the look and the facing alone. Seen from behind every
 -- face is the same.
 do
-    local poses = { idle = 2, walk = 4, sit = 1 }
+    local poses = { idle = 2, walk = 4, sit = 1, eat = 2 }
     -- The mood words and the pose suffix each one's mood poses carry.
     local faces = { angry = "dead", annoyed = "sick", happy = "happy", ecstatic = "happy" }
     local suffixFace = { dead = "angry", sick = "annoyed", happy = "happy" }

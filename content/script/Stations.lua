@@ -21,8 +21,19 @@ if buttonClass then
 end
 
 -- A table asks its class's base whether a character may work there; the
--- tables themselves turn nobody away.
+-- tables themselves turn nobody away. Its patients eat with a spoon, seated
+-- as they are (a table may name another pose). When the heroine works at a
+-- table where patients sit, to hand over what they asked for or only to
+-- hear it, she takes notes for as long as her work there lasts (two passes
+-- of her two frames, the ward's 800 ms), then stands as before; the ward's
+-- levels call takeNotes when a work starts.
 local tableClass = getClass("Table")
 if tableClass then
     tableClass.super = { allowWork = function(base, character) return true end }
+    tableClass.consumeAnimationPrefix = "eat"
+    function tableClass:takeNotes(task)
+        local worker = task and task.actor
+        if not worker or worker ~= hero or not self.group then return end
+        worker:playAnimation({ animation = "take_notes", cycles = 2, frameTime = 200, whenFinished = "default" })
+    end
 end

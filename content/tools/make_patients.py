@@ -6,9 +6,10 @@ Writes content/art/patients/<kind>_<facing>_<pose>_<face>.svg for
   figure at three quarters, a coral shirt and fair hair);
 - facing: "down" (the face), "up" (the back of the head) and "right" (the
   profile; the game mirrors it for left);
-- pose: "idle" (two frames, a breath), "walk" (four frames, a stride) and
+- pose: "idle" (two frames, a breath), "walk" (four frames, a stride),
   "sit" (one frame: on a chair, thighs forward, feet on the floor at the
-  bottom centre, where a chair puts the character);
+  bottom centre, where a chair puts the character) and "eat" (two frames,
+  seated at a table, a spoon going from the plate to the mouth);
 - face: "normal", "angry", "annoyed", "happy" and "ecstatic". Seen from
   behind no face shows, so "up" is drawn with "normal" only.
 Every frame stands on its bottom centre. Run it again after a change here
@@ -25,12 +26,16 @@ KINDS = {
     "child": (0.75, "#e8594a", "#e0b040"),
 }
 FACINGS = ("down", "up", "right")
-POSES = {"idle": 2, "walk": 4, "sit": 1}
+POSES = {"idle": 2, "walk": 4, "sit": 1, "eat": 2}
 FACES = ("normal", "angry", "annoyed", "happy", "ecstatic")
 
 WIDTH, HEIGHT = 48, 112
 SKIN, ANGRY_SKIN, EYE, MOUTH, CHEEK = "#f1c7a5", "#f09a80", "#2b2b35", "#8a3b3b", "#f48a9a"
 LEGS, SLIPPER, GOWN_EDGE = "#e9b892", "#f4f4f4", "#00000030"
+SPOON = "#9aa6b0"
+# Where the hand of a seated figure eating is, per facing: at the plate and
+# at the mouth, frame by frame.
+EAT_HAND = {"right": [(42, 42), (34, 24)], "down": [(30, 44), (27, 25)], "up": [(38, 44), (33, 30)]}
 
 
 def rect(x, y, w, h, fill, rx=0):
@@ -117,22 +122,41 @@ def standing(facing, gown, step, bob):
     return parts
 
 
-def sitting(facing, gown):
-    """Body of a seated figure; its feet rest at the bottom."""
+def sitting(facing, gown, arm_raised=False):
+    """Body of a seated figure; its feet rest at the bottom. With the arm
+    raised, the arm on the side it raises is left to raised_arm."""
     if facing == "right":
-        return [rect(12, 26, 24, 48, gown, 7), rect(12, 68, 34, 14, gown, 5), rect(36, 78, 9, 28, LEGS, 3),
-                rect(36, 104, 12, 8, SLIPPER, 2), rect(24, 38, 16, 8, SKIN, 3)]
-    parts = [rect(6, 32, 7, 28, SKIN, 3), rect(35, 32, 7, 28, SKIN, 3), rect(11, 26, 26, 50, gown, 7),
-             rect(13, 70, 22, 16, gown, 5)]
+        parts = [rect(12, 26, 24, 48, gown, 7), rect(12, 68, 34, 14, gown, 5), rect(36, 78, 9, 28, LEGS, 3),
+                 rect(36, 104, 12, 8, SLIPPER, 2)]
+        return parts if arm_raised else parts + [rect(24, 38, 16, 8, SKIN, 3)]
+    parts = [rect(6, 32, 7, 28, SKIN, 3)] + ([] if arm_raised else [rect(35, 32, 7, 28, SKIN, 3)]) + [
+        rect(11, 26, 26, 50, gown, 7), rect(13, 70, 22, 16, gown, 5)]
     if facing == "down":
         parts += [rect(15, 84, 7, 22, LEGS, 3), rect(26, 84, 7, 22, LEGS, 3), rect(14, 104, 9, 8, SLIPPER, 2),
                   rect(25, 104, 9, 8, SLIPPER, 2)]
     return parts
 
 
+def raised_arm(facing, hand):
+    """The bare arm of a seated figure bent up from its shoulder to `hand`,
+    a spoon in the hand. Seen from behind only the elbow shows, out beside
+    the body."""
+    shoulder, elbow = {"right": ((24, 32), (30, 48)), "down": ((38, 34), (42, 50)),
+                       "up": ((38, 34), (45, 46))}[facing]
+    x, y = hand
+    if facing == "up":
+        return [path(f"M{shoulder[0]} {shoulder[1]} L{elbow[0]} {elbow[1] + (y - 30) // 4}", SKIN, 7)]
+    # Two strokes with round ends, so that the elbow stays round.
+    parts = [path(f"M{shoulder[0]} {shoulder[1]} L{elbow[0]} {elbow[1]}", SKIN, 7),
+             path(f"M{elbow[0]} {elbow[1]} L{x} {y}", SKIN, 7)]
+    return parts + [path(f"M{x} {y} L{x + 5} {y - 5}", SPOON, 2.5)]
+
+
 def frame(facing, pose, face, index, gown, hair):
     if pose == "sit":
         return sitting(facing, gown) + head(facing, face, hair, 0)
+    if pose == "eat":
+        return sitting(facing, gown, True) + head(facing, face, hair, 0) + raised_arm(facing, EAT_HAND[facing][index])
     if pose == "walk":
         step = (0, 1, 0, -1)[index]
         bob = 0 if step else 1

@@ -50,8 +50,9 @@ TEST_F(DemoContent, EveryFileTheResourceListNamesWasMade) {
         EXPECT_TRUE(fs::exists(loose / file)) << id << ": " << file;
         heroine += id.rfind("heroine_", 0) == 0;
     }
-    // Three facings, each idle and walking with a tray layer, and a shadow.
-    EXPECT_EQ(heroine, 3 * (2 * 2 + 1));
+    // Three facings, each idle and walking with a tray layer, taking notes,
+    // and a shadow.
+    EXPECT_EQ(heroine, 3 * (2 * 2 + 1 + 1));
 }
 
 // A section keeps the first entry of a name and drops the others, so a

@@ -52,7 +52,7 @@ TEST_F(PatientContent, EveryPoseOfBothKindsHasItsFramesAndEveryMoodItsFace) {
         const char* name;
         int width, height;
     };
-    const std::map<std::string, int> poses = {{"idle", 2}, {"walk", 4}, {"sit", 1}};
+    const std::map<std::string, int> poses = {{"idle", 2}, {"walk", 4}, {"sit", 1}, {"eat", 2}};
     for (const Kind kind : {Kind{"adult", 48, 112}, Kind{"child", 36, 84}})
         for (const char* facing : {"down", "up", "right"}) {
             const std::string look = std::string("patient_") + kind.name + "_" + facing;

@@ -69,7 +69,7 @@ local function spawnGroup(level, entry)
     local customers = {}
     for i = 1, size do
         customers[i] = { class = "Customer", traits = i > size - children and "child" or "adult",
-                         x = entrance.x + (i - 1) * 40, y = entrance.y }
+                         x = entrance.x + (i - 1) * 40, y = entrance.y, orderOffsetY = PatientOrderOffsetY }
     end
     -- Served before its patience for a quick service runs out, a group gains a heart.
     local group = level.gameLayer:newChild({ class = "CustomerGroup", customers = customers, quickBonus = true })
@@ -342,8 +342,13 @@ levelDesc = {
         return true
     end,
 
-    -- The level leaves the start of every work to the object's own hooks.
-    onWorkStart = function(level, task) return false end,
+    -- A work at a table where patients sit has her take notes; the rest of
+    -- every work's start is the object's own.
+    onWorkStart = function(level, task)
+        local target = task.target
+        if target and target.takeNotes then target:takeNotes(task) end
+        return false
+    end,
 
     -- Once the level is set up, each table finds its chairs and the
     -- waiting lines lay out their places.

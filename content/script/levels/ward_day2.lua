@@ -71,6 +71,8 @@ local inspectorSpot = { x = wardX + 620, y = 1150 }
 local judgeSpot = { x = wardX + 90, y = 1010 }
 -- The play table at the top, between the beds and the stations.
 local playTable = { name = "play_table", x = wardX + 640, y = 330, workPos = { x = wardX + 1010, y = 470 } }
+-- Where the play table's patient sits: the feet of its chair's character.
+local playSeat = { x = playTable.x - 8, y = playTable.y + 200 }
 -- What the untidy child plays with: its stand-in "fakeCustomer2" plays.
 local untidyGame = "#restock2"
 -- The board of pictures at the bottom left, below the inspector's desk.
@@ -227,7 +229,7 @@ end
 -- entry names once treated.
 local function spawnGroup(level, entry)
     local customers = { { class = "Customer", traits = entry.child and "child" or "adult",
-                          x = entrance.x, y = entrance.y } }
+                          x = entrance.x, y = entrance.y, orderOffsetY = PatientOrderOffsetY } }
     -- Nobody sees to the waiting room: its patients lose heart twice as fast.
     if entry.place == "waitzone" then customers[1].moodDropTime = 1500 end
     local group = level.gameLayer:newChild({ class = entry.class or "CustomerGroup", customers = customers,
@@ -308,21 +310,30 @@ local objects = {
       sparklePosition = { playTable.x + 160, playTable.y + 40 }, onTableStateChanged = callCleaner },
     { class = "Chair", name = playTable.name .. "_chair1", image = "chair:level", x = playTable.x - 56,
       y = playTable.y + 48, direction = "right", sitAnimation = "sit",
-      characterPos = { playTable.x - 8, playTable.y + 200 }, platePosition = { 124, -8 } },
+      characterPos = { playSeat.x, playSeat.y }, platePosition = { 124, -8 } },
     { class = "TableQueue", name = "playroom", placeClass = "playroom",
       queueDesc = { class = "Queue", positions = { { { wardX + 1000, 600 }, { wardX + 1000, 720 } } } } },
     { class = "DropperObject", name = "fakeCustomer2", x = wardX + 900, y = 1200, visible = false,
-      ForceStar = function(self) playing[#playing + 1] = { fake = self, left = playTime } end,
+      -- It is put at its chair's corner; it plays standing where the child
+      -- sat, its feet on the floor before the chair.
+      ForceStar = function(self)
+          self.x, self.y = playSeat.x, playSeat.y
+          playing[#playing + 1] = { fake = self, left = playTime }
+      end,
       ForceStop = function(self) stopPlaying(self) end },
     -- The board of pictures, its chair and its queue, and the balloon
     -- shown while its patient makes a gesture.
     { class = "SpecialStationTable", name = gestureStation.name, place = "gesture", image = "gesture_board:level",
       x = gestureStation.x, y = gestureStation.y, orderAnimation = "sit", skipCounter = true,
       workPos = gestureStation.workPos, waitAtStation = true, onStartEating = startGesture,
+      -- Its patient gestures from its chair rather than eats.
+      consumeAnimationPrefix = "sit",
       sparklePosition = { gestureStation.x + 48, gestureStation.y + 20 }, onTableStateChanged = callCleaner },
+    -- Its plate rests on the board's ledge, below the pictures (the
+    -- position counts from the chair's corner).
     { class = "Chair", name = gestureStation.name .. "_chair1", image = "chair:level", x = gestureStation.x - 110,
       y = gestureStation.y + 8, direction = "right", sitAnimation = "sit",
-      characterPos = { gestureStation.x - 62, gestureStation.y + 160 }, platePosition = { 124, -8 } },
+      characterPos = { gestureStation.x - 62, gestureStation.y + 160 }, platePosition = { 158, 56 } },
     { class = "TableQueue", name = "gesture", placeClass = "gesture",
       queueDesc = { class = "Queue", positions = { { { wardX + 560, 1400 }, { wardX + 680, 1400 } } } } },
     { class = "SpriteExt", name = "gesture_sign", image = "gesture_sign:level", x = gestureStation.x + 100,
@@ -333,7 +344,8 @@ local objects = {
       x = nursery.x, y = nursery.y, skipCounter = true, workPos = nursery.workPos,
       sparklePosition = { nursery.x + 64, nursery.y + 20 }, onTableStateChanged = callCleaner,
       carerCharacter = "carer_waiting", actionPositions = { nursery.serveAt }, deliverPositions = { nursery.workPos },
-      thinkAnimation = "idle", orderAnimation = "idle", calmAnimation = "idle", calmDuration = 1500,
+      thinkAnimation = "idle", orderAnimation = "idle", consumeAnimationPrefix = "idle", calmAnimation = "idle",
+      calmDuration = 1500,
       -- While she holds the baby a click on her serves her too.
       makeCarerClickable = function(self) if self.group then self.group.main.clickable = true end end,
       removeCarerClickable = function(self) if self.group then self.group.main.clickable = false end end },
@@ -494,7 +506,11 @@ levelDesc = {
         walk:add({ class = "WorkTask", actor = hero, target = object, duration = duration, isScripted = true })
         return true
     end,
-    onWorkStart = function(level, task) return false end,
+    onWorkStart = function(level, task)
+        local target = task.target
+        if target and target.takeNotes then target:takeNotes(task) end
+        return false
+    end,
 
     onLevelInitialized = function(level)
         for _, name in ipairs({ "bed1", "bed2", examination.name, inspection.name, playTable.name,

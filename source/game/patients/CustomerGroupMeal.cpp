@@ -90,6 +90,9 @@ void CustomerGroup::DoThinkingAppearance() {
 void CustomerGroup::ShowStationIcon() {
     auto* balloon = dynamic_cast<OrderBalloon*>(m_OrderOverhead.Get());
     if (!balloon || balloon->GetSlots().IsEmpty()) return;
+    // Without a station ahead there is no icon to show, and the balloon
+    // keeps the one it has.
+    if (GetCurrentStepName().IsEmpty()) return;
     const Player* player = GetCurrentGamePlayer();
     const int episode = player ? player->GetEpisode() : 1;
     const KX::utf8string image = KX::utf8string("icon#") + GetStationIconName(GetCurrentStepName()) + ":room" +

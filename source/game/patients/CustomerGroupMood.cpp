@@ -188,9 +188,12 @@ void CustomerGroup::LoseHeart() {
     // What ran past this heart counts toward the next one.
     m_MoodTimer.SubtractPeriod();
     if (m_State == CustomerGroupState::Ordering) {
-        // The loss hides the order behind the question mark again.
+        // The loss hides the order behind the question mark again. An order
+        // already hidden keeps its mark: hiding it once more would take the
+        // mark away and leave the balloon empty.
         ReloadMenuShowTime();
-        if (auto* balloon = dynamic_cast<OrderBalloon*>(m_OrderOverhead.Get())) balloon->SetOrderShown(false);
+        auto* balloon = dynamic_cast<OrderBalloon*>(m_OrderOverhead.Get());
+        if (balloon && balloon->IsOrderShown()) balloon->SetOrderShown(false);
     }
     m_MoodTimer.SetDuration(KX::TruncateToInt(GetMoodDropTime()));
 }

@@ -321,6 +321,12 @@ void CustomerGroup::CreateOrderOverhead(bool first) {
 }
 
 void CustomerGroup::UpdateOrderCount(bool decrement) {
+    // A group with no station ahead has no icon to show: its balloon would
+    // stand empty over the patient. The count still follows the visits.
+    if (GetCurrentStepName().IsEmpty()) {
+        if (decrement) --m_OrderCount;
+        return;
+    }
     KX::SmartPtr<OrderBalloon> balloon = BuildStationBalloon(decrement);
     m_OrderOverhead = balloon;
     if (Customer* main = GetMainCustomer()) {

@@ -255,11 +255,12 @@ TEST_F(MealTest, AGroupWaitingForTheCounterShowsThePayBalloonUntilItsWayIsFree) 
 TEST_F(MealTest, AGroupNotAdmittedAtTheLookoutShowsItsStationsIconEveryFrame) {
     Player* player = GetCurrentGamePlayer();
     ASSERT_NE(player, nullptr);
-    const std::string icon = "icon#:room" + std::to_string(player->GetEpisode()) + "_icons";
+    const std::string icon = "icon#bath:room" + std::to_string(player->GetEpisode()) + "_icons";
     Picture(icon, 40, 40);
     auto* handler = dynamic_cast<GroupTest::RecordingHandler*>(level->GetGameLayer()->FindChild(KX::utf8string("table"), false));
     ASSERT_NE(handler, nullptr);
     CustomerGroup* group = Patients(1);
+    group->Setup(world.Run("return { allowConstructEmpty = true, worklocation = { 'bath' } }"));
     group->ResolveHandler();
     KX::SmartPtr<OrderBalloon> balloon(new OrderBalloon());
     balloon->AddSlot(nullptr);
@@ -275,6 +276,22 @@ TEST_F(MealTest, AGroupNotAdmittedAtTheLookoutShowsItsStationsIconEveryFrame) {
     balloon->GetSlots()[0]->SetImage(nullptr);
     group->ShowMenu(kFrameMs);
     EXPECT_EQ(balloon->GetSlots()[0]->GetImage(), pictures[icon]);
+}
+
+TEST_F(MealTest, AGroupWithNoStationAheadKeepsItsBalloonsIconAtTheLookout) {
+    auto* handler = dynamic_cast<GroupTest::RecordingHandler*>(level->GetGameLayer()->FindChild(KX::utf8string("table"), false));
+    ASSERT_NE(handler, nullptr);
+    handler->admits = false;
+    CustomerGroup* group = Patients(1);
+    group->ResolveHandler();
+    const std::string ordered = "icon#water";
+    Picture(ordered, 40, 40);
+    KX::SmartPtr<OrderBalloon> balloon(new OrderBalloon());
+    balloon->AddSlot(pictures[ordered]);
+    group->SetOrderOverhead(balloon.Get());
+    group->OverwriteState(State::WaitingAtLookout);
+    group->ShowMenu(kFrameMs);
+    EXPECT_EQ(balloon->GetSlots()[0]->GetImage(), pictures[ordered]);
 }
 
 TEST_F(MealTest, ATreatmentBurstsOverTheServedObjectAndChangesTheMood) {
