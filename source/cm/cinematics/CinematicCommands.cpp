@@ -43,6 +43,8 @@ CinematicObject* CinematicTask::FindObject(const KX::utf8string& name) const {
 void CinematicTask::Create() {
     const KX::LuaVar description = m_Description.Get("object");
     KX::SmartPtr<CinematicObject> object(m_Manager->FindMadeObject(TextOf(description, "name")));
+    // A destroyed object comes back.
+    if (object) object->SetObsolete(false);
     if (!object) {
         object = CinematicManager::MakeObject(description);
         if (!object) return;
