@@ -37,7 +37,8 @@ void CinematicTask::RunCommand() {
 
 CinematicObject* CinematicTask::FindObject(const KX::utf8string& name) const {
     CinematicWindow* window = GetWindow();
-    return window ? window->FindChild<CinematicObject>(name, true) : nullptr;
+    // An unnamed node (a layer, the cover) is no task's object.
+    return window && !name.IsEmpty() ? window->FindChild<CinematicObject>(name, true) : nullptr;
 }
 
 void CinematicTask::Create() {
@@ -55,9 +56,9 @@ void CinematicTask::Create() {
     GetWindow()->AddObject(object.Get());
     object->SetRememberedSizeAndApply(FloatOf(m_Description, "width"), FloatOf(m_Description, "height"));
     object->SetFixedFloor(true);
-    const float floor = FloatOf(description, "floor");
-    object->SetFloor(floor);
-    object->ResortByFloor(floor, false);
+    object->SetFloor(FloatOf(description, "floor"));
+    // Siblings stand in the order of their world floors, as in the level.
+    object->ResortByFloor(object->GetWorldFloor(), false);
     if (m_Description.Get("animation").ToBoolean()) {
         object->PlayAnimation(TextOf(m_Description, "animation"), BoolOf(m_Description, "loopAnim"),
                               IntOf(m_Description, "animSpeed"), BoolOf(m_Description, "flip"));

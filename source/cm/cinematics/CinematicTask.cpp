@@ -27,6 +27,12 @@ void MakeTutorialButton(KX::Button& button, Callback* listener) {
     button.SetFrameToInputState(false);
 }
 
+// Loops the object's base animation; a picture without one keeps its image.
+void PlayBaseAnimation(CinematicObject& object, int frameTime, bool flip) {
+    const KX::utf8string base = object.GetBaseAnimation();
+    if (!base.IsEmpty()) object.PlayAnimation(base, true, frameTime, flip);
+}
+
 KX::Pointf ReadPoint(const KX::LuaVar& value) {
     KX::Pointf point(0.0f, 0.0f);
     if (value.IsTable()) value.ToPoint(point);
@@ -123,7 +129,7 @@ void CinematicTask::BuildClickPointer(int frameTime) {
     m_Pointer->SetLocation(at.x, at.y);
     if (auto* button = m_Pointer->FindChild<KX::Button>(kPointerButton, true)) MakeTutorialButton(*button, this);
     m_Pointer->SetRememberedSize(m_Pointer->GetWidth(), m_Pointer->GetHeight());
-    m_Pointer->PlayAnimation(m_Pointer->GetBaseAnimation(), true, frameTime, false);
+    PlayBaseAnimation(*m_Pointer, frameTime, false);
 }
 
 void CinematicTask::BuildDragTutorial() {
@@ -147,11 +153,9 @@ void CinematicTask::BuildDragTutorial() {
             decoration->SetLocation(static_cast<float>(entry.Get("x").AsNumber()),
                                     static_cast<float>(entry.Get("y").AsNumber()));
             decoration->SetRememberedSize(decoration->GetWidth(), decoration->GetHeight());
-            if (entry.Get("animated").AsBool()) {
-                decoration->PlayAnimation(decoration->GetBaseAnimation(), true,
-                                          static_cast<int>(entry.Get("animSpeed").AsNumber()),
-                                          entry.Get("flip").AsBool());
-            }
+            if (entry.Get("animated").AsBool())
+                PlayBaseAnimation(*decoration, static_cast<int>(entry.Get("animSpeed").AsNumber()),
+                                  entry.Get("flip").AsBool());
         }
     }
     KX::Application* app = KX::Application::GetMain();

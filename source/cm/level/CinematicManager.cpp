@@ -124,7 +124,7 @@ void CinematicManager::CompleteLoading() {
     m_Cover->SetSize(kCoverWidth, kCoverHeight);
     m_Cover->SetFixedFloor(true);
     m_Cover->SetFloor(kCoverFloor);
-    m_Cover->ResortByFloor(kCoverFloor, false);
+    m_Cover->ResortByFloor(m_Cover->GetWorldFloor(), false);
     m_CoverFadePending = true;
 }
 

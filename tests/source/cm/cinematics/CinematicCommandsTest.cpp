@@ -83,6 +83,20 @@ TEST_F(CinematicCommands, ASmoothMoveGlidesAndSetVisibleJumpsOnlyWhenItNamesTheC
     EXPECT_EQ(Camera().y, 0.0f);
 }
 
+TEST_F(CinematicCommands, AParallaxObjectFollowsTheCameraByItsFactor) {
+    PlayTasks(std::string("{ object = { class = 'CinematicObject', name = 'far' }, x = 100, y = 50, paralax = 0.5, "
+                          "width = 10, height = 10, nextTask = 'near' }, "
+                          "{ id = 'near', object = { class = 'CinematicObject', name = 'near' }, x = 100, y = 50, "
+                          "width = 10, height = 10, nextTask = 'move' }, "
+                          "{ id = 'move', type = 'moveScene', x = 200, y = -40, moveDuration = 160 }, ") +
+              kHold);
+    Frames(20);
+    EXPECT_EQ(Camera(), KX::Pointf(200.0f, -40.0f));
+    // Half the camera's way along with it: on the screen it moves half as far.
+    EXPECT_EQ(Find("far")->GetLocation(), KX::Pointf(200.0f, 30.0f));
+    EXPECT_EQ(Find("near")->GetLocation(), KX::Pointf(100.0f, 50.0f));
+}
+
 TEST_F(CinematicCommands, AZoomToTheCurrentScaleMovesByTheOffsetOnlyAndAnotherScaleShiftsTheScene) {
     PlayTasks(std::string("{ type = 'zoom', ratio = 1, zoomDuration = 100, zoomOffset = { x = 30, y = -20 }, "
                           "nextTask = 'closer', waitToFinish = true, duration = 200 }, "
@@ -124,6 +138,21 @@ TEST_F(CinematicCommands, CreateSizesAndPlacesDestroyRemovesAndALaterCreateReuse
     EXPECT_EQ(Manager()->GetMadeObjects().size(), 1u);
     Frames(10);
     EXPECT_TRUE(nurse->IsObsolete());
+}
+
+TEST_F(CinematicCommands, CreatedObjectsStandInTheOrderOfTheirWorldFloors) {
+    PlayTasks(std::string("{ object = { class = 'CinematicObject', name = 'front', floor = 0 }, y = 500, width = 10, "
+                          "height = 100, nextTask = 'back' }, "
+                          "{ id = 'back', object = { class = 'CinematicObject', name = 'back', floor = -2000 }, "
+                          "y = 0, width = 10, height = 2000, nextTask = 'nearest' }, "
+                          "{ id = 'nearest', object = { class = 'CinematicObject', name = 'nearest', floor = 100 }, "
+                          "y = 550, width = 10, height = 100 }, ") +
+              kHold);
+    Frame();
+    std::vector<std::string> order;
+    for (KX::GameNode::ChildIterator it(window->GetObjectsLayer()); it; ++it) order.push_back((*it)->GetName().c_str());
+    // World floors 0, 600 and 750: a floor's offset counts from the bottom edge.
+    EXPECT_EQ(order, (std::vector<std::string>{"back", "front", "nearest"}));
 }
 
 TEST_F(CinematicCommands, AnAnimationListChainsItsEntriesAndRunsSimultaneousOnesBeside) {
