@@ -14,6 +14,7 @@ return {
         { file = "script/PathSettings.lua" },
         { file = "script/Scenes.lua" },
         { file = "script/Dialogs.lua" },
+        { file = "script/Cinematics.lua" },
         { file = "script/Minigames.lua" },
         { file = "script/Episodes.lua" },
         { file = "script/Scoring.lua" },

@@ -231,26 +231,12 @@ dialogs.settings.height = 1000
 dialogs.settings.autoCenter = false
 dialogs.settings.doDarkenBackground = false
 
--- The window a level's cinematic plays in: a card over the screen with the
--- time of day, shown for cinematicDuration ms, after which it takes itself
--- out of the scene and the story goes on (the next cinematic makes a new
--- one).
-cinematicDuration = 2500
-
+-- The window a level's cinematic plays in (script/Cinematics.lua): the whole
+-- screen, letterboxed on narrow screens; the cinematic takes it away at its
+-- end when it asks to.
 dialogs.cinematic = {
-    class = "Dialog",
+    class = "CinematicWindow",
     name = "cinematic",
-    image = "dialog_panel:default",
-    autoCenter = true,
-    children = {
-        labelAt("CINEMATIC_WARD_MORNING", "main_font:fonts", 600, 220,
-                { name = "caption", textSize = 64, align = "center", anchor = "top", maxWidth = 1040,
-                  wrapStyle = "word", color0 = "black" }),
-    },
-    onTick = function(self, ms)
-        self.shownMs = (self.shownMs or 0) + ms
-        if self.shownMs >= cinematicDuration then scene:removeDialog(self) end
-    end,
 }
 
 -- The level start card the map opens for a picked day: the day's title, the

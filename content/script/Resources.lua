@@ -447,6 +447,19 @@ for _, name in ipairs({ "mini-game_pop-up", "pick_up_bandaid", "place_bandaid", 
                                  sections = "sound|default" })
 end
 
+-- The story's cut-scenes (content/tools/make_cinematics.py), drawn at the
+-- game's own units: the hall and what moves in it, the tutorial
+-- steps' pointer, rail and knob and the skip control (the black of the
+-- letterbox bars is "for_movie" above); the cut-scenes' music
+-- (content/tools/make_sounds.sh).
+for _, name in ipairs({ "cine_ward_bg", "cine_ward_bg_blurint", "cine_ward_bg_blur", "cine_sun", "cine_nurse",
+                        "cine_plant", "cine_pointer", "cine_pointer_hand", "cine_track",
+                        "cine_handle", "cine_arrow", "cine_skip" }) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/cinematics/" .. name .. ".png",
+                                 sections = "cine_ward", createdWidth = 2048 })
+end
+table.insert(resourceList, { class = "Stream", id = "story_loop", file = "music/story_loop.ogg", sections = "music" })
+
 -- Every other picture was drawn for a screen 1024 pixels wide. This stays
 -- the last part of the file, so that it reaches every picture above.
 for _, entry in ipairs(resourceList) do

@@ -122,6 +122,10 @@ texts.RACCOON_TIP = "A raccoon is helping itself at the water dispenser! It leav
 
 -- The cinematic before the ward's first shift.
 texts.CINEMATIC_WARD_MORNING = "Seven in the morning: the ward opens its doors."
+texts.CINEMATIC_CLICK_DOOR = "Click the door to open it."
+texts.CINEMATIC_DRAG_TROLLEY = "Slide the trolley over to her."
+texts.CINEMATIC_SECOND_WEEK = "A new week begins on the ward."
+texts.CINEMATIC_SKIP = "Skip"
 
 -- The trophy room and its popups: "%g" shows the goal, "%p" the progress.
 texts.TROPHY_HEADER_DEFAULT = "Trophies"

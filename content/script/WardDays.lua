@@ -69,6 +69,28 @@ function wardDays.greeting(spot, greet, opening)
     end
 end
 
+-- The opening of an episode's story part, for wardDays.greeting: its
+-- cut-scene when it has one, then the episode's title card, which the story
+-- waits out before she walks in.
+wardDays.episodeTitleMs = 3950
+function wardDays.storyOpening(episode, cinematic)
+    return function(animation)
+        local step = animation
+        if cinematic then
+            step = step:add({ class = "PlayCinematicTask", actor = hero, isScripted = true, cinematicName = cinematic })
+        end
+        return step:add({ class = "LuaTask", actor = hero, isScripted = true,
+            start = function(task)
+                local card = scene and scene:createDialog("episode_title_" .. episode)
+                if card then scene:openDialog(card) end
+            end,
+            update = function(task, ms)
+                task.shownMs = (task.shownMs or 0) + ms
+                return task.shownMs >= wardDays.episodeTitleMs
+            end })
+    end
+end
+
 -- The day's close, the level's createPostShiftAnimation: once the player
 -- goes on from the day's result she walks out at `exit`, and then the shift
 -- is over.

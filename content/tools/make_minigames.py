@@ -77,8 +77,9 @@ def minigame_frame():
         '  <circle cx="60" cy="60" r="56" fill="#2f5d8a"/>\n'
         '  <text x="60" y="84" font-family="DejaVu Sans" font-size="72" font-weight="bold" '
         'text-anchor="middle" fill="#ffffff">?</text>\n'), "The button that shows the tutorial again."))
-    write("minigames", "for_movie", svg(64, 64, '  <rect width="64" height="64" fill="#101820"/>\n',
-                                        "The dim backdrop behind a tutorial page."))
+    write("minigames", "for_movie", svg(64, 64, '  <rect width="64" height="64" fill="#000000"/>\n',
+                                        "Plain black: the backdrop behind a tutorial page, and the "
+                                        "cinematics' letterbox bars and loading cover."))
     # Each step's picture stands above the column of its text: the frame
     # writes the three texts from 938 down, 450 wide, their left edges at
     # 645, 1225 and 1795 of the page.

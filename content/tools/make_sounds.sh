@@ -216,3 +216,10 @@ sox -m "$tmp/calm_loop.wav" "$tmp/calm_drone.wav" "$tmp/calm_loop_mixed.wav"
 oggenc -Q -q 1 -o "$content/music/calm_loop.ogg" "$tmp/calm_loop_mixed.wav"
 loop tense_loop 2 8 "A2 C3 E3 A3" "F2 A2 C3 F3" "D2 F2 A2 D3" "E2 G#2 B2 E3"
 oggenc -Q -q 1 -o "$content/music/tense_loop.ogg" "$tmp/tense_loop.wav"
+
+# The story's cut-scenes: a gentle loop in D, plucked chords of D, B minor,
+# G and A over a soft high shimmer, eight seconds that repeat without a seam.
+loop story_loop 2 "" "D3 F#3 A3 D4" "B2 F#3 B3 D4" "G2 D3 G3 B3" "A2 E3 A3 C#4"
+sox -n -r 44100 -b 16 -c 2 "$tmp/story_shimmer.wav" synth 8 sine D5 sine A5 tremolo 0.5 60 gain -30
+sox -m "$tmp/story_loop.wav" "$tmp/story_shimmer.wav" "$tmp/story_loop_mixed.wav"
+oggenc -Q -q 1 -o "$content/music/story_loop.ogg" "$tmp/story_loop_mixed.wav"

@@ -6,7 +6,9 @@ gameplay part is built in the same scene.
 Writes, for every part below, into content/script/:
   levels/<name>.lua: runs the ward's first day for its ward, then makes it a
     story level: no patients, no gameplay, a story that walks her to her
-    spot and lets her speak, and the shift's end as soon as it starts; a
+    spot and lets her speak, and the shift's end as soon as it starts; the
+    story opens with the episode's title card, after the episode's cut-scene
+    when the part names one (script/Cinematics.lua); a
     part played in the decoratable room (its name holds "metagameroom")
     also places the room's items in the ward, which the game dresses as
     the player decorated the room (script/rooms/metagameroom.lua);
@@ -33,12 +35,15 @@ PARTS = [
         "about": "The story before the ward's first day: Velmirra arrives and says what\n"
                  "the ward is about.",
         "text": "STORY_WARD_ARRIVAL",
+        "episode": 1,
     },
     {
         "name": "ward_metagameroom_story",
         "about": "The story before the second episode's first shift: the ward reopens\n"
                  "after its first week, with the room's items the player decorates.",
         "text": "STORY_WARD_SECOND_WEEK",
+        "episode": 2,
+        "cinematic": "ward_second_week",
         "room": True,
     },
 ]
@@ -83,11 +88,12 @@ def level_script(part):
           "levelDesc.storyAnimations = {\n"
           "    preShift = wardDays.greeting({ x = %s, y = %s }, function(walk)\n"
           '        addStorySpeech(walk, hero, "%s")\n'
-          "    end),\n"
+          "    end, wardDays.storyOpening(%d%s)),\n"
           "}\n"
           "-- Told, the part is over: she walks out and the shift's next part comes.\n"
           "levelDesc.onShiftStartEnd = function(level) level:shiftPendingFinish() end\n"
-        % (repr(SPOT["x"]), repr(SPOT["y"]), part["text"])
+        % (repr(SPOT["x"]), repr(SPOT["y"]), part["text"], part["episode"],
+           ', "%s"' % part["cinematic"] if part.get("cinematic") else "")
         + ("\n" + room_items_script() if part.get("room") else "")
     )
 

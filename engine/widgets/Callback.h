@@ -1,8 +1,7 @@
 #pragma once
 // The click listener of the game's interactive pieces (the cinematic task and
 // window, the minigames): a button holds one, does not own it, and tells it
-// the button's id when the button is clicked. The cinematics complete the
-// interface with its further operations.
+// the button's id when the button is clicked.
 
 class Callback {
 public:
@@ -10,4 +9,8 @@ public:
 
     // A button carrying `id` was clicked.
     virtual void OnClick(int id) { (void)id; }
+    // The cinematics' two queries of a listener: whether it takes clicks
+    // and drags now. Every listener does unless it says otherwise.
+    virtual bool AcceptsClick() { return true; }
+    virtual bool AcceptsDrag() { return true; }
 };

@@ -247,12 +247,22 @@ protected:
 // first episode's first day is pressed, then the "play" of the level start
 // card that day opened. True on every frame until the shift's scene is
 // reached, so that a hook waits meanwhile; only on the way in: a map after a
-// shift is the action's.
+// shift is the action's. It also defines `skipCutScene()`: a story cut-scene
+// is skipped by its control as soon as the control shows; true while one
+// plays.
 inline constexpr const char* kPressTowardsShift = R"(
 local towardsShift = 'map'
 local function pressNamed(node) if node then node.onClick(node) end return node ~= nil end
+function skipCutScene()
+    local window = scene and scene.getDialog and scene:getDialog('cinematic')
+    if not window then return false end
+    local skip = window:getChild('skipButton')
+    if skip and skip:isVisible() then KX.postClick(skip.screenX - 20, skip.screenY - 20) end
+    return true
+end
 function pressTowardsShift(frames)
     if not scene then return true end
+    if skipCutScene() then return true end
     if scene.name == 'game' then towardsShift = 'done' end
     if towardsShift == 'map' then
         if scene.name == 'map' and pressNamed(scene:getChild('day_1')) then towardsShift = 'card' end
@@ -267,7 +277,8 @@ end
 // A hook beside the pack that takes the way to the first shift
 // (kPressTowardsShift) and runs `action` (Lua) on every frame from the
 // thirtieth after it on, when the ward's first day has been built, but for
-// the frames in which a story waits for the click it gives; `frames` counts
+// the frames in which a story waits for the click it gives or a cut-scene
+// plays (skipped by its control); `frames` counts
 // the frames, and stands still at 29 while the way is taken or a story part
 // before the day plays. `prelude` (Lua) runs once, before any level is
 // loaded.
@@ -286,6 +297,7 @@ inline void WriteWardHook(const std::filesystem::path& content, const std::strin
            "        onTheWay = pressTowardsShift(frames)\n"
            "        if onTheWay then frames = math.min(frames, 19) else frames = 20 end\n"
            "    elseif frames >= 30 then\n"
+           "        if skipCutScene() then frames = 29 return end\n"
            // The shift starts once its greeting story is clicked away.
            "        local balloon = level and level.topLayer and level.topLayer:getChild('story_balloon')\n"
            "        if balloon then KX.postClick(balloon.screenX + 20, balloon.screenY + 20) return end\n"

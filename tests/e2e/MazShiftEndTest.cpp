@@ -36,8 +36,9 @@ protected:
 // balloon, the register while a group waits at the counter to pay, a station
 // while her tray lacks its product, the table of a group that waits for its
 // order, and the dialog's button. Every group orders a glass of water and a
-// pill together; the shift closes after 30 s. It notes each scene it sees, and
-// what the level-done dialog shows beside the level's score.
+// pill together; the shift closes after 30 s. A cut-scene it skips by its
+// control. It notes each scene it sees, and what the level-done dialog shows
+// beside the level's score.
 std::string ShiftEndPlayerScript(const fs::path& record) {
     return R"(
 if playerStarted then return end
@@ -48,6 +49,7 @@ setmetatable(_G, { __newindex = function(globals, key, value)
     end
     rawset(globals, key, value)
 end })
+)" + std::string(KX::Test::kPressTowardsShift) + R"(
 local lines, scenes = {}, {}
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
 )" + std::string(KX::Test::kPlayerHelpers) + R"(local frames, nextClick, stage = 0, 0, 'splash'
@@ -114,6 +116,7 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
     frames = frames + 1
     if scenes[#scenes] ~= scene.name then scenes[#scenes + 1] = scene.name end
     if stage == 'shift' and scene.name == 'game' and level then watchScenery() end
+    if skipCutScene() then return end
     if frames < nextClick or stage == 'written' then return end
     nextClick = frames + 10
     -- The splash hands a new player straight over to the first shift.

@@ -9,7 +9,7 @@ levelDesc.triggers = {}
 levelDesc.storyAnimations = {
     preShift = wardDays.greeting({ x = 1551.5, y = 1024 }, function(walk)
         addStorySpeech(walk, hero, "STORY_WARD_ARRIVAL")
-    end),
+    end, wardDays.storyOpening(1)),
 }
 -- Told, the part is over: she walks out and the shift's next part comes.
 levelDesc.onShiftStartEnd = function(level) level:shiftPendingFinish() end

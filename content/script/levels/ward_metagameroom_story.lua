@@ -9,7 +9,7 @@ levelDesc.triggers = {}
 levelDesc.storyAnimations = {
     preShift = wardDays.greeting({ x = 1551.5, y = 1024 }, function(walk)
         addStorySpeech(walk, hero, "STORY_WARD_SECOND_WEEK")
-    end),
+    end, wardDays.storyOpening(2, "ward_second_week")),
 }
 -- Told, the part is over: she walks out and the shift's next part comes.
 levelDesc.onShiftStartEnd = function(level) level:shiftPendingFinish() end

@@ -117,6 +117,9 @@ public:
                              const KX::utf8string& sound, int32_t popMode);
     virtual void RemoveOverhead(bool animated);
     virtual void SetFloor(float floor);
+    // Re-links the sprite among its siblings by `floor`; with onlyInGameLayer
+    // only when its parent is the game layer.
+    void ResortByFloor(float floor, bool onlyInGameLayer);
     virtual float GetFloor();
     virtual float GetWorldFloor();
     virtual void SetWorldFloor(float worldFloor);
@@ -209,7 +212,6 @@ public:
     // After a change of the world floor: a rise searches from the next
     // sibling, a fall from the first child.
     void UpdateDepthOrder(float change, bool onlyInGameLayer);
-    void ResortByFloor(float floor, bool onlyInGameLayer);
     // Centres the shadow under the sprite.
     void RepositionShadow();
     // "blend", "multiply", "additive" or "screen"; anything else blends.

@@ -18,6 +18,8 @@
 #include "source/cm/actors/WorkTask.h"
 #include "source/cm/feedback/BalloonDialog.h"
 #include "source/cm/level/Area.h"
+#include "source/cm/cinematics/CinematicObject.h"
+#include "source/cm/cinematics/CinematicWindow.h"
 #include "source/cm/level/CinematicManager.h"
 #include "source/cm/level/Event.h"
 #include "source/cm/level/Level.h"
@@ -353,8 +355,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<UntidyCustomerGroup::UntidyCustomerGroupFactory>("UntidyCustomerGroup"),
     PlainRow<DropperObject::DropperObjectFactory>("DropperObject"),
     PlainRow<CinematicManager::CinematicManagerFactory>("CinematicManager"),
-    PlainRow("CinematicWindow"),
-    PlainRow("CinematicObject"),
+    PlainRow<CinematicWindow::CinematicWindowFactory>("CinematicWindow"),
+    PlainRow<CinematicObject::CinematicObjectFactory>("CinematicObject"),
     PlainRow<MinigameDialog::MinigameDialogFactory>("MinigameDialog"),
     PlainRow("SoreSpot"),
     PlainRow("BloodPressure"),

@@ -80,8 +80,6 @@ const std::set<std::string> kWaitingToWire = {
     // subsystem 25
     "SoreSpot", "BloodPressure", "XRay", "GermMatch", "Removal", "SerumMatch", "Ultrasound", "Vitamin", "Lung",
     "Yoga", "Laser",
-    // subsystem 26
-    "CinematicWindow", "CinematicObject",
 };
 
 TEST(ClassRegistry, WiresEveryRowButThoseStillWaiting) {

@@ -98,6 +98,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"NameInputDialog", "MazDialog"},
     {"SettingsDialog", "MazDialog"},
     {"CinematicManager", "Object"},
+    {"CinematicWindow", "MazDialog"},
+    {"CinematicObject", "Object"},
     {"Task", "Modifier"},
     {"LuaTask", "Task"},
     {"PlayAnimationTask", "Task"},

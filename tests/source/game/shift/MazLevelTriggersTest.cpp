@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_F(MazLevelTriggersTest, ACinematicPlaysOnTheLevelsManagerOrOnANewUnnamedOneEachTime) {
-    world.Run("dialogs.cinematic = { class = 'MazDialog' }");
+    world.Run("dialogs.cinematic = { class = 'CinematicWindow' }");
     ASSERT_NE(Open(kTriggersLevel), nullptr);
     EXPECT_FALSE(Trigger("playCinematic", "{ params = 'intro' }"));
     EXPECT_FALSE(Trigger("playCinematic", "{ params = 'outro' }"));

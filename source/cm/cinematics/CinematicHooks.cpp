@@ -1,0 +1,6 @@
+#include "source/cm/cinematics/CinematicHooks.h"
+
+CinematicHooks& GetCinematicHooks() {
+    static CinematicHooks hooks;
+    return hooks;
+}
