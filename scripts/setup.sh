@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev lld
+  # the code's layout (scripts/format.sh)
+  clang-format-14
   # engine libraries
   liblua5.1-0-dev zlib1g-dev libbrotli-dev liblzma-dev libpng-dev libjpeg62-turbo-dev
   libogg-dev libvorbis-dev libtheora-dev libfreetype-dev libglew-dev libglfw3-dev
