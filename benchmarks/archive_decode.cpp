@@ -29,10 +29,10 @@ const char* const kNames[] = {"entry.zlib", "entry.brotli", "entry.lzma"};
 // Text-like content: words from a small vocabulary in an irregular order, so
 // it compresses about as well as scripts and level descriptions do.
 Bytes MakeContent() {
-    static const char* const kWords[] = {
-        "patient", "nurse", "bed", "order", "tray", "heart", "shift", "level", "= {", "},",
-        "x = 120,", "y = 48,", "customers", "waiting", "\n", "\t", "mood", "table", "score",
-        "return", "local", "function", "end", "if", "then", "\"idle\"", "12", "0.5,"};
+    static const char* const kWords[] = {"patient",  "nurse", "bed",  "order",    "tray",     "heart",     "shift",
+                                         "level",    "= {",   "},",   "x = 120,", "y = 48,",  "customers", "waiting",
+                                         "\n",       "\t",    "mood", "table",    "score",    "return",    "local",
+                                         "function", "end",   "if",   "then",     "\"idle\"", "12",        "0.5,"};
     Bytes content;
     content.reserve(kEntrySize);
     uint32_t state = 2463534242u;
@@ -79,8 +79,7 @@ struct Fixture {
         const KX::Archive& archive = *manager.GetArchives()[0];
         for (int i = 0; i < 3; ++i) {
             const KX::ArchiveEntry* entry = KX::Archive::FindEntry(archive.GetDirectory(), kNames[i]);
-            stored[i].assign(pack.begin() + entry->offset,
-                             pack.begin() + entry->offset + entry->storedSize);
+            stored[i].assign(pack.begin() + entry->offset, pack.begin() + entry->offset + entry->storedSize);
         }
     }
     ~Fixture() {
@@ -108,14 +107,12 @@ void ThroughArchiveFile(benchmark::State& state) {
 
 bool InflateDirect(const Bytes& in, uint8_t* out) {
     uLongf size = kEntrySize;
-    return uncompress(out, &size, in.data(), static_cast<uLong>(in.size())) == Z_OK &&
-           size == kEntrySize;
+    return uncompress(out, &size, in.data(), static_cast<uLong>(in.size())) == Z_OK && size == kEntrySize;
 }
 
 bool BrotliDirect(const Bytes& in, uint8_t* out) {
     size_t size = kEntrySize;
-    return BrotliDecoderDecompress(in.size(), in.data(), &size, out) ==
-               BROTLI_DECODER_RESULT_SUCCESS &&
+    return BrotliDecoderDecompress(in.size(), in.data(), &size, out) == BROTLI_DECODER_RESULT_SUCCESS &&
            size == kEntrySize;
 }
 
@@ -130,8 +127,8 @@ bool LzmaDirect(const Bytes& in, uint8_t* out) {
     options.dict_size = kEntrySize;
     const lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
     size_t inPos = 0, outPos = 0;
-    const lzma_ret rc = lzma_raw_buffer_decode(filters, nullptr, in.data(), &inPos, in.size(), out,
-                                               &outPos, kEntrySize);
+    const lzma_ret rc =
+        lzma_raw_buffer_decode(filters, nullptr, in.data(), &inPos, in.size(), out, &outPos, kEntrySize);
     return (rc == LZMA_OK || rc == LZMA_STREAM_END) && outPos == kEntrySize;
 }
 
@@ -142,8 +139,7 @@ void DecoderDirect(benchmark::State& state) {
     const Decoder decoders[] = {InflateDirect, BrotliDirect, LzmaDirect};
     for (auto _ : state) {
         // The decoder needs somewhere to write, as the archive file does.
-        std::unique_ptr<uint8_t, decltype(&std::free)> out(
-            static_cast<uint8_t*>(std::malloc(kEntrySize)), &std::free);
+        std::unique_ptr<uint8_t, decltype(&std::free)> out(static_cast<uint8_t*>(std::malloc(kEntrySize)), &std::free);
         if (!decoders[state.range(0)](stored, out.get())) state.SkipWithError("direct decode failed");
         benchmark::DoNotOptimize(out.get());
     }

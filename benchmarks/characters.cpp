@@ -13,12 +13,12 @@
 
 #include "engine/math/Random.h"
 #include "source/cm/actors/Character.h"
-#include "source/cm/paths/Grid.h"
-#include "source/cm/paths/GridNode.h"
-#include "source/cm/level/Level.h"
-#include "source/cm/level/LevelLayer.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WalkToTask.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/level/LevelLayer.h"
+#include "source/cm/paths/Grid.h"
+#include "source/cm/paths/GridNode.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {
@@ -45,8 +45,9 @@ void BM_FrameOfWalkingCharacters(benchmark::State& state) {
     KX::Random::Get().SetSeed(11);
     Level* level = world.MakeLevel();
     level->CreateTaskSystem();
-    level->CreateGrid(world.Run("return { class = 'Grid', cellWidth = 32, cellHeight = 32, "
-                                "gridWidth = 32, gridHeight = 24 }"));
+    level->CreateGrid(
+        world.Run("return { class = 'Grid', cellWidth = 32, cellHeight = 32, "
+                  "gridWidth = 32, gridHeight = 24 }"));
     for (int x = 0; x < 32; ++x) level->GetGrid()->GetNode(x, 12)->AddFlags(CellFlag::Slow);
 
     std::vector<KX::SmartPtr<Character>> characters;

@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "benchmarks/ShiftLevel.h"
 #include "engine/framework/AnimTree.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/feedback/BonusFloater.h"
 #include "source/cm/feedback/FloaterLayer.h"
 #include "source/cm/feedback/FloaterSequence.h"
-#include "benchmarks/ShiftLevel.h"
 
 namespace {
 

@@ -32,8 +32,7 @@ struct Scene {
     std::vector<std::shared_ptr<ImageFrame>> frames;
     std::vector<Sprite> sprites;
 
-    Scene()
-    {
+    Scene() {
         renderer.recordGeometry = false;
         renderer.recordCalls = false;
         renderer.window.framebufferWidth = 1024;
@@ -62,14 +61,11 @@ struct Scene {
     }
 
     // Every sprite turns a little, so every transform is rebuilt.
-    void Animate()
-    {
-        for (Sprite& s : sprites)
-            s.SetRotation(s.GetRotation() + 0.01f);
+    void Animate() {
+        for (Sprite& s : sprites) s.SetRotation(s.GetRotation() + 0.01f);
     }
 
-    void Frame()
-    {
+    void Frame() {
         Graphics& g = *renderer.GetBackBufferGraphics();
         g.Begin();
         for (int layer = 0; layer < kTextures; ++layer) {
@@ -93,8 +89,7 @@ struct Scene {
     }
 };
 
-void RunFrames(benchmark::State& state, bool animate)
-{
+void RunFrames(benchmark::State& state, bool animate) {
     Scene scene;
     int commands = 0;
     for (auto _ : state) {
@@ -113,17 +108,11 @@ void RunFrames(benchmark::State& state, bool animate)
 }
 
 // Placed, turned, scaled and tinted sprites that keep still.
-void BM_TexturedQuadFrame(benchmark::State& state)
-{
-    RunFrames(state, false);
-}
+void BM_TexturedQuadFrame(benchmark::State& state) { RunFrames(state, false); }
 BENCHMARK(BM_TexturedQuadFrame)->Unit(benchmark::kMillisecond);
 
 // The same with every sprite turning each frame.
-void BM_TexturedQuadFrameAllMoving(benchmark::State& state)
-{
-    RunFrames(state, true);
-}
+void BM_TexturedQuadFrameAllMoving(benchmark::State& state) { RunFrames(state, true); }
 BENCHMARK(BM_TexturedQuadFrameAllMoving)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -59,8 +59,8 @@ void BM_HintArrowFrame(benchmark::State& state) {
         group->AssignTable(table);
         auto order = std::make_shared<Order>();
         Step* step = order->AddStep();
-        step->AddProduct(KX::utf8string("#piece" + std::to_string(g % kStations) + "#piece" +
-                                        std::to_string((g + 1) % kStations)));
+        step->AddProduct(
+            KX::utf8string("#piece" + std::to_string(g % kStations) + "#piece" + std::to_string((g + 1) % kStations)));
         step->AddProduct(KX::utf8string("#piece" + std::to_string((g + 2) % kStations)));
         group->SetOrder(order);
         group->OverwriteState(KX::utf8string("Ordering"));

@@ -43,7 +43,8 @@ class Fixture {
 public:
     Fixture() {
         state.DoString("dofile('content/engine/core.lua')");
-        if (!state.GetGlobals().Get("setupMetatable").IsFunction()) state.DoString("dofile('../content/engine/core.lua')");
+        if (!state.GetGlobals().Get("setupMetatable").IsFunction())
+            state.DoString("dofile('../content/engine/core.lua')");
         if (!state.GetGlobals().Get("setupMetatable").IsFunction())
             state.DoString("dofile('../../content/engine/core.lua')");
         Counter::RegisterLuaClass(&state);
@@ -56,9 +57,7 @@ public:
         lua_pushcfunction(L, &EmptyFunction);
         lua_setglobal(L, "emptyFunction");
     }
-    ~Fixture() {
-        counter.reset();
-    }
+    ~Fixture() { counter.reset(); }
 
     // Compiles the loop once and returns it as a var.
     KX::LuaVar Loop(const char* body) {
@@ -86,15 +85,11 @@ void Run(benchmark::State& run, const char* body) {
 void BM_EmptyCFunction(benchmark::State& run) {
     Run(run, "local f = emptyFunction for i = 1, 1000000 do f(counter, i) end");
 }
-void BM_BareCFunction(benchmark::State& run) {
-    Run(run, "local f = bareAdd for i = 1, 1000000 do f(counter, i) end");
-}
+void BM_BareCFunction(benchmark::State& run) { Run(run, "local f = bareAdd for i = 1, 1000000 do f(counter, i) end"); }
 void BM_BoundMethod(benchmark::State& run) {
     Run(run, "local f = counter.add for i = 1, 1000000 do f(counter, i) end");
 }
-void BM_BoundMethodLookedUpEachCall(benchmark::State& run) {
-    Run(run, "for i = 1, 1000000 do counter:add(i) end");
-}
+void BM_BoundMethodLookedUpEachCall(benchmark::State& run) { Run(run, "for i = 1, 1000000 do counter:add(i) end"); }
 
 BENCHMARK(BM_EmptyCFunction)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareCFunction)->Unit(benchmark::kMillisecond);

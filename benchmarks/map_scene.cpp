@@ -51,7 +51,8 @@ void BM_GotoMapToItsFirstFrame(benchmark::State& state) {
     config->Setup(world.State()->GetGlobals());
     world.App().SetEpisodesConfig(config);
     KX::SceneManager* scenes = world.App().GetSceneManager().get();
-    KX::TaskPurge purge(KX::SmartPtr<KX::GameNode>(world.App().GetTreeRoot().Get()), world.App().GetAnimTree(), nullptr);
+    KX::TaskPurge purge(KX::SmartPtr<KX::GameNode>(world.App().GetTreeRoot().Get()), world.App().GetAnimTree(),
+                        nullptr);
 
     int managerFrames = 0;
     int switches = 0;

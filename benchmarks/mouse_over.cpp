@@ -8,10 +8,10 @@
 #include <string>
 
 #include "engine/framework/MouseMessageData.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/objects/Object.h"
-#include "source/cm/actors/TaskSystem.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {
@@ -26,10 +26,9 @@ void BM_MouseMoveOverObjects(benchmark::State& state) {
     Level* level = world.MakeLevel();
     level->CreateTaskSystem();
     for (int i = 0; i < kObjects; ++i) {
-        const std::string description = "return { class = 'Object', name = 'o" + std::to_string(i) +
-                                         "', x = " + std::to_string(i % kColumns * 40) +
-                                         ", y = " + std::to_string(i / kColumns * 40) +
-                                         ", clickable = true, useLargeClickArea = true }";
+        const std::string description =
+            "return { class = 'Object', name = 'o" + std::to_string(i) + "', x = " + std::to_string(i % kColumns * 40) +
+            ", y = " + std::to_string(i / kColumns * 40) + ", clickable = true, useLargeClickArea = true }";
         Object* object = dynamic_cast<Object*>(level->GetGameLayer()->AddChildFromDescription(world.Run(description)));
         // Every fifth object is a small one, which the hit test favours.
         const float size = i % 5 == 0 ? 30.0f : 60.0f;

@@ -32,8 +32,7 @@ KX::SmartPtr<KX::GameNode> BuildTree() {
 
 void BM_UpdateWalkPlainNodes(benchmark::State& state) {
     KX::SmartPtr<KX::GameNode> root = BuildTree();
-    for (auto _ : state)
-        KX::TaskTickUpdate::TickTree(root.Get(), 16);
+    for (auto _ : state) KX::TaskTickUpdate::TickTree(root.Get(), 16);
     state.SetItemsProcessed(state.iterations() * kLayers * kNodesPerLayer);
 }
 BENCHMARK(BM_UpdateWalkPlainNodes)->Unit(benchmark::kMillisecond);
@@ -48,10 +47,8 @@ void BM_UpdateWalkLuaOnTick(benchmark::State& state) {
     {
         KX::SmartPtr<KX::GameNode> tree = BuildTree();
         for (KX::GameNode* n = tree.Get(); n; n = n->GetNext(tree.Get()))
-            if (n->GetName() == "node")
-                n->SetOnTick(onTick);
-        for (auto _ : state)
-            KX::TaskTickUpdate::TickTree(tree.Get(), 16);
+            if (n->GetName() == "node") n->SetOnTick(onTick);
+        for (auto _ : state) KX::TaskTickUpdate::TickTree(tree.Get(), 16);
         const double ticks = lua.GetGlobals().Get("ticks").ToNumber();
         if (ticks != static_cast<double>(state.iterations()) * kLayers * kNodesPerLayer)
             state.SkipWithError("onTick was not called for every node");
@@ -60,4 +57,4 @@ void BM_UpdateWalkLuaOnTick(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateWalkLuaOnTick)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

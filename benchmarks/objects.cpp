@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "source/cm/actors/TaskSystem.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/objects/Object.h"
-#include "source/cm/actors/TaskSystem.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {
@@ -32,7 +32,8 @@ void BM_FrameOfObjects(benchmark::State& state) {
             "return { class = 'Object', name = 'o" + std::to_string(i) + "', x = " + std::to_string(i % 30 * 40) +
             ", y = " + std::to_string(i / 30 * 40) +
             ", clickable = true, playIdleAnimations = true, idleAnimations = { { a = 'wave' }, { a = 'nod' } } }";
-        objects.push_back(dynamic_cast<Object*>(level->GetGameLayer()->AddChildFromDescription(world.Run(description))));
+        objects.push_back(
+            dynamic_cast<Object*>(level->GetGameLayer()->AddChildFromDescription(world.Run(description))));
     }
     int frame = 0;
     for (auto _ : state) {

@@ -10,9 +10,9 @@
 
 #include "engine/math/Random.h"
 #include "engine/script/LuaState.h"
+#include "source/cm/level/Level.h"
 #include "source/cm/paths/Grid.h"
 #include "source/cm/paths/GridNode.h"
-#include "source/cm/level/Level.h"
 #include "source/cm/paths/Path.h"
 #include "source/cm/paths/PathFinderAStar.h"
 

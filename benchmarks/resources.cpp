@@ -58,8 +58,8 @@ std::string MakeList(int entries, const char* imageFolder) {
             list += "  ['fonts/f" + n + ".lua'] = { class = 'Font', id = 'font" + n +
                     "', sizes = '18,24,36', outline = 4, sections = 'fonts' },\n";
         else if (i % 25 == 23)
-            list += "  ['masks/m" + n + ".png'] = { class = 'Mask', id = 'mask" + n +
-                    "', bitMask = 'masks/m" + n + ".png', sections = 'menu' },\n";
+            list += "  ['masks/m" + n + ".png'] = { class = 'Mask', id = 'mask" + n + "', bitMask = 'masks/m" + n +
+                    ".png', sections = 'menu' },\n";
         else
             list += "  ['" + std::string(imageFolder) + "/i" + n + ".png'] = { class = 'Image', id = 'image" + n +
                     "', sections = 'menu|scene" + std::to_string(i % 7) + "', cols = 2, frames = 4 },\n";
@@ -84,7 +84,8 @@ Bytes NoisePng(int seed) {
 class World {
 public:
     World() {
-        folder = (std::filesystem::temp_directory_path() / ("kx_bench_resources_" + std::to_string(::getpid()))).string();
+        folder =
+            (std::filesystem::temp_directory_path() / ("kx_bench_resources_" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(folder);
         packwriter::PackWriter pack;
         pack.Add("lists/big.lua", ToBytes(MakeList(kListEntries, "art")), packwriter::PackMethod::Zlib);
@@ -93,7 +94,8 @@ public:
             const std::string name = "images/p" + std::to_string(i) + ".png";
             pngs.push_back(NoisePng(i));
             pack.Add(name, pngs.back(), packwriter::PackMethod::Raw);
-            images += "  ['" + name + "'] = { class = 'Image', id = 'p" + std::to_string(i) + "', sections = 'game' },\n";
+            images +=
+                "  ['" + name + "'] = { class = 'Image', id = 'p" + std::to_string(i) + "', sections = 'game' },\n";
         }
         pack.Add("lists/images.lua", ToBytes(images + "}\n"), packwriter::PackMethod::Zlib);
         std::string error;
@@ -148,7 +150,8 @@ void BM_LoadResourceList500(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["menu"] = double(resources);
-    state.counters["entries/s"] = benchmark::Counter(double(kListEntries), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["entries/s"] =
+        benchmark::Counter(double(kListEntries), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_LoadResourceList500)->Unit(benchmark::kMillisecond);
 

@@ -34,11 +34,12 @@ constexpr int kSprites = 120;
 std::string WardLevel() {
     std::string objects;
     for (int i = 0; i < kSprites; ++i)
-        objects += "{ class = 'SpriteExt', name = 'prop" + std::to_string(i) + "', x = " + std::to_string((i % 12) * 150) +
-                   ", y = " + std::to_string((i / 12) * 140) + " },\n";
+        objects += "{ class = 'SpriteExt', name = 'prop" + std::to_string(i) +
+                   "', x = " + std::to_string((i % 12) * 150) + ", y = " + std::to_string((i / 12) * 140) + " },\n";
     return "levelDesc = { class = 'MazLevel',\n"
            "    grid = { class = 'Grid', gridWidth = 40, gridHeight = 30, cellWidth = 51, cellHeight = 51 },\n"
-           "    objects = {\n" + objects + "    },\n}\n";
+           "    objects = {\n" +
+           objects + "    },\n}\n";
 }
 
 void BM_GotoGameSceneToItsFirstFrame(benchmark::State& state) {
@@ -53,7 +54,8 @@ void BM_GotoGameSceneToItsFirstFrame(benchmark::State& state) {
     auto* player = dynamic_cast<Player*>(world.App().GetPlayerManager()->GetCurrentPlayer().get());
     if (player) player->SetLevelFile(KX::utf8string("script/levels/bench_ward.lua"));
     KX::SceneManager* scenes = world.App().GetSceneManager().get();
-    KX::TaskPurge purge(KX::SmartPtr<KX::GameNode>(world.App().GetTreeRoot().Get()), world.App().GetAnimTree(), nullptr);
+    KX::TaskPurge purge(KX::SmartPtr<KX::GameNode>(world.App().GetTreeRoot().Get()), world.App().GetAnimTree(),
+                        nullptr);
 
     int managerFrames = 0;
     int switches = 0;

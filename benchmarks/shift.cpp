@@ -37,19 +37,19 @@
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/script/LuaState.h"
 #include "engine/widgets/Label.h"
-#include "source/cm/level/LevelLayer.h"
 #include "source/cm/actors/TaskSystem.h"
-#include "source/game/places/Chair.h"
+#include "source/cm/level/LevelLayer.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/patients/CustomerGroupStates.h"
-#include "source/game/products/Order.h"
-#include "source/game/products/Step.h"
+#include "source/game/places/Chair.h"
 #include "source/game/places/Table.h"
 #include "source/game/places/TableQueue.h"
 #include "source/game/places/TableState.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/products/Order.h"
+#include "source/game/products/Step.h"
 #include "source/game/scenery/OnRailsObject.h"
+#include "source/game/shift/MazLevel.h"
 #include "source/game/shift/ShiftState.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
@@ -70,8 +70,8 @@ public:
         for (int i = 0; i < kGroups; ++i) {
             const std::string name = "t" + std::to_string(i);
             const std::string at = "x = " + std::to_string((i % 8) * 120) + ", y = " + std::to_string((i / 8) * 140);
-            auto* table = dynamic_cast<Table*>(Add("{ class = 'Table', name = '" + name + "', skipCounter = true, " +
-                                                   at + " }"));
+            auto* table =
+                dynamic_cast<Table*>(Add("{ class = 'Table', name = '" + name + "', skipCounter = true, " + at + " }"));
             for (int chair = 1; chair <= 3; ++chair)
                 Add("{ class = 'Chair', name = '" + name + "_chair" + std::to_string(chair) + "', " + at + " }");
             table->OnLevelInitialized();
@@ -239,10 +239,10 @@ std::vector<OnRailsObject*> AddOnRailsScenery(LevelTest::LevelWorld& world, MazL
     shift->SetShiftState(ShiftState::Running);
     for (int route = 0; route < 4; ++route) {
         for (int stop = 0; stop < 3; ++stop) {
-            shift->GetGameLayer()->AddChildFromDescription(world.Run(
-                "return { class = 'OnRailsWaypoint', name = 'rail" + std::to_string(route) + "_" +
-                std::to_string(stop) + "', x = " + std::to_string(100 + stop * 300 + route * 40) +
-                ", y = " + std::to_string(100 + route * 180 + stop * 60) + " }"));
+            shift->GetGameLayer()->AddChildFromDescription(
+                world.Run("return { class = 'OnRailsWaypoint', name = 'rail" + std::to_string(route) + "_" +
+                          std::to_string(stop) + "', x = " + std::to_string(100 + stop * 300 + route * 40) +
+                          ", y = " + std::to_string(100 + route * 180 + stop * 60) + " }"));
         }
     }
     const char* const modes[] = {"Fly", "Walk", "Teleport"};
@@ -484,7 +484,8 @@ void BM_FrameOfTheDemoShiftDrawn(benchmark::State& state) {
     std::map<std::string, double> results;
     bool played = false;
     for (auto _ : state) {
-        played = bench::PlayDemoShift(KX_BINARY_DIR, kDemoShiftHook, [&clock](double ms) { clock.Add(ms); }, results);
+        played = bench::PlayDemoShift(
+            KX_BINARY_DIR, kDemoShiftHook, [&clock](double ms) { clock.Add(ms); }, results);
     }
     if (!played) {
         state.SkipWithError("no main.dat in the build folder (build the content first)");

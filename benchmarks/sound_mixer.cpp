@@ -24,7 +24,8 @@ std::vector<uint8_t> MakeWav(int frames, int channels, int rate, double hz) {
     out.insert(out.end(), {'R', 'I', 'F', 'F'});
     put(36 + bytes, 4);
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put(16, 4), put(1, 2), put(channels, 2), put(rate, 4), put(rate * channels * 2, 4), put(channels * 2, 2), put(16, 2);
+    put(16, 4), put(1, 2), put(channels, 2), put(rate, 4), put(rate * channels * 2, 4), put(channels * 2, 2),
+        put(16, 2);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     put(bytes, 4);
     for (int i = 0; i < frames; ++i)

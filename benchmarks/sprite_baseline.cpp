@@ -90,14 +90,14 @@ struct EngineScene {
     std::vector<std::shared_ptr<Image>> images;
     std::vector<Sprite*> sprites;  // owned by the root node
 
-    EngineScene(bench::FrameTasks& tasks, const std::vector<Placement>& placements)
-        : frame(tasks), places(placements) {
+    EngineScene(bench::FrameTasks& tasks, const std::vector<Placement>& placements) : frame(tasks), places(placements) {
         for (int t = 0; t < kTextures; ++t) {
-            auto data = frame.renderer->CreateImageData("sprite" + std::to_string(t), 1, kSize, kSize,
-                                                        RGBA_32_8888, 0, true);
+            auto data =
+                frame.renderer->CreateImageData("sprite" + std::to_string(t), 1, kSize, kSize, RGBA_32_8888, 0, true);
             data->Lock(Lockable::kWrite);
             for (int y = 0; y < kSize; ++y)
-                for (int x = 0; x < kSize; ++x) TexturePixel(t, x, y, data->GetPixels() + y * data->GetStride() + x * 4);
+                for (int x = 0; x < kSize; ++x)
+                    TexturePixel(t, x, y, data->GetPixels() + y * data->GetStride() + x * 4);
             data->Unlock();
             images.push_back(std::make_shared<Image>(data, 1, 1));
         }
@@ -160,8 +160,10 @@ struct SavedState {
         glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBuffer));
         glBlendFunc(GLenum(blendSource), GLenum(blendDestination));
         glBlendEquation(GLenum(blendEquation));
-        if (blend) glEnable(GL_BLEND);
-        else glDisable(GL_BLEND);
+        if (blend)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
         glClearColor(clear[0], clear[1], clear[2], clear[3]);
     }
 };
@@ -231,8 +233,7 @@ struct Baseline {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kAtlasWidth, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kAtlasWidth, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 
         glGenVertexArrays(1, &vertexArray);
         glBindVertexArray(vertexArray);
@@ -364,8 +365,7 @@ int main(int argc, char** argv) {
             f += frames;
         }
         const double e = Median(engineMs), b = Median(baselineMs);
-        std::printf("%8d %12.2f %12.2f %8.2f %d\n", count, e, b, e / b,
-                    int(tasks.renderer->GetBatchTextureLimit()));
+        std::printf("%8d %12.2f %12.2f %8.2f %d\n", count, e, b, e / b, int(tasks.renderer->GetBatchTextureLimit()));
 
         if (count == 20000) {
             const std::vector<uint8_t> drawn = engine.Picture(f);

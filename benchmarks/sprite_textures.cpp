@@ -98,8 +98,8 @@ struct Scene {
     // A 32 x 32 picture of its own texture: a disc of the texture's colour
     // whose edge fades out, so blending matters.
     std::shared_ptr<Image> MakeTexture(int index) {
-        auto data = frame.renderer->CreateImageData("sprite" + std::to_string(index), 1, kSize, kSize, RGBA_32_8888, 0,
-                                              true);
+        auto data =
+            frame.renderer->CreateImageData("sprite" + std::to_string(index), 1, kSize, kSize, RGBA_32_8888, 0, true);
         data->Lock(Lockable::kWrite);
         uint8_t* pixels = data->GetPixels();
         for (int y = 0; y < kSize; ++y) {
@@ -108,8 +108,7 @@ struct Scene {
                 const int dy = y - kSize / 2;
                 const int d = dx * dx + dy * dy;
                 const uint8_t alpha = d < 144 ? 255 : d < 256 ? uint8_t(255 - (d - 144) * 2) : 0;
-                const uint8_t px[4] = {uint8_t(64 * index + 40), uint8_t(200 - 40 * index), uint8_t(x * 8),
-                                       alpha};
+                const uint8_t px[4] = {uint8_t(64 * index + 40), uint8_t(200 - 40 * index), uint8_t(x * 8), alpha};
                 std::memcpy(pixels + 4 * (y * kSize + x), px, 4);
             }
         }
@@ -120,8 +119,8 @@ struct Scene {
     // A turn without end and a move there and back without end.
     void Animate(Sprite* s, int phase) {
         auto turn = std::make_shared<ModifierRotation>(1500 + phase * 8, phase % 2 == 0, 0.0f, Easing());
-        auto move = std::make_shared<ModifierLocationLine>(float(20 + phase % 40), float(phase % 25),
-                                                           900 + phase * 4, true, Easing(1));
+        auto move = std::make_shared<ModifierLocationLine>(float(20 + phase % 40), float(phase % 25), 900 + phase * 4,
+                                                           true, Easing(1));
         move->SetRepeatCount(0);
         move->SetAlternate(true);
         for (const Modifier::Ptr& m : {Modifier::Ptr(turn), Modifier::Ptr(move)}) {

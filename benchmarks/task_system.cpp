@@ -11,11 +11,11 @@
 #include "engine/core/ObjectFactory.h"
 #include "engine/script/LuaState.h"
 #include "source/cm/actors/Actor.h"
-#include "source/cm/level/Level.h"
-#include "source/cm/paths/Target.h"
 #include "source/cm/actors/Task.h"
 #include "source/cm/actors/TaskSystem.h"
+#include "source/cm/level/Level.h"
 #include "source/cm/level/Timer.h"
+#include "source/cm/paths/Target.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 
 #include "benchmarks/ShiftLevel.h"
 #include "engine/widgets/WidgetServices.h"
-#include "source/cm/level/LevelLayer.h"
-#include "source/cm/objects/Object.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WorkTask.h"
+#include "source/cm/level/LevelLayer.h"
+#include "source/cm/objects/Object.h"
 #include "source/game/products/Tray.h"
 #include "source/game/shift/MazLevel.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
@@ -38,12 +38,14 @@ void BM_TrayFrameWithPendingWork(benchmark::State& state) {
 
     MazLevel* shift = bench::StartShiftLevel(world);
     world.Run("level.resourceSection = 'ward'");
-    for (int i = 0; i < kOtherProducts; ++i) shift->AddPossibleProduct(KX::utf8string(("P" + std::to_string(i) + "#Q").c_str()));
+    for (int i = 0; i < kOtherProducts; ++i)
+        shift->AddPossibleProduct(KX::utf8string(("P" + std::to_string(i) + "#Q").c_str()));
     shift->AddPossibleProduct(KX::utf8string("X#Y"));
     shift->AddPossibleProduct(KX::utf8string("X#Y#Z"));
 
     auto add = [&](const std::string& description) {
-        return dynamic_cast<Object*>(shift->GetGameLayer()->AddChildFromDescription(world.Run("return " + description)));
+        return dynamic_cast<Object*>(
+            shift->GetGameLayer()->AddChildFromDescription(world.Run("return " + description)));
     };
     auto* tray = dynamic_cast<Tray*>(add("{ class = 'Tray', name = 'tray' }"));
     tray->SetMaxSize(5);

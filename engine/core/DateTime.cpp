@@ -54,11 +54,11 @@ bool TryParseDateTime(const utf8string& text, int64_t& stamp) {
     // Where the date, the time and the milliseconds end: the text must end
     // with one of them.
     int dateEnd = -1, timeEnd = -1, end = -1;
-    const int read = std::sscanf(text.c_str(), "%4d-%2d-%2d%n %2d:%2d:%2d%n.%3d%n", &f.year, &f.month, &f.day,
-                                 &dateEnd, &f.hour, &f.minute, &f.second, &timeEnd, &f.millisecond, &end);
+    const int read = std::sscanf(text.c_str(), "%4d-%2d-%2d%n %2d:%2d:%2d%n.%3d%n", &f.year, &f.month, &f.day, &dateEnd,
+                                 &f.hour, &f.minute, &f.second, &timeEnd, &f.millisecond, &end);
     const int length = text.ByteSize();
-    const bool whole = (read == 3 && dateEnd == length) || (read == 6 && timeEnd == length) ||
-                       (read == 7 && end == length);
+    const bool whole =
+        (read == 3 && dateEnd == length) || (read == 6 && timeEnd == length) || (read == 7 && end == length);
     if (!whole) return false;
     // Out-of-range fields would be carried into the next ones by the
     // conversion: a text like that was not written by FormatDateTime.

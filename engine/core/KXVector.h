@@ -41,8 +41,7 @@ public:
         m_capacity = other.m_count;
     }
 
-    KXVector(KXVector&& other) noexcept
-        : m_items(other.m_items), m_count(other.m_count), m_capacity(other.m_capacity) {
+    KXVector(KXVector&& other) noexcept : m_items(other.m_items), m_count(other.m_count), m_capacity(other.m_capacity) {
         other.m_items = nullptr;
         other.m_count = 0;
         other.m_capacity = 0;
@@ -250,8 +249,7 @@ private:
     static void RelocateRange(T* dst, T* src, int n) {
         if (n <= 0 || dst == src) return;
         if constexpr (std::is_trivially_copyable_v<T>) {
-            std::memmove(static_cast<void*>(dst), static_cast<const void*>(src),
-                         sizeof(T) * static_cast<size_t>(n));
+            std::memmove(static_cast<void*>(dst), static_cast<const void*>(src), sizeof(T) * static_cast<size_t>(n));
         } else if (dst < src) {
             for (int i = 0; i < n; ++i) {
                 new (dst + i) T(std::move(src[i]));

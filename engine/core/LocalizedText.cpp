@@ -85,10 +85,23 @@ bool FormatMatchesArguments(const char* format, const FormatArgKind* kinds, int 
         while (*p && std::strchr("hlLqjzt", *p)) ++p;
         if (!*p) return false;
         switch (*p) {
-            case 'd': case 'i': case 'u': case 'o': case 'x': case 'X': case 'c':
+            case 'd':
+            case 'i':
+            case 'u':
+            case 'o':
+            case 'x':
+            case 'X':
+            case 'c':
                 if (!take(FormatArgKind::Integer)) return false;
                 break;
-            case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
+            case 'e':
+            case 'E':
+            case 'f':
+            case 'F':
+            case 'g':
+            case 'G':
+            case 'a':
+            case 'A':
                 if (!take(FormatArgKind::Float)) return false;
                 break;
             case 's':
@@ -97,8 +110,7 @@ bool FormatMatchesArguments(const char* format, const FormatArgKind* kinds, int 
             case 'p':
                 if (!take(FormatArgKind::Pointer) && !take(FormatArgKind::String)) return false;
                 break;
-            default:
-                return false;  // "%n" and anything unknown
+            default: return false;  // "%n" and anything unknown
         }
     }
     return next == count;

@@ -37,11 +37,16 @@ namespace FormatTextDetail {
 template <class T>
 constexpr FormatArgKind KindOf() {
     using P = std::decay_t<T>;
-    if constexpr (std::is_same_v<P, const char*> || std::is_same_v<P, char*>) return FormatArgKind::String;
-    else if constexpr (std::is_pointer_v<P>) return FormatArgKind::Pointer;
-    else if constexpr (std::is_floating_point_v<P>) return FormatArgKind::Float;
-    else if constexpr (std::is_integral_v<P> || std::is_enum_v<P>) return FormatArgKind::Integer;
-    else return FormatArgKind::Other;
+    if constexpr (std::is_same_v<P, const char*> || std::is_same_v<P, char*>)
+        return FormatArgKind::String;
+    else if constexpr (std::is_pointer_v<P>)
+        return FormatArgKind::Pointer;
+    else if constexpr (std::is_floating_point_v<P>)
+        return FormatArgKind::Float;
+    else if constexpr (std::is_integral_v<P> || std::is_enum_v<P>)
+        return FormatArgKind::Integer;
+    else
+        return FormatArgKind::Other;
 }
 utf8string FormatChecked(const utf8string& id, const utf8string& format, int matches, ...);
 }  // namespace FormatTextDetail

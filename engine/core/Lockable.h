@@ -20,29 +20,22 @@ public:
     Lockable& operator=(const Lockable&) = delete;
     virtual ~Lockable() = default;
 
-    virtual bool Lock(int mode)
-    {
-        if (mode == 0)
-            return false;
+    virtual bool Lock(int mode) {
+        if (mode == 0) return false;
         if (m_count == 0) {
-            if (!CanLock(mode))
-                return false;
+            if (!CanLock(mode)) return false;
             m_mode = mode;
             m_count = 1;
             return true;
         }
-        if ((mode & kWrite) && !(m_mode & kWrite))
-            return false;
+        if ((mode & kWrite) && !(m_mode & kWrite)) return false;
         ++m_count;
         return true;
     }
 
-    virtual bool Unlock()
-    {
-        if (m_count <= 0)
-            return true;
-        if (--m_count > 0)
-            return true;
+    virtual bool Unlock() {
+        if (m_count <= 0) return true;
+        if (--m_count > 0) return true;
         m_mode = 0;
         return OnUnlocked();
     }
@@ -65,29 +58,24 @@ private:
 class LockHolder {
 public:
     LockHolder() = default;
-    LockHolder(std::shared_ptr<Lockable> lock, int mode) : m_lock(std::move(lock)), m_mode(mode)
-    {
+    LockHolder(std::shared_ptr<Lockable> lock, int mode) : m_lock(std::move(lock)), m_mode(mode) {
         m_held = !m_lock || m_lock->Lock(m_mode);
     }
     LockHolder(const LockHolder& other) { *this = other; }
     ~LockHolder() { Release(); }
 
-    LockHolder& operator=(const LockHolder& other)
-    {
-        if (this == &other)
-            return *this;
+    LockHolder& operator=(const LockHolder& other) {
+        if (this == &other) return *this;
         if (m_held != other.m_held || m_lock != other.m_lock) {
             // Another lock: take the new hold before giving up the old one.
             const bool held = other.HoldAgain();
-            if (m_held && m_lock)
-                m_lock->Unlock();
+            if (m_held && m_lock) m_lock->Unlock();
             m_held = held;
         } else if (m_mode != other.m_mode) {
             // The same lock in a new mode: let go first, so that a mode the
             // held lock would refuse can still be taken when this was the
             // only hold.
-            if (m_held && m_lock)
-                m_lock->Unlock();
+            if (m_held && m_lock) m_lock->Unlock();
             m_held = other.HoldAgain();
         }
         m_lock = other.m_lock;
@@ -95,10 +83,8 @@ public:
         return *this;
     }
 
-    void Release()
-    {
-        if (m_held && m_lock)
-            m_lock->Unlock();
+    void Release() {
+        if (m_held && m_lock) m_lock->Unlock();
         m_held = false;
     }
 
@@ -109,10 +95,8 @@ public:
 private:
     // What a copy of this holder holds: nothing when this is not held, no
     // count without a lock, else one more count in this holder's mode.
-    bool HoldAgain() const
-    {
-        if (!m_held)
-            return false;
+    bool HoldAgain() const {
+        if (!m_held) return false;
         return !m_lock || m_lock->Lock(m_mode);
     }
 

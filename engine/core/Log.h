@@ -26,9 +26,9 @@ constexpr LogFlags Info = 0x01;
 constexpr LogFlags Warning = 0x02;
 constexpr LogFlags Error = 0x04;
 constexpr LogFlags Critical = 0x08;
-constexpr LogFlags LevelMask = 0x1F;   // compared as a number
-constexpr LogFlags ToScreen = 0x20;    // configured word: the debug output
-constexpr LogFlags ToFile = 0x40;      // configured word: the log file
+constexpr LogFlags LevelMask = 0x1F;  // compared as a number
+constexpr LogFlags ToScreen = 0x20;   // configured word: the debug output
+constexpr LogFlags ToFile = 0x40;     // configured word: the log file
 constexpr LogFlags ToAll = 0x60;
 constexpr LogFlags NoHeader = 0x80;    // entry word: no header line
 constexpr LogFlags NoNewline = 0x100;  // entry word: no newline after the text
@@ -95,13 +95,12 @@ std::string LogFunctionName(const char* prettyFunction);
 
 }  // namespace KX
 
-#define KX_LOG_AT_LEVEL(level, ...)                                                                  \
-    do {                                                                                             \
-        if (::KX::Log* kxLogSite_ = ::KX::GetLog()) {                                                \
-            kxLogSite_->SetLocation(__FILE__, ::KX::LogFunctionName(__PRETTY_FUNCTION__).c_str(),    \
-                                    __LINE__);                                                       \
-            kxLogSite_->Write((level), __VA_ARGS__);                                                 \
-        }                                                                                            \
+#define KX_LOG_AT_LEVEL(level, ...)                                                                          \
+    do {                                                                                                     \
+        if (::KX::Log* kxLogSite_ = ::KX::GetLog()) {                                                        \
+            kxLogSite_->SetLocation(__FILE__, ::KX::LogFunctionName(__PRETTY_FUNCTION__).c_str(), __LINE__); \
+            kxLogSite_->Write((level), __VA_ARGS__);                                                         \
+        }                                                                                                    \
     } while (0)
 
 // printf-style: KX_LOG_ERROR("Type not found: %s", name.c_str());

@@ -74,7 +74,8 @@ inline int TruncateToInt(double value) { return TruncateNumber<int>(value); }
 
 // A wide integer clamped to the int range.
 inline int ClampToInt(long long value) {
-    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace KX

@@ -27,8 +27,7 @@ void RunInit(const LuaObject* object, const LuaVar& description) {
 
 }  // namespace
 
-ObjectFactory::ObjectFactory(LuaState* state)
-    : m_State(state), m_Handle(std::make_shared<ObjectFactory*>(this)) {
+ObjectFactory::ObjectFactory(LuaState* state) : m_State(state), m_Handle(std::make_shared<ObjectFactory*>(this)) {
     m_Factories.max_load_factor(1.0f);
     m_Factories.rehash(kInitialBuckets);
     m_SharedFactories.max_load_factor(1.0f);
@@ -75,10 +74,9 @@ utf8string ObjectFactory::TopMostCppClassName(LuaState* state, const utf8string&
     return function.Call(LuaVar::FromString(state, name)).ToString();
 }
 
-void ObjectFactory::ReportTypeNotFound(const char* function, const utf8string& name,
-                                       const LuaVar& description) const {
-    const utf8string message = utf8string("Type not found: ") + name + " in Lua " +
-                               description.ToDebugString(utf8string()) + "\n";
+void ObjectFactory::ReportTypeNotFound(const char* function, const utf8string& name, const LuaVar& description) const {
+    const utf8string message =
+        utf8string("Type not found: ") + name + " in Lua " + description.ToDebugString(utf8string()) + "\n";
     if (Log* log = GetLog()) {
         log->SetLocation(__FILE__, function, __LINE__);
         log->Write(LogFlag::Error, "%s", message.c_str());

@@ -128,17 +128,29 @@ private:
 };
 
 template <class T, class U>
-bool operator==(const SmartPtr<T>& a, const SmartPtr<U>& b) { return a.Get() == b.Get(); }
+bool operator==(const SmartPtr<T>& a, const SmartPtr<U>& b) {
+    return a.Get() == b.Get();
+}
 template <class T, class U>
-bool operator!=(const SmartPtr<T>& a, const SmartPtr<U>& b) { return a.Get() != b.Get(); }
+bool operator!=(const SmartPtr<T>& a, const SmartPtr<U>& b) {
+    return a.Get() != b.Get();
+}
 template <class T, class U>
-bool operator==(const SmartPtr<T>& a, const U* b) { return a.Get() == b; }
+bool operator==(const SmartPtr<T>& a, const U* b) {
+    return a.Get() == b;
+}
 template <class T, class U>
-bool operator!=(const SmartPtr<T>& a, const U* b) { return a.Get() != b; }
+bool operator!=(const SmartPtr<T>& a, const U* b) {
+    return a.Get() != b;
+}
 template <class T>
-bool operator==(const SmartPtr<T>& a, std::nullptr_t) { return a.IsNull(); }
+bool operator==(const SmartPtr<T>& a, std::nullptr_t) {
+    return a.IsNull();
+}
 template <class T>
-bool operator!=(const SmartPtr<T>& a, std::nullptr_t) { return !a.IsNull(); }
+bool operator!=(const SmartPtr<T>& a, std::nullptr_t) {
+    return !a.IsNull();
+}
 
 // A SmartPtr<T> to an object reached through one of its bases: empty, and
 // nothing retained, when the object is not a T.
@@ -224,8 +236,7 @@ private:
     friend class WeakPtr;
 
     bool IsAlive() const {
-        return m_object && m_counter && !m_counter->dead &&
-               !static_cast<const RefCount*>(m_object)->IsUnreferenced();
+        return m_object && m_counter && !m_counter->dead && !static_cast<const RefCount*>(m_object)->IsUnreferenced();
     }
 
     void Assign(T* object) {

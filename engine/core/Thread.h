@@ -57,9 +57,9 @@ private:
     void ReapPreviousThread(bool mayBlock);
 
     std::thread m_thread;
-    std::atomic<bool> m_running{false};          // the handle is set
+    std::atomic<bool> m_running{false};  // the handle is set
     std::atomic<std::thread::id> m_id{};
-    std::atomic<bool> m_executing{false};        // inside ThreadMain, killed or not
+    std::atomic<bool> m_executing{false};  // inside ThreadMain, killed or not
     std::unique_ptr<Mutex> m_mutex;
     std::atomic<bool> m_stopRequested{false};
     std::atomic<int> m_pairFirst{0};

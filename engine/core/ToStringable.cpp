@@ -13,8 +13,8 @@ namespace {
 
 utf8string Demangle(const char* mangled) {
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> readable(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                         &std::free);
     return utf8string(status == 0 && readable ? readable.get() : mangled);
 }
 

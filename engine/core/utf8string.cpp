@@ -27,8 +27,7 @@ constexpr SequenceLengthTable kSequenceLength;
 
 // What the shifted sum of a sequence of each length carries from its marker
 // bits; subtracting it leaves the code point.
-constexpr uint32_t kDecodeOffset[7] = {0, 0x00000000u, 0x00003080u, 0x000E2080u,
-                                       0x03C82080u, 0xFA082080u, 0x82082080u};
+constexpr uint32_t kDecodeOffset[7] = {0, 0x00000000u, 0x00003080u, 0x000E2080u, 0x03C82080u, 0xFA082080u, 0x82082080u};
 
 inline int SeqLen(char lead) { return kSequenceLength.length[static_cast<unsigned char>(lead)]; }
 
@@ -59,8 +58,7 @@ utf8string::utf8string(const std::string& bytes) : m_bytes(bytes), m_count(-1) {
 
 utf8string::utf8string(std::string&& bytes) : m_bytes(std::move(bytes)), m_count(-1) {}
 
-utf8string::utf8string(utf8string&& other) noexcept
-    : m_bytes(std::move(other.m_bytes)), m_count(other.m_count) {
+utf8string::utf8string(utf8string&& other) noexcept : m_bytes(std::move(other.m_bytes)), m_count(other.m_count) {
     other.m_bytes.clear();
     other.m_count = 0;
 }
@@ -190,14 +188,12 @@ uint32_t utf8string::Hash() const {
 // --- comparison ---
 
 bool utf8string::StartsWith(const utf8string& prefix) const {
-    return prefix.m_bytes.size() <= m_bytes.size() &&
-           m_bytes.compare(0, prefix.m_bytes.size(), prefix.m_bytes) == 0;
+    return prefix.m_bytes.size() <= m_bytes.size() && m_bytes.compare(0, prefix.m_bytes.size(), prefix.m_bytes) == 0;
 }
 
 bool utf8string::EndsWith(const utf8string& suffix) const {
     return suffix.m_bytes.size() <= m_bytes.size() &&
-           m_bytes.compare(m_bytes.size() - suffix.m_bytes.size(), suffix.m_bytes.size(),
-                           suffix.m_bytes) == 0;
+           m_bytes.compare(m_bytes.size() - suffix.m_bytes.size(), suffix.m_bytes.size(), suffix.m_bytes) == 0;
 }
 
 bool utf8string::ContainsChar(uint32_t codePoint) const {
@@ -268,13 +264,11 @@ int LastMatchingIndex(const std::string& bytes, int length, int start, Predicate
 }  // namespace
 
 int utf8string::ReverseFindChar(uint32_t codePoint, int start) const {
-    return LastMatchingIndex(m_bytes, Length(), start,
-                             [codePoint](uint32_t cp) { return cp == codePoint; });
+    return LastMatchingIndex(m_bytes, Length(), start, [codePoint](uint32_t cp) { return cp == codePoint; });
 }
 
 int utf8string::FindLastOf(const utf8string& set, int start) const {
-    return LastMatchingIndex(m_bytes, Length(), start,
-                             [&set](uint32_t cp) { return set.ContainsChar(cp); });
+    return LastMatchingIndex(m_bytes, Length(), start, [&set](uint32_t cp) { return set.ContainsChar(cp); });
 }
 
 int utf8string::FindNth(const utf8string& needle, int n, int start) const {
@@ -458,10 +452,8 @@ void utf8string::Split(KXVector<utf8string>& out, const utf8string& separator, b
     SplitBytes(m_bytes, separator.m_bytes, keepEmpty, [&out](const utf8string& piece) { out.PushBack(piece); });
 }
 
-void utf8string::SplitToVector(std::vector<utf8string>& out, const utf8string& separator,
-                               bool keepEmpty) const {
-    SplitBytes(m_bytes, separator.m_bytes, keepEmpty,
-               [&out](const utf8string& piece) { out.push_back(piece); });
+void utf8string::SplitToVector(std::vector<utf8string>& out, const utf8string& separator, bool keepEmpty) const {
+    SplitBytes(m_bytes, separator.m_bytes, keepEmpty, [&out](const utf8string& piece) { out.push_back(piece); });
 }
 
 void utf8string::Append(const utf8string& other) {

@@ -98,8 +98,7 @@ public:
     // Appends the pieces between separators to out (which is not cleared).
     // Empty pieces only with keepEmpty; a trailing separator never yields one.
     void Split(KXVector<utf8string>& out, const utf8string& separator, bool keepEmpty = false) const;
-    void SplitToVector(std::vector<utf8string>& out, const utf8string& separator,
-                       bool keepEmpty = false) const;
+    void SplitToVector(std::vector<utf8string>& out, const utf8string& separator, bool keepEmpty = false) const;
 
     void Append(const utf8string& other);
     // Appends the first n characters of a NUL-terminated text.

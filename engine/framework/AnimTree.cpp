@@ -32,9 +32,7 @@ bool CanQueueOn(const Modifier* m) {
 }
 }  // namespace
 
-AnimTree::AnimTree(LuaState* state) : ModifierRoot("Animation Tree"), m_LuaState(state) {
-    BindLuaClass("AnimTree");
-}
+AnimTree::AnimTree(LuaState* state) : ModifierRoot("Animation Tree"), m_LuaState(state) { BindLuaClass("AnimTree"); }
 
 AnimTree::~AnimTree() = default;
 

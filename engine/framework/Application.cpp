@@ -76,8 +76,7 @@ Application::Application(const utf8string& mainScriptName) : m_MainScriptName(ma
 
 Application::~Application() {
     Application::Shutdown();
-    if (m_SceneManager)
-        m_SceneManager->HideActiveScene();
+    if (m_SceneManager) m_SceneManager->HideActiveScene();
     m_InstanceLock.reset();
     SetSoundServices(SoundServices());
     SetWidgetServices(WidgetServices());
@@ -108,12 +107,10 @@ Application::~Application() {
     m_ResourceManager.reset();
     m_ObjectFactory.reset();
     m_PlayerManager.reset();
-    if (GetLog() == m_Log.get() && m_Log)
-        SetLog(nullptr);
+    if (GetLog() == m_Log.get() && m_Log) SetLog(nullptr);
     m_Log.reset();
     m_LuaState.reset();
-    if (g_mainApplication == this)
-        g_mainApplication = nullptr;
+    if (g_mainApplication == this) g_mainApplication = nullptr;
 }
 
 void Application::OnPreRun(int) {}
@@ -145,12 +142,9 @@ bool Application::Init() {
         m_Running = false;
     }
     InitScripting();
-    if (m_Running)
-        RunApplicationScript();
-    if (m_Running)
-        StartTasks();
-    if (m_Running)
-        PostInit();
+    if (m_Running) RunApplicationScript();
+    if (m_Running) StartTasks();
+    if (m_Running) PostInit();
     return m_Running;
 }
 
@@ -158,8 +152,7 @@ void Application::Terminate() { TearDown(); }
 
 void Application::MainLoop() {
     while (m_Running) {
-        if (PumpMessages())
-            continue;
+        if (PumpMessages()) continue;
         // Without a task manager there is nothing to step: the loop then only
         // keeps the window's events flowing.
         if (!m_GameWindow || m_GameWindow->IsMinimized() || m_GameWindow->IsPaused() || !m_TaskManager) {
@@ -172,8 +165,7 @@ void Application::MainLoop() {
 
 void Application::StartTasks() {
     const auto addTask = [this](const std::shared_ptr<iTask>& task) {
-        if (m_TaskManager && task)
-            m_TaskManager->AddTask(task);
+        if (m_TaskManager && task) m_TaskManager->AddTask(task);
     };
     if (m_SceneManager) {
         addTask(m_SceneManager);
@@ -196,15 +188,11 @@ void Application::StartTasks() {
     if (m_TaskManager) {
         m_PurgeTask = std::make_shared<TaskPurge>(SmartPtr<GameNode>(m_TreeRoot.Get()), m_AnimTree, m_Renderer.get());
         addTask(m_PurgeTask);
-        if (m_PlayerManager)
-            addTask(m_PlayerManager);
+        if (m_PlayerManager) addTask(m_PlayerManager);
     }
-    if (auto* listener = dynamic_cast<iMessageListener*>(m_Renderer.get()))
-        AddListener(listener);
-    if (m_Settings)
-        AddListener(m_Settings.get());
-    if (m_ResourceManager)
-        AddListener(m_ResourceManager.get());
+    if (auto* listener = dynamic_cast<iMessageListener*>(m_Renderer.get())) AddListener(listener);
+    if (m_Settings) AddListener(m_Settings.get());
+    if (m_ResourceManager) AddListener(m_ResourceManager.get());
     if (m_SoundManager && m_Settings) {
         m_SoundManager->SetMusicVolume(static_cast<float>(m_Settings->GetMusicVolume()));
         m_SoundManager->SetSoundVolume(static_cast<float>(m_Settings->GetSoundVolume()));
@@ -229,8 +217,7 @@ void Application::StartTasks() {
 }
 
 void Application::Shutdown() {
-    if (m_PlayerManager)
-        m_PlayerManager->SavePlayers(true);
+    if (m_PlayerManager) m_PlayerManager->SavePlayers(true);
     if (m_Settings) {
         LuaVar table = m_Settings->GetTable();
         table["shutdowncorrect"] = true;
@@ -239,15 +226,12 @@ void Application::Shutdown() {
 }
 
 void Application::SaveProgress() {
-    if (m_PlayerManager)
-        m_PlayerManager->SavePlayers(true);
-    if (m_Settings)
-        m_Settings->Save();
+    if (m_PlayerManager) m_PlayerManager->SavePlayers(true);
+    if (m_Settings) m_Settings->Save();
 }
 
 void Application::TearDown() {
-    if (m_SceneManager)
-        m_SceneManager->HideActiveScene();
+    if (m_SceneManager) m_SceneManager->HideActiveScene();
 }
 
 void Application::SetLanguage(const utf8string& language, bool save) {
@@ -268,8 +252,7 @@ void Application::SetLanguage(const utf8string& language, bool save) {
         m_LuaState->DoFile("script/Credits.lua", 9999.0f);
         LuaVar globals = m_LuaState->GetGlobals();
         LuaVar copyright = globals.Get("TEXT_COPYRIGHT");
-        if (copyright.ToBoolean())
-            globals["texts"]["TEXT_COPYRIGHT"] = copyright;
+        if (copyright.ToBoolean()) globals["texts"]["TEXT_COPYRIGHT"] = copyright;
     }
     if (save) {
         if (m_Settings) {
@@ -285,13 +268,11 @@ void Application::SetLanguage(const utf8string& language, bool save) {
 void Application::SetBuiltForSize(int width, int height) {
     m_BuiltForWidth = width;
     m_BuiltForHeight = height;
-    if (m_GameWindow)
-        m_GameWindow->SetBuiltForSize(width, height);
+    if (m_GameWindow) m_GameWindow->SetBuiltForSize(width, height);
 }
 
 void Application::SetFocusedInputLabel(InputLabel* label) {
-    if (label == m_FocusedInputLabel)
-        return;
+    if (label == m_FocusedInputLabel) return;
     if (InputLabel* previous = m_FocusedInputLabel) {
         m_FocusedInputLabel = nullptr;
         previous->SetFocused(false);
@@ -300,8 +281,7 @@ void Application::SetFocusedInputLabel(InputLabel* label) {
 }
 
 void Application::UnfocusInputLabel(InputLabel* label) {
-    if (!label || label != m_FocusedInputLabel)
-        return;
+    if (!label || label != m_FocusedInputLabel) return;
     m_FocusedInputLabel = nullptr;
     label->SetFocused(false);
 }
@@ -316,8 +296,7 @@ void Application::SendMessage(const Message& message, KXVector<iMessageListener*
             });
         }
     } else if (message.type == eMsgCommand) {
-        if (std::shared_ptr<StringPairMessage> command = message.GetData<StringPairMessage>())
-            HandleCommand(*command);
+        if (std::shared_ptr<StringPairMessage> command = message.GetData<StringPairMessage>()) HandleCommand(*command);
     }
 }
 
@@ -336,8 +315,7 @@ void Application::UpdateServices() {
         // Sound steps, sound nodes and button clicks look sounds up by name
         // alone: they come from the running application.
         if (!application) application = GetMain();
-        if (!application || !application->m_ResourceManager)
-            return nullptr;
+        if (!application || !application->m_ResourceManager) return nullptr;
         return application->m_ResourceManager->GetSound(name);
     };
     sound.openDataFile = [](Application* application, const utf8string& name) {

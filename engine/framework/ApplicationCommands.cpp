@@ -88,25 +88,21 @@ bool Application::IsEditorFolder(const utf8string& applicationDirectory) {
     path.Replace("\\", "/");
     KXVector<utf8string> parts;
     path.Split(parts, "/");
-    if (parts.Count() < 2)
-        return false;
+    if (parts.Count() < 2) return false;
     return parts[parts.Count() - 2].Find("editor") >= 0 || parts[parts.Count() - 1].Find("Editor") >= 0;
 }
 
 bool Application::RunApplicationScript() {
     LuaVar script = m_LuaState ? m_LuaState->DoFile(m_MainScriptName, 9999.0f) : LuaVar();
-    if (!script.IsTable())
-        return false;
+    if (!script.IsTable()) return false;
     for (LuaTableIterator it(script), end; it != end; it.Next()) {
         ParseCommand(it.Value());
         // The window stays responsive while the managers load.
         while (m_Running && PumpMessages()) {
         }
-        if (!m_Running)
-            break;
+        if (!m_Running) break;
     }
-    if (m_StartupCursorRequest)
-        m_StartupCursorRequest->SetActive(false);
+    if (m_StartupCursorRequest) m_StartupCursorRequest->SetActive(false);
     return true;
 }
 
@@ -122,41 +118,36 @@ void Application::ParseCommand(const LuaVar& entry) {
 
 void Application::CommandApplication(const LuaVar& entry) {
     m_ApplicationName = entry.Get("gameId").ToString();
-    if (IsEditorBuild())
-        m_ApplicationName += "Editor";
+    if (IsEditorBuild()) m_ApplicationName += "Editor";
     const LuaVar version = entry.Get("gameVersion");
-    if (version.IsString())
-        GetLuaGlobal("gameVersion") = version;
+    if (version.IsString()) GetLuaGlobal("gameVersion") = version;
 }
 
 void Application::CommandCheckInstance(const LuaVar&) {
-    if (IsEditorBuild())
-        return;
+    if (IsEditorBuild()) return;
     // One lock file per user and game: in the user's runtime folder, else in
     // the save folder, never in a folder that other users share.
     utf8string folder = SingleInstanceLock::GetRuntimeFolder();
-    if (folder.IsEmpty())
-        folder = GetSavedDataDirectory();
+    if (folder.IsEmpty()) folder = GetSavedDataDirectory();
     utf8string fileName = MakeSafeFileName(m_ApplicationName, false);
-    if (fileName.IsEmpty())
-        fileName = "game";
+    if (fileName.IsEmpty()) fileName = "game";
     const utf8string path = folder.IsEmpty() ? utf8string() : folder + "/" + fileName + ".lock";
     m_InstanceLock = std::make_unique<SingleInstanceLock>();
     switch (m_InstanceLock->Acquire(path)) {
-    case SingleInstanceLock::Result::Acquired:
-        break;
-    case SingleInstanceLock::Result::HeldByAnother:
-        m_InstanceLock.reset();
-        WriteCommandLog(LogFlag::Info,
-                        utf8string("Detected another instance. Switching active window to it and quitting myself. ") +
-                            m_ApplicationName);
-        m_Running = false;
-        break;
-    case SingleInstanceLock::Result::Unavailable:
-        m_InstanceLock.reset();
-        KX_LOG_WARNING("The instance lock \"%s\" cannot be taken; a second instance would not be noticed.",
-                       path.c_str());
-        break;
+        case SingleInstanceLock::Result::Acquired: break;
+        case SingleInstanceLock::Result::HeldByAnother:
+            m_InstanceLock.reset();
+            WriteCommandLog(
+                LogFlag::Info,
+                utf8string("Detected another instance. Switching active window to it and quitting myself. ") +
+                    m_ApplicationName);
+            m_Running = false;
+            break;
+        case SingleInstanceLock::Result::Unavailable:
+            m_InstanceLock.reset();
+            KX_LOG_WARNING("The instance lock \"%s\" cannot be taken; a second instance would not be noticed.",
+                           path.c_str());
+            break;
     }
 }
 
@@ -187,17 +178,14 @@ void Application::CommandInputHandler(const LuaVar&) {
 
 void Application::CommandSettingsManager(const LuaVar& entry) {
     CreateGameSettings(entry);
-    if (!m_Settings)
-        return;
+    if (!m_Settings) return;
     m_Settings->Load();
-    if (m_LuaState)
-        m_LuaState->GetEngineTable()["settings"] = m_Settings->GetTable();
+    if (m_LuaState) m_LuaState->GetEngineTable()["settings"] = m_Settings->GetTable();
     SetLanguage(GetLanguage(), false);
 }
 
 void Application::CommandRunScripts(const LuaVar&) {
-    if (IsEditorBuild())
-        return;
+    if (IsEditorBuild()) return;
     if (!m_ResourceManager) {
         KX_LOG_WARNING("RunScripts: there is no resource manager yet; the entry is skipped.");
         return;
@@ -222,8 +210,7 @@ void Application::CommandLog(const LuaVar& entry) {
     static const char* const kPriorities[] = {"info", "warning", "error", "critical", nullptr};
     LogFlags flags = 0;
     const int priority = entry.Get("priority").ToOption(kPriorities);
-    if (priority >= 0)
-        flags |= 1 << priority;
+    if (priority >= 0) flags |= 1 << priority;
     const utf8string output = entry.Get("output").ToString();
     if (output == "screen")
         flags |= LogFlag::ToScreen;
@@ -238,8 +225,7 @@ void Application::CommandLog(const LuaVar& entry) {
 }
 
 bool Application::RunArchiveConfiguration(const LuaVar& entry) {
-    if (!m_LuaState)
-        return false;
+    if (!m_LuaState) return false;
     const utf8string high = entry.Get("highConfiguration").ToString();
     const utf8string low = entry.Get("lowConfiguration").ToString();
     const utf8string single = entry.Get("configuration").ToString();
@@ -262,8 +248,7 @@ bool Application::RunArchiveConfiguration(const LuaVar& entry) {
 void Application::CommandArchiveManager(const LuaVar& entry) {
     AddArchivesFromDescription(entry);
     if (!RunArchiveConfiguration(entry)) {
-        if (Log* log = KX::GetLog())
-            log->Printf("DATA archiveManager");
+        if (Log* log = KX::GetLog()) log->Printf("DATA archiveManager");
     }
     AddListener(static_cast<ArchiveManager*>(this));
 }
@@ -271,10 +256,8 @@ void Application::CommandArchiveManager(const LuaVar& entry) {
 void Application::CommandLua(const LuaVar& entry) {
     CreateDataManager(entry);
     if (m_LuaState) {
-        if (FileExists("Personal.lua"))
-            m_LuaState->DoFile("Personal.lua", 10000.0f);
-        if (FileExists("script/Text.lua"))
-            m_LuaState->DoFile("script/Text.lua", 10001.0f);
+        if (FileExists("Personal.lua")) m_LuaState->DoFile("Personal.lua", 10000.0f);
+        if (FileExists("script/Text.lua")) m_LuaState->DoFile("script/Text.lua", 10001.0f);
         int counter = 0;
         const LuaVar files = entry.Get("files");
         if (files.IsTable()) {
@@ -288,14 +271,12 @@ void Application::CommandLua(const LuaVar& entry) {
                     priority = 9999.0f + static_cast<float>(counter);
                 }
                 const LuaVar prio = file.Get("prio");
-                if (prio.IsNumber())
-                    priority = static_cast<float>(prio.ToNumber());
+                if (prio.IsNumber()) priority = static_cast<float>(prio.ToNumber());
                 m_LuaState->DoFile(file.Get("file").ToString(), priority);
             }
         }
     }
-    if (m_DataManager)
-        AddListener(m_DataManager.get());
+    if (m_DataManager) AddListener(m_DataManager.get());
 }
 
 void Application::CommandResourceManager(const LuaVar& entry) {
@@ -309,8 +290,7 @@ void Application::CommandResourceManager(const LuaVar& entry) {
         return !file.IsEmpty() && m_LuaState && m_LuaState->IsValidScriptFile(file);
     };
     const auto add = [this](const utf8string& file) {
-        if (m_ResourceManager)
-            m_ResourceManager->AddResourceListFile(file);
+        if (m_ResourceManager) m_ResourceManager->AddResourceListFile(file);
     };
     const auto setVersion = [this](const char* version) { GetLuaGlobal("resourcesVersion") = version; };
 
@@ -323,8 +303,7 @@ void Application::CommandResourceManager(const LuaVar& entry) {
     } else if (valid(compiled)) {
         add(compiled);
         setVersion("highNoMultiresolution");
-        if (valid(localized))
-            add(localized);
+        if (valid(localized)) add(localized);
     } else if (!resources.IsEmpty() && valid(resources)) {
         add(resources);
         setVersion("data");
@@ -340,8 +319,7 @@ void Application::CommandResourceManager(const LuaVar& entry) {
         m_ResourceManager->LoadResourceLists();
         m_ResourceManager->ReadSectionsMapping();
     }
-    if (m_GameWindow && m_Renderer)
-        m_Renderer->ResetRenderState();
+    if (m_GameWindow && m_Renderer) m_Renderer->ResetRenderState();
     if (m_LuaState) {
         LuaState* state = m_LuaState.get();
         m_LuaState->GetEngineTable()["getBundleQuality"].BindFunction([state]() {

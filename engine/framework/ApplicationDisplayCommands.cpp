@@ -3,7 +3,6 @@
 
 #include "engine/framework/Application.h"
 
-
 #include "engine/core/Log.h"
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/ApplicationRenderer.h"
@@ -94,22 +93,17 @@ void Application::CommandGameWindow(const LuaVar& entry) {
     if (m_LuaState) {
         LuaVar globals = m_LuaState->GetGlobals();
         const LuaVar textTitle = LuaVar(globals["texts"]).Get("GAME_TITLE");
-        if (textTitle.IsString())
-            textTitle.TryToString(title);
+        if (textTitle.IsString()) textTitle.TryToString(title);
         const LuaVar globalTitle = globals.Get("GAME_TITLE");
-        if (globalTitle.IsString())
-            globalTitle.TryToString(title);
+        if (globalTitle.IsString()) globalTitle.TryToString(title);
     }
 
-    std::shared_ptr<GameWindowGLFW> window =
-        CreateGameWindow(this, title, windowWidth, windowHeight, unitWidth, unitHeight, m_BuiltForWidth,
-                         m_BuiltForHeight, m_Fullscreen);
-    if (!window)
-        EndProcess(2);
+    std::shared_ptr<GameWindowGLFW> window = CreateGameWindow(
+        this, title, windowWidth, windowHeight, unitWidth, unitHeight, m_BuiltForWidth, m_BuiltForHeight, m_Fullscreen);
+    if (!window) EndProcess(2);
     GameWindowHooks hooks;
     hooks.stepFrame = [this] {
-        if (m_TaskManager)
-            m_TaskManager->Step();
+        if (m_TaskManager) m_TaskManager->Step();
     };
     hooks.stopRunning = [this] { SetRunning(false); };
     window->SetApplicationHooks(std::move(hooks));
@@ -118,11 +112,9 @@ void Application::CommandGameWindow(const LuaVar& entry) {
     // The window shows the cursor the widgets ask for.
     std::weak_ptr<GameWindowAbstract> shown = m_GameWindow;
     CursorRequest::SetSink([shown](int cursorId) {
-        if (auto target = shown.lock())
-            target->SetCursor(cursorId);
+        if (auto target = shown.lock()) target->SetCursor(cursorId);
     });
-    if (m_StartupCursorRequest)
-        m_StartupCursorRequest->SetActive(true);
+    if (m_StartupCursorRequest) m_StartupCursorRequest->SetActive(true);
     if (m_LuaState) {
         LuaVar engine = m_LuaState->GetEngineTable();
         std::weak_ptr<GameWindowAbstract> weak = m_GameWindow;
@@ -141,8 +133,7 @@ void Application::CommandGameWindow(const LuaVar& entry) {
 void Application::CommandRenderer(const LuaVar& entry) {
     // The renderer binds its table to the "Renderer" class as it is built, so
     // the class must exist first or the entry's settings never reach its setters.
-    if (m_LuaState)
-        Renderer::RegisterLuaClass(m_LuaState.get());
+    if (m_LuaState) Renderer::RegisterLuaClass(m_LuaState.get());
     auto renderer = std::make_shared<ApplicationRenderer>(this);
     renderer->Setup(entry);
     m_Renderer = renderer;
@@ -157,15 +148,13 @@ void Application::CommandRenderer(const LuaVar& entry) {
     // The programs and buffers are built now that the window's context and
     // the renderer exist, so the first frame draws whatever comes next in
     // the script; the resource command resets them again later.
-    if (m_GameWindow)
-        renderer->ResetRenderState();
+    if (m_GameWindow) renderer->ResetRenderState();
     RegisterRendererFactories();
     UpdateServices();
 }
 
 void Application::CommandSoundManager(const LuaVar&) {
-    if (!m_LuaState)
-        return;
+    if (!m_LuaState) return;
     m_SoundManager = std::make_shared<SoundManager>(*m_LuaState);
     if (m_Settings) {
         m_SoundManager->SetMusicVolume(static_cast<float>(m_Settings->GetMusicVolume()));

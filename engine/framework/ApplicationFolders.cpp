@@ -25,8 +25,7 @@ utf8string Application::MaskProxyCredentials(const utf8string& proxy) {
     const size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
     const size_t hostEnd = text.find('/', hostStart);
     const size_t at = text.rfind('@', hostEnd == std::string::npos ? std::string::npos : hostEnd);
-    if (at == std::string::npos || at < hostStart)
-        return proxy;
+    if (at == std::string::npos || at < hostStart) return proxy;
     return utf8string(text.substr(0, hostStart) + "***" + text.substr(at));
 }
 
@@ -36,8 +35,7 @@ namespace {
 utf8string FindProxyArgument() {
     const KXVector<utf8string> arguments = GetCommandLineArguments();
     for (int i = 0; i < arguments.Count(); ++i) {
-        if (arguments[i] == "-proxy")
-            return i + 1 < arguments.Count() ? arguments[i + 1] : utf8string();
+        if (arguments[i] == "-proxy") return i + 1 < arguments.Count() ? arguments[i + 1] : utf8string();
     }
     return utf8string();
 }
@@ -58,8 +56,7 @@ bool Application::DetermineWorkingDirectory(const utf8string& fileName) {
     for (const utf8string& candidate : candidates) {
         m_WorkingDirectory = candidate;
         SetWorkingDirectory(candidate);
-        if (IsFile(fileName))
-            return true;
+        if (IsFile(fileName)) return true;
     }
     SetWorkingDirectory(original);
     return false;
@@ -84,22 +81,18 @@ void Application::MountArchives() {
         {"main_pkg_localization", utf8string(kMainPack), localization, false},
     };
     // A mount that cannot be made is skipped; the others still go in.
-    for (const Mount& mount : mounts)
-        AddArchive(mount.name, mount.path, mount.prefix, mount.force);
+    for (const Mount& mount : mounts) AddArchive(mount.name, mount.path, mount.prefix, mount.force);
 }
 
 utf8string Application::GetSavedDataDirectory() {
     const bool localOnly = m_LuaState && LuaVar(GetLuaGlobal("saveDataLocalOnly")).ToBoolean();
     utf8string base = localOnly ? utf8string() : GetAppDataDirectory(true);
-    if (base.IsEmpty())
-        base = GetAppDataDirectory(false);
-    if (base.IsEmpty())
-        return utf8string();
+    if (base.IsEmpty()) base = GetAppDataDirectory(false);
+    if (base.IsEmpty()) return utf8string();
     utf8string appendix("<studio>/Games/<game name>");
     if (m_LuaState) {
         const LuaVar append = GetLuaGlobal("saveDataAppend");
-        if (append.IsString())
-            append.TryToString(appendix);
+        if (append.IsString()) append.TryToString(appendix);
     }
     base.Replace("<game specific>", appendix);
     const utf8string folder = ExpandPathPlaceholders(base);
@@ -113,8 +106,7 @@ void Application::CreateTaskManager(const LuaVar& entry) {
     m_TaskManager = std::make_shared<TaskManagerTimed>();
     const LuaVar maxFps = entry.Get("maxFps");
     // A rate that is not a positive number keeps the default frame time.
-    if (maxFps.ToBoolean())
-        m_TaskManager->SetMaxFps(TruncateToInt(maxFps.ToNumberOrZero()));
+    if (maxFps.ToBoolean()) m_TaskManager->SetMaxFps(TruncateToInt(maxFps.ToNumberOrZero()));
 }
 
 void Application::CreateDataManager(const LuaVar&) {
@@ -132,8 +124,7 @@ void Application::CreateResourceManager(const LuaVar& entry) {
     UpdateServices();
     const LuaVar sku = entry.Get("sku");
     utf8string name;
-    if (sku.IsString() && sku.TryToString(name))
-        m_ResourceManager->SetSku(name);
+    if (sku.IsString() && sku.TryToString(name)) m_ResourceManager->SetSku(name);
 }
 
 void Application::CreateGameSettings(const LuaVar&) { m_Settings = std::make_shared<GameSettings>(m_LuaState.get()); }

@@ -32,8 +32,8 @@
 #include "engine/script/LuaState.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/SoundNode.h"
-#include "engine/widgets/ButtonURL.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/ButtonURL.h"
 #include "engine/widgets/Dialog.h"
 #include "engine/widgets/InputLabel.h"
 #include "engine/widgets/Label.h"
@@ -110,32 +110,27 @@ const RegistrationRow kEngineClasses[] = {
 }  // namespace
 
 void Application::RegisterFactories() {
-    if (!m_ObjectFactory)
-        return;
+    if (!m_ObjectFactory) return;
     for (const RegistrationRow& row : kEngineClasses) {
-        if (row.registerRow)
-            row.registerRow(*m_ObjectFactory, m_LuaState.get(), row.name);
+        if (row.registerRow) row.registerRow(*m_ObjectFactory, m_LuaState.get(), row.name);
     }
 }
 
 void Application::RegisterTreeFactories() {
-    if (!m_ObjectFactory)
-        return;
+    if (!m_ObjectFactory) return;
     // New tooltips are attached to the tree root, held weakly.
     RegisterFactoryOf<Tooltip::TooltipFactory>(*m_ObjectFactory, "Tooltip", WeakPtr<GameNode>(m_TreeRoot.Get()));
 }
 
 void Application::RegisterSceneFactories() {
-    if (!m_ObjectFactory)
-        return;
+    if (!m_ObjectFactory) return;
     RegisterFactoryOf<Dialog::DialogFactory>(*m_ObjectFactory, "Dialog");
     RegisterFactoryOf<Scene::SceneFactory>(*m_ObjectFactory, "Scene", m_SceneManager.get());
     RegisterFactoryOf<Layer::LayerFactory>(*m_ObjectFactory, "Layer");
 }
 
 void Application::RegisterRendererFactories() {
-    if (!m_ObjectFactory)
-        return;
+    if (!m_ObjectFactory) return;
     Renderer* renderer = m_Renderer.get();
     RegisterFactoryOf<ResourceImage::ResourceImageFactory>(*m_ObjectFactory, "Image", renderer);
     RegisterFactoryOf<ResourceFont::ResourceFontFactory>(*m_ObjectFactory, "Font", renderer);
@@ -144,8 +139,7 @@ void Application::RegisterRendererFactories() {
 }
 
 void Application::RegisterSoundFactories() {
-    if (!m_ObjectFactory)
-        return;
+    if (!m_ObjectFactory) return;
     SoundManager* sound = m_SoundManager.get();
     RegisterFactoryOf<ResourceStream::ResourceStreamFactory>(*m_ObjectFactory, "Stream", sound);
     RegisterFactoryOf<ResourceSound::ResourceSoundFactory>(*m_ObjectFactory, "Sound", sound);

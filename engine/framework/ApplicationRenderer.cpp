@@ -1,8 +1,8 @@
 #include "engine/framework/ApplicationRenderer.h"
 
+#include <png.h>
 #include <cstdio>
 #include <vector>
-#include <png.h>
 
 #include "engine/core/Log.h"
 #include "engine/framework/Application.h"
@@ -20,8 +20,7 @@ ApplicationRenderer::~ApplicationRenderer() = default;
 WindowMetrics ApplicationRenderer::ReadWindowMetrics() const {
     WindowMetrics metrics;
     GameWindowAbstract* window = m_Owner ? m_Owner->GetGameWindow().get() : nullptr;
-    if (!window)
-        return metrics;
+    if (!window) return metrics;
     metrics.framebufferWidth = window->GetFramebufferWidth();
     metrics.framebufferHeight = window->GetFramebufferHeight();
     if (metrics.framebufferWidth <= 0 || metrics.framebufferHeight <= 0) {
@@ -36,16 +35,14 @@ WindowMetrics ApplicationRenderer::ReadWindowMetrics() const {
 
 int32_t ApplicationRenderer::Initialize() {
     const WindowMetrics metrics = ReadWindowMetrics();
-    if (metrics.framebufferWidth > 0)
-        SetWindowMetrics(metrics);
+    if (metrics.framebufferWidth > 0) SetWindowMetrics(metrics);
     return RendererOpenGLES2::Initialize();
 }
 
 void ApplicationRenderer::BeginFrame() {
     const WindowMetrics metrics = ReadWindowMetrics();
     // A minimised window reports no size; the last known one stays.
-    if (metrics.framebufferWidth > 0 && metrics.framebufferHeight > 0)
-        SetWindowMetrics(metrics);
+    if (metrics.framebufferWidth > 0 && metrics.framebufferHeight > 0) SetWindowMetrics(metrics);
     RendererOpenGLES2::BeginFrame();
 }
 
@@ -73,17 +70,13 @@ void ApplicationRenderer::PresentFrame() {
         else
             KX_LOG_ERROR("Screenshot could not be written to %s", path.c_str());
     }
-    if (GameWindowAbstract* window = m_Owner ? m_Owner->GetGameWindow().get() : nullptr)
-        window->Present();
+    if (GameWindowAbstract* window = m_Owner ? m_Owner->GetGameWindow().get() : nullptr) window->Present();
 }
 
-bool ApplicationRenderer::WritePng(const utf8string& path, const uint8_t* rgba, int width, int height,
-                                   int rowBytes) {
-    if (!rgba || width <= 0 || height <= 0 || rowBytes < width * 4)
-        return false;
+bool ApplicationRenderer::WritePng(const utf8string& path, const uint8_t* rgba, int width, int height, int rowBytes) {
+    if (!rgba || width <= 0 || height <= 0 || rowBytes < width * 4) return false;
     FILE* file = OpenFile(path, "wb");
-    if (!file)
-        return false;
+    if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     bool written = false;
@@ -92,8 +85,7 @@ bool ApplicationRenderer::WritePng(const utf8string& path, const uint8_t* rgba, 
     if (png && info && setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file);
         png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
+                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
         // The window is opaque whatever its alpha channel holds.
         for (int y = 0; y < height; ++y) {

@@ -87,8 +87,7 @@ bool Application::MountBrandingFallback() {
     const std::string script = NormalizePath(kBrandingScript).Bytes();
     if (IsFile(utf8string(fallback)) && fallback.size() > script.size()) {
         const utf8string folder(fallback.substr(0, fallback.size() - script.size() - 1));
-        if (AddArchive("branding", folder, utf8string(), false) && FileExists(utf8string(script)))
-            return true;
+        if (AddArchive("branding", folder, utf8string(), false) && FileExists(utf8string(script))) return true;
     }
     return IsFile(kMainPack) && AddArchive(kMainPackMount, kMainPack, utf8string(), false) &&
            FileExists(utf8string(script));
@@ -105,20 +104,17 @@ void Application::InitScripting() {
     engine["exitApp"].BindFunction([this]() { Quit(); });
     engine["getFileNameOnly"].BindFunction(&FileNameOnly);
     engine["getFileNameOnlyWithoutExtension"].BindFunction(&FileNameOnlyWithoutExtension);
-    engine["openInBrowser"].BindFunction([this](const LuaVar& address) {
-        ShellOpen(m_GameWindow.get(), address.ToString());
-    });
+    engine["openInBrowser"].BindFunction(
+        [this](const LuaVar& address) { ShellOpen(m_GameWindow.get(), address.ToString()); });
     engine["postClick"].BindFunction([this](float x, float y) { PostClick(*this, x, y); });
     engine["postKeys"].BindFunction([this](const utf8string& text) { PostTyping(*this, text); });
     engine["savePlayer"].BindFunction([this]() {
-        if (m_PlayerManager)
-            m_PlayerManager->SavePlayers(true);
+        if (m_PlayerManager) m_PlayerManager->SavePlayers(true);
     });
 
     LuaVar globals = state->GetGlobals();
     for (const char* name : kDataTables) {
-        if (!LuaVar(globals[name]).IsTable())
-            globals[name].AssignNewTable();
+        if (!LuaVar(globals[name]).IsTable()) globals[name].AssignNewTable();
     }
 
     // The branding decides the save folder and the distribution switches
@@ -156,8 +152,7 @@ void Application::InitScripting() {
 }
 
 void Application::HandleCommand(const StringPairMessage& command) {
-    if (!m_SceneManager)
-        return;
+    if (!m_SceneManager) return;
     const utf8string dialogName = command.Get("dialog");
     if (!dialogName.IsEmpty()) {
         auto scene = m_SceneManager->GetActiveScene();
@@ -169,8 +164,7 @@ void Application::HandleCommand(const StringPairMessage& command) {
             }
         }
     }
-    if (command.Get("action") == "quit")
-        m_Running = false;
+    if (command.Get("action") == "quit") m_Running = false;
 }
 
 bool Application::AcceptsCommand(const utf8string&, const StringPairMessage&) { return true; }

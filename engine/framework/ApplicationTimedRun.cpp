@@ -27,8 +27,11 @@ namespace {
 class TimedRunTask : public iTask {
 public:
     TimedRunTask(Application* application, uint64_t durationMs, utf8string screenshot, uint64_t frameMs)
-        : iTask("TimedRun"), m_Application(application), m_DurationMs(durationMs),
-          m_Screenshot(std::move(screenshot)), m_FrameMs(frameMs) {}
+        : iTask("TimedRun"),
+          m_Application(application),
+          m_DurationMs(durationMs),
+          m_Screenshot(std::move(screenshot)),
+          m_FrameMs(frameMs) {}
 
     void Start() override { m_StartMs = GetTimeMs(); }
 
@@ -41,18 +44,15 @@ public:
             // starts no earlier than m_FrameMs after it.
             const uint64_t frameEnd = GetManager()->GetNow() + m_FrameMs;
             const uint64_t now = GetTimeMs();
-            if (now < frameEnd)
-                AdvanceTime(frameEnd - now);
+            if (now < frameEnd) AdvanceTime(frameEnd - now);
         }
         auto* renderer = dynamic_cast<ApplicationRenderer*>(m_Application->GetRenderer().get());
         if (m_Requested) {
             // The frame after the request was drawn and saved on its way out.
-            if (!renderer || !renderer->IsScreenshotPending())
-                m_Application->SetRunning(false);
+            if (!renderer || !renderer->IsScreenshotPending()) m_Application->SetRunning(false);
             return;
         }
-        if (GetTimeMs() - m_StartMs < m_DurationMs)
-            return;
+        if (GetTimeMs() - m_StartMs < m_DurationMs) return;
         if (renderer && !m_Screenshot.IsEmpty()) {
             renderer->RequestScreenshot(m_Screenshot);
             m_Requested = true;
@@ -74,13 +74,13 @@ private:
 // or not a positive number.
 uint64_t QuickFrameMs() {
     const char* text = std::getenv("MAZ_FRAME_MS");
-    if (!text || !*text)
-        return 0;
+    if (!text || !*text) return 0;
     const double value = StringToDouble(text);
     if (!(value >= 1.0)) {
-        KX_LOG_WARNING("MAZ_FRAME_MS is \"%s\", not a number of milliseconds of at least 1: frames keep the wall "
-                       "clock",
-                       text);
+        KX_LOG_WARNING(
+            "MAZ_FRAME_MS is \"%s\", not a number of milliseconds of at least 1: frames keep the wall "
+            "clock",
+            text);
         return 0;
     }
     if (value > TaskManagerTimed::kMaximumStepMs) {
@@ -95,8 +95,7 @@ uint64_t QuickFrameMs() {
 
 void Application::InstallTimedRun() {
     const char* seconds = std::getenv("MAZ_RUN_SECONDS");
-    if (!m_Running || !m_TaskManager || !seconds || !*seconds)
-        return;
+    if (!m_Running || !m_TaskManager || !seconds || !*seconds) return;
     const double value = StringToDouble(seconds);
     const uint64_t durationMs = value > 0.0 ? static_cast<uint64_t>(value * 1000.0) : 0;
     const char* screenshot = std::getenv("MAZ_SCREENSHOT");
@@ -104,11 +103,9 @@ void Application::InstallTimedRun() {
     KX_LOG_INFO("Unattended run of %s seconds%s%s%s%s", seconds, screenshot ? "; last frame to " : "",
                 screenshot ? screenshot : "", frameMs ? "; frames of at least ms: " : "",
                 frameMs ? std::to_string(frameMs).c_str() : "");
-    auto task =
-        std::make_shared<TimedRunTask>(this, durationMs, utf8string(screenshot ? screenshot : ""), frameMs);
+    auto task = std::make_shared<TimedRunTask>(this, durationMs, utf8string(screenshot ? screenshot : ""), frameMs);
     m_TaskManager->AddTask(task);
-    if (screenshot && *screenshot)
-        m_EndTimedRun = [task]() { task->EndNow(); };
+    if (screenshot && *screenshot) m_EndTimedRun = [task]() { task->EndNow(); };
 }
 
 void Application::Quit() {

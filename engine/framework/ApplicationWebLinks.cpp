@@ -20,10 +20,10 @@ struct SiteLanguage {
     const char* site;
 };
 const SiteLanguage kSiteLanguages[] = {
-    {"de.lproj", "de-DE"}, {"en.lproj", "en-US"}, {"es.lproj", "es-ES"},           {"fr.lproj", "fr-FR"},
-    {"id.lproj", "id-ID"}, {"ja.lproj", "ja-JP"}, {"ko.lproj", "ko-KR"},           {"nl.lproj", "nl-NL"},
-    {"it.lproj", "it-IT"}, {"pl.lproj", "pl-PL"}, {"pt.lproj", "pt-BR"},           {"ru.lproj", "ru-RU"},
-    {"sv.lproj", "sv-SE"}, {"th.lproj", "th-TH"}, {"tl.lproj", "tl-PH"},           {"vi.lproj", "vi-VN"},
+    {"de.lproj", "de-DE"},        {"en.lproj", "en-US"},        {"es.lproj", "es-ES"}, {"fr.lproj", "fr-FR"},
+    {"id.lproj", "id-ID"},        {"ja.lproj", "ja-JP"},        {"ko.lproj", "ko-KR"}, {"nl.lproj", "nl-NL"},
+    {"it.lproj", "it-IT"},        {"pl.lproj", "pl-PL"},        {"pt.lproj", "pt-BR"}, {"ru.lproj", "ru-RU"},
+    {"sv.lproj", "sv-SE"},        {"th.lproj", "th-TH"},        {"tl.lproj", "tl-PH"}, {"vi.lproj", "vi-VN"},
     {"zh-hans.lproj", "zh-HANS"}, {"zh-hant.lproj", "zh-HANT"},
 };
 

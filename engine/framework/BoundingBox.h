@@ -34,4 +34,4 @@ struct BoundingBox {
     bool operator!=(const BoundingBox& o) const { return !(*this == o); }
 };
 
-} // namespace KX
+}  // namespace KX

@@ -4,4 +4,4 @@ namespace KX {
 
 CancelMessage::~CancelMessage() = default;
 
-} // namespace KX
+}  // namespace KX

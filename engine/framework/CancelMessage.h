@@ -13,4 +13,4 @@ public:
     bool cancelled = false;
 };
 
-} // namespace KX
+}  // namespace KX

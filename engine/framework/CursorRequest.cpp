@@ -26,11 +26,9 @@ CursorChoice& Choice() {
 void Publish() {
     CursorChoice& choice = Choice();
     const int chosen = CursorRequest::GetChosenCursorId();
-    if (chosen == choice.shown)
-        return;
+    if (chosen == choice.shown) return;
     choice.shown = chosen;
-    if (choice.sink)
-        choice.sink(chosen);
+    if (choice.sink) choice.sink(chosen);
 }
 
 }  // namespace
@@ -51,20 +49,17 @@ CursorRequest& CursorRequest::operator=(const CursorRequest& other) {
 CursorRequest::~CursorRequest() { Clear(); }
 
 void CursorRequest::SetActive(bool active) {
-    if (active == m_Active)
-        return;
+    if (active == m_Active) return;
     m_Active = active;
     auto& list = Choice().active;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    if (active)
-        list.push_back(this);
+    if (active) list.push_back(this);
     Publish();
 }
 
 void CursorRequest::SetCursorId(int cursorId) {
     m_CursorId = cursorId;
-    if (m_Active)
-        Publish();
+    if (m_Active) Publish();
 }
 
 int CursorRequest::GetChosenCursorId() {
@@ -76,8 +71,7 @@ void CursorRequest::SetSink(Sink sink) {
     CursorChoice& choice = Choice();
     choice.sink = std::move(sink);
     choice.shown = GetChosenCursorId();
-    if (choice.sink)
-        choice.sink(choice.shown);
+    if (choice.sink) choice.sink(choice.shown);
 }
 
 }  // namespace KX

@@ -11,8 +11,8 @@
 #include "engine/framework/NodeAnimation.h"
 #include "engine/modifiers/Modifier.h"
 #include "engine/script/LuaStackGuard.h"
-#include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaState.h"
+#include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaWrapper.h"
 
 namespace KX {
@@ -22,32 +22,25 @@ namespace {
 // Coordinates this close to the parent's origin contribute no transform.
 constexpr float kTransformEpsilon = 0.001f;
 
-bool IsOffset(float x, float y) {
-    return std::fabs(x) > kTransformEpsilon || std::fabs(y) > kTransformEpsilon;
-}
+bool IsOffset(float x, float y) { return std::fabs(x) > kTransformEpsilon || std::fabs(y) > kTransformEpsilon; }
 
 // The first live child that matches, each child before its own children when
 // deep; an obsolete node is passed over with everything below it.
 template <class Match>
 GameNode* FindBelow(const GameNode& parent, bool deep, const Match& match) {
     for (GameNode* child = parent.GetFirstChild(); child; child = child->GetNextSibling()) {
-        if (child->IsObsolete())
-            continue;
-        if (match(*child))
-            return child;
+        if (child->IsObsolete()) continue;
+        if (match(*child)) return child;
         if (deep) {
-            if (GameNode* found = FindBelow(*child, true, match))
-                return found;
+            if (GameNode* found = FindBelow(*child, true, match)) return found;
         }
     }
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
-GameNode::GameNode(const utf8string& name) : m_name(name) {
-    BindLuaClass("GameNode");
-}
+GameNode::GameNode(const utf8string& name) : m_name(name) { BindLuaClass("GameNode"); }
 
 GameNode::GameNode(const GameNode& other)
     : BaseObject(),
@@ -67,10 +60,8 @@ GameNode::~GameNode() {
     ReleaseChildren(this);
     // Modifiers that animate this node lose their client and end. A node no
     // modifier ever held has none: most nodes die without a walk of the tree.
-    if (!m_knownToModifiers)
-        return;
-    if (std::shared_ptr<AnimTree> tree = AnimTree::GetGlobal())
-        tree->OnNodeRemoved(this);
+    if (!m_knownToModifiers) return;
+    if (std::shared_ptr<AnimTree> tree = AnimTree::GetGlobal()) tree->OnNodeRemoved(this);
 }
 
 // --- virtual operations ---
@@ -109,21 +100,14 @@ void GameNode::Describe(LuaVar& description) {
     const LuaVar& table = GetTable();
     if (table.IsTable()) {
         LuaVar classTable = table["class"];
-        if (classTable.IsTable())
-            description["class"] = LuaVar(classTable["className"]);
+        if (classTable.IsTable()) description["class"] = LuaVar(classTable["className"]);
     }
-    if (!m_name.IsEmpty())
-        description["name"] = m_name;
-    if (GetX() != 0.0f)
-        description["x"] = GetX();
-    if (GetY() != 0.0f)
-        description["y"] = GetY();
-    if (m_suspended)
-        description["suspended"] = true;
-    if (!m_visible)
-        description["visible"] = false;
-    if (GetTag() != 0)
-        description["tag"] = GetTag();
+    if (!m_name.IsEmpty()) description["name"] = m_name;
+    if (GetX() != 0.0f) description["x"] = GetX();
+    if (GetY() != 0.0f) description["y"] = GetY();
+    if (m_suspended) description["suspended"] = true;
+    if (!m_visible) description["visible"] = false;
+    if (GetTag() != 0) description["tag"] = GetTag();
 }
 
 const std::shared_ptr<ClipShape>& GameNode::GetClipShape() {
@@ -159,28 +143,24 @@ Rectf GameNode::GetLocationRect() const { return Rectf(GetX(), GetY(), 0.0f, 0.0
 
 Pointf GameNode::GlobalToLocal(float x, float y) {
     Matrix3x3 matrix;
-    if (ComputeGlobalToLocalMatrix(matrix, nullptr, true))
-        return matrix.Apply(x, y);
+    if (ComputeGlobalToLocalMatrix(matrix, nullptr, true)) return matrix.Apply(x, y);
     return Pointf(x, y);
 }
 
 bool GameNode::ApplyInverseTransform(Matrix3x3& matrix) {
-    if (!IsOffset(GetX(), GetY()))
-        return false;
+    if (!IsOffset(GetX(), GetY())) return false;
     matrix.SetTranslation(-GetX(), -GetY());
     return true;
 }
 
 Pointf GameNode::LocalToGlobal(float x, float y, bool includeSelf) {
     Matrix3x3 matrix;
-    if (ComputeLocalToGlobalMatrix(matrix, nullptr, includeSelf))
-        return matrix.Apply(x, y);
+    if (ComputeLocalToGlobalMatrix(matrix, nullptr, includeSelf)) return matrix.Apply(x, y);
     return Pointf(x, y);
 }
 
 bool GameNode::ApplyTransform(Matrix3x3& matrix) {
-    if (!IsOffset(GetX(), GetY()))
-        return false;
+    if (!IsOffset(GetX(), GetY())) return false;
     matrix.SetTranslation(GetX(), GetY());
     return true;
 }
@@ -190,13 +170,10 @@ bool GameNode::IsInside(float, float) { return false; }
 int GameNode::GetTag() const { return m_tag; }
 void GameNode::SetTag(int tag) { m_tag = tag; }
 
-GameNode* GameNode::AddChildShared(const SmartPtr<GameNode>& child) {
-    return AddChild(child.Get());
-}
+GameNode* GameNode::AddChildShared(const SmartPtr<GameNode>& child) { return AddChild(child.Get()); }
 
 GameNode* GameNode::AddChild(GameNode* child) {
-    if (child)
-        AppendChild(this, child);
+    if (child) AppendChild(this, child);
     return child;
 }
 
@@ -208,9 +185,7 @@ void GameNode::ResetInputState() {}
 void GameNode::HandleCommand(const utf8string&, GameNode*) {}
 void GameNode::Tick(int) {}
 
-LuaTableRef GameNode::GetClickHandler() {
-    return LuaTableRef(LuaVar(), LuaVar());
-}
+LuaTableRef GameNode::GetClickHandler() { return LuaTableRef(LuaVar(), LuaVar()); }
 
 std::shared_ptr<Modifier> GameNode::CreateModifier(AnimTree& tree, const LuaVar& description, int durationMs) {
     return NodeAnimation::CreateModifier(*this, tree, description, durationMs);
@@ -220,8 +195,7 @@ uint32_t GameNode::GetRenderMask() const { return 0xFFFFFFFFu; }
 
 utf8string GameNode::ToString() const {
     utf8string text = ToStringable::ToString();
-    if (!m_name.IsEmpty())
-        text += utf8string(" \"") + m_name + "\"";
+    if (!m_name.IsEmpty()) text += utf8string(" \"") + m_name + "\"";
     return text;
 }
 
@@ -237,30 +211,24 @@ GameNode* GameNode::FindChildByTag(int tag, bool deep) const {
 
 GameNode* GameNode::RemoveChildByName(const utf8string& name) {
     GameNode* found = FindChild(name, true);
-    if (found)
-        found->SetObsolete(true);
+    if (found) found->SetObsolete(true);
     return found;
 }
 
 GameNode* GameNode::GetNext(const GameNode* root) const {
-    if (m_firstChild)
-        return m_firstChild;
+    if (m_firstChild) return m_firstChild;
     for (const GameNode* node = this; node != root; node = node->m_parent) {
-        if (node->m_nextSibling)
-            return node->m_nextSibling;
-        if (!node->m_parent)
-            return nullptr;
+        if (node->m_nextSibling) return node->m_nextSibling;
+        if (!node->m_parent) return nullptr;
     }
     return nullptr;
 }
 
 GameNode* GameNode::AddChildFromDescription(const LuaVar& description) {
     ObjectFactory* factory = ObjectFactory::GetMain();
-    if (!factory || !description.IsTable())
-        return nullptr;
+    if (!factory || !description.IsTable()) return nullptr;
     SmartPtr<RefCount> made = factory->CreateObjectFromDescription(description);
-    if (!made)
-        return nullptr;
+    if (!made) return nullptr;
     SmartPtr<GameNode> child = SmartPtrCast<GameNode>(made);
     if (!child) {
         KX_LOG_WARNING("A child of %s is not a node; it is dropped", GetPathName().c_str());
@@ -270,16 +238,13 @@ GameNode* GameNode::AddChildFromDescription(const LuaVar& description) {
 }
 
 void GameNode::SetupChildren(const LuaVar& children) {
-    if (!children.IsTable())
-        return;
+    if (!children.IsTable()) return;
     // Take the entries first: making a child runs scripts, and a table must
     // not gain keys while it is being walked.
     KXVector<LuaVar> descriptions;
     for (LuaTableIterator it(children); !it.AtEnd(); it.Next())
-        if (it.Value().IsTable())
-            descriptions.PushBack(it.Value());
-    for (const LuaVar& description : descriptions)
-        AddChildFromDescription(description);
+        if (it.Value().IsTable()) descriptions.PushBack(it.Value());
+    for (const LuaVar& description : descriptions) AddChildFromDescription(description);
 }
 
 // --- tick ---
@@ -288,8 +253,7 @@ void GameNode::SetOnTick(const LuaVar& function) {
     m_luaTick = !function.IsNil();
     const LuaVar& table = GetTable();
     lua_State* L = table.GetLuaState();
-    if (!L || !table.IsTable())
-        return;
+    if (!L || !table.IsTable()) return;
     LuaStackGuard guard(L);
     table.PushOn(L);
     lua_pushliteral(L, "onTick");
@@ -358,13 +322,10 @@ bool GameNode::ComputeGlobalToLocalMatrix(Matrix3x3& matrix, const GameNode* sto
 void GameNode::ComputeRelativeMatrix(Matrix3x3& matrix, GameNode* other, bool includeSelf) {
     const GameNode* common = FindCommonAncestor(this, other);
     ComputeLocalToGlobalMatrix(matrix, common, includeSelf);
-    if (other)
-        other->ComputeGlobalToLocalMatrix(matrix, common, true);
+    if (other) other->ComputeGlobalToLocalMatrix(matrix, common, true);
 }
 
-bool GameNode::GetScreenToLocalMatrix(Matrix3x3& matrix) {
-    return ComputeGlobalToLocalMatrix(matrix, nullptr, true);
-}
+bool GameNode::GetScreenToLocalMatrix(Matrix3x3& matrix) { return ComputeGlobalToLocalMatrix(matrix, nullptr, true); }
 
 Pointf GameNode::GetScreenLocation() {
     Matrix3x3 matrix;
@@ -379,23 +340,20 @@ float GameNode::GetParentScreenY() { return m_parent ? m_parent->GetScreenY() : 
 
 BoundingBox GameNode::GetBoundingRect(bool includeChildren, bool includeSelf, const Matrix3x3& matrix) {
     BoundingBox box;
-    if (includeSelf)
-        box.Union(GetBounds(matrix));
+    if (includeSelf) box.Union(GetBounds(matrix));
     if (includeChildren && m_firstChild) {
         Matrix3x3 transform;
         ApplyTransform(transform);
         const Matrix3x3 childMatrix = matrix * transform;
         for (GameNode* child = m_firstChild; child; child = child->m_nextSibling)
-            if (!child->m_obsolete)
-                box.Union(child->GetBoundingRect(true, true, childMatrix));
+            if (!child->m_obsolete) box.Union(child->GetBoundingRect(true, true, childMatrix));
     }
     return box;
 }
 
 BoundingBox GameNode::GetBoundingRectRelativeTo(bool includeChildren, bool includeSelf, GameNode* relativeTo) {
     Matrix3x3 matrix;
-    if (relativeTo != this || includeSelf)
-        ComputeLocalToGlobalMatrix(matrix, relativeTo, false);
+    if (relativeTo != this || includeSelf) ComputeLocalToGlobalMatrix(matrix, relativeTo, false);
     return GetBoundingRect(includeChildren, includeSelf, matrix);
 }
 
@@ -404,8 +362,7 @@ BoundingBox GameNode::GetBoundingRectRelativeTo(bool includeChildren, bool inclu
 utf8string GameNode::GetPathName() const {
     utf8string path = m_sourceName.IsEmpty() ? m_name : m_sourceName;
     if (path.IsEmpty()) {
-        if (!m_parent)
-            return utf8string("__root");
+        if (!m_parent) return utf8string("__root");
         int index = 0;
         const GameNode* child = m_parent->m_firstChild;
         while (child && child != this) {
@@ -414,8 +371,7 @@ utf8string GameNode::GetPathName() const {
         }
         path = child ? utf8string::Format("%d", index) : utf8string("!!");
     }
-    if (path.Find(".lua") < 0 && !path.StartsWith("@") && m_parent)
-        path = m_parent->GetPathName() + "|" + path;
+    if (path.Find(".lua") < 0 && !path.StartsWith("@") && m_parent) path = m_parent->GetPathName() + "|" + path;
     return path;
 }
 
@@ -423,60 +379,45 @@ utf8string GameNode::GetPathName() const {
 
 void GameNode::Setup(const LuaVar& description) {
     LuaObject::Setup(description);
-    if (!description.IsTable())
-        return;
+    if (!description.IsTable()) return;
     utf8string name;
-    if (description.TryGetString("name", name))
-        SetName(name);
+    if (description.TryGetString("name", name)) SetName(name);
     float value = 0.0f;
-    if (description.TryGetFloat("x", value))
-        SetX(value);
-    if (description.TryGetFloat("y", value))
-        SetY(value);
+    if (description.TryGetFloat("x", value)) SetX(value);
+    if (description.TryGetFloat("y", value)) SetY(value);
     bool flag = false;
-    if (description.TryGetBool("suspended", flag))
-        SetSuspended(flag);
-    if (description.TryGetBool("visible", flag))
-        SetVisible(flag);
+    if (description.TryGetBool("suspended", flag)) SetSuspended(flag);
+    if (description.TryGetBool("visible", flag)) SetVisible(flag);
     int tag = 0;
-    if (description.TryGetInt("tag", tag))
-        SetTag(tag);
+    if (description.TryGetInt("tag", tag)) SetTag(tag);
     SetupChildren(description.Get("children"));
     LuaVar onTick = description.Get("onTick");
-    if (onTick.IsCallable())
-        SetOnTick(onTick);
+    if (onTick.IsCallable()) SetOnTick(onTick);
 }
 
-} // namespace KX
+}  // namespace KX
 
 // --- Lua ---
 
 namespace KX {
 
 void GameNode::RegisterLuaClass(LuaState* state) {
-    if (!state)
-        return;
-    if (!IsLuaClassDefined(state, "LuaObject"))
-        LuaObject::RegisterLuaClass(state);
+    if (!state) return;
+    if (!IsLuaClassDefined(state, "LuaObject")) LuaObject::RegisterLuaClass(state);
     LuaVar classTable = DefineLuaClass(state, "GameNode", "LuaObject");
     RegisterLuaMethods(classTable);
 }
 
 void GameNode::RegisterLuaMethods(LuaVar& classTable) {
     LuaState* state = classTable.GetState();
-    if (!state)
-        return;
+    if (!state) return;
     LuaClassBinder<GameNode> bind(state, classTable);
     LuaVar classes = bind.ClassTable();
     LuaVar getters = classes.GetGettersTable();
     LuaVar setters = classes.GetSettersTable();
     // A property entry names the same Lua function as the method entry.
-    auto setter = [&](const char* property, const char* method) {
-        setters[property].AssignFromRef(classes[method]);
-    };
-    auto getter = [&](const char* property, const char* method) {
-        getters[property].AssignFromRef(classes[method]);
-    };
+    auto setter = [&](const char* property, const char* method) { setters[property].AssignFromRef(classes[method]); };
+    auto getter = [&](const char* property, const char* method) { getters[property].AssignFromRef(classes[method]); };
     LuaVar engine = state->GetEngineTable();
     auto readOnly = [&](const char* method, const char* property) {
         classes[method].AssignFromRef(engine["errorFunction"]);
@@ -581,4 +522,4 @@ void GameNode::RegisterLuaMethods(LuaVar& classTable) {
     bind.Method("removeAllModifiers", &NodeLua::RemoveAllModifiers);
 }
 
-} // namespace KX
+}  // namespace KX

@@ -269,4 +269,4 @@ inline SmartPtr<GameNode> HoldIfOwned(GameNode* node) {
     return SmartPtr<GameNode>(node && !node->IsUnreferenced() ? node : nullptr);
 }
 
-} // namespace KX
+}  // namespace KX

@@ -40,5 +40,5 @@ void AddSequentialAnimation(GameNode* self, int position, const LuaVar& descript
 void CancelAnimations(GameNode* self, const LuaVar& which);
 void RemoveAllModifiers(GameNode* self);
 
-} // namespace NodeLua
-} // namespace KX
+}  // namespace NodeLua
+}  // namespace KX

@@ -10,14 +10,12 @@ namespace KX {
 // --- the root ---
 
 GameTree::GameTree(LuaState* state) : GameNode(utf8string()) {
-    if (!state)
-        return;
+    if (!state) return;
     LuaVar globals = state->GetGlobals();
     globals["gameTree"] = GetTable();
     // Debugging hooks that scripts call; they have nothing to report here.
     LuaVar table = GetTable();
-    if (!table.IsTable())
-        return;
+    if (!table.IsTable()) return;
     table["logVisibleSprites"].BindFunction([]() {});
     table["logAll"].BindFunction([](GameNode*) {});
 }
@@ -28,8 +26,7 @@ GameTree::~GameTree() = default;
 
 bool GameNode::IsSelfOrAncestor(const GameNode* ancestor, const GameNode* node) {
     for (; node; node = node->m_parent)
-        if (node == ancestor)
-            return true;
+        if (node == ancestor) return true;
     return false;
 }
 
@@ -87,7 +84,7 @@ void ReportRefusedLink(const char* operation, const GameNode* a, const GameNode*
                    b ? b->GetPathName().c_str() : "(null)", a ? a->GetPathName().c_str() : "(null)");
 }
 
-} // namespace
+}  // namespace
 
 bool GameNode::AppendChild(GameNode* parent, GameNode* child) {
     if (!parent || !child || WouldMakeCycle(parent, child)) {
@@ -116,10 +113,8 @@ bool GameNode::PrependChild(GameNode* parent, GameNode* child) {
 }
 
 bool GameNode::InsertAfter(GameNode* reference, GameNode* node) {
-    if (!reference || !node)
-        return false;
-    if (reference->m_nextSibling == node)
-        return true;
+    if (!reference || !node) return false;
+    if (reference->m_nextSibling == node) return true;
     // Next to itself, next to a node without a parent (a list nobody owns) or
     // inside its own subtree.
     if (!reference->m_parent || WouldMakeCycle(reference, node)) {
@@ -133,10 +128,8 @@ bool GameNode::InsertAfter(GameNode* reference, GameNode* node) {
 }
 
 bool GameNode::InsertBefore(GameNode* reference, GameNode* node) {
-    if (!reference || !node)
-        return false;
-    if (node->m_nextSibling == reference)
-        return true;
+    if (!reference || !node) return false;
+    if (node->m_nextSibling == reference) return true;
     if (!reference->m_parent || WouldMakeCycle(reference, node)) {
         ReportRefusedLink("InsertBefore", reference, node);
         return false;
@@ -148,8 +141,7 @@ bool GameNode::InsertBefore(GameNode* reference, GameNode* node) {
 }
 
 void GameNode::ReleaseChildren(GameNode* node) {
-    if (!node)
-        return;
+    if (!node) return;
     // Last child first. The release may run any destructor, which may relink
     // nodes of this list, so the list is read afresh every round.
     while (GameNode* last = node->m_lastChild) {
@@ -159,8 +151,7 @@ void GameNode::ReleaseChildren(GameNode* node) {
 }
 
 void GameNode::PurgeObsolete(GameNode* node) {
-    if (!node)
-        return;
+    if (!node) return;
     // Held for the walk: releasing obsolete nodes runs destructors, which may
     // touch the tree.
     SmartPtr<GameNode> hold = HoldIfOwned(node);
@@ -176,23 +167,20 @@ void GameNode::PurgeObsolete(GameNode* node) {
         node->SetObsolete(false);
         // The tree's reference goes; the hold above ends the node when no one
         // else keeps it. An obsolete root has no tree reference to drop.
-        if (linked)
-            node->Release();
+        if (linked) node->Release();
     }
 }
 
 GameNode* GameNode::FindCommonAncestor(const GameNode* a, const GameNode* b) {
     for (const GameNode* p = a; p; p = p->m_parent)
         for (const GameNode* q = b; q; q = q->m_parent)
-            if (q == p)
-                return const_cast<GameNode*>(p);
+            if (q == p) return const_cast<GameNode*>(p);
     return nullptr;
 }
 
 void GameNode::ReparentKeepingScreenPosition(GameNode* newParent, GameNode* sprite, bool asFirstChild,
                                              bool ignoreZeroScales) {
-    if (!newParent || !sprite || sprite->m_parent == newParent)
-        return;
+    if (!newParent || !sprite || sprite->m_parent == newParent) return;
     if (WouldMakeCycle(newParent, sprite)) {
         ReportRefusedLink("ReparentKeepingScreenPosition", newParent, sprite);
         return;
@@ -206,19 +194,15 @@ void GameNode::ReparentKeepingScreenPosition(GameNode* newParent, GameNode* spri
         rotation = settings->GetRotation();
         for (GameNode* a = sprite->m_parent; a && a != common; a = a->m_parent) {
             GraphicsSettings* s = dynamic_cast<GraphicsSettings*>(a);
-            if (!s)
-                continue;
+            if (!s) continue;
             rotation += s->GetRotation();
             const Pointf as = s->GetScale();
-            if (!(as.x == 0.0f && ignoreZeroScales))
-                scale.x *= as.x;
-            if (!(as.y == 0.0f && ignoreZeroScales))
-                scale.y *= as.y;
+            if (!(as.x == 0.0f && ignoreZeroScales)) scale.x *= as.x;
+            if (!(as.y == 0.0f && ignoreZeroScales)) scale.y *= as.y;
         }
         for (GameNode* a = newParent; a && a != common; a = a->m_parent) {
             GraphicsSettings* s = dynamic_cast<GraphicsSettings*>(a);
-            if (!s)
-                continue;
+            if (!s) continue;
             rotation -= s->GetRotation();
             const Pointf as = s->GetScale();
             if (as.x != 0.0f)
@@ -247,8 +231,7 @@ void GameNode::ReparentKeepingScreenPosition(GameNode* newParent, GameNode* spri
 }
 
 void GameNode::ReparentKeepingLocation(GameNode* newParent, GameNode* node, bool asFirstChild) {
-    if (!newParent || !node)
-        return;
+    if (!newParent || !node) return;
     if (WouldMakeCycle(newParent, node)) {
         ReportRefusedLink("ReparentKeepingLocation", newParent, node);
         return;
@@ -265,8 +248,7 @@ void GameNode::ReparentKeepingLocation(GameNode* newParent, GameNode* node, bool
 }
 
 void GameNode::MoveToParentAtScreenPosition(GameNode* newParent, GameNode* node, bool asFirstChild) {
-    if (!newParent || !node)
-        return;
+    if (!newParent || !node) return;
     if (WouldMakeCycle(newParent, node)) {
         ReportRefusedLink("MoveToParentAtScreenPosition", newParent, node);
         return;
@@ -280,15 +262,13 @@ void GameNode::MoveToParentAtScreenPosition(GameNode* newParent, GameNode* node,
 }
 
 GameNode* GameNode::VisitTree(GameNode* root, const NodeVisitor& visit) {
-    if (!root)
-        return nullptr;
+    if (!root) return nullptr;
     SmartPtr<GameNode> rootHold = HoldIfOwned(root);
     GameNode* node = root;
     SmartPtr<GameNode> hold;
     for (;;) {
         const eTraverseResult answer = visit(node);
-        if (answer == eTraverseStop)
-            return node;
+        if (answer == eTraverseStop) return node;
         GameNode* next = nullptr;
         if (answer == eTraverseContinue && node->m_firstChild) {
             next = node->m_firstChild;
@@ -300,11 +280,9 @@ GameNode* GameNode::VisitTree(GameNode* root, const NodeVisitor& visit) {
                     break;
                 }
                 n = n->m_parent;
-                if (!n)
-                    return nullptr;
+                if (!n) return nullptr;
             }
-            if (!next)
-                return nullptr;
+            if (!next) return nullptr;
         }
         // The visitor may run scripts that release nodes: keep the next one.
         hold = next;
@@ -312,4 +290,4 @@ GameNode* GameNode::VisitTree(GameNode* root, const NodeVisitor& visit) {
     }
 }
 
-} // namespace KX
+}  // namespace KX

@@ -16,4 +16,4 @@ public:
     ~GameTree() override;
 };
 
-} // namespace KX
+}  // namespace KX

@@ -4,4 +4,4 @@ namespace KX {
 
 GameWindowAbstract::~GameWindowAbstract() = default;
 
-} // namespace KX
+}  // namespace KX

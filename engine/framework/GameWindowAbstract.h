@@ -77,4 +77,4 @@ private:
     MessageSender* m_sender;
 };
 
-} // namespace KX
+}  // namespace KX

@@ -60,40 +60,31 @@ GameWindowGLFW* Target(GLFWwindow* window) {
 }
 
 void WindowSizeCallback(GLFWwindow* window, int width, int height) {
-    if (GameWindowGLFW* target = Target(window))
-        target->OnWindowSize(width, height);
+    if (GameWindowGLFW* target = Target(window)) target->OnWindowSize(width, height);
 }
 void WindowPosCallback(GLFWwindow* window, int x, int y) {
-    if (GameWindowGLFW* target = Target(window))
-        target->OnWindowPos(x, y);
+    if (GameWindowGLFW* target = Target(window)) target->OnWindowPos(x, y);
 }
 void IconifyCallback(GLFWwindow* window, int iconified) {
-    if (GameWindowGLFW* target = Target(window))
-        target->OnIconify(iconified == GLFW_TRUE);
+    if (GameWindowGLFW* target = Target(window)) target->OnIconify(iconified == GLFW_TRUE);
 }
 void FocusCallback(GLFWwindow* window, int focused) {
-    if (GameWindowGLFW* target = Target(window))
-        target->OnFocus(focused == GLFW_TRUE);
+    if (GameWindowGLFW* target = Target(window)) target->OnFocus(focused == GLFW_TRUE);
 }
 void CursorPosCallback(GLFWwindow* window, double x, double y) {
-    if (GameWindowGLFW* target = Target(window))
-        target->OnCursorPos(x, y);
+    if (GameWindowGLFW* target = Target(window)) target->OnCursorPos(x, y);
 }
 void MouseButtonCallback(GLFWwindow* window, int button, int action, int mods) {
-    if (GameWindowGLFW* target = Target(window))
-        target->OnMouseButton(button, action, mods);
+    if (GameWindowGLFW* target = Target(window)) target->OnMouseButton(button, action, mods);
 }
 void ScrollCallback(GLFWwindow* window, double xOffset, double yOffset) {
-    if (GameWindowGLFW* target = Target(window))
-        target->OnScroll(xOffset, yOffset);
+    if (GameWindowGLFW* target = Target(window)) target->OnScroll(xOffset, yOffset);
 }
 void CloseCallback(GLFWwindow* window) {
-    if (GameWindowGLFW* target = Target(window))
-        target->OnCloseRequest();
+    if (GameWindowGLFW* target = Target(window)) target->OnCloseRequest();
 }
 void CharCallback(GLFWwindow* window, unsigned int codePoint) {
-    if (GameWindowGLFW* target = Target(window))
-        target->OnChar(codePoint);
+    if (GameWindowGLFW* target = Target(window)) target->OnChar(codePoint);
 }
 
 void PumpWindowEvents() {
@@ -108,7 +99,7 @@ const char* GLText(GLenum name) {
     return text ? reinterpret_cast<const char*>(text) : "(none)";
 }
 
-} // namespace
+}  // namespace
 
 // --- lifetime ---
 
@@ -119,8 +110,7 @@ GameWindowGLFW::GameWindowGLFW(MessageSender* sender) : GameWindowAbstract(sende
 }
 
 GameWindowGLFW::~GameWindowGLFW() {
-    if (g_current == this)
-        g_current = nullptr;
+    if (g_current == this) g_current = nullptr;
     SetMessagePumpHook(std::move(g_previousPumpHook));
     g_previousPumpHook = nullptr;
     if (m_ready) {
@@ -177,10 +167,8 @@ bool GameWindowGLFW::Create() {
 }
 
 void GameWindowGLFW::Destroy() {
-    if (!m_window)
-        return;
-    if (GetPlatformWindow() == m_window)
-        SetPlatformWindow(nullptr);
+    if (!m_window) return;
+    if (GetPlatformWindow() == m_window) SetPlatformWindow(nullptr);
     glfwDestroyWindow(m_window);
     m_window = nullptr;
 }
@@ -224,8 +212,7 @@ void GameWindowGLFW::CreateWindowContext() {
 
 void GameWindowGLFW::ShowProgramIcon() {
     const std::vector<ProgramIconPicture>& pictures = GetProgramIcon();
-    if (pictures.empty())
-        return;
+    if (pictures.empty()) return;
     std::vector<GLFWimage> images;
     for (const ProgramIconPicture& picture : pictures)
         images.push_back(GLFWimage{picture.width, picture.height, const_cast<unsigned char*>(picture.rgba.data())});
@@ -233,8 +220,7 @@ void GameWindowGLFW::ShowProgramIcon() {
 }
 
 bool GameWindowGLFW::ComputeAspectRatioLock(int width, int height, int& numerator, int& denominator) {
-    if (width <= 0 || height <= 0)
-        return false;
+    if (width <= 0 || height <= 0) return false;
     const int divisor = std::gcd(width, height);
     numerator = width / divisor;
     denominator = height / divisor;
@@ -267,24 +253,19 @@ void GameWindowGLFW::CreateStandardCursors() {
         int id;
         int shape;
     } kCursors[] = {
-        {kCursorArrow, GLFW_ARROW_CURSOR},
-        {kCursorHand, GLFW_HAND_CURSOR},
-        {kCursorHandAlt, GLFW_HAND_CURSOR},
-        {kCursorText, GLFW_IBEAM_CURSOR},
-        {kCursorStartup, GLFW_ARROW_CURSOR},
+        {kCursorArrow, GLFW_ARROW_CURSOR}, {kCursorHand, GLFW_HAND_CURSOR},     {kCursorHandAlt, GLFW_HAND_CURSOR},
+        {kCursorText, GLFW_IBEAM_CURSOR},  {kCursorStartup, GLFW_ARROW_CURSOR},
     };
     for (const auto& cursor : kCursors) {
         GLFWcursor*& slot = m_cursors[cursor.id];
-        if (slot)
-            glfwDestroyCursor(slot);
+        if (slot) glfwDestroyCursor(slot);
         slot = glfwCreateStandardCursor(cursor.shape);
     }
     // A cursor image of one clear pixel, not the hidden input mode: the
     // window keeps its own hide and show for the whole window, and any other
     // id brings the pointer back.
     GLFWcursor*& none = m_cursors[kCursorNone];
-    if (none)
-        glfwDestroyCursor(none);
+    if (none) glfwDestroyCursor(none);
     unsigned char clear[4] = {0, 0, 0, 0};
     const GLFWimage image{1, 1, clear};
     none = glfwCreateCursor(&image, 0, 0);
@@ -293,13 +274,11 @@ void GameWindowGLFW::CreateStandardCursors() {
 // --- state ---
 
 void GameWindowGLFW::Close() {
-    if (m_window)
-        glfwHideWindow(m_window);
+    if (m_window) glfwHideWindow(m_window);
 }
 
 void GameWindowGLFW::SetMinimized(bool minimized) {
-    if (minimized == m_minimized)
-        return;
+    if (minimized == m_minimized) return;
     if (m_window) {
         if (minimized)
             glfwIconifyWindow(m_window);
@@ -316,8 +295,7 @@ void GameWindowGLFW::SetFullscreen(bool fullscreen) {
         m_pendingFullscreen = fullscreen ? 1 : 0;
         return;
     }
-    if (fullscreen == m_fullscreen)
-        return;
+    if (fullscreen == m_fullscreen) return;
     GLFWwindow* old = m_window;
     if (!old) {
         // Create makes the window on the primary monitor.
@@ -330,15 +308,13 @@ void GameWindowGLFW::SetFullscreen(bool fullscreen) {
     const int oldHeight = m_height;
     if (fullscreen) {
         GLFWmonitor* monitor = FindNearestMonitor();
-        if (!monitor)
-            monitor = glfwGetPrimaryMonitor();
+        if (!monitor) monitor = glfwGetPrimaryMonitor();
         const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
         if (mode) {
             m_width = mode->width;
             m_height = mode->height;
             window = glfwCreateWindow(m_width, m_height, m_title.c_str(), monitor, old);
-            if (window)
-                glfwSetWindowMonitor(window, monitor, 0, 0, m_width, m_height, mode->refreshRate);
+            if (window) glfwSetWindowMonitor(window, monitor, 0, 0, m_width, m_height, mode->refreshRate);
         }
     } else {
         window = glfwCreateWindow(m_windowedWidth, m_windowedHeight, m_title.c_str(), nullptr, old);
@@ -376,16 +352,14 @@ void GameWindowGLFW::SetFullscreen(bool fullscreen) {
 }
 
 void GameWindowGLFW::ApplyPendingFullscreenSwitch() {
-    if (m_pendingFullscreen < 0 || g_callbackDepth > 0)
-        return;
+    if (m_pendingFullscreen < 0 || g_callbackDepth > 0) return;
     const bool fullscreen = m_pendingFullscreen == 1;
     m_pendingFullscreen = -1;
     SetFullscreen(fullscreen);
 }
 
 GLFWmonitor* GameWindowGLFW::FindNearestMonitor() const {
-    if (!m_window)
-        return nullptr;
+    if (!m_window) return nullptr;
     int x = 0, y = 0, width = 0, height = 0;
     glfwGetWindowPos(m_window, &x, &y);
     glfwGetWindowSize(m_window, &width, &height);
@@ -397,8 +371,7 @@ GLFWmonitor* GameWindowGLFW::FindNearestMonitor() const {
     long best = 9999999;
     for (int i = 0; i < count; ++i) {
         const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
-        if (!mode)
-            continue;
+        if (!mode) continue;
         int mx = 0, my = 0;
         glfwGetMonitorPos(monitors[i], &mx, &my);
         const long distance = std::labs(mx + std::lround(mode->width * 0.5) - centerX) +
@@ -448,8 +421,7 @@ void GameWindowGLFW::SetUnitSize(float width, float height) {
             m_unitHeight = width / static_cast<float>(m_width) * static_cast<float>(m_height);
     } else {
         m_unitHeight = height;
-        if (m_height > 0)
-            m_unitWidth = height / static_cast<float>(m_height) * static_cast<float>(m_width);
+        if (m_height > 0) m_unitWidth = height / static_cast<float>(m_height) * static_cast<float>(m_width);
     }
 }
 
@@ -485,21 +457,18 @@ void GameWindowGLFW::SetAspectRatioLimits(float minimum, float maximum) {
 
 int GameWindowGLFW::QueryFramebufferWidth() {
     int width = 0, height = 0;
-    if (m_window)
-        glfwGetFramebufferSize(m_window, &width, &height);
+    if (m_window) glfwGetFramebufferSize(m_window, &width, &height);
     return width;
 }
 
 int GameWindowGLFW::QueryFramebufferHeight() {
     int width = 0, height = 0;
-    if (m_window)
-        glfwGetFramebufferSize(m_window, &width, &height);
+    if (m_window) glfwGetFramebufferSize(m_window, &width, &height);
     return height;
 }
 
 void GameWindowGLFW::ReadFramebufferSize() {
-    if (m_window)
-        glfwGetFramebufferSize(m_window, &m_framebufferWidth, &m_framebufferHeight);
+    if (m_window) glfwGetFramebufferSize(m_window, &m_framebufferWidth, &m_framebufferHeight);
 }
 
 void GameWindowGLFW::FitUnitSizeToWindow() {
@@ -509,8 +478,7 @@ void GameWindowGLFW::FitUnitSizeToWindow() {
         width = GetScreenWidth();
         height = GetScreenHeight();
     }
-    if (width <= 0 || height <= 0)
-        return;
+    if (width <= 0 || height <= 0) return;
     // Round to nearest (ties to even) after adding 0.5, as the unit sizes have
     // always been computed.
     float unitWidth = m_unitWidth;
@@ -530,23 +498,19 @@ float GameWindowGLFW::GetScaleFactor() const {
         width = static_cast<float>(m_width);
         height = static_cast<float>(m_height);
     }
-    if (width <= 0.0f || height <= 0.0f)
-        return 1.0f;
+    if (width <= 0.0f || height <= 0.0f) return 1.0f;
     const float ratio = width / height;
     if (m_builtForEnabled) {
-        if (ratio > m_maxAspectRatio)
-            width = std::trunc(m_maxAspectRatio * height);
+        if (ratio > m_maxAspectRatio) width = std::trunc(m_maxAspectRatio * height);
         return m_unitWidth > 0.0f ? width / m_unitWidth : 1.0f;
     }
-    if (m_minAspectRatio > ratio)
-        height = std::trunc(width / m_minAspectRatio);
+    if (m_minAspectRatio > ratio) height = std::trunc(width / m_minAspectRatio);
     return m_unitHeight > 0.0f ? height / m_unitHeight : 1.0f;
 }
 
 Pointf GameWindowGLFW::GetMousePosition() {
     float scale = GetScaleFactor();
-    if (!(scale > 0.0f))
-        scale = 1.0f;
+    if (!(scale > 0.0f)) scale = 1.0f;
     // Window pixels per framebuffer pixel, in float: 1 on ordinary screens,
     // below 1 on high-density ones; 1 while the framebuffer size is unknown.
     const float pixelsX = m_framebufferWidth > 0 && m_width > 0
@@ -563,11 +527,9 @@ Pointf GameWindowGLFW::GetMousePosition() {
 void GameWindowGLFW::SetCursor(int id) {
     GLFWcursor* cursor = m_cursors[id];
     if (cursor) {
-        if (m_window)
-            glfwSetCursor(m_window, cursor);
+        if (m_window) glfwSetCursor(m_window, cursor);
     } else {
-        if (m_window)
-            glfwSetCursor(m_window, m_cursors[kCursorArrow]);
+        if (m_window) glfwSetCursor(m_window, m_cursors[kCursorArrow]);
         KX_LOG_WARNING("Warning: Cursor #%d doesn't exists, set to arrow.", id);
     }
     if (id != m_cursorId) {
@@ -577,26 +539,22 @@ void GameWindowGLFW::SetCursor(int id) {
 }
 
 void GameWindowGLFW::HideCursor() {
-    if (m_window)
-        glfwSetInputMode(m_window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+    if (m_window) glfwSetInputMode(m_window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
 }
 
 void GameWindowGLFW::ShowCursor() {
-    if (m_window)
-        glfwSetInputMode(m_window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
+    if (m_window) glfwSetInputMode(m_window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
 }
 
 void GameWindowGLFW::SetTitle(const utf8string& title) {
     m_title = title;
-    if (m_window)
-        glfwSetWindowTitle(m_window, m_title.c_str());
+    if (m_window) glfwSetWindowTitle(m_window, m_title.c_str());
 }
 
 // --- frames and events ---
 
 void GameWindowGLFW::Present() {
-    if (m_window)
-        glfwSwapBuffers(m_window);
+    if (m_window) glfwSwapBuffers(m_window);
     PollEvents();
 }
 
@@ -604,8 +562,7 @@ void GameWindowGLFW::PollEvents() {
     // Never from inside the window's own event handlers: GLFW does not allow
     // polling re-entrantly, and the frame run by the size callback must not
     // handle further events.
-    if (g_insideSizeCallback || g_callbackDepth > 0 || !IsGlfwInitialized())
-        return;
+    if (g_insideSizeCallback || g_callbackDepth > 0 || !IsGlfwInitialized()) return;
     glfwPollEvents();
     ApplyPendingFullscreenSwitch();
 }
@@ -639,8 +596,7 @@ void GameWindowGLFW::SendMouseMessage(int type) {
 
 void GameWindowGLFW::OnWindowSize(int width, int height) {
     CallbackScope scope;
-    if (width == 0 && height == 0)
-        return;
+    if (width == 0 && height == 0) return;
     if (m_window && glfwGetWindowAttrib(m_window, GLFW_MAXIMIZED) == GLFW_TRUE) {
         // Maximising means full screen; applied once polling has returned.
         SetFullscreen(true);
@@ -659,8 +615,7 @@ void GameWindowGLFW::OnWindowSize(int width, int height) {
     // One whole frame, so that the picture keeps up while the window changes.
     const bool wasInside = g_insideSizeCallback;
     g_insideSizeCallback = true;
-    if (m_hooks.stepFrame)
-        m_hooks.stepFrame();
+    if (m_hooks.stepFrame) m_hooks.stepFrame();
     g_insideSizeCallback = wasInside;
 }
 
@@ -679,8 +634,7 @@ void GameWindowGLFW::OnIconify(bool iconified) {
     CallbackScope scope;
     m_minimized = iconified;
     Post(eMsgMinimizedChanged, std::make_shared<TemplateMessageData<bool>>(m_minimized));
-    if (!iconified)
-        Post(eMsgWindowResized);
+    if (!iconified) Post(eMsgWindowResized);
 }
 
 void GameWindowGLFW::OnFocus(bool focused) {
@@ -702,20 +656,19 @@ void GameWindowGLFW::OnMouseButton(int button, int action, int mods) {
     int flag = 0;
     int downType = 0;
     switch (button) {
-    case GLFW_MOUSE_BUTTON_LEFT:
-        flag = MouseMessageData::kLeft;
-        downType = eMsgMouseLeftDown;
-        break;
-    case GLFW_MOUSE_BUTTON_MIDDLE:
-        flag = MouseMessageData::kMiddle;
-        downType = eMsgMouseMiddleDown;
-        break;
-    case GLFW_MOUSE_BUTTON_RIGHT:
-        flag = MouseMessageData::kRight;
-        downType = eMsgMouseRightDown;
-        break;
-    default:
-        return;
+        case GLFW_MOUSE_BUTTON_LEFT:
+            flag = MouseMessageData::kLeft;
+            downType = eMsgMouseLeftDown;
+            break;
+        case GLFW_MOUSE_BUTTON_MIDDLE:
+            flag = MouseMessageData::kMiddle;
+            downType = eMsgMouseMiddleDown;
+            break;
+        case GLFW_MOUSE_BUTTON_RIGHT:
+            flag = MouseMessageData::kRight;
+            downType = eMsgMouseRightDown;
+            break;
+        default: return;
     }
     if (action == GLFW_PRESS) {
         m_mouseFlags |= flag;
@@ -737,16 +690,13 @@ void GameWindowGLFW::OnCloseRequest() {
     SetMinimized(false);
     // Every listener sees the request before the window decides.
     Post(eMsgCloseRequest, request);
-    if (request->cancelled)
-        return;
+    if (request->cancelled) return;
     Close();
-    if (m_hooks.stopRunning)
-        m_hooks.stopRunning();
+    if (m_hooks.stopRunning) m_hooks.stopRunning();
 }
 
 void GameWindowGLFW::KeyCallback(GLFWwindow* window, int key, int scancode, int action, int mods) {
-    if (GameWindowGLFW* target = Target(window))
-        target->OnKey(key, scancode, action, mods);
+    if (GameWindowGLFW* target = Target(window)) target->OnKey(key, scancode, action, mods);
 }
 
 void GameWindowGLFW::OnKey(int key, int, int action, int mods) {
@@ -760,28 +710,27 @@ void GameWindowGLFW::OnKey(int key, int, int action, int mods) {
 
 void GameWindowGLFW::OnChar(unsigned int codePoint) {
     CallbackScope scope;
-    auto data = std::make_shared<KeyboardMessageData>(static_cast<int32_t>(codePoint), CodePointToLower(codePoint), 0,
-                                                      false);
+    auto data =
+        std::make_shared<KeyboardMessageData>(static_cast<int32_t>(codePoint), CodePointToLower(codePoint), 0, false);
     Post(eMsgChar, std::move(data));
 }
 
 // --- the application's window ---
 
-std::shared_ptr<GameWindowGLFW> CreateGameWindow(MessageSender* sender, const utf8string& title, int width,
-                                                 int height, int unitWidth, int unitHeight, int builtForWidth,
-                                                 int builtForHeight, bool fullscreen) {
+std::shared_ptr<GameWindowGLFW> CreateGameWindow(MessageSender* sender, const utf8string& title, int width, int height,
+                                                 int unitWidth, int unitHeight, int builtForWidth, int builtForHeight,
+                                                 bool fullscreen) {
     auto window = std::make_shared<GameWindowGLFW>(sender);
     const utf8string build = GetBuildIdentifier();
     window->SetTitle(build.IsEmpty() ? title : utf8string(title.Bytes() + " - " + build.Bytes()));
     window->SetUnitSize(static_cast<float>(unitWidth), static_cast<float>(unitHeight));
     window->SetBuiltForSize(builtForWidth, builtForHeight);
     window->SetSize(width, height);
-    if (!window->Create())
-        return nullptr;
+    if (!window->Create()) return nullptr;
     window->SetFullscreen(fullscreen);
     window->CenterOnScreen();
     window->OnCreated();
     return window;
 }
 
-} // namespace KX
+}  // namespace KX

@@ -187,8 +187,8 @@ private:
 // scripts set one), unit, built-for and window sizes, the native window,
 // full screen when asked, centred on its monitor. None when the native
 // window cannot be made. GLFW must be initialised.
-std::shared_ptr<GameWindowGLFW> CreateGameWindow(MessageSender* sender, const utf8string& title, int width,
-                                                 int height, int unitWidth, int unitHeight, int builtForWidth,
-                                                 int builtForHeight, bool fullscreen);
+std::shared_ptr<GameWindowGLFW> CreateGameWindow(MessageSender* sender, const utf8string& title, int width, int height,
+                                                 int unitWidth, int unitHeight, int builtForWidth, int builtForHeight,
+                                                 bool fullscreen);
 
-} // namespace KX
+}  // namespace KX

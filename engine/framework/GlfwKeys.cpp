@@ -57,7 +57,7 @@ const KeyRange kKeyRanges[] = {
 // What comma, minus, period, slash and 0 to 9 give with shift on a US layout.
 const char kShiftedSymbols[] = "<_>?)!@#$%^&*(";
 
-} // namespace
+}  // namespace
 
 KeyCode GlfwKeyToKeyCode(int glfwKey) {
     for (const KeyRange& range : kKeyRanges)
@@ -70,12 +70,11 @@ int32_t GlfwKeyToCharacter(int glfwKey, int mods) {
     int32_t character = static_cast<signed char>(glfwKey & 0xFF);
     const bool shift = (mods & GLFW_MOD_SHIFT) != 0;
     if (character >= 'A' && character <= 'Z') {
-        if (!shift)
-            character += 'a' - 'A';
+        if (!shift) character += 'a' - 'A';
     } else if (shift && character >= GLFW_KEY_COMMA && character <= GLFW_KEY_9) {
         character = kShiftedSymbols[character - GLFW_KEY_COMMA];
     }
     return character;
 }
 
-} // namespace KX
+}  // namespace KX

@@ -18,4 +18,4 @@ KeyCode GlfwKeyToKeyCode(int glfwKey);
 // give the US layout's shifted symbols. mods are GLFW's modifier bits.
 int32_t GlfwKeyToCharacter(int glfwKey, int mods);
 
-} // namespace KX
+}  // namespace KX

@@ -57,14 +57,13 @@ const InputRoute kInputRoutes[] = {
 
 const InputRoute* FindRoute(int type) {
     for (const InputRoute& route : kInputRoutes)
-        if (route.type == type)
-            return &route;
+        if (route.type == type) return &route;
     return nullptr;
 }
 
 bool IsMouseMessage(int type) { return type >= eMsgMouseMove && type <= eMsgMouseRightUp; }
 
-} // namespace
+}  // namespace
 
 InputHandler::InputHandler(GameWindowAbstract* window, GameNode* root)
     : iTask(utf8string("InputHandler")),
@@ -76,21 +75,18 @@ InputHandler::InputHandler(GameWindowAbstract* window, GameNode* root)
 InputHandler::~InputHandler() = default;
 
 void InputHandler::OnMessage(const Message& message) {
-    if (inputLock && inputLock->GetLockCount() > 0)
-        return;
+    if (inputLock && inputLock->GetLockCount() > 0) return;
     MutexLock lock(m_mutex.get());
     if (message.type == eMsgMouseMove) {
         // Moves over an inactive window are not the player's.
-        if (!m_window || m_window->IsActive())
-            m_queue.push_back(message);
+        if (!m_window || m_window->IsActive()) m_queue.push_back(message);
     } else if (FindRoute(message.type)) {
         m_queue.push_back(message);
     } else if (message.type == eMsgActiveChanged) {
         // Whatever was hovered or pressed when the window lost the focus is
         // stale now.
         auto active = message.GetData<TemplateMessageData<bool>>();
-        if (active && active->value)
-            iInputListener::ResetInputStateOfChildren(m_root.Get());
+        if (active && active->value) iInputListener::ResetInputStateOfChildren(m_root.Get());
     }
 }
 
@@ -100,11 +96,9 @@ int InputHandler::GetQueuedCount() const {
 }
 
 void InputHandler::Update(int) {
-    if (GameWindowGLFW::IsInsideSizeCallback())
-        return;
+    if (GameWindowGLFW::IsInsideSizeCallback()) return;
     MutexLock lock(m_mutex.get());
-    if (!m_queue.empty() || continuousMouseMove)
-        CollectListeners();
+    if (!m_queue.empty() || continuousMouseMove) CollectListeners();
     lastMousePosition = Pointf(kNoMousePosition, kNoMousePosition);
 
     // Messages that arrive while these are delivered (a reaction that sends
@@ -113,8 +107,7 @@ void InputHandler::Update(int) {
         const Message message = m_queue.front();
         m_queue.pop_front();
         if (IsMouseMessage(message.type)) {
-            if (auto mouse = message.GetData<MouseMessageData>())
-                lastMousePosition = Pointf(mouse->x, mouse->y);
+            if (auto mouse = message.GetData<MouseMessageData>()) lastMousePosition = Pointf(mouse->x, mouse->y);
         }
         Deliver(message);
     }
@@ -134,23 +127,18 @@ void InputHandler::CollectListeners() {
             iInputListener::ResetInputStateOfChildren(node);
             return eTraverseSkipChildren;
         }
-        if (!node->IsInputListener())
-            return eTraverseContinue;
+        if (!node->IsInputListener()) return eTraverseContinue;
         iInputListener* listener = dynamic_cast<iInputListener*>(node);
-        if (!listener)
-            return eTraverseContinue;
+        if (!listener) return eTraverseContinue;
         if (listener->IsModal()) {
             // Everything drawn before a modal listener lies below it.
             KXVector<Collected> hidden;
             hidden.Swap(m_listeners);
-            for (Collected& entry : hidden)
-                entry.listener->ResetInputState();
+            for (Collected& entry : hidden) entry.listener->ResetInputState();
         }
-        if (listener->IsSelfInputActive())
-            Append(listener, node);
+        if (listener->IsSelfInputActive()) Append(listener, node);
         if (!listener->IsChildrenInputActive()) {
-            if (!listener->KeepsChildrenInputState())
-                iInputListener::ResetInputStateOfChildren(node);
+            if (!listener->KeepsChildrenInputState()) iInputListener::ResetInputStateOfChildren(node);
             return eTraverseSkipChildren;
         }
         return eTraverseContinue;
@@ -173,24 +161,19 @@ void InputHandler::Append(iInputListener* listener, GameNode* node) {
 
 bool InputHandler::IsReachable(const Collected& entry) const {
     const GameNode* node = entry.node.Get();
-    if (!node)
-        return true;  // a node nobody holds cannot have been released
-    if (node->IsObsolete())
-        return false;
+    if (!node) return true;  // a node nobody holds cannot have been released
+    if (node->IsObsolete()) return false;
     return GameNode::IsSelfOrAncestor(m_root.Get(), node);
 }
 
 void InputHandler::Deliver(const Message& message) {
     const InputRoute* route = FindRoute(message.type);
-    if (!route)
-        return;
+    if (!route) return;
     for (int i = 0; i < m_listeners.Count(); ++i) {
         const Collected& entry = m_listeners[i];
-        if (!IsReachable(entry))
-            continue;
-        if (route->offer(entry.listener, message))
-            return;
+        if (!IsReachable(entry)) continue;
+        if (route->offer(entry.listener, message)) return;
     }
 }
 
-} // namespace KX
+}  // namespace KX

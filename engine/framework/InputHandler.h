@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "engine/core/KXVector.h"
+#include "engine/core/Lockable.h"
 #include "engine/core/Mutex.h"
 #include "engine/core/RefCount.h"
 #include "engine/framework/Message.h"
 #include "engine/framework/iMessageListener.h"
 #include "engine/framework/iTask.h"
 #include "engine/math/Point_t.h"
-#include "engine/core/Lockable.h"
 
 namespace KX {
 
@@ -79,4 +79,4 @@ private:
     KXVector<Collected> m_listeners;
 };
 
-} // namespace KX
+}  // namespace KX

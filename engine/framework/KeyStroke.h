@@ -22,4 +22,4 @@ struct KeyStroke {
     KeyCode keyCode = 0;
 };
 
-} // namespace KX
+}  // namespace KX

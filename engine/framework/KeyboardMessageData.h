@@ -20,4 +20,4 @@ public:
     KeyCode keyCodeCopy = 0;
 };
 
-} // namespace KX
+}  // namespace KX

@@ -4,4 +4,4 @@ namespace KX {
 
 Message::~Message() = default;
 
-} // namespace KX
+}  // namespace KX

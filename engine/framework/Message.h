@@ -12,8 +12,7 @@ namespace KX {
 class Message {
 public:
     Message() = default;
-    explicit Message(int type, std::shared_ptr<Interface> data = nullptr)
-        : type(type), data(std::move(data)) {}
+    explicit Message(int type, std::shared_ptr<Interface> data = nullptr) : type(type), data(std::move(data)) {}
     Message(const Message&) = default;
     Message(Message&&) noexcept = default;
     Message& operator=(const Message&) = default;
@@ -23,10 +22,12 @@ public:
     // The payload as the class a receiver expects; empty when there is none
     // or it is of another class (which then counts as none).
     template <class T>
-    std::shared_ptr<T> GetData() const { return std::dynamic_pointer_cast<T>(data); }
+    std::shared_ptr<T> GetData() const {
+        return std::dynamic_pointer_cast<T>(data);
+    }
 
     int type = 0;
     std::shared_ptr<Interface> data;
 };
 
-} // namespace KX
+}  // namespace KX

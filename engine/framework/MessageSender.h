@@ -82,4 +82,4 @@ private:
     std::unique_ptr<Mutex> m_mutex;
 };
 
-} // namespace KX
+}  // namespace KX

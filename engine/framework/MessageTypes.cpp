@@ -36,18 +36,16 @@ const MessageTypeInfo kMessageTypes[] = {
     {eMsgCommand, "command", D::NoSender},
 };
 
-} // namespace
+}  // namespace
 
 const MessageTypeInfo* GetEngineMessageTypes(size_t* count) {
-    if (count)
-        *count = sizeof(kMessageTypes) / sizeof(kMessageTypes[0]);
+    if (count) *count = sizeof(kMessageTypes) / sizeof(kMessageTypes[0]);
     return kMessageTypes;
 }
 
 const MessageTypeInfo* FindEngineMessageType(int type) {
     for (const MessageTypeInfo& info : kMessageTypes)
-        if (info.type == type)
-            return &info;
+        if (info.type == type) return &info;
     return nullptr;
 }
 
@@ -56,4 +54,4 @@ int GetPostMode(int type) {
     return info && info->delivery == eMessageDelivery::AtOnce ? 0 : 2;
 }
 
-} // namespace KX
+}  // namespace KX

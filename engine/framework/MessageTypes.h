@@ -56,4 +56,4 @@ const MessageTypeInfo* FindEngineMessageType(int type);
 // 2 queued. Types the engine does not know are queued.
 int GetPostMode(int type);
 
-} // namespace KX
+}  // namespace KX

@@ -30,4 +30,4 @@ public:
     int origin = 0;
 };
 
-} // namespace KX
+}  // namespace KX

@@ -4,8 +4,8 @@
 #include "engine/framework/Application.h"
 #include "engine/framework/GameNode.h"
 #include "engine/io/ResourceManager.h"
-#include "engine/modifiers/Easing.h"
 #include "engine/math/PolygonF.h"
+#include "engine/modifiers/Easing.h"
 #include "engine/modifiers/ModifierDelay.h"
 #include "engine/modifiers/ModifierFollow.h"
 #include "engine/modifiers/ModifierLocationLine.h"
@@ -186,8 +186,7 @@ std::shared_ptr<Modifier> ParticleStep(const LuaVar& d, utf8string name) {
     } else if (loops.IsString() && loops.EqualsString("infinite")) {
         loopCount = -1;
     }
-    return std::make_shared<ModifierParticles>(ParticleLibraryNamed(name), emitter, ex, ey, interval, loopCount,
-                                               scale);
+    return std::make_shared<ModifierParticles>(ParticleLibraryNamed(name), emitter, ex, ey, interval, loopCount, scale);
 }
 
 // Step 13: flying onto a node.

@@ -26,8 +26,8 @@ bool Decode(const ProgramIconFile& file, ProgramIconPicture& picture) {
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, file.bytes, file.size)) return false;
     image.format = PNG_FORMAT_RGBA;
-    const bool sized = image.width > 0 && image.height > 0 && image.width <= kLargestSide &&
-                       image.height <= kLargestSide;
+    const bool sized =
+        image.width > 0 && image.height > 0 && image.width <= kLargestSide && image.height <= kLargestSide;
     std::vector<uint8_t> rgba(sized ? PNG_IMAGE_SIZE(image) : 0);
     if (!sized || !png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
         png_image_free(&image);

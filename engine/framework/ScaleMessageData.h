@@ -16,4 +16,4 @@ public:
     Pointf center;
 };
 
-} // namespace KX
+}  // namespace KX

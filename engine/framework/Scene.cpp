@@ -19,7 +19,6 @@ namespace KX {
 
 namespace {
 
-
 // Ends everything below the root and takes it out of its tree. Emptied
 // first: a modifier taken out hands its followers to its parent.
 void TakeOutOfTree(const std::shared_ptr<ModifierRoot>& root) {

@@ -171,8 +171,7 @@ void SceneManager::HideActiveScene() {
 }
 
 utf8string SceneManager::GetBundleName(const utf8string& sceneName) const {
-    if (sceneName == "game")
-        return utf8string("bundle_room") + IntToString(m_Param1) + "_" + IntToString(m_Param2);
+    if (sceneName == "game") return utf8string("bundle_room") + IntToString(m_Param1) + "_" + IntToString(m_Param2);
     for (const BundleRow& row : kBundles)
         if (sceneName == row.scene) return utf8string(row.bundle);
     return utf8string();

@@ -17,4 +17,4 @@ public:
     uint8_t fromWheel = 0;
 };
 
-} // namespace KX
+}  // namespace KX

@@ -16,16 +16,14 @@ void StringPairMessage::Set(const utf8string& name, const utf8string& value) {
 
 utf8string StringPairMessage::Get(const utf8string& name) const {
     for (const auto& pair : m_pairs)
-        if (pair.first == name)
-            return pair.second;
+        if (pair.first == name) return pair.second;
     return utf8string();
 }
 
 bool StringPairMessage::Has(const utf8string& name) const {
     for (const auto& pair : m_pairs)
-        if (pair.first == name)
-            return true;
+        if (pair.first == name) return true;
     return false;
 }
 
-} // namespace KX
+}  // namespace KX

@@ -25,4 +25,4 @@ private:
     std::vector<std::pair<utf8string, utf8string>> m_pairs;
 };
 
-} // namespace KX
+}  // namespace KX

@@ -13,7 +13,7 @@ uint64_t ReadFrameClock() {
     return now;
 }
 
-} // namespace
+}  // namespace
 
 TaskManager::TaskManager() : m_now(ReadFrameClock()) {}
 
@@ -29,26 +29,21 @@ TaskManager::~TaskManager() {
 
 void TaskManager::ResetClock() {}
 
-void TaskManager::Tick() {
-    TickTasks(static_cast<int>(m_now - m_previous));
-}
+void TaskManager::Tick() { TickTasks(static_cast<int>(m_now - m_previous)); }
 
 void TaskManager::AddTask(const std::shared_ptr<iTask>& task) {
-    if (!task)
-        return;
+    if (!task) return;
     task->SetManager(this);
     if (m_depth > 0) {
         m_pendingChanges.PushBack({kAdd, task});
         return;
     }
-    if (IndexOf(task.get()) < 0)
-        m_tasks.PushBack(task);
+    if (IndexOf(task.get()) < 0) m_tasks.PushBack(task);
 }
 
 void TaskManager::RemoveTask(iTask* task) {
     const int index = IndexOf(task);
-    if (index < 0)
-        return;
+    if (index < 0) return;
     // Keep the task alive through its OnRemoved, whatever that does to the list.
     std::shared_ptr<iTask> held = m_tasks[index];
     held->OnRemoved();
@@ -57,17 +52,13 @@ void TaskManager::RemoveTask(iTask* task) {
         return;
     }
     const int current = IndexOf(task);
-    if (current >= 0)
-        m_tasks.Erase(m_tasks.begin() + current);
+    if (current >= 0) m_tasks.Erase(m_tasks.begin() + current);
 }
 
-bool TaskManager::HasTask(const iTask* task) const {
-    return IndexOf(task) >= 0;
-}
+bool TaskManager::HasTask(const iTask* task) const { return IndexOf(task) >= 0; }
 
 void TaskManager::SetMaxFps(int maxFps) {
-    if (maxFps > 0)
-        m_minimumFrameTime = 1000 / maxFps;
+    if (maxFps > 0) m_minimumFrameTime = 1000 / maxFps;
 }
 
 void TaskManager::TickTasks(int elapsedMs) {
@@ -86,16 +77,13 @@ void TaskManager::TickTasks(int elapsedMs) {
             task->Update(elapsedMs);
         }
     }
-    if (--m_depth == 0)
-        ApplyPendingChanges();
+    if (--m_depth == 0) ApplyPendingChanges();
 }
 
 int TaskManager::IndexOf(const iTask* task) const {
-    if (!task)
-        return -1;
+    if (!task) return -1;
     for (int i = 0; i < m_tasks.Count(); ++i)
-        if (m_tasks[i].get() == task)
-            return i;
+        if (m_tasks[i].get() == task) return i;
     return -1;
 }
 
@@ -105,12 +93,11 @@ void TaskManager::ApplyPendingChanges() {
     for (const PendingChange& change : changes) {
         const int index = IndexOf(change.task.get());
         if (change.operation == kAdd) {
-            if (index < 0)
-                m_tasks.PushBack(change.task);
+            if (index < 0) m_tasks.PushBack(change.task);
         } else if (index >= 0) {
             m_tasks.Erase(m_tasks.begin() + index);
         }
     }
 }
 
-} // namespace KX
+}  // namespace KX

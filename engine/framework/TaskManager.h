@@ -67,4 +67,4 @@ private:
     int m_depth = 0;
 };
 
-} // namespace KX
+}  // namespace KX

@@ -12,8 +12,7 @@ void TaskManagerTimed::Tick() {
         StartClock();
         step = static_cast<int64_t>(m_now - m_previous);
     }
-    if (step > kMaximumStepMs)
-        step = kMaximumStepMs;
+    if (step > kMaximumStepMs) step = kMaximumStepMs;
     TickTasks(static_cast<int>(step));
 }
 
@@ -29,4 +28,4 @@ void TaskManagerTimed::StartClock() {
     EndTimerPeriod();
 }
 
-} // namespace KX
+}  // namespace KX

@@ -19,4 +19,4 @@ public:
     void StartClock();
 };
 
-} // namespace KX
+}  // namespace KX

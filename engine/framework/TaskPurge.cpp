@@ -1,9 +1,9 @@
 #include "engine/framework/TaskPurge.h"
 
+#include "engine/framework/AnimTree.h"
 #include "engine/framework/GameNode.h"
 #include "engine/framework/TaskManager.h"
 #include "engine/graphics/Renderer.h"
-#include "engine/framework/AnimTree.h"
 
 namespace KX {
 
@@ -13,12 +13,9 @@ TaskPurge::TaskPurge(const SmartPtr<GameNode>& root, std::shared_ptr<AnimTree> a
 TaskPurge::~TaskPurge() = default;
 
 void TaskPurge::Update(int) {
-    if (m_root)
-        GameNode::PurgeObsolete(m_root.Get());
-    if (m_animTree)
-        AnimTree::Cleanup(m_animTree);
-    if (m_renderer && GetManager())
-        m_renderer->PurgeUnusedImages(GetManager()->GetNow());
+    if (m_root) GameNode::PurgeObsolete(m_root.Get());
+    if (m_animTree) AnimTree::Cleanup(m_animTree);
+    if (m_renderer && GetManager()) m_renderer->PurgeUnusedImages(GetManager()->GetNow());
 }
 
-} // namespace KX
+}  // namespace KX

@@ -27,4 +27,4 @@ private:
     Renderer* m_renderer;
 };
 
-} // namespace KX
+}  // namespace KX

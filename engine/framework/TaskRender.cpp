@@ -20,8 +20,7 @@ uint32_t g_globalRenderMask = 0;
 
 bool IsApplicationWindowPaused() {
     const Application* application = Application::GetMain();
-    if (!application)
-        return false;
+    if (!application) return false;
     const std::shared_ptr<GameWindowAbstract>& window = application->GetGameWindow();
     return window && window->IsPaused();
 }
@@ -89,17 +88,13 @@ ChildFrame PushChildFrame(GameNode* node, Graphics& graphics) {
 }
 
 void PopChildFrame(const ChildFrame& frame, Graphics& graphics) {
-    if (frame.color)
-        graphics.PopColor();
-    if (frame.transform)
-        graphics.PopTransform();
-    if (frame.shader)
-        graphics.PopShader();
-    if (frame.secondShader)
-        graphics.PopSecondShader();
+    if (frame.color) graphics.PopColor();
+    if (frame.transform) graphics.PopTransform();
+    if (frame.shader) graphics.PopShader();
+    if (frame.secondShader) graphics.PopSecondShader();
 }
 
-} // namespace
+}  // namespace
 
 TaskRender::TaskRender(const SmartPtr<GameNode>& root, Renderer* renderer)
     : iTask("RenderTask"), m_root(root), m_renderer(renderer) {}
@@ -109,11 +104,9 @@ TaskRender::~TaskRender() = default;
 void TaskRender::Update(int) {
     // A paused window gets no frames, even when the window itself steps the
     // tasks (while it is being moved or resized); the update task runs on.
-    if (!m_renderer || IsApplicationWindowPaused())
-        return;
+    if (!m_renderer || IsApplicationWindowPaused()) return;
     m_renderer->BeginFrame();
-    if (RenderOneFrame(m_renderer->GetBackBufferGraphics()))
-        m_renderer->EndFrame();
+    if (RenderOneFrame(m_renderer->GetBackBufferGraphics())) m_renderer->EndFrame();
 }
 
 bool TaskRender::RenderOneFrame(const std::shared_ptr<Graphics>& graphics) {
@@ -124,18 +117,14 @@ bool TaskRender::RenderOneFrame(const std::shared_ptr<Graphics>& graphics) {
     graphics->Begin();
     const float scale = m_renderer ? m_renderer->GetWindowMetrics().scaleFactor : 1.0f;
     const bool scaled = scale != 1.0f;
-    if (scaled)
-        graphics->PushTransform(Matrix3x3(scale, scale, 1.0f));
-    if (m_root)
-        RenderNode(m_root.Get(), *graphics);
-    if (scaled)
-        graphics->PopTransform();
+    if (scaled) graphics->PushTransform(Matrix3x3(scale, scale, 1.0f));
+    if (m_root) RenderNode(m_root.Get(), *graphics);
+    if (scaled) graphics->PopTransform();
     return graphics->End();
 }
 
 bool TaskRender::IsNodeVisible(const GameNode* node) {
-    if (!node->IsVisible() || node->IsObsolete())
-        return false;
+    if (!node->IsVisible() || node->IsObsolete()) return false;
     // Drawn unless the global mask has a bit the node's mask lacks.
     return g_globalRenderMask == 0 || (node->GetRenderMask() | ~g_globalRenderMask) == 0xFFFFFFFFu;
 }
@@ -145,13 +134,11 @@ void TaskRender::SetGlobalRenderMask(uint32_t mask) { g_globalRenderMask = mask;
 uint32_t TaskRender::GetGlobalRenderMask() { return g_globalRenderMask; }
 
 void TaskRender::RenderNode(GameNode* node, Graphics& graphics) {
-    if (!IsNodeVisible(node))
-        return;
+    if (!IsNodeVisible(node)) return;
     SmartPtr<GameNode> hold = HoldIfOwned(node);
     const std::shared_ptr<ClipShape>& clip = node->GetClipShape();
     const bool clipped = clip != nullptr;
-    if (clipped)
-        graphics.PushClipShape(*clip);
+    if (clipped) graphics.PushClipShape(*clip);
     node->Render(graphics);
     if (node->GetFirstChild()) {
         const ChildFrame frame = PushChildFrame(node, graphics);
@@ -168,8 +155,7 @@ void TaskRender::RenderNode(GameNode* node, Graphics& graphics) {
         PopChildFrame(frame, graphics);
     }
     node->RenderAfterChildren(graphics);
-    if (clipped)
-        graphics.PopClipShape();
+    if (clipped) graphics.PopClipShape();
 }
 
-} // namespace KX
+}  // namespace KX

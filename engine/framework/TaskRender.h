@@ -42,4 +42,4 @@ private:
     Renderer* m_renderer;
 };
 
-} // namespace KX
+}  // namespace KX

@@ -1,8 +1,8 @@
 #include "engine/framework/TaskTickUpdate.h"
 
+#include "engine/framework/AnimTree.h"
 #include "engine/framework/GameNode.h"
 #include "engine/framework/MessageSender.h"
-#include "engine/framework/AnimTree.h"
 
 namespace KX {
 
@@ -12,7 +12,7 @@ namespace {
 // comparison and needs no list.
 uint64_t g_tickPass = 0;
 
-} // namespace
+}  // namespace
 
 TaskTickUpdate::TaskTickUpdate(const SmartPtr<GameNode>& root, std::shared_ptr<AnimTree> animTree)
     : iTask("UpdateTask"), m_root(root), m_animTree(std::move(animTree)) {}
@@ -20,12 +20,9 @@ TaskTickUpdate::TaskTickUpdate(const SmartPtr<GameNode>& root, std::shared_ptr<A
 TaskTickUpdate::~TaskTickUpdate() = default;
 
 void TaskTickUpdate::Update(int elapsedMs) {
-    if (m_root && !m_root->IsSuspended())
-        TickTree(m_root.Get(), elapsedMs);
-    if (m_animTree && !m_animTree->IsPaused())
-        m_animTree->Advance(elapsedMs);
-    if (MessageSender* sender = MessageSender::GetApplicationSender())
-        sender->DispatchQueued();
+    if (m_root && !m_root->IsSuspended()) TickTree(m_root.Get(), elapsedMs);
+    if (m_animTree && !m_animTree->IsPaused()) m_animTree->Advance(elapsedMs);
+    if (MessageSender* sender = MessageSender::GetApplicationSender()) sender->DispatchQueued();
 }
 
 void TaskTickUpdate::TickTree(GameNode* node, int elapsedMs) {
@@ -49,12 +46,11 @@ void TaskTickUpdate::TickTree(GameNode* node, int elapsedMs) {
                 child->m_tickPass = pass;
                 TickTree(child.Get(), elapsedMs);
                 ticked = true;
-                if (child->m_parent != node)
-                    break;
+                if (child->m_parent != node) break;
             }
             child = child->m_nextSibling;
         }
     }
 }
 
-} // namespace KX
+}  // namespace KX

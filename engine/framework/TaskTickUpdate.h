@@ -33,4 +33,4 @@ private:
     std::shared_ptr<AnimTree> m_animTree;
 };
 
-} // namespace KX
+}  // namespace KX

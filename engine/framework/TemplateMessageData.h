@@ -17,4 +17,4 @@ public:
     T value;
 };
 
-} // namespace KX
+}  // namespace KX

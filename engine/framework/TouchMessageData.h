@@ -16,4 +16,4 @@ public:
     int touchId = 0;
 };
 
-} // namespace KX
+}  // namespace KX

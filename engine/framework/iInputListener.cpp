@@ -15,30 +15,22 @@ void iInputListener::Reset() {
 }
 
 void iInputListener::Setup(const LuaVar& description) {
-    if (!description.IsTable())
-        return;
+    if (!description.IsTable()) return;
     bool value = false;
-    if (description.TryGetBool("inputActive", value))
-        SetInputActive(value);
-    if (description.TryGetBool("selfInputActive", value))
-        SetSelfInputActive(value);
-    if (description.TryGetBool("childrenInputActive", value))
-        m_childrenInputActive = value;
-    if (description.TryGetBool("modal", value))
-        m_modal = value;
+    if (description.TryGetBool("inputActive", value)) SetInputActive(value);
+    if (description.TryGetBool("selfInputActive", value)) SetSelfInputActive(value);
+    if (description.TryGetBool("childrenInputActive", value)) m_childrenInputActive = value;
+    if (description.TryGetBool("modal", value)) m_modal = value;
 }
 
 void iInputListener::Describe(LuaVar& description) {
     if (!m_selfInputActive && !m_childrenInputActive) {
         description["inputActive"] = false;
     } else {
-        if (!m_selfInputActive)
-            description["selfInputActive"] = false;
-        if (!m_childrenInputActive)
-            description["childrenInputActive"] = false;
+        if (!m_selfInputActive) description["selfInputActive"] = false;
+        if (!m_childrenInputActive) description["childrenInputActive"] = false;
     }
-    if (m_modal)
-        description["modal"] = true;
+    if (m_modal) description["modal"] = true;
 }
 
 bool iInputListener::OnKeyDown(const KeyboardMessageData&) { return false; }
@@ -61,11 +53,9 @@ bool iInputListener::KeepsChildrenInputState() const { return false; }
 void iInputListener::ResetInputState() {}
 
 void iInputListener::SetSelfInputActive(bool active) {
-    if (active == m_selfInputActive)
-        return;
+    if (active == m_selfInputActive) return;
     m_selfInputActive = active;
-    if (!active)
-        ResetInputState();
+    if (!active) ResetInputState();
 }
 
 void iInputListener::SetInputActive(bool active) {
@@ -74,13 +64,11 @@ void iInputListener::SetInputActive(bool active) {
 }
 
 void iInputListener::ResetInputStateOfChildren(GameNode* node) {
-    if (!node)
-        return;
+    if (!node) return;
     // The walk holds the node it is on, so a reset that releases nodes (a
     // script reacting to it) cannot pull the walk's ground away.
     GameNode::VisitTree(node, [node](GameNode* visited) {
-        if (visited != node)
-            visited->ResetInputState();
+        if (visited != node) visited->ResetInputState();
         return eTraverseContinue;
     });
 }
@@ -89,8 +77,7 @@ void iInputListener::ResetInputStateOfChildren(GameNode* node) {
 
 void iInputListener::RegisterLuaMethods(LuaVar& classTable) {
     LuaState* state = classTable.GetState();
-    if (!state)
-        return;
+    if (!state) return;
     LuaClassBinder<iInputListener> bind(state, classTable);
     bind.Property(
         "selfInputActive", [](iInputListener* self) { return self->IsSelfInputActive(); },
@@ -100,8 +87,7 @@ void iInputListener::RegisterLuaMethods(LuaVar& classTable) {
         [](iInputListener* self, bool active) { self->SetChildrenInputActive(active); });
     bind.Setter("inputActive", [](iInputListener* self, bool active) { self->SetInputActive(active); });
     bind.Method("resetInputState", [](iInputListener* self) { self->ResetInputState(); });
-    bind.Method("resetInputStateOfChildren",
-                [](iInputListener*, GameNode* node) { ResetInputStateOfChildren(node); });
+    bind.Method("resetInputStateOfChildren", [](iInputListener*, GameNode* node) { ResetInputStateOfChildren(node); });
 }
 
-} // namespace KX
+}  // namespace KX

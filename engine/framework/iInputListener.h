@@ -82,4 +82,4 @@ private:
     bool m_modal = false;
 };
 
-} // namespace KX
+}  // namespace KX

@@ -7,9 +7,8 @@ namespace KX {
 iMessageListener::~iMessageListener() {
     // Take a copy: forgetting the listener edits m_senders.
     KXVector<MessageSender*> senders(m_senders);
-    for (MessageSender* sender : senders)
-        sender->ForgetListener(this);
+    for (MessageSender* sender : senders) sender->ForgetListener(this);
     m_senders.Clear();
 }
 
-} // namespace KX
+}  // namespace KX

@@ -28,4 +28,4 @@ private:
     KXVector<MessageSender*> m_senders;
 };
 
-} // namespace KX
+}  // namespace KX

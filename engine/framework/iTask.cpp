@@ -6,4 +6,4 @@ iTask::iTask(const utf8string& name) : m_name(name) {}
 
 iTask::~iTask() = default;
 
-} // namespace KX
+}  // namespace KX

@@ -43,4 +43,4 @@ private:
     bool m_started = false;
 };
 
-} // namespace KX
+}  // namespace KX

@@ -21,8 +21,8 @@ struct NamedColor {
 
 // Compared in this order; "gray" and "grey" are the same colour.
 const NamedColor kNamedColors[] = {
-    {"gray", &Color::Gray},   {"grey", &Color::Gray},   {"black", &Color::Black}, {"white", &Color::White},
-    {"red", &Color::Red},     {"green", &Color::Green}, {"blue", &Color::Blue},   {"cyan", &Color::Cyan},
+    {"gray", &Color::Gray},       {"grey", &Color::Gray},     {"black", &Color::Black}, {"white", &Color::White},
+    {"red", &Color::Red},         {"green", &Color::Green},   {"blue", &Color::Blue},   {"cyan", &Color::Cyan},
     {"magenta", &Color::Magenta}, {"yellow", &Color::Yellow},
 };
 
@@ -38,32 +38,26 @@ const ComponentKey kComponentKeys[4] = {
     {"blue|b", &Color::blue},
 };
 
-uint32_t NumberToWord(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    if (value >= 0.0)
-        return static_cast<uint32_t>(static_cast<uint64_t>(std::fmod(value, 4294967296.0)));
+uint32_t NumberToWord(double value) {
+    if (!std::isfinite(value)) return 0;
+    if (value >= 0.0) return static_cast<uint32_t>(static_cast<uint64_t>(std::fmod(value, 4294967296.0)));
     return static_cast<uint32_t>(static_cast<int64_t>(std::fmod(value, 4294967296.0)));
 }
 
 }  // namespace
 
-Color::Color(const LuaVar& value)
-{
+Color::Color(const LuaVar& value) {
     FromLua(value);
     UpdatePacked();
 }
 
-Color& Color::operator=(const LuaVar& value)
-{
+Color& Color::operator=(const LuaVar& value) {
     FromLua(value);
     UpdatePacked();
     return *this;
 }
 
-void Color::FromLua(const LuaVar& value)
-{
+void Color::FromLua(const LuaVar& value) {
     if (value.IsTable()) {
         for (int i = 0; i < 4; ++i) {
             const LuaVar field = value.Get(kComponentKeys[i].key);
@@ -89,20 +83,16 @@ void Color::FromLua(const LuaVar& value)
                 return;
             }
         }
-        if (text.Length() > 5)
-            SetPacked(static_cast<uint32_t>(StringToInt(text)));
+        if (text.Length() > 5) SetPacked(static_cast<uint32_t>(StringToInt(text)));
     }
 }
 
-void Color::ToLua(LuaVar& target) const
-{
-    if (!target.IsTable())
-        target.SetNewTable();
+void Color::ToLua(LuaVar& target) const {
+    if (!target.IsTable()) target.SetNewTable();
     const char* const keys[4] = {"a", "r", "g", "b"};
     for (int i = 0; i < 4; ++i) {
         const float component = this->*kComponentKeys[i].component;
-        if (component != 1.0f)
-            target[keys[i]] = component;
+        if (component != 1.0f) target[keys[i]] = component;
     }
 }
 

@@ -43,27 +43,22 @@ public:
     Color& operator=(const LuaVar& value);
 
     // Exact float comparison of the four components; the packed word is not compared.
-    bool operator==(const Color& o) const
-    {
+    bool operator==(const Color& o) const {
         return alpha == o.alpha && red == o.red && green == o.green && blue == o.blue;
     }
     bool operator!=(const Color& o) const { return !(*this == o); }
 
-    Color operator*(const Color& o) const
-    {
+    Color operator*(const Color& o) const {
         return Color(alpha * o.alpha, red * o.red, green * o.green, blue * o.blue);
     }
     Color operator*(float f) const { return Color(alpha * f, red * f, green * f, blue * f); }
-    Color operator+(const Color& o) const
-    {
+    Color operator+(const Color& o) const {
         return Color(alpha + o.alpha, red + o.red, green + o.green, blue + o.blue);
     }
-    Color operator-(const Color& o) const
-    {
+    Color operator-(const Color& o) const {
         return Color(alpha - o.alpha, red - o.red, green - o.green, blue - o.blue);
     }
-    Color& operator*=(const Color& o)
-    {
+    Color& operator*=(const Color& o) {
         alpha *= o.alpha;
         red *= o.red;
         green *= o.green;
@@ -73,50 +68,41 @@ public:
     }
     Color ScaleAlpha(float factor) const { return Color(alpha * factor, red, green, blue); }
 
-    void Set(float a, float r, float g, float b)
-    {
+    void Set(float a, float r, float g, float b) {
         alpha = a;
         red = r;
         green = g;
         blue = b;
         UpdatePacked();
     }
-    constexpr void SetPacked(uint32_t word)
-    {
+    constexpr void SetPacked(uint32_t word) {
         alpha = static_cast<float>((word >> 24) & 0xFFu) / 255.0f;
         red = static_cast<float>((word >> 16) & 0xFFu) / 255.0f;
         green = static_cast<float>((word >> 8) & 0xFFu) / 255.0f;
         blue = static_cast<float>(word & 0xFFu) / 255.0f;
         packed = word;
     }
-    void SetRGB(const Color& o)
-    {
+    void SetRGB(const Color& o) {
         red = o.red;
         green = o.green;
         blue = o.blue;
         UpdatePacked();
     }
-    constexpr uint32_t UpdatePacked()
-    {
+    constexpr uint32_t UpdatePacked() {
         packed = Pack(alpha, red, green, blue);
         return packed;
     }
 
     // One component as a byte: x * 255 + 0.5 in single precision, truncated,
     // clamped to 0..255 (NaN gives 0).
-    static constexpr uint32_t ComponentToByte(float x)
-    {
+    static constexpr uint32_t ComponentToByte(float x) {
         const float v = x * 255.0f + 0.5f;
-        if (!(v > 0.0f))
-            return 0;
-        if (v >= 255.0f)
-            return 255;
+        if (!(v > 0.0f)) return 0;
+        if (v >= 255.0f) return 255;
         return static_cast<uint32_t>(v);
     }
-    static constexpr uint32_t Pack(float a, float r, float g, float b)
-    {
-        return (ComponentToByte(a) << 24) | (ComponentToByte(r) << 16) | (ComponentToByte(g) << 8) |
-               ComponentToByte(b);
+    static constexpr uint32_t Pack(float a, float r, float g, float b) {
+        return (ComponentToByte(a) << 24) | (ComponentToByte(r) << 16) | (ComponentToByte(g) << 8) | ComponentToByte(b);
     }
 
     // Reads a table, a packed number or a colour string into this colour

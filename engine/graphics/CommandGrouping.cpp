@@ -11,8 +11,7 @@ namespace KX {
 
 namespace {
 
-Rectf Union(const Rectf& a, const Rectf& b)
-{
+Rectf Union(const Rectf& a, const Rectf& b) {
     const float left = std::min(a.x, b.x);
     const float top = std::min(a.y, b.y);
     const float right = std::max(a.x + a.width, b.x + b.width);
@@ -22,8 +21,7 @@ Rectf Union(const Rectf& a, const Rectf& b)
 
 // Whether the command's geometry follows on directly from the previous one's
 // in both buffers, as recording leaves it unless a nested pass came between.
-bool FollowsOn(const DrawCommand& previous, const DrawCommand& next)
-{
+bool FollowsOn(const DrawCommand& previous, const DrawCommand& next) {
     return next.vertexBuffer == previous.vertexBuffer && next.indexBuffer == previous.indexBuffer &&
            next.firstVertex == previous.firstVertex + previous.vertexCount &&
            next.firstIndex == previous.firstIndex + previous.indexCount;
@@ -31,17 +29,14 @@ bool FollowsOn(const DrawCommand& previous, const DrawCommand& next)
 
 }  // namespace
 
-bool CommandGrouping::KeepApart(const Rectf& a, const Rectf& b)
-{
+bool CommandGrouping::KeepApart(const Rectf& a, const Rectf& b) {
     // A NaN anywhere makes the sum one, and the answer no.
-    if (std::isnan(a.x + a.y + a.width + a.height + b.x + b.y + b.width + b.height))
-        return false;
+    if (std::isnan(a.x + a.y + a.width + a.height + b.x + b.y + b.width + b.height)) return false;
     return a.x + a.width + kSeparation <= b.x || b.x + b.width + kSeparation <= a.x ||
            a.y + a.height + kSeparation <= b.y || b.y + b.height + kSeparation <= a.y;
 }
 
-bool CommandGrouping::Describe(const DrawCommand& command, Item& item)
-{
+bool CommandGrouping::Describe(const DrawCommand& command, Item& item) {
     if (command.kind != ePrimitiveTriangles || command.strip != ePrimitiveList || command.vertexCount <= 0 ||
         command.indexCount <= 0 || command.firstVertex < 0 || command.firstIndex < 0)
         return false;
@@ -54,16 +49,14 @@ bool CommandGrouping::Describe(const DrawCommand& command, Item& item)
     // command's vertices (as every drawing operation writes them).
     const uint16_t first = static_cast<uint16_t>(command.firstVertex);
     for (int32_t i = 0; i < command.indexCount; ++i) {
-        if (static_cast<uint16_t>(indices[i] - first) >= command.vertexCount)
-            return false;
+        if (static_cast<uint16_t>(indices[i] - first) >= command.vertexCount) return false;
     }
     float left = vertices[0].x, right = vertices[0].x;
     float top = vertices[0].y, bottom = vertices[0].y;
     for (int32_t i = 0; i < command.vertexCount; ++i) {
         const PackedVertex& v = vertices[i];
         // A position that is not a number has no place to be kept apart from.
-        if (!std::isfinite(v.x) || !std::isfinite(v.y))
-            return false;
+        if (!std::isfinite(v.x) || !std::isfinite(v.y)) return false;
         left = std::min(left, v.x);
         right = std::max(right, v.x);
         top = std::min(top, v.y);
@@ -74,8 +67,7 @@ bool CommandGrouping::Describe(const DrawCommand& command, Item& item)
     return true;
 }
 
-void CommandGrouping::Plan(const Item* items, int32_t count, std::vector<int32_t>& order)
-{
+void CommandGrouping::Plan(const Item* items, int32_t count, std::vector<int32_t>& order) {
     order.clear();
     m_next.assign(static_cast<size_t>(std::max(0, count)), -1);
     m_groupKey.clear();
@@ -95,13 +87,11 @@ void CommandGrouping::Plan(const Item* items, int32_t count, std::vector<int32_t
                 break;
             }
             ++tests;
-            if (KeepApart(item.bounds, m_groupBounds[g]))
-                continue;
+            if (KeepApart(item.bounds, m_groupBounds[g])) continue;
             bool blocked = false;
             for (int32_t i = m_groupHead[g]; i >= 0 && !blocked; i = m_next[i])
                 blocked = ++tests > kMostTests || !KeepApart(item.bounds, items[i].bounds);
-            if (blocked)
-                break;
+            if (blocked) break;
         }
         if (target < 0) {
             target = static_cast<int32_t>(m_groupKey.size());
@@ -116,21 +106,16 @@ void CommandGrouping::Plan(const Item* items, int32_t count, std::vector<int32_t
         m_groupBounds[target] = Union(m_groupBounds[target], item.bounds);
     }
     for (size_t g = 0; g < m_groupHead.size(); ++g) {
-        for (int32_t i = m_groupHead[g]; i >= 0; i = m_next[i])
-            order.push_back(i);
+        for (int32_t i = m_groupHead[g]; i >= 0; i = m_next[i]) order.push_back(i);
     }
 }
 
-void CommandGrouping::Regroup(DrawCommand* commands, int32_t count, Renderer& renderer)
-{
-    if (renderer.DeclinesGeometry())
-        return;
+void CommandGrouping::Regroup(DrawCommand* commands, int32_t count, Renderer& renderer) {
+    if (renderer.DeclinesGeometry()) return;
     // Most passes keep to one blend mode: nothing to bring together.
     int32_t mode = 0;
-    while (mode < count && commands[mode].blendMode == commands[0].blendMode)
-        ++mode;
-    if (mode == count)
-        return;
+    while (mode < count && commands[mode].blendMode == commands[0].blendMode) ++mode;
+    if (mode == count) return;
     // Spans of commands that may move, each with its geometry in one piece.
     int32_t first = 0;
     while (first < count) {
@@ -142,26 +127,20 @@ void CommandGrouping::Regroup(DrawCommand* commands, int32_t count, Renderer& re
             m_items.push_back(item);
             ++end;
         }
-        if (end - first > 2)
-            RegroupSpan(commands, first, end, renderer);
+        if (end - first > 2) RegroupSpan(commands, first, end, renderer);
         first = std::max(end, first + 1);
     }
 }
 
-void CommandGrouping::RegroupSpan(DrawCommand* commands, int32_t first, int32_t end, Renderer& renderer)
-{
+void CommandGrouping::RegroupSpan(DrawCommand* commands, int32_t first, int32_t end, Renderer& renderer) {
     const int32_t count = end - first;
     bool oneKey = true;
-    for (const Item& item : m_items)
-        oneKey = oneKey && item.key == m_items[0].key;
-    if (oneKey)
-        return;
+    for (const Item& item : m_items) oneKey = oneKey && item.key == m_items[0].key;
+    if (oneKey) return;
     Plan(m_items.data(), count, m_order);
     bool moved = false;
-    for (int32_t i = 0; i < count && !moved; ++i)
-        moved = m_order[i] != i;
-    if (!moved)
-        return;
+    for (int32_t i = 0; i < count && !moved; ++i) moved = m_order[i] != i;
+    if (!moved) return;
 
     // The span's geometry is copied out, then written back command by
     // command in the new order from where the span began.
@@ -174,8 +153,7 @@ void CommandGrouping::RegroupSpan(DrawCommand* commands, int32_t first, int32_t 
     m_vertices.assign(vertices, vertices + (last.firstVertex + last.vertexCount - vertexBase));
     m_indices.assign(indices, indices + (last.firstIndex + last.indexCount - indexBase));
     m_commands.clear();
-    for (int32_t i = first; i < end; ++i)
-        m_commands.push_back(std::move(commands[i]));
+    for (int32_t i = first; i < end; ++i) m_commands.push_back(std::move(commands[i]));
 
     int32_t vertexAt = vertexBase;
     int32_t indexAt = indexBase;
@@ -188,16 +166,14 @@ void CommandGrouping::RegroupSpan(DrawCommand* commands, int32_t first, int32_t 
         const uint16_t shift = static_cast<uint16_t>(vertexAt - oldVertex);
         const uint16_t* source = m_indices.data() + (command.firstIndex - indexBase);
         uint16_t* target = indices + (indexAt - indexBase);
-        for (int32_t k = 0; k < command.indexCount; ++k)
-            target[k] = static_cast<uint16_t>(source[k] + shift);
+        for (int32_t k = 0; k < command.indexCount; ++k) target[k] = static_cast<uint16_t>(source[k] + shift);
         command.firstVertex = vertexAt;
         command.firstIndex = indexAt;
         vertexAt += command.vertexCount;
         indexAt += command.indexCount;
         DrawCommand& placed = commands[first + i];
         placed = std::move(command);
-        if (placed.firstVertex != oldVertex)
-            renderer.UploadCommandVertices(placed);
+        if (placed.firstVertex != oldVertex) renderer.UploadCommandVertices(placed);
     }
     m_commands.clear();
 }

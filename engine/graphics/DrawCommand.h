@@ -17,15 +17,15 @@ class ImageData;
 class IndexBuffer;
 
 enum ePrimitiveKind : int32_t {
-    ePrimitiveClear = 0,      // fill with the command's colour
+    ePrimitiveClear = 0,  // fill with the command's colour
     ePrimitiveTriangles = 1,
     ePrimitiveLines = 2,
 };
 
 enum ePrimitiveStrip : int32_t {
-    ePrimitiveList = 0,   // separate primitives
+    ePrimitiveList = 0,  // separate primitives
     ePrimitiveStrip = 1,
-    ePrimitiveFan = 2,    // triangles only
+    ePrimitiveFan = 2,  // triangles only
 };
 
 struct DrawCommand {

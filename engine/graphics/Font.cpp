@@ -30,8 +30,7 @@ std::unordered_set<const Font*> g_LiveFonts;
 // Look-alike characters, each group in the order a substitute is searched.
 const uint32_t kDoubleQuotes[] = {0x0022, 0x00A8, 0x00BB, 0x201C, 0x201D, 0x201E,
                                   0x2033, 0x275D, 0x275E, 0x301D, 0x301E};
-const uint32_t kSingleQuotes[] = {0x0027, 0x0060, 0x00B4, 0x02BB, 0x02BC,
-                                  0x2018, 0x2019, 0x275B, 0x275C, 0x07F4};
+const uint32_t kSingleQuotes[] = {0x0027, 0x0060, 0x00B4, 0x02BB, 0x02BC, 0x2018, 0x2019, 0x275B, 0x275C, 0x07F4};
 const uint32_t kDegreeSigns[] = {0x00BA, 0x00B0, 730, 0x030A, 0x2070, 0x2218};
 const uint32_t kDashes[] = {0x002D, 0x2010, 0x2011, 0x2012, 0x2013, 0x2014, 0xFE58, 0xFE63, 0xFF0D};
 
@@ -239,8 +238,8 @@ void Font::RenderIntoLayers(uint32_t code, FontLayer::LockedPages& locked) {
         bool placed = true;
         if (rendered) {
             const FontLayer::GlyphBitmap bitmap = BitmapOf(reinterpret_cast<FT_BitmapGlyph>(glyph));
-            const bool usable = bitmap.mono || reinterpret_cast<FT_BitmapGlyph>(glyph)->bitmap.pixel_mode ==
-                                                   FT_PIXEL_MODE_GRAY;
+            const bool usable =
+                bitmap.mono || reinterpret_cast<FT_BitmapGlyph>(glyph)->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
             // A picture without pixels (a space) takes no room.
             if (usable && bitmap.width > 0 && bitmap.rows > 0) placed = layer->PlaceGlyph(code, bitmap, locked);
         }

@@ -56,8 +56,8 @@ std::shared_ptr<ImageFrame> FontLayer::AddPage() {
     const int side = GetPageSide();
     // A copy that stays and is uploaded again after every write: glyphs are
     // added to a page for as long as it has room.
-    std::shared_ptr<ImageData> data = renderer->CreateImageData(
-        "Font", ImageDataOpenGLES2::kKeptCopyReuploaded, side, side, Alpha_8, 0, true);
+    std::shared_ptr<ImageData> data =
+        renderer->CreateImageData("Font", ImageDataOpenGLES2::kKeptCopyReuploaded, side, side, Alpha_8, 0, true);
     if (!data) {
         KX_LOG_ERROR("Font: the renderer made no %dx%d glyph page", side, side);
         return nullptr;
@@ -129,8 +129,7 @@ void FontLayer::CopyPicture(ImageData& page, const GlyphBitmap& bitmap) const {
     if (end > page.GetPixelsSize()) return;
     // A negative pitch means the rows are stored bottom-up; adding the pitch
     // always goes one row down.
-    const uint8_t* row = bitmap.pitch >= 0 ? bitmap.buffer
-                                           : bitmap.buffer + ptrdiff_t(bitmap.rows - 1) * -bitmap.pitch;
+    const uint8_t* row = bitmap.pitch >= 0 ? bitmap.buffer : bitmap.buffer + ptrdiff_t(bitmap.rows - 1) * -bitmap.pitch;
     for (int y = 0; y < bitmap.rows; ++y, row += bitmap.pitch) {
         uint8_t* out = pixels + size_t(m_CursorY + y) * stride + size_t(m_CursorX);
         if (bitmap.mono) {

@@ -17,24 +17,16 @@ namespace KX {
 namespace {
 
 // The contexts between Begin and End; the innermost is last.
-KXVector<Graphics*>& ActiveContexts()
-{
+KXVector<Graphics*>& ActiveContexts() {
     static KXVector<Graphics*> contexts;
     return contexts;
 }
 
-bool HasPositiveSize(const Rectf& r)
-{
-    return r.width > 0.0f && r.height > 0.0f;
-}
+bool HasPositiveSize(const Rectf& r) { return r.width > 0.0f && r.height > 0.0f; }
 
-const ImageFrame* FramePointer(const std::shared_ptr<ImageFrame>& frame)
-{
-    return frame.get();
-}
+const ImageFrame* FramePointer(const std::shared_ptr<ImageFrame>& frame) { return frame.get(); }
 
-void WriteVertex(PackedVertex& out, const Vertex& v)
-{
+void WriteVertex(PackedVertex& out, const Vertex& v) {
     out.x = v.x;
     out.y = v.y;
     out.color = v.color.packed;
@@ -45,16 +37,13 @@ void WriteVertex(PackedVertex& out, const Vertex& v)
 }  // namespace
 
 Graphics::Graphics(Renderer* renderer, std::shared_ptr<iRenderTarget> target)
-    : m_target(std::move(target)), m_renderer(renderer)
-{
-    if (!m_target)
-        KX_LOG_ERROR("No rendertarget given.");
+    : m_target(std::move(target)), m_renderer(renderer) {
+    if (!m_target) KX_LOG_ERROR("No rendertarget given.");
     m_clips.PushBack(std::make_shared<ClipShape>());
     m_commands.Resize(kInitialCommands);
 }
 
-Graphics::~Graphics()
-{
+Graphics::~Graphics() {
     // A context destroyed mid-pass must not stay on the active list.
     KXVector<Graphics*>& active = ActiveContexts();
     for (int i = active.Count() - 1; i >= 0; --i) {
@@ -65,13 +54,9 @@ Graphics::~Graphics()
     }
 }
 
-const KXVector<Graphics*>& Graphics::GetActiveContexts()
-{
-    return ActiveContexts();
-}
+const KXVector<Graphics*>& Graphics::GetActiveContexts() { return ActiveContexts(); }
 
-void Graphics::CopySettings(const GraphicsSettings& settings)
-{
+void Graphics::CopySettings(const GraphicsSettings& settings) {
     GraphicsSettings::CopySettings(settings);
     m_originX = settings.GetOriginX();
     m_originY = settings.GetOriginY();
@@ -79,27 +64,23 @@ void Graphics::CopySettings(const GraphicsSettings& settings)
     // The context now has the node's origin and parameters, so a node whose
     // cached transform is up to date hands over exactly the matrices the
     // context would build: most nodes do not move from frame to frame.
-    if (!settings.IsTransformDirty())
-        m_transformDirty = false;
+    if (!settings.IsTransformDirty()) m_transformDirty = false;
 }
 
-void Graphics::ResetSettings()
-{
+void Graphics::ResetSettings() {
     GraphicsSettings::ResetSettings();
     m_originX = 0.0f;
     m_originY = 0.0f;
     m_drawn = false;
 }
 
-bool Graphics::ApplySettingsTransform(Matrix3x3& matrix)
-{
+bool Graphics::ApplySettingsTransform(Matrix3x3& matrix) {
     bool changed = false;
     if (!m_transforms.IsEmpty() && !HasFlag(ignoreParentsTransform)) {
         matrix = m_transforms[m_transforms.Count() - 1];
         changed = true;
     }
-    if (GraphicsSettings::ApplySettingsTransform(matrix))
-        changed = true;
+    if (GraphicsSettings::ApplySettingsTransform(matrix)) changed = true;
     if (HasFlag(roundPos)) {
         matrix.m[2] = std::ceil(matrix.m[2] - 0.5f);
         matrix.m[5] = std::ceil(matrix.m[5] - 0.5f);
@@ -109,42 +90,33 @@ bool Graphics::ApplySettingsTransform(Matrix3x3& matrix)
 
 // --- stacks ---
 
-void Graphics::PushTransform(const Matrix3x3& matrix)
-{
+void Graphics::PushTransform(const Matrix3x3& matrix) {
     if (m_transforms.IsEmpty())
         m_transforms.PushBack(matrix);
     else
         m_transforms.PushBack(m_transforms[m_transforms.Count() - 1] * matrix);
 }
 
-void Graphics::PushTranslation(float x, float y)
-{
+void Graphics::PushTranslation(float x, float y) {
     Matrix3x3 t;
     t.SetTranslation(x, y);
     PushTransform(t);
 }
 
-void Graphics::AppendTransform(const Matrix3x3& matrix)
-{
-    m_transforms.PushBack(matrix);
+void Graphics::AppendTransform(const Matrix3x3& matrix) { m_transforms.PushBack(matrix); }
+
+void Graphics::PopTransform() {
+    if (!m_transforms.IsEmpty()) m_transforms.Resize(m_transforms.Count() - 1);
 }
 
-void Graphics::PopTransform()
-{
-    if (!m_transforms.IsEmpty())
-        m_transforms.Resize(m_transforms.Count() - 1);
-}
-
-void Graphics::PushColor(const Color& color)
-{
+void Graphics::PushColor(const Color& color) {
     if (m_colors.IsEmpty())
         m_colors.PushBack(color);
     else
         m_colors.PushBack(m_colors[m_colors.Count() - 1] * color);
 }
 
-void Graphics::PushRGB(float r, float g, float b)
-{
+void Graphics::PushRGB(float r, float g, float b) {
     if (m_colors.IsEmpty()) {
         m_colors.PushBack(Color(1.0f, r, g, b));
     } else {
@@ -153,88 +125,63 @@ void Graphics::PushRGB(float r, float g, float b)
     }
 }
 
-void Graphics::PushAlpha(float a)
-{
+void Graphics::PushAlpha(float a) {
     if (m_colors.IsEmpty())
         m_colors.PushBack(Color(a));
     else
         m_colors.PushBack(m_colors[m_colors.Count() - 1].ScaleAlpha(a));
 }
 
-void Graphics::PopColor()
-{
-    if (!m_colors.IsEmpty())
-        m_colors.Resize(m_colors.Count() - 1);
+void Graphics::PopColor() {
+    if (!m_colors.IsEmpty()) m_colors.Resize(m_colors.Count() - 1);
 }
 
-void Graphics::PushShader(const ShaderRef& shader)
-{
-    m_shaders.PushBack(shader);
+void Graphics::PushShader(const ShaderRef& shader) { m_shaders.PushBack(shader); }
+
+void Graphics::PushSecondShader(const ShaderRef& shader) { m_secondShaders.PushBack(shader); }
+
+void Graphics::PopShader() {
+    if (!m_shaders.IsEmpty()) m_shaders.Resize(m_shaders.Count() - 1);
 }
 
-void Graphics::PushSecondShader(const ShaderRef& shader)
-{
-    m_secondShaders.PushBack(shader);
+void Graphics::PopSecondShader() {
+    if (!m_secondShaders.IsEmpty()) m_secondShaders.Resize(m_secondShaders.Count() - 1);
 }
 
-void Graphics::PopShader()
-{
-    if (!m_shaders.IsEmpty())
-        m_shaders.Resize(m_shaders.Count() - 1);
-}
-
-void Graphics::PopSecondShader()
-{
-    if (!m_secondShaders.IsEmpty())
-        m_secondShaders.Resize(m_secondShaders.Count() - 1);
-}
-
-void Graphics::PushClipShape(const ClipShape& shape)
-{
+void Graphics::PushClipShape(const ClipShape& shape) {
     auto copy = std::make_shared<ClipShape>(shape);
-    if (!m_transforms.IsEmpty())
-        copy->Transform(m_transforms[m_transforms.Count() - 1]);
+    if (!m_transforms.IsEmpty()) copy->Transform(m_transforms[m_transforms.Count() - 1]);
     if (m_clips.Count() > 1)
         m_clips.PushBack(IntersectShapes(*copy, *m_clips[m_clips.Count() - 1]));
     else
         m_clips.PushBack(copy);
 }
 
-void Graphics::PushClipRect(const Rectf& rect)
-{
+void Graphics::PushClipRect(const Rectf& rect) {
     ClipShape shape;
     shape.SetRectangle(rect);
     PushClipShape(shape);
 }
 
-void Graphics::PopClipShape()
-{
+void Graphics::PopClipShape() {
     // The bottom entry belongs to the context.
-    if (m_clips.Count() > 1)
-        m_clips.Resize(m_clips.Count() - 1);
+    if (m_clips.Count() > 1) m_clips.Resize(m_clips.Count() - 1);
 }
 
-ShaderRef Graphics::GetShader() const
-{
-    if (m_shader || m_shaders.IsEmpty() || HasFlag(ignoreParentsShader))
-        return m_shader;
+ShaderRef Graphics::GetShader() const {
+    if (m_shader || m_shaders.IsEmpty() || HasFlag(ignoreParentsShader)) return m_shader;
     return m_shaders[m_shaders.Count() - 1];
 }
 
-ShaderRef Graphics::GetSecondShader() const
-{
-    if (m_secondShader || m_secondShaders.IsEmpty() || HasFlag(ignoreParentsShader))
-        return m_secondShader;
+ShaderRef Graphics::GetSecondShader() const {
+    if (m_secondShader || m_secondShaders.IsEmpty() || HasFlag(ignoreParentsShader)) return m_secondShader;
     return m_secondShaders[m_secondShaders.Count() - 1];
 }
 
-Color Graphics::GetCurrentColor() const
-{
-    if (m_colors.IsEmpty())
-        return m_color;
+Color Graphics::GetCurrentColor() const {
+    if (m_colors.IsEmpty()) return m_color;
     Color c = m_colors[m_colors.Count() - 1] * m_color;
-    if (HasFlag(ignoreParentsAlpha))
-        c.alpha = m_color.alpha;
+    if (HasFlag(ignoreParentsAlpha)) c.alpha = m_color.alpha;
     if (HasFlag(ignoreParentsColor)) {
         c.red = m_color.red;
         c.green = m_color.green;
@@ -246,15 +193,12 @@ Color Graphics::GetCurrentColor() const
 
 // --- passes ---
 
-bool Graphics::Begin()
-{
+bool Graphics::Begin() {
     m_drawing = true;
-    if (!m_renderer)
-        return false;
+    if (!m_renderer) return false;
     KXVector<Graphics*>& active = ActiveContexts();
     if (active.IsEmpty()) {
-        if (!m_renderer->OpenVertexBuffer(true))
-            return false;
+        if (!m_renderer->OpenVertexBuffer(true)) return false;
         if (!m_renderer->OpenIndexBuffer(true)) {
             m_renderer->CloseVertexBuffer();
             return false;
@@ -280,16 +224,13 @@ bool Graphics::Begin()
 
     const float mx = m_area.width < 0.0f ? -kClipMargin : kClipMargin;
     const float my = m_area.height < 0.0f ? -kClipMargin : kClipMargin;
-    m_clips[0]->SetRectangle(
-        Rectf(m_area.x - mx, m_area.y - my, m_area.width + 2.0f * mx, m_area.height + 2.0f * my));
+    m_clips[0]->SetRectangle(Rectf(m_area.x - mx, m_area.y - my, m_area.width + 2.0f * mx, m_area.height + 2.0f * my));
     return true;
 }
 
-bool Graphics::End()
-{
+bool Graphics::End() {
     m_drawing = false;
-    if (!m_renderer)
-        return true;
+    if (!m_renderer) return true;
     m_renderer->CloseVertexBuffer();
     m_renderer->CloseIndexBuffer();
     const bool result = DrawRecorded();
@@ -312,8 +253,7 @@ bool Graphics::End()
     return result;
 }
 
-bool Graphics::DrawRecorded()
-{
+bool Graphics::DrawRecorded() {
     bool unbound = true;
     if (m_commandCount > 0 && m_target && m_target->CanDraw()) {
         m_renderer->SetActiveTarget(m_target);
@@ -330,8 +270,7 @@ bool Graphics::DrawRecorded()
         int groups = 0;
         int i = 0;
         while (i < m_commandCount) {
-            if (groups != i)
-                std::swap(m_commands[groups], m_commands[i]);
+            if (groups != i) std::swap(m_commands[groups], m_commands[i]);
             DrawCommand& group = m_commands[groups];
             int next = i + 1;
             // A neighbour joins the group only when its geometry follows on
@@ -352,8 +291,7 @@ bool Graphics::DrawRecorded()
         m_renderer->CloseVertexBuffer();
         m_renderer->CloseIndexBuffer();
         unbound = m_renderer->NeedsTargetUnbind();
-        if (unbound)
-            m_target->Unbind();
+        if (unbound) m_target->Unbind();
         m_drawnThisPass = true;
     }
     // The records stay for the next pass, but not the textures and shaders
@@ -367,21 +305,17 @@ bool Graphics::DrawRecorded()
     return unbound;
 }
 
-bool Graphics::DrawAndStartBuffersAgain()
-{
+bool Graphics::DrawAndStartBuffersAgain() {
     const KXVector<Graphics*>& active = ActiveContexts();
-    if (active.IsEmpty())
-        return false;
+    if (active.IsEmpty()) return false;
     const std::shared_ptr<iRenderTarget> activeTarget = m_renderer->GetActiveTarget();
     m_renderer->CloseVertexBuffer();
     m_renderer->CloseIndexBuffer();
     // Every open pass has geometry in the buffers: each draws what it holds
     // into its own target, outermost first, before the buffers start over.
-    for (Graphics* context : active)
-        context->DrawRecorded();
+    for (Graphics* context : active) context->DrawRecorded();
     m_renderer->SetActiveTarget(activeTarget);
-    if (!m_renderer->OpenVertexBuffer(true))
-        return false;
+    if (!m_renderer->OpenVertexBuffer(true)) return false;
     if (!m_renderer->OpenIndexBuffer(true)) {
         m_renderer->CloseVertexBuffer();
         return false;
@@ -391,15 +325,13 @@ bool Graphics::DrawAndStartBuffersAgain()
 
 // --- reservation and submission ---
 
-DrawCommand& Graphics::ReserveCommand(int vertexCount, int indexCount)
-{
-    if (m_commandCount >= m_commands.Count())
-        m_commands.Resize(m_commandCount + kCommandGrowth);
+DrawCommand& Graphics::ReserveCommand(int vertexCount, int indexCount) {
+    if (m_commandCount >= m_commands.Count()) m_commands.Resize(m_commandCount + kCommandGrowth);
 
     VertexBuffer* vb = m_renderer ? m_renderer->GetVertexBuffer().get() : nullptr;
     IndexBuffer* ib = m_renderer ? m_renderer->GetIndexBuffer().get() : nullptr;
-    const bool locked = (vertexCount <= 0 || (vb && vb->GetLockCount() > 0)) &&
-                        (indexCount <= 0 || (ib && ib->GetLockCount() > 0));
+    const bool locked =
+        (vertexCount <= 0 || (vb && vb->GetLockCount() > 0)) && (indexCount <= 0 || (ib && ib->GetLockCount() > 0));
     const auto fits = [&](int usedVertices, int usedIndices) {
         return (!vb || usedVertices + vertexCount <= vb->GetCapacity()) &&
                (!ib || indexCount <= 0 || usedIndices + indexCount < ib->GetCapacity());
@@ -422,14 +354,12 @@ DrawCommand& Graphics::ReserveCommand(int vertexCount, int indexCount)
     record.vertexCount = vertexCount;
     record.firstVertex = vb ? vb->GetUsed() : 0;
     record.vertexBuffer = vb;
-    if (vb)
-        vb->SetUsed(vb->GetUsed() + vertexCount);
+    if (vb) vb->SetUsed(vb->GetUsed() + vertexCount);
     if (indexCount > 0) {
         record.indexCount = indexCount;
         record.firstIndex = ib ? ib->GetUsed() : 0;
         record.indexBuffer = ib;
-        if (ib)
-            ib->SetUsed(ib->GetUsed() + indexCount);
+        if (ib) ib->SetUsed(ib->GetUsed() + indexCount);
     } else {
         record.indexCount = 0;
         record.firstIndex = 0;
@@ -439,8 +369,7 @@ DrawCommand& Graphics::ReserveCommand(int vertexCount, int indexCount)
     return record;
 }
 
-void Graphics::FillCommand(DrawCommand& command, const ImageFrame* frame, bool blended) const
-{
+void Graphics::FillCommand(DrawCommand& command, const ImageFrame* frame, bool blended) const {
     if (frame)
         command.texture = frame->GetImageData();
     else
@@ -453,53 +382,39 @@ void Graphics::FillCommand(DrawCommand& command, const ImageFrame* frame, bool b
     command.strip = ePrimitiveList;
 }
 
-void Graphics::SubmitQuad(const Quad& quad, const ImageFrame* frame, bool blended)
-{
-    if (!HasPositiveSize(quad.GetBounds()))
-        return;
+void Graphics::SubmitQuad(const Quad& quad, const ImageFrame* frame, bool blended) {
+    if (!HasPositiveSize(quad.GetBounds())) return;
     DrawCommand& command = ReserveCommand(4, 6);
-    if (!command.vertexBuffer || !command.indexBuffer)
-        return;
+    if (!command.vertexBuffer || !command.indexBuffer) return;
     FillCommand(command, frame, blended);
     PackedVertex* vertices = command.GetVertexData();
-    if (!vertices)
-        return;
-    for (int k = 0; k < 4; ++k)
-        WriteVertex(vertices[k], quad.GetVertex(k));
+    if (!vertices) return;
+    for (int k = 0; k < 4; ++k) WriteVertex(vertices[k], quad.GetVertex(k));
     m_renderer->UploadCommandVertices(command);
-    if (m_renderer->DeclinesGeometry())
-        return;
+    if (m_renderer->DeclinesGeometry()) return;
     if (uint16_t* indices = command.GetIndexData()) {
         const uint16_t f = static_cast<uint16_t>(command.firstVertex);
         const uint16_t pattern[6] = {0, 1, 2, 0, 2, 3};
-        for (int k = 0; k < 6; ++k)
-            indices[k] = static_cast<uint16_t>(f + pattern[k]);
+        for (int k = 0; k < 6; ++k) indices[k] = static_cast<uint16_t>(f + pattern[k]);
     }
 }
 
-void Graphics::SubmitFans(const VertexFans& fans, const ImageFrame* frame, bool blended)
-{
+void Graphics::SubmitFans(const VertexFans& fans, const ImageFrame* frame, bool blended) {
     const int triangles = fans.GetTriangleCount();
-    if (triangles == 0)
-        return;
+    if (triangles == 0) return;
     DrawCommand& command = ReserveCommand(triangles + 2 * fans.fans.Count(), 3 * triangles);
-    if (!command.vertexBuffer || !command.indexBuffer)
-        return;
+    if (!command.vertexBuffer || !command.indexBuffer) return;
     FillCommand(command, frame, blended);
-    if (m_renderer->DeclinesGeometry())
-        return;
+    if (m_renderer->DeclinesGeometry()) return;
     PackedVertex* vertices = command.GetVertexData();
     uint16_t* indices = command.GetIndexData();
-    if (!vertices || !indices)
-        return;
+    if (!vertices || !indices) return;
     int written = 0;
     for (const VertexFans::Fan& fan : fans.fans) {
         const int n = fan.Count();
-        if (n < 3)
-            continue;
+        if (n < 3) continue;
         const int f = command.firstVertex + written;
-        for (int k = 0; k < n; ++k)
-            WriteVertex(vertices[written + k], fan[k]);
+        for (int k = 0; k < n; ++k) WriteVertex(vertices[written + k], fan[k]);
         for (int k = 0; k + 2 < n; ++k) {
             *indices++ = static_cast<uint16_t>(f);
             *indices++ = static_cast<uint16_t>(f + k + 1);
@@ -512,20 +427,17 @@ void Graphics::SubmitFans(const VertexFans& fans, const ImageFrame* frame, bool 
 
 // --- drawing ---
 
-void Graphics::BuildQuad(bool textured)
-{
+void Graphics::BuildQuad(bool textured) {
     if (!m_quad) {
         m_workQuad.Reset();
         return;
     }
     m_workQuad = *m_quad;
     const ImageFrame* frame = FramePointer(m_imageFrame);
-    if (textured && frame && !frame->IsUntrimmed() && frame->GetFullWidth() != 0 &&
-        frame->GetFullHeight() != 0) {
+    if (textured && frame && !frame->IsUntrimmed() && frame->GetFullWidth() != 0 && frame->GetFullHeight() != 0) {
         const Rectf b = m_workQuad.GetBounds();
         const float sx = static_cast<float>(frame->GetDrawnWidth()) / static_cast<float>(frame->GetFullWidth());
-        const float sy =
-            static_cast<float>(frame->GetDrawnHeight()) / static_cast<float>(frame->GetFullHeight());
+        const float sy = static_cast<float>(frame->GetDrawnHeight()) / static_cast<float>(frame->GetFullHeight());
         const float ox = static_cast<float>(frame->GetOffsetX(IsFlippedHorizontally()));
         const float oy = static_cast<float>(frame->GetOffsetY(IsFlippedVertically()));
         for (int k = 0; k < 4; ++k) {
@@ -543,15 +455,12 @@ void Graphics::BuildQuad(bool textured)
     }
 }
 
-int Graphics::ClassifyWorkingQuad() const
-{
-    if (HasFlag(skipClipTest) || m_clips.IsEmpty())
-        return eClipInside;
+int Graphics::ClassifyWorkingQuad() const {
+    if (HasFlag(skipClipTest) || m_clips.IsEmpty()) return eClipInside;
     return ClassifyQuad(m_workQuad, *m_clips[m_clips.Count() - 1]);
 }
 
-void Graphics::ClipAndSubmit(int classification, const ImageFrame* frame, bool blended, int mask)
-{
+void Graphics::ClipAndSubmit(int classification, const ImageFrame* frame, bool blended, int mask) {
     if (classification == eClipPartial) {
         ClipQuad(m_workQuad, *m_clips[m_clips.Count() - 1], m_clipOutput, mask);
         if (m_clipOutput.whole)
@@ -563,23 +472,15 @@ void Graphics::ClipAndSubmit(int classification, const ImageFrame* frame, bool b
     }
 }
 
-void Graphics::Draw()
-{
+void Graphics::Draw() {
     switch (m_drawKind) {
-    case eDrawColor:
-        DrawColor();
-        break;
-    case eDrawLines:
-        DrawLines();
-        break;
-    default:
-        DrawImage();
-        break;
+        case eDrawColor: DrawColor(); break;
+        case eDrawLines: DrawLines(); break;
+        default: DrawImage(); break;
     }
 }
 
-void Graphics::DrawAt(float dx, float dy)
-{
+void Graphics::DrawAt(float dx, float dy) {
     m_originX += dx;
     m_originY += dy;
     MarkTransformDirty();
@@ -589,23 +490,18 @@ void Graphics::DrawAt(float dx, float dy)
     MarkTransformDirty();
 }
 
-void Graphics::DrawImage()
-{
+void Graphics::DrawImage() {
     const Color color = GetCurrentColor();
     const ImageFrame* frame = FramePointer(m_imageFrame);
-    if (color.alpha == 0.0f || !frame || !m_quad || !HasPositiveSize(m_quad->GetBounds()))
-        return;
+    if (color.alpha == 0.0f || !frame || !m_quad || !HasPositiveSize(m_quad->GetBounds())) return;
     BuildQuad(true);
     const Rectf& b = m_workQuad.GetBounds();
     const Rectf& s = m_scaledArea;
-    if (!HasPositiveSize(b) || s.width < 0.0f || s.height < 0.0f)
-        return;
-    if (!(b.x < s.x + s.width && b.x + b.width > s.x && b.y < s.y + s.height && b.y + b.height > s.y))
-        return;
+    if (!HasPositiveSize(b) || s.width < 0.0f || s.height < 0.0f) return;
+    if (!(b.x < s.x + s.width && b.x + b.width > s.x && b.y < s.y + s.height && b.y + b.height > s.y)) return;
     // Classified before any texture work: a hidden quad costs nothing more.
     const int cls = ClassifyWorkingQuad();
-    if (cls == eClipHidden)
-        return;
+    if (cls == eClipHidden) return;
 
     const bool flipH = IsFlippedHorizontally();
     const bool flipV = IsFlippedVertically();
@@ -627,63 +523,46 @@ void Graphics::DrawImage()
     if (!blended) {
         const std::shared_ptr<ImageData>& data = frame->GetImageData();
         switch (m_blendMode) {
-        case eBlendBlend:
-        case eBlendCopy:
-            blended = data && data->HasAlpha();
-            break;
-        case eBlendCopyColor:
-            blended = false;
-            break;
-        default:
-            blended = HasFlag(useAlpha);
-            break;
+            case eBlendBlend:
+            case eBlendCopy: blended = data && data->HasAlpha(); break;
+            case eBlendCopyColor: blended = false; break;
+            default: blended = HasFlag(useAlpha); break;
         }
     }
     ClipAndSubmit(cls, frame, blended, kClipColor | kClipTexCoords);
 }
 
-void Graphics::DrawColor()
-{
-    if (!m_quad || !HasPositiveSize(m_quad->GetBounds()))
-        return;
+void Graphics::DrawColor() {
+    if (!m_quad || !HasPositiveSize(m_quad->GetBounds())) return;
     BuildQuad(false);
     const int cls = ClassifyWorkingQuad();
-    if (cls == eClipHidden)
-        return;
+    if (cls == eClipHidden) return;
     m_workQuad.MultiplyColor(GetCurrentColor());
     ClipAndSubmit(cls, nullptr, true, kClipColor);
 }
 
-void Graphics::DrawLines()
-{
-    if (!m_quad || !HasPositiveSize(m_quad->GetBounds()))
-        return;
+void Graphics::DrawLines() {
+    if (!m_quad || !HasPositiveSize(m_quad->GetBounds())) return;
     BuildQuad(false);
     InsetTrailingEdges(m_workQuad);
     RecordOutline(m_workQuad);
 }
 
-void Graphics::DrawOutline(bool inset)
-{
-    if (!m_quad || !HasPositiveSize(m_quad->GetBounds()))
-        return;
+void Graphics::DrawOutline(bool inset) {
+    if (!m_quad || !HasPositiveSize(m_quad->GetBounds())) return;
     BuildQuad(false);
-    if (inset)
-        InsetTrailingEdges(m_workQuad);
+    if (inset) InsetTrailingEdges(m_workQuad);
     RecordOutline(m_workQuad);
 }
 
-void Graphics::RecordOutline(const Quad& quad)
-{
+void Graphics::RecordOutline(const Quad& quad) {
     DrawCommand& command = ReserveCommand(5, 0);
-    if (!command.vertexBuffer)
-        return;
+    if (!command.vertexBuffer) return;
     FillCommand(command, nullptr, true);
     command.kind = ePrimitiveLines;
     command.strip = ePrimitiveStrip;
     PackedVertex* vertices = command.GetVertexData();
-    if (!vertices)
-        return;
+    if (!vertices) return;
     const uint32_t packed = GetCurrentColor().packed;
     const int corners[5] = {0, 1, 2, 3, 0};
     for (int k = 0; k < 5; ++k) {
@@ -692,8 +571,7 @@ void Graphics::RecordOutline(const Quad& quad)
     }
 }
 
-void Graphics::DrawLine(float x1, float y1, float x2, float y2)
-{
+void Graphics::DrawLine(float x1, float y1, float x2, float y2) {
     Pointf a(x1, y1), b(x2, y2);
     Matrix3x3 m;
     if (ApplySettingsTransform(m)) {
@@ -701,30 +579,24 @@ void Graphics::DrawLine(float x1, float y1, float x2, float y2)
         Matrix3x3::TransformPoint(b, m);
     }
     DrawCommand& command = ReserveCommand(2, 0);
-    if (!command.vertexBuffer)
-        return;
+    if (!command.vertexBuffer) return;
     FillCommand(command, nullptr, true);
     command.kind = ePrimitiveLines;
     command.strip = ePrimitiveList;
     PackedVertex* vertices = command.GetVertexData();
-    if (!vertices)
-        return;
+    if (!vertices) return;
     const uint32_t packed = GetCurrentColor().packed;
     vertices[0] = PackedVertex{a.x, a.y, packed, 0.0f, 0.0f};
     vertices[1] = PackedVertex{b.x, b.y, packed, 0.0f, 0.0f};
 }
 
-void Graphics::FillRectangle(const Rectf& rect)
-{
+void Graphics::FillRectangle(const Rectf& rect) {
     m_workQuad.SetRectangle(rect);
     Matrix3x3 m;
-    if (ApplySettingsTransform(m))
-        m_workQuad.Transform(m);
-    if (!HasPositiveSize(m_workQuad.GetBounds()))
-        return;
+    if (ApplySettingsTransform(m)) m_workQuad.Transform(m);
+    if (!HasPositiveSize(m_workQuad.GetBounds())) return;
     const int cls = ClassifyWorkingQuad();
-    if (cls == eClipHidden)
-        return;
+    if (cls == eClipHidden) return;
     m_workQuad.SetColor(GetCurrentColor());
     ClipAndSubmit(cls, nullptr, true, kClipColor);
 }

@@ -18,24 +18,17 @@ constexpr float kDegreesToRadians = 0.017453292f;
 
 GraphicsSettings::GraphicsSettings() = default;
 
-GraphicsSettings::GraphicsSettings(const GraphicsSettings& other) : Interface(other)
-{
-    CopySettings(other);
-}
+GraphicsSettings::GraphicsSettings(const GraphicsSettings& other) : Interface(other) { CopySettings(other); }
 
-GraphicsSettings& GraphicsSettings::operator=(const GraphicsSettings& other)
-{
-    if (this != &other)
-        CopySettings(other);
+GraphicsSettings& GraphicsSettings::operator=(const GraphicsSettings& other) {
+    if (this != &other) CopySettings(other);
     return *this;
 }
 
 GraphicsSettings::~GraphicsSettings() = default;
 
-void GraphicsSettings::CopySettings(const GraphicsSettings& other)
-{
-    if (this == &other)
-        return;
+void GraphicsSettings::CopySettings(const GraphicsSettings& other) {
+    if (this == &other) return;
     m_skewX = other.m_skewX;
     m_skewY = other.m_skewY;
     m_scaleX = other.m_scaleX;
@@ -55,12 +48,9 @@ void GraphicsSettings::CopySettings(const GraphicsSettings& other)
     m_blendMode = other.m_blendMode;
     // Siblings usually share their frame and shaders: skip the reference
     // counting when nothing changes.
-    if (m_imageFrame != other.m_imageFrame)
-        m_imageFrame = other.m_imageFrame;
-    if (m_shader != other.m_shader)
-        m_shader = other.m_shader;
-    if (m_secondShader != other.m_secondShader)
-        m_secondShader = other.m_secondShader;
+    if (m_imageFrame != other.m_imageFrame) m_imageFrame = other.m_imageFrame;
+    if (m_shader != other.m_shader) m_shader = other.m_shader;
+    if (m_secondShader != other.m_secondShader) m_secondShader = other.m_secondShader;
     m_flags = other.m_flags;
     m_drawKind = other.m_drawKind;
     m_aspectRatioCorrected = other.m_aspectRatioCorrected;
@@ -77,8 +67,7 @@ void GraphicsSettings::CopySettings(const GraphicsSettings& other)
     m_transformDirty = true;
 }
 
-void GraphicsSettings::ResetSettings()
-{
+void GraphicsSettings::ResetSettings() {
     m_skewX = m_skewY = 0.0f;
     m_scaleX = m_scaleY = 1.0f;
     m_rotation = 0.0f;
@@ -104,66 +93,41 @@ void GraphicsSettings::ResetSettings()
     m_transformDirty = true;
 }
 
-void GraphicsSettings::SetRGB(const Color& color)
-{
-    m_color.SetRGB(color);
-}
+void GraphicsSettings::SetRGB(const Color& color) { m_color.SetRGB(color); }
 
-void GraphicsSettings::SetColor32(uint32_t packed)
-{
-    m_color.SetPacked(packed);
-}
+void GraphicsSettings::SetColor32(uint32_t packed) { m_color.SetPacked(packed); }
 
-void GraphicsSettings::SetColor(const Color& color)
-{
-    m_color = color;
-}
+void GraphicsSettings::SetColor(const Color& color) { m_color = color; }
 
-void GraphicsSettings::SetAlpha(float alpha)
-{
+void GraphicsSettings::SetAlpha(float alpha) {
     m_color.alpha = alpha;
     m_color.UpdatePacked();
 }
 
-void GraphicsSettings::SetTileRect(const Rectf& rect)
-{
-    m_tileRect = rect;
-}
+void GraphicsSettings::SetTileRect(const Rectf& rect) { m_tileRect = rect; }
 
-void GraphicsSettings::SetFlipHorizontal(bool on)
-{
+void GraphicsSettings::SetFlipHorizontal(bool on) {
     m_flip = on ? (m_flip | eFlipHorizontal) : (m_flip & ~static_cast<uint32_t>(eFlipHorizontal));
 }
 
-void GraphicsSettings::SetFlipVertical(bool on)
-{
+void GraphicsSettings::SetFlipVertical(bool on) {
     m_flip = on ? (m_flip | eFlipVertical) : (m_flip & ~static_cast<uint32_t>(eFlipVertical));
 }
 
-void GraphicsSettings::SetBlendMode(int32_t blendMode)
-{
-    m_blendMode = blendMode;
-}
+void GraphicsSettings::SetBlendMode(int32_t blendMode) { m_blendMode = blendMode; }
 
-void GraphicsSettings::SetImageFrame(const std::shared_ptr<ImageFrame>& frame)
-{
-    m_imageFrame = frame;
-}
+void GraphicsSettings::SetImageFrame(const std::shared_ptr<ImageFrame>& frame) { m_imageFrame = frame; }
 
-int GraphicsSettings::GetImageFrameWidth() const
-{
+int GraphicsSettings::GetImageFrameWidth() const {
     return m_imageFrame ? static_cast<int>(m_imageFrame->GetFullWidth()) : 0;
 }
 
-int GraphicsSettings::GetImageFrameHeight() const
-{
+int GraphicsSettings::GetImageFrameHeight() const {
     return m_imageFrame ? static_cast<int>(m_imageFrame->GetFullHeight()) : 0;
 }
 
-void GraphicsSettings::UpdateTransform()
-{
-    if (!m_transformDirty)
-        return;
+void GraphicsSettings::UpdateTransform() {
+    if (!m_transformDirty) return;
     float ox = GetOriginX();
     float oy = GetOriginY();
     Pointf scale = GetScale();
@@ -175,10 +139,8 @@ void GraphicsSettings::UpdateTransform()
             scale.y *= fy;
             if (m_quad) {
                 const Rectf& b = m_quad->GetBounds();
-                if (b.width != 0.0f)
-                    ox += (b.width * fx - b.width) * (m_anchor.x / b.width - 0.5f);
-                if (b.height != 0.0f)
-                    oy += (b.height * fy - b.height) * (m_anchor.y / b.height - 0.5f);
+                if (b.width != 0.0f) ox += (b.width * fx - b.width) * (m_anchor.x / b.width - 0.5f);
+                if (b.height != 0.0f) oy += (b.height * fy - b.height) * (m_anchor.y / b.height - 0.5f);
             }
         }
     }
@@ -200,25 +162,21 @@ void GraphicsSettings::UpdateTransform()
     m_transformDirty = false;
 }
 
-const Matrix3x3& GraphicsSettings::GetInverseMatrix() const
-{
+const Matrix3x3& GraphicsSettings::GetInverseMatrix() const {
     if (m_inverseDirty) {
         const TransformArgs& a = m_transformArgs;
-        m_inverseMatrix.SetInverseLocalTransform(a.x, a.y, a.pivot, a.rotation, a.scaleX, a.scaleY, a.skewX,
-                                                 a.skewY);
+        m_inverseMatrix.SetInverseLocalTransform(a.x, a.y, a.pivot, a.rotation, a.scaleX, a.scaleY, a.skewX, a.skewY);
         m_inverseDirty = false;
     }
     return m_inverseMatrix;
 }
 
-bool GraphicsSettings::HasTransform()
-{
+bool GraphicsSettings::HasTransform() {
     UpdateTransform();
     return m_hasTransform;
 }
 
-bool GraphicsSettings::ApplySettingsTransform(Matrix3x3& matrix)
-{
+bool GraphicsSettings::ApplySettingsTransform(Matrix3x3& matrix) {
     bool changed = false;
     if (HasTransform()) {
         matrix *= m_localMatrix;
@@ -231,75 +189,58 @@ bool GraphicsSettings::ApplySettingsTransform(Matrix3x3& matrix)
     return changed;
 }
 
-float GraphicsSettings::GetOriginX() const
-{
-    return 0.0f;
-}
+float GraphicsSettings::GetOriginX() const { return 0.0f; }
 
-float GraphicsSettings::GetOriginY() const
-{
-    return 0.0f;
-}
+float GraphicsSettings::GetOriginY() const { return 0.0f; }
 
-void GraphicsSettings::SetSkewX(float skew)
-{
+void GraphicsSettings::SetSkewX(float skew) {
     if (skew != m_skewX) {
         m_skewX = skew;
         m_transformDirty = true;
     }
 }
 
-void GraphicsSettings::SetSkewY(float skew)
-{
+void GraphicsSettings::SetSkewY(float skew) {
     if (skew != m_skewY) {
         m_skewY = skew;
         m_transformDirty = true;
     }
 }
 
-void GraphicsSettings::SetScaleX(float scale)
-{
+void GraphicsSettings::SetScaleX(float scale) {
     if (scale != m_scaleX) {
         m_scaleX = scale;
         m_transformDirty = true;
     }
 }
 
-void GraphicsSettings::SetScaleY(float scale)
-{
+void GraphicsSettings::SetScaleY(float scale) {
     if (scale != m_scaleY) {
         m_scaleY = scale;
         m_transformDirty = true;
     }
 }
 
-Pointf GraphicsSettings::GetScale() const
-{
-    return Pointf(m_scaleX, m_scaleY);
-}
+Pointf GraphicsSettings::GetScale() const { return Pointf(m_scaleX, m_scaleY); }
 
-void GraphicsSettings::SetScale(const Pointf& scale)
-{
+void GraphicsSettings::SetScale(const Pointf& scale) {
     SetScaleX(scale.x);
     SetScaleY(scale.y);
 }
 
-void GraphicsSettings::SetUniformScale(float scale)
-{
+void GraphicsSettings::SetUniformScale(float scale) {
     SetScaleX(scale);
     SetScaleY(scale);
 }
 
-void GraphicsSettings::SetRotation(float rotation)
-{
+void GraphicsSettings::SetRotation(float rotation) {
     if (rotation != m_rotation) {
         m_rotation = rotation;
         m_transformDirty = true;
     }
 }
 
-void GraphicsSettings::SetAnchorKind(int kind)
-{
+void GraphicsSettings::SetAnchorKind(int kind) {
     m_transformDirty = true;
     const float w = static_cast<float>(GetImageFrameWidth());
     const float h = static_cast<float>(GetImageFrameHeight());
@@ -311,8 +252,7 @@ void GraphicsSettings::SetAnchorKind(int kind)
     }
 }
 
-void GraphicsSettings::SetAnchor(const AnchorPoint& anchor)
-{
+void GraphicsSettings::SetAnchor(const AnchorPoint& anchor) {
     if (anchor != m_anchor) {
         m_transformDirty = true;
         m_anchor = anchor;
@@ -323,21 +263,16 @@ void GraphicsSettings::SetAnchor(const AnchorPoint& anchor)
     }
 }
 
-void GraphicsSettings::SetAnchorPosition(float x, float y)
-{
-    SetAnchor(AnchorPoint(x, y));
-}
+void GraphicsSettings::SetAnchorPosition(float x, float y) { SetAnchor(AnchorPoint(x, y)); }
 
-void GraphicsSettings::SetPivotKind(int kind)
-{
+void GraphicsSettings::SetPivotKind(int kind) {
     m_transformDirty = true;
     m_pivot.kind = kind;
     m_pivot.Resolve(static_cast<float>(GetImageFrameWidth()), static_cast<float>(GetImageFrameHeight()));
     m_linkPivot = false;
 }
 
-void GraphicsSettings::SetPivot(const AnchorPoint& pivot)
-{
+void GraphicsSettings::SetPivot(const AnchorPoint& pivot) {
     if (m_linkPivot || pivot != m_pivot) {
         m_transformDirty = true;
         m_linkPivot = false;
@@ -345,42 +280,29 @@ void GraphicsSettings::SetPivot(const AnchorPoint& pivot)
     }
 }
 
-void GraphicsSettings::SetPivotPosition(float x, float y)
-{
-    SetPivot(AnchorPoint(x, y));
-}
+void GraphicsSettings::SetPivotPosition(float x, float y) { SetPivot(AnchorPoint(x, y)); }
 
-bool GraphicsSettings::GetLinkPivot() const
-{
-    return m_linkPivot;
-}
+bool GraphicsSettings::GetLinkPivot() const { return m_linkPivot; }
 
-void GraphicsSettings::SetLinkPivot(bool link)
-{
-    m_linkPivot = link;
-}
+void GraphicsSettings::SetLinkPivot(bool link) { m_linkPivot = link; }
 
-void GraphicsSettings::ResolveAnchor(float width, float height)
-{
+void GraphicsSettings::ResolveAnchor(float width, float height) {
     m_transformDirty = true;
     m_anchor.Resolve(width, height);
 }
 
-void GraphicsSettings::ResolvePivot(float width, float height)
-{
+void GraphicsSettings::ResolvePivot(float width, float height) {
     m_transformDirty = true;
     m_pivot.Resolve(width, height);
 }
 
-bool GraphicsSettings::SetFlag(uint32_t flag, bool on)
-{
+bool GraphicsSettings::SetFlag(uint32_t flag, bool on) {
     const bool was = (m_flags & flag) != 0;
     m_flags = on ? (m_flags | flag) : (m_flags & ~flag);
     return was;
 }
 
-void GraphicsSettings::SetClipRect(const Rectf& rect)
-{
+void GraphicsSettings::SetClipRect(const Rectf& rect) {
     if (m_quadOwned && m_quad) {
         m_quad->SetRectangle(rect);
     } else {
@@ -389,8 +311,7 @@ void GraphicsSettings::SetClipRect(const Rectf& rect)
     }
 }
 
-void GraphicsSettings::SetClipShape(const Quad& quad)
-{
+void GraphicsSettings::SetClipShape(const Quad& quad) {
     if (m_quadOwned && m_quad) {
         *m_quad = quad;
     } else {
@@ -399,14 +320,12 @@ void GraphicsSettings::SetClipShape(const Quad& quad)
     }
 }
 
-void GraphicsSettings::ShareClipQuad(const std::shared_ptr<Quad>& quad)
-{
+void GraphicsSettings::ShareClipQuad(const std::shared_ptr<Quad>& quad) {
     m_quad = quad;
     m_quadOwned = false;
 }
 
-void GraphicsSettings::SetAspectRatioCorrected(bool on)
-{
+void GraphicsSettings::SetAspectRatioCorrected(bool on) {
     m_aspectRatioCorrected = on;
     m_transformDirty = true;
 }
@@ -415,13 +334,9 @@ void GraphicsSettings::SetAspectRatioCorrected(bool on)
 
 namespace {
 
-bool HoldsColor(const LuaVar& v)
-{
-    return v.IsNumber() || v.IsTable() || v.IsString();
-}
+bool HoldsColor(const LuaVar& v) { return v.IsNumber() || v.IsTable() || v.IsString(); }
 
-void WriteAnchor(LuaVar& table, const char* key, const AnchorPoint& anchor)
-{
+void WriteAnchor(LuaVar& table, const char* key, const AnchorPoint& anchor) {
     LuaVar value = table.Get(key);
     anchor.WriteToLua(value);
     table[key] = value;
@@ -429,19 +344,14 @@ void WriteAnchor(LuaVar& table, const char* key, const AnchorPoint& anchor)
 
 }  // namespace
 
-void GraphicsSettings::Setup(const LuaVar& d)
-{
-    if (!d.IsTable())
-        return;
+void GraphicsSettings::Setup(const LuaVar& d) {
+    if (!d.IsTable()) return;
     const LuaVar color32 = d.Get("color32");
-    if (HoldsColor(color32))
-        SetColor(Color(color32));
+    if (HoldsColor(color32)) SetColor(Color(color32));
     float number = 0.0f;
-    if (d.TryGetFloat("alpha", number))
-        SetAlpha(number);
+    if (d.TryGetFloat("alpha", number)) SetAlpha(number);
     const LuaVar color = d.Get("color");
-    if (HoldsColor(color))
-        SetRGB(Color(color));
+    if (HoldsColor(color)) SetRGB(Color(color));
     const LuaVar anchor = d.Get("anchor");
     if (anchor.HasValue()) {
         AnchorPoint a;
@@ -465,14 +375,10 @@ void GraphicsSettings::Setup(const LuaVar& d)
         SetPivot(p);
     }
     bool flag = false;
-    if (d.TryGetBool("linkPivot", flag))
-        SetLinkPivot(flag);
-    if (d.TryGetFloat("skewX", number))
-        SetSkewX(number);
-    if (d.TryGetFloat("skewY", number))
-        SetSkewY(number);
-    if (d.TryGetFloat("rotation", number))
-        SetRotation(number * kDegreesToRadians);
+    if (d.TryGetBool("linkPivot", flag)) SetLinkPivot(flag);
+    if (d.TryGetFloat("skewX", number)) SetSkewX(number);
+    if (d.TryGetFloat("skewY", number)) SetSkewY(number);
+    if (d.TryGetFloat("rotation", number)) SetRotation(number * kDegreesToRadians);
     const LuaVar scale = d.Get("scale");
     if (scale.IsNumber()) {
         SetUniformScale(static_cast<float>(scale.ToNumber()));
@@ -481,80 +387,56 @@ void GraphicsSettings::Setup(const LuaVar& d)
         scale.ToPoint(p);
         SetScale(p);
     }
-    if (d.TryGetFloat("scaleX", number))
-        SetScaleX(number);
-    if (d.TryGetFloat("scaleY", number))
-        SetScaleY(number);
+    if (d.TryGetFloat("scaleX", number)) SetScaleX(number);
+    if (d.TryGetFloat("scaleY", number)) SetScaleY(number);
     const LuaVar tile = d.Get("tileRect");
-    if (tile.IsTable())
-        m_tileRect.ReadFromLua(tile);
+    if (tile.IsTable()) m_tileRect.ReadFromLua(tile);
     switch (d.GetFieldOption("flip", kFlipNames)) {
-    case eFlipNone:
-        SetFlipHorizontal(false);
-        SetFlipVertical(false);
-        break;
-    case eFlipHorizontal:
-        SetFlipHorizontal(true);
-        break;
-    case eFlipVertical:
-        SetFlipVertical(true);
-        break;
-    case eFlipBoth:
-        SetFlipHorizontal(true);
-        SetFlipVertical(true);
-        break;
-    default:
-        break;
+        case eFlipNone:
+            SetFlipHorizontal(false);
+            SetFlipVertical(false);
+            break;
+        case eFlipHorizontal: SetFlipHorizontal(true); break;
+        case eFlipVertical: SetFlipVertical(true); break;
+        case eFlipBoth:
+            SetFlipHorizontal(true);
+            SetFlipVertical(true);
+            break;
+        default: break;
     }
     const int blend = d.GetFieldOption("blendMode", kBlendModeNames);
-    if (blend >= 0)
-        SetBlendMode(blend);
+    if (blend >= 0) SetBlendMode(blend);
     const int draw = d.GetFieldOption("draw", kDrawKindNames);
-    if (draw >= 0)
-        m_drawKind = draw;
+    if (draw >= 0) m_drawKind = draw;
     for (const GraphicsFlagName& entry : kGraphicsFlagNames) {
-        if (d.TryGetBool(entry.key, flag))
-            SetFlag(entry.flag, flag);
+        if (d.TryGetBool(entry.key, flag)) SetFlag(entry.flag, flag);
     }
     m_transformDirty = true;
 }
 
-void GraphicsSettings::Describe(LuaVar& table) const
-{
+void GraphicsSettings::Describe(LuaVar& table) const {
     table.EnsureTable();
-    if (m_anchor.kind != AnchorPoint::TopLeft)
-        WriteAnchor(table, "anchor", m_anchor);
-    if (m_pivot.kind != AnchorPoint::TopLeft)
-        WriteAnchor(table, "pivot", m_pivot);
-    if (!m_linkPivot)
-        table["linkPivot"] = false;
-    if (m_skewX != 0.0f)
-        table["skewX"] = m_skewX;
-    if (m_skewY != 0.0f)
-        table["skewY"] = m_skewY;
+    if (m_anchor.kind != AnchorPoint::TopLeft) WriteAnchor(table, "anchor", m_anchor);
+    if (m_pivot.kind != AnchorPoint::TopLeft) WriteAnchor(table, "pivot", m_pivot);
+    if (!m_linkPivot) table["linkPivot"] = false;
+    if (m_skewX != 0.0f) table["skewX"] = m_skewX;
+    if (m_skewY != 0.0f) table["skewY"] = m_skewY;
     // Written in degrees, the unit Setup reads, so a description survives a
     // round trip.
-    if (m_rotation != 0.0f)
-        table["rotation"] = m_rotation / kDegreesToRadians;
+    if (m_rotation != 0.0f) table["rotation"] = m_rotation / kDegreesToRadians;
     if (m_blendMode != eBlendBlend && m_blendMode >= 0 && m_blendMode < kBlendModeCount)
         table["blendMode"] = kBlendModeNames[m_blendMode];
     if (m_drawKind != eDrawImage && m_drawKind >= 0 && m_drawKind < kDrawKindCount)
         table["draw"] = kDrawKindNames[m_drawKind];
     for (const GraphicsFlagName& entry : kGraphicsFlagNames) {
         // The ignoreParents* flags and colorChildren are off by default.
-        if (entry.flag <= colorChildren && HasFlag(entry.flag))
-            table[entry.key] = true;
+        if (entry.flag <= colorChildren && HasFlag(entry.flag)) table[entry.key] = true;
     }
-    if (!HasFlag(alphaChildren))
-        table["alphaChildren"] = false;
-    if (!HasFlag(transformChildren))
-        table["transformChildren"] = false;
-    if (!HasFlag(shaderChildren))
-        table["shaderChildren"] = false;
-    if (HasFlag(roundPos))
-        table["roundPos"] = true;
-    if (!HasFlag(useAlpha))
-        table["useAlpha"] = false;
+    if (!HasFlag(alphaChildren)) table["alphaChildren"] = false;
+    if (!HasFlag(transformChildren)) table["transformChildren"] = false;
+    if (!HasFlag(shaderChildren)) table["shaderChildren"] = false;
+    if (HasFlag(roundPos)) table["roundPos"] = true;
+    if (!HasFlag(useAlpha)) table["useAlpha"] = false;
     if (m_color.red != 1.0f || m_color.green != 1.0f || m_color.blue != 1.0f) {
         LuaVar color = table.NewTable();
         m_color.ToLua(color);
@@ -563,28 +445,22 @@ void GraphicsSettings::Describe(LuaVar& table) const
         table["alpha"] = m_color.alpha;
     }
     if (m_scaleX != m_scaleY) {
-        if (m_scaleX != 1.0f)
-            table["scaleX"] = m_scaleX;
-        if (m_scaleY != 1.0f)
-            table["scaleY"] = m_scaleY;
+        if (m_scaleX != 1.0f) table["scaleX"] = m_scaleX;
+        if (m_scaleY != 1.0f) table["scaleY"] = m_scaleY;
     } else if (m_scaleX != 1.0f) {
         table["scale"] = m_scaleX;
     }
-    if (m_flip != eFlipNone && m_flip <= eFlipBoth)
-        table["flip"] = kFlipNames[m_flip];
+    if (m_flip != eFlipNone && m_flip <= eFlipBoth) table["flip"] = kFlipNames[m_flip];
 }
 
-void GraphicsSettings::RegisterLuaProperties(LuaVar& classTable)
-{
+void GraphicsSettings::RegisterLuaProperties(LuaVar& classTable) {
     LuaVar setters = classTable.GetSettersTable();
     LuaVar getters = classTable.GetGettersTable();
     setters["roundPos"].BindFunction([](GraphicsSettings* self, bool on) {
-        if (self)
-            self->SetRoundPos(on);
+        if (self) self->SetRoundPos(on);
     });
     setters["aspectRatioCorrected"].BindFunction([](GraphicsSettings* self, bool on) {
-        if (self)
-            self->SetAspectRatioCorrected(on);
+        if (self) self->SetAspectRatioCorrected(on);
     });
     getters["aspectRatioCorrected"].BindFunction(
         [](GraphicsSettings* self) -> bool { return self && self->IsAspectRatioCorrected(); });

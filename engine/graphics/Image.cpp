@@ -166,9 +166,9 @@ void Image::Setup(const LuaVar& description) {
 
 namespace KX {
 
-std::shared_ptr<Image> Renderer::CreateImage(const utf8string& name, int32_t pixelState, int32_t width,
-                                             int32_t height, ePixelFormat format, int32_t frameCount,
-                                             int32_t columns, bool registerImage) {
+std::shared_ptr<Image> Renderer::CreateImage(const utf8string& name, int32_t pixelState, int32_t width, int32_t height,
+                                             ePixelFormat format, int32_t frameCount, int32_t columns,
+                                             bool registerImage) {
     std::shared_ptr<ImageData> data = CreateImageData(name, pixelState, width, height, format, 0, registerImage);
     if (!data) return nullptr;
     return std::make_shared<Image>(data, frameCount, columns);

@@ -7,8 +7,8 @@
 
 namespace KX {
 
-ImageData::ImageData(Renderer* renderer, const utf8string& name, uint32_t width, uint32_t height,
-                     uint32_t textureWidth, uint32_t textureHeight, ePixelFormat format, bool managed)
+ImageData::ImageData(Renderer* renderer, const utf8string& name, uint32_t width, uint32_t height, uint32_t textureWidth,
+                     uint32_t textureHeight, ePixelFormat format, bool managed)
     : m_Format(format),
       m_Renderer(renderer ? renderer->GetImageLink() : std::weak_ptr<Renderer*>()),
       m_Managed(managed),

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "engine/core/BaseObject.h"
+#include "engine/core/Lockable.h"
 #include "engine/core/utf8string.h"
 #include "engine/graphics/PixelFormat.h"
-#include "engine/core/Lockable.h"
 
 namespace KX {
 

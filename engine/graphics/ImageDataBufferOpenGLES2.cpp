@@ -10,8 +10,8 @@ ImageDataBufferOpenGLES2::ImageDataBufferOpenGLES2(Renderer* renderer, const utf
                                                    uint32_t height, uint32_t textureWidth, uint32_t textureHeight,
                                                    ePixelFormat format, bool /*flag*/)
     : BufferOpenGL(renderer, 0, int32_t(width), int32_t(height)),
-      ImageDataOpenGLES2(renderer, name, width, height, textureWidth, textureHeight, format, false, kDroppableCopy,
-                         0) {}
+      ImageDataOpenGLES2(renderer, name, width, height, textureWidth, textureHeight, format, false, kDroppableCopy, 0) {
+}
 
 ImageDataBufferOpenGLES2::~ImageDataBufferOpenGLES2() { BufferOpenGL::Release(); }
 

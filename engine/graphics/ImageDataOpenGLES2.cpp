@@ -13,10 +13,9 @@
 namespace KX {
 
 ImageDataOpenGLES2::ImageDataOpenGLES2(Renderer* renderer, const utf8string& name, uint32_t width, uint32_t height,
-                                       uint32_t textureWidth, uint32_t textureHeight, ePixelFormat format,
-                                       bool managed, int32_t pixelState, int32_t /*value*/)
-    : ImageData(renderer, name, width, height, textureWidth, textureHeight, format, managed),
-      m_PixelState(pixelState) {
+                                       uint32_t textureWidth, uint32_t textureHeight, ePixelFormat format, bool managed,
+                                       int32_t pixelState, int32_t /*value*/)
+    : ImageData(renderer, name, width, height, textureWidth, textureHeight, format, managed), m_PixelState(pixelState) {
     if (m_PixelState != kNoCopy) {
         m_PixelState = kNoCopy;  // AllocatePixels moves 0 to 1; keep the state asked for
         AllocatePixels(true);
@@ -87,8 +86,8 @@ void ImageDataOpenGLES2::Upload() {
             const GLenum format = GetGLPixelFormat(m_Format);
             const GLenum type = GetGLPixelType(m_Format);
             const bool compressed = IsCompressedPixelFormat(m_Format);
-            const bool refresh = !created && (m_PixelState == kDroppableCopy || m_PixelState == kKeptCopyReuploaded) &&
-                                 m_NeedsUpload;
+            const bool refresh =
+                !created && (m_PixelState == kDroppableCopy || m_PixelState == kKeptCopyReuploaded) && m_NeedsUpload;
             if ((created || refresh) && CanUploadFormat()) {
                 // Rows of the copy are packed to the stride, which is not always a multiple of 4.
                 glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -99,8 +98,8 @@ void ImageDataOpenGLES2::Upload() {
                     glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), GLsizei(m_TextureWidth), GLsizei(m_TextureHeight), 0,
                                  format, type, m_Pixels);
                 else if (compressed)
-                    glCompressedTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(m_TextureWidth),
-                                              GLsizei(m_TextureHeight), format, GLsizei(m_PixelSize), m_Pixels);
+                    glCompressedTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(m_TextureWidth), GLsizei(m_TextureHeight),
+                                              format, GLsizei(m_PixelSize), m_Pixels);
                 else
                     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(m_TextureWidth), GLsizei(m_TextureHeight), format,
                                     type, m_Pixels);
@@ -196,9 +195,9 @@ void ImageDataOpenGLES2::ReloadFromFile() {
         std::unique_ptr<ImageLoader> companionLoader =
             companionName.IsEmpty() ? nullptr : ImageLoader::Create(companionName);
         if (companionLoader && companionLoader->Load()) {
-            auto companion = std::make_shared<ImageDataOpenGLES2>(GetRenderer(), companionName, m_Width, m_Height,
-                                                                  m_TextureWidth, m_TextureHeight, m_Format, false,
-                                                                  m_PixelState, 0);
+            auto companion =
+                std::make_shared<ImageDataOpenGLES2>(GetRenderer(), companionName, m_Width, m_Height, m_TextureWidth,
+                                                     m_TextureHeight, m_Format, false, m_PixelState, 0);
             if (companionLoader->CopyToImageData(0, 0, int(m_Width), int(m_Height), companion.get(), 0, 0, false,
                                                  0xFFFFFF))
                 m_AlphaCompanion = companion;

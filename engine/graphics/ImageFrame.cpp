@@ -19,8 +19,8 @@ ImageFrame::ImageFrame(const std::shared_ptr<ImageData>& imageData) : m_ImageDat
     UpdateTextureCoordinates();
 }
 
-ImageFrame::ImageFrame(const std::shared_ptr<ImageData>& imageData, int x, int y, int width, int height, int sw,
-                       int sh, int rx, int ry, int ow, int oh)
+ImageFrame::ImageFrame(const std::shared_ptr<ImageData>& imageData, int x, int y, int width, int height, int sw, int sh,
+                       int rx, int ry, int ow, int oh)
     : m_ImageData(imageData) {
     if (imageData) {
         if (width == 0) width = int(imageData->GetWidth());
@@ -29,8 +29,8 @@ ImageFrame::ImageFrame(const std::shared_ptr<ImageData>& imageData, int x, int y
     SetRect(x, y, width, height, sw, sh, rx, ry, ow, oh);
 }
 
-ImageFrame::ImageFrame(const utf8string& filePath, int x, int y, int width, int height, int sw, int sh, int rx,
-                       int ry, int ow, int oh)
+ImageFrame::ImageFrame(const utf8string& filePath, int x, int y, int width, int height, int sw, int sh, int rx, int ry,
+                       int ow, int oh)
     : m_FilePath(filePath),
       m_X(x),
       m_Y(y),

@@ -20,11 +20,11 @@ public:
     // Image data with a source rectangle, full size (sw, sh), offset and size
     // (ow, oh): a width or height of 0 takes the image data's; then the
     // defaults of SetRect.
-    ImageFrame(const std::shared_ptr<ImageData>& imageData, int x, int y, int width, int height, int sw, int sh,
-               int rx, int ry, int ow, int oh);
+    ImageFrame(const std::shared_ptr<ImageData>& imageData, int x, int y, int width, int height, int sw, int sh, int rx,
+               int ry, int ow, int oh);
     // A file path with values stored as given (no defaults) and no image data.
-    ImageFrame(const utf8string& filePath, int x, int y, int width, int height, int sw, int sh, int rx, int ry,
-               int ow, int oh);
+    ImageFrame(const utf8string& filePath, int x, int y, int width, int height, int sw, int sh, int rx, int ry, int ow,
+               int oh);
     ImageFrame(const ImageFrame& other);
     ~ImageFrame() override;
 

@@ -12,9 +12,7 @@ namespace KX {
 class IndexBuffer : public Lockable {
 public:
     IndexBuffer(int32_t elementSize, int32_t capacity)
-        : m_elementSize(elementSize), m_byteSize(elementSize * capacity), m_capacity(capacity)
-    {
-    }
+        : m_elementSize(elementSize), m_byteSize(elementSize * capacity), m_capacity(capacity) {}
     ~IndexBuffer() override = default;
 
     virtual void* GetData() = 0;

@@ -49,8 +49,7 @@ const PixelFormatInfo* Info(int format) {
 }
 
 uint32_t Clamp32(uint64_t v) {
-    return v > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
-                                                     : static_cast<uint32_t>(v);
+    return v > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(v);
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 
 namespace KX {
 
-void MakeOrtho(Matrix4x4& matrix, float left, float right, float bottom, float top, float nearPlane,
-               float farPlane)
-{
+void MakeOrtho(Matrix4x4& matrix, float left, float right, float bottom, float top, float nearPlane, float farPlane) {
     matrix = Matrix4x4();
     matrix[0] = 2.0f / (right - left);
     matrix[5] = 2.0f / (top - bottom);

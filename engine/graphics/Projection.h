@@ -8,7 +8,6 @@ namespace KX {
 
 // The matrix becomes the identity, then 0 = 2/(r−l), 5 = 2/(t−b),
 // 10 = −2/(f−n), 12 = −(r+l)/(r−l), 13 = −(t+b)/(t−b), 14 = −(f+n)/(f−n).
-void MakeOrtho(Matrix4x4& matrix, float left, float right, float bottom, float top, float nearPlane,
-               float farPlane);
+void MakeOrtho(Matrix4x4& matrix, float left, float right, float bottom, float top, float nearPlane, float farPlane);
 
 }  // namespace KX

@@ -3,8 +3,8 @@
 namespace KX {
 
 const char* const kBlendModeNames[kBlendModeCount + 1] = {
-    "blend", "additive", "additive_ignorealpha", "multiply", "copy",
-    "copy_color", "maxalpha", "copyalpha", "screen", "buffer", nullptr,
+    "blend",  "additive", "additive_ignorealpha", "multiply", "copy", "copy_color", "maxalpha", "copyalpha", "screen",
+    "buffer", nullptr,
 };
 
 const char* const kDrawKindNames[kDrawKindCount + 1] = {"image", "color", "lines", nullptr};

@@ -19,62 +19,47 @@ Renderer* g_applicationRenderer = nullptr;
 Renderer::Renderer(Application* application)
     : m_registryMutex(Mutex::Create(utf8string("Renderer"))),
       m_imageLink(std::make_shared<Renderer*>(this)),
-      m_application(application)
-{
+      m_application(application) {
     BindLuaClass(utf8string("Renderer"));
     g_applicationRenderer = this;
 }
 
-Renderer::~Renderer()
-{
+Renderer::~Renderer() {
     // Image data still held elsewhere (and those released by the members
     // below) find no renderer from here on.
     m_imageLink.reset();
-    if (g_applicationRenderer == this)
-        g_applicationRenderer = nullptr;
+    if (g_applicationRenderer == this) g_applicationRenderer = nullptr;
 }
 
-Renderer* Renderer::GetApplicationRenderer()
-{
-    return g_applicationRenderer;
-}
+Renderer* Renderer::GetApplicationRenderer() { return g_applicationRenderer; }
 
-bool Renderer::OpenVertexBuffer(bool discard)
-{
+bool Renderer::OpenVertexBuffer(bool discard) {
     if (m_vertexBuffer && m_vertexBuffer->Lock(discard ? Lockable::kWrite | Lockable::kDiscard : Lockable::kWrite))
         return true;
     OnBufferFailure();
     return false;
 }
 
-bool Renderer::OpenIndexBuffer(bool discard)
-{
-    if (!m_indexBuffer)
-        return true;
-    if (m_indexBuffer->Lock(discard ? Lockable::kWrite | Lockable::kDiscard : Lockable::kWrite))
-        return true;
+bool Renderer::OpenIndexBuffer(bool discard) {
+    if (!m_indexBuffer) return true;
+    if (m_indexBuffer->Lock(discard ? Lockable::kWrite | Lockable::kDiscard : Lockable::kWrite)) return true;
     OnBufferFailure();
     return false;
 }
 
-bool Renderer::CloseVertexBuffer()
-{
-    if (m_vertexBuffer && m_vertexBuffer->Unlock())
-        return true;
+bool Renderer::CloseVertexBuffer() {
+    if (m_vertexBuffer && m_vertexBuffer->Unlock()) return true;
     OnBufferFailure();
     return false;
 }
 
-bool Renderer::CloseIndexBuffer()
-{
-    if (m_indexBuffer && m_indexBuffer->Unlock())
-        return true;
+bool Renderer::CloseIndexBuffer() {
+    if (m_indexBuffer && m_indexBuffer->Unlock()) return true;
     OnBufferFailure();
     return false;
 }
 
-int32_t Renderer::ClampVertexCount(int32_t requested)
-{
+int32_t Renderer::ClampVertexCount(int32_t requested) {
     if (requested > kMaxVertexCount) {
         KX_LOG_WARNING("\"vertices\" is %d, but 16-bit indices reach only %d vertices; using %d", requested,
                        kMaxVertexCount, kMaxVertexCount);
@@ -83,20 +68,15 @@ int32_t Renderer::ClampVertexCount(int32_t requested)
     return requested < 0 ? 0 : requested;
 }
 
-void Renderer::CreateBuffers()
-{
+void Renderer::CreateBuffers() {
     const int32_t vertices = ClampVertexCount(m_vertices);
     m_vertexBuffer = std::make_shared<VertexBufferOpenGL>(static_cast<int32_t>(sizeof(PackedVertex)), vertices);
     m_indexBuffer = std::make_shared<IndexBufferOpenGL>(static_cast<int32_t>(sizeof(uint16_t)), vertices * 3 / 2);
 }
 
-bool Renderer::CanCreateTexture(int32_t /*width*/, int32_t /*height*/, int32_t /*count*/) const
-{
-    return true;
-}
+bool Renderer::CanCreateTexture(int32_t /*width*/, int32_t /*height*/, int32_t /*count*/) const { return true; }
 
-void Renderer::SetRenderTarget(const std::shared_ptr<iRenderTarget>& target)
-{
+void Renderer::SetRenderTarget(const std::shared_ptr<iRenderTarget>& target) {
     if (target) {
         m_mainTarget = target;
         m_backBufferGraphics = target->CreateGraphics();
@@ -106,8 +86,7 @@ void Renderer::SetRenderTarget(const std::shared_ptr<iRenderTarget>& target)
     }
 }
 
-void Renderer::SetActiveTarget(const std::shared_ptr<iRenderTarget>& target)
-{
+void Renderer::SetActiveTarget(const std::shared_ptr<iRenderTarget>& target) {
     m_activeTarget = target;
     if (target == m_mainTarget)
         ClearClipRect();
@@ -116,51 +95,34 @@ void Renderer::SetActiveTarget(const std::shared_ptr<iRenderTarget>& target)
                     static_cast<float>(target ? target->GetHeight() : 0));
 }
 
-void Renderer::SetVertexBuffer(const std::shared_ptr<VertexBuffer>& buffer)
-{
-    m_currentVertexBuffer = buffer;
+void Renderer::SetVertexBuffer(const std::shared_ptr<VertexBuffer>& buffer) { m_currentVertexBuffer = buffer; }
+
+void Renderer::SetIndexBuffer(const std::shared_ptr<IndexBuffer>& buffer) { m_currentIndexBuffer = buffer; }
+
+void Renderer::DrawCommands(KX::DrawCommand* commands, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) DrawCommand(commands[i]);
 }
 
-void Renderer::SetIndexBuffer(const std::shared_ptr<IndexBuffer>& buffer)
-{
-    m_currentIndexBuffer = buffer;
-}
-
-void Renderer::DrawCommands(KX::DrawCommand* commands, int32_t count)
-{
-    for (int32_t i = 0; i < count; ++i)
-        DrawCommand(commands[i]);
-}
-
-WindowMetrics Renderer::GetWindowMetrics() const
-{
+WindowMetrics Renderer::GetWindowMetrics() const {
     // The window is reached through the application once it has one; until
     // then the drawing area falls back to the render target's size.
     return WindowMetrics();
 }
 
-void Renderer::OnMessage(const Message& message)
-{
+void Renderer::OnMessage(const Message& message) {
     switch (message.type) {
-    case eMsgFullscreenChanged:
-        Reset();
-        break;
-    case eMsgMinimizedChanged:
-        if (IsWindowFullscreen())
-            Reset();
-        break;
-    case eMsgCursorChanged:
-        OnCursorChanged();
-        break;
-    default:
-        break;
+        case eMsgFullscreenChanged: Reset(); break;
+        case eMsgMinimizedChanged:
+            if (IsWindowFullscreen()) Reset();
+            break;
+        case eMsgCursorChanged: OnCursorChanged(); break;
+        default: break;
     }
 }
 
 // --- Lua ---
 
-void Renderer::RegisterLuaClass(LuaState* state)
-{
+void Renderer::RegisterLuaClass(LuaState* state) {
     LuaClassBinder<Renderer> bind(state, DefineLuaClass<LuaObject>(state, "Renderer", "LuaObject"));
     // Write-only: the application script's "Renderer" entry sets them before
     // the first render-state reset, which is when "vertices" takes effect.

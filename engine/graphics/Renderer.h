@@ -118,13 +118,13 @@ public:
     virtual void DrawCommands(KX::DrawCommand* commands, int32_t count);
     // pixelState: 0 no CPU copy, 1 a copy that may go after upload, 2 a copy
     // that stays, 3 a copy that stays and is uploaded after every write.
-    virtual std::shared_ptr<ImageData> CreateImageData(const utf8string& name, int32_t pixelState,
-                                                       int32_t width, int32_t height, ePixelFormat format,
-                                                       int32_t unused, bool registerImage) = 0;
+    virtual std::shared_ptr<ImageData> CreateImageData(const utf8string& name, int32_t pixelState, int32_t width,
+                                                       int32_t height, ePixelFormat format, int32_t unused,
+                                                       bool registerImage) = 0;
     // Offscreen image targets.
-    virtual std::shared_ptr<ImageData> CreateImageDataUnmanaged(const utf8string& name, int32_t width,
-                                                                int32_t height, ePixelFormat format,
-                                                                bool unused, bool registerImage) = 0;
+    virtual std::shared_ptr<ImageData> CreateImageDataUnmanaged(const utf8string& name, int32_t width, int32_t height,
+                                                                ePixelFormat format, bool unused,
+                                                                bool registerImage) = 0;
     virtual std::shared_ptr<ImageData> Screenshot() = 0;
     virtual std::shared_ptr<ImageData> RenderScreenshot(uint32_t renderMask) = 0;
     virtual ShaderRef CreateVertexShader(const utf8string& fileName) = 0;
@@ -165,8 +165,7 @@ public:
     void ReleasePixelCopies();
     void InvalidateImageNames();
     std::shared_ptr<Image> CreateImage(const utf8string& name, int32_t pixelState, int32_t width, int32_t height,
-                                       ePixelFormat format, int32_t frameCount, int32_t columns,
-                                       bool registerImage);
+                                       ePixelFormat format, int32_t frameCount, int32_t columns, bool registerImage);
 
     // --- state ---
 

@@ -14,87 +14,70 @@ namespace KX {
 namespace {
 
 template <class Fn>
-void ForEachLiveImage(Mutex* mutex, const KXVector<std::weak_ptr<ImageData>>& images, Fn&& fn)
-{
+void ForEachLiveImage(Mutex* mutex, const KXVector<std::weak_ptr<ImageData>>& images, Fn&& fn) {
     KXVector<std::shared_ptr<ImageData>> snapshot;
     {
         MutexLock lock(mutex);
         snapshot.Reserve(images.Count());
         for (const std::weak_ptr<ImageData>& entry : images) {
-            if (std::shared_ptr<ImageData> image = entry.lock())
-                snapshot.PushBack(std::move(image));
+            if (std::shared_ptr<ImageData> image = entry.lock()) snapshot.PushBack(std::move(image));
         }
-        for (const std::shared_ptr<ImageData>& image : snapshot)
-            fn(*image);
+        for (const std::shared_ptr<ImageData>& image : snapshot) fn(*image);
     }
     // The snapshot's references are dropped here, outside the lock.
 }
 
 }  // namespace
 
-void Renderer::SetTexture(const std::shared_ptr<ImageData>& texture)
-{
-    if (texture)
-        texture->MarkUsed();
+void Renderer::SetTexture(const std::shared_ptr<ImageData>& texture) {
+    if (texture) texture->MarkUsed();
     m_currentTexture = texture;
 }
 
-void Renderer::RegisterImageData(const std::shared_ptr<ImageData>& image)
-{
-    if (!image)
-        return;
+void Renderer::RegisterImageData(const std::shared_ptr<ImageData>& image) {
+    if (!image) return;
     MutexLock lock(m_registryMutex.get());
     m_images.PushBack(image);
 }
 
-void Renderer::UnregisterImageData(const ImageData* image)
-{
+void Renderer::UnregisterImageData(const ImageData* image) {
     MutexLock lock(m_registryMutex.get());
     int kept = 0;
     for (int i = 0; i < m_images.Count(); ++i) {
         std::shared_ptr<ImageData> live = m_images[i].lock();
-        if (!live || live.get() == image)
-            continue;
-        if (kept != i)
-            m_images[kept] = m_images[i];
+        if (!live || live.get() == image) continue;
+        if (kept != i) m_images[kept] = m_images[i];
         ++kept;
     }
     m_images.Resize(kept);
 }
 
-std::shared_ptr<ImageData> Renderer::FindImageData(const utf8string& name)
-{
+std::shared_ptr<ImageData> Renderer::FindImageData(const utf8string& name) {
     MutexLock lock(m_registryMutex.get());
     for (const std::weak_ptr<ImageData>& entry : m_images) {
         std::shared_ptr<ImageData> image = entry.lock();
-        if (image && image->GetName() == name)
-            return image;
+        if (image && image->GetName() == name) return image;
     }
     return nullptr;
 }
 
-void Renderer::PurgeUnusedImages(uint64_t now)
-{
+void Renderer::PurgeUnusedImages(uint64_t now) {
     m_purgeClock = now;
     const int64_t limit = static_cast<int64_t>(now) - 500;
     ForEachLiveImage(m_registryMutex.get(), m_images, [limit](ImageData& image) {
-        if (static_cast<int64_t>(image.GetLastUse()) < limit)
-            image.OnUnused();
+        if (static_cast<int64_t>(image.GetLastUse()) < limit) image.OnUnused();
     });
 }
 
-void Renderer::PurgeAllImages()
-{
+void Renderer::PurgeAllImages() {
     ForEachLiveImage(m_registryMutex.get(), m_images, [](ImageData& image) { image.OnUnused(); });
 }
 
-void Renderer::ReleasePixelCopies()
-{
+void Renderer::ReleasePixelCopies() {
     ForEachLiveImage(m_registryMutex.get(), m_images, [](ImageData& image) { image.FreePixels(); });
 }
 
-void Renderer::InvalidateImageNames()
-{
+void Renderer::InvalidateImageNames() {
     ForEachLiveImage(m_registryMutex.get(), m_images, [](ImageData& image) {
         utf8string name = image.GetName();
         name += utf8string(" [invalidated]");
@@ -102,13 +85,11 @@ void Renderer::InvalidateImageNames()
     });
 }
 
-void Renderer::ReleaseDeviceObjects()
-{
+void Renderer::ReleaseDeviceObjects() {
     ForEachLiveImage(m_registryMutex.get(), m_images, [](ImageData& image) { image.ReleaseTexture(); });
 }
 
-void Renderer::ReleaseResources()
-{
+void Renderer::ReleaseResources() {
     PurgeAllImages();
     ForEachLiveImage(m_registryMutex.get(), m_images, [](ImageData& image) { image.FreePixels(); });
     ForEachLiveImage(m_registryMutex.get(), m_images, [](ImageData& image) { image.OnRendererRelease(); });

@@ -37,9 +37,15 @@ struct BlendFactors {
 // By blend mode 0..8: blend, additive, additive_ignorealpha, multiply, copy,
 // copy_color, maxalpha, copyalpha, screen.
 constexpr BlendFactors kBlendFactors[] = {
-    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, {GL_SRC_ALPHA, GL_ONE},           {GL_ONE, GL_ONE},
-    {GL_DST_COLOR, GL_ZERO},                {GL_ONE, GL_ZERO},                {GL_ONE, GL_ZERO},
-    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, {GL_ZERO, GL_ZERO},               {GL_ONE_MINUS_DST_COLOR, GL_ONE},
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+    {GL_SRC_ALPHA, GL_ONE},
+    {GL_ONE, GL_ONE},
+    {GL_DST_COLOR, GL_ZERO},
+    {GL_ONE, GL_ZERO},
+    {GL_ONE, GL_ZERO},
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+    {GL_ZERO, GL_ZERO},
+    {GL_ONE_MINUS_DST_COLOR, GL_ONE},
 };
 
 // The packed 0xAARRGGBB word as the bytes red, green, blue, alpha.
@@ -84,8 +90,7 @@ int32_t RendererOpenGLES2::Initialize() {
     KX_LOG_INFO(">>>> OpenGL ES 2.0 Renderer used");
     glewExperimental = GL_TRUE;
     const GLenum error = glewInit();
-    if (error != GLEW_OK)
-        KX_LOG_ERROR("GLEW Init Error: %s", reinterpret_cast<const char*>(glewGetErrorString(error)));
+    if (error != GLEW_OK) KX_LOG_ERROR("GLEW Init Error: %s", reinterpret_cast<const char*>(glewGetErrorString(error)));
     // glewInit may leave an error flag behind on some contexts; it is not ours.
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -266,8 +271,8 @@ void RendererOpenGLES2::UploadCommandVertices(const KX::DrawCommand& command) {
     const PackedVertex* source = command.GetVertexData();
     if (!source || command.firstVertex < 0) return;
     const size_t first = size_t(command.firstVertex);
-    const size_t count = std::min(size_t(std::max(0, command.vertexCount)),
-                                  m_Staging.size() > first ? m_Staging.size() - first : 0);
+    const size_t count =
+        std::min(size_t(std::max(0, command.vertexCount)), m_Staging.size() > first ? m_Staging.size() - first : 0);
     for (size_t i = 0; i < count; ++i) {
         StagingVertex& out = m_Staging[first + i];
         out.x = source[i].x;
@@ -353,8 +358,9 @@ void RendererOpenGLES2::DrawCommand(const KX::DrawCommand& command) {
     SetTexture(command.texture);
     SelectShader(command);
     if (command.kind == ePrimitiveTriangles) {
-        const bool inStaging = command.firstVertex >= 0 &&
-                               size_t(command.firstVertex) + size_t(std::max(0, command.vertexCount)) <= m_Staging.size();
+        const bool inStaging =
+            command.firstVertex >= 0 &&
+            size_t(command.firstVertex) + size_t(std::max(0, command.vertexCount)) <= m_Staging.size();
         if (command.strip == ePrimitiveList) {
             if (command.GetIndexData() && command.indexCount > 0 &&
                 size_t(command.firstIndex) + size_t(command.indexCount) <=
@@ -419,7 +425,8 @@ void RendererOpenGLES2::DrawCommands(KX::DrawCommand* commands, int32_t count) {
 bool RendererOpenGLES2::IsBatchable(const KX::DrawCommand& command) const {
     if (command.kind != ePrimitiveTriangles || command.strip != ePrimitiveList || !command.texture ||
         command.indexCount <= 0 || command.firstIndex < 0 || command.firstVertex < 0 || !command.GetIndexData() ||
-        size_t(command.firstIndex) + size_t(command.indexCount) > size_t(std::max(0, command.indexBuffer->GetCapacity())) ||
+        size_t(command.firstIndex) + size_t(command.indexCount) >
+            size_t(std::max(0, command.indexBuffer->GetCapacity())) ||
         size_t(command.firstVertex) + size_t(std::max(0, command.vertexCount)) > m_Staging.size())
         return false;
     // Only what "Textured" draws: alpha-only pictures and those with an
@@ -428,8 +435,7 @@ bool RendererOpenGLES2::IsBatchable(const KX::DrawCommand& command) const {
     return texture && !texture->GetAlphaCompanion() && texture->GetFormat() != Alpha_8;
 }
 
-RendererOpenGLES2::Batch RendererOpenGLES2::PlanBatch(const KX::DrawCommand* commands, int32_t first,
-                                                      int32_t count) {
+RendererOpenGLES2::Batch RendererOpenGLES2::PlanBatch(const KX::DrawCommand* commands, int32_t first, int32_t count) {
     Batch batch{first, first, m_BatchTextures.size(), m_BatchTextures.size(), 0, 0};
     const size_t most = size_t(GetBatchTextureLimit());
     const KX::DrawCommand& lead = commands[first];
@@ -525,17 +531,22 @@ void RendererOpenGLES2::DrawLines(const KX::DrawCommand& command) {
     m_CurrentProgram->SetPositionPointer(base);
     m_CurrentProgram->SetTexCoordPointer(base + 12);
     m_CurrentProgram->SetColorPointer(base + 8);
-    if (command.strip == ePrimitiveList) glDrawArrays(GL_LINES, 0, command.vertexCount);
-    else if (command.strip == ePrimitiveStrip) glDrawArrays(GL_LINE_STRIP, 0, command.vertexCount);
+    if (command.strip == ePrimitiveList)
+        glDrawArrays(GL_LINES, 0, command.vertexCount);
+    else if (command.strip == ePrimitiveStrip)
+        glDrawArrays(GL_LINE_STRIP, 0, command.vertexCount);
     PointArraysAtVertexObject();
 }
 
 void RendererOpenGLES2::SelectShader(const KX::DrawCommand& command) {
     const char* name = "Textured";
     const auto* texture = dynamic_cast<const ImageDataOpenGLES2*>(command.texture.get());
-    if (!command.texture) name = "VertexColored";
-    else if (texture && texture->GetAlphaCompanion()) name = "TexturedAndAlpha";
-    else if (command.texture->GetFormat() == Alpha_8) name = "AlphaTextured";
+    if (!command.texture)
+        name = "VertexColored";
+    else if (texture && texture->GetAlphaCompanion())
+        name = "TexturedAndAlpha";
+    else if (command.texture->GetFormat() == Alpha_8)
+        name = "AlphaTextured";
 
     auto found = m_Programs.find(name);
     if (found == m_Programs.end() || !found->second || found->second == m_CurrentProgram) return;
@@ -550,8 +561,9 @@ void RendererOpenGLES2::SelectShader(const KX::DrawCommand& command) {
 void RendererOpenGLES2::SetTexture(const std::shared_ptr<ImageData>& texture) {
     if (texture) {
         auto* gl = dynamic_cast<ImageDataOpenGLES2*>(texture.get());
-        const bool dirty = gl && (gl->GetPixelState() == ImageDataOpenGLES2::kDroppableCopy ||
-                                  gl->GetPixelState() == ImageDataOpenGLES2::kKeptCopyReuploaded) &&
+        const bool dirty = gl &&
+                           (gl->GetPixelState() == ImageDataOpenGLES2::kDroppableCopy ||
+                            gl->GetPixelState() == ImageDataOpenGLES2::kKeptCopyReuploaded) &&
                            gl->NeedsUpload();
         if (texture != m_currentTexture || dirty || (gl && !gl->HasTexture())) texture->Upload();
         if (gl && gl->GetAlphaCompanion()) {
@@ -588,31 +600,31 @@ void RendererOpenGLES2::AdjustTextureSize(int32_t format, int32_t& width, int32_
     }
 }
 
-std::shared_ptr<ImageData> RendererOpenGLES2::CreateImageData(const utf8string& name, int32_t pixelState,
-                                                              int32_t width, int32_t height, ePixelFormat format,
-                                                              int32_t unused, bool registerImage) {
+std::shared_ptr<ImageData> RendererOpenGLES2::CreateImageData(const utf8string& name, int32_t pixelState, int32_t width,
+                                                              int32_t height, ePixelFormat format, int32_t unused,
+                                                              bool registerImage) {
     if (width < 0 || height < 0 || !CanCreateTexture(width, height, 1)) return nullptr;
     int32_t textureWidth = width, textureHeight = height;
     AdjustTextureSize(format, textureWidth, textureHeight);
-    auto image = std::make_shared<ImageDataOpenGLES2>(this, name, uint32_t(width), uint32_t(height),
-                                                      uint32_t(textureWidth), uint32_t(textureHeight), format, true,
-                                                      pixelState, unused);
+    auto image =
+        std::make_shared<ImageDataOpenGLES2>(this, name, uint32_t(width), uint32_t(height), uint32_t(textureWidth),
+                                             uint32_t(textureHeight), format, true, pixelState, unused);
     if (registerImage) RegisterImageData(image);
     return image;
 }
 
 std::shared_ptr<ImageData> RendererOpenGLES2::CreateImageDataUnmanaged(const utf8string& name, int32_t width,
-                                                                       int32_t height, ePixelFormat format,
-                                                                       bool unused, bool registerImage) {
+                                                                       int32_t height, ePixelFormat format, bool unused,
+                                                                       bool registerImage) {
     if (width < 0 || height < 0 || !CanCreateTexture(width, height, 1)) return nullptr;
     int32_t textureWidth = std::max(m_minOffscreenTextureSize, width);
     int32_t textureHeight = std::max(m_minOffscreenTextureSize, height);
     AdjustTextureSize(format, textureWidth, textureHeight);
     std::shared_ptr<ImageDataBufferOpenGLES2> image;
     try {
-        image = std::make_shared<ImageDataBufferOpenGLES2>(this, name, uint32_t(width), uint32_t(height),
-                                                           uint32_t(textureWidth), uint32_t(textureHeight), format,
-                                                           unused);
+        image =
+            std::make_shared<ImageDataBufferOpenGLES2>(this, name, uint32_t(width), uint32_t(height),
+                                                       uint32_t(textureWidth), uint32_t(textureHeight), format, unused);
     } catch (...) {
         KX_LOG_ERROR(" ------------- reset Exception Catched. Break here");
         return nullptr;
@@ -632,9 +644,9 @@ std::shared_ptr<Image> RendererOpenGLES2::CreateImage(const utf8string& name, in
 std::shared_ptr<ImageData> RendererOpenGLES2::Screenshot() {
     const int32_t w = std::max(0, m_Window.framebufferWidth);
     const int32_t h = std::max(0, m_Window.framebufferHeight);
-    auto shot = std::make_shared<ImageDataOpenGLES2>(this, "screenshot", uint32_t(w), uint32_t(h), uint32_t(w),
-                                                     uint32_t(h), RGBA_32_8888, false,
-                                                     ImageDataOpenGLES2::kKeptCopy, 0);
+    auto shot =
+        std::make_shared<ImageDataOpenGLES2>(this, "screenshot", uint32_t(w), uint32_t(h), uint32_t(w), uint32_t(h),
+                                             RGBA_32_8888, false, ImageDataOpenGLES2::kKeptCopy, 0);
     if (!shot->HasPixels()) shot->AllocatePixels(true);
     if (!shot->Lock(Lockable::kWrite)) return shot;
     uint8_t* pixels = shot->GetPixels();

@@ -33,8 +33,8 @@ Shader::Shader(const char* vertexText, const char* fragmentText)
 Shader::~Shader() = default;
 
 utf8string Shader::StripPrecision(const utf8string& text) {
-    static const char* const kQualifiers[] = {"precision highp float;", "precision mediump float;",
-                                              "precision lowp float;", "highp ", "midp ", "lowp "};
+    static const char* const kQualifiers[] = {
+        "precision highp float;", "precision mediump float;", "precision lowp float;", "highp ", "midp ", "lowp "};
     utf8string out = text;
     for (const char* q : kQualifiers) out.RemoveAll(q);
     return out;

@@ -33,7 +33,8 @@ const char* const kTexturedAndAlphaFragmentText =
     "}\n";
 }  // namespace
 
-ShaderTexturedAndAlpha::ShaderTexturedAndAlpha() : ShaderTextured(kTexturedAndAlphaVertexText, kTexturedAndAlphaFragmentText) {}
+ShaderTexturedAndAlpha::ShaderTexturedAndAlpha()
+    : ShaderTextured(kTexturedAndAlphaVertexText, kTexturedAndAlphaFragmentText) {}
 
 bool ShaderTexturedAndAlpha::Link() {
     const bool linked = ShaderTextured::Link();

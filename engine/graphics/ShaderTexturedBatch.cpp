@@ -34,7 +34,9 @@ std::string FragmentText(int32_t textures, ShaderTexturedBatch::Lookup lookup) {
         "precision lowp float; varying lowp vec4 v_color;\n"
         "varying lowp vec2 v_texcoord;\n"
         "varying float v_slot;\n"
-        "uniform sampler2D u_textures[" + std::to_string(textures) + "];\n"
+        "uniform sampler2D u_textures[" +
+        std::to_string(textures) +
+        "];\n"
         "void main() {\n";
     if (lookup == ShaderTexturedBatch::kIndexedBySlot)
         return text + "    gl_FragColor = texture2D(u_textures[int(v_slot + 0.5)], v_texcoord) * v_color;\n}\n";

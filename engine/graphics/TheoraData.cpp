@@ -236,7 +236,8 @@ void TheoraData::Update() {
             if (ready > 0) {
                 vorbis_synthesis_read(&m_VorbisDsp, m_Audio.Append(pcm, ready));
             } else if (ogg_stream_packetout(&m_VorbisStream, &packet) > 0) {
-                if (vorbis_synthesis(&m_VorbisBlock, &packet) == 0) vorbis_synthesis_blockin(&m_VorbisDsp, &m_VorbisBlock);
+                if (vorbis_synthesis(&m_VorbisBlock, &packet) == 0)
+                    vorbis_synthesis_blockin(&m_VorbisDsp, &m_VorbisBlock);
             } else {
                 audioNeedsData = true;
             }
@@ -300,8 +301,8 @@ void TheoraData::ConvertFrame() {
         const size_t pitch = image->GetStride();
         // The picture may reach past the coded planes (odd offsets): only
         // what the planes hold is read.
-        const int width = std::min({m_VideoWidth, static_cast<int>(image->GetWidth()), planes[0].width - left,
-                                    static_cast<int>(pitch / 4)});
+        const int width = std::min(
+            {m_VideoWidth, static_cast<int>(image->GetWidth()), planes[0].width - left, static_cast<int>(pitch / 4)});
         const int height = std::min({m_VideoHeight, static_cast<int>(image->GetHeight()), planes[0].height - top});
         for (int y = 0; pixels && y < height; ++y) {
             const unsigned char* luma = planes[0].data + static_cast<ptrdiff_t>(top + y) * planes[0].stride + left;

@@ -44,8 +44,8 @@ bool TheoraVideo::CreateDecoder() {
                        GetFileName().c_str());
     // The picture's quad: the sprite's own SetClipRect would clip the node
     // (and with it the picture) to a rectangle at its parent's origin.
-    GraphicsSettings::SetClipRect(Rectf(0.0f, 0.0f, static_cast<float>(decoder->GetVideoWidth()),
-                                        static_cast<float>(decoder->GetVideoHeight())));
+    GraphicsSettings::SetClipRect(
+        Rectf(0.0f, 0.0f, static_cast<float>(decoder->GetVideoWidth()), static_cast<float>(decoder->GetVideoHeight())));
     return true;
 }
 
@@ -111,8 +111,8 @@ void TheoraVideo::Render(Graphics& graphics) {
     for (const std::shared_ptr<ImageFrame>& frame : m_Decoder->GetFrames()) {
         if (!frame) continue;
         graphics.SetImageFrame(frame);
-        graphics.SetClipRect(Rectf(0.0f, 0.0f, static_cast<float>(frame->GetFullWidth()),
-                                   static_cast<float>(frame->GetFullHeight())));
+        graphics.SetClipRect(
+            Rectf(0.0f, 0.0f, static_cast<float>(frame->GetFullWidth()), static_cast<float>(frame->GetFullHeight())));
         graphics.Draw();
     }
 }

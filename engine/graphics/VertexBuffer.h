@@ -23,9 +23,7 @@ static_assert(sizeof(PackedVertex) == 20, "vertices are 20 bytes");
 class VertexBuffer : public Lockable {
 public:
     VertexBuffer(int32_t elementSize, int32_t capacity)
-        : m_elementSize(elementSize), m_byteSize(elementSize * capacity), m_capacity(capacity)
-    {
-    }
+        : m_elementSize(elementSize), m_byteSize(elementSize * capacity), m_capacity(capacity) {}
     ~VertexBuffer() override = default;
 
     // The element array; null in the base and while the buffer is not locked.

@@ -34,8 +34,7 @@ public:
     int32_t GetHeight() const { return m_height; }
 
 protected:
-    void SetTargetSize(int32_t width, int32_t height)
-    {
+    void SetTargetSize(int32_t width, int32_t height) {
         m_width = width;
         m_height = height;
     }

@@ -87,9 +87,7 @@ Archive::Archive(const utf8string& name, const utf8string& root, int32_t kind, F
       m_PackHandle(packHandle),
       m_Prefix(NormalisedPrefix(prefix)) {}
 
-Archive::~Archive() {
-    Close();
-}
+Archive::~Archive() { Close(); }
 
 bool Archive::Open() {
     if (m_Kind == kFolder) return true;
@@ -116,17 +114,15 @@ bool Archive::Open() {
     return false;
 }
 
-const ArchiveFolder* Archive::GetDirectory() const {
-    return m_Directory ? m_Directory->GetRoot() : nullptr;
-}
+const ArchiveFolder* Archive::GetDirectory() const { return m_Directory ? m_Directory->GetRoot() : nullptr; }
 
 bool Archive::Exists(const utf8string& name) {
     if (m_Kind == kFolder) return AcceptsName(name, "Exists") && IsFile(m_Root + name);
     return Open() && FindEntry(GetDirectory(), m_Prefix + name) != nullptr;
 }
 
-const ArchiveFolder* Archive::FindFolder(const ArchiveFolder* folder, const char* path,
-                                         size_t length, size_t* consumed) {
+const ArchiveFolder* Archive::FindFolder(const ArchiveFolder* folder, const char* path, size_t length,
+                                         size_t* consumed) {
     size_t position = 0;
     while (folder != nullptr) {
         const void* slash = std::memchr(path + position, '/', length - position);
@@ -175,8 +171,7 @@ std::shared_ptr<ArchiveFile> Archive::OpenFile(const utf8string& name) {
         if (handle == nullptr) return nullptr;
         file = std::make_shared<ArchiveFile>(this, name, ArchiveFile::kPack, handle, entry);
         if (file->HasDecodeFailed()) {
-            KX_LOG_ERROR("'%s' in pack '%s' is damaged and is not opened", file->GetName().c_str(),
-                         m_Root.c_str());
+            KX_LOG_ERROR("'%s' in pack '%s' is damaged and is not opened", file->GetName().c_str(), m_Root.c_str());
             return nullptr;
         }
     }
@@ -184,8 +179,7 @@ std::shared_ptr<ArchiveFile> Archive::OpenFile(const utf8string& name) {
     return file;
 }
 
-void Archive::ListFiles(const utf8string& folder, KXVector<utf8string>& out, bool recursive,
-                        int what) {
+void Archive::ListFiles(const utf8string& folder, KXVector<utf8string>& out, bool recursive, int what) {
     utf8string path = folder;
     if (!path.IsEmpty() && !path.EndsWith("/")) path += "/";
     if (m_Kind == kFolder) {
@@ -202,8 +196,7 @@ void Archive::ListFiles(const utf8string& folder, KXVector<utf8string>& out, boo
     if (start != nullptr) ListPackFolder(start, path, out, recursive, what);
 }
 
-void Archive::ListFolder(const utf8string& base, KXVector<utf8string>& out, bool recursive,
-                         int what) {
+void Archive::ListFolder(const utf8string& base, KXVector<utf8string>& out, bool recursive, int what) {
     for (const std::string& name : FolderNames(base.Bytes())) {
         const utf8string path = base + utf8string(name);
         if (IsDirectory(path)) {
@@ -215,8 +208,8 @@ void Archive::ListFolder(const utf8string& base, KXVector<utf8string>& out, bool
     }
 }
 
-void Archive::ListPackFolder(const ArchiveFolder* folder, const utf8string& path,
-                             KXVector<utf8string>& out, bool recursive, int what) {
+void Archive::ListPackFolder(const ArchiveFolder* folder, const utf8string& path, KXVector<utf8string>& out,
+                             bool recursive, int what) {
     // Sub-folders are listed (when recursive) before a folder's own lines. The
     // walk keeps its own stack: a damaged pack may nest folders very deeply.
     struct Frame {

@@ -24,8 +24,7 @@ public:
 
     // Folder roots get '/' separators and a trailing '/'; a non-empty prefix
     // gets a trailing '/' with "//" collapsed.
-    Archive(const utf8string& name, const utf8string& root, int32_t kind, FILE* packHandle,
-            const utf8string& prefix);
+    Archive(const utf8string& name, const utf8string& root, int32_t kind, FILE* packHandle, const utf8string& prefix);
     ~Archive();
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
@@ -48,8 +47,8 @@ public:
     // Walks '/'-separated components of `path` from `folder`; returns the folder
     // of all but the last component (null when one is missing) and how many
     // bytes were consumed. A path without '/' yields `folder` itself.
-    static const ArchiveFolder* FindFolder(const ArchiveFolder* folder, const char* path,
-                                           size_t length, size_t* consumed);
+    static const ArchiveFolder* FindFolder(const ArchiveFolder* folder, const char* path, size_t length,
+                                           size_t* consumed);
     static const ArchiveEntry* FindEntry(const ArchiveFolder* folder, const utf8string& path);
 
     void RemoveOpenFile(ArchiveFile* file);
@@ -72,8 +71,8 @@ public:
 
 private:
     void ListFolder(const utf8string& base, KXVector<utf8string>& out, bool recursive, int what);
-    void ListPackFolder(const ArchiveFolder* folder, const utf8string& path,
-                        KXVector<utf8string>& out, bool recursive, int what);
+    void ListPackFolder(const ArchiveFolder* folder, const utf8string& path, KXVector<utf8string>& out, bool recursive,
+                        int what);
 
     utf8string m_Name;
     utf8string m_Root;

@@ -8,8 +8,7 @@ namespace KX {
 ArchiveBuffer::~ArchiveBuffer() { Reset(); }
 
 ArchiveBuffer::ArchiveBuffer(ArchiveBuffer&& other) noexcept
-    : m_Data(std::exchange(other.m_Data, nullptr)),
-      m_Capacity(std::exchange(other.m_Capacity, 0)) {}
+    : m_Data(std::exchange(other.m_Data, nullptr)), m_Capacity(std::exchange(other.m_Capacity, 0)) {}
 
 ArchiveBuffer& ArchiveBuffer::operator=(ArchiveBuffer&& other) noexcept {
     if (this != &other) {

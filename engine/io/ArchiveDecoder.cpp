@@ -12,8 +12,7 @@
 
 namespace KX {
 
-const uint8_t ArchiveDecoder::kPackLzmaProperties[kLzmaPropertiesSize] = {0x5D, 0x00, 0x00,
-                                                                          0x00, 0x08};
+const uint8_t ArchiveDecoder::kPackLzmaProperties[kLzmaPropertiesSize] = {0x5D, 0x00, 0x00, 0x00, 0x08};
 
 namespace {
 
@@ -113,14 +112,12 @@ ArchiveDecodeResult RunBrotli(BrotliDecoderState* state, const uint8_t* input, s
         const size_t inputBefore = availableIn;
         size_t availableOut = room;
         uint8_t* nextOut = output.Next();
-        const BrotliDecoderResult rc = BrotliDecoderDecompressStream(
-            state, &availableIn, &nextIn, &availableOut, &nextOut, nullptr);
+        const BrotliDecoderResult rc =
+            BrotliDecoderDecompressStream(state, &availableIn, &nextIn, &availableOut, &nextOut, nullptr);
         output.Advance(room - availableOut);
         switch (rc) {
-            case BROTLI_DECODER_RESULT_SUCCESS:
-                return ArchiveDecodeResult::Ok;
-            case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT:
-                return ArchiveDecodeResult::InputEnd;
+            case BROTLI_DECODER_RESULT_SUCCESS: return ArchiveDecodeResult::Ok;
+            case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT: return ArchiveDecodeResult::InputEnd;
             case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT:
                 if (availableOut == 0) {
                     if (!output.Grow()) return output.GrowFailure();
@@ -132,8 +129,7 @@ ArchiveDecodeResult RunBrotli(BrotliDecoderState* state, const uint8_t* input, s
                 const BrotliDecoderErrorCode code = BrotliDecoderGetErrorCode(state);
                 const bool outOfMemory = code <= BROTLI_DECODER_ERROR_ALLOC_CONTEXT_MODES &&
                                          code >= BROTLI_DECODER_ERROR_ALLOC_BLOCK_TYPE_TREES;
-                return outOfMemory ? ArchiveDecodeResult::MemoryError
-                                   : ArchiveDecodeResult::DataError;
+                return outOfMemory ? ArchiveDecodeResult::MemoryError : ArchiveDecodeResult::DataError;
             }
         }
     }
@@ -147,8 +143,7 @@ ArchiveDecodeResult RunLzma(lzma_stream& stream, GrowingOutput& output) {
         const lzma_ret rc = lzma_code(&stream, LZMA_FINISH);
         output.Advance(room - stream.avail_out);
         switch (rc) {
-            case LZMA_STREAM_END:
-                return ArchiveDecodeResult::Ok;
+            case LZMA_STREAM_END: return ArchiveDecodeResult::Ok;
             case LZMA_OK:
                 if (stream.avail_out == 0 && !output.IsFull()) {
                     if (!output.Grow()) return output.GrowFailure();
@@ -156,23 +151,18 @@ ArchiveDecodeResult RunLzma(lzma_stream& stream, GrowingOutput& output) {
                 break;
             case LZMA_BUF_ERROR:
                 // No progress was possible: the input ended before the data did.
-                return stream.avail_in == 0 ? ArchiveDecodeResult::InputEnd
-                                            : ArchiveDecodeResult::DataError;
-            case LZMA_MEM_ERROR:
-                return ArchiveDecodeResult::MemoryError;
-            case LZMA_OPTIONS_ERROR:
-                return ArchiveDecodeResult::Unsupported;
-            default:
-                return ArchiveDecodeResult::DataError;
+                return stream.avail_in == 0 ? ArchiveDecodeResult::InputEnd : ArchiveDecodeResult::DataError;
+            case LZMA_MEM_ERROR: return ArchiveDecodeResult::MemoryError;
+            case LZMA_OPTIONS_ERROR: return ArchiveDecodeResult::Unsupported;
+            default: return ArchiveDecodeResult::DataError;
         }
     }
 }
 
 }  // namespace
 
-ArchiveDecodeResult ArchiveDecoder::DecodeZlib(const uint8_t* input, size_t inputSize,
-                                               uint32_t outputSize, size_t padding,
-                                               ArchiveBuffer& out) {
+ArchiveDecodeResult ArchiveDecoder::DecodeZlib(const uint8_t* input, size_t inputSize, uint32_t outputSize,
+                                               size_t padding, ArchiveBuffer& out) {
     out.Reset();
     if (inputSize > UINT_MAX) return ArchiveDecodeResult::Unsupported;
     GrowingOutput output(out, outputSize, padding);
@@ -189,9 +179,8 @@ ArchiveDecodeResult ArchiveDecoder::DecodeZlib(const uint8_t* input, size_t inpu
     return output.Finish(result);
 }
 
-ArchiveDecodeResult ArchiveDecoder::DecodeBrotli(const uint8_t* input, size_t inputSize,
-                                                 uint32_t outputSize, size_t padding,
-                                                 ArchiveBuffer& out) {
+ArchiveDecodeResult ArchiveDecoder::DecodeBrotli(const uint8_t* input, size_t inputSize, uint32_t outputSize,
+                                                 size_t padding, ArchiveBuffer& out) {
     out.Reset();
     GrowingOutput output(out, outputSize, padding);
     if (!output.Start(inputSize)) return ArchiveDecodeResult::MemoryError;
@@ -203,30 +192,25 @@ ArchiveDecodeResult ArchiveDecoder::DecodeBrotli(const uint8_t* input, size_t in
     return output.Finish(result);
 }
 
-ArchiveDecodeResult ArchiveDecoder::DecodeLzma(const uint8_t properties[kLzmaPropertiesSize],
-                                               const uint8_t* input, size_t inputSize,
-                                               uint32_t outputSize, size_t padding,
+ArchiveDecodeResult ArchiveDecoder::DecodeLzma(const uint8_t properties[kLzmaPropertiesSize], const uint8_t* input,
+                                               size_t inputSize, uint32_t outputSize, size_t padding,
                                                ArchiveBuffer& out) {
     out.Reset();
     if (outputSize / kLzmaMaxExpansion > inputSize) return ArchiveDecodeResult::DataError;
 
     lzma_filter decoded{LZMA_FILTER_LZMA1, nullptr};
-    const lzma_ret props = lzma_properties_decode(&decoded, nullptr, properties,
-                                                  kLzmaPropertiesSize);
+    const lzma_ret props = lzma_properties_decode(&decoded, nullptr, properties, kLzmaPropertiesSize);
     if (props == LZMA_MEM_ERROR) return ArchiveDecodeResult::MemoryError;
     if (props != LZMA_OK) return ArchiveDecodeResult::Unsupported;
-    std::unique_ptr<lzma_options_lzma, FreeDeleter> options(
-        static_cast<lzma_options_lzma*>(decoded.options));
+    std::unique_ptr<lzma_options_lzma, FreeDeleter> options(static_cast<lzma_options_lzma*>(decoded.options));
 
     // Nothing can refer further back than the output reaches, so the dictionary
     // (128 MiB for pack entries) never needs to exceed the output.
-    options->dict_size = std::min<uint32_t>(
-        options->dict_size, std::max<uint32_t>(outputSize, LZMA_DICT_SIZE_MIN));
+    options->dict_size = std::min<uint32_t>(options->dict_size, std::max<uint32_t>(outputSize, LZMA_DICT_SIZE_MIN));
     // The size is known, so streams with and without an end marker both decode.
     options->ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
     lzma_set_ext_size(*options, outputSize);
-    const lzma_filter filters[2] = {{LZMA_FILTER_LZMA1EXT, options.get()},
-                                    {LZMA_VLI_UNKNOWN, nullptr}};
+    const lzma_filter filters[2] = {{LZMA_FILTER_LZMA1EXT, options.get()}, {LZMA_VLI_UNKNOWN, nullptr}};
 
     GrowingOutput output(out, outputSize, padding);
     if (!output.Start(inputSize)) return ArchiveDecodeResult::MemoryError;
@@ -243,19 +227,13 @@ ArchiveDecodeResult ArchiveDecoder::DecodeLzma(const uint8_t properties[kLzmaPro
     return output.Finish(result);
 }
 
-ArchiveDecodeResult ArchiveDecoder::DecodeEntry(int32_t kind, const uint8_t* input,
-                                                size_t inputSize, uint32_t outputSize,
-                                                size_t padding, ArchiveBuffer& out) {
+ArchiveDecodeResult ArchiveDecoder::DecodeEntry(int32_t kind, const uint8_t* input, size_t inputSize,
+                                                uint32_t outputSize, size_t padding, ArchiveBuffer& out) {
     switch (kind) {
-        case kArchiveEntryBrotli:
-            return DecodeBrotli(input, inputSize, outputSize, padding, out);
-        case kArchiveEntryLzma:
-            return DecodeLzma(kPackLzmaProperties, input, inputSize, outputSize, padding, out);
-        case kArchiveEntryZlib:
-            return DecodeZlib(input, inputSize, outputSize, padding, out);
-        default:
-            out.Reset();
-            return ArchiveDecodeResult::Unsupported;
+        case kArchiveEntryBrotli: return DecodeBrotli(input, inputSize, outputSize, padding, out);
+        case kArchiveEntryLzma: return DecodeLzma(kPackLzmaProperties, input, inputSize, outputSize, padding, out);
+        case kArchiveEntryZlib: return DecodeZlib(input, inputSize, outputSize, padding, out);
+        default: out.Reset(); return ArchiveDecodeResult::Unsupported;
     }
 }
 

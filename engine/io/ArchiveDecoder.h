@@ -32,19 +32,14 @@ public:
 
     // Decodes `input` into exactly `outputSize` bytes followed by `padding` zero
     // bytes. `out` holds the result only when Ok is returned; otherwise it is empty.
-    static ArchiveDecodeResult DecodeBrotli(const uint8_t* input, size_t inputSize,
-                                            uint32_t outputSize, size_t padding,
+    static ArchiveDecodeResult DecodeBrotli(const uint8_t* input, size_t inputSize, uint32_t outputSize, size_t padding,
                                             ArchiveBuffer& out);
-    static ArchiveDecodeResult DecodeZlib(const uint8_t* input, size_t inputSize,
-                                          uint32_t outputSize, size_t padding,
+    static ArchiveDecodeResult DecodeZlib(const uint8_t* input, size_t inputSize, uint32_t outputSize, size_t padding,
                                           ArchiveBuffer& out);
-    static ArchiveDecodeResult DecodeLzma(const uint8_t properties[kLzmaPropertiesSize],
-                                          const uint8_t* input, size_t inputSize,
-                                          uint32_t outputSize, size_t padding,
-                                          ArchiveBuffer& out);
+    static ArchiveDecodeResult DecodeLzma(const uint8_t properties[kLzmaPropertiesSize], const uint8_t* input,
+                                          size_t inputSize, uint32_t outputSize, size_t padding, ArchiveBuffer& out);
     // By pack entry kind; a kind that is none of 1, 2 and 4 is Unsupported.
-    static ArchiveDecodeResult DecodeEntry(int32_t kind, const uint8_t* input,
-                                           size_t inputSize, uint32_t outputSize,
+    static ArchiveDecodeResult DecodeEntry(int32_t kind, const uint8_t* input, size_t inputSize, uint32_t outputSize,
                                            size_t padding, ArchiveBuffer& out);
 
     // "SZ_OK", "SZ_ERROR_DATA", ... for the log.

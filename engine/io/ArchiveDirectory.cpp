@@ -88,8 +88,7 @@ bool ArchiveDirectory::Read(FILE* file, uint64_t fileSize, std::string* error) {
     char magic[4];
     uint32_t version = 0;
     uint32_t dataBase = 0;
-    if (!stream.ReadBytes(magic, sizeof magic) || !stream.ReadU32(&version) ||
-        !stream.ReadU32(&dataBase)) {
+    if (!stream.ReadBytes(magic, sizeof magic) || !stream.ReadU32(&version) || !stream.ReadU32(&dataBase)) {
         return Fail(error, "the header is cut off");
     }
     if (std::memcmp(magic, "VOPK", 4) != 0) return Fail(error, "the magic is not \"VOPK\"");
@@ -113,9 +112,8 @@ bool ArchiveDirectory::Read(FILE* file, uint64_t fileSize, std::string* error) {
                 ArchiveEntry entry;
                 uint32_t offset = 0;
                 uint8_t kind = 0;
-                if (!stream.ReadName(&entry.name) || !stream.ReadU32(&offset) ||
-                    !stream.ReadU32(&entry.storedSize) || !stream.ReadU32(&entry.unpackedSize) ||
-                    !stream.ReadU8(&kind)) {
+                if (!stream.ReadName(&entry.name) || !stream.ReadU32(&offset) || !stream.ReadU32(&entry.storedSize) ||
+                    !stream.ReadU32(&entry.unpackedSize) || !stream.ReadU8(&kind)) {
                     return Fail(error, "a file tag is cut off");
                 }
                 const uint64_t start = uint64_t{dataBase} + offset;
@@ -141,10 +139,8 @@ bool ArchiveDirectory::Read(FILE* file, uint64_t fileSize, std::string* error) {
                 }
                 break;
             }
-            case kTagEnd:
-                return true;
-            default:
-                break;  // unknown tags are skipped
+            case kTagEnd: return true;
+            default: break;  // unknown tags are skipped
         }
     }
 }

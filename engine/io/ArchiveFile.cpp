@@ -24,8 +24,7 @@ uint32_t ClampToU32(uint64_t value) {
 
 }  // namespace
 
-ArchiveFile::ArchiveFile(Archive* owner, const utf8string& name, int32_t mode, FILE* handle,
-                         const ArchiveEntry* entry)
+ArchiveFile::ArchiveFile(Archive* owner, const utf8string& name, int32_t mode, FILE* handle, const ArchiveEntry* entry)
     : m_Owner(owner),
       m_Name(mode == kPack && owner != nullptr ? owner->GetPrefix() + name : name),
       m_Handle(handle),
@@ -51,13 +50,13 @@ void ArchiveFile::DecodeEntry(const ArchiveEntry& entry) {
     }
     // Only the bytes actually read go to the decoder, never what lies past them.
     ArchiveBuffer output;
-    const ArchiveDecodeResult result = ArchiveDecoder::DecodeEntry(
-        entry.kind, input.Data(), read, entry.unpackedSize, kMemoryPadding, output);
+    const ArchiveDecodeResult result =
+        ArchiveDecoder::DecodeEntry(entry.kind, input.Data(), read, entry.unpackedSize, kMemoryPadding, output);
     if (result != ArchiveDecodeResult::Ok) {
         m_DecodeFailed = true;
-        KX_LOG_ERROR("Pack entry '%s' (kind %d, %u of %u bytes read) does not decode: %s",
-                     m_Name.c_str(), static_cast<int>(entry.kind), static_cast<unsigned>(read),
-                     static_cast<unsigned>(entry.storedSize), ArchiveDecoder::ResultName(result));
+        KX_LOG_ERROR("Pack entry '%s' (kind %d, %u of %u bytes read) does not decode: %s", m_Name.c_str(),
+                     static_cast<int>(entry.kind), static_cast<unsigned>(read), static_cast<unsigned>(entry.storedSize),
+                     ArchiveDecoder::ResultName(result));
         return;
     }
     std::fclose(m_Handle);
@@ -193,9 +192,8 @@ bool ArchiveFile::DecodeWholeFile(const ArchiveInfo& info) {
     ArchiveBuffer decoded;
     ArchiveDecodeResult result = ArchiveDecodeResult::InputEnd;
     if (available >= kProperties) {
-        result = ArchiveDecoder::DecodeLzma(m_Memory.Data(), m_Memory.Data() + kProperties,
-                                            available - kProperties, info.decompressedFileSize,
-                                            kMemoryPadding, decoded);
+        result = ArchiveDecoder::DecodeLzma(m_Memory.Data(), m_Memory.Data() + kProperties, available - kProperties,
+                                            info.decompressedFileSize, kMemoryPadding, decoded);
     }
     const unsigned long elapsed = static_cast<unsigned long>(GetTimeMs() - started);
     KX_LOG_INFO("Decompressed time %lu (%s)\n", elapsed, m_Name.c_str());

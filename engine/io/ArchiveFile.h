@@ -33,8 +33,7 @@ public:
     // `owner` may be null (a file opened without archives); `entry` is the pack
     // entry in pack mode. A compressed entry is decoded here; when that fails
     // the file stays a pack file and HasDecodeFailed tells the archive to refuse it.
-    ArchiveFile(Archive* owner, const utf8string& name, int32_t mode, FILE* handle,
-                const ArchiveEntry* entry);
+    ArchiveFile(Archive* owner, const utf8string& name, int32_t mode, FILE* handle, const ArchiveEntry* entry);
     ~ArchiveFile();
     ArchiveFile(const ArchiveFile&) = delete;
     ArchiveFile& operator=(const ArchiveFile&) = delete;

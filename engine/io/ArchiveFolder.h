@@ -10,10 +10,10 @@
 namespace KX {
 
 struct ArchiveFolder {
-    std::string name;                 // empty for the root
-    ArchiveEntry* files = nullptr;    // first entry of this folder
-    ArchiveFolder* folders = nullptr; // first sub-folder
-    ArchiveFolder* next = nullptr;    // next sibling in the parent's folder list
+    std::string name;                  // empty for the root
+    ArchiveEntry* files = nullptr;     // first entry of this folder
+    ArchiveFolder* folders = nullptr;  // first sub-folder
+    ArchiveFolder* next = nullptr;     // next sibling in the parent's folder list
 };
 
 }  // namespace KX

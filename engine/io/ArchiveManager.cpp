@@ -46,8 +46,7 @@ uint32_t TruncateToU32(double number) {
 }  // namespace
 
 ArchiveManager::ArchiveManager() {
-    auto root = std::make_shared<Archive>("root", utf8string(), Archive::kFolder, nullptr,
-                                          utf8string());
+    auto root = std::make_shared<Archive>("root", utf8string(), Archive::kFolder, nullptr, utf8string());
     root->SetManager(this);
     m_Archives.PushBack(root);
 }
@@ -57,8 +56,7 @@ ArchiveManager::~ArchiveManager() {
     for (const std::shared_ptr<Archive>& archive : m_Archives) archive->SetManager(nullptr);
 }
 
-bool ArchiveManager::AddArchive(const utf8string& name, const utf8string& path,
-                                const utf8string& prefix, bool force) {
+bool ArchiveManager::AddArchive(const utf8string& name, const utf8string& path, const utf8string& prefix, bool force) {
     std::shared_ptr<Archive> archive;
     if (force || path.IsEmpty() || IsDirectory(path)) {
         archive = std::make_shared<Archive>(name, path, Archive::kFolder, nullptr, prefix);
@@ -97,17 +95,15 @@ std::shared_ptr<ArchiveFile> ArchiveManager::OpenFile(const utf8string& name) {
     return nullptr;
 }
 
-void ArchiveManager::ListFiles(const utf8string& folder, KXVector<utf8string>& out,
-                               bool recursive, int what) {
+void ArchiveManager::ListFiles(const utf8string& folder, KXVector<utf8string>& out, bool recursive, int what) {
     if (!Archive::AcceptsName(folder, "ListFiles")) return;
     for (const std::shared_ptr<Archive>& archive : m_Archives) {
         archive->ListFiles(folder, out, recursive, what);
     }
 }
 
-void ArchiveManager::AddArchiveInfo(const utf8string& filePath, bool isCompressed,
-                                    uint32_t fileSize, uint32_t decompressedFileSize,
-                                    const utf8string& downloadURL) {
+void ArchiveManager::AddArchiveInfo(const utf8string& filePath, bool isCompressed, uint32_t fileSize,
+                                    uint32_t decompressedFileSize, const utf8string& downloadURL) {
     if (m_ArchiveInfos.count(filePath) != 0) return;
     auto info = std::make_shared<ArchiveInfo>();
     info->isCompressed = isCompressed;

@@ -31,8 +31,8 @@ public:
     // Mounts a folder (force, an empty path, or an existing folder) or a pack
     // (an existing file whose directory reads) in front of the list, replacing
     // every archive of the same name. False when nothing was mounted.
-    bool AddArchive(const utf8string& name, const utf8string& path,
-                    const utf8string& prefix = utf8string(), bool force = false);
+    bool AddArchive(const utf8string& name, const utf8string& path, const utf8string& prefix = utf8string(),
+                    bool force = false);
     bool FileExists(const utf8string& name);
     // Opens from the first archive that can; empty when none holds the name.
     std::shared_ptr<ArchiveFile> OpenFile(const utf8string& name);
@@ -41,8 +41,8 @@ public:
     void ListFiles(const utf8string& folder, KXVector<utf8string>& out, bool recursive, int what);
 
     // The first row for a path stays.
-    void AddArchiveInfo(const utf8string& filePath, bool isCompressed, uint32_t fileSize,
-                        uint32_t decompressedFileSize, const utf8string& downloadURL);
+    void AddArchiveInfo(const utf8string& filePath, bool isCompressed, uint32_t fileSize, uint32_t decompressedFileSize,
+                        const utf8string& downloadURL);
     std::shared_ptr<ArchiveInfo> GetArchiveInfo(const utf8string& filePath) const;
     bool IsCompressed(const utf8string& filePath) const;
 

@@ -2,15 +2,14 @@
 
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/GameNode.h"
-#include "engine/framework/Scene.h"
 #include "engine/framework/Message.h"
 #include "engine/framework/MessageTypes.h"
+#include "engine/framework/Scene.h"
 #include "engine/platform/PlatformIdentity.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaVar.h"
 #include "engine/widgets/Dialog.h"
 #include "engine/widgets/Sprite.h"
-
 
 namespace KX {
 

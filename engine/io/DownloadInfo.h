@@ -12,8 +12,8 @@
 namespace KX {
 
 struct DownloadInfo : public BaseObject {
-    int state = -1;         // -1: a new record
-    int64_t size = 0;       // bytes still to fetch
+    int state = -1;    // -1: a new record
+    int64_t size = 0;  // bytes still to fetch
     bool inActiveBundle = false;
     KXVector<utf8string> files;
 };

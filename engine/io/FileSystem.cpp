@@ -12,15 +12,13 @@ namespace {
 std::mutex g_SourceLock;
 PathTextSource g_ApplicationNameSource;
 
-PathTextSource Source(const PathTextSource& source)
-{
+PathTextSource Source(const PathTextSource& source) {
     std::lock_guard<std::mutex> lock(g_SourceLock);
     return source;
 }
 
 // Replaces every occurrence, scanning on after each inserted value.
-void ReplaceAll(std::string& text, const std::string& find, const std::string& value)
-{
+void ReplaceAll(std::string& text, const std::string& find, const std::string& value) {
     size_t at = 0;
     while ((at = text.find(find, at)) != std::string::npos) {
         text.replace(at, find.size(), value);
@@ -28,38 +26,28 @@ void ReplaceAll(std::string& text, const std::string& find, const std::string& v
     }
 }
 
-bool IsSeparator(char c)
-{
-    return c == '/' || c == '\\';
-}
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 const char* const kReservedNames[] = {
-    "CON",  "PRN",  "AUX",  "CLOCK$", "NUL",  "COM0", "COM1", "COM2", "COM3",
-    "COM4", "COM5", "COM6", "COM7",   "COM8", "COM9", "LPT0", "LPT1", "LPT2",
-    "LPT3", "LPT4", "LPT5", "LPT6",   "LPT7", "LPT8", "LPT9",
+    "CON",  "PRN",  "AUX",  "CLOCK$", "NUL",  "COM0", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+    "COM8", "COM9", "LPT0", "LPT1",   "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9",
 };
 
-bool IsReservedName(const std::string& name)
-{
+bool IsReservedName(const std::string& name) {
     for (const char* reserved : kReservedNames) {
         const std::string device(reserved);
-        if (name == device)
-            return true;
-        if (name.size() > device.size() && name.compare(0, device.size(), device) == 0 &&
-            name[device.size()] == '.')
+        if (name == device) return true;
+        if (name.size() > device.size() && name.compare(0, device.size(), device) == 0 && name[device.size()] == '.')
             return true;
     }
     return false;
 }
 
-bool IsNeverKept(uint32_t c)
-{
+bool IsNeverKept(uint32_t c) {
     static const char kNeverKept[] = "*+#:?[]|<>/\\\"";
-    if (c < 0x20 || c > 0x7E)
-        return true;
+    if (c < 0x20 || c > 0x7E) return true;
     for (const char* p = kNeverKept; *p; ++p)
-        if (c == static_cast<unsigned char>(*p))
-            return true;
+        if (c == static_cast<unsigned char>(*p)) return true;
     return false;
 }
 
@@ -68,8 +56,7 @@ bool IsNeverKept(uint32_t c)
 // (only backslashes changed), so its separators stay as they were; otherwise
 // ("//", "./" or a trailing '/') a position in one text means nothing in the
 // other, and the normalised path is split instead.
-void SplitAtLastSeparator(const utf8string& path, std::string& directory, std::string& file)
-{
+void SplitAtLastSeparator(const utf8string& path, std::string& directory, std::string& file) {
     const std::string normalized = NormalizePath(path).Bytes();
     const std::string& source = normalized.size() == path.Bytes().size() ? path.Bytes() : normalized;
     const size_t slash = normalized.rfind('/');
@@ -82,28 +69,21 @@ void SplitAtLastSeparator(const utf8string& path, std::string& directory, std::s
     file = source.substr(slash + 1);
 }
 
-utf8string WithoutTrailingSeparator(std::string folder)
-{
-    while (folder.size() > 1 && IsSeparator(folder.back()))
-        folder.pop_back();
+utf8string WithoutTrailingSeparator(std::string folder) {
+    while (folder.size() > 1 && IsSeparator(folder.back())) folder.pop_back();
     return folder;
 }
 
 }  // namespace
 
-utf8string NormalizePath(const utf8string& path)
-{
+utf8string NormalizePath(const utf8string& path) {
     std::string text = path.Bytes();
-    if (text.empty())
-        return text;
+    if (text.empty()) return text;
     for (char& c : text)
-        if (c == '\\')
-            c = '/';
+        if (c == '\\') c = '/';
     size_t at = 0;
-    while ((at = text.find("//", at)) != std::string::npos)
-        text.replace(at++, 2, "/");
-    if (!text.empty() && text.back() == '/')
-        text.pop_back();
+    while ((at = text.find("//", at)) != std::string::npos) text.replace(at++, 2, "/");
+    if (!text.empty() && text.back() == '/') text.pop_back();
     at = 0;
     while ((at = text.find("./", at)) != std::string::npos) {
         if (at > 0 && text[at - 1] == '.')
@@ -114,65 +94,53 @@ utf8string NormalizePath(const utf8string& path)
     return text;
 }
 
-utf8string NormalizeRelativePath(const utf8string& path)
-{
+utf8string NormalizeRelativePath(const utf8string& path) {
     std::string text = NormalizePath(path).Bytes();
-    if (!text.empty() && text[0] == '/')
-        text.erase(0, 1);
+    if (!text.empty() && text[0] == '/') text.erase(0, 1);
     return text;
 }
 
-utf8string GetDirectoryName(const utf8string& path)
-{
+utf8string GetDirectoryName(const utf8string& path) {
     std::string directory, file;
     SplitAtLastSeparator(path, directory, file);
     return directory;
 }
 
-utf8string GetFileName(const utf8string& path)
-{
+utf8string GetFileName(const utf8string& path) {
     std::string directory, file;
     SplitAtLastSeparator(path, directory, file);
     return file;
 }
 
-utf8string GetFileBaseName(const utf8string& path)
-{
+utf8string GetFileBaseName(const utf8string& path) {
     const utf8string name = GetFileName(path);
     return name.IsEmpty() ? path : RemoveFileExtension(name);
 }
 
-utf8string GetFileExtension(const utf8string& path)
-{
+utf8string GetFileExtension(const utf8string& path) {
     const std::string& text = path.Bytes();
     const size_t dot = text.rfind('.');
-    if (dot == std::string::npos)
-        return path;
+    if (dot == std::string::npos) return path;
     return utf8string(text.substr(dot + 1)).ToLower();
 }
 
-utf8string RemoveFileExtension(const utf8string& path)
-{
+utf8string RemoveFileExtension(const utf8string& path) {
     const std::string& text = path.Bytes();
     const size_t dot = text.rfind('.');
-    if (dot == std::string::npos)
-        return path;
+    if (dot == std::string::npos) return path;
     const size_t separator = text.find_last_of("/\\");
-    if (separator != std::string::npos && separator > dot)
-        return path;
+    if (separator != std::string::npos && separator > dot) return path;
     return text.substr(0, dot);
 }
 
-utf8string MakeSafeFileName(const utf8string& name, bool spacesAllowed)
-{
+utf8string MakeSafeFileName(const utf8string& name, bool spacesAllowed) {
     const std::string& text = name.Bytes();
     const bool reserved = IsReservedName(text);
     std::string result;
     size_t at = 0;
     for (int index = 0; at < text.size(); ++index) {
         size_t length = static_cast<size_t>(Utf8SequenceLength(static_cast<unsigned char>(text[at])));
-        if (length > text.size() - at)
-            length = text.size() - at;
+        if (length > text.size() - at) length = text.size() - at;
         const bool last = at + length == text.size();
         // Only an ASCII character can be kept, and it is one byte long.
         const uint32_t c = length == 1 ? static_cast<unsigned char>(text[at]) : 0x80u;
@@ -185,15 +153,13 @@ utf8string MakeSafeFileName(const utf8string& name, bool spacesAllowed)
             keep = false;
         else if (c == '.' && last)
             keep = false;
-        if (keep)
-            result += static_cast<char>(c);
+        if (keep) result += static_cast<char>(c);
         at += length;
     }
     return result;
 }
 
-utf8string ExpandPathPlaceholders(const utf8string& path)
-{
+utf8string ExpandPathPlaceholders(const utf8string& path) {
     std::string text = path.Bytes();
     // Each folder is asked only when its placeholder is there: asking for the
     // data folder creates it.
@@ -214,111 +180,71 @@ utf8string ExpandPathPlaceholders(const utf8string& path)
             ReplaceAll(text, folder.placeholder, folder.value().Bytes());
 
     ReplaceAll(text, "<studio>", "Quillfern");
-    if (text.find("<language>") != std::string::npos)
-        ReplaceAll(text, "<language>", GetLanguage().Bytes());
+    if (text.find("<language>") != std::string::npos) ReplaceAll(text, "<language>", GetLanguage().Bytes());
     if (text.find("<game name>") != std::string::npos) {
         const PathTextSource application = Source(g_ApplicationNameSource);
-        if (application)
-            ReplaceAll(text, "<game name>", MakeSafeFileName(application(), true).Bytes());
+        if (application) ReplaceAll(text, "<game name>", MakeSafeFileName(application(), true).Bytes());
     }
     return text;
 }
 
-void SetPathApplicationNameSource(PathTextSource source)
-{
+void SetPathApplicationNameSource(PathTextSource source) {
     std::lock_guard<std::mutex> lock(g_SourceLock);
     g_ApplicationNameSource = std::move(source);
 }
 
-bool IsDirectory(const utf8string& path)
-{
-    return IsPlatformFolder(path.Bytes());
-}
+bool IsDirectory(const utf8string& path) { return IsPlatformFolder(path.Bytes()); }
 
-bool IsFile(const utf8string& path)
-{
-    return IsPlatformFile(path.Bytes());
-}
+bool IsFile(const utf8string& path) { return IsPlatformFile(path.Bytes()); }
 
-bool CreateDirectoryPath(const utf8string& path)
-{
+bool CreateDirectoryPath(const utf8string& path) {
     const std::string& text = path.Bytes();
-    if (text.empty())
-        return false;
-    if (IsPlatformFolder(text))
-        return true;
+    if (text.empty()) return false;
+    if (IsPlatformFolder(text)) return true;
     const size_t separator = text.find_last_of("/\\");
-    if (separator != std::string::npos && separator > 0)
-        CreateDirectoryPath(text.substr(0, separator));
+    if (separator != std::string::npos && separator > 0) CreateDirectoryPath(text.substr(0, separator));
     MakePlatformFolder(text);
     return IsPlatformFolder(text) && SetFolderPermissions(path);
 }
 
-FILE* OpenFile(const utf8string& path, const char* mode)
-{
-    return OpenPlatformFile(path.Bytes(), mode);
+FILE* OpenFile(const utf8string& path, const char* mode) { return OpenPlatformFile(path.Bytes(), mode); }
+
+void CloseFile(FILE* file) {
+    if (file) std::fclose(file);
 }
 
-void CloseFile(FILE* file)
-{
-    if (file)
-        std::fclose(file);
-}
+bool SetFolderPermissions(const utf8string&) { return true; }
 
-bool SetFolderPermissions(const utf8string&)
-{
-    return true;
-}
+utf8string GetWorkingDirectory() { return GetPlatformCurrentFolder(); }
 
-utf8string GetWorkingDirectory()
-{
-    return GetPlatformCurrentFolder();
-}
+bool SetWorkingDirectory(const utf8string& path) { return SetPlatformCurrentFolder(path.Bytes()); }
 
-bool SetWorkingDirectory(const utf8string& path)
-{
-    return SetPlatformCurrentFolder(path.Bytes());
-}
+utf8string GetApplicationPath() { return GetPlatformExecutablePath(); }
 
-utf8string GetApplicationPath()
-{
-    return GetPlatformExecutablePath();
-}
-
-utf8string GetApplicationDirectory()
-{
+utf8string GetApplicationDirectory() {
     const std::string path = GetPlatformExecutablePath();
     const size_t separator = path.find_last_of("/\\");
     return separator == std::string::npos ? std::string() : path.substr(0, separator);
 }
 
-utf8string GetDesktopDirectory()
-{
+utf8string GetDesktopDirectory() {
     std::string folder = GetPlatformDesktopFolder();
-    if (!folder.empty() && !IsSeparator(folder.back()))
-        folder += '/';
+    if (!folder.empty() && !IsSeparator(folder.back())) folder += '/';
     return folder;
 }
 
-utf8string GetTempDirectory()
-{
-    return WithoutTrailingSeparator(GetPlatformTempFolder());
-}
+utf8string GetTempDirectory() { return WithoutTrailingSeparator(GetPlatformTempFolder()); }
 
-utf8string GetDataDirectory(bool)
-{
+utf8string GetDataDirectory(bool) {
     std::string folder = GetPlatformDataFolder();
-    if (folder.empty())
-        return utf8string();
-    if (!IsSeparator(folder.back()))
-        folder += '/';
+    if (folder.empty()) return utf8string();
+    if (!IsSeparator(folder.back())) folder += '/';
     const utf8string normalized = NormalizePath(folder);
     CreateDirectoryPath(normalized);
     return normalized;
 }
 
-utf8string GetAppDataDirectory(bool shared)
-{
+utf8string GetAppDataDirectory(bool shared) {
     const utf8string folder = GetDataDirectory(shared);
     return folder.IsEmpty() ? folder : folder + "/<game specific>";
 }

@@ -54,15 +54,9 @@ GameSettings::GameSettings(LuaState* state) : m_Settings(LuaVar::NewTableOn(stat
     LuaVar marks = m_Settings.NewTable();
     for (const DefaultSetting& setting : kDefaults) {
         switch (setting.kind) {
-            case DefaultSetting::Boolean:
-                m_Settings[setting.key] = setting.boolean;
-                break;
-            case DefaultSetting::Number:
-                m_Settings[setting.key] = setting.number;
-                break;
-            case DefaultSetting::String:
-                m_Settings[setting.key] = setting.text;
-                break;
+            case DefaultSetting::Boolean: m_Settings[setting.key] = setting.boolean; break;
+            case DefaultSetting::Number: m_Settings[setting.key] = setting.number; break;
+            case DefaultSetting::String: m_Settings[setting.key] = setting.text; break;
         }
         marks[setting.key] = setting.isVolatile;
     }
@@ -80,8 +74,7 @@ void GameSettings::LoadRegistryFile(LuaState* state) {
     const utf8string path = SaveFolder::PathOf(utf8string(kFileName));
     if (path.IsEmpty()) return;
     LuaVar registry;
-    if (SaveDataFile::ReadOrMoveAside(state, path, utf8string("KX.registry"), registry) ==
-        SaveDataFile::Status::Loaded)
+    if (SaveDataFile::ReadOrMoveAside(state, path, utf8string("KX.registry"), registry) == SaveDataFile::Status::Loaded)
         engine["registry"] = registry;
 }
 

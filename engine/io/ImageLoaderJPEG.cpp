@@ -216,8 +216,8 @@ int ImageLoaderJPEG::GetPixelFormat(int) { return m_State ? RGB_24_888 : PixelFo
 
 int ImageLoaderJPEG::GetSourceFormat() { return RGB_24_888; }
 
-bool ImageLoaderJPEG::ReadPixels(int x, int y, int width, int height, uint8_t* destination, int format,
-                                 uint32_t rowGap, uint32_t) {
+bool ImageLoaderJPEG::ReadPixels(int x, int y, int width, int height, uint8_t* destination, int format, uint32_t rowGap,
+                                 uint32_t) {
     if (!m_State || !m_State->decoded || !destination || !PixelWriter::CanWrite(format)) return false;
     const JpegState& s = *m_State;
     if (x < 0 || y < 0 || width < 0 || height < 0 || uint64_t(x) + width > s.cinfo.output_width ||

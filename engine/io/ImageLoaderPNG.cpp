@@ -57,8 +57,10 @@ bool UpdateInfo(png_structp png, png_infop info, int bitDepth, int colorType) {
     if (setjmp(png_jmpbuf(png))) return false;
     if (bitDepth == 16) png_set_strip_16(png);
     if (bitDepth < 8) {
-        if (colorType == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(png);
-        else png_set_packing(png);
+        if (colorType == PNG_COLOR_TYPE_GRAY)
+            png_set_expand_gray_1_2_4_to_8(png);
+        else
+            png_set_packing(png);
     }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
@@ -176,27 +178,23 @@ int ImageLoaderPNG::GetSourceFormat() {
     if (!m_Png) return PixelFormatNone;
     const PngData& d = *m_Png;
     switch (d.colorType) {
-    case PNG_COLOR_TYPE_PALETTE:
-        return d.transparency.empty() ? RGB_24_888 : RGBA_32_8888;
-    case PNG_COLOR_TYPE_GRAY:
-        return d.pixelDepth == 8 ? Luminance_8 : PixelFormatNone;
-    case PNG_COLOR_TYPE_GRAY_ALPHA:
-        return d.pixelDepth == 8 ? Alpha_8 : d.pixelDepth == 16 ? LuminanceAlpha_88 : PixelFormatNone;
-    case PNG_COLOR_TYPE_RGB:
-        return d.pixelDepth == 16 ? RGB_16_565 : d.pixelDepth == 24 ? RGB_24_888 : PixelFormatNone;
-    case PNG_COLOR_TYPE_RGB_ALPHA:
-        return d.pixelDepth == 16 ? RGBA_16_4444 : d.pixelDepth == 32 ? RGBA_32_8888 : PixelFormatNone;
-    default:
-        return PixelFormatNone;
+        case PNG_COLOR_TYPE_PALETTE: return d.transparency.empty() ? RGB_24_888 : RGBA_32_8888;
+        case PNG_COLOR_TYPE_GRAY: return d.pixelDepth == 8 ? Luminance_8 : PixelFormatNone;
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            return d.pixelDepth == 8 ? Alpha_8 : d.pixelDepth == 16 ? LuminanceAlpha_88 : PixelFormatNone;
+        case PNG_COLOR_TYPE_RGB:
+            return d.pixelDepth == 16 ? RGB_16_565 : d.pixelDepth == 24 ? RGB_24_888 : PixelFormatNone;
+        case PNG_COLOR_TYPE_RGB_ALPHA:
+            return d.pixelDepth == 16 ? RGBA_16_4444 : d.pixelDepth == 32 ? RGBA_32_8888 : PixelFormatNone;
+        default: return PixelFormatNone;
     }
 }
 
-bool ImageLoaderPNG::ReadPixels(int x, int y, int width, int height, uint8_t* destination, int format,
-                                uint32_t rowGap, uint32_t) {
+bool ImageLoaderPNG::ReadPixels(int x, int y, int width, int height, uint8_t* destination, int format, uint32_t rowGap,
+                                uint32_t) {
     if (!m_Png || !m_Png->decoded || !destination || !PixelWriter::CanWrite(format)) return false;
     const PngData& d = *m_Png;
-    if (x < 0 || y < 0 || width < 0 || height < 0 || uint64_t(x) + width > d.width ||
-        uint64_t(y) + height > d.height)
+    if (x < 0 || y < 0 || width < 0 || height < 0 || uint64_t(x) + width > d.width || uint64_t(y) + height > d.height)
         return false;
     const bool palette = d.colorType == PNG_COLOR_TYPE_PALETTE;
     if (palette && d.palette.empty()) return false;
@@ -211,13 +209,17 @@ bool ImageLoaderPNG::ReadPixels(int x, int y, int width, int height, uint8_t* de
             if (palette) {
                 const uint8_t index = in[0];
                 const png_color c = index < d.palette.size() ? d.palette[index] : png_color{0, 0, 0};
-                r = c.red; g = c.green; b = c.blue;
+                r = c.red;
+                g = c.green;
+                b = c.blue;
                 if (index < d.transparency.size()) a = d.transparency[index];
             } else if (channels <= 2) {
                 r = g = b = in[0];
                 if (channels == 2) a = in[1];
             } else {
-                r = in[0]; g = in[1]; b = in[2];
+                r = in[0];
+                g = in[1];
+                b = in[2];
                 if (channels == 4) a = in[3];
             }
             out = PixelWriter::Write(out, format, r, g, b, a, r, hasAlpha);

@@ -31,18 +31,18 @@ constexpr ChannelFormat kChannelFormats[] = {
 };
 
 constexpr int kPredefinedFormats[] = {
-    RGB_2_PVRTC1,    // 0
-    RGBA_2_PVRTC1,   // 1
-    RGB_4_PVRTC1,    // 2
-    RGBA_4_PVRTC1,   // 3
-    PixelFormatNone, // 4
-    PixelFormatNone, // 5
-    RGB_4_ETC1,      // 6
-    RGB_4_DXT1,      // 7
-    RGBA_8_44_DXT2,  // 8
-    RGBA_8_44_DXT3,  // 9
-    RGBA_8_44_DXT4,  // 10
-    RGBA_8_44_DXT5,  // 11
+    RGB_2_PVRTC1,     // 0
+    RGBA_2_PVRTC1,    // 1
+    RGB_4_PVRTC1,     // 2
+    RGBA_4_PVRTC1,    // 3
+    PixelFormatNone,  // 4
+    PixelFormatNone,  // 5
+    RGB_4_ETC1,       // 6
+    RGB_4_DXT1,       // 7
+    RGBA_8_44_DXT2,   // 8
+    RGBA_8_44_DXT3,   // 9
+    RGBA_8_44_DXT4,   // 10
+    RGBA_8_44_DXT5,   // 11
 };
 
 bool EndsWithLzma(const utf8string& path) {
@@ -161,11 +161,10 @@ int ImageLoaderPVR::GetPixelFormat(int) { return m_Pixels ? m_Format : PixelForm
 
 int ImageLoaderPVR::GetSourceFormat() { return m_Loaded ? m_Format : PixelFormatNone; }
 
-bool ImageLoaderPVR::ReadPixels(int x, int y, int width, int height, uint8_t* destination, int format,
-                                uint32_t rowGap, uint32_t) {
+bool ImageLoaderPVR::ReadPixels(int x, int y, int width, int height, uint8_t* destination, int format, uint32_t rowGap,
+                                uint32_t) {
     if (!m_Pixels || !destination || format != m_Format) return false;
-    if (x < 0 || y < 0 || width < 0 || height < 0 || uint64_t(x) + width > m_Width ||
-        uint64_t(y) + height > m_Height)
+    if (x < 0 || y < 0 || width < 0 || height < 0 || uint64_t(x) + width > m_Width || uint64_t(y) + height > m_Height)
         return false;
     if (x == 0 && y == 0 && rowGap == 0 && uint32_t(width) == m_Width && uint32_t(height) == m_Height) {
         std::memcpy(destination, m_Pixels, m_DataSize);

@@ -29,8 +29,8 @@ bool DecodeLzmaImage(const uint8_t* data, size_t size, std::vector<uint8_t>& out
     for (;;) {
         if (produced == output.size()) {
             if (output.size() >= maxOutput) break;
-            const size_t grown = static_cast<size_t>(
-                std::min<uint64_t>(maxOutput, std::max<uint64_t>(output.size() * 2, 64 * 1024)));
+            const size_t grown =
+                static_cast<size_t>(std::min<uint64_t>(maxOutput, std::max<uint64_t>(output.size() * 2, 64 * 1024)));
             output.resize(grown);
         }
         stream.next_out = output.data() + produced;

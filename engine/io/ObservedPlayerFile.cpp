@@ -12,8 +12,7 @@ bool ObservedPlayerFile::OnContentsRead(const void* contents, size_t size, const
     return Enqueue(contents, size);
 }
 
-bool ObservedPlayerFile::OnContentsChanged(const utf8string&, const void* contents, size_t size,
-                                           const utf8string&) {
+bool ObservedPlayerFile::OnContentsChanged(const utf8string&, const void* contents, size_t size, const utf8string&) {
     return Enqueue(contents, size);
 }
 

@@ -7,13 +7,10 @@
 namespace KX {
 
 std::shared_ptr<ArchiveFile> OpenDataFile(ArchiveManager* archiveManager, const utf8string& path) {
-    if (archiveManager)
-        return archiveManager->OpenFile(path);
-    if (!IsFile(path))
-        return nullptr;
+    if (archiveManager) return archiveManager->OpenFile(path);
+    if (!IsFile(path)) return nullptr;
     FILE* handle = OpenFile(path, "rb");
-    if (!handle)
-        return nullptr;
+    if (!handle) return nullptr;
     auto file = std::make_shared<ArchiveFile>(nullptr, path, ArchiveFile::kDisk, handle, nullptr);
     file->Open();
     return file;

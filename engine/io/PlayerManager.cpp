@@ -99,8 +99,7 @@ std::shared_ptr<AbstractPlayer> PlayerManager::CreatePlayer(const LuaVar& record
         player = std::dynamic_pointer_cast<AbstractPlayer>(factory->CreateSharedObjectFromDescription(record));
     }
     if (!player && logFailure)
-        KX_LOG_WARNING("A profile record names no registered profile class ('%s'); it is skipped",
-                       className.c_str());
+        KX_LOG_WARNING("A profile record names no registered profile class ('%s'); it is skipped", className.c_str());
     return player;
 }
 
@@ -112,7 +111,8 @@ void PlayerManager::LoadPlayers() {
     }
     LuaVar root;
     utf8string aside;
-    SaveDataFile::Status status = SaveDataFile::ReadOrMoveAside(m_State, path, utf8string("playerManager"), root, &aside);
+    SaveDataFile::Status status =
+        SaveDataFile::ReadOrMoveAside(m_State, path, utf8string("playerManager"), root, &aside);
     // A file that could be neither read nor moved is checked again before
     // the first save, which must not write over it.
     m_FileChecked = status != SaveDataFile::Status::Unreadable || !aside.IsEmpty();

@@ -68,7 +68,7 @@ private:
     std::shared_ptr<Image> m_Template;
     std::unique_ptr<ImageLoader> m_Loader;
     int m_Buffer = kBufferNo;
-    int m_PixelFormat = 0;  // 0: the format of the first file read
+    int m_PixelFormat = 0;                 // 0: the format of the first file read
     ArchiveManager* m_Archives = nullptr;  // while loading
 };
 

@@ -85,8 +85,7 @@ void ResourceManager::LoadResourceList(const utf8string& fileName) {
 void ResourceManager::AddEntry(const LuaVar& key, LuaVar entry) {
     if (!entry.IsTable() || entry["ignored"].IsTrue()) return;
     utf8string className;
-    if (!entry.TryGetString("class", className) || IsOneOf(className, kSkippedClasses) ||
-        entry["onlyCopy"].IsTrue())
+    if (!entry.TryGetString("class", className) || IsOneOf(className, kSkippedClasses) || entry["onlyCopy"].IsTrue())
         return;
     if (!m_Sku.IsEmpty()) {
         const LuaVar skus = entry.Get("skipSkus");
@@ -149,7 +148,8 @@ void ResourceManager::RunAutoRunScripts() {
         scripts.push_back(script);
     }
     // Entries of equal order keep the order in which they were collected.
-    std::stable_sort(scripts.begin(), scripts.end(), [](const Script& a, const Script& b) { return a.order < b.order; });
+    std::stable_sort(scripts.begin(), scripts.end(),
+                     [](const Script& a, const Script& b) { return a.order < b.order; });
     for (const Script& script : scripts)
         if (!script.file.IsEmpty()) m_Services.luaState->DoFile(script.file, float(script.order));
 }
@@ -249,8 +249,7 @@ bool ResourceManager::HasResource(const utf8string& name) const { return FindRes
 void ResourceManager::UnloadSection(ResourceSection& section) {
     const KXVector<std::shared_ptr<ResourceObject>> resources = section.GetResources();
     for (const std::shared_ptr<ResourceObject>& resource : resources) {
-        if (resource->IsLoading() || !resource->IsLoaded() || IsOneOf(resource->GetClassName(), kKeptClasses))
-            continue;
+        if (resource->IsLoading() || !resource->IsLoaded() || IsOneOf(resource->GetClassName(), kKeptClasses)) continue;
         resource->Unload();
     }
 }
@@ -262,8 +261,7 @@ void ResourceManager::ReleaseMemory() {
 
 void ResourceManager::TrimMemory() {
     std::set<utf8string> kept;
-    const bool mapped =
-        m_Services.luaState && m_Services.luaState->GetGlobals().Get("sectionsMapping").IsTable();
+    const bool mapped = m_Services.luaState && m_Services.luaState->GetGlobals().Get("sectionsMapping").IsTable();
     if (mapped) {
         for (const utf8string& bundle : m_ActiveBundles) {
             auto found = m_SectionsMapping.find(bundle);
@@ -292,8 +290,7 @@ void ResourceManager::Reload() {
 
 std::shared_ptr<DownloadInfo> ResourceManager::GetDownloadInfo(const utf8string& bundle) const {
     auto info = std::make_shared<DownloadInfo>();
-    info->inActiveBundle =
-        std::find(m_ActiveBundles.begin(), m_ActiveBundles.end(), bundle) != m_ActiveBundles.end();
+    info->inActiveBundle = std::find(m_ActiveBundles.begin(), m_ActiveBundles.end(), bundle) != m_ActiveBundles.end();
     return info;
 }
 

@@ -10,14 +10,8 @@ namespace {
 
 // The texts of the status codes 0 to 7.
 const char* const kStatusTexts[] = {
-    "Unspecified.",
-    "Out of memory.",
-    "Prerequisites not fulfilled.",
-    "File not found.",
-    "Filename is empty.",
-    "Invalid format.",
-    "A sub-resource didn't load.",
-    "The file or the dimensions is too big.",
+    "Unspecified.",       "Out of memory.",  "Prerequisites not fulfilled.", "File not found.",
+    "Filename is empty.", "Invalid format.", "A sub-resource didn't load.",  "The file or the dimensions is too big.",
 };
 constexpr int kStatusTextCount = int(sizeof(kStatusTexts) / sizeof(kStatusTexts[0]));
 

@@ -44,7 +44,8 @@ bool Search(ArchiveManager& archives, const SearchStep (&steps)[N], utf8string& 
 
 bool SearchSoundFile(ArchiveManager* archives, SoundSearchKind kind, utf8string& name) {
     if (!archives) return false;
-    return kind == SoundSearchKind::Sound ? Search(*archives, kSoundSteps, name) : Search(*archives, kStreamSteps, name);
+    return kind == SoundSearchKind::Sound ? Search(*archives, kSoundSteps, name)
+                                          : Search(*archives, kStreamSteps, name);
 }
 
 }  // namespace KX

@@ -50,9 +50,7 @@ void ResourceStream::Unload() {
     m_Stream.reset();
 }
 
-std::shared_ptr<SoundStream> ResourceStream::GetStream() const {
-    return m_Stream ? m_Stream : m_LastStream.lock();
-}
+std::shared_ptr<SoundStream> ResourceStream::GetStream() const { return m_Stream ? m_Stream : m_LastStream.lock(); }
 
 void ResourceStream::RegisterLuaClass(LuaState* state) {
     DefineLuaClass<ResourceObject>(state, "ResourceStream", "ResourceObject");

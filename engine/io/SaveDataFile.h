@@ -33,8 +33,8 @@ public:
     // Read, and an unreadable file is moved aside (SafeFileWriter::MoveAside)
     // so that nothing is written over it. movedTo (when given) receives the
     // new name, empty when the file was not moved.
-    static Status ReadOrMoveAside(LuaState* state, const utf8string& path, const utf8string& globalName,
-                                  LuaVar& value, utf8string* movedTo = nullptr);
+    static Status ReadOrMoveAside(LuaState* state, const utf8string& path, const utf8string& globalName, LuaVar& value,
+                                  utf8string* movedTo = nullptr);
 
     // Writes "chunkName = { ... }" through the scripts' table serializer
     // (serializeTable, whose strings read back byte for byte), scrambled when

@@ -14,16 +14,13 @@ const char* const AnchorPoint::kNames[10] = {
 namespace {
 // Offsets of the named kinds as fractions of the box.
 const float kFractions[9][2] = {
-    {0.0f, 0.0f}, {0.5f, 0.0f}, {1.0f, 0.0f},
-    {0.0f, 0.5f}, {0.5f, 0.5f}, {1.0f, 0.5f},
-    {0.0f, 1.0f}, {0.5f, 1.0f}, {1.0f, 1.0f},
+    {0.0f, 0.0f}, {0.5f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.5f}, {0.5f, 0.5f},
+    {1.0f, 0.5f}, {0.0f, 1.0f}, {0.5f, 1.0f}, {1.0f, 1.0f},
 };
 }  // namespace
 
-void AnchorPoint::Resolve(float width, float height)
-{
-    if (kind < TopLeft || kind > BottomRight)
-        return;
+void AnchorPoint::Resolve(float width, float height) {
+    if (kind < TopLeft || kind > BottomRight) return;
     const float* f = kFractions[kind];
     x = f[0] == 0.5f ? width / 2.0f : f[0] * width;
     y = f[1] == 0.5f ? height / 2.0f : f[1] * height;
@@ -33,13 +30,10 @@ void AnchorPoint::Resolve(float width, float height)
     }
 }
 
-int AnchorPoint::KindFromName(const char* name)
-{
-    if (!name)
-        return -1;
+int AnchorPoint::KindFromName(const char* name) {
+    if (!name) return -1;
     for (int k = TopLeft; k <= BottomRight; ++k) {
-        if (std::strcmp(kNames[k], name) == 0)
-            return k;
+        if (std::strcmp(kNames[k], name) == 0) return k;
     }
     return -1;
 }
@@ -48,8 +42,7 @@ namespace {
 
 // A Lua string value on the target's state (through a scratch table, so no
 // raw stack work is needed).
-LuaVar MakeString(const LuaVar& onState, const char* text)
-{
+LuaVar MakeString(const LuaVar& onState, const char* text) {
     LuaVar scratch = onState.NewTable();
     scratch["s"] = text;
     return scratch.Get("s");
@@ -57,33 +50,27 @@ LuaVar MakeString(const LuaVar& onState, const char* text)
 
 }  // namespace
 
-void AnchorPoint::ReadFromLua(const LuaVar& value)
-{
+void AnchorPoint::ReadFromLua(const LuaVar& value) {
     kind = TopLeft;
     x = y = 0.0f;
     roundDown = true;
     if (value.IsString()) {
         const int k = KindFromName(value.ToCString());
-        if (k >= 0)
-            kind = k;
+        if (k >= 0) kind = k;
         return;
     }
-    if (!value.IsTable())
-        return;
+    if (!value.IsTable()) return;
     bool flag = true;
-    if (value.TryGetBool("roundDown", flag))
-        roundDown = flag;
+    if (value.TryGetBool("roundDown", flag)) roundDown = flag;
     const LuaVar type = value.Get("type");
     if (type.IsString()) {
         const int k = KindFromName(type.ToCString());
-        if (k >= 0)
-            kind = k;
+        if (k >= 0) kind = k;
         return;
     }
     float px = 0.0f, py = 0.0f;
     const bool hasX = value.TryGetFloat("x", px) || value.TryGetFloatAt(1, px);
-    if (!hasX)
-        return;
+    if (!hasX) return;
     const bool hasY = value.TryGetFloat("y", py) || value.TryGetFloatAt(2, py);
     if (hasY) {
         kind = Custom;
@@ -92,17 +79,14 @@ void AnchorPoint::ReadFromLua(const LuaVar& value)
     }
 }
 
-void AnchorPoint::WriteToLua(LuaVar& target) const
-{
+void AnchorPoint::WriteToLua(LuaVar& target) const {
     const bool named = kind >= TopLeft && kind <= BottomRight;
     if (named && roundDown) {
         target = MakeString(target, kNames[kind]);
         return;
     }
-    if (!target.IsTable())
-        target.SetNewTable();
-    if (!roundDown)
-        target["roundDown"] = false;
+    if (!target.IsTable()) target.SetNewTable();
+    if (!roundDown) target["roundDown"] = false;
     if (kind == Custom) {
         target["x"] = x;
         target["y"] = y;
@@ -111,13 +95,10 @@ void AnchorPoint::WriteToLua(LuaVar& target) const
     }
 }
 
-void AnchorPoint::WriteTableToLua(LuaVar& target) const
-{
-    if (!target.IsTable())
-        target.SetNewTable();
+void AnchorPoint::WriteTableToLua(LuaVar& target) const {
+    if (!target.IsTable()) target.SetNewTable();
     target["roundDown"] = roundDown;
-    if (kind >= TopLeft && kind <= BottomRight)
-        target["type"] = kNames[kind];
+    if (kind >= TopLeft && kind <= BottomRight) target["type"] = kNames[kind];
     target["x"] = x;
     target["y"] = y;
 }

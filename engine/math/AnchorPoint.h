@@ -38,10 +38,8 @@ public:
     AnchorPoint& operator=(const AnchorPoint&) = default;
 
     // Kinds differ, or both are custom at different points; roundDown is not compared.
-    bool operator!=(const AnchorPoint& o) const
-    {
-        if (kind != o.kind)
-            return true;
+    bool operator!=(const AnchorPoint& o) const {
+        if (kind != o.kind) return true;
         return kind == Custom && (x != o.x || y != o.y);
     }
     bool operator==(const AnchorPoint& o) const { return !(*this != o); }

@@ -32,8 +32,7 @@ public:
 
     Fans_t() = default;
     Fans_t(const Fans_t& o) : whole(o.whole ? std::make_unique<W>(*o.whole) : nullptr), fans(o.fans) {}
-    Fans_t& operator=(const Fans_t& o)
-    {
+    Fans_t& operator=(const Fans_t& o) {
         if (this != &o) {
             whole = o.whole ? std::make_unique<W>(*o.whole) : nullptr;
             fans = o.fans;
@@ -46,8 +45,7 @@ public:
     bool IsEmpty() const { return !whole && fans.IsEmpty(); }
     bool HasFans() const { return !fans.IsEmpty(); }
 
-    void Clear()
-    {
+    void Clear() {
         whole.reset();
         fans.Clear();
     }
@@ -56,16 +54,12 @@ public:
     // Appends an empty fan and returns it (valid until the next fan is added).
     Fan& AddFan() { return fans.AppendDefault(); }
     // The last fan when it is still empty, else a new one.
-    Fan& NextFan()
-    {
-        if (!fans.IsEmpty() && fans[fans.Count() - 1].IsEmpty())
-            return fans[fans.Count() - 1];
+    Fan& NextFan() {
+        if (!fans.IsEmpty() && fans[fans.Count() - 1].IsEmpty()) return fans[fans.Count() - 1];
         return AddFan();
     }
-    void DropEmptyLast()
-    {
-        if (!fans.IsEmpty() && fans[fans.Count() - 1].IsEmpty())
-            fans.Resize(fans.Count() - 1);
+    void DropEmptyLast() {
+        if (!fans.IsEmpty() && fans[fans.Count() - 1].IsEmpty()) fans.Resize(fans.Count() - 1);
     }
     // Clip shape only: the shape becomes exactly the rectangle: one fan of its
     // four corners clockwise from the top-left, and the rectangle itself kept
@@ -80,11 +74,9 @@ public:
     // Clip shape only: the box around every fan point (zero for an empty shape).
     W GetBounds() const;
 
-    int GetTriangleCount() const
-    {
+    int GetTriangleCount() const {
         int t = 0;
-        for (const Fan& f : fans)
-            t += f.Count() >= 3 ? f.Count() - 2 : 0;
+        for (const Fan& f : fans) t += f.Count() >= 3 ? f.Count() - 2 : 0;
         return t;
     }
 };

@@ -5,29 +5,30 @@
 
 namespace KX {
 
-Matrix3x3::Matrix3x3(bool identity)
-{
-    if (identity)
-        SetIdentity();
+Matrix3x3::Matrix3x3(bool identity) {
+    if (identity) SetIdentity();
 }
 
-Matrix3x3::Matrix3x3(float sx, float sy, float sz)
-{
+Matrix3x3::Matrix3x3(float sx, float sy, float sz) {
     SetIdentity();
     m[0] = sx;
     m[4] = sy;
     m[8] = sz;
 }
 
-void Matrix3x3::SetIdentity()
-{
-    m[0] = 1.0f; m[1] = 0.0f; m[2] = 0.0f;
-    m[3] = 0.0f; m[4] = 1.0f; m[5] = 0.0f;
-    m[6] = 0.0f; m[7] = 0.0f; m[8] = 1.0f;
+void Matrix3x3::SetIdentity() {
+    m[0] = 1.0f;
+    m[1] = 0.0f;
+    m[2] = 0.0f;
+    m[3] = 0.0f;
+    m[4] = 1.0f;
+    m[5] = 0.0f;
+    m[6] = 0.0f;
+    m[7] = 0.0f;
+    m[8] = 1.0f;
 }
 
-Matrix3x3 operator*(const Matrix3x3& a, const Matrix3x3& b)
-{
+Matrix3x3 operator*(const Matrix3x3& a, const Matrix3x3& b) {
     Matrix3x3 r(false);
     const float* x = a.m;
     const float* y = b.m;
@@ -46,18 +47,16 @@ Matrix3x3 operator*(const Matrix3x3& a, const Matrix3x3& b)
     }
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
-            r.m[row * 3 + col] = a.m[row * 3 + 0] * b.m[0 + col] + a.m[row * 3 + 1] * b.m[3 + col] +
-                                 a.m[row * 3 + 2] * b.m[6 + col];
+            r.m[row * 3 + col] =
+                a.m[row * 3 + 0] * b.m[0 + col] + a.m[row * 3 + 1] * b.m[3 + col] + a.m[row * 3 + 2] * b.m[6 + col];
         }
     }
     return r;
 }
 
-Matrix3x3& Matrix3x3::operator*=(const Matrix3x3& b)
-{
+Matrix3x3& Matrix3x3::operator*=(const Matrix3x3& b) {
     const float* y = b.m;
-    if (&b != this && m[6] == 0.0f && m[7] == 0.0f && m[8] == 1.0f && y[6] == 0.0f && y[7] == 0.0f &&
-        y[8] == 1.0f) {
+    if (&b != this && m[6] == 0.0f && m[7] == 0.0f && m[8] == 1.0f && y[6] == 0.0f && y[7] == 0.0f && y[8] == 1.0f) {
         const float a0 = m[0], a1 = m[1], a3 = m[3], a4 = m[4];
         m[0] = a0 * y[0] + a1 * y[3];
         m[1] = a0 * y[1] + a1 * y[4];
@@ -68,21 +67,18 @@ Matrix3x3& Matrix3x3::operator*=(const Matrix3x3& b)
         return *this;
     }
     const Matrix3x3 r = *this * b;
-    for (int i = 0; i < 9; ++i)
-        m[i] = r.m[i];
+    for (int i = 0; i < 9; ++i) m[i] = r.m[i];
     return *this;
 }
 
-void Matrix3x3::Translate(float x, float y)
-{
+void Matrix3x3::Translate(float x, float y) {
     m[2] += m[0] * x + m[1] * y;
     m[5] += m[3] * x + m[4] * y;
     m[8] += m[6] * x + m[7] * y;
 }
 
-void Matrix3x3::SetLocalTransform(float x, float y, const Pointf& pivot, float rotation, float scaleX,
-                                  float scaleY, float skewX, float skewY)
-{
+void Matrix3x3::SetLocalTransform(float x, float y, const Pointf& pivot, float rotation, float scaleX, float scaleY,
+                                  float skewX, float skewY) {
     const bool noSkew = skewX == 0.0f && skewY == 0.0f;
     if (rotation == 0.0f && noSkew) {
         m[0] = scaleX;
@@ -110,15 +106,11 @@ void Matrix3x3::SetLocalTransform(float x, float y, const Pointf& pivot, float r
 }
 
 namespace {
-float SafeReciprocal(float v)
-{
-    return v == 0.0f ? FLT_MAX : 1.0f / v;
-}
+float SafeReciprocal(float v) { return v == 0.0f ? FLT_MAX : 1.0f / v; }
 }  // namespace
 
 void Matrix3x3::SetInverseLocalTransform(float x, float y, const Pointf& pivot, float rotation, float scaleX,
-                                         float scaleY, float skewX, float skewY)
-{
+                                         float scaleY, float skewX, float skewY) {
     const float c = std::cos(rotation);
     const float s = std::sin(rotation);
     const float isx = SafeReciprocal(scaleX);

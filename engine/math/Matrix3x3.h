@@ -23,8 +23,7 @@ public:
     void SetIdentity();
     Matrix3x3& operator*=(const Matrix3x3& b);
 
-    void SetTranslation(float x, float y)
-    {
+    void SetTranslation(float x, float y) {
         m[2] = x;
         m[5] = y;
     }
@@ -34,17 +33,13 @@ public:
     bool IsLinearIdentity() const { return m[0] == 1.0f && m[1] == 0.0f && m[3] == 0.0f && m[4] == 1.0f; }
 
     // Replaces the point by its transform (third row ignored).
-    static void TransformPoint(Pointf& point, const Matrix3x3& matrix)
-    {
+    static void TransformPoint(Pointf& point, const Matrix3x3& matrix) {
         const float x = point.x;
         const float y = point.y;
         point.x = matrix.m[0] * x + matrix.m[1] * y + matrix.m[2];
         point.y = matrix.m[3] * x + matrix.m[4] * y + matrix.m[5];
     }
-    Pointf Apply(float x, float y) const
-    {
-        return Pointf(m[0] * x + m[1] * y + m[2], m[3] * x + m[4] * y + m[5]);
-    }
+    Pointf Apply(float x, float y) const { return Pointf(m[0] * x + m[1] * y + m[2], m[3] * x + m[4] * y + m[5]); }
 
     // The node transform: linear part R(rotation)·S(scale)·K(skew) turning
     // around the pivot, then moved by (x, y). Skews are shear factors.
@@ -52,8 +47,8 @@ public:
                            float skewX, float skewY);
     // Its exact inverse; where a reciprocal would divide by zero the largest
     // finite float stands in for it.
-    void SetInverseLocalTransform(float x, float y, const Pointf& pivot, float rotation, float scaleX,
-                                  float scaleY, float skewX, float skewY);
+    void SetInverseLocalTransform(float x, float y, const Pointf& pivot, float rotation, float scaleX, float scaleY,
+                                  float skewX, float skewY);
 };
 
 // The full 3x3 product A·B.

@@ -2,20 +2,15 @@
 
 namespace KX {
 
-Matrix4x4::Matrix4x4()
-{
-    for (int i = 0; i < 16; ++i)
-        m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+Matrix4x4::Matrix4x4() {
+    for (int i = 0; i < 16; ++i) m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
 }
 
-Matrix4x4::Matrix4x4(const float (&values)[16])
-{
-    for (int i = 0; i < 16; ++i)
-        m[i] = values[i];
+Matrix4x4::Matrix4x4(const float (&values)[16]) {
+    for (int i = 0; i < 16; ++i) m[i] = values[i];
 }
 
-Matrix4x4 Matrix4x4::operator*(const Matrix4x4& other) const
-{
+Matrix4x4 Matrix4x4::operator*(const Matrix4x4& other) const {
     Matrix4x4 r;
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 4; ++col) {

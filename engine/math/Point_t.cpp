@@ -5,10 +5,8 @@
 namespace KX {
 
 template <>
-void Point_t<float>::WriteToLua(LuaVar& target) const
-{
-    if (!target.IsTable())
-        target.SetNewTable();
+void Point_t<float>::WriteToLua(LuaVar& target) const {
+    if (!target.IsTable()) target.SetNewTable();
     target["x"] = x;
     target["y"] = y;
 }

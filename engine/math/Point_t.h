@@ -16,14 +16,12 @@ struct Point_t {
     constexpr Point_t operator+(const Point_t& o) const { return Point_t(x + o.x, y + o.y); }
     constexpr Point_t operator-(const Point_t& o) const { return Point_t(x - o.x, y - o.y); }
     constexpr Point_t operator*(T f) const { return Point_t(x * f, y * f); }
-    Point_t& operator+=(const Point_t& o)
-    {
+    Point_t& operator+=(const Point_t& o) {
         x += o.x;
         y += o.y;
         return *this;
     }
-    Point_t& operator-=(const Point_t& o)
-    {
+    Point_t& operator-=(const Point_t& o) {
         x -= o.x;
         y -= o.y;
         return *this;

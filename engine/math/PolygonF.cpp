@@ -6,43 +6,36 @@
 
 namespace KX {
 
-void PolygonF::AddPoint(const Vertex& point)
-{
+void PolygonF::AddPoint(const Vertex& point) {
     m_points.PushBack(point);
     MarkChanged();
 }
 
-void PolygonF::AddPoint(float x, float y)
-{
+void PolygonF::AddPoint(float x, float y) {
     Vertex v;
     v.x = x;
     v.y = y;
     AddPoint(v);
 }
 
-void PolygonF::InsertPoints(int index, const Vertex* first, const Vertex* last)
-{
+void PolygonF::InsertPoints(int index, const Vertex* first, const Vertex* last) {
     index = std::max(0, std::min(index, m_points.Count()));
     m_points.Insert(m_points.begin() + index, first, last);
     MarkChanged();
 }
 
-void PolygonF::Clear()
-{
+void PolygonF::Clear() {
     m_points.Clear();
     MarkChanged();
 }
 
-int PolygonF::GetSegmentCount() const
-{
+int PolygonF::GetSegmentCount() const {
     const int n = m_points.Count();
-    if (m_closed)
-        return n;
+    if (m_closed) return n;
     return n > 0 ? n - 1 : 0;
 }
 
-float PolygonF::GetPerimeter() const
-{
+float PolygonF::GetPerimeter() const {
     const int n = m_points.Count();
     float sum = 0.0f;
     const int segments = GetSegmentCount();
@@ -54,40 +47,33 @@ float PolygonF::GetPerimeter() const
     return sum;
 }
 
-void PolygonF::Reverse()
-{
+void PolygonF::Reverse() {
     std::reverse(m_points.begin(), m_points.end());
     m_lengthDirty = true;
     m_shapeDirty = true;
 }
 
-void SubdividePath(PolygonF& polygon, int steps, bool clampEnds)
-{
+void SubdividePath(PolygonF& polygon, int steps, bool clampEnds) {
     const int n = polygon.GetPointCount();
-    if (n < 2)
-        return;
+    if (n < 2) return;
     SubdividePath(polygon, polygon, 0, n - 1, steps, clampEnds);
 }
 
 namespace {
 
-double Hermite(double a, double b, double t0, double t1, double t)
-{
+double Hermite(double a, double b, double t0, double t1, double t) {
     return (2.0 * a - 2.0 * b + t0 + t1) * t * t * t + (3.0 * b - 3.0 * a - 2.0 * t0 - t1) * t * t + t0 * t + a;
 }
 
 }  // namespace
 
-void SubdividePath(const PolygonF& input, PolygonF& output, int first, int last, int steps, bool clampEnds)
-{
+void SubdividePath(const PolygonF& input, PolygonF& output, int first, int last, int steps, bool clampEnds) {
     const int n = input.GetPointCount();
     if (n == 0 || first < 0 || last < first) {
-        if (&input != &output)
-            output = PolygonF();
+        if (&input != &output) output = PolygonF();
         return;
     }
-    if (steps < 1)
-        steps = 1;
+    if (steps < 1) steps = 1;
     auto at = [&](int i) -> const Vertex& { return input.GetPoint(((i % n) + n) % n); };
 
     // Built back to front, then reversed once: the same order as placing each
@@ -100,10 +86,8 @@ void SubdividePath(const PolygonF& input, PolygonF& output, int first, int last,
         const Vertex& b = at(i);
         double t0x = at(i).x - at(i - 2).x, t0y = at(i).y - at(i - 2).y;
         double t1x = at(i + 1).x - at(i - 1).x, t1y = at(i + 1).y - at(i - 1).y;
-        if (clampEnds && i - 1 == first)
-            t0x = t0y = 0.0;
-        if (clampEnds && i == last)
-            t1x = t1y = 0.0;
+        if (clampEnds && i - 1 == first) t0x = t0y = 0.0;
+        if (clampEnds && i == last) t1x = t1y = 0.0;
         reversed.PushBack(b);
         float t = 0.0f;
         // Interior samples t = 1/c .. (c-1)/c, pushed last first.
@@ -115,14 +99,12 @@ void SubdividePath(const PolygonF& input, PolygonF& output, int first, int last,
             v.y = static_cast<float>(Hermite(a.y, b.y, t0y, t1y, t));
             segment.PushBack(v);
         }
-        for (int k = segment.Count() - 1; k >= 0; --k)
-            reversed.PushBack(segment[k]);
+        for (int k = segment.Count() - 1; k >= 0; --k) reversed.PushBack(segment[k]);
     }
     reversed.PushBack(at(first));
 
     PolygonF result;
-    for (int k = reversed.Count() - 1; k >= 0; --k)
-        result.AddPoint(reversed[k]);
+    for (int k = reversed.Count() - 1; k >= 0; --k) result.AddPoint(reversed[k]);
     result.SetClosed(input.IsClosed());
     output = result;
 }

@@ -36,8 +36,7 @@ public:
     void SetClosed(bool closed) { m_closed = closed; }
 
 private:
-    void MarkChanged()
-    {
+    void MarkChanged() {
         m_lengthDirty = true;
         m_boundsDirty = true;
         m_shapeDirty = true;

@@ -7,8 +7,7 @@
 
 namespace KX {
 
-void Quad::SetRectangle(const Rectf& rect)
-{
+void Quad::SetRectangle(const Rectf& rect) {
     const float left = rect.Left();
     const float right = rect.Right();
     const float top = rect.Top();
@@ -26,40 +25,31 @@ void Quad::SetRectangle(const Rectf& rect)
     m_boundsDirty = m_axisAlignedDirty = m_convexDirty = false;
 }
 
-void Quad::Reset()
-{
-    for (Vertex& v : m_vertices)
-        v = Vertex();
+void Quad::Reset() {
+    for (Vertex& v : m_vertices) v = Vertex();
     m_bounds = Rectf();
     m_axisAligned = true;
     m_convex = true;
     m_boundsDirty = m_axisAlignedDirty = m_convexDirty = false;
 }
 
-void Quad::SetColor(const Color& color)
-{
-    for (Vertex& v : m_vertices)
-        v.color = color;
+void Quad::SetColor(const Color& color) {
+    for (Vertex& v : m_vertices) v.color = color;
 }
 
-void Quad::MultiplyColor(const Color& color)
-{
-    if (color == Color::White)
-        return;
+void Quad::MultiplyColor(const Color& color) {
+    if (color == Color::White) return;
     // Most quads carry one colour: tint it once.
     const Color& first = m_vertices[0].color;
     if (first == m_vertices[1].color && first == m_vertices[2].color && first == m_vertices[3].color) {
         const Color tinted = first == Color::White ? color : first * color;
-        for (Vertex& v : m_vertices)
-            v.color = tinted;
+        for (Vertex& v : m_vertices) v.color = tinted;
         return;
     }
-    for (Vertex& v : m_vertices)
-        v.color = v.color * color;
+    for (Vertex& v : m_vertices) v.color = v.color * color;
 }
 
-void Quad::SetTexCoords(float left, float top, float right, float bottom)
-{
+void Quad::SetTexCoords(float left, float top, float right, float bottom) {
     m_vertices[0].u = left;
     m_vertices[0].v = top;
     m_vertices[1].u = right;
@@ -70,8 +60,7 @@ void Quad::SetTexCoords(float left, float top, float right, float bottom)
     m_vertices[3].v = bottom;
 }
 
-void Quad::MapTexCoords(const Rectf& rect, bool flipH, bool flipV)
-{
+void Quad::MapTexCoords(const Rectf& rect, bool flipH, bool flipV) {
     for (Vertex& v : m_vertices) {
         float u = flipH ? 1.0f - v.u : v.u;
         float w = flipV ? 1.0f - v.v : v.v;
@@ -80,8 +69,7 @@ void Quad::MapTexCoords(const Rectf& rect, bool flipH, bool flipV)
     }
 }
 
-void Quad::Translate(const Pointf& offset)
-{
+void Quad::Translate(const Pointf& offset) {
     for (Vertex& v : m_vertices) {
         v.x += offset.x;
         v.y += offset.y;
@@ -92,8 +80,7 @@ void Quad::Translate(const Pointf& offset)
     }
 }
 
-void Quad::Scale(const Pointf& factors)
-{
+void Quad::Scale(const Pointf& factors) {
     for (Vertex& v : m_vertices) {
         v.x *= factors.x;
         v.y *= factors.y;
@@ -109,14 +96,12 @@ void Quad::Scale(const Pointf& factors)
     }
     const bool wasConvex = IsConvex();
     m_convexDirty = true;
-    if (wasConvex && !IsConvex())
-        ReverseWinding();
+    if (wasConvex && !IsConvex()) ReverseWinding();
     m_boundsDirty = true;
     m_axisAlignedDirty = true;
 }
 
-void Quad::Transform(const Matrix3x3& matrix)
-{
+void Quad::Transform(const Matrix3x3& matrix) {
     const bool wasConvex = IsConvex();
     for (Vertex& v : m_vertices) {
         const float x = v.x;
@@ -133,15 +118,13 @@ void Quad::Transform(const Matrix3x3& matrix)
         m_convexDirty = false;
     } else {
         m_convexDirty = true;
-        if (wasConvex && !IsConvex())
-            ReverseWinding();
+        if (wasConvex && !IsConvex()) ReverseWinding();
     }
     m_boundsDirty = true;
     m_axisAlignedDirty = true;
 }
 
-void Quad::ReverseWinding()
-{
+void Quad::ReverseWinding() {
     std::swap(m_vertices[1], m_vertices[3]);
     if (!m_convexDirty && m_convex)
         m_convex = false;
@@ -153,8 +136,7 @@ void Quad::ReverseWinding()
         m_axisAlignedDirty = true;
 }
 
-const Rectf& Quad::GetBounds() const
-{
+const Rectf& Quad::GetBounds() const {
     if (m_boundsDirty) {
         float minX = m_vertices[0].x, maxX = m_vertices[0].x;
         float minY = m_vertices[0].y, maxY = m_vertices[0].y;
@@ -170,8 +152,7 @@ const Rectf& Quad::GetBounds() const
     return m_bounds;
 }
 
-bool Quad::IsAxisAligned() const
-{
+bool Quad::IsAxisAligned() const {
     if (m_axisAlignedDirty) {
         const Vertex& k = m_vertices[0];
         const Vertex& l = m_vertices[1];
@@ -183,8 +164,7 @@ bool Quad::IsAxisAligned() const
     return m_axisAligned;
 }
 
-bool Quad::IsConvex() const
-{
+bool Quad::IsConvex() const {
     if (m_convexDirty) {
         bool convex = true;
         for (int i = 0; i < 4 && convex; ++i) {
@@ -201,28 +181,21 @@ bool Quad::IsConvex() const
     return m_convex;
 }
 
-bool Quad::Contains(const Pointf& point) const
-{
+bool Quad::Contains(const Pointf& point) const {
     // The caches are brought up to date first: a stale "axis-aligned" answer
     // over stale bounds would accept points far outside.
     const Rectf& b = GetBounds();
     const float dx = point.x - b.x;
     const float dy = point.y - b.y;
-    if (!(dx >= 0.0f && dx < b.width && dy >= 0.0f && dy < b.height))
-        return false;
-    if (IsAxisAligned())
-        return true;
+    if (!(dx >= 0.0f && dx < b.width && dy >= 0.0f && dy < b.height)) return false;
+    if (IsAxisAligned()) return true;
     int degenerate = 0;
     for (int i = 0; i < 4; ++i) {
         switch (PointSide(point, GetPosition(i), GetPosition((i + 1) & 3))) {
-        case ePointOutside:
-            return false;
-        case ePointDegenerateOn:
-        case ePointDegenerateOff:
-            ++degenerate;
-            break;
-        default:
-            break;
+            case ePointOutside: return false;
+            case ePointDegenerateOn:
+            case ePointDegenerateOff: ++degenerate; break;
+            default: break;
         }
     }
     return degenerate <= 2;

@@ -25,8 +25,7 @@ public:
 
     const Vertex& GetVertex(int i) const { return m_vertices[i]; }
     // Vertex i for writing; marks every cache dirty.
-    Vertex& EditVertex(int i)
-    {
+    Vertex& EditVertex(int i) {
         m_boundsDirty = m_axisAlignedDirty = m_convexDirty = true;
         return m_vertices[i];
     }

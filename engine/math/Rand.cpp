@@ -4,29 +4,21 @@
 
 namespace KX {
 
-uint32_t Rand::NextBits(int n)
-{
+uint32_t Rand::NextBits(int n) {
     m_state = (m_state * kMultiplier + kAddend) & kMask;
-    if (n <= 0)
-        return 0;
-    if (n > 32)
-        n = 32;
+    if (n <= 0) return 0;
+    if (n > 32) n = 32;
     return static_cast<uint32_t>(m_state >> (48 - n));
 }
 
-float Rand::NextFloat()
-{
-    return static_cast<float>(NextBits(24)) / static_cast<float>(1 << 24);
-}
+float Rand::NextFloat() { return static_cast<float>(NextBits(24)) / static_cast<float>(1 << 24); }
 
-int32_t Rand::NextInt(int32_t n)
-{
+int32_t Rand::NextInt(int32_t n) {
     const auto bits = static_cast<int32_t>(NextBits(32));
     return n == 0 ? 0 : IntModulo(bits, n);
 }
 
-void Rand::FillBytes(void* buffer, size_t length)
-{
+void Rand::FillBytes(void* buffer, size_t length) {
     auto* out = static_cast<unsigned char*>(buffer);
     size_t i = 0;
     while (i < length) {

@@ -5,15 +5,13 @@
 namespace KX {
 
 namespace {
-std::shared_ptr<Random>& Global()
-{
+std::shared_ptr<Random>& Global() {
     static std::shared_ptr<Random> generator;
     return generator;
 }
 }  // namespace
 
-std::shared_ptr<Random> Random::GetShared()
-{
+std::shared_ptr<Random> Random::GetShared() {
     std::shared_ptr<Random>& g = Global();
     if (!g) {
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -23,20 +21,12 @@ std::shared_ptr<Random> Random::GetShared()
     return g;
 }
 
-Random& Random::Get()
-{
-    return *GetShared();
+Random& Random::Get() { return *GetShared(); }
+
+void Random::Set(std::shared_ptr<Random> generator) {
+    if (generator) Global() = std::move(generator);
 }
 
-void Random::Set(std::shared_ptr<Random> generator)
-{
-    if (generator)
-        Global() = std::move(generator);
-}
-
-void Random::Seed(uint64_t seed)
-{
-    Global() = std::make_shared<Random>(seed);
-}
+void Random::Seed(uint64_t seed) { Global() = std::make_shared<Random>(seed); }
 
 }  // namespace KX

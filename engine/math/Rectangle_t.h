@@ -26,8 +26,7 @@ struct Rectangle_t {
     // The same area with a non-negative width and height.
     Rectangle_t Normalized() const { return Rectangle_t(Left(), Top(), Right() - Left(), Bottom() - Top()); }
 
-    constexpr bool operator==(const Rectangle_t& o) const
-    {
+    constexpr bool operator==(const Rectangle_t& o) const {
         return x == o.x && y == o.y && width == o.width && height == o.height;
     }
     constexpr bool operator!=(const Rectangle_t& o) const { return !(*this == o); }

@@ -39,8 +39,7 @@ Easing::Easing(int style) : Easing() {
     }
 }
 
-Easing::Easing(EaseFunction in, EaseFunction out)
-    : inCurve(in ? in : EaseLinear), outCurve(out ? out : EaseLinear) {}
+Easing::Easing(EaseFunction in, EaseFunction out) : inCurve(in ? in : EaseLinear), outCurve(out ? out : EaseLinear) {}
 
 int Easing::GetStyle() const {
     for (const EasingStyle& row : kStyles) {

@@ -18,8 +18,8 @@ float EaseBack(float t);    // t (3t^2 - t^3 - 2t - 1): swings past its end
 
 // One row of the style table.
 struct EasingStyle {
-    int style;                // the style number
-    const char* name;         // the style's own name ("bounceBack")
+    int style;         // the style number
+    const char* name;  // the style's own name ("bounceBack")
     EaseFunction inCurve;
     EaseFunction outCurve;
     const char* scriptNames[3];  // names a description's "style" may use, null-terminated
@@ -33,9 +33,7 @@ public:
     explicit Easing(int style);
     Easing(EaseFunction in, EaseFunction out);
 
-    float Apply(float t) const {
-        return (1.0f - t) * inCurve(t) + t * (1.0f - outCurve(1.0f - t));
-    }
+    float Apply(float t) const { return (1.0f - t) * inCurve(t) + t * (1.0f - outCurve(1.0f - t)); }
 
     // The style number whose curves these are, or -1 for a pair outside the table.
     int GetStyle() const;
@@ -46,9 +44,7 @@ public:
     static const EasingStyle* Styles();
     static int StyleCount();
 
-    bool operator==(const Easing& other) const {
-        return inCurve == other.inCurve && outCurve == other.outCurve;
-    }
+    bool operator==(const Easing& other) const { return inCurve == other.inCurve && outCurve == other.outCurve; }
     bool operator!=(const Easing& other) const { return !(*this == other); }
 
     EaseFunction inCurve;

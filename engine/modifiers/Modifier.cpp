@@ -233,9 +233,7 @@ std::shared_ptr<ModifierGroup> Modifier::FindParentGroup() {
 
 bool Modifier::RemoveChild(Modifier* m) { return RemoveFromList(m_Children, m); }
 
-void Modifier::InsertChildAfter(Modifier* after, const Ptr& m) {
-    InsertAfterInList(m_Children, after, m);
-}
+void Modifier::InsertChildAfter(Modifier* after, const Ptr& m) { InsertAfterInList(m_Children, after, m); }
 
 bool Modifier::RemoveFromList(List& list, Modifier* m) {
     int index = -1;
@@ -401,8 +399,7 @@ void Modifier::RegisterLuaMethods(LuaVar& classTable) {
     binder.Method("atEndGroup",
                   [](Modifier* m, const LuaVar& name) { return TableOf(m->AtEndGroup(GroupName(name))); });
     binder.Method("also", [](Modifier* m, const LuaVar& value) { return TableOf(m->Also(FromLua(value))); });
-    binder.Method("alsoGroup",
-                  [](Modifier* m, const LuaVar& name) { return TableOf(m->AlsoGroup(GroupName(name))); });
+    binder.Method("alsoGroup", [](Modifier* m, const LuaVar& name) { return TableOf(m->AlsoGroup(GroupName(name))); });
     binder.Method("finish", [](Modifier* m) { m->Finish(); });
     binder.Method("remove", [](Modifier* m) { m->SetDone(true); });
     binder.Method("getChild", [](Modifier* m, int index) { return TableOf(m->GetChild(index)); });

@@ -44,10 +44,10 @@ public:
 
     // Option bits. The purge reads the first two; fraction modifiers and their
     // subclasses read the take-start and relative options.
-    static constexpr uint32_t kOptionObsoleteClient = 1;     // the client becomes obsolete when finished
-    static constexpr uint32_t kOptionDoneParentGroup = 2;    // the nearest enclosing group is cancelled when finished
-    static constexpr uint32_t kOptionTakeStart = 4;          // the start value is read from the client at start
-    static constexpr uint32_t kOptionRelative = 8;           // the end value is relative to the start value
+    static constexpr uint32_t kOptionObsoleteClient = 1;   // the client becomes obsolete when finished
+    static constexpr uint32_t kOptionDoneParentGroup = 2;  // the nearest enclosing group is cancelled when finished
+    static constexpr uint32_t kOptionTakeStart = 4;        // the start value is read from the client at start
+    static constexpr uint32_t kOptionRelative = 8;         // the end value is relative to the start value
 
     Modifier();
     ~Modifier() override;

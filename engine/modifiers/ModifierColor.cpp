@@ -12,8 +12,7 @@ Label* LabelOf(GraphicsSettings* target) { return dynamic_cast<Label*>(target); 
 
 }  // namespace
 
-ModifierColor::ModifierColor(const Color& endColor, int32_t layer, int durationMs, bool withAlpha,
-                             const Easing& easing)
+ModifierColor::ModifierColor(const Color& endColor, int32_t layer, int durationMs, bool withAlpha, const Easing& easing)
     : ModifierSettingsTarget<ModifierFraction>(durationMs, 1, easing),
       m_EndColor(endColor),
       m_WithAlpha(withAlpha),

@@ -17,9 +17,8 @@ ModifierFollow::ModifierFollow(const SmartPtr<GameNode>& target, const Pointf& s
       m_TargetOffset(targetOffset),
       m_ApproachOffset(approachOffset) {}
 
-ModifierFollow::ModifierFollow(const SmartPtr<GameNode>& target, const Pointf& displacement,
-                               const Pointf& targetOffset, const Pointf& approachOffset, int durationMs, bool,
-                               const Easing& easing)
+ModifierFollow::ModifierFollow(const SmartPtr<GameNode>& target, const Pointf& displacement, const Pointf& targetOffset,
+                               const Pointf& approachOffset, int durationMs, bool, const Easing& easing)
     : ModifierFollow(target, Pointf(), displacement, targetOffset, approachOffset, durationMs, easing) {
     m_Options |= kOptionTakeStart;
 }

@@ -29,8 +29,7 @@ public:
     ~ModifierFrame() override;
 
     static std::shared_ptr<ModifierFrame> Create(Sprite* sprite, int32_t frameTimeMs, int32_t firstFrame,
-                                                 int32_t lastFrame, int32_t loopCount, int32_t direction,
-                                                 int32_t type);
+                                                 int32_t lastFrame, int32_t loopCount, int32_t direction, int32_t type);
     // Over the whole image (frames 0 to -1).
     static std::shared_ptr<ModifierFrame> Create(Sprite* sprite, int32_t frameTimeMs, int32_t loopCount,
                                                  int32_t direction, int32_t type);

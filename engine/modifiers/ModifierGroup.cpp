@@ -58,9 +58,7 @@ Modifier::Ptr ModifierGroup::FindByName(const utf8string& name) {
     return Modifier::FindByName(name);
 }
 
-bool ModifierGroup::RemoveChild(Modifier* m) {
-    return RemoveFromList(m_Contents, m) || Modifier::RemoveChild(m);
-}
+bool ModifierGroup::RemoveChild(Modifier* m) { return RemoveFromList(m_Contents, m) || Modifier::RemoveChild(m); }
 
 void ModifierGroup::InsertChildAfter(Modifier* after, const Ptr& m) {
     if (!InsertAfterInList(m_Contents, after, m)) Modifier::InsertChildAfter(after, m);

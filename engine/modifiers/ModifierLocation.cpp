@@ -5,8 +5,7 @@
 
 namespace KX {
 
-ModifierLocation::ModifierLocation(float startX, float startY, int durationMs, int repetitions,
-                                   const Easing& easing)
+ModifierLocation::ModifierLocation(float startX, float startY, int durationMs, int repetitions, const Easing& easing)
     : ModifierFraction(durationMs, repetitions, easing), m_StartX(startX), m_StartY(startY) {}
 
 ModifierLocation::~ModifierLocation() = default;

@@ -4,8 +4,7 @@
 
 namespace KX {
 
-ModifierLocationLine::ModifierLocationLine(float endX, float endY, int durationMs, bool relative,
-                                           const Easing& easing)
+ModifierLocationLine::ModifierLocationLine(float endX, float endY, int durationMs, bool relative, const Easing& easing)
     : ModifierLocation(0.0f, 0.0f, durationMs, 1, easing), m_EndX(endX), m_EndY(endY) {
     m_Options |= kOptionTakeStart | (relative ? kOptionRelative : 0u);
 }

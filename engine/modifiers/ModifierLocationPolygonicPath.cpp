@@ -19,10 +19,8 @@ Pointf FirstPoint(const std::shared_ptr<PolygonF>& path, int32_t index) {
 }  // namespace
 
 ModifierLocationPolygonicPath::ModifierLocationPolygonicPath(const std::shared_ptr<PolygonF>& path, int durationMs,
-                                                             int repetitions, const Easing& easing,
-                                                             int32_t startIndex)
-    : ModifierLocation(FirstPoint(path, startIndex).x, FirstPoint(path, startIndex).y, durationMs, repetitions,
-                       easing),
+                                                             int repetitions, const Easing& easing, int32_t startIndex)
+    : ModifierLocation(FirstPoint(path, startIndex).x, FirstPoint(path, startIndex).y, durationMs, repetitions, easing),
       m_Path(path ? path : std::make_shared<PolygonF>()),
       m_StartIndex(startIndex < 0 ? 0 : startIndex),
       m_CurrentIndex(startIndex < 0 ? 0 : startIndex) {

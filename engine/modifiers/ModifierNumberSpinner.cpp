@@ -44,8 +44,7 @@ int32_t ModifierNumberSpinner::NextValue(int steps) const {
                            static_cast<double>(target - m_StartValue) * static_cast<double>(GetFraction());
             return ClampToInt32(static_cast<int64_t>(std::trunc(value)));
         }
-        case kFixedSteps:
-            return ClampToInt32(shown + direction * steps * std::llabs(static_cast<int64_t>(m_Step)));
+        case kFixedSteps: return ClampToInt32(shown + direction * steps * std::llabs(static_cast<int64_t>(m_Step)));
         case kDigitSteps: {
             int64_t v = shown;
             for (int i = 0; i < steps; ++i) {
@@ -60,8 +59,7 @@ int32_t ModifierNumberSpinner::NextValue(int steps) const {
             }
             return ClampToInt32(v);
         }
-        default:
-            return m_ShownValue;
+        default: return m_ShownValue;
     }
 }
 
@@ -129,7 +127,9 @@ utf8string ModifierNumberSpinner::ComposeText() const {
     switch (m_Format) {
         case kPlain: number = IntToString(m_ShownValue); break;
         case kGrouped: number = FormatGroupedInteger(m_ShownValue, GetText("DIGIT_GROUPING_SYMBOL")); break;
-        case kTime: number = FormatDuration(static_cast<uint32_t>(std::max<int32_t>(0, m_ShownValue)), true, false); break;
+        case kTime:
+            number = FormatDuration(static_cast<uint32_t>(std::max<int32_t>(0, m_ShownValue)), true, false);
+            break;
         default: break;
     }
     return m_Prefix + number + m_Suffix;

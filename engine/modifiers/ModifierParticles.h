@@ -18,8 +18,8 @@ class ParticleLibrary;
 class ModifierParticles : public ModifierFraction {
 public:
     // The effect is placed at (x, y) in the client with a uniform scale.
-    ModifierParticles(const std::shared_ptr<ParticleLibrary>& library, const utf8string& emitterName, float x,
-                      float y, int intervalMs, int repetitions, float scale);
+    ModifierParticles(const std::shared_ptr<ParticleLibrary>& library, const utf8string& emitterName, float x, float y,
+                      int intervalMs, int repetitions, float scale);
     ~ModifierParticles() override;
 
     // Makes, places and starts an effect and adds it as the client's last

@@ -11,8 +11,8 @@ ModifierScale::ModifierScale(float endX, float endY, int durationMs, bool relati
     m_Options |= kOptionTakeStart | (relative ? kOptionRelative : 0u);
 }
 
-ModifierScale::ModifierScale(float startX, float startY, float endX, float endY, int durationMs,
-                             const Easing& easing, int repetitions)
+ModifierScale::ModifierScale(float startX, float startY, float endX, float endY, int durationMs, const Easing& easing,
+                             int repetitions)
     : ModifierSettingsTarget<ModifierFraction>(durationMs, repetitions, easing),
       m_StartX(startX),
       m_StartY(startY),
@@ -66,8 +66,8 @@ std::shared_ptr<ModifierScale> CreateScaleModifier(GraphicsSettings* target, flo
     return modifier;
 }
 
-std::shared_ptr<ModifierScale> CreateScaleXModifier(GraphicsSettings* target, float endX, int durationMs,
-                                                    bool relative, const Easing& easing) {
+std::shared_ptr<ModifierScale> CreateScaleXModifier(GraphicsSettings* target, float endX, int durationMs, bool relative,
+                                                    const Easing& easing) {
     auto modifier = std::make_shared<ModifierScale>(endX, 1.0f, durationMs, relative, easing, 1);
     modifier->SetTargetSettings(target);
     modifier->applyY = false;

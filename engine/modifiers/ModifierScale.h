@@ -47,8 +47,8 @@ private:
 std::shared_ptr<ModifierScale> CreateScaleModifier(GraphicsSettings* target, float end, int durationMs, bool relative,
                                                    const Easing& easing);
 // The same for the X axis only; the Y scale is left as it is.
-std::shared_ptr<ModifierScale> CreateScaleXModifier(GraphicsSettings* target, float endX, int durationMs,
-                                                    bool relative, const Easing& easing);
+std::shared_ptr<ModifierScale> CreateScaleXModifier(GraphicsSettings* target, float endX, int durationMs, bool relative,
+                                                    const Easing& easing);
 // The X axis from a fixed start to an end, whatever scale the target has
 // when the modifier starts; the Y scale is left as it is.
 std::shared_ptr<ModifierScale> CreateScaleModifierFrom(GraphicsSettings* target, float from, float to, int durationMs,

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
+#include "engine/core/Lockable.h"
 #include "engine/graphics/DrawCommand.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ImageData.h"
 #include "engine/graphics/ImageFrame.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/VertexBuffer.h"
-#include "engine/core/Lockable.h"
 
 namespace KX {
 
@@ -24,12 +24,9 @@ struct BlendRow {
 
 // The kit's blend factor pairs and the drawing context's blend modes.
 constexpr BlendRow kBlendTable[] = {
-    {PG::kBlendSrcAlpha, PG::kBlendInvSrcAlpha, eBlendBlend},
-    {PG::kBlendSrcAlpha, PG::kBlendOne, eBlendAdditive},
-    {PG::kBlendOne, PG::kBlendOne, eBlendAdditiveIgnoreAlpha},
-    {PG::kBlendOne, PG::kBlendZero, eBlendCopy},
-    {PG::kBlendOne, PG::kBlendInvDestColor, eBlendScreen},
-    {PG::kBlendDestColor, PG::kBlendZero, eBlendMultiply},
+    {PG::kBlendSrcAlpha, PG::kBlendInvSrcAlpha, eBlendBlend},  {PG::kBlendSrcAlpha, PG::kBlendOne, eBlendAdditive},
+    {PG::kBlendOne, PG::kBlendOne, eBlendAdditiveIgnoreAlpha}, {PG::kBlendOne, PG::kBlendZero, eBlendCopy},
+    {PG::kBlendOne, PG::kBlendInvDestColor, eBlendScreen},     {PG::kBlendDestColor, PG::kBlendZero, eBlendMultiply},
 };
 
 // Texture images are two pixels wider and higher than their pictures.
@@ -101,7 +98,9 @@ std::shared_ptr<ImageData> ParticleDevice::FindCachedTexture(const utf8string& n
     return found == m_TextureCache.end() ? nullptr : found->second.lock();
 }
 
-int ParticleDevice::NeedsTextureData(const char* name) { return FindCachedTexture(utf8string(name ? name : "")) ? 0 : 1; }
+int ParticleDevice::NeedsTextureData(const char* name) {
+    return FindCachedTexture(utf8string(name ? name : "")) ? 0 : 1;
+}
 
 int ParticleDevice::CreateBitmap(const char* /*name*/, PG::CBitmap** out, uint8_t* pixels, uint32_t width,
                                  uint32_t height, uint32_t flags) {
@@ -142,8 +141,8 @@ int ParticleDevice::CreateTexture(const char* name, PG::ITexture** out, PG::CBit
     }
     const int w = static_cast<int>(data->GetWidth()) - 2 * kTextureBorder;
     const int h = static_cast<int>(data->GetHeight()) - 2 * kTextureBorder;
-    auto frame = std::make_shared<ImageFrame>(data, kTextureBorder, kTextureBorder, w > 0 ? w : 0, h > 0 ? h : 0, 0,
-                                              0, 0, 0, 0, 0);
+    auto frame = std::make_shared<ImageFrame>(data, kTextureBorder, kTextureBorder, w > 0 ? w : 0, h > 0 ? h : 0, 0, 0,
+                                              0, 0, 0, 0);
     *out = new ParticleImageData(std::move(frame));
     return 1;
 }
@@ -186,16 +185,10 @@ int ParticleDevice::DrawQuads(PG::IVertexBuffer2* buffer, int /*firstQuad*/, int
     bool blended = color.alpha < 1.0f;
     if (!blended) {
         switch (g.GetBlendMode()) {
-        case eBlendBlend:
-        case eBlendCopy:
-            blended = texture && texture->HasAlpha();
-            break;
-        case eBlendCopyColor:
-            blended = false;
-            break;
-        default:
-            blended = g.HasFlag(useAlpha);
-            break;
+            case eBlendBlend:
+            case eBlendCopy: blended = texture && texture->HasAlpha(); break;
+            case eBlendCopyColor: blended = false; break;
+            default: blended = g.HasFlag(useAlpha); break;
         }
     }
     command.texture = texture;
@@ -207,8 +200,8 @@ int ParticleDevice::DrawQuads(PG::IVertexBuffer2* buffer, int /*firstQuad*/, int
     command.strip = ePrimitiveList;
 
     Matrix3x3 matrix;
-    const bool transform = g.ApplySettingsTransform(matrix) && !(matrix.IsLinearIdentity() && matrix.m[2] == 0.0f &&
-                                                                 matrix.m[5] == 0.0f);
+    const bool transform =
+        g.ApplySettingsTransform(matrix) && !(matrix.IsLinearIdentity() && matrix.m[2] == 0.0f && matrix.m[5] == 0.0f);
     const float u0 = frame ? frame->GetU() : 0.0f;
     const float v0 = frame ? frame->GetV() : 0.0f;
     const float du = frame ? frame->GetDU() : 1.0f;

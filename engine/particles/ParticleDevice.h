@@ -41,8 +41,8 @@ public:
     // --- the kit's device ---
     int SetRenderState(int state, int value) override;
     int SetBlendFactors(int source, int destination) override;
-    int CreateVertexBuffer(PyroParticles::PyroGraphics::IVertexBuffer2** out, uint32_t vertexCount,
-                           uint32_t vertexSize, uint32_t flags, uint32_t usage) override;
+    int CreateVertexBuffer(PyroParticles::PyroGraphics::IVertexBuffer2** out, uint32_t vertexCount, uint32_t vertexSize,
+                           uint32_t flags, uint32_t usage) override;
     int CreateIndexBuffer(PyroParticles::PyroGraphics::IIndexBuffer** out, uint32_t indexCount, uint32_t flags,
                           uint32_t usage) override;
     int CreateTexture(const char* name, PyroParticles::PyroGraphics::ITexture** out,

@@ -8,10 +8,7 @@
 
 namespace KX {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 ParticleManager::ParticleManager(ArchiveManager* archiveManager) : m_ArchiveManager(archiveManager) {}
 

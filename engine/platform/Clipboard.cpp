@@ -15,8 +15,7 @@ utf8string g_InProcess;
 
 }  // namespace
 
-utf8string ReadClipboardText(GameWindowAbstract*)
-{
+utf8string ReadClipboardText(GameWindowAbstract*) {
     if (IsGlfwInitialized()) {
         const char* text = glfwGetClipboardString(GetPlatformWindow());
         return text ? utf8string(text) : utf8string();
@@ -25,8 +24,7 @@ utf8string ReadClipboardText(GameWindowAbstract*)
     return g_InProcess;
 }
 
-void WriteClipboardText(GameWindowAbstract*, const utf8string& text)
-{
+void WriteClipboardText(GameWindowAbstract*, const utf8string& text) {
     if (IsGlfwInitialized()) {
         glfwSetClipboardString(GetPlatformWindow(), text.c_str());
         return;

@@ -18,8 +18,7 @@ std::atomic<bool> g_ToStderr{true};
 
 }  // namespace
 
-void DebugOutput(const utf8string& text, const utf8string& header)
-{
+void DebugOutput(const utf8string& text, const utf8string& header) {
     std::string output;
     if (!header.IsEmpty()) {
         output.reserve(header.Bytes().size() + 2 + text.Bytes().size());
@@ -38,22 +37,18 @@ void DebugOutput(const utf8string& text, const utf8string& header)
         std::lock_guard<std::mutex> lock(g_SinkLock);
         sink = g_Sink;
     }
-    if (sink)
-        sink(output);
+    if (sink) sink(output);
 }
 
-void DebugPrint(const char* format, ...)
-{
-    if (!format)
-        return;
+void DebugPrint(const char* format, ...) {
+    if (!format) return;
     std::vector<char> buffer(10240);
     for (;;) {
         va_list args;
         va_start(args, format);
         const int needed = std::vsnprintf(buffer.data(), buffer.size(), format, args);
         va_end(args);
-        if (needed < 0)
-            return;
+        if (needed < 0) return;
         if (static_cast<size_t>(needed) < buffer.size()) {
             DebugOutput(utf8string(buffer.data(), static_cast<size_t>(needed)));
             return;
@@ -62,17 +57,13 @@ void DebugPrint(const char* format, ...)
     }
 }
 
-DebugSink SetDebugSink(DebugSink sink)
-{
+DebugSink SetDebugSink(DebugSink sink) {
     std::lock_guard<std::mutex> lock(g_SinkLock);
     DebugSink previous = std::move(g_Sink);
     g_Sink = std::move(sink);
     return previous;
 }
 
-void SetDebugOutputToStderr(bool enabled)
-{
-    g_ToStderr.store(enabled);
-}
+void SetDebugOutputToStderr(bool enabled) { g_ToStderr.store(enabled); }
 
 }  // namespace KX

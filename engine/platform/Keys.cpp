@@ -66,35 +66,51 @@ struct VirtualKeyMapping {
 // Keys whose virtual key maps one-to-one or to both sides. Numeric pad and
 // function keys run in blocks and are handled below.
 const VirtualKeyMapping kMappings[] = {
-    {0x08, GLFW_KEY_BACKSPACE, 0},     {0x09, GLFW_KEY_TAB, 0},
+    {0x08, GLFW_KEY_BACKSPACE, 0},
+    {0x09, GLFW_KEY_TAB, 0},
     {0x0D, GLFW_KEY_ENTER, GLFW_KEY_KP_ENTER},
     {0x10, GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT},
     {0x11, GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL},
     {0x12, GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT},
-    {0x13, GLFW_KEY_PAUSE, 0},         {0x14, GLFW_KEY_CAPS_LOCK, 0},
-    {0x1B, GLFW_KEY_ESCAPE, 0},        {0x20, GLFW_KEY_SPACE, 0},
-    {0x21, GLFW_KEY_PAGE_UP, 0},       {0x22, GLFW_KEY_PAGE_DOWN, 0},
-    {0x23, GLFW_KEY_END, 0},           {0x24, GLFW_KEY_HOME, 0},
-    {0x25, GLFW_KEY_LEFT, 0},          {0x26, GLFW_KEY_UP, 0},
-    {0x27, GLFW_KEY_RIGHT, 0},         {0x28, GLFW_KEY_DOWN, 0},
-    {0x2D, GLFW_KEY_INSERT, 0},        {0x2E, GLFW_KEY_DELETE, 0},
-    {0x5B, GLFW_KEY_LEFT_SUPER, 0},    {0x5C, GLFW_KEY_RIGHT_SUPER, 0},
+    {0x13, GLFW_KEY_PAUSE, 0},
+    {0x14, GLFW_KEY_CAPS_LOCK, 0},
+    {0x1B, GLFW_KEY_ESCAPE, 0},
+    {0x20, GLFW_KEY_SPACE, 0},
+    {0x21, GLFW_KEY_PAGE_UP, 0},
+    {0x22, GLFW_KEY_PAGE_DOWN, 0},
+    {0x23, GLFW_KEY_END, 0},
+    {0x24, GLFW_KEY_HOME, 0},
+    {0x25, GLFW_KEY_LEFT, 0},
+    {0x26, GLFW_KEY_UP, 0},
+    {0x27, GLFW_KEY_RIGHT, 0},
+    {0x28, GLFW_KEY_DOWN, 0},
+    {0x2D, GLFW_KEY_INSERT, 0},
+    {0x2E, GLFW_KEY_DELETE, 0},
+    {0x5B, GLFW_KEY_LEFT_SUPER, 0},
+    {0x5C, GLFW_KEY_RIGHT_SUPER, 0},
     {0x5D, GLFW_KEY_MENU, 0},
-    {0x6A, GLFW_KEY_KP_MULTIPLY, 0},   {0x6B, GLFW_KEY_KP_ADD, 0},
-    {0x6D, GLFW_KEY_KP_SUBTRACT, 0},   {0x6E, GLFW_KEY_KP_DECIMAL, 0},
+    {0x6A, GLFW_KEY_KP_MULTIPLY, 0},
+    {0x6B, GLFW_KEY_KP_ADD, 0},
+    {0x6D, GLFW_KEY_KP_SUBTRACT, 0},
+    {0x6E, GLFW_KEY_KP_DECIMAL, 0},
     {0x6F, GLFW_KEY_KP_DIVIDE, 0},
-    {0x90, GLFW_KEY_NUM_LOCK, 0},      {0x91, GLFW_KEY_SCROLL_LOCK, 0},
-    {0xA0, GLFW_KEY_LEFT_SHIFT, 0},    {0xA1, GLFW_KEY_RIGHT_SHIFT, 0},
-    {0xA2, GLFW_KEY_LEFT_CONTROL, 0},  {0xA3, GLFW_KEY_RIGHT_CONTROL, 0},
-    {0xA4, GLFW_KEY_LEFT_ALT, 0},      {0xA5, GLFW_KEY_RIGHT_ALT, 0},
-    {0xBB, GLFW_KEY_EQUAL, 0},         {0xBC, GLFW_KEY_COMMA, 0},
-    {0xBD, GLFW_KEY_MINUS, 0},         {0xBE, GLFW_KEY_PERIOD, 0},
+    {0x90, GLFW_KEY_NUM_LOCK, 0},
+    {0x91, GLFW_KEY_SCROLL_LOCK, 0},
+    {0xA0, GLFW_KEY_LEFT_SHIFT, 0},
+    {0xA1, GLFW_KEY_RIGHT_SHIFT, 0},
+    {0xA2, GLFW_KEY_LEFT_CONTROL, 0},
+    {0xA3, GLFW_KEY_RIGHT_CONTROL, 0},
+    {0xA4, GLFW_KEY_LEFT_ALT, 0},
+    {0xA5, GLFW_KEY_RIGHT_ALT, 0},
+    {0xBB, GLFW_KEY_EQUAL, 0},
+    {0xBC, GLFW_KEY_COMMA, 0},
+    {0xBD, GLFW_KEY_MINUS, 0},
+    {0xBE, GLFW_KEY_PERIOD, 0},
 };
 
 }  // namespace
 
-int GlfwKeysForVirtualKey(uint32_t virtualKey, int keys[2])
-{
+int GlfwKeysForVirtualKey(uint32_t virtualKey, int keys[2]) {
     if (virtualKey >= 0x60 && virtualKey <= 0x69) {
         keys[0] = GLFW_KEY_KP_0 + static_cast<int>(virtualKey - 0x60);
         return 1;
@@ -104,8 +120,7 @@ int GlfwKeysForVirtualKey(uint32_t virtualKey, int keys[2])
         return 1;
     }
     for (const VirtualKeyMapping& mapping : kMappings) {
-        if (mapping.virtualKey != virtualKey)
-            continue;
+        if (mapping.virtualKey != virtualKey) continue;
         keys[0] = mapping.first;
         keys[1] = mapping.second;
         return mapping.second ? 2 : 1;
@@ -113,35 +128,26 @@ int GlfwKeysForVirtualKey(uint32_t virtualKey, int keys[2])
     return 0;
 }
 
-bool IsKeyDown(KeyCode key)
-{
+bool IsKeyDown(KeyCode key) {
     KeyStateSource source;
     {
         std::lock_guard<std::mutex> lock(g_KeySourceLock);
         source = g_Source;
     }
-    if (source)
-        return source(key);
-    if (key < 0 || key >= kKeyCodeCount)
-        return false;
+    if (source) return source(key);
+    if (key < 0 || key >= kKeyCodeCount) return false;
     GLFWwindow* window = GetPlatformWindow();
-    if (!window)
-        return false;
+    if (!window) return false;
     int keys[2] = {0, 0};
     const int count = GlfwKeysForVirtualKey(kKeyVirtualKeys[key], keys);
     for (int i = 0; i < count; ++i)
-        if (glfwGetKey(window, keys[i]) == GLFW_PRESS)
-            return true;
+        if (glfwGetKey(window, keys[i]) == GLFW_PRESS) return true;
     return false;
 }
 
-int KeyToChar(KeyCode key)
-{
-    return (key >= 0 && key < kKeyCodeCount) ? static_cast<int>(kKeyCharacters[key]) : 0;
-}
+int KeyToChar(KeyCode key) { return (key >= 0 && key < kKeyCodeCount) ? static_cast<int>(kKeyCharacters[key]) : 0; }
 
-void SetKeyStateSource(KeyStateSource source)
-{
+void SetKeyStateSource(KeyStateSource source) {
     std::lock_guard<std::mutex> lock(g_KeySourceLock);
     g_Source = std::move(source);
 }

@@ -12,34 +12,34 @@ namespace {
 std::mutex g_HandlerLock;
 MessageBoxHandler g_Handler;
 
-const char* KindName(MessageBoxKind kind)
-{
+const char* KindName(MessageBoxKind kind) {
     static const char* const names[] = {"OK", "OK/Cancel", "Yes/No", "Yes/No/Cancel", "Abort/Retry/Ignore"};
     return (kind >= 0 && kind <= 4) ? names[kind] : names[0];
 }
 
-MessageBoxResult Normalised(MessageBoxResult answer)
-{
+MessageBoxResult Normalised(MessageBoxResult answer) {
     using namespace MessageBoxResults;
     switch (answer) {
-    case Ok: case Cancel: case Yes: case No: case Abort: case Retry: case Ignore:
-        return answer;
-    default:
-        return Cancel;
+        case Ok:
+        case Cancel:
+        case Yes:
+        case No:
+        case Abort:
+        case Retry:
+        case Ignore: return answer;
+        default: return Cancel;
     }
 }
 
 }  // namespace
 
-MessageBoxResult DefaultMessageBoxAnswer(MessageBoxKind kind)
-{
+MessageBoxResult DefaultMessageBoxAnswer(MessageBoxKind kind) {
     using namespace MessageBoxResults;
     static const MessageBoxResult answers[] = {Ok, Ok, Yes, Yes, Ignore};
     return (kind >= 0 && kind <= 4) ? answers[kind] : Ok;
 }
 
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
-{
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
     std::lock_guard<std::mutex> lock(g_HandlerLock);
     MessageBoxHandler previous = std::move(g_Handler);
     g_Handler = std::move(handler);
@@ -47,8 +47,7 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 }
 
 MessageBoxResult ShowMessageBox(const utf8string& text, const utf8string& caption, MessageBoxKind kind,
-                                const utf8string&, const utf8string&, const utf8string&, void*)
-{
+                                const utf8string&, const utf8string&, const utf8string&, void*) {
     DebugOutput(text + "\n", utf8string("Message box [") + KindName(kind) + "] " + caption);
 
     MessageBoxHandler handler;

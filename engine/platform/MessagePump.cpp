@@ -13,8 +13,7 @@ MessagePumpHook g_Hook;
 
 }  // namespace
 
-bool PumpMessages()
-{
+bool PumpMessages() {
     if (g_Hook)
         g_Hook();
     else if (IsGlfwInitialized())
@@ -22,8 +21,7 @@ bool PumpMessages()
     return false;
 }
 
-MessagePumpHook SetMessagePumpHook(MessagePumpHook hook)
-{
+MessagePumpHook SetMessagePumpHook(MessagePumpHook hook) {
     MessagePumpHook previous = std::move(g_Hook);
     g_Hook = std::move(hook);
     return previous;

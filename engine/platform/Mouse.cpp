@@ -4,9 +4,6 @@
 
 namespace KX {
 
-Pointf GetMousePosition(GameWindowAbstract* window)
-{
-    return window ? window->GetMousePosition() : Pointf(0.0f, 0.0f);
-}
+Pointf GetMousePosition(GameWindowAbstract* window) { return window ? window->GetMousePosition() : Pointf(0.0f, 0.0f); }
 
 }  // namespace KX

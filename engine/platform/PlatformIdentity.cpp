@@ -4,19 +4,10 @@
 
 namespace KX {
 
-utf8string GetPlatformPrefix()
-{
-    return utf8string("win_") + GetEngineVersion();
-}
+utf8string GetPlatformPrefix() { return utf8string("win_") + GetEngineVersion(); }
 
-utf8string GetPlatformName()
-{
-    return utf8string("WIN");
-}
+utf8string GetPlatformName() { return utf8string("WIN"); }
 
-bool IsWindows10HomeOrLater()
-{
-    return false;
-}
+bool IsWindows10HomeOrLater() { return false; }
 
 }  // namespace KX

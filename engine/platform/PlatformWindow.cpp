@@ -11,26 +11,15 @@ std::atomic<GLFWwindow*> g_Window{nullptr};
 
 }  // namespace
 
-void SetGlfwInitialized(bool initialized)
-{
+void SetGlfwInitialized(bool initialized) {
     g_GlfwInitialized.store(initialized);
-    if (!initialized)
-        g_Window.store(nullptr);
+    if (!initialized) g_Window.store(nullptr);
 }
 
-bool IsGlfwInitialized()
-{
-    return g_GlfwInitialized.load();
-}
+bool IsGlfwInitialized() { return g_GlfwInitialized.load(); }
 
-void SetPlatformWindow(GLFWwindow* window)
-{
-    g_Window.store(window);
-}
+void SetPlatformWindow(GLFWwindow* window) { g_Window.store(window); }
 
-GLFWwindow* GetPlatformWindow()
-{
-    return g_GlfwInitialized.load() ? g_Window.load() : nullptr;
-}
+GLFWwindow* GetPlatformWindow() { return g_GlfwInitialized.load() ? g_Window.load() : nullptr; }
 
 }  // namespace KX

@@ -20,11 +20,9 @@ struct ScreenMode {
 // that the answer needs no window (the log's machine line comes first): the
 // monitor RandR marks primary (else its first), else the whole screen. All 0
 // without a display.
-ScreenMode ReadPrimaryScreen()
-{
+ScreenMode ReadPrimaryScreen() {
     Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return ScreenMode();
+    if (!display) return ScreenMode();
     const int screen = DefaultScreen(display);
     ScreenMode mode{DisplayWidth(display, screen), DisplayHeight(display, screen), DefaultDepth(display, screen)};
     int eventBase = 0;
@@ -39,65 +37,47 @@ ScreenMode ReadPrimaryScreen()
     if (monitors && count > 0) {
         const XRRMonitorInfo* chosen = &monitors[0];
         for (int i = 0; i < count; ++i) {
-            if (monitors[i].primary)
-                chosen = &monitors[i];
+            if (monitors[i].primary) chosen = &monitors[i];
         }
         if (chosen->width > 0 && chosen->height > 0) {
             mode.width = chosen->width;
             mode.height = chosen->height;
         }
     }
-    if (monitors)
-        XRRFreeMonitors(monitors);
+    if (monitors) XRRFreeMonitors(monitors);
     XCloseDisplay(display);
     return mode;
 }
 
 }  // namespace
 
-int GetScreenWidth()
-{
-    return ReadPrimaryScreen().width;
-}
+int GetScreenWidth() { return ReadPrimaryScreen().width; }
 
-int GetScreenHeight()
-{
-    return ReadPrimaryScreen().height;
-}
+int GetScreenHeight() { return ReadPrimaryScreen().height; }
 
-int GetScreenColorDepth()
-{
-    return ReadPrimaryScreen().depth;
-}
+int GetScreenColorDepth() { return ReadPrimaryScreen().depth; }
 
-WorkArea GetWorkArea()
-{
+WorkArea GetWorkArea() {
     const WorkArea screen = ComputeWorkArea(GetScreenWidth(), GetScreenHeight(), nullptr);
-    if (!IsGlfwInitialized())
-        return screen;
+    if (!IsGlfwInitialized()) return screen;
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
-    if (!monitor)
-        return screen;
+    if (!monitor) return screen;
     WorkArea area;
     glfwGetMonitorWorkarea(monitor, &area.x, &area.y, &area.width, &area.height);
     return (area.width > 0 && area.height > 0) ? area : screen;
 }
 
-WorkArea ComputeWorkArea(int screenWidth, int screenHeight, const TaskbarRect* taskbar)
-{
+WorkArea ComputeWorkArea(int screenWidth, int screenHeight, const TaskbarRect* taskbar) {
     WorkArea area{0, 0, screenWidth, screenHeight};
-    if (!taskbar)
-        return area;
+    if (!taskbar) return area;
     const int width = taskbar->right - taskbar->left;
     const int height = taskbar->bottom - taskbar->top;
     if (width < height) {
         area.width -= width;
-        if (taskbar->left <= 0)
-            area.x += width;
+        if (taskbar->left <= 0) area.x += width;
     } else {
         area.height -= height;
-        if (taskbar->top <= 0)
-            area.y += height;
+        if (taskbar->top <= 0) area.y += height;
     }
     return area;
 }

@@ -5,9 +5,9 @@
 
 #include <GLFW/glfw3.h>
 
-#include <cctype>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <cctype>
 #include <thread>
 #include <vector>
 
@@ -17,28 +17,22 @@ namespace KX {
 
 namespace {
 
-bool StartsWithNoCase(const std::string& text, const char* prefix)
-{
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
     size_t i = 0;
     for (; prefix[i]; ++i)
-        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
+        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
     return true;
 }
 
-void MinimiseFullscreenWindow(GameWindowAbstract* window)
-{
-    if (!window)
-        return;
+void MinimiseFullscreenWindow(GameWindowAbstract* window) {
+    if (!window) return;
     GLFWwindow* native = GetPlatformWindow();
-    if (native && glfwGetWindowMonitor(native))
-        glfwIconifyWindow(native);
+    if (native && glfwGetWindowMonitor(native)) glfwIconifyWindow(native);
 }
 
 }  // namespace
 
-bool IsOpenableWebAddress(const utf8string& text)
-{
+bool IsOpenableWebAddress(const utf8string& text) {
     const std::string& address = text.Bytes();
     size_t hostStart = 0;
     if (StartsWithNoCase(address, "https://"))
@@ -47,21 +41,17 @@ bool IsOpenableWebAddress(const utf8string& text)
         hostStart = 7;
     else
         return false;
-    if (hostStart >= address.size())
-        return false;
+    if (hostStart >= address.size()) return false;
     const unsigned char first = static_cast<unsigned char>(address[hostStart]);
-    if (first == '/' || first == ' ' || first == '-')
-        return false;
+    if (first == '/' || first == ' ' || first == '-') return false;
     for (const char c : address) {
         const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            return false;
+        if (byte < 0x20 || byte == 0x7F) return false;
     }
     return true;
 }
 
-int ShellOpen(GameWindowAbstract* window, const utf8string& file, const utf8string&, const utf8string&)
-{
+int ShellOpen(GameWindowAbstract* window, const utf8string& file, const utf8string&, const utf8string&) {
     if (!IsOpenableWebAddress(file)) {
         KX_LOG_WARNING("Refused to open '%s': only http and https addresses are opened", file.c_str());
         return ShellResult::Refused;
@@ -88,9 +78,6 @@ int ShellOpen(GameWindowAbstract* window, const utf8string& file, const utf8stri
     return ShellResult::Started;
 }
 
-void* GetAppInstance()
-{
-    return nullptr;
-}
+void* GetAppInstance() { return nullptr; }
 
 }  // namespace KX

@@ -1,11 +1,11 @@
 #include "engine/platform/SingleInstance.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
 
 namespace KX {
 
@@ -13,11 +13,9 @@ SingleInstanceLock::~SingleInstanceLock() { Release(); }
 
 SingleInstanceLock::Result SingleInstanceLock::Acquire(const utf8string& lockFilePath) {
     Release();
-    if (lockFilePath.IsEmpty())
-        return Result::Unavailable;
+    if (lockFilePath.IsEmpty()) return Result::Unavailable;
     const int fd = ::open(lockFilePath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return Result::Unavailable;
+    if (fd < 0) return Result::Unavailable;
     int result;
     do {
         result = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -32,8 +30,7 @@ SingleInstanceLock::Result SingleInstanceLock::Acquire(const utf8string& lockFil
 }
 
 void SingleInstanceLock::Release() {
-    if (m_Fd < 0)
-        return;
+    if (m_Fd < 0) return;
     ::flock(m_Fd, LOCK_UN);
     ::close(m_Fd);
     m_Fd = -1;
@@ -41,11 +38,9 @@ void SingleInstanceLock::Release() {
 
 utf8string SingleInstanceLock::GetRuntimeFolder() {
     const char* folder = std::getenv("XDG_RUNTIME_DIR");
-    if (!folder || folder[0] != '/')
-        return utf8string();
+    if (!folder || folder[0] != '/') return utf8string();
     struct stat info;
-    if (::stat(folder, &info) != 0 || !S_ISDIR(info.st_mode))
-        return utf8string();
+    if (::stat(folder, &info) != 0 || !S_ISDIR(info.st_mode)) return utf8string();
     return utf8string(folder);
 }
 

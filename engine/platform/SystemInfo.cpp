@@ -2,16 +2,16 @@
 
 #include "engine/platform/Screen.h"
 
+#include <sys/resource.h>
+#include <sys/sysinfo.h>
+#include <sys/utsname.h>
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <sys/resource.h>
-#include <sys/sysinfo.h>
-#include <sys/utsname.h>
-#include <unistd.h>
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <cpuid.h>
@@ -21,25 +21,21 @@ namespace KX {
 
 namespace {
 
-std::string ReadWholeFile(const char* path)
-{
+std::string ReadWholeFile(const char* path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::string();
+    if (!file) return std::string();
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
 }
 
-CpuidReport ReadCpuid()
-{
+CpuidReport ReadCpuid() {
     CpuidReport report;
 #if defined(__i386__) || defined(__x86_64__)
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
     // __get_cpuid_max performs the identification-flag test on 32-bit x86.
     report.maxLeaf = __get_cpuid_max(0, nullptr);
-    if (report.maxLeaf == 0)
-        return report;
+    if (report.maxLeaf == 0) return report;
     report.available = true;
     __cpuid(0, eax, ebx, ecx, edx);
     char vendor[12];
@@ -62,44 +58,35 @@ CpuidReport ReadCpuid()
 
 }  // namespace
 
-utf8string GetComputerName()
-{
+utf8string GetComputerName() {
     char name[256] = {};
-    if (gethostname(name, sizeof(name) - 1) != 0 || name[0] == '\0')
-        return "UNKNOWN";
+    if (gethostname(name, sizeof(name) - 1) != 0 || name[0] == '\0') return "UNKNOWN";
     return utf8string(name);
 }
 
-unsigned ParseCpuMHz(const std::string& cpuinfo)
-{
+unsigned ParseCpuMHz(const std::string& cpuinfo) {
     std::istringstream lines(cpuinfo);
     std::string line;
     while (std::getline(lines, line)) {
-        if (line.compare(0, 7, "cpu MHz") != 0)
-            continue;
+        if (line.compare(0, 7, "cpu MHz") != 0) continue;
         const size_t colon = line.find(':');
-        if (colon == std::string::npos)
-            continue;
+        if (colon == std::string::npos) continue;
         const double mhz = std::strtod(line.c_str() + colon + 1, nullptr);
         return (mhz > 0 && mhz < 1e7) ? static_cast<unsigned>(std::lround(mhz)) : 0u;
     }
     return 0;
 }
 
-unsigned GetCpuSpeedMHz()
-{
+unsigned GetCpuSpeedMHz() {
     const unsigned fromCpuinfo = ParseCpuMHz(ReadWholeFile("/proc/cpuinfo"));
-    if (fromCpuinfo != 0)
-        return fromCpuinfo;
+    if (fromCpuinfo != 0) return fromCpuinfo;
     // Some kernels (and non-x86 processors) only report the frequency here, in kHz.
     const std::string khz = ReadWholeFile("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq");
     return static_cast<unsigned>(std::strtoul(khz.c_str(), nullptr, 10) / 1000u);
 }
 
-uint32_t CpuCapabilitiesFrom(const CpuidReport& report)
-{
-    if (!report.available)
-        return 0;
+uint32_t CpuCapabilitiesFrom(const CpuidReport& report) {
+    if (!report.available) return 0;
     uint32_t caps = 0;
     if (report.maxLeaf >= 1) {
         const uint32_t edx = report.leaf1Edx;
@@ -108,8 +95,7 @@ uint32_t CpuCapabilitiesFrom(const CpuidReport& report)
         if (edx & (1u << 26)) caps |= CpuCaps::SSE2;
         if (edx & (1u << 4)) caps |= CpuCaps::TimeStampCounter;
         if (report.vendor == "AuthenticAMD") {
-            const uint32_t extended =
-                report.maxExtendedLeaf >= 0x80000001u ? report.extendedLeaf1Edx : 0u;
+            const uint32_t extended = report.maxExtendedLeaf >= 0x80000001u ? report.extendedLeaf1Edx : 0u;
             caps &= ~CpuCaps::MMX;
             if (extended & (1u << 23)) caps |= CpuCaps::MMX;
             if (extended & (1u << 30)) caps |= CpuCaps::Ext3DNow;
@@ -119,29 +105,22 @@ uint32_t CpuCapabilitiesFrom(const CpuidReport& report)
     return caps;
 }
 
-uint32_t GetCpuCapabilities(utf8string* vendor)
-{
+uint32_t GetCpuCapabilities(utf8string* vendor) {
     const CpuidReport report = ReadCpuid();
-    if (!report.available)
-        return 0;
-    if (vendor)
-        *vendor = report.vendor;
+    if (!report.available) return 0;
+    if (vendor) *vendor = report.vendor;
     return CpuCapabilitiesFrom(report);
 }
 
-void GetOsName(utf8string* name, unsigned* build)
-{
+void GetOsName(utf8string* name, unsigned* build) {
     utsname system{};
     const bool known = uname(&system) == 0;
-    if (name)
-        *name = known ? utf8string(std::string(system.sysname) + " " + system.release) : utf8string("Unknown");
-    if (build)
-        *build = 0;
+    if (name) *name = known ? utf8string(std::string(system.sysname) + " " + system.release) : utf8string("Unknown");
+    if (build) *build = 0;
 }
 
-uint64_t GetTotalPhysicalMemory()
-{
-    struct sysinfo info{};
+uint64_t GetTotalPhysicalMemory() {
+    struct sysinfo info {};
     if (sysinfo(&info) == 0 && info.totalram > 0)
         return static_cast<uint64_t>(info.totalram) * (info.mem_unit ? info.mem_unit : 1u);
     const long pages = sysconf(_SC_PHYS_PAGES);
@@ -149,8 +128,7 @@ uint64_t GetTotalPhysicalMemory()
     return (pages > 0 && pageSize > 0) ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) : 0u;
 }
 
-uint64_t GetAvailableVirtualMemory()
-{
+uint64_t GetAvailableVirtualMemory() {
     // The user part of the address space: 128 TiB with 4-level paging on
     // x86-64, 3 GiB for a 32-bit process; an address-space limit lowers it.
     uint64_t total = sizeof(void*) >= 8 ? (uint64_t(1) << 47) : (uint64_t(3) << 30);
@@ -159,22 +137,19 @@ uint64_t GetAvailableVirtualMemory()
         total = limit.rlim_cur;
     unsigned long sizePages = 0;
     if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%lu", &sizePages) != 1)
-            sizePages = 0;
+        if (std::fscanf(statm, "%lu", &sizePages) != 1) sizePages = 0;
         std::fclose(statm);
     }
     const uint64_t used = static_cast<uint64_t>(sizePages) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
     return used < total ? total - used : 0u;
 }
 
-unsigned GetProcessorCount()
-{
+unsigned GetProcessorCount() {
     const long count = sysconf(_SC_NPROCESSORS_ONLN);
     return count > 0 ? static_cast<unsigned>(count) : 1u;
 }
 
-unsigned GetProcessorType()
-{
+unsigned GetProcessorType() {
 #if defined(__x86_64__)
     return 8664;
 #elif defined(__i386__)
@@ -184,9 +159,6 @@ unsigned GetProcessorType()
 #endif
 }
 
-int GetColorDepth()
-{
-    return GetScreenColorDepth();
-}
+int GetColorDepth() { return GetScreenColorDepth(); }
 
 }  // namespace KX

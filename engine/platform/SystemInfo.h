@@ -35,12 +35,12 @@ uint32_t GetCpuCapabilities(utf8string* vendor = nullptr);
 
 // The identification registers the capability bits are read from.
 struct CpuidReport {
-    bool available = false;        // the processor answers the identification instruction
-    std::string vendor;            // leaf 0: EBX, EDX, ECX
-    uint32_t maxLeaf = 0;          // leaf 0: EAX
+    bool available = false;  // the processor answers the identification instruction
+    std::string vendor;      // leaf 0: EBX, EDX, ECX
+    uint32_t maxLeaf = 0;    // leaf 0: EAX
     uint32_t leaf1Edx = 0;
-    uint32_t maxExtendedLeaf = 0;  // leaf 0x80000000: EAX
-    uint32_t extendedLeaf1Edx = 0; // leaf 0x80000001
+    uint32_t maxExtendedLeaf = 0;   // leaf 0x80000000: EAX
+    uint32_t extendedLeaf1Edx = 0;  // leaf 0x80000001
 };
 uint32_t CpuCapabilitiesFrom(const CpuidReport& report);
 

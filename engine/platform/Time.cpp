@@ -1,8 +1,8 @@
 #include "engine/platform/Time.h"
 
+#include <sched.h>
 #include <atomic>
 #include <mutex>
-#include <sched.h>
 #include <thread>
 
 namespace KX {
@@ -18,8 +18,7 @@ WallClockSource g_WallClock;
 SystemTimeSource g_SystemTime;
 std::atomic<uint64_t> g_Ahead{0};
 
-uint64_t SystemTimeMs()
-{
+uint64_t SystemTimeMs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
@@ -27,8 +26,7 @@ uint64_t SystemTimeMs()
 
 }  // namespace
 
-uint64_t GetTimeMs()
-{
+uint64_t GetTimeMs() {
     TimeSource source;
     {
         std::lock_guard<std::mutex> lock(g_TimeSourceLock);
@@ -37,19 +35,14 @@ uint64_t GetTimeMs()
     return (source ? source() : SystemTimeMs()) + g_Ahead.load();
 }
 
-void AdvanceTime(uint64_t milliseconds)
-{
-    g_Ahead += milliseconds;
-}
+void AdvanceTime(uint64_t milliseconds) { g_Ahead += milliseconds; }
 
-void SetTimeSource(TimeSource source)
-{
+void SetTimeSource(TimeSource source) {
     std::lock_guard<std::mutex> lock(g_TimeSourceLock);
     g_TimeSource = std::move(source);
 }
 
-void SleepMs(uint32_t milliseconds)
-{
+void SleepMs(uint32_t milliseconds) {
     SleepHandler handler;
     {
         std::lock_guard<std::mutex> lock(g_TimeSourceLock);
@@ -64,8 +57,7 @@ void SleepMs(uint32_t milliseconds)
     }
 }
 
-void SetSleepHandler(SleepHandler handler)
-{
+void SetSleepHandler(SleepHandler handler) {
     std::lock_guard<std::mutex> lock(g_TimeSourceLock);
     g_SleepHandler = std::move(handler);
 }
@@ -74,41 +66,33 @@ void BeginTimerPeriod() {}
 
 void EndTimerPeriod() {}
 
-int64_t GetSystemTimeTicks()
-{
+int64_t GetSystemTimeTicks() {
     SystemTimeSource source;
     {
         std::lock_guard<std::mutex> lock(g_TimeSourceLock);
         source = g_SystemTime;
     }
-    if (source)
-        return source();
+    if (source) return source();
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<int64_t>(now.tv_sec) * 10000000 + static_cast<int64_t>(now.tv_nsec) / 100;
 }
 
-void SetSystemTimeSource(SystemTimeSource source)
-{
+void SetSystemTimeSource(SystemTimeSource source) {
     std::lock_guard<std::mutex> lock(g_TimeSourceLock);
     g_SystemTime = std::move(source);
 }
 
-bool ToLocalTime(std::time_t time, std::tm& local)
-{
-    return localtime_r(&time, &local) != nullptr;
-}
+bool ToLocalTime(std::time_t time, std::tm& local) { return localtime_r(&time, &local) != nullptr; }
 
-bool FromLocalTime(std::tm& local, std::time_t& time)
-{
+bool FromLocalTime(std::tm& local, std::time_t& time) {
     // -1 is also the second before 1970 began; mktime tells them apart only
     // through errno, which it need not set, so that second counts as a failure.
     time = std::mktime(&local);
     return time != static_cast<std::time_t>(-1);
 }
 
-utf8string GetDateTimeStamp()
-{
+utf8string GetDateTimeStamp() {
     WallClockSource source;
     {
         std::lock_guard<std::mutex> lock(g_TimeSourceLock);
@@ -116,15 +100,13 @@ utf8string GetDateTimeStamp()
     }
     const std::time_t now = source ? source() : std::time(nullptr);
     std::tm local{};
-    if (!localtime_r(&now, &local))
-        return utf8string();
+    if (!localtime_r(&now, &local)) return utf8string();
     char text[64];
     const size_t length = std::strftime(text, sizeof(text), "%Y-%m-%d %H-%M-%S", &local);
     return utf8string(text, length);
 }
 
-void SetWallClockSource(WallClockSource source)
-{
+void SetWallClockSource(WallClockSource source) {
     std::lock_guard<std::mutex> lock(g_TimeSourceLock);
     g_WallClock = std::move(source);
 }

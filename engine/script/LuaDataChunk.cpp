@@ -88,15 +88,9 @@ void PushPlain(lua_State* from, int index, lua_State* to) {
             lua_pushlstring(to, text, length);
             break;
         }
-        case LUA_TNUMBER:
-            lua_pushnumber(to, lua_tonumber(from, index));
-            break;
-        case LUA_TBOOLEAN:
-            lua_pushboolean(to, lua_toboolean(from, index));
-            break;
-        default:
-            lua_pushnil(to);
-            break;
+        case LUA_TNUMBER: lua_pushnumber(to, lua_tonumber(from, index)); break;
+        case LUA_TBOOLEAN: lua_pushboolean(to, lua_toboolean(from, index)); break;
+        default: lua_pushnil(to); break;
     }
 }
 

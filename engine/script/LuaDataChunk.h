@@ -20,10 +20,10 @@ namespace KX {
 class LuaState;
 
 struct DataChunkLimits {
-    size_t maxBytes = 16u << 20;                // the chunk's size
-    unsigned long maxInstructions = 20000000;   // virtual-machine instructions while it runs
-    size_t maxMemory = 128u << 20;              // memory of the separate interpreter
-    int maxDepth = 64;                          // nesting of the tables copied out
+    size_t maxBytes = 16u << 20;               // the chunk's size
+    unsigned long maxInstructions = 20000000;  // virtual-machine instructions while it runs
+    size_t maxMemory = 128u << 20;             // memory of the separate interpreter
+    int maxDepth = 64;                         // nesting of the tables copied out
 };
 
 // Runs the chunk as data and returns the value it assigned to globalName (a
@@ -36,7 +36,7 @@ LuaVar LoadDataChunk(LuaState* state, const std::string& text, const utf8string&
 
 // The same for a file on disk: a file above the size limit is refused before
 // it is read; a missing file gives nil without a log entry.
-LuaVar LoadDataFile(LuaState* state, const utf8string& path, const utf8string& globalName,
-                    bool allowUnscramble = false, const DataChunkLimits& limits = DataChunkLimits());
+LuaVar LoadDataFile(LuaState* state, const utf8string& path, const utf8string& globalName, bool allowUnscramble = false,
+                    const DataChunkLimits& limits = DataChunkLimits());
 
 }  // namespace KX

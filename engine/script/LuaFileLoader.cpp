@@ -104,8 +104,8 @@ int LuaSearchFile(lua_State* L) {
     if (!templates) return luaL_error(L, LUA_QL("package.path") " must be a string");
     const int found = SearchAndLoad(L, name, templates);
     if (found == 2)
-        return luaL_error(L, "error loading module " LUA_QS " from file " LUA_QS ":\n\t%s", name,
-                          lua_tostring(L, -3), lua_tostring(L, -1));
+        return luaL_error(L, "error loading module " LUA_QS " from file " LUA_QS ":\n\t%s", name, lua_tostring(L, -3),
+                          lua_tostring(L, -1));
     return 1;
 }
 

@@ -97,20 +97,15 @@ bool LuaVar::TryToObject(T*& out) const {
     static_assert(std::is_polymorphic_v<T>, "TryToObject needs an engine class");
     LuaObject* object = nullptr;
     switch (ReadObjectPointer(object)) {
-        case 0:
-            return false;
-        case 1:
-            out = nullptr;
-            return true;
+        case 0: return false;
+        case 1: out = nullptr; return true;
         case 2:
             if constexpr (std::is_base_of_v<T, LuaObject>)
                 out = object;
             else
                 out = dynamic_cast<T*>(object);
             return out != nullptr;
-        default:
-            out = nullptr;
-            return false;
+        default: out = nullptr; return false;
     }
 }
 

@@ -21,8 +21,8 @@ void LuaPush(LuaState* state, double value);
 void LuaPush(LuaState* state, const char* text);
 void LuaPush(LuaState* state, const utf8string& text);
 
-template <class N, class = std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<N, bool> &&
-                                            !std::is_same_v<N, double>>>
+template <class N,
+          class = std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<N, bool> && !std::is_same_v<N, double>>>
 void LuaPush(LuaState* state, N value) {
     LuaPush(state, static_cast<double>(value));
 }

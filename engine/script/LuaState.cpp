@@ -320,8 +320,8 @@ void LuaState::Pop(int n) {
     if (m_L) lua_pop(m_L, n);
 }
 
-LuaVar LuaState::SerializeTable(const LuaVar& table, const utf8string& name, const utf8string& fileName,
-                                bool scramble, int number) {
+LuaVar LuaState::SerializeTable(const LuaVar& table, const utf8string& name, const utf8string& fileName, bool scramble,
+                                int number) {
     LuaVar serializer = GetGlobals().Get(utf8string("serializeTable"));
     if (!serializer.IsCallable()) return serializer;
     LuaVar result(this);
@@ -344,28 +344,17 @@ LuaVar LuaState::SerializeTable(const LuaVar& table, const utf8string& name, con
 
 utf8string LuaState::TypeName(int type) {
     switch (type) {
-        case -1:
-            return utf8string("no variable");
-        case 0:
-            return utf8string("nil");
-        case 1:
-            return utf8string("boolean");
-        case 2:
-            return utf8string("light user data");
-        case 3:
-            return utf8string("number");
-        case 4:
-            return utf8string("string");
-        case 5:
-            return utf8string("table");
-        case 6:
-            return utf8string("function");
-        case 7:
-            return utf8string("user data");
-        case 8:
-            return utf8string("thread");
-        default:
-            return utf8string("unknown");
+        case -1: return utf8string("no variable");
+        case 0: return utf8string("nil");
+        case 1: return utf8string("boolean");
+        case 2: return utf8string("light user data");
+        case 3: return utf8string("number");
+        case 4: return utf8string("string");
+        case 5: return utf8string("table");
+        case 6: return utf8string("function");
+        case 7: return utf8string("user data");
+        case 8: return utf8string("thread");
+        default: return utf8string("unknown");
     }
 }
 

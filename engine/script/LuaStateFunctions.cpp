@@ -192,9 +192,8 @@ int LuaState::PrintToLog(lua_State* L) {
             lua_pushvalue(L, i);
             const int results = LuaDetail::ProtectedCall(L, 1, base);
             size_t length = 0;
-            const char* text = results > 0 && lua_type(L, base + 1) == LUA_TSTRING
-                                   ? lua_tolstring(L, base + 1, &length)
-                                   : nullptr;
+            const char* text =
+                results > 0 && lua_type(L, base + 1) == LUA_TSTRING ? lua_tolstring(L, base + 1, &length) : nullptr;
             if (i > 1) line += "\t";
             line += text ? std::string(text, length) : std::string("NULL");
             lua_settop(L, base);
@@ -207,8 +206,7 @@ int LuaState::PrintToLog(lua_State* L) {
 }
 
 int LuaState::LuaMessageBox(const LuaVar& value) {
-    static const char* const kStyles[] = {"ok", "ok_cancel", "yes_no", "yes_no_cancel", "abort_retry_ignore",
-                                          nullptr};
+    static const char* const kStyles[] = {"ok", "ok_cancel", "yes_no", "yes_no_cancel", "abort_retry_ignore", nullptr};
     utf8string text;
     utf8string caption("Lua message");
     int style = 0;

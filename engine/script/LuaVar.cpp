@@ -298,10 +298,8 @@ int LuaVar::GetLength() const {
             case LUA_TSTRING:
             case LUA_TNUMBER:
             case LUA_TTABLE:
-            case LUA_TUSERDATA:
-                return static_cast<int>(lua_objlen(L, -1));
-            default:
-                return 0;
+            case LUA_TUSERDATA: return static_cast<int>(lua_objlen(L, -1));
+            default: return 0;
         }
     });
 }
@@ -344,17 +342,14 @@ bool LuaVar::EqualsString(const char* text) const {
 bool LuaVar::AsBool() const {
     return ReadPushed(*this, false, [](lua_State* L) -> bool {
         switch (lua_type(L, -1)) {
-            case LUA_TBOOLEAN:
-                return lua_toboolean(L, -1) != 0;
-            case LUA_TNUMBER:
-                return lua_tonumber(L, -1) != 0.0;  // not-a-number counts as true
+            case LUA_TBOOLEAN: return lua_toboolean(L, -1) != 0;
+            case LUA_TNUMBER: return lua_tonumber(L, -1) != 0.0;  // not-a-number counts as true
             case LUA_TSTRING: {
                 size_t length = 0;
                 const char* text = lua_tolstring(L, -1, &length);
                 return length == 4 && std::memcmp(text, "true", 4) == 0;
             }
-            default:
-                return false;
+            default: return false;
         }
     });
 }
@@ -365,28 +360,20 @@ double LuaVar::AsNumber() const {
 
 double CoerceNumberAt(lua_State* L, int index) {
     switch (lua_type(L, index)) {
-        case LUA_TBOOLEAN:
-            return lua_toboolean(L, index) ? 1.0 : 0.0;
-        case LUA_TNUMBER:
-            return lua_tonumber(L, index);
-        case LUA_TSTRING:
-            return StringToDouble(StackString(L, index));
-        default:
-            return 0.0;
+        case LUA_TBOOLEAN: return lua_toboolean(L, index) ? 1.0 : 0.0;
+        case LUA_TNUMBER: return lua_tonumber(L, index);
+        case LUA_TSTRING: return StringToDouble(StackString(L, index));
+        default: return 0.0;
     }
 }
 
 utf8string LuaVar::AsString() const {
     return ReadPushed(*this, utf8string(), [](lua_State* L) -> utf8string {
         switch (lua_type(L, -1)) {
-            case LUA_TBOOLEAN:
-                return utf8string(lua_toboolean(L, -1) ? "true" : "false");
-            case LUA_TNUMBER:
-                return FormatDouble(lua_tonumber(L, -1), -1, true);
-            case LUA_TSTRING:
-                return StackString(L, -1);
-            default:
-                return utf8string();
+            case LUA_TBOOLEAN: return utf8string(lua_toboolean(L, -1) ? "true" : "false");
+            case LUA_TNUMBER: return FormatDouble(lua_tonumber(L, -1), -1, true);
+            case LUA_TSTRING: return StackString(L, -1);
+            default: return utf8string();
         }
     });
 }
@@ -843,8 +830,9 @@ LuaVar LuaVar::RunWithSelf(const utf8string& snippet) const {
     }
     utf8string chunk("local _wrapper_func = function(self)\t");
     chunk += snippet;
-    chunk += "\t\t\t\t\t\t\tend\t\t\t\t\t\t\t\t\tlocal _this = _G._this;\t\t\t\t_G._this = nil;"
-             "\t\t\t\t\t\treturn _wrapper_func(_this)\t\t\t";
+    chunk +=
+        "\t\t\t\t\t\t\tend\t\t\t\t\t\t\t\t\tlocal _this = _G._this;\t\t\t\t_G._this = nil;"
+        "\t\t\t\t\t\treturn _wrapper_func(_this)\t\t\t";
     return m_State->DoString(chunk);
 }
 
@@ -881,14 +869,10 @@ utf8string DebugText(lua_State* L, int index, const utf8string& indent) {
     index = AbsIndex(L, index);
     const int type = lua_type(L, index);
     switch (type) {
-        case LUA_TBOOLEAN:
-            return utf8string(lua_toboolean(L, index) ? "true" : "false");
-        case LUA_TNUMBER:
-            return DoubleToString(lua_tonumber(L, index));
-        case LUA_TSTRING:
-            return utf8string("\"") + StackString(L, index) + "\"";
-        case LUA_TFUNCTION:
-            return utf8string(lua_iscfunction(L, index) ? "<C function>" : "<Lua function>");
+        case LUA_TBOOLEAN: return utf8string(lua_toboolean(L, index) ? "true" : "false");
+        case LUA_TNUMBER: return DoubleToString(lua_tonumber(L, index));
+        case LUA_TSTRING: return utf8string("\"") + StackString(L, index) + "\"";
+        case LUA_TFUNCTION: return utf8string(lua_iscfunction(L, index) ? "<C function>" : "<Lua function>");
         case LUA_TTABLE: {
             const utf8string inner = indent + "\t";
             std::string text = "{\n";
@@ -912,10 +896,8 @@ utf8string DebugText(lua_State* L, int index, const utf8string& indent) {
         case LUA_TNONE:
         case LUA_TUSERDATA:
         case LUA_TLIGHTUSERDATA:
-        case LUA_TTHREAD:
-            return utf8string("<") + LuaState::TypeName(type) + ">";
-        default:
-            return utf8string();
+        case LUA_TTHREAD: return utf8string("<") + LuaState::TypeName(type) + ">";
+        default: return utf8string();
     }
 }
 

@@ -102,8 +102,7 @@ void LuaWrapperBase::GetArgs(lua_State* L, int arity, int* indices) {
     const int n = lua_gettop(L);
     for (int i = 0; i < arity; ++i) indices[i] = 0;
     switch (arity) {
-        case 0:
-            return;
+        case 0: return;
         case 1:
             if (n >= 1) indices[0] = 1;
             return;

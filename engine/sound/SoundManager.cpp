@@ -26,7 +26,7 @@ constexpr int kChannels = 32;
 constexpr unsigned kGlobalFocus = 2;
 constexpr int kMixerAutoQuality = 4;
 constexpr int kOutputSystem = 1;
-constexpr unsigned kStreamOnce = FSoundMode::Normal | FSoundMode::LoopOff;     // 0x131
+constexpr unsigned kStreamOnce = FSoundMode::Normal | FSoundMode::LoopOff;       // 0x131
 constexpr unsigned kStreamLooped = FSoundMode::Normal | FSoundMode::LoopNormal;  // 0x132
 
 float Clamp01(float v) { return v <= 0.0f ? 0.0f : std::fmin(v, 1.0f); }

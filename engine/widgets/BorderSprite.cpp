@@ -231,7 +231,8 @@ void BorderSprite::Setup(const LuaVar& description) {
     // One number sets all four: the others become 0.
     if (any) {
         float values[4];
-        for (int k = 0; k < 4; ++k) values[k] = borders[k].IsNumber() ? static_cast<float>(borders[k].ToNumber()) : 0.0f;
+        for (int k = 0; k < 4; ++k)
+            values[k] = borders[k].IsNumber() ? static_cast<float>(borders[k].ToNumber()) : 0.0f;
         SetBorders(values[0], values[1], values[2], values[3]);
     }
 

@@ -26,10 +26,10 @@
 #include "engine/script/LuaWrapper.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundServices.h"
+#include "engine/widgets/Callback.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/SpriteLuaValues.h"
 #include "engine/widgets/WidgetServices.h"
-#include "engine/widgets/Callback.h"
 
 namespace KX {
 
@@ -45,8 +45,7 @@ const char* TrueFalse(bool value) { return value ? "true" : "false"; }
 // ---------------------------------------------------------------------------
 // Construction
 
-Button::Button(float x, float y, const std::shared_ptr<Image>& image)
-    : BorderSprite(x, y, image), iHitMask(-1.0f) {
+Button::Button(float x, float y, const std::shared_ptr<Image>& image) : BorderSprite(x, y, image), iHitMask(-1.0f) {
     BindLuaClass("Button");
     m_CursorRequest.SetOwner(this);
 }
@@ -99,13 +98,9 @@ void Button::SetStateFlag(int flag, bool on) {
 
 bool Button::HasFrameForState(int) const { return true; }
 
-void Button::ClearCursorRequest() {
-    m_CursorRequest.Clear();
-}
+void Button::ClearCursorRequest() { m_CursorRequest.Clear(); }
 
-void Button::SetCursorActive(bool active) {
-    m_CursorRequest.SetActive(active);
-}
+void Button::SetCursorActive(bool active) { m_CursorRequest.SetActive(active); }
 
 void Button::UpdateFrameToInputState() {
     const bool highlight = (m_State & kHighlight) != 0;
@@ -140,9 +135,10 @@ void Button::UpdateFrameToInputState() {
 
     // Per-state looks of the label, from the label's own table.
     if (m_Label) {
-        const char* name = disabled ? "disabled" : (pressed && highlight) ? "pressed"
-                                                 : (pressed || highlight) ? "highlight"
-                                                                          : "normal";
+        const char* name = disabled                 ? "disabled"
+                           : (pressed && highlight) ? "pressed"
+                           : (pressed || highlight) ? "highlight"
+                                                    : "normal";
         const LuaVar& table = m_Label->GetTable();
         if (table.IsTable()) {
             const LuaVar look = table.Get(name);
@@ -675,8 +671,8 @@ void Button::Setup(const LuaVar& description) {
     const struct {
         const char* key;
         const char* kind;
-    } soundKeys[] = {{"clickSound", "click"}, {"overSound", "over"}, {"disabledSound", "disabled"},
-                     {"soundSection", "section"}};
+    } soundKeys[] = {
+        {"clickSound", "click"}, {"overSound", "over"}, {"disabledSound", "disabled"}, {"soundSection", "section"}};
     for (const auto& entry : soundKeys) {
         const LuaVar value = description.Get(entry.key);
         if (value.IsString()) SetSound(entry.kind, value.ToString());
@@ -808,8 +804,9 @@ void Button::RegisterLuaMethods(LuaVar& classTable) {
     BindMethodProperty(
         bind, "getText", [](Button* self) -> utf8string { return self->GetText(); }, nullptr, "text");
     bind.Setter("highlightAlpha", [](Button* self, float alpha) { self->SetHighlightOverAlpha(alpha); });
-    bind.Property("downScale", [](Button* self) -> float { return self->GetDownScale(); },
-                  [](Button* self, float scale) { self->SetDownScale(scale); });
+    bind.Property(
+        "downScale", [](Button* self) -> float { return self->GetDownScale(); },
+        [](Button* self, float scale) { self->SetDownScale(scale); });
     bind.Setter("setFrameToInputState", [](Button* self, bool on) { self->SetFrameToInputState(on); });
     bind.Method("setSoundId",
                 [](Button* self, const utf8string& kind, const utf8string& name) { self->SetSound(kind, name); });

@@ -15,14 +15,13 @@
 
 #include "engine/core/Factory.h"
 #include "engine/core/KXVector.h"
+#include "engine/core/Lockable.h"
 #include "engine/framework/CursorRequest.h"
 #include "engine/framework/KeyStroke.h"
 #include "engine/framework/iInputListener.h"
 #include "engine/script/LuaVar.h"
 #include "engine/widgets/BorderSprite.h"
 #include "engine/widgets/iHitMask.h"
-#include "engine/core/Lockable.h"
-
 
 class Callback;
 

@@ -25,7 +25,6 @@ namespace KX {
 
 namespace {
 
-
 bool IsFunctionOrTable(const LuaVar& value) { return value.IsFunction() || value.IsTable(); }
 
 }  // namespace

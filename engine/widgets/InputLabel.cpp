@@ -80,8 +80,7 @@ InputLabel::InputLabel(const SmartPtr<Label>& label, float x, float y, float wid
 InputLabel::~InputLabel() {
     // A field going away leaves the focus holder empty and posts nothing: a
     // message would carry a pointer to a field that no longer exists.
-    if (m_Focused)
-        ApplyFocus(false, false);
+    if (m_Focused) ApplyFocus(false, false);
     m_CursorRequest.Clear();
     StopBlink();
     m_Cursor = nullptr;
@@ -99,12 +98,10 @@ void InputLabel::SetFocused(bool focused) { ApplyFocus(focused, true); }
 void InputLabel::ApplyFocus(bool focused, bool post) {
     // The application tells the field it loses the focus while the field is
     // itself telling the application: that call has nothing left to do.
-    if (m_TellingApplication)
-        return;
+    if (m_TellingApplication) return;
     const bool changed = focused != m_Focused;
     m_Focused = focused;
-    if (m_Cursor)
-        m_Cursor->SetVisible(focused);
+    if (m_Cursor) m_Cursor->SetVisible(focused);
     if (!focused) {
         m_Caret = Length();
         m_SelectionStart = m_SelectionEnd = m_Caret;
@@ -112,8 +109,7 @@ void InputLabel::ApplyFocus(bool focused, bool post) {
         UpdateCaret();
     }
     Application* application = Application::GetMain();
-    if (!application)
-        return;
+    if (!application) return;
     SmartPtr<GameNode> hold = HoldIfOwned(this);
     m_TellingApplication = true;
     if (focused)
@@ -134,35 +130,30 @@ void InputLabel::ApplyFocus(bool focused, bool post) {
 void InputLabel::SetPassword(bool password) {
     m_Password = password;
     // The shown text follows at once, so a secret is never shown in clear.
-    if (m_Label)
-        m_Label->SetText(GetShownText());
+    if (m_Label) m_Label->SetText(GetShownText());
     UpdateCaret();
 }
 
 void InputLabel::SetPasswordMask(const utf8string& mask) {
     m_PasswordMask = mask;
-    if (m_Password && m_Label)
-        m_Label->SetText(GetShownText());
+    if (m_Password && m_Label) m_Label->SetText(GetShownText());
     UpdateCaret();
 }
 
 void InputLabel::SetBlinkDurations(int onMs, int offMs) {
     m_BlinkOn = onMs;
     m_BlinkOff = offMs;
-    if (m_Blink)
-        RestartBlink();
+    if (m_Blink) RestartBlink();
 }
 
 void InputLabel::SetCursorImage(const std::shared_ptr<Image>& image) {
     if (!image) {
         StopBlink();
-        if (m_Cursor)
-            m_Cursor->SetObsolete(true);
+        if (m_Cursor) m_Cursor->SetObsolete(true);
         m_Cursor = nullptr;
         return;
     }
-    if (!m_Cursor)
-        m_Cursor = new Sprite(0.0f, 0.0f);
+    if (!m_Cursor) m_Cursor = new Sprite(0.0f, 0.0f);
     m_Cursor->SetImage(image);
     AddChildShared(m_Cursor);
     StartCursorBlink();
@@ -170,16 +161,14 @@ void InputLabel::SetCursorImage(const std::shared_ptr<Image>& image) {
 }
 
 void InputLabel::StopBlink() {
-    if (m_Blink)
-        AnimTree::CancelModifier(m_Blink);
+    if (m_Blink) AnimTree::CancelModifier(m_Blink);
     m_Blink.reset();
 }
 
 void InputLabel::RestartBlink() {
     StopBlink();
     std::shared_ptr<AnimTree> tree = AnimTree::GetGlobal();
-    if (!m_Cursor || !tree)
-        return;
+    if (!m_Cursor || !tree) return;
     // A new blink goes straight to its end value: visible for the on time,
     // then hidden for the off time.
     m_Blink = std::make_shared<ModifierBlink>(0.0f, 1.0f, 0, 0, m_BlinkOn, m_BlinkOff, -1, false, Easing());
@@ -187,8 +176,7 @@ void InputLabel::RestartBlink() {
 }
 
 void InputLabel::StartCursorBlink() {
-    if (!m_Cursor)
-        return;
+    if (!m_Cursor) return;
     RestartBlink();
     SetFocused(m_Focused);
 }
@@ -197,33 +185,27 @@ void InputLabel::StartCursorBlink() {
 // Text
 
 utf8string InputLabel::GetShownText() const {
-    if (!m_Password)
-        return m_Text;
+    if (!m_Password) return m_Text;
     utf8string shown;
-    for (int i = 0, n = Length(); i < n; ++i)
-        shown += m_PasswordMask;
+    for (int i = 0, n = Length(); i < n; ++i) shown += m_PasswordMask;
     return shown;
 }
 
 bool InputLabel::AcceptsChar(uint32_t codePoint) const {
-    if (!m_Filter.IsEmpty() && !m_Filter.ContainsChar(codePoint))
-        return false;
-    if (m_Label && m_Label->GetFont() && !m_Label->GetFont()->HasCharacter(codePoint))
-        return false;
+    if (!m_Filter.IsEmpty() && !m_Filter.ContainsChar(codePoint)) return false;
+    if (m_Label && m_Label->GetFont() && !m_Label->GetFont()->HasCharacter(codePoint)) return false;
     return true;
 }
 
 utf8string InputLabel::FilterText(const utf8string& text) const {
     utf8string kept;
     for (uint32_t c : CodePoints(text))
-        if (AcceptsChar(c))
-            kept.AppendCodePoint(c);
+        if (AcceptsChar(c)) kept.AppendCodePoint(c);
     return kept;
 }
 
 float InputLabel::GetCaretX(int index) const {
-    if (!m_Label)
-        return 0.0f;
+    if (!m_Label) return 0.0f;
     return m_Label->MeasureText(GetShownText(), 0, index, 0);
 }
 
@@ -232,8 +214,7 @@ void InputLabel::ApplyText(const utf8string& text) {
     utf8string shown = kept;
     if (m_Password) {
         shown = utf8string();
-        for (int i = 0, n = kept.Length(); i < n; ++i)
-            shown += m_PasswordMask;
+        for (int i = 0, n = kept.Length(); i < n; ++i) shown += m_PasswordMask;
     }
     if (m_MaxWidth > 0 && m_Label) {
         while (!shown.IsEmpty() && m_Label->MeasureText(shown, 0, -1, 0) > static_cast<float>(m_MaxWidth)) {
@@ -241,8 +222,7 @@ void InputLabel::ApplyText(const utf8string& text) {
             kept = kept.Substring(0, kept.Length() - 1);
         }
     }
-    if (m_Label)
-        m_Label->SetText(shown);
+    if (m_Label) m_Label->SetText(shown);
     if (!(kept == m_Text)) {
         m_Text = kept;
         FireEvent("textChanged");
@@ -259,8 +239,7 @@ void InputLabel::InsertText(const utf8string& text) {
     if (m_SelectionStart != m_SelectionEnd) {
         const int end = std::min(m_SelectionEnd, length);
         const int start = std::max(m_SelectionStart, 0);
-        if (start < end && start < length && end > 0)
-            copy.Erase(start, end - start);
+        if (start < end && start < length && end > 0) copy.Erase(start, end - start);
         point = m_SelectionStart;
     }
     point = std::max(point, 0);
@@ -269,10 +248,8 @@ void InputLabel::InsertText(const utf8string& text) {
     else
         copy = copy.Substring(0, point) + add + copy.Substring(point);
 
-    if (m_MaxLength > 0 && copy.Length() > m_MaxLength)
-        return;
-    if (m_MaxWidth > 0 && m_Label && m_Label->MeasureText(copy, 0, -1, 0) > static_cast<float>(m_MaxWidth))
-        return;
+    if (m_MaxLength > 0 && copy.Length() > m_MaxLength) return;
+    if (m_MaxWidth > 0 && m_Label && m_Label->MeasureText(copy, 0, -1, 0) > static_cast<float>(m_MaxWidth)) return;
 
     m_Caret = std::clamp(point, 0, copy.Length());
     UpdateCaret();
@@ -284,8 +261,7 @@ void InputLabel::InsertText(const utf8string& text) {
 }
 
 void InputLabel::DeleteAtCaret(bool backwards) {
-    if (m_Text.IsEmpty())
-        return;
+    if (m_Text.IsEmpty()) return;
     int start = m_SelectionStart;
     int end = m_SelectionEnd;
     if (start == end) {
@@ -296,8 +272,7 @@ void InputLabel::DeleteAtCaret(bool backwards) {
     const int length = copy.Length();
     end = std::min(end, length);
     start = std::max(start, 0);
-    if (start < end && start < length && end > 0)
-        copy.Erase(start, end - start);
+    if (start < end && start < length && end > 0) copy.Erase(start, end - start);
     m_Caret = std::clamp(start, 0, copy.Length());
     UpdateCaret();
     ApplyText(copy);
@@ -315,8 +290,7 @@ void InputLabel::MoveCaret(int index, bool extend, bool collapse) {
             m_SelectionEnd = m_Caret;
         else
             m_SelectionStart = m_Caret;
-        if (m_SelectionEnd < m_SelectionStart)
-            std::swap(m_SelectionStart, m_SelectionEnd);
+        if (m_SelectionEnd < m_SelectionStart) std::swap(m_SelectionStart, m_SelectionEnd);
         m_SelectionStartX = GetCaretX(m_SelectionStart);
         m_SelectionEndX = GetCaretX(m_SelectionEnd);
     } else if (collapse) {
@@ -328,18 +302,15 @@ void InputLabel::MoveCaret(int index, bool extend, bool collapse) {
 
 int InputLabel::CaretIndexAt(float x, float y) const {
     const int length = Length();
-    if (length == 0 || !m_Label)
-        return 0;
+    if (length == 0 || !m_Label) return 0;
     Matrix3x3 matrix;
     m_Label->GetScreenToLocalMatrix(matrix);
     const float px = matrix.Apply(x, y).x + m_Label->GetAnchor().x;
-    if (px <= 0.0f)
-        return 0;
+    if (px <= 0.0f) return 0;
     for (int i = 0; i <= length; ++i) {
         const float cx = GetCaretX(i);
         if (cx > px) {
-            if (i == 0)
-                return 0;
+            if (i == 0) return 0;
             return px - GetCaretX(i - 1) < cx - px ? i - 1 : i;
         }
     }
@@ -351,24 +322,20 @@ utf8string InputLabel::GetSelectedText() const {
 }
 
 void InputLabel::UpdateSelectionX() {
-    if (m_SelectionEnd < m_SelectionStart)
-        std::swap(m_SelectionStart, m_SelectionEnd);
+    if (m_SelectionEnd < m_SelectionStart) std::swap(m_SelectionStart, m_SelectionEnd);
     m_SelectionStartX = GetCaretX(m_SelectionStart);
     m_SelectionEndX = GetCaretX(m_SelectionEnd);
 }
 
 void InputLabel::UpdateCaret() {
-    if (!m_Cursor || !m_Label)
-        return;
+    if (!m_Cursor || !m_Label) return;
     float x = GetCaretX(m_Caret) + m_Label->GetOriginX() - m_Label->GetAnchor().x;
-    if (m_Caret > 0)
-        x += m_CursorX;
+    if (m_Caret > 0) x += m_CursorX;
     const float y = m_Label->GetOriginY() + m_CursorY;
     if (m_Cursor->GetX() != x || m_Cursor->GetY() != y) {
         m_Cursor->SetLocation(x, y);
         // The caret shows solid right after it moves.
-        if (m_Blink)
-            RestartBlink();
+        if (m_Blink) RestartBlink();
     }
     AddChildShared(m_Cursor);
 }
@@ -391,8 +358,7 @@ void InputLabel::SelectWordAt(int index) {
             break;
         }
     }
-    if (end == 0)
-        end = length;
+    if (end == 0) end = length;
     m_SelectionStart = start;
     m_SelectionEnd = end;
     UpdateSelectionX();
@@ -402,16 +368,14 @@ void InputLabel::SelectWordAt(int index) {
 }
 
 void InputLabel::CopyToClipboard(const utf8string& text) const {
-    if (!m_Password)
-        WriteClipboardText(ClipboardWindow(), text);
+    if (!m_Password) WriteClipboardText(ClipboardWindow(), text);
 }
 
 // ---------------------------------------------------------------------------
 // Keys
 
 bool InputLabel::OnKeyDown(const KeyboardMessageData& key) {
-    if (!m_Focused || !m_Label)
-        return false;
+    if (!m_Focused || !m_Label) return false;
     SmartPtr<GameNode> hold = HoldIfOwned(this);
     switch (key.keyCode) {
         case kKeyBackspace: m_BackspaceHeld = true; break;
@@ -460,8 +424,7 @@ bool InputLabel::OnKeyDown(const KeyboardMessageData& key) {
 }
 
 bool InputLabel::OnKeyUp(const KeyboardMessageData& key) {
-    if (!m_Focused || !m_Label)
-        return false;
+    if (!m_Focused || !m_Label) return false;
     SmartPtr<GameNode> hold = HoldIfOwned(this);
     switch (key.keyCode) {
         case kKeyBackspace: m_BackspaceHeld = false; return true;
@@ -488,26 +451,20 @@ bool InputLabel::OnKeyUp(const KeyboardMessageData& key) {
 }
 
 bool InputLabel::OnChar(const KeyboardMessageData& key) {
-    if (!m_Focused || !m_Label)
-        return false;
-    if (key.keyCode == kKeyBackspace || key.keyCode == kKeyControl || key.keyCode == kKeyEscape)
-        return true;
+    if (!m_Focused || !m_Label) return false;
+    if (key.keyCode == kKeyBackspace || key.keyCode == kKeyControl || key.keyCode == kKeyEscape) return true;
     const uint32_t c = static_cast<uint32_t>(key.character);
-    if (AcceptsChar(c))
-        InsertText(CodePointToString(c));
+    if (AcceptsChar(c)) InsertText(CodePointToString(c));
     return true;
 }
 
 // ---------------------------------------------------------------------------
 // Mouse
 
-bool InputLabel::IsInside(float x, float y) {
-    return Sprite::IsInside(x, y) || (m_Label && m_Label->IsInside(x, y));
-}
+bool InputLabel::IsInside(float x, float y) { return Sprite::IsInside(x, y) || (m_Label && m_Label->IsInside(x, y)); }
 
 bool InputLabel::OnMouseLeftDown(const MouseMessageData& mouse) {
-    if (!m_Label)
-        return false;
+    if (!m_Label) return false;
     SmartPtr<GameNode> hold = HoldIfOwned(this);
     m_WordSelected = false;
     if (IsInside(mouse.x, mouse.y)) {
@@ -526,8 +483,7 @@ bool InputLabel::OnMouseLeftDown(const MouseMessageData& mouse) {
 }
 
 bool InputLabel::OnMouseLeftUp(const MouseMessageData& mouse) {
-    if (!m_Label)
-        return false;
+    if (!m_Label) return false;
     if (m_Focused) {
         if (m_Dragging && !m_WordSelected)
             MoveCaret(CaretIndexAt(mouse.x, mouse.y), true, false);
@@ -539,10 +495,8 @@ bool InputLabel::OnMouseLeftUp(const MouseMessageData& mouse) {
 }
 
 bool InputLabel::OnMouseMove(const MouseMessageData& mouse) {
-    if (!m_Label)
-        return false;
-    if (m_Focused && m_Dragging)
-        MoveCaret(CaretIndexAt(mouse.x, mouse.y), true, false);
+    if (!m_Label) return false;
+    if (m_Focused && m_Dragging) MoveCaret(CaretIndexAt(mouse.x, mouse.y), true, false);
     m_CursorRequest.SetActive(!IsObsolete() && ((m_Focused && m_Dragging) || IsInside(mouse.x, mouse.y)));
     return false;
 }
@@ -553,11 +507,9 @@ void InputLabel::ResetInputState() { m_CursorRequest.Clear(); }
 // Drawing
 
 void InputLabel::Render(Graphics& graphics) {
-    if (m_TouchToEdit && !m_Focused)
-        return;
+    if (m_TouchToEdit && !m_Focused) return;
     Sprite::Render(graphics);
-    if (m_Label && m_SelectionStart != m_SelectionEnd)
-        RenderSelection(graphics);
+    if (m_Label && m_SelectionStart != m_SelectionEnd) RenderSelection(graphics);
 }
 
 void InputLabel::RenderSelection(Graphics& graphics) {
@@ -573,8 +525,7 @@ void InputLabel::RenderSelection(Graphics& graphics) {
         x += static_cast<float>(m_LeftOffset);
         w -= static_cast<float>(m_LeftOffset);
     }
-    if (m_SelectionEnd == Length())
-        w -= static_cast<float>(m_RightOffset);
+    if (m_SelectionEnd == Length()) w -= static_cast<float>(m_RightOffset);
 
     UpdateTransform();
     m_Label->UpdateTransform();
@@ -594,56 +545,45 @@ void InputLabel::RenderSelection(Graphics& graphics) {
 void InputLabel::SetPartFromValue(SmartPtr<Label>& part, const LuaVar& value) {
     SmartPtr<Label> made;
     const LuaNodeSource source = NodeFromLuaValue(value, made);
-    if (source == LuaNodeSource::kNothing)
-        return;
-    if (part && part != made)
-        part->SetObsolete(true);
+    if (source == LuaNodeSource::kNothing) return;
+    if (part && part != made) part->SetObsolete(true);
     part = made;
 }
 
 void InputLabel::Setup(const LuaVar& description) {
     Sprite::Setup(description);
     iInputListener::Setup(description);
-    if (!description.IsTable())
-        return;
+    if (!description.IsTable()) return;
 
     SetPartFromValue(m_Label, description.Get("label"));
     if (m_Label) {
         m_Label->SetTextFlags(0);
         m_Label->SetAutoFitHeight(false);
-        if (!m_Label->GetParent())
-            AddChildShared(m_Label);
+        if (!m_Label->GetParent()) AddChildShared(m_Label);
     }
     SetPartFromValue(m_Caption, description.Get("caption"));
-    if (m_Caption && !m_Caption->GetParent())
-        AddChildShared(m_Caption);
+    if (m_Caption && !m_Caption->GetParent()) AddChildShared(m_Caption);
 
     const LuaVar cursorImage = description.Get("cursorImage");
     std::shared_ptr<Image> image;
     if (cursorImage.IsString()) {
         utf8string name = cursorImage.ToString();
         utf8string section;
-        if (description.TryGetString("section", section) && !section.IsEmpty())
-            name = name + ":" + section;
+        if (description.TryGetString("section", section) && !section.IsEmpty()) name = name + ":" + section;
         SetCursorImage(GetImageResource(name));
     } else if (SpriteLua::ImageFromLua(cursorImage, image) != SpriteLua::ObjectValue::kNone) {
         SetCursorImage(image);
     }
 
     utf8string text;
-    if (description.TryGetString("text", text))
-        ApplyText(text);
+    if (description.TryGetString("text", text)) ApplyText(text);
     ReadMaxLength(description.Get("maxLength"));
-    if (description.TryGetString("filter", text))
-        SetFilter(text);
+    if (description.TryGetString("filter", text)) SetFilter(text);
     bool flag = false;
-    if (description.TryGetBool("focused", flag))
-        SetFocused(flag);
+    if (description.TryGetBool("focused", flag)) SetFocused(flag);
     // Masks the text already applied at once.
-    if (description.TryGetBool("password", flag))
-        SetPassword(flag);
-    if (description.TryGetString("passwordMask", text))
-        SetPasswordMask(text);
+    if (description.TryGetBool("password", flag)) SetPassword(flag);
+    if (description.TryGetString("passwordMask", text)) SetPasswordMask(text);
 
     float number = 0.0f;
     if (description.TryGetFloat("maxWidth", number)) m_MaxWidth = static_cast<int>(number);
@@ -670,8 +610,7 @@ void InputLabel::Setup(const LuaVar& description) {
     }
     UpdateCaret();
     description.TryGetBool("touchToEdit", m_TouchToEdit);
-    if (description.TryGetString("placeholder", text) && !text.IsEmpty() && m_Label)
-        m_Label->SetText(text);
+    if (description.TryGetString("placeholder", text) && !text.IsEmpty() && m_Label) m_Label->SetText(text);
 }
 
 // Lua reads a number as its text wherever text is asked for, so a length
@@ -679,8 +618,7 @@ void InputLabel::Setup(const LuaVar& description) {
 // length can be is logged and changes nothing: converting it would be
 // undefined.
 void InputLabel::ReadMaxLength(const LuaVar& value) {
-    if (!value.IsString() && !value.IsNumber())
-        return;
+    if (!value.IsString() && !value.IsNumber()) return;
     const double length = std::trunc(std::atof(value.ToString().c_str()));
     if (!std::isfinite(length) || std::fabs(length) > static_cast<double>(std::numeric_limits<int>::max())) {
         KX_LOG_ERROR("The text field \"%s\" has a maxLength of %s; its limit stays %d", GetName().c_str(),
@@ -693,8 +631,7 @@ void InputLabel::ReadMaxLength(const LuaVar& value) {
 void InputLabel::Reset() {
     Sprite::Reset();
     iInputListener::Reset();
-    if (m_Focused)
-        ApplyFocus(false, true);
+    if (m_Focused) ApplyFocus(false, true);
     m_Text = utf8string();
     m_Filter = utf8string();
     m_Password = false;

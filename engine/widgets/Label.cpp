@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <lua5.1/lua.hpp>
 #include "engine/core/NumberFormat.h"
 #include "engine/framework/AnimTree.h"
 #include "engine/framework/NodeAnimation.h"
@@ -11,7 +12,6 @@
 #include "engine/io/DataManager.h"
 #include "engine/modifiers/ModifierColor.h"
 #include "engine/modifiers/ModifierFunction.h"
-#include <lua5.1/lua.hpp>
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaStackGuard.h"
 #include "engine/script/LuaState.h"
@@ -213,8 +213,8 @@ void Label::WrapWords(KXVector<TextLine>& lines) const {
 void Label::TruncateLines(KXVector<TextLine>& lines) const {
     if (!m_Font) return;
     const TextLayoutParams params = LayoutParams();
-    KX::TruncateLines(m_Text, FontMetrics(*m_Font), params.orientation == eTextVertical, params.maxWidth,
-                      params.scale, lines);
+    KX::TruncateLines(m_Text, FontMetrics(*m_Font), params.orientation == eTextVertical, params.maxWidth, params.scale,
+                      lines);
 }
 
 void Label::LayoutText() {
@@ -423,8 +423,9 @@ std::shared_ptr<Modifier> Label::CreateModifier(AnimTree& tree, const LuaVar& de
         target.UpdatePacked();
         // A colour name sets the colour only; numbers and tables with an
         // alpha set the alpha too.
-        const bool withAlpha = colorValue.IsNumber() ||
-                               (colorValue.IsTable() && (colorValue.Get(0).IsNumber() || colorValue.Get("a").IsNumber()));
+        const bool withAlpha =
+            colorValue.IsNumber() ||
+            (colorValue.IsTable() && (colorValue.Get(0).IsNumber() || colorValue.Get("a").IsNumber()));
         std::shared_ptr<Modifier> modifier;
         if (durationMs != 0) {
             modifier = std::make_shared<ModifierColor>(target, layer, durationMs, withAlpha,
@@ -495,11 +496,14 @@ void Label::RegisterLuaMethods(LuaVar& classTable) {
     LuaState* state = classTable.GetState();
     if (!state) return;
     LuaClassBinder<Label> bind(state, classTable);
-    bind.Property("text", [](Label* self) -> utf8string { return self->GetText(); },
-                  [](Label* self, const utf8string& text) { self->SetText(text); });
-    bind.Property("font", [](Label* self) -> Font* { return self->GetFont().get(); }, &SetFontFromLua);
-    bind.Property("maxWidth", [](Label* self) -> float { return self->GetMaxWidth(); },
-                  [](Label* self, float width) { self->SetMaxWidth(width); });
+    bind.Property(
+        "text", [](Label* self) -> utf8string { return self->GetText(); },
+        [](Label* self, const utf8string& text) { self->SetText(text); });
+    bind.Property(
+        "font", [](Label* self) -> Font* { return self->GetFont().get(); }, &SetFontFromLua);
+    bind.Property(
+        "maxWidth", [](Label* self) -> float { return self->GetMaxWidth(); },
+        [](Label* self, float width) { self->SetMaxWidth(width); });
     bind.Property(
         "wrapStyle", [](Label* self) -> utf8string { return NameOf(kWrapStyleNames, 3, self->GetWrapStyle()); },
         [](Label* self, const LuaVar& name) {
@@ -513,8 +517,9 @@ void Label::RegisterLuaMethods(LuaVar& classTable) {
             const int orientation = OptionOf(name, kTextOrientationNames);
             if (orientation >= 0) self->SetTextOrientation(orientation);
         });
-    bind.Property("autoFitHeight", [](Label* self) -> bool { return self->IsAutoFitHeight(); },
-                  [](Label* self, bool on) { self->SetAutoFitHeight(on); });
+    bind.Property(
+        "autoFitHeight", [](Label* self) -> bool { return self->IsAutoFitHeight(); },
+        [](Label* self, bool on) { self->SetAutoFitHeight(on); });
     bind.Setter("textId", [](Label* self, const utf8string& id) { self->SetTextId(id); });
     bind.Getter("lines", [](Label* self) -> int { return self->GetLineCount(); });
     bind.Method("setLayerColor",

@@ -24,10 +24,8 @@ LuaNodeSource NodeFromLuaValue(const LuaVar& value, SmartPtr<T>& out) {
         out = object;
         return LuaNodeSource::kObject;
     }
-    if (value.ToLuaObject())
-        return LuaNodeSource::kObject;
-    if (!value.IsTable())
-        return LuaNodeSource::kNothing;
+    if (value.ToLuaObject()) return LuaNodeSource::kObject;
+    if (!value.IsTable()) return LuaNodeSource::kNothing;
     if (ObjectFactory* factory = ObjectFactory::GetMain())
         out = SmartPtrCast<T>(factory->CreateObjectFromDescription(value));
     return LuaNodeSource::kDescription;

@@ -27,8 +27,7 @@ uint32_t NowMs() { return static_cast<uint32_t>(GetTimeMs()); }
 
 float ReleaseSpeed(float distance, uint32_t ms) {
     const float speed = std::pow(std::fabs(distance), kGlideExponent) * kGlideScale / static_cast<float>(ms);
-    if (speed < kMinGlideSpeed)
-        return 0.0f;
+    if (speed < kMinGlideSpeed) return 0.0f;
     return distance < 0.0f ? -speed : speed;
 }
 
@@ -50,8 +49,7 @@ float ScrollNode::Overflow() const {
 }
 
 void ScrollNode::Scroll(float dx, float dy) {
-    if (!m_Panel || !m_Panel->IsEnabled())
-        return;
+    if (!m_Panel || !m_Panel->IsEnabled()) return;
     SmartPtr<ScrollPanel> panel(m_Panel);
     const float d = m_Horizontal ? dx : dy;
     const float p = Position();
@@ -65,16 +63,14 @@ void ScrollNode::Scroll(float dx, float dy) {
     } else if (d > 0.0f && q > 0.0f) {
         q = q * mult;
     }
-    if (std::isnan(q))
-        q = 0.0f;
+    if (std::isnan(q)) q = 0.0f;
     if (q != p) {
         Sprite* area = panel->GetScrollArea();
         m_Horizontal ? area->SetX(q) : area->SetY(q);
         const LuaVar& table = panel->GetTable();
         if (table.IsTable()) {
             const LuaVar hook = table.Get("valueChanged");
-            if (hook.ToBoolean())
-                hook.Call(table, LuaVar::FromBool(table.GetState(), m_Horizontal));
+            if (hook.ToBoolean()) hook.Call(table, LuaVar::FromBool(table.GetState(), m_Horizontal));
         }
     }
     SmartPtr<Slider> bar(m_Horizontal ? panel->GetHorizontalScroll() : panel->GetVerticalScroll());
@@ -89,8 +85,7 @@ void ScrollNode::Scroll(float dx, float dy) {
 }
 
 bool ScrollNode::OnMouseLeftDown(const MouseMessageData& mouse) {
-    if (!m_Panel || !m_Panel->IsEnabled() || !m_Panel->GetScrollArea()->IsInside(mouse.x, mouse.y))
-        return false;
+    if (!m_Panel || !m_Panel->IsEnabled() || !m_Panel->GetScrollArea()->IsInside(mouse.x, mouse.y)) return false;
     m_Pressed = true;
     m_LastPosition = m_PressPosition = Pointf(mouse.x, mouse.y);
     m_Dragging = false;
@@ -105,13 +100,11 @@ bool ScrollNode::OnMouseMove(const MouseMessageData& mouse) {
     }
     const float diff = m_Horizontal ? mouse.x - m_LastPosition.x : mouse.y - m_LastPosition.y;
     if (!m_Dragging) {
-        if (std::fabs(diff) <= kDragThreshold)
-            return false;
+        if (std::fabs(diff) <= kDragThreshold) return false;
         m_Dragging = true;
         // A drag is no click: the content's pressed buttons let go.
         ResetInputStateOfChildren(m_Panel->GetScrollArea());
-        if (!m_Dragging)
-            return false;
+        if (!m_Dragging) return false;
     }
     m_Horizontal ? Scroll(diff, 0.0f) : Scroll(0.0f, diff);
     m_LastPosition = Pointf(mouse.x, mouse.y);
@@ -139,8 +132,7 @@ bool ScrollNode::OnMouseLeftUp(const MouseMessageData& mouse) {
 }
 
 bool ScrollNode::OnScroll(const ScrollMessageData& scroll) {
-    if (!m_Panel)
-        return true;
+    if (!m_Panel) return true;
     const float factor = scroll.fromWheel ? m_Panel->GetScrollTickDistance() : 1.0f;
     const float dy = scroll.y * factor;
     const float dx = m_Horizontal && scroll.fromWheel ? dy : scroll.x;
@@ -149,8 +141,7 @@ bool ScrollNode::OnScroll(const ScrollMessageData& scroll) {
 }
 
 void ScrollNode::Tick(int elapsedMs) {
-    if (!m_Panel || !m_Panel->IsEnabled() || m_Pressed)
-        return;
+    if (!m_Panel || !m_Panel->IsEnabled() || m_Pressed) return;
     const float ms = static_cast<float>(elapsedMs);
     float& v = m_Horizontal ? m_GlideSpeed.x : m_GlideSpeed.y;
     const float slow = ms * kGlideDeceleration / 1000.0f;
@@ -169,8 +160,7 @@ void ScrollNode::Tick(int elapsedMs) {
 }
 
 void ScrollNode::ResetInputState() {
-    if (m_Panel)
-        m_Panel->ResetInputState();
+    if (m_Panel) m_Panel->ResetInputState();
     m_Dragging = false;
     m_Pressed = false;
 }

@@ -29,8 +29,7 @@ ScrollPanel::ScrollPanel() : m_ScrollArea(new Sprite(0.0f, 0.0f)) {
 }
 
 ScrollPanel::~ScrollPanel() {
-    if (m_ScrollNode)
-        m_ScrollNode->DetachPanel();
+    if (m_ScrollNode) m_ScrollNode->DetachPanel();
     m_ScrollNode = nullptr;
     m_HorizontalScroll = nullptr;
     m_VerticalScroll = nullptr;
@@ -41,18 +40,14 @@ ScrollPanel::~ScrollPanel() {
 // Content and size
 
 void ScrollPanel::AddContent(const SmartPtr<GameNode>& node) {
-    if (!node)
-        return;
+    if (!node) return;
     m_ScrollArea->AddChildShared(node);
     auto* sprite = dynamic_cast<Sprite*>(node.Get());
-    if (!sprite)
-        return;
+    if (!sprite) return;
     const float right = sprite->GetX() - sprite->GetAnchor().x + sprite->GetWidth();
-    if (right > m_ScrollArea->GetWidth())
-        m_ScrollArea->SetWidth(right);
+    if (right > m_ScrollArea->GetWidth()) m_ScrollArea->SetWidth(right);
     const float bottom = sprite->GetY() - sprite->GetAnchor().y + sprite->GetHeight();
-    if (bottom > m_ScrollArea->GetHeight())
-        m_ScrollArea->SetHeight(bottom);
+    if (bottom > m_ScrollArea->GetHeight()) m_ScrollArea->SetHeight(bottom);
 }
 
 void ScrollPanel::SetScrollAreaWidth(float width) { m_ScrollArea->SetWidth(width); }
@@ -72,28 +67,24 @@ void ScrollPanel::SetVisibleWidth(float width) {
 }
 
 void ScrollPanel::SetWidth(float width) {
-    if (m_HorizontalScroll)
-        width = std::max(width, m_HorizontalScroll->GetTotalWidth());
+    if (m_HorizontalScroll) width = std::max(width, m_HorizontalScroll->GetTotalWidth());
     if (m_VerticalScroll) {
         width = std::max(width, m_VerticalScroll->GetWidth());
         m_VerticalScroll->SetX(width - m_VerticalScroll->GetWidth());
     }
     Sprite::SetSize(width, GetHeight());
-    if (GetVisibleWidth() > m_ScrollArea->GetWidth())
-        m_ScrollArea->SetWidth(GetVisibleWidth());
+    if (GetVisibleWidth() > m_ScrollArea->GetWidth()) m_ScrollArea->SetWidth(GetVisibleWidth());
     UpdateContentClipping();
 }
 
 void ScrollPanel::SetHeight(float height) {
-    if (m_VerticalScroll)
-        height = std::max(height, m_VerticalScroll->GetTotalHeight());
+    if (m_VerticalScroll) height = std::max(height, m_VerticalScroll->GetTotalHeight());
     if (m_HorizontalScroll) {
         height = std::max(height, m_HorizontalScroll->GetHeight());
         m_HorizontalScroll->SetY(height - m_HorizontalScroll->GetHeight());
     }
     Sprite::SetSize(GetWidth(), height);
-    if (GetVisibleHeight() > m_ScrollArea->GetHeight())
-        m_ScrollArea->SetHeight(GetVisibleHeight());
+    if (GetVisibleHeight() > m_ScrollArea->GetHeight()) m_ScrollArea->SetHeight(GetVisibleHeight());
     UpdateContentClipping();
 }
 
@@ -153,8 +144,8 @@ void ScrollPanel::OnScrollY(Slider* bar) {
 
 void ScrollPanel::ScrollToFraction(float fraction, bool horizontal) {
     const float f = Clamp01(fraction);
-    const float overflow = horizontal ? m_ScrollArea->GetWidth() - GetVisibleWidth()
-                                      : m_ScrollArea->GetHeight() - GetVisibleHeight();
+    const float overflow =
+        horizontal ? m_ScrollArea->GetWidth() - GetVisibleWidth() : m_ScrollArea->GetHeight() - GetVisibleHeight();
     const float position = overflow > 0.0f ? -(overflow * f) : 0.0f;
     if (horizontal)
         m_ScrollArea->SetX(position);
@@ -162,8 +153,7 @@ void ScrollPanel::ScrollToFraction(float fraction, bool horizontal) {
         m_ScrollArea->SetY(position);
     // Hold the bar: its value event may replace it.
     SmartPtr<Slider> bar = horizontal ? m_HorizontalScroll : m_VerticalScroll;
-    if (bar)
-        bar->SetValue(f);
+    if (bar) bar->SetValue(f);
 }
 
 void ScrollPanel::SetHorizontalScroll(const SmartPtr<Slider>& bar) { SetScrollBar(m_HorizontalScroll, bar, true); }
@@ -171,11 +161,9 @@ void ScrollPanel::SetHorizontalScroll(const SmartPtr<Slider>& bar) { SetScrollBa
 void ScrollPanel::SetVerticalScroll(const SmartPtr<Slider>& bar) { SetScrollBar(m_VerticalScroll, bar, false); }
 
 void ScrollPanel::SetScrollBar(SmartPtr<Slider>& slot, const SmartPtr<Slider>& bar, bool horizontal) {
-    if (slot && slot != bar)
-        slot->SetObsolete(true);
+    if (slot && slot != bar) slot->SetObsolete(true);
     slot = bar;
-    if (!bar)
-        return;
+    if (!bar) return;
     AddChildShared(bar);
     if (Button* decrease = bar->GetDecreaseButton()) {
         if (horizontal)
@@ -194,13 +182,11 @@ void ScrollPanel::SetScrollBar(SmartPtr<Slider>& slot, const SmartPtr<Slider>& b
             horizontal ? panel->OnScrollX(scrolled.Get()) : panel->OnScrollY(scrolled.Get());
         });
     }
-    if ((horizontal ? bar->GetMaxPos().x : bar->GetMaxPos().y) == 0.0f)
-        bar->FitRangeToKnob();
+    if ((horizontal ? bar->GetMaxPos().x : bar->GetMaxPos().y) == 0.0f) bar->FitRangeToKnob();
 }
 
 void ScrollPanel::CreateScrollNode(bool horizontal) {
-    if (!m_ScrollNode)
-        m_ScrollNode = new ScrollNode(this, horizontal);
+    if (!m_ScrollNode) m_ScrollNode = new ScrollNode(this, horizontal);
     AddChildShared(m_ScrollNode);
 }
 
@@ -234,17 +220,14 @@ void ScrollPanel::Setup(const LuaVar& description) {
         if (components.IsTable()) {
             for (LuaTableIterator it(components); !it.AtEnd(); it.Next()) {
                 SmartPtr<GameNode> node;
-                if (NodeFromLuaValue(it.Value(), node) == LuaNodeSource::kDescription)
-                    AddContent(node);
+                if (NodeFromLuaValue(it.Value(), node) == LuaNodeSource::kDescription) AddContent(node);
             }
         }
     }
     // Both bars are fitted here, so a vertical bar given before its knob is
     // fitted as well.
-    if (m_HorizontalScroll && m_HorizontalScroll->GetMaxPos().x == 0.0f)
-        m_HorizontalScroll->FitRangeToKnob();
-    if (m_VerticalScroll && m_VerticalScroll->GetMaxPos().y == 0.0f)
-        m_VerticalScroll->FitRangeToKnob();
+    if (m_HorizontalScroll && m_HorizontalScroll->GetMaxPos().x == 0.0f) m_HorizontalScroll->FitRangeToKnob();
+    if (m_VerticalScroll && m_VerticalScroll->GetMaxPos().y == 0.0f) m_VerticalScroll->FitRangeToKnob();
     SetWidth(GetWidth());
     SetHeight(GetHeight());
 }
@@ -272,16 +255,18 @@ void ScrollPanel::RegisterLuaMethods(LuaVar& classTable) {
     auto sliderTable = [](ScrollPanel* self, Slider* bar) -> LuaVar {
         return bar ? bar->GetTable() : LuaVar(self->GetTable().GetState());
     };
-    bind.Property("horizontalScroll",
-                  [sliderTable](ScrollPanel* self) { return sliderTable(self, self->GetHorizontalScroll()); },
-                  [slider](ScrollPanel* self, const LuaVar& value) { self->SetHorizontalScroll(slider(value)); });
-    bind.Property("verticalScroll",
-                  [sliderTable](ScrollPanel* self) { return sliderTable(self, self->GetVerticalScroll()); },
-                  [slider](ScrollPanel* self, const LuaVar& value) { self->SetVerticalScroll(slider(value)); });
-    bind.Property("scrollLockX", [](ScrollPanel* self) { return self->GetScrollLockX(); },
-                  [](ScrollPanel* self, bool on) { self->SetScrollLockX(on); });
-    bind.Property("scrollLockY", [](ScrollPanel* self) { return self->GetScrollLockY(); },
-                  [](ScrollPanel* self, bool on) { self->SetScrollLockY(on); });
+    bind.Property(
+        "horizontalScroll", [sliderTable](ScrollPanel* self) { return sliderTable(self, self->GetHorizontalScroll()); },
+        [slider](ScrollPanel* self, const LuaVar& value) { self->SetHorizontalScroll(slider(value)); });
+    bind.Property(
+        "verticalScroll", [sliderTable](ScrollPanel* self) { return sliderTable(self, self->GetVerticalScroll()); },
+        [slider](ScrollPanel* self, const LuaVar& value) { self->SetVerticalScroll(slider(value)); });
+    bind.Property(
+        "scrollLockX", [](ScrollPanel* self) { return self->GetScrollLockX(); },
+        [](ScrollPanel* self, bool on) { self->SetScrollLockX(on); });
+    bind.Property(
+        "scrollLockY", [](ScrollPanel* self) { return self->GetScrollLockY(); },
+        [](ScrollPanel* self, bool on) { self->SetScrollLockY(on); });
     bind.Setter("doContentClippingLeftRight",
                 [](ScrollPanel* self, bool on) { self->SetContentClippingLeftRight(on); });
     bind.Setter("doContentClippingTopBottom",

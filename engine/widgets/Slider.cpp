@@ -5,8 +5,8 @@
 #include "engine/framework/MouseMessageData.h"
 #include "engine/math/AnchorPoint.h"
 #include "engine/math/MathUtil.h"
-#include "engine/script/LuaObject.h"
 #include "engine/script/LuaMethodProperty.h"
+#include "engine/script/LuaObject.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
 #include "engine/widgets/LuaNodeValue.h"
@@ -24,8 +24,7 @@ constexpr int kAnchorRight = 5;
 constexpr int kAnchorBottom = 7;
 
 void Discard(SmartPtr<Button>& button) {
-    if (button)
-        button->SetObsolete(true);
+    if (button) button->SetObsolete(true);
     button = nullptr;
 }
 
@@ -55,8 +54,7 @@ void Slider::SetValue(float value) {
     const float old = m_Value;
     m_Value = value;
     PlaceKnob();
-    if (!(value == old))
-        FireEvent("valueChanged");
+    if (!(value == old)) FireEvent("valueChanged");
 }
 
 void Slider::SetMinValue(float value) {
@@ -70,12 +68,10 @@ void Slider::SetMaxValue(float value) {
 }
 
 void Slider::SetEnabled(bool enabled) {
-    if (enabled == m_Enabled)
-        return;
+    if (enabled == m_Enabled) return;
     m_Enabled = enabled;
     for (Button* button : {m_Button.Get(), m_IncreaseButton.Get(), m_DecreaseButton.Get()})
-        if (button)
-            button->SetEnabled(enabled);
+        if (button) button->SetEnabled(enabled);
 }
 
 void Slider::StepDown() { SetValue(std::max(m_MinValue, m_Value - (m_MaxValue - m_MinValue) / 10.0f)); }
@@ -160,17 +156,15 @@ void Slider::SetButtonOfRole(Role role, const LuaVar& value) {
     SmartPtr<Button> made;
     if (NodeFromLuaValue(value, made) == LuaNodeSource::kNothing && value.IsString()) {
         made = new Button(0.0f, 0.0f, GetImageResource(value.ToString()));
-        if (role == Role::kKnob)
-            made->SetAnchorKind(kAnchorCenter);
+        if (role == Role::kKnob) made->SetAnchorKind(kAnchorCenter);
     }
 
-    SmartPtr<Button>& slot =
-        role == Role::kKnob ? m_Button : role == Role::kIncrease ? m_IncreaseButton : m_DecreaseButton;
-    if (slot != made)
-        Discard(slot);
+    SmartPtr<Button>& slot = role == Role::kKnob       ? m_Button
+                             : role == Role::kIncrease ? m_IncreaseButton
+                                                       : m_DecreaseButton;
+    if (slot != made) Discard(slot);
     slot = made;
-    if (!made)
-        return;
+    if (!made) return;
     if (role == Role::kKnob) {
         m_KnobHolder->AddChildShared(made);
         made->SetSelfInputActive(false);
@@ -183,8 +177,7 @@ void Slider::SetButtonOfRole(Role role, const LuaVar& value) {
         WeakPtr<Slider> self(this);
         const bool up = role == Role::kIncrease;
         table["onClick"].BindFunction([self, up]() {
-            if (SmartPtr<Slider> slider = self.Lock())
-                up ? slider->StepUp() : slider->StepDown();
+            if (SmartPtr<Slider> slider = self.Lock()) up ? slider->StepUp() : slider->StepDown();
         });
     }
     LayoutButtons();
@@ -197,16 +190,13 @@ void Slider::CallHook(const char* name) {
     const LuaVar& table = GetTable();
     if (!table.IsTable()) return;
     const LuaVar hook = table.Get(name);
-    if (hook.IsCallable())
-        hook.Call(table);
+    if (hook.IsCallable()) hook.Call(table);
 }
 
 bool Slider::OnMouseLeftDown(const MouseMessageData& mouse) {
-    if (!m_Button || !m_Enabled)
-        return false;
+    if (!m_Button || !m_Enabled) return false;
     const bool onKnob = m_Button->IsInside(mouse.x, mouse.y);
-    if (!onKnob && !Sprite::IsInside(mouse.x, mouse.y))
-        return false;
+    if (!onKnob && !Sprite::IsInside(mouse.x, mouse.y)) return false;
     m_GrabOffset = GetScreenLocation();
     if (onKnob) {
         const Pointf holder = m_KnobHolder->GetScreenLocation();
@@ -221,8 +211,7 @@ bool Slider::OnMouseLeftDown(const MouseMessageData& mouse) {
 }
 
 bool Slider::OnMouseMove(const MouseMessageData& mouse) {
-    if (!m_Enabled || !m_Button)
-        return false;
+    if (!m_Enabled || !m_Button) return false;
     if (m_Button->GetState() & Button::kPressed)
         DragTo(mouse.x, mouse.y);
     else
@@ -231,8 +220,7 @@ bool Slider::OnMouseMove(const MouseMessageData& mouse) {
 }
 
 bool Slider::OnMouseLeftUp(const MouseMessageData& mouse) {
-    if (!m_Button)
-        return false;
+    if (!m_Button) return false;
     SmartPtr<Button> knob = m_Button;
     const bool onKnob = knob->IsInside(mouse.x, mouse.y);
     bool taken = false;
@@ -247,16 +235,14 @@ bool Slider::OnMouseLeftUp(const MouseMessageData& mouse) {
 
 void Slider::ResetInputState() {
     for (Button* button : {m_Button.Get(), m_IncreaseButton.Get(), m_DecreaseButton.Get()})
-        if (button)
-            button->ResetInputState();
+        if (button) button->ResetInputState();
 }
 
 // ---------------------------------------------------------------------------
 // Description
 
 void Slider::Setup(const LuaVar& description) {
-    if (!m_KnobHolder->GetParent())
-        AddChildShared(m_KnobHolder);
+    if (!m_KnobHolder->GetParent()) AddChildShared(m_KnobHolder);
     if (description.IsTable()) {
         description.TryGetBool("vertical", m_Vertical);
         description.TryGetFloat("minX", m_MinPos.x);

@@ -113,7 +113,9 @@ Pointf Sprite::GetLocalCenter() const {
     return Pointf(GetWidth() * 0.5f - m_anchor.x, GetHeight() * 0.5f - m_anchor.y);
 }
 
-Pointf Sprite::GetScaledTopLeft() const { return Pointf(GetX() - m_anchor.x * m_scaleX, GetY() - m_anchor.y * m_scaleY); }
+Pointf Sprite::GetScaledTopLeft() const {
+    return Pointf(GetX() - m_anchor.x * m_scaleX, GetY() - m_anchor.y * m_scaleY);
+}
 
 Pointf Sprite::GetScaledCenter() const {
     return Pointf(GetX() + (GetWidth() * 0.5f - m_anchor.x) * m_scaleX,
@@ -165,8 +167,8 @@ void Sprite::StretchToSize(float width, float height) {
     ResolveAnchors();
     const int fw = GetImageFrameWidth();
     const int fh = GetImageFrameHeight();
-    SetTileRect(Rectf(0.0f, 0.0f, width / static_cast<float>(fw != 0 ? fw : 1),
-                      height / static_cast<float>(fh != 0 ? fh : 1)));
+    SetTileRect(
+        Rectf(0.0f, 0.0f, width / static_cast<float>(fw != 0 ? fw : 1), height / static_cast<float>(fh != 0 ? fh : 1)));
 }
 
 void Sprite::SizeToFrame() {
@@ -327,8 +329,7 @@ void Sprite::SetImage(const std::shared_ptr<Image>& image) {
 void Sprite::SetImageFrame(const std::shared_ptr<ImageFrame>& frame) {
     if (frame == m_imageFrame) return;
     GraphicsSettings::SetImageFrame(frame);
-    if (m_AutoSize)
-        SetSize(static_cast<float>(GetImageFrameWidth()), static_cast<float>(GetImageFrameHeight()));
+    if (m_AutoSize) SetSize(static_cast<float>(GetImageFrameWidth()), static_cast<float>(GetImageFrameHeight()));
 }
 
 void Sprite::SetFrame(int32_t index) {
@@ -709,8 +710,8 @@ void Sprite::RegisterLuaMethods(LuaVar& classTable) {
     method("setSkew", &KX::SetSkew, {"skew"}, {});
     method("setSkewX", [](Sprite* s, float skew) { s->SetSkewX(skew); }, {"skewX"}, {});
     method("setSkewY", [](Sprite* s, float skew) { s->SetSkewY(skew); }, {"skewY"}, {});
-    method("setRotation", [](Sprite* s, float degrees) { s->SetRotation(degrees * kDegreesToRadians); },
-           {"rotation"}, {});
+    method("setRotation", [](Sprite* s, float degrees) { s->SetRotation(degrees * kDegreesToRadians); }, {"rotation"},
+           {});
     method("setAnchor",
            [](Sprite* s, const LuaVar& value) {
                AnchorPoint anchor;
@@ -788,8 +789,8 @@ void Sprite::RegisterLuaMethods(LuaVar& classTable) {
            [](Sprite* s) { return SpriteLua::FrameToLua(s->GetTable().GetState(), s->GetImageFrame()); }, {},
            {"imageFrame"});
     method("getTooltip", [](Sprite* s) { return s->GetTooltip(); }, {}, {"tooltip"});
-    method("getBlendMode", [](Sprite* s) { return OptionName(kBlendModeNames, kBlendModeCount, s->GetBlendMode()); }, {},
-           {"blendMode"});
+    method("getBlendMode", [](Sprite* s) { return OptionName(kBlendModeNames, kBlendModeCount, s->GetBlendMode()); },
+           {}, {"blendMode"});
     method("getDrawStyle", [](Sprite* s) { return OptionName(kDrawKindNames, kDrawKindCount, s->GetDrawKind()); }, {},
            {"drawStyle"});
     method("getresetFrameOnSetImage", [](Sprite* s) { return s->GetResetFrameOnSetImage(); }, {},

@@ -164,9 +164,9 @@ bool ReadAxes(const Builder& b, const AxisKeys& keys, float& x, float& y, bool& 
 }
 
 void Scale(Builder& b, bool relative) {
-    const AxisKeys keys = relative ? AxisKeys{"rScale|rscale", "rScaleX|rScalex|rscaleX|rscalex",
-                                              "rScaleY|rScaley|rscaleY|rscaley"}
-                                   : AxisKeys{"scale", "scaleX|scalex", "scaleY|scaley"};
+    const AxisKeys keys =
+        relative ? AxisKeys{"rScale|rscale", "rScaleX|rScalex|rscaleX|rscalex", "rScaleY|rScaley|rscaleY|rscaley"}
+                 : AxisKeys{"scale", "scaleX|scalex", "scaleY|scaley"};
     float x = relative ? 1.0f : b.sprite.GetScaleX();
     float y = relative ? 1.0f : b.sprite.GetScaleY();
     bool changeX = false, changeY = false;

@@ -20,10 +20,10 @@ namespace SpriteLua {
 
 // What a Lua value holds where an engine object is expected.
 enum class ObjectValue {
-    kNone,     // not a light userdata, nor a table whose "__cpp" is one
-    kNull,     // the null pointer
-    kFound,    // an object of the asked type
-    kOther,    // a pointer, but not to a live object of the asked type
+    kNone,   // not a light userdata, nor a table whose "__cpp" is one
+    kNull,   // the null pointer
+    kFound,  // an object of the asked type
+    kOther,  // a pointer, but not to a live object of the asked type
 };
 
 // The object as a light userdata on the state (nil for none).

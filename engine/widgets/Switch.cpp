@@ -1,8 +1,8 @@
 #include "engine/widgets/Switch.h"
 
 #include "engine/framework/MouseMessageData.h"
-#include "engine/script/LuaObject.h"
 #include "engine/script/LuaMethodProperty.h"
+#include "engine/script/LuaObject.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
 
@@ -13,28 +13,23 @@ Switch::Switch(float x, float y, const std::shared_ptr<Image>& image) : Button(x
 Switch::~Switch() { m_ExtraSprite = nullptr; }
 
 void Switch::SetChecked(bool checked) {
-    if (checked == IsChecked())
-        return;
+    if (checked == IsChecked()) return;
     SmartPtr<GameNode> hold = HoldIfOwned(this);
     if (checked && IsGrouped() && GetParent()) {
         GameNode* top = GetParent();
-        while (top->GetParent())
-            top = top->GetParent();
+        while (top->GetParent()) top = top->GetParent();
         GameNode::VisitTree(top, [this](GameNode* node) {
             auto* other = dynamic_cast<Switch*>(node);
-            if (other && other != this && other->m_Group == m_Group)
-                other->SetChecked(false);
+            if (other && other != this && other->m_Group == m_Group) other->SetChecked(false);
             return eTraverseContinue;
         });
     }
     SetStateFlag(kChecked, checked);
-    if (GetTable().IsTable())
-        FireEvent("checkedChanged");
+    if (GetTable().IsTable()) FireEvent("checkedChanged");
 }
 
 bool Switch::IsInside(float x, float y) {
-    if (m_ExtraSprite && m_ExtraSprite->IsInside(x, y))
-        return true;
+    if (m_ExtraSprite && m_ExtraSprite->IsInside(x, y)) return true;
     return Button::IsInside(x, y);
 }
 
@@ -48,8 +43,7 @@ void Switch::UpdateFrameToInputState() {
         const int32_t base = IsGrouped() && !m_ReactWhenChecked ? 0 : GetFrame();
         SetFrame(base + count / 2);
     }
-    if (!image || count <= 1)
-        SetCurrentFeedbackAlpha(1.0f);
+    if (!image || count <= 1) SetCurrentFeedbackAlpha(1.0f);
 }
 
 bool Switch::OnMouseLeftUp(const MouseMessageData& mouse) {
@@ -88,8 +82,7 @@ void Switch::SetExtraLabel(const LuaVar& value) {
             m_ExtraSprite = sprite;
         return;
     }
-    if (!value.IsString())
-        return;
+    if (!value.IsString()) return;
     const utf8string name = value.ToString();
     for (const GameNode* scope = this; scope; scope = scope->GetParent()) {
         if (GameNode* found = scope->FindChild(name, true)) {
@@ -101,37 +94,28 @@ void Switch::SetExtraLabel(const LuaVar& value) {
 
 void Switch::Setup(const LuaVar& description) {
     Button::Setup(description);
-    if (!description.IsTable())
-        return;
+    if (!description.IsTable()) return;
     float group = 0.0f;
-    if (description.TryGetFloat("group", group))
-        SetGroup(static_cast<int32_t>(group));
+    if (description.TryGetFloat("group", group)) SetGroup(static_cast<int32_t>(group));
     bool checked = false;
-    if (description.TryGetBool("checked", checked))
-        SetChecked(checked);
+    if (description.TryGetBool("checked", checked)) SetChecked(checked);
     utf8string sound;
-    if (description.TryGetString("onSound", sound))
-        SetSound("on", sound);
-    if (description.TryGetString("offSound", sound))
-        SetSound("off", sound);
+    if (description.TryGetString("onSound", sound)) SetSound("on", sound);
+    if (description.TryGetString("offSound", sound)) SetSound("off", sound);
 }
 
 void Switch::Describe(LuaVar& description) {
     Button::Describe(description);
-    if (!description.IsTable())
-        return;
+    if (!description.IsTable()) return;
     // Every group but "none" is written, so group 0 survives a round trip.
-    if (IsGrouped())
-        description["group"] = m_Group;
-    if (IsChecked())
-        description["checked"] = true;
+    if (IsGrouped()) description["group"] = m_Group;
+    if (IsChecked()) description["checked"] = true;
 }
 
 void Switch::Reset() {
     Button::Reset();
     m_Group = kUngrouped;
-    if (m_ExtraSprite)
-        m_ExtraSprite->SetObsolete(true);
+    if (m_ExtraSprite) m_ExtraSprite->SetObsolete(true);
     m_ExtraSprite = nullptr;
 }
 

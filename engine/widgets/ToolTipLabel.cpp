@@ -16,11 +16,9 @@ ToolTipLabel::ToolTipLabel() : Label(utf8string(), 0.0f, 0.0f), m_MaxWidth(GetMa
 ToolTipLabel::~ToolTipLabel() = default;
 
 void ToolTipLabel::SetTooltip(const utf8string& text) {
-    if (m_MaxWidth > 0.0f)
-        SetMaxWidth(m_MaxWidth);
+    if (m_MaxWidth > 0.0f) SetMaxWidth(m_MaxWidth);
     SetText(text);
-    if (m_MaxWidth > 0.0f)
-        SetMaxWidth(GetWidth());
+    if (m_MaxWidth > 0.0f) SetMaxWidth(GetWidth());
 }
 
 void ToolTipLabel::Render(Graphics& graphics) {
@@ -39,18 +37,14 @@ void ToolTipLabel::Render(Graphics& graphics) {
 
 void ToolTipLabel::Setup(const LuaVar& description) {
     Label::Setup(description);
-    if (!description.IsTable())
-        return;
+    if (!description.IsTable()) return;
     const LuaVar background = description.Get("backgroundColor");
-    if (background.HasValue())
-        m_BackgroundColor.SetRGB(Color(background));
+    if (background.HasValue()) m_BackgroundColor.SetRGB(Color(background));
     const LuaVar border = description.Get("borderColor");
-    if (border.HasValue())
-        m_BorderColor.SetRGB(Color(border));
+    if (border.HasValue()) m_BorderColor.SetRGB(Color(border));
     description.TryGetFloat("padding", m_Padding);
     description.TryGetFloat("maxWidth", m_MaxWidth);
-    if (GetMaxWidth() > 0.0f && m_MaxWidth != 0.0f)
-        SetWrapStyle(eWrapWord);
+    if (GetMaxWidth() > 0.0f && m_MaxWidth != 0.0f) SetWrapStyle(eWrapWord);
 }
 
 void ToolTipLabel::RegisterLuaClass(LuaState* state) {

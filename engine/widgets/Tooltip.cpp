@@ -42,17 +42,14 @@ Tooltip::Tooltip(const WeakPtr<GameNode>& root, int showDelayMs, int removeDelay
       m_UnitSize(&ApplicationUnitSize) {}
 
 Tooltip::~Tooltip() {
-    if (m_Label)
-        m_Label->SetObsolete(true);
+    if (m_Label) m_Label->SetObsolete(true);
     m_Label = nullptr;
 }
 
 void Tooltip::JoinApplication(const std::shared_ptr<Tooltip>& tooltip) {
     Application* application = Application::GetMain();
-    if (!tooltip || !application)
-        return;
-    if (const auto& tasks = application->GetTaskManager())
-        tasks->AddTask(tooltip);
+    if (!tooltip || !application) return;
+    if (const auto& tasks = application->GetTaskManager()) tasks->AddTask(tooltip);
     application->AddListener(tooltip.get());
 }
 
@@ -63,23 +60,20 @@ void Tooltip::Start() { AttachLabel(); }
 
 void Tooltip::AttachLabel() {
     SmartPtr<GameNode> root = m_Root.Lock();
-    if (!root || !m_Label)
-        return;
+    if (!root || !m_Label) return;
     m_Label->SetVisible(false);
     root->AddChildShared(m_Label);
 }
 
 void Tooltip::Forget() {
-    if (m_Label)
-        m_Label->SetVisible(false);
+    if (m_Label) m_Label->SetVisible(false);
     m_Shown = nullptr;
 }
 
 Sprite* Tooltip::FindTooltipNode(GameNode* root) const {
     Sprite* candidate = nullptr;
     GameNode::VisitTree(root, [&](GameNode* node) {
-        if (node->IsObsolete() || !node->IsVisible())
-            return eTraverseSkipChildren;
+        if (node->IsObsolete() || !node->IsVisible()) return eTraverseSkipChildren;
         const bool dialog = dynamic_cast<Dialog*>(node) != nullptr;
         if (node->HasTooltip()) {
             if (node->IsInside(m_MousePosition.x, m_MousePosition.y))
@@ -117,13 +111,11 @@ void Tooltip::Update(int elapsedMs) {
         m_Label->SetTooltip(node->GetTooltip());
     } else if (m_ShowCountdown > 0) {
         m_ShowCountdown -= elapsedMs;
-        if (m_ShowCountdown <= 0)
-            PlaceLabel();
+        if (m_ShowCountdown <= 0) PlaceLabel();
     }
     const bool visible = m_ShowCountdown <= 0 && m_RemoveCountdown > 0;
     m_Label->SetVisible(visible);
-    if (visible)
-        m_RemoveCountdown -= elapsedMs;
+    if (visible) m_RemoveCountdown -= elapsedMs;
 }
 
 void Tooltip::PlaceLabel() {
@@ -138,12 +130,10 @@ void Tooltip::PlaceLabel() {
     if (y + h > unit.y) {
         x += kBesidePointer;
         y = my;
-        if (y + h > unit.y)
-            y = unit.y - h;
+        if (y + h > unit.y) y = unit.y - h;
         moved = true;
     }
-    if (x + w > unit.x)
-        x = moved ? mx - w - kGapLeftOfPointer : unit.x - w;
+    if (x + w > unit.x) x = moved ? mx - w - kGapLeftOfPointer : unit.x - w;
     m_Label->SetLocation(x, y);
 }
 
@@ -156,23 +146,19 @@ bool Tooltip::OnMouseMove(const MouseMessageData& mouse) {
 }
 
 void Tooltip::OnMessage(const Message& message) {
-    if (message.type != eMsgMouseMove)
-        return;
-    if (auto mouse = message.GetData<MouseMessageData>())
-        OnMouseMove(*mouse);
+    if (message.type != eMsgMouseMove) return;
+    if (auto mouse = message.GetData<MouseMessageData>()) OnMouseMove(*mouse);
 }
 
 void Tooltip::Setup(const LuaVar& description) {
     iInputListener::Setup(description);
-    if (!description.IsTable())
-        return;
+    if (!description.IsTable()) return;
     const LuaVar renderer = description.Get("renderer");
     if (renderer.IsTable()) {
         SmartPtr<Sprite> made;
         NodeFromLuaValue(renderer, made);
         if (made != m_Label) {
-            if (m_Label)
-                m_Label->SetObsolete(true);
+            if (m_Label) m_Label->SetObsolete(true);
             m_Label = made;
             AttachLabel();
         }

@@ -73,9 +73,7 @@ int iHitMask::TestPoint(int x, int y) const {
     return 0;
 }
 
-bool iHitMask::IsPointInside(float x, float y) const {
-    return TestPoint(TruncateToInt(x), TruncateToInt(y)) == 1;
-}
+bool iHitMask::IsPointInside(float x, float y) const { return TestPoint(TruncateToInt(x), TruncateToInt(y)) == 1; }
 
 void iHitMask::RegisterLuaMethods(LuaVar& classTable) {
     classTable.GetGettersTable()["hitMaskThreshold"].BindFunction(

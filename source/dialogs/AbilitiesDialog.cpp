@@ -75,8 +75,7 @@ void AbilitiesDialog::Setup(const KX::LuaVar& description) {
         for (int ability = 0; ability < kAbilityCount; ++ability) {
             const KX::utf8string name(std::string("bar_") + kAbilities[ability] + "_" + kMembers[member]);
             m_Bars[member][ability] = m_Panels[member] ? m_Panels[member]->FindChild<KX::Sprite>(name, true) : nullptr;
-            if (!m_Bars[member][ability])
-                KX_LOG_ERROR("AbilitiesDialog: the layout has no bar \"%s\"", name.c_str());
+            if (!m_Bars[member][ability]) KX_LOG_ERROR("AbilitiesDialog: the layout has no bar \"%s\"", name.c_str());
         }
     }
     if (auto* group = FindChild<KX::GameNode>(KX::utf8string("hud_score_group"), true))
@@ -127,7 +126,8 @@ void AbilitiesDialog::ReadLevels(int money) {
             KX::Sprite* bar = m_Bars[member][ability].Get();
             if (!bar) continue;
             for (int star = 1; star <= level; ++star)
-                if (auto* sprite = bar->FindChild<KX::Sprite>(KX::utf8string("star_full_" + std::to_string(star)), true))
+                if (auto* sprite =
+                        bar->FindChild<KX::Sprite>(KX::utf8string("star_full_" + std::to_string(star)), true))
                     sprite->SetVisible(true);
             if (level == kMaxLevel) continue;
             if (auto* price = bar->FindChild<KX::Label>(KX::utf8string("title2"), true))

@@ -1,7 +1,6 @@
 #include "source/dialogs/DialogSteps.h"
 
 #include "engine/framework/Application.h"
-#include "engine/widgets/Sprite.h"
 #include "engine/modifiers/ModifierAlpha.h"
 #include "engine/modifiers/ModifierDelay.h"
 #include "engine/modifiers/ModifierFunction.h"
@@ -10,6 +9,7 @@
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/SoundServices.h"
+#include "engine/widgets/Sprite.h"
 
 namespace DialogSteps {
 

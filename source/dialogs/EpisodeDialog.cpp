@@ -99,7 +99,8 @@ void EpisodeDialog::OnShow() {
     KX::Pointf titleCorner;
     if (m_Title) {
         titleCorner = TopLeftOf(*m_Title);
-        m_Title->SetClipRect(KX::Rectf(titleCorner.x, titleCorner.y - kTitleReach, 0.0f, m_Title->GetHeight() + kTitleSpan));
+        m_Title->SetClipRect(
+            KX::Rectf(titleCorner.x, titleCorner.y - kTitleReach, 0.0f, m_Title->GetHeight() + kTitleSpan));
     }
     std::shared_ptr<KX::ModifierFollow> trail;
     if (m_TrailEffect) {
@@ -117,7 +118,8 @@ void EpisodeDialog::OnShow() {
     std::shared_ptr<KX::ModifierGroup> group = KX::AnimTree::AddGroupToActiveScene(KX::utf8string("Episode Animation"));
     if (group) {
         const std::shared_ptr<KX::Modifier> opened = group->AtEnd(DialogSteps::Wait(kOpeningDelayMs));
-        opened->AtEnd(DialogSteps::Scale(this, m_EndScale, m_DialogDuration + kZoomExtraMs, KX::Easing(KX::EaseLinear, KX::EaseFlat)));
+        opened->AtEnd(DialogSteps::Scale(this, m_EndScale, m_DialogDuration + kZoomExtraMs,
+                                         KX::Easing(KX::EaseLinear, KX::EaseFlat)));
         opened->AtEnd(DialogSteps::MusicFade(0.5f, 200));
         if (m_TrailEffect && trail) {
             KX::ParticleEffect* effect = m_TrailEffect.Get();

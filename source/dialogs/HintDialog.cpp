@@ -47,7 +47,9 @@ struct ChildName {
 // Clamp(v, max) of the placement: nothing when not positive, at most max.
 float ClampExtent(float value, float max) { return value > 0.0f ? std::min(value, max) : 0.0f; }
 
-bool IsCorner(int pointerType) { return pointerType >= Description::PointerTopLeft && pointerType <= Description::PointerBottomRight; }
+bool IsCorner(int pointerType) {
+    return pointerType >= Description::PointerTopLeft && pointerType <= Description::PointerBottomRight;
+}
 
 void AddNeverShow(const KX::utf8string& hintId) {
     if (Player* player = GetCurrentGamePlayer()) player->SetNeverShowHint(hintId);
@@ -116,7 +118,8 @@ void HintDialog::Setup(const KX::LuaVar& description) {
 void HintDialog::SetDescription(const std::shared_ptr<HintDialogDescription>& description) {
     m_Description = description;
     if (!description) return;
-    const KX::utf8string& header = description->HasFlag(Description::ShowButton) ? hintTipTextId : hintInstructionTextId;
+    const KX::utf8string& header =
+        description->HasFlag(Description::ShowButton) ? hintTipTextId : hintInstructionTextId;
     if (m_TipHeaderLabel) m_TipHeaderLabel->SetText(TextOf(header));
     if (m_TipTextLabel) m_TipTextLabel->SetText(TextOf(description->hintId));
     if (Level* level = GetCurrentLevel()) {
@@ -157,7 +160,8 @@ void HintDialog::Close() {
     if (!GetCurrentLevel()) PlayCloseSound();
     MazDialog::Close();
     if (!description) return;
-    if (description->closeHook.HasValue() && !(description->closeHook.IsBoolean() && !description->closeHook.ToBoolean()))
+    if (description->closeHook.HasValue() &&
+        !(description->closeHook.IsBoolean() && !description->closeHook.ToBoolean()))
         description->closeHook.Call();
     if (description->onClosed) description->onClosed(KX::utf8string(description->hintId));
 }
@@ -178,7 +182,8 @@ void HintDialog::PlayCloseSound() {
 void HintDialog::Tick(int elapsedMs) {
     MazDialog::Tick(elapsedMs);
     m_ShownTime += elapsedMs;
-    if (KX::GameWindowAbstract* window = GetGameWindow()) m_CursorRequest.SetActive(WouldCloseAt(window->GetMousePosition()));
+    if (KX::GameWindowAbstract* window = GetGameWindow())
+        m_CursorRequest.SetActive(WouldCloseAt(window->GetMousePosition()));
     if (!m_Description || !m_Description->HasFlag(Description::DoSubjectTick)) return;
     // Copied: a subject's tick may change the description's list.
     const KX::KXVector<KX::WeakPtr<KX::Sprite>> subjects = m_Description->subjects;
@@ -322,7 +327,8 @@ void HintDialog::Layout() {
     MazDialog::Layout();
     if (!m_Description) return;
     if (KX::Application* application = KX::Application::GetMain()) {
-        if (const std::shared_ptr<KX::AnimTree>& tree = application->GetAnimTree()) tree->CancelAnimation(KX::utf8string(kArrowAnimation));
+        if (const std::shared_ptr<KX::AnimTree>& tree = application->GetAnimTree())
+            tree->CancelAnimation(KX::utf8string(kArrowAnimation));
     }
     SetWidth(originalWidth);
     SetHeight(originalHeight);
@@ -332,8 +338,7 @@ void HintDialog::Layout() {
     const float H = window ? window->GetUnitHeight() : kStandardHeight;
     const KX::Rectf area = ChoosePlacementArea(W, H);
     m_PlacementArea = area;
-    KX_LOG_INFO("Placing hint within: %.0f, %.0f %.0f, %.0f", area.x, area.y, area.width,
-                   area.height);
+    KX_LOG_INFO("Placing hint within: %.0f, %.0f %.0f, %.0f", area.x, area.y, area.width, area.height);
 
     float width = GetWidth();
     if (width > area.width) {
@@ -341,9 +346,9 @@ void HintDialog::Layout() {
         SetWidth(width);
     }
     if (m_TipTextLabel) m_TipTextLabel->SetMaxWidth(std::max(width - 200.0f, 1.0f));
-    for (KX::GameNode* node : {static_cast<KX::GameNode*>(m_TipHeaderLabel.Get()),
-                               static_cast<KX::GameNode*>(m_TipTextLabel.Get()),
-                               static_cast<KX::GameNode*>(m_OkButton.Get())})
+    for (KX::GameNode* node :
+         {static_cast<KX::GameNode*>(m_TipHeaderLabel.Get()), static_cast<KX::GameNode*>(m_TipTextLabel.Get()),
+          static_cast<KX::GameNode*>(m_OkButton.Get())})
         if (node) node->SetX(width / 2.0f);
     additionalOkButtonHeight = m_OkButton && m_OkButton->IsVisible() ? m_OkButton->GetHeight() + 20.0f : 0.0f;
 
@@ -392,12 +397,12 @@ void HintDialog::AnimateArrow(KX::Sprite* arrow, int pointerType) {
     std::printf("[HintDialog::AnimateArrow] Position %f %f\n", arrow->GetX(), arrow->GetY());
     if (!IsCorner(pointerType)) return;
     auto wave = std::make_shared<KX::ModifierLocationWave>(arrow->GetLocation(), kWaveAmplitude, kWaveAmplitude, 0.0f,
-                                                           kFullTurn, kWavePeriodMs,
-                                                           kWavePeriodMs, -1);
+                                                           kFullTurn, kWavePeriodMs, kWavePeriodMs, -1);
     wave->lineMode = true;
     // Along the down-right diagonal from the top-left and bottom-right
     // corners, along the up-right one from the other two.
-    wave->yFactor = pointerType == Description::PointerTopLeft || pointerType == Description::PointerBottomRight ? 1 : -1;
+    wave->yFactor =
+        pointerType == Description::PointerTopLeft || pointerType == Description::PointerBottomRight ? 1 : -1;
     wave->SetClient(arrow);
     if (const std::shared_ptr<KX::ModifierGroup> group = Effects::NewAnimationGroup(KX::utf8string(kArrowAnimation)))
         group->Also(wave);
@@ -444,8 +449,7 @@ void HintDialog::RegisterLuaClass(KX::LuaState* state) {
     };
     for (const Text& text : kTexts) {
         KX::utf8string HintDialog::*member = text.member;
-        both(text.property, text.method,
-             [member](HintDialog* d, const KX::utf8string& value) { d->*member = value; });
+        both(text.property, text.method, [member](HintDialog* d, const KX::utf8string& value) { d->*member = value; });
     }
     both("darkenBackground", "setDarkenBackground", [](HintDialog* d, bool value) { d->darkenBackground = value; });
     struct Point {

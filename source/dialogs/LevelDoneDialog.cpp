@@ -86,7 +86,8 @@ float InverseLerp(float a, float b, float v) { return b == a ? 1.0f : (v - a) / 
 KX::Pointf UnitSize() {
     KX::Application* application = KX::Application::GetMain();
     const auto& window = application ? application->GetGameWindow() : nullptr;
-    return window ? KX::Pointf(window->GetUnitWidth(), window->GetUnitHeight()) : KX::Pointf(MazDialog::kStandardWidth, MazDialog::kStandardHeight);
+    return window ? KX::Pointf(window->GetUnitWidth(), window->GetUnitHeight())
+                  : KX::Pointf(MazDialog::kStandardWidth, MazDialog::kStandardHeight);
 }
 
 std::shared_ptr<KX::ModifierGroup> NewGroup() { return Effects::NewAnimationGroup(KX::utf8string()); }
@@ -319,7 +320,8 @@ void LevelDoneDialog::OnShow() {
     ShowNode(m_Mouse.Get(), false);
     EpisodesConfig* config = EpisodesConfig::Current();
     if (challenge) {
-        for (KX::Sprite* node : {m_ChallengeCheck.Get(), m_ChallengeCheckEmpty.Get(), m_Mouse.Get(), m_MouseEmpty.Get()})
+        for (KX::Sprite* node :
+             {m_ChallengeCheck.Get(), m_ChallengeCheckEmpty.Get(), m_Mouse.Get(), m_MouseEmpty.Get()})
             if (node) node->SetObsolete(true);
     } else {
         const bool event = config && config->IsEventShift(episode, shift);
@@ -356,8 +358,8 @@ void LevelDoneDialog::OnShow() {
             prevX = StarX(i);
             continue;
         }
-        m_TrailTargetX = prevX + (StarX(i) - prevX) * InverseLerp(prevScore, static_cast<float>(threshold),
-                                                                  static_cast<float>(score));
+        m_TrailTargetX = prevX + (StarX(i) - prevX) *
+                                     InverseLerp(prevScore, static_cast<float>(threshold), static_cast<float>(score));
         allReached = false;
         break;
     }
@@ -382,8 +384,10 @@ void LevelDoneDialog::OnShow() {
     if (m_Bar) m_Bar->SetClipRect(KX::Rectf(0.0f, -1000.0f, 0.0f, 3000.0f));
 
     if (challenge) {
-        const std::shared_ptr<KX::Image> diamond = KX::GetImageResource(KX::utf8string("diamond_little:shift_start_ui"));
-        if (auto* coin = m_MoneyContainer ? m_MoneyContainer->FindChild<KX::Sprite>(KX::utf8string("money_coin"), true) : nullptr) {
+        const std::shared_ptr<KX::Image> diamond =
+            KX::GetImageResource(KX::utf8string("diamond_little:shift_start_ui"));
+        if (auto* coin = m_MoneyContainer ? m_MoneyContainer->FindChild<KX::Sprite>(KX::utf8string("money_coin"), true)
+                                          : nullptr) {
             coin->SetImage(diamond);
             coin->SetX(-180.0f);
         }
@@ -393,10 +397,13 @@ void LevelDoneDialog::OnShow() {
         }
         for (int i = 1; i <= kStarCount; ++i) {
             const std::string n = std::to_string(i);
-            auto* box = m_ScoreWindow ? m_ScoreWindow->FindChild<KX::Sprite>(KX::utf8string(("score" + n + "_counter").c_str()), true) : nullptr;
+            auto* box = m_ScoreWindow ? m_ScoreWindow->FindChild<KX::Sprite>(
+                                            KX::utf8string(("score" + n + "_counter").c_str()), true)
+                                      : nullptr;
             if (!box) continue;
             box->SetWidth(150.0f);
-            if (auto* coin = box->FindChild<KX::Sprite>(KX::utf8string(("star" + n + "_coin").c_str()), true)) coin->SetImage(diamond);
+            if (auto* coin = box->FindChild<KX::Sprite>(KX::utf8string(("star" + n + "_coin").c_str()), true))
+                coin->SetImage(diamond);
         }
     } else if (m_MoneyContainer) {
         ShowNode(m_MoneyContainer->FindChild(KX::utf8string("money_coin"), true), false);
@@ -420,11 +427,13 @@ void LevelDoneDialog::BuildFailedButtons() {
             caption->SetLayerColor(KX::Color(kCaptionWhite), 0);
             caption->SetLayerColor(KX::Color(look.outline), 1);
         }
-        if (const std::shared_ptr<KX::Image> image = KX::GetImageResource(KX::utf8string(look.image))) look.button->SetImage(image);
+        if (const std::shared_ptr<KX::Image> image = KX::GetImageResource(KX::utf8string(look.image)))
+            look.button->SetImage(image);
         look.button->SetX(look.x);
         look.button->SetWidth(400.0f);
     }
-    if (m_ContinueButton && m_ContinueButton->GetLabel()) m_ContinueButton->GetLabel()->SetTextId(KX::utf8string("BUTTON_MAP"));
+    if (m_ContinueButton && m_ContinueButton->GetLabel())
+        m_ContinueButton->GetLabel()->SetTextId(KX::utf8string("BUTTON_MAP"));
 }
 
 void LevelDoneDialog::StartMusicAndResult(const std::shared_ptr<KX::ModifierGroup>& group) {
@@ -433,10 +442,9 @@ void LevelDoneDialog::StartMusicAndResult(const std::shared_ptr<KX::ModifierGrou
     KX::utf8string sound;
     const KX::LuaVar windowTable = m_ScoreWindow ? m_ScoreWindow->GetTable() : KX::LuaVar();
     if (Passed()) {
-        const KX::LuaVar jingle =
-            DoneGlobal("endLevelJingle")
-                .Get(("rest" + std::to_string(m_EndLevelInfo->m_Episode)).c_str())
-                .Get(("day" + std::to_string(m_EndLevelInfo->m_Shift)).c_str());
+        const KX::LuaVar jingle = DoneGlobal("endLevelJingle")
+                                      .Get(("rest" + std::to_string(m_EndLevelInfo->m_Episode)).c_str())
+                                      .Get(("day" + std::to_string(m_EndLevelInfo->m_Shift)).c_str());
         sound = jingle.IsTable() ? StringKey(jingle, "sound") : StringKey(windowTable, "completedSound");
     } else {
         sound = StringKey(windowTable, "failedSound");
@@ -462,13 +470,15 @@ void LevelDoneDialog::StartEntrance(const std::shared_ptr<KX::ModifierGroup>& gr
         if (m_Header) chain->Also(DialogSteps::MoveXTo(m_Header.Get(), leg.headerX, leg.ms, easing));
     }
     KX::WeakPtr<LevelDoneDialog> self(this);
-    chain->AtEnd(KX::CreateFunctionModifier(static_cast<KX::BaseObject*>(this), [self] {
-             KX::SmartPtr<LevelDoneDialog> dialog = self.Lock();
-             if (!dialog || dialog->m_Left) return;
-             dialog->m_Counting = true;
-             dialog->SetSelfInputActive(true);
-             dialog->SetChildrenInputActive(true);
-         }))
+    chain
+        ->AtEnd(KX::CreateFunctionModifier(static_cast<KX::BaseObject*>(this),
+                                           [self] {
+                                               KX::SmartPtr<LevelDoneDialog> dialog = self.Lock();
+                                               if (!dialog || dialog->m_Left) return;
+                                               dialog->m_Counting = true;
+                                               dialog->SetSelfInputActive(true);
+                                               dialog->SetChildrenInputActive(true);
+                                           }))
         ->AtEnd(DialogSteps::Wait(3500))
         ->AtEnd(DialogSteps::MusicFade(1.0f, 1500));
 }
@@ -518,7 +528,9 @@ float LevelDoneDialog::BarLeft() const {
 float LevelDoneDialog::BarRight() const { return BarLeft() + (m_Bar ? m_Bar->GetWidth() : 0.0f); }
 
 // A star's mark in the bar's own coordinates, as the card opened.
-float LevelDoneDialog::StarX(int index) const { return index >= 0 && index < kStarCount ? m_StarMarkX[index] : BarRight(); }
+float LevelDoneDialog::StarX(int index) const {
+    return index >= 0 && index < kStarCount ? m_StarMarkX[index] : BarRight();
+}
 
 void LevelDoneDialog::TakeStarMarks() {
     for (int i = 0; i < kStarCount; ++i) {
@@ -668,14 +680,17 @@ void LevelDoneDialog::PresentStar(int index) {
         auto* effect = star->FindChild<KX::Sprite>(KX::utf8string(turn.name), true);
         if (!effect) continue;
         effect->SetVisible(true);
-        auto rotation = std::make_shared<KX::ModifierRotation>(0.0f, turn.clockwise ? kTwoPi : -kTwoPi, turn.ms, KX::Easing());
+        auto rotation =
+            std::make_shared<KX::ModifierRotation>(0.0f, turn.clockwise ? kTwoPi : -kTwoPi, turn.ms, KX::Easing());
         rotation->SetTargetSettings(effect);
         group->AtEnd(rotation);
     }
     if (KX::Sprite* heroine = m_Heroine.Get()) {
         if (index < static_cast<int>(m_HeroineImages.size()))
-            if (const std::shared_ptr<KX::Image> image = KX::GetImageResource(m_HeroineImages[index])) heroine->SetImage(image);
-        group->AtEnd(DialogSteps::Scale(heroine, 1.2f, 150, KX::Easing(2)))->AtEnd(DialogSteps::Scale(heroine, 1.0f, 150, KX::Easing(5)));
+            if (const std::shared_ptr<KX::Image> image = KX::GetImageResource(m_HeroineImages[index]))
+                heroine->SetImage(image);
+        group->AtEnd(DialogSteps::Scale(heroine, 1.2f, 150, KX::Easing(2)))
+            ->AtEnd(DialogSteps::Scale(heroine, 1.0f, 150, KX::Easing(5)));
     }
     if (auto* inner = star->FindChild<KX::Sprite>(KX::utf8string("star"), true)) {
         // -4 or -5 degrees, and 4 or 5.
@@ -718,9 +733,10 @@ void LevelDoneDialog::ShowChallengeCheck(std::shared_ptr<KX::Modifier>& chain) {
     if (!m_ChallengeCheck || !m_EndLevelInfo || !m_EndLevelInfo->m_ChallengeTokensAwarded || !Passed()) return;
     m_ChallengeCheck->SetUniformScale(0.0f);
     const std::shared_ptr<KX::ParticleLibrary> library = Effects::EffectsLibrary();
-    std::shared_ptr<KX::Modifier> flash =
-        library ? chain->AtEnd(KX::CreateParticlesModifierAt(m_ChallengeCheck.Get(), library, KX::utf8string("flashing"), 1.0f))
-                : chain;
+    std::shared_ptr<KX::Modifier> flash = library
+                                              ? chain->AtEnd(KX::CreateParticlesModifierAt(
+                                                    m_ChallengeCheck.Get(), library, KX::utf8string("flashing"), 1.0f))
+                                              : chain;
     chain = Effects::BuildPopModifier(m_ChallengeCheck.Get(), flash, 0, 0, false, true, false, false);
 }
 

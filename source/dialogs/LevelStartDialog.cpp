@@ -25,12 +25,12 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/WidgetServices.h"
-#include "source/dialogs/DialogNodes.h"
 #include "source/cm/level/GameWindowSize.h"
+#include "source/dialogs/DialogNodes.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"
-#include "source/scenes/MazScene.h"
 #include "source/game/profile/ShiftStatistics.h"
+#include "source/scenes/MazScene.h"
 
 namespace {
 
@@ -49,7 +49,9 @@ KX::utf8string CardText(const char* id) {
     return data ? data->GetText(KX::utf8string(id)) : KX::utf8string();
 }
 
-KX::utf8string CardGrouped(int value) { return KX::FormatGroupedInteger(value, KX::GetText(KX::utf8string(kCardGroupingSymbol))); }
+KX::utf8string CardGrouped(int value) {
+    return KX::FormatGroupedInteger(value, KX::GetText(KX::utf8string(kCardGroupingSymbol)));
+}
 
 // The node of that name anywhere in the dialog when it is a T.
 template <class T>
@@ -167,7 +169,8 @@ bool LevelStartDialog::IsInside(float x, float y) {
 }
 
 void LevelStartDialog::StartGame() {
-    if (KX::Scene* scene = KX::Application::GetMainActiveScene()) scene->HandleCommand(KX::utf8string("start_game"), nullptr);
+    if (KX::Scene* scene = KX::Application::GetMainActiveScene())
+        scene->HandleCommand(KX::utf8string("start_game"), nullptr);
 }
 
 void LevelStartDialog::OnShow() {
@@ -190,8 +193,7 @@ void LevelStartDialog::OnShow() {
 
     FillTitle(episode, shift, challenge);
     FillScore(record.hhs);
-    ShowNode(m_Reward.Get(),
-               record.hcc && config && config->IsEventShift(episode, shift) && !challenge);
+    ShowNode(m_Reward.Get(), record.hcc && config && config->IsEventShift(episode, shift) && !challenge);
     for (const KX::SmartPtr<KX::Sprite>& star : m_Star) ShowNode(star.Get(), false);
     if (challenge)
         FillChallengeRewards(episode, shift, record.ccs);
@@ -284,7 +286,8 @@ void LevelStartDialog::FillChallengeRewards(int episode, int shift, int stars) {
         KX::utf8string icon;
         const KX::LuaVar entry = CardChallengeEntry(episode, shift);
         if (!entry.IsTable() || !entry.TryGetString(KX::utf8string("challengeBarIcon"), icon))
-            icon = KX::utf8string(("challenge-icon" + std::to_string(shift) + ":room" + std::to_string(episode)).c_str());
+            icon =
+                KX::utf8string(("challenge-icon" + std::to_string(shift) + ":room" + std::to_string(episode)).c_str());
         m_ChallengeIcon->SetImage(KX::GetImageResource(icon));
     }
     if (m_Mouse) {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/AppSwitches.h"
-#include "engine/core/Log.h"
 #include "engine/core/LocalizedText.h"
+#include "engine/core/Log.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/AnimTree.h"
@@ -149,7 +149,8 @@ void MapOverlay::OnShow() {
     KX::Application* application = OverlayApp();
     KX::PlayerManager* players = application ? application->GetPlayerManager().get() : nullptr;
     if (name && players && players->GetCurrentPlayer())
-        name->SetText(KX::FormatText(KX::utf8string("WELCOME_BACK_FMT"), players->GetCurrentPlayer()->GetName().c_str()));
+        name->SetText(
+            KX::FormatText(KX::utf8string("WELCOME_BACK_FMT"), players->GetCurrentPlayer()->GetName().c_str()));
 }
 
 void MapOverlay::Layout() {
@@ -183,7 +184,10 @@ void MapOverlay::PlayIntro() {
     if (background) first = group->AtEnd(Effects::FadeTo(background, 1.0f, transition));
     if (m_Gradient) {
         auto fade = Effects::FadeTo(m_Gradient.Get(), 1.0f, kGradientInMs);
-        if (first) first->Also(fade); else first = group->AtEnd(fade);
+        if (first)
+            first->Also(fade);
+        else
+            first = group->AtEnd(fade);
     }
     KX::WeakPtr<MapOverlay> self(this);
     group->AtEnd(KX::CreateFunctionModifier(static_cast<KX::BaseObject*>(this), [self] {
@@ -209,7 +213,8 @@ void MapOverlay::HideAnimated() {
             group->AtEnd(Effects::FadeTo(m_Gradient.Get(), 0.0f, kGradientOutMs))
                 ->AtEnd(KX::CreateObsoleteModifier(KX::SmartPtr<KX::GameNode>(m_Gradient.Get())));
         if (heroine)
-            group->AtEnd(KX::CreateScaleModifier(heroine, 2.0f, transition, false, KX::Easing::FromScriptName("easeIn")))
+            group
+                ->AtEnd(KX::CreateScaleModifier(heroine, 2.0f, transition, false, KX::Easing::FromScriptName("easeIn")))
                 ->AtEnd(remove);
         else
             group->AtEnd(KX::CreateDelayModifier(transition))->AtEnd(remove);
@@ -238,7 +243,8 @@ void MapOverlay::FadeButtons(bool hide) {
 void MapOverlay::OnLanguageClick() {
     KX::Scene* scene = KX::Application::GetMainActiveScene();
     if (!scene) return;
-    if (const KX::SmartPtr<KX::Dialog> menu = scene->FindDialog(KX::utf8string(kMainMenuName))) scene->CloseDialog(menu);
+    if (const KX::SmartPtr<KX::Dialog> menu = scene->FindDialog(KX::utf8string(kMainMenuName)))
+        scene->CloseDialog(menu);
     const KX::SmartPtr<KX::Dialog> language = scene->CreateDialog(KX::utf8string("languageDialog"));
     if (!language) {
         KX_LOG_ERROR("The language choice cannot open: no dialog \"languageDialog\" is made");
@@ -309,14 +315,15 @@ void MapOverlay::OpenLoginHelp() {
     if (auto* login = help->FindChild<KX::Button>(KX::utf8string("login"), true)) {
         login->GetClickHandler().BindFunction([] {
             KX::Scene* active = KX::Application::GetMainActiveScene();
-            if (const KX::SmartPtr<KX::Dialog> open = active ? active->FindDialog(KX::utf8string("login_help")) : nullptr)
+            if (const KX::SmartPtr<KX::Dialog> open =
+                    active ? active->FindDialog(KX::utf8string("login_help")) : nullptr)
                 open->Close();
         });
         if (auto* diamonds = login->FindChild<KX::Sprite>(KX::utf8string("diamonds_x5"), true)) {
             KX::Application* application = OverlayApp();
-            auto* player = dynamic_cast<MazPlayer*>(
-                application && application->GetPlayerManager()
-                    ? application->GetPlayerManager()->GetCurrentPlayer().get() : nullptr);
+            auto* player = dynamic_cast<MazPlayer*>(application && application->GetPlayerManager()
+                                                        ? application->GetPlayerManager()->GetCurrentPlayer().get()
+                                                        : nullptr);
             diamonds->SetVisible(player && player->GetFirstTimeFacebookLogin() == 0);
         }
     }

@@ -118,9 +118,10 @@ std::shared_ptr<KX::Modifier> MazDialog::StartHideAnimation(const std::shared_pt
     m_Animation = hide;
 
     KX::WeakPtr<MazDialog> self(this);
-    std::shared_ptr<KX::ModifierFunction> remove = KX::CreateFunctionModifier(static_cast<KX::BaseObject*>(this), [self] {
-        if (KX::SmartPtr<MazDialog> dialog = self.Lock()) dialog->RemoveFromScene();
-    });
+    std::shared_ptr<KX::ModifierFunction> remove =
+        KX::CreateFunctionModifier(static_cast<KX::BaseObject*>(this), [self] {
+            if (KX::SmartPtr<MazDialog> dialog = self.Lock()) dialog->RemoveFromScene();
+        });
     auto fade = std::make_shared<KX::ModifierAlpha>(0.0f, FadeTimeMs(), false, KX::Easing());
     fade->SetClient(this);
     hide->AtEnd(fade);

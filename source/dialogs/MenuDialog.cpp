@@ -60,7 +60,8 @@ MenuDialog::MenuDialog() {
     BindLuaClass("MenuDialog");
     doDarkenBackground = false;
     SetModal(false);
-    if (KX::Scene* scene = KX::Application::GetMainActiveScene(); scene && scene->HasDialog(KX::utf8string(kMapOverlayName)))
+    if (KX::Scene* scene = KX::Application::GetMainActiveScene();
+        scene && scene->HasDialog(KX::utf8string(kMapOverlayName)))
         popup = true;
 }
 
@@ -147,10 +148,10 @@ void MenuDialog::SlideTo(float x) {
     std::shared_ptr<KX::ModifierGroup> group = KX::AnimTree::AddGroupToActiveScene(KX::utf8string());
     if (!group) return;
     auto move = std::make_shared<KX::ModifierLocationLine>(x, GetY(), MenuSlideMs(), false,
-                                                            KX::Easing::FromScriptName("easeOut"));
+                                                           KX::Easing::FromScriptName("easeOut"));
     move->SetClient(this);
-    group->AtEnd(move)->AtEnd(KX::CreateFunctionModifier(static_cast<MazDialog*>(this),
-                                                         &MazDialog::OnShowAnimationFinished));
+    group->AtEnd(move)->AtEnd(
+        KX::CreateFunctionModifier(static_cast<MazDialog*>(this), &MazDialog::OnShowAnimationFinished));
 }
 
 void MenuDialog::SlideToOpen() { SlideTo(openWidth - GetWidth()); }
@@ -164,7 +165,7 @@ void MenuDialog::HideAnimated() {
         return;
     }
     auto move = std::make_shared<KX::ModifierLocationLine>(-GetWidth(), GetY(), kMenuFadeMs, false,
-                                                            KX::Easing::FromScriptName("easeIn"));
+                                                           KX::Easing::FromScriptName("easeIn"));
     move->SetClient(this);
     KX::WeakPtr<MenuDialog> self(this);
     group->AtEnd(move)->AtEnd(KX::CreateFunctionModifier(static_cast<KX::BaseObject*>(this), [self] {
@@ -254,9 +255,8 @@ void MenuDialog::CloseSubDialog() {
         sub->RemoveFromScene();
         return;
     }
-    group->AtEnd(Effects::FadeTo(sub.Get(), 0.0f, kMenuFadeMs))->AtEnd(KX::CreateFunctionModifier(static_cast<KX::BaseObject*>(sub.Get()), [sub] {
-        sub->RemoveFromScene();
-    }));
+    group->AtEnd(Effects::FadeTo(sub.Get(), 0.0f, kMenuFadeMs))
+        ->AtEnd(KX::CreateFunctionModifier(static_cast<KX::BaseObject*>(sub.Get()), [sub] { sub->RemoveFromScene(); }));
 }
 
 void MenuDialog::ShowChallengeBar(bool show) {
@@ -333,8 +333,8 @@ void MenuDialog::HandleCommand(const KX::utf8string& command, KX::GameNode* send
         FadeCallout();
     } else if (command == "moregames") {
         if (application)
-            application->OpenInBrowser(KX::utf8string("redirectorURL"), KX::utf8string("cross_sell"),
-                                       KX::utf8string(), KX::KXVector<KX::utf8string>());
+            application->OpenInBrowser(KX::utf8string("redirectorURL"), KX::utf8string("cross_sell"), KX::utf8string(),
+                                       KX::KXVector<KX::utf8string>());
     } else if (command == "endgame") {
         if (scene) {
             if (const KX::SmartPtr<KX::Dialog> ending = scene->CreateDialog(KX::utf8string("endgame"))) {
@@ -389,7 +389,7 @@ void MenuDialog::StartCredits() {
                 KX::CreateScaleModifier(copy.Get(), 0.7f, 1500, false, KX::Easing::FromScriptName("easeIn"));
             group->AtEnd(shrink);
             auto move = std::make_shared<KX::ModifierLocationLine>(0.0f, 0.65f * unitHeight, 2000, false,
-                                                                    KX::Easing::FromScriptName("easeInOut"));
+                                                                   KX::Easing::FromScriptName("easeInOut"));
             move->SetClient(copy.Get());
             shrink->Also(move);
         }
@@ -447,8 +447,10 @@ void MenuDialog::RegisterLuaClass(KX::LuaState* state) {
     };
     for (const Number& number : kNumbers) {
         float MenuDialog::*member = number.member;
-        bind.Method(number.method, [member](MenuDialog* menu, double value) { menu->*member = static_cast<float>(value); });
-        bind.Setter(number.property, [member](MenuDialog* menu, double value) { menu->*member = static_cast<float>(value); });
+        bind.Method(number.method,
+                    [member](MenuDialog* menu, double value) { menu->*member = static_cast<float>(value); });
+        bind.Setter(number.property,
+                    [member](MenuDialog* menu, double value) { menu->*member = static_cast<float>(value); });
     }
     bind.Setter("skipShowAnimation", [](MenuDialog* menu, bool on) { menu->skipShowAnimation = on; });
     bind.Method("setDarkenBackground", [](MenuDialog* menu, bool on) { menu->darkenBackground = on; });

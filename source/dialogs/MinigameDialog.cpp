@@ -38,8 +38,8 @@
 
 namespace {
 
-const char* const kMinigameIds[] = {"sorespot", "bloodpressure", "xray",       "germmatch", "bandaid", "removal",
-                                    "serummatch", "ultrasound", "vitamin", "lung",      "yoga",    "laser"};
+const char* const kMinigameIds[] = {"sorespot",   "bloodpressure", "xray",    "germmatch", "bandaid", "removal",
+                                    "serummatch", "ultrasound",    "vitamin", "lung",      "yoga",    "laser"};
 
 constexpr const char* kDialogData = "minigame";
 constexpr const char* kPauseMenu = "main_menu";
@@ -189,7 +189,8 @@ void MinigameDialog::CollectHeartsAndShields(CustomerGroup* group) {
         auto* heart = FindChild<KX::Sprite>(KX::utf8string("heart" + n), true);
         if (!heart) break;
         m_Hearts.PushBack(KX::SmartPtr<KX::Sprite>(heart));
-        m_DepletedHearts.PushBack(KX::SmartPtr<KX::Sprite>(FindChild<KX::Sprite>(KX::utf8string("heartDepleted" + n), true)));
+        m_DepletedHearts.PushBack(
+            KX::SmartPtr<KX::Sprite>(FindChild<KX::Sprite>(KX::utf8string("heartDepleted" + n), true)));
         m_HeartLost.PushBack(0);
     }
     for (int i = 1;; ++i) {
@@ -230,7 +231,8 @@ void MinigameDialog::SetupPortrait(CustomerGroup* group) {
     else if (nameId.Find(KX::utf8string("police_officer"), 0) >= 0)
         nameId = KX::utf8string("police_officer");
     if (ResourceExists(image)) {
-        if (auto* icon = FindChild<KX::Sprite>(KX::utf8string("portrain_icon"), true)) icon->SetImage(ImageNamed(image));
+        if (auto* icon = FindChild<KX::Sprite>(KX::utf8string("portrain_icon"), true))
+            icon->SetImage(ImageNamed(image));
         if (auto* label = FindChild<KX::Label>(KX::utf8string("portrait_name"), true))
             label->SetText(Text(GetScene() ? GetScene() : KX::Application::GetMainActiveScene(), nameId));
     }
@@ -240,9 +242,7 @@ void MinigameDialog::SetupPortrait(CustomerGroup* group) {
     }
 }
 
-KX::Sprite* MinigameDialog::GetPortrait() const {
-    return FindChild<KX::Sprite>(KX::utf8string("portrait"), true);
-}
+KX::Sprite* MinigameDialog::GetPortrait() const { return FindChild<KX::Sprite>(KX::utf8string("portrait"), true); }
 
 CustomerGroup* MinigameDialog::GetGroup() const { return m_Group.Lock().Get(); }
 
@@ -306,7 +306,9 @@ void MinigameDialog::CreateMinigame(const KX::utf8string& id, const KX::utf8stri
     m_Minigame = game;
     std::string header = id.Bytes();
     std::transform(header.begin(), header.end(), header.begin(), [](unsigned char c) { return std::toupper(c); });
-    if (m_Header) m_Header->SetText(Text(GetScene() ? GetScene() : KX::Application::GetMainActiveScene(), KX::utf8string(header + "_HEADER")));
+    if (m_Header)
+        m_Header->SetText(
+            Text(GetScene() ? GetScene() : KX::Application::GetMainActiveScene(), KX::utf8string(header + "_HEADER")));
     SetMinigameId(id);
     m_Minigame->ApplyAbilitiesAndStart();
 }
@@ -448,8 +450,8 @@ void MinigameDialog::DoTutorial() {
         m_TutorialImage->SetSize(2730.0f, 1536.0f);
         AddChild(m_TutorialImage.Get());
         KX::Scene* scene = GetScene() ? GetScene() : KX::Application::GetMainActiveScene();
-        if (KX::SmartPtr<KX::Label> title =
-                MakeLabel("main_stroke_font:fonts", -540.0f, -600.0f, Text(scene, KX::utf8string("TITLE_HOWTOPLAY")), 60.0f)) {
+        if (KX::SmartPtr<KX::Label> title = MakeLabel("main_stroke_font:fonts", -540.0f, -600.0f,
+                                                      Text(scene, KX::utf8string("TITLE_HOWTOPLAY")), 60.0f)) {
             title->SetLayerColor(Opaque(0xffffff), 0);
             title->SetLayerColor(Opaque(0x4139a6), 1);
             title->SetAnchorKind(KX::AnchorPoint::Center);
@@ -572,8 +574,8 @@ void MinigameDialog::PayGroup() {
 // ---------------------------------------------------------------------------
 // Marks and checkboxes
 
-void MinigameDialog::ShowAnswerMark(float x, float y, bool correct, int lifetimeMs, KX::GameNode* parent,
-                                    float degrees, bool playSound) {
+void MinigameDialog::ShowAnswerMark(float x, float y, bool correct, int lifetimeMs, KX::GameNode* parent, float degrees,
+                                    bool playSound) {
     const int which = correct ? 0 : 1;
     if (which >= m_AnswerMarks.Count()) return;
     KX::SmartPtr<KX::GameNode> node = MakeFromDescription(m_AnswerMarks[which]);
@@ -612,8 +614,8 @@ void MinigameDialog::CreateCheckboxes(int count) {
     const float x = m_TimeBarFill ? m_TimeBarFill->GetX() : 0.0f;
     const float y = m_TimeBarFill ? m_TimeBarFill->GetY() : 0.0f;
     for (int i = 0; i < count; ++i) {
-        KX::SmartPtr<KX::Sprite> box(new KX::Sprite(x + 108.0f * static_cast<float>(i), y + 160.0f,
-                                                    ImageNamed(KX::utf8string(kCheckboxImage))));
+        KX::SmartPtr<KX::Sprite> box(
+            new KX::Sprite(x + 108.0f * static_cast<float>(i), y + 160.0f, ImageNamed(KX::utf8string(kCheckboxImage))));
         box->SetFrame(0);
         box->SetAnchorKind(KX::AnchorPoint::Center);
         m_Checkboxes.PushBack(box);

@@ -47,13 +47,10 @@ public:
     static bool IsMinigameId(const KX::utf8string& id);
     // The frame made in the scene for the id; empty for an id that is no
     // minigame, without a scene, or when a dialog of that name is open.
-    static KX::SmartPtr<MinigameDialog> SetupForCustomer(const KX::utf8string& id,
-                                                         const KX::utf8string& descriptionName,
-                                                         const KX::utf8string& dialogName,
-                                                         const KX::utf8string& messageId,
-                                                         const KX::utf8string& headerId, CustomerGroup* group,
-                                                         const KX::utf8string& dialogDescription, KX::Scene* scene,
-                                                         const KX::utf8string& extraText);
+    static KX::SmartPtr<MinigameDialog> SetupForCustomer(
+        const KX::utf8string& id, const KX::utf8string& descriptionName, const KX::utf8string& dialogName,
+        const KX::utf8string& messageId, const KX::utf8string& headerId, CustomerGroup* group,
+        const KX::utf8string& dialogDescription, KX::Scene* scene, const KX::utf8string& extraText);
     // The frame of a minigame opened by a station rather than a group.
     static KX::SmartPtr<MinigameDialog> CreateForMinigame(const KX::utf8string& minigameId,
                                                           const KX::utf8string& variant,

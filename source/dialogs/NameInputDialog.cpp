@@ -148,7 +148,8 @@ void NameInputDialog::OnOkClick() {
     players->SavePlayers(true);
     KX::Scene* scene = KX::Application::GetMainActiveScene();
     if (scene) {
-        if (const KX::SmartPtr<KX::Dialog> select = scene->FindDialog(KX::utf8string(kPlayerSelectName))) select->Close();
+        if (const KX::SmartPtr<KX::Dialog> select = scene->FindDialog(KX::utf8string(kPlayerSelectName)))
+            select->Close();
     }
     MazDialog::Close();
     if (scene) scene->HandleCommand(KX::utf8string("new_player"), this);

@@ -157,9 +157,8 @@ void PlayerSelectDialog::OnAddClick() {
 
 void PlayerSelectDialog::OnRemoveClick() {
     KX::Scene* scene = KX::Application::GetMainActiveScene();
-    KX::SmartPtr<YesNoDialog> question = YesNoDialog::Create(removeDialogTextId, removeDialogTextId,
-                                                             removeDialogHeaderId, KX::utf8string("yes_no"), scene,
-                                                             false);
+    KX::SmartPtr<YesNoDialog> question = YesNoDialog::Create(
+        removeDialogTextId, removeDialogTextId, removeDialogHeaderId, KX::utf8string("yes_no"), scene, false);
     if (!question) return;
     if (KX::Button* yes = question->GetYesButton()) {
         KX::WeakPtr<PlayerSelectDialog> self(this);
@@ -202,8 +201,10 @@ void PlayerSelectDialog::OnOkClick() {
     if (m_SelectedSlot == m_CurrentSlot || m_SelectedSlot < 0 || m_SelectedSlot >= kSlotCount ||
         !m_NameLabels[m_SelectedSlot])
         return;
-    if (KX::PlayerManager* players = SelectPlayers()) players->SelectPlayerByName(m_NameLabels[m_SelectedSlot]->GetText());
-    if (KX::Scene* scene = KX::Application::GetMainActiveScene()) scene->HandleCommand(KX::utf8string("player_changed"), this);
+    if (KX::PlayerManager* players = SelectPlayers())
+        players->SelectPlayerByName(m_NameLabels[m_SelectedSlot]->GetText());
+    if (KX::Scene* scene = KX::Application::GetMainActiveScene())
+        scene->HandleCommand(KX::utf8string("player_changed"), this);
 }
 
 void PlayerSelectDialog::RegisterLuaClass(KX::LuaState* state) {
@@ -220,5 +221,6 @@ void PlayerSelectDialog::RegisterLuaClass(KX::LuaState* state) {
     bind.Method("setButtonSpacing", spacing).Setter("buttonSpacing", spacing);
     bind.Setter("removeDialogHeaderId",
                 [](PlayerSelectDialog* d, const KX::utf8string& id) { d->removeDialogHeaderId = id; });
-    bind.Setter("removeDialogTextId", [](PlayerSelectDialog* d, const KX::utf8string& id) { d->removeDialogTextId = id; });
+    bind.Setter("removeDialogTextId",
+                [](PlayerSelectDialog* d, const KX::utf8string& id) { d->removeDialogTextId = id; });
 }

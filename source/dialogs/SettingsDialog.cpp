@@ -23,7 +23,7 @@
 namespace {
 
 // The difficulty row the layout carries; the game offers no such choice.
-constexpr const char* kDifficultyRow[] = {"label_difficulty", "switch_easymode",  "label_easymode", "switch_mediummode",
+constexpr const char* kDifficultyRow[] = {"label_difficulty", "switch_easymode", "label_easymode", "switch_mediummode",
                                           "label_mediummode", "switch_hardmode", "label_hardmode"};
 
 struct RowPlace {
@@ -59,7 +59,9 @@ SettingsDialog::SettingsDialog() { BindLuaClass("SettingsDialog"); }
 
 void SettingsDialog::Setup(const KX::LuaVar& description) {
     MazDialog::Setup(description);
-    const auto label = [this](const char* name) { return KX::SmartPtr<KX::Label>(FindChild<KX::Label>(KX::utf8string(name), true)); };
+    const auto label = [this](const char* name) {
+        return KX::SmartPtr<KX::Label>(FindChild<KX::Label>(KX::utf8string(name), true));
+    };
     m_Title = label("title");
     m_FullscreenSwitch = FindChild<KX::Switch>(KX::utf8string("switch_fullscreen"), true);
     m_FullscreenLabel = label("label_fullscreen");
@@ -73,11 +75,10 @@ void SettingsDialog::Setup(const KX::LuaVar& description) {
     m_SoundLabel = label("label_fxvol");
     m_VersionLabel = label("version");
     m_TextVersionLabel = label("textversion");
-    for (const char* name : {"title", "label_fullscreen", "switch_showhints", "label_showhints", "yellow_back_1",
-                             "yellow_back_2", "slider_musicvol", "label_musicvol", "slider_fxvol", "label_fxvol",
-                             "version", "textversion"}) {
-        if (!FindChild(KX::utf8string(name), true))
-            KX_LOG_ERROR("The settings have no \"%s\"; they go without", name);
+    for (const char* name :
+         {"title", "label_fullscreen", "switch_showhints", "label_showhints", "yellow_back_1", "yellow_back_2",
+          "slider_musicvol", "label_musicvol", "slider_fxvol", "label_fxvol", "version", "textversion"}) {
+        if (!FindChild(KX::utf8string(name), true)) KX_LOG_ERROR("The settings have no \"%s\"; they go without", name);
     }
     for (const char* name : kDifficultyRow)
         if (KX::GameNode* node = FindChild(KX::utf8string(name), true)) node->SetVisible(false);
@@ -106,11 +107,12 @@ void SettingsDialog::OnShow() {
         m_HintsSwitch->SetChecked(registry.IsTable() && registry.Get("usehints").AsBool());
         bind(m_HintsSwitch.Get(), "checkedChanged", &SettingsDialog::OnHintsChanged);
     }
-    for (auto [fill, slider] : {std::pair{m_MusicFill.Get(), m_MusicSlider.Get()},
-                                std::pair{m_SoundFill.Get(), m_SoundSlider.Get()}}) {
+    for (auto [fill, slider] :
+         {std::pair{m_MusicFill.Get(), m_MusicSlider.Get()}, std::pair{m_SoundFill.Get(), m_SoundSlider.Get()}}) {
         if (!fill || !slider) continue;
         fill->SetAnchor(slider->GetAnchor());
-        if (KX::GameNode* knob = slider->GetKnobHolder(); knob && knob->GetParent()) KX::GameNode::InsertBefore(knob, fill);
+        if (KX::GameNode* knob = slider->GetKnobHolder(); knob && knob->GetParent())
+            KX::GameNode::InsertBefore(knob, fill);
     }
     if (m_MusicSlider)
         m_MusicSlider->SetValue(registry.IsTable() ? static_cast<float>(registry.Get("musicvolume").AsNumber()) : 0.0f);
@@ -148,8 +150,8 @@ void SettingsDialog::OnShow() {
 }
 
 void SettingsDialog::UpdateSliderFills() {
-    for (auto [fill, slider] : {std::pair{m_MusicFill.Get(), m_MusicSlider.Get()},
-                                std::pair{m_SoundFill.Get(), m_SoundSlider.Get()}}) {
+    for (auto [fill, slider] :
+         {std::pair{m_MusicFill.Get(), m_MusicSlider.Get()}, std::pair{m_SoundFill.Get(), m_SoundSlider.Get()}}) {
         if (!fill || !slider || !slider->GetKnobHolder()) continue;
         const float left = fill->GetLeft();
         fill->SetClipRect(KX::Rectf(left, fill->GetY(), slider->GetKnobHolder()->GetX() - left, fill->GetHeight()));
@@ -162,7 +164,8 @@ void SettingsDialog::Tick(int) {
     KX::Button* knob = m_SoundSlider ? m_SoundSlider->GetButton() : nullptr;
     if (!knob || !(knob->GetState() & KX::Button::kPressed) || m_Now <= m_LastClick + kClickGapMs) return;
     m_LastClick = m_Now;
-    const int n = static_cast<int>(std::floor(m_SoundSlider->GetValue() * 5.0f / (m_SoundSlider->GetMaxValue() + 1.0f))) + 1;
+    const int n =
+        static_cast<int>(std::floor(m_SoundSlider->GetValue() * 5.0f / (m_SoundSlider->GetMaxValue() + 1.0f))) + 1;
     if (auto sound = KX::GetSoundResource(KX::Application::GetMain(), KX::utf8string::Format("slider_%d:default", n)))
         sound->PlaySample(1.0f, 0.0f, 1.0f, false);
 }

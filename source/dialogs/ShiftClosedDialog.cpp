@@ -31,8 +31,10 @@ constexpr float kShrunk = 0.5f;
 // The hold, the swell and the pop-out that both nodes end with.
 std::shared_ptr<KX::Modifier> HoldAndPopOut(KX::Sprite* node, const std::shared_ptr<KX::Modifier>& after) {
     std::shared_ptr<KX::Modifier> swell =
-        after->AtEnd(DialogSteps::Wait(kHoldMs))->AtEnd(DialogSteps::Scale(node, kSwell, kSwellMs, DialogSteps::EaseOut()));
-    std::shared_ptr<KX::Modifier> shrink = swell->AtEnd(DialogSteps::Scale(node, kShrunk, kPopOutMs, DialogSteps::EaseIn()));
+        after->AtEnd(DialogSteps::Wait(kHoldMs))
+            ->AtEnd(DialogSteps::Scale(node, kSwell, kSwellMs, DialogSteps::EaseOut()));
+    std::shared_ptr<KX::Modifier> shrink =
+        swell->AtEnd(DialogSteps::Scale(node, kShrunk, kPopOutMs, DialogSteps::EaseIn()));
     shrink->Also(DialogSteps::Alpha(node, 0.0f, kPopOutMs));
     return shrink;
 }
@@ -66,7 +68,8 @@ void ShiftClosedDialog::OnShow() {
         const double start = initialAnimValues.Get("alpha").AsNumber();
         alpha = std::isfinite(start) ? static_cast<float>(std::clamp(start, 0.0, 1.0)) : 0.0f;
     }
-    for (KX::Sprite* node : {static_cast<KX::Sprite*>(m_Back.Get()), static_cast<KX::Sprite*>(m_LevelClosedLabel.Get())}) {
+    for (KX::Sprite* node :
+         {static_cast<KX::Sprite*>(m_Back.Get()), static_cast<KX::Sprite*>(m_LevelClosedLabel.Get())}) {
         if (!node) continue;
         node->SetUniformScale(scale);
         node->SetAlpha(alpha);
@@ -82,16 +85,20 @@ void ShiftClosedDialog::OnShow() {
             ->AtEnd(DialogSteps::MusicFade(1.0f, kMusicInMs));
         std::shared_ptr<KX::Modifier> backDone;
         if (KX::Sprite* back = m_Back.Get()) {
-            std::shared_ptr<KX::Modifier> dip = DialogSteps::Scale(back, kUndershoot, kPopInScaleMs, DialogSteps::EaseOut());
+            std::shared_ptr<KX::Modifier> dip =
+                DialogSteps::Scale(back, kUndershoot, kPopInScaleMs, DialogSteps::EaseOut());
             popIn->AtEnd(DialogSteps::Alpha(back, 1.0f, kPopInAlphaMs))->Also(dip);
-            backDone = HoldAndPopOut(back, dip->AtEnd(DialogSteps::Scale(back, 1.0f, kSettleMs, DialogSteps::EaseIn())));
+            backDone =
+                HoldAndPopOut(back, dip->AtEnd(DialogSteps::Scale(back, 1.0f, kSettleMs, DialogSteps::EaseIn())));
         } else {
             // Without the backdrop the removal keeps its time all the same.
             backDone = popIn->AtEnd(DialogSteps::Wait(kPopInScaleMs + kSettleMs + kHoldMs + kSwellMs + kPopOutMs));
         }
         if (KX::Sprite* label = m_LevelClosedLabel.Get()) {
             std::shared_ptr<KX::Modifier> grow = DialogSteps::Scale(label, 1.0f, kPopInScaleMs, DialogSteps::EaseIn());
-            popIn->AtEnd(DialogSteps::Wait(kLabelLagMs))->AtEnd(DialogSteps::Alpha(label, 1.0f, kPopInAlphaMs))->Also(grow);
+            popIn->AtEnd(DialogSteps::Wait(kLabelLagMs))
+                ->AtEnd(DialogSteps::Alpha(label, 1.0f, kPopInAlphaMs))
+                ->Also(grow);
             HoldAndPopOut(label, grow);
         }
         KX::WeakPtr<ShiftClosedDialog> self(this);

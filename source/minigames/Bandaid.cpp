@@ -203,9 +203,7 @@ KX::Sprite* Bandaid::GetScratch(int index) const {
     return index >= 0 && index < m_Scratches.Count() ? m_Scratches[index].Get() : nullptr;
 }
 
-KX::Sprite* Bandaid::GetStuck(int id) const {
-    return id >= 0 && id < m_Stuck.Count() ? m_Stuck[id].Get() : nullptr;
-}
+KX::Sprite* Bandaid::GetStuck(int id) const { return id >= 0 && id < m_Stuck.Count() ? m_Stuck[id].Get() : nullptr; }
 
 void Bandaid::RegisterLuaClass(KX::LuaState* state) {
     if (!state) return;

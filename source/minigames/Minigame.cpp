@@ -7,21 +7,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/core/ObjectFactory.h"
+#include "engine/framework/AnimTree.h"
+#include "engine/framework/Application.h"
 #include "engine/framework/MouseMessageData.h"
+#include "engine/io/DataManager.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
 #include "engine/modifiers/Easing.h"
-#include "engine/framework/AnimTree.h"
-#include "engine/framework/Application.h"
-#include "engine/io/DataManager.h"
 #include "engine/modifiers/ModifierAlpha.h"
 #include "engine/modifiers/ModifierBlink.h"
 #include "engine/modifiers/ModifierDelay.h"
 #include "engine/modifiers/ModifierFunction.h"
-#include "engine/modifiers/ModifierParticles.h"
 #include "engine/modifiers/ModifierGroup.h"
-#include "engine/widgets/WidgetServices.h"
-#include "source/cm/feedback/Effects.h"
+#include "engine/modifiers/ModifierParticles.h"
 #include "engine/modifiers/ModifierScale.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaState.h"
@@ -30,7 +28,9 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Sprite.h"
+#include "engine/widgets/WidgetServices.h"
 #include "source/cm/actors/Character.h"
+#include "source/cm/feedback/Effects.h"
 #include "source/cm/objects/SpriteExt.h"
 #include "source/dialogs/MinigameDialog.h"
 #include "source/game/app/MazApp.h"
@@ -96,9 +96,10 @@ void FadeOutAndClose(MazDialog* dialog) {
     if (!dialog) return;
     std::shared_ptr<KX::ModifierGroup> group = Effects::NewAnimationGroup(KX::utf8string());
     KX::WeakPtr<MazDialog> held(dialog);
-    group->AtEnd(Effects::FadeTo(dialog, 0.0f, kEndFadeMs))->AtEndNow(KX::CreateFunctionModifier(static_cast<KX::BaseObject*>(dialog), [held] {
-        if (KX::SmartPtr<MazDialog> closing = held.Lock()) closing->Close();
-    }));
+    group->AtEnd(Effects::FadeTo(dialog, 0.0f, kEndFadeMs))
+        ->AtEndNow(KX::CreateFunctionModifier(static_cast<KX::BaseObject*>(dialog), [held] {
+            if (KX::SmartPtr<MazDialog> closing = held.Lock()) closing->Close();
+        }));
 }
 
 // A fresh chain for the label: what ran on it before ends. Its animations run
@@ -264,8 +265,8 @@ void Minigame::UpdateTimeBarFill(float progress, int elapsedMs) {
 
 void Minigame::ClipTimeBarFill(KX::Sprite* fill, float progress) {
     if (!fill) return;
-    fill->SetClipRect(KX::Rectf(fill->GetX() + 4.0f, fill->GetY(), (1.0f - progress) * (fill->GetWidth() - 8.0f),
-                                fill->GetHeight()));
+    fill->SetClipRect(
+        KX::Rectf(fill->GetX() + 4.0f, fill->GetY(), (1.0f - progress) * (fill->GetWidth() - 8.0f), fill->GetHeight()));
 }
 
 float Minigame::GetTimerProgress() const {
@@ -455,8 +456,8 @@ void Minigame::SetGame(KX::Sprite* game) {
     game->ConnectChildCommands(game);
     KX::Application* app = GetApp();
     KX::DataManager* data = app ? app->GetDataManager().get() : nullptr;
-    m_ClickToContinue = KX::SmartPtrCast<KX::Label>(
-        data ? data->CreateBlueprint(KX::utf8string(kClickLabelBlueprint)) : KX::SmartPtr<KX::GameNode>());
+    m_ClickToContinue = KX::SmartPtrCast<KX::Label>(data ? data->CreateBlueprint(KX::utf8string(kClickLabelBlueprint))
+                                                         : KX::SmartPtr<KX::GameNode>());
     if (KX::GameNode* anchor = FindBelow<KX::GameNode>(this, "game"); anchor && m_ClickToContinue)
         KX::GameNode::InsertAfter(anchor, m_ClickToContinue.Get());
     gameTable["onShow"].CallOrGet();
@@ -624,7 +625,8 @@ void Minigame::RegisterLuaMethods(KX::LuaVar& classTable) {
     using M = Minigame;
     KX::LuaClassBinder<Minigame> bind(state, classTable);
     bind.Getter("score", [](M* m) { return m->m_Score; })
-        .Property("goal", [](M* m) { return m->m_Goal; }, [](M* m, float goal) { m->m_Goal = goal; })
+        .Property(
+            "goal", [](M* m) { return m->m_Goal; }, [](M* m, float goal) { m->m_Goal = goal; })
         .Getter("heartsToReward", [](M* m) { return m->GetHeartsToReward(); })
         .Getter("active", [](M* m) { return m->m_State == kStateRunning; })
         .Getter("finished", [](M* m) { return m->m_State >= kStateFinished; })
@@ -640,10 +642,8 @@ void Minigame::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Method("onShowAnimationFinished", [](M* m) { m->OnShowAnimationFinished(); })
         .Method("setGame", [](M* m, const KX::LuaVar& value) { m->SetGameFromLua(value); })
         .Method("endMinigame", [](M*, MazDialog* dialog) { FadeOutAndClose(dialog); })
-        .Method("scoreEffect",
-                [](M* m, KX::GameNode* node, KX::Pointf point, float scale, bool withSound) {
-                    m->ScoreEffect(node, point, scale, withSound);
-                })
+        .Method("scoreEffect", [](M* m, KX::GameNode* node, KX::Pointf point, float scale,
+                                  bool withSound) { m->ScoreEffect(node, point, scale, withSound); })
         .Method("showClickToContinueMinigame",
                 [](M* m, int delayMs, const KX::utf8string& textId) { m->ShowClickToContinue(delayMs, textId); })
         .Method("hideClickToContinueMinigame", [](M* m) { m->HideClickToContinue(); })

@@ -166,8 +166,8 @@ void DaySprite::Setup(const KX::LuaVar& description) {
     m_LevelLabel->SetRoundPos(false);
     AddChild(m_LevelLabel.Get());
 
-    m_Glow = AddDayChild(*this, new KX::Sprite(), (m_IsChallengeDay ? challengeGlowImage : glowImage).c_str(), 0.0f,
-                         0.0f);
+    m_Glow =
+        AddDayChild(*this, new KX::Sprite(), (m_IsChallengeDay ? challengeGlowImage : glowImage).c_str(), 0.0f, 0.0f);
     m_Glow->SetVisible(false);
     m_Glow->SetBlendMode(1);
     m_Glow->SetAlpha(0.7f);

@@ -174,7 +174,8 @@ void EpisodeSprite::BindChildNode(KX::GameNode* node, MapScene* map, int dayCoun
         if (name.Find(KX::utf8string("background")) >= 0) {
             SetSize(GetWidth() + sprite->GetWidth(), sprite->GetHeight());
         }
-        if (name.StartsWith(KX::utf8string("fullshop_")) && ownedUpgrades != kShopUpgradeCount) sprite->SetObsolete(true);
+        if (name.StartsWith(KX::utf8string("fullshop_")) && ownedUpgrades != kShopUpgradeCount)
+            sprite->SetObsolete(true);
         if (name.StartsWith(KX::utf8string("cloud"))) {
             if (!m_FirstCloud)
                 m_FirstCloud = KX::SmartPtr<SpriteExt>(sprite);
@@ -197,7 +198,8 @@ void EpisodeSprite::BindChildNode(KX::GameNode* node, MapScene* map, int dayCoun
             if (KX::SmartPtr<EpisodeSprite> page = self.Lock()) page->OnShopClick();
         });
     }
-    if (auto* box = dynamic_cast<SurpriseBoxSprite*>(node)) m_SurpriseBoxes.PushBack(KX::SmartPtr<SurpriseBoxSprite>(box));
+    if (auto* box = dynamic_cast<SurpriseBoxSprite*>(node))
+        m_SurpriseBoxes.PushBack(KX::SmartPtr<SurpriseBoxSprite>(box));
 }
 
 void EpisodeSprite::OnShopClick() {
@@ -218,11 +220,11 @@ void EpisodeSprite::Drift(SpriteExt* cloud, int lowestY, int range, int duration
     if (!cloud || cloud->IsObsolete()) return;
     KX::Scene* scene = KX::Application::GetMainActiveScene();
     if (!scene || !scene->GetAnimRoot()) return;
-    cloud->SetY(static_cast<float>(lowestY + static_cast<int>(KX::Random::Get().NextBits(32) % static_cast<uint32_t>(range))));
+    cloud->SetY(
+        static_cast<float>(lowestY + static_cast<int>(KX::Random::Get().NextBits(32) % static_cast<uint32_t>(range))));
     std::shared_ptr<KX::ModifierGroup> group = scene->GetAnimRoot()->AddGroup(KX::utf8string());
-    auto move = std::make_shared<KX::ModifierLocationLine>(m_CloudLeft, cloud->GetY(),
-                                                           m_CloudRight - cloud->GetWidth(), cloud->GetY(), durationMs,
-                                                           KX::Easing());
+    auto move = std::make_shared<KX::ModifierLocationLine>(m_CloudLeft, cloud->GetY(), m_CloudRight - cloud->GetWidth(),
+                                                           cloud->GetY(), durationMs, KX::Easing());
     move->setY = false;
     move->SetClient(cloud);
     group->Also(move);

@@ -135,9 +135,7 @@ void GameScene::HandleCommand(const KX::utf8string& command, KX::GameNode* sende
 void GameScene::OnMessage(const KX::Message& message) {
     MazScene::OnMessage(message);
     switch (message.type) {
-        case KX::eMsgFullscreenChanged:
-            m_MenuCountdown = 1;
-            break;
+        case KX::eMsgFullscreenChanged: m_MenuCountdown = 1; break;
         case KX::eMsgMinimizedChanged:
             if (!MenuIsOpen() && LevelIsPlaying()) {
                 m_MenuAllowed = true;
@@ -154,9 +152,7 @@ void GameScene::OnMessage(const KX::Message& message) {
                 m_MenuCountdown = 0;
             }
             break;
-        case kMenuAllowedMessage:
-            m_MenuAllowed = true;
-            break;
+        case kMenuAllowedMessage: m_MenuAllowed = true; break;
         case kMenuBlockedMessage:
             m_MenuAllowed = false;
             m_MenuCountdown = 1;
@@ -166,11 +162,8 @@ void GameScene::OnMessage(const KX::Message& message) {
                 if (menu->IsEnabled()) m_MenuCountdown = 1;
             break;
         case kLayoutMessage:
-        case kLayoutAgainMessage:
-            KX::LuaObject::Layout();
-            break;
-        default:
-            break;
+        case kLayoutAgainMessage: KX::LuaObject::Layout(); break;
+        default: break;
     }
 }
 
@@ -251,7 +244,8 @@ void GameScene::CreateMainMenu() {
     SetSelfInputActive(true);
     SetChildrenInputActive(true);
     // The level's animations stand still under the menu: the bar slides on the scene's.
-    if (auto* bar = FindChild<ChallengeBar>(KX::utf8string(kChallengeBar), true)) bar->SlideOpen(GetAnimRoot(), true, 0, false);
+    if (auto* bar = FindChild<ChallengeBar>(KX::utf8string(kChallengeBar), true))
+        bar->SlideOpen(GetAnimRoot(), true, 0, false);
 }
 
 // --- moving on ---
@@ -269,7 +263,8 @@ void GameScene::LoadNextShift() {
     const bool dailyRecord = record && config && config->IsDailyShift(record->m_Episode, record->m_Shift);
     const bool directToMap = m_Level->IsGamePlayLevel() && record && !dailyRecord;
 
-    if (!directToMap && player && player->HasNextSublevel(player->GetEpisode(), player->GetShift(), player->GetLevel())) {
+    if (!directToMap && player &&
+        player->HasNextSublevel(player->GetEpisode(), player->GetShift(), player->GetLevel())) {
         if (TaskSystem* tasks = m_Level->GetTaskSystem()) tasks->FinishAllAnimations();
         player->AdvanceToNextLevel();
         if (auto* bar = m_Level->FindChild<ChallengeBar>(KX::utf8string(kChallengeBar), true)) bar->SetObsolete(true);

@@ -29,11 +29,11 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/WidgetServices.h"
+#include "source/cm/level/GameWindowSize.h"
 #include "source/cm/objects/ThresholdSprite.h"
 #include "source/dialogs/LevelStartDialog.h"
 #include "source/dialogs/MapOverlay.h"
 #include "source/dialogs/YesNoDialog.h"
-#include "source/cm/level/GameWindowSize.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazDailyChallengesManager.h"
 #include "source/game/profile/MazPlayer.h"
@@ -143,7 +143,8 @@ void MapScene::OnCreate() {
         if (m_DiamondButton) {
             m_DiamondLabel =
                 KX::SmartPtr<KX::Label>(m_DiamondButton->FindChild<KX::Label>(KX::utf8string("label"), true));
-            if (m_DiamondLabel && player) m_DiamondLabel->SetText(KX::utf8string(std::to_string(player->GetDiamonds()).c_str()));
+            if (m_DiamondLabel && player)
+                m_DiamondLabel->SetText(KX::utf8string(std::to_string(player->GetDiamonds()).c_str()));
         }
         if (coins) m_CoinsLabel = KX::SmartPtr<KX::Label>(coins->FindChild<KX::Label>(KX::utf8string("label"), true));
         if (m_CoinsLabel && player) m_CoinsLabel->SetText(KX::utf8string(std::to_string(player->GetMoney()).c_str()));
@@ -161,7 +162,8 @@ void MapScene::OnCreate() {
             m_DiamondPlusButton->GetClickHandler().BindFunction(plus);
             m_DiamondPlusButton->SetEnabled(true);
         }
-        m_DiamondIcon = KX::SmartPtr<KX::Button>(m_HudCounterGroup->FindChild<KX::Button>(KX::utf8string("icon"), true));
+        m_DiamondIcon =
+            KX::SmartPtr<KX::Button>(m_HudCounterGroup->FindChild<KX::Button>(KX::utf8string("icon"), true));
         if (m_DiamondIcon && !doPlaytest) m_DiamondIcon->GetClickHandler().BindFunction(plus);
         if (m_DiamondButton) {
             m_DiamondButton->SetEnabled(false);
@@ -363,14 +365,12 @@ void MapScene::OnMessage(const KX::Message& message) {
         }
         case kMuteMessage:
         case kUnmuteMessage:
-            if (KX::Application* application = KX::Application::GetMain(); application && application->GetSoundManager())
+            if (KX::Application* application = KX::Application::GetMain();
+                application && application->GetSoundManager())
                 application->GetSoundManager()->SetMuted(message.type == kMuteMessage);
             break;
-        case kPlayersLoadedMessage:
-            ShowActivityOverlay(false);
-            break;
-        default:
-            break;
+        case kPlayersLoadedMessage: ShowActivityOverlay(false); break;
+        default: break;
     }
 }
 
@@ -428,7 +428,8 @@ void MapScene::UpdateDayGlows() {
 void MapScene::OnScrollChanged(int, bool) {
     RemoveDayMarkers();
     if (!m_Scroll) return;
-    if (auto* left = FindChild<KX::Button>(KX::utf8string("scrollLeft"), true)) left->SetVisible(!m_Scroll->IsAtFirstStop());
+    if (auto* left = FindChild<KX::Button>(KX::utf8string("scrollLeft"), true))
+        left->SetVisible(!m_Scroll->IsAtFirstStop());
     if (auto* right = FindChild<KX::Button>(KX::utf8string("scrollRight"), true))
         right->SetVisible(!m_Scroll->IsAtLastStop());
 }
@@ -460,7 +461,8 @@ void MapScene::OnDiamondPlusClick() {
     if (const std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal())
         tree->CancelAnimation(KX::utf8string("diamondParticles"));
     if (m_HudCounterGroup) {
-        if (auto* icon = m_HudCounterGroup->FindChild<KX::Sprite>(KX::utf8string("icon"), true)) icon->SetRotation(0.0f);
+        if (auto* icon = m_HudCounterGroup->FindChild<KX::Sprite>(KX::utf8string("icon"), true))
+            icon->SetRotation(0.0f);
     }
     MazPlayer* player = GetCurrentMazPlayer();
     if (player && player->GetDiamonds() == 0) player->SetNoDiamondsSeen(true);

@@ -92,9 +92,10 @@ void MazScene::LoadLevel() {
     if (levelDesc.IsTable()) {
         UnloadResourceSections();
         m_Backdrop = new KX::Sprite();
-        m_Level = application->GetObjectFactory()
-                      ? KX::SmartPtrCast<MazLevel>(application->GetObjectFactory()->CreateObjectFromDescription(levelDesc))
-                      : nullptr;
+        m_Level =
+            application->GetObjectFactory()
+                ? KX::SmartPtrCast<MazLevel>(application->GetObjectFactory()->CreateObjectFromDescription(levelDesc))
+                : nullptr;
     }
     KX::GameNode* components = GetComponents();
     if (!m_Level || !components) return;
@@ -135,8 +136,8 @@ KX::Sprite* MazScene::BuildActivityOverlay() {
     overlay->AddChild(label.Get());
 
     const KX::Easing quadratic(KX::EaseQuad, KX::EaseQuad);
-    auto blink = std::make_shared<KX::ModifierBlink>(0.4f, 1.0f, kActivityBlinkMs, kActivityBlinkMs, 0, 0, -1, false,
-                                                     quadratic);
+    auto blink =
+        std::make_shared<KX::ModifierBlink>(0.4f, 1.0f, kActivityBlinkMs, kActivityBlinkMs, 0, 0, -1, false, quadratic);
     blink->SetClient(label.Get());
     if (GetAnimRoot()) GetAnimRoot()->AddGroup(KX::utf8string())->Also(blink);
     return overlay.Get();
@@ -149,8 +150,8 @@ void MazScene::ShowActivityOverlay(bool show) {
     if (!overlay && show) overlay = BuildActivityOverlay();
     if (!overlay) return;
     if (const std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal()) tree->RemoveModifiersOf(overlay);
-    auto fade = std::make_shared<KX::ModifierAlpha>(show ? kActivityOverlayAlpha : 0.0f, kActivityFadeMs, false,
-                                                    KX::Easing());
+    auto fade =
+        std::make_shared<KX::ModifierAlpha>(show ? kActivityOverlayAlpha : 0.0f, kActivityFadeMs, false, KX::Easing());
     fade->SetClient(overlay);
     if (GetAnimRoot()) GetAnimRoot()->AddGroup(KX::utf8string())->AtEnd(fade);
 }

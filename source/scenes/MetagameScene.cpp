@@ -114,8 +114,8 @@ KX::utf8string MetagameScene::GetItemImage(const KX::utf8string& name) const {
     return chosen + suffix + kRoomSection;
 }
 
-KX::utf8string MetagameScene::GetShadowImage(const KX::utf8string& name, const KX::utf8string& base,
-                                             bool anyProduct, bool locked) const {
+KX::utf8string MetagameScene::GetShadowImage(const KX::utf8string& name, const KX::utf8string& base, bool anyProduct,
+                                             bool locked) const {
     if (NameHolds(base, kBasic)) return base + kShadow + kRoomSection;
     const auto found = m_RoomItems.find(name);
     if (found == m_RoomItems.end()) return KX::utf8string();

@@ -86,8 +86,8 @@ void MetagameScene::LoadRoomDescription() {
     for (KX::LuaTableIterator it(items), end; it != end; it.Next()) {
         const KX::utf8string name = it.Key().ToString();
         if (!it.Value().IsTable()) {
-            KX_LOG_ERROR("%s: the room item %s is not a table (%s); it is skipped", kRoomDescriptionFile,
-                         name.c_str(), it.Value().GetTypeName().c_str());
+            KX_LOG_ERROR("%s: the room item %s is not a table (%s); it is skipped", kRoomDescriptionFile, name.c_str(),
+                         it.Value().GetTypeName().c_str());
             continue;
         }
         const RoomItem item = ReadRoomItem(name, it.Value());

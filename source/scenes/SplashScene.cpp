@@ -51,8 +51,8 @@ bool SplashReadsAsTrue(const KX::LuaVar& value) {
 // empty when it has no pixels.
 std::shared_ptr<KX::Image> LoadSplashPicture(const KX::utf8string& path, bool* failed) {
     KX::Application* application = SplashApp();
-    auto resource = std::make_shared<KX::ResourceImage>(application ? application->GetRenderer().get() : nullptr,
-                                                        path, 1, 1);
+    auto resource =
+        std::make_shared<KX::ResourceImage>(application ? application->GetRenderer().get() : nullptr, path, 1, 1);
     resource->Load(application ? application->GetResourceManager().get() : nullptr);
     *failed = resource->GetStatus() != KX::ResourceObject::kNoError;
     return resource->GetImage();

@@ -104,8 +104,9 @@ void SurpriseBoxSprite::Refresh() {
 }
 
 void SurpriseBoxSprite::OnClick() {
-    const KX::utf8string& name = m_State == kClosed ? m_DialogClosed : m_State == kAvailable ? m_DialogAvailable
-                                                                                            : m_DialogSpent;
+    const KX::utf8string& name = m_State == kClosed      ? m_DialogClosed
+                                 : m_State == kAvailable ? m_DialogAvailable
+                                                         : m_DialogSpent;
     KX::Scene* scene = KX::Application::GetMainActiveScene();
     m_Dialog = scene && !name.IsEmpty() ? scene->CreateDialog(name) : KX::SmartPtr<KX::Dialog>();
     if (!m_Dialog) return;
@@ -122,8 +123,10 @@ void SurpriseBoxSprite::RegisterLuaClass(KX::LuaState* state) {
         KX::utf8string SurpriseBoxSprite::*member;
     };
     static const Text kTexts[] = {
-        {"openImage", &SurpriseBoxSprite::m_OpenImage},         {"closeImage", &SurpriseBoxSprite::m_CloseImage},
-        {"dialogSpent", &SurpriseBoxSprite::m_DialogSpent},     {"dialogAvailable", &SurpriseBoxSprite::m_DialogAvailable},
+        {"openImage", &SurpriseBoxSprite::m_OpenImage},
+        {"closeImage", &SurpriseBoxSprite::m_CloseImage},
+        {"dialogSpent", &SurpriseBoxSprite::m_DialogSpent},
+        {"dialogAvailable", &SurpriseBoxSprite::m_DialogAvailable},
         {"dialogClosed", &SurpriseBoxSprite::m_DialogClosed},
     };
     for (const Text& text : kTexts) {

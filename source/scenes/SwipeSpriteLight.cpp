@@ -184,9 +184,7 @@ float SwipeSpriteLight::GetFractionalStop() const {
 
 bool SwipeSpriteLight::IsAtFirstStop() const { return m_TargetStop == 0.0f; }
 
-bool SwipeSpriteLight::IsAtLastStop() const {
-    return m_TargetStop == static_cast<float>(m_Stops.size()) - 1.0f;
-}
+bool SwipeSpriteLight::IsAtLastStop() const { return m_TargetStop == static_cast<float>(m_Stops.size()) - 1.0f; }
 
 void SwipeSpriteLight::ScrollToStop(int index) {
     if (m_Stops.empty()) return;
@@ -299,7 +297,8 @@ void SwipeSpriteLight::CallScript(const char* name) {
     const KX::LuaVar& table = GetTable();
     if (!table.IsTable()) return;
     const KX::LuaVar function = table.Get(name);
-    if (function.IsCallable()) function.Call(table, KX::LuaVar::FromNumber(table.GetState(), static_cast<int>(m_TargetStop)));
+    if (function.IsCallable())
+        function.Call(table, KX::LuaVar::FromNumber(table.GetState(), static_cast<int>(m_TargetStop)));
 }
 
 // ---------------------------------------------------------------------------

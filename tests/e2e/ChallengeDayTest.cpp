@@ -19,7 +19,6 @@ protected:
     ChallengeDay() : GameCopyTest("maz_challenge_day") {}
 };
 
-
 TEST_F(ChallengeDay, TheBarOpensOnTheRuleAndTheDaysTriggersCountItDone) {
     const fs::path record = folder.Path() / "challenge.txt";
     KX::Test::WriteWardHook(game.content, R"(

@@ -42,7 +42,8 @@ gameTree:newChild({ class = 'GameNode', name = 'cine_record', onTick = function(
     local window = scene:getDialog('cinematic')
     if window and not cineAt then cineAt = frames end
     if window and not skippedAt then
-        if window:getChild(')" + picture + R"(') and not pictured then
+        if window:getChild(')" +
+           picture + R"(') and not pictured then
             pictured = true
             lines[#lines + 1] = 'picture yes'
         end
@@ -58,7 +59,8 @@ gameTree:newChild({ class = 'GameNode', name = 'cine_record', onTick = function(
         lines[#lines + 1] = 'skipped ' .. tostring(level and level.hasSkipStory)
     end
     if ended and (titles[1] or titles[2]) and frames > skippedAt + 5 then
-        )" + KX::Test::WriteLinesAndQuit(record) + R"(
+        )" +
+           KX::Test::WriteLinesAndQuit(record) + R"(
     end
 end })
 )";

@@ -44,10 +44,18 @@ struct MadeBy {
     const char* by;
 };
 const MadeBy kMadeByTheGame[] = {
-    {"TaskSystem", "MazLevel"},        {"TriggerSystem", "MazLevel"},   {"Focus9Slice", "MazLevel"},
-    {"TasksAnimation", "TaskSystem"},  {"Timer", "Task"},               {"Animation", "Character"},
-    {"CallTask", "OnRailsObject"},     {"FlyToTask", "OnRailsObject"},  {"NavigateToTask", "OnRailsObject"},
-    {"QueueTask", "CustomerGroup"},    {"OrderBalloon", "CustomerGroup"}, {"Step", "Order"},
+    {"TaskSystem", "MazLevel"},
+    {"TriggerSystem", "MazLevel"},
+    {"Focus9Slice", "MazLevel"},
+    {"TasksAnimation", "TaskSystem"},
+    {"Timer", "Task"},
+    {"Animation", "Character"},
+    {"CallTask", "OnRailsObject"},
+    {"FlyToTask", "OnRailsObject"},
+    {"NavigateToTask", "OnRailsObject"},
+    {"QueueTask", "CustomerGroup"},
+    {"OrderBalloon", "CustomerGroup"},
+    {"Step", "Order"},
     {"QueuePosition", "Queue"},
 };
 
@@ -143,7 +151,8 @@ protected:
 std::string ExtrasPlayerScript(const fs::path& record) {
     return R"lua(if extrasStarted then return end
 extrasStarted = true
-)lua" + std::string(KX::Test::kSecondDayFirst) + KX::Test::kPressTowardsShift + R"lua(local onTheWay = true
+)lua" + std::string(KX::Test::kSecondDayFirst) +
+           KX::Test::kPressTowardsShift + R"lua(local onTheWay = true
 -- Of the day's patients only the last three come, one soon after another,
 -- and the shift closes a minute later.
 local secondDayFirst = getmetatable(_G).__newindex
@@ -165,7 +174,8 @@ local lines, frames, nextClick, seen, states, leftServed = {}, 0, 0, false, {}, 
 local fetching, lastFilming, lastSpot, dripNoted, fetchNoted, lastChoice, facingCheck, dripStand, trainee, traineeGone
 local clock, moods, cheerNoted, clothNoted, closingAnimation, heroAt, continued = 0, {}, false, false, nil, nil, false
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
-)lua" + std::string(KX::Test::kPlayerHelpers) + R"lua(-- A patient stands on its feet: its place is their middle.
+)lua" + std::string(KX::Test::kPlayerHelpers) +
+           R"lua(-- A patient stands on its feet: its place is their middle.
 local function clickPatient(customer)
     KX.postClick(customer.screenX, customer.screenY - customer:getHeight() / 2)
 end
@@ -317,7 +327,8 @@ local function done()
     return fetchNoted and traineeGone
 end
 local function finish()
-)lua" + KX::Test::WriteLinesAndQuit(record) + R"lua(end
+)lua" + KX::Test::WriteLinesAndQuit(record) +
+           R"lua(end
 local entrance, exit
 local function player(self, ms)
     frames = frames + 1

@@ -82,8 +82,8 @@ TEST_F(DemoContent, TheMoodHeartsAndTheSoundsOfMoodAndCleaningAreListedUnderTheN
     for (const char* picture : {"mood_heart_little", "mood_heart_little_golden", "mood_heart_empty", "mood_heart",
                                 "mood_heart_golden", "big_heart"})
         EXPECT_EQ(files.count(std::string(picture) + ":gamescene"), 1u) << picture;
-    for (const char* sound : {"gain_1heart", "customer_becomes_annoyed", "customer_becomes_angry", "customer_happy",
-                              "cleaning_loop"})
+    for (const char* sound :
+         {"gain_1heart", "customer_becomes_annoyed", "customer_becomes_angry", "customer_happy", "cleaning_loop"})
         EXPECT_EQ(files.count(std::string(sound) + ":sound"), 1u) << sound;
     // The cleaner wipes with the table's "clean" animation in every facing.
     for (const char* facing : {"down", "up", "right"})
@@ -157,8 +157,8 @@ TEST_F(DemoContent, EveryRoomItemIsMarkedNamedByTheRuleAndHasItsPicturesAndItsOb
 // The daily challenges play the daily shifts of the episode list, in looks
 // and with pictures and texts that the content has.
 TEST_F(DemoContent, TheDailyChallengesPlayDailyShiftsWithListedLooksPicturesAndTexts) {
-    for (const char* script : {"content/script/Episodes.lua", "content/script/Text.lua",
-                               "content/script/DailyChallenges.lua"})
+    for (const char* script :
+         {"content/script/Episodes.lua", "content/script/Text.lua", "content/script/DailyChallenges.lua"})
         lua.Run("texts = texts or {} dofile('" + KX::Test::ScriptTestState::SourcePath(script) + "')");
     const KX::LuaVar globals = lua.State()->GetGlobals();
     const auto listed = [this](const std::string& id) {
@@ -166,7 +166,8 @@ TEST_F(DemoContent, TheDailyChallengesPlayDailyShiftsWithListedLooksPicturesAndT
         return found != files.end() && found->first.rfind(id + ":", 0) == 0;
     };
     EXPECT_TRUE(globals.Get("forceHour").ToBoolean());
-    for (const char* number : {"availabilityTime", "timeForNewHour", "timeForNewMinute", "localNotificationScheduleDays"})
+    for (const char* number :
+         {"availabilityTime", "timeForNewHour", "timeForNewMinute", "localNotificationScheduleDays"})
         EXPECT_TRUE(globals.Get(number).IsNumber()) << number;
 
     std::set<std::string> challenges;
@@ -210,9 +211,9 @@ class ServingContent : public DemoContent {
 protected:
     void SetUp() override {
         DemoContent::SetUp();
-        for (const char* script : {"content/script/Text.lua", "content/script/Customers.lua",
-                                   "content/script/Floaters.lua", "content/script/WardDays.lua",
-                                   "content/script/levels/ward_day1.lua"})
+        for (const char* script :
+             {"content/script/Text.lua", "content/script/Customers.lua", "content/script/Floaters.lua",
+              "content/script/WardDays.lua", "content/script/levels/ward_day1.lua"})
             lua.Run("texts = texts or {} dofile('" + KX::Test::ScriptTestState::SourcePath(script) + "')");
         ASSERT_TRUE(Global("floaters").IsTable()) << lua.DebugText();
         ASSERT_TRUE(Global("levelDesc").IsTable()) << lua.DebugText();
@@ -234,16 +235,17 @@ protected:
 TEST_F(ServingContent, EveryFloaterTheGameAsksForHasItsTextsSoundsAndSizes) {
     const KX::LuaVar floaters = Global("floaters");
     const KX::LuaVar texts = Global("texts");
-    for (const char* id : {"checkout", "register", "moodTip", "checkoutChoiceTip", "fullOrder", "quickBonus",
-                           "deliverCombo", "generic", "addHearts", "minigame", "wishFountainCoin", "dolven_request",
-                           "quickAssign"}) {
+    for (const char* id :
+         {"checkout", "register", "moodTip", "checkoutChoiceTip", "fullOrder", "quickBonus", "deliverCombo", "generic",
+          "addHearts", "minigame", "wishFountainCoin", "dolven_request", "quickAssign"}) {
         const KX::LuaVar floater = floaters.Get(id);
         ASSERT_TRUE(floater.IsTable()) << id;
         for (const std::string& textId : TextIds(floater))
             EXPECT_TRUE(texts.Get(textId.c_str()).IsString()) << id << ": " << textId;
         const KX::LuaVar sounds = floater.Get("sounds");
         for (int i = 1; sounds.IsTable() && i <= sounds.GetLength(); ++i)
-            EXPECT_EQ(files.count(sounds.Get(i).ToString().Bytes()), 1u) << id << ": " << sounds.Get(i).ToString().Bytes();
+            EXPECT_EQ(files.count(sounds.Get(i).ToString().Bytes()), 1u)
+                << id << ": " << sounds.Get(i).ToString().Bytes();
     }
     // The quick-assign floater's text is the game's to name.
     EXPECT_TRUE(texts.Get("QUICK_ASSIGN_ID").IsString());
@@ -258,7 +260,8 @@ TEST_F(ServingContent, EveryFloaterTheGameAsksForHasItsTextsSoundsAndSizes) {
     EXPECT_TRUE(target.IsString() && target.ToString().Bytes() != "score");
     // A payment's text grows with its amount; the bonuses stand on lines of their own.
     for (const char* id : {"checkout", "moodTip"}) EXPECT_TRUE(floaters.Get(id).Get("textSizes").IsTable()) << id;
-    for (const char* id : {"fullOrder", "deliverCombo"}) EXPECT_TRUE(floaters.Get(id).Get("lineHeight").IsNumber()) << id;
+    for (const char* id : {"fullOrder", "deliverCombo"})
+        EXPECT_TRUE(floaters.Get(id).Get("lineHeight").IsNumber()) << id;
     // The thrown coin has its picture, and a text for each of its sounds.
     const KX::LuaVar coin = floaters.Get("wishFountainCoin");
     EXPECT_EQ(files.count(coin.Get("coinJump").Get("image").ToString().Bytes()), 1u);
@@ -274,8 +277,8 @@ TEST_F(ServingContent, TheTextSizeOfAnAmountFollowsTheLineBetweenItsPoints) {
         double size;  // NAN: no size
     };
     const std::string points = "{ { 0, 26 }, { 20, 32 }, { 60, 40 } }";
-    for (const Case& c : {Case{"-5", 26}, Case{"0", 26}, Case{"10", 29}, Case{"20", 32}, Case{"40", 36},
-                          Case{"60", 40}, Case{"1000", 40}, Case{"'10'", NAN}}) {
+    for (const Case& c : {Case{"-5", 26}, Case{"0", 26}, Case{"10", 29}, Case{"20", 32}, Case{"40", 36}, Case{"60", 40},
+                          Case{"1000", 40}, Case{"'10'", NAN}}) {
         const KX::LuaVar size = lua.Run("return getInterpolatedEmbedValueByValue(" + points + ", " + c.call + ")");
         if (std::isnan(c.size)) {
             EXPECT_TRUE(size.IsNil()) << c.call;
@@ -308,23 +311,24 @@ TEST_F(ServingContent, TheWardOrdersOneOrTwoOfTheOfferedProductsInTheStepsAsked)
     };
     // The order's steps and products as "steps products", and whether every
     // product is one of those offered.
-    for (const Case& c : {Case{"nil", "nil", "{ '#pill', '#water', '#water#pill' }", 1, 2, 1, 2},
-                          Case{"nil", "2", "{ '#pill', '#water' }", 2, 2, 1, 2},
-                          Case{"1", "2", "{ '#pill', '#water' }", 2, 2, 1, 1},
-                          Case{"2", "2", "{ '#water' }", 2, 2, 2, 2},
-                          Case{"3", "1", "{ '#water' }", 1, 1, 1, 1},
-                          Case{"nil", "9", "{ '#pill' }", 2, 2, 1, 2},
-                          // Before the shift knows its products, the ward's own.
-                          Case{"nil", "1", "{}", 1, 1, 1, 1}}) {
+    for (const Case& c :
+         {Case{"nil", "nil", "{ '#pill', '#water', '#water#pill' }", 1, 2, 1, 2},
+          Case{"nil", "2", "{ '#pill', '#water' }", 2, 2, 1, 2}, Case{"1", "2", "{ '#pill', '#water' }", 2, 2, 1, 1},
+          Case{"2", "2", "{ '#water' }", 2, 2, 2, 2}, Case{"3", "1", "{ '#water' }", 1, 1, 1, 1},
+          Case{"nil", "9", "{ '#pill' }", 2, 2, 1, 2},
+          // Before the shift knows its products, the ward's own.
+          Case{"nil", "1", "{}", 1, 1, 1, 1}}) {
         for (int run = 0; run < 20; ++run) {
-            const std::string code = std::string("level = { possibleProducts = ") + c.offered +
-                                     " } local offered = {} for _, p in ipairs(#level.possibleProducts > 0 and "
-                                     "level.possibleProducts or { '#water', '#pill', '#water#pill' }) do offered[p] = true end "
-                                     "local order = levelDesc.generateOrderDescription(" + c.steps + ", " + c.size +
-                                     ", {}) local products, known = 0, true "
-                                     "for _, step in ipairs(order.steps) do for _, p in ipairs(step) do "
-                                     "products = products + 1 known = known and offered[p] == true end end "
-                                     "return order.class .. ' ' .. #order.steps .. ' ' .. products .. ' ' .. tostring(known)";
+            const std::string code =
+                std::string("level = { possibleProducts = ") + c.offered +
+                " } local offered = {} for _, p in ipairs(#level.possibleProducts > 0 and "
+                "level.possibleProducts or { '#water', '#pill', '#water#pill' }) do offered[p] = true end "
+                "local order = levelDesc.generateOrderDescription(" +
+                c.steps + ", " + c.size +
+                ", {}) local products, known = 0, true "
+                "for _, step in ipairs(order.steps) do for _, p in ipairs(step) do "
+                "products = products + 1 known = known and offered[p] == true end end "
+                "return order.class .. ' ' .. #order.steps .. ' ' .. products .. ' ' .. tostring(known)";
             std::istringstream in(lua.Run(code).ToString().Bytes());
             std::string kind, known;
             int steps = 0, products = 0;

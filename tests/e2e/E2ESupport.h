@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+#include <png.h>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -18,8 +20,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <gtest/gtest.h>
-#include <png.h>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -60,9 +60,8 @@ struct RunResult {
 // (cmake/KxLibrary.cmake); this is for any other.
 inline bool OnlyTheLeakTracerCrashed(const RunResult& run) {
     const auto has = [&](const char* text) { return run.output.find(text) != std::string::npos; };
-    return run.exitCode == 1 && has("Tracer caught signal") &&
-           has("LeakSanitizer has encountered a fatal error") && !has("ERROR: LeakSanitizer") &&
-           !has("ERROR: AddressSanitizer") && !has("runtime error:");
+    return run.exitCode == 1 && has("Tracer caught signal") && has("LeakSanitizer has encountered a fatal error") &&
+           !has("ERROR: LeakSanitizer") && !has("ERROR: AddressSanitizer") && !has("runtime error:");
 }
 
 // One run of a program in a folder with changed environment variables (an
@@ -75,26 +74,21 @@ inline RunResult RunProgram(const std::filesystem::path& program, const std::fil
     for (char** entry = environ; *entry; ++entry) {
         const std::string text(*entry);
         const std::string name = text.substr(0, text.find('='));
-        if (!changes.count(name))
-            variables.push_back(text);
+        if (!changes.count(name)) variables.push_back(text);
     }
     for (const auto& [name, value] : changes)
-        if (!value.empty())
-            variables.push_back(name + "=" + value);
+        if (!value.empty()) variables.push_back(name + "=" + value);
     std::vector<char*> envp;
-    for (std::string& text : variables)
-        envp.push_back(text.data());
+    for (std::string& text : variables) envp.push_back(text.data());
     envp.push_back(nullptr);
     std::string programText = program.string();
     char* argv[] = {programText.data(), nullptr};
 
     FILE* out = std::fopen(outputPath.c_str(), "w");
-    if (!out)
-        return RunResult{};
+    if (!out) return RunResult{};
     const pid_t child = fork();
     if (child == 0) {
-        if (chdir(folder.c_str()) != 0)
-            _exit(127);
+        if (chdir(folder.c_str()) != 0) _exit(127);
         dup2(fileno(out), 1);
         dup2(fileno(out), 2);
         execve(argv[0], argv, envp.data());
@@ -325,7 +319,8 @@ end, __newindex = function(globals, key, value)
             for i, shift in ipairs(episode.shifts) do
                 -- Also a shift whose story part comes before the level.
                 local holds = false
-                for _, part in ipairs(shift) do holds = holds or part[1] == ')" + levelFile + R"(' end
+                for _, part in ipairs(shift) do holds = holds or part[1] == ')" +
+           levelFile + R"(' end
                 if holds then
                     table.insert(value[1].shifts, 1, table.remove(episode.shifts, i))
                     break
@@ -423,12 +418,10 @@ struct RgbPicture {
         png_image image;
         std::memset(&image, 0, sizeof image);
         image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, path.c_str()))
-            return false;
+        if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
         image.format = PNG_FORMAT_RGB;
         rgb.resize(PNG_IMAGE_SIZE(image));
-        if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
-            return false;
+        if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
         width = static_cast<int>(image.width);
         height = static_cast<int>(image.height);
         return true;
@@ -436,4 +429,4 @@ struct RgbPicture {
     const uint8_t* Pixel(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
 };
 
-} // namespace KX::Test
+}  // namespace KX::Test

@@ -47,7 +47,8 @@ std::string WatchAction(const fs::path& record) {
         local groups = 0
         for _ in pairs(groupsSeen) do groups = groups + 1 end
         lines = { 'file ' .. tostring(levelDesc.levelFileName), 'groups ' .. groups }
-)" + KX::Test::kObjectLines + KX::Test::WriteLinesAndQuit(record);
+)" + KX::Test::kObjectLines +
+           KX::Test::WriteLinesAndQuit(record);
 }
 
 TEST_P(EpisodeDay, OpensAsTheFirstShiftWithItsObjectsMadeAndItsPatientsComing) {

@@ -68,8 +68,7 @@ gameTree:newChild({ class = 'GameNode', name = 'front_end', onTick = function(se
     end
 end })
 )lua";
-    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "front_end.png", "120", 180,
-                                                  KX::Test::kQuickFrameMs);
+    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "front_end.png", "120", 180, KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(KX::Test::ReadFile(record),
               "splash handed over to game\noverlay up\nselection up\nname input up\nname input gone\n")

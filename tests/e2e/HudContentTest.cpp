@@ -20,8 +20,7 @@ class HudContent : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* script : {"content/engine/sprites.lua", "content/script/Resources.lua",
-                                   "content/script/Text.lua", "content/script/Hud.lua",
-                                   "content/script/LevelDone.lua"})
+                                   "content/script/Text.lua", "content/script/Hud.lua", "content/script/LevelDone.lua"})
             lua.Run("texts = texts or {} dofile('" + KX::Test::ScriptTestState::SourcePath(script) + "')");
         const KX::LuaVar list = Global("resourceList");
         ASSERT_TRUE(list.IsTable()) << lua.DebugText();
@@ -77,18 +76,49 @@ TEST_F(HudContent, EveryPartTheLevelLooksUpIsThereOnceInItsPanel) {
     } const cases[] = {
         // The head-up display and the bar: the level searches both.
         {&hud,
-         {"menu", "episode_text", "episode_value", "episode_container", "score_text", "score_value", "1star_indicator",
-          "2star_indicator", "3star_indicator", "1star_score", "2star_score", "3star_score", "score_bar", "clock_frame",
-          "clock_frame_passed", "clock_pointer", "clock_pointer_shadow", "gui_mouse", "rightContainer",
-          "mouseContainer", "clock_frame_w", "score_container", "scorebar_container", "trayContainer", "tray"}},
+         {"menu",          "episode_text",         "episode_value",      "episode_container", "score_text",
+          "score_value",   "1star_indicator",      "2star_indicator",    "3star_indicator",   "1star_score",
+          "2star_score",   "3star_score",          "score_bar",          "clock_frame",       "clock_frame_passed",
+          "clock_pointer", "clock_pointer_shadow", "gui_mouse",          "rightContainer",    "mouseContainer",
+          "clock_frame_w", "score_container",      "scorebar_container", "trayContainer",     "tray"}},
         {&menuBar, {"episode_choice_text", "choice_continue", "map", "shop"}},
         // The result card: every node it fills.
         {&levelDone,
-         {"header", "header_text", "header_shadow", "score_window", "score", "score_text", "score_container", "bar",
-          "money_container", "money_coin", "money", "money_add", "mouse", "mouse_empty", "continue", "retry", "share",
-          "1star", "2star", "3star", "1star_empty", "2star_empty", "3star_empty", "score1_counter", "score2_counter",
-          "score3_counter", "score1", "score2", "score3", "star1_coin", "star2_coin", "star3_coin", "challenge_check",
-          "challenge_check_empty", "maren"}},
+         {"header",
+          "header_text",
+          "header_shadow",
+          "score_window",
+          "score",
+          "score_text",
+          "score_container",
+          "bar",
+          "money_container",
+          "money_coin",
+          "money",
+          "money_add",
+          "mouse",
+          "mouse_empty",
+          "continue",
+          "retry",
+          "share",
+          "1star",
+          "2star",
+          "3star",
+          "1star_empty",
+          "2star_empty",
+          "3star_empty",
+          "score1_counter",
+          "score2_counter",
+          "score3_counter",
+          "score1",
+          "score2",
+          "score3",
+          "star1_coin",
+          "star2_coin",
+          "star3_coin",
+          "challenge_check",
+          "challenge_check_empty",
+          "maren"}},
     };
     for (const Case& c : cases)
         for (const std::string& name : c.names) {
@@ -103,16 +133,16 @@ TEST_F(HudContent, EveryPictureMaskSoundAndTextTheDisplayNamesIsListed) {
     for (const std::string& mask : masks) EXPECT_EQ(listed.count("Mask " + mask), 1u) << mask;
     // The level asks for the star mark's picture and these sounds by name.
     EXPECT_EQ(listed.count("Image star1:gamescene"), 1u);
-    for (const char* sound : {"1star_score_reached", "2star_score_reached", "3star_score_reached",
-                              "ingamestorystarts", "level_done"})
+    for (const char* sound :
+         {"1star_score_reached", "2star_score_reached", "3star_score_reached", "ingamestorystarts", "level_done"})
         EXPECT_EQ(listed.count(std::string("Sound ") + sound + ":sound"), 1u) << sound;
 
     // The texts of the descriptions, and those the level and the dialog
     // write into them.
     std::set<std::string> ids = textIds;
-    for (const char* id : {"EPISODE", "CHALLENGE", "DAILY_TITLE", "TITLE_room1", "DIGIT_GROUPING_SYMBOL",
-                           "MONEY_1STAR_REACHED", "MONEY_2STAR_REACHED", "MONEY_3STAR_REACHED", "LEVEL_DONE_WON",
-                           "LEVEL_DONE_LOST", "STORY_WARD_MORNING"})
+    for (const char* id :
+         {"EPISODE", "CHALLENGE", "DAILY_TITLE", "TITLE_room1", "DIGIT_GROUPING_SYMBOL", "MONEY_1STAR_REACHED",
+          "MONEY_2STAR_REACHED", "MONEY_3STAR_REACHED", "LEVEL_DONE_WON", "LEVEL_DONE_LOST", "STORY_WARD_MORNING"})
         ids.insert(id);
     for (const std::string& id : ids) EXPECT_TRUE(Global("texts").Get(id.c_str()).IsString()) << id;
 }

@@ -60,11 +60,13 @@ TEST_F(MazEatingHearts, AServedGroupsHeartsShowOverItsTableWhileItEats) {
             lines[#lines + 1] = string.format('table %s %d %d %d %d %d', seat.name, seat.screenX, seat.screenY,
                                               seat:getWidth(), seat:getHeight(), served.mood)
             lines[#lines + 1] = 'state ' .. served.state
-            )" + KX::Test::WriteLinesAndQuit(record) + R"(
+            )" + KX::Test::WriteLinesAndQuit(record) +
+                                              R"(
         end
         if level.elapsedTime > 90000 then
             lines[#lines + 1] = 'never served'
-            )" + KX::Test::WriteLinesAndQuit(record) + R"(
+            )" + KX::Test::WriteLinesAndQuit(record) +
+                                              R"(
         end)");
     const fs::path shot = folder.Path() / "hearts.png";
     // The hook ends the run; the time is a safety net for a busy machine.
@@ -91,7 +93,8 @@ TEST_F(MazEatingHearts, AServedGroupsHeartsShowOverItsTableWhileItEats) {
             for (int x = int(fromX * scale); x < int(toX * scale); ++x) {
                 const uint8_t* p = picture.Pixel(x, y);
                 bool near = true;
-                for (int c = 0; c < 3; ++c) near = near && std::abs(int(p[c]) - int((heart >> (16 - 8 * c)) & 0xFF)) <= 24;
+                for (int c = 0; c < 3; ++c)
+                    near = near && std::abs(int(p[c]) - int((heart >> (16 - 8 * c)) & 0xFF)) <= 24;
                 count += near;
             }
         return count;

@@ -2,7 +2,8 @@
 // display the tests run in: from the pack beside the program, from the pack
 // alone, from a folder of the program and its pack only, from the loose
 // content folder, without content, as a second instance, with a command
-// script that names no resource list and without a usable display. Every run has a save and a runtime folder of its own.
+// script that names no resource list and without a usable display. Every run has a save and a runtime folder of its
+// own.
 
 #include <gtest/gtest.h>
 
@@ -56,9 +57,7 @@ std::string FrameHook(int frames, const fs::path& file, const std::string& recor
 }
 
 // The frame count, once it is reached.
-std::string FrameCountingHook(int frames, const fs::path& file) {
-    return FrameHook(frames, file, "tostring(frames)");
-}
+std::string FrameCountingHook(int frames, const fs::path& file) { return FrameHook(frames, file, "tostring(frames)"); }
 
 // A hook that quits once the file exists.
 std::string StopFileHook(const fs::path& stopFile) {
@@ -81,8 +80,7 @@ struct SplashPicture : KX::Test::RgbPicture {
     }
     bool AllBlack() const {
         for (uint8_t value : rgb)
-            if (value != 0)
-                return false;
+            if (value != 0) return false;
         return true;
     }
 };
@@ -91,8 +89,7 @@ bool Near(uint32_t colour, uint32_t expected, int tolerance = 24) {
     for (int shift : {16, 8, 0}) {
         const int a = (colour >> shift) & 0xFF;
         const int b = (expected >> shift) & 0xFF;
-        if (std::abs(a - b) > tolerance)
-            return false;
+        if (std::abs(a - b) > tolerance) return false;
     }
     return true;
 }
@@ -134,8 +131,7 @@ protected:
         if (!fs::exists(copy)) {
             std::error_code linked;
             fs::create_hard_link(maz, copy, linked);
-            if (linked)
-                fs::copy_file(maz, copy);
+            if (linked) fs::copy_file(maz, copy);
         }
         return copy;
     }
@@ -170,8 +166,7 @@ protected:
         std::string text;
         const fs::path logs = SaveFolder() / "log";
         if (fs::is_directory(logs))
-            for (const auto& entry : fs::directory_iterator(logs))
-                text += ReadFile(entry.path());
+            for (const auto& entry : fs::directory_iterator(logs)) text += ReadFile(entry.path());
         return text;
     }
 
@@ -253,9 +248,7 @@ TEST_F(MazEndToEnd, FromThePackAloneTheWindowRunsFramesUntilTheHookQuits) {
     ExpectAFullRun(maz, PackOnlyFolder());
 }
 
-TEST_F(MazEndToEnd, FromThePackAloneTheSplashPictureIsShown) {
-    ExpectTheSplashPicture(maz, PackOnlyFolder());
-}
+TEST_F(MazEndToEnd, FromThePackAloneTheSplashPictureIsShown) { ExpectTheSplashPicture(maz, PackOnlyFolder()); }
 
 TEST_F(MazEndToEnd, TheProgramAndItsPackAloneShowTheSplash) {
     const fs::path release = ReleaseFolder();
@@ -299,8 +292,7 @@ TEST_F(MazEndToEnd, ASecondInstanceLogsTheHandOverAndEndsWithoutAWindow) {
     bool started = false;
     for (int i = 0; i < 1200 && !started; ++i) {
         started = LogText().find("OpenGL Renderer") != std::string::npos;
-        if (!started)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (!started) {
         WriteFile(stop, "");
@@ -371,8 +363,7 @@ TEST_F(MazEndToEnd, ACommandScriptWithoutAUsableResourceListEndsWithCodeOne) {
     })");
     const RunResult run = RunProgram(program, content, Environment());
     EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find("ResourceFile: script/NoSuchList.lua does not exist."), std::string::npos)
-        << run.output;
+    EXPECT_NE(run.output.find("ResourceFile: script/NoSuchList.lua does not exist."), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("OpenGL Renderer"), std::string::npos) << run.output;
 }
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -143,7 +143,9 @@ TEST_F(MazGameStart, TheSplashHandsANewPlayerToTheFirstShiftAndTheMapShowsItsDay
            "    elseif from and not mapAt and scene.name == 'map' then\n"
            "        mapAt = frames\n"
            "    elseif mapAt and frames == mapAt + 30 then\n"
-           "        local out = io.open('" << record.string() << "', 'w')\n"
+           "        local out = io.open('"
+        << record.string()
+        << "', 'w')\n"
            "        out:write(from, ' ', scene.name)\n"
            "        for _, name in ipairs({ 'day_1', 'day_2' }) do\n"
            "            local day = scene:getChild(name)\n"
@@ -238,9 +240,10 @@ void WriteSecondFrameHook(const fs::path& content, const std::string& action, co
         << "local frames, quitting = 0, false\n"
            "local function told()\n"
         << (until.empty() ? "    return true\n"
-                          : "    local file = io.open('" + until.string() + "')\n"
-                            "    if file then file:close() end\n"
-                            "    return file ~= nil\n")
+                          : "    local file = io.open('" + until.string() +
+                                "')\n"
+                                "    if file then file:close() end\n"
+                                "    return file ~= nil\n")
         << "end\n"
            "gameTree:newChild({ class = 'GameNode', name = 'e2e_settings', onTick = function(self, ms)\n"
            "    frames = frames + 1\n"
@@ -261,9 +264,9 @@ TEST_F(MazGameStart, FullScreenAndBothVolumesAreKeptBetweenRunsAlsoAfterAKilledO
     // sets the music as the settings dialog stores it (KX.registry) and
     // the sound through the settings table, then quits.
     WriteSecondFrameHook(content,
-                        "KX.registry.fullscreen = false\n"
-                        "KX.registry.musicvolume = 0.3\n"
-                        "KX.settings.soundvolume = 0.6");
+                         "KX.registry.fullscreen = false\n"
+                         "KX.registry.musicvolume = 0.3\n"
+                         "KX.settings.soundvolume = 0.6");
     const RunResult first = TimedRun(folder.Path() / "first.png", kSettingsRunSeconds);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     Picture picture;
@@ -345,15 +348,18 @@ TEST_F(MazGameStart, TheLevelStartCardsPlayCaptionIsDrawnInsideTheButton) {
                // middle.
                "    elseif frames == 30 then\n"
                "        local b = scene:getDialog('levelStart'):getChild('play')\n"
-               "        local out = io.open('" << rect.string() << "', 'w')\n"
-               "        out:write(b.screenX - b.width / 2, ' ', b.screenY - b.height / 2, ' ', b.width, ' ', b.height); out:close()\n"
+               "        local out = io.open('"
+            << rect.string()
+            << "', 'w')\n"
+               "        out:write(b.screenX - b.width / 2, ' ', b.screenY - b.height / 2, ' ', b.width, ' ', "
+               "b.height); out:close()\n"
             << (caption ? "" : "        b:setCaption('')\n") <<
-               // The picture is the next frame's, however long a loaded
-               // machine took to get here.
-               "    elseif frames == 31 then\n"
-               "        KX.exitApp()\n"
-               "    end\n"
-               "end })\n";
+            // The picture is the next frame's, however long a loaded
+            // machine took to get here.
+            "    elseif frames == 31 then\n"
+            "        KX.exitApp()\n"
+            "    end\n"
+            "end })\n";
         const fs::path png = folder.Path() / (caption ? "caption.png" : "blank.png");
         const RunResult run = TimedRun(png, "90");
         ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -379,8 +385,7 @@ TEST_F(MazGameStart, TheLevelStartCardsPlayCaptionIsDrawnInsideTheButton) {
         for (int x = left; x < right; ++x) {
             const uint8_t* a = with.picture.Pixel(x, y);
             const uint8_t* b = without.picture.Pixel(x, y);
-            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 60)
-                continue;
+            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 60) continue;
             const bool in = x >= with.x * scale && x < (with.x + with.w) * scale && y >= with.y * scale &&
                             y < (with.y + with.h) * scale;
             ++(in ? inside : outside);
@@ -412,19 +417,21 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndVelmir
     const fs::path record = folder.Path() / "level.txt";
     WriteWardHook(content,
                   "if frames == 30 then\n"
-                  "    local out = io.open('" + record.string() + "', 'w')\n"
-                  "    out:write(scene.name, ',', levelDesc.levelFileName, ',', level.name, ',',\n"
-                  "              tostring(level:getSpriteExt('velmirra') ~= nil), ',', tostring(event ~= nil))\n"
-                  "    out:close()\n"
-                  "end\n"
-                  // The picture is of the day half a second after its opening
-                  // cinematic, greeting and hints went, however long a loaded
-                  // machine took to get there: until the shift runs, the view
-                  // may still be zoomed on her greeting.
-                  "if not level.isPlaying or scene:getDialog('cinematic') or scene:getDialog('DIALOG_HINT') then\n"
-                  "    coveredAt = frames\n"
-                  "end\n"
-                  "if frames >= (coveredAt or 0) + 30 then KX.exitApp() end");
+                  "    local out = io.open('" +
+                      record.string() +
+                      "', 'w')\n"
+                      "    out:write(scene.name, ',', levelDesc.levelFileName, ',', level.name, ',',\n"
+                      "              tostring(level:getSpriteExt('velmirra') ~= nil), ',', tostring(event ~= nil))\n"
+                      "    out:close()\n"
+                      "end\n"
+                      // The picture is of the day half a second after its opening
+                      // cinematic, greeting and hints went, however long a loaded
+                      // machine took to get there: until the shift runs, the view
+                      // may still be zoomed on her greeting.
+                      "if not level.isPlaying or scene:getDialog('cinematic') or scene:getDialog('DIALOG_HINT') then\n"
+                      "    coveredAt = frames\n"
+                      "end\n"
+                      "if frames >= (coveredAt or 0) + 30 then KX.exitApp() end");
     const fs::path shot = folder.Path() / "ward.png";
     const RunResult run = TimedRun(shot, "120");
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -443,21 +450,21 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndVelmir
     Picture picture;
     ASSERT_TRUE(picture.Read(shot)) << run.output;
     ExpectColours(picture, {
-        {"floor", 600, 500, 0xa8, 0xd8, 0xc0},
-        {"bed", 480, 740, 0x2f, 0x63, 0xd0},
-        {"plant", 1830, 410, 0x2f, 0x9a, 0x48},
-        {"desk", 1060, 1110, 0x8a, 0x5a, 0x2b},
-        {"lamp", 908, 956, 0xf3, 0xc6, 0x23},
-        {"dispenser", 1612, 132, 0x7c, 0xc4, 0xee},
-        {"cabinet", 1200, 276, 0x4a, 0x65, 0x80},
-        {"dispenser stock 4", 1612, 52, 0x7b, 0xe0, 0x8a},
-        {"dispenser stock not 5", 1632, 52, 0x55, 0x60, 0x6a},
-        {"cabinet stock 3", 1252, 28, 0x7b, 0xe0, 0x8a},
-        {"cabinet stock not 4", 1272, 28, 0x55, 0x60, 0x6a},
-        {"table1", 1698, 860, 0xc9, 0x8a, 0x4b},
-        {"table2", 380, 1040, 0xc9, 0x8a, 0x4b},
-        {"the fourth chair of table2", 622, 1200, 0x6e, 0x43, 0x1a},
-    });
+                               {"floor", 600, 500, 0xa8, 0xd8, 0xc0},
+                               {"bed", 480, 740, 0x2f, 0x63, 0xd0},
+                               {"plant", 1830, 410, 0x2f, 0x9a, 0x48},
+                               {"desk", 1060, 1110, 0x8a, 0x5a, 0x2b},
+                               {"lamp", 908, 956, 0xf3, 0xc6, 0x23},
+                               {"dispenser", 1612, 132, 0x7c, 0xc4, 0xee},
+                               {"cabinet", 1200, 276, 0x4a, 0x65, 0x80},
+                               {"dispenser stock 4", 1612, 52, 0x7b, 0xe0, 0x8a},
+                               {"dispenser stock not 5", 1632, 52, 0x55, 0x60, 0x6a},
+                               {"cabinet stock 3", 1252, 28, 0x7b, 0xe0, 0x8a},
+                               {"cabinet stock not 4", 1272, 28, 0x55, 0x60, 0x6a},
+                               {"table1", 1698, 860, 0xc9, 0x8a, 0x4b},
+                               {"table2", 380, 1040, 0xc9, 0x8a, 0x4b},
+                               {"the fourth chair of table2", 622, 1200, 0x6e, 0x43, 0x1a},
+                           });
 }
 
 TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAndLogsItsFirstSpawn) {
@@ -466,7 +473,8 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
     const fs::path record = folder.Path() / "build.txt";
     WriteWardHook(content, R"(
         if frames == 30 then
-            local out = io.open(')" + record.string() + R"(', 'w')
+            local out = io.open(')" +
+                               record.string() + R"(', 'w')
             local function line(...) out:write(table.concat({ ... }, ' '), '\n') end
             local function children(node)
                 local names, child = {}, node:firstChild()
@@ -588,7 +596,8 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
                                          tray.products[1]:toGlobal(184, 0)
             note('slots', math.floor(glass.x), math.floor(glass.y), math.floor(second.x), math.floor(second.y),
                  math.floor(third.x), math.floor(third.y))
-            local out = io.open(')" + record.string() + R"(', 'w')
+            local out = io.open(')" +
+                               record.string() + R"(', 'w')
             out:write(table.concat(lines, '\n'), '\n')
             out:close()
             -- The run goes on for the frame of its last picture.
@@ -645,10 +654,10 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
               6)
         << text;
     ExpectColours(picture, {
-        {"water on the tray", glassX, glassY, 0x4a, 0xa8, 0xe8},
-        {"empty second slot", secondX, secondY, 0xb9, 0xc6, 0xcf},
-        {"empty third slot", thirdX, thirdY, 0xb9, 0xc6, 0xcf},
-    });
+                               {"water on the tray", glassX, glassY, 0x4a, 0xa8, 0xe8},
+                               {"empty second slot", secondX, secondY, 0xb9, 0xc6, 0xcf},
+                               {"empty third slot", thirdX, thirdY, 0xb9, 0xc6, 0xcf},
+                           });
 }
 
 TEST_F(MazGameStart, TheWardsShiftClosesOnItsClockAndTheNextLevelLeadsBackToTheMap) {
@@ -665,7 +674,8 @@ TEST_F(MazGameStart, TheWardsShiftClosesOnItsClockAndTheNextLevelLeadsBackToTheM
             end
             rawset(globals, key, value)
         end }))";
-    WriteWardHook(content, R"(
+    WriteWardHook(content,
+                  R"(
         lines = lines or {}
         local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
         if frames == 30 then
@@ -688,13 +698,14 @@ TEST_F(MazGameStart, TheWardsShiftClosesOnItsClockAndTheNextLevelLeadsBackToTheM
             end
         elseif stage == 'playing' and scene.name == 'map' then
             note('then', scene.name)
-            local out = io.open(')" + record.string() + R"(', 'w')
+            local out = io.open(')" +
+                      record.string() + R"(', 'w')
             out:write(table.concat(lines, '\n'), '\n')
             out:close()
             stage = 'written'
             KX.exitApp()
         end)",
-                   prelude);
+                  prelude);
     // The hook ends the run; the time is a safety net for a busy machine.
     const RunResult run = TimedRun(folder.Path() / "shift.png", "300", KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;

@@ -46,7 +46,8 @@ TEST_F(MazGreetingBalloon, VelmirraGreetsTheFirstGroupInABalloonOverHerHeadThatG
         end
         if seen and (not balloon or level.elapsedTime > 8000) then
             lines[#lines + 1] = 'later ' .. tostring(balloon ~= nil)
-            )" + KX::Test::WriteLinesAndQuit(record) + R"(
+            )" + KX::Test::WriteLinesAndQuit(record) +
+                                              R"(
         end)");
     // The hook ends the run; the time is a safety net for a busy machine.
     const KX::Test::RunResult run = game.TimedRun(folder.Path() / "last.png", "120", 180);

@@ -73,7 +73,8 @@ TEST_F(MazMoodAndCleaning, AnUnservedGroupLeavesAngryAndTheCleanerWipesADirtyTab
                                 math.floor(cleaner.x) .. ' ' .. math.floor(cleaner.y)
         end
         if (angrySeen and cleanedAt) or level.elapsedTime > 60000 then
-            )" + KX::Test::WriteLinesAndQuit(record) + R"(
+            )" + KX::Test::WriteLinesAndQuit(record) +
+                                              R"(
         end)");
     const fs::path shot = folder.Path() / "mood_cleaning.png";
     // The hook ends the run; the time is a safety net for a busy machine.

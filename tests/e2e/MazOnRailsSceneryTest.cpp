@@ -55,7 +55,8 @@ TEST_F(MazOnRailsScenery, TheRaccoonVisitsItsWaypointsInOrderAndEmptiesTheDispen
             lines[#lines + 1] = 'stock ' .. lastStock
         end
         if (raided and lastStop == 'raccoon_door') or level.elapsedTime > 80000 then
-            )" + KX::Test::WriteLinesAndQuit(record) + R"(
+            )" + KX::Test::WriteLinesAndQuit(record) +
+                                              R"(
         end)");
     const KX::Test::RunResult run = game.TimedRun(folder.Path() / "raccoon.png", "200", 300, KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;

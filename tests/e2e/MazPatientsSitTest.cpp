@@ -90,7 +90,8 @@ TEST_F(MazPatients, FiveGroupsSitDownAtTheTwoTablesAndThoseSentAwayWalkOut) {
                                         tostring(member.traits)
                 end
             end
-            )" + KX::Test::WriteLinesAndQuit(record) + R"(
+            )" + KX::Test::WriteLinesAndQuit(record) +
+                                              R"(
         end)");
     const fs::path shot = folder.Path() / "seated.png";
     // The hook ends the run; the time is a safety net for a busy machine.

@@ -25,7 +25,6 @@ protected:
     MazServing() : GameCopyTest("maz_serving") {}
 };
 
-
 // What a group of the ward pays for two products at a mood: per product by
 // the mood, and the tip for the mood half as much again at a table.
 int PaymentForTwoAt(int mood) {
@@ -113,7 +112,8 @@ TEST_F(MazServing, APlayerWhoOnlyClicksServesAGroupThatEatsPaysAtTheCounterAndLe
                 if members[character] and level.elapsedTime < 120000 then return end
             end
             lines[#lines + 1] = 'gone ' .. table.concat(states, ',')
-            )" + KX::Test::WriteLinesAndQuit(record) + R"(
+            )" + KX::Test::WriteLinesAndQuit(record) +
+                                              R"(
         end)");
     // The hook ends the run; the time is a safety net for a busy machine.
     const KX::Test::RunResult run = game.TimedRun(folder.Path() / "served.png", "300", 360, KX::Test::kQuickFrameMs);

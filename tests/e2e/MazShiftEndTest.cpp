@@ -31,7 +31,6 @@ protected:
     MazShiftEnd() : GameCopyTest("maz_shift_end") {}
 };
 
-
 // The player. It clicks at the middle of what it means: the story's
 // balloon, the register while a group waits at the counter to pay, a station
 // while her tray lacks its product, the table of a group that waits for its
@@ -49,10 +48,12 @@ setmetatable(_G, { __newindex = function(globals, key, value)
     end
     rawset(globals, key, value)
 end })
-)" + std::string(KX::Test::kPressTowardsShift) + R"(
+)" + std::string(KX::Test::kPressTowardsShift) +
+           R"(
 local lines, scenes = {}, {}
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
-)" + std::string(KX::Test::kPlayerHelpers) + R"(local frames, nextClick, stage = 0, 0, 'splash'
+)" + std::string(KX::Test::kPlayerHelpers) +
+           R"(local frames, nextClick, stage = 0, 0, 'splash'
 -- What the scenery does, noted as it changes: each door's movement, each
 -- animal coming into sight or leaving it, and the level's music and mood.
 local watched = {}
@@ -148,7 +149,8 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
         -- Back on the map, with or without the dialog on the way.
         note('scenes', table.concat(scenes, ','))
         stage = 'written'
-)" + KX::Test::WriteLinesAndQuit(record) + R"(
+)" + KX::Test::WriteLinesAndQuit(record) +
+           R"(
     end
 end })
 )";

@@ -157,7 +157,8 @@ TEST_F(MazShiftLooks, AnOrderHiddenByTwoLostHeartsStillShowsItsQuestionMark) {
             lines[#lines + 1] = string.format('balloon %d %d %d %d', balloon.screenX, balloon.screenY,
                                               balloon.width, balloon.height)
         end
-        )" + KX::Test::WriteLinesAndQuit(record), KX::Test::kPlayerHelpers);
+        )" + KX::Test::WriteLinesAndQuit(record),
+                                     KX::Test::kPlayerHelpers);
     double x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE(FieldNumbers(text, "balloon") >> x >> y >> width >> height) << text << run.output;
     // The balloon stands on its bottom centre; the gold of its question
@@ -178,7 +179,8 @@ std::string WaitingPatientAction(const fs::path& record, const std::string& onFo
                 if group.state == 'WaitingAtLookout' and not group.table and group.place ~= 'waitzone' and
                    group.main then
                     watched, since = group, frames
-                    )" + onFound + R"(
+                    )" +
+           onFound + R"(
                 end
             end
             return
@@ -187,7 +189,8 @@ std::string WaitingPatientAction(const fs::path& record, const std::string& onFo
         local main = watched.main
         lines[#lines + 1] = string.format('patient %d %d %d %s %s', main.screenX, main.screenY, main.height,
                                           watched.state, main.overhead and main.overhead.className or 'nothing')
-        )" + KX::Test::WriteLinesAndQuit(record);
+        )" +
+           KX::Test::WriteLinesAndQuit(record);
 }
 
 TEST_F(MazShiftLooks, APatientWaitingWithNoStationAheadShowsNoEmptyBalloon) {
@@ -263,14 +266,16 @@ std::string WorkAtTableAction(const fs::path& record, bool fetch) {
             if frames < workAt + 3 then return end
             lines[#lines + 1] = string.format('heroine %d %d %d %d %s', hero.screenX, hero.screenY, hero.width,
                                               hero.height, tostring(hero.currentAnimation))
-            )" + KX::Test::WriteLinesAndQuit(record) + R"(
+            )" +
+           KX::Test::WriteLinesAndQuit(record) + R"(
             return
         end
         local busy = taskSystem:getScriptedAnimation('fetch') or taskSystem:getScriptedAnimation('serve') or
                      hero.state ~= 'idle'
         if busy or served.state ~= 'Ordering' or frames < (nextClick or 0) then return end
         nextClick = frames + 5
-        if )" + (fetch ? "true" : "false") + R"( and countOnTray('#water') == 0 then
+        if )" +
+           (fetch ? "true" : "false") + R"( and countOnTray('#water') == 0 then
             if level:getObject('water_dispenser').state == 'available' then KX.postClick(1596, 200) end
             return
         end
@@ -346,7 +351,8 @@ TEST_F(MazShiftLooks, PatientsStaySeatedWhileTheyEat) {
 std::string SpecialPatientAction(const fs::path& record, const std::string& groupClass, const std::string& state) {
     return R"(
         for _, group in ipairs(groups()) do
-            if group.className == ')" + groupClass + R"(' then
+            if group.className == ')" +
+           groupClass + R"(' then
                 if group.state == 'Ordering' and not handed then
                     handed = true
                     if group.className == 'UntidyCustomerGroup' then
@@ -356,12 +362,14 @@ std::string SpecialPatientAction(const fs::path& record, const std::string& grou
                         group:deliverProductsFromTray(nil, name)
                     end
                 end
-                if group.state == ')" + state + R"(' then since = since or frames end
+                if group.state == ')" +
+           state + R"(' then since = since or frames end
             end
         end
         if not since or frames < since + 5 then return end
         lines[#lines + 1] = 'shown yes'
-        )" + KX::Test::WriteLinesAndQuit(record);
+        )" +
+           KX::Test::WriteLinesAndQuit(record);
 }
 
 TEST_F(MazShiftLooks, TheUntidyChildsStandInPlaysWhereTheChildSat) {

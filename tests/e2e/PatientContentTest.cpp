@@ -90,9 +90,9 @@ TEST_F(PatientContent, EveryMoodSettingAGroupReadsIsGiven) {
     }
     const KX::LuaVar heart = Global("HeartAnimationParameters");
     ASSERT_TRUE(heart.IsTable());
-    for (const char* key : {"shakeRotation", "durationOfOneShake", "jumpDuration", "shakeDuration", "initialScale",
-                            "finalScale", "xShake", "changeShakeState", "xJump", "yJumpTop", "yJumpBottom",
-                            "bubbleYDisplacement"})
+    for (const char* key :
+         {"shakeRotation", "durationOfOneShake", "jumpDuration", "shakeDuration", "initialScale", "finalScale",
+          "xShake", "changeShakeState", "xJump", "yJumpTop", "yJumpBottom", "bubbleYDisplacement"})
         EXPECT_TRUE(heart.Get(key).IsNumber()) << key;
     EXPECT_TRUE(heart.Get("loseHeartSound").IsString());
 

@@ -38,8 +38,12 @@ protected:
         std::ofstream(game.content / "Personal.lua")
             << "if randomClicksHooked then return end\n"
                "randomClicksHooked = true\n"
-               "math.randomseed(" << kSeed << ")\n"
-               "local out = io.open('" << record.string() << "', 'w')\n"
+               "math.randomseed("
+            << kSeed
+            << ")\n"
+               "local out = io.open('"
+            << record.string()
+            << "', 'w')\n"
                "local frames, clicks, seen, done = 0, {}, {}, false\n"
                "local function leave(button)\n"
                "    local b = scene:getChild(button)\n"
@@ -52,14 +56,18 @@ protected:
                "    if not seen[name] then seen[name] = true out:write('scene ', name, '\\n') out:flush() end\n"
                "    clicks[name] = (clicks[name] or 0) + 1\n"
                // The map is left through its first day's card.
-               "    if name == 'map' and clicks[name] % " << sceneClicks << " == 0 then\n"
+               "    if name == 'map' and clicks[name] % "
+            << sceneClicks
+            << " == 0 then\n"
                "        leave('day_1')\n"
                "        local card = scene:getDialog('levelStart')\n"
                "        local play = card and card:getChild('play')\n"
                "        if play then play.onClick(play) end\n"
                "        return\n"
                "    end\n"
-               "    if (clicks.game or 0) >= " << shiftClicks << " then\n"
+               "    if (clicks.game or 0) >= "
+            << shiftClicks
+            << " then\n"
                "        done = true\n"
                "        out:write('running after ', frames, ' frames\\n') out:close()\n"
                "        return KX.exitApp()\n"

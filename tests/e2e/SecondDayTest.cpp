@@ -69,7 +69,8 @@ std::string ObjectsHook(const fs::path& record) {
     return R"(
 if hookStarted then return end
 hookStarted = true
-)" + std::string(KX::Test::kSecondDayFirst) + KX::Test::kPressTowardsShift + R"(local onTheWay = true
+)" + std::string(KX::Test::kSecondDayFirst) +
+           KX::Test::kPressTowardsShift + R"(local onTheWay = true
 local frames = 0
 gameTree:newChild({ class = 'GameNode', name = 'objects_hook', onTick = function(self, ms)
     frames = frames + 1
@@ -80,8 +81,10 @@ gameTree:newChild({ class = 'GameNode', name = 'objects_hook', onTick = function
     end
     if frames < 30 or not level or not level.gameLayer or written then return end
     local lines = { 'file ' .. tostring(levelDesc.levelFileName) }
-)" + std::string(KX::Test::kObjectLines) + R"(
-)" + KX::Test::WriteLinesAndQuit(record) + R"(end })
+)" + std::string(KX::Test::kObjectLines) +
+           R"(
+)" + KX::Test::WriteLinesAndQuit(record) +
+           R"(end })
 )";
 }
 
@@ -102,11 +105,13 @@ std::string SecondDayPlayerScript(const fs::path& record) {
     return R"(
 if playerStarted then return end
 playerStarted = true
-)" + std::string(KX::Test::kSecondDayFirst) + KX::Test::kPressTowardsShift + R"(local onTheWay = true
+)" + std::string(KX::Test::kSecondDayFirst) +
+           KX::Test::kPressTowardsShift + R"(local onTheWay = true
 local lines, frames, nextClick, seen, watched, longest, kinds, leftServed = {}, 0, 0, false, {}, 0, {}, {}
 local inspected = {}
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
-)" + std::string(KX::Test::kPlayerHelpers) + R"(-- Every clickable node under `node` but `skip`: where one overlaps the
+)" + std::string(KX::Test::kPlayerHelpers) +
+           R"(-- Every clickable node under `node` but `skip`: where one overlaps the
 -- node a click is meant for, the click may reach it instead.
 local function clickables(node, into, skip)
     local child = node:firstChild()
@@ -253,7 +258,8 @@ local function watch()
         elseif group.state ~= 'Leaving' then
             local held = now - entry.since
             if held > longest then longest = held end
-            if held > )" + std::to_string(kStuckLimitMs) + R"( and not entry.reported then
+            if held > )" +
+           std::to_string(kStuckLimitMs) + R"( and not entry.reported then
                 entry.reported = true
                 note('stuck', group.state, held)
             end
@@ -288,9 +294,11 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
         note('file', levelDesc.levelFileName)
     end
     watch()
-    if level.elapsedTime >= )" + std::to_string(kRunMs) + R"( then
+    if level.elapsedTime >= )" +
+           std::to_string(kRunMs) + R"( then
         note('longest', longest)
-)" + KX::Test::WriteLinesAndQuit(record) + R"(
+)" + KX::Test::WriteLinesAndQuit(record) +
+           R"(
         return
     end
     if frames < nextClick then return end
@@ -305,7 +313,8 @@ TEST_F(SecondDay, EveryObjectItsLevelNamesIsMadeByItsClass) {
     const fs::path record = folder.Path() / "second_day.txt";
     KX::Test::WriteFile(game.content / "Personal.lua", ObjectsHook(record));
     // The hook ends the run; the time is a safety net for a busy machine.
-    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "second_day.png", "120", 180, KX::Test::kQuickFrameMs);
+    const KX::Test::RunResult run =
+        game.TimedRun(folder.Path() / "second_day.png", "120", 180, KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
     ASSERT_EQ(KX::Test::RecordField(text, "file"), "ward_day2") << text << run.output;
@@ -347,8 +356,8 @@ TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
     const size_t walked = text.find("CarerCustomerGroup WalkToActionPosition\n");
     ASSERT_NE(walked, std::string::npos) << text << run.output;
     EXPECT_NE(text.find("CarerCustomerGroup Leaving served\n", walked), std::string::npos) << text << run.output;
-    for (const char* kind : {"CustomerGroup", "EventObject", "ZQ", "Judge", "UntidyCustomerGroup", "GestureCustomerGroup",
-                             "CarerCustomerGroup"})
+    for (const char* kind : {"CustomerGroup", "EventObject", "ZQ", "Judge", "UntidyCustomerGroup",
+                             "GestureCustomerGroup", "CarerCustomerGroup"})
         EXPECT_NE(text.find(std::string("seen ") + kind + "\n"), std::string::npos) << kind << "\n" << text;
 }
 

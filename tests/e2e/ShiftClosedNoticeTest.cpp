@@ -51,7 +51,7 @@ TEST_F(ShiftClosedNotice, EachDayShowsTheNoticeAtClosingTimeAndSendsItsGroupsHom
                 lines[#lines + 1] = 'staying ' .. staying
 )" + KX::Test::WriteLinesAndQuit(record) + R"(
             end)",
-                                  prelude);
+                                prelude);
         const KX::Test::RunResult run =
             game.TimedRun(folder.Path() / "closed.png", "200", 300, KX::Test::kQuickFrameMs);
         ASSERT_EQ(run.exitCode, 0) << run.output;

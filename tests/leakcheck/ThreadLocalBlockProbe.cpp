@@ -36,8 +36,7 @@ int main() {
     std::size_t count = 0;
     g_Kept[count++] = std::malloc(bytes);
     g_Kept[count++] = std::malloc(bytes);
-    const std::intptr_t step =
-        reinterpret_cast<std::intptr_t>(g_Kept[1]) - reinterpret_cast<std::intptr_t>(g_Kept[0]);
+    const std::intptr_t step = reinterpret_cast<std::intptr_t>(g_Kept[1]) - reinterpret_cast<std::intptr_t>(g_Kept[0]);
     while (count < sizeof(g_Kept) / sizeof(g_Kept[0]) &&
            (reinterpret_cast<std::intptr_t>(g_Kept[count - 1]) + step) % 4096 != 16)
         g_Kept[count++] = std::malloc(bytes);

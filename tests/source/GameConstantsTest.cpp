@@ -25,13 +25,13 @@ TEST(GameConstants, StateNames) {
     using namespace CustomerGroupState;
     ExpectTexts({CharacterState::Idle, CharacterState::Walking, CharacterState::Leaving},
                 {"idle", "walking", "leaving"});
-    ExpectTexts({None, Lookout, WaitingAtLookout, WalkingToTable, WaitingAtDirtyTable, OrderingMenu, Thinking, Ordering,
-                 Eating, LookingForCounterPositionToPay, WaitingForTableClick, WalkingToCounterFromTable,
-                 WalkingToCounter, InQueueAtCounter, Paying, PayingAnimation, Leaving, ZQ},
-                {"None", "Lookout", "WaitingAtLookout", "WalkingToTable", "WaitingAtDirtyTable", "OrderingMenu",
-                 "Thinking", "Ordering", "Eating", "LookingForCounterPositionToPay", "WaitingForTableClick",
-                 "WalkingToCounterFromTable", "WalkingToCounter", "InQueueAtCounter", "Paying", "PayingAnimation",
-                 "Leaving", "ZQ"});
+    ExpectTexts(
+        {None, Lookout, WaitingAtLookout, WalkingToTable, WaitingAtDirtyTable, OrderingMenu, Thinking, Ordering, Eating,
+         LookingForCounterPositionToPay, WaitingForTableClick, WalkingToCounterFromTable, WalkingToCounter,
+         InQueueAtCounter, Paying, PayingAnimation, Leaving, ZQ},
+        {"None", "Lookout", "WaitingAtLookout", "WalkingToTable", "WaitingAtDirtyTable", "OrderingMenu", "Thinking",
+         "Ordering", "Eating", "LookingForCounterPositionToPay", "WaitingForTableClick", "WalkingToCounterFromTable",
+         "WalkingToCounter", "InQueueAtCounter", "Paying", "PayingAnimation", "Leaving", "ZQ"});
     ExpectTexts({BedCustomerGroupState::AskCleanToOrder, BedCustomerGroupState::AskCleanToPay},
                 {"AskCleanToOrder", "AskCleanToPay"});
     ExpectTexts({CarerCustomerGroupState::CalmBaby, CarerCustomerGroupState::HidingGesture,

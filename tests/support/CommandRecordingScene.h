@@ -50,8 +50,8 @@ inline CommandRecordingScene* ShowCommandRecordingScene(Application& app) {
     if (!scenes) return nullptr;
     app.GetObjectFactory()->RegisterFactory(utf8string("CommandRecordingScene"),
                                             std::make_shared<CommandRecordingSceneFactory>(scenes));
-    app.GetLuaState()->DoString(
-        utf8string("scenes = scenes or {} scenes.recorder = { class = 'CommandRecordingScene' } gotoScene('recorder')"));
+    app.GetLuaState()->DoString(utf8string(
+        "scenes = scenes or {} scenes.recorder = { class = 'CommandRecordingScene' } gotoScene('recorder')"));
     for (int frame = 0; frame < 5 && !dynamic_cast<CommandRecordingScene*>(scenes->GetActiveScene().Get()); ++frame)
         scenes->Update(16);
     return dynamic_cast<CommandRecordingScene*>(scenes->GetActiveScene().Get());

@@ -64,8 +64,7 @@ public:
 protected:
     // Makes the content folder the process's current folder.
     void EnterContent() {
-        if (::chdir(m_Content.c_str()) != 0)
-            m_Content.clear();
+        if (::chdir(m_Content.c_str()) != 0) m_Content.clear();
     }
 
 private:
@@ -75,4 +74,4 @@ private:
     std::string m_Runtime;
 };
 
-} // namespace KX::Test
+}  // namespace KX::Test

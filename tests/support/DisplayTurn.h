@@ -24,18 +24,15 @@ namespace KX::Test {
 // take the turn before anything opens the display.
 class DisplayTurn {
 public:
-    DisplayTurn()
-    {
+    DisplayTurn() {
         const std::string current = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
         std::vector<std::string> displays{current};
         std::istringstream offered(std::getenv("KX_TEST_DISPLAYS") ? std::getenv("KX_TEST_DISPLAYS") : "");
         for (std::string display; offered >> display;)
-            if (display != current)
-                displays.push_back(display);
+            if (display != current) displays.push_back(display);
         if (displays.size() == 1) {
             m_fd = Open(current);
-            if (m_fd >= 0)
-                flock(m_fd, LOCK_EX);
+            if (m_fd >= 0) flock(m_fd, LOCK_EX);
             return;
         }
         for (;;) {
@@ -46,33 +43,27 @@ public:
                     setenv("DISPLAY", display.c_str(), 1);
                     return;
                 }
-                if (fd >= 0)
-                    close(fd);
+                if (fd >= 0) close(fd);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
-    ~DisplayTurn()
-    {
-        if (m_fd >= 0)
-            close(m_fd);  // lets go of the lock
+    ~DisplayTurn() {
+        if (m_fd >= 0) close(m_fd);  // lets go of the lock
     }
     DisplayTurn(const DisplayTurn&) = delete;
     DisplayTurn& operator=(const DisplayTurn&) = delete;
 
 private:
-    static int Open(std::string display)
-    {
+    static int Open(std::string display) {
         const char* folder = std::getenv("KX_BINARY_DIR");
         for (char& c : display)
-            if (c == ':' || c == '/' || c == '.')
-                c = '_';
-        const std::string path =
-            std::string(folder && *folder ? folder : "/tmp") + "/kx-display" + display + ".lock";
+            if (c == ':' || c == '/' || c == '.') c = '_';
+        const std::string path = std::string(folder && *folder ? folder : "/tmp") + "/kx-display" + display + ".lock";
         return open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
     }
 
     int m_fd = -1;
 };
 
-} // namespace KX::Test
+}  // namespace KX::Test

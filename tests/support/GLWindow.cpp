@@ -83,8 +83,7 @@ std::vector<uint8_t> GLWindow::ReadPixels() const {
     glReadPixels(0, 0, m_Width, m_Height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     std::vector<uint8_t> topDown(bottomUp.size());
     const size_t row = static_cast<size_t>(m_Width) * 4;
-    for (int y = 0; y < m_Height; ++y)
-        std::copy_n(&bottomUp[(m_Height - 1 - y) * row], row, &topDown[y * row]);
+    for (int y = 0; y < m_Height; ++y) std::copy_n(&bottomUp[(m_Height - 1 - y) * row], row, &topDown[y * row]);
     return topDown;
 }
 

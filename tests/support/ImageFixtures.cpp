@@ -1,7 +1,7 @@
 #include "tests/support/ImageFixtures.h"
 
-#include <png.h>
 #include <lzma.h>
+#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -144,7 +144,8 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 std::string MakeTempFolder(const std::string& name) {
     const char* binary = std::getenv("KX_BINARY_DIR");
-    std::filesystem::path base = binary ? std::filesystem::path(binary) / "test-files" : std::filesystem::temp_directory_path();
+    std::filesystem::path base =
+        binary ? std::filesystem::path(binary) / "test-files" : std::filesystem::temp_directory_path();
     std::filesystem::path folder = base / name;
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);

@@ -28,9 +28,7 @@ class RecordingImageData : public ImageData {
 public:
     RecordingImageData(Renderer* renderer, const char* name, uint32_t width, uint32_t height,
                        ePixelFormat format = RGBA_32_8888)
-        : ImageData(renderer, utf8string(name), width, height, width, height, format, true)
-    {
-    }
+        : ImageData(renderer, utf8string(name), width, height, width, height, format, true) {}
     bool CanLock(int) override { return true; }
     void Upload() override {}
     void ReloadFromFile() override {}
@@ -51,15 +49,12 @@ public:
 class RecordingTarget : public iRenderTarget, public std::enable_shared_from_this<RecordingTarget> {
 public:
     RecordingTarget(Renderer* renderer, int32_t width, int32_t height)
-        : iRenderTarget(width, height), m_renderer(renderer)
-    {
-    }
+        : iRenderTarget(width, height), m_renderer(renderer) {}
     void Bind() override { ++binds; }
     void Unbind() override { ++unbinds; }
     void Release() override {}
     bool CanDraw() override { return canDraw; }
-    std::shared_ptr<Graphics> CreateGraphics() override
-    {
+    std::shared_ptr<Graphics> CreateGraphics() override {
         return std::make_shared<Graphics>(m_renderer, shared_from_this());
     }
 
@@ -79,15 +74,13 @@ struct RecordedDraw {
 
 class RecordingRenderer : public Renderer {
 public:
-    explicit RecordingRenderer(int32_t vertices = kDefaultVertexCount) : Renderer(nullptr)
-    {
+    explicit RecordingRenderer(int32_t vertices = kDefaultVertexCount) : Renderer(nullptr) {
         SetVertexCount(vertices);
         CreateBuffers();
     }
 
     int32_t Initialize() override { return 0; }
-    int32_t Reset() override
-    {
+    int32_t Reset() override {
         CreateBuffers();
         return 0;
     }
@@ -100,37 +93,29 @@ public:
     void ResetRenderState() override { CreateBuffers(); }
     void SetBlendMode(int32_t) override {}
     void SetBlendEnabled(bool) override {}
-    void SetActiveTarget(const std::shared_ptr<iRenderTarget>& target) override
-    {
+    void SetActiveTarget(const std::shared_ptr<iRenderTarget>& target) override {
         Note("SetActiveTarget");
         Renderer::SetActiveTarget(target);
     }
     void Clear(const Color&, uint32_t) override {}
-    void DrawCommand(const KX::DrawCommand& command) override
-    {
+    void DrawCommand(const KX::DrawCommand& command) override {
         Note("DrawCommand");
         ++drawCalls;
-        if (!recordGeometry)
-            return;
+        if (!recordGeometry) return;
         RecordedDraw draw;
         draw.command = command;
-        if (const PackedVertex* v = command.GetVertexData())
-            draw.vertices.assign(v, v + command.vertexCount);
-        if (const uint16_t* i = command.GetIndexData())
-            draw.indices.assign(i, i + command.indexCount);
+        if (const PackedVertex* v = command.GetVertexData()) draw.vertices.assign(v, v + command.vertexCount);
+        if (const uint16_t* i = command.GetIndexData()) draw.indices.assign(i, i + command.indexCount);
         draws.push_back(std::move(draw));
     }
     std::shared_ptr<ImageData> CreateImageData(const utf8string& name, int32_t, int32_t width, int32_t height,
-                                               ePixelFormat format, int32_t, bool registerImage) override
-    {
+                                               ePixelFormat format, int32_t, bool registerImage) override {
         auto image = std::make_shared<RecordingImageData>(this, name.c_str(), width, height, format);
-        if (registerImage)
-            RegisterImageData(image);
+        if (registerImage) RegisterImageData(image);
         return image;
     }
     std::shared_ptr<ImageData> CreateImageDataUnmanaged(const utf8string& name, int32_t width, int32_t height,
-                                                        ePixelFormat format, bool, bool registerImage) override
-    {
+                                                        ePixelFormat format, bool, bool registerImage) override {
         return CreateImageData(name, 0, width, height, format, 0, registerImage);
     }
     std::shared_ptr<ImageData> Screenshot() override { return nullptr; }
@@ -141,13 +126,10 @@ public:
     void UploadCommandVertices(const KX::DrawCommand&) override { ++uploads; }
     WindowMetrics GetWindowMetrics() const override { return window; }
 
-    void Note(const char* what)
-    {
-        if (recordCalls)
-            calls.emplace_back(what);
+    void Note(const char* what) {
+        if (recordCalls) calls.emplace_back(what);
     }
-    void ClearRecords()
-    {
+    void ClearRecords() {
         draws.clear();
         calls.clear();
         drawCalls = 0;

@@ -16,11 +16,9 @@
 
 namespace KX::Test {
 
-class StandInOpener
-{
+class StandInOpener {
 public:
-    StandInOpener() : m_Record(m_Folder / "record")
-    {
+    StandInOpener() : m_Record(m_Folder / "record") {
         const std::string script = m_Folder / "xdg-open";
         std::ofstream(script) << "#!/bin/sh\n"
                                  "{ echo \"argc=$#\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } >> \""
@@ -35,14 +33,12 @@ public:
     StandInOpener& operator=(const StandInOpener&) = delete;
 
     // Leaves nothing to start on PATH.
-    void Remove()
-    {
+    void Remove() {
         setenv("PATH", m_Folder.Path().c_str(), 1);
         unlink((m_Folder / "xdg-open").c_str());
     }
 
-    std::string Record() const
-    {
+    std::string Record() const {
         std::ifstream file(m_Record);
         std::ostringstream text;
         text << file.rdbuf();
@@ -50,12 +46,10 @@ public:
     }
 
     // The record once it has this many lines (or after ten seconds).
-    std::string WaitForRecord(size_t lines) const
-    {
+    std::string WaitForRecord(size_t lines) const {
         for (int i = 0; i < 1000; ++i) {
             const std::string text = Record();
-            if (size_t(std::count(text.begin(), text.end(), '\n')) >= lines)
-                return text;
+            if (size_t(std::count(text.begin(), text.end(), '\n')) >= lines) return text;
             usleep(10000);
         }
         return Record();
@@ -63,8 +57,7 @@ public:
 
     // The record after a pause long enough for a start that should not
     // have happened to have written its lines.
-    std::string SettledRecord() const
-    {
+    std::string SettledRecord() const {
         usleep(150000);
         return Record();
     }
@@ -75,4 +68,4 @@ private:
     std::string m_OldPath;
 };
 
-} // namespace KX::Test
+}  // namespace KX::Test

@@ -9,20 +9,15 @@ namespace KX::Test {
 // A fresh folder for one test, removed when the test ends. CTest runs the
 // cases of one program in parallel processes, so a fixed name would let two
 // cases write into each other's files.
-class TempFolder
-{
+class TempFolder {
 public:
-    explicit TempFolder(const std::string& prefix = "kx_test")
-    {
+    explicit TempFolder(const std::string& prefix = "kx_test") {
         std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "_XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            m_Path = pattern;
+        if (::mkdtemp(pattern.data()) != nullptr) m_Path = pattern;
     }
-    ~TempFolder()
-    {
+    ~TempFolder() {
         std::error_code ignored;
-        if (!m_Path.empty())
-            std::filesystem::remove_all(m_Path, ignored);
+        if (!m_Path.empty()) std::filesystem::remove_all(m_Path, ignored);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -34,4 +29,4 @@ private:
     std::filesystem::path m_Path;
 };
 
-} // namespace KX::Test
+}  // namespace KX::Test

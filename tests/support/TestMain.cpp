@@ -23,22 +23,17 @@ namespace {
 // the environment the program started with.
 class StartState : public ::testing::EmptyTestEventListener {
 public:
-    StartState()
-    {
+    StartState() {
         std::error_code error;
         m_folder = std::filesystem::current_path(error).string();
-        for (char** entry = environ; *entry; ++entry)
-            m_environment.emplace_back(*entry);
+        for (char** entry = environ; *entry; ++entry) m_environment.emplace_back(*entry);
     }
-    void OnTestEnd(const ::testing::TestInfo&) override
-    {
-        if (!m_folder.empty() && ::chdir(m_folder.c_str()) != 0)
-            m_folder.clear();
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        if (!m_folder.empty() && ::chdir(m_folder.c_str()) != 0) m_folder.clear();
         ::clearenv();
         for (const std::string& entry : m_environment) {
             const size_t equals = entry.find('=');
-            if (equals != std::string::npos)
-                ::setenv(entry.substr(0, equals).c_str(), entry.c_str() + equals + 1, 1);
+            if (equals != std::string::npos) ::setenv(entry.substr(0, equals).c_str(), entry.c_str() + equals + 1, 1);
         }
     }
 
@@ -55,8 +50,7 @@ private:
 class SkipRecorder : public ::testing::EmptyTestEventListener {
 public:
     explicit SkipRecorder(const char* path) : m_path(path) {}
-    void OnTestEnd(const ::testing::TestInfo& test) override
-    {
+    void OnTestEnd(const ::testing::TestInfo& test) override {
         const ::testing::TestResult& result = *test.result();
         if (!result.Skipped()) return;
         std::string reason;
@@ -83,19 +77,16 @@ private:
 // suppressions, which name the driver. Kept loaded from the start, its
 // allocations stay attributed to it. Where the driver is elsewhere or absent,
 // nothing changes.
-void KeepTheGLDriverLoaded()
-{
+void KeepTheGLDriverLoaded() {
     for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib64/dri/swrast_dri.so",
                                "/usr/lib/dri/swrast_dri.so"}) {
-        if (::access(driver, R_OK) == 0 && ::dlopen(driver, RTLD_NOW | RTLD_NODELETE))
-            return;
+        if (::access(driver, R_OK) == 0 && ::dlopen(driver, RTLD_NOW | RTLD_NODELETE)) return;
     }
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     setenv("KX_SOURCE_DIR", KX_TEST_SOURCE_DIR, 0);
     setenv("KX_BINARY_DIR", KX_TEST_BINARY_DIR, 0);
     // Mesa's software rasteriser starts a thread per core by default. CTest
@@ -124,7 +115,6 @@ int main(int argc, char** argv)
     // CTest counts a run whose every test was skipped as skipped (its
     // SKIP_RETURN_CODE), not passed; one that ran any test is judged as usual.
     const ::testing::UnitTest& run = *::testing::UnitTest::GetInstance();
-    if (result == 0 && run.skipped_test_count() > 0 && run.successful_test_count() == 0)
-        return 77;
+    if (result == 0 && run.skipped_test_count() > 0 && run.successful_test_count() == 0) return 77;
     return result;
 }

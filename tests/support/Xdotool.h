@@ -17,5 +17,5 @@ unsigned long X11WindowOf(GLFWwindow* window);
 bool RunXdotool(const std::string& arguments, std::string* output = nullptr);
 bool HasXdotool();
 
-} // namespace test
-} // namespace KX
+}  // namespace test
+}  // namespace KX

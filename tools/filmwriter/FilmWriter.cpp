@@ -144,7 +144,8 @@ bool WriteFilm(const std::string& path, const FilmSpec& spec, std::string* error
         const bool last = frame + 1 == spec.frames;
         if (encoder) {
             th_ycbcr_buffer buffer;
-            buffer[0] = {spec.frameWidth, spec.frameHeight, spec.frameWidth, const_cast<unsigned char*>(planes.y.data())};
+            buffer[0] = {spec.frameWidth, spec.frameHeight, spec.frameWidth,
+                         const_cast<unsigned char*>(planes.y.data())};
             buffer[1] = {spec.frameWidth / 2, spec.frameHeight / 2, spec.frameWidth / 2,
                          const_cast<unsigned char*>(planes.cb.data())};
             buffer[2] = {spec.frameWidth / 2, spec.frameHeight / 2, spec.frameWidth / 2,

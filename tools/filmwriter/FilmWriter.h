@@ -8,9 +8,9 @@
 namespace KX::Tools {
 
 struct FilmSpec {
-    int frameWidth = 64;   // coded size: a multiple of 16
+    int frameWidth = 64;  // coded size: a multiple of 16
     int frameHeight = 48;
-    int pictureX = 0;      // the picture's offset inside the coded frame
+    int pictureX = 0;  // the picture's offset inside the coded frame
     int pictureY = 0;
     int pictureWidth = 0;  // 0: the rest of the frame
     int pictureHeight = 0;

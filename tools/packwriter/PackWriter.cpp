@@ -63,8 +63,7 @@ bool SplitPackPath(const std::string& path, std::vector<std::string>* parts, std
     size_t start = 0;
     for (;;) {
         const size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos
-                                                                                 : slash - start);
+        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (part.empty()) {
             *error = "empty name component in pack path \"" + path + "\"";
             return false;
@@ -102,8 +101,7 @@ void WriteFolder(const FolderNode& folder, std::vector<uint8_t>& out) {
     }
 }
 
-bool RunLzmaEncoder(const std::vector<uint8_t>& content, const lzma_filter* filters,
-                    std::vector<uint8_t>* out) {
+bool RunLzmaEncoder(const std::vector<uint8_t>& content, const lzma_filter* filters, std::vector<uint8_t>* out) {
     lzma_stream stream = LZMA_STREAM_INIT;
     if (lzma_raw_encoder(&stream, filters) != LZMA_OK) return false;
     const size_t start = out->size();
@@ -167,38 +165,33 @@ const char* PackMethodName(PackMethod method) {
 
 PackWriter::PackWriter(PackWriterOptions options) : m_Options(options) {}
 
-void PackWriter::Add(const std::string& packPath, std::vector<uint8_t> content,
-                     PackMethod method, bool scramble) {
+void PackWriter::Add(const std::string& packPath, std::vector<uint8_t> content, PackMethod method, bool scramble) {
     m_Sources.push_back(Source{packPath, std::move(content), method, scramble});
 }
 
-bool PackWriter::CompressZlib(const std::vector<uint8_t>& content, int level,
-                              std::vector<uint8_t>* out) {
+bool PackWriter::CompressZlib(const std::vector<uint8_t>& content, int level, std::vector<uint8_t>* out) {
     uLongf size = compressBound(static_cast<uLong>(content.size()));
     out->resize(size);
-    if (compress2(out->data(), &size, content.data(), static_cast<uLong>(content.size()),
-                  level) != Z_OK) {
+    if (compress2(out->data(), &size, content.data(), static_cast<uLong>(content.size()), level) != Z_OK) {
         return false;
     }
     out->resize(size);
     return true;
 }
 
-bool PackWriter::CompressBrotli(const std::vector<uint8_t>& content, int quality,
-                                std::vector<uint8_t>* out) {
+bool PackWriter::CompressBrotli(const std::vector<uint8_t>& content, int quality, std::vector<uint8_t>* out) {
     size_t size = BrotliEncoderMaxCompressedSize(content.size());
     if (size == 0) size = content.size() + 1024;
     out->resize(size);
-    if (!BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
-                               content.size(), content.data(), &size, out->data())) {
+    if (!BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, content.size(), content.data(),
+                               &size, out->data())) {
         return false;
     }
     out->resize(size);
     return true;
 }
 
-bool PackWriter::CompressLzmaRaw(const std::vector<uint8_t>& content, int preset,
-                                 std::vector<uint8_t>* out) {
+bool PackWriter::CompressLzmaRaw(const std::vector<uint8_t>& content, int preset, std::vector<uint8_t>* out) {
     lzma_options_lzma options;
     if (!MakeLzmaOptions(content.size(), preset, &options)) return false;
     const lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
@@ -206,8 +199,7 @@ bool PackWriter::CompressLzmaRaw(const std::vector<uint8_t>& content, int preset
     return RunLzmaEncoder(content, filters, out);
 }
 
-bool PackWriter::CompressLzmaWholeFile(const std::vector<uint8_t>& content, int preset,
-                                       std::vector<uint8_t>* out) {
+bool PackWriter::CompressLzmaWholeFile(const std::vector<uint8_t>& content, int preset, std::vector<uint8_t>* out) {
     lzma_options_lzma options;
     if (!MakeLzmaOptions(content.size(), preset, &options)) return false;
     const lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
@@ -216,8 +208,8 @@ bool PackWriter::CompressLzmaWholeFile(const std::vector<uint8_t>& content, int 
     return RunLzmaEncoder(content, filters, out);
 }
 
-bool PackWriter::Encode(const Source& source, std::vector<uint8_t>* stored,
-                        uint32_t* unpackedSize, uint8_t* kind, std::string* error) const {
+bool PackWriter::Encode(const Source& source, std::vector<uint8_t>* stored, uint32_t* unpackedSize, uint8_t* kind,
+                        std::string* error) const {
     std::vector<uint8_t> content = source.content;
     if (content.size() > std::numeric_limits<uint32_t>::max()) {
         *error = "entry too large: " + source.packPath;
@@ -246,12 +238,10 @@ bool PackWriter::Encode(const Source& source, std::vector<uint8_t>* stored,
             ok = CompressLzmaRaw(content, m_Options.lzmaPreset, stored);
             *kind = 2;
             break;
-        case PackMethod::Raw:
-            break;
+        case PackMethod::Raw: break;
     }
     if (!ok) {
-        *error = std::string("cannot compress ") + source.packPath + " with " +
-                 PackMethodName(source.method);
+        *error = std::string("cannot compress ") + source.packPath + " with " + PackMethodName(source.method);
         return false;
     }
     // Equal sizes mean "stored as is" to the reader, so such an entry must be.
@@ -311,8 +301,7 @@ bool PackWriter::Write(const std::string& path, std::string* error) const {
     const std::string temporary = path + ".tmp";
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(pack.data()),
-                   static_cast<std::streamsize>(pack.size()));
+        file.write(reinterpret_cast<const char*>(pack.data()), static_cast<std::streamsize>(pack.size()));
         file.close();
         if (!file) {
             *error = "cannot write " + temporary;

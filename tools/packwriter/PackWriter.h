@@ -28,8 +28,7 @@ public:
     // Scrambled content is scrambled before it is compressed, so the engine
     // gets it back by decoding and then unscrambling. Adding a path twice
     // stores both; the later one hides the earlier when the pack is read.
-    void Add(const std::string& packPath, std::vector<uint8_t> content, PackMethod method,
-             bool scramble = false);
+    void Add(const std::string& packPath, std::vector<uint8_t> content, PackMethod method, bool scramble = false);
 
     // The whole pack file; false with a message when it cannot be built.
     bool Build(std::vector<uint8_t>* pack, std::string* error) const;
@@ -39,14 +38,10 @@ public:
     // Raw LZMA as packs store it (no header; the reader supplies the pack's
     // fixed properties), and the whole-file form that the archive list marks
     // compressed: the five property bytes followed by the raw data.
-    static bool CompressLzmaRaw(const std::vector<uint8_t>& content, int preset,
-                                std::vector<uint8_t>* out);
-    static bool CompressLzmaWholeFile(const std::vector<uint8_t>& content, int preset,
-                                      std::vector<uint8_t>* out);
-    static bool CompressZlib(const std::vector<uint8_t>& content, int level,
-                             std::vector<uint8_t>* out);
-    static bool CompressBrotli(const std::vector<uint8_t>& content, int quality,
-                               std::vector<uint8_t>* out);
+    static bool CompressLzmaRaw(const std::vector<uint8_t>& content, int preset, std::vector<uint8_t>* out);
+    static bool CompressLzmaWholeFile(const std::vector<uint8_t>& content, int preset, std::vector<uint8_t>* out);
+    static bool CompressZlib(const std::vector<uint8_t>& content, int level, std::vector<uint8_t>* out);
+    static bool CompressBrotli(const std::vector<uint8_t>& content, int quality, std::vector<uint8_t>* out);
 
 private:
     struct Source {
@@ -55,8 +50,8 @@ private:
         PackMethod method;
         bool scramble;
     };
-    bool Encode(const Source& source, std::vector<uint8_t>* stored, uint32_t* unpackedSize,
-                uint8_t* kind, std::string* error) const;
+    bool Encode(const Source& source, std::vector<uint8_t>* stored, uint32_t* unpackedSize, uint8_t* kind,
+                std::string* error) const;
 
     PackWriterOptions m_Options;
     std::vector<Source> m_Sources;

@@ -47,13 +47,12 @@ bool SplitAssignment(const std::string& text, bool atLast, std::string* left, st
     return true;
 }
 
-bool ParseArguments(const std::vector<std::string>& arguments, Settings* settings,
-                    std::ostream& err) {
+bool ParseArguments(const std::vector<std::string>& arguments, Settings* settings, std::ostream& err) {
     std::vector<std::string> positional;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        const bool takesValue = argument == "--method" || argument == "--store" ||
-                                argument == "--scramble" || argument == "--add";
+        const bool takesValue =
+            argument == "--method" || argument == "--store" || argument == "--scramble" || argument == "--add";
         if (!takesValue) {
             if (argument.size() > 1 && argument[0] == '-') {
                 err << "packwriter: unknown option " << argument << "\n";
@@ -75,10 +74,8 @@ bool ParseArguments(const std::vector<std::string>& arguments, Settings* setting
             }
         } else if (argument == "--store") {
             StoreRule rule;
-            if (!SplitAssignment(value, true, &rule.pattern, &right) ||
-                !ParsePackMethod(right, &rule.method)) {
-                err << "packwriter: --store wants PATTERN=raw|zlib|brotli|lzma, got " << value
-                    << "\n";
+            if (!SplitAssignment(value, true, &rule.pattern, &right) || !ParsePackMethod(right, &rule.method)) {
+                err << "packwriter: --store wants PATTERN=raw|zlib|brotli|lzma, got " << value << "\n";
                 return false;
             }
             settings->storeRules.push_back(rule);
@@ -122,8 +119,7 @@ bool IsScrambled(const Settings& settings, const std::string& packPath) {
 
 // Pack paths of every regular file below the folder, sorted so packs are
 // reproducible. The output itself is left out when it lies inside the folder.
-bool CollectFolder(const Settings& settings, std::vector<std::string>* packPaths,
-                   std::ostream& err) {
+bool CollectFolder(const Settings& settings, std::vector<std::string>* packPaths, std::ostream& err) {
     std::error_code failure;
     if (!fs::is_directory(settings.folder, failure)) {
         err << "packwriter: not a folder: " << settings.folder << "\n";
@@ -169,8 +165,7 @@ bool MatchesPattern(const std::string& pattern, const std::string& path) {
     return p == pattern.size();
 }
 
-int RunPackWriterCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                         std::ostream& err) {
+int RunPackWriterCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     Settings settings;
     if (!ParseArguments(arguments, &settings, err)) return 2;
 
@@ -184,8 +179,7 @@ int RunPackWriterCommand(const std::vector<std::string>& arguments, std::ostream
             err << "packwriter: cannot read " << file << "\n";
             return false;
         }
-        writer.Add(packPath, std::move(content), MethodFor(settings, packPath),
-                   IsScrambled(settings, packPath));
+        writer.Add(packPath, std::move(content), MethodFor(settings, packPath), IsScrambled(settings, packPath));
         content.clear();
         return true;
     };
@@ -201,8 +195,8 @@ int RunPackWriterCommand(const std::vector<std::string>& arguments, std::ostream
         err << "packwriter: " << error << "\n";
         return 1;
     }
-    out << "packwriter: " << packPaths.size() + settings.added.size() << " entries written to "
-        << settings.output << "\n";
+    out << "packwriter: " << packPaths.size() + settings.added.size() << " entries written to " << settings.output
+        << "\n";
     return 0;
 }
 

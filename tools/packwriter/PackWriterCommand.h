@@ -23,7 +23,6 @@ namespace packwriter {
 bool MatchesPattern(const std::string& pattern, const std::string& path);
 
 // Returns the program's exit code: 0 success, 1 failure, 2 bad arguments.
-int RunPackWriterCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                         std::ostream& err);
+int RunPackWriterCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace packwriter

@@ -264,24 +264,14 @@ FileData DemoEffects() {
     for (int k = 0; k < 6; ++k) coin.push_back(CoinFrame(24, k, 6));
     f.shapes = {MakeShape("dot", kDot, {SoftDot(32)}), MakeShape("sparkle", kSparkle, {Sparkle(32)}),
                 MakeShape("coin", kCoin, std::move(coin))};
-    f.emitters = {SparkleBurst(),
-                  CoinShower(),
-                  FairyDust(),
-                  SparkleTable(),
-                  DeliverBonusStart(),
-                  CoinTrail("coin_trail", 1.0f, 0.85f, 0.35f),
-                  CoinTrail("tip_trail", 0.55f, 1.0f, 0.5f),
-                  Ring("ring_sparkle", 20, 260.0f, 30.0f, 0.8f),
-                  Ring("target_reached", 40, 420.0f, 44.0f, 0.5f),
-                  Ring("got_target", 30, 360.0f, 40.0f, 0.6f),
-                  Ring("got_expert", 48, 480.0f, 48.0f, 0.3f),
+    f.emitters = {SparkleBurst(), CoinShower(), FairyDust(), SparkleTable(), DeliverBonusStart(),
+                  CoinTrail("coin_trail", 1.0f, 0.85f, 0.35f), CoinTrail("tip_trail", 0.55f, 1.0f, 0.5f),
+                  Ring("ring_sparkle", 20, 260.0f, 30.0f, 0.8f), Ring("target_reached", 40, 420.0f, 44.0f, 0.5f),
+                  Ring("got_target", 30, 360.0f, 40.0f, 0.6f), Ring("got_expert", 48, 480.0f, 48.0f, 0.3f),
                   Ring("expert_reached", 60, 560.0f, 52.0f, 0.2f),
                   // The cards around a shift.
-                  Trail("star_trail", 1.0f, 0.9f, 0.4f),
-                  Trail("fairy_trail", 0.8f, 0.7f, 1.0f),
-                  EndlessSparkle(),
-                  Ring("corra_heart_gain", 24, 300.0f, 36.0f, 0.7f),
-                  Ring("flashing", 16, 200.0f, 40.0f, 1.0f),
+                  Trail("star_trail", 1.0f, 0.9f, 0.4f), Trail("fairy_trail", 0.8f, 0.7f, 1.0f), EndlessSparkle(),
+                  Ring("corra_heart_gain", 24, 300.0f, 36.0f, 0.7f), Ring("flashing", 16, 200.0f, 40.0f, 1.0f),
                   Ring("map_star_unlock", 36, 380.0f, 40.0f, 0.4f)};
     return f;
 }
@@ -292,7 +282,8 @@ std::vector<std::pair<std::string, FileData>> FuzzSeeds() {
 
     // Tiny pictures keep the seeds small.
     FileData shapes;
-    shapes.shapes = {MakeShape("dot", kDot, {SoftDot(2)}), MakeShape("coin", kCoin, {CoinFrame(2, 0, 2), CoinFrame(2, 1, 2)})};
+    shapes.shapes = {MakeShape("dot", kDot, {SoftDot(2)}),
+                     MakeShape("coin", kCoin, {CoinFrame(2, 0, 2), CoinFrame(2, 1, 2)})};
     EmitterRecord burst = SparkleBurst();
     burst.layers[0].shapeId = kDot;
     burst.layers[1].shapeId = kCoin;

@@ -22,8 +22,7 @@ RawValue IntToRaw(int32_t value) { return static_cast<RawValue>(value); }
 
 bool CurveKey::operator==(const CurveKey& o) const {
     // Bit equality, so that a round trip compares NaN keys too.
-    return FloatToRaw(time) == FloatToRaw(o.time) && FloatToRaw(value) == FloatToRaw(o.value) &&
-           extra == o.extra;
+    return FloatToRaw(time) == FloatToRaw(o.time) && FloatToRaw(value) == FloatToRaw(o.value) && extra == o.extra;
 }
 
 float Curve::Evaluate(float time, float fallback) const {

@@ -156,8 +156,8 @@ int CPyroEmitter::ChooseMesh(const LayerRecord& layer) {
 }
 
 void CPyroEmitter::Emit(Layer& layer, int n, float fromX, float fromY, float time, float dt) {
-    const int room = std::min(layer.cap - static_cast<int>(layer.particles.size()),
-                              kMaxParticlesPerTree - m_Budget->particles);
+    const int room =
+        std::min(layer.cap - static_cast<int>(layer.particles.size()), kMaxParticlesPerTree - m_Budget->particles);
     if (n > room) n = room;
     if (n <= 0) return;
     const LayerRecord& r = *layer.record;

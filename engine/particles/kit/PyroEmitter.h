@@ -48,7 +48,7 @@ public:
 
 private:
     struct Particle {
-        float x, y;    // relative to the emitter point when the layer follows it
+        float x, y;  // relative to the emitter point when the layer follows it
         float vx, vy;
         float gx, gy;
         float age, life;

@@ -55,7 +55,8 @@ void PyroEmitterReader::ReadLayer(LayerRecord& layer, int depth) {
     const uint32_t subCount = m_Input.ReadCount("sub-emitter");
     if (subCount > 0 && depth >= kMaxSubEmitterDepth)
         throw CPyroException::Format("Sub-emitters nested deeper than %d", kMaxSubEmitterDepth);
-    m_Input.ReadRecords(layer.subEmitters, subCount, [this, depth](EmitterRecord& sub) { ReadEmitter(sub, depth + 1); });
+    m_Input.ReadRecords(layer.subEmitters, subCount,
+                        [this, depth](EmitterRecord& sub) { ReadEmitter(sub, depth + 1); });
     ReadValues(layer.values15);
     ReadCurves(layer.curves16);
     ReadMeshChoices(layer.meshes);

@@ -48,7 +48,8 @@ void CPyroFile::CreateTextures(const char* prefix) {
             // picture is decoded only when the device asks for its pixels.
             std::vector<uint8_t> pixels;
             uint32_t width = 0, height = 0;
-            if (device->NeedsTextureData(name.c_str()) > 0) DecodePicture(shape.frames[f].picture, pixels, width, height);
+            if (device->NeedsTextureData(name.c_str()) > 0)
+                DecodePicture(shape.frames[f].picture, pixels, width, height);
             PyroGraphics::CBitmap* bitmap = nullptr;
             device->CreateBitmap(name.c_str(), &bitmap, pixels.empty() ? nullptr : pixels.data(), width, height, 0);
             PyroGraphics::ITexture* texture = nullptr;

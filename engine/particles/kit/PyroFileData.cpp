@@ -27,8 +27,8 @@ bool MapChannel::operator==(const MapChannel& o) const {
 }
 
 bool GeometryObject::operator==(const GeometryObject& o) const {
-    return id == o.id && name == o.name && values == o.values && SameBits(vertices, o.vertices) &&
-           faces == o.faces && channels == o.channels && materialId == o.materialId;
+    return id == o.id && name == o.name && values == o.values && SameBits(vertices, o.vertices) && faces == o.faces &&
+           channels == o.channels && materialId == o.materialId;
 }
 
 bool MeshChoice::operator==(const MeshChoice& o) const {
@@ -40,16 +40,15 @@ bool LayerRecord::operator==(const LayerRecord& o) const {
     return hasShape == o.hasShape && (!hasShape || shapeId == o.shapeId) && name == o.name && flag4 == o.flag4 &&
            values5 == o.values5 && flags6 == o.flags6 && options == o.options && keyList == o.keyList &&
            curves9 == o.curves9 && value10 == o.value10 && flag11 == o.flag11 && curves12 == o.curves12 &&
-           subEmitters == o.subEmitters && values15 == o.values15 && curves16 == o.curves16 &&
-           meshes == o.meshes && flag18 == o.flag18 && value19 == o.value19 && curves20 == o.curves20 &&
-           values21 == o.values21;
+           subEmitters == o.subEmitters && values15 == o.values15 && curves16 == o.curves16 && meshes == o.meshes &&
+           flag18 == o.flag18 && value19 == o.value19 && curves20 == o.curves20 && values21 == o.values21;
 }
 
 bool EmitterRecord::operator==(const EmitterRecord& o) const {
-    return curves1 == o.curves1 && values2 == o.values2 && curve3 == o.curve3 && layers == o.layers &&
-           name == o.name && values7 == o.values7 && flag8 == o.flag8 && value9 == o.value9 &&
-           flag10 == o.flag10 && flag11 == o.flag11 && value12 == o.value12 && flag13 == o.flag13 &&
-           curves14 == o.curves14 && value15 == o.value15 && value16 == o.value16;
+    return curves1 == o.curves1 && values2 == o.values2 && curve3 == o.curve3 && layers == o.layers && name == o.name &&
+           values7 == o.values7 && flag8 == o.flag8 && value9 == o.value9 && flag10 == o.flag10 && flag11 == o.flag11 &&
+           value12 == o.value12 && flag13 == o.flag13 && curves14 == o.curves14 && value15 == o.value15 &&
+           value16 == o.value16;
 }
 
 }  // namespace PyroParticles

@@ -76,9 +76,7 @@ struct MeshReference {
     std::array<RawValue, 3> values{};
     int objectIndex = -1;  // resolved
 
-    bool operator==(const MeshReference& o) const {
-        return id == o.id && objectId == o.objectId && values == o.values;
-    }
+    bool operator==(const MeshReference& o) const { return id == o.id && objectId == o.objectId && values == o.values; }
 };
 
 struct Geometry {
@@ -145,8 +143,8 @@ struct EmitterRecord;
 
 struct LayerRecord {
     bool hasShape = false;
-    int32_t shapeId = 0;   // present only with hasShape
-    int shapeIndex = -1;   // resolved; -1 without shape
+    int32_t shapeId = 0;  // present only with hasShape
+    int shapeIndex = -1;  // resolved; -1 without shape
     std::string name;
     bool flag4 = false;
     std::array<RawValue, 2> values5{};

@@ -60,27 +60,30 @@ void PyroFileReader::ReadGeometry(Geometry& geometry) {
     });
 
     const IdMap bitmapIds = MapIds(geometry.bitmaps);
-    m_Input.ReadRecords(geometry.materials, m_Input.ReadCount("material"), [this, &bitmapIds](GeometryMaterial& material) {
-        material.id = m_Input.ReadInt();
-        for (RawValue& v : material.values) v = m_Input.ReadValue();
-        material.hasFirstMap = m_Input.ReadFlag();
-        if (material.hasFirstMap) ReadMaterialMap(material.firstMap, bitmapIds);
-        material.hasSecondMap = m_Input.ReadFlag();
-        if (material.hasSecondMap) ReadMaterialMap(material.secondMap, bitmapIds);
-    });
+    m_Input.ReadRecords(geometry.materials, m_Input.ReadCount("material"),
+                        [this, &bitmapIds](GeometryMaterial& material) {
+                            material.id = m_Input.ReadInt();
+                            for (RawValue& v : material.values) v = m_Input.ReadValue();
+                            material.hasFirstMap = m_Input.ReadFlag();
+                            if (material.hasFirstMap) ReadMaterialMap(material.firstMap, bitmapIds);
+                            material.hasSecondMap = m_Input.ReadFlag();
+                            if (material.hasSecondMap) ReadMaterialMap(material.secondMap, bitmapIds);
+                        });
 
     const IdMap materialIds = MapIds(geometry.materials);
     m_Input.ReadRecords(geometry.objects, m_Input.ReadCount("object"),
                         [this, &materialIds](GeometryObject& object) { ReadObject(object, materialIds); });
 
     const IdMap objectIds = MapIds(geometry.objects);
-    m_Input.ReadRecords(geometry.meshReferences, m_Input.ReadCount("mesh reference"), [this, &objectIds](MeshReference& mesh) {
-        mesh.id = m_Input.ReadInt();
-        mesh.objectId = m_Input.ReadInt();
-        mesh.objectIndex = Find(objectIds, mesh.objectId);
-        if (mesh.objectIndex < 0) throw CPyroException::Format("Mesh reference names no object: %d", mesh.objectId);
-        for (RawValue& v : mesh.values) v = m_Input.ReadValue();
-    });
+    m_Input.ReadRecords(geometry.meshReferences, m_Input.ReadCount("mesh reference"),
+                        [this, &objectIds](MeshReference& mesh) {
+                            mesh.id = m_Input.ReadInt();
+                            mesh.objectId = m_Input.ReadInt();
+                            mesh.objectIndex = Find(objectIds, mesh.objectId);
+                            if (mesh.objectIndex < 0)
+                                throw CPyroException::Format("Mesh reference names no object: %d", mesh.objectId);
+                            for (RawValue& v : mesh.values) v = m_Input.ReadValue();
+                        });
 }
 
 void PyroFileReader::ReadMaterialMap(MaterialMap& map, const IdMap& bitmaps) {
@@ -106,8 +109,7 @@ void PyroFileReader::ReadObject(GeometryObject& object, const IdMap& materials) 
     CheckFaces(object.faces, object.vertices.size(), "Mesh");
 
     const uint32_t channels = m_Input.ReadCount("map channel");
-    if (channels > uint32_t(kMaxMapChannels))
-        throw CPyroException::Format("Too many map channels: %u", channels);
+    if (channels > uint32_t(kMaxMapChannels)) throw CPyroException::Format("Too many map channels: %u", channels);
     m_Input.ReadRecords(object.channels, channels, [this](MapChannel& channel) {
         m_Input.ReadRecords(channel.textureVertices, m_Input.ReadCount("texture vertex"),
                             [this](std::array<float, 2>& uv) {
@@ -124,8 +126,7 @@ void PyroFileReader::ReadObject(GeometryObject& object, const IdMap& materials) 
     object.materialIndex = -1;
     if (object.materialId != 0) {
         object.materialIndex = Find(materials, object.materialId);
-        if (object.materialIndex < 0)
-            throw CPyroException::Format("Object names no material: %d", object.materialId);
+        if (object.materialIndex < 0) throw CPyroException::Format("Object names no material: %d", object.materialId);
     }
 }
 

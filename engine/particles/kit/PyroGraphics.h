@@ -16,9 +16,9 @@ namespace PyroGraphics {
 struct Vertex {
     float x;
     float y;
-    float z;        // not used by the device
-    float rhw;      // not used by the device
-    uint32_t color; // 0xAABBGGRR: red in the lowest byte
+    float z;         // not used by the device
+    float rhw;       // not used by the device
+    uint32_t color;  // 0xAABBGGRR: red in the lowest byte
     float u;
     float v;
 };
@@ -102,8 +102,8 @@ class IDevice {
 public:
     virtual int SetRenderState(int state, int value) = 0;
     virtual int SetBlendFactors(int source, int destination) = 0;
-    virtual int CreateVertexBuffer(IVertexBuffer2** out, uint32_t vertexCount, uint32_t vertexSize,
-                                   uint32_t flags, uint32_t usage) = 0;
+    virtual int CreateVertexBuffer(IVertexBuffer2** out, uint32_t vertexCount, uint32_t vertexSize, uint32_t flags,
+                                   uint32_t usage) = 0;
     virtual int CreateIndexBuffer(IIndexBuffer** out, uint32_t indexCount, uint32_t flags, uint32_t usage) = 0;
     virtual int CreateTexture(const char* name, ITexture** out, CBitmap* bitmap, uint32_t flags) = 0;
     virtual int NeedsTextureData(const char* name) = 0;

@@ -31,14 +31,11 @@ const CurveMeaning kLayerCurveMeanings[kLayerCurveCount] = {
 };
 
 const CurveMeaning kEmitterCurveMeanings[kEmitterCurveCount] = {
-    {"rateScale", 1.0f, kClockEmitter},  {"sizeScale", 1.0f, kClockEmitter},
-    {"speedScale", 1.0f, kClockEmitter}, {"lifeScale", 1.0f, kClockEmitter},
-    {"unused", 0.0f, kClockEmitter},     {"unused", 0.0f, kClockEmitter},
-    {"unused", 0.0f, kClockEmitter},     {"unused", 0.0f, kClockEmitter},
-    {"unused", 0.0f, kClockEmitter},     {"unused", 0.0f, kClockEmitter},
-    {"unused", 0.0f, kClockEmitter},     {"unused", 0.0f, kClockEmitter},
-    {"unused", 0.0f, kClockEmitter},     {"unused", 0.0f, kClockEmitter},
-    {"unused", 0.0f, kClockEmitter},
+    {"rateScale", 1.0f, kClockEmitter}, {"sizeScale", 1.0f, kClockEmitter}, {"speedScale", 1.0f, kClockEmitter},
+    {"lifeScale", 1.0f, kClockEmitter}, {"unused", 0.0f, kClockEmitter},    {"unused", 0.0f, kClockEmitter},
+    {"unused", 0.0f, kClockEmitter},    {"unused", 0.0f, kClockEmitter},    {"unused", 0.0f, kClockEmitter},
+    {"unused", 0.0f, kClockEmitter},    {"unused", 0.0f, kClockEmitter},    {"unused", 0.0f, kClockEmitter},
+    {"unused", 0.0f, kClockEmitter},    {"unused", 0.0f, kClockEmitter},    {"unused", 0.0f, kClockEmitter},
 };
 
 int FindLayerCurve(const char* name) {

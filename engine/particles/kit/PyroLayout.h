@@ -16,21 +16,21 @@ enum CurveClock : int {
 
 // The first 23 curves of a layer record (curves9).
 enum LayerCurve : int {
-    kLayerRate = 0,          // particles per second
-    kLayerLife,              // seconds
-    kLayerLifeSpread,        // +- seconds
-    kLayerSpeed,             // units per second at birth
-    kLayerSpeedSpread,       // +- units per second
-    kLayerDirection,         // degrees, 0 to the right, 90 down
-    kLayerDirectionSpread,   // +- degrees
-    kLayerSize,              // units at birth
-    kLayerSizeSpread,        // +- units
-    kLayerSizeOverLife,      // factor
-    kLayerRed,               // 0 to 1 over life
+    kLayerRate = 0,         // particles per second
+    kLayerLife,             // seconds
+    kLayerLifeSpread,       // +- seconds
+    kLayerSpeed,            // units per second at birth
+    kLayerSpeedSpread,      // +- units per second
+    kLayerDirection,        // degrees, 0 to the right, 90 down
+    kLayerDirectionSpread,  // +- degrees
+    kLayerSize,             // units at birth
+    kLayerSizeSpread,       // +- units
+    kLayerSizeOverLife,     // factor
+    kLayerRed,              // 0 to 1 over life
     kLayerGreen,
     kLayerBlue,
     kLayerAlpha,
-    kLayerGravityX,          // units per second squared
+    kLayerGravityX,  // units per second squared
     kLayerGravityY,
     kLayerSpin,              // degrees per second
     kLayerRotationSpread,    // +- degrees at birth

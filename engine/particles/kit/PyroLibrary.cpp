@@ -53,8 +53,8 @@ int CPyroLibrary::Init(PyroGraphics::IDevice* device) {
     m_Device = device;
     if (!device) return -1;
     m_Scratch.assign(PyroGraphics::kParticleBufferVertices, PyroGraphics::Vertex{});
-    if (device->CreateVertexBuffer(&m_VertexBuffer, PyroGraphics::kParticleBufferVertices,
-                                   sizeof(PyroGraphics::Vertex), PyroGraphics::kParticleVertexBufferFlags, 0) <= 0 ||
+    if (device->CreateVertexBuffer(&m_VertexBuffer, PyroGraphics::kParticleBufferVertices, sizeof(PyroGraphics::Vertex),
+                                   PyroGraphics::kParticleVertexBufferFlags, 0) <= 0 ||
         !m_VertexBuffer) {
         m_VertexBuffer = nullptr;
         return -1;

@@ -30,8 +30,7 @@ using FSOUND_TELLCALLBACK = int (*)(void* handle);
 
 // Fills `length` bytes of PCM in the stream's format; called on the streamer
 // thread. Returning false ends the stream.
-using FSOUND_STREAMCALLBACK = bool (*)(FSOUND_STREAM* stream, void* buffer, int length,
-                                       void* userdata);
+using FSOUND_STREAMCALLBACK = bool (*)(FSOUND_STREAM* stream, void* buffer, int length, void* userdata);
 
 namespace FSoundMode {
 constexpr unsigned LoopOff = 0x0001;
@@ -60,9 +59,9 @@ constexpr int System = 1;  // the system's device (SDL2), unless overridden
 // Error codes; their texts come from KX::GetSoundErrorText.
 namespace FSoundError {
 constexpr int None = 0;
-constexpr int Busy = 1;            // only before FSOUND_Init
+constexpr int Busy = 1;  // only before FSOUND_Init
 constexpr int Uninitialized = 2;
-constexpr int Init = 3;            // the output device failed to open
+constexpr int Init = 3;  // the output device failed to open
 constexpr int Allocated = 4;
 constexpr int Play = 5;
 constexpr int OutputFormat = 6;
@@ -85,9 +84,8 @@ float FSOUND_GetVersion();
 bool FSOUND_SetHWND(void* window);
 bool FSOUND_SetMixer(int mixer);
 bool FSOUND_SetOutput(int outputType);
-bool FSOUND_File_SetCallbacks(FSOUND_OPENCALLBACK open, FSOUND_CLOSECALLBACK close,
-                              FSOUND_READCALLBACK read, FSOUND_SEEKCALLBACK seek,
-                              FSOUND_TELLCALLBACK tell);
+bool FSOUND_File_SetCallbacks(FSOUND_OPENCALLBACK open, FSOUND_CLOSECALLBACK close, FSOUND_READCALLBACK read,
+                              FSOUND_SEEKCALLBACK seek, FSOUND_TELLCALLBACK tell);
 // 0 when the chosen output has no device.
 int FSOUND_GetNumDrivers();
 bool FSOUND_Init(int mixRate, int maxSoftwareChannels, unsigned flags);
@@ -107,13 +105,12 @@ int FSOUND_GetSFXMasterVolume();
 // copy of the data. `index` is ignored (any free index). With
 // FSoundMode::LoadMemory `nameOrData` is the file's bytes and `length` their
 // count; otherwise it is a name opened through the file callbacks.
-FSOUND_SAMPLE* FSOUND_Sample_Load(int index, const char* nameOrData, unsigned mode, int offset,
-                                  int length, void* userdata);
+FSOUND_SAMPLE* FSOUND_Sample_Load(int index, const char* nameOrData, unsigned mode, int offset, int length,
+                                  void* userdata);
 // Channels still playing the sample finish with their own reference.
 void FSOUND_Sample_Free(FSOUND_SAMPLE* sample);
 bool FSOUND_Sample_SetMode(FSOUND_SAMPLE* sample, unsigned mode);
-bool FSOUND_Sample_GetDefaults(FSOUND_SAMPLE* sample, int* frequency, int* volume, int* pan,
-                               int* priority);
+bool FSOUND_Sample_GetDefaults(FSOUND_SAMPLE* sample, int* frequency, int* volume, int* pan, int* priority);
 // Length in sample frames.
 unsigned FSOUND_Sample_GetLength(FSOUND_SAMPLE* sample);
 
@@ -139,12 +136,11 @@ int FSOUND_GetChannelsPlaying();
 
 // Streams, decoded on the streamer thread as they play. The name is opened
 // through the file callbacks with `userdata`; LoopNormal loops it.
-FSOUND_STREAM* FSOUND_Stream_Open(const char* name, unsigned mode, int offset, int length,
-                                  void* userdata);
+FSOUND_STREAM* FSOUND_Stream_Open(const char* name, unsigned mode, int offset, int length, void* userdata);
 // A stream fed by `callback` in blocks of `lengthBytes` (16-bit signed PCM,
 // mono or stereo by the mode) at `sampleRate`.
-FSOUND_STREAM* FSOUND_Stream_Create(FSOUND_STREAMCALLBACK callback, int lengthBytes, unsigned mode,
-                                    int sampleRate, void* userdata);
+FSOUND_STREAM* FSOUND_Stream_Create(FSOUND_STREAMCALLBACK callback, int lengthBytes, unsigned mode, int sampleRate,
+                                    void* userdata);
 // A stream that plays already keeps playing and answers its channel.
 int FSOUND_Stream_Play(int channel, FSOUND_STREAM* stream);
 // Stops and rewinds; the stream stays open.

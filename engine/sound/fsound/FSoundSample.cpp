@@ -42,8 +42,7 @@ bool IsLiveSample(System& system, FSOUND_SAMPLE* sample) {
 
 }  // namespace
 
-FSOUND_SAMPLE* FSOUND_Sample_Load(int, const char* nameOrData, unsigned mode, int offset, int length,
-                                  void* userdata) {
+FSOUND_SAMPLE* FSOUND_Sample_Load(int, const char* nameOrData, unsigned mode, int offset, int length, void* userdata) {
     System& system = GetSystem();
     FileCallbacks callbacks;
     {

@@ -102,8 +102,7 @@ bool FSOUND_SetOutput(int outputType) {
     System& system = GetSystem();
     std::lock_guard<std::mutex> hold(system.lock);
     if (!BeforeInit(system)) return false;
-    system.outputType = outputType == FSoundOutputType::NoSound ? FSoundOutputType::NoSound
-                                                                 : FSoundOutputType::System;
+    system.outputType = outputType == FSoundOutputType::NoSound ? FSoundOutputType::NoSound : FSoundOutputType::System;
     return true;
 }
 
@@ -148,7 +147,8 @@ bool FSOUND_Init(int mixRate, int maxSoftwareChannels, unsigned) {
     // The output's thread mixes under the system lock, so it starts unlocked.
     // The capture output is mixed by hand and may wait for the streamer.
     bool wait = kind == OutputKind::Capture;
-    bool started = output->Start(mixRate, [&system, wait](int16_t* out, int frames) { Mix(system, out, frames, wait); });
+    bool started =
+        output->Start(mixRate, [&system, wait](int16_t* out, int frames) { Mix(system, out, frames, wait); });
     hold.lock();
     if (!started) {
         system.streamer.reset();

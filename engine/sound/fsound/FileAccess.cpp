@@ -32,8 +32,7 @@ FileCallbacks StandardFileCallbacks() {
     return callbacks;
 }
 
-std::unique_ptr<FileAccess> FileAccess::Open(const FileCallbacks& callbacks, const char* name,
-                                             void* userdata) {
+std::unique_ptr<FileAccess> FileAccess::Open(const FileCallbacks& callbacks, const char* name, void* userdata) {
     if (!callbacks.IsComplete()) return nullptr;
     void* handle = callbacks.open(userdata, name ? name : "");
     if (!handle) return nullptr;
@@ -52,8 +51,10 @@ bool FileAccess::Seek(long position, int origin) {
     // The engine's seek callback answers the new position rather than a status,
     // so success is judged by where the file is afterwards.
     long target = position;
-    if (origin == 1) target = Tell() + position;
-    else if (origin == 2) target = Size() + position;
+    if (origin == 1)
+        target = Tell() + position;
+    else if (origin == 2)
+        target = Size() + position;
     if (target < 0 || target > INT_MAX) return false;
     m_callbacks.seek(m_handle, static_cast<int>(target), 0);
     return Tell() == target;

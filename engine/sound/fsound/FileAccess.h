@@ -26,8 +26,7 @@ FileCallbacks StandardFileCallbacks();
 class FileAccess {
 public:
     // Null when the open callback gives no handle.
-    static std::unique_ptr<FileAccess> Open(const FileCallbacks& callbacks, const char* name,
-                                            void* userdata);
+    static std::unique_ptr<FileAccess> Open(const FileCallbacks& callbacks, const char* name, void* userdata);
     ~FileAccess();
     FileAccess(const FileAccess&) = delete;
     FileAccess& operator=(const FileAccess&) = delete;

@@ -16,8 +16,8 @@ struct FSOUND_STREAM {
     int64_t length = -1;  // frames, -1 unknown
     bool loop = false;
     bool seekable = true;
-    int capacity = 0;     // frames the ring holds
-    int chunk = 4096;     // frames decoded at once
+    int capacity = 0;  // frames the ring holds
+    int chunk = 4096;  // frames decoded at once
 
     // Guarded by the streamer's lock.
     std::vector<int16_t> ring;
@@ -28,12 +28,12 @@ struct FSOUND_STREAM {
     int64_t playFrame = 0;     // stream position of the next frame the mixer takes
     bool decoderEnded = false;
     bool failed = false;
-    bool playing = false;      // on a channel: the streamer keeps the ring filled
-    bool busy = false;         // the streamer is inside the decoder
+    bool playing = false;  // on a channel: the streamer keeps the ring filled
+    bool busy = false;     // the streamer is inside the decoder
 
     // Guarded by the system lock.
     int channel = -1;
-    double fraction = 0.0;     // the mixer's position between ring frames
+    double fraction = 0.0;  // the mixer's position between ring frames
 
     void SetUp(std::unique_ptr<KX::fsound::StreamDecoder> source, bool loops);
     int FreeFrames() const { return capacity - count; }

@@ -16,8 +16,8 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
 }
 
 int16_t FromFloat(float v) {
@@ -56,8 +56,7 @@ public:
 
     bool Seek(int64_t frame) override {
         if (frame < 0 || frame > GetLength()) return false;
-        if (!m_file->Seek(static_cast<long>(m_format.dataOffset + frame * m_format.blockAlign), 0))
-            return false;
+        if (!m_file->Seek(static_cast<long>(m_format.dataOffset + frame * m_format.blockAlign), 0)) return false;
         m_frame = frame;
         return true;
     }

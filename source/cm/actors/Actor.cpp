@@ -2,10 +2,10 @@
 
 #include "engine/framework/GameNode.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/level/Level.h"
 #include "source/cm/actors/Task.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WorkTask.h"
+#include "source/cm/level/Level.h"
 
 Actor::Actor() : m_TaskSystem(GetLevelTaskSystem()), m_Lock(std::make_shared<KX::Lockable>()) {}
 
@@ -89,9 +89,7 @@ bool Actor::CallOnTaskUpdate(Task* task, int ms) {
     const KX::LuaVar table = GetLuaTable();
     if (table.IsTable() && table["onTaskUpdate"].IsTrue()) {
         KX::LuaState* state = table.GetState();
-        return table["onTaskUpdate"]
-            .CallMethod({task->GetTable(), KX::LuaVar::FromNumber(state, ms)})
-            .ToBoolean();
+        return table["onTaskUpdate"].CallMethod({task->GetTable(), KX::LuaVar::FromNumber(state, ms)}).ToBoolean();
     }
     return OnTaskUpdate(task, ms);
 }

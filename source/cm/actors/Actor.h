@@ -10,10 +10,10 @@
 
 #include "engine/core/BaseObject.h"
 #include "engine/core/KXVector.h"
+#include "engine/core/Lockable.h"
 #include "engine/core/RefCount.h"
 #include "engine/math/Point_t.h"
 #include "engine/script/LuaVar.h"
-#include "engine/core/Lockable.h"
 #include "source/cm/paths/Target.h"
 
 namespace KX {

@@ -9,20 +9,18 @@
 #include "engine/sound/SoundNode.h"
 #include "source/cm/actors/CharacterStates.h"
 #include "source/cm/level/Level.h"
-#include "source/cm/paths/GridNode.h"
 #include "source/cm/objects/Queue.h"
 #include "source/cm/objects/QueuePosition.h"
 #include "source/cm/objects/QueueStation.h"
 #include "source/cm/objects/Station.h"
+#include "source/cm/paths/GridNode.h"
 
 namespace {
 
 const KX::utf8string kEmotionAppearance("emo");
 const char* const kDirectionNames[] = {"up", "down", "left", "right"};
 
-bool Contains(const KX::utf8string& text, const char* part) {
-    return text.Find(KX::utf8string(part)) >= 0;
-}
+bool Contains(const KX::utf8string& text, const char* part) { return text.Find(KX::utf8string(part)) >= 0; }
 
 bool FacesUpOrDown(int32_t direction) {
     return direction == Character::DirectionUp || direction == Character::DirectionDown;

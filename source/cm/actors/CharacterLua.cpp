@@ -17,9 +17,7 @@ int32_t DirectionFromLua(const KX::LuaVar& value) {
     return -1;
 }
 
-KX::utf8string StringOrEmpty(const KX::LuaVar& value) {
-    return value.IsString() ? value.ToString() : KX::utf8string();
-}
+KX::utf8string StringOrEmpty(const KX::LuaVar& value) { return value.IsString() ? value.ToString() : KX::utf8string(); }
 
 }  // namespace
 
@@ -52,8 +50,7 @@ void Character::RegisterLuaMembers(KX::LuaVar& classTable) {
             [](C* c, const KX::LuaVar& value) { c->SetState(StringOrEmpty(value)); })
         .Method("getState", [](C* c) { return c->m_State; })
         .Method("setState", [](C* c, const KX::LuaVar& value) { c->SetState(StringOrEmpty(value)); })
-        .Getter("station",
-                [](C* c) { return c->m_Station ? c->m_Station->GetTable() : KX::LuaVar(); })
+        .Getter("station", [](C* c) { return c->m_Station ? c->m_Station->GetTable() : KX::LuaVar(); })
         .Property("needsToExitForLevelEnd", &C::GetNeedsToExitForLevelEnd, &C::SetNeedsToExitForLevelEnd)
         .Property("doWalkToLock", &C::GetDoWalkToLock, &C::SetDoWalkToLock)
         .Setter("walkFrameDistanceHor", [](C* c, float distance) { c->m_WalkFrameDistanceHor = distance; })

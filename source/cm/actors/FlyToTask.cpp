@@ -36,8 +36,8 @@ bool FlyToTask::OnStart() {
     m_StartPoint = object->GetLocation();
     m_StartFloor = static_cast<int32_t>(object->GetFloor());
     const KX::Pointf end = m_Target.GetKind() == Target::Point ? m_Target.GetPosition() : KX::Pointf(0.0f, 0.0f);
-    const double distance = std::hypot(static_cast<double>(end.x) - m_StartPoint.x,
-                                       static_cast<double>(end.y) - m_StartPoint.y);
+    const double distance =
+        std::hypot(static_cast<double>(end.x) - m_StartPoint.x, static_cast<double>(end.y) - m_StartPoint.y);
     // No speed is no journey: the flight lands at once.
     const double duration = m_FlySpeed > 0.0f ? distance / (static_cast<double>(m_FlySpeed) * 0.01) : 0.0;
     GetTimer().SetDuration(static_cast<int32_t>(std::min(duration, 2147483647.0)));

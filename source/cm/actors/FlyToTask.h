@@ -13,8 +13,8 @@
 #include "engine/core/SharedFactory.h"
 #include "engine/core/utf8string.h"
 #include "engine/math/Point_t.h"
-#include "source/cm/paths/Target.h"
 #include "source/cm/actors/Task.h"
+#include "source/cm/paths/Target.h"
 
 namespace KX {
 class GameNode;

@@ -39,7 +39,9 @@ void LuaTask::OnFinish() {
 bool LuaTask::OnClick(float x, float y) {
     if (!StepFunction("click").HasValue()) return false;
     KX::LuaState* state = GetTable().GetState();
-    return GetTable()["click"].CallMethod({KX::LuaVar::FromNumber(state, x), KX::LuaVar::FromNumber(state, y)}).ToBoolean();
+    return GetTable()["click"]
+        .CallMethod({KX::LuaVar::FromNumber(state, x), KX::LuaVar::FromNumber(state, y)})
+        .ToBoolean();
 }
 
 Target LuaTask::GetWorkTarget() {

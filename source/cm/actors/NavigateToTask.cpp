@@ -6,9 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/actors/Character.h"
-#include "source/cm/paths/Grid.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/objects/Object.h"
+#include "source/cm/paths/Grid.h"
 #include "source/cm/paths/PathFinderAStar.h"
 #include "source/cm/paths/PathFollow.h"
 

@@ -11,9 +11,9 @@
 
 #include "engine/core/SharedFactory.h"
 #include "engine/math/Point_t.h"
+#include "source/cm/actors/Task.h"
 #include "source/cm/paths/Path.h"
 #include "source/cm/paths/Target.h"
-#include "source/cm/actors/Task.h"
 
 class NavigateToTask : public Task {
 public:

@@ -114,8 +114,7 @@ void PlayAnimationTask::RegisterLuaClass(KX::LuaState* state) {
                 t->m_Animation.frameTime = value.EqualsString("calculate") ? kCalculateFrameTime : -1;
         });
     binder.Property(
-        "whenFinished",
-        [](P* t) { return KX::utf8string(Animation::kWhenFinishedNames[t->m_Animation.whenFinished]); },
+        "whenFinished", [](P* t) { return KX::utf8string(Animation::kWhenFinishedNames[t->m_Animation.whenFinished]); },
         [](P* t, const KX::LuaVar& value) {
             const int index = value.IsString() ? value.ToOption(Animation::kWhenFinishedNames) : -1;
             if (index >= 0) t->m_Animation.whenFinished = index;
@@ -147,8 +146,7 @@ void PlayAnimationTask::RegisterLuaClass(KX::LuaState* state) {
     binder.Property("wait", &P::IsWaiting, &P::SetWait);
     binder.Property("loopSound", &P::GetLoopSound, &P::SetLoopSound);
     binder.Getter("frameCount", &P::GetFrameCount);
-    binder.Property(
-        "duration", &P::GetDuration, [](P* t, int32_t duration) { t->GetTimer().SetDuration(duration); });
+    binder.Property("duration", &P::GetDuration, [](P* t, int32_t duration) { t->GetTimer().SetDuration(duration); });
     binder.Property(
         "onFinishedCallback", [](P* t) { return t->m_Animation.onFinishedCallback; },
         [](P* t, const KX::LuaVar& value) { t->m_Animation.onFinishedCallback = value; });

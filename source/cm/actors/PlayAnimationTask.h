@@ -5,8 +5,8 @@
 // animation has played out; on any other actor it ends on its duration
 // alone. Ending it in any way, cancelling included, stops the loop.
 
-#include "source/cm/objects/Animation.h"
 #include "source/cm/actors/Task.h"
+#include "source/cm/objects/Animation.h"
 
 class SpriteExt;
 

@@ -3,8 +3,8 @@
 #include "engine/framework/GameNode.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/actors/Actor.h"
-#include "source/cm/level/Level.h"
 #include "source/cm/actors/TaskSystem.h"
+#include "source/cm/level/Level.h"
 
 Task::Task() : Task(int32_t{0}) {}
 
@@ -42,7 +42,8 @@ bool Task::UpdateTimer(int ms) {
 void Task::Start() {
     const KX::LuaVar& table = GetTable();
     if (table.IsTable() && table["condition"].IsTrue()) {
-        const KX::LuaVar allowed = table["evaluateActorSetting"].CallMethod1(KX::LuaVar::FromString(table.GetState(), "condition"));
+        const KX::LuaVar allowed =
+            table["evaluateActorSetting"].CallMethod1(KX::LuaVar::FromString(table.GetState(), "condition"));
         if (!allowed.ToBoolean()) {
             SetFinishedBit();
             return;

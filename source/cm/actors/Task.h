@@ -15,8 +15,8 @@
 
 #include "engine/core/RefCount.h"
 #include "engine/modifiers/Modifier.h"
-#include "source/cm/paths/Target.h"
 #include "source/cm/level/Timer.h"
+#include "source/cm/paths/Target.h"
 
 namespace KX {
 class GameNode;

@@ -4,13 +4,13 @@
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/actors/Actor.h"
-#include "source/cm/level/Level.h"
-#include "source/cm/objects/Object.h"
 #include "source/cm/actors/Task.h"
 #include "source/cm/actors/TasksAnimation.h"
 #include "source/cm/actors/WalkToTask.h"
 #include "source/cm/actors/WorkTask.h"
+#include "source/cm/level/Level.h"
 #include "source/cm/level/LevelHost.h"
+#include "source/cm/objects/Object.h"
 
 namespace {
 
@@ -174,9 +174,8 @@ void TaskSystem::CancelMatchingTasksFor(Actor* actor, const TaskPredicate& match
 }
 
 void TaskSystem::CancelTasksFor(Actor* actor, bool walkTasksOnly) {
-    CancelMatchingTasksFor(actor, [walkTasksOnly](Task* task) {
-        return !walkTasksOnly || dynamic_cast<WalkToTask*>(task) != nullptr;
-    });
+    CancelMatchingTasksFor(
+        actor, [walkTasksOnly](Task* task) { return !walkTasksOnly || dynamic_cast<WalkToTask*>(task) != nullptr; });
 }
 
 void TaskSystem::AbortWorkTasksFor(Actor* actor, Object* object) {
@@ -328,9 +327,9 @@ TaskSystem::AnimationPtr TaskSystem::CreateAnimation(const KX::utf8string& name,
     const KX::LuaVar& table = GetTable();
     if (!table.IsTable() || !table["createAnimation"].IsTrue()) return nullptr;
     KX::LuaState* state = table.GetState();
-    const KX::LuaVar made = table["createAnimation"].CallMethod(
-        {KX::LuaVar::FromString(state, name), params.IsBound() ? params : KX::LuaVar(state),
-         root.IsBound() ? root : KX::LuaVar(state)});
+    const KX::LuaVar made = table["createAnimation"].CallMethod({KX::LuaVar::FromString(state, name),
+                                                                 params.IsBound() ? params : KX::LuaVar(state),
+                                                                 root.IsBound() ? root : KX::LuaVar(state)});
     TasksAnimation* animation = nullptr;
     if (!made.TryToObject(animation) || !animation || animation->weak_from_this().expired()) return nullptr;
     AnimationPtr shared = std::dynamic_pointer_cast<TasksAnimation>(animation->SharedFromThis());
@@ -460,12 +459,10 @@ KX::LuaVar TableOrNil(Task* task, bool queued) { return queued && task ? task->G
 }  // namespace
 
 void TaskSystem::RegisterLuaClass(KX::LuaState* state) {
-    KX::LuaClassBinder<TaskSystem> binder(state,
-                                          KX::DefineLuaClass<KX::GameNode>(state, "TaskSystem", "GameNode"));
+    KX::LuaClassBinder<TaskSystem> binder(state, KX::DefineLuaClass<KX::GameNode>(state, "TaskSystem", "GameNode"));
     binder.Property("skipping", &TaskSystem::IsSkipping, &TaskSystem::SetSkipping);
-    binder.Method("addTask", [](TaskSystem* system, Task* task) {
-        return TableOrNil(task, system->AddTask(OwnedTask(task)));
-    });
+    binder.Method("addTask",
+                  [](TaskSystem* system, Task* task) { return TableOrNil(task, system->AddTask(OwnedTask(task))); });
     binder.Method("addTaskAtFront", [](TaskSystem* system, Task* task) {
         return TableOrNil(task, system->AddTaskAtFront(OwnedTask(task)));
     });

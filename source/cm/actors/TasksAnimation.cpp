@@ -1,5 +1,5 @@
-#include "source/cm/level/LuaFields.h"
 #include "source/cm/actors/TasksAnimation.h"
+#include "source/cm/level/LuaFields.h"
 
 #include <map>
 #include <set>
@@ -7,13 +7,13 @@
 #include "engine/framework/AnimTree.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/actors/Actor.h"
-#include "source/cm/level/Level.h"
-#include "source/cm/objects/Object.h"
 #include "source/cm/actors/PlayAnimationTask.h"
-#include "source/cm/objects/SpriteExt.h"
 #include "source/cm/actors/Task.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WalkToTask.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/objects/Object.h"
+#include "source/cm/objects/SpriteExt.h"
 
 namespace {
 
@@ -40,9 +40,8 @@ void VisitTrack(KX::Modifier* m, const TasksAnimation::Visitor& visit) {
 void PlayEveryForm(SpriteExt* sprite, const std::set<KX::utf8string>& names) {
     for (const KX::utf8string& name : names) {
         for (const char* suffix : {"", "_up", "_right"}) {
-            sprite->PlayAnimationByName(name + KX::utf8string(suffix), 1, Animation::kStay, -1,
-                                        Animation::kPlayDefault, false, Animation::kStoryUnset, -1, -1,
-                                        Animation::FrozenFrames());
+            sprite->PlayAnimationByName(name + KX::utf8string(suffix), 1, Animation::kStay, -1, Animation::kPlayDefault,
+                                        false, Animation::kStoryUnset, -1, -1, Animation::FrozenFrames());
         }
     }
 }
@@ -117,9 +116,7 @@ void TasksAnimation::CallSystemHook(const char* hook) {
     if (TaskSystem* system = GetLevelTaskSystem()) system->GetTable()[hook].CallMethodIfPresent(GetTable());
 }
 
-bool TasksAnimation::CanSkip() const {
-    return timer.IsExpired() && !HasUnskippableTask(this) && animSkippable;
-}
+bool TasksAnimation::CanSkip() const { return timer.IsExpired() && !HasUnskippableTask(this) && animSkippable; }
 
 bool TasksAnimation::HasUnskippableTask(const KX::Modifier* modifier) {
     for (const Ptr& next : modifier->GetChildren()) {
@@ -165,7 +162,8 @@ void TasksAnimation::PrecalculatePlayAnimationTasks() {
         auto* task = dynamic_cast<Task*>(m);
         Actor* actor = task ? task->GetActor() : nullptr;
         if (dynamic_cast<SpriteExt*>(actor)) {
-            if (auto* play = dynamic_cast<PlayAnimationTask*>(task)) names[actor].insert(play->GetAnimation().animation);
+            if (auto* play = dynamic_cast<PlayAnimationTask*>(task))
+                names[actor].insert(play->GetAnimation().animation);
             if (auto* walk = dynamic_cast<WalkToTask*>(task)) {
                 const KX::utf8string& walkName = walk->GetWalkAnimation();
                 names[actor].insert(walkName.IsEmpty() ? KX::utf8string("walk") : walkName);

@@ -7,13 +7,13 @@
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/actors/Character.h"
 #include "source/cm/actors/CharacterStates.h"
-#include "source/cm/paths/Grid.h"
-#include "source/cm/paths/GridNode.h"
 #include "source/cm/level/Level.h"
-#include "source/cm/paths/PathFinderAStar.h"
-#include "source/cm/paths/PathFollow.h"
 #include "source/cm/objects/Queue.h"
 #include "source/cm/objects/QueuePosition.h"
+#include "source/cm/paths/Grid.h"
+#include "source/cm/paths/GridNode.h"
+#include "source/cm/paths/PathFinderAStar.h"
+#include "source/cm/paths/PathFollow.h"
 
 namespace {
 
@@ -337,8 +337,7 @@ void WalkToTask::RegisterLuaMembers(KX::LuaVar& classTable) {
                 return name ? KX::LuaVar::FromString(state, KX::utf8string(name)) : KX::LuaVar();
             },
             [](W* w, const KX::LuaVar& value) {
-                const int32_t direction =
-                    value.IsString() ? Character::DirectionFromName(value.ToString()) : -1;
+                const int32_t direction = value.IsString() ? Character::DirectionFromName(value.ToString()) : -1;
                 w->m_DirectionOnFinish = direction >= 0 ? direction : Character::DirectionNone;
             });
 }

@@ -14,10 +14,10 @@
 
 #include "engine/core/SharedFactory.h"
 #include "engine/math/Point_t.h"
+#include "source/cm/actors/Task.h"
 #include "source/cm/objects/Animation.h"
 #include "source/cm/paths/Path.h"
 #include "source/cm/paths/Target.h"
-#include "source/cm/actors/Task.h"
 
 class Character;
 

@@ -2,11 +2,11 @@
 
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/actors/Actor.h"
-#include "source/cm/paths/GridNode.h"
-#include "source/cm/paths/GridNodeLock.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LuaTruth.h"
 #include "source/cm/objects/Object.h"
+#include "source/cm/paths/GridNode.h"
+#include "source/cm/paths/GridNodeLock.h"
 
 namespace {
 

@@ -26,10 +26,10 @@ void CinematicTask::RunCommand() {
     using Command = void (CinematicTask::*)();
     // In command number order.
     static constexpr Command kCommands[] = {
-        &CinematicTask::Create,   &CinematicTask::SetVisible, &CinematicTask::Destroy,
-        &CinematicTask::UpdateAnimation, &CinematicTask::Animate, &CinematicTask::Blur,
-        &CinematicTask::ShowText, &CinematicTask::MoveScene,  &CinematicTask::Zoom,
-        &CinematicTask::ShowSkipButton,  &CinematicTask::PlaySound, &CinematicTask::StopSound,
+        &CinematicTask::Create,          &CinematicTask::SetVisible, &CinematicTask::Destroy,
+        &CinematicTask::UpdateAnimation, &CinematicTask::Animate,    &CinematicTask::Blur,
+        &CinematicTask::ShowText,        &CinematicTask::MoveScene,  &CinematicTask::Zoom,
+        &CinematicTask::ShowSkipButton,  &CinematicTask::PlaySound,  &CinematicTask::StopSound,
     };
     if (!GetWindow() || m_Command < 0 || m_Command >= static_cast<int>(std::size(kCommands))) return;
     (this->*kCommands[m_Command])();
@@ -115,9 +115,9 @@ void CinematicTask::ShowText() {
     KX::Application* app = KX::Application::GetMain();
     KX::ObjectFactory* factory = app ? app->GetObjectFactory().get() : nullptr;
     const KX::LuaVar description = m_Description.Get("object");
-    KX::SmartPtr<KX::Label> label =
-        factory && description.IsTable() ? KX::SmartPtrCast<KX::Label>(factory->CreateObjectFromDescription(description))
-                                         : nullptr;
+    KX::SmartPtr<KX::Label> label = factory && description.IsTable()
+                                        ? KX::SmartPtrCast<KX::Label>(factory->CreateObjectFromDescription(description))
+                                        : nullptr;
     if (!label) {
         KX_LOG_WARNING("The showText task \"%s\" makes no Label", m_Id.c_str());
         return;
@@ -139,7 +139,8 @@ void CinematicTask::MoveScene() {
         GetWindow()->MoveCamera(x, y, duration);
         return;
     }
-    GetWindow()->MoveCameraStepped(IntOf(m_Description, "startDelay"), static_cast<float>(IntOf(m_Description, "startx")),
+    GetWindow()->MoveCameraStepped(IntOf(m_Description, "startDelay"),
+                                   static_cast<float>(IntOf(m_Description, "startx")),
                                    static_cast<float>(IntOf(m_Description, "starty")), x, y, duration, step);
 }
 

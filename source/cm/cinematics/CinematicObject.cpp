@@ -83,7 +83,7 @@ std::shared_ptr<KX::Modifier> CinematicObject::BuildEntry(const KX::LuaVar& entr
     const int duration = Milliseconds(entry, "duration");
     if (type == "moveTo") {
         return OnCinematicNode(this, std::make_shared<KX::ModifierLocationLine>(Number(entry, "x"), Number(entry, "y"),
-                                                                               duration, false, KX::Easing()));
+                                                                                duration, false, KX::Easing()));
     }
     if (type == "scale") {
         return OnCinematicNode(this, std::make_shared<KX::ModifierScale>(
@@ -92,11 +92,11 @@ std::shared_ptr<KX::Modifier> CinematicObject::BuildEntry(const KX::LuaVar& entr
     }
     if (type == "alpha") {
         return OnCinematicNode(this, std::make_shared<KX::ModifierAlpha>(Number(entry, "startValue"),
-                                                                        Number(entry, "endValue"), duration));
+                                                                         Number(entry, "endValue"), duration));
     }
     if (type == "rotate") {
         return OnCinematicNode(this, KX::CreateModifierRotation(Number(entry, "startValue") * kDegreesToRadians,
-                                                               duration, false, KX::Easing()));
+                                                                duration, false, KX::Easing()));
     }
     if (type == "blink") {
         return OnCinematicNode(this, std::make_shared<KX::ModifierBlink>(
@@ -112,8 +112,8 @@ void CinematicObject::Animate(const KX::LuaVar& list) {
         for (KX::LuaTableIterator it(list); !it.AtEnd(); it.Next()) {
             std::shared_ptr<KX::Modifier> modifier = BuildEntry(it.Value());
             if (!modifier) continue;
-            m_ChainTail = it.Value().Get("simultaneous").ToBoolean() ? m_ChainTail->Also(modifier)
-                                                                     : m_ChainTail->AtEnd(modifier);
+            m_ChainTail =
+                it.Value().Get("simultaneous").ToBoolean() ? m_ChainTail->Also(modifier) : m_ChainTail->AtEnd(modifier);
         }
     }
     ApplyRememberedSize();

@@ -168,9 +168,9 @@ void CinematicWindow::CreateSkipButton(bool visible) {
         KX::Application* app = KX::Application::GetMain();
         KX::ObjectFactory* factory = app ? app->GetObjectFactory().get() : nullptr;
         KX::SmartPtr<CinematicObject> control =
-            factory ? KX::SmartPtrCast<CinematicObject>(factory->CreateObjectFromDescription(
-                          manager->GetSkipDescription()))
-                    : nullptr;
+            factory
+                ? KX::SmartPtrCast<CinematicObject>(factory->CreateObjectFromDescription(manager->GetSkipDescription()))
+                : nullptr;
         KX::Button* button = control ? control->FindChild<KX::Button>(kSkipButton, true) : nullptr;
         if (!button) {
             KX_LOG_WARNING("The cinematic's skipButton makes no CinematicObject with a button \"skipButton\"");

@@ -74,8 +74,7 @@ public:
 
     // --- camera, zoom and sound of the commands ---
     void MoveCamera(float x, float y, int duration);
-    void MoveCameraStepped(int startDelay, float startX, float startY, float x, float y, int duration,
-                           int stepDelay);
+    void MoveCameraStepped(int startDelay, float startX, float startY, float x, float y, int duration, int stepDelay);
     void MoveParallax(float x, float y, int duration);
     void Zoom(float ratio, int duration, const KX::Pointf& offset);
     void PlaySound(const KX::utf8string& audio, float volume, const KX::utf8string& playType, bool isStream);

@@ -66,7 +66,8 @@ void CinematicWindow::MoveCameraStepped(int startDelay, float startX, float star
     std::shared_ptr<KX::Modifier> tail = NewCameraGroup()->AtEnd(std::make_shared<KX::ModifierDelay>(startDelay));
     for (int i = 0; i < steps; ++i) {
         const float along = static_cast<float>(i) / static_cast<float>(steps) * distance;
-        tail = tail->AtEnd(MoveTo(m_ObjectsLayer.Get(), KX::Pointf(start.x + unit.x * along, start.y + unit.y * along), 0));
+        tail = tail->AtEnd(
+            MoveTo(m_ObjectsLayer.Get(), KX::Pointf(start.x + unit.x * along, start.y + unit.y * along), 0));
         tail = tail->AtEnd(std::make_shared<KX::ModifierDelay>(stepDelay));
     }
     tail->AtEnd(MoveTo(m_ObjectsLayer.Get(), end, 0));

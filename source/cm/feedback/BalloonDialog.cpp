@@ -8,7 +8,6 @@
 #include "engine/framework/AnimTree.h"
 #include "engine/framework/Application.h"
 #include "engine/framework/GameWindowAbstract.h"
-#include "engine/widgets/Layer.h"
 #include "engine/framework/Scene.h"
 #include "engine/framework/SceneManager.h"
 #include "engine/graphics/Image.h"
@@ -25,12 +24,13 @@
 #include "engine/script/LuaWrapper.h"
 #include "engine/widgets/BorderSprite.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/Layer.h"
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/feedback/Effects.h"
-#include "source/cm/level/Level.h"
-#include "source/cm/level/LevelLayer.h"
 #include "source/cm/level/GameApp.h"
+#include "source/cm/level/Level.h"
 #include "source/cm/level/LevelHost.h"
+#include "source/cm/level/LevelLayer.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ const char* const kAnimationNames[] = {"none", "dialogPopin", "dialogPopout", "p
 const char* const kTipTypeNames[] = {"none", "point", "mediumPoint", "longPoint", "bubble", "custom"};
 const char* const kTipSideNames[] = {"center", "left", "right"};
 // The tip images by tip type, found in whichever section holds them.
-const char* const kTipImages[] = {"balloon_pointer_clear", "balloon_pointer1", "balloon_pointer2",
-                                  "balloon_pointer3", "balloon_bubble"};
+const char* const kTipImages[] = {"balloon_pointer_clear", "balloon_pointer1", "balloon_pointer2", "balloon_pointer3",
+                                  "balloon_bubble"};
 
 constexpr int kBalloonLayer = 7;
 constexpr float kMaxLabelWidth = 1150.0f;
@@ -161,9 +161,7 @@ void BalloonDialog::Setup(const KX::LuaVar& description) {
 // ---------------------------------------------------------------------------
 // Children
 
-KX::Label* BalloonDialog::Message() const {
-    return FindChild<KX::Label>(KX::utf8string("message"), true);
-}
+KX::Label* BalloonDialog::Message() const { return FindChild<KX::Label>(KX::utf8string("message"), true); }
 
 SpriteExt* BalloonDialog::Portrait() const { return FindChild<SpriteExt>(KX::utf8string("portrait"), true); }
 
@@ -191,16 +189,16 @@ void BalloonDialog::SetTextId(const KX::utf8string& id) {
 // ---------------------------------------------------------------------------
 // The frame
 
-void BalloonDialog::BuildFrame(KX::BorderSprite* frame, int width, int height, int tipType, int tipSide,
-                               int& heightOut, KX::Pointf* tipPoint, int tipShift,
-                               const KX::utf8string& customImage) {
+void BalloonDialog::BuildFrame(KX::BorderSprite* frame, int width, int height, int tipType, int tipSide, int& heightOut,
+                               KX::Pointf* tipPoint, int tipShift, const KX::utf8string& customImage) {
     if (!frame) return;
     if (!frame->GetImage() || !customImage.IsEmpty()) {
         const KX::utf8string name = FrameImageName(customImage);
         KX::ResourceManager* resources = Resources();
         frame->SetImage(KX::GetImageResource(name));
         frame->SetBorders(BorderProperty(resources, name, "borderLeft"), BorderProperty(resources, name, "borderRight"),
-                          BorderProperty(resources, name, "borderTop"), BorderProperty(resources, name, "borderBottom"));
+                          BorderProperty(resources, name, "borderTop"),
+                          BorderProperty(resources, name, "borderBottom"));
     }
     frame->SetSize(static_cast<float>(width), static_cast<float>(height));
 
@@ -343,8 +341,8 @@ void BalloonDialog::CalculateVerticalPosition() {
     PlaceByTarget(0.0f, 0.0f);
     if (m_Target.x == 0.0f && m_Target.y == 0.0f) return;
 
-    const KX::LuaVar minWidth = GetTable().IsTable() ? GetTable().GetGlobals().Get("defaultMessageBalloonWidth")
-                                                     : KX::LuaVar();
+    const KX::LuaVar minWidth =
+        GetTable().IsTable() ? GetTable().GetGlobals().Get("defaultMessageBalloonWidth") : KX::LuaVar();
     const float minW = minWidth.IsNumber() ? static_cast<float>(minWidth.ToNumber()) : 0.0f;
     const float savedScaleY = GetScaleY();
     SetScaleY(1.0f);
@@ -524,16 +522,10 @@ void BalloonDialog::RunAnimation(int32_t kind, int32_t delayMs) {
     }
     m_AnimationEnd = nullptr;
     switch (kind) {
-        case DialogPopin:
-            m_Animation = Effects::PopDialogIn(this);
-            break;
-        case DialogPopout:
-            m_Animation = Effects::PopDialogOut(this, delayMs);
-            break;
+        case DialogPopin: m_Animation = Effects::PopDialogIn(this); break;
+        case DialogPopout: m_Animation = Effects::PopDialogOut(this, delayMs); break;
         case Popin:
-        case Popout:
-            m_Animation = Effects::Pop(this, 0, 0, false, true, false, false);
-            break;
+        case Popout: m_Animation = Effects::Pop(this, 0, 0, false, true, false, false); break;
         default: {
             std::shared_ptr<KX::ModifierGroup> group = Effects::NewAnimationGroup(KX::utf8string("Delay ") + GetName());
             group->AtEnd(KX::CreateDelayModifier(delayMs));
@@ -569,10 +561,12 @@ void BalloonDialog::RegisterLuaMethods(KX::LuaVar& classTable) {
             out = value.ToBoolean() ? on : AnimationNone;
     };
     KX::LuaClassBinder<B> bind(classTable.GetState(), classTable);
-    bind.Property("doPopIn", [](B* b) { return b->m_ShowAnimation; },
-                  [animationKind](B* b, const KX::LuaVar& v) { animationKind(v, DialogPopin, b->m_ShowAnimation); })
-        .Property("doPopOut", [](B* b) { return b->m_HideAnimation; },
-                  [animationKind](B* b, const KX::LuaVar& v) { animationKind(v, DialogPopout, b->m_HideAnimation); })
+    bind.Property(
+            "doPopIn", [](B* b) { return b->m_ShowAnimation; },
+            [animationKind](B* b, const KX::LuaVar& v) { animationKind(v, DialogPopin, b->m_ShowAnimation); })
+        .Property(
+            "doPopOut", [](B* b) { return b->m_HideAnimation; },
+            [animationKind](B* b, const KX::LuaVar& v) { animationKind(v, DialogPopout, b->m_HideAnimation); })
         .Member("minWidth", &B::m_BodyWidth)
         .Member("minHeight", &B::m_BodyHeight)
         .Getter("contents", [](B* b) { return b->m_Content ? b->m_Content->GetTable() : KX::LuaVar(); })

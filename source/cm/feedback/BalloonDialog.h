@@ -30,8 +30,14 @@ class Modifier;
 class BalloonDialog : public SpriteExt, public KX::iInputListener {
 public:
     enum BalloonAnimation : int32_t { AnimationNone = 0, DialogPopin = 1, DialogPopout = 2, Popin = 3, Popout = 4 };
-    enum BalloonTipType : int32_t { TipNone = 0, TipPoint = 1, TipMediumPoint = 2, TipLongPoint = 3, TipBubble = 4,
-                                    TipCustom = 5 };
+    enum BalloonTipType : int32_t {
+        TipNone = 0,
+        TipPoint = 1,
+        TipMediumPoint = 2,
+        TipLongPoint = 3,
+        TipBubble = 4,
+        TipCustom = 5
+    };
     enum BalloonTipSide : int32_t { TipCenter = 0, TipLeft = 1, TipRight = 2 };
 
     // The tip hangs this far over the body's bottom edge.

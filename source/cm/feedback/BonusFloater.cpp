@@ -5,9 +5,12 @@
 #include <utility>
 
 #include "engine/core/LocalizedText.h"
+#include "engine/core/Log.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/graphics/Color.h"
 #include "engine/math/AnchorPoint.h"
+#include "engine/math/Matrix3x3.h"
+#include "engine/math/Random.h"
 #include "engine/modifiers/Easing.h"
 #include "engine/modifiers/ModifierAlpha.h"
 #include "engine/modifiers/ModifierDelay.h"
@@ -18,15 +21,12 @@
 #include "engine/modifiers/ModifierScale.h"
 #include "engine/modifiers/ModifierUpdate.h"
 #include "engine/modifiers/ModifierVisible.h"
-#include "engine/math/Matrix3x3.h"
-#include "engine/math/Random.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/particles/ParticleLibrary.h"
 #include "engine/script/LuaState.h"
 #include "engine/sound/ModifierSound.h"
 #include "engine/sound/SoundServices.h"
 #include "engine/widgets/Sprite.h"
-#include "engine/core/Log.h"
 #include "source/cm/feedback/Effects.h"
 #include "source/cm/feedback/FloaterSequence.h"
 #include "source/cm/level/Level.h"
@@ -190,8 +190,8 @@ ModifierPtr BonusFloater::Setup(FloaterSequence& sequence, int tag, const KX::Lu
     const int score = IntOf(description.Get("score"), 0);
     const int extraLabelValue = IntOf(description.Get("extraLabelValue"), -1);
     const int tailEffectIdx = IntOf(description.Get("tailEffectIdx"), -1);
-    ModifierPtr next = BuildSequence(description, parentRoot, chainStart, score, bonuses, soundCounter,
-                                     extraLabelValue, tailEffectIdx, 0);
+    ModifierPtr next = BuildSequence(description, parentRoot, chainStart, score, bonuses, soundCounter, extraLabelValue,
+                                     tailEffectIdx, 0);
     sequence.AddFloater(KX::SmartPtr<BonusFloater>(this), tag);
     return next;
 }
@@ -283,7 +283,8 @@ ModifierPtr BonusFloater::BuildSequence(const KX::LuaVar& description, const Mod
                 auto grow = std::make_shared<KX::ModifierScale>(scale, scale, 100, false, KX::Easing(), 1);
                 grow->SetClient(label.Get());
                 step->AtEnd(grow);
-                if (IsTrue(sounds)) tail->AtEnd(Delay(kTurnStepMs * i))->AtEnd(SoundOf(ChooseSound(sounds, soundCounter, true)));
+                if (IsTrue(sounds))
+                    tail->AtEnd(Delay(kTurnStepMs * i))->AtEnd(SoundOf(ChooseSound(sounds, soundCounter, true)));
             }
         }
         m_BonusLabel = label.Get();
@@ -336,8 +337,8 @@ ModifierPtr BonusFloater::AddCoinJump(FloaterSequence& sequence, int tag, const 
         KX::WeakPtr<BonusFloater> self(this);
         KX::WeakPtr<KX::GameNode> goal(target);
         std::weak_ptr<KX::Modifier> root = parentRoot;
-        chainStart->AtEnd(KX::CreateFunctionModifier(
-            this, [self, goal, root, coinJump, tailEffectIdx, durationMs, height, useTail] {
+        chainStart->AtEnd(
+            KX::CreateFunctionModifier(this, [self, goal, root, coinJump, tailEffectIdx, durationMs, height, useTail] {
                 KX::SmartPtr<BonusFloater> floater = self.Lock();
                 KX::SmartPtr<KX::GameNode> to = goal.Lock();
                 std::shared_ptr<KX::Modifier> parent = root.lock();
@@ -391,9 +392,8 @@ BonusFloater::CoinFlight BonusFloater::LaunchCoin(const ModifierPtr& parentRoot,
     ModifierPtr head = parentRoot;
     ModifierPtr coinPath = path(flight.coin);
     if (flight.trail) {
-        const KX::utf8string burstName = coinJump.Get("startEffect").IsString()
-                                             ? coinJump.Get("startEffect").ToString()
-                                             : KX::utf8string("deliver_bonus_start");
+        const KX::utf8string burstName = coinJump.Get("startEffect").IsString() ? coinJump.Get("startEffect").ToString()
+                                                                                : KX::utf8string("deliver_bonus_start");
         head = parentRoot->AtEnd(KX::CreateParticlesModifier(KX::SmartPtr<KX::GameNode>(source), library, burstName,
                                                              burstPoint.x, burstPoint.y, 2.0f));
         head->Also(coinPath);
@@ -453,9 +453,8 @@ void BonusFloater::CoinJumpToNode(const ModifierPtr& parentRoot, const KX::LuaVa
                                   KX::GameNode* target, int durationMs, int height, bool useTail) {
     const KX::LuaVar list = coinJump.Get("tailEffects");
     const int length = list.IsTable() ? list.GetLength() : 0;
-    const KX::utf8string trailName = IsPhone() || !useTail
-                                         ? KX::utf8string()
-                                         : TrailName(coinJump, tailEffectIdx < length ? tailEffectIdx : length);
+    const KX::utf8string trailName =
+        IsPhone() || !useTail ? KX::utf8string() : TrailName(coinJump, tailEffectIdx < length ? tailEffectIdx : length);
     const CoinFlight flight =
         LaunchCoin(parentRoot, coinJump, target, 1.0f, durationMs, height, trailName, 1.0f, kCoinGrowMs);
     if (flight.coin) LandCoin(flight.grow->AtEnd(Delay(durationMs - 520))->AtEnd(Delay(400)), flight);
@@ -471,18 +470,19 @@ void BonusFloater::CatchUpScore(const ModifierPtr& parentRoot, int durationMs) {
     KX::WeakPtr<Level> level(m_Level);
     auto clock = std::make_shared<int64_t>(startMs > 0 ? startMs : 0);
     auto shown = std::make_shared<int64_t>(0);
-    parentRoot->AtEnd(Delay(startMs))->AtEnd(KX::ModifierUpdate::Create(
-        [level, clock, shown, startMs, amount](int ms) {
-            *clock += ms;
-            const int64_t since = *clock - startMs;
-            const int64_t due = std::min<int64_t>(amount, ((since + 1) * amount + kCatchUpMs - 1) / kCatchUpMs);
-            KX::SmartPtr<Level> alive = level.Lock();
-            if (!alive) return true;
-            if (due > *shown) alive->ApplyScoreUnits(static_cast<int>(due - *shown));
-            *shown = due;
-            return *shown >= amount;
-        },
-        nullptr));
+    parentRoot->AtEnd(Delay(startMs))
+        ->AtEnd(KX::ModifierUpdate::Create(
+            [level, clock, shown, startMs, amount](int ms) {
+                *clock += ms;
+                const int64_t since = *clock - startMs;
+                const int64_t due = std::min<int64_t>(amount, ((since + 1) * amount + kCatchUpMs - 1) / kCatchUpMs);
+                KX::SmartPtr<Level> alive = level.Lock();
+                if (!alive) return true;
+                if (due > *shown) alive->ApplyScoreUnits(static_cast<int>(due - *shown));
+                *shown = due;
+                return *shown >= amount;
+            },
+            nullptr));
 }
 
 KX::Rectf BonusFloater::GetFloaterRect() const {

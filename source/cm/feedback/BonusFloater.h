@@ -18,7 +18,7 @@ namespace KX {
 class Modifier;
 class ParticleEffect;
 class Sprite;
-}
+}  // namespace KX
 
 class FloaterSequence;
 class Level;
@@ -35,8 +35,8 @@ public:
     // Reads "bonusScores" (or "bonusScore"), "score", "extraLabelValue" and
     // "tailEffectIdx" from the description, builds the floater and adds it
     // to the sequence under the tag. Returns the next floater's chain start.
-    ModifierPtr Setup(FloaterSequence& sequence, int tag, const KX::LuaVar& description,
-                      const ModifierPtr& parentRoot, const ModifierPtr& chainStart, int* soundCounter);
+    ModifierPtr Setup(FloaterSequence& sequence, int tag, const KX::LuaVar& description, const ModifierPtr& parentRoot,
+                      const ModifierPtr& chainStart, int* soundCounter);
     // Builds the floater's look and queues its turn after chainStart; the
     // level score grows by score plus the last bonus at once (unless the
     // description's "target" says otherwise). The counter, when given,
@@ -79,14 +79,14 @@ private:
     struct CoinFlight {
         KX::SmartPtr<KX::Sprite> coin;
         KX::SmartPtr<KX::ParticleEffect> trail;  // none without an emitter or on a phone
-        ModifierPtr grow;                         // the coin's first scale step
+        ModifierPtr grow;                        // the coin's first scale step
     };
     // Makes the coin (and the trail with its burst when trailName names an
     // emitter) and queues its flight onto the target under parentRoot,
     // beside the coin's first scale step to growTo in growMs.
     CoinFlight LaunchCoin(const ModifierPtr& parentRoot, const KX::LuaVar& coinJump, KX::GameNode* target,
-                          float startScale, int durationMs, int height, const KX::utf8string& trailName,
-                          float growTo, int growMs);
+                          float startScale, int durationMs, int height, const KX::utf8string& trailName, float growTo,
+                          int growMs);
     // After `after`: the trail stops bending, the coin is hidden, and 4 s
     // later it goes.
     static void LandCoin(const ModifierPtr& after, const CoinFlight& flight);

@@ -21,8 +21,8 @@
 #include "engine/modifiers/ModifierVisible.h"
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/WidgetServices.h"
-#include "source/cm/level/Level.h"
 #include "source/cm/level/GameApp.h"
+#include "source/cm/level/Level.h"
 
 namespace Effects {
 
@@ -147,8 +147,7 @@ std::shared_ptr<KX::Modifier> BuildPopModifier(KX::Sprite* node, const std::shar
     float fromY = fromX;
     for (const PopStep& step : kPopSteps) {
         Then(head, node,
-             std::make_shared<KX::ModifierScale>(fromX, fromY, step.x * base, step.y * base, step.ms, KX::Easing(),
-                                                 1));
+             std::make_shared<KX::ModifierScale>(fromX, fromY, step.x * base, step.y * base, step.ms, KX::Easing(), 1));
         fromX = step.x * base;
         fromY = step.y * base;
     }
@@ -167,8 +166,7 @@ std::shared_ptr<KX::Modifier> BuildPopModifier(KX::Sprite* node, const std::shar
 
 std::shared_ptr<KX::ModifierGroup> Pop(KX::Sprite* node, int32_t startDelayMs, int32_t endDelayMs, bool removeAtEnd,
                                        bool showAtStart, bool hideAtEnd, bool collapse) {
-    std::shared_ptr<KX::ModifierGroup> group =
-        NewAnimationGroup("Pop " + (node ? node->GetName() : KX::utf8string()));
+    std::shared_ptr<KX::ModifierGroup> group = NewAnimationGroup("Pop " + (node ? node->GetName() : KX::utf8string()));
     BuildPopModifier(node, group, startDelayMs, endDelayMs, removeAtEnd, showAtStart, hideAtEnd, collapse);
     return group;
 }
@@ -193,8 +191,8 @@ void FlyHeart(KX::GameNode* parent, float x, float y, const KX::utf8string& imag
     auto grow = std::make_shared<KX::ModifierScale>(0.0f, 0.0f, scale, scale, kHeartGrowMs, KX::Easing(), 1);
     grow->SetClient(heart.Get());
     group->AtEnd(grow);
-    auto rise = std::make_shared<KX::ModifierLocationLine>(x, y, x, y - kHeartRise, flightMs + kHeartFadeMs,
-                                                           KX::Easing());
+    auto rise =
+        std::make_shared<KX::ModifierLocationLine>(x, y, x, y - kHeartRise, flightMs + kHeartFadeMs, KX::Easing());
     rise->setX = false;
     rise->SetClient(heart.Get());
     grow->AtEnd(rise);

@@ -7,8 +7,8 @@
 #include "engine/math/MathUtil.h"
 #include "source/cm/feedback/BonusFloater.h"
 #include "source/cm/feedback/FloaterSequence.h"
-#include "source/cm/level/LuaTruth.h"
 #include "source/cm/level/GameWindowSize.h"
+#include "source/cm/level/LuaTruth.h"
 
 namespace {
 
@@ -81,8 +81,7 @@ void Separate(std::vector<BonusFloater*>& active, int elapsedMs) {
             const auto& [b, other] = sorted[k];
             if (other->GetTag() == floater->GetTag()) continue;
             const float overlap = Overlap(a, b);
-            if (overlap > 0.0f && a.x + a.width - b.x - kSideBySide > 0.0f &&
-                b.x + b.width - a.x - kSideBySide > 0.0f)
+            if (overlap > 0.0f && a.x + a.width - b.x - kSideBySide > 0.0f && b.x + b.width - a.x - kSideBySide > 0.0f)
                 push = std::max(push, overlap);
         }
         if (push <= 0.0f) continue;

@@ -58,9 +58,10 @@ void CinematicManager::PlayCinematic(const KX::utf8string& name) {
     KX::SmartPtr<KX::Dialog> dialog = scene ? scene->CreateDialog(kWindowName) : nullptr;
     KX::SmartPtr<CinematicWindow> window = KX::SmartPtrCast<CinematicWindow>(dialog);
     if (!window) {
-        KX_LOG_WARNING("The scene has no window \"cinematic\" of the class CinematicWindow; the cinematic \"%s\" "
-                       "ends at once",
-                       name.c_str());
+        KX_LOG_WARNING(
+            "The scene has no window \"cinematic\" of the class CinematicWindow; the cinematic \"%s\" "
+            "ends at once",
+            name.c_str());
         if (dialog && scene) scene->RemoveDialog(dialog);
         EndCinematic();
         return;

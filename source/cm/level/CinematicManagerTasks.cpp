@@ -17,7 +17,7 @@
 namespace {
 
 // In command number order.
-const char* const kCommandNames[] = {"create",  "setVisible", "destroy", "updateAnimation", "animate",   "blur",
+const char* const kCommandNames[] = {"create",   "setVisible", "destroy", "updateAnimation", "animate",   "blur",
                                      "showText", "moveScene",  "zoom",    "skipButton",      "playSound", "stopSound"};
 
 const KX::utf8string kDefaultLanguage("en");

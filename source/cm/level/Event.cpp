@@ -53,8 +53,8 @@ void Event::RegisterLuaClass(KX::LuaState* state) {
     if (!state) return;
     KX::LuaClassBinder<Event> bind(state, KX::DefineLuaClass<KX::LuaObject>(state, "Event", "LuaObject"));
     // Defaults a script's event hides with hooks of the same names.
-    for (const char* hook : {"onShiftStart", "onShiftClose", "onShiftFinish", "onShiftPendingFinish", "onStep",
-                             "getProductNames"})
+    for (const char* hook :
+         {"onShiftStart", "onShiftClose", "onShiftFinish", "onShiftPendingFinish", "onStep", "getProductNames"})
         bind.Method(hook, [](Event*) {});
     bind.Method("onClick", [](Event* event, Object* object) { return event->OnClick(object); });
 }

@@ -253,8 +253,7 @@ public:
     // task's end.
     const KX::LuaVar& GetResetElements() const { return m_ResetElements; }
     void AddResetElement(const KX::utf8string& actor, const KX::utf8string& field, float value);
-    void AddResetElementString(const KX::utf8string& actor, const KX::utf8string& field,
-                               const KX::utf8string& value);
+    void AddResetElementString(const KX::utf8string& actor, const KX::utf8string& field, const KX::utf8string& value);
     void ApplyResetElements();
     bool IsGamePlayLevel() const { return m_IsGamePlayLevel; }
     // The level table's "hideGUI" is true, or the level is no gameplay
@@ -271,8 +270,8 @@ public:
     static int CollectCharacters(KX::GameNode* start, KX::KXVector<Character*>& out, bool recursive);
     static int CollectObjects(KX::GameNode* start, KX::KXVector<Object*>& out, bool recursive);
     static int CollectSpriteExts(KX::GameNode* start, KX::KXVector<SpriteExt*>& out, bool recursive);
-    static int CollectUpgradeGroup(KX::GameNode* start, KX::KXVector<SpriteExt*>& out,
-                                   const KX::utf8string& group, bool recursive);
+    static int CollectUpgradeGroup(KX::GameNode* start, KX::KXVector<SpriteExt*>& out, const KX::utf8string& group,
+                                   bool recursive);
     static int CollectQueueStations(KX::GameNode* start, KX::KXVector<QueueStation*>& out, bool recursive);
     int GetCharacters(KX::KXVector<Character*>& out, bool recursive) const;
     int GetObjects(KX::KXVector<Object*>& out, bool recursive) const;
@@ -328,9 +327,8 @@ public:
     using Combine = std::function<void(KX::LuaVar& table, const KX::LuaVar& key, const KX::LuaVar& value)>;
     void ApplyUpgradeValueTable(const KX::utf8string& group, const KX::LuaVar& upgrade, const char* tableKey,
                                 const Combine& combine);
-    void ApplyUpgradeValueToTarget(const KX::utf8string& group, const KX::utf8string& targetName,
-                                   const char* tableKey, const KX::LuaVar& id, const KX::LuaVar& value,
-                                   const Combine& combine);
+    void ApplyUpgradeValueToTarget(const KX::utf8string& group, const KX::utf8string& targetName, const char* tableKey,
+                                   const KX::LuaVar& id, const KX::LuaVar& value, const Combine& combine);
     // Queues the burst, its caption and the fairy dust after the parent (the
     // animation root when null); returns the last step, or the parent when
     // nothing is shown.

@@ -15,20 +15,20 @@
 #include "engine/modifiers/ModifierBlink.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
-#include "source/cm/level/Area.h"
 #include "source/cm/actors/Character.h"
-#include "source/cm/level/Event.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "source/cm/feedback/FloaterLayer.h"
-#include "source/cm/paths/Grid.h"
+#include "source/cm/level/Area.h"
+#include "source/cm/level/Event.h"
+#include "source/cm/level/GameApp.h"
 #include "source/cm/level/Level.h"
+#include "source/cm/level/LevelHost.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/level/LuaTruth.h"
-#include "source/cm/objects/Object.h"
-#include "source/cm/actors/TaskSystem.h"
 #include "source/cm/level/TriggerSystem.h"
 #include "source/cm/level/View.h"
-#include "source/cm/level/GameApp.h"
-#include "source/cm/level/LevelHost.h"
+#include "source/cm/objects/Object.h"
+#include "source/cm/paths/Grid.h"
 
 namespace {
 
@@ -43,9 +43,7 @@ KX::SmartPtr<T> CreateNode(const KX::LuaVar& description) {
     return KX::SmartPtrCast<T>(app->GetObjectFactory()->CreateObjectFromDescription(description));
 }
 
-KX::utf8string StringOrEmpty(const KX::LuaVar& value) {
-    return value.IsString() ? value.ToString() : KX::utf8string();
-}
+KX::utf8string StringOrEmpty(const KX::LuaVar& value) { return value.IsString() ? value.ToString() : KX::utf8string(); }
 
 bool IsDefaultVariant(const KX::utf8string& choice) { return choice.IsEmpty() || choice == "default"; }
 
@@ -72,8 +70,8 @@ void Level::RemoveLayers() {
         if (layer) layer->SetObsolete(true);
     }
     m_Layers.Clear();
-    for (KX::SmartPtr<LevelLayer>* field : {&m_GameLayer, &m_GroundLayer, &m_Layer3, &m_Layer2, &m_Layer6,
-                                            &m_Layer5, &m_SystemLayer, &m_Layer7, &m_TopLayer, &m_Layer9}) {
+    for (KX::SmartPtr<LevelLayer>* field : {&m_GameLayer, &m_GroundLayer, &m_Layer3, &m_Layer2, &m_Layer6, &m_Layer5,
+                                            &m_SystemLayer, &m_Layer7, &m_TopLayer, &m_Layer9}) {
         *field = nullptr;
     }
     m_FloaterLayer = nullptr;
@@ -153,7 +151,8 @@ void Level::CreateEvent(const KX::LuaVar& description, bool callInitialized) {
     KX::Application* app = GetApp();
     m_Event = nullptr;
     if (app && app->GetObjectFactory())
-        m_Event = std::dynamic_pointer_cast<Event>(app->GetObjectFactory()->CreateSharedObjectFromDescription(description));
+        m_Event =
+            std::dynamic_pointer_cast<Event>(app->GetObjectFactory()->CreateSharedObjectFromDescription(description));
     SetGlobalObject("event", m_Event.get());
     if (m_Event && callInitialized) {
         KX::LuaVar table = m_Event->GetTable();
@@ -216,7 +215,8 @@ Variant ChooseVariant(const Level& level, const KX::LuaVar& object) {
         return variant;
     }
     const KX::utf8string& selection = variant.record.selection;
-    variant.chosen = (IsDefaultVariant(selection) && isDefault) || selection == choice || (isDefault && variant.record.ae);
+    variant.chosen =
+        (IsDefaultVariant(selection) && isDefault) || selection == choice || (isDefault && variant.record.ae);
     return variant;
 }
 

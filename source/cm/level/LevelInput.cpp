@@ -5,20 +5,18 @@
 #include "engine/framework/MouseMessageData.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableRef.h"
+#include "source/cm/actors/Task.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "source/cm/level/Event.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/level/LuaTruth.h"
 #include "source/cm/objects/Object.h"
 #include "source/cm/objects/ObjectController.h"
-#include "source/cm/actors/Task.h"
-#include "source/cm/actors/TaskSystem.h"
 
 namespace {
 
-std::shared_ptr<ObjectController> ControllerOf(Object* object) {
-    return object ? object->GetController() : nullptr;
-}
+std::shared_ptr<ObjectController> ControllerOf(Object* object) { return object ? object->GetController() : nullptr; }
 
 // The object that speaks for the object's group.
 KX::SmartPtr<Object> FirstOfGroup(Object* object) {
@@ -30,9 +28,7 @@ void SetGroupMouseState(Object* object, int32_t state) {
     if (const std::shared_ptr<ObjectController> controller = ControllerOf(object)) controller->SetMouseState(state);
 }
 
-KX::LuaVar TableOrNil(KX::LuaState* state, Object* object) {
-    return object ? object->GetTable() : KX::LuaVar(state);
-}
+KX::LuaVar TableOrNil(KX::LuaState* state, Object* object) { return object ? object->GetTable() : KX::LuaVar(state); }
 
 // The hit test's candidate: the clickable, shown sprite of highest priority
 // under the point; of equal priorities the one visited last.
@@ -80,7 +76,8 @@ bool Level::OnMouseMove(const KX::MouseMessageData& mouse) {
     KX::LuaVar table = GetTable();
     if (IsTrue(table.Get("onMouseMoved"))) {
         KX::LuaState* state = table.GetState();
-        table["onMouseMoved"].CallMethod({KX::LuaVar::FromNumber(state, mouse.x), KX::LuaVar::FromNumber(state, mouse.y)});
+        table["onMouseMoved"].CallMethod(
+            {KX::LuaVar::FromNumber(state, mouse.x), KX::LuaVar::FromNumber(state, mouse.y)});
     }
     const std::shared_ptr<Event> event = m_Event;
     return event && event->OnMouseMoved(mouse.x, mouse.y, (mouse.flags & KX::MouseMessageData::kLeft) != 0);

@@ -12,17 +12,17 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaTableRef.h"
-#include "source/cm/level/Level.h"
-#include "source/cm/level/View.h"
 #include "source/cm/level/GameApp.h"
+#include "source/cm/level/Level.h"
 #include "source/cm/level/LevelHost.h"
+#include "source/cm/level/View.h"
 
 namespace {
 
 // What a running level keeps in globals, cleared in this order.
-constexpr const char* kLevelGlobals[] = {"levelDesc", "level", "animationsList", "taskSystem", "event",
-                                         "hints", "challengeBar", "hero", "corra", "empat",
-                                         "cleaner", "entertainer", "tray"};
+constexpr const char* kLevelGlobals[] = {
+    "levelDesc", "level", "animationsList", "taskSystem", "event",       "hints", "challengeBar",
+    "hero",      "corra", "empat",          "cleaner",    "entertainer", "tray"};
 
 // The level hooks a description may give as functions or as the names of
 // functions.

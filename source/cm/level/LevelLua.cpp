@@ -5,14 +5,14 @@
 #include "engine/script/LuaWrapper.h"
 #include "engine/widgets/Sprite.h"
 #include "source/cm/actors/Character.h"
-#include "source/cm/level/Event.h"
 #include "source/cm/feedback/FloaterLayer.h"
+#include "source/cm/level/Event.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
+#include "source/cm/level/TriggerSystem.h"
 #include "source/cm/objects/Object.h"
 #include "source/cm/objects/QueueStation.h"
 #include "source/cm/objects/Station.h"
-#include "source/cm/level/TriggerSystem.h"
 
 void Level::RegisterLuaClass(KX::LuaState* state) {
     if (!state) return;

@@ -8,8 +8,8 @@
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/SoundServices.h"
 #include "engine/widgets/WidgetServices.h"
-#include "source/cm/level/Level.h"
 #include "source/cm/level/GameApp.h"
+#include "source/cm/level/Level.h"
 #include "source/cm/level/LevelHost.h"
 
 namespace {

@@ -15,15 +15,15 @@
 #include "engine/script/LuaTableRef.h"
 #include "engine/widgets/Button.h"
 #include "source/cm/actors/Character.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/level/GameApp.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/level/LuaTruth.h"
+#include "source/cm/objects/SpriteExt.h"
 #include "source/cm/paths/Path.h"
 #include "source/cm/paths/PathFinderAStar.h"
-#include "source/cm/objects/SpriteExt.h"
 #include "source/cm/paths/Target.h"
-#include "source/cm/actors/TaskSystem.h"
-#include "source/cm/level/GameApp.h"
 
 namespace {
 

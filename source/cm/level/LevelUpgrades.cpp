@@ -20,11 +20,11 @@
 #include "engine/script/LuaTableIterator.h"
 #include "engine/widgets/Label.h"
 #include "source/cm/actors/Character.h"
+#include "source/cm/level/GameApp.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/level/LuaTruth.h"
 #include "source/cm/objects/SpriteExt.h"
-#include "source/cm/level/GameApp.h"
 
 namespace {
 
@@ -154,9 +154,8 @@ std::shared_ptr<KX::Modifier> Level::PlayUnlockEffect(const std::shared_ptr<KX::
     caption->SetText(Caption(*data, textId, number));
     burst->AddChild(caption);
 
-    KX::SmartPtr<KX::ParticleEffect> dust(
-        new KX::ParticleEffect(resources ? resources->GetParticleLibrary(kDustLibrary) : nullptr,
-                               KX::utf8string(kDustEmitter)));
+    KX::SmartPtr<KX::ParticleEffect> dust(new KX::ParticleEffect(
+        resources ? resources->GetParticleLibrary(kDustLibrary) : nullptr, KX::utf8string(kDustEmitter)));
     dust->SetLocation(position.x, position.y);
     dust->SetAlpha(0.0f);
     if (m_TopLayer) m_TopLayer->AddChild(dust.Get());
@@ -169,7 +168,8 @@ std::shared_ptr<KX::Modifier> Level::PlayUnlockEffect(const std::shared_ptr<KX::
     });
     root->AtEnd(start);
 
-    std::shared_ptr<KX::Modifier> frames = KX::ModifierFrame::Create(burst.Get(), 100, -1, KX::ModifierFrame::kForward, KX::ModifierFrame::kLoop);
+    std::shared_ptr<KX::Modifier> frames =
+        KX::ModifierFrame::Create(burst.Get(), 100, -1, KX::ModifierFrame::kForward, KX::ModifierFrame::kLoop);
     frames->SetClient(burst.Get());
     start->AtEnd(frames);
     frames->Also(On<KX::ModifierAlpha>(burst.Get(), 1.0f, 200, false, linear));

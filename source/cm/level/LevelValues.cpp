@@ -8,11 +8,11 @@
 #include "engine/script/LuaStackGuard.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
+#include "source/cm/level/GameApp.h"
 #include "source/cm/level/Level.h"
+#include "source/cm/level/LevelHost.h"
 #include "source/cm/level/LuaTruth.h"
 #include "source/cm/level/TriggerSystem.h"
-#include "source/cm/level/GameApp.h"
-#include "source/cm/level/LevelHost.h"
 
 namespace {
 

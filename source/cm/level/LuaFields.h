@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "engine/script/LuaVar.h"
 #include "engine/core/utf8string.h"
+#include "engine/script/LuaVar.h"
 
 // The field of a table; nil when the value is no table.
 KX::LuaVar TableField(const KX::LuaVar& table, const char* key);

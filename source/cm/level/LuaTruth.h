@@ -4,6 +4,4 @@
 #include "engine/script/LuaVar.h"
 
 // Lua truth: everything but nil and false.
-inline bool IsTrue(const KX::LuaVar& value) {
-    return value.HasValue() && !(value.IsBoolean() && !value.ToBoolean());
-}
+inline bool IsTrue(const KX::LuaVar& value) { return value.HasValue() && !(value.IsBoolean() && !value.ToBoolean()); }

@@ -9,7 +9,10 @@ Timer::Timer(int32_t duration, int32_t time, bool running) : m_Duration(duration
 }
 
 Timer::Timer(const Timer& other)
-    : KX::BaseObject(), KX::LuaObject(other), m_Duration(other.m_Duration), m_Time(other.m_Time),
+    : KX::BaseObject(),
+      KX::LuaObject(other),
+      m_Duration(other.m_Duration),
+      m_Time(other.m_Time),
       m_Running(other.m_Running) {
     BindLuaClass("Timer");
 }

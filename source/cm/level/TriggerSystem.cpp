@@ -8,10 +8,10 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/sound/Sound.h"
+#include "source/cm/level/GameApp.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LuaTruth.h"
 #include "source/cm/level/Trigger.h"
-#include "source/cm/level/GameApp.h"
 #include "source/cm/objects/QueueStation.h"
 
 namespace {
@@ -49,8 +49,7 @@ void TriggerSystem::ReadTriggers() {
     const KX::LuaVar list = GetTable().Get("triggers");
     if (!list.IsTable()) return;
     m_Triggers.Reserve(m_Triggers.Count() + list.CountEntries());
-    for (KX::LuaTableIterator it(list), end; it != end; it.Next())
-        AddTrigger(it.Value(), std::max(GetTotalTime(), 0));
+    for (KX::LuaTableIterator it(list), end; it != end; it.Next()) AddTrigger(it.Value(), std::max(GetTotalTime(), 0));
 }
 
 void TriggerSystem::AddTrigger(const KX::LuaVar& entry, int32_t position) {
@@ -118,7 +117,8 @@ bool TriggerSystem::IsHeldBack(Level& level, const Trigger& trigger) {
 void TriggerSystem::Fire(Level& level, const Trigger& trigger) {
     KX::LuaVar table = level.GetTable();
     if (table.IsTable())
-        table["fireTrigger"].CallMethod({KX::LuaVar::FromString(table.GetState(), trigger.GetName()), trigger.GetParams()});
+        table["fireTrigger"].CallMethod(
+            {KX::LuaVar::FromString(table.GetState(), trigger.GetName()), trigger.GetParams()});
     PlayEnterSound();
 }
 

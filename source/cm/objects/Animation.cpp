@@ -6,8 +6,7 @@
 #include "engine/script/LuaWrapper.h"
 
 const char* const Animation::kWhenFinishedNames[] = {"rewind", "default", "stay", nullptr};
-const char* const Animation::kPlaybackTypeNames[] = {"Default", "Reversed", "Ping pong", "Reversed ping pong",
-                                                     nullptr};
+const char* const Animation::kPlaybackTypeNames[] = {"Default", "Reversed", "Ping pong", "Reversed ping pong", nullptr};
 
 namespace {
 
@@ -32,9 +31,16 @@ Animation::Animation(const KX::LuaVar& description) {
 Animation::Animation(const KX::utf8string& name, int32_t cycles_, int32_t frameTime_, int32_t whenFinished_,
                      int32_t playbackType_, bool flipped_, int32_t playDuringStory_, int32_t startFrame_,
                      int32_t endFrame_, FrozenFrames frozenFrames_)
-    : animation(name), cycles(cycles_), frameTime(frameTime_), startFrame(startFrame_), endFrame(endFrame_),
-      whenFinished(whenFinished_), playbackType(playbackType_), flipped(flipped_),
-      playDuringStory(playDuringStory_), frozenFrames(std::move(frozenFrames_)) {
+    : animation(name),
+      cycles(cycles_),
+      frameTime(frameTime_),
+      startFrame(startFrame_),
+      endFrame(endFrame_),
+      whenFinished(whenFinished_),
+      playbackType(playbackType_),
+      flipped(flipped_),
+      playDuringStory(playDuringStory_),
+      frozenFrames(std::move(frozenFrames_)) {
     BindLuaClass("Animation");
     ApplyFrameRangeRule();
 }
@@ -155,16 +161,14 @@ int32_t Animation::ParsePlaybackType(const KX::utf8string& name) {
 }
 
 std::shared_ptr<KX::BaseObject> Animation::AnimationFactory::Create(const KX::LuaVar& description) {
-    auto made = std::make_shared<Animation>("", 0, -1, kStay, kPlayDefault, false, kStoryUnset, -1, -1,
-                                            FrozenFrames());
+    auto made = std::make_shared<Animation>("", 0, -1, kStay, kPlayDefault, false, kStoryUnset, -1, -1, FrozenFrames());
     made->Setup(KX::LuaVar(description));
     made->Layout();
     return made;
 }
 
 void Animation::RegisterLuaClass(KX::LuaState* state) {
-    KX::LuaClassBinder<Animation> binder(state,
-                                         KX::DefineLuaClass<KX::LuaObject>(state, "Animation", "LuaObject"));
+    KX::LuaClassBinder<Animation> binder(state, KX::DefineLuaClass<KX::LuaObject>(state, "Animation", "LuaObject"));
     binder.Property(
         "animation", [](Animation* a) { return a->animation; },
         [](Animation* a, const KX::LuaVar& value) {
@@ -172,7 +176,9 @@ void Animation::RegisterLuaClass(KX::LuaState* state) {
         });
     binder.Property(
         "cycles", [](Animation* a) { return a->cycles; },
-        [](Animation* a, const KX::LuaVar& value) { a->cycles = value.IsNumber() ? KX::TruncateToInt(value.ToNumber()) : -1; });
+        [](Animation* a, const KX::LuaVar& value) {
+            a->cycles = value.IsNumber() ? KX::TruncateToInt(value.ToNumber()) : -1;
+        });
     binder.Property(
         "frameTime", [](Animation* a) { return a->frameTime; },
         [](Animation* a, const KX::LuaVar& value) {

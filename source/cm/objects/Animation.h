@@ -38,9 +38,8 @@ public:
     Animation();
     // Every default, then the description.
     explicit Animation(const KX::LuaVar& description);
-    Animation(const KX::utf8string& name, int32_t cycles, int32_t frameTime, int32_t whenFinished,
-              int32_t playbackType, bool flipped, int32_t playDuringStory, int32_t startFrame, int32_t endFrame,
-              FrozenFrames frozenFrames);
+    Animation(const KX::utf8string& name, int32_t cycles, int32_t frameTime, int32_t whenFinished, int32_t playbackType,
+              bool flipped, int32_t playDuringStory, int32_t startFrame, int32_t endFrame, FrozenFrames frozenFrames);
     // The copy has neither finished callback.
     Animation(const Animation& other);
     // The target takes the native finished function and keeps its own

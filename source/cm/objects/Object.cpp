@@ -5,11 +5,11 @@
 #include "engine/framework/GameNode.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaTableRef.h"
-#include "source/cm/paths/Grid.h"
-#include "source/cm/paths/GridNode.h"
+#include "source/cm/feedback/BalloonDialog.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/objects/ObjectController.h"
-#include "source/cm/feedback/BalloonDialog.h"
+#include "source/cm/paths/Grid.h"
+#include "source/cm/paths/GridNode.h"
 
 Object::Object() : SpriteExt(0.0f, 0.0f, nullptr), m_GroupHighlightSource("DEFAULT") {
     m_CursorRequest.SetOwner(this);

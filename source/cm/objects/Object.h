@@ -17,11 +17,11 @@
 #include "engine/math/Rectangle_t.h"
 #include "source/cm/actors/Actor.h"
 #include "source/cm/feedback/DisplayCounter.h"
+#include "source/cm/level/Timer.h"
+#include "source/cm/objects/SpriteExt.h"
 #include "source/cm/paths/GridNodeLock.h"
 #include "source/cm/paths/GridPoint.h"
-#include "source/cm/objects/SpriteExt.h"
 #include "source/cm/paths/Target.h"
-#include "source/cm/level/Timer.h"
 
 class Character;
 class GridNode;

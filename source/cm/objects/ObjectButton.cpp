@@ -15,8 +15,8 @@ bool ObjectButton::IsInside(float x, float y) {
     KX::LuaVar table = GetTable();
     if (table.IsTable() && IsTrue(table.Get("isInsideOverride"))) {
         KX::LuaState* state = table.GetState();
-        return IsTrue(table["isInsideOverride"].CallMethod(
-            {KX::LuaVar::FromNumber(state, x), KX::LuaVar::FromNumber(state, y)}));
+        return IsTrue(
+            table["isInsideOverride"].CallMethod({KX::LuaVar::FromNumber(state, x), KX::LuaVar::FromNumber(state, y)}));
     }
     return KX::Button::IsInside(x, y);
 }

@@ -10,10 +10,10 @@
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaTableRef.h"
 #include "source/cm/actors/Character.h"
-#include "source/cm/level/Level.h"
-#include "source/cm/objects/Object.h"
 #include "source/cm/actors/Task.h"
 #include "source/cm/actors/TaskSystem.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/objects/Object.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ constexpr float kFadeMsPerUnit = 200.0f;
 constexpr float kLargeClickMargin = 8.0f;
 
 // Cursor names by cursor id.
-const char* const kCursorNames[] = {"arrow", "hand", "pointHand", "iBeam", "wait", "appStarting", "help", "dont",
-                                    "none"};
+const char* const kCursorNames[] = {"arrow",       "hand", "pointHand", "iBeam", "wait",
+                                    "appStarting", "help", "dont",      "none"};
 
 float LevelBlinkAlpha(Level* level) {
     return level && level->GetBlinkModifier() ? level->GetBlinkModifier()->GetCurrentAlpha() : 0.0f;

@@ -9,10 +9,10 @@
 #include "engine/script/LuaTableRef.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/actors/Character.h"
-#include "source/cm/objects/Object.h"
-#include "source/cm/objects/ObjectController.h"
 #include "source/cm/actors/Task.h"
 #include "source/cm/actors/WorkTask.h"
+#include "source/cm/objects/Object.h"
+#include "source/cm/objects/ObjectController.h"
 
 namespace {
 
@@ -118,15 +118,12 @@ void Object::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Method("onMouseOver", [](O* o) { o->OnMouseOver(); })
         .Method("onMouseOut", [](O* o) { o->OnMouseOut(); })
         .Method("onClick", [](O* o) { return o->OnClick(); })
-        .Method("onMessageClick",
-                [](O* o, const KX::utf8string& first, const KX::utf8string& second) {
-                    return o->OnMessageClick(first, second);
-                })
+        .Method("onMessageClick", [](O* o, const KX::utf8string& first,
+                                     const KX::utf8string& second) { return o->OnMessageClick(first, second); })
         .Method("setupProductChoiceEffects",
                 [](O* o, const KX::LuaVar& description) { o->SetupProductChoiceEffects(description); })
         .Method("onWorkStart", [](O* o, WorkTask* task) { return task && o->OnWorkStart(task); })
-        .Method("default_onWorkUpdate",
-                [](O* o, WorkTask* task, int ms) { return task && o->OnWorkUpdate(task, ms); })
+        .Method("default_onWorkUpdate", [](O* o, WorkTask* task, int ms) { return task && o->OnWorkUpdate(task, ms); })
         .Method("onWorkFinish",
                 [](O* o, WorkTask* task) {
                     if (task) o->OnWorkFinish(task);
@@ -148,9 +145,8 @@ void Object::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Method("decDisplayStock", [](O* o, const KX::LuaVar& argument) { o->LuaDecDisplayStock(argument); })
         .Method("resetStock", [](O* o) { o->ResetStock(); })
         .Method("onStockChange", [](O*) {})
-        .Method("createOrder", [](O* o, const KX::LuaVar& description) -> KX::LuaObject* {
-            return o->CreateOrder(description);
-        })
+        .Method("createOrder",
+                [](O* o, const KX::LuaVar& description) -> KX::LuaObject* { return o->CreateOrder(description); })
         .Method("removeOrder", [](O* o) { o->RemoveOrder(); })
         .Method("updateOrderOverhead", [](O* o, bool animated) { o->UpdateOrderOverhead(animated); })
         .Method("addObjectToController", [](O* o, Object* other) { o->AddObjectToController(other); })

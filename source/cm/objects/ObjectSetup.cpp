@@ -7,19 +7,19 @@
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaTableRef.h"
 #include "source/cm/level/Level.h"
+#include "source/cm/level/LevelHost.h"
 #include "source/cm/level/LuaTruth.h"
 #include "source/cm/objects/Object.h"
 #include "source/cm/objects/ObjectButton.h"
 #include "source/cm/objects/ObjectController.h"
-#include "source/cm/level/LevelHost.h"
 
 namespace {
 
 // The hooks a description may give an object, in the order they are copied.
-const char* const kHookNames[] = {"onMouseDown",  "onMouseUp",    "onMouseEnter", "onMouseLeave",
-                                  "onMouseOver",  "onMouseOut",   "onClick",      "onDragStart",
-                                  "onDragUpdate", "onDragEnd",    "onWorkStart",  "onWorkUpdate",
-                                  "onWorkFinish", "onWorkClick",  "onTaskStart",  "onTaskFinish"};
+const char* const kHookNames[] = {"onMouseDown",  "onMouseUp",   "onMouseEnter", "onMouseLeave",
+                                  "onMouseOver",  "onMouseOut",  "onClick",      "onDragStart",
+                                  "onDragUpdate", "onDragEnd",   "onWorkStart",  "onWorkUpdate",
+                                  "onWorkFinish", "onWorkClick", "onTaskStart",  "onTaskFinish"};
 
 // Where the player stands, as the saved choices are keyed.
 struct PlayerPlace {

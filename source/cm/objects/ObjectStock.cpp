@@ -58,8 +58,8 @@ void Object::IncDisplayStock(int32_t amount) {
     m_Stock.ApplyPending(amount);
     ShowStockFrame();
     // A full stock sounds the highest note, each missing unit one lower.
-    const int32_t note = std::clamp(m_Stock.GetDisplayedValue() - m_Stock.GetMax() + kStockSoundCount, 1,
-                                    kStockSoundCount);
+    const int32_t note =
+        std::clamp(m_Stock.GetDisplayedValue() - m_Stock.GetMax() + kStockSoundCount, 1, kStockSoundCount);
     PlaySampleAtSprite(KX::utf8string("stock_sounds" + std::to_string(note) + ":sound"), 1.0f, 1.0f);
     CallOnDisplayStockChange();
     UpdateAppearance();
@@ -89,8 +89,8 @@ void Object::SetStockAndDisplay(int32_t value) {
 // counter's open bound, and a refill would hand out two billion.
 void Object::ResetStock() {
     RefreshStockLimit();
-    const int32_t full = m_Stock.IsClamping() && m_Stock.GetMin() >= m_Stock.GetMax() ? m_Stock.GetMin()
-                                                                                      : m_Stock.GetMax();
+    const int32_t full =
+        m_Stock.IsClamping() && m_Stock.GetMin() >= m_Stock.GetMax() ? m_Stock.GetMin() : m_Stock.GetMax();
     m_Stock.SetValues(full, full);
     if (m_StockDisplay) {
         m_StockDisplay->SetFrame(full);

@@ -2,12 +2,12 @@
 
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableRef.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/actors/WorkTask.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelHost.h"
 #include "source/cm/level/LuaTruth.h"
 #include "source/cm/objects/Object.h"
-#include "source/cm/actors/TaskSystem.h"
-#include "source/cm/actors/WorkTask.h"
 
 // A plain level has no rules: work at its objects simply tells nobody.
 void Object::OnWorkTaskStarted(Task* task) {
@@ -95,9 +95,9 @@ void Object::RemoveOrder() { m_Order.reset(); }
 
 void Object::UpdateOrderOverhead(bool animated) {
     const KX::SmartPtr<SpriteExt> balloon =
-        m_Order ? GetLevelHost().CreateOrderBalloon(*m_Order, m_OrderMaxHorizontalSlotCount, m_OrderMaxSlotCount,
-                                                    animated)
-                : nullptr;
+        m_Order
+            ? GetLevelHost().CreateOrderBalloon(*m_Order, m_OrderMaxHorizontalSlotCount, m_OrderMaxSlotCount, animated)
+            : nullptr;
     if (balloon)
         SetOverhead(balloon, this, KX::utf8string(), 2);
     else

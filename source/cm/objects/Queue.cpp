@@ -25,9 +25,7 @@ float DistanceToPlace(const QueuePosition& position) {
     return std::hypot(at.x - place.x, at.y - place.y);
 }
 
-bool StandsOnPlace(const QueuePosition& position) {
-    return !position.IsFree() && DistanceToPlace(position) <= 0.0f;
-}
+bool StandsOnPlace(const QueuePosition& position) { return !position.IsFree() && DistanceToPlace(position) <= 0.0f; }
 
 bool HasCharacter(const Queue::Line& line) {
     for (const Queue::PositionPtr& position : line) {

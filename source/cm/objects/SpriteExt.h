@@ -95,13 +95,12 @@ public:
     virtual void ApplyVisibilityMode(int32_t mode);
     virtual void PlayAnimationByName(const KX::utf8string& name, int32_t cycles, int32_t whenFinished,
                                      int32_t frameTime, int32_t playbackType, bool flipped, int32_t playDuringStory,
-                                     int32_t startFrame, int32_t endFrame,
-                                     const Animation::FrozenFrames& frozenFrames);
+                                     int32_t startFrame, int32_t endFrame, const Animation::FrozenFrames& frozenFrames);
     virtual void PlayAnimation(const Animation& animation);
     virtual void PlayDefaultAnimation();
     virtual void ApplyAnimation(const Animation& animation, AnimationLayerList& layers);
-    virtual void Blink(float startAlpha, float endAlpha, int32_t timeToEndMs, int32_t timeBackMs,
-                       int32_t holdAtEndMs, int32_t holdAtStartMs, int32_t count);
+    virtual void Blink(float startAlpha, float endAlpha, int32_t timeToEndMs, int32_t timeBackMs, int32_t holdAtEndMs,
+                       int32_t holdAtStartMs, int32_t count);
     virtual void BlinkAlpha(float startAlpha, float endAlpha, int32_t count);
     virtual void BlinkTimes(int32_t count);
     virtual void BlinkDefault();
@@ -113,8 +112,8 @@ public:
                                       int32_t popMode);
     virtual void SetOverheadImage(const std::shared_ptr<KX::Image>& image, KX::GameNode* parent,
                                   const KX::utf8string& sound, int32_t popMode);
-    virtual void SetOverhead(const KX::SmartPtr<SpriteExt>& overhead, KX::GameNode* parent,
-                             const KX::utf8string& sound, int32_t popMode);
+    virtual void SetOverhead(const KX::SmartPtr<SpriteExt>& overhead, KX::GameNode* parent, const KX::utf8string& sound,
+                             int32_t popMode);
     virtual void RemoveOverhead(bool animated);
     virtual void SetFloor(float floor);
     // Re-links the sprite among its siblings by `floor`; with onlyInGameLayer

@@ -197,8 +197,7 @@ void SpriteExt::SearchLayerCombinations(LayerSearch& search, int32_t depth, uint
     }
 }
 
-bool SpriteExt::FindFullAnimationName(AnimationLayerList& layers, KX::utf8string& name, bool force,
-                                      bool applyFlip) {
+bool SpriteExt::FindFullAnimationName(AnimationLayerList& layers, KX::utf8string& name, bool force, bool applyFlip) {
     if (GetBaseAnimation().IsEmpty()) return false;
     if (m_AllowAutoHorizontalFlip) {
         if (layers.flipState == 2) {
@@ -233,12 +232,11 @@ bool SpriteExt::CanPlayAnimation(const KX::utf8string& name) {
 // ---------------------------------------------------------------------------
 // Playing
 
-void SpriteExt::PlayAnimationByName(const KX::utf8string& name, int32_t cycles, int32_t whenFinished,
-                                    int32_t frameTime, int32_t playbackType, bool flipped, int32_t playDuringStory,
-                                    int32_t startFrame, int32_t endFrame,
-                                    const Animation::FrozenFrames& frozenFrames) {
-    PlayAnimation(Animation(name, cycles, frameTime, whenFinished, playbackType, flipped, playDuringStory,
-                            startFrame, endFrame, frozenFrames));
+void SpriteExt::PlayAnimationByName(const KX::utf8string& name, int32_t cycles, int32_t whenFinished, int32_t frameTime,
+                                    int32_t playbackType, bool flipped, int32_t playDuringStory, int32_t startFrame,
+                                    int32_t endFrame, const Animation::FrozenFrames& frozenFrames) {
+    PlayAnimation(Animation(name, cycles, frameTime, whenFinished, playbackType, flipped, playDuringStory, startFrame,
+                            endFrame, frozenFrames));
 }
 
 void SpriteExt::PlayAnimation(const Animation& animation) {
@@ -352,17 +350,12 @@ void SpriteExt::FinishCycleAnimation() {
     const Animation& current = m_CurrentAnimation;
     const bool backwards = current.reversed || current.playbackType == Animation::kPlayReversed;
     switch (current.whenFinished) {
-    case Animation::kRewind:
-        SetFrame(backwards ? current.endFrame : current.startFrame);
-        break;
-    case Animation::kDefault:
-        if (current.animation != m_DefaultAnimation.animation) PlayAnimation(m_DefaultAnimation);
-        break;
-    case Animation::kStay:
-        SetFrame(backwards ? current.startFrame : current.endFrame);
-        break;
-    default:
-        break;
+        case Animation::kRewind: SetFrame(backwards ? current.endFrame : current.startFrame); break;
+        case Animation::kDefault:
+            if (current.animation != m_DefaultAnimation.animation) PlayAnimation(m_DefaultAnimation);
+            break;
+        case Animation::kStay: SetFrame(backwards ? current.startFrame : current.endFrame); break;
+        default: break;
     }
 }
 
@@ -394,9 +387,8 @@ void SpriteExt::RegisterAnimationMethods(KX::LuaVar& classTable) {
         .Method("playAnimation", [](S* s, const KX::LuaVar& request) { s->PlayAnimation(Animation(request)); })
         .Method("matchFrameTimeTo",
                 [](S* s, const KX::LuaVar& duration) {
-                    const double ms = duration.IsString()
-                                          ? static_cast<double>(s->CalcValue(duration.ToString(), 0.0f))
-                                          : duration.ToNumberOrZero();
+                    const double ms = duration.IsString() ? static_cast<double>(s->CalcValue(duration.ToString(), 0.0f))
+                                                          : duration.ToNumberOrZero();
                     s->SetAnimationDuration(KX::TruncateToInt(ms));
                 })
         .Method("finishCycleAnimation", [](S* s) { s->FinishCycleAnimation(); })

@@ -7,8 +7,8 @@
 #include "engine/framework/Application.h"
 #include "engine/io/ResourceManager.h"
 #include "engine/particles/ParticleEffect.h"
-#include "source/cm/objects/SpriteExt.h"
 #include "source/cm/level/GameApp.h"
+#include "source/cm/objects/SpriteExt.h"
 
 namespace {
 

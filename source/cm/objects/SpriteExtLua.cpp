@@ -123,11 +123,11 @@ bool BoolOr(const KX::LuaVar& value, bool fallback) { return value.IsBoolean() ?
 KX::LuaObject* PopFromScript(SpriteExt* sprite, const KX::LuaVar& description) {
     const KX::LuaVar before = description.Get("delayBefore");
     const KX::LuaVar after = description.Get("delayAfter");
-    std::shared_ptr<KX::ModifierGroup> pop = Effects::Pop(
-        sprite, before.IsNumber() ? KX::TruncateToInt(before.ToNumber()) : 0,
-        after.IsNumber() ? KX::TruncateToInt(after.ToNumber()) : 0, BoolOr(description.Get("remove"), false),
-        BoolOr(description.Get("popIn"), true), BoolOr(description.Get("hide"), false),
-        BoolOr(description.Get("popOut"), false));
+    std::shared_ptr<KX::ModifierGroup> pop =
+        Effects::Pop(sprite, before.IsNumber() ? KX::TruncateToInt(before.ToNumber()) : 0,
+                     after.IsNumber() ? KX::TruncateToInt(after.ToNumber()) : 0,
+                     BoolOr(description.Get("remove"), false), BoolOr(description.Get("popIn"), true),
+                     BoolOr(description.Get("hide"), false), BoolOr(description.Get("popOut"), false));
     return pop.get();
 }
 
@@ -136,8 +136,8 @@ KX::LuaObject* PopFromScript(SpriteExt* sprite, const KX::LuaVar& description) {
 void RemoveNodeWithPop(KX::Sprite* node, bool animated) {
     if (!node) return;
     if (std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal()) tree->RemoveModifiersOf(node);
-    const bool shown = node->GetScaleX() != 0.0f && node->GetScaleY() != 0.0f && node->GetColor().alpha != 0.0f &&
-                       node->IsVisible();
+    const bool shown =
+        node->GetScaleX() != 0.0f && node->GetScaleY() != 0.0f && node->GetColor().alpha != 0.0f && node->IsVisible();
     if (!shown) {
         node->SetObsolete(true);
     } else if (animated) {
@@ -177,8 +177,7 @@ void SpriteExt::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Getter("worldX", [](S* s) { return s->GetWorldX(); })
         .Getter("worldY", [](S* s) { return s->GetWorldY(); })
         .Getter("isPlayingAnimation", [](S* s) { return s->m_CurrentAnimation.cycles != 0; })
-        .Getter("isInfiniteAnimation",
-                [](S* s) { return s->m_CurrentAnimation.cycles < 0 && s->GetFrameCount() > 1; })
+        .Getter("isInfiniteAnimation", [](S* s) { return s->m_CurrentAnimation.cycles < 0 && s->GetFrameCount() > 1; })
         .Getter("isCyclingAnimation", [](S* s) { return s->m_CurrentAnimation.cycles > 0; })
         .Getter("shadowResource", [](S* s) { return s->GetShadowResource(); })
         .Getter("shadowAlpha", [](S* s) { return s->m_ShadowAlpha; })
@@ -275,14 +274,10 @@ void SpriteExt::RegisterLuaMethods(KX::LuaVar& classTable) {
                 })
         .Method("linkNodeUnderAtFront", [](S* s, KX::GameNode* node) { KX::GameNode::PrependChild(s, node); })
         .Method("removeAppearance", [](S* s, const KX::utf8string& name) { s->RemoveAppearance(name); })
-        .Method("addTimedMultiplier",
-                [](S* s, const KX::utf8string& id, const KX::LuaVar& description, int ms) {
-                    s->AddTimedMultiplier(id, description, ms);
-                })
-        .Method("addTimedAdder",
-                [](S* s, const KX::utf8string& id, const KX::LuaVar& description, int ms) {
-                    s->AddTimedAdder(id, description, ms);
-                })
+        .Method("addTimedMultiplier", [](S* s, const KX::utf8string& id, const KX::LuaVar& description,
+                                         int ms) { s->AddTimedMultiplier(id, description, ms); })
+        .Method("addTimedAdder", [](S* s, const KX::utf8string& id, const KX::LuaVar& description,
+                                    int ms) { s->AddTimedAdder(id, description, ms); })
         .Method("hasTimedMultiplier", [](S* s, const KX::utf8string& id) { return s->HasTimedMultiplier(id); })
         .Method("hasTimedAdder", [](S* s, const KX::utf8string& id) { return s->HasTimedAdder(id); })
         .Method("getTimedMultiplierDuration",

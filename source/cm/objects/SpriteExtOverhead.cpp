@@ -75,8 +75,8 @@ void SpriteExt::SetOverheadImage(const std::shared_ptr<KX::Image>& image, KX::Ga
     SetOverhead(overhead, parent, sound, popMode);
 }
 
-void SpriteExt::SetOverhead(const KX::SmartPtr<SpriteExt>& overhead, KX::GameNode* parent,
-                            const KX::utf8string& sound, int32_t popMode) {
+void SpriteExt::SetOverhead(const KX::SmartPtr<SpriteExt>& overhead, KX::GameNode* parent, const KX::utf8string& sound,
+                            int32_t popMode) {
     if (!overhead) return;
     // Pop mode 0 never pops, 1 always pops (the old one out, the new one in
     // after it), 2 pops only an overhead that replaces none.
@@ -173,9 +173,9 @@ KX::Pointf SpriteExt::GetHintArrowPosition() const {
 
 void SpriteExt::Blink(float startAlpha, float endAlpha, int32_t timeToEndMs, int32_t timeBackMs, int32_t holdAtEndMs,
                       int32_t holdAtStartMs, int32_t count) {
-    auto blink = std::make_shared<KX::ModifierBlink>(startAlpha, endAlpha, timeToEndMs, timeBackMs, holdAtEndMs,
-                                                     holdAtStartMs, count, true,
-                                                     KX::Easing(KX::EaseQuad, KX::EaseQuad));
+    auto blink =
+        std::make_shared<KX::ModifierBlink>(startAlpha, endAlpha, timeToEndMs, timeBackMs, holdAtEndMs, holdAtStartMs,
+                                            count, true, KX::Easing(KX::EaseQuad, KX::EaseQuad));
     blink->SetClient(this);
     GetLevelAnimationRoot()->AtEnd(blink);
 }

@@ -4,8 +4,8 @@
 #include "engine/framework/Application.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundServices.h"
-#include "source/cm/objects/SpriteExt.h"
 #include "source/cm/level/GameApp.h"
+#include "source/cm/objects/SpriteExt.h"
 
 namespace {
 

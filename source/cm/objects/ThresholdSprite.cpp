@@ -139,10 +139,10 @@ void ThresholdSprite::Rebuild(int32_t upper, int32_t lower) {
     if (HasPlainPixels(target) && HasPlainPixels(source)) {
         const KX::Mask& mask = *m_Mask;
         const int maskRows = static_cast<int>(mask.GetData().size() / size_t(std::max(mask.GetWidth(), 1)));
-        const int width = std::min({from->GetWidth(), ColumnsInside(*from, source), ColumnsInside(*to, target),
-                                    mask.GetWidth()});
-        const int height = std::min({from->GetHeight(), RowsInside(*from, source), RowsInside(*to, target),
-                                     mask.GetHeight(), maskRows});
+        const int width =
+            std::min({from->GetWidth(), ColumnsInside(*from, source), ColumnsInside(*to, target), mask.GetWidth()});
+        const int height = std::min(
+            {from->GetHeight(), RowsInside(*from, source), RowsInside(*to, target), mask.GetHeight(), maskRows});
         for (int y = 0; y < height; ++y) {
             const uint8_t* in = PixelAt(source, *from, 0, y);
             uint8_t* out = PixelAt(target, *to, 0, y);
@@ -188,10 +188,11 @@ void ThresholdSprite::SetMaskFromDescription(const KX::LuaVar& description) {
 void ThresholdSprite::RegisterLuaClass(KX::LuaState* state) {
     if (!state) return;
     using T = ThresholdSprite;
-    KX::LuaClassBinder<ThresholdSprite> bind(state,
-                                             KX::DefineLuaClass<KX::Sprite>(state, "ThresholdSprite", "Sprite"));
-    bind.Property("progress", [](T* t) { return t->m_Progress; }, [](T* t, float p) { t->SetProgress(p); })
-        .Property("inverse", [](T* t) { return t->m_Inverse; }, [](T* t, bool inverse) { t->m_Inverse = inverse; })
+    KX::LuaClassBinder<ThresholdSprite> bind(state, KX::DefineLuaClass<KX::Sprite>(state, "ThresholdSprite", "Sprite"));
+    bind.Property(
+            "progress", [](T* t) { return t->m_Progress; }, [](T* t, float p) { t->SetProgress(p); })
+        .Property(
+            "inverse", [](T* t) { return t->m_Inverse; }, [](T* t, bool inverse) { t->m_Inverse = inverse; })
         .Getter("minProgress", [](T* t) { return t->m_MinProgress; })
         .Setter("canShowWhite", [](T* t, bool canShow) { t->SetCanShowWhite(canShow); })
         .Setter("canShowBlack", [](T* t, bool canShow) { t->SetCanShowBlack(canShow); });

@@ -165,10 +165,14 @@ void Grid::RegisterLuaClass(KX::LuaState* state) {
     KX::LuaClassBinder<Grid> bind(state, KX::DefineLuaClass<KX::Sprite>(state, "Grid", "Sprite"));
     auto ignore = [](Grid*, const KX::LuaVar&) {};
     bind.Getter("count", [](Grid* g) { return g->GetCount(); })
-        .Property("gridWidth", [](Grid* g) { return g->GetGridWidth(); }, ignore)
-        .Property("gridHeight", [](Grid* g) { return g->GetGridHeight(); }, ignore)
-        .Property("cellWidth", [](Grid* g) { return g->GetCellWidth(); }, ignore)
-        .Property("cellHeight", [](Grid* g) { return g->GetCellHeight(); }, ignore);
+        .Property(
+            "gridWidth", [](Grid* g) { return g->GetGridWidth(); }, ignore)
+        .Property(
+            "gridHeight", [](Grid* g) { return g->GetGridHeight(); }, ignore)
+        .Property(
+            "cellWidth", [](Grid* g) { return g->GetCellWidth(); }, ignore)
+        .Property(
+            "cellHeight", [](Grid* g) { return g->GetCellHeight(); }, ignore);
     bind.Method("isValid", [](Grid* g, int x, int y) { return g->IsValid(x, y); })
         .Method("getNode", [](Grid* g, int x, int y) { return g->GetNode(x, y); });
 }

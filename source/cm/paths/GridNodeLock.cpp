@@ -1,7 +1,7 @@
 #include "source/cm/paths/GridNodeLock.h"
 
-#include "source/cm/paths/Grid.h"
 #include "source/cm/level/Level.h"
+#include "source/cm/paths/Grid.h"
 
 GridNodeLock::GridNodeLock(int32_t kind, int32_t x, int32_t y) : m_Kind(kind), m_X(x), m_Y(y) { Take(); }
 

@@ -13,9 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
+#include "source/cm/level/Level.h"
 #include "source/cm/paths/Grid.h"
 #include "source/cm/paths/GridNode.h"
-#include "source/cm/level/Level.h"
 #include "source/cm/paths/Path.h"
 
 namespace {
@@ -104,7 +104,7 @@ constexpr uint64_t kEmptySlot = ~uint64_t{0};
 struct PathFinderAStar::Arrays {
     std::unique_ptr<uint32_t[]> narrowStates;
     std::unique_ptr<uint64_t[]> wideStates;  // made when a search first needs them
-    std::unique_ptr<uint32_t[]> heapPos;  // where an open cell stands in the heap
+    std::unique_ptr<uint32_t[]> heapPos;     // where an open cell stands in the heap
     // The open list's binary min-heap, positions 1 .. size: each
     // position's total (cost + estimate) in the high half of a word and its
     // cell in the low half, so that a move is one read and one store.
@@ -429,9 +429,7 @@ class PathFinderAStar::WrappingOpenList : public HeapWords {
 public:
     explicit WrappingOpenList(Arrays& arrays) : HeapWords(arrays) {}
 
-    void Enter(bool unseen, uint32_t total, int32_t cell) {
-        Rise(unseen ? ++m_Size : m_Pos[cell], total, cell);
-    }
+    void Enter(bool unseen, uint32_t total, int32_t cell) { Rise(unseen ? ++m_Size : m_Pos[cell], total, cell); }
 
     // The cell taken from the end sinks from the top: with two children,
     // towards the left one when the cell's total is not below it, then
@@ -546,8 +544,7 @@ bool PathFinderAStar::Run(const Query& q) {
         // out of a cell that bars turns can enter nothing. Position 4 is the
         // start's own side, which no step takes.
         const uint32_t straightCost = State::Cost(here) + 1u;
-        const Word turnKey =
-            (way & kNoTurn) == 0 ? State::Make(State::kOpen, straightCost + penalty) : State::kBarred;
+        const Word turnKey = (way & kNoTurn) == 0 ? State::Make(State::kOpen, straightCost + penalty) : State::kBarred;
         const Word straightKey = State::Make(State::kOpen, straightCost);
 
         // The neighbours are judged before the top is taken off and without

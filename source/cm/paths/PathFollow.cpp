@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "source/cm/actors/Character.h"
+#include "source/cm/level/Level.h"
 #include "source/cm/paths/Grid.h"
 #include "source/cm/paths/GridNode.h"
-#include "source/cm/level/Level.h"
 
 namespace {
 

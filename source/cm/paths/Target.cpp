@@ -7,11 +7,11 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaPush.h"
 #include "engine/script/LuaState.h"
-#include "source/cm/paths/Grid.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/objects/Object.h"
 #include "source/cm/objects/QueuePosition.h"
 #include "source/cm/objects/SpriteExt.h"
+#include "source/cm/paths/Grid.h"
 
 namespace {
 
@@ -79,9 +79,7 @@ void Target::Parse(const KX::LuaVar& value) {
     *this = Target();
 }
 
-SpriteExt* Target::GetSprite() const {
-    return m_Kind == Sprite || m_Kind == Actor ? m_Sprite.Lock().Get() : nullptr;
-}
+SpriteExt* Target::GetSprite() const { return m_Kind == Sprite || m_Kind == Actor ? m_Sprite.Lock().Get() : nullptr; }
 
 Object* Target::GetObject() const { return m_Kind == Actor ? dynamic_cast<Object*>(m_Sprite.Lock().Get()) : nullptr; }
 
@@ -93,7 +91,8 @@ GridNode* Target::GetNode() const {
     if (m_Kind != GridNodeKind) return nullptr;
     KX::SmartPtr<Grid> grid = m_Grid.Lock();
     // Only a cell of the current level's grid, as it was built when taken.
-    if (!grid || grid.Get() != GetLevelGrid() || grid->GetBuild() != m_GridBuild || m_NodeIndex < 0 || m_NodeIndex >= grid->GetCount())
+    if (!grid || grid.Get() != GetLevelGrid() || grid->GetBuild() != m_GridBuild || m_NodeIndex < 0 ||
+        m_NodeIndex >= grid->GetCount())
         return nullptr;
     return grid->GetNodeByIndex(m_NodeIndex);
 }
@@ -101,16 +100,11 @@ GridNode* Target::GetNode() const {
 bool Target::IsValid() const {
     switch (m_Kind) {
         case Sprite:
-        case Actor:
-            return GetSprite() != nullptr;
-        case QueuePositionKind:
-            return GetQueuePosition() != nullptr;
-        case GridNodeKind:
-            return GetNode() != nullptr;
-        case Point:
-            return true;
-        default:
-            return false;
+        case Actor: return GetSprite() != nullptr;
+        case QueuePositionKind: return GetQueuePosition() != nullptr;
+        case GridNodeKind: return GetNode() != nullptr;
+        case Point: return true;
+        default: return false;
     }
 }
 
@@ -131,10 +125,8 @@ KX::Pointf Target::GetPosition() const {
             if (node && grid) return grid->GetCellCentre(node);
             break;
         }
-        case Point:
-            return m_Point;
-        default:
-            break;
+        case Point: return m_Point;
+        default: break;
     }
     return KX::Pointf(0.0f, 0.0f);
 }
@@ -149,16 +141,14 @@ GridNode* Target::GetGridNode() const {
     Grid* grid = GetLevelGrid();
     if (!grid || !IsValid()) return nullptr;
     switch (m_Kind) {
-        case GridNodeKind:
-            return GetNode();
+        case GridNodeKind: return GetNode();
         case Actor:
             if (Object* object = GetObject()) return object->GetTarget().GetGridNode();
             return nullptr;
         case QueuePositionKind:
             if (auto position = GetQueuePosition()) return position->GetTarget().GetGridNode();
             return nullptr;
-        default:
-            return grid->GetNodeAt(GetPosition());
+        default: return grid->GetNodeAt(GetPosition());
     }
 }
 
@@ -192,8 +182,7 @@ void Target::PushToLua(KX::LuaState* state) const {
             point.PushOn(L);
             return;
         }
-        default:
-            break;
+        default: break;
     }
     lua_pushnil(L);
 }

@@ -9,8 +9,8 @@
 #include "engine/framework/StringPairMessage.h"
 #include "engine/framework/TaskManagerTimed.h"
 #include "engine/io/GameSettings.h"
-#include "engine/io/ResourceManager.h"
 #include "engine/io/PlayerManager.h"
+#include "engine/io/ResourceManager.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableRef.h"
 #include "source/cm/level/Level.h"
@@ -124,8 +124,7 @@ void MazApp::PostInit() {
             players->SavePlayers(true);
         }
     }
-    if (const std::shared_ptr<KX::SceneManager>& scenes = GetSceneManager())
-        scenes->GotoScene(m_FirstSceneName, 0, 0);
+    if (const std::shared_ptr<KX::SceneManager>& scenes = GetSceneManager()) scenes->GotoScene(m_FirstSceneName, 0, 0);
 }
 
 void MazApp::TearDown() {

@@ -23,8 +23,8 @@ constexpr const char* kQuitQuestion = "QUESTION_QUIT";
 
 // The names of the buttons a player presses to go back or to close.
 constexpr const char* kBackButtonNames[] = {
-    "menu",      "exit",           "close",           "back",          "map",            "button_close",
-    "button_not_now", "button_ok", "OK_Button",       "close_neighbors", "close_friends", "close_login",
+    "menu",      "exit",      "close",           "back",          "map",         "button_close", "button_not_now",
+    "button_ok", "OK_Button", "close_neighbors", "close_friends", "close_login",
 };
 
 bool IsBackButtonName(const KX::utf8string& name) {

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/framework/Application.h"
-#include "source/game/app/MazApp.h"
 #include "engine/io/ResourceManager.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaVar.h"
 #include "engine/script/LuaWrapper.h"
 #include "engine/widgets/Sprite.h"
 #include "source/cm/objects/SpriteExt.h"
+#include "source/game/app/MazApp.h"
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/challenges/ChallengeManager.h"
 #include "source/game/shift/MazLevel.h"

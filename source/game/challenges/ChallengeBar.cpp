@@ -222,8 +222,7 @@ void ChallengeBar::StartBlink(int count, int fadeMs) {
     std::shared_ptr<KX::ModifierGroup> root = GetLevelAnimationRoot();
     if (!root || !m_Ring) return;
     auto group = std::make_shared<KX::ModifierGroup>(KX::utf8string(kBlink));
-    group->AtEnd(AlphaTo(m_Ring.Get(), 1.0f, kBlinkSettleMs))
-        ->AtEnd(BlinkOf(m_Ring.Get(), 1.0f, 0.0f, fadeMs, count));
+    group->AtEnd(AlphaTo(m_Ring.Get(), 1.0f, kBlinkSettleMs))->AtEnd(BlinkOf(m_Ring.Get(), 1.0f, 0.0f, fadeMs, count));
     root->AtEnd(group);
 }
 
@@ -322,8 +321,8 @@ void ChallengeBar::PlaceBracket(int k, int goal, float fill) {
     bracket->SetLocation(std::cos(angle) * radius, std::sin(angle) * radius);
     bracket->SetRotation(angle + kPi / 2.0f);
     const bool reached = fill > static_cast<float>(k) / static_cast<float>(goal);
-    bracket->SetImage(ImageNamed(KX::utf8string(reached ? "challenge_bracket_full:gamescene"
-                                                        : "challenge_bracket:gamescene")));
+    bracket->SetImage(
+        ImageNamed(KX::utf8string(reached ? "challenge_bracket_full:gamescene" : "challenge_bracket:gamescene")));
     const float shrink = static_cast<float>(std::max(goal - kShrinkFromGoal, 0)) / kShrinkSteps;
     bracket->SetScaleX(reached ? 1.0f : 1.0f - shrink);
     KX::GameNode* parent = reached ? static_cast<KX::GameNode*>(m_Ring.Get()) : m_Gutter.Get();
@@ -336,7 +335,8 @@ void ChallengeBar::SetButtonsInputActive(bool active) {
 }
 
 void ChallengeBar::OnClicked() {
-    if (KX::Scene* scene = KX::Application::GetMainActiveScene()) scene->HandleCommand(KX::utf8string("menu_from_challenge"), this);
+    if (KX::Scene* scene = KX::Application::GetMainActiveScene())
+        scene->HandleCommand(KX::utf8string("menu_from_challenge"), this);
 }
 
 void ChallengeBar::Tick(int elapsedMs) {

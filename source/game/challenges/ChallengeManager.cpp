@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
 #include "engine/core/LocalizedText.h"
+#include "engine/core/Log.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/Application.h"
-#include "source/game/app/MazApp.h"
 #include "engine/io/ResourceManager.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/objects/Object.h"
+#include "source/game/app/MazApp.h"
 #include "source/game/profile/Player.h"
 #include "source/game/shift/MazLevel.h"
 
@@ -135,8 +135,8 @@ float ChallengeManager::GetProgressFraction() const {
 KX::utf8string ChallengeManager::GetDescriptionText(const KX::utf8string& suffix) const {
     if (!m_Challenge) return KX::utf8string();
     KX::utf8string text = KX::GetText(m_Challenge->GetDescription() + suffix);
-    const KX::utf8string goal = KX::FormatGroupedInteger(m_Challenge->GetDisplayGoal(),
-                                                         KX::GetText(KX::utf8string("DIGIT_GROUPING_SYMBOL")));
+    const KX::utf8string goal =
+        KX::FormatGroupedInteger(m_Challenge->GetDisplayGoal(), KX::GetText(KX::utf8string("DIGIT_GROUPING_SYMBOL")));
     text.Replace(KX::utf8string(kGoalMark), goal, true);
     return text;
 }
@@ -164,8 +164,7 @@ KX::utf8string ChallengeManager::GetProductCategory(const KX::utf8string& produc
 
 void ChallengeManager::RegisterLuaClass(KX::LuaState* state) {
     using CM = ChallengeManager;
-    KX::LuaClassBinder<CM> binder(state,
-                                  KX::DefineLuaClass<KX::LuaObject>(state, "ChallengeManager", "LuaObject"));
+    KX::LuaClassBinder<CM> binder(state, KX::DefineLuaClass<KX::LuaObject>(state, "ChallengeManager", "LuaObject"));
     // The script's reports go to the rule whatever the outcome.
     binder
         .Method("setupEventChallenge",

@@ -9,9 +9,9 @@
 #include "engine/sound/SoundNode.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
-#include "source/game/places/Chair.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
+#include "source/game/places/Chair.h"
 #include "source/game/places/Table.h"
 #include "source/game/shift/MazLevel.h"
 
@@ -199,8 +199,8 @@ void MazCharacter::SitAtChair(Chair* chair, bool playSound) {
         if (const MoodLook* look = FindMoodLook(MoodWord(*this))) pose += KX::utf8string(look->sitSuffix);
         if (InDressroomGroup(*customer)) pose += KX::utf8string("_normal");
     }
-    PlayAnimationByName(pose, 0, Animation::kStay, -1, Animation::kPlayDefault, false, Animation::kStoryUnset, -1,
-                        -1, Animation::FrozenFrames());
+    PlayAnimationByName(pose, 0, Animation::kStay, -1, Animation::kPlayDefault, false, Animation::kStoryUnset, -1, -1,
+                        Animation::FrozenFrames());
 
     SetLocation(chair->GetCharacterPos().x, chair->GetCharacterPos().y);
     KX::GameNode::MoveToParentAtScreenPosition(chair, this, false);
@@ -342,8 +342,10 @@ void MazCharacter::RegisterLuaMembers(KX::LuaVar& classTable) {
         };
     };
     KX::LuaClassBinder<MazCharacter> bind(state, classTable);
-    bind.Property("gender", [](M* m) { return m->GetAppearance(kGender); }, appearance(kGender))
-        .Property("race", [](M* m) { return m->GetAppearance(kRace); }, appearance(kRace))
+    bind.Property(
+            "gender", [](M* m) { return m->GetAppearance(kGender); }, appearance(kGender))
+        .Property(
+            "race", [](M* m) { return m->GetAppearance(kRace); }, appearance(kRace))
         .Getter("chair",
                 [](M* m) {
                     Chair* chair = m->GetChair();

@@ -5,8 +5,8 @@
 
 #include "engine/core/NumberFormat.h"
 #include "engine/framework/Application.h"
-#include "source/game/profile/EpisodesConfig.h"
 #include "source/game/app/MazApp.h"
+#include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"
 
 namespace {

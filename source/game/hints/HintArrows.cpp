@@ -106,8 +106,8 @@ void Hints::ChooseArrow(int elapsedMs) {
         }
         const bool mayReplace = record == current || record->mayCancelCurrentHint || !current || !current->active ||
                                 current->mayBeCancelledByOtherHint;
-        const bool ranks = record->importance > best->importance ||
-                           (record->importance == best->importance && record == current);
+        const bool ranks =
+            record->importance > best->importance || (record->importance == best->importance && record == current);
         if (mayReplace && ranks) best = record;
     }
     if (!best) {
@@ -167,7 +167,8 @@ KX::SmartPtr<SpriteExt> Hints::CreateArrowSprite(const KX::utf8string& id, int d
     const float scale = level && level->GetScaleX() != 0.0f ? level->GetScaleX() : 1.0f;
     KX::GameNode* targetParent = target->GetParent();
     KX::Pointf position = target->GetGlobalTopLeft();
-    if (targetParent) position = KX::Pointf(position.x - targetParent->GetScreenX(), position.y - targetParent->GetScreenY());
+    if (targetParent)
+        position = KX::Pointf(position.x - targetParent->GetScreenX(), position.y - targetParent->GetScreenY());
     position = KX::Pointf(position.x / scale, position.y / scale);
     auto* shift = dynamic_cast<MazLevel*>(level);
     if (useLocalPosition) {
@@ -186,7 +187,8 @@ KX::SmartPtr<SpriteExt> Hints::CreateArrowSprite(const KX::utf8string& id, int d
     KX::Application* application = GetApp();
     const KX::LuaVar imageName(application ? KX::LuaVar(application->GetLuaGlobal(KX::utf8string("hintArrowAnimation")))
                                            : KX::LuaVar());
-    const std::shared_ptr<KX::Image> image = imageName.IsString() ? KX::GetImageResource(imageName.ToString()) : nullptr;
+    const std::shared_ptr<KX::Image> image =
+        imageName.IsString() ? KX::GetImageResource(imageName.ToString()) : nullptr;
     KX::SmartPtr<KX::Sprite> arrow(new KX::Sprite());
     KX::SmartPtr<KX::Sprite> glow(new KX::Sprite());
     for (KX::Sprite* sprite : {arrow.Get(), glow.Get()}) {

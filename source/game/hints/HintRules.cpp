@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/script/LuaTableRef.h"
 #include "engine/script/LuaState.h"
+#include "engine/script/LuaTableRef.h"
 #include "source/cm/actors/Actor.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WalkToTask.h"
@@ -212,7 +212,8 @@ void Hints::CollectArrowCandidates() {
         if (auto* customer = dynamic_cast<Customer*>(object)) {
             CustomerGroup* group = customer->GetGroup();
             const bool counts = !group || group->GetMainCustomer() == customer;
-            const KX::LuaVar prevent = group ? group->GetTable().Get("preventOrderHints") : table.Get("preventOrderHints");
+            const KX::LuaVar prevent =
+                group ? group->GetTable().Get("preventOrderHints") : table.Get("preventOrderHints");
             if (counts && !Truthy(prevent)) frame.orderCandidates.PushBack(object);
         }
         if (object->GetOrder() && dynamic_cast<OrderBalloon*>(object->GetOverhead().Get()) &&
@@ -236,10 +237,10 @@ void Hints::CollectArrowCandidates() {
         }
         KX::utf8string tip;
         if (table.Get(key).TryToString(tip) && !tip.IsEmpty())
-            QueueSubjectHintDialog(tip, button,
-                                   state == kIngredientPrepare ? kStationTipFlags | HintDialogDescription::ShowButton
-                                                               : kStationTipFlags,
-                                   HintDialogDescription::PointerAuto);
+            QueueSubjectHintDialog(
+                tip, button,
+                state == kIngredientPrepare ? kStationTipFlags | HintDialogDescription::ShowButton : kStationTipFlags,
+                HintDialogDescription::PointerAuto);
     }
 
     // 2. The order subject stays while its group keeps ordering.
@@ -284,12 +285,13 @@ void Hints::CollectArrowCandidates() {
                 const bool idle = !HasOwnTaskOf(entertainer, true) && !HasOwnTaskOf(entertainer, false);
                 for (Table* table : angry)
                     if (idle)
-                        RequestArrow(100.0f + static_cast<float>(8 - table->GetCustomerGroup()->GetMood()) * 10.0f,
-                                     id, entertainer, HintArrowDescription::kNone, false, false, -1);
+                        RequestArrow(100.0f + static_cast<float>(8 - table->GetCustomerGroup()->GetMood()) * 10.0f, id,
+                                     entertainer, HintArrowDescription::kNone, false, false, -1);
             } else {
                 Table* angriest = angry[0];
                 for (Table* table : angry)
-                    if (table->GetCustomerGroup()->GetMood() < angriest->GetCustomerGroup()->GetMood()) angriest = table;
+                    if (table->GetCustomerGroup()->GetMood() < angriest->GetCustomerGroup()->GetMood())
+                        angriest = table;
                 RequestArrow(kTopImportance, id, angriest, HintArrowDescription::kNone, false, false, 0);
                 return;
             }

@@ -83,8 +83,7 @@ void Hints::SetNeverShowHint(const KX::utf8string& hintId) {
     if (Player* player = GetCurrentGamePlayer()) player->SetNeverShowHint(hintId);
 }
 
-bool Hints::TryShowHint(const KX::utf8string& hintId, const std::function<void()>& show,
-                        const std::function<bool()>&) {
+bool Hints::TryShowHint(const KX::utf8string& hintId, const std::function<void()>& show, const std::function<bool()>&) {
     const Player* player = GetCurrentGamePlayer();
     if (!player || !player->CanShowHint(hintId)) return false;
     if (!show) {

@@ -4,21 +4,21 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
 #include "engine/widgets/Dialog.h"
-#include "source/cm/objects/Animation.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LuaFields.h"
 #include "source/cm/level/LuaTruth.h"
+#include "source/cm/objects/Animation.h"
 #include "source/dialogs/HintDialog.h"
 #include "source/dialogs/HintDialogDescription.h"
+#include "source/game/hints/Hints.h"
+#include "source/game/patients/Customer.h"
+#include "source/game/patients/CustomerGroupStates.h"
 #include "source/game/places/Bed.h"
 #include "source/game/places/Chair.h"
-#include "source/game/patients/Customer.h"
 #include "source/game/places/CustomerGroupHandler.h"
-#include "source/game/patients/CustomerGroupStates.h"
-#include "source/game/hints/Hints.h"
+#include "source/game/places/Table.h"
 #include "source/game/products/Order.h"
 #include "source/game/products/Step.h"
-#include "source/game/places/Table.h"
 
 namespace {
 
@@ -128,8 +128,8 @@ void BedCustomerGroup::EnterState(const KX::utf8string& state) {
 void BedCustomerGroup::CreateMoodHearts(int32_t elapsedMs) {
     if (m_Cleaned || !GetHeartsNode()) return;
     Table* table = GetAssignedTable();
-    SpriteExt* candidate = table && table->GetOverhead() ? static_cast<SpriteExt*>(table)
-                                                          : static_cast<SpriteExt*>(GetMainCustomer());
+    SpriteExt* candidate =
+        table && table->GetOverhead() ? static_cast<SpriteExt*>(table) : static_cast<SpriteExt*>(GetMainCustomer());
     KX::GameNode* anchor = candidate;
     if (candidate && candidate->GetOverhead()) {
         SpriteExt* overhead = candidate->GetOverhead().Get();
@@ -188,7 +188,8 @@ void BedCustomerGroup::ShowBedTip() {
     if (!table) return;
     const KX::WeakPtr<KX::GameNode> bed(static_cast<KX::GameNode*>(table));
     Hints::TryShowHint(kBedTip, [&bed, table] {
-        const std::shared_ptr<HintDialogDescription> description = Hints::DescribeInstantHint(kBedTip, bed.Lock().Get());
+        const std::shared_ptr<HintDialogDescription> description =
+            Hints::DescribeInstantHint(kBedTip, bed.Lock().Get());
         description->pointerType = HintDialogDescription::PointerTopLeft;
         description->targetAnchor = KX::AnchorPoint(
             table->GetName().Find(KX::utf8string("maren")) >= 0 ? KX::AnchorPoint::Center : KX::AnchorPoint::Top);

@@ -9,18 +9,18 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableRef.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/objects/Animation.h"
-#include "source/cm/level/Level.h"
-#include "source/cm/level/LuaTruth.h"
-#include "source/cm/paths/Target.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WalkToTask.h"
-#include "source/game/places/Chair.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/level/LuaTruth.h"
+#include "source/cm/objects/Animation.h"
+#include "source/cm/paths/Target.h"
 #include "source/game/patients/Customer.h"
+#include "source/game/places/Chair.h"
 #include "source/game/places/CustomerGroupHandler.h"
+#include "source/game/places/Table.h"
 #include "source/game/products/Order.h"
 #include "source/game/products/Step.h"
-#include "source/game/places/Table.h"
 #include "source/game/shift/MazLevel.h"
 
 namespace {
@@ -332,11 +332,18 @@ bool CarerCustomerGroup::IsMoodDropping() {
         if (level->GetPauseCount() > 0) return false;
     if (MazLevel* maz = MazLevel::GetCurrent())
         if (maz->IsShiftFinishing()) return false;
-    static const KX::utf8string* const kResting[] = {
-        &State::None,         &State::Lookout,  &State::WaitingAtLookout,          &State::WalkingToTable,
-        &State::WaitingAtDirtyTable,            &State::Thinking,                  &State::Leaving,
-        &State::WalkingToCounterFromTable,      &CarerState::WalkToCradle,         &CarerState::WalkToActionPosition,
-        &CarerState::CalmBaby,                  &State::WalkingToCounter};
+    static const KX::utf8string* const kResting[] = {&State::None,
+                                                     &State::Lookout,
+                                                     &State::WaitingAtLookout,
+                                                     &State::WalkingToTable,
+                                                     &State::WaitingAtDirtyTable,
+                                                     &State::Thinking,
+                                                     &State::Leaving,
+                                                     &State::WalkingToCounterFromTable,
+                                                     &CarerState::WalkToCradle,
+                                                     &CarerState::WalkToActionPosition,
+                                                     &CarerState::CalmBaby,
+                                                     &State::WalkingToCounter};
     const KX::utf8string& state = GetState();
     for (const KX::utf8string* resting : kResting)
         if (state == *resting) return false;

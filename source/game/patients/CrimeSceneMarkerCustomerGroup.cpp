@@ -11,8 +11,8 @@
 #include "engine/script/LuaTableRef.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/actors/Character.h"
-#include "source/cm/level/LuaTruth.h"
 #include "source/cm/actors/Task.h"
+#include "source/cm/level/LuaTruth.h"
 #include "source/game/places/CrimeSceneMarker.h"
 #include "source/game/products/Order.h"
 #include "source/game/products/Tray.h"
@@ -155,7 +155,6 @@ bool CrimeSceneMarkerCustomerGroup::DeliverForDolven(Task* task) {
 
 void CrimeSceneMarkerCustomerGroup::RegisterLuaClass(KX::LuaState* state) {
     if (!state) return;
-    KX::LuaVar classTable =
-        KX::DefineLuaClass<CustomerGroup>(state, "CrimeSceneMarkerCustomerGroup", "CustomerGroup");
+    KX::LuaVar classTable = KX::DefineLuaClass<CustomerGroup>(state, "CrimeSceneMarkerCustomerGroup", "CustomerGroup");
     CustomerGroup::RegisterLuaMethods(classTable);
 }

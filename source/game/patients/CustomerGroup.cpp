@@ -9,17 +9,17 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableRef.h"
 #include "engine/script/LuaWrapper.h"
+#include "source/cm/actors/Task.h"
+#include "source/cm/actors/WorkTask.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/level/NodeCollect.h"
-#include "source/cm/actors/Task.h"
-#include "source/cm/actors/WorkTask.h"
 #include "source/game/patients/Customer.h"
+#include "source/game/places/Table.h"
 #include "source/game/products/Order.h"
 #include "source/game/products/Step.h"
-#include "source/game/places/Table.h"
-#include "source/game/staff/ZQ.h"
 #include "source/game/shift/MazLevel.h"
+#include "source/game/staff/ZQ.h"
 
 namespace {
 
@@ -97,8 +97,7 @@ void CustomerGroup::Setup(const KX::LuaVar& description) {
         ChangeMood(0);
     }
 
-    if (Customer* main = GetMainCustomer())
-        SetMoodDropTime(main, main->CalcValue("queueMoodDurationMultiplier", 1.0f));
+    if (Customer* main = GetMainCustomer()) SetMoodDropTime(main, main->CalcValue("queueMoodDurationMultiplier", 1.0f));
     ArmHeartBreak();
 
     KX::LuaVar table = GetTable();
@@ -211,7 +210,8 @@ void CustomerGroup::SetTableFromScript(const KX::LuaVar& value) {
 
 void CustomerGroup::ModifyOverheadPosition(const KX::LuaVar& position) {
     const KX::LuaVar y = position.IsTable() ? position.Get("y") : KX::LuaVar();
-    if (Table* table = GetAssignedTable()) table->SetOverheadPositionY(y.IsNumber() ? static_cast<float>(y.ToNumber()) : -1.0f);
+    if (Table* table = GetAssignedTable())
+        table->SetOverheadPositionY(y.IsNumber() ? static_cast<float>(y.ToNumber()) : -1.0f);
 }
 
 void CustomerGroup::SetMood(int32_t mood) { m_Mood = std::min(std::max(mood, MinMood), MaxMood); }
@@ -248,7 +248,8 @@ void CustomerGroup::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Property(
             "table", [object](G* g) { return object(g->GetAssignedTable()); },
             [](G* g, const KX::LuaVar& value) { g->SetTableFromScript(value); })
-        .Getter("overheadObject", [](G* g) -> KX::LuaObject* { return dynamic_cast<KX::LuaObject*>(g->GetPlaceObject()); })
+        .Getter("overheadObject",
+                [](G* g) -> KX::LuaObject* { return dynamic_cast<KX::LuaObject*>(g->GetPlaceObject()); })
         .Getter("stateTimer", [](G* g) -> KX::LuaObject* { return &g->m_StateTimer; })
         .Member("checkoutQueueStationName", &G::m_CheckoutQueueStationName)
         .Member("skipRegister", &G::m_SkipRegister)
@@ -281,12 +282,14 @@ void CustomerGroup::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Method("cancelWalkToTable", [](G* g) { g->CancelWalkToTable(); })
         .Method("resolveHandler", [](G* g) { g->ResolveHandler(); })
         .Method("onWorkFinish", [](G* g, WorkTask* task) { g->OnWorkFinish(task); })
-        .Method("deliverProductsFromTray",
-                [](G* g, Task* task, const KX::utf8string& product) { return g->DeliverProductsFromTray(task, product); })
+        .Method(
+            "deliverProductsFromTray",
+            [](G* g, Task* task, const KX::utf8string& product) { return g->DeliverProductsFromTray(task, product); })
         .Method("createOrderOverhead", [](G* g, bool first) { g->CreateOrderOverhead(first); })
         .Method("onDoneEating", [](G* g) { g->OnDoneEating(); })
         .Method("stopEatingSound", [](G* g) { g->StopEatingSound(); })
-        .Method("modifyOverheadPosition", [](G* g, const KX::LuaVar& position) { g->ModifyOverheadPosition(position); });
+        .Method("modifyOverheadPosition",
+                [](G* g, const KX::LuaVar& position) { g->ModifyOverheadPosition(position); });
     // The mood methods (resetMoodDropTimer, isMoodDropping, ...) live with the mood.
     RegisterMoodLuaMethods(classTable);
     // calculateTipScore, createCoinWithTrail and createFloatingHeart live with the paying.

@@ -15,8 +15,8 @@
 #include "engine/framework/GameNode.h"
 #include "engine/math/Point_t.h"
 #include "engine/script/LuaVar.h"
-#include "source/cm/objects/Animation.h"
 #include "source/cm/level/Timer.h"
+#include "source/cm/objects/Animation.h"
 #include "source/game/patients/CustomerGroupStates.h"
 #include "source/game/products/OrderItem.h"
 

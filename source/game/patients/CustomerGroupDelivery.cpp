@@ -11,27 +11,27 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/widgets/Sprite.h"
-#include "source/cm/objects/Animation.h"
 #include "source/cm/actors/Character.h"
-#include "source/cm/level/Level.h"
-#include "source/cm/level/LuaFields.h"
-#include "source/cm/level/LuaTruth.h"
 #include "source/cm/actors/Task.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WorkTask.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/level/LuaFields.h"
+#include "source/cm/level/LuaTruth.h"
+#include "source/cm/objects/Animation.h"
 #include "source/dialogs/MinigameDialog.h"
 #include "source/game/app/MazApp.h"
-#include "source/game/places/Chair.h"
 #include "source/game/challenges/Challenge.h"
 #include "source/game/challenges/ChallengeManager.h"
+#include "source/game/hints/Hints.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
+#include "source/game/places/Chair.h"
 #include "source/game/places/CustomerGroupHandler.h"
-#include "source/game/hints/Hints.h"
-#include "source/game/products/Order.h"
-#include "source/game/products/Step.h"
 #include "source/game/places/Table.h"
 #include "source/game/places/TableState.h"
+#include "source/game/products/Order.h"
+#include "source/game/products/Step.h"
 #include "source/game/products/Tray.h"
 #include "source/game/profile/Player.h"
 #include "source/game/shift/MazLevel.h"
@@ -45,7 +45,6 @@ const KX::utf8string kNotesAnimation("take_notes");
 const KX::utf8string kNotesSound("gen_take_notes:sound");
 // A gesture treatment waits for the hero, not for the clock.
 constexpr int32_t kGestureStepMs = 65535;
-
 
 // The minigame's frame for the group; shown unless a tutorial runs and the
 // caller asks to keep it hidden then.
@@ -113,7 +112,8 @@ bool CustomerGroup::DeliverProductsFromTray(Task* task, const KX::utf8string& pr
             }
             const KX::LuaVar levelTable = level ? level->GetTable() : KX::LuaVar();
             const KX::utf8string types = TableField(levelTable, "charactersTypes").AsString();
-            if (!key.IsEmpty() && types.Find(key) >= 0) customAnimation = TableField(levelTable, "customAnimation").AsString();
+            if (!key.IsEmpty() && types.Find(key) >= 0)
+                customAnimation = TableField(levelTable, "customAnimation").AsString();
         }
         if (table) table->GetTable()["customAnimation"] = customAnimation;
 
@@ -273,8 +273,8 @@ void CustomerGroup::UpdateMoodDropTime(int32_t count) {
     }
     if (step && step->GetItemsToDeliver().Count() > 0) return;
 
-    const bool quick = m_QuickBonusTimer.IsRunningFlag() &&
-                       (m_QuickBonusTimer.GetDuration() < 0 || !m_QuickBonusTimer.IsExpired());
+    const bool quick =
+        m_QuickBonusTimer.IsRunningFlag() && (m_QuickBonusTimer.GetDuration() < 0 || !m_QuickBonusTimer.IsExpired());
     if (CustomerGroupHandler* handler = GetHandler()) handler->ContinueAfterOrder(this);
     PlaySampleByName(KX::utf8string("serve_food_to_standing_customer:sound"), 1.0f, 0.0f, 1.0f);
     if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnOrderDelivered(this, m_Mood, m_Place);
@@ -339,8 +339,9 @@ void CustomerGroup::OnStepDone() {
             Customer* customer = link.Lock().Get();
             if (!customer) continue;
             const Chair* chair = customer->GetChair();
-            const KX::utf8string pose = chair ? chair->GetSitAnimation()
-                                              : tablePose.IsString() ? tablePose.ToString() : KX::utf8string("sit_idle");
+            const KX::utf8string pose = chair                  ? chair->GetSitAnimation()
+                                        : tablePose.IsString() ? tablePose.ToString()
+                                                               : KX::utf8string("sit_idle");
             customer->PlayAnimation(Animation(pose, 0, -1, Animation::kStay, Animation::kPlayDefault, false,
                                               Animation::kStoryUnset, -1, -1, Animation::FrozenFrames()));
         }
@@ -353,8 +354,8 @@ KX::GameNode* CustomerGroup::GetServedObject() const {
     static const KX::utf8string* const kAtCounter[] = {&State::WalkingToCounterFromTable, &State::WalkingToCounter,
                                                        &State::InQueueAtCounter,          &State::Paying,
                                                        &State::PayingAnimation,           &State::Leaving};
-    const bool atCounter =
-        std::any_of(std::begin(kAtCounter), std::end(kAtCounter), [this](const KX::utf8string* state) { return m_State == *state; });
+    const bool atCounter = std::any_of(std::begin(kAtCounter), std::end(kAtCounter),
+                                       [this](const KX::utf8string* state) { return m_State == *state; });
     return atCounter ? GetMainCustomer() : GetPlaceObject();
 }
 

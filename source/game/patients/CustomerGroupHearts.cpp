@@ -300,9 +300,9 @@ void CustomerGroup::ShowMoodHearts(int32_t elapsedMs, KX::GameNode* host, bool s
             // The top layer has no host to hang from: the hearts stay where
             // the order balloon was.
             if (ShowsEatingHeartsOverTable()) pos = GetOverheadPosition();
-            const KX::LuaVar displacement =
-                m_HeartAnimationParameters.IsTable() ? m_HeartAnimationParameters.Get("bubbleYDisplacement")
-                                                     : KX::LuaVar();
+            const KX::LuaVar displacement = m_HeartAnimationParameters.IsTable()
+                                                ? m_HeartAnimationParameters.Get("bubbleYDisplacement")
+                                                : KX::LuaVar();
             const float y = pos.y + (displacement.IsNumber() ? static_cast<float>(displacement.ToNumber()) : 0.0f);
             m_HeartsNode->SetLocation(pos.x, y);
         }
@@ -345,8 +345,9 @@ void CustomerGroup::ShakeHeart(KX::Sprite* heart) {
                                                                shakeRotation, oneShake, shakes, KX::Easing()));
     group->AtEnd(shake);
     if (xShake != 0.0f) {
-        auto beat = On(heart, std::make_shared<KX::ModifierHeartShake>(
-                                  xShake, KX::TruncateToInt(NumberField(p, "changeShakeState")), shakeDuration, KX::Easing()));
+        auto beat =
+            On(heart, std::make_shared<KX::ModifierHeartShake>(
+                          xShake, KX::TruncateToInt(NumberField(p, "changeShakeState")), shakeDuration, KX::Easing()));
         beat->SetShakeCenter(x, y);
         shake->Also(beat);
     }
@@ -359,7 +360,7 @@ void CustomerGroup::ShakeHeart(KX::Sprite* heart) {
                               y + NumberField(p, "yJumpBottom"), half, KX::Easing()));
     up->AtEnd(down);
     down->Also(On(heart, std::make_shared<KX::ModifierAlpha>(0.0f, half, false, KX::Easing())));
-    down->Also(On(heart, std::make_shared<KX::ModifierScale>(NumberField(p, "initialScale"), NumberField(p, "finalScale"), half,
-                                                             KX::Easing(), 1)));
+    down->Also(On(heart, std::make_shared<KX::ModifierScale>(NumberField(p, "initialScale"),
+                                                             NumberField(p, "finalScale"), half, KX::Easing(), 1)));
     down->AtEnd(On(heart, std::make_shared<KX::ModifierVisible>(false)));
 }

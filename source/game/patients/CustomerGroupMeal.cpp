@@ -16,13 +16,13 @@
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LuaFields.h"
 #include "source/dialogs/HintDialogDescription.h"
+#include "source/game/hints/Hints.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
-#include "source/game/hints/Hints.h"
-#include "source/game/products/OrderBalloon.h"
-#include "source/game/profile/Player.h"
 #include "source/game/places/SpecialStationTable.h"
 #include "source/game/places/Table.h"
+#include "source/game/products/OrderBalloon.h"
+#include "source/game/profile/Player.h"
 
 namespace {
 
@@ -58,7 +58,6 @@ bool FindWorkAnimation(const KX::utf8string& product, KX::utf8string& name) {
     }
     return false;
 }
-
 
 }  // namespace
 
@@ -126,7 +125,8 @@ void CustomerGroup::UpdateStatusObjects() {
     Table* table = GetAssignedTable();
     if (MealTableText(table, "animatedObject", "", true).IsEmpty()) return;
     const int32_t duration = m_StateTimer.GetDuration();
-    const float progress = duration > 0 ? static_cast<float>(m_StateTimer.GetTime()) / static_cast<float>(duration) : 1.0f;
+    const float progress =
+        duration > 0 ? static_cast<float>(m_StateTimer.GetTime()) / static_cast<float>(duration) : 1.0f;
     const KX::LuaVar update = table->GetTable().Get("updateStatusObjects");
     if (update.IsCallable()) update.Call(KX::LuaVar::FromNumber(update.GetState(), progress));
 }
@@ -232,7 +232,7 @@ void CustomerGroup::ShowCatalogTip() {
     if (!main) return;
     const float lift = main->GetOverheadPosition().y;
     Hints::OfferHint(KX::utf8string("STATION_CATALOG_TIP"), GetAssignedTable(),
-              [lift](HintDialogDescription& description) { description.targetOffset.y += lift; });
+                     [lift](HintDialogDescription& description) { description.targetOffset.y += lift; });
 }
 
 void CustomerGroup::ShowBathTip() {

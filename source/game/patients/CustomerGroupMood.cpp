@@ -37,7 +37,6 @@ constexpr float kUpgradedTableShare = 40.0f / 100.0f;
 constexpr float kUpgradedTableFloor = 0.05f;
 constexpr float kSlowestDropSpeed = 0.1f;
 
-
 KX::LuaVar MoodModifiers() {
     KX::LuaState* state = KX::LuaState::GetMain();
     return state ? state->GetGlobals().Get("moodModifiers") : KX::LuaVar();
@@ -82,9 +81,9 @@ bool CustomerGroup::IsMoodDropping() {
     if (MazLevel* maz = MazLevel::GetCurrent())
         if (maz->IsShiftFinishing()) return false;
     namespace S = CustomerGroupState;
-    static const KX::utf8string* const kResting[] = {&S::None,     &S::WalkingToTable, &S::WaitingAtDirtyTable,
-                                                     &S::Thinking, &S::Eating,         &S::Leaving,
-                                                     &S::WalkingToCounterFromTable,    &S::WalkingToCounter};
+    static const KX::utf8string* const kResting[] = {
+        &S::None,   &S::WalkingToTable, &S::WaitingAtDirtyTable,       &S::Thinking,
+        &S::Eating, &S::Leaving,        &S::WalkingToCounterFromTable, &S::WalkingToCounter};
     return std::none_of(std::begin(kResting), std::end(kResting),
                         [this](const KX::utf8string* state) { return m_State == *state; });
 }
@@ -137,8 +136,7 @@ bool CustomerGroup::IsMoodAboutToDrop() const {
 float CustomerGroup::MoodTimerAdvanceFactor() {
     if (Table* table = GetAssignedTable()) {
         if (table->GetName() == WaitSpot::kTableName) return 0.0f;
-        if (table->GetUpgradeMark())
-            return std::clamp(m_MoodDropRate * kUpgradedTableShare, kUpgradedTableFloor, 1.0f);
+        if (table->GetUpgradeMark()) return std::clamp(m_MoodDropRate * kUpgradedTableShare, kUpgradedTableFloor, 1.0f);
         return m_MoodDropRate;
     }
     Customer* main = GetMainCustomer();

@@ -42,9 +42,8 @@ constexpr int kBadgeFrames = 5;
 // Replaces an overhead at once, pops in a new one.
 constexpr int32_t kPopInMode = 2;
 const KX::utf8string kUpgrade("_upgrade");
-const char* const kMinigameTags[] = {"#sorespot", "#bloodpressure", "#xray",    "#germmatch",
-                                     "#bandaid",  "#removal",       "#serummatch", "#ultrasound",
-                                     "#vitamin",  "#lung",          "#yoga",    "#laser"};
+const char* const kMinigameTags[] = {"#sorespot",   "#bloodpressure", "#xray",    "#germmatch", "#bandaid", "#removal",
+                                     "#serummatch", "#ultrasound",    "#vitamin", "#lung",      "#yoga",    "#laser"};
 
 bool IsMinigameTag(const KX::utf8string& name) {
     return std::any_of(std::begin(kMinigameTags), std::end(kMinigameTags),
@@ -98,7 +97,8 @@ KX::LuaVar GenerateDescription(CustomerGroup* group) {
     const KX::LuaVar generator = level ? level->GetTable().Get("generateOrderDescription") : KX::LuaVar();
     KX::LuaVar description = CallFunction(generator, {script.Get("orderSteps"), script.Get("orderSize"), script});
     if (description.IsTable()) return description;
-    KX_LOG_WARNING("Group %s: the level's generateOrderDescription gave no order description", group->GetName().c_str());
+    KX_LOG_WARNING("Group %s: the level's generateOrderDescription gave no order description",
+                   group->GetName().c_str());
     return KX::LuaVar::NewTableOn(state);
 }
 
@@ -231,7 +231,8 @@ void CustomerGroup::CreateOrder() {
             if (all != choices.end()) {
                 choices.Erase(all);
                 if (level)
-                    for (const PossibleProduct& possible : level->GetPossibleProducts()) choices.PushBack(possible.name);
+                    for (const PossibleProduct& possible : level->GetPossibleProducts())
+                        choices.PushBack(possible.name);
             }
             if (choices.Count() > 1 && level) {
                 auto last = std::find(choices.begin(), choices.end(), level->GetLastOrderKey());
@@ -297,8 +298,7 @@ void CustomerGroup::CreateOrderOverhead(bool first) {
     m_OrderOverhead = balloon;
     Table* table = GetAssignedTable();
     SpriteExt* holder = table ? static_cast<SpriteExt*>(table) : GetMainCustomer();
-    if (holder)
-        holder->SetOverhead(balloon, m_Place == "table" ? table : nullptr, KX::utf8string(), kPopInMode);
+    if (holder) holder->SetOverhead(balloon, m_Place == "table" ? table : nullptr, KX::utf8string(), kPopInMode);
     if (!first) return;
 
     AddBadge(balloon.Get(), m_OrderCount);
@@ -333,7 +333,8 @@ void CustomerGroup::UpdateOrderCount(bool decrement) {
         KX::GameNode* parent = nullptr;
         Table* table = GetAssignedTable();
         Level* level = GetCurrentLevel();
-        if (table && table->GetName() == WaitSpot::kTableName && level) parent = level->GetObject(WaitSpot::kFirstChairName);
+        if (table && table->GetName() == WaitSpot::kTableName && level)
+            parent = level->GetObject(WaitSpot::kFirstChairName);
         main->SetOverhead(balloon, parent, KX::utf8string(), kPopInMode);
     }
     AddBadge(balloon.Get(), m_OrderCount);

@@ -20,18 +20,17 @@
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/places/CustomerGroupHandler.h"
+#include "source/game/places/Table.h"
 #include "source/game/products/Order.h"
 #include "source/game/products/OrderBalloon.h"
-#include "source/game/places/Table.h"
 #include "source/game/scoring/Checkout.h"
-#include "source/game/shift/MazLevel.h"
 #include "source/game/scoring/PendingBonuses.h"
+#include "source/game/shift/MazLevel.h"
 
 namespace {
 
 // The combo of n orders in a row is worth this much per order.
 constexpr int32_t kComboValuePerOrder = 5;
-
 
 // The money per product of the main patient at the mood.
 const char* MoneyKeyOfMood(int32_t mood) {

@@ -7,17 +7,17 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/actors/CharacterStates.h"
+#include "source/cm/actors/QueueTask.h"
+#include "source/cm/actors/Task.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/objects/Queue.h"
 #include "source/cm/objects/QueueStation.h"
-#include "source/cm/actors/QueueTask.h"
-#include "source/cm/actors/Task.h"
-#include "source/cm/actors/TaskSystem.h"
-#include "source/game/places/Chair.h"
 #include "source/game/challenges/ChallengeManager.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
+#include "source/game/places/Chair.h"
 #include "source/game/places/CustomerGroupHandler.h"
 #include "source/game/places/SpecialStationTable.h"
 #include "source/game/places/Table.h"
@@ -67,8 +67,7 @@ Queue* CounterQueue() {
 
 CustomerGroupHandler* CustomerGroup::FindHandlerByName(const KX::utf8string& name, bool descend) {
     Level* level = GetCurrentLevel();
-    return level ? dynamic_cast<CustomerGroupHandler*>(FindHandlerNode(level->GetGameLayer(), name, descend))
-                 : nullptr;
+    return level ? dynamic_cast<CustomerGroupHandler*>(FindHandlerNode(level->GetGameLayer(), name, descend)) : nullptr;
 }
 
 void CustomerGroup::HandlerLink::Set(KX::GameNode* to) {

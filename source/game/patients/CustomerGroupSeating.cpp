@@ -5,17 +5,17 @@
 #include <memory>
 
 #include "engine/core/NumberFormat.h"
-#include "source/cm/level/Level.h"
 #include "source/cm/actors/Task.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WalkToTask.h"
-#include "source/game/places/Chair.h"
+#include "source/cm/level/Level.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
+#include "source/game/places/Chair.h"
 #include "source/game/places/CustomerGroupHandler.h"
+#include "source/game/places/Table.h"
 #include "source/game/products/Order.h"
 #include "source/game/products/Step.h"
-#include "source/game/places/Table.h"
 #include "source/game/shift/MazLevel.h"
 
 namespace {

@@ -115,7 +115,8 @@ bool CustomerGroup::AssignToStation(Object* station) {
         if (auto* table = dynamic_cast<Table*>(station)) {
             Level* level = GetCurrentLevel();
             const KX::utf8string& linkedName = table->GetOnUseTableName();
-            auto* linked = level && !linkedName.IsEmpty() ? dynamic_cast<Table*>(level->GetObject(linkedName)) : nullptr;
+            auto* linked =
+                level && !linkedName.IsEmpty() ? dynamic_cast<Table*>(level->GetObject(linkedName)) : nullptr;
             if (linked && linked->IsReserved()) return false;
         }
         name = GetCurrentStepName();

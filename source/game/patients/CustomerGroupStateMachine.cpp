@@ -60,7 +60,6 @@ KX::utf8string TextField(KX::LuaObject* object, const char* key, const KX::utf8s
     return value.IsString() ? value.ToString() : fallback;
 }
 
-
 // A held pose: played once and kept on its last frame.
 void PlayPose(Customer* customer, const KX::utf8string& name) {
     customer->PlayAnimation(Animation(name, 0, -1, Animation::kStay, Animation::kPlayDefault, false,
@@ -265,8 +264,8 @@ void CustomerGroup::EnterLookingForCounterPosition() {
 void CustomerGroup::EnterWaitingForTableClick() {
     Table* table = GetAssignedTable();
     if (table) table->SetOverheadAnimation(KX::utf8string("exclamation"), nullptr, KX::utf8string(), 2);
-    const KX::utf8string pose = IsLyingLevel() ? TextField(table, "orderAnimation", KX::utf8string("lay_right"))
-                                               : KX::utf8string("order");
+    const KX::utf8string pose =
+        IsLyingLevel() ? TextField(table, "orderAnimation", KX::utf8string("lay_right")) : KX::utf8string("order");
     for (const KX::WeakPtr<Customer>& link : m_Customers) {
         Customer* customer = link.Lock().Get();
         if (customer && !customer->IsObsolete()) PlayPose(customer, pose);

@@ -77,7 +77,8 @@ void CustomerGroup::UpdateQuickBonus(int elapsedMs) {
         Level* level = GetCurrentLevel();
         TaskSystem* tasks = level ? level->GetTaskSystem() : nullptr;
         Customer* main = GetMainCustomer();
-        const bool held = (tasks && main && tasks->IsInScriptedAnimation(main)) || (level && !level->NeedsToAddLevelTime());
+        const bool held =
+            (tasks && main && tasks->IsInScriptedAnimation(main)) || (level && !level->NeedsToAddLevelTime());
         if (!held) m_QuickBonusTimer.Advance(elapsedMs);
         if (!m_QuickBonusTimer.IsExpired() && balloon)
             balloon->SetQuickBonusProgress(m_QuickBonusTimer.GetClampedFraction());

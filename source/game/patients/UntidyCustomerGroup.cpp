@@ -4,14 +4,14 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/level/Level.h"
-#include "source/game/places/Chair.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroupStates.h"
-#include "source/game/staff/DropperObject.h"
 #include "source/game/patients/GestureCustomerGroup.h"
+#include "source/game/places/Chair.h"
+#include "source/game/places/Table.h"
 #include "source/game/products/Order.h"
 #include "source/game/products/Step.h"
-#include "source/game/places/Table.h"
+#include "source/game/staff/DropperObject.h"
 
 namespace {
 

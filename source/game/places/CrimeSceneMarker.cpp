@@ -12,23 +12,23 @@
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaWrapper.h"
 #include "engine/widgets/WidgetServices.h"
-#include "source/cm/objects/Animation.h"
 #include "source/cm/actors/Character.h"
+#include "source/cm/actors/WorkTask.h"
 #include "source/cm/feedback/FloaterSequence.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/level/LuaFields.h"
 #include "source/cm/level/LuaTruth.h"
-#include "source/cm/actors/WorkTask.h"
+#include "source/cm/objects/Animation.h"
 #include "source/dialogs/MinigameDialog.h"
-#include "source/game/places/Chair.h"
 #include "source/game/app/MazApp.h"
+#include "source/game/places/Chair.h"
+#include "source/game/places/TableState.h"
 #include "source/game/products/Order.h"
 #include "source/game/products/OrderBalloon.h"
-#include "source/game/profile/Player.h"
 #include "source/game/products/Step.h"
-#include "source/game/places/TableState.h"
 #include "source/game/products/Tray.h"
+#include "source/game/profile/Player.h"
 #include "source/game/shift/MazLevel.h"
 #include "source/game/shift/ShiftSearch.h"
 #include "source/scenes/MazScene.h"
@@ -103,7 +103,8 @@ void CrimeSceneMarker::OnLevelInitialized() {
         const KX::LuaVar markers = description.Get("activeCrimeSceneMarkers");
         KX::KXVector<KX::utf8string> delayTexts;
         if (markers.IsTable()) {
-            for (KX::LuaTableIterator it(markers); !it.AtEnd(); it.Next()) ApplyDescriptionEntry(it.Value(), delayTexts);
+            for (KX::LuaTableIterator it(markers); !it.AtEnd(); it.Next())
+                ApplyDescriptionEntry(it.Value(), delayTexts);
         }
         for (const KX::utf8string& text : delayTexts) m_Delays.PushBack(KX::StringToInt(text));
         const struct {
@@ -201,8 +202,8 @@ void CrimeSceneMarker::StartDolvenRequest() {
     const KX::LuaVar minigame = TableField(DolvenSettings(product), "minigame");
     if (IsTrue(minigame)) description["minigame"] = minigame.AsString();
     KX::ObjectFactory* factory = KX::ObjectFactory::GetMain();
-    m_Order = factory ? std::dynamic_pointer_cast<Order>(factory->CreateSharedObjectFromDescription(description))
-                      : nullptr;
+    m_Order =
+        factory ? std::dynamic_pointer_cast<Order>(factory->CreateSharedObjectFromDescription(description)) : nullptr;
 
     balloon->AddSlot(KX::GetImageResource(icon));
     balloon->UpdateLayout(kBalloonLayoutItems);
@@ -240,7 +241,8 @@ void CrimeSceneMarker::OnWorkFinish(WorkTask* task) {
     if (!step || step->GetOriginalItems().IsEmpty()) return;
     KX::utf8string product = step->GetOriginalItems()[0].name;
     // The order names its items with a "#" the product list does not have.
-    if (product.StartsWith(KX::utf8string("#")) && !EntryOr(m_DolvenProducts, m_ProductIndex).StartsWith(KX::utf8string("#")))
+    if (product.StartsWith(KX::utf8string("#")) &&
+        !EntryOr(m_DolvenProducts, m_ProductIndex).StartsWith(KX::utf8string("#")))
         product = KX::utf8string(product.Bytes().substr(1));
     const KX::LuaVar minigame = TableField(DolvenSettings(product), "minigame");
     if (!IsTrue(minigame)) return;
@@ -370,7 +372,6 @@ void CrimeSceneMarker::RegisterLuaClass(KX::LuaState* state) {
         state, KX::DefineLuaClass<SpecialStationTable>(state, "CrimeSceneMarker", "SpecialStationTable"));
     bind.Member("nrRequests", &M::m_NrRequests)
         .Member("obj", &M::m_Obj)
-        .Setter("dolvenWorkPosition", [](M* marker, const KX::Pointf& position) {
-            marker->m_DolvenWorkPosition = position;
-        });
+        .Setter("dolvenWorkPosition",
+                [](M* marker, const KX::Pointf& position) { marker->m_DolvenWorkPosition = position; });
 }

@@ -2,9 +2,9 @@
 
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/game/places/CrimeSceneMarker.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
+#include "source/game/places/CrimeSceneMarker.h"
 #include "source/game/places/TableState.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "source/cm/level/LuaTruth.h"
 #include "source/cm/objects/Queue.h"
 #include "source/cm/objects/QueuePosition.h"
-#include "source/game/places/Counter.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/patients/CustomerGroupStates.h"
+#include "source/game/places/Counter.h"
 
 OrderingQueue::OrderingQueue() {
     BindLuaClass("OrderingQueue");
@@ -82,8 +82,8 @@ void OrderingQueue::ContinueAfterOrder(CustomerGroup* group) {
     KX::LuaVar script = GetTable();
     if (script.IsTable() && IsTrue(script.Get("onDeliveryCompleted"))) {
         const bool served = paid || !m_PayForOrder;
-        const KX::LuaVar answer =
-            script["onDeliveryCompleted"].CallMethod({KX::LuaVar::FromBool(script.GetState(), served), group->GetTable()});
+        const KX::LuaVar answer = script["onDeliveryCompleted"].CallMethod(
+            {KX::LuaVar::FromBool(script.GetState(), served), group->GetTable()});
         if (answer.IsBoolean()) leave = answer.ToBoolean();
     }
     if (leave)

@@ -12,12 +12,12 @@
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/level/Level.h"
 #include "source/game/characters/MazCharacter.h"
-#include "source/game/scenery/AnimatedObject.h"
-#include "source/game/places/Chair.h"
 #include "source/game/patients/Customer.h"
+#include "source/game/places/Chair.h"
+#include "source/game/scenery/AnimatedObject.h"
+#include "source/game/shift/MazLevel.h"
 #include "source/game/staff/StationaryCharacter.h"
 #include "source/game/staff/ZQ.h"
-#include "source/game/shift/MazLevel.h"
 
 namespace {
 
@@ -47,7 +47,8 @@ Table::Table() {
     SetClickable(true);
     SetIntroductionTextId(KX::utf8string("NEW_TABLE"));
     KX::LuaVar table = GetTable();
-    if (table.IsTable()) table["shopBoughtTextId"] = KX::LuaVar::FromString(table.GetState(), KX::utf8string("NEW_STYLE"));
+    if (table.IsTable())
+        table["shopBoughtTextId"] = KX::LuaVar::FromString(table.GetState(), KX::utf8string("NEW_STYLE"));
 }
 
 Table::~Table() = default;
@@ -166,7 +167,7 @@ void Table::FireLevelTrigger(const char* name) {
     const KX::LuaVar table = GetTable();
     if (Level* level = GetCurrentLevel())
         CallTableIfCallable(level->GetTable(), "fireTrigger",
-                       {KX::LuaVar::FromString(table.GetState(), KX::utf8string(name)), table});
+                            {KX::LuaVar::FromString(table.GetState(), KX::utf8string(name)), table});
 }
 
 void Table::ResetTableState() { SetTableState(TableState::Empty); }
@@ -188,7 +189,8 @@ void Table::UpdatePlates(int32_t state) {
             if (!plate) continue;
             m_Plates.PushBack(plate);
             AddChild(plate.Get());
-            if (m_PlatesNode) KX::GameNode::ReparentKeepingScreenPosition(m_PlatesNode.Get(), plate.Get(), false, false);
+            if (m_PlatesNode)
+                KX::GameNode::ReparentKeepingScreenPosition(m_PlatesNode.Get(), plate.Get(), false, false);
         }
     }
     for (const KX::SmartPtr<KX::Sprite>& plate : m_Plates) {
@@ -205,8 +207,9 @@ KX::SmartPtr<KX::Sprite> Table::MakePlate(Chair* chair) {
     Customer* customer = dynamic_cast<Customer*>(chair->GetOccupant(0));
     CustomerGroup* group = customer ? customer->GetGroup() : nullptr;
     if (level && group) {
-        const KX::LuaVar answer = CallTableIfCallable(level->GetTable(), "getDirtyStateImage",
-                                                 {customer->GetTable(), group->GetCustomerProductSettings(customer)});
+        const KX::LuaVar answer =
+            CallTableIfCallable(level->GetTable(), "getDirtyStateImage",
+                                {customer->GetTable(), group->GetCustomerProductSettings(customer)});
         if (answer.IsString()) imageName = answer.ToString();
         if (imageName.IsEmpty()) return KX::SmartPtr<KX::Sprite>();
     }
@@ -329,8 +332,7 @@ bool Table::AllowsWork(Character* character) {
     KX::LuaState* state = GetTable().GetState();
     if (!state) return false;
     StationaryCharacter* entertainer = MazLevel::GetCurrentEntertainer();
-    if (entertainer && character == entertainer &&
-        (!IsUsedInGameplay() || !entertainer->IsWorkAllowedAtPlace(m_Place)))
+    if (entertainer && character == entertainer && (!IsUsedInGameplay() || !entertainer->IsWorkAllowedAtPlace(m_Place)))
         return false;
     KX::LuaVar super = state->GetClass(KX::utf8string("Table")).Get("super");
     if (!super.IsTable() || !super.Get("allowWork").IsCallable()) return false;
@@ -374,7 +376,8 @@ void Table::UpdateCustomerHighlight() {
         if (ordering) {
             if (m_WorkCharacterName.IsEmpty() && !own.Get("workCharacter").IsNil())
                 m_WorkCharacterName = own.Get("workCharacter").AsString();
-            if (!m_WorkCharacterName.IsEmpty()) table["workCharacter"] = KX::LuaVar::FromString(state, m_WorkCharacterName);
+            if (!m_WorkCharacterName.IsEmpty())
+                table["workCharacter"] = KX::LuaVar::FromString(state, m_WorkCharacterName);
             customer->SetClickable(true);
             table["doHighlight"] = KX::LuaVar::FromBool(state, true);
             customer->SetWorkPos(GetWorkPos());
@@ -392,9 +395,7 @@ void Table::UpdateCustomerHighlight() {
 namespace {
 
 // A state name from a script; -1 for anything else.
-int32_t StateFromLua(const KX::LuaVar& value) {
-    return value.IsString() ? value.ToOption(TableState::kNames) : -1;
-}
+int32_t StateFromLua(const KX::LuaVar& value) { return value.IsString() ? value.ToOption(TableState::kNames) : -1; }
 
 }  // namespace
 
@@ -414,10 +415,11 @@ void Table::RegisterLuaClass(KX::LuaState* state) {
             })
         .Getter("isOccupied", [](T* t) { return t->GetCustomerGroup() != nullptr; })
         .Getter("numChairs", [](T* t) { return t->m_Chairs.Count(); })
-        .Getter("group", [state](T* t) {
-            CustomerGroup* group = t->GetCustomerGroup();
-            return group ? group->GetTable() : KX::LuaVar(state);
-        })
+        .Getter("group",
+                [state](T* t) {
+                    CustomerGroup* group = t->GetCustomerGroup();
+                    return group ? group->GetTable() : KX::LuaVar(state);
+                })
         .Member("place", &T::m_Place)
         .Member("skipThink", &T::m_SkipThink)
         .Member("autoClean", &T::m_AutoClean)

@@ -15,9 +15,9 @@
 #include "source/cm/objects/Queue.h"
 #include "source/cm/objects/QueuePosition.h"
 #include "source/cm/paths/Target.h"
-#include "source/game/places/Counter.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
+#include "source/game/places/Counter.h"
 #include "source/game/places/QueueSeating.h"
 #include "source/game/places/Table.h"
 #include "source/game/products/Tray.h"
@@ -35,8 +35,8 @@ constexpr float kDefaultTableStartMultiplier = 2.0f;
 constexpr int32_t kTableSeatingMood = 2;
 
 // The order pose's suffix for each mood, angry first.
-const char* const kMoodSuffixes[CustomerGroup::MaxMood + 1] = {"_dead", "_sick", "", "", "", "", "", "_happy",
-                                                               "_happy"};
+const char* const kMoodSuffixes[CustomerGroup::MaxMood + 1] = {"_dead", "_sick", "",       "",      "",
+                                                               "",      "",      "_happy", "_happy"};
 
 // The level description's difficulty factor: a number as it stands, the
 // usual list of three read at the player's level, anything else 0.
@@ -70,17 +70,15 @@ bool TableQueue::Serves(const CustomerGroup* group) const {
     return group->GetPlace() == m_PlaceClass || (group->GetPlace() == kTableClass && m_PlaceClass.IsEmpty());
 }
 
-bool TableQueue::Matches(const Table* table) const {
-    return TableServesPlaceClass(table->GetPlace(), m_PlaceClass);
-}
+bool TableQueue::Matches(const Table* table) const { return TableServesPlaceClass(table->GetPlace(), m_PlaceClass); }
 
 void TableQueue::OnGroupAdded(CustomerGroup* group) {
     if (!group) return;
     if (Customer* main = group->GetMainCustomer()) {
         const float multiplier = main->CalcValue("tableStartMoodDropTimeMultiplier", kDefaultTableStartMultiplier);
         // Single precision, halves to the even neighbour.
-        const float dropTime =
-            static_cast<float>(CustomerGroup::MainMoodDropTime(main)) * multiplier * LevelMoodMultiplier(group->GetTable());
+        const float dropTime = static_cast<float>(CustomerGroup::MainMoodDropTime(main)) * multiplier *
+                               LevelMoodMultiplier(group->GetTable());
         group->GetMoodTimer().SetDuration(static_cast<int32_t>(std::nearbyint(dropTime)));
     }
     Enqueue(group);
@@ -122,8 +120,8 @@ void TableQueue::StartLookout(CustomerGroup* group) {
         return;
     }
     Customer* main = group->GetMainCustomer();
-    patience.SetDuration(KX::TruncateToInt(main ? main->CalcValue("lookoutDuration", kDefaultLookoutMs)
-                                                : kDefaultLookoutMs));
+    patience.SetDuration(
+        KX::TruncateToInt(main ? main->CalcValue("lookoutDuration", kDefaultLookoutMs) : kDefaultLookoutMs));
     patience.SetTime(0);
 }
 

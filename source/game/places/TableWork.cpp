@@ -6,25 +6,25 @@
 
 #include <algorithm>
 
+#include "engine/core/NumberFormat.h"
 #include "engine/framework/Application.h"
 #include "engine/io/ResourceManager.h"
-#include "engine/core/NumberFormat.h"
 #include "engine/modifiers/ModifierParticles.h"
 #include "engine/script/LuaState.h"
 #include "source/cm/actors/Character.h"
+#include "source/cm/actors/WorkTask.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LuaFields.h"
-#include "source/cm/actors/WorkTask.h"
-#include "source/game/hints/Hints.h"
 #include "source/game/app/MazApp.h"
-#include "source/game/products/Order.h"
-#include "source/game/products/ProductAnimations.h"
-#include "source/game/staff/StationaryCharacter.h"
-#include "source/game/products/Step.h"
+#include "source/game/hints/Hints.h"
 #include "source/game/places/Table.h"
 #include "source/game/places/TableState.h"
+#include "source/game/products/Order.h"
+#include "source/game/products/ProductAnimations.h"
+#include "source/game/products/Step.h"
 #include "source/game/products/Tray.h"
 #include "source/game/shift/MazLevel.h"
+#include "source/game/staff/StationaryCharacter.h"
 
 namespace {
 

@@ -9,19 +9,19 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
 #include "engine/widgets/WidgetServices.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "source/cm/level/Area.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/level/LuaTruth.h"
 #include "source/cm/objects/Queue.h"
 #include "source/cm/objects/QueuePosition.h"
-#include "source/cm/actors/TaskSystem.h"
-#include "source/game/places/Chair.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
-#include "source/game/products/OrderBalloon.h"
+#include "source/game/places/Chair.h"
 #include "source/game/places/QueueSeating.h"
 #include "source/game/places/Table.h"
+#include "source/game/products/OrderBalloon.h"
 #include "source/game/products/Tray.h"
 #include "source/game/shift/MazLevel.h"
 
@@ -36,8 +36,7 @@ constexpr int32_t kPopInMode = 2;
 // to the even neighbour.
 int32_t ScaledDropTime(Customer* main, const KX::utf8string& multiplierName) {
     const float multiplier = main->CalcValue(multiplierName, kDefaultStartMultiplier);
-    return static_cast<int32_t>(
-        std::nearbyint(static_cast<float>(CustomerGroup::MainMoodDropTime(main)) * multiplier));
+    return static_cast<int32_t>(std::nearbyint(static_cast<float>(CustomerGroup::MainMoodDropTime(main)) * multiplier));
 }
 
 bool HasWaitTable(const CustomerGroup* group) {
@@ -158,10 +157,10 @@ void WaitSpot::PlayOrderAnimation(CustomerGroup* group, bool keepMoodTime) {
     const KX::LuaVar script = table ? table->GetTable() : KX::LuaVar();
     const KX::LuaVar name = script.IsTable() ? script.Get("orderAnimation") : KX::LuaVar();
     const KX::utf8string animation = name.IsString() ? name.ToString() : kWaitSpotOrderAnimation;
-    group->PlayAnimation(Animation(animation, -1, -1, Animation::kStay,
-                                   Animation::ParsePlaybackType(KX::utf8string("Default")), false,
-                                   Animation::kStoryUnset, -1, -1, Animation::FrozenFrames()),
-                         "orderFrameTime");
+    group->PlayAnimation(
+        Animation(animation, -1, -1, Animation::kStay, Animation::ParsePlaybackType(KX::utf8string("Default")), false,
+                  Animation::kStoryUnset, -1, -1, Animation::FrozenFrames()),
+        "orderFrameTime");
     if (group->GetState() == CustomerGroupState::OrderingMenu) {
         PlaySampleByName(KX::utf8string("balloon_pops_up:sound"), 1.0f, 0.0f, 1.0f);
         const KX::LuaVar slots = group->GetTable().Get("orderMaxHorizontalSlotCount");
@@ -210,8 +209,10 @@ void WaitSpot::AwardQuickBonus(CustomerGroup* group, bool flag) {
 
 bool WaitSpot::IsGroupBeingServed(CustomerGroup* group) {
     if (!group) return false;
-    static const char* const kNotServed[] = {"Lookout",  "WaitingAtLookout", "WalkingToTable", "WaitingAtDirtyTable",
-                                             "Thinking", "Eating",           "Leaving",        "WalkingToCounterFromTable",
+    static const char* const kNotServed[] = {"Lookout",          "WaitingAtLookout",
+                                             "WalkingToTable",   "WaitingAtDirtyTable",
+                                             "Thinking",         "Eating",
+                                             "Leaving",          "WalkingToCounterFromTable",
                                              "WalkingToCounter", "None"};
     for (const char* state : kNotServed)
         if (group->GetState() == state) return false;

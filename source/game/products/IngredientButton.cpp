@@ -10,13 +10,13 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableRef.h"
 #include "engine/script/LuaWrapper.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LuaTruth.h"
-#include "source/cm/actors/TaskSystem.h"
 #include "source/game/challenges/Challenge.h"
 #include "source/game/challenges/ChallengeManager.h"
-#include "source/game/scenery/MoodModifier.h"
 #include "source/game/products/Tray.h"
+#include "source/game/scenery/MoodModifier.h"
 #include "source/game/shift/MazLevel.h"
 
 const char* const IngredientButton::kStateNames[] = {"inactive", "prepare", "available", "decay", nullptr};
@@ -122,7 +122,8 @@ void IngredientButton::SetState(int32_t state, bool automatic, bool playSounds) 
 
 void IngredientButton::EnterPrepare() {
     const float factor = PreparationFactor();
-    const int32_t duration = Whole(static_cast<float>(Whole(CalcValue(KX::utf8string("prepareDuration"), 0.0f))) * factor);
+    const int32_t duration =
+        Whole(static_cast<float>(Whole(CalcValue(KX::utf8string("prepareDuration"), 0.0f))) * factor);
     // A modifier of full strength or more would make the time negative, and
     // a negative timer never runs out: the button would prepare for ever.
     m_StateTimer.SetTime(0);
@@ -145,7 +146,8 @@ void IngredientButton::EnterDecay(bool withSounds) {
     const KX::LuaVar table = GetTable();
     Level* level = GetCurrentLevel();
     if (level && level->GetChallengeManager() && table.Get("failChallengeOnDecay").AsBool()) {
-        if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnProductDecayed(table.Get("ingredientName").AsString());
+        if (Challenge* challenge = ChallengeManager::ShiftChallenge())
+            challenge->OnProductDecayed(table.Get("ingredientName").AsString());
     }
     StopLoopSample();
     if (withSounds && !LoopSoundKey("decayLoop"))
@@ -313,25 +315,33 @@ void IngredientButton::RegisterLuaClass(KX::LuaState* state) {
     using B = IngredientButton;
     KX::LuaClassBinder<B> binder(state, KX::DefineLuaClass<Object>(state, "IngredientButton", "Object"));
     binder
-        .Property("restockActive", [](B* b) { return b->m_RestockTimer.IsRunningFlag(); },
-                  [](B* b, bool on) { b->m_RestockTimer.SetRunningFlag(on); })
-        .Property("restockInterval", [](B* b) { return b->m_RestockTimer.GetDuration(); },
-                  [](B* b, int ms) { b->m_RestockTimer.SetDuration(ms); })
-        .Property("state", [](B* b) { return KX::utf8string(kStateNames[b->m_State]); },
-                  [](B* b, const KX::LuaVar& value) { b->SetStateFromScript(value); })
+        .Property(
+            "restockActive", [](B* b) { return b->m_RestockTimer.IsRunningFlag(); },
+            [](B* b, bool on) { b->m_RestockTimer.SetRunningFlag(on); })
+        .Property(
+            "restockInterval", [](B* b) { return b->m_RestockTimer.GetDuration(); },
+            [](B* b, int ms) { b->m_RestockTimer.SetDuration(ms); })
+        .Property(
+            "state", [](B* b) { return KX::utf8string(kStateNames[b->m_State]); },
+            [](B* b, const KX::LuaVar& value) { b->SetStateFromScript(value); })
         .Getter("timer", [](B* b) -> KX::LuaObject* { return &b->m_StateTimer; })
         .Property("mouseDownScale", &B::GetMouseDownScale, &B::SetMouseDownScale)
         .Setter("matchMouseFrame", [](B* b, bool on) { b->m_MatchMouseFrame = on; })
-        .Property("matchStockFrame", [](B* b) { return b->m_MatchStockFrame; },
-                  [](B* b, bool on) { b->m_MatchStockFrame = on; })
-        .Property("hideWhenStockEmpty", [](B* b) { return b->m_HideWhenStockEmpty; },
-                  [](B* b, bool on) { b->m_HideWhenStockEmpty = on; })
-        .Property("hideWhenWorkedOn", [](B* b) { return b->m_HideWhenWorkedOn; },
-                  [](B* b, bool on) { b->m_HideWhenWorkedOn = on; })
-        .Property("hideStockIndicatorWhenEmpty", [](B* b) { return b->m_HideStockIndicatorWhenEmpty; },
-                  [](B* b, bool on) { b->m_HideStockIndicatorWhenEmpty = on; })
-        .Property("moodModifier", [](B* b) { return b->m_MoodModifier; },
-                  [](B* b, const KX::utf8string& name) { b->m_MoodModifier = name; })
+        .Property(
+            "matchStockFrame", [](B* b) { return b->m_MatchStockFrame; },
+            [](B* b, bool on) { b->m_MatchStockFrame = on; })
+        .Property(
+            "hideWhenStockEmpty", [](B* b) { return b->m_HideWhenStockEmpty; },
+            [](B* b, bool on) { b->m_HideWhenStockEmpty = on; })
+        .Property(
+            "hideWhenWorkedOn", [](B* b) { return b->m_HideWhenWorkedOn; },
+            [](B* b, bool on) { b->m_HideWhenWorkedOn = on; })
+        .Property(
+            "hideStockIndicatorWhenEmpty", [](B* b) { return b->m_HideStockIndicatorWhenEmpty; },
+            [](B* b, bool on) { b->m_HideStockIndicatorWhenEmpty = on; })
+        .Property(
+            "moodModifier", [](B* b) { return b->m_MoodModifier; },
+            [](B* b, const KX::utf8string& name) { b->m_MoodModifier = name; })
         .Method("setIngredientState", [](B* b, const KX::LuaVar& value) { b->SetStateFromScript(value); })
         .Method("throwCopy", [](SpriteExt* thrower, const KX::LuaVar& params) { return ThrowCopy(*thrower, params); })
         .Method("animateIncDisplayStock",

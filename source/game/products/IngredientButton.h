@@ -15,8 +15,8 @@
 #include <cstdint>
 
 #include "engine/core/utf8string.h"
-#include "source/cm/objects/Object.h"
 #include "source/cm/level/Timer.h"
+#include "source/cm/objects/Object.h"
 
 namespace KX {
 class Modifier;

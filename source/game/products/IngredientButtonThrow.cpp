@@ -82,7 +82,8 @@ KX::SmartPtr<SpriteExt> MakeFlyingCopy(SpriteExt& thrower, bool reverse) {
     }
     const KX::LuaVar table = thrower.GetTable();
     const KX::LuaVar baseAnimation = table.Get("throwBaseAnimation");
-    if (baseAnimation.IsString() && !baseAnimation.ToString().IsEmpty()) copy->SetBaseAnimation(baseAnimation.ToString());
+    if (baseAnimation.IsString() && !baseAnimation.ToString().IsEmpty())
+        copy->SetBaseAnimation(baseAnimation.ToString());
     const KX::LuaVar frame = table.Get("throwFrame");
     if (frame.IsNumber()) copy->SetFrame(static_cast<int32_t>(frame.ToNumber()));
     return copy;
@@ -136,10 +137,11 @@ KX::LuaVar IngredientButton::ThrowCopy(SpriteExt& thrower, const KX::LuaVar& par
     SpriteExt* flyer = copy.Get();
 
     base->AtEnd(PlayOn(flyer, KX::utf8string("food_to_tray:sound")));
-    std::shared_ptr<KX::Modifier> flight = base->AtEnd(
-        On<KX::ModifierFollow>(flyer, KX::SmartPtr<KX::GameNode>(), start, kThrowCurve, end, kThrowCurve, duration, linear));
+    std::shared_ptr<KX::Modifier> flight = base->AtEnd(On<KX::ModifierFollow>(
+        flyer, KX::SmartPtr<KX::GameNode>(), start, kThrowCurve, end, kThrowCurve, duration, linear));
     std::shared_ptr<KX::Modifier> turn = flight->Also(On<KX::ModifierRotation>(flyer, 0.0f, duration, false, linear));
-    std::shared_ptr<KX::Modifier> grow = turn->Also(On<KX::ModifierScale>(flyer, 1.0f, 1.0f, duration, false, linear, 1));
+    std::shared_ptr<KX::Modifier> grow =
+        turn->Also(On<KX::ModifierScale>(flyer, 1.0f, 1.0f, duration, false, linear, 1));
     std::shared_ptr<KX::Modifier> landed = grow->AtEnd(On<KX::ModifierObsolete>(flyer));
     if (!p.landingSound.IsEmpty()) landed->Also(PlayOn(flyer, p.landingSound));
 

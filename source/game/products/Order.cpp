@@ -11,9 +11,9 @@
 #include "source/cm/level/LuaTruth.h"
 #include "source/cm/objects/SpriteExt.h"
 #include "source/game/patients/CustomerGroup.h"
+#include "source/game/products/Tray.h"
 #include "source/game/profile/GameStatistics.h"
 #include "source/game/profile/MazPlayer.h"
-#include "source/game/products/Tray.h"
 #include "source/game/shift/MazLevel.h"
 
 namespace {
@@ -59,9 +59,7 @@ void Order::Setup(const KX::LuaVar& description) {
     AddStepFromDescription(items.IsTable() ? items : description);
 }
 
-Step* Order::GetStep(int index) const {
-    return index >= 0 && index < m_Steps.Count() ? m_Steps[index].get() : nullptr;
-}
+Step* Order::GetStep(int index) const { return index >= 0 && index < m_Steps.Count() ? m_Steps[index].get() : nullptr; }
 
 Step* Order::AddStep() { return m_Steps.PushBack(std::make_shared<Step>()).get(); }
 

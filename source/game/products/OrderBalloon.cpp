@@ -10,9 +10,9 @@
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaWrapper.h"
 #include "engine/widgets/WidgetServices.h"
+#include "source/cm/feedback/BalloonDialog.h"
 #include "source/cm/feedback/Effects.h"
 #include "source/cm/level/Level.h"
-#include "source/cm/feedback/BalloonDialog.h"
 #include "source/game/products/ProductAnimations.h"
 #include "source/game/products/Step.h"
 #include "source/game/shift/MazLevel.h"
@@ -49,7 +49,8 @@ OrderBalloon::OrderBalloon(int32_t maxSlotsPerRow, int32_t maxIcons)
     : m_Contents(new KX::GameNode()), m_MaxSlotsPerRow(maxSlotsPerRow), m_MaxIcons(maxIcons) {
     SetAnchorKind(KX::AnchorPoint::Bottom);
     BindLuaClass("OrderBalloon");
-    KX::SmartPtr<KX::Sprite> tip(new KX::Sprite(0.0f, 0.0f, KX::GetImageResource(KX::utf8string("balloon_pointer1:gamescene"))));
+    KX::SmartPtr<KX::Sprite> tip(
+        new KX::Sprite(0.0f, 0.0f, KX::GetImageResource(KX::utf8string("balloon_pointer1:gamescene"))));
     tip->SetName(KX::utf8string("tip"));
     AddChild(tip.Get());
     AddChild(m_Contents.Get());

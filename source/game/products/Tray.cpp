@@ -17,8 +17,8 @@
 #include "engine/modifiers/ModifierFollow.h"
 #include "engine/modifiers/ModifierFrame.h"
 #include "engine/modifiers/ModifierFunction.h"
-#include "engine/modifiers/ModifierLocationLine.h"
 #include "engine/modifiers/ModifierGroup.h"
+#include "engine/modifiers/ModifierLocationLine.h"
 #include "engine/modifiers/ModifierObsolete.h"
 #include "engine/modifiers/ModifierScale.h"
 #include "engine/script/LuaState.h"
@@ -26,15 +26,15 @@
 #include "engine/script/LuaWrapper.h"
 #include "engine/sound/ModifierSound.h"
 #include "engine/widgets/WidgetServices.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/level/LuaTruth.h"
-#include "source/cm/actors/TaskSystem.h"
+#include "source/game/app/MazApp.h"
 #include "source/game/challenges/Challenge.h"
 #include "source/game/challenges/ChallengeManager.h"
-#include "source/game/app/MazApp.h"
-#include "source/game/products/ProductAnimations.h"
 #include "source/game/hints/Hints.h"
+#include "source/game/products/ProductAnimations.h"
 #include "source/game/shift/MazLevel.h"
 
 namespace {
@@ -69,7 +69,9 @@ KX::LuaVar LuaGlobal(const char* name) {
     return level ? level->GetTable().GetGlobals().Get(name) : KX::LuaVar();
 }
 
-std::shared_ptr<KX::Modifier> Call(std::function<void()> function) { return KX::CreateFunctionModifier(std::move(function)); }
+std::shared_ptr<KX::Modifier> Call(std::function<void()> function) {
+    return KX::CreateFunctionModifier(std::move(function));
+}
 
 // Looked up through the application's resources: a sound step made by name
 // alone would not find them.
@@ -107,13 +109,15 @@ Object* IconOf(KX::GameNode* product) { return product ? dynamic_cast<Object*>(p
 KX::Pointf MousePosition() {
     KX::Application* app = GetApp();
     KX::GameWindowAbstract* window = app ? app->GetGameWindow().get() : nullptr;
-    return window ? window->GetMousePosition() : KX::Pointf(KX::InputHandler::kNoMousePosition, KX::InputHandler::kNoMousePosition);
+    return window ? window->GetMousePosition()
+                  : KX::Pointf(KX::InputHandler::kNoMousePosition, KX::InputHandler::kNoMousePosition);
 }
 
 KX::Pointf LastClickPosition() {
     KX::Application* app = GetApp();
     const KX::InputHandler* input = app ? app->GetInputHandler().get() : nullptr;
-    return input ? input->lastMousePosition : KX::Pointf(KX::InputHandler::kNoMousePosition, KX::InputHandler::kNoMousePosition);
+    return input ? input->lastMousePosition
+                 : KX::Pointf(KX::InputHandler::kNoMousePosition, KX::InputHandler::kNoMousePosition);
 }
 
 }  // namespace
@@ -140,7 +144,8 @@ void Tray::UpdateImage() {
         SetImage(nullptr);
         return;
     }
-    const KX::utf8string name = KX::utf8string(m_SideLayout ? "side_tray" : "tray") + KX::IntToString(m_MaxSize) + ":widebar";
+    const KX::utf8string name =
+        KX::utf8string(m_SideLayout ? "side_tray" : "tray") + KX::IntToString(m_MaxSize) + ":widebar";
     SetImage(KX::GetImageResource(name));
 }
 
@@ -331,7 +336,8 @@ void Tray::PlayRemoval(KX::Sprite* product) {
     if (icon) fade = On<KX::ModifierAlpha>(icon, 0.0f, duration, false, linear);
     RunOnLevel(fade);
     if (icon) fade->Also(On<KX::ModifierScale>(icon, 1.1f, 1.1f, duration, false, linear, 1));
-    std::shared_ptr<KX::Modifier> play = KX::ModifierFrame::Create(cross.Get(), kDeleteFrameMs, 1, KX::ModifierFrame::kForward, KX::ModifierFrame::kLoop);
+    std::shared_ptr<KX::Modifier> play = KX::ModifierFrame::Create(
+        cross.Get(), kDeleteFrameMs, 1, KX::ModifierFrame::kForward, KX::ModifierFrame::kLoop);
     if (play) {
         play->SetClient(cross.Get());
         fade->Also(play);
@@ -353,7 +359,8 @@ void Tray::RemoveProductsToTarget(const KX::KXVector<KX::SmartPtr<KX::Sprite>>& 
         else
             product->SetObsolete(true);
         m_Products.Remove(product);
-        if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnProductRemovedFromTray(product.Get(), true);
+        if (Challenge* challenge = ChallengeManager::ShiftChallenge())
+            challenge->OnProductRemovedFromTray(product.Get(), true);
         if (level) level->RemoveOrderedProduct(product->GetName());
     }
     if (Challenge* challenge = ChallengeManager::ShiftChallenge())
@@ -384,7 +391,8 @@ std::shared_ptr<KX::Modifier> Tray::RemoveIconToTarget(KX::Sprite* icon, KX::Gam
                                                        curve, duration, linear);
     follow->SetClient(icon);
     RunOnLevel(follow);
-    std::shared_ptr<KX::Modifier> chain = follow->Also(std::make_shared<KX::ModifierDelay>(std::max(0, duration - kFlyFadeMs)));
+    std::shared_ptr<KX::Modifier> chain =
+        follow->Also(std::make_shared<KX::ModifierDelay>(std::max(0, duration - kFlyFadeMs)));
     chain = chain->AtEnd(On<KX::ModifierAlpha>(icon, 0.0f, kFlyFadeMs, false, linear));
     return chain->AtEnd(On<KX::ModifierObsolete>(icon));
 }
@@ -398,7 +406,8 @@ TrayQueue* Tray::GetQueue(Object* character) {
     return m_Queues.back().get();
 }
 
-void Tray::ThrowToTray(TrayQueue* queue, const KX::utf8string& name, const KX::Pointf& point, const KX::LuaVar& source) {
+void Tray::ThrowToTray(TrayQueue* queue, const KX::utf8string& name, const KX::Pointf& point,
+                       const KX::LuaVar& source) {
     KX::Sprite* product = AddProduct(name, source);
     Object* icon = IconOf(product);
     if (!icon) return;
@@ -427,8 +436,8 @@ void Tray::ThrowToTray(TrayQueue* queue, const KX::utf8string& name, const KX::P
     RunOnLevel(wait);
     wait->AtEnd(On<KX::ModifierAlpha>(flyer.Get(), 1.0f, flight / 3, false, linear));
     const KX::Pointf curve(0.0f, kTrayThrowCurve);
-    std::shared_ptr<KX::Modifier> landed = wait->AtEnd(On<KX::ModifierFollow>(
-        flyer.Get(), KX::SmartPtr<KX::GameNode>(), point, curve, end, curve, flight, linear));
+    std::shared_ptr<KX::Modifier> landed = wait->AtEnd(
+        On<KX::ModifierFollow>(flyer.Get(), KX::SmartPtr<KX::GameNode>(), point, curve, end, curve, flight, linear));
 
     if (level && level->GetChallengeManager()) {
         // The manager is asked for when the product lands: a new shift may
@@ -441,7 +450,8 @@ void Tray::ThrowToTray(TrayQueue* queue, const KX::utf8string& name, const KX::P
         }));
     }
     const float x = GetLocation().x;
-    std::shared_ptr<KX::Modifier> dip = On<KX::ModifierLocationLine>(this, x, restY + kDipDepth, kDipDownMs, false, linear);
+    std::shared_ptr<KX::Modifier> dip =
+        On<KX::ModifierLocationLine>(this, x, restY + kDipDepth, kDipDownMs, false, linear);
     landed->AtEnd(dip)->AtEnd(On<KX::ModifierLocationLine>(this, x, restY, kDipUpMs, false, linear));
 
     landed->AtEnd(std::make_shared<KX::ModifierSound>(KX::utf8string("food_on_tray:sound"), 1.0f, 0.0f, 1.0f, 0));
@@ -457,7 +467,8 @@ void Tray::ThrowToTray(TrayQueue* queue, const KX::utf8string& name, const KX::P
         // On the product's own chain, so taking the product off stops it.
         std::shared_ptr<KX::ModifierGroup> melting = last->AddGroup(name + "_melting");
         const int warning = kWarningBlinks * 2 * kWarningBlinkMs;
-        std::shared_ptr<KX::Modifier> step = melting->AtEnd(On<KX::ModifierDelay>(product, std::max(0, melt - warning)));
+        std::shared_ptr<KX::Modifier> step =
+            melting->AtEnd(On<KX::ModifierDelay>(product, std::max(0, melt - warning)));
         step = step->AtEnd(On<KX::ModifierBlink>(glow.Get(), 0.0f, 1.0f, kWarningBlinkMs, kWarningBlinkMs, 0, 0,
                                                  kWarningBlinks, true, KX::Easing()));
         step->AtEnd(CreateTrayFunctionModifier(&Tray::MeltProduct, product));
@@ -486,11 +497,15 @@ void Tray::MeltProduct(KX::Sprite* product) {
     const KX::utf8string section = level ? level->GetIconSection() : KX::utf8string();
     icon->SetImage(KX::GetImageResource(KX::utf8string("product") + product->GetName() + "_decay:" + section));
 
-    std::shared_ptr<KX::Modifier> decay = KX::ModifierFrame::Create(icon, kDecayFrameMs, 1, KX::ModifierFrame::kForward, KX::ModifierFrame::kLoop);
-    if (decay) decay->SetClient(icon);
-    else decay = On<KX::ModifierDelay>(icon, 0);
+    std::shared_ptr<KX::Modifier> decay =
+        KX::ModifierFrame::Create(icon, kDecayFrameMs, 1, KX::ModifierFrame::kForward, KX::ModifierFrame::kLoop);
+    if (decay)
+        decay->SetClient(icon);
+    else
+        decay = On<KX::ModifierDelay>(icon, 0);
     RunOnLevel(decay);
-    std::shared_ptr<KX::Modifier> fade = decay->AtEnd(On<KX::ModifierAlpha>(product, 0.0f, kDecayFadeMs, false, KX::Easing()));
+    std::shared_ptr<KX::Modifier> fade =
+        decay->AtEnd(On<KX::ModifierAlpha>(product, 0.0f, kDecayFadeMs, false, KX::Easing()));
     fade->AtEnd(On<KX::ModifierObsolete>(product));
     fade->AtEnd(CreateTrayFunctionModifier(&Tray::DropMeltedProduct, product));
 }
@@ -518,7 +533,8 @@ void Tray::DoBlink(bool full) {
         glow->SetColor(KX::Color(0.5f, 1.0f, 0.4f, 0.4f));
         PlaySampleByName(KX::utf8string("tray_is_full:sound"), 1.0f, 0.0f, 1.0f);
     }
-    std::shared_ptr<KX::Modifier> blink = On<KX::ModifierBlink>(glow.Get(), 0.0f, 1.0f, 100, 100, 0, 0, 3, true, KX::Easing());
+    std::shared_ptr<KX::Modifier> blink =
+        On<KX::ModifierBlink>(glow.Get(), 0.0f, 1.0f, 100, 100, 0, 0, 3, true, KX::Easing());
     RunOnLevel(blink);
     blink->AtEnd(On<KX::ModifierObsolete>(glow.Get()));
 }
@@ -528,8 +544,8 @@ void Tray::ShowLockedSlots(uint32_t bits) {
     for (int i = 0; i < 32; ++i) {
         if (!(bits & (1u << i))) continue;
         const float index = static_cast<float>(i);
-        KX::SmartPtr<KX::Sprite> lock(new KX::Sprite(m_FirstSlot.x + index * m_SlotStep.x,
-                                                     m_FirstSlot.y + index * m_SlotStep.y, image));
+        KX::SmartPtr<KX::Sprite> lock(
+            new KX::Sprite(m_FirstSlot.x + index * m_SlotStep.x, m_FirstSlot.y + index * m_SlotStep.y, image));
         lock->SetAnchorKind(KX::AnchorPoint::Center);
         AddChild(lock.Get());
     }
@@ -543,7 +559,8 @@ void Tray::RegisterLuaClass(KX::LuaState* state) {
         .Getter("products",
                 [state](Tray* t) {
                     KX::LuaVar list = KX::LuaVar::NewTableOn(state);
-                    for (const KX::SmartPtr<KX::Sprite>& product : t->m_Products) list[list.GetLength() + 1] = product->GetTable();
+                    for (const KX::SmartPtr<KX::Sprite>& product : t->m_Products)
+                        list[list.GetLength() + 1] = product->GetTable();
                     return list;
                 })
         // The icon to fly comes in the place of the tray.
@@ -556,21 +573,21 @@ void Tray::RegisterLuaClass(KX::LuaState* state) {
                     KX::KXVector<KX::SmartPtr<KX::Sprite>> products;
                     for (KX::LuaTableIterator it(list); !it.AtEnd(); it.Next()) {
                         KX::Sprite* product = nullptr;
-                        if (it.Value().TryToObject(product) && product) products.PushBack(KX::SmartPtr<KX::Sprite>(product));
+                        if (it.Value().TryToObject(product) && product)
+                            products.PushBack(KX::SmartPtr<KX::Sprite>(product));
                     }
                     t->RemoveProductsToTarget(products, target);
                 })
         .Method("doBlink", &Tray::DoBlink)
         .Method("commitProduct",
                 [](Tray* t, Object* character, const KX::utf8string& name, const KX::LuaVar& point,
-                   const KX::LuaVar& source) {
-                    t->ThrowToTray(t->GetQueue(character), name, PointOr0(point), source);
-                })
+                   const KX::LuaVar& source) { t->ThrowToTray(t->GetQueue(character), name, PointOr0(point), source); })
         .Method("getCurrentIngredientList",
                 [state](Tray* t, Object* character) {
                     KX::LuaVar list = KX::LuaVar::NewTableOn(state);
                     for (const IngDesc& ingredient : t->GetQueue(character)->GetCurrent())
-                        list[list.GetLength() + 1] = ingredient.source ? ingredient.source->GetTable() : KX::LuaVar(state);
+                        list[list.GetLength() + 1] =
+                            ingredient.source ? ingredient.source->GetTable() : KX::LuaVar(state);
                     return list;
                 })
         .Method("getIngredientSource",
@@ -584,8 +601,8 @@ void Tray::RegisterLuaClass(KX::LuaState* state) {
                     return t->GetQueue(character)->GetProductScreenPos(object);
                 })
         .Method("startIngredient", &StartIngredientFromLua)
-        .Method("commitIngredient",
-                [](Tray* t, Object* character, Object* source) { return t->GetQueue(character)->CommitIngredient(source); })
+        .Method("commitIngredient", [](Tray* t, Object* character,
+                                       Object* source) { return t->GetQueue(character)->CommitIngredient(source); })
         .Method("checkCompoundIngredients",
                 [](Tray* t, Object* character) { t->GetQueue(character)->CheckCompoundIngredients(); })
         .Method("isValidNextIngredient",
@@ -600,8 +617,10 @@ void Tray::RegisterLuaClass(KX::LuaState* state) {
                 [](Tray* t, Object* character, const KX::utf8string& name) {
                     return t->GetQueue(character)->MakesValidProduct(name);
                 })
-        .Method("clearCurrentIngredients", [](Tray* t, Object* character) { t->GetQueue(character)->ClearCurrentIngredients(); })
-        .Method("getCurrentIngredients", [](Tray* t, Object* character) { return t->GetQueue(character)->GetCurrentName(); })
+        .Method("clearCurrentIngredients",
+                [](Tray* t, Object* character) { t->GetQueue(character)->ClearCurrentIngredients(); })
+        .Method("getCurrentIngredients",
+                [](Tray* t, Object* character) { return t->GetQueue(character)->GetCurrentName(); })
         .Method("getCurrentIngredientCount",
                 [](Tray* t, Object* character) { return t->GetQueue(character)->GetCurrent().Count(); })
         .Method("setCompoundBallonAutoCloseDuration",

@@ -10,12 +10,12 @@
 #include "engine/modifiers/ModifierLocationLine.h"
 #include "engine/modifiers/ModifierObsolete.h"
 #include "engine/widgets/WidgetServices.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/actors/WorkTask.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/level/LuaTruth.h"
 #include "source/cm/objects/Object.h"
-#include "source/cm/actors/TaskSystem.h"
-#include "source/cm/actors/WorkTask.h"
 #include "source/game/products/OrderBalloon.h"
 #include "source/game/products/ProductAnimations.h"
 #include "source/game/products/Tray.h"
@@ -40,7 +40,6 @@ constexpr int kPlusBackMs = 150;
 
 constexpr const char* kLogicHook = "getIngredientNameForLogic";
 constexpr const char* kIconHook = "getIngredientNameForTrayIcon";
-
 
 // Every work task of the level that has a work object, the running ones
 // first. The lists are read by index and each task held while it is
@@ -128,9 +127,9 @@ IngredientSequences TrayQueue::CollectIngredientSequences(const char* hook) cons
                     Object* last = running[running.Count() - 1].source.Get();
                     const bool product =
                         level->IsValidProductOrStart(joined, false) ||
-                        (last && IsTrue(CallHookIfSet(last, "isValidProductForCommit",
-                                                      {task->GetTable(), KX::LuaVar::FromString(
-                                                                             last->GetTable().GetState(), joined)})));
+                        (last && IsTrue(CallHookIfSet(
+                                     last, "isValidProductForCommit",
+                                     {task->GetTable(), KX::LuaVar::FromString(last->GetTable().GetState(), joined)})));
                     if (product) result.AppendDefault().Swap(running);
                     running.Clear();
                 }
@@ -187,7 +186,8 @@ void TrayQueue::CheckCompoundIngredients() {
     if (m_Current.IsEmpty() || !level) return;
     const IngredientSequences sequences = CollectIngredientSequences(kLogicHook);
     // Only gathered ingredients that nothing pending continues and that make no product are a dead end.
-    if (sequences.IsEmpty() || sequences[0].Count() != m_Current.Count() || level->IsValidProduct(GetCurrentName(), false))
+    if (sequences.IsEmpty() || sequences[0].Count() != m_Current.Count() ||
+        level->IsValidProduct(GetCurrentName(), false))
         return;
     if (sequences.Count() == 1) {
         ClearCurrentIngredients();
@@ -316,8 +316,8 @@ bool TrayQueue::OpenBalloon(const KX::Pointf& point, int pointerKind) {
     return newBalloon;
 }
 
-void TrayQueue::ShowInBalloon(int duration, const KX::Pointf& point, int pointerKind, const IngDesc& next,
-                              bool merge, bool popSound) {
+void TrayQueue::ShowInBalloon(int duration, const KX::Pointf& point, int pointerKind, const IngDesc& next, bool merge,
+                              bool popSound) {
     using ProductAnimations::On;
     using ProductAnimations::RunOnLevel;
     MazLevel* level = MazLevel::GetCurrent();

@@ -64,8 +64,8 @@ public:
     // is gathered or there is none) shows `next` arriving; otherwise the
     // product so far and `next` move together, and when they `merge` into a
     // product the balloon goes. Durations follow max(100, duration).
-    void ShowInBalloon(int duration, const KX::Pointf& point, int pointerKind, const IngDesc& next,
-                       bool merge, bool popSound);
+    void ShowInBalloon(int duration, const KX::Pointf& point, int pointerKind, const IngDesc& next, bool merge,
+                       bool popSound);
     // Makes the balloon when nothing is gathered or there is none, and puts
     // its three slots back in place; true when it is new.
     bool OpenBalloon(const KX::Pointf& point, int pointerKind);

@@ -107,8 +107,7 @@ std::shared_ptr<ShiftInfo> ReadShift(KX::LuaState* state, int episode, const KX:
     return shift;
 }
 
-std::shared_ptr<EpisodeInfo> ReadEpisode(KX::LuaState* state, const KX::LuaVar& entry, int index,
-                                         int& runningNumber) {
+std::shared_ptr<EpisodeInfo> ReadEpisode(KX::LuaState* state, const KX::LuaVar& entry, int index, int& runningNumber) {
     auto episode = std::make_shared<EpisodeInfo>();
     episode->index = index;
     if (!entry.IsTable() || entry.CountEntries() == 0) return episode;

@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/SaveDataFile.h"
-#include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaState.h"
+#include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaTableRef.h"
 
 namespace {

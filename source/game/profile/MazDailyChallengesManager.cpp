@@ -139,9 +139,9 @@ void MazDailyChallengesManager::ReadScript() {
         return;
     }
     KX::LuaVar globals = state->GetGlobals();
-    for (const char* name : {"forceHour", "startOnlyWithDialog", "dailychallenges", "heroes", "availabilityTime",
-                             "timeForNewHour", "timeForNewMinute", "localNotificationScheduleDays",
-                             "localNotificationGenericTextId"})
+    for (const char* name :
+         {"forceHour", "startOnlyWithDialog", "dailychallenges", "heroes", "availabilityTime", "timeForNewHour",
+          "timeForNewMinute", "localNotificationScheduleDays", "localNotificationGenericTextId"})
         globals[name] = KX::LuaVar();
     state->DoFile(KX::utf8string(kScript));
     m_ScriptRead = true;
@@ -167,8 +167,8 @@ void MazDailyChallengesManager::ReadScript() {
     ReadEntries(TakeGlobal(globals, "dailychallenges"), kChallengeTexts, kChallengeNumbers, m_Challenges,
                 [](const KX::LuaVar&, DailyChallengeEntry& entry) {
                     if (entry.episodeId < 1 || entry.shiftId < 1)
-                        KX_LOG_WARNING("%s: the daily challenge \"%s\" names no shift (episode %d, shift %d)",
-                                       kScript, entry.chId.c_str(), entry.episodeId, entry.shiftId);
+                        KX_LOG_WARNING("%s: the daily challenge \"%s\" names no shift (episode %d, shift %d)", kScript,
+                                       entry.chId.c_str(), entry.episodeId, entry.shiftId);
                 });
     ReadEntries(TakeGlobal(globals, "heroes"), kHeroTexts, kHeroNumbers, m_Heroes,
                 [](const KX::LuaVar& t, DailyHeroEntry& entry) {
@@ -297,8 +297,8 @@ void MazDailyChallengesManager::Update() {
     }
     m_AvailableChallenges.clear();
     for (const ChallengeRef& challenge : m_Challenges) {
-        const bool conditionMet = IsUnlocked(*player, challenge->availableWhenCompleteEpisodeId,
-                                             challenge->availableWhenCompleteShiftId);
+        const bool conditionMet =
+            IsUnlocked(*player, challenge->availableWhenCompleteEpisodeId, challenge->availableWhenCompleteShiftId);
         const bool paired = std::any_of(m_AvailableHeroes.begin(), m_AvailableHeroes.end(),
                                         [&](const HeroRef& hero) { return hero->CanPlay(challenge->chId); });
         if (conditionMet && paired && !IsChallengeBlocked(challenge->chId)) m_AvailableChallenges.push_back(challenge);
@@ -418,7 +418,8 @@ int MazDailyChallengesManager::GetAvailabilityMs() const {
 
 int MazDailyChallengesManager::GetTimeLeftMs() const {
     if (m_Challenge) return m_TimeLeftMs;
-    if (m_ForceHour == 1) return KX::ClampToInt((m_NextNewTime - KX::GetSystemTimeTicks()) / KX::kTimeUnitsPerMillisecond);
+    if (m_ForceHour == 1)
+        return KX::ClampToInt((m_NextNewTime - KX::GetSystemTimeTicks()) / KX::kTimeUnitsPerMillisecond);
     return KX::ClampToInt(static_cast<int64_t>(m_AvailabilityTime) * 1000);
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/Log.h"
+#include "engine/core/NumberFormat.h"
 #include "engine/framework/Application.h"
 #include "engine/framework/TaskManagerTimed.h"
 #include "engine/io/PlayerManager.h"
@@ -13,13 +15,11 @@
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaTableRef.h"
 #include "engine/script/LuaWrapper.h"
-#include "engine/core/Log.h"
-#include "engine/core/NumberFormat.h"
-#include "source/game/profile/EpisodesConfig.h"
 #include "source/game/app/MazApp.h"
+#include "source/game/difficulty/MetadifficultyGlobals.h"
+#include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazDailyChallengesManager.h"
 #include "source/game/profile/MazTrophyManager.h"
-#include "source/game/difficulty/MetadifficultyGlobals.h"
 
 namespace {
 
@@ -201,8 +201,8 @@ int MazPlayer::CountTrophies() {
     KX::LuaState* state = KX::LuaState::GetMain();
     const KX::LuaVar total = state ? state->GetGlobals().Get("totalTrophyCount") : KX::LuaVar();
     EpisodesConfig* config = EpisodesConfig::Current();
-    const int last = std::max(config ? config->GetEpisodeCount() : 0,
-                              total.IsNumber() ? KX::TruncateToInt(total.ToNumber()) : 0);
+    const int last =
+        std::max(config ? config->GetEpisodeCount() : 0, total.IsNumber() ? KX::TruncateToInt(total.ToNumber()) : 0);
     int unseen = 0;
     for (int i = 1; i <= last; ++i)
         unseen += GetUpgradeStatus(KX::utf8string(("trophy" + std::to_string(i)).c_str())) == 2 ? 1 : 0;
@@ -297,8 +297,9 @@ int MazPlayer::GetMetadifficultyLevel() {
     EpisodesConfig* config = EpisodesConfig::Current();
     if (!config || config->GetEpisodeCount() < 1) return m_MetadifficultyLevel;
     const int lastEpisode = config->GetEpisodeCount();
-    const bool finished = IsShiftCompleted(lastEpisode, config->FindNthRegularShift(lastEpisode, kFinishingRegularShift)) &&
-                          AreAllShiftsRatedThree();
+    const bool finished =
+        IsShiftCompleted(lastEpisode, config->FindNthRegularShift(lastEpisode, kFinishingRegularShift)) &&
+        AreAllShiftsRatedThree();
     if (!finished) return m_MetadifficultyLevel;
     const MetadifficultyGlobals globals = MetadifficultyGlobals::Read();
     return static_cast<int>(std::min<long long>(
@@ -399,7 +400,8 @@ void MazPlayer::Save(const KX::LuaVar& t) {
 
     // Sorted, so that the same set always writes the same file.
     std::vector<KX::utf8string> seen(m_SeenIntroductionObjects.begin(), m_SeenIntroductionObjects.end());
-    std::sort(seen.begin(), seen.end(), [](const KX::utf8string& a, const KX::utf8string& b) { return a.Bytes() < b.Bytes(); });
+    std::sort(seen.begin(), seen.end(),
+              [](const KX::utf8string& a, const KX::utf8string& b) { return a.Bytes() < b.Bytes(); });
     WriteStrings(out, "seenIntroductionObjects", seen);
     WriteStrings(out, "dcheroesnotified", m_DailyHeroesNotified);
     KX::LuaVar crossPromotion = out.NewTable();
@@ -411,7 +413,8 @@ void MazPlayer::Setup(const KX::LuaVar& description) {
     Player::Setup(description);
     if (!description.IsTable()) return;
     const SavedKeys& keys = Keys();
-    for (const auto& key : keys.numbers) this->*key.member = KX::SaveDataFile::ReadInt(description.Get(key.name), this->*key.member);
+    for (const auto& key : keys.numbers)
+        this->*key.member = KX::SaveDataFile::ReadInt(description.Get(key.name), this->*key.member);
     for (const auto& key : keys.flags) description.TryGetBool(KX::utf8string(key.name), this->*key.member);
     for (const auto& key : keys.texts) {
         const KX::LuaVar value = description.Get(key.name);
@@ -491,7 +494,8 @@ void MazPlayer::Merge(KX::AbstractPlayer& other) {
 
 void MazPlayer::RegisterLuaClass(KX::LuaState* state) {
     KX::LuaClassBinder<MazPlayer> binder(state, KX::DefineLuaClass<Player>(state, "MazPlayer", "Player"));
-    binder.Getter("gameStats", [](MazPlayer* p) { return p->m_GameStatistics.GetTable(); })
+    binder
+        .Getter("gameStats", [](MazPlayer* p) { return p->m_GameStatistics.GetTable(); })
         // The shift's record has no Lua class: scripts read a copy of its keys.
         .Getter("shiftStats",
                 [](MazPlayer* p) {

@@ -58,7 +58,8 @@ bool HasLoggedOnSteamUser() {
 }
 
 void MakeSteamAchievements() {
-    if (HasSteamUser() && !CSteamAchievements::Get()) CSteamAchievements::Create(kSteamAchievements, kSteamAchievementCount);
+    if (HasSteamUser() && !CSteamAchievements::Get())
+        CSteamAchievements::Create(kSteamAchievements, kSteamAchievementCount);
 }
 
 // `totalTrophyCount`, truncated; 0 when it is no number.
@@ -99,7 +100,8 @@ int SumOverRegularShifts(EpisodesConfig& config, int episode, Score&& score) {
 MazTrophyManager::MazTrophyManager(MazPlayer* owner)
     : KX::iTask(KX::utf8string("MazTrophyManager")), m_Owner(owner), m_Owned(owner != nullptr) {
     BindLuaClass(KX::utf8string("MazTrophyManager"));
-    for (int i = 0, trophies = TotalTrophyCount(); i < trophies; ++i) m_Trophies.push_back(std::make_shared<Trophy>(TrophyName(i)));
+    for (int i = 0, trophies = TotalTrophyCount(); i < trophies; ++i)
+        m_Trophies.push_back(std::make_shared<Trophy>(TrophyName(i)));
     MakeSteamAchievements();
 }
 
@@ -131,18 +133,25 @@ int MazTrophyManager::GetProgress(int index) {
     MazPlayer* profile = Profile();
     if (!profile) return 0;
     EpisodesConfig* config = EpisodesConfig::Current();
-    const auto stats = [profile](int e, int s) -> const ShiftStatistics& { return profile->GetShiftStatisticsFor(e, s); };
+    const auto stats = [profile](int e, int s) -> const ShiftStatistics& {
+        return profile->GetShiftStatisticsFor(e, s);
+    };
     switch (index) {
         case 0: {
             int achieved = 0;
-            for (int i = 1, trophies = TotalTrophyCount(); i < trophies; ++i) achieved += profile->GetUpgradeStatus(TrophyName(i)) > 1 ? 1 : 0;
+            for (int i = 1, trophies = TotalTrophyCount(); i < trophies; ++i)
+                achieved += profile->GetUpgradeStatus(TrophyName(i)) > 1 ? 1 : 0;
             return achieved;
         }
-        case 1: case 2: case 3: case 4: case 5: case 6:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
             if (!config) return 0;
             return SumOverRegularShifts(*config, index, [&](int e, int s) { return stats(e, s).cplv >= 1 ? 1 : 0; });
-        case kDecorationsTrophy:
-            return CountOfEntries(profile->GetUnlockedUpgrades().Get("metagame_page1"));
+        case kDecorationsTrophy: return CountOfEntries(profile->GetUnlockedUpgrades().Get("metagame_page1"));
         case 8: {
             if (!config) return 0;
             int stars = 0;
@@ -153,10 +162,8 @@ int MazTrophyManager::GetProgress(int index) {
                 });
             return stars;
         }
-        case kMinigamesTrophy:
-            return CountOfEntries(profile->GetTrophyMinigames());
-        case 10:
-            return profile->CountMouseFoundShifts();
+        case kMinigamesTrophy: return CountOfEntries(profile->GetTrophyMinigames());
+        case 10: return profile->CountMouseFoundShifts();
         case 11: {
             if (!config) return 0;
             int rated = 0;
@@ -178,20 +185,17 @@ int MazTrophyManager::GetProgress(int index) {
             });
             return completed;
         }
-        case kGoldHeartTrophy:
-            return profile->GetCheckoutGoldHeart();
+        case kGoldHeartTrophy: return profile->GetCheckoutGoldHeart();
         case kRoomsTrophy: {
             int entries = 0;
             for (const char* page : kRoomPages) entries += CountOfEntries(profile->GetUnlockedUpgrades().Get(page));
             return entries;
         }
-        case kBigCheckoutTrophy:
-            return 0;
+        case kBigCheckoutTrophy: return 0;
         case kWalkTrophy:
             // Whole metres only: 39,999.9 is not yet the goal.
             return KX::TruncateToInt(profile->GetWalkedMetres());
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
@@ -199,22 +203,19 @@ int MazTrophyManager::GetGoal(int index) {
     if (!IsListed(index, "GetGoal")) return 0;
     EpisodesConfig* config = EpisodesConfig::Current();
     switch (index) {
-        case 0:
-            return TotalTrophyCount() - 1;
-        case 1: case 2: case 3: case 4: case 5: case 6:
-            return config ? config->CountEpisodeShiftsMatching(index) - config->CountChallengeShifts(index) : 0;
-        case kDecorationsTrophy:
-            return kDecorationsGoal;
-        case 8:
-            return config ? 3 * config->CountAllRegularShifts() : 0;
-        case kMinigamesTrophy:
-            return kMinigamesGoal;
-        case 10:
-            return config ? config->CountAllRegularShifts() : 0;
-        case 11:
-            return config ? config->CountAllChallengeShifts() : 0;
-        case 12:
-            return 1;
+        case 0: return TotalTrophyCount() - 1;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6: return config ? config->CountEpisodeShiftsMatching(index) - config->CountChallengeShifts(index) : 0;
+        case kDecorationsTrophy: return kDecorationsGoal;
+        case 8: return config ? 3 * config->CountAllRegularShifts() : 0;
+        case kMinigamesTrophy: return kMinigamesGoal;
+        case 10: return config ? config->CountAllRegularShifts() : 0;
+        case 11: return config ? config->CountAllChallengeShifts() : 0;
+        case 12: return 1;
         case 13: {
             if (!config) return 0;
             int events = 0;
@@ -223,16 +224,11 @@ int MazTrophyManager::GetGoal(int index) {
             });
             return events;
         }
-        case kGoldHeartTrophy:
-            return kGoldHeartGoal;
-        case kRoomsTrophy:
-            return kRoomsGoal;
-        case kBigCheckoutTrophy:
-            return 1;
-        case kWalkTrophy:
-            return kWalkGoalMetres;
-        default:
-            return 0;
+        case kGoldHeartTrophy: return kGoldHeartGoal;
+        case kRoomsTrophy: return kRoomsGoal;
+        case kBigCheckoutTrophy: return 1;
+        case kWalkTrophy: return kWalkGoalMetres;
+        default: return 0;
     }
 }
 

@@ -21,7 +21,7 @@
 namespace KX {
 class GameNode;
 class ModifierGroup;
-}
+}  // namespace KX
 class MazPlayer;
 
 class MazTrophyManager : public KX::BaseObject, public KX::LuaObject, public KX::iTask {

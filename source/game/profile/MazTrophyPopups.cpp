@@ -157,8 +157,8 @@ void MazTrophyManager::ShowTrophyPopup(int index, KX::GameNode* parent) {
     const std::string number = std::to_string(index + 1);
 
     KX::SmartPtr<KX::BorderSprite> panel = Panel("trophee_prompt:ui", kTrophyPanelY);
-    KX::SmartPtr<KX::Sprite> icon(
-        new KX::Sprite(0.0f, 0.0f, KX::GetImageResource(KX::utf8string(("trophy_icon_" + number + ":trophies_ui").c_str()))));
+    KX::SmartPtr<KX::Sprite> icon(new KX::Sprite(
+        0.0f, 0.0f, KX::GetImageResource(KX::utf8string(("trophy_icon_" + number + ":trophies_ui").c_str()))));
     icon->SetAnchorKind(KX::AnchorPoint::Center);
     icon->SetUniformScale(0.4f);
     KX::SmartPtr<KX::Label> title = PopupLabel("main_stroke_font:fonts@60", kGold, &kDarkRed);
@@ -168,7 +168,8 @@ void MazTrophyManager::ShowTrophyPopup(int index, KX::GameNode* parent) {
     panel->AddChild(description.Get());
     parent->AddChild(panel.Get());
     title->SetText(WithGoalAndProgress(PopupText(AchievedOr("TROPHY" + number + "_TITLE")), goal, progress));
-    description->SetText(WithGoalAndProgress(PopupText(AchievedOr("TROPHY" + number + "_DESCRIPTION")), goal, progress));
+    description->SetText(
+        WithGoalAndProgress(PopupText(AchievedOr("TROPHY" + number + "_DESCRIPTION")), goal, progress));
 
     const float w = std::max(title->GetWidth(), description->GetWidth());
     const float i = icon->GetWidth();
@@ -204,10 +205,14 @@ void MazTrophyManager::ShowTrophyPopup(int index, KX::GameNode* parent) {
     squash = squash->AtEnd(Squash(panel.Get(), 1.0f, 1.0f, 70));
     // 5 and 6: the hold, then the texts go.
     std::shared_ptr<KX::Modifier> textOut = DialogSteps::Alpha(title.Get(), 0.0f, kTextFadeMs);
-    squash->AtEnd(DialogSteps::Wait(kTrophyHoldMs))->AtEnd(textOut)->Also(DialogSteps::Alpha(description.Get(), 0.0f, kTextFadeMs));
+    squash->AtEnd(DialogSteps::Wait(kTrophyHoldMs))
+        ->AtEnd(textOut)
+        ->Also(DialogSteps::Alpha(description.Get(), 0.0f, kTextFadeMs));
     // 7: the panel closes while the icon turns back to the middle.
     std::shared_ptr<KX::Modifier> iconBack = DialogSteps::MoveXTo(icon.Get(), 0.0f, kTurnMs, easeIn);
-    textOut->AtEnd(Widen(panel.Get(), width, kClosedWidth, easeIn))->Also(Turn(icon.Get(), 0.0f, -90.0f, easeOut))->Also(iconBack);
+    textOut->AtEnd(Widen(panel.Get(), width, kClosedWidth, easeIn))
+        ->Also(Turn(icon.Get(), 0.0f, -90.0f, easeOut))
+        ->Also(iconBack);
     // 8: the panel fades out, and goes with its nodes.
     std::shared_ptr<KX::Modifier> fadeOut = DialogSteps::Alpha(panel.Get(), 0.0f, kTurnMs);
     iconBack->AtEnd(fadeOut)->Also(Turn(icon.Get(), -90.0f, -180.0f, easeIn));
@@ -218,7 +223,8 @@ void MazTrophyManager::ShowProductUnlockPopup(const KX::utf8string& product, int
     parent = OrTreeRoot(parent);
     if (!parent) return;
     if (level < 1 || level > 26) {
-        KX_LOG_WARNING("ShowProductUnlockPopup: upgrade level %d of \"%s\" has no letter; no popup", level, product.c_str());
+        KX_LOG_WARNING("ShowProductUnlockPopup: upgrade level %d of \"%s\" has no letter; no popup", level,
+                       product.c_str());
         return;
     }
     std::shared_ptr<KX::ModifierGroup> group = NextPopupGroup();
@@ -252,7 +258,8 @@ void MazTrophyManager::ShowProductUnlockPopup(const KX::utf8string& product, int
     const float total = p + 20.0f + w;
     panel->SetWidth(total + 100.0f);
     picture->SetX(p / 2.0f - total / 2.0f);
-    for (KX::Label* label : {title.Get(), description.Get()}) label->SetX(p / 2.0f + (p / 2.0f - total / 2.0f) + w / 2.0f + 20.0f / 3.0f);
+    for (KX::Label* label : {title.Get(), description.Get()})
+        label->SetX(p / 2.0f + (p / 2.0f - total / 2.0f) + w / 2.0f + 20.0f / 3.0f);
     title->SetY(-44.0f);
     description->SetY(26.0f);
     const float above = -panel->GetHeight();
@@ -269,8 +276,12 @@ void MazTrophyManager::ShowProductUnlockPopup(const KX::utf8string& product, int
         });
     };
     std::shared_ptr<KX::Modifier> hold = DialogSteps::Wait(kProductHoldMs);
-    in->AtEnd(DialogSteps::Sound(KX::utf8string(kPopupSound)))->Also(Sparkle(picture.Get()))->Also(rounding(true))->Also(hold);
-    std::shared_ptr<KX::Modifier> out = DialogSteps::MoveTo(panel.Get(), panel->GetX(), above, kSlideMs, DialogSteps::EaseIn());
+    in->AtEnd(DialogSteps::Sound(KX::utf8string(kPopupSound)))
+        ->Also(Sparkle(picture.Get()))
+        ->Also(rounding(true))
+        ->Also(hold);
+    std::shared_ptr<KX::Modifier> out =
+        DialogSteps::MoveTo(panel.Get(), panel->GetX(), above, kSlideMs, DialogSteps::EaseIn());
     hold->AtEnd(rounding(false))->Also(out);
     out->AtEnd(RemoveNode(panel.Get()))->AtEnd(DialogSteps::Wait(kQueuePauseMs));
 }

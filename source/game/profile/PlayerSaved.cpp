@@ -177,7 +177,8 @@ void Player::ReadSaved(const KX::LuaVar& description) {
     ReadTable(description.Get("_minigameTutorials"), m_MinigameTutorials);
     for (int i = 0; i < kAbilityTableCount; ++i) ReadTable(description.Get(kAbilityKeys[i]), m_Abilities[i]);
     const KX::LuaVar walked = description.Get("_velmiraDistance");
-    if (walked.IsNumber() && std::isfinite(walked.ToNumber())) m_VelmiraDistance = static_cast<float>(walked.ToNumber());
+    if (walked.IsNumber() && std::isfinite(walked.ToNumber()))
+        m_VelmiraDistance = static_cast<float>(walked.ToNumber());
     m_CheckoutGoldHeart = KX::SaveDataFile::ReadInt(description.Get("_checkoutgoldheart"), m_CheckoutGoldHeart);
     ReadTable(description.Get("_trophyMinigames"), m_TrophyMinigames);
     m_UnlockedEpisode = KX::SaveDataFile::ReadInt(description.Get("_unlockedEpisode"), m_UnlockedEpisode);

@@ -42,7 +42,9 @@ void AnimatedObject::RegisterLuaClass(KX::LuaState* state) {
             .Property(("speed" + suffix).c_str(), [kind](A* a) { return a->m_Speeds[kind - 1]; },
                       [kind](A* a, int32_t ms) { a->m_Speeds[kind - 1] = ms; });
     }
-    bind.Property("customerTargetObject", [](A* a) { return a->m_CustomerTargetObject; },
-                  [](A* a, const KX::utf8string& name) { a->m_CustomerTargetObject = name; })
-        .Property("radius", [](A* a) { return a->m_Radius; }, [](A* a, float radius) { a->m_Radius = radius; });
+    bind.Property(
+            "customerTargetObject", [](A* a) { return a->m_CustomerTargetObject; },
+            [](A* a, const KX::utf8string& name) { a->m_CustomerTargetObject = name; })
+        .Property(
+            "radius", [](A* a) { return a->m_Radius; }, [](A* a, float radius) { a->m_Radius = radius; });
 }

@@ -23,7 +23,7 @@
 namespace {
 
 // The system cursors a custom cursor may ask for, by id.
-const char* const kMousePointers[] = {"arrow", "hand",        "pointHand", "iBeam", "wait",
+const char* const kMousePointers[] = {"arrow",       "hand", "pointHand", "iBeam", "wait",
                                       "appStarting", "help", "dont",      "none"};
 constexpr int kCursorHand = 1;
 constexpr int kCursorFrameMs = 150;
@@ -115,9 +115,8 @@ void EventObject::OnLevelInitialized() {
         if (m_CursorSprite && level->GetTopLayer()) level->GetTopLayer()->AddChild(m_CursorSprite.Get());
     }
     if (m_CursorSprite)
-        GetLevelAnimationRoot()->AtEnd(KX::ModifierFrame::Create(m_CursorSprite.Get(), kCursorFrameMs, -1,
-                                                                 KX::ModifierFrame::kForward,
-                                                                 KX::ModifierFrame::kLoop));
+        GetLevelAnimationRoot()->AtEnd(KX::ModifierFrame::Create(
+            m_CursorSprite.Get(), kCursorFrameMs, -1, KX::ModifierFrame::kForward, KX::ModifierFrame::kLoop));
 }
 
 bool EventObject::IsHintDialogOpen() {

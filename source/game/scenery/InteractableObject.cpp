@@ -4,9 +4,9 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/objects/Animation.h"
 #include "source/cm/actors/Character.h"
 #include "source/cm/level/Level.h"
+#include "source/cm/objects/Animation.h"
 
 namespace {
 
@@ -86,7 +86,8 @@ void InteractableObject::Tick(int elapsedMs) {
     }
     if (m_ClickPending) {
         const KX::SmartPtr<Character> hero = onClickProximity == 0 ? nullptr : Hero();
-        const bool near = onClickProximity == 0 || (hero && HeroDistance(hero.Get()) <= static_cast<float>(onClickProximity));
+        const bool near =
+            onClickProximity == 0 || (hero && HeroDistance(hero.Get()) <= static_cast<float>(onClickProximity));
         if (near) {
             m_ClickPending = false;
             PlayLists(onClickObjects, onClickAnimations);
@@ -94,7 +95,8 @@ void InteractableObject::Tick(int elapsedMs) {
     }
     if (m_LeavePending) {
         const KX::SmartPtr<Character> hero = onLeaveProximity == 0 ? nullptr : Hero();
-        const bool away = onLeaveProximity == 0 || (hero && HeroDistance(hero.Get()) >= static_cast<float>(onLeaveProximity));
+        const bool away =
+            onLeaveProximity == 0 || (hero && HeroDistance(hero.Get()) >= static_cast<float>(onLeaveProximity));
         if (away) {
             m_LeavePending = false;
             PlayLists(onLeaveObjects, onLeaveAnimations);
@@ -111,8 +113,8 @@ void InteractableObject::PlayLists(const NameList& objects, const NameList& anim
 }
 
 void InteractableObject::PlayObjectAnimation(Object* object, const KX::utf8string& name) {
-    const Animation animation(name, 1, -1, Animation::kStay, Animation::kPlayDefault, false, Animation::kStoryUnset,
-                              -1, -1, Animation::FrozenFrames());
+    const Animation animation(name, 1, -1, Animation::kStay, Animation::kPlayDefault, false, Animation::kStoryUnset, -1,
+                              -1, Animation::FrozenFrames());
     object->SetBaseAnimation(name);
     object->PlayAnimation(animation);
 }
@@ -137,7 +139,8 @@ void InteractableObject::RegisterLuaClass(KX::LuaState* state) {
     if (!state) return;
     using I = InteractableObject;
     KX::LuaClassBinder<I> bind(state, KX::DefineLuaClass<Object>(state, "InteractableObject", "Object"));
-    bind.Property("workTime", [](I* i) { return i->workTime; }, [](I* i, int32_t ms) { i->workTime = ms; })
+    bind.Property(
+            "workTime", [](I* i) { return i->workTime; }, [](I* i, int32_t ms) { i->workTime = ms; })
         .Setter("onClickProximity", [](I* i, int32_t distance) { i->onClickProximity = distance; })
         .Setter("onLeaveProximity", [](I* i, int32_t distance) { i->onLeaveProximity = distance; });
     const auto list = [&bind](const char* name, NameList I::*field) {

@@ -17,18 +17,18 @@
 #include "engine/core/Log.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
-#include "source/cm/objects/Animation.h"
 #include "source/cm/actors/CallTask.h"
 #include "source/cm/actors/FlyToTask.h"
-#include "source/cm/level/Level.h"
 #include "source/cm/actors/NavigateToTask.h"
-#include "source/cm/objects/SpriteExt.h"
-#include "source/cm/paths/Target.h"
 #include "source/cm/actors/Task.h"
 #include "source/cm/actors/TaskSystem.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/objects/Animation.h"
+#include "source/cm/objects/SpriteExt.h"
+#include "source/cm/paths/Target.h"
 #include "source/game/scenery/OnRailsObject.h"
 #include "source/game/scenery/OnRailsSettings.h"
+#include "source/game/shift/MazLevel.h"
 #include "source/game/shift/ShiftState.h"
 
 namespace {
@@ -339,7 +339,9 @@ KX::SmartPtr<OnRailsWaypoint> OnRailsObject::StepSequence(bool reverse, bool pin
 
 KX::SmartPtr<OnRailsWaypoint> OnRailsObject::PickRandomWaypoint() {
     const int count = m_PathWaypoints.Count();
-    auto draw = [count] { return count > 0 ? KX::IntModulo(static_cast<int>(KX::Random::Get().NextBits(32)), count) : 0; };
+    auto draw = [count] {
+        return count > 0 ? KX::IntModulo(static_cast<int>(KX::Random::Get().NextBits(32)), count) : 0;
+    };
     int drawn = draw();
     for (int draws = 1; draws < 100 && m_TargetWaypoint && drawn + 1 == m_TargetWaypoint->GetPathIndex(); ++draws)
         drawn = draw();
@@ -386,25 +388,24 @@ void OnRailsObject::MoveToTarget() {
         if (mode == OnRails::kFly) {
             if (m_IdleAnimation) SetBaseAnimation(m_IdleAnimation->animation);
             QueueCall(this, PreFlyPlayed(transition, m_Settings) ? &OnRailsObject::PlayPreFlyAnimation
-                                                                  : &OnRailsObject::PlayFlyAnimation);
+                                                                 : &OnRailsObject::PlayFlyAnimation);
             const KX::utf8string facing =
                 target != m_HomeWaypoint ? FacingAt(target.Get(), m_Settings) : m_Settings.defaultIdleDirection;
-            auto fly = std::make_shared<FlyToTask>(destination,
-                                                   static_cast<float>(ArrivalFloorAt(target.Get(), m_Settings)),
-                                                   custom ? transition->customFlySpeed : m_Settings.defaultFlySpeed);
+            auto fly =
+                std::make_shared<FlyToTask>(destination, static_cast<float>(ArrivalFloorAt(target.Get(), m_Settings)),
+                                            custom ? transition->customFlySpeed : m_Settings.defaultFlySpeed);
             fly->SetFlyFloor(custom ? transition->customFlyFloor : m_Settings.defaultFlyFloor);
             fly->SetFlyCurve(custom ? transition->customFlyCurve : m_Settings.defaultFlyCurve);
             fly->SetFlipMode(facing);
             if (facing == OnRails::kPrediction) m_PredictedWaypoint = ChooseNextWaypoint();
             onFinished = Bind(this, PostFlyPlayed(transition, m_Settings) ? &OnRailsObject::PlayPostFlyAnimation
-                                                                           : &OnRailsObject::OnWaypointReached);
+                                                                          : &OnRailsObject::OnWaypointReached);
             main = fly;
         } else if (mode == OnRails::kWalk) {
             auto walk = std::make_shared<NavigateToTask>(destination);
             walk->SetSpeed(custom ? transition->customWalkSpeed : m_Settings.defaultWalkSpeed);
             const bool acting = target->IsActionWaypoint() && !target->IsActionFinished();
-            onFinished =
-                Bind(this, acting ? &OnRailsObject::StartWaypointAction : &OnRailsObject::OnWaypointReached);
+            onFinished = Bind(this, acting ? &OnRailsObject::StartWaypointAction : &OnRailsObject::OnWaypointReached);
             main = walk;
         } else if (mode == OnRails::kTeleport) {
             SetVisible(false);

@@ -4,9 +4,9 @@
 
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/objects/Animation.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
+#include "source/cm/objects/Animation.h"
 #include "source/game/scenery/OnRailsSettings.h"
 #include "source/game/shift/ShiftSearch.h"
 
@@ -126,12 +126,12 @@ void OnRailsObject::SetupPathWaypoints(const KX::LuaVar& names) {
     m_PathWaypoints.Reserve(m_PathWaypoints.Count() + count);
     for (int i = 1; i <= count; ++i) {
         const KX::LuaVar name = names.Get(i);
-        OnRailsWaypoint* waypoint = level && name.IsString() ? ShiftSearch::GetWaypoint(*level, name.ToString()) : nullptr;
+        OnRailsWaypoint* waypoint =
+            level && name.IsString() ? ShiftSearch::GetWaypoint(*level, name.ToString()) : nullptr;
         if (!waypoint || !waypoint->isEnabled) continue;
-        const bool onPath = std::any_of(m_PathWaypoints.begin(), m_PathWaypoints.end(),
-                                        [waypoint](const KX::SmartPtr<OnRailsWaypoint>& kept) {
-                                            return kept->GetName() == waypoint->GetName();
-                                        });
+        const bool onPath = std::any_of(
+            m_PathWaypoints.begin(), m_PathWaypoints.end(),
+            [waypoint](const KX::SmartPtr<OnRailsWaypoint>& kept) { return kept->GetName() == waypoint->GetName(); });
         if (onPath) continue;
         m_PathWaypoints.PushBack(KX::SmartPtr<OnRailsWaypoint>(waypoint));
         waypoint->SetPathIndex(m_PathWaypoints.Count());
@@ -181,18 +181,22 @@ void OnRailsObject::RegisterLuaClass(KX::LuaState* state) {
     if (!state) return;
     using R = OnRailsObject;
     KX::LuaClassBinder<R> bind(state, KX::DefineLuaClass<MazCharacter>(state, "OnRailsObject", "MazCharacter"));
-    bind.Property("direction", [](R* r) { return r->GetDirectionName(); }, [](R*, const KX::LuaVar&) {})
+    bind.Property(
+            "direction", [](R* r) { return r->GetDirectionName(); }, [](R*, const KX::LuaVar&) {})
         .Getter("targetWaypoint",
                 [state](R* r) {
                     OnRailsWaypoint* target = r->GetTargetWaypoint();
                     return target ? target->GetTable() : KX::LuaVar(state);
                 })
-        .Property("clickableDuringMovement", [](R* r) { return r->m_ClickableDuringMovement; },
-                  [](R* r, bool value) { r->m_ClickableDuringMovement = value; })
-        .Property("usingOnrailsObjectSelector", [](R* r) { return r->m_UsingSelector; },
-                  [](R* r, bool value) { r->m_UsingSelector = value; })
-        .Property("onClickAnimationDuration", [](R* r) { return r->m_OnClickAnimationDuration; },
-                  [](R* r, int32_t value) { r->m_OnClickAnimationDuration = value; })
+        .Property(
+            "clickableDuringMovement", [](R* r) { return r->m_ClickableDuringMovement; },
+            [](R* r, bool value) { r->m_ClickableDuringMovement = value; })
+        .Property(
+            "usingOnrailsObjectSelector", [](R* r) { return r->m_UsingSelector; },
+            [](R* r, bool value) { r->m_UsingSelector = value; })
+        .Property(
+            "onClickAnimationDuration", [](R* r) { return r->m_OnClickAnimationDuration; },
+            [](R* r, int32_t value) { r->m_OnClickAnimationDuration = value; })
         .Method("goToPosition", [](R*, const KX::LuaVar&) {})
         .Method("setupPathWaypoints", [](R* r, const KX::LuaVar& names) { r->SetupPathWaypoints(names); })
         .Method("setupWaypointTransitions", [](R* r) { r->SetupWaypointTransitions(); })

@@ -5,8 +5,8 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/level/Level.h"
-#include "source/game/shift/MazLevel.h"
 #include "source/game/scenery/OnRailsObject.h"
+#include "source/game/shift/MazLevel.h"
 
 namespace {
 
@@ -39,8 +39,10 @@ void OnRailsObjectSelector::SetupObjectsList(const KX::LuaVar& names) {
 }
 
 void OnRailsObjectSelector::SetupSpawnTime() {
-    const int32_t max = static_cast<int32_t>(CalcValue(KX::utf8string("maxSpawnTime"), static_cast<float>(maxSpawnTime)));
-    const int32_t min = static_cast<int32_t>(CalcValue(KX::utf8string("minSpawnTime"), static_cast<float>(minSpawnTime)));
+    const int32_t max =
+        static_cast<int32_t>(CalcValue(KX::utf8string("maxSpawnTime"), static_cast<float>(maxSpawnTime)));
+    const int32_t min =
+        static_cast<int32_t>(CalcValue(KX::utf8string("minSpawnTime"), static_cast<float>(minSpawnTime)));
     const int32_t span = max + 1 - min;
     m_SpawnTime = span == 0 ? min : min + DrawBelow(span);
 }
@@ -90,12 +92,15 @@ void OnRailsObjectSelector::RegisterLuaClass(KX::LuaState* state) {
     KX::LuaClassBinder<S> bind(state, KX::DefineLuaClass<Object>(state, "OnRailsObjectSelector", "Object"));
     bind.Method("setupObjectsList", [](S* s, const KX::LuaVar& names) { s->SetupObjectsList(names); })
         .Method("setupSpawnTime", [](S* s) { s->SetupSpawnTime(); })
-        .Property("random", [](S* s) { return s->random; }, [](S* s, bool value) { s->random = value; })
-        .Property("minSpawnTime", [](S* s) { return s->minSpawnTime; },
-                  [](S* s, int32_t value) { s->minSpawnTime = value; })
-        .Property("maxSpawnTime", [](S* s) { return s->maxSpawnTime; },
-                  [](S* s, int32_t value) { s->maxSpawnTime = value; })
-        .Property("maxEnabledObjects", [](S* s) { return s->maxEnabledObjects; },
-                  [](S* s, int32_t value) { s->maxEnabledObjects = value; })
-        .Property("startDelay", [](S* s) { return s->startDelay; }, [](S* s, int32_t value) { s->startDelay = value; });
+        .Property(
+            "random", [](S* s) { return s->random; }, [](S* s, bool value) { s->random = value; })
+        .Property(
+            "minSpawnTime", [](S* s) { return s->minSpawnTime; }, [](S* s, int32_t value) { s->minSpawnTime = value; })
+        .Property(
+            "maxSpawnTime", [](S* s) { return s->maxSpawnTime; }, [](S* s, int32_t value) { s->maxSpawnTime = value; })
+        .Property(
+            "maxEnabledObjects", [](S* s) { return s->maxEnabledObjects; },
+            [](S* s, int32_t value) { s->maxEnabledObjects = value; })
+        .Property(
+            "startDelay", [](S* s) { return s->startDelay; }, [](S* s, int32_t value) { s->startDelay = value; });
 }

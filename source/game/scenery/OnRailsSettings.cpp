@@ -4,16 +4,16 @@
 #include <limits>
 
 #include "engine/core/KXVector.h"
-#include "source/cm/objects/Animation.h"
 #include "source/cm/level/LuaTruth.h"
+#include "source/cm/objects/Animation.h"
 
 namespace OnRails {
 
 const char* const kMoveModes[] = {kFly, kWalk, kTeleport, nullptr};
 const char* const kHomeModes[] = {kAlways, kNever, kRandomHome, nullptr};
 const char* const kSequenceModes[] = {kInOrder, kRandomSequence, kReversed, kPingPong, kReversedPingPong, nullptr};
-const char* const kClickActions[] = {kGoHomeWaypoint, kGoExitWaypoint,   kGoNextWaypoint, kGoRandomWaypoint,
-                                     kToggleMovement, kPlayAnimation,    kDoNothing,      nullptr};
+const char* const kClickActions[] = {kGoHomeWaypoint, kGoExitWaypoint, kGoNextWaypoint, kGoRandomWaypoint,
+                                     kToggleMovement, kPlayAnimation,  kDoNothing,      nullptr};
 const char* const kIdleDirections[] = {kPrediction, kAuto, kRight, nullptr};
 
 }  // namespace OnRails
@@ -81,8 +81,7 @@ void ReadSettingString(const KX::LuaVar& description, const KX::utf8string& key,
     destination = value.IsString() ? value.ToString() : defaultValue;
 }
 
-void ReadSettingBool(const KX::LuaVar& description, const KX::utf8string& key, bool& destination,
-                     bool defaultValue) {
+void ReadSettingBool(const KX::LuaVar& description, const KX::utf8string& key, bool& destination, bool defaultValue) {
     const KX::LuaVar value = ReadSetting(description, key);
     destination = value.IsBoolean() ? value.ToBoolean() : defaultValue;
 }
@@ -99,20 +98,18 @@ void OnRailsAnimationSettings::Read(const KX::LuaVar& description, const KX::utf
     if (zeroIsEndless && cycles == 0) cycles = -1;
 }
 
-std::unique_ptr<Animation> MakeOnRailsAnimation(const KX::LuaVar& description,
-                                                const OnRailsAnimationSettings& settings,
+std::unique_ptr<Animation> MakeOnRailsAnimation(const KX::LuaVar& description, const OnRailsAnimationSettings& settings,
                                                 const KX::utf8string& section) {
     // A frame time past the int range is no frame time: the animation's own.
     const float frameTime = settings.frameTime;
-    const int32_t frameMs = std::isfinite(frameTime) && std::fabs(frameTime) < 2.0e9f
-                                ? static_cast<int32_t>(frameTime)
-                                : -1;
+    const int32_t frameMs =
+        std::isfinite(frameTime) && std::fabs(frameTime) < 2.0e9f ? static_cast<int32_t>(frameTime) : -1;
     auto animation = std::make_unique<Animation>(
         settings.name, settings.cycles, frameMs, Animation::kStay, Animation::ParsePlaybackType(settings.playback),
         false, Animation::kStoryUnset, settings.rangeX, settings.rangeY, Animation::FrozenFrames());
-    const KX::LuaVar frozen = description.IsTable()
-                                  ? description.Get(KX::utf8string(section.c_str() + std::string("AnimationFrozenFrames")))
-                                  : KX::LuaVar();
+    const KX::LuaVar frozen =
+        description.IsTable() ? description.Get(KX::utf8string(section.c_str() + std::string("AnimationFrozenFrames")))
+                              : KX::LuaVar();
     if (IsTrue(frozen)) {
         KX::LuaVar holder = KX::LuaVar::NewTableOn(frozen.GetState());
         holder["frozenFrames"] = frozen;

@@ -63,12 +63,10 @@ extern const char* const kIdleDirections[];
 // '|' alternatives. A value of another type stores the default.
 void ReadSettingInt(const KX::LuaVar& description, const KX::utf8string& key, int32_t& destination,
                     int32_t defaultValue);
-void ReadSettingFloat(const KX::LuaVar& description, const KX::utf8string& key, float& destination,
-                      float defaultValue);
+void ReadSettingFloat(const KX::LuaVar& description, const KX::utf8string& key, float& destination, float defaultValue);
 void ReadSettingString(const KX::LuaVar& description, const KX::utf8string& key, KX::utf8string& destination,
                        const KX::utf8string& defaultValue);
-void ReadSettingBool(const KX::LuaVar& description, const KX::utf8string& key, bool& destination,
-                     bool defaultValue);
+void ReadSettingBool(const KX::LuaVar& description, const KX::utf8string& key, bool& destination, bool defaultValue);
 
 // One animation of an on-rails class, read from the keys that start with its
 // section name ("idleAnimationName", "flyAnimationRange.x", ...).
@@ -89,6 +87,5 @@ struct OnRailsAnimationSettings {
 // The animation a record describes: held on its last frame when done, never
 // flipped, story play left to the level, and the frozen frames of the
 // description's "<section>AnimationFrozenFrames" when that is set.
-std::unique_ptr<Animation> MakeOnRailsAnimation(const KX::LuaVar& description,
-                                                const OnRailsAnimationSettings& settings,
+std::unique_ptr<Animation> MakeOnRailsAnimation(const KX::LuaVar& description, const OnRailsAnimationSettings& settings,
                                                 const KX::utf8string& section);

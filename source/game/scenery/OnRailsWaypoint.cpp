@@ -4,8 +4,8 @@
 
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/objects/Animation.h"
 #include "source/cm/level/Level.h"
+#include "source/cm/objects/Animation.h"
 #include "source/game/hints/Hints.h"
 #include "source/game/scenery/OnRailsSettings.h"
 
@@ -111,13 +111,18 @@ void OnRailsWaypoint::RegisterLuaMethods(KX::LuaVar& classTable) {
     if (!state) return;
     using W = OnRailsWaypoint;
     KX::LuaClassBinder<W> bind(state, classTable);
-    bind.Property("idleFloor", [](W* w) { return w->idleFloor; }, [](W* w, float value) { w->idleFloor = value; })
-        .Property("idleMinDuration", [](W* w) { return w->idleMinDuration; },
-                  [](W* w, float value) { w->idleMinDuration = value; })
-        .Property("idleMaxDuration", [](W* w) { return w->idleMaxDuration; },
-                  [](W* w, float value) { w->idleMaxDuration = value; })
-        .Property("actionObject", [](W* w) { return w->actionObject; },
-                  [](W* w, const KX::utf8string& value) { w->actionObject = value; })
-        .Property("actionType", [](W* w) { return w->actionType; },
-                  [](W* w, const KX::utf8string& value) { w->actionType = value; });
+    bind.Property(
+            "idleFloor", [](W* w) { return w->idleFloor; }, [](W* w, float value) { w->idleFloor = value; })
+        .Property(
+            "idleMinDuration", [](W* w) { return w->idleMinDuration; },
+            [](W* w, float value) { w->idleMinDuration = value; })
+        .Property(
+            "idleMaxDuration", [](W* w) { return w->idleMaxDuration; },
+            [](W* w, float value) { w->idleMaxDuration = value; })
+        .Property(
+            "actionObject", [](W* w) { return w->actionObject; },
+            [](W* w, const KX::utf8string& value) { w->actionObject = value; })
+        .Property(
+            "actionType", [](W* w) { return w->actionType; },
+            [](W* w, const KX::utf8string& value) { w->actionType = value; });
 }

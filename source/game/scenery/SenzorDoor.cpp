@@ -6,10 +6,10 @@
 #include "engine/script/LuaWrapper.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundServices.h"
-#include "source/cm/objects/Animation.h"
 #include "source/cm/actors/Character.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
+#include "source/cm/objects/Animation.h"
 
 SenzorDoor::SenzorDoor() { BindLuaClass("SenzorDoor"); }
 

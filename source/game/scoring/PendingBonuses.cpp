@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/modifiers/ModifierGroup.h"
-#include "source/cm/feedback/BonusFloater.h"
 #include "source/cm/actors/Character.h"
+#include "source/cm/feedback/BonusFloater.h"
 #include "source/cm/feedback/FloaterSequence.h"
 #include "source/cm/objects/SpriteExt.h"
 #include "source/game/patients/CustomerGroup.h"

@@ -8,15 +8,15 @@
 #include "engine/modifiers/ModifierBlink.h"
 #include "engine/widgets/Dialog.h"
 #include "source/cm/objects/ThresholdSprite.h"
+#include "source/game/app/MazApp.h"
 #include "source/game/challenges/BonusManager.h"
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/challenges/ChallengeManager.h"
-#include "source/game/profile/EpisodesConfig.h"
-#include "source/game/story/Focus9Slice.h"
-#include "source/game/app/MazApp.h"
-#include "source/game/shift/MenuChooser.h"
-#include "source/game/profile/Player.h"
 #include "source/game/products/Tray.h"
+#include "source/game/profile/EpisodesConfig.h"
+#include "source/game/profile/Player.h"
+#include "source/game/shift/MenuChooser.h"
+#include "source/game/story/Focus9Slice.h"
 
 MazLevel::MazLevel()
     : m_ScoreMarker(new KX::GameNode()),
@@ -42,10 +42,8 @@ bool MazLevel::IsPlaying() {
         case ShiftState::EndDelay:
         case ShiftState::FinishStart:
         case ShiftState::BonusFinish:
-        case ShiftState::CharactersLeaving:
-            return true;
-        default:
-            return false;
+        case ShiftState::CharactersLeaving: return true;
+        default: return false;
     }
 }
 
@@ -68,10 +66,8 @@ bool MazLevel::IsShiftFinishing() const {
         case ShiftState::CharactersLeaving:
         case ShiftState::Finishing:
         case ShiftState::Finished:
-        case ShiftState::WaitingForExit:
-            return true;
-        default:
-            return false;
+        case ShiftState::WaitingForExit: return true;
+        default: return false;
     }
 }
 

@@ -22,8 +22,8 @@
 #include "engine/core/utf8string.h"
 #include "engine/math/Point_t.h"
 #include "engine/math/Rectangle_t.h"
-#include "source/cm/paths/GridNodeLock.h"
 #include "source/cm/level/Level.h"
+#include "source/cm/paths/GridNodeLock.h"
 #include "source/game/products/PossibleProduct.h"
 #include "source/game/shift/ShiftState.h"
 
@@ -173,8 +173,7 @@ public:
     Tray* AddTray(Object* object, bool interactive, int maxSize);
 
     // --- metadifficulty ---
-    float GetMetadifficultyChance(const KX::utf8string& table, int complexityClass,
-                                  const KX::utf8string& difficulty);
+    float GetMetadifficultyChance(const KX::utf8string& table, int complexityClass, const KX::utf8string& difficulty);
     KX::LuaVar GetMetadifficultyTableForComplexityClass(const KX::utf8string& name, int complexityClass);
     void UpdateMetadifficultyAfterShift();
 
@@ -587,8 +586,8 @@ private:
 class MazLevel::MazLevelFactory : public KX::FactoryFor<MazLevel> {};
 
 // The star coins or tokens a finished shift earns.
-void ComputeStarMoneyReward(bool reached1, bool reached2, bool reached3, int& reward, bool firstTime1,
-                            bool firstTime2, bool firstTime3, int score, int previousBest, bool challengeShift);
+void ComputeStarMoneyReward(bool reached1, bool reached2, bool reached3, int& reward, bool firstTime1, bool firstTime2,
+                            bool firstTime3, int score, int previousBest, bool challengeShift);
 
 // The challenge tokens a completed challenge pays for the stars above the
 // ones it paid for before: scoreDefinitions[episode], sub-table 4 ("dailyNStar")

@@ -14,12 +14,12 @@
 #include "engine/modifiers/ModifierLocationLine.h"
 #include "engine/script/LuaState.h"
 #include "engine/sound/SoundServices.h"
-#include "source/cm/objects/Animation.h"
 #include "source/cm/actors/Character.h"
 #include "source/cm/actors/TaskSystem.h"
+#include "source/cm/objects/Animation.h"
+#include "source/game/app/MazApp.h"
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/challenges/ChallengeManager.h"
-#include "source/game/app/MazApp.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/game/profile/MazTrophyManager.h"
 #include "source/game/shift/MazLevel.h"
@@ -51,10 +51,9 @@ void ShowOutcome(ChallengeBar& bar, const char* icon) {
 void HideBarLater(ChallengeBar* bar, const std::shared_ptr<KX::ModifierGroup>& root) {
     if (!bar || !root) return;
     KX::WeakPtr<ChallengeBar> weak(bar);
-    root->AtEnd(std::make_shared<KX::ModifierDelay>(kBarHideDelayMs))
-        ->AtEndNow(KX::CreateFunctionModifier([weak]() {
-            if (KX::SmartPtr<ChallengeBar> held = weak.Lock()) held->Hide();
-        }));
+    root->AtEnd(std::make_shared<KX::ModifierDelay>(kBarHideDelayMs))->AtEndNow(KX::CreateFunctionModifier([weak]() {
+        if (KX::SmartPtr<ChallengeBar> held = weak.Lock()) held->Hide();
+    }));
 }
 
 // The lua global as a number; 0 when it is none.

@@ -5,8 +5,8 @@
 #include "source/game/challenges/Challenge.h"
 #include "source/game/challenges/ChallengeManager.h"
 #include "source/game/scoring/Checkout.h"
-#include "source/game/shift/MazLevel.h"
 #include "source/game/scoring/PendingBonuses.h"
+#include "source/game/shift/MazLevel.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "engine/script/LuaTableIterator.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/objects/Object.h"
-#include "source/game/profile/EpisodesConfig.h"
 #include "source/game/app/MazApp.h"
+#include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/game/profile/MazTrophyManager.h"
 #include "source/game/shift/MenuChooser.h"
@@ -179,7 +179,8 @@ void MazLevel::StartBlackFade(KX::Scene* scene) {
 
     KX::WeakPtr<MazLevel> level(this);
     KX::WeakPtr<KX::Sprite> link(overlay);
-    std::shared_ptr<KX::Modifier> chain = scene->GetAnimRoot()->AtEnd(FadeOf(overlay.Get(), 1.0f, kBlackInMs, "easeOut"));
+    std::shared_ptr<KX::Modifier> chain =
+        scene->GetAnimRoot()->AtEnd(FadeOf(overlay.Get(), 1.0f, kBlackInMs, "easeOut"));
     chain = chain->AtEnd(KX::CreateFunctionModifier([level]() {
         if (KX::SmartPtr<MazLevel> alive = level.Lock()) alive->SkipPreShiftChooser();
     }));
@@ -217,8 +218,7 @@ std::vector<Object*> ObjectsAtPlace(LevelLayer* game, const KX::utf8string& grou
     std::vector<Object*> found;
     for (KX::GameNode* child = game ? game->GetFirstChild() : nullptr; child; child = child->GetNextSibling()) {
         auto* object = dynamic_cast<Object*>(child);
-        if (object && !object->IsObsolete() && object->GetProductGroup() == group &&
-            object->GetProductPlace() == place)
+        if (object && !object->IsObsolete() && object->GetProductGroup() == group && object->GetProductPlace() == place)
             found.push_back(object);
     }
     return found;
@@ -241,9 +241,9 @@ void MazLevel::ApplyUnlockedChoices() {
         const int count = choices.GetLength();
         for (int n = 1; n <= count; ++n) {
             const int goal = GetStepGoal(index, group, n);
-            const int status = goal <= 0 ? kChoiceFree
-                                         : (GetGoalProgress(index, group, n) >= goal ? kChoiceUnlockedAtSetup
-                                                                                      : kChoiceLocked);
+            const int status =
+                goal <= 0 ? kChoiceFree
+                          : (GetGoalProgress(index, group, n) >= goal ? kChoiceUnlockedAtSetup : kChoiceLocked);
             player->SetShiftRecordIfHigher(index, group, n, status);
             if (status >= kChoiceUnlockedAtSetup) unlocked.push_back(n);
         }
@@ -263,8 +263,7 @@ void MazLevel::ApplyUnlockedChoices() {
 
         std::vector<int> spare;
         for (int choice : unlocked) {
-            if (std::find(usedChoices.begin(), usedChoices.end(), choice) == usedChoices.end())
-                spare.push_back(choice);
+            if (std::find(usedChoices.begin(), usedChoices.end(), choice) == usedChoices.end()) spare.push_back(choice);
         }
         for (size_t j = 0; j < openPlaces.size(); ++j) {
             const std::vector<Object*> objects = ObjectsAtPlace(game, group, openPlaces[j]);

@@ -6,8 +6,8 @@
 #include "source/cm/feedback/BonusFloater.h"
 #include "source/cm/feedback/FloaterLayer.h"
 #include "source/cm/feedback/FloaterSequence.h"
-#include "source/cm/level/LuaTruth.h"
 #include "source/cm/level/GameWindowSize.h"
+#include "source/cm/level/LuaTruth.h"
 #include "source/game/scoring/FloaterTexts.h"
 #include "source/game/shift/MazLevel.h"
 

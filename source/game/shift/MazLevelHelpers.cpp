@@ -3,8 +3,8 @@
 
 #include "engine/script/LuaState.h"
 #include "source/cm/level/LuaTruth.h"
-#include "source/game/staff/StationaryCharacter.h"
 #include "source/game/shift/MazLevel.h"
+#include "source/game/staff/StationaryCharacter.h"
 
 Character* MazLevel::GetCleaner() {
     const KX::SmartPtr<StationaryCharacter> cleaner = m_Cleaner.Lock();

@@ -45,16 +45,19 @@ void MazLevel::ShowTutorialHints() {
     Tray* tray = FindTrayOfCharacter(GetHero(), true);
     if (player->CanShowHint(kTrayHint)) {
         const HintRequest request(kTrayHint, tray);
-        Hints::TryShowHint(kTrayHint, [&request] { request.ShowTrayHint(); }, nullptr);
+        Hints::TryShowHint(
+            kTrayHint, [&request] { request.ShowTrayHint(); }, nullptr);
     }
     if (player->CanShowHint(kWrongItemHint) && !player->CanShowHint(kTrayHint)) {
         const HintRequest request(kWrongItemHint, tray);
-        Hints::TryShowHint(kWrongItemHint, [&request] { request.ShowTrayHint(); }, nullptr);
+        Hints::TryShowHint(
+            kWrongItemHint, [&request] { request.ShowTrayHint(); }, nullptr);
     }
     if (player->CanShowHint(kWaterDispenserHint) && !player->CanShowHint(kTrayHint) &&
         !player->CanShowHint(kWrongItemHint)) {
         auto* table = dynamic_cast<KX::Sprite*>(Level::FindNodeByName(this, WaitSpot::kTableName, true));
         const HintRequest request(kWaterDispenserHint, table);
-        Hints::TryShowHint(kWaterDispenserHint, [&request] { request.ShowTableHint(); }, nullptr);
+        Hints::TryShowHint(
+            kWaterDispenserHint, [&request] { request.ShowTableHint(); }, nullptr);
     }
 }

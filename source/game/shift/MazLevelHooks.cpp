@@ -6,9 +6,7 @@ namespace MazLevelHooks {
 
 namespace {
 
-bool HasFunction(const KX::LuaVar& table, const char* name) {
-    return table.IsTable() && table.Get(name).IsFunction();
-}
+bool HasFunction(const KX::LuaVar& table, const char* name) { return table.IsTable() && table.Get(name).IsFunction(); }
 
 }  // namespace
 
@@ -17,8 +15,7 @@ KX::LuaVar CallMethod(const KX::LuaVar& table, const char* name) {
     return table[name].CallMethod0();
 }
 
-KX::LuaVar CallFunction(const KX::LuaVar& table, const char* name, const KX::LuaVar& first,
-                        const KX::LuaVar& second) {
+KX::LuaVar CallFunction(const KX::LuaVar& table, const char* name, const KX::LuaVar& first, const KX::LuaVar& second) {
     if (!HasFunction(table, name)) return KX::LuaVar(table.GetState());
     return table.Get(name).Call(first, second);
 }

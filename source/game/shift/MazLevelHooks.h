@@ -11,7 +11,6 @@ namespace MazLevelHooks {
 // table:name(); nil when the table has no function of that name.
 KX::LuaVar CallMethod(const KX::LuaVar& table, const char* name);
 // table.name(arguments...), called as a plain function.
-KX::LuaVar CallFunction(const KX::LuaVar& table, const char* name, const KX::LuaVar& first,
-                        const KX::LuaVar& second);
+KX::LuaVar CallFunction(const KX::LuaVar& table, const char* name, const KX::LuaVar& first, const KX::LuaVar& second);
 
 }  // namespace MazLevelHooks

@@ -14,15 +14,15 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Layer.h"
 #include "source/cm/level/Area.h"
-#include "source/cm/paths/Grid.h"
 #include "source/cm/level/LevelLayer.h"
+#include "source/cm/objects/ThresholdSprite.h"
+#include "source/cm/paths/Grid.h"
+#include "source/game/app/MazApp.h"
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/profile/EpisodesConfig.h"
-#include "source/game/story/Focus9Slice.h"
-#include "source/game/app/MazApp.h"
 #include "source/game/profile/Player.h"
-#include "source/cm/objects/ThresholdSprite.h"
 #include "source/game/shift/MazLevel.h"
+#include "source/game/story/Focus9Slice.h"
 #include "source/scenes/GameScene.h"
 
 namespace {
@@ -70,8 +70,8 @@ ShiftTitle CurrentShiftTitle() {
     }
     title.text = Text(KX::utf8string("EPISODE"));
     title.number = KX::IntToString(episodes ? episodes->GetLevelNumber(episode, shift) : 0);
-    title.menuText = Text(KX::utf8string("TITLE_room") + KX::IntToString(episode)) + " - " + title.text + " " +
-                     title.number;
+    title.menuText =
+        Text(KX::utf8string("TITLE_room") + KX::IntToString(episode)) + " - " + title.text + " " + title.number;
     return title;
 }
 

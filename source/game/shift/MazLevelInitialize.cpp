@@ -21,11 +21,11 @@
 #include "source/cm/objects/ObjectController.h"
 #include "source/cm/objects/Queue.h"
 #include "source/cm/objects/QueueStation.h"
-#include "source/game/profile/EndLevelInfo.h"
 #include "source/game/app/MazApp.h"
+#include "source/game/products/Tray.h"
+#include "source/game/profile/EndLevelInfo.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/game/shift/MenuChooser.h"
-#include "source/game/products/Tray.h"
 
 namespace {
 

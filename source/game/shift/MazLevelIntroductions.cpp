@@ -13,14 +13,14 @@
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/script/LuaState.h"
 #include "source/cm/level/LevelLayer.h"
-#include "source/cm/objects/SpriteExt.h"
 #include "source/cm/level/View.h"
-#include "source/game/profile/EpisodesConfig.h"
+#include "source/cm/objects/SpriteExt.h"
 #include "source/game/app/MazApp.h"
-#include "source/game/profile/MazPlayer.h"
-#include "source/game/staff/StationaryCharacter.h"
 #include "source/game/products/Tray.h"
+#include "source/game/profile/EpisodesConfig.h"
+#include "source/game/profile/MazPlayer.h"
 #include "source/game/shift/MazLevel.h"
+#include "source/game/staff/StationaryCharacter.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ bool IsDailyShift(const Player& player) {
 // Reading order: rows from the top (a row takes every position within the
 // tolerance of its first one), each row from the left.
 void SortInReadingOrder(std::vector<std::pair<KX::Pointf, SpriteExt*>>& sprites) {
-    std::stable_sort(sprites.begin(), sprites.end(), [](const auto& a, const auto& b) { return a.first.y < b.first.y; });
+    std::stable_sort(sprites.begin(), sprites.end(),
+                     [](const auto& a, const auto& b) { return a.first.y < b.first.y; });
     for (auto row = sprites.begin(); row != sprites.end();) {
         auto end = std::find_if(row, sprites.end(),
                                 [top = row->first.y](const auto& s) { return s.first.y - top >= kRowTolerance; });
@@ -87,8 +88,7 @@ void MazLevel::OnShiftStartEnd() {
 ModifierPtr MazLevel::IntroduceEntertainer(MazPlayer& player, const KX::utf8string& room, ModifierPtr chain) {
     StationaryCharacter* entertainer = GetEntertainer();
     if (!entertainer) return chain;
-    const KX::utf8string key =
-        room + "_e" + std::to_string(player.GetEpisode()).c_str() + "-" + entertainer->GetName();
+    const KX::utf8string key = room + "_e" + std::to_string(player.GetEpisode()).c_str() + "-" + entertainer->GetName();
     if (player.HasSeenIntroduction(key)) return chain;
     player.AddSeenIntroduction(key);
     if (player.GetShift() <= 1) return chain;
@@ -117,7 +117,8 @@ ModifierPtr MazLevel::IntroduceFloorSprites(MazPlayer& player, const KX::utf8str
     std::vector<std::pair<KX::Pointf, SpriteExt*>> sprites;
     KX::GameNode::VisitTree(GetGameLayer(), [&](KX::GameNode* node) {
         if (node->IsObsolete()) return KX::eTraverseSkipChildren;
-        if (auto* sprite = dynamic_cast<SpriteExt*>(node)) sprites.emplace_back(IntroductionPosition(*sprite, GetView()), sprite);
+        if (auto* sprite = dynamic_cast<SpriteExt*>(node))
+            sprites.emplace_back(IntroductionPosition(*sprite, GetView()), sprite);
         return KX::eTraverseContinue;
     });
     SortInReadingOrder(sprites);
@@ -125,7 +126,8 @@ ModifierPtr MazLevel::IntroduceFloorSprites(MazPlayer& player, const KX::utf8str
         const KX::utf8string key = room + "_" + sprite->GetName();
         if (player.HasSeenIntroduction(key)) continue;
         player.AddSeenIntroduction(key);
-        if (player.GetShift() > 1 && IsShown(*sprite)) chain = PlayUnlockEffect(chain, position, IntroductionText(*sprite), 0);
+        if (player.GetShift() > 1 && IsShown(*sprite))
+            chain = PlayUnlockEffect(chain, position, IntroductionText(*sprite), 0);
     }
     return chain;
 }
@@ -147,9 +149,9 @@ void MazLevel::CelebrateBoughtStyles(Player& player) {
         status = std::max(status, 3);
         const KX::LuaVar text = table.Get("shopBoughtTextId");
         if (!text.IsString() || text.ToString() == "none" || !IsShown(*sprite)) continue;
-        const bool celebrated = std::any_of(m_CelebratedStyles.begin(), m_CelebratedStyles.end(), [&](const auto& seen) {
-            return seen.first.Lock().Get() == sprite && seen.second == name;
-        });
+        const bool celebrated =
+            std::any_of(m_CelebratedStyles.begin(), m_CelebratedStyles.end(),
+                        [&](const auto& seen) { return seen.first.Lock().Get() == sprite && seen.second == name; });
         if (celebrated) continue;
         m_CelebratedStyles.emplace_back(KX::WeakPtr<SpriteExt>(sprite), name);
         PlayUnlockEffect(nullptr, IntroductionPosition(*sprite, GetView()), text.ToString(), 0);

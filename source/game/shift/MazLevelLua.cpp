@@ -8,14 +8,14 @@
 
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/level/Area.h"
 #include "source/cm/feedback/FloaterSequence.h"
+#include "source/cm/level/Area.h"
 #include "source/cm/objects/Object.h"
-#include "source/game/story/Focus9Slice.h"
-#include "source/game/staff/StationaryCharacter.h"
 #include "source/game/products/Tray.h"
 #include "source/game/shift/MazLevel.h"
 #include "source/game/shift/MazLevelLuaMember.h"
+#include "source/game/staff/StationaryCharacter.h"
+#include "source/game/story/Focus9Slice.h"
 
 namespace {
 
@@ -29,15 +29,9 @@ using Binder = KX::LuaClassBinder<MazLevel>;
 template <auto F>
 void Op(Binder& binder, Member::Kind kind, const char* name) {
     switch (kind) {
-        case Member::Getter:
-            binder.Getter(name, F);
-            break;
-        case Member::Setter:
-            binder.Setter(name, F);
-            break;
-        case Member::Method:
-            binder.Method(name, F);
-            break;
+        case Member::Getter: binder.Getter(name, F); break;
+        case Member::Setter: binder.Setter(name, F); break;
+        case Member::Method: binder.Method(name, F); break;
     }
 }
 

@@ -10,9 +10,9 @@
 #include "engine/core/NumberFormat.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableRef.h"
+#include "source/game/difficulty/Metadifficulty.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/game/shift/MazLevel.h"
-#include "source/game/difficulty/Metadifficulty.h"
 
 namespace {
 
@@ -77,15 +77,15 @@ void MazLevel::UpdateMetadifficultyAfterShift() {
     MoveMetadifficultyAfterShift(*player, shift);
 }
 
-void ComputeStarMoneyReward(bool reached1, bool reached2, bool reached3, int& reward, bool firstTime1,
-                            bool firstTime2, bool firstTime3, int /*score*/, int /*previousBest*/,
-                            bool challengeShift) {
+void ComputeStarMoneyReward(bool reached1, bool reached2, bool reached3, int& reward, bool firstTime1, bool firstTime2,
+                            bool firstTime3, int /*score*/, int /*previousBest*/, bool challengeShift) {
     if (challengeShift || !reached1) {
         reward = 0;
         return;
     }
     const Player* player = GetCurrentGamePlayer();
-    const KX::LuaVar definitions = player ? Entry(Globals().Get("scoreDefinitions"), player->GetEpisode()) : KX::LuaVar();
+    const KX::LuaVar definitions =
+        player ? Entry(Globals().Get("scoreDefinitions"), player->GetEpisode()) : KX::LuaVar();
     const bool reached[] = {reached1, reached2, reached3};
     const bool firstTime[] = {firstTime1, firstTime2, firstTime3};
     long long sum = reward;

@@ -17,9 +17,9 @@
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/level/LuaTruth.h"
 #include "source/cm/objects/Object.h"
+#include "source/game/app/MazApp.h"
 #include "source/game/challenges/Challenge.h"
 #include "source/game/challenges/ChallengeManager.h"
-#include "source/game/app/MazApp.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/game/shift/MazLevel.h"
 

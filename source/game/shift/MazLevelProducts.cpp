@@ -33,9 +33,8 @@ bool MazLevel::IsValidProduct(const KX::utf8string& name, bool requireValidForTr
 bool MazLevel::IsValidProductStart(const KX::utf8string& name) {
     if (name.IsEmpty()) return false;
     const int length = name.Length();
-    if (AnyPossibleProduct([&](const KX::utf8string& product, bool) {
-            return product.Length() > length && product.StartsWith(name);
-        }))
+    if (AnyPossibleProduct(
+            [&](const KX::utf8string& product, bool) { return product.Length() > length && product.StartsWith(name); }))
         return true;
     return name.ContainsChar('[') && IsValidProductStart(StripBracketedParts(name));
 }
@@ -84,8 +83,7 @@ KX::LuaVar MazLevel::LuaPossibleProducts() {
 }
 
 KX::utf8string MazLevel::GetProductIconId(const KX::utf8string& name) {
-    const bool possible =
-        AnyPossibleProduct([&](const KX::utf8string& product, bool) { return product == name; });
+    const bool possible = AnyPossibleProduct([&](const KX::utf8string& product, bool) { return product == name; });
     return KX::utf8string(possible ? "product" : "icon") + name;
 }
 

@@ -4,8 +4,8 @@
 #include "source/cm/level/LevelLayer.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
-#include "source/game/scenery/MoodModifier.h"
 #include "source/game/products/Order.h"
+#include "source/game/scenery/MoodModifier.h"
 #include "source/game/shift/MazLevel.h"
 #include "source/game/shift/ShiftSearch.h"
 

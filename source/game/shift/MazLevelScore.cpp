@@ -22,8 +22,8 @@
 #include "source/cm/feedback/FloaterSequence.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/objects/SpriteExt.h"
-#include "source/game/challenges/ChallengeManager.h"
 #include "source/game/app/MazApp.h"
+#include "source/game/challenges/ChallengeManager.h"
 #include "source/game/shift/MazLevel.h"
 
 namespace {
@@ -69,9 +69,7 @@ std::shared_ptr<KX::ParticleLibrary> EffectsLibrary() {
 }
 
 // (v - a) / (b - a); 1 when the bounds are equal.
-float InverseLerp(int a, int b, int v) {
-    return a == b ? 1.0f : static_cast<float>(v - a) / static_cast<float>(b - a);
-}
+float InverseLerp(int a, int b, int v) { return a == b ? 1.0f : static_cast<float>(v - a) / static_cast<float>(b - a); }
 
 }  // namespace
 

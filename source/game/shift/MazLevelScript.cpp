@@ -6,11 +6,11 @@
 #include "engine/script/LuaState.h"
 #include "source/cm/level/Area.h"
 #include "source/cm/level/LevelLayer.h"
-#include "source/cm/objects/Object.h"
 #include "source/cm/level/View.h"
-#include "source/game/places/Counter.h"
+#include "source/cm/objects/Object.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
+#include "source/game/places/Counter.h"
 #include "source/game/places/Table.h"
 #include "source/game/shift/MazLevel.h"
 #include "source/game/shift/ShiftSearch.h"
@@ -76,9 +76,7 @@ Area* MazLevel::GetRoom(int index) const {
     return index >= 0 && index < m_Areas.Count() ? m_Areas[index].Get() : nullptr;
 }
 
-bool MazLevel::DefaultFinishShiftCheck() {
-    return !m_GameLayer || !FindCustomerWithGroup(m_GameLayer.Get(), true);
-}
+bool MazLevel::DefaultFinishShiftCheck() { return !m_GameLayer || !FindCustomerWithGroup(m_GameLayer.Get(), true); }
 
 void MazLevel::MouseTick(Object* object, int elapsedMs) {
     auto* level = MazLevel::GetCurrent();

@@ -12,21 +12,21 @@
 #include "engine/framework/Scene.h"
 #include "engine/io/DataManager.h"
 #include "engine/script/LuaState.h"
-#include "source/cm/level/Area.h"
 #include "source/cm/actors/Character.h"
-#include "source/cm/paths/Grid.h"
-#include "source/cm/level/LevelLayer.h"
-#include "source/cm/level/LuaTruth.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/TasksAnimation.h"
+#include "source/cm/level/Area.h"
+#include "source/cm/level/LevelLayer.h"
+#include "source/cm/level/LuaTruth.h"
 #include "source/cm/level/View.h"
+#include "source/cm/paths/Grid.h"
 #include "source/game/app/MazApp.h"
+#include "source/game/challenges/ChallengeBar.h"
+#include "source/game/products/Tray.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazDailyChallengesManager.h"
 #include "source/game/profile/MazPlayer.h"
-#include "source/game/challenges/ChallengeBar.h"
 #include "source/game/staff/StationaryCharacter.h"
-#include "source/game/products/Tray.h"
 
 namespace {
 
@@ -35,8 +35,7 @@ constexpr float kViewWidth = 2048.0f;
 constexpr float kViewHeight = 1536.0f;
 // The layers that scroll and zoom with the camera, in registration order.
 constexpr int kViewLayers[] = {0, 1, 7, 8, 9, 10, 4};
-constexpr const char* kStarFloaters[3] = {"star1_reached_floater", "star2_reached_floater",
-                                          "star3_reached_floater"};
+constexpr const char* kStarFloaters[3] = {"star1_reached_floater", "star2_reached_floater", "star3_reached_floater"};
 
 // A point given as {x = .., y = ..} or {x, y}; false for anything else.
 bool ReadPoint(const KX::LuaVar& value, KX::Pointf& point) {

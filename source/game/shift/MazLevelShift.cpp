@@ -11,17 +11,17 @@
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/script/LuaState.h"
 #include "engine/widgets/Button.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/actors/TasksAnimation.h"
 #include "source/cm/level/Event.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/objects/Object.h"
-#include "source/cm/actors/TaskSystem.h"
-#include "source/cm/actors/TasksAnimation.h"
+#include "source/game/app/MazApp.h"
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/challenges/ChallengeManager.h"
-#include "source/game/profile/EndLevelInfo.h"
-#include "source/game/app/MazApp.h"
-#include "source/game/profile/MazPlayer.h"
 #include "source/game/places/Table.h"
+#include "source/game/profile/EndLevelInfo.h"
+#include "source/game/profile/MazPlayer.h"
 #include "source/game/shift/MazLevel.h"
 #include "source/game/shift/MazLevelHooks.h"
 #include "source/game/shift/NodeModifiers.h"
@@ -65,8 +65,8 @@ void MazLevel::StartPreShift() {
     TaskSystem::AnimationPtr animation;
     for (const char* name : {"preShift", "preShiftTutorial"}) {
         m_PreShiftAnimationName = name;
-        animation = m_TaskSystem ? m_TaskSystem->CreateAnimation(m_PreShiftAnimationName, KX::LuaVar(), KX::LuaVar())
-                                 : nullptr;
+        animation =
+            m_TaskSystem ? m_TaskSystem->CreateAnimation(m_PreShiftAnimationName, KX::LuaVar(), KX::LuaVar()) : nullptr;
         if (animation) break;
     }
     if (animation) {
@@ -159,7 +159,8 @@ void MazLevel::OnShiftFinishEnd() {
     SetButtonEnabled(m_MenuButton.Get(), false);
     // Held: the scene may tear this level down while it handles the command.
     const KX::SmartPtr<MazLevel> self(this);
-    if (KX::Scene* scene = KX::Application::GetMainActiveScene()) scene->HandleCommand(KX::utf8string("nextLevel"), this);
+    if (KX::Scene* scene = KX::Application::GetMainActiveScene())
+        scene->HandleCommand(KX::utf8string("nextLevel"), this);
 }
 
 void MazLevel::DefaultFinishShift() {

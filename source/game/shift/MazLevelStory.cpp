@@ -8,7 +8,6 @@
 
 #include "engine/framework/AnimTree.h"
 #include "engine/framework/Application.h"
-#include "engine/widgets/Layer.h"
 #include "engine/framework/Scene.h"
 #include "engine/modifiers/ModifierAlpha.h"
 #include "engine/modifiers/ModifierBlink.h"
@@ -20,10 +19,11 @@
 #include "engine/sound/SoundServices.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/Layer.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/feedback/Effects.h"
-#include "source/game/profile/EpisodesConfig.h"
 #include "source/game/app/MazApp.h"
+#include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/game/shift/MazLevel.h"
 #include "source/game/shift/NodeModifiers.h"
@@ -184,7 +184,8 @@ void MazLevel::StartStoryTaskStart(const KX::utf8string& storyName) {
     TaskSystem* tasks = GetTaskSystem();
     bool canSkip = true;
     if (tasks && tasks->HasNonSkippableOnFirstTimeAnimation()) canSkip = HasSeenCurrentStory();
-    const bool skippable = m_StoryCounter > 0 && m_AllowSkipButton && tasks && tasks->HasSkippableAnimation() && canSkip;
+    const bool skippable =
+        m_StoryCounter > 0 && m_AllowSkipButton && tasks && tasks->HasSkippableAnimation() && canSkip;
     const bool enabled = IsButtonEnabled(m_SkipStoryButton.Get());
     if (skippable) {
         if (!enabled && !m_SkipHiddenByTask) ShowSkip();
@@ -195,7 +196,8 @@ void MazLevel::StartStoryTaskStart(const KX::utf8string& storyName) {
 
 void MazLevel::EndStoryTaskStart(const KX::utf8string& storyName, bool flag) {
     Level::EndStoryTaskStart(storyName, flag);
-    if (auto* scene = dynamic_cast<MazScene*>(KX::Application::GetMainActiveScene())) scene->OnEndStoryTaskStart(storyName);
+    if (auto* scene = dynamic_cast<MazScene*>(KX::Application::GetMainActiveScene()))
+        scene->OnEndStoryTaskStart(storyName);
     hasSkipStory = false;
 }
 
@@ -215,7 +217,9 @@ int MazLevel::GetCurrentShiftSlot() {
 
 // --- the widgets ---
 
-void MazLevel::ShowClickToContinue(int delayMs) { ShowLabel(m_ClickToContinue.Get(), kClickLabelGroup, delayMs, m_AnimationRoot); }
+void MazLevel::ShowClickToContinue(int delayMs) {
+    ShowLabel(m_ClickToContinue.Get(), kClickLabelGroup, delayMs, m_AnimationRoot);
+}
 
 void MazLevel::HideClickToContinue() { HideLabel(m_ClickToContinue.Get(), kClickLabelGroup, m_AnimationRoot); }
 

@@ -11,16 +11,16 @@
 #include "engine/framework/Scene.h"
 #include "engine/script/LuaTableRef.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/level/CinematicManager.h"
 #include "source/cm/actors/TaskSystem.h"
+#include "source/cm/level/CinematicManager.h"
 #include "source/dialogs/CreditsDialog.h"
 #include "source/dialogs/EndGameDialog.h"
+#include "source/game/app/MazApp.h"
 #include "source/game/challenges/Challenge.h"
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/challenges/ChallengeManager.h"
-#include "source/game/app/MazApp.h"
-#include "source/game/profile/Player.h"
 #include "source/game/products/Tray.h"
+#include "source/game/profile/Player.h"
 #include "source/game/shift/MazLevel.h"
 #include "source/scenes/GameScene.h"
 
@@ -148,8 +148,7 @@ void MazLevel::CreditsTrigger(const KX::LuaVar&) {
     if (!dialog) return;
     dialog->SetInLevelMode(true);
     RaiseOnClose(*dialog, this, "credits_end");
-    if (KX::GameNode* background = dialog->FindChild(KX::utf8string("background"), true))
-        background->SetVisible(true);
+    if (KX::GameNode* background = dialog->FindChild(KX::utf8string("background"), true)) background->SetVisible(true);
     KX::Application* app = GetApp();
     if (const auto& window = app ? app->GetGameWindow() : nullptr)
         dialog->SetX(window->GetUnitWidth() - dialog->GetWidth() / 2.0f - kCreditsRightMargin);

@@ -6,9 +6,9 @@
 #include "engine/modifiers/ModifierDelay.h"
 #include "engine/modifiers/ModifierFunction.h"
 #include "engine/modifiers/ModifierGroup.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/objects/Object.h"
-#include "source/cm/actors/TaskSystem.h"
 #include "source/game/shift/MazLevel.h"
 
 namespace {
@@ -51,8 +51,7 @@ void MenuChooser::CloseChooser() {
     }
     // The level (and with it the chooser) may be gone before the step runs.
     std::weak_ptr<MenuChooser*> self = m_Self;
-    group->AtEnd(std::make_shared<KX::ModifierDelay>(kWasOpenResetMs))
-        ->AtEnd(KX::CreateFunctionModifier([self]() {
-            if (std::shared_ptr<MenuChooser*> chooser = self.lock()) (*chooser)->SetWasOpen(false);
-        }));
+    group->AtEnd(std::make_shared<KX::ModifierDelay>(kWasOpenResetMs))->AtEnd(KX::CreateFunctionModifier([self]() {
+        if (std::shared_ptr<MenuChooser*> chooser = self.lock()) (*chooser)->SetWasOpen(false);
+    }));
 }

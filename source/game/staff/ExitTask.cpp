@@ -27,9 +27,7 @@ ExitTask::ExitTask() { BindLuaClass("ExitTask"); }
 
 ExitTask::~ExitTask() = default;
 
-bool ExitTask::HasExitPoint() const {
-    return m_ExitPoint.x != NoExitCoordinate || m_ExitPoint.y != NoExitCoordinate;
-}
+bool ExitTask::HasExitPoint() const { return m_ExitPoint.x != NoExitCoordinate || m_ExitPoint.y != NoExitCoordinate; }
 
 Target ExitTask::GetWorkTarget() {
     if (HasExitPoint()) return Target(m_ExitPoint);

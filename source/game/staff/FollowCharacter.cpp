@@ -5,10 +5,10 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/cm/level/Level.h"
-#include "source/cm/objects/Object.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WalkToTask.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/objects/Object.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ bool FollowCharacter::AcceptTask(Task* task) {
 void FollowCharacter::RegisterLuaClass(KX::LuaState* state) {
     if (!state) return;
     using F = FollowCharacter;
-    KX::LuaClassBinder<F> binder(state,
-                                 KX::DefineLuaClass<StationaryCharacter>(state, "FollowCharacter", "StationaryCharacter"));
+    KX::LuaClassBinder<F> binder(
+        state, KX::DefineLuaClass<StationaryCharacter>(state, "FollowCharacter", "StationaryCharacter"));
     binder.Property("followObject", &F::GetFollowObject, &F::SetFollowObject);
 }

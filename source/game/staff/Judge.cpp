@@ -2,10 +2,10 @@
 
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaState.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/level/NodeCollect.h"
-#include "source/cm/actors/TaskSystem.h"
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/staff/ZQ.h"
 

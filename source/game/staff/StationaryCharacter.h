@@ -13,8 +13,8 @@
 #include "engine/core/RefCount.h"
 #include "engine/core/utf8string.h"
 #include "engine/math/Point_t.h"
-#include "source/game/characters/MazCharacter.h"
 #include "source/cm/level/Timer.h"
+#include "source/game/characters/MazCharacter.h"
 #include "source/game/products/CarriedTray.h"
 
 class StationaryCharacter : public MazCharacter {

@@ -11,11 +11,11 @@
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/level/Level.h"
 #include "source/game/patients/CustomerGroup.h"
-#include "source/game/staff/Judge.h"
 #include "source/game/products/Order.h"
 #include "source/game/products/OrderBalloon.h"
 #include "source/game/products/Tray.h"
 #include "source/game/shift/MazLevel.h"
+#include "source/game/staff/Judge.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "engine/widgets/BorderSprite.h"
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/actors/Character.h"
-#include "source/cm/level/Level.h"
 #include "source/cm/level/GameWindowSize.h"
+#include "source/cm/level/Level.h"
 #include "source/game/app/MazApp.h"
 #include "source/game/places/SeatingConstants.h"
 
@@ -165,9 +165,7 @@ void Focus9Slice::Hide() {
             close = KX::CreateScaleModifier(window, 5.0f, 1000, false, EaseOut());
             break;
         case kAngel:
-        case kDevil:
-            close = KX::CreateScaleModifierFrom(window, s, 0.0f, 250, EaseOut());
-            break;
+        case kDevil: close = KX::CreateScaleModifierFrom(window, s, 0.0f, 250, EaseOut()); break;
         default:
             window->SetUniformScale(s);
             close = KX::CreateScaleModifier(window, 0.0f, 500, false, EaseOut());
@@ -243,8 +241,7 @@ void Focus9Slice::Tick(int elapsedMs) {
     const KX::Pointf size = m_Window->GetScaledSize();
     const KX::Pointf centre = m_Window->GetScaledCenter();
     m_Frame->SetNaturalSize(size.x + 2.0f * kBorder, size.y + 2.0f * kBorder);
-    m_Frame->SetCenterOffset(
-        KX::Pointf(centre.x - m_Frame->GetWidth() * 0.5f, centre.y - m_Frame->GetHeight() * 0.5f));
+    m_Frame->SetCenterOffset(KX::Pointf(centre.x - m_Frame->GetWidth() * 0.5f, centre.y - m_Frame->GetHeight() * 0.5f));
 }
 
 void Focus9Slice::RegisterLuaClass(KX::LuaState* state) {

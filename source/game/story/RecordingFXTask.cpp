@@ -10,12 +10,12 @@
 #include "engine/script/LuaWrapper.h"
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/WidgetServices.h"
-#include "source/cm/objects/Animation.h"
+#include "source/cm/level/GameWindowSize.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/level/LuaFields.h"
+#include "source/cm/objects/Animation.h"
 #include "source/cm/objects/SpriteExt.h"
-#include "source/cm/level/GameWindowSize.h"
 #include "source/game/app/MazApp.h"
 
 namespace {
@@ -86,7 +86,8 @@ void RecordingFXTask::Show() {
     KX::GameNode* layer = Layer9();
     KX::GameNode* parent = OverlayParent();
     if (!layer || !parent) {
-        KX_LOG_WARNING("The recording overlay needs the level's layer 9 and a game tree two levels deep; nothing is shown");
+        KX_LOG_WARNING(
+            "The recording overlay needs the level's layer 9 and a game tree two levels deep; nothing is shown");
         return;
     }
     KX::GameNode::MoveToParentAtScreenPosition(parent, layer, false);

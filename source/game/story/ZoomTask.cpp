@@ -7,10 +7,10 @@
 #include "engine/modifiers/ModifierLocationLine.h"
 #include "engine/modifiers/ModifierScale.h"
 #include "engine/script/LuaWrapper.h"
+#include "source/cm/level/GameWindowSize.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/level/LuaFields.h"
-#include "source/cm/level/GameWindowSize.h"
 #include "source/game/app/MazApp.h"
 #include "source/game/shift/MazLevel.h"
 

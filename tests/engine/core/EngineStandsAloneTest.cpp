@@ -51,8 +51,7 @@ std::filesystem::path Checkout() {
 // The engine is built and tested without the game: no file under engine/
 // may include a header of source/, by its path from the checkout or by a
 // relative climb out of engine/.
-TEST(EngineStandsAlone, NoEngineFileIncludesTheGame)
-{
+TEST(EngineStandsAlone, NoEngineFileIncludesTheGame) {
     const std::vector<SourceLine> lines = EngineLines(Checkout());
     ASSERT_FALSE(lines.empty());
     std::string offenders;
@@ -63,8 +62,7 @@ TEST(EngineStandsAlone, NoEngineFileIncludesTheGame)
 
 // A build whose meaning depends on which files exist is kept only while a
 // class is not built yet: once its file is there, it is included plainly.
-TEST(EngineStandsAlone, NoIncludeTestWaitsForAFileThatExists)
-{
+TEST(EngineStandsAlone, NoIncludeTestWaitsForAFileThatExists) {
     const std::filesystem::path root = Checkout();
     std::string stale;
     for (const SourceLine& line : EngineLines(root)) {

@@ -23,8 +23,9 @@ TEST(Language, NamesComeFromTheScriptsTable) {
     KX::SetLanguageSettingSource(nullptr);
     EXPECT_EQ(KX::GetLanguage(), "en.lproj");
     ScriptTestState lua(false);
-    lua.Run("languageNameFromLCID = { de = 'de.lproj', fr = 'fr.lproj', zh_hans = 'zh-Hans.lproj' }\n"
-            "language = 'fr-FR'");
+    lua.Run(
+        "languageNameFromLCID = { de = 'de.lproj', fr = 'fr.lproj', zh_hans = 'zh-Hans.lproj' }\n"
+        "language = 'fr-FR'");
     EXPECT_EQ(KX::LanguageNameFor("de-AT"), "de.lproj");
     EXPECT_EQ(KX::LanguageNameFor("zh_CN"), "zh-Hans.lproj");
     EXPECT_EQ(KX::LanguageNameFor(""), "en.lproj");

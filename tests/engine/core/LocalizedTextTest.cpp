@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "engine/core/LocalizedText.h"
+#include "engine/core/Log.h"
 #include "engine/script/Lua.h"
 #include "tests/support/ScriptTestState.h"
 
@@ -20,10 +20,11 @@ TEST(LocalizedText, DefaultsWithoutAnApplication) {
 
 TEST(LocalizedText, LookupRules) {
     ScriptTestState lua(false);
-    lua.Run("texts = { SPACE = '_', B = 'bee', NUMBER = 5, FRACTION_SYMBOL = ',', ['A|B'] = nil,\n"
-            "          GREETING = 'Hello %s, you have %d coins', GREETING_WIN = 'unused', ONLY_WIN = 'win %d',\n"
-            "          BAD = 'Hello %s %s' }\n"
-            "BUILD_IDENTIFIER = 'build-7'");
+    lua.Run(
+        "texts = { SPACE = '_', B = 'bee', NUMBER = 5, FRACTION_SYMBOL = ',', ['A|B'] = nil,\n"
+        "          GREETING = 'Hello %s, you have %d coins', GREETING_WIN = 'unused', ONLY_WIN = 'win %d',\n"
+        "          BAD = 'Hello %s %s' }\n"
+        "BUILD_IDENTIFIER = 'build-7'");
     EXPECT_EQ(KX::GetText("SPACE"), "\xE2\x80\x82");
     EXPECT_EQ(KX::GetText("MISSING"), ",");
     EXPECT_EQ(KX::GetText("NUMBER"), ",");

@@ -6,8 +6,7 @@
 
 using namespace KX;
 
-TEST(LockableTest, CountedModes)
-{
+TEST(LockableTest, CountedModes) {
     Lockable lock;
     EXPECT_FALSE(lock.Lock(0));
     EXPECT_TRUE(lock.Unlock());  // nothing held: true, nothing changes

@@ -5,63 +5,53 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <dirent.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
+std::string ReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
 }
 
-std::vector<std::string> ListFolder(const std::string& folder)
-{
+std::vector<std::string> ListFolder(const std::string& folder) {
     std::vector<std::string> names;
     if (DIR* dir = opendir(folder.c_str())) {
         while (dirent* entry = readdir(dir))
-            if (entry->d_name[0] != '.')
-                names.push_back(entry->d_name);
+            if (entry->d_name[0] != '.') names.push_back(entry->d_name);
         closedir(dir);
     }
     std::sort(names.begin(), names.end());
     return names;
 }
 
-void RemoveTree(const std::string& path)
-{
-    struct stat info{};
-    if (lstat(path.c_str(), &info) != 0)
-        return;
+void RemoveTree(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) return;
     if (S_ISDIR(info.st_mode)) {
-        for (const std::string& name : ListFolder(path))
-            RemoveTree(path + "/" + name);
+        for (const std::string& name : ListFolder(path)) RemoveTree(path + "/" + name);
         rmdir(path.c_str());
     } else {
         unlink(path.c_str());
     }
 }
 
-bool IsDigits(const std::string& text, size_t from, size_t to)
-{
-    if (from >= to || to > text.size())
-        return false;
+bool IsDigits(const std::string& text, size_t from, size_t to) {
+    if (from >= to || to > text.size()) return false;
     for (size_t i = from; i < to; ++i)
-        if (text[i] < '0' || text[i] > '9')
-            return false;
+        if (text[i] < '0' || text[i] > '9') return false;
     return true;
 }
 
 // "<file>(<line>) : [<function>] @<ms>~<ms>"
-bool IsHeader(const std::string& line)
-{
+bool IsHeader(const std::string& line) {
     const size_t open = line.find('(');
     const size_t close = line.find(") : [");
     const size_t at = line.rfind("] @");
@@ -72,23 +62,20 @@ bool IsHeader(const std::string& line)
 }
 
 // Every field of the first line in order, each value of the expected kind.
-bool IsMachineLine(const std::string& line)
-{
+bool IsMachineLine(const std::string& line) {
     const struct {
         const char* key;
         char kind;  // t text, d digits, x "#" and hex digits, s WxHxD
-    } fields[] = {{"GameName", 't'}, {"CompName", 't'},   {"CPUSpeed", 'd'}, {"CPUType", 'd'},
-                  {"NumberOfCPUs", 'd'}, {"CPUCaps", 'x'}, {"OSName", 't'},  {"WinBuild", 'd'},
-                  {"PhysMem", 'd'},  {"AvailMem", 'd'},   {"GraphicsAPI", 'x'}, {"Screen", 's'}};
+    } fields[] = {{"GameName", 't'},     {"CompName", 't'}, {"CPUSpeed", 'd'},    {"CPUType", 'd'},
+                  {"NumberOfCPUs", 'd'}, {"CPUCaps", 'x'},  {"OSName", 't'},      {"WinBuild", 'd'},
+                  {"PhysMem", 'd'},      {"AvailMem", 'd'}, {"GraphicsAPI", 'x'}, {"Screen", 's'}};
     size_t at = 0;
     for (const auto& field : fields) {
         const std::string key = std::string(field.key) + "[";
-        if (line.compare(at, key.size(), key) != 0)
-            return false;
+        if (line.compare(at, key.size(), key) != 0) return false;
         const size_t from = at + key.size();
         const size_t to = line.find(']', from);
-        if (to == std::string::npos)
-            return false;
+        if (to == std::string::npos) return false;
         const std::string value = line.substr(from, to - from);
         bool ok = true;
         if (field.kind == 'd')
@@ -99,8 +86,7 @@ bool IsMachineLine(const std::string& line)
         else if (field.kind == 's')
             ok = value.find_first_not_of("0123456789x") == std::string::npos &&
                  std::count(value.begin(), value.end(), 'x') == 2;
-        if (!ok)
-            return false;
+        if (!ok) return false;
         at = to + 1;
     }
     return at == line.size();
@@ -108,8 +94,7 @@ bool IsMachineLine(const std::string& line)
 
 class LogTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char pattern[] = "/tmp/kx_log_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_SaveFolder = pattern;
@@ -118,16 +103,14 @@ protected:
         KX::SetWallClockSource([this] { return m_WallClock++; });
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         KX::SetLog(nullptr);
         KX::SetTimeSource(nullptr);
         KX::SetWallClockSource(nullptr);
         RemoveTree(m_SaveFolder);
     }
 
-    std::unique_ptr<KX::Log> MakeLog(KX::LogFlags flags)
-    {
+    std::unique_ptr<KX::Log> MakeLog(KX::LogFlags flags) {
         auto log = std::make_unique<KX::Log>(flags, "test", "Maz Test");
         log->SetSavedDataDirectorySource([this] { return m_SaveFolder; });
         return log;
@@ -141,15 +124,13 @@ protected:
     std::time_t m_WallClock = 1585490709;  // 2020-03-29 14:05:09 UTC
 };
 
-TEST_F(LogTest, LevelFilterAndRolloverMakeFilesOfTheEntryCountEachStartingWithTheMachineLine)
-{
+TEST_F(LogTest, LevelFilterAndRolloverMakeFilesOfTheEntryCountEachStartingWithTheMachineLine) {
     auto log = MakeLog(KX::LogFlag::Warning | KX::LogFlag::ToFile);
     log->SetLocation("engine/core/Thing.cpp", "KX::Thing::Do", 12);
     log->Write(KX::LogFlag::Info, "dropped %d", 1);
     EXPECT_TRUE(LogFiles().empty()) << "an info entry under level warning must not start a file";
 
-    for (int i = 0; i < KX::Log::kEntriesPerFile + 2; ++i)
-        log->Write(KX::LogFlag::Error, "entry %d", i);
+    for (int i = 0; i < KX::Log::kEntriesPerFile + 2; ++i) log->Write(KX::LogFlag::Error, "entry %d", i);
 
     const std::vector<std::string> files = LogFiles();
     ASSERT_EQ(files.size(), 2u);
@@ -170,8 +151,7 @@ TEST_F(LogTest, LevelFilterAndRolloverMakeFilesOfTheEntryCountEachStartingWithTh
         EXPECT_NE(line.find("GameName[Maz Test]"), std::string::npos);
         size_t entries = 0;
         while (std::getline(lines, line)) {
-            if (line.empty() || line[0] == '\t')
-                continue;
+            if (line.empty() || line[0] == '\t') continue;
             EXPECT_TRUE(IsHeader(line)) << line;
             EXPECT_EQ(line.rfind("engine/core/Thing.cpp(12) : [KX::Thing::Do] @", 0), 0u) << line;
             ++entries;
@@ -184,8 +164,7 @@ TEST_F(LogTest, LevelFilterAndRolloverMakeFilesOfTheEntryCountEachStartingWithTh
     EXPECT_NE(LogFile(1).find("\tentry 10001\n"), std::string::npos);
 }
 
-TEST_F(LogTest, AnEntryAtTheConfiguredLevelIsWrittenAndOneBelowDropped)
-{
+TEST_F(LogTest, AnEntryAtTheConfiguredLevelIsWrittenAndOneBelowDropped) {
     const struct {
         KX::LogFlags level, below;
     } cases[] = {{KX::LogFlag::Warning, KX::LogFlag::Info},
@@ -202,8 +181,7 @@ TEST_F(LogTest, AnEntryAtTheConfiguredLevelIsWrittenAndOneBelowDropped)
     }
 }
 
-TEST_F(LogTest, EntryLayoutClocksAndFlags)
-{
+TEST_F(LogTest, EntryLayoutClocksAndFlags) {
     auto log = MakeLog(KX::LogFlag::Warning | KX::LogFlag::ToFile);
     log->SetLocation("a.cpp", "KX::A::B", 7);
     m_Now += 15;
@@ -228,8 +206,7 @@ TEST_F(LogTest, EntryLayoutClocksAndFlags)
               "a.cpp(7) : [KX::A::B] @65~2\n\tlast\n\n");
 }
 
-TEST_F(LogTest, ScreenOutputGoesToTheDebugOutputOnly)
-{
+TEST_F(LogTest, ScreenOutputGoesToTheDebugOutputOnly) {
     std::vector<std::string> captured;
     KX::DebugSink previous = KX::SetDebugSink([&](const std::string& text) { captured.push_back(text); });
     auto log = MakeLog(KX::LogFlag::Info | KX::LogFlag::ToScreen);
@@ -245,13 +222,11 @@ TEST_F(LogTest, ScreenOutputGoesToTheDebugOutputOnly)
     EXPECT_TRUE(LogFiles().empty());
 }
 
-TEST_F(LogTest, AnEntryLongerThanTheBufferIsCutAndSaysSo)
-{
+TEST_F(LogTest, AnEntryLongerThanTheBufferIsCutAndSaysSo) {
     auto log = MakeLog(KX::LogFlag::Info | KX::LogFlag::ToFile);
     // Multi-byte characters so that a cut in the middle of one would show.
     std::string huge;
-    while (huge.size() < KX::Log::kMessageBufferSize + 100)
-        huge += "\xC3\xA9";
+    while (huge.size() < KX::Log::kMessageBufferSize + 100) huge += "\xC3\xA9";
     log->Write(KX::LogFlag::Error, "%s", huge.c_str());
     std::string longName(3000, 'f');
     log->SetLocation("c.cpp", longName.c_str(), 9);
@@ -268,8 +243,7 @@ TEST_F(LogTest, AnEntryLongerThanTheBufferIsCutAndSaysSo)
     EXPECT_NE(text.find("\n\tafter\n"), std::string::npos);
 }
 
-TEST_F(LogTest, WithoutASaveFolderNoFileIsWrittenAnywhere)
-{
+TEST_F(LogTest, WithoutASaveFolderNoFileIsWrittenAnywhere) {
     const bool rootLogExisted = access("/log", F_OK) == 0;
     auto log = std::make_unique<KX::Log>(KX::LogFlag::Info | KX::LogFlag::ToFile, "test", "Maz Test");
     log->SetSavedDataDirectorySource([] { return KX::utf8string(); });
@@ -279,8 +253,7 @@ TEST_F(LogTest, WithoutASaveFolderNoFileIsWrittenAnywhere)
     EXPECT_TRUE(LogFiles().empty());
 }
 
-TEST_F(LogTest, MacrosTestTheGlobalLogAndNameTheCallingFunction)
-{
+TEST_F(LogTest, MacrosTestTheGlobalLogAndNameTheCallingFunction) {
     KX_LOG_ERROR("nothing happens without a log");
 
     auto log = MakeLog(KX::LogFlag::Info | KX::LogFlag::ToFile);
@@ -300,8 +273,7 @@ TEST_F(LogTest, MacrosTestTheGlobalLogAndNameTheCallingFunction)
     EXPECT_NE(text.find("\tvalue 5\n"), std::string::npos);
 }
 
-TEST(LogFunctionName, ReducesSignaturesToTheQualifiedName)
-{
+TEST(LogFunctionName, ReducesSignaturesToTheQualifiedName) {
     const struct {
         const char* pretty;
         const char* name;
@@ -318,12 +290,10 @@ TEST(LogFunctionName, ReducesSignaturesToTheQualifiedName)
         {"void (anonymous namespace)::F::Run()", "{anonymous}::F::Run"},
         {"int (anonymous namespace)::G<(anonymous namespace)::H>::Get() const", "{anonymous}::G<{anonymous}::H>::Get"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(KX::LogFunctionName(c.pretty), c.name) << c.pretty;
+    for (const auto& c : cases) EXPECT_EQ(KX::LogFunctionName(c.pretty), c.name) << c.pretty;
 }
 
-TEST_F(LogTest, MachineLineHasThisMachinesValues)
-{
+TEST_F(LogTest, MachineLineHasThisMachinesValues) {
     auto log = MakeLog(KX::LogFlag::Info | KX::LogFlag::ToFile);
     const std::string line = log->MachineLine().Bytes();
     ASSERT_EQ(line.back(), '\n');

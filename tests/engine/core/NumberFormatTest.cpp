@@ -41,7 +41,10 @@ TEST(NumberFormat, GroupedIntegers) {
     EXPECT_EQ(KX::FormatGroupedInteger(123, comma), "123");
     EXPECT_EQ(KX::FormatGroupedInteger(-123, comma), "-123");
     EXPECT_EQ(KX::FormatGroupedInteger(1234567, utf8string()), "1234567");
-    EXPECT_EQ(KX::FormatGroupedInteger(1234567, utf8string("\xE2\x80\x82")), "1\xE2\x80\x82" "234\xE2\x80\x82" "567");
+    EXPECT_EQ(KX::FormatGroupedInteger(1234567, utf8string("\xE2\x80\x82")),
+              "1\xE2\x80\x82"
+              "234\xE2\x80\x82"
+              "567");
 }
 
 TEST(NumberFormat, GroupedDecimalsKeepTheirSignAndCarryRoundUps) {
@@ -78,9 +81,9 @@ TEST(NumberFormat, TextToNumbers) {
         const char* text;
         int expected;
     };
-    for (const Case& c : {Case{"#ff", 255}, Case{"0x1F", 31}, Case{"0X1f", 31}, Case{"05", 5}, Case{"012", 0},
-                          Case{"1,234", 1234}, Case{"-7", -7}, Case{"", 0}, Case{"abc", 0}, Case{"12abc", 12},
-                          Case{"99999999999", 2147483647}})
+    for (const Case& c :
+         {Case{"#ff", 255}, Case{"0x1F", 31}, Case{"0X1f", 31}, Case{"05", 5}, Case{"012", 0}, Case{"1,234", 1234},
+          Case{"-7", -7}, Case{"", 0}, Case{"abc", 0}, Case{"12abc", 12}, Case{"99999999999", 2147483647}})
         EXPECT_EQ(KX::StringToInt(c.text), c.expected) << c.text;
     EXPECT_EQ(KX::StringToUInt("-1"), 4294967295u);
     EXPECT_EQ(KX::StringToUInt("#FFFFFFFF"), 4294967295u);

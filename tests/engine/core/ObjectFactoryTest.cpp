@@ -23,14 +23,18 @@ public:
         ++setups;
         LuaObject::Setup(description);
     }
-    static void RegisterLuaClass(KX::LuaState* state) { KX::DefineLuaClass<KX::LuaObject>(state, "Button", "LuaObject"); }
+    static void RegisterLuaClass(KX::LuaState* state) {
+        KX::DefineLuaClass<KX::LuaObject>(state, "Button", "LuaObject");
+    }
     int setups = 0;
 };
 
 class Timer : public KX::BaseObject, public KX::LuaObject {
 public:
     Timer() { BindLuaClass("Timer"); }
-    static void RegisterLuaClass(KX::LuaState* state) { KX::DefineLuaClass<KX::LuaObject>(state, "Timer", "LuaObject"); }
+    static void RegisterLuaClass(KX::LuaState* state) {
+        KX::DefineLuaClass<KX::LuaObject>(state, "Timer", "LuaObject");
+    }
 };
 
 // A factory that makes nothing.

@@ -26,7 +26,9 @@ std::vector<uint32_t> CodePointsOf(const utf8string& s) {
 }
 
 // a, e-acute (2 bytes), euro sign (3 bytes), G clef (4 bytes), b
-const utf8string kMixed("a\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E" "b");
+const utf8string kMixed(
+    "a\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E"
+    "b");
 
 }  // namespace
 
@@ -39,7 +41,9 @@ TEST(utf8string, CountsCharactersNotBytes) {
     EXPECT_EQ(kMixed.ByteOffsetOfChar(5, true), 11);
     EXPECT_EQ(kMixed.ByteOffsetOfChar(-1), -1);
 
-    const utf8string aeb("a\xC3\xA9" "b");
+    const utf8string aeb(
+        "a\xC3\xA9"
+        "b");
     EXPECT_EQ(aeb.Length(), 3);
     EXPECT_EQ(aeb.Find("b", 0), 2);
     EXPECT_EQ(aeb.ByteOffsetOfChar(2), 3);
@@ -155,7 +159,9 @@ TEST(utf8string, HashIsFnv1a) {
 
 TEST(utf8string, ComparesBytes) {
     EXPECT_TRUE(kMixed.StartsWith("a\xC3\xA9"));
-    EXPECT_TRUE(kMixed.EndsWith("\x9E" "b"));
+    EXPECT_TRUE(
+        kMixed.EndsWith("\x9E"
+                        "b"));
     EXPECT_FALSE(utf8string("ab").StartsWith("abc"));
     EXPECT_FALSE(utf8string("ab").EndsWith("xab"));
     EXPECT_TRUE(kMixed.ContainsChar(0x20AC));
@@ -187,7 +193,10 @@ TEST(utf8string, SearchesByCharacterIndex) {
 
     EXPECT_EQ(kMixed.ReverseFindChar(0xE9), 1);
     EXPECT_EQ(kMixed.ReverseFindChar('b', 3), -1);
-    EXPECT_EQ(utf8string("a\xC3\xA9" "a").ReverseFindChar('a'), 2);
+    EXPECT_EQ(utf8string("a\xC3\xA9"
+                         "a")
+                  .ReverseFindChar('a'),
+              2);
     EXPECT_EQ(utf8string().ReverseFindChar('a'), -1);
     EXPECT_EQ(kMixed.FindLastOf("a\xE2\x82\xAC"), 2);
     EXPECT_EQ(kMixed.FindLastOf("a\xE2\x82\xAC", 1), 0);
@@ -199,7 +208,11 @@ TEST(utf8string, SearchesByCharacterIndex) {
     EXPECT_EQ(utf8string("\xC3\xA9\xC3\xA9").FindNth("\xC3\xA9", 2, 0), 1);
 
     // Byte-indexed.
-    const utf8string r("\xC3\xA9" "ab" "\xC3\xA9" "ab");
+    const utf8string r(
+        "\xC3\xA9"
+        "ab"
+        "\xC3\xA9"
+        "ab");
     EXPECT_EQ(r.ReverseFind("ab"), 6);
     EXPECT_EQ(r.ReverseFind("ab", 5), 2);
     EXPECT_EQ(r.ReverseFind("ab", 100), 6);
@@ -215,18 +228,22 @@ TEST(utf8string, SubstringAndEraseClipTheirWindow) {
         const char* expected;
     };
     const Case cases[] = {
-        {-2, 3, "a"}, {2, -1, "cdef"}, {4, 10, "ef"}, {0, 0, ""},
-        {-2, -1, "abcd"}, {0, -1, "abcdef"}, {5, 1, "f"}, {6, 1, ""},
+        {-2, 3, "a"},     {2, -1, "cdef"},   {4, 10, "ef"}, {0, 0, ""},
+        {-2, -1, "abcd"}, {0, -1, "abcdef"}, {5, 1, "f"},   {6, 1, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(utf8string("abcdef").Substring(c.start, c.count), c.expected) << c.start << "," << c.count;
     }
     EXPECT_EQ(kMixed.Substring(1, 3), "\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E");
-    EXPECT_EQ(kMixed.Substring(3), "\xF0\x9D\x84\x9E" "b");
+    EXPECT_EQ(kMixed.Substring(3),
+              "\xF0\x9D\x84\x9E"
+              "b");
 
     utf8string s(kMixed);
     s.Erase(1, 2);
-    EXPECT_EQ(s, "a\xF0\x9D\x84\x9E" "b");
+    EXPECT_EQ(s,
+              "a\xF0\x9D\x84\x9E"
+              "b");
     EXPECT_EQ(s.Length(), 3);
     s.Erase(1, -1);
     EXPECT_EQ(s, "a");
@@ -278,9 +295,9 @@ TEST(utf8string, AppendsPathParts) {
         const char* expected;
     };
     const Case cases[] = {
-        {"dir/", "/file", "dir/file"}, {"a/", "b", "a/b"},     {"//", "b", "/b"},
-        {"", "\\x", "x"},              {"dir", "file", "dir/file"}, {"dir\\\\", "f", "dir/f"},
-        {"dir", "//", "dir"},          {"/", "b", "//b"},      {"a//", "\\/b/c", "a/b/c"},
+        {"dir/", "/file", "dir/file"}, {"a/", "b", "a/b"},        {"//", "b", "/b"},    {"", "\\x", "x"},
+        {"dir", "file", "dir/file"},   {"dir\\\\", "f", "dir/f"}, {"dir", "//", "dir"}, {"/", "b", "//b"},
+        {"a//", "\\/b/c", "a/b/c"},
     };
     for (const Case& c : cases) {
         utf8string s(c.base);
@@ -300,7 +317,10 @@ TEST(utf8string, TrimsTheSetFromTheChosenEnds) {
     EXPECT_EQ(spaced.Trim(true, false), "x\xC2\xA0y\t\xE2\x80\x82");
     EXPECT_EQ(spaced.Trim(false, false), spaced);
     EXPECT_EQ(utf8string("--a--").TrimChars("-"), "a");
-    EXPECT_EQ(utf8string("\xC3\xA9" "a\xC3\xA9").TrimChars("\xC3\xA9", true, false), "a\xC3\xA9");
+    EXPECT_EQ(utf8string("\xC3\xA9"
+                         "a\xC3\xA9")
+                  .TrimChars("\xC3\xA9", true, false),
+              "a\xC3\xA9");
     EXPECT_EQ(utf8string("\xC3\xA0\xC3\xA0").TrimChars("\xC3\xA0", true, false).CachedLength(), 0);
 }
 
@@ -310,9 +330,10 @@ TEST(utf8string, LowerCasesThroughTheTable) {
     EXPECT_EQ(CodePointsOf(upper.ToLower()), (std::vector<uint32_t>{0xE0, 0x69, 0x307, 0x3C3}));
     // Mixed widths, including a four-byte letter (Deseret) and one added to
     // Unicode after 5.0 (capital sharp s), which stays.
-    const utf8string mixed("Ab\xC3\x89\xE1\xBA\x9E\xF0\x90\x90\x80\xE2\x82\xAC" "Z");
-    EXPECT_EQ(CodePointsOf(mixed.ToLower()),
-              (std::vector<uint32_t>{'a', 'b', 0xE9, 0x1E9E, 0x10428, 0x20AC, 'z'}));
+    const utf8string mixed(
+        "Ab\xC3\x89\xE1\xBA\x9E\xF0\x90\x90\x80\xE2\x82\xAC"
+        "Z");
+    EXPECT_EQ(CodePointsOf(mixed.ToLower()), (std::vector<uint32_t>{'a', 'b', 0xE9, 0x1E9E, 0x10428, 0x20AC, 'z'}));
     // Bytes of characters without a mapping are copied as they were.
     EXPECT_EQ(Bytes({0xC0, 0x81, 'A'}).ToLower(), Bytes({0xC0, 0x81, 'a'}));
     EXPECT_EQ(KX::CodePointToLower('Q'), "q");
@@ -342,15 +363,15 @@ TEST(utf8string, CaseTableHoldsTheUnicode5Letters) {
     auto lower = [](uint32_t cp) { return CodePointsOf(KX::CodePointToLower(cp)); };
     using V = std::vector<uint32_t>;
     EXPECT_EQ(lower(0x130), (V{0x69, 0x307}));
-    EXPECT_EQ(lower(0x01C5), V{0x01C6});    // title case
-    EXPECT_EQ(lower(0x1F88), V{0x1F80});    // Greek title case
-    EXPECT_EQ(lower(0x10A0), V{0x2D00});    // Georgian
-    EXPECT_EQ(lower(0x2183), V{0x2184});    // added in 5.0
-    EXPECT_EQ(lower(0x2C75), V{0x2C76});    // added in 5.0
-    EXPECT_EQ(lower(0x13A0), V{0x13A0});    // Cherokee had no lower case in 5.0
-    EXPECT_EQ(lower(0x2160), V{0x2160});    // roman numerals are not letters
-    EXPECT_EQ(lower(0x24B6), V{0x24B6});    // circled letters are symbols
-    EXPECT_EQ(lower(0xA640), V{0xA640});    // added after 5.0
+    EXPECT_EQ(lower(0x01C5), V{0x01C6});  // title case
+    EXPECT_EQ(lower(0x1F88), V{0x1F80});  // Greek title case
+    EXPECT_EQ(lower(0x10A0), V{0x2D00});  // Georgian
+    EXPECT_EQ(lower(0x2183), V{0x2184});  // added in 5.0
+    EXPECT_EQ(lower(0x2C75), V{0x2C76});  // added in 5.0
+    EXPECT_EQ(lower(0x13A0), V{0x13A0});  // Cherokee had no lower case in 5.0
+    EXPECT_EQ(lower(0x2160), V{0x2160});  // roman numerals are not letters
+    EXPECT_EQ(lower(0x24B6), V{0x24B6});  // circled letters are symbols
+    EXPECT_EQ(lower(0xA640), V{0xA640});  // added after 5.0
 }
 
 TEST(utf8string, SplitsAtSeparators) {
@@ -363,7 +384,9 @@ TEST(utf8string, SplitsAtSeparators) {
     EXPECT_EQ(split(",a,,b,", ",", false), (V{"a", "b"}));
     EXPECT_EQ(split(",a,,b,", ",", true), (V{"", "a", "", "b"}));
     EXPECT_EQ(split("a::b", "::", true), (V{"a", "b"}));
-    EXPECT_EQ(split("\xC3\xA9\xE2\x82\xAC" "x\xE2\x82\xAC\xF0\x9D\x84\x9E", "\xE2\x82\xAC", true),
+    EXPECT_EQ(split("\xC3\xA9\xE2\x82\xAC"
+                    "x\xE2\x82\xAC\xF0\x9D\x84\x9E",
+                    "\xE2\x82\xAC", true),
               (V{"\xC3\xA9", "x", "\xF0\x9D\x84\x9E"}));
     EXPECT_EQ(split("", ",", true), V{});
     EXPECT_EQ(split("abc", "", false), V{"abc"});
@@ -384,8 +407,13 @@ TEST(utf8string, FormatsAndAppendsPrefixes) {
     EXPECT_EQ(utf8string::Format("<%s>", big.c_str()), "<" + big + ">");
 
     utf8string s("a");
-    s.AppendPrefix("\xC3\xA9" "bc", 2);
-    EXPECT_EQ(s, "a\xC3\xA9" "b");
+    s.AppendPrefix(
+        "\xC3\xA9"
+        "bc",
+        2);
+    EXPECT_EQ(s,
+              "a\xC3\xA9"
+              "b");
     s.AppendPrefix("\xE2\x82", 5);  // the terminator ends the copy
     EXPECT_EQ(s.ByteSize(), 6);
 }

@@ -84,7 +84,8 @@ TEST(AnimTreeScene, GroupsOnTheActiveSceneRunOnlyWhileItIsActive) {
         local onActive = KX.anim.animation("later")
         return onFirst ~= nil and named ~= nil and onActive ~= nil
             and KX.anim.get("outro") == named and KX.anim.get("later") == onActive
-    )").ToBoolean());
+    )")
+                    .ToBoolean());
     const std::shared_ptr<ModifierRoot>& secondRoot = application.GetSceneManager()->GetActiveScene()->GetAnimRoot();
     ASSERT_EQ(secondRoot->GetChildren().Count(), 1);
     EXPECT_EQ(secondRoot->GetChildren()[0]->GetName(), "later");

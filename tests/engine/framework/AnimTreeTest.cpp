@@ -82,9 +82,7 @@ const KXTest::TreeCase kSequenceCases[] = {
      {"head:1:60", "head:end:1", "m1:1:50", "m2:1:50", "m2:end:1", "m1:2:60", "m1:end:2", "after:2:10"}},
 };
 
-TEST(AnimTree, SequencesStartWhenTheirHeadIsDone) {
-    KXTest::ExpectTreeCases(kSequenceCases);
-}
+TEST(AnimTree, SequencesStartWhenTheirHeadIsDone) { KXTest::ExpectTreeCases(kSequenceCases); }
 
 // A head kept from an earlier frame may have run, been cancelled or been
 // purged; a step queued on it then runs on the tree itself instead of waiting
@@ -219,7 +217,7 @@ TEST(AnimTree, CleanupAppliesTheEndOfRunOptions) {
     EXPECT_FALSE(inner->IsDoneFlag());
     EXPECT_FALSE(node->IsObsolete());
     AnimTree::Cleanup(scope.tree);
-    EXPECT_TRUE(inner->IsDoneFlag());   // the nearest group, not the outer one
+    EXPECT_TRUE(inner->IsDoneFlag());  // the nearest group, not the outer one
     EXPECT_FALSE(outer->IsDoneFlag());
     EXPECT_TRUE(node->IsObsolete());
 

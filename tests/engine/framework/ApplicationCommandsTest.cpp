@@ -40,8 +40,7 @@ public:
 
 // Runs the start-up up to the command script; returns what it returned.
 bool StartWithScript(Application& application) {
-    if (!application.DetermineWorkingDirectory("script/Application.lua"))
-        return false;
+    if (!application.DetermineWorkingDirectory("script/Application.lua")) return false;
     application.InitScripting();
     return application.RunApplicationScript();
 }
@@ -115,8 +114,7 @@ TEST(ApplicationCommands, TheLuaFilesRunWithTheirReloadPriorities) {
     LuaState& lua = *application.GetLuaState();
     EXPECT_EQ(lua.DoString("return table.concat(order, ',')").ToString(), "personal,text,a,b,c,d");
     std::map<std::string, float> priorities;
-    for (const auto& entry : lua.GetReloadList())
-        priorities[entry.name.Bytes()] = entry.priority;
+    for (const auto& entry : lua.GetReloadList()) priorities[entry.name.Bytes()] = entry.priority;
     EXPECT_FLOAT_EQ(priorities["Personal.lua"], 10000.0f);
     EXPECT_FLOAT_EQ(priorities["script/Text.lua"], 10001.0f);
     EXPECT_FLOAT_EQ(priorities["script/a.lua"], 10000.0f);
@@ -180,8 +178,7 @@ TEST(ApplicationCommands, TheEditorFolderTest) {
         {"bin", false},
         {"", false},
     };
-    for (const auto& row : cases)
-        EXPECT_EQ(Application::IsEditorFolder(row.folder), row.editor) << row.folder;
+    for (const auto& row : cases) EXPECT_EQ(Application::IsEditorFolder(row.folder), row.editor) << row.folder;
 }
 
 TEST(ApplicationCommands, EntriesThatNeedAMissingManagerAreSkippedWithAWarning) {
@@ -227,8 +224,8 @@ TEST(ApplicationCommands, TheResourceListIsChosenByWhatExistsAndTheMemory) {
         const char* version;
         const char* list;
     } cases[] = {
-        {"highCompiledFile = 'script/high.lua', lowCompiledFile = 'script/low.lua', lowMemoryBoundary = 2^62",
-         "low", "script/low.lua"},
+        {"highCompiledFile = 'script/high.lua', lowCompiledFile = 'script/low.lua', lowMemoryBoundary = 2^62", "low",
+         "script/low.lua"},
         {"highCompiledFile = 'script/high.lua', lowCompiledFile = 'script/low.lua'", "high", "script/high.lua"},
         {"highCompiledFile = 'script/high.lua', compiledFile = 'script/compiled.lua'", "highNoMultiresolution",
          "script/compiled.lua"},
@@ -297,11 +294,10 @@ TEST(ApplicationCommands, TheRendererEntrysSettingsReachTheRenderer) {
     TestApplication application;
     ASSERT_TRUE(application.DetermineWorkingDirectory("script/Application.lua"));
     application.InitScripting();
-    application.ParseCommand(application.GetLuaState()->DoString(
-        "return { name = 'GameWindow', width = 320, height = 240 }"));
+    application.ParseCommand(
+        application.GetLuaState()->DoString("return { name = 'GameWindow', width = 320, height = 240 }"));
     ASSERT_TRUE(application.GetGameWindow());
-    application.ParseCommand(application.GetLuaState()->DoString(
-        "return { name = 'Renderer', vertices = 1000 }"));
+    application.ParseCommand(application.GetLuaState()->DoString("return { name = 'Renderer', vertices = 1000 }"));
     ASSERT_TRUE(application.GetRenderer());
     EXPECT_EQ(application.GetRenderer()->GetVertexCount(), 1000);
     // With the window there, the renderer is ready to draw before any

@@ -18,8 +18,7 @@ using test::ContentFolder;
 
 std::vector<std::string> ArchiveNames(const Application& application) {
     std::vector<std::string> names;
-    for (const auto& archive : application.GetArchives())
-        names.push_back(archive->GetName().Bytes());
+    for (const auto& archive : application.GetArchives()) names.push_back(archive->GetName().Bytes());
     return names;
 }
 
@@ -102,9 +101,15 @@ TEST(ApplicationFolders, TheFrameRateGivesTheMinimumFrameTime) {
         const char* maxFps;
         int64_t frameMs;
     } cases[] = {
-        {"60", 16}, {"30", 33}, {"144", 6}, {"false", 16}, {"nil", 16},
+        {"60", 16},
+        {"30", 33},
+        {"144", 6},
+        {"false", 16},
+        {"nil", 16},
         // Not a positive rate: nothing to divide by, the default stays.
-        {"0", 16},  {"-5", 16}, {"'0'", 16},
+        {"0", 16},
+        {"-5", 16},
+        {"'0'", 16},
     };
     for (const auto& row : cases) {
         application.CreateTaskManager(lua.DoString(std::string("return { maxFps = ") + row.maxFps + " }"));
@@ -123,8 +128,7 @@ TEST(ApplicationFolders, TheProxyLogLineHidesCredentials) {
         {"http://proxy.example:8080/a@b", "http://proxy.example:8080/a@b"},
         {"proxy.example:3128", "proxy.example:3128"},
     };
-    for (const auto& row : cases)
-        EXPECT_EQ(Application::MaskProxyCredentials(row.given), row.logged) << row.given;
+    for (const auto& row : cases) EXPECT_EQ(Application::MaskProxyCredentials(row.given), row.logged) << row.given;
 }
 
 }  // namespace

@@ -41,23 +41,40 @@ struct Row {
 };
 
 const Row kTable[] = {
-    {"AnimTree", Kind::Shared, nullptr},      {"Mask", Kind::Shared, nullptr},
-    {"Pyro", Kind::Shared, nullptr},          {"Modifier", Kind::Shared, nullptr},
-    {"ModifierGroup", Kind::Shared, nullptr}, {"ModifierAlpha", Kind::Shared, nullptr},
-    {"ModifierFraction", Kind::Shared, nullptr}, {"ModifierFrame", Kind::Shared, nullptr},
-    {"ModifierDelay", Kind::Shared, nullptr}, {"ModifierNumberSpinner", Kind::Shared, nullptr},
-    {"Layer", Kind::Node, nullptr},           {"GameNode", Kind::Node, nullptr},
-    {"SoundNode", Kind::Node, nullptr},       {"Sprite", Kind::Node, nullptr},
-    {"Button", Kind::Node, nullptr},          {"ButtonURL", Kind::Node, nullptr},
-    {"Label", Kind::Node, nullptr},           {"InputLabel", Kind::Node, nullptr},
-    {"ParticleEffect", Kind::Node, nullptr},  {"ScrollPanel", Kind::Node, nullptr},
-    {"Slider", Kind::Node, nullptr},          {"Switch", Kind::Node, nullptr},
-    {"ToolTipLabel", Kind::Node, nullptr},    {"TheoraVideo", Kind::Node, nullptr},
-    {"Tooltip", Kind::Shared, "GameTree"},    {"Dialog", Kind::Node, "SceneManager"},
-    {"Scene", Kind::Node, "SceneManager"},    {"Layer", Kind::Node, "SceneManager"},
-    {"Image", Kind::Shared, "Renderer"},      {"Font", Kind::Shared, "Renderer"},
-    {"PixelShader", Kind::Shared, "Renderer"}, {"VertexShader", Kind::Shared, "Renderer"},
-    {"Stream", Kind::Shared, "SoundManager"}, {"Sound", Kind::Shared, "SoundManager"},
+    {"AnimTree", Kind::Shared, nullptr},
+    {"Mask", Kind::Shared, nullptr},
+    {"Pyro", Kind::Shared, nullptr},
+    {"Modifier", Kind::Shared, nullptr},
+    {"ModifierGroup", Kind::Shared, nullptr},
+    {"ModifierAlpha", Kind::Shared, nullptr},
+    {"ModifierFraction", Kind::Shared, nullptr},
+    {"ModifierFrame", Kind::Shared, nullptr},
+    {"ModifierDelay", Kind::Shared, nullptr},
+    {"ModifierNumberSpinner", Kind::Shared, nullptr},
+    {"Layer", Kind::Node, nullptr},
+    {"GameNode", Kind::Node, nullptr},
+    {"SoundNode", Kind::Node, nullptr},
+    {"Sprite", Kind::Node, nullptr},
+    {"Button", Kind::Node, nullptr},
+    {"ButtonURL", Kind::Node, nullptr},
+    {"Label", Kind::Node, nullptr},
+    {"InputLabel", Kind::Node, nullptr},
+    {"ParticleEffect", Kind::Node, nullptr},
+    {"ScrollPanel", Kind::Node, nullptr},
+    {"Slider", Kind::Node, nullptr},
+    {"Switch", Kind::Node, nullptr},
+    {"ToolTipLabel", Kind::Node, nullptr},
+    {"TheoraVideo", Kind::Node, nullptr},
+    {"Tooltip", Kind::Shared, "GameTree"},
+    {"Dialog", Kind::Node, "SceneManager"},
+    {"Scene", Kind::Node, "SceneManager"},
+    {"Layer", Kind::Node, "SceneManager"},
+    {"Image", Kind::Shared, "Renderer"},
+    {"Font", Kind::Shared, "Renderer"},
+    {"PixelShader", Kind::Shared, "Renderer"},
+    {"VertexShader", Kind::Shared, "Renderer"},
+    {"Stream", Kind::Shared, "SoundManager"},
+    {"Sound", Kind::Shared, "SoundManager"},
 };
 
 bool Registered(const ObjectFactory& factory, const Row& row) {
@@ -84,8 +101,8 @@ TEST_F(ApplicationRegistration, EveryBuiltRowIsRegisteredByItsStepWithItsKind) {
     std::set<std::string> ran;
     ExpectTableAfter(factory, ran);
     for (const char* command : {"GameTree", "SceneManager", "SoundManager", "GameWindow", "Renderer"}) {
-        application.ParseCommand(application.GetLuaState()->DoString(
-            std::string("return { name = '") + command + "', width = 320, height = 240 }"));
+        application.ParseCommand(application.GetLuaState()->DoString(std::string("return { name = '") + command +
+                                                                     "', width = 320, height = 240 }"));
         ran.insert(command);
         SCOPED_TRACE(command);
         ExpectTableAfter(factory, ran);

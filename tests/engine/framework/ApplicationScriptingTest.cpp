@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ObjectFactory.h"
-#include "engine/framework/MessageTypes.h"
 #include "engine/framework/KeyboardMessageData.h"
+#include "engine/framework/MessageTypes.h"
 #include "engine/framework/MouseMessageData.h"
-#include "engine/framework/iMessageListener.h"
 #include "engine/framework/Scene.h"
 #include "engine/framework/SceneManager.h"
 #include "engine/framework/StringPairMessage.h"
+#include "engine/framework/iMessageListener.h"
 #include "engine/script/LuaState.h"
 #include "tests/engine/framework/ApplicationTestSupport.h"
 
@@ -79,8 +79,7 @@ class MouseRecorder : public iMessageListener {
 public:
     void OnMessage(const Message& message) override {
         auto mouse = message.GetData<MouseMessageData>();
-        if (!mouse)
-            return;
+        if (!mouse) return;
         char line[96];
         std::snprintf(line, sizeof line, "%d %g %g %d", message.type, mouse->x, mouse->y, mouse->flags);
         lines.push_back(line);
@@ -113,8 +112,7 @@ TEST(ApplicationScripting, AScriptedClickReachesListenersAsTheWindowsLeftClick) 
 struct KeyRecorder : iMessageListener {
     void OnMessage(const Message& message) override {
         auto key = message.GetData<KeyboardMessageData>();
-        if (!key)
-            return;
+        if (!key) return;
         lines.push_back(std::to_string(message.type) + " " + std::to_string(key->character) + " " +
                         std::to_string(key->keyCode) + " " + key->text.Bytes());
     }
@@ -135,8 +133,7 @@ TEST(ApplicationScripting, ScriptedTypingReachesListenersAsTheWindowsKeysAndChar
     const std::string down = std::to_string(eMsgKeyDown);
     const std::string up = std::to_string(eMsgKeyUp);
     const std::vector<std::string> expected = {
-        down + " 65 0 a", std::to_string(eMsgChar) + " 65 0 a", up + " 65 0 a",
-        down + " 10 5 \n", up + " 10 5 \n",
+        down + " 65 0 a", std::to_string(eMsgChar) + " 65 0 a", up + " 65 0 a", down + " 10 5 \n", up + " 10 5 \n",
     };
     EXPECT_EQ(recorder.lines, expected);
     application.RemoveListener(&recorder);
@@ -152,8 +149,7 @@ TEST(ApplicationScripting, WithoutBrandingItSaysSoNothingIsMountedAndNoFactoryIs
     EXPECT_FALSE(application.IsRunning());
     EXPECT_FALSE(application.GetObjectFactory());
     EXPECT_EQ(application.GetArchives().Count(), 1);  // only the current folder
-    EXPECT_NE(debug.Text().find("Error: Couldn't find 'branding/branding.lua'\n"), std::string::npos)
-        << debug.Text();
+    EXPECT_NE(debug.Text().find("Error: Couldn't find 'branding/branding.lua'\n"), std::string::npos) << debug.Text();
 }
 
 TEST(ApplicationScripting, TheBrandingIsAlsoFoundTwoFoldersUp) {

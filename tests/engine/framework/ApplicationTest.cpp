@@ -42,8 +42,7 @@ TEST(Application, WithoutContentWritesTheMessageRunsScriptingAndEndsWithoutAWind
 
     EXPECT_EQ(application.Run(), 0);
 
-    EXPECT_NE(debug.Text().find("Error: Couldn't find 'script/Application.lua' nor 'main.dat'\n"),
-              std::string::npos);
+    EXPECT_NE(debug.Text().find("Error: Couldn't find 'script/Application.lua' nor 'main.dat'\n"), std::string::npos);
     EXPECT_FALSE(application.IsRunning());
     EXPECT_FALSE(application.GetGameWindow());
     EXPECT_FALSE(application.GetTaskManager());
@@ -77,8 +76,7 @@ TEST(Application, AMainLoopWithoutWindowOrTaskManagerOnlySleeps) {
     uint32_t slept = 0;
     SetSleepHandler([&](uint32_t ms) {
         slept = ms;
-        if (++sleeps == 3)
-            application.SetRunning(false);
+        if (++sleeps == 3) application.SetRunning(false);
     });
     application.MainLoop();
     SetSleepHandler(nullptr);
@@ -99,8 +97,7 @@ TEST(Application, RunCarriesOutTheScriptStartsTheTasksAndShutsDownWithShutdownCo
     // Without a window the loop sleeps; the third sleep quits, as exitApp would.
     int sleeps = 0;
     SetSleepHandler([&](uint32_t) {
-        if (++sleeps == 3)
-            application.GetLuaState()->DoString("KX.exitApp()");
+        if (++sleeps == 3) application.GetLuaState()->DoString("KX.exitApp()");
     });
     EXPECT_EQ(application.Run(), 0);
     SetSleepHandler(nullptr);
@@ -212,7 +209,6 @@ TEST(Application, TheNewestApplicationIsTheProcesssApplicationWhileItLives) {
     EXPECT_EQ(MessageSender::GetApplicationSender(), nullptr);
 }
 
-
 // An application run from its script with one more component beside a
 // resource manager whose list holds the one entry; the list is loaded.
 std::unique_ptr<Application> StartWithResources(ContentFolder& content, const std::string& entry,
@@ -231,9 +227,9 @@ TEST(Application, EffectsFindTheirLibraryAmongTheResources) {
     ContentFolder content;
     const std::vector<uint8_t> effects = PyroParticles::PyroFileWriter::Write(PyroParticles::FileData());
     content.Write("effects/fx.pyro", std::string(effects.begin(), effects.end()));
-    std::unique_ptr<Application> started = StartWithResources(
-        content, "{ class = 'Pyro', id = 'fx', file = 'effects/fx.pyro', sections = 'effects' }",
-        R"({ name = "ParticleManager" })");
+    std::unique_ptr<Application> started =
+        StartWithResources(content, "{ class = 'Pyro', id = 'fx', file = 'effects/fx.pyro', sections = 'effects' }",
+                           R"({ name = "ParticleManager" })");
     ASSERT_TRUE(started);
     Application& application = *started;
     const std::shared_ptr<ParticleLibrary> library = application.GetResourceManager()->GetParticleLibrary("fx:effects");
@@ -250,11 +246,11 @@ TEST(Application, EffectsFindTheirLibraryAmongTheResources) {
 TEST(Application, SoundsAskedForWithoutAnApplicationComeFromTheRunningOne) {
     ContentFolder content;
     const char* source = std::getenv("KX_SOURCE_DIR");
-    content.Write("sounds/blip.ogg",
-                  KX::Test::ReadWholeFile(std::string(source ? source : ".") + "/tests/engine/sound/fixtures/blip_mono.ogg"));
-    std::unique_ptr<Application> started = StartWithResources(
-        content, "{ class = 'Sound', id = 'blip', file = 'sounds/blip.ogg', sections = 'sound' }",
-        R"({ name = "SoundManager" })");
+    content.Write("sounds/blip.ogg", KX::Test::ReadWholeFile(std::string(source ? source : ".") +
+                                                             "/tests/engine/sound/fixtures/blip_mono.ogg"));
+    std::unique_ptr<Application> started =
+        StartWithResources(content, "{ class = 'Sound', id = 'blip', file = 'sounds/blip.ogg', sections = 'sound' }",
+                           R"({ name = "SoundManager" })");
     ASSERT_TRUE(started);
     Application& application = *started;
     const std::shared_ptr<Sound> blip = application.GetResourceManager()->GetSound("blip:sound");

@@ -39,13 +39,18 @@ TEST_F(ApplicationWebLinks, ThePageAddressCarriesTheInstallationsQuery) {
         std::vector<const char*> replacements;
         const char* address;
     } cases[] = {
-        {"", "", {},
+        {"",
+         "",
+         {},
          "http://site.example:8080/go?ac=like&lang=en-US&game=Maz%20%C3%A9&partner=&pf=win&udid=&mobredir=0"},
-        {"zh_CN", "7", {},
+        {"zh_CN",
+         "7",
+         {},
          "http://site.example:8080/go?ac=like&lang=zh-HANS&game=Maz%20%C3%A9&id=7&partner=&pf=win&udid=&mobredir=0"},
-        {"de", "", {},
-         "http://site.example:8080/go?ac=like&game=Maz%20%C3%A9&partner=&pf=win&udid=&mobredir=0"},
-        {"pt_BR", "", {"a b", "\xE2\x82\xAC"},
+        {"de", "", {}, "http://site.example:8080/go?ac=like&game=Maz%20%C3%A9&partner=&pf=win&udid=&mobredir=0"},
+        {"pt_BR",
+         "",
+         {"a b", "\xE2\x82\xAC"},
          "http://site.example:8080/go?ac=like&lang=pt-BR&game=Maz%20%C3%A9&partner=&pf=win&udid=&mobredir=0"
          "&replace1=a%20b&replace2=%E2%82%AC"},
     };

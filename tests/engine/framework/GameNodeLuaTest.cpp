@@ -6,8 +6,8 @@
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/AnimTree.h"
 #include "engine/framework/GameTree.h"
-#include "engine/modifiers/ModifierDelay.h"
 #include "engine/framework/TaskTickUpdate.h"
+#include "engine/modifiers/ModifierDelay.h"
 #include "tests/support/ScriptTestState.h"
 
 namespace {
@@ -92,7 +92,7 @@ TEST_F(GameNodeLuaTest, LookupAndPreOrderFromScripts) {
     Expose("root", root.Get());
     Expose("first", first);
 
-    EXPECT_TRUE(True("root:getChild('door'):getParent() == first"));   // the whole subtree
+    EXPECT_TRUE(True("root:getChild('door'):getParent() == first"));        // the whole subtree
     EXPECT_TRUE(True("root:getChild('door', false):getParent() == root"));  // direct children only
     EXPECT_TRUE(True("root:child({'door'}):getParent() == first"));
     EXPECT_TRUE(True("root:getChild() == first and root:firstChild() == first"));
@@ -109,8 +109,7 @@ TEST_F(GameNodeLuaTest, RearrangingFromScripts) {
     GameNode* c = AddRecording(root.Get(), "c");
     c->SetLocation(100, 50);
     a->SetLocation(30, 20);
-    for (auto [name, node] : {std::pair{"root", root.Get()}, {"a", a}, {"b", b}, {"c", c}})
-        Expose(name, node);
+    for (auto [name, node] : {std::pair{"root", root.Get()}, {"a", a}, {"b", b}, {"c", c}}) Expose(name, node);
 
     Run("a:bringToFront()");
     EXPECT_EQ(ChildNames(root.Get()), (Names{"b", "c", "a"}));
@@ -217,11 +216,12 @@ TEST_F(GameNodeLuaTest, SetupReadsItsKeysStrictly) {
     KX::LuaState::SetMain(state);
     ASSERT_FALSE(node->GetTable().IsTable());
     node->SetY(1);
-    node->Setup(Run("return {name = 'door', x = 4, y = '5', tag = -2.9, visible = 0, suspended = true,"
-                    " onTick = 3}"));
+    node->Setup(
+        Run("return {name = 'door', x = 4, y = '5', tag = -2.9, visible = 0, suspended = true,"
+            " onTick = 3}"));
     EXPECT_EQ(node->GetName(), "door");
     EXPECT_EQ(node->GetX(), 4.0f);
-    EXPECT_EQ(node->GetY(), 1.0f);   // a string is not a number here
+    EXPECT_EQ(node->GetY(), 1.0f);  // a string is not a number here
     EXPECT_EQ(node->GetTag(), -2);
     EXPECT_TRUE(node->IsVisible());  // a number is not a boolean here
     EXPECT_TRUE(node->IsSuspended());
@@ -316,4 +316,4 @@ TEST_F(GameNodeLuaTest, GameTreeIsTheGlobalGameTree) {
     EXPECT_TRUE(True("tostring(gameTree) ~= nil"));
 }
 
-} // namespace
+}  // namespace

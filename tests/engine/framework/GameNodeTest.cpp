@@ -152,4 +152,4 @@ TEST(GameNodeTest, BoundsOfChildrenUseTheParentsTranslation) {
     EXPECT_TRUE(group->GetBoundingRect(true, false, KX::Matrix3x3()).IsEmpty());
 }
 
-} // namespace
+}  // namespace

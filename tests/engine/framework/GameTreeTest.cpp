@@ -54,8 +54,7 @@ TEST(GameTreeTest, LinkingClearsObsoleteExceptForNoOpInserts) {
     EXPECT_EQ(ChildNames(root.Get()), (Names{"c", "b", "a"}));
     GameNode::PrependChild(root.Get(), a);
     EXPECT_EQ(ChildNames(root.Get()), (Names{"a", "c", "b"}));
-    for (GameNode* n : {a, b, c})
-        EXPECT_EQ(n->GetRefCount(), 1);
+    for (GameNode* n : {a, b, c}) EXPECT_EQ(n->GetRefCount(), 1);
 }
 
 TEST(GameTreeTest, LinksThatWouldBreakTheTreeAreRefused) {
@@ -65,13 +64,13 @@ TEST(GameTreeTest, LinksThatWouldBreakTheTreeAreRefused) {
     GameNode* grandchild = AddRecording(child, "grandchild");
     SmartPtr<GameNode> loose = MakeNode("loose");
 
-    EXPECT_FALSE(GameNode::AppendChild(grandchild, a));      // into its own subtree
-    EXPECT_FALSE(GameNode::PrependChild(a, a));              // under itself
-    EXPECT_FALSE(GameNode::InsertAfter(grandchild, a));      // next to a descendant
+    EXPECT_FALSE(GameNode::AppendChild(grandchild, a));  // into its own subtree
+    EXPECT_FALSE(GameNode::PrependChild(a, a));          // under itself
+    EXPECT_FALSE(GameNode::InsertAfter(grandchild, a));  // next to a descendant
     EXPECT_FALSE(GameNode::InsertBefore(child, a));
-    EXPECT_FALSE(GameNode::InsertAfter(loose.Get(), a));     // next to a parentless node
+    EXPECT_FALSE(GameNode::InsertAfter(loose.Get(), a));  // next to a parentless node
     EXPECT_FALSE(GameNode::InsertBefore(root.Get(), a));
-    EXPECT_FALSE(GameNode::InsertAfter(child, child));       // next to itself
+    EXPECT_FALSE(GameNode::InsertAfter(child, child));  // next to itself
     EXPECT_FALSE(GameNode::AppendChild(nullptr, loose.Get()));
     GameNode::MoveToParentAtScreenPosition(grandchild, a, false);
     GameNode::ReparentKeepingLocation(child, a, true);
@@ -117,8 +116,7 @@ TEST(GameTreeTest, PurgeReleasesObsoleteNodesChildrenFirst) {
 TEST(GameTreeTest, ReleaseChildrenGoesFromLastToFirst) {
     Names log;
     SmartPtr<GameNode> root = MakeNode("root");
-    for (const char* name : {"a", "b", "c"})
-        AddRecording(root.Get(), name, &log);
+    for (const char* name : {"a", "b", "c"}) AddRecording(root.Get(), name, &log);
     GameNode::ReleaseChildren(root.Get());
     EXPECT_EQ(log, (Names{"~c", "~b", "~a"}));
     EXPECT_EQ(root->GetFirstChild(), nullptr);
@@ -152,9 +150,8 @@ TEST(GameTreeTest, CommonAncestorAndVisits) {
     GameNode::VisitTree(a, record(KX::eTraverseContinue));
     EXPECT_EQ(visited, (Names{"a", "a1"}));
     int count = 0;
-    GameNode* third = GameNode::VisitTree(root.Get(), [&](GameNode*) {
-        return ++count == 3 ? KX::eTraverseStop : KX::eTraverseContinue;
-    });
+    GameNode* third = GameNode::VisitTree(
+        root.Get(), [&](GameNode*) { return ++count == 3 ? KX::eTraverseStop : KX::eTraverseContinue; });
     EXPECT_EQ(third, a1);
     EXPECT_EQ(GameNode::VisitTree(nullptr, record(KX::eTraverseContinue)), nullptr);
 }
@@ -197,13 +194,11 @@ TEST(GameTreeTest, RandomOperationsKeepTheTreeInvariants) {
         handles[i] = SmartPtr<GameNode>(new GameNode(KX::utf8string::Format("n%d", made++)));
         weak[i] = handles[i];
     };
-    for (int i = 0; i < kNodes; ++i)
-        make(i);
+    for (int i = 0; i < kNodes; ++i) make(i);
     auto pick = [&]() -> SmartPtr<GameNode> {
         for (int tries = 0; tries < 8; ++tries) {
             SmartPtr<GameNode> node = weak[random() % kNodes].Lock();
-            if (node)
-                return node;
+            if (node) return node;
         }
         return SmartPtr<GameNode>();
     };
@@ -211,8 +206,7 @@ TEST(GameTreeTest, RandomOperationsKeepTheTreeInvariants) {
     auto check = [&](int step) {
         for (int i = 0; i < kNodes; ++i) {
             SmartPtr<GameNode> node = weak[i].Lock();
-            if (!node)
-                continue;
+            if (!node) continue;
             const int expected = 1 + (handles[i] == node ? 1 : 0) + (node->GetParent() ? 1 : 0);
             ASSERT_EQ(node->GetRefCount(), expected) << "step " << step;
             int depth = 0;
@@ -277,11 +271,9 @@ TEST(GameTreeTest, RandomOperationsKeepTheTreeInvariants) {
         a = nullptr;
         b = nullptr;
         check(step);
-        if (HasFatalFailure())
-            return;
+        if (HasFatalFailure()) return;
     }
-    for (auto& handle : handles)
-        handle = nullptr;
+    for (auto& handle : handles) handle = nullptr;
 }
 
-} // namespace
+}  // namespace

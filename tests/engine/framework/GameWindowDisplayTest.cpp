@@ -8,9 +8,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include <string>
 #include <sys/file.h>
 #include <unistd.h>
+#include <string>
 
 #include <chrono>
 #include <cstdlib>
@@ -19,7 +19,6 @@
 
 #include "GameWindowTestDesktop.h"
 #include "GameWindowTestSupport.h"
-#include "tests/support/DisplayTurn.h"
 #include "engine/framework/KeyboardMessageData.h"
 #include "engine/framework/MessageTypes.h"
 #include "engine/framework/MouseMessageData.h"
@@ -29,6 +28,7 @@
 #include "engine/platform/MessagePump.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/platform/Screen.h"
+#include "tests/support/DisplayTurn.h"
 
 namespace {
 
@@ -56,8 +56,7 @@ int GlfwErrorsBesidesIconifying(const std::string& text) {
 class GameWindowDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") || !KX::test::HasXdotool())
-            GTEST_SKIP() << "needs a display and xdotool";
+        if (!std::getenv("DISPLAY") || !KX::test::HasXdotool()) GTEST_SKIP() << "needs a display and xdotool";
         turn = std::make_unique<DisplayTurn>();
         // The X server starts afresh whenever its last client has gone (as
         // one test process ends before the next begins) and refuses
@@ -82,8 +81,7 @@ protected:
         bool seen = false;
         for (int attempt = 0; attempt < 20 && !seen; ++attempt) {
             seen = RunXdotool("search --sync --onlyvisible --name '^" + title + "$'", &found) && !found.empty();
-            if (!seen)
-                PumpFor(100);
+            if (!seen) PumpFor(100);
         }
         ASSERT_TRUE(seen);
         ASSERT_EQ(std::stoul(found), std::stoul(id));
@@ -112,11 +110,9 @@ protected:
                 window->Present();
             else
                 KX::PumpMessages();
-            if (keeper)
-                keeper->Pump();
+            if (keeper) keeper->Pump();
             recorder.Dispatch();
-            if (done())
-                return true;
+            if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
         } while (std::chrono::steady_clock::now() < end);
         return false;
@@ -228,15 +224,13 @@ TEST_F(GameWindowDisplayTest, ShiftOneGivesTheExclamationMark) {
     };
     ASSERT_TRUE(PumpUntil([&] {
         for (const auto& entry : recorder.OfType(KX::eMsgKeyUp))
-            if (isOne(entry))
-                return true;
+            if (isOne(entry)) return true;
         return false;
     }));
     // Press, typed character and release of the 1 key, all through the queue.
     std::vector<int> oneKey;
     for (const auto& entry : recorder.entries) {
-        if (!isOne(entry))
-            continue;
+        if (!isOne(entry)) continue;
         oneKey.push_back(entry.message.type);
         EXPECT_TRUE(entry.fromQueue);
         EXPECT_EQ(entry.message.GetData<KeyboardMessageData>()->text, "!");
@@ -302,12 +296,12 @@ TEST_F(GameWindowDisplayTest, FullScreenOnAndOffPostsTheirMessages) {
 TEST_F(GameWindowDisplayTest, FullScreenAskedForDuringAClickWaitsForPollingToReturn) {
     bool pendingInside = false;
     recorder.onMessage = [&](const KX::Message& message) {
-        if (message.type != KX::eMsgMouseLeftDown)
-            return;
+        if (message.type != KX::eMsgMouseLeftDown) return;
         window->SetFullscreen(true);
         pendingInside = window->HasPendingFullscreenSwitch() && !window->IsFullscreen();
     };
-    ASSERT_TRUE(ClickUntil(10, 10, [&] { return recorder.Has(KX::eMsgMouseLeftDown); }, true));
+    ASSERT_TRUE(ClickUntil(
+        10, 10, [&] { return recorder.Has(KX::eMsgMouseLeftDown); }, true));
     ASSERT_TRUE(PumpUntil([&] { return window->IsFullscreen(); }, 5000, 10, true));
     EXPECT_TRUE(pendingInside);
     EXPECT_FALSE(window->HasPendingFullscreenSwitch());
@@ -315,4 +309,4 @@ TEST_F(GameWindowDisplayTest, FullScreenAskedForDuringAClickWaitsForPollingToRet
     recorder.onMessage = nullptr;
 }
 
-} // namespace
+}  // namespace

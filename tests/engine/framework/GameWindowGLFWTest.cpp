@@ -86,9 +86,9 @@ TEST_F(GameWindowGLFWTest, MissingSidesOfUnitAndBuiltForSizesFollowTheWindow) {
         float expectedWidth, expectedHeight;
     };
     const Case unitCases[] = {
-        {1000, 0, 1000, 750},   // height from the window's aspect
-        {0, 600, 800, 600},     // width from the window's aspect
-        {500, 300, 500, 300},   // both given
+        {1000, 0, 1000, 750},  // height from the window's aspect
+        {0, 600, 800, 600},    // width from the window's aspect
+        {500, 300, 500, 300},  // both given
     };
     for (const Case& c : unitCases) {
         window.SetUnitSize(c.unitWidth, c.unitHeight);
@@ -177,9 +177,8 @@ TEST_F(GameWindowGLFWTest, KeyMessagesAreQueuedWithTheKeysCharacter) {
     };
     const Expected expected[] = {
         // The low byte of GLFW's shift key, as the window has always sent it.
-        {'t', "t", 7, false},
-        {'!', "!", 0, false}, {'!', "!", 0, false}, {'!', "!", 0, true}, {'!', "!", 0, false},
-        {'T', "t", 7, false},
+        {'t', "t", 7, false}, {'!', "!", 0, false}, {'!', "!", 0, false},
+        {'!', "!", 0, true},  {'!', "!", 0, false}, {'T', "t", 7, false},
     };
     for (size_t i = 0; i < recorder.entries.size(); ++i) {
         EXPECT_TRUE(recorder.entries[i].fromQueue);
@@ -272,8 +271,7 @@ TEST_F(GameWindowGLFWTest, CloseRequestHidesAndStopsUnlessAListenerCancels) {
     int stops = 0;
     window.SetApplicationHooks({nullptr, [&] { ++stops; }});
     recorder.onMessage = [](const KX::Message& message) {
-        if (auto request = message.GetData<KX::CancelMessage>())
-            request->cancelled = true;
+        if (auto request = message.GetData<KX::CancelMessage>()) request->cancelled = true;
     };
     window.OnCloseRequest();
     ASSERT_EQ(recorder.Types(), (std::vector<int>{1026}));
@@ -298,8 +296,7 @@ TEST_F(GameWindowGLFWTest, UnknownCursorFallsBackToTheArrowWithAWarning) {
 
 TEST_F(GameWindowGLFWTest, FullScreenAskedForInsideAnEventWaitsForPollingToReturn) {
     recorder.onMessage = [this](const KX::Message& message) {
-        if (message.type == KX::eMsgMouseLeftDown)
-            window.SetFullscreen(true);
+        if (message.type == KX::eMsgMouseLeftDown) window.SetFullscreen(true);
     };
     window.OnMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
     EXPECT_TRUE(window.HasPendingFullscreenSwitch());
@@ -350,4 +347,4 @@ TEST_F(GameWindowGLFWTest, CreatingBeforeGlfwIsUpFailsWithTheDriversMessage) {
     EXPECT_TRUE(log.Contains("GLFW error #65537")) << log.Text();
 }
 
-} // namespace
+}  // namespace

@@ -32,8 +32,7 @@ struct IconicStateKeeper::Connection {
     bool Find(F& function, const char* name) {
         void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
         void* symbol = library ? dlsym(library, name) : nullptr;
-        if (library)
-            dlclose(library);
+        if (library) dlclose(library);
         function = reinterpret_cast<F>(symbol);
         return function != nullptr;
     }
@@ -47,8 +46,8 @@ struct IconicStateKeeper::Connection {
 
     void SetState(Window window, long state) {
         long data[2] = {state, 0};
-        changeProperty(display, window, wmState, wmState, 32, PropModeReplace,
-                       reinterpret_cast<unsigned char*>(data), 2);
+        changeProperty(display, window, wmState, wmState, 32, PropModeReplace, reinterpret_cast<unsigned char*>(data),
+                       2);
         flush(display);
     }
 };
@@ -56,8 +55,7 @@ struct IconicStateKeeper::Connection {
 IconicStateKeeper::IconicStateKeeper(unsigned long window)
     : m_connection(std::make_unique<Connection>()), m_window(window) {
     Connection& c = *m_connection;
-    if (!c.Load() || !(c.display = c.openDisplay(nullptr)))
-        return;
+    if (!c.Load() || !(c.display = c.openDisplay(nullptr))) return;
     c.wmState = c.internAtom(c.display, "WM_STATE", False);
     c.wmChangeState = c.internAtom(c.display, "WM_CHANGE_STATE", False);
     // Iconify requests go to the root window; map notices come from it too.
@@ -66,16 +64,14 @@ IconicStateKeeper::IconicStateKeeper(unsigned long window)
 }
 
 IconicStateKeeper::~IconicStateKeeper() {
-    if (m_connection->display)
-        m_connection->closeDisplay(m_connection->display);
+    if (m_connection->display) m_connection->closeDisplay(m_connection->display);
 }
 
 bool IconicStateKeeper::IsRunning() const { return m_connection->display != nullptr; }
 
 void IconicStateKeeper::Pump() {
     Connection& c = *m_connection;
-    if (!c.display)
-        return;
+    if (!c.display) return;
     while (c.pending(c.display) > 0) {
         XEvent event;
         c.nextEvent(c.display, &event);
@@ -89,5 +85,5 @@ void IconicStateKeeper::Pump() {
     }
 }
 
-} // namespace test
-} // namespace KX
+}  // namespace test
+}  // namespace KX

@@ -31,5 +31,5 @@ private:
     unsigned long m_window;
 };
 
-} // namespace test
-} // namespace KX
+}  // namespace test
+}  // namespace KX

@@ -29,8 +29,7 @@ public:
 
     void OnMessage(const Message& message) override {
         entries.push_back({message, m_dispatching});
-        if (onMessage)
-            onMessage(message);
+        if (onMessage) onMessage(message);
     }
 
     // Delivers what the sender queued.
@@ -42,23 +41,20 @@ public:
 
     std::vector<int> Types() const {
         std::vector<int> types;
-        for (const Entry& entry : entries)
-            types.push_back(entry.message.type);
+        for (const Entry& entry : entries) types.push_back(entry.message.type);
         return types;
     }
     // The entries of one type, in arrival order.
     std::vector<Entry> OfType(int type) const {
         std::vector<Entry> found;
         for (const Entry& entry : entries)
-            if (entry.message.type == type)
-                found.push_back(entry);
+            if (entry.message.type == type) found.push_back(entry);
         return found;
     }
     template <class T>
     std::shared_ptr<T> LastData(int type) const {
         for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-            if (it->message.type == type)
-                return it->message.GetData<T>();
+            if (it->message.type == type) return it->message.GetData<T>();
         return nullptr;
     }
     bool Has(int type) const { return !OfType(type).empty(); }
@@ -74,5 +70,5 @@ private:
 
 using TestSupport::LogCapture;
 
-} // namespace test
-} // namespace KX
+}  // namespace test
+}  // namespace KX

@@ -57,7 +57,8 @@ TEST_F(InputHandlerTest, TheLaterDrawnListenerIsOfferedInputFirst) {
     ListenerNode* b = AddListener(root.Get(), "b", &log);
 
     Click();
-    EXPECT_EQ(Update(), (Names{"b:leftDown", "a.child:leftDown", "a:leftDown", "b:leftUp", "a.child:leftUp", "a:leftUp"}));
+    EXPECT_EQ(Update(),
+              (Names{"b:leftDown", "a.child:leftDown", "a:leftDown", "b:leftUp", "a.child:leftUp", "a:leftUp"}));
 
     b->accepts = true;
     Click();
@@ -233,12 +234,10 @@ TEST_F(InputHandlerTest, InputArrivingDuringDeliveryIsDeliveredInTheSameUpdate) 
     ListenerNode* a = AddListener(root.Get(), "a", &log);
     ListenerNode* late = nullptr;
     a->onOffer = [&, a](const std::string& event) {
-        if (event != "leftDown")
-            return;
+        if (event != "leftDown") return;
         handler.OnMessage(Key(KX::eMsgChar));
         // A listener added meanwhile waits for the next update.
-        if (!late)
-            late = AddListener(a, "late", &log);
+        if (!late) late = AddListener(a, "late", &log);
     };
     handler.OnMessage(Mouse(KX::eMsgMouseLeftDown));
     EXPECT_EQ(Update(), (Names{"a:leftDown", "a:char"}));
@@ -282,4 +281,4 @@ TEST_F(InputHandlerTest, EachInputMessageReachesItsHandler) {
     EXPECT_EQ(Update(), Names{});
 }
 
-} // namespace
+}  // namespace

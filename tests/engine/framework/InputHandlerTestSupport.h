@@ -21,8 +21,7 @@ class ListenerNode : public GameNode, public iInputListener {
 public:
     ListenerNode(const char* name, std::vector<std::string>* log) : GameNode(utf8string(name)), m_log(log) {}
     ~ListenerNode() override {
-        if (destroyed)
-            *destroyed = true;
+        if (destroyed) *destroyed = true;
     }
 
     bool IsInputListener() const override { return true; }
@@ -59,10 +58,8 @@ public:
 
 private:
     bool Offered(const std::string& handler) {
-        if (m_log)
-            m_log->push_back(std::string(GetName().c_str()) + ":" + handler);
-        if (onOffer)
-            onOffer(handler);
+        if (m_log) m_log->push_back(std::string(GetName().c_str()) + ":" + handler);
+        if (onOffer) onOffer(handler);
         return accepts;
     }
 
@@ -77,5 +74,5 @@ inline ListenerNode* AddListener(GameNode* parent, const char* name, std::vector
     return node;
 }
 
-} // namespace test
-} // namespace KX
+}  // namespace test
+}  // namespace KX

@@ -26,8 +26,7 @@ public:
 
     void OnMessage(const Message& message) override {
         m_log->push_back(m_name + ":" + std::to_string(message.type));
-        if (onMessage)
-            onMessage(message);
+        if (onMessage) onMessage(message);
     }
 
     std::function<void(const Message&)> onMessage;
@@ -126,8 +125,7 @@ TEST(MessageSenderTest, QueuedDispatchFollowsTheQueueAndDefersListChanges) {
         }
     };
     remover.onMessage = [&](const Message& m) {
-        if (m.type == 2)
-            sender.RemoveListener(&remover);
+        if (m.type == 2) sender.RemoveListener(&remover);
     };
     sender.PostMessage(Message(1), 2);
     sender.PostMessage(Message(2), 2);
@@ -150,8 +148,7 @@ TEST(MessageSenderTest, ListenerDestroyedDuringQueuedDispatchIsSkipped) {
     sender.AddListener(&a);
     sender.AddListener(b.get());
     a.onMessage = [&](const Message& m) {
-        if (m.type == 1)
-            b.reset();
+        if (m.type == 1) b.reset();
     };
     sender.PostMessage(Message(1), 2);
     sender.PostMessage(Message(2), 2);
@@ -191,8 +188,7 @@ TEST(MessageSenderTest, NestedDispatchDeliversEveryMessageOnceInOrder) {
             sender.DispatchQueued();
         }
     };
-    for (int type = 1; type <= 3; ++type)
-        sender.PostMessage(Message(type), 2);
+    for (int type = 1; type <= 3; ++type) sender.PostMessage(Message(type), 2);
     sender.DispatchQueued();
     EXPECT_EQ(log, (Log{"a:1", "a:2", "a:3"}));
 }
@@ -225,8 +221,7 @@ TEST(MessageSenderTest, MessagesPostedFromAnotherThreadAreAllDelivered) {
     sender.AddListener(&a);
     constexpr int kCount = 2000;
     std::thread poster([&] {
-        for (int i = 0; i < kCount; ++i)
-            sender.PostMessage(Message(i), 2);
+        for (int i = 0; i < kCount; ++i) sender.PostMessage(Message(i), 2);
     });
     while (static_cast<int>(log.size()) < kCount) {
         sender.DispatchQueued();
@@ -235,8 +230,7 @@ TEST(MessageSenderTest, MessagesPostedFromAnotherThreadAreAllDelivered) {
     poster.join();
     sender.DispatchQueued();
     ASSERT_EQ(static_cast<int>(log.size()), kCount);
-    for (int i = 0; i < kCount; ++i)
-        ASSERT_EQ(log[i], "a:" + std::to_string(i));
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(log[i], "a:" + std::to_string(i));
 }
 
 TEST(MessagePayloadTest, ReceiversFindTheirPayloadByClass) {
@@ -262,4 +256,4 @@ TEST(MessagePayloadTest, ReceiversFindTheirPayloadByClass) {
     EXPECT_EQ(command.GetPairs().size(), 1u);
 }
 
-} // namespace
+}  // namespace

@@ -12,11 +12,11 @@ TEST(MessageTypesTest, TableHoldsEveryEngineTypeWithItsDelivery) {
         D delivery;
     };
     const Expected expected[] = {
-        {1, D::AtOnce},    {2, D::AtOnce},    {3, D::AtOnce},    {4, D::AtOnce},    {5, D::AtOnce},
-        {6, D::AtOnce},    {7, D::AtOnce},    {8, D::Queued},    {9, D::NoSender},  {33, D::NoSender},
-        {34, D::NoSender}, {35, D::NoSender}, {36, D::NoSender}, {258, D::Queued},  {260, D::Queued},
-        {261, D::Queued},  {514, D::Queued},  {517, D::Queued},  {518, D::Queued},  {519, D::Queued},
-        {524, D::Queued},  {1026, D::AtOnce}, {1793, D::Queued}, {1825, D::Queued}, {1826, D::Queued},
+        {1, D::AtOnce},    {2, D::AtOnce},      {3, D::AtOnce},    {4, D::AtOnce},    {5, D::AtOnce},
+        {6, D::AtOnce},    {7, D::AtOnce},      {8, D::Queued},    {9, D::NoSender},  {33, D::NoSender},
+        {34, D::NoSender}, {35, D::NoSender},   {36, D::NoSender}, {258, D::Queued},  {260, D::Queued},
+        {261, D::Queued},  {514, D::Queued},    {517, D::Queued},  {518, D::Queued},  {519, D::Queued},
+        {524, D::Queued},  {1026, D::AtOnce},   {1793, D::Queued}, {1825, D::Queued}, {1826, D::Queued},
         {2305, D::Queued}, {2307, D::NoSender},
     };
     size_t count = 0;
@@ -34,4 +34,4 @@ TEST(MessageTypesTest, TableHoldsEveryEngineTypeWithItsDelivery) {
     EXPECT_EQ(KX::GetPostMode(KX::eMsgCursorChanged), 2);
 }
 
-} // namespace
+}  // namespace

@@ -44,11 +44,8 @@ TEST(NodeAnimationMoves, StraightMovesChooseTheirAxes) {
         float x, y;
     };
     const MoveCase cases[] = {
-        {"{ x = 10 }", 10.0f, 7.0f},
-        {"{ dY = -5 }", 3.0f, 2.0f},
-        {"{ x = 10, dY = 5 }", 10.0f, 12.0f},
-        {"{ x = 10, dX = 3 }", 6.0f, 7.0f},
-        {"{ dx = 1, y = 1 }", 4.0f, 1.0f},
+        {"{ x = 10 }", 10.0f, 7.0f},        {"{ dY = -5 }", 3.0f, 2.0f},       {"{ x = 10, dY = 5 }", 10.0f, 12.0f},
+        {"{ x = 10, dX = 3 }", 6.0f, 7.0f}, {"{ dx = 1, y = 1 }", 4.0f, 1.0f},
     };
     for (const MoveCase& c : cases) {
         Moves m;
@@ -97,7 +94,8 @@ TEST(NodeAnimationMoves, VisibilityModes) {
     const VisibleCase cases[] = {{"'flip'", 2}, {"'invert'", 2}, {"'yes'", 1}, {"0", 1}, {"false", 0}, {"true", 1}};
     for (const VisibleCase& c : cases) {
         Moves m;
-        auto visible = std::dynamic_pointer_cast<ModifierVisible>(m.Describe(std::string("{ visible = ") + c.value + " }", 0));
+        auto visible =
+            std::dynamic_pointer_cast<ModifierVisible>(m.Describe(std::string("{ visible = ") + c.value + " }", 0));
         ASSERT_NE(visible, nullptr) << c.value;
         EXPECT_EQ(visible->GetMode(), c.mode) << c.value;
     }
@@ -125,7 +123,8 @@ TEST(NodeAnimationMoves, FollowEndsOnAMovingNode) {
 
 TEST(NodeAnimationMoves, WaveEndsAtItsCentreOffsetByTheAmplitude) {
     Moves m;
-    auto wave = std::dynamic_pointer_cast<ModifierLocationWave>(m.Describe("{ wave = { 40, 60, 5, 5, 0, 360, 1000 } }", 0));
+    auto wave =
+        std::dynamic_pointer_cast<ModifierLocationWave>(m.Describe("{ wave = { 40, 60, 5, 5, 0, 360, 1000 } }", 0));
     ASSERT_NE(wave, nullptr);
     EXPECT_EQ(wave->GetDuration(), 1000);
     m.t.Frame(250);

@@ -54,8 +54,12 @@ TEST(NodeAnimation, StyleNamesGiveTheirEasing) {
         int style;
     };
     const StyleCase cases[] = {
-        {"{ style = 'easeOut' }", 3}, {"{ style = 'inover' }", 8}, {"{ style = 'backOut' }", 7},
-        {"{ style = 'BACK' }", 0},    {"{ style = 4 }", 0},        {"{}", 0},
+        {"{ style = 'easeOut' }", 3},
+        {"{ style = 'inover' }", 8},
+        {"{ style = 'backOut' }", 7},
+        {"{ style = 'BACK' }", 0},
+        {"{ style = 4 }", 0},
+        {"{}", 0},
         {"'easeIn'", 0},
     };
     for (const StyleCase& c : cases) {
@@ -111,9 +115,8 @@ TEST(NodeAnimation, EachKeywordMakesItsModifier) {
 TEST(NodeAnimation, DescriptionsThatAskForNothingLeaveTheTreeAlone) {
     Fixture f;
     Modifier::Ptr head = f.t.tree->GetHead();
-    for (const char* description :
-         {"{}", "{ duration = 300 }", "{ delay = 'soon' }", "{ command = 5 }", "{ call = 'notafunction' }",
-          "{ particle = '' }", "'text'"}) {
+    for (const char* description : {"{}", "{ duration = 300 }", "{ delay = 'soon' }", "{ command = 5 }",
+                                    "{ call = 'notafunction' }", "{ particle = '' }", "'text'"}) {
         EXPECT_FALSE(f.Describe(description, 300)) << description;
     }
     EXPECT_EQ(f.t.tree->GetHead(), head);
@@ -199,7 +202,7 @@ TEST(NodeAnimation, ParticleKeywordsReachTheModifierOnTheTarget) {
         EXPECT_EQ(particles->GetDuration(), c.interval);
         EXPECT_EQ(particles->GetRepeatCount(), c.loops);
         EXPECT_EQ(particles->LockClient(), f.target);  // the target is the client
-        EXPECT_FALSE(particles->GetLibrary());          // no application, no resources
+        EXPECT_FALSE(particles->GetLibrary());         // no application, no resources
     }
     // Particles never lengthen a side-by-side block.
     Fixture f;
@@ -222,8 +225,9 @@ TEST(NodeAnimation, ASequenceAddedFramesAfterThePreviousOneWasPurgedRuns) {
     for (int frame = 1; frame <= 6; ++frame) {
         f.t.Run("frame = " + std::to_string(frame));
         if (frame == 1 || frame == 5) {
-            f.t.Run("node:addSequentialAnimation{ delay = 20 }\n"
-                    "node:addSequentialAnimation{ call = function() order[#order + 1] = frame end }");
+            f.t.Run(
+                "node:addSequentialAnimation{ delay = 20 }\n"
+                "node:addSequentialAnimation{ call = function() order[#order + 1] = frame end }");
         }
         f.t.Frame(16);
     }

@@ -15,20 +15,17 @@ public:
     explicit RecordingNode(const char* name, std::vector<std::string>* log = nullptr)
         : GameNode(utf8string(name)), m_log(log) {}
     ~RecordingNode() override {
-        if (onDestroy)
-            onDestroy();
+        if (onDestroy) onDestroy();
         Note("~");
     }
 
     void Tick(int ms) override {
         Note("tick " + std::to_string(ms) + " ");
-        if (onTick)
-            onTick();
+        if (onTick) onTick();
     }
     void Render(Graphics& graphics) override {
         Note("draw ");
-        if (onRender)
-            onRender(graphics);
+        if (onRender) onRender(graphics);
     }
     void RenderAfterChildren(Graphics&) override { Note("after "); }
 
@@ -38,8 +35,7 @@ public:
 
 private:
     void Note(const std::string& what) {
-        if (m_log)
-            m_log->push_back(what + GetName().c_str());
+        if (m_log) m_log->push_back(what + GetName().c_str());
     }
     std::vector<std::string>* m_log;
 };
@@ -57,10 +53,9 @@ inline RecordingNode* AddRecording(GameNode* parent, const char* name, std::vect
 
 inline std::vector<std::string> ChildNames(const GameNode* parent) {
     std::vector<std::string> names;
-    for (GameNode::ChildIterator it(parent); it; ++it)
-        names.emplace_back((*it)->GetName().c_str());
+    for (GameNode::ChildIterator it(parent); it; ++it) names.emplace_back((*it)->GetName().c_str());
     return names;
 }
 
-} // namespace test
-} // namespace KX
+}  // namespace test
+}  // namespace KX

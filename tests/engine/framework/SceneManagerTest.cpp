@@ -79,9 +79,8 @@ TEST(SceneManagerTest, BundlesAreNamedByTheScene) {
         const char* bundle;
     };
     const Case cases[] = {
-        {"game", 3, 2, "bundle_room3_2"}, {"map", 0, 0, "bundle_map"},
-        {"trophy", 0, 0, "bundle_trophy"}, {"metagame", 0, 0, "bundle_metagame"},
-        {"splash", 0, 0, "bundle_splash"}, {"shop", 0, 0, ""},
+        {"game", 3, 2, "bundle_room3_2"},      {"map", 0, 0, "bundle_map"},       {"trophy", 0, 0, "bundle_trophy"},
+        {"metagame", 0, 0, "bundle_metagame"}, {"splash", 0, 0, "bundle_splash"}, {"shop", 0, 0, ""},
     };
     SceneWorld world;
     for (const Case& c : cases) {
@@ -155,12 +154,13 @@ TEST(SceneManagerTest, TheLuaFunctions) {
     EXPECT_EQ(world.Run("return scenesNode").ToLuaObject(),
               static_cast<KX::LuaObject*>(world.manager->GetScenesNode()));
     EXPECT_TRUE(world.Run("return getScene('splash') == nil and getScene() == nil").ToBoolean());
-    EXPECT_TRUE(world.Run("return createScene('nope') == nil and createScene({ class = 'Sprite' }) == nil")
-                    .ToBoolean());
-    EXPECT_TRUE(world.Run("local s = createScene('map'); return s ~= nil and scenesNode:getChild('map') == s")
-                    .ToBoolean());
-    EXPECT_TRUE(world.Run("local s = createScene({ class = 'Scene', name = 'custom' });"
-                          "return scenesNode:getChild('custom') == s")
+    EXPECT_TRUE(
+        world.Run("return createScene('nope') == nil and createScene({ class = 'Sprite' }) == nil").ToBoolean());
+    EXPECT_TRUE(
+        world.Run("local s = createScene('map'); return s ~= nil and scenesNode:getChild('map') == s").ToBoolean());
+    EXPECT_TRUE(world
+                    .Run("local s = createScene({ class = 'Scene', name = 'custom' });"
+                         "return scenesNode:getChild('custom') == s")
                     .ToBoolean());
 
     // Scripts that outlive the manager find it gone.
@@ -379,8 +379,9 @@ TEST(SceneManagerApplicationTest, TheCommandsMakeTheManagerAndADialogLeavesTheAc
     const std::shared_ptr<KX::SceneManager>& manager = application.GetSceneManager();
     ASSERT_TRUE(manager);
     EXPECT_EQ(manager->GetScenesNode()->GetParent(), application.GetTreeRoot().Get());
-    lua->DoString("scenes = { splash = { class = 'Scene' } }\n"
-                  "dialogs = { note = { class = 'Dialog', width = 100, height = 50 } }");
+    lua->DoString(
+        "scenes = { splash = { class = 'Scene' } }\n"
+        "dialogs = { note = { class = 'Dialog', width = 100, height = 50 } }");
 
     manager->Update(16);
     const SmartPtr<KX::Scene> scene = manager->GetActiveScene();

@@ -20,8 +20,7 @@ public:
     void Start() override { m_log->push_back(std::string(GetName().c_str()) + ".start"); }
     void Update(int ms) override {
         m_log->push_back(std::string(GetName().c_str()) + "." + std::to_string(ms));
-        if (onUpdate)
-            onUpdate();
+        if (onUpdate) onUpdate();
     }
     void OnRemoved() override { m_log->push_back(std::string(GetName().c_str()) + ".removed"); }
 
@@ -216,4 +215,4 @@ TEST(TaskManagerTest, DestroyingTheManagerNoticesEveryTaskInOrder) {
     EXPECT_EQ(b->GetManager(), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -10,9 +10,9 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/script/LuaState.h"
 #include "tests/engine/framework/ApplicationTestSupport.h"
+#include "tests/support/DisplayTurn.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingRenderer.h"
-#include "tests/support/DisplayTurn.h"
 
 namespace {
 
@@ -45,8 +45,7 @@ Seen Look(Graphics& g) {
         seen.sx = top.m[0];
     }
     seen.colors = g.GetColorStack().Count();
-    if (seen.colors)
-        seen.color = g.GetColorStack()[seen.colors - 1];
+    if (seen.colors) seen.color = g.GetColorStack()[seen.colors - 1];
     seen.clips = g.GetClipStack().Count();
     seen.shaders = g.GetShaderStack().Count() + g.GetSecondShaderStack().Count();
     return seen;
@@ -72,8 +71,9 @@ private:
 
 class TaskRenderTest : public ::testing::Test {
 protected:
-    TaskRenderTest() : target(std::make_shared<KX::test::RecordingTarget>(&renderer, 1024, 768)),
-                       graphics(target->CreateGraphics()) {}
+    TaskRenderTest()
+        : target(std::make_shared<KX::test::RecordingTarget>(&renderer, 1024, 768)),
+          graphics(target->CreateGraphics()) {}
 
     // Draws the tree and returns what the probe node saw.
     void Draw(GameNode* root) {
@@ -109,8 +109,7 @@ TEST_F(TaskRenderTest, DrawsParentsBeforeChildrenAndSkipsHiddenSubtrees) {
     gone->SetObsolete(true);
     AddRecording(root.Get(), "b", &log);
     Draw(root.Get());
-    EXPECT_EQ(log, (Names{"draw root", "draw a", "draw a1", "after a1", "after a", "draw b", "after b",
-                          "after root"}));
+    EXPECT_EQ(log, (Names{"draw root", "draw a", "draw a1", "after a1", "after a", "draw b", "after b", "after root"}));
 }
 
 TEST_F(TaskRenderTest, PlainNodesTranslateTheirChildrenBeyondAThousandth) {
@@ -258,8 +257,8 @@ TEST(TaskRenderWindow, APausedWindowGetsNoFramesWhileTheTreeTicks) {
     ASSERT_TRUE(application.DetermineWorkingDirectory("script/Application.lua"));
     application.InitScripting();
     try {
-        application.ParseCommand(application.GetLuaState()->DoString(
-            "return { name = 'GameWindow', width = 320, height = 240 }"));
+        application.ParseCommand(
+            application.GetLuaState()->DoString("return { name = 'GameWindow', width = 320, height = 240 }"));
     } catch (const WindowedApplication::Ended&) {
         GTEST_SKIP() << "no display for a window";
     }
@@ -287,4 +286,4 @@ TEST(TaskRenderWindow, APausedWindowGetsNoFramesWhileTheTreeTicks) {
     EXPECT_EQ(frames.calls.back(), "EndFrame");
 }
 
-} // namespace
+}  // namespace

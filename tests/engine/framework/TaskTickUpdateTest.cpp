@@ -131,4 +131,4 @@ TEST(TaskPurgeTest, ReleasesObsoleteNodesAndLetsTheRendererPurgeImages) {
     EXPECT_EQ(KX::test::ChildNames(root.Get()), (Names{"kept"}));
 }
 
-} // namespace
+}  // namespace

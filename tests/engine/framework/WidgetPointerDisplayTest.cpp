@@ -11,7 +11,6 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/Xdotool.h"
 #include "engine/framework/CursorRequest.h"
 #include "engine/framework/GameNode.h"
 #include "engine/framework/GameWindowGLFW.h"
@@ -24,6 +23,7 @@
 #include "engine/widgets/Label.h"
 #include "tests/support/DisplayTurn.h"
 #include "tests/support/ScriptTestState.h"
+#include "tests/support/Xdotool.h"
 
 namespace {
 
@@ -35,8 +35,7 @@ using KX::test::RunXdotool;
 class WidgetPointerDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") || !KX::test::HasXdotool())
-            GTEST_SKIP() << "needs a display and xdotool";
+        if (!std::getenv("DISPLAY") || !KX::test::HasXdotool()) GTEST_SKIP() << "needs a display and xdotool";
         turn = std::make_unique<KX::Test::DisplayTurn>();
         bool up = GameWindowGLFW::InitializeGlfw();
         for (int attempt = 0; attempt < 30 && !up; ++attempt) {

@@ -20,8 +20,7 @@ public:
     InputNode() : ListenerNode("input", nullptr) { BindLuaClass("InputNode"); }
 
     static void RegisterLuaClass(KX::LuaState* state) {
-        if (!KX::IsLuaClassDefined(state, "GameNode"))
-            GameNode::RegisterLuaClass(state);
+        if (!KX::IsLuaClassDefined(state, "GameNode")) GameNode::RegisterLuaClass(state);
         LuaVar classTable = KX::DefineLuaClass(state, "InputNode", "GameNode");
         KX::iInputListener::RegisterLuaMethods(classTable);
     }
@@ -121,4 +120,4 @@ TEST_F(iInputListenerTest, ScriptsReachTheFlagsAndResets) {
     EXPECT_EQ(node->resets, 2);
 }
 
-} // namespace
+}  // namespace

@@ -8,8 +8,7 @@
 using namespace KX;
 using namespace KX::test;
 
-TEST(BufferTest, DiscardRestartsOnlyForTheFirstHolder)
-{
+TEST(BufferTest, DiscardRestartsOnlyForTheFirstHolder) {
     VertexBufferOpenGL vb(20, 100);
     EXPECT_EQ(vb.GetByteSize(), 2000);
     EXPECT_EQ(vb.GetData(), nullptr);  // not locked
@@ -32,11 +31,11 @@ TEST(BufferTest, DiscardRestartsOnlyForTheFirstHolder)
     EXPECT_EQ(ib.GetData(), nullptr);
 }
 
-TEST(BufferTest, VertexSettingGivesIndexCapacityAndIsClampedTo16Bits)
-{
-    struct Case { int vertices, expectedVertices, expectedIndices; };
-    const Case cases[] = {{40000, 40000, 60000}, {1, 1, 1}, {3, 3, 4}, {65536, 65536, 98304},
-                          {100000, 65536, 98304}};
+TEST(BufferTest, VertexSettingGivesIndexCapacityAndIsClampedTo16Bits) {
+    struct Case {
+        int vertices, expectedVertices, expectedIndices;
+    };
+    const Case cases[] = {{40000, 40000, 60000}, {1, 1, 1}, {3, 3, 4}, {65536, 65536, 98304}, {100000, 65536, 98304}};
     for (const Case& c : cases) {
         LogCapture capture;
         RecordingRenderer r(c.vertices);
@@ -47,8 +46,7 @@ TEST(BufferTest, VertexSettingGivesIndexCapacityAndIsClampedTo16Bits)
     }
 }
 
-TEST(BufferTest, OrthographicProjection)
-{
+TEST(BufferTest, OrthographicProjection) {
     Matrix4x4 m;
     MakeOrtho(m, 0, 1024, 768, 0, -1, 100);
     EXPECT_FLOAT_EQ(m[0], 2.0f / 1024);
@@ -64,8 +62,7 @@ TEST(BufferTest, OrthographicProjection)
     EXPECT_EQ(clip(1024, 768), Pointf(1, -1));
 }
 
-TEST(RendererRegistryTest, RegisterFindPurgeAndUnregister)
-{
+TEST(RendererRegistryTest, RegisterFindPurgeAndUnregister) {
     RecordingRenderer r;
     auto a = r.CreateImageData(utf8string("a.png"), 0, 4, 4, RGBA_32_8888, 0, true);
     auto b1 = r.CreateImageData(utf8string("b.png"), 0, 4, 4, RGBA_32_8888, 0, true);
@@ -103,8 +100,7 @@ public:
 };
 }  // namespace
 
-TEST(RendererRegistryTest, AWalkSurvivesImagesDyingDuringIt)
-{
+TEST(RendererRegistryTest, AWalkSurvivesImagesDyingDuringIt) {
     RecordingRenderer r;
     auto dropper = std::make_shared<DroppingImage>(&r, "d.png", 4, 4);
     r.RegisterImageData(dropper);

@@ -8,12 +8,13 @@
 
 using namespace KX;
 
-TEST(ColorTest, PackingRoundsAndClampsOnlyTheWord)
-{
-    struct Case { float component; uint32_t byte; };
+TEST(ColorTest, PackingRoundsAndClampsOnlyTheWord) {
+    struct Case {
+        float component;
+        uint32_t byte;
+    };
     const Case cases[] = {{0.5f, 0x80}, {0.0019f, 0}, {0.002f, 1}, {1.2f, 255}, {-0.3f, 0}, {1.0f, 255}};
-    for (const Case& c : cases)
-        EXPECT_EQ(Color(c.component, 0.0f, 0.0f, 0.0f).packed >> 24, c.byte) << c.component;
+    for (const Case& c : cases) EXPECT_EQ(Color(c.component, 0.0f, 0.0f, 0.0f).packed >> 24, c.byte) << c.component;
     const Color over(1.0f, 1.2f, -0.3f, 0.0f);
     EXPECT_EQ(over.red, 1.2f);  // the component itself stays
     EXPECT_EQ(over.packed, 0xFFFF0000u);
@@ -27,9 +28,7 @@ TEST(ColorTest, PackingRoundsAndClampsOnlyTheWord)
     }
 }
 
-
-TEST(ColorTest, NamedColoursAndArithmetic)
-{
+TEST(ColorTest, NamedColoursAndArithmetic) {
     EXPECT_EQ(Color::White.packed, 0xFFFFFFFFu);
     EXPECT_EQ(Color::Gray.packed, 0xFF808080u);
     EXPECT_EQ(Color::Magenta.packed, 0xFFFF00FFu);
@@ -54,15 +53,11 @@ TEST(ColorTest, NamedColoursAndArithmetic)
 
 class ColorLuaTest : public ::testing::Test {
 protected:
-    LuaVar Eval(const char* expression)
-    {
-        return lua.DoString(utf8string("return ") + utf8string(expression));
-    }
+    LuaVar Eval(const char* expression) { return lua.DoString(utf8string("return ") + utf8string(expression)); }
     LuaState lua;
 };
 
-TEST_F(ColorLuaTest, ReadsTablesNumbersAndStrings)
-{
+TEST_F(ColorLuaTest, ReadsTablesNumbersAndStrings) {
     EXPECT_EQ(Color(Eval("{ r = 0 }")), Color::Cyan);
     EXPECT_EQ(Color(Eval("{ 1, 0, 0, 1 }")), Color::Blue);
     EXPECT_EQ(Color(Eval("{ a = 0.5 }")).alpha, 0.5f);
@@ -89,8 +84,7 @@ TEST_F(ColorLuaTest, ReadsTablesNumbersAndStrings)
     EXPECT_EQ(c, Color(0.5f, 0.1f, 1.0f, 0.3f));
 }
 
-TEST_F(ColorLuaTest, WritesOnlyComponentsThatAreNotOne)
-{
+TEST_F(ColorLuaTest, WritesOnlyComponentsThatAreNotOne) {
     LuaVar t = lua.NewTable();
     Color::White.ToLua(t);
     EXPECT_EQ(t.CountEntries(), 0);

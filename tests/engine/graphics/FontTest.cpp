@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Lockable.h"
 #include "engine/graphics/FontLayer.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ImageData.h"
 #include "engine/graphics/ImageFrame.h"
 #include "engine/io/ArchiveFile.h"
-#include "engine/core/Lockable.h"
 #include "tests/support/GLWindow.h"
 #include "tests/support/TestFont.h"
 #include "tests/support/WindowRenderer.h"
@@ -297,7 +297,8 @@ TEST_F(FontTest, HelloOnScreenHasInkOnlyInsideItsBoundsWithTheOutlineUnderTheBod
         g.End();
         auto shot = m_Renderer->Screenshot();
         EXPECT_TRUE(shot->Lock(Lockable::kRead));
-        std::vector<uint8_t> bytes(shot->GetPixels(), shot->GetPixels() + m_Window.GetWidth() * m_Window.GetHeight() * 4);
+        std::vector<uint8_t> bytes(shot->GetPixels(),
+                                   shot->GetPixels() + m_Window.GetWidth() * m_Window.GetHeight() * 4);
         shot->Unlock();
         return bytes;
     };
@@ -325,8 +326,8 @@ TEST_F(FontTest, HelloOnScreenHasInkOnlyInsideItsBoundsWithTheOutlineUnderTheBod
         for (int cx = 1; cx < int(body.width) - 1; ++cx) {
             if (PageAlpha(*body.page, int(body.x) + cx, int(body.y) + cy) != 255) continue;
             const int sx = 10 + int(body.offsetX) + cx, sy = 8 + int(body.offsetY) + cy;
-            EXPECT_EQ(screenPixel(sx, sy) & 0xFFFFFF00u, 0xFFFFFF00u) << "the body lies over its outline at " << sx
-                                                                     << ", " << sy;
+            EXPECT_EQ(screenPixel(sx, sy) & 0xFFFFFF00u, 0xFFFFFF00u)
+                << "the body lies over its outline at " << sx << ", " << sy;
             ++bodyChecked;
         }
     for (int cy = 1; cy < int(outline.height) - 1; ++cy)

@@ -15,8 +15,7 @@ using namespace KX::test;
 
 namespace {
 
-Pointf Map(GraphicsSettings& s, float x, float y)
-{
+Pointf Map(GraphicsSettings& s, float x, float y) {
     Matrix3x3 m;
     s.ApplySettingsTransform(m);
     return m.Apply(x, y);
@@ -24,8 +23,7 @@ Pointf Map(GraphicsSettings& s, float x, float y)
 
 }  // namespace
 
-TEST(GraphicsSettingsTest, TransformThresholds)
-{
+TEST(GraphicsSettingsTest, TransformThresholds) {
     GraphicsSettings s;
     EXPECT_FALSE(s.HasTransform());
     s.SetRotation(6.2831855f);
@@ -42,8 +40,7 @@ TEST(GraphicsSettingsTest, TransformThresholds)
     EXPECT_FALSE(s.IsTransformDirty());
 }
 
-TEST(GraphicsSettingsTest, CentredAnchorPlacesAndTurnsAboutTheCentre)
-{
+TEST(GraphicsSettingsTest, CentredAnchorPlacesAndTurnsAboutTheCentre) {
     PositionedSettings s;
     s.SetImageFrame(std::make_shared<ImageFrame>(utf8string("f"), 0, 0, 100, 50, 100, 50, 0, 0, 100, 50));
     s.x = 200;
@@ -66,8 +63,7 @@ TEST(GraphicsSettingsTest, CentredAnchorPlacesAndTurnsAboutTheCentre)
     EXPECT_NEAR(back.y, -25.0f, 1e-3f);
 }
 
-TEST(GraphicsSettingsTest, SettingThePivotUnlinksIt)
-{
+TEST(GraphicsSettingsTest, SettingThePivotUnlinksIt) {
     GraphicsSettings a, b, c;
     a.SetPivotKind(AnchorPoint::Center);
     b.SetPivot(AnchorPoint(AnchorPoint::Right));
@@ -83,8 +79,7 @@ TEST(GraphicsSettingsTest, SettingThePivotUnlinksIt)
     EXPECT_EQ(linked.GetPivot(), AnchorPoint(7, 8));
 }
 
-TEST(GraphicsSettingsTest, FlagsCopiesAndNodeQuad)
-{
+TEST(GraphicsSettingsTest, FlagsCopiesAndNodeQuad) {
     GraphicsSettings s;
     EXPECT_EQ(s.GetFlags(), 0x4c00u);
     EXPECT_TRUE(s.SetFlag(useAlpha, true));  // already set: reports the old state
@@ -109,8 +104,7 @@ TEST(GraphicsSettingsTest, FlagsCopiesAndNodeQuad)
 class GraphicsSettingsLuaTest : public ::testing::Test {
 protected:
     LuaVar Eval(const char* expression) { return lua.DoString(utf8string("return ") + utf8string(expression)); }
-    LuaVar Describe(const GraphicsSettings& s)
-    {
+    LuaVar Describe(const GraphicsSettings& s) {
         LuaVar t = lua.NewTable();
         s.Describe(t);
         return t;
@@ -118,8 +112,7 @@ protected:
     LuaState lua;
 };
 
-TEST_F(GraphicsSettingsLuaTest, DefaultDescribesOnlyShaderChildren)
-{
+TEST_F(GraphicsSettingsLuaTest, DefaultDescribesOnlyShaderChildren) {
     GraphicsSettings s;
     const LuaVar t = Describe(s);
     EXPECT_EQ(t.CountEntries(), 1);
@@ -127,8 +120,7 @@ TEST_F(GraphicsSettingsLuaTest, DefaultDescribesOnlyShaderChildren)
     EXPECT_FALSE(t.Get("shaderChildren").ToBoolean());
 }
 
-TEST_F(GraphicsSettingsLuaTest, RotationRoundTripsInDegrees)
-{
+TEST_F(GraphicsSettingsLuaTest, RotationRoundTripsInDegrees) {
     GraphicsSettings s;
     s.Setup(Eval("{ rotation = 90 }"));
     EXPECT_FLOAT_EQ(s.GetRotation(), 1.5707963f);
@@ -139,8 +131,7 @@ TEST_F(GraphicsSettingsLuaTest, RotationRoundTripsInDegrees)
     EXPECT_FLOAT_EQ(again.GetRotation(), s.GetRotation());
 }
 
-TEST_F(GraphicsSettingsLuaTest, FlipScaleBlendAndDraw)
-{
+TEST_F(GraphicsSettingsLuaTest, FlipScaleBlendAndDraw) {
     GraphicsSettings s;
     s.Setup(Eval("{ flip = 'both', scale = { x = 2, y = 3 }, blendMode = 'screen', draw = 'lines' }"));
     EXPECT_EQ(s.GetFlip(), 3u);
@@ -163,11 +154,11 @@ TEST_F(GraphicsSettingsLuaTest, FlipScaleBlendAndDraw)
     EXPECT_FALSE(t.Get("flip").HasValue());
 }
 
-TEST_F(GraphicsSettingsLuaTest, ColoursFlagsAndAnchors)
-{
+TEST_F(GraphicsSettingsLuaTest, ColoursFlagsAndAnchors) {
     GraphicsSettings s;
-    s.Setup(Eval("{ color32 = '#80FF0000', color = { g = 0.5 }, useAlpha = false, colorChildren = true, "
-                 "anchor = { type = 'right', roundDown = false }, linkPivot = false, tileRect = { 0, 0, 2, 1 } }"));
+    s.Setup(
+        Eval("{ color32 = '#80FF0000', color = { g = 0.5 }, useAlpha = false, colorChildren = true, "
+             "anchor = { type = 'right', roundDown = false }, linkPivot = false, tileRect = { 0, 0, 2, 1 } }"));
     EXPECT_EQ(s.GetColor(), Color(128.0f / 255.0f, 1.0f, 0.5f, 1.0f));
     EXPECT_FALSE(s.HasFlag(useAlpha));
     EXPECT_TRUE(s.HasFlag(colorChildren));
@@ -195,13 +186,19 @@ TEST_F(GraphicsSettingsLuaTest, ColoursFlagsAndAnchors)
     EXPECT_EQ(u.Get("anchor").ToString(), utf8string("bottom"));
 }
 
-TEST_F(GraphicsSettingsLuaTest, AnchorAndRectangleForms)
-{
-    struct Case { const char* lua; int kind; float x, y; };
+TEST_F(GraphicsSettingsLuaTest, AnchorAndRectangleForms) {
+    struct Case {
+        const char* lua;
+        int kind;
+        float x, y;
+    };
     const Case cases[] = {
-        {"'bottom'", AnchorPoint::Bottom, 0, 0},      {"{ 10, 20 }", AnchorPoint::Custom, 10, 20},
-        {"{ x = 10, y = 20 }", AnchorPoint::Custom, 10, 20}, {"{ x = 10 }", AnchorPoint::TopLeft, 0, 0},
-        {"'middle'", AnchorPoint::TopLeft, 0, 0},     {"42", AnchorPoint::TopLeft, 0, 0},
+        {"'bottom'", AnchorPoint::Bottom, 0, 0},
+        {"{ 10, 20 }", AnchorPoint::Custom, 10, 20},
+        {"{ x = 10, y = 20 }", AnchorPoint::Custom, 10, 20},
+        {"{ x = 10 }", AnchorPoint::TopLeft, 0, 0},
+        {"'middle'", AnchorPoint::TopLeft, 0, 0},
+        {"42", AnchorPoint::TopLeft, 0, 0},
     };
     for (const Case& c : cases) {
         AnchorPoint a(AnchorPoint::Center);
@@ -232,8 +229,7 @@ namespace {
 class Drawable : public BaseObject, public LuaObject, public GraphicsSettings {
 public:
     Drawable() { BindLuaClass("Drawable"); }
-    static void RegisterLuaClass(LuaState* state)
-    {
+    static void RegisterLuaClass(LuaState* state) {
         LuaVar cls = DefineLuaClass<LuaObject>(state, "Drawable", "LuaObject");
         GraphicsSettings::RegisterLuaProperties(cls);
     }
@@ -241,8 +237,7 @@ public:
 
 }  // namespace
 
-TEST(GraphicsSettingsPropertiesTest, RoundPosAndAspectRatioCorrectedFromLua)
-{
+TEST(GraphicsSettingsPropertiesTest, RoundPosAndAspectRatioCorrectedFromLua) {
     KX::Test::ScriptTestState lua;
     Drawable::RegisterLuaClass(lua.State());
     Drawable d;

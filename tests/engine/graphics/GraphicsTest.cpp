@@ -15,8 +15,7 @@ namespace {
 
 class GraphicsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         target = std::make_shared<RecordingTarget>(&renderer, 1024, 768);
         renderer.SetRenderTarget(target);
         g = renderer.GetBackBufferGraphics();
@@ -27,19 +26,17 @@ protected:
     }
 
     // A sprite of the frame's size at (x, y).
-    PositionedSettings Sprite(const std::shared_ptr<ImageFrame>& frame, float x, float y)
-    {
+    PositionedSettings Sprite(const std::shared_ptr<ImageFrame>& frame, float x, float y) {
         PositionedSettings s;
         s.SetImageFrame(frame);
-        s.SetClipRect(Rectf(0, 0, static_cast<float>(frame->GetFullWidth()),
-                            static_cast<float>(frame->GetFullHeight())));
+        s.SetClipRect(
+            Rectf(0, 0, static_cast<float>(frame->GetFullWidth()), static_cast<float>(frame->GetFullHeight())));
         s.x = x;
         s.y = y;
         return s;
     }
 
-    void DrawSprite(const GraphicsSettings& s)
-    {
+    void DrawSprite(const GraphicsSettings& s) {
         g->CopySettings(s);
         g->Draw();
     }
@@ -53,8 +50,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GraphicsTest, SiblingsSharingATextureMergeIntoOneDraw)
-{
+TEST_F(GraphicsTest, SiblingsSharingATextureMergeIntoOneDraw) {
     ASSERT_TRUE(g->Begin());
     DrawSprite(Sprite(frameA, 0, 0));
     DrawSprite(Sprite(frameA, 100, 0));
@@ -75,8 +71,7 @@ TEST_F(GraphicsTest, SiblingsSharingATextureMergeIntoOneDraw)
     EXPECT_EQ(renderer.uploads, 3);
 }
 
-TEST_F(GraphicsTest, ADifferentTextureBetweenThemGivesThreeDraws)
-{
+TEST_F(GraphicsTest, ADifferentTextureBetweenThemGivesThreeDraws) {
     ASSERT_TRUE(g->Begin());
     DrawSprite(Sprite(frameA, 0, 0));
     DrawSprite(Sprite(frameB, 100, 0));
@@ -90,8 +85,7 @@ TEST_F(GraphicsTest, ADifferentTextureBetweenThemGivesThreeDraws)
     EXPECT_EQ(renderer.draws[1].command.texture.get(), imageB.get());
 }
 
-TEST_F(GraphicsTest, CommandsDifferingOnlyInShadersMerge)
-{
+TEST_F(GraphicsTest, CommandsDifferingOnlyInShadersMerge) {
     ASSERT_TRUE(g->Begin());
     PositionedSettings a = Sprite(frameA, 0, 0);
     PositionedSettings b = Sprite(frameA, 100, 0);
@@ -103,8 +97,7 @@ TEST_F(GraphicsTest, CommandsDifferingOnlyInShadersMerge)
     EXPECT_EQ(renderer.draws[0].command.vertexCount, 8);
 }
 
-TEST_F(GraphicsTest, NeighboursDifferingInBlendingDrawApart)
-{
+TEST_F(GraphicsTest, NeighboursDifferingInBlendingDrawApart) {
     auto opaque = std::make_shared<RecordingImageData>(&renderer, "o.png", 32, 32, RGBX_32_8888);
     auto opaqueFrame = std::make_shared<ImageFrame>(opaque);
     struct Look {
@@ -146,8 +139,7 @@ TEST_F(GraphicsTest, NeighboursDifferingInBlendingDrawApart)
     }
 }
 
-TEST_F(GraphicsTest, OutlinesNeverMerge)
-{
+TEST_F(GraphicsTest, OutlinesNeverMerge) {
     ASSERT_TRUE(g->Begin());
     PositionedSettings s = Sprite(frameA, 0, 0);
     s.SetDrawKind(eDrawLines);
@@ -167,8 +159,7 @@ TEST_F(GraphicsTest, OutlinesNeverMerge)
     EXPECT_EQ(renderer.uploads, 0);  // line vertices are read where they are
 }
 
-TEST_F(GraphicsTest, FullBuffersAreDrawnAndStartedAgain)
-{
+TEST_F(GraphicsTest, FullBuffersAreDrawnAndStartedAgain) {
     ASSERT_TRUE(g->Begin());
     VertexBuffer& vb = *renderer.GetVertexBuffer();
     IndexBuffer& ib = *renderer.GetIndexBuffer();
@@ -197,8 +188,7 @@ TEST_F(GraphicsTest, FullBuffersAreDrawnAndStartedAgain)
     EXPECT_EQ(renderer.draws.size(), 3u);
 }
 
-TEST_F(GraphicsTest, AQuadThatEmptyBuffersCannotTakeIsRefusedAndWritesNothing)
-{
+TEST_F(GraphicsTest, AQuadThatEmptyBuffersCannotTakeIsRefusedAndWritesNothing) {
     renderer.SetVertexCount(3);
     renderer.Reset();
     ASSERT_TRUE(g->Begin());
@@ -222,8 +212,7 @@ TEST_F(GraphicsTest, AQuadThatEmptyBuffersCannotTakeIsRefusedAndWritesNothing)
 
 // A busy pass: every one of 20,000 squares of its own colour reaches the
 // draw calls, whether the buffers hold all of them or a quarter.
-TEST_F(GraphicsTest, EveryQuadOfABusyPassIsDrawn)
-{
+TEST_F(GraphicsTest, EveryQuadOfABusyPassIsDrawn) {
     constexpr int kSquares = 20000;
     constexpr int kColumns = 200;
     for (int vertices : {40000, 65536}) {
@@ -268,8 +257,7 @@ TEST_F(GraphicsTest, EveryQuadOfABusyPassIsDrawn)
     }
 }
 
-TEST_F(GraphicsTest, BlendingFollowsAlphaModeAndImage)
-{
+TEST_F(GraphicsTest, BlendingFollowsAlphaModeAndImage) {
     auto opaque = std::make_shared<RecordingImageData>(&renderer, "o.png", 32, 32, RGBX_32_8888);
     auto opaqueFrame = std::make_shared<ImageFrame>(opaque);
     struct Case {
@@ -281,8 +269,8 @@ TEST_F(GraphicsTest, BlendingFollowsAlphaModeAndImage)
         bool blended;
     };
     const Case cases[] = {
-        {opaqueFrame, 0.0f, eBlendBlend, true, 0, false},    // invisible: nothing issued
-        {opaqueFrame, 0.5f, eBlendBlend, true, 1, true},     // half alpha blends even an opaque image
+        {opaqueFrame, 0.0f, eBlendBlend, true, 0, false},  // invisible: nothing issued
+        {opaqueFrame, 0.5f, eBlendBlend, true, 1, true},   // half alpha blends even an opaque image
         {opaqueFrame, 1.0f, eBlendBlend, true, 1, false},
         {frameA, 1.0f, eBlendBlend, true, 1, true},          // the image has alpha
         {frameA, 1.0f, eBlendCopyColor, true, 1, false},     // never
@@ -305,15 +293,14 @@ TEST_F(GraphicsTest, BlendingFollowsAlphaModeAndImage)
     }
 }
 
-TEST_F(GraphicsTest, ClipRectanglesCutQuadsOnTheProcessor)
-{
+TEST_F(GraphicsTest, ClipRectanglesCutQuadsOnTheProcessor) {
     ASSERT_TRUE(g->Begin());
     g->PushClipRect(Rectf(0, 0, 100, 100));
     DrawSprite(Sprite(frameA, 200, 0));  // entirely outside
     EXPECT_EQ(g->GetCommandCount(), 0);
     DrawSprite(Sprite(frameA, 10, 10));  // entirely inside
     ASSERT_EQ(g->GetCommandCount(), 1);
-    DrawSprite(Sprite(frameA, 68, 0));   // crosses x = 100 at its middle
+    DrawSprite(Sprite(frameA, 68, 0));  // crosses x = 100 at its middle
     ASSERT_EQ(g->GetCommandCount(), 2);
     g->PopClipShape();
     g->End();
@@ -326,8 +313,7 @@ TEST_F(GraphicsTest, ClipRectanglesCutQuadsOnTheProcessor)
     EXPECT_FLOAT_EQ(d.vertices[6].v, 1.0f);
 }
 
-TEST_F(GraphicsTest, RotatedClipShapeGivesFans)
-{
+TEST_F(GraphicsTest, RotatedClipShapeGivesFans) {
     ASSERT_TRUE(g->Begin());
     // The square (0, 0, 100, 100) turned a quarter about its centre: the
     // diamond |x - 50| + |y - 50| <= 50 * sqrt(2).
@@ -363,8 +349,7 @@ TEST_F(GraphicsTest, RotatedClipShapeGivesFans)
     EXPECT_NEAR(area, leg * leg / 2, 0.5f);
 }
 
-TEST_F(GraphicsTest, BottomClipEntryAndNestedClips)
-{
+TEST_F(GraphicsTest, BottomClipEntryAndNestedClips) {
     ASSERT_TRUE(g->Begin());
     // Only the bottom entry: 1024 units around the area.
     EXPECT_EQ(g->GetClipStack().Count(), 1);
@@ -391,8 +376,7 @@ TEST_F(GraphicsTest, BottomClipEntryAndNestedClips)
     g->End();
 }
 
-TEST_F(GraphicsTest, AreaIsAtLeast2427Wide)
-{
+TEST_F(GraphicsTest, AreaIsAtLeast2427Wide) {
     renderer.window.framebufferWidth = 800;
     renderer.window.framebufferHeight = 600;
     renderer.window.scaleFactor = 2.0f;
@@ -402,8 +386,7 @@ TEST_F(GraphicsTest, AreaIsAtLeast2427Wide)
     g->End();
 }
 
-TEST_F(GraphicsTest, RoundPosRoundsHalvesDown)
-{
+TEST_F(GraphicsTest, RoundPosRoundsHalvesDown) {
     ASSERT_TRUE(g->Begin());
     PositionedSettings s = Sprite(frameA, 10.5f, 0);
     s.SetRoundPos(true);
@@ -416,8 +399,7 @@ TEST_F(GraphicsTest, RoundPosRoundsHalvesDown)
     EXPECT_FLOAT_EQ(renderer.draws[0].vertices[4].x, 11.0f);
 }
 
-TEST_F(GraphicsTest, ColourStackAndIgnoreParentsAlpha)
-{
+TEST_F(GraphicsTest, ColourStackAndIgnoreParentsAlpha) {
     ASSERT_TRUE(g->Begin());
     g->PushAlpha(0.5f);
     PositionedSettings s = Sprite(frameA, 0, 0);
@@ -435,8 +417,7 @@ TEST_F(GraphicsTest, ColourStackAndIgnoreParentsAlpha)
     EXPECT_EQ(g->GetColorStack()[1], Color(1.0f, 0.5f, 0.0f, 0.0f));
 }
 
-TEST_F(GraphicsTest, AnchorCenteredSpriteRotatesAboutItsCentre)
-{
+TEST_F(GraphicsTest, AnchorCenteredSpriteRotatesAboutItsCentre) {
     auto frame = std::make_shared<ImageFrame>(utf8string("f"), 0, 0, 100, 50, 100, 50, 0, 0, 100, 50);
     auto data = std::make_shared<RecordingImageData>(&renderer, "c.png", 100, 50);
     frame->SetImageData(data);
@@ -462,8 +443,7 @@ TEST_F(GraphicsTest, AnchorCenteredSpriteRotatesAboutItsCentre)
     EXPECT_NEAR(maxX, 250.0f, 1e-3f);
 }
 
-TEST_F(GraphicsTest, TrimmedFramesAreNarrowedAndMapped)
-{
+TEST_F(GraphicsTest, TrimmedFramesAreNarrowedAndMapped) {
     // 40x20 pixels drawn at offset (10, 5) inside a 64x32 full size, from a
     // 128x64 texture at (64, 32).
     auto data = std::make_shared<RecordingImageData>(&renderer, "t.png", 128, 64);
@@ -483,8 +463,7 @@ TEST_F(GraphicsTest, TrimmedFramesAreNarrowedAndMapped)
     EXPECT_FLOAT_EQ(v[2].v, 52.0f / 64.0f);
 }
 
-TEST_F(GraphicsTest, FanSetOfFivePoints)
-{
+TEST_F(GraphicsTest, FanSetOfFivePoints) {
     ASSERT_TRUE(g->Begin());
     VertexFans fans;
     VertexFans::Fan& fan = fans.AddFan();
@@ -506,8 +485,7 @@ TEST_F(GraphicsTest, FanSetOfFivePoints)
     EXPECT_EQ(renderer.draws[0].indices, expected);
 }
 
-TEST_F(GraphicsTest, PassProtocolAndNestedContexts)
-{
+TEST_F(GraphicsTest, PassProtocolAndNestedContexts) {
     auto inner = std::make_shared<RecordingTarget>(&renderer, 64, 64);
     auto innerG = inner->CreateGraphics();
     ASSERT_TRUE(g->Begin());
@@ -538,8 +516,7 @@ TEST_F(GraphicsTest, PassProtocolAndNestedContexts)
     EXPECT_EQ(renderer.GetVertexBuffer()->GetLockCount(), 0);
 }
 
-TEST_F(GraphicsTest, EndedPassKeepsNoTextureAlive)
-{
+TEST_F(GraphicsTest, EndedPassKeepsNoTextureAlive) {
     std::weak_ptr<ImageData> watch = imageB;
     ASSERT_TRUE(g->Begin());
     DrawSprite(Sprite(frameB, 0, 0));
@@ -551,8 +528,7 @@ TEST_F(GraphicsTest, EndedPassKeepsNoTextureAlive)
     EXPECT_TRUE(watch.expired());
 }
 
-TEST_F(GraphicsTest, WithoutBuffersNothingIsRecorded)
-{
+TEST_F(GraphicsTest, WithoutBuffersNothingIsRecorded) {
     renderer.ReleaseResources();  // drops the buffers
     auto t = std::make_shared<RecordingTarget>(&renderer, 100, 100);
     auto ctx = t->CreateGraphics();
@@ -564,8 +540,7 @@ TEST_F(GraphicsTest, WithoutBuffersNothingIsRecorded)
     EXPECT_TRUE(renderer.draws.empty());
 }
 
-TEST_F(GraphicsTest, ContextWithoutTargetLogsAndNeverDraws)
-{
+TEST_F(GraphicsTest, ContextWithoutTargetLogsAndNeverDraws) {
     LogCapture capture;
     Graphics orphan(&renderer, nullptr);
     EXPECT_NE(capture.Text().find("No rendertarget given."), std::string::npos);
@@ -577,8 +552,7 @@ TEST_F(GraphicsTest, ContextWithoutTargetLogsAndNeverDraws)
     EXPECT_TRUE(renderer.draws.empty());
 }
 
-TEST_F(GraphicsTest, ColorKindFillsAndClips)
-{
+TEST_F(GraphicsTest, ColorKindFillsAndClips) {
     ASSERT_TRUE(g->Begin());
     PositionedSettings s;
     s.SetClipRect(Rectf(0, 0, 20, 20));
@@ -597,8 +571,7 @@ TEST_F(GraphicsTest, ColorKindFillsAndClips)
     EXPECT_EQ(d.vertices[0].color, Color(0.5f, 1.0f, 0.0f, 0.0f).packed);
 }
 
-TEST_F(GraphicsTest, DeclinedGeometryWritesNoIndices)
-{
+TEST_F(GraphicsTest, DeclinedGeometryWritesNoIndices) {
     renderer.declinesGeometry = true;
     ASSERT_TRUE(g->Begin());
     uint16_t* indices = static_cast<uint16_t*>(renderer.GetIndexBuffer()->GetData());
@@ -612,8 +585,7 @@ TEST_F(GraphicsTest, DeclinedGeometryWritesNoIndices)
 // Sprites with multiplied shadows beside them, apart from each other: the
 // sprites are drawn in one call and the shadows in another, each command's
 // vertices and indices moved with it and handed to the renderer again.
-TEST_F(GraphicsTest, ApartCommandsOfOneBlendModeAreDrawnTogether)
-{
+TEST_F(GraphicsTest, ApartCommandsOfOneBlendModeAreDrawnTogether) {
     ASSERT_TRUE(g->Begin());
     for (float x : {0.0f, 200.0f}) {
         DrawSprite(Sprite(frameA, x, 0));
@@ -646,8 +618,7 @@ TEST_F(GraphicsTest, ApartCommandsOfOneBlendModeAreDrawnTogether)
 
 // A sprite over the shadow before it, and a line between two sprites: the
 // commands stay in the order they were recorded.
-TEST_F(GraphicsTest, NoCommandPassesOneItOverlapsOrALine)
-{
+TEST_F(GraphicsTest, NoCommandPassesOneItOverlapsOrALine) {
     struct Case {
         const char* what;
         bool line;

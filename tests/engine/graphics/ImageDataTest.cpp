@@ -52,7 +52,7 @@ TEST(RendererOpenGLES2, TextureSizing) {
     struct Case {
         int format, width, expected;
     } cases[] = {
-        {Alpha_8, 101, 104}, {Alpha_8, 13, 16},       {Alpha_8, 100, 100},       {Alpha_8, 5, 8},
+        {Alpha_8, 101, 104}, {Alpha_8, 13, 16},        {Alpha_8, 100, 100},      {Alpha_8, 5, 8},
         {Alpha_8, 7, 12},    {RGBA_16_4444, 101, 104}, {RGBA_32_8888, 101, 101},
     };
     for (const Case& c : cases) {
@@ -111,8 +111,7 @@ TEST(ImageData, LockFlagsAndDroppingTheCopy) {
         kept.FreePixels();
         EXPECT_TRUE(kept.HasPixels()) << state;
     }
-    ImageDataOpenGLES2 unmanaged(nullptr, "u", 4, 4, 4, 4, RGBA_32_8888, false, ImageDataOpenGLES2::kDroppableCopy,
-                                 0);
+    ImageDataOpenGLES2 unmanaged(nullptr, "u", 4, 4, 4, 4, RGBA_32_8888, false, ImageDataOpenGLES2::kDroppableCopy, 0);
     unmanaged.FreePixels();
     EXPECT_TRUE(unmanaged.HasPixels());
 }
@@ -121,10 +120,10 @@ TEST(ImageData, ReleasedAfterItsRendererCallsNothingOfIt) {
     // Scripts and caches may keep pictures longer than the renderer lives;
     // under the address sanitizer any call into the dead renderer fails here.
     auto renderer = std::make_unique<RendererOpenGLES2>(nullptr);
-    auto registered = renderer->CreateImageData("kept.png", ImageDataOpenGLES2::kDroppableCopy, 4, 4, RGBA_32_8888,
-                                                0, true);
-    auto unregistered = renderer->CreateImageData("loose.png", ImageDataOpenGLES2::kDroppableCopy, 4, 4,
-                                                  RGBA_32_8888, 0, false);
+    auto registered =
+        renderer->CreateImageData("kept.png", ImageDataOpenGLES2::kDroppableCopy, 4, 4, RGBA_32_8888, 0, true);
+    auto unregistered =
+        renderer->CreateImageData("loose.png", ImageDataOpenGLES2::kDroppableCopy, 4, 4, RGBA_32_8888, 0, false);
     auto target = renderer->CreateImageDataUnmanaged("target", 4, 4, RGBA_32_8888, false, true);
     EXPECT_EQ(registered->GetRenderer(), renderer.get());
     EXPECT_EQ(target->GetRenderer(), renderer.get());

@@ -84,7 +84,9 @@ TEST_F(ImageSetup, FrameAndColumnCounts) {
         int frames;
         int columns;
     } cases[] = {
-        {"{cols = 3, rows = 2}", 6, 3}, {"{frames = 7, rows = 2}", 7, 4}, {"{frames = 2, cols = 5}", 5, 5},
+        {"{cols = 3, rows = 2}", 6, 3},
+        {"{frames = 7, rows = 2}", 7, 4},
+        {"{frames = 2, cols = 5}", 5, 5},
         {"{}", 1, 1},
     };
     for (const Case& c : cases) {

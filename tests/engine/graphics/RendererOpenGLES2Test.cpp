@@ -15,7 +15,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/framework/Message.h"
-#include "engine/platform/DebugOutput.h"
 #include "engine/graphics/DrawCommand.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/GraphicsSettings.h"
@@ -30,6 +29,7 @@
 #include "engine/graphics/VertexBuffer.h"
 #include "engine/graphics/iRenderTarget.h"
 #include "engine/math/Rand.h"
+#include "engine/platform/DebugOutput.h"
 #include "tests/support/GLWindow.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/LogCapture.h"
@@ -114,13 +114,13 @@ Rgba Blend(Rgba src, Rgba dst, GLenum sf, GLenum df) {
     auto factor = [&](GLenum f, float c, float channelDst, float alpha) {
         (void)c;
         switch (f) {
-        case GL_ZERO: return 0.0f;
-        case GL_ONE: return 1.0f;
-        case GL_SRC_ALPHA: return alpha;
-        case GL_ONE_MINUS_SRC_ALPHA: return 1.0f - alpha;
-        case GL_DST_COLOR: return channelDst;
-        case GL_ONE_MINUS_DST_COLOR: return 1.0f - channelDst;
-        default: return 0.0f;
+            case GL_ZERO: return 0.0f;
+            case GL_ONE: return 1.0f;
+            case GL_SRC_ALPHA: return alpha;
+            case GL_ONE_MINUS_SRC_ALPHA: return 1.0f - alpha;
+            case GL_DST_COLOR: return channelDst;
+            case GL_ONE_MINUS_DST_COLOR: return 1.0f - channelDst;
+            default: return 0.0f;
         }
     };
     auto mix = [&](float s, float d) {
@@ -172,9 +172,8 @@ void ExpectPixel(const std::vector<uint8_t>& shot, int x, int y, Rgba want, cons
     const int expected[4] = {int(std::lround(want.r * 255)), int(std::lround(want.g * 255)),
                              int(std::lround(want.b * 255)), int(std::lround(want.a * 255))};
     for (int c = 0; c < 4; ++c)
-        EXPECT_LE(std::abs(int(p[c]) - expected[c]), 2)
-            << what << " at (" << x << ", " << y << ") channel " << c << ": got " << int(p[c]) << " want "
-            << expected[c];
+        EXPECT_LE(std::abs(int(p[c]) - expected[c]), 2) << what << " at (" << x << ", " << y << ") channel " << c
+                                                        << ": got " << int(p[c]) << " want " << expected[c];
 }
 
 TEST(RendererOpenGLES2, FrameOfColoursTexturesAndBlendsMatchesAndSurvivesAReset) {
@@ -200,14 +199,14 @@ TEST(RendererOpenGLES2, FrameOfColoursTexturesAndBlendsMatchesAndSurvivesAReset)
     withCompanion->SetNeedsReload(true);
 
     const std::vector<QuadSpec> frame = {
-        {0, 0, 64, 64, 0xFFFF0000, nullptr, eBlendBlend},               // opaque red
-        {32, 0, 96, 64, 0xFFFFFFFF, halfBlue, eBlendBlend},             // half-transparent texture
-        {0, 64, 32, 96, 0xFF00FF00, halfAlpha, eBlendBlend},            // Alpha_8 tinted green
-        {32, 64, 64, 96, 0xFFFFFFFF, withCompanion, eBlendBlend},       // "_alpha" companion
-        {0, 32, 16, 48, 0x800000FF, nullptr, eBlendAdditive},           // additive over red
-        {16, 32, 32, 48, 0xFF80FFFF, nullptr, eBlendMultiply},          // multiply over red
-        {0, 48, 16, 64, 0xFF808080, nullptr, eBlendScreen},             // screen over red
-        {100, 100, 120, 120, 0xFF808080, nullptr, eBlendScreen},        // screen over black
+        {0, 0, 64, 64, 0xFFFF0000, nullptr, eBlendBlend},          // opaque red
+        {32, 0, 96, 64, 0xFFFFFFFF, halfBlue, eBlendBlend},        // half-transparent texture
+        {0, 64, 32, 96, 0xFF00FF00, halfAlpha, eBlendBlend},       // Alpha_8 tinted green
+        {32, 64, 64, 96, 0xFFFFFFFF, withCompanion, eBlendBlend},  // "_alpha" companion
+        {0, 32, 16, 48, 0x800000FF, nullptr, eBlendAdditive},      // additive over red
+        {16, 32, 32, 48, 0xFF80FFFF, nullptr, eBlendMultiply},     // multiply over red
+        {0, 48, 16, 64, 0xFF808080, nullptr, eBlendScreen},        // screen over red
+        {100, 100, 120, 120, 0xFF808080, nullptr, eBlendScreen},   // screen over black
     };
     DrawPass(r, frame);
     const std::vector<uint8_t> first = f.Shot();
@@ -410,7 +409,8 @@ TEST(RendererOpenGLES2, FormatsTheDriverCannotUploadAreUnsupported) {
     Fixture f;
     if (!f.Open()) GTEST_SKIP() << "no OpenGL window: " << f.window.GetError();
     for (int format : {0, 1, 2, 4, 5, 6, 7}) EXPECT_TRUE(f.renderer->IsPixelFormatSupported(format)) << format;
-    for (int format : {3, 8, 9, 10, 11, 12, 14, 16, 18}) EXPECT_FALSE(f.renderer->IsPixelFormatSupported(format)) << format;
+    for (int format : {3, 8, 9, 10, 11, 12, 14, 16, 18})
+        EXPECT_FALSE(f.renderer->IsPixelFormatSupported(format)) << format;
     const bool s3tc = GLEW_EXT_texture_compression_s3tc;
     for (int format : {13, 15, 17}) EXPECT_EQ(f.renderer->IsPixelFormatSupported(format), s3tc) << format;
 }
@@ -446,9 +446,7 @@ TEST(RendererOpenGLES2, EverySquareOfABusyFrameShowsAtItsPlace) {
         r.SetVertexCount(vertices);
         ASSERT_EQ(r.Initialize(), 0);
         ASSERT_EQ(r.Reset(), 0);
-        const auto colourOf = [](int i) {
-            return Color(1.0f, float(i % 256) / 255.0f, float(i / 256) / 255.0f, 0.5f);
-        };
+        const auto colourOf = [](int i) { return Color(1.0f, float(i % 256) / 255.0f, float(i / 256) / 255.0f, 0.5f); };
         Graphics& g = *r.GetBackBufferGraphics();
         ASSERT_TRUE(g.Begin());
         DrawGrid(g, kSquares, kColumns, [&](test::PositionedSettings& square, int i) {
@@ -551,10 +549,8 @@ TEST(RendererOpenGLES2, RunsOfDifferentTexturesDrawTheSameFrameInFewerCalls) {
     if (units < kLeastUnitsForRuns) GTEST_SKIP() << "the driver offers " << units << " texture units";
 
     const BatchCase cases[] = {
-        {"one texture at a time", 1, false},
-        {"too few units", kLeastUnitsForRuns - 1, false},
-        {"the driver's units and lookup", 0, false},
-        {"the driver's units by a chain of tests", 0, true},
+        {"one texture at a time", 1, false},          {"too few units", kLeastUnitsForRuns - 1, false},
+        {"the driver's units and lookup", 0, false},  {"the driver's units by a chain of tests", 0, true},
         {"eight units by a chain of tests", 8, true},
     };
     std::vector<uint8_t> reference;
@@ -567,15 +563,16 @@ TEST(RendererOpenGLES2, RunsOfDifferentTexturesDrawTheSameFrameInFewerCalls) {
         ASSERT_EQ(r.Initialize(), 0);
         ASSERT_EQ(r.Reset(), 0);
         const bool runs = c.unitLimit == 0 || c.unitLimit >= kLeastUnitsForRuns;
-        EXPECT_EQ(r.GetBatchTextureLimit(), runs ? std::min(int32_t(units), c.unitLimit ? c.unitLimit : RendererOpenGLES2::kMostBatchUnits) : 1);
+        EXPECT_EQ(r.GetBatchTextureLimit(),
+                  runs ? std::min(int32_t(units), c.unitLimit ? c.unitLimit : RendererOpenGLES2::kMostBatchUnits) : 1);
 
         std::vector<std::shared_ptr<ImageFrame>> frames;
         for (int t = 0; t < 10; ++t)
-            frames.push_back(std::make_shared<ImageFrame>(
-                Picture(r, 16, 16, RGBA_32_8888, {uint8_t(25 * t), uint8_t(255 - 20 * t), uint8_t(90 + 15 * t), 0},
-                        true)));
+            frames.push_back(std::make_shared<ImageFrame>(Picture(
+                r, 16, 16, RGBA_32_8888, {uint8_t(25 * t), uint8_t(255 - 20 * t), uint8_t(90 + 15 * t), 0}, true)));
         auto alphaOnly = std::make_shared<ImageFrame>(Picture(r, 16, 16, Alpha_8, {160}));
-        auto companion = r.CreateImageData(folder + "/pic.png", ImageDataOpenGLES2::kNoCopy, 8, 8, RGBA_32_8888, 0, true);
+        auto companion =
+            r.CreateImageData(folder + "/pic.png", ImageDataOpenGLES2::kNoCopy, 8, 8, RGBA_32_8888, 0, true);
         companion->SetNeedsReload(true);
         auto withCompanion = std::make_shared<ImageFrame>(companion);
         std::shared_ptr<Image> offscreen = r.CreateImage("", 16, 16, RGBA_32_8888, 1, 1, false);
@@ -614,7 +611,8 @@ TEST(RendererOpenGLES2, RunsOfDifferentTexturesDrawTheSameFrameInFewerCalls) {
         }
         draw(frames[6], 56, 72, 0.7f, eBlendBlend);
         g.PushClipRect(Rectf(20, 80, 60, 20));
-        for (int i = 0; i < 12; ++i) draw(frames[size_t(i % 10)], 15.0f + float(i) * 7.0f, 88.0f, 0.2f * i, eBlendBlend);
+        for (int i = 0; i < 12; ++i)
+            draw(frames[size_t(i % 10)], 15.0f + float(i) * 7.0f, 88.0f, 0.2f * i, eBlendBlend);
         g.PopClipShape();
         draw(std::make_shared<ImageFrame>(offscreen->GetFirstFrame()->GetImageData()), 100, 110, 0.0f, eBlendBlend);
         g.End();
@@ -650,7 +648,8 @@ TEST(RendererOpenGLES2, EverySpriteOfABusyFrameOfFourTexturesShowsWithItsTexture
     // which sprite.
     std::vector<std::shared_ptr<ImageFrame>> frames;
     for (int t = 0; t < 4; ++t)
-        frames.push_back(std::make_shared<ImageFrame>(Picture(r, 4, 4, RGBA_32_8888, {uint8_t(40 + 60 * t), 255, 255, 255})));
+        frames.push_back(
+            std::make_shared<ImageFrame>(Picture(r, 4, 4, RGBA_32_8888, {uint8_t(40 + 60 * t), 255, 255, 255})));
     const auto tintOf = [](int i) {
         return Color(1.0f, 1.0f, float(i % kColumns + 55) / 255.0f, float(i / kColumns + 55) / 255.0f);
     };
@@ -703,8 +702,10 @@ TEST(RendererOpenGLES2, EachBatchFillsEveryUnitOfItsProgramWithOneKindOfTexture)
         ASSERT_EQ(r.Reset(), 0);
         std::vector<std::shared_ptr<ImageFrame>> kinds[3];
         for (uint8_t i = 0; i < 3; ++i) {
-            kinds[0].push_back(std::make_shared<ImageFrame>(Picture(r, 16, 16, RGBA_32_8888, {uint8_t(60 * i), 200, 90, 255})));
-            kinds[1].push_back(std::make_shared<ImageFrame>(Picture(r, 12, 10, RGBA_32_8888, {200, uint8_t(60 * i), 40, 180})));
+            kinds[0].push_back(
+                std::make_shared<ImageFrame>(Picture(r, 16, 16, RGBA_32_8888, {uint8_t(60 * i), 200, 90, 255})));
+            kinds[1].push_back(
+                std::make_shared<ImageFrame>(Picture(r, 12, 10, RGBA_32_8888, {200, uint8_t(60 * i), 40, 180})));
             kinds[2].push_back(std::make_shared<ImageFrame>(Picture(r, 16, 16, RGB_24_888, {30, 90, uint8_t(60 * i)})));
         }
         const auto nameOf = [](const std::shared_ptr<ImageFrame>& frame) {

@@ -22,8 +22,7 @@ using namespace KX;
 // Counts the resets and cursor calls that messages cause.
 class WindowedRenderer : public test::RecordingRenderer {
 public:
-    int32_t Reset() override
-    {
+    int32_t Reset() override {
         ++resets;
         return RecordingRenderer::Reset();
     }
@@ -37,8 +36,7 @@ protected:
     bool IsWindowFullscreen() const override { return fullscreen; }
 };
 
-TEST(Renderer, TheApplicationScriptEntrySetsItsProperties)
-{
+TEST(Renderer, TheApplicationScriptEntrySetsItsProperties) {
     KX::Test::ScriptTestState script;
     Renderer::RegisterLuaClass(script.State());
     WindowedRenderer renderer;
@@ -53,8 +51,7 @@ TEST(Renderer, TheApplicationScriptEntrySetsItsProperties)
     EXPECT_EQ(renderer.GetIndexBuffer()->GetCapacity(), 1500);
 }
 
-TEST(Renderer, VerticesFromLuaAreTruncatedAndClampedAtTheReset)
-{
+TEST(Renderer, VerticesFromLuaAreTruncatedAndClampedAtTheReset) {
     KX::Test::ScriptTestState script;
     Renderer::RegisterLuaClass(script.State());
     WindowedRenderer renderer;
@@ -65,10 +62,10 @@ TEST(Renderer, VerticesFromLuaAreTruncatedAndClampedAtTheReset)
         int32_t vertices;
     } cases[] = {
         {"1000.9", 1000, 1000},
-        {"'250'", 250, 250},            // a numeric string is converted
-        {"'many'", 0, 0},               // any other string is 0
-        {"-5", -5, 0},                  // no negative capacity
-        {"100000", 100000, 65536},      // 16-bit indices reach no further
+        {"'250'", 250, 250},        // a numeric string is converted
+        {"'many'", 0, 0},           // any other string is 0
+        {"-5", -5, 0},              // no negative capacity
+        {"100000", 100000, 65536},  // 16-bit indices reach no further
     };
     for (const Case& c : cases) {
         script.Run(std::string("renderer.vertices = ") + c.value);
@@ -84,8 +81,7 @@ TEST(Renderer, VerticesFromLuaAreTruncatedAndClampedAtTheReset)
     EXPECT_TRUE(script.Run("return rawget(getClass('Renderer').__getters, 'vertices') == nil").ToBoolean());
 }
 
-TEST(Renderer, WindowMessagesResetAndReportTheCursor)
-{
+TEST(Renderer, WindowMessagesResetAndReportTheCursor) {
     WindowedRenderer renderer;
     renderer.SetVertexCount(1000);
 

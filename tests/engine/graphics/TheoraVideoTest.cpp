@@ -48,7 +48,8 @@ TEST(TheoraColour, StudioRangeGivesBlackWhiteAndRedAsRGBABytes) {
         const uint32_t pixel = TheoraPixel(c.y, c.cb, c.cr);
         uint8_t bytes[4];
         std::memcpy(bytes, &pixel, 4);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(bytes[i], c.rgba[i]) << c.y << "," << c.cb << "," << c.cr << " byte " << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(bytes[i], c.rgba[i]) << c.y << "," << c.cb << "," << c.cr << " byte " << i;
     }
 }
 
@@ -239,7 +240,8 @@ TEST_F(Films, TheLuaClass) {
     SmartPtr<TheoraVideo> video(new TheoraVideo());
     lua.State()->GetGlobals()["video"] = video->GetTable();
     lua.State()->GetGlobals()["film"] = ShortFilm().c_str();
-    EXPECT_TRUE(lua.Run("return video.holdLastFrame == true and video.volume == 1 and video.playing == false").ToBoolean());
+    EXPECT_TRUE(
+        lua.Run("return video.holdLastFrame == true and video.volume == 1 and video.playing == false").ToBoolean());
     EXPECT_FALSE(lua.Run("return video:open('')").ToBoolean());
     EXPECT_TRUE(lua.Run("return video:open(film) and video.fileName == film").ToBoolean());
     lua.Run("video.volume = 0.5; video.looped = true; video.customStream = 'no_such_stream'");
@@ -326,7 +328,8 @@ TEST_F(DrawnFilms, OurFilmShowsItsFourColouredQuartersOnScreen) {
                          Near(bottomRight, 0xFEFEFE);
     const bool flipped = Near(bottomLeft, 0xFE0000) && Near(bottomRight, 0x00FF00) && Near(topLeft, 0x0000FE) &&
                          Near(topRight, 0xFEFEFE);
-    EXPECT_TRUE(upright || flipped) << std::hex << topLeft << " " << topRight << " " << bottomLeft << " " << bottomRight;
+    EXPECT_TRUE(upright || flipped) << std::hex << topLeft << " " << topRight << " " << bottomLeft << " "
+                                    << bottomRight;
 
     // A picture offset makes the picture wider than the coded frame: the
     // image is made at that width and the film plays.

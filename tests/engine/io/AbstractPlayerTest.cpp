@@ -92,9 +92,10 @@ TEST_F(AbstractPlayerTest, MergeTakesTheHigherRevisionTheUnionOfCheckpointsAndTh
     EXPECT_EQ(kept->GetProperties().Get("coins").ToNumber(), 1.0) << "no mergeProperties: unchanged";
 
     // The scripts' merge is called as a method with both properties tables.
-    lua.Run("classes.TestPlayer.mergeProperties = function(self, mine, theirs)\n"
-            "  mergedSelf = self\n"
-            "  mine.coins = math.max(mine.coins, theirs.coins) end");
+    lua.Run(
+        "classes.TestPlayer.mergeProperties = function(self, mine, theirs)\n"
+        "  mergedSelf = self\n"
+        "  mine.coins = math.max(mine.coins, theirs.coins) end");
     LuaVar lower = lua.Run("return { class = 'TestPlayer', _name = 'A', _rev = 1, properties = { coins = 4 } }");
     auto older = std::dynamic_pointer_cast<TestPlayer>(factory.CreateSharedObjectFromDescription(lower));
     kept->Merge(*incoming);

@@ -14,8 +14,8 @@ namespace {
 
 using archive_test::Bytes;
 using KX::ArchiveBuffer;
-using KX::ArchiveDecodeResult;
 using KX::ArchiveDecoder;
+using KX::ArchiveDecodeResult;
 using packwriter::PackWriter;
 
 Bytes SampleContent(size_t size) {
@@ -35,8 +35,7 @@ const Codec kCodecs[] = {
      [](const Bytes& in, Bytes* out) { return PackWriter::CompressBrotli(in, 5, out); }},
     {"lzma", KX::kArchiveEntryLzma,
      [](const Bytes& in, Bytes* out) { return PackWriter::CompressLzmaRaw(in, 1, out); }},
-    {"zlib", KX::kArchiveEntryZlib,
-     [](const Bytes& in, Bytes* out) { return PackWriter::CompressZlib(in, 6, out); }},
+    {"zlib", KX::kArchiveEntryZlib, [](const Bytes& in, Bytes* out) { return PackWriter::CompressZlib(in, 6, out); }},
 };
 
 void PrintTo(const Codec& codec, std::ostream* out) { *out << codec.name; }
@@ -80,8 +79,7 @@ TEST_P(ArchiveDecoderTest, DamagedTruncatedOrMissizedStreamsFail) {
     };
     for (const auto& c : cases) {
         ArchiveBuffer out;
-        EXPECT_NE(ArchiveDecoder::DecodeEntry(GetParam().kind, c.input.data(), c.input.size(),
-                                              c.size, 2, out),
+        EXPECT_NE(ArchiveDecoder::DecodeEntry(GetParam().kind, c.input.data(), c.input.size(), c.size, 2, out),
                   ArchiveDecodeResult::Ok)
             << c.what;
         EXPECT_TRUE(out.IsEmpty()) << c.what;
@@ -96,8 +94,8 @@ TEST(ArchiveDecoderLzmaTest, TruncatedInputIsReportedAsInputEnd) {
     Bytes packed;
     ASSERT_TRUE(PackWriter::CompressLzmaRaw(content, 1, &packed));
     ArchiveBuffer out;
-    EXPECT_EQ(ArchiveDecoder::DecodeLzma(ArchiveDecoder::kPackLzmaProperties, packed.data(),
-                                         packed.size() / 2, 100000, 0, out),
+    EXPECT_EQ(ArchiveDecoder::DecodeLzma(ArchiveDecoder::kPackLzmaProperties, packed.data(), packed.size() / 2, 100000,
+                                         0, out),
               ArchiveDecodeResult::InputEnd);
 }
 
@@ -122,8 +120,8 @@ Bytes CompressLzmaWithoutEndMarker(const Bytes& content) {
     const lzma_filter filters[2] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
     Bytes out(content.size() + 4096);
     size_t written = 0;
-    if (lzma_raw_buffer_encode(filters, nullptr, content.data(), content.size(), out.data(),
-                               &written, out.size()) != LZMA_OK) {
+    if (lzma_raw_buffer_encode(filters, nullptr, content.data(), content.size(), out.data(), &written, out.size()) !=
+        LZMA_OK) {
         return Bytes();
     }
     out.resize(written);
@@ -135,8 +133,8 @@ TEST(ArchiveDecoderLzmaTest, StreamWithoutEndMarkerDecodesToItsKnownSize) {
     const Bytes unmarked = CompressLzmaWithoutEndMarker(content);
     ASSERT_FALSE(unmarked.empty());
     ArchiveBuffer out;
-    ASSERT_EQ(ArchiveDecoder::DecodeLzma(ArchiveDecoder::kPackLzmaProperties, unmarked.data(),
-                                         unmarked.size(), 50000, 0, out),
+    ASSERT_EQ(ArchiveDecoder::DecodeLzma(ArchiveDecoder::kPackLzmaProperties, unmarked.data(), unmarked.size(), 50000,
+                                         0, out),
               ArchiveDecodeResult::Ok);
     EXPECT_EQ(std::memcmp(out.Data(), content.data(), content.size()), 0);
 }
@@ -144,8 +142,7 @@ TEST(ArchiveDecoderLzmaTest, StreamWithoutEndMarkerDecodesToItsKnownSize) {
 TEST(ArchiveDecoderLzmaTest, PromiseBeyondWhatLzmaCanExpandIsRefusedWithoutAllocating) {
     const uint8_t tiny[16] = {};
     ArchiveBuffer out;
-    EXPECT_EQ(ArchiveDecoder::DecodeLzma(ArchiveDecoder::kPackLzmaProperties, tiny, sizeof tiny,
-                                         0xFFFFFFF0u, 0, out),
+    EXPECT_EQ(ArchiveDecoder::DecodeLzma(ArchiveDecoder::kPackLzmaProperties, tiny, sizeof tiny, 0xFFFFFFF0u, 0, out),
               ArchiveDecodeResult::DataError);
     EXPECT_TRUE(out.IsEmpty());
 }
@@ -156,15 +153,13 @@ TEST(ArchiveDecoderLzmaTest, UnsupportedPropertiesAreReported) {
     ArchiveBuffer out;
     EXPECT_EQ(ArchiveDecoder::DecodeLzma(properties, input, sizeof input, 100, 0, out),
               ArchiveDecodeResult::Unsupported);
-    EXPECT_STREQ(ArchiveDecoder::ResultName(ArchiveDecodeResult::Unsupported),
-                 "SZ_ERROR_UNSUPPORTED");
+    EXPECT_STREQ(ArchiveDecoder::ResultName(ArchiveDecodeResult::Unsupported), "SZ_ERROR_UNSUPPORTED");
 }
 
 TEST(ArchiveDecoderTest, UnknownKindIsUnsupported) {
     const uint8_t input[4] = {1, 2, 3, 4};
     ArchiveBuffer out;
-    EXPECT_EQ(ArchiveDecoder::DecodeEntry(3, input, sizeof input, 10, 0, out),
-              ArchiveDecodeResult::Unsupported);
+    EXPECT_EQ(ArchiveDecoder::DecodeEntry(3, input, sizeof input, 10, 0, out), ArchiveDecodeResult::Unsupported);
 }
 
 }  // namespace

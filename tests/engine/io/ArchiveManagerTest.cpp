@@ -41,8 +41,7 @@ std::vector<std::string> Names(const ArchiveManager& manager) {
 
 class ArchiveManagerTest : public ::testing::Test {
 protected:
-    std::string WritePack(const std::string& name,
-                          const std::vector<std::pair<std::string, std::string>>& files) {
+    std::string WritePack(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files) {
         PackWriter writer;
         for (const auto& [path, content] : files) writer.Add(path, ToBytes(content), PackMethod::Zlib);
         std::string error;
@@ -113,8 +112,7 @@ TEST_F(ArchiveManagerTest, ListingAppendsEveryArchiveFrontFirst) {
     for (const utf8string& name : out) names.push_back(name.Bytes());
     // The pack's names, newest first, then the folder's (with its root); the
     // "root" archive lists the current folder's "script/" (absent here).
-    EXPECT_EQ(names, (std::vector<std::string>{"script/b.lua", "script/a.lua",
-                                                m_Folder / "work/script/a.lua"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"script/b.lua", "script/a.lua", m_Folder / "work/script/a.lua"}));
 }
 
 // Content names never reach past the content folder, whichever archive is
@@ -133,8 +131,8 @@ TEST_F(ArchiveManagerTest, NamesThatLeaveTheContentFolderAreRefusedAndLogged) {
 
     EXPECT_EQ(ReadOpened(m_Manager.OpenFile("a/b.txt")), "inside");
     EXPECT_EQ(state.DoString("return dofile('a/x.lua')").ToString(), "inside");
-    const std::string leaving[] = {"../x", "a/../../x", "..", "/etc/passwd", "a\\..\\..\\x",
-                                   std::string(m_Folder / "x")};
+    const std::string leaving[] = {"../x",        "a/../../x",    "..",
+                                   "/etc/passwd", "a\\..\\..\\x", std::string(m_Folder / "x")};
     for (const std::string& name : leaving) {
         SCOPED_TRACE(name);
         LogCapture log;

@@ -69,13 +69,9 @@ protected:
         WriteFile(m_Folder / "work/loose-only.txt", "only loose\n");
 
         std::string errors;
-        ASSERT_EQ(RunTool({"--method", "zlib",
-                           "--store", "*.txt=raw",
-                           "--store", "content/data/levels/one.lua=lzma",
-                           "--store", "content/gfx/*=lzma",
-                           "--store", "content/script/main.lua=brotli",
-                           "--scramble", "content/script/main.lua",
-                           "--add", "content/texts/en.txt=" + (m_Folder / "en-new.txt"),
+        ASSERT_EQ(RunTool({"--method", "zlib", "--store", "*.txt=raw", "--store", "content/data/levels/one.lua=lzma",
+                           "--store", "content/gfx/*=lzma", "--store", "content/script/main.lua=brotli", "--scramble",
+                           "content/script/main.lua", "--add", "content/texts/en.txt=" + (m_Folder / "en-new.txt"),
                            m_Folder / "src", m_Folder / "main.dat"},
                           &errors),
                   0)
@@ -164,9 +160,8 @@ TEST_F(ArchivePackWriterTest, PackOverLooseFolderLookupOrderAndListing) {
     m_Manager.ListFiles("content/data", out, true, KX::Archive::kListFiles | KX::Archive::kListFolders);
     std::vector<std::string> names;
     for (const utf8string& name : out) names.push_back(name.Bytes());
-    EXPECT_EQ(names, (std::vector<std::string>{"content/data/levels/two.lua",
-                                                "content/data/levels/one.lua",
-                                                "content/data/levels/"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"content/data/levels/two.lua", "content/data/levels/one.lua",
+                                               "content/data/levels/"}));
 }
 
 TEST_F(ArchivePackWriterTest, ScrambledScriptUnscramblesToItsSourceAndRuns) {
@@ -219,8 +214,7 @@ TEST(PackWriterCommandTest, PatternsMatchTheWholePackPath) {
         {"a*b*c", "aXXbYY", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(packwriter::MatchesPattern(c.pattern, c.path), c.matches)
-            << c.pattern << " vs " << c.path;
+        EXPECT_EQ(packwriter::MatchesPattern(c.pattern, c.path), c.matches) << c.pattern << " vs " << c.path;
     }
 }
 

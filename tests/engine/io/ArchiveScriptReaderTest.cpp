@@ -81,8 +81,7 @@ TEST_F(ArchiveScriptReaderTest, StateUnscramblesWithTheEngineScrambler) {
 TEST_F(ArchiveScriptReaderTest, ArchivesAndArchiveListComeFromLuaTables) {
     WriteFile(m_Folder / "extra/only-extra.txt", "x");
     const std::string extra = m_Folder / "extra";
-    const KX::LuaVar description =
-        m_State.DoString(utf8string("return { archives = { '" + extra + "', 42, { } } }"));
+    const KX::LuaVar description = m_State.DoString(utf8string("return { archives = { '" + extra + "', 42, { } } }"));
     m_Manager.AddArchivesFromDescription(description);
     EXPECT_EQ(m_Manager.GetArchives()[0]->GetName(), extra);
     EXPECT_TRUE(m_Manager.FileExists("only-extra.txt"));

@@ -38,8 +38,8 @@ class ArchiveTest : public ::testing::Test {
 protected:
     std::unique_ptr<Archive> MountPack(const Bytes& pack, const std::string& prefix = "") {
         WriteFile(m_Folder / "test.dat", pack);
-        return std::make_unique<Archive>("test", utf8string(m_Folder / "test.dat"), Archive::kPack,
-                                         nullptr, utf8string(prefix));
+        return std::make_unique<Archive>("test", utf8string(m_Folder / "test.dat"), Archive::kPack, nullptr,
+                                         utf8string(prefix));
     }
 
     TempFolder m_Folder;
@@ -81,8 +81,8 @@ TEST_F(ArchiveTest, ReadsNestedDirectoryAndFindsEntriesByPath) {
     for (const char* name : {"script/main.lua", "data/levels/one.lua", "readme.txt"}) {
         EXPECT_TRUE(archive->Exists(name)) << name;
     }
-    for (const char* name : {"main.lua", "script/", "data/levels", "data/levels/two.lua",
-                             "Script/main.lua", "", "script//main.lua"}) {
+    for (const char* name :
+         {"main.lua", "script/", "data/levels", "data/levels/two.lua", "Script/main.lua", "", "script//main.lua"}) {
         EXPECT_FALSE(archive->Exists(name)) << name;
     }
     size_t consumed = 99;
@@ -104,7 +104,8 @@ TEST_F(ArchiveTest, LaterEntryOfTheSameNameHidesTheEarlierAndOddTagsAreHarmless)
         .SkipCount(0)                       // reads nothing further
         .Skip(ToBytes("\x0A\x09?ignored"))  // its bytes are never taken as tags
         .File("a.txt", first, 5, 0, 0)
-        .Folder("sub").Up()
+        .Folder("sub")
+        .Up()
         .File("a.txt", second, 7, 0, 0)
         .End();
     auto archive = MountPack(raw.Build());
@@ -128,33 +129,39 @@ TEST_F(ArchiveTest, DamagedPacksAreRefusedWithALogEntry) {
         {"bad magic", valid().Magic("VOPX").Build()},
         {"bad version", valid().Version(3).Build()},
         {"data base past the end", valid().DataBaseOverride(100000).Build()},
-        {"entry past the end", [] {
+        {"entry past the end",
+         [] {
              RawPack raw;
              raw.File("a", raw.Data("abc"), 4, 0, 0).End();
              return raw.Build();
          }()},
-        {"entry offset wraps", [] {
+        {"entry offset wraps",
+         [] {
              RawPack raw;
              raw.File("a", 0xFFFFFFF0u, 0x20, 0, 0).End();
              raw.Data("abc");
              return raw.Build();
          }()},
-        {"up with no folder open", [] {
+        {"up with no folder open",
+         [] {
              RawPack raw;
              raw.Folder("a").Up().Up().End();
              return raw.Build();
          }()},
-        {"no end tag", [] {
+        {"no end tag",
+         [] {
              RawPack raw;
              raw.Folder("a").Up();
              return raw.Build();
          }()},
-        {"skip past the end", [] {
+        {"skip past the end",
+         [] {
              RawPack raw;
              raw.SkipCount(1000).End();
              return raw.Build();
          }()},
-        {"name past the end", [] {
+        {"name past the end",
+         [] {
              RawPack raw;
              raw.Tag(0x0D).Tag(0xFF).Tag(0x7F).Tag('x');
              return raw.Build();
@@ -204,11 +211,11 @@ TEST_F(ArchiveTest, PackListingPutsSubFoldersFirstAndNewestEntriesFirst) {
     } cases[] = {
         {"", false, Archive::kListFiles, {"top.txt"}},
         {"", false, Archive::kListFolders, {"b/", "a/"}},
-        {"a", false, Archive::kListFiles | Archive::kListFolders,
-         {"a/deep/", "a/two.txt", "a/one.txt"}},
-        {"", true, Archive::kListFiles,
-         {"b/y.txt", "a/deep/x.txt", "a/two.txt", "a/one.txt", "top.txt"}},
-        {"a/", true, Archive::kListFiles | Archive::kListFolders,
+        {"a", false, Archive::kListFiles | Archive::kListFolders, {"a/deep/", "a/two.txt", "a/one.txt"}},
+        {"", true, Archive::kListFiles, {"b/y.txt", "a/deep/x.txt", "a/two.txt", "a/one.txt", "top.txt"}},
+        {"a/",
+         true,
+         Archive::kListFiles | Archive::kListFolders,
          {"a/deep/x.txt", "a/deep/", "a/two.txt", "a/one.txt"}},
         {"missing", true, Archive::kListFiles, {}},
     };
@@ -251,8 +258,8 @@ TEST_F(ArchiveTest, FolderArchiveListsWithItsRootInSortedOrder) {
 
     KX::KXVector<utf8string> out;
     archive.ListFiles("", out, true, Archive::kListFiles | Archive::kListFolders);
-    EXPECT_EQ(ToStrings(out), (std::vector<std::string>{root + "/a.txt", root + "/b.txt",
-                                                         root + "/sub/", root + "/sub/c.txt"}));
+    EXPECT_EQ(ToStrings(out),
+              (std::vector<std::string>{root + "/a.txt", root + "/b.txt", root + "/sub/", root + "/sub/c.txt"}));
     out.Clear();
     // A folder given with the root already in front is not prefixed twice.
     archive.ListFiles(utf8string(root + "/sub"), out, false, Archive::kListFiles);
@@ -282,7 +289,7 @@ TEST_F(ArchiveTest, OpenFilesAreTrackedAndDetachedWhenTheArchiveGoes) {
     char byte = 0;
     EXPECT_EQ(raw->Read(&byte, 1, 1), 0u);  // its handle went with the archive
     raw->Seek(0, KX::ArchiveFile::kSeekStart);
-    EXPECT_EQ(raw->Read(&byte, 1, 1), 0u);  // and cannot come back without it
+    EXPECT_EQ(raw->Read(&byte, 1, 1), 0u);                     // and cannot come back without it
     EXPECT_EQ(ReadArchived(*packed), std::string(4000, 'z'));  // memory stays
 }
 

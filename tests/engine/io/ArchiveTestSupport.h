@@ -29,12 +29,9 @@ inline std::string ToText(const uint8_t* data, size_t size) {
 inline void WriteFile(const std::string& path, const Bytes& content) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(content.data()),
-               static_cast<std::streamsize>(content.size()));
+    file.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
 }
-inline void WriteFile(const std::string& path, const std::string& content) {
-    WriteFile(path, ToBytes(content));
-}
+inline void WriteFile(const std::string& path, const std::string& content) { WriteFile(path, ToBytes(content)); }
 
 inline Bytes ReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -45,8 +42,7 @@ inline Bytes ReadFile(const std::string& path) {
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kx_archive_XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "kx_archive_XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) m_Path = pattern;
     }
     ~TempFolder() {
@@ -68,13 +64,26 @@ using KX::TestSupport::LogCapture;
 // the directory; data added with Data() follows it in order.
 class RawPack {
 public:
-    RawPack& Magic(const std::string& magic) { m_Magic = magic; return *this; }
-    RawPack& Version(uint32_t version) { m_Version = version; return *this; }
-    RawPack& DataBaseOverride(uint32_t dataBase) { m_DataBase = dataBase; m_FixedBase = true; return *this; }
+    RawPack& Magic(const std::string& magic) {
+        m_Magic = magic;
+        return *this;
+    }
+    RawPack& Version(uint32_t version) {
+        m_Version = version;
+        return *this;
+    }
+    RawPack& DataBaseOverride(uint32_t dataBase) {
+        m_DataBase = dataBase;
+        m_FixedBase = true;
+        return *this;
+    }
 
-    RawPack& Folder(const std::string& name) { Tag(0x0D); Name(name); return *this; }
-    RawPack& File(const std::string& name, uint32_t offset, uint32_t stored, uint32_t unpacked,
-                  uint8_t kind) {
+    RawPack& Folder(const std::string& name) {
+        Tag(0x0D);
+        Name(name);
+        return *this;
+    }
+    RawPack& File(const std::string& name, uint32_t offset, uint32_t stored, uint32_t unpacked, uint8_t kind) {
         Tag(0x0A);
         Name(name);
         U32(offset);
@@ -90,9 +99,16 @@ public:
         m_Directory.insert(m_Directory.end(), ignored.begin(), ignored.end());
         return *this;
     }
-    RawPack& SkipCount(uint32_t count) { Tag(0x08); U32(count); return *this; }
+    RawPack& SkipCount(uint32_t count) {
+        Tag(0x08);
+        U32(count);
+        return *this;
+    }
     RawPack& End() { return Tag('?'); }
-    RawPack& Tag(uint8_t tag) { m_Directory.push_back(tag); return *this; }
+    RawPack& Tag(uint8_t tag) {
+        m_Directory.push_back(tag);
+        return *this;
+    }
     // Returns the offset of the data relative to the data base.
     uint32_t Data(const Bytes& data) {
         const uint32_t offset = static_cast<uint32_t>(m_Data.size());
@@ -103,8 +119,7 @@ public:
 
     Bytes Build() const {
         Bytes pack(m_Magic.begin(), m_Magic.end());
-        const uint32_t base =
-            m_FixedBase ? m_DataBase : static_cast<uint32_t>(12 + m_Directory.size());
+        const uint32_t base = m_FixedBase ? m_DataBase : static_cast<uint32_t>(12 + m_Directory.size());
         for (uint32_t value : {m_Version, base}) {
             for (int shift = 0; shift < 32; shift += 8) pack.push_back(uint8_t(value >> shift));
         }

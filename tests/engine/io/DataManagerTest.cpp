@@ -8,8 +8,8 @@
 #include "engine/framework/MessageTypes.h"
 #include "engine/framework/Scene.h"
 #include "engine/io/DataManager.h"
-#include "engine/widgets/Dialog.h"
 #include "engine/platform/MessageBox.h"
+#include "engine/widgets/Dialog.h"
 #include "engine/widgets/Sprite.h"
 #include "tests/support/ScriptTestState.h"
 
@@ -49,7 +49,8 @@ protected:
             "blueprints = { pill = { class = 'CountedNode', name = 'pill' }, broken = 'not a table',"
             "               badge = { class = 'Sprite' },"
             "               nameless = { class = 'NoSuchClass' } }\n"
-            "dialogs = { plain = { class = 'CountedNode' }, sprite = { class = 'Sprite' }, pause = { class = 'Dialog' } }\n"
+            "dialogs = { plain = { class = 'CountedNode' }, sprite = { class = 'Sprite' }, pause = { class = 'Dialog' "
+            "} }\n"
             "scenes = { menu = { class = 'CountedNode' }, map = { class = 'Scene' } }");
     }
     ~DataManagerTest() override { KX::SetMessageBoxHandler(previousHandler); }
@@ -66,9 +67,9 @@ TEST_F(DataManagerTest, TextLookupFallsBackToThePlatformId) {
         const char* text;
         bool has;
     };
-    for (const Case& c : {Case{"PLAIN", "plain", true}, Case{"BOTH", "plain wins", true},
-                          Case{"ONLY", "platform only", true}, Case{"MISSING", "", false},
-                          Case{"NUMBER", "", false}, Case{"TABLE", "", false}, Case{"EMPTY", "", true}}) {
+    for (const Case& c :
+         {Case{"PLAIN", "plain", true}, Case{"BOTH", "plain wins", true}, Case{"ONLY", "platform only", true},
+          Case{"MISSING", "", false}, Case{"NUMBER", "", false}, Case{"TABLE", "", false}, Case{"EMPTY", "", true}}) {
         EXPECT_EQ(data.GetText(c.id), utf8string(c.text)) << c.id;
         EXPECT_EQ(data.HasText(c.id), c.has) << c.id;
     }

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
 
 namespace {
 
-TEST(FileSystemPaths, NormalizePath)
-{
+TEST(FileSystemPaths, NormalizePath) {
     const struct {
         const char* path;
         const char* normalized;
@@ -26,14 +25,12 @@ TEST(FileSystemPaths, NormalizePath)
         {"a\\.\\b\\", "a/b"},
         {"/", ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(KX::NormalizePath(c.path), c.normalized) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(KX::NormalizePath(c.path), c.normalized) << c.path;
     EXPECT_EQ(KX::NormalizeRelativePath("/a/b/"), "a/b");
     EXPECT_EQ(KX::NormalizeRelativePath("a/b"), "a/b");
 }
 
-TEST(FileSystemPaths, SplittingAndExtensions)
-{
+TEST(FileSystemPaths, SplittingAndExtensions) {
     const struct {
         const char* path;
         const char* directory;
@@ -77,8 +74,7 @@ TEST(FileSystemPaths, SplittingAndExtensions)
     }
 }
 
-TEST(FileSystemPaths, MakeSafeFileName)
-{
+TEST(FileSystemPaths, MakeSafeFileName) {
     const struct {
         const char* name;
         bool spaces;
@@ -104,14 +100,12 @@ TEST(FileSystemPaths, MakeSafeFileName)
         {"Caf\xC3\xA9 Game", true, "Caf Game"},
         {"", true, ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(KX::MakeSafeFileName(c.name, c.spaces), c.safe) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(KX::MakeSafeFileName(c.name, c.spaces), c.safe) << c.name;
 }
 
 class FileSystemFolders : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char pattern[] = "/tmp/kx_fs_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_Root = pattern;
@@ -122,8 +116,7 @@ protected:
         Save("XDG_CONFIG_HOME");
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         for (const auto& saved : m_Saved) {
             if (saved.second.first)
                 setenv(saved.first.c_str(), saved.second.second.c_str(), 1);
@@ -135,15 +128,13 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
 
-    void Save(const std::string& name)
-    {
+    void Save(const std::string& name) {
         const char* value = std::getenv(name.c_str());
         m_Saved.emplace_back(name, std::make_pair(value != nullptr, value ? std::string(value) : std::string()));
     }
 
-    static mode_t ModeOf(const std::string& path)
-    {
-        struct stat info{};
+    static mode_t ModeOf(const std::string& path) {
+        struct stat info {};
         EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
         return info.st_mode & 07777;
     }
@@ -152,8 +143,7 @@ protected:
     std::vector<std::pair<std::string, std::pair<bool, std::string>>> m_Saved;
 };
 
-TEST_F(FileSystemFolders, DataFolderFollowsXdgAndFallsBackToLocalShare)
-{
+TEST_F(FileSystemFolders, DataFolderFollowsXdgAndFallsBackToLocalShare) {
     setenv("XDG_DATA_HOME", (m_Root + "/xdg/").c_str(), 1);
     EXPECT_EQ(KX::GetDataDirectory(true), m_Root + "/xdg");
     EXPECT_EQ(KX::GetDataDirectory(false), m_Root + "/xdg");
@@ -169,8 +159,7 @@ TEST_F(FileSystemFolders, DataFolderFollowsXdgAndFallsBackToLocalShare)
     EXPECT_FALSE(KX::IsDirectory(m_Root + "/home/.local/share/<game specific>"));
 }
 
-TEST_F(FileSystemFolders, PlaceholdersAreReplacedEverywhereInOrder)
-{
+TEST_F(FileSystemFolders, PlaceholdersAreReplacedEverywhereInOrder) {
     setenv("XDG_DATA_HOME", (m_Root + "/data").c_str(), 1);
     setenv("TMPDIR", (m_Root + "/tmp/").c_str(), 1);
     setenv("XDG_DESKTOP_DIR", (m_Root + "/Desk").c_str(), 1);
@@ -198,8 +187,7 @@ TEST_F(FileSystemFolders, PlaceholdersAreReplacedEverywhereInOrder)
     EXPECT_EQ(KX::ExpandPathPlaceholders("<local app data>/x"), KX::GetDataDirectory(false) + "/x");
 }
 
-TEST_F(FileSystemFolders, CreatedFoldersBelongToTheUserOnly)
-{
+TEST_F(FileSystemFolders, CreatedFoldersBelongToTheUserOnly) {
     const mode_t oldMask = umask(022);
     const std::string first = m_Root + "/one";
     ASSERT_EQ(mkdir(first.c_str(), 0755), 0);
@@ -223,8 +211,7 @@ TEST_F(FileSystemFolders, CreatedFoldersBelongToTheUserOnly)
     EXPECT_EQ(ModeOf(deepest), 0700u) << "nothing is opened to every user";
 }
 
-TEST_F(FileSystemFolders, FilesOpenByUtf8PathAndFoldersAreNotFiles)
-{
+TEST_F(FileSystemFolders, FilesOpenByUtf8PathAndFoldersAreNotFiles) {
     const std::string path = m_Root + "/caf\xC3\xA9 \xE2\x82\xAC.txt";
     FILE* file = KX::OpenFile(path, "wb");
     ASSERT_NE(file, nullptr);
@@ -251,8 +238,7 @@ TEST_F(FileSystemFolders, FilesOpenByUtf8PathAndFoldersAreNotFiles)
     EXPECT_EQ(KX::GetTempDirectory(), "/tmp");
 }
 
-TEST_F(FileSystemFolders, DesktopFromUserDirsOrHome)
-{
+TEST_F(FileSystemFolders, DesktopFromUserDirsOrHome) {
     unsetenv("XDG_DESKTOP_DIR");
     setenv("HOME", (m_Root + "/h").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (m_Root + "/cfg").c_str(), 1);

@@ -140,8 +140,7 @@ TEST_F(GameSettingsTest, FullScreenChangesAreSavedAtOnce) {
     settings->OnMessage(KX::Message(KX::eMsgFullscreenChanged));
     settings->OnMessage(KX::Message(KX::eMsgMinimizedChanged, std::make_shared<KX::TemplateMessageData<bool>>(false)));
     EXPECT_TRUE(ReadRegistry().Get("fullscreen").ToBoolean());
-    settings->OnMessage(
-        KX::Message(KX::eMsgFullscreenChanged, std::make_shared<KX::TemplateMessageData<bool>>(false)));
+    settings->OnMessage(KX::Message(KX::eMsgFullscreenChanged, std::make_shared<KX::TemplateMessageData<bool>>(false)));
     EXPECT_FALSE(settings->GetTable().Get("fullscreen").ToBoolean());
     EXPECT_FALSE(ReadRegistry().Get("fullscreen").ToBoolean());
     settings->SetFullscreen(true);

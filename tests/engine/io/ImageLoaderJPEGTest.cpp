@@ -21,8 +21,10 @@ Bytes TwoColours() {
     Bytes px;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
-            if (x < 8) px.insert(px.end(), {255, 0, 0});
-            else px.insert(px.end(), {0, 0, 255});
+            if (x < 8)
+                px.insert(px.end(), {255, 0, 0});
+            else
+                px.insert(px.end(), {0, 0, 255});
         }
     return px;
 }

@@ -54,13 +54,19 @@ TEST(ImageLoaderPNG, ColourTypesConvertToTheRequestedFormat) {
         {"RGBA as RGBA", PNG_COLOR_TYPE_RGB_ALPHA, rgba, RGBA_32_8888, RGBA_32_8888, rgba},
         {"RGBA as Alpha_8", PNG_COLOR_TYPE_RGB_ALPHA, rgba, RGBA_32_8888, Alpha_8, {128, 255}},
         {"RGBA as RGB", PNG_COLOR_TYPE_RGB_ALPHA, rgba, RGBA_32_8888, RGB_24_888, rgb},
-        {"RGBA as RGBX", PNG_COLOR_TYPE_RGB_ALPHA, rgba, RGBA_32_8888, RGBX_32_8888, {200, 100, 50, 255, 16, 32, 64, 255}},
+        {"RGBA as RGBX",
+         PNG_COLOR_TYPE_RGB_ALPHA,
+         rgba,
+         RGBA_32_8888,
+         RGBX_32_8888,
+         {200, 100, 50, 255, 16, 32, 64, 255}},
         {"RGB as RGBA", PNG_COLOR_TYPE_RGB, rgb, RGB_24_888, RGBA_32_8888, {200, 100, 50, 255, 16, 32, 64, 255}},
         {"RGB as Alpha_8", PNG_COLOR_TYPE_RGB, rgb, RGB_24_888, Alpha_8, {200, 16}},
         {"RGB as RGB", PNG_COLOR_TYPE_RGB, rgb, RGB_24_888, RGB_24_888, rgb},
         {"grey as Luminance_8", PNG_COLOR_TYPE_GRAY, grey, Luminance_8, Luminance_8, grey},
         {"grey as RGBA", PNG_COLOR_TYPE_GRAY, grey, Luminance_8, RGBA_32_8888, {77, 77, 77, 255, 200, 200, 200, 255}},
-        {"grey+alpha as LuminanceAlpha", PNG_COLOR_TYPE_GRAY_ALPHA, greyAlpha, LuminanceAlpha_88, LuminanceAlpha_88, greyAlpha},
+        {"grey+alpha as LuminanceAlpha", PNG_COLOR_TYPE_GRAY_ALPHA, greyAlpha, LuminanceAlpha_88, LuminanceAlpha_88,
+         greyAlpha},
         {"grey+alpha as Alpha_8", PNG_COLOR_TYPE_GRAY_ALPHA, greyAlpha, LuminanceAlpha_88, Alpha_8, {10, 250}},
         {"grey+alpha as Luminance_8", PNG_COLOR_TYPE_GRAY_ALPHA, greyAlpha, LuminanceAlpha_88, Luminance_8, {77, 200}},
     };
@@ -107,7 +113,8 @@ TEST(ImageLoaderPNG, LowDepthPaletteIndicesArePacked) {
 
 TEST(ImageLoaderPNG, DeepAndShallowFilesDecodeButReportNoSourceFormat) {
     // 16 bits a channel: the engine has no such format, yet the pixels read back at 8 bits.
-    auto deep = Loaded(TestSupport::EncodePng({1, 1, PNG_COLOR_TYPE_RGB, 16, false, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}}));
+    auto deep =
+        Loaded(TestSupport::EncodePng({1, 1, PNG_COLOR_TYPE_RGB, 16, false, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}}));
     EXPECT_EQ(deep->GetSourceFormat(), PixelFormatNone);
     EXPECT_EQ(Read(*deep, RGBA_32_8888, 1, 1), (Bytes{0x12, 0x56, 0x9A, 255}));
 
@@ -118,7 +125,8 @@ TEST(ImageLoaderPNG, DeepAndShallowFilesDecodeButReportNoSourceFormat) {
 
 TEST(ImageLoaderPNG, InterlacedEqualsPlain) {
     TestSupport::PngLayout layout{9, 7, PNG_COLOR_TYPE_RGB_ALPHA, 8};
-    for (int i = 0; i < 9 * 7; ++i) layout.rows.insert(layout.rows.end(), {uint8_t(i), uint8_t(i * 3), uint8_t(255 - i), 200});
+    for (int i = 0; i < 9 * 7; ++i)
+        layout.rows.insert(layout.rows.end(), {uint8_t(i), uint8_t(i * 3), uint8_t(255 - i), 200});
     auto plain = Loaded(TestSupport::EncodePng(layout));
     layout.interlaced = true;
     auto interlaced = Loaded(TestSupport::EncodePng(layout));

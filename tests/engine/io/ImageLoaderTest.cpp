@@ -83,8 +83,8 @@ TEST(ImageLoader, CreateChoosesByExtension) {
         const char* path;
         const char* kind;
     } cases[] = {
-        {"a/b.JPEG", "jpeg"}, {"b.Jpg", "jpeg"},  {"b.jpeg", "jpeg"}, {"t.pvr.lzma", "pvr"}, {"t.pvr", "pvr"},
-        {"t.lzma", "pvr"},    {"p.png", "png"},   {"png", "png"},     {"p.gif", nullptr},     {"noext", nullptr},
+        {"a/b.JPEG", "jpeg"}, {"b.Jpg", "jpeg"}, {"b.jpeg", "jpeg"}, {"t.pvr.lzma", "pvr"}, {"t.pvr", "pvr"},
+        {"t.lzma", "pvr"},    {"p.png", "png"},  {"png", "png"},     {"p.gif", nullptr},    {"noext", nullptr},
     };
     for (const Case& c : cases) {
         auto loader = ImageLoader::Create(c.path);

@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/AppSwitches.h"
-#include "engine/framework/iMessageListener.h"
 #include "engine/framework/MessageSender.h"
 #include "engine/framework/MessageTypes.h"
 #include "engine/framework/TemplateMessageData.h"
+#include "engine/framework/iMessageListener.h"
 #include "engine/io/GameSettings.h"
 #include "engine/io/ObservedPlayerFile.h"
 #include "engine/io/PlayerManager.h"
@@ -81,7 +81,8 @@ TEST_F(PlayerManagerTest, FreshFolderMakesTheDeviceIdOnceAndKeepsIt) {
         EXPECT_FALSE(manager->GetCurrentPlayer());
         first = manager->GetUniqueDeviceId();
         ASSERT_EQ(first.ByteSize(), 16);
-        for (char c : first.Bytes()) EXPECT_NE(std::string(PlayerManager::kDeviceIdAlphabet).find(c), std::string::npos);
+        for (char c : first.Bytes())
+            EXPECT_NE(std::string(PlayerManager::kDeviceIdAlphabet).find(c), std::string::npos);
         EXPECT_EQ(KX::GetUniqueDeviceId(), first);
         EXPECT_TRUE(lua.State()->GetGlobals().Get("player").IsNil());
     }
@@ -250,10 +251,9 @@ TEST_F(PlayerManagerTest, HostileProfilesFilesAreRefusedWithoutRunning) {
 }
 
 TEST_F(PlayerManagerTest, OnlyRegisteredProfileClassesAreBuilt) {
-    WriteBytes("players.dtt",
-               ProfilesText("{ class = 'NotAPlayer', _name = 'A' }, { class = 'Nowhere', _name = 'B' },"
-                            "{ _name = 'C' }, 'D', { class = 'TestPlayer', _name = 'E' },"
-                            "{ class = 'LuaPlayer', _name = 'F' }"));
+    WriteBytes("players.dtt", ProfilesText("{ class = 'NotAPlayer', _name = 'A' }, { class = 'Nowhere', _name = 'B' },"
+                                           "{ _name = 'C' }, 'D', { class = 'TestPlayer', _name = 'E' },"
+                                           "{ class = 'LuaPlayer', _name = 'F' }"));
     // A class that only the scripts define over a profile class is a profile class.
     lua.Run("setupMetatable('LuaPlayer', 'TestPlayer')");
     auto manager = Start();
@@ -280,8 +280,9 @@ TEST_F(PlayerManagerTest, CurrentProfileAtStartUp) {
     }
     // A currentPlayer that names no profile: the last stays current and the
     // file is saved once (now with the name).
-    WriteBytes("players.dtt", ProfilesText("{ class = 'TestPlayer', _name = 'A' }, { class = 'TestPlayer', _name = 'B' }",
-                                           "currentPlayer = 'Nobody',"));
+    WriteBytes("players.dtt",
+               ProfilesText("{ class = 'TestPlayer', _name = 'A' }, { class = 'TestPlayer', _name = 'B' }",
+                            "currentPlayer = 'Nobody',"));
     {
         auto manager = Start();
         EXPECT_EQ(manager->GetCurrentPlayer()->GetName(), utf8string("B"));
@@ -448,9 +449,9 @@ TEST_F(MergeTest, RevisionCases) {
     struct Case {
         const char* what;
         std::string record;
-        bool replaces;       // Other's object is another one afterwards
-        int otherRevision;   // Other's revision afterwards
-        int curRevision;     // Cur's revision afterwards
+        bool replaces;      // Other's object is another one afterwards
+        int otherRevision;  // Other's revision afterwards
+        int curRevision;    // Cur's revision afterwards
         const char* otherCheckpoints;
         const char* curCheckpoints;
         std::vector<int> messages;
@@ -465,7 +466,14 @@ TEST_F(MergeTest, RevisionCases) {
         {"newer copy of the current profile merges", Record("Cur", 9, "'d'"), false, 3, 9, "a", "abd", {1}},
         {"older copy of the current profile is refused", Record("Cur", 1, "'d'"), false, 3, 3, "a", "ab", {}},
         {"copy of the current profile between its saved and its present revision merges nothing",
-         Record("Cur", 4, "'d'"), false, 3, 6, "a", "ab", {0}, 6},
+         Record("Cur", 4, "'d'"),
+         false,
+         3,
+         6,
+         "a",
+         "ab",
+         {0},
+         6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -511,8 +519,9 @@ TEST_F(MergeTest, NewErasedOddAndRepeatedCopies) {
     lua.ClearDebugText();
     manager->LoadPlayersFromBuffer(utf8string("not lua at all"));
     manager->LoadPlayersFromBuffer(utf8string("os.exit(1)"));
-    manager->LoadPlayersFromBuffer(utf8string(ProfilesText("{ class = 'NotAPlayer', _name = 'X' }, { class = "
-                                                           "'TestPlayer' }")));
+    manager->LoadPlayersFromBuffer(
+        utf8string(ProfilesText("{ class = 'NotAPlayer', _name = 'X' }, { class = "
+                                "'TestPlayer' }")));
     EXPECT_TRUE(Logged("LoadPlayersFromBuffer: error not a valid lua script:\nnot lua at all"));
     EXPECT_TRUE(Logged("LoadPlayersFromBuffer: could not parse a player:"));
     EXPECT_EQ(NamesOf(*manager), (std::vector<std::string>{"Cur", "New"}));

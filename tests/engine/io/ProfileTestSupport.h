@@ -76,12 +76,10 @@ inline int NotAPlayer::s_Made = 0;
 class SaveFolderFixture : public ::testing::Test {
 protected:
     SaveFolderFixture()
-        : factory(lua.State()),
-          log(std::make_unique<Log>(LogFlag::Info | LogFlag::ToScreen, "test", "test")) {
+        : factory(lua.State()), log(std::make_unique<Log>(LogFlag::Info | LogFlag::ToScreen, "test", "test")) {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::temp_directory_path() /
-                 ("kx_profiles_" + std::string(test->test_suite_name()) + "_" + test->name() + "_" +
-                  std::to_string(::getpid()));
+        folder = std::filesystem::temp_directory_path() / ("kx_profiles_" + std::string(test->test_suite_name()) + "_" +
+                                                           test->name() + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         const std::string path = folder.string();
         SaveFolder::SetSource([path] { return utf8string(path); });

@@ -43,7 +43,9 @@ protected:
 };
 
 TEST_F(ResourceFontTest, SizesTextKeepsEveryNonZeroSizeOnce) {
-    auto font = Make("{ class = 'Font', sizes = '12, \\t24\\t ,0,big,,12,\\226\\128\\13048\\226\\128\\130', outline = 2.9, secondOutline = 3 }");
+    auto font = Make(
+        "{ class = 'Font', sizes = '12, \\t24\\t ,0,big,,12,\\226\\128\\13048\\226\\128\\130', outline = 2.9, "
+        "secondOutline = 3 }");
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(Sizes(*font), (std::vector<float>{12, 24, 48})) << "blanks and en spaces trimmed";
     EXPECT_EQ(font->GetOutline(), 2);
@@ -52,9 +54,9 @@ TEST_F(ResourceFontTest, SizesTextKeepsEveryNonZeroSizeOnce) {
 }
 
 TEST_F(ResourceFontTest, EverySizeIsLoadedFromTheFileTheScriptNames) {
-    auto resource =
-        Make("{ class = 'Font', file = 'fonts/sans.lua', sizes = '16,32', outline = 4, secondOutline = 2,"
-             " preloadCharacters = 'AV' }");
+    auto resource = Make(
+        "{ class = 'Font', file = 'fonts/sans.lua', sizes = '16,32', outline = 4, secondOutline = 2,"
+        " preloadCharacters = 'AV' }");
     ASSERT_TRUE(world.manager->GetLoader().LoadNow(resource));
     for (float size : {16.0f, 32.0f}) {
         std::shared_ptr<KX::Font> font = resource->GetFontForSize(size);

@@ -49,8 +49,8 @@ TEST_F(ResourceImageTest, SoftwareBufferSkipsTheFormatAndTheUpload) {
     EXPECT_EQ(software->GetBuffer(), KX::ResourceImage::kBufferSoftware);
     EXPECT_EQ(software->GetPixelFormat(), 0);
     ASSERT_TRUE(world.manager->GetLoader().LoadNow(software));
-    auto data = std::dynamic_pointer_cast<KX::ImageDataOpenGLES2>(
-        software->GetImage()->GetFirstFrame()->GetImageData());
+    auto data =
+        std::dynamic_pointer_cast<KX::ImageDataOpenGLES2>(software->GetImage()->GetFirstFrame()->GetImageData());
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->GetTextureName(), 0u) << "not uploaded";
     EXPECT_TRUE(data->HasPixels());
@@ -63,8 +63,9 @@ TEST_F(ResourceImageTest, SoftwareBufferSkipsTheFormatAndTheUpload) {
 }
 
 TEST_F(ResourceImageTest, FileNamesAreTheFrameFilesWhenThereAreAny) {
-    auto listed = Make("{ class = 'Image', file = 'images/a.png', f = { { 0, 0, 2, 2, filePath = 'images/a.png' },"
-                       " { 0, 0, 2, 2 }, { 0, 0, 2, 2, filePath = 'images/b.png' } } }");
+    auto listed = Make(
+        "{ class = 'Image', file = 'images/a.png', f = { { 0, 0, 2, 2, filePath = 'images/a.png' },"
+        " { 0, 0, 2, 2 }, { 0, 0, 2, 2, filePath = 'images/b.png' } } }");
     KX::KXVector<utf8string> names = listed->GetFileNames();
     ASSERT_EQ(names.Count(), 2);
     EXPECT_EQ(names[0], "images/a.png");
@@ -77,10 +78,11 @@ TEST_F(ResourceImageTest, FileNamesAreTheFrameFilesWhenThereAreAny) {
 }
 
 TEST_F(ResourceImageTest, AFailedFileNeverHandsItsLoaderToTheNextFrame) {
-    auto image = Make("{ class = 'Image', file = 'images/a.png', f = {"
-                      " { 0, 0, 3, 3, filePath = 'images/broken.png' },"
-                      " { 0, 0, 10, 2, filePath = 'images/b.png' },"
-                      " { 0, 0, 2, 2, filePath = 'images/a.txt' } } }");
+    auto image = Make(
+        "{ class = 'Image', file = 'images/a.png', f = {"
+        " { 0, 0, 3, 3, filePath = 'images/broken.png' },"
+        " { 0, 0, 10, 2, filePath = 'images/b.png' },"
+        " { 0, 0, 2, 2, filePath = 'images/a.txt' } } }");
     EXPECT_FALSE(world.manager->GetLoader().LoadNow(image)) << "a frame failed";
     ASSERT_NE(image->GetImage(), nullptr) << "the image is held all the same";
     EXPECT_EQ(image->GetImage()->GetFrame(0)->GetImageData(), nullptr);

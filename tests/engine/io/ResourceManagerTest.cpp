@@ -24,8 +24,8 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaTableIterator.h"
 #include "tests/engine/io/ResourceTestSupport.h"
-#include "tests/support/TestFont.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/TestFont.h"
 
 namespace {
 
@@ -62,9 +62,7 @@ resourceList = {
 }
 )";
 
-std::string RecorderScript(const std::string& name) {
-    return "ran = ran or {}\ntable.insert(ran, '" + name + "')\n";
-}
+std::string RecorderScript(const std::string& name) { return "ran = ran or {}\ntable.insert(ran, '" + name + "')\n"; }
 
 // The fixture of the main list: everything in a pack but the mask, which is
 // read from the working folder.
@@ -123,8 +121,8 @@ TEST_F(ResourceManagerPackTest, FontRequestsChooseTheNearestSizeWithSmallerSizes
         float chosen;  // 0: none
     };
     const Case cases[] = {
-        {"main_font:fonts", 20, 24},    {"main_font", 23, 24},        {"main_font", 14, 12},
-        {"main_font", 15, 12},          {"main_font:fonts@14", 99, 12}, {"main_font@0x17", 0, 24},
+        {"main_font:fonts", 20, 24},     {"main_font", 23, 24},          {"main_font", 14, 12},
+        {"main_font", 15, 12},           {"main_font:fonts@14", 99, 12}, {"main_font@0x17", 0, 24},
         {"main_font@12:nowhere", 0, 12}, {"main_font", 20000, 0},
     };
     for (const Case& c : cases) {
@@ -277,10 +275,17 @@ TEST_F(ResourceManagerListTest, RequestsNameAResourceAloneOrWithItsSection) {
     manager.SetSku("steam");
     world.ReadLists({"lists/grammar.lua"});
     const std::pair<const char*, const char*> cases[] = {
-        {"balloon:gamescene", "x.png"}, {"balloon:alpha", "y.png"},  {"balloon", "y.png"},
-        {"balloon::gamescene", "x.png"}, {":balloon:gamescene", "x.png"}, {"balloon@12:gamescene", "y.png"},
-        {"balloon:nowhere", "(none)"},  {"a:b:c", "(none)"},        {":", "(none)"},
-        {"", "(none)"},                 {"keyed:shop", "keyed"},
+        {"balloon:gamescene", "x.png"},
+        {"balloon:alpha", "y.png"},
+        {"balloon", "y.png"},
+        {"balloon::gamescene", "x.png"},
+        {":balloon:gamescene", "x.png"},
+        {"balloon@12:gamescene", "y.png"},
+        {"balloon:nowhere", "(none)"},
+        {"a:b:c", "(none)"},
+        {":", "(none)"},
+        {"", "(none)"},
+        {"keyed:shop", "keyed"},
     };
     for (const auto& [request, file] : cases) EXPECT_EQ(FileOf(manager.FindResource(request)), file) << request;
 
@@ -350,11 +355,14 @@ TEST_F(ResourceManagerListTest, LoadsRunInTheirWorkingFolderAndTheCurrentOneCome
     world.RegisterShared("Probe", std::make_shared<KX::ResourceFactoryFor<Probe>>());
     const std::string own = world.Path("own");
     std::filesystem::create_directories(own);
-    world.WriteLoose("lists/probes.lua", "resourceList = {\n"
-                                          "  { class = 'Probe', id = 'own', workDir = '" + own + "', sections = 's' },\n"
-                                          "  { class = 'Probe', id = 'default', sections = 's' },\n"
-                                          "  { class = 'Probe', id = 'lost', workDir = '/nonexistent/kx', sections = 's' },\n"
-                                          "}\n");
+    world.WriteLoose("lists/probes.lua",
+                     "resourceList = {\n"
+                     "  { class = 'Probe', id = 'own', workDir = '" +
+                         own +
+                         "', sections = 's' },\n"
+                         "  { class = 'Probe', id = 'default', sections = 's' },\n"
+                         "  { class = 'Probe', id = 'lost', workDir = '/nonexistent/kx', sections = 's' },\n"
+                         "}\n");
     world.ReadLists({"lists/probes.lua"});
     LogCapture log;
     const std::string before = Canonical(KX::GetWorkingDirectory().Bytes());
@@ -375,11 +383,12 @@ TEST_F(ResourceManagerListTest, LoadsRunInTheirWorkingFolderAndTheCurrentOneCome
 
 TEST_F(ResourceManagerListTest, ActiveBundlesKeepTheirSectionsThroughATrim) {
     world.RegisterShared("Probe", std::make_shared<KX::ResourceFactoryFor<Probe>>());
-    world.WriteLoose("lists/probes.lua", "resourceList = {\n"
-                                          "  { class = 'Probe', id = 'p1', sections = 'gamescene' },\n"
-                                          "  { class = 'Probe', id = 'p2', sections = 'menu' },\n"
-                                          "}\n"
-                                          "sectionsMapping = { game = { 'gamescene' } }\n");
+    world.WriteLoose("lists/probes.lua",
+                     "resourceList = {\n"
+                     "  { class = 'Probe', id = 'p1', sections = 'gamescene' },\n"
+                     "  { class = 'Probe', id = 'p2', sections = 'menu' },\n"
+                     "}\n"
+                     "sectionsMapping = { game = { 'gamescene' } }\n");
     world.ReadLists({"lists/probes.lua"});
     auto loadBoth = [&] {
         ASSERT_NE(manager.GetLoadedResource("p1"), nullptr);

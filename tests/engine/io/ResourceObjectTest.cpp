@@ -74,8 +74,13 @@ TEST_F(ResourceKindsTest, StatusTextNamesTheFileTheLoadAndTheError) {
     EXPECT_EQ(resource->GetStatusText(), "\"masks/none.png\" Error: Invalid format. [5]");
     resource->SetStatus(42);
     EXPECT_EQ(resource->GetStatusText(), "\"masks/none.png\" Error: Unknown. [42]");
-    const char* const texts[] = {"Unspecified.", "Out of memory.", "Prerequisites not fulfilled.", "File not found.",
-                                 "Filename is empty.", "Invalid format.", "A sub-resource didn't load.",
+    const char* const texts[] = {"Unspecified.",
+                                 "Out of memory.",
+                                 "Prerequisites not fulfilled.",
+                                 "File not found.",
+                                 "Filename is empty.",
+                                 "Invalid format.",
+                                 "A sub-resource didn't load.",
                                  "The file or the dimensions is too big."};
     for (int code = 0; code < 8; ++code) EXPECT_STREQ(ResourceObject::StatusText(code), texts[code]);
     EXPECT_STREQ(ResourceObject::StatusText(-1), "Unknown.");
@@ -158,7 +163,8 @@ TEST_F(ResourceKindsTest, SoundFindsItsFileUnderAnotherAudioExtension) {
         {"music/THEME.OGG", "music/THEME.OGG", nullptr},
     };
     for (const Case& c : cases) {
-        auto sound = Make<KX::ResourceSound>(std::string("{ class = 'Sound', volume = 0.25, file = '") + c.file + "' }");
+        auto sound =
+            Make<KX::ResourceSound>(std::string("{ class = 'Sound', volume = 0.25, file = '") + c.file + "' }");
         EXPECT_EQ(sound->GetFile(), c.described) << c.file;
         EXPECT_FLOAT_EQ(sound->GetVolume(), 0.25f);
         EXPECT_FLOAT_EQ(sound->GetPanning(), 1.0f);
@@ -184,11 +190,11 @@ TEST_F(ResourceKindsTest, StreamTriesOggFirstThenMp3AndOpensTheFile) {
         const char* file;
         const char* found;
     };
-    const Case cases[] = {{"music/loop.mp3", "music/loop.ogg"}, {"music/other.mp3", "music/other.mp3"},
-                          {"music/gone.ogg", nullptr}};
+    const Case cases[] = {
+        {"music/loop.mp3", "music/loop.ogg"}, {"music/other.mp3", "music/other.mp3"}, {"music/gone.ogg", nullptr}};
     for (const Case& c : cases) {
-        auto stream = Make<KX::ResourceStream>(std::string("{ class = 'Stream', volume = 0.8, panning = -0.5, file = '") +
-                                               c.file + "' }");
+        auto stream = Make<KX::ResourceStream>(
+            std::string("{ class = 'Stream', volume = 0.8, panning = -0.5, file = '") + c.file + "' }");
         const bool loaded = world.manager->GetLoader().LoadNow(stream);
         ASSERT_NE(stream->GetStream(), nullptr);
         if (!c.found) {

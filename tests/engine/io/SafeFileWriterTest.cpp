@@ -18,8 +18,9 @@ class SafeFileWriterTest : public ::testing::Test {
 protected:
     SafeFileWriterTest()
         : folder(std::filesystem::temp_directory_path() /
-                 ("kx_safe_file_writer_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                  "_" + std::to_string(::getpid()))) {
+                 ("kx_safe_file_writer_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                  std::to_string(::getpid()))) {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }

@@ -27,8 +27,8 @@ TEST_F(SurpriseBoxStateTest, MergeRule) {
         const char* result;
     };
     const std::vector<Case> cases = {
-        {"closed", "available", "available"}, {"available", "spent", "spent"},   {"spent", "available", "spent"},
-        {"available", "closed", "available"}, {"spent", "closed", "spent"},      {"closed", "spent", "spent"},
+        {"closed", "available", "available"}, {"available", "spent", "spent"}, {"spent", "available", "spent"},
+        {"available", "closed", "available"}, {"spent", "closed", "spent"},    {"closed", "spent", "spent"},
         {"available", "opened", "available"}, {"closed", "closed", "closed"},
     };
     SurpriseBoxState state;

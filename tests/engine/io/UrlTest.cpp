@@ -58,8 +58,8 @@ TEST(Url, EveryByteOutsideTheKeptSetIsEscaped) {
         {"k&v=w", "k%26v%3Dw"},
         {"1+1?", "1%2B1%3F"},
         {"/_.,-~$!|(){}[]<>*^;:'\"", "/_.,-~$!|(){}[]<>*^;:'\""},
-        {"\xC3\xA9", "%C3%A9"},          // é: both bytes of its UTF-8 form
-        {"\xE2\x82\xAC", "%E2%82%AC"},   // €
+        {"\xC3\xA9", "%C3%A9"},         // é: both bytes of its UTF-8 form
+        {"\xE2\x82\xAC", "%E2%82%AC"},  // €
         {"#%", "%23%25"},
     };
     for (const auto& c : cases) EXPECT_EQ(Url::Escape(c.text), c.escaped) << c.text;

@@ -16,8 +16,7 @@ struct P2 {
 using Poly = std::vector<P2>;
 
 // Positive for clockwise on screen (y down).
-double SignedArea(const Poly& p)
-{
+double SignedArea(const Poly& p) {
     double a = 0;
     for (size_t i = 0; i < p.size(); ++i) {
         const P2& u = p[i];
@@ -28,8 +27,7 @@ double SignedArea(const Poly& p)
 }
 
 // Sutherland-Hodgman: the part of subject inside the convex clockwise clip polygon.
-Poly ConvexIntersection(Poly subject, const Poly& clip)
-{
+Poly ConvexIntersection(Poly subject, const Poly& clip) {
     for (size_t e = 0; e < clip.size() && !subject.empty(); ++e) {
         const P2 a = clip[e], b = clip[(e + 1) % clip.size()];
         auto side = [&](const P2& p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
@@ -37,8 +35,7 @@ Poly ConvexIntersection(Poly subject, const Poly& clip)
         for (size_t i = 0; i < subject.size(); ++i) {
             const P2 cur = subject[i], nxt = subject[(i + 1) % subject.size()];
             const double sc = side(cur), sn = side(nxt);
-            if (sc >= 0)
-                out.push_back(cur);
+            if (sc >= 0) out.push_back(cur);
             if ((sc >= 0) != (sn >= 0)) {
                 const double t = sc / (sc - sn);
                 out.push_back({cur.x + (nxt.x - cur.x) * t, cur.y + (nxt.y - cur.y) * t});
@@ -49,58 +46,46 @@ Poly ConvexIntersection(Poly subject, const Poly& clip)
     return subject;
 }
 
-Poly QuadPoly(const Quad& q)
-{
+Poly QuadPoly(const Quad& q) {
     Poly p;
-    for (int i = 0; i < 4; ++i)
-        p.push_back({q.GetVertex(i).x, q.GetVertex(i).y});
+    for (int i = 0; i < 4; ++i) p.push_back({q.GetVertex(i).x, q.GetVertex(i).y});
     return p;
 }
 
 // How far p lies outside the convex clockwise polygon (0 when inside).
-double Outside(const Poly& poly, const P2& p)
-{
+double Outside(const Poly& poly, const P2& p) {
     double worst = 0;
     for (size_t e = 0; e < poly.size(); ++e) {
         const P2 a = poly[e], b = poly[(e + 1) % poly.size()];
         const double len = std::hypot(b.x - a.x, b.y - a.y);
-        if (len < 1e-12)
-            continue;
+        if (len < 1e-12) continue;
         const double d = ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / len;
         worst = std::max(worst, -d);
     }
     return worst;
 }
 
-double OutputArea(const VertexFans& out)
-{
+double OutputArea(const VertexFans& out) {
     double area = 0;
-    if (out.whole)
-        area += SignedArea(QuadPoly(*out.whole));
+    if (out.whole) area += SignedArea(QuadPoly(*out.whole));
     for (const VertexFans::Fan& fan : out.fans) {
         Poly p;
-        for (const Vertex& v : fan)
-            p.push_back({v.x, v.y});
-        if (p.size() >= 3)
-            area += SignedArea(p);
+        for (const Vertex& v : fan) p.push_back({v.x, v.y});
+        if (p.size() >= 3) area += SignedArea(p);
     }
     return area;
 }
 
-std::vector<Vertex> OutputVertices(const VertexFans& out)
-{
+std::vector<Vertex> OutputVertices(const VertexFans& out) {
     std::vector<Vertex> all;
     if (out.whole)
-        for (int i = 0; i < 4; ++i)
-            all.push_back(out.whole->GetVertex(i));
+        for (int i = 0; i < 4; ++i) all.push_back(out.whole->GetVertex(i));
     for (const VertexFans::Fan& fan : out.fans)
-        for (const Vertex& v : fan)
-            all.push_back(v);
+        for (const Vertex& v : fan) all.push_back(v);
     return all;
 }
 
-Quad Rect(float x, float y, float w, float h, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1)
-{
+Quad Rect(float x, float y, float w, float h, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
     Quad q(Rectf(x, y, w, h));
     q.SetTexCoords(u0, v0, u1, v1);
     return q;
@@ -108,8 +93,7 @@ Quad Rect(float x, float y, float w, float h, float u0 = 0, float v0 = 0, float 
 
 }  // namespace
 
-TEST(ClippingTest, RectangleFastPaths)
-{
+TEST(ClippingTest, RectangleFastPaths) {
     ClipShape clip;
     clip.SetRectangle(Rectf(0, 0, 100, 100));
     VertexFans out;
@@ -143,8 +127,7 @@ TEST(ClippingTest, RectangleFastPaths)
     EXPECT_EQ(ClassifyQuad(Rect(10, 10, 5, 5), empty), eClipHidden);
 }
 
-TEST(ClippingTest, PlainRectangleCutInsideGetsInterpolatedColours)
-{
+TEST(ClippingTest, PlainRectangleCutInsideGetsInterpolatedColours) {
     ClipShape clip;
     clip.SetRectangle(Rectf(25, 25, 50, 50));
     Quad q = Rect(0, 0, 100, 100);
@@ -157,8 +140,7 @@ TEST(ClippingTest, PlainRectangleCutInsideGetsInterpolatedColours)
     EXPECT_EQ(out.whole->GetVertex(1).color, q.GetVertex(0).color);
 }
 
-TEST(ClippingTest, MirroredClipShapesStillClip)
-{
+TEST(ClippingTest, MirroredClipShapesStillClip) {
     // A clip rectangle pushed under a mirroring transform keeps its area.
     ClipShape clip;
     clip.SetRectangle(Rectf(0, 0, 10, 10));
@@ -183,8 +165,7 @@ TEST(ClippingTest, MirroredClipShapesStillClip)
     EXPECT_NEAR(OutputArea(out), 100.0, 1e-3);
 }
 
-TEST(ClippingTest, NestedShapesIntersect)
-{
+TEST(ClippingTest, NestedShapesIntersect) {
     ClipShape a, b, far;
     a.SetRectangle(Rectf(0, 0, 10, 10));
     b.SetRectangle(Rectf(5, 5, 10, 10));
@@ -204,28 +185,24 @@ TEST(ClippingTest, NestedShapesIntersect)
     double area = 0;
     for (const ClipShape::Fan& fan : ar->fans) {
         Poly p;
-        for (const Pointf& q : fan)
-            p.push_back({q.x, q.y});
+        for (const Pointf& q : fan) p.push_back({q.x, q.y});
         area += SignedArea(p);
     }
     // A quarter of the rotated square lies in the first quadrant.
     EXPECT_NEAR(area, 25.0, 1e-3);
 }
 
-TEST(ClippingTest, TouchingTrianglesShareNoArea)
-{
+TEST(ClippingTest, TouchingTrianglesShareNoArea) {
     const Pointf a[3] = {Pointf(0, 0), Pointf(10, 0), Pointf(0, 10)};
     const Pointf b[3] = {Pointf(10, 0), Pointf(10, 10), Pointf(0, 10)};
     KXVector<Pointf> out;
     IntersectTriangles(a, b, out);
     Poly p;
-    for (const Pointf& q : out)
-        p.push_back({q.x, q.y});
+    for (const Pointf& q : out) p.push_back({q.x, q.y});
     EXPECT_NEAR(p.size() >= 3 ? SignedArea(p) : 0.0, 0.0, 1e-9);
 }
 
-TEST(ClippingTest, RotatedQuadAgainstRotatedShapeGivesSeparatedFans)
-{
+TEST(ClippingTest, RotatedQuadAgainstRotatedShapeGivesSeparatedFans) {
     ClipShape clip;
     clip.SetRectangle(Rectf(0, 0, 10, 10));
     Matrix3x3 rot;
@@ -250,25 +227,21 @@ TEST(ClippingTest, RotatedQuadAgainstRotatedShapeGivesSeparatedFans)
     }
 }
 
-TEST(ClippingTest, InsetTrailingEdgesPullsRightAndBottomIn)
-{
+TEST(ClippingTest, InsetTrailingEdgesPullsRightAndBottomIn) {
     Quad q(Rectf(0, 0, 10, 10));
     InsetTrailingEdges(q);
     const Pointf expected[4] = {Pointf(0, 0), Pointf(9, 0), Pointf(9, 9), Pointf(0, 9)};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(q.GetPosition(i), expected[i]) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(q.GetPosition(i), expected[i]) << i;
 }
 
-TEST(ClippingTest, FanOfAQuadClipsLikeTheQuad)
-{
+TEST(ClippingTest, FanOfAQuadClipsLikeTheQuad) {
     ClipShape clip;
     clip.SetRectangle(Rectf(0, 0, 10, 10));
     clip.whole.reset();  // force the triangle path
     VertexFans in;
     VertexFans::Fan& fan = in.AddFan();
     const Quad q = Rect(5, 5, 10, 10);
-    for (int i = 0; i < 4; ++i)
-        fan.PushBack(q.GetVertex(i));
+    for (int i = 0; i < 4; ++i) fan.PushBack(q.GetVertex(i));
     VertexFans out;
     ClipQuadFan(in, clip, out, kClipTexCoords);
     EXPECT_NEAR(OutputArea(out), 25.0, 1e-4);
@@ -280,8 +253,7 @@ TEST(ClippingTest, FanOfAQuadClipsLikeTheQuad)
 // Thousands of random quads (rotated, mirrored, skewed, degenerate) against
 // random rectangles, rotated shapes and nested intersections, checked against
 // an independent convex-polygon intersection.
-TEST(ClippingTest, RandomQuadsMatchAnIndependentClipper)
-{
+TEST(ClippingTest, RandomQuadsMatchAnIndependentClipper) {
     std::mt19937 rng(20240611);
     auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     const int kRuns = 4000;
@@ -299,8 +271,8 @@ TEST(ClippingTest, RandomQuadsMatchAnIndependentClipper)
         const float sy = static_cast<float>(uni(0.3, 2) * (run % 5 == 0 ? -1 : 1));
         const float kx = run % 7 == 0 ? static_cast<float>(uni(-0.5, 0.5)) : 0.0f;
         const float rot = run % 4 == 0 ? 0.0f : static_cast<float>(uni(-3.2, 3.2));
-        m.SetLocalTransform(static_cast<float>(uni(-10, 10)), static_cast<float>(uni(-10, 10)),
-                            Pointf(w / 2, h / 2), rot, sx, sy, kx, 0);
+        m.SetLocalTransform(static_cast<float>(uni(-10, 10)), static_cast<float>(uni(-10, 10)), Pointf(w / 2, h / 2),
+                            rot, sx, sy, kx, 0);
         q.Transform(m);
 
         // The clip shape: a rectangle, a rotated rectangle, or a nested intersection.
@@ -326,14 +298,11 @@ TEST(ClippingTest, RandomQuadsMatchAnIndependentClipper)
         std::vector<Poly> clipPolys;
         for (const ClipShape::Fan& fan : shape->fans) {
             Poly cp;
-            for (const Pointf& p : fan)
-                cp.push_back({p.x, p.y});
-            if (cp.size() < 3)
-                continue;
+            for (const Pointf& p : fan) cp.push_back({p.x, p.y});
+            if (cp.size() < 3) continue;
             clipPolys.push_back(cp);
             const Poly inter = ConvexIntersection(quadPoly, cp);
-            if (inter.size() >= 3)
-                expected += SignedArea(inter);
+            if (inter.size() >= 3) expected += SignedArea(inter);
         }
 
         VertexFans out;
@@ -357,8 +326,7 @@ TEST(ClippingTest, RandomQuadsMatchAnIndependentClipper)
         for (const Vertex& v : OutputVertices(out)) {
             ASSERT_LE(Outside(quadPoly, {v.x, v.y}), 1e-3) << "run " << run;
             double best = 1e9;
-            for (const Poly& cp : clipPolys)
-                best = std::min(best, Outside(cp, {v.x, v.y}));
+            for (const Poly& cp : clipPolys) best = std::min(best, Outside(cp, {v.x, v.y}));
             ASSERT_LE(best, 1e-3) << "run " << run;
             if (std::fabs(det) > 1e-3) {
                 const double px = v.x - k0.x, py = v.y - k0.y;

@@ -8,12 +8,12 @@
 
 using namespace KX;
 
-TEST(MathUtilTest, ModuloTakesTheSignOfTheDivisor)
-{
-    struct Case { int a, b, expected; };
+TEST(MathUtilTest, ModuloTakesTheSignOfTheDivisor) {
+    struct Case {
+        int a, b, expected;
+    };
     const Case cases[] = {{-7, 3, 2}, {7, -3, -2}, {6, 3, 0}, {-1, 5, 4}, {1, -5, -4}, {-6, -4, -2}, {5, -1, 0}};
-    for (const Case& c : cases)
-        EXPECT_EQ(IntModulo(c.a, c.b), c.expected) << c.a << " mod " << c.b;
+    for (const Case& c : cases) EXPECT_EQ(IntModulo(c.a, c.b), c.expected) << c.a << " mod " << c.b;
 
     EXPECT_FLOAT_EQ(FloatModulo(-0.5f, 360.0f), 359.5f);
     EXPECT_FLOAT_EQ(FloatModulo(370.0f, 360.0f), 10.0f);
@@ -22,8 +22,7 @@ TEST(MathUtilTest, ModuloTakesTheSignOfTheDivisor)
     EXPECT_NEAR(FloatModulo(6.2831855f, 6.2831855f), 0.0f, 1e-6f);
 }
 
-TEST(MathUtilTest, MoveTowardsAcceleratesCapsAndLandsOnTheTarget)
-{
+TEST(MathUtilTest, MoveTowardsAcceleratesCapsAndLandsOnTheTarget) {
     float value = 0.0f, speed = 0.0f;
     MoveTowards(1000.0f, value, 100.0f, speed, 50.0f, 100.0f, 100.0f, false);
     EXPECT_FLOAT_EQ(speed, 50.0f);
@@ -52,8 +51,7 @@ TEST(MathUtilTest, MoveTowardsAcceleratesCapsAndLandsOnTheTarget)
     EXPECT_FLOAT_EQ(value, 9.0f);
 }
 
-TEST(MathUtilTest, ClosestPointOnSegment)
-{
+TEST(MathUtilTest, ClosestPointOnSegment) {
     Pointf out;
     const Pointf a(0, 0), b(10, 0);
     EXPECT_LT(ClosestPointOnSegment(Pointf(-2, 1), a, b, &out), 0.0f);
@@ -68,8 +66,7 @@ TEST(MathUtilTest, ClosestPointOnSegment)
     EXPECT_EQ(out, a);
 }
 
-TEST(MathUtilTest, DistanceAndPointSide)
-{
+TEST(MathUtilTest, DistanceAndPointSide) {
     EXPECT_FLOAT_EQ(Distance(Pointf(0, 0), Pointf(3, 4)), 5.0f);
     EXPECT_EQ(Distance(Pointi(0, 0), Pointi(2, 2)), 2);  // sqrt(8) truncated
     EXPECT_FLOAT_EQ(OvershootCurve(1.0f), -1.0f);
@@ -82,12 +79,15 @@ TEST(MathUtilTest, DistanceAndPointSide)
     EXPECT_EQ(PointSide(b, a, a), ePointDegenerateOff);
 }
 
-TEST(MathUtilTest, LocalTransformAndItsInverse)
-{
-    struct Case { float x, y, px, py, rot, sx, sy, kx, ky; };
+TEST(MathUtilTest, LocalTransformAndItsInverse) {
+    struct Case {
+        float x, y, px, py, rot, sx, sy, kx, ky;
+    };
     const Case cases[] = {
-        {0, 0, 0, 0, 0, 1, 1, 0, 0},          {10, 20, 0, 0, 0, 1, 1, 0, 0},
-        {10, 20, 5, 5, 0, 2, 3, 0, 0},        {200, 100, 50, 25, 1.2f, 1, 1, 0, 0},
+        {0, 0, 0, 0, 0, 1, 1, 0, 0},
+        {10, 20, 0, 0, 0, 1, 1, 0, 0},
+        {10, 20, 5, 5, 0, 2, 3, 0, 0},
+        {200, 100, 50, 25, 1.2f, 1, 1, 0, 0},
         {-3, 7, 4, -2, 0.7f, -1.5f, 0.5f, 0.3f, -0.2f},
     };
     for (const Case& c : cases) {
@@ -99,8 +99,7 @@ TEST(MathUtilTest, LocalTransformAndItsInverse)
         EXPECT_NEAR(pivot.x, c.px + c.x, 1e-4f);
         EXPECT_NEAR(pivot.y, c.py + c.y, 1e-4f);
         const Matrix3x3 id = m * inv;
-        for (int i = 0; i < 9; ++i)
-            EXPECT_NEAR(id.m[i], (i % 4 == 0) ? 1.0f : 0.0f, 1e-4f) << i;
+        for (int i = 0; i < 9; ++i) EXPECT_NEAR(id.m[i], (i % 4 == 0) ? 1.0f : 0.0f, 1e-4f) << i;
     }
     // Skew is a shear factor: K = [[1, kx], [ky, 1]].
     Matrix3x3 shear;
@@ -114,8 +113,7 @@ TEST(MathUtilTest, LocalTransformAndItsInverse)
     EXPECT_EQ(flat.m[0], 3.4028235e38f);
 }
 
-TEST(MathUtilTest, ProductsApplyTheRightFactorFirst)
-{
+TEST(MathUtilTest, ProductsApplyTheRightFactorFirst) {
     Matrix3x3 t;
     t.SetTranslation(10, 0);
     const Matrix3x3 s(2.0f, 2.0f, 1.0f);
@@ -129,16 +127,14 @@ TEST(MathUtilTest, ProductsApplyTheRightFactorFirst)
     Matrix3x3 rr = r;
     rr *= r;
     const Matrix3x3 expected = r * r;
-    for (int i = 0; i < 9; ++i)
-        EXPECT_FLOAT_EQ(rr.m[i], expected.m[i]) << i;
+    for (int i = 0; i < 9; ++i) EXPECT_FLOAT_EQ(rr.m[i], expected.m[i]) << i;
     Matrix3x3 u = s;
     u.Translate(1, 0);
     EXPECT_FLOAT_EQ(u.m[2], 2.0f);
     EXPECT_FLOAT_EQ(u.Apply(0, 0).x, 2.0f);
 }
 
-TEST(MathUtilTest, Matrix4x4ProductIsColumnMajor)
-{
+TEST(MathUtilTest, Matrix4x4ProductIsColumnMajor) {
     Matrix4x4 t;
     t[12] = 5.0f;  // translate x
     Matrix4x4 s;
@@ -150,8 +146,7 @@ TEST(MathUtilTest, Matrix4x4ProductIsColumnMajor)
     EXPECT_FLOAT_EQ(st.At(0, 3), 10.0f);
 }
 
-TEST(RandTest, SequenceFollowsTheRecurrence)
-{
+TEST(RandTest, SequenceFollowsTheRecurrence) {
     Rand r(42);
     uint64_t state = (42ULL ^ 0x5DEECE66DULL) & ((1ULL << 48) - 1);
     for (int i = 0; i < 100; ++i) {
@@ -160,8 +155,7 @@ TEST(RandTest, SequenceFollowsTheRecurrence)
     }
     // Bits above 48 of the seed make no difference.
     Rand a(7), b(7 | (0xABCDULL << 48));
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(a.NextBits(31), b.NextBits(31));
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(a.NextBits(31), b.NextBits(31));
     Rand f(1);
     for (int i = 0; i < 1000; ++i) {
         const float x = f.NextFloat();
@@ -170,8 +164,7 @@ TEST(RandTest, SequenceFollowsTheRecurrence)
     }
 }
 
-TEST(RandTest, FillBytesIsLowestByteFirst)
-{
+TEST(RandTest, FillBytesIsLowestByteFirst) {
     Rand a(99), b(99);
     unsigned char bytes[6];
     a.FillBytes(bytes, sizeof bytes);
@@ -182,8 +175,7 @@ TEST(RandTest, FillBytesIsLowestByteFirst)
     EXPECT_EQ(bytes[5], (w1 >> 8) & 0xFF);
 }
 
-TEST(RandTest, NextIntReadsThirtyTwoSignedBitsModuloWithTheDivisorsSign)
-{
+TEST(RandTest, NextIntReadsThirtyTwoSignedBitsModuloWithTheDivisorsSign) {
     // Each draw is the next 32 bits as a signed number, reduced like
     // IntModulo: a negative draw still lands in [0, n) for a positive n.
     Rand a(5), b(5);
@@ -206,8 +198,7 @@ TEST(RandTest, NextIntReadsThirtyTwoSignedBitsModuloWithTheDivisorsSign)
     EXPECT_EQ(a.NextBits(32), b.NextBits(32));
 }
 
-TEST(RandomTest, ProcessWideGeneratorIsSeedable)
-{
+TEST(RandomTest, ProcessWideGeneratorIsSeedable) {
     Random::Seed(1234);
     const uint32_t first = Random::Get().NextBits(32);
     Random::Seed(1234);

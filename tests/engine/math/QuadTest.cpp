@@ -6,8 +6,7 @@
 
 using namespace KX;
 
-TEST(QuadTest, RectangleWithNegativeWidthKeepsItsBounds)
-{
+TEST(QuadTest, RectangleWithNegativeWidthKeepsItsBounds) {
     const Quad q(Rectf(10, 10, -4, 6));
     EXPECT_EQ(q.GetVertex(0).x, 6.0f);
     EXPECT_EQ(q.GetVertex(1).x, 10.0f);
@@ -19,8 +18,7 @@ TEST(QuadTest, RectangleWithNegativeWidthKeepsItsBounds)
     EXPECT_EQ(q.GetVertex(3).v, 1.0f);
 }
 
-TEST(QuadTest, ContainsTakesLeftAndTopEdgesOnly)
-{
+TEST(QuadTest, ContainsTakesLeftAndTopEdgesOnly) {
     const Quad q(Rectf(0, 0, 1, 1));
     EXPECT_TRUE(q.Contains(Pointf(0, 0)));
     EXPECT_TRUE(q.Contains(Pointf(0.5f, 0.5f)));
@@ -29,8 +27,7 @@ TEST(QuadTest, ContainsTakesLeftAndTopEdgesOnly)
     EXPECT_FALSE(q.Contains(Pointf(-0.1f, 0.5f)));
 }
 
-TEST(QuadTest, MirroringRestoresClockwiseOrder)
-{
+TEST(QuadTest, MirroringRestoresClockwiseOrder) {
     Quad q(Rectf(0, 0, 10, 10));
     q.Scale(Pointf(-1, 1));
     EXPECT_TRUE(q.IsConvex());
@@ -51,8 +48,7 @@ TEST(QuadTest, MirroringRestoresClockwiseOrder)
     }
 }
 
-TEST(QuadTest, RotatedQuadContainsByEdges)
-{
+TEST(QuadTest, RotatedQuadContainsByEdges) {
     Quad q(Rectf(-1, -1, 2, 2));
     Matrix3x3 rot;
     rot.SetLocalTransform(0, 0, Pointf(), 0.7853982f, 1, 1, 0, 0);
@@ -63,8 +59,7 @@ TEST(QuadTest, RotatedQuadContainsByEdges)
     EXPECT_FALSE(q.Contains(Pointf(0.9f, 0.9f)));
 }
 
-TEST(QuadTest, EditingMarksCachesDirty)
-{
+TEST(QuadTest, EditingMarksCachesDirty) {
     Quad q(Rectf(0, 0, 4, 4));
     q.EditVertex(2).x = 8;
     EXPECT_FALSE(q.IsAxisAligned());
@@ -75,8 +70,7 @@ TEST(QuadTest, EditingMarksCachesDirty)
     EXPECT_EQ(q.GetBounds(), Rectf(2, 4, 16, 8));
 }
 
-TEST(QuadTest, ColoursAndTextureMapping)
-{
+TEST(QuadTest, ColoursAndTextureMapping) {
     Quad q(Rectf(0, 0, 1, 1));
     q.SetColor(Color(0.5f, 1, 1, 1));
     q.MultiplyColor(Color(1.0f, 0.5f, 1.0f, 1.0f));
@@ -88,8 +82,7 @@ TEST(QuadTest, ColoursAndTextureMapping)
     EXPECT_FLOAT_EQ(q.GetVertex(2).v, 0.75f);
 }
 
-TEST(AnchorPointTest, ResolvesNamedKinds)
-{
+TEST(AnchorPointTest, ResolvesNamedKinds) {
     AnchorPoint a(AnchorPoint::Center);
     a.Resolve(101, 51);
     EXPECT_EQ(a.GetPoint(), Pointf(50, 25));
@@ -111,8 +104,7 @@ TEST(AnchorPointTest, ResolvesNamedKinds)
     EXPECT_EQ(AnchorPoint::KindFromName("Bottom"), -1);
 }
 
-TEST(PolygonFTest, SegmentsPerimeterAndReverse)
-{
+TEST(PolygonFTest, SegmentsPerimeterAndReverse) {
     PolygonF p;
     p.AddPoint(0, 0);
     p.AddPoint(3, 0);
@@ -127,8 +119,7 @@ TEST(PolygonFTest, SegmentsPerimeterAndReverse)
     EXPECT_EQ(p.GetPoint(0).y, 4.0f);
 }
 
-TEST(PolygonFTest, SubdividePathUsesWholeNeighbourDifferences)
-{
+TEST(PolygonFTest, SubdividePathUsesWholeNeighbourDifferences) {
     PolygonF p;
     p.SetClosed(false);
     p.AddPoint(0, 0);

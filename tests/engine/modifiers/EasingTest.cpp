@@ -70,10 +70,9 @@ TEST(Easing, ScriptNamesMapToStyles) {
         int style;
     };
     const NameCase names[] = {
-        {"easeInOut", 1}, {"easeinout", 1}, {"easeIn", 2},   {"easein", 2},    {"easeOut", 3},
-        {"easeout", 3},   {"back", 4},      {"over", 5},     {"backOver", 6},  {"backOut", 7},
-        {"inOver", 8},    {"inover", 8},    {"BACK", 0},     {"backout", 0},   {"backover", 0},
-        {"linear", 0},    {"bounceBack", 0}, {"", 0},
+        {"easeInOut", 1}, {"easeinout", 1}, {"easeIn", 2},   {"easein", 2},  {"easeOut", 3},    {"easeout", 3},
+        {"back", 4},      {"over", 5},      {"backOver", 6}, {"backOut", 7}, {"inOver", 8},     {"inover", 8},
+        {"BACK", 0},      {"backout", 0},   {"backover", 0}, {"linear", 0},  {"bounceBack", 0}, {"", 0},
     };
     for (const NameCase& n : names) {
         EXPECT_EQ(KX::Easing::FromScriptName(n.name).GetStyle(), n.style) << n.name;

@@ -40,15 +40,28 @@ struct FractionCase {
 };
 
 const FractionCase kFractionCases[] = {
-    {"linear run in 400 ms ticks", 1000, 1, 0, false,
-     {{400, -1, 0.4f}, {400, -1, 0.8f}, {400, 200, 1.0f}}, true, 0, 1},
+    {"linear run in 400 ms ticks", 1000, 1, 0, false, {{400, -1, 0.4f}, {400, -1, 0.8f}, {400, 200, 1.0f}}, true, 0, 1},
     {"zero duration finishes at once with the whole tick", 0, 1, 0, false, {{40, 40, 1.0f}}, true, 0, 1},
     {"negative duration finishes at once", -20, 1, 0, false, {{16, 16, 1.0f}}, true, 0, 1},
     {"a long tick runs several repetitions", 1000, 5, 0, false, {{2500, -1, 0.5f}}, false, 2, 0},
-    {"alternating twice rises and falls back to 0", 1000, 2, 0, true,
-     {{250, -1, 0.25f}, {750, -1, 1.0f}, {250, -1, 0.75f}, {750, 0, 0.0f}}, true, 1, 1},
-    {"alternating three times ends at 1", 1000, 3, 0, true,
-     {{1000, -1, 1.0f}, {1000, -1, 0.0f}, {500, -1, 0.5f}, {600, 100, 1.0f}}, true, 2, 1},
+    {"alternating twice rises and falls back to 0",
+     1000,
+     2,
+     0,
+     true,
+     {{250, -1, 0.25f}, {750, -1, 1.0f}, {250, -1, 0.75f}, {750, 0, 0.0f}},
+     true,
+     1,
+     1},
+    {"alternating three times ends at 1",
+     1000,
+     3,
+     0,
+     true,
+     {{1000, -1, 1.0f}, {1000, -1, 0.0f}, {500, -1, 0.5f}, {600, 100, 1.0f}},
+     true,
+     2,
+     1},
     {"repeat count 0 never ends", 100, 0, 0, false, {{250, -1, 0.5f}, {1000, -1, 0.5f}}, false, 12, 0},
     {"repeat count -1 never ends", 100, -1, 0, false, {{350, -1, 0.5f}}, false, 3, 0},
     {"easeInOut at a quarter", 1000, 1, 1, false, {{250, -1, 0.15625f}}, false, 0, 0},
@@ -137,8 +150,8 @@ TEST(ModifierFraction, ZeroOrLessRepeatsKeepTheClientChanging) {
         EXPECT_NEAR(p.sprite->GetX(), 25.0f, 1e-3);
 
         KXTest::SpriteBench w;
-        w.Run(std::make_shared<KX::ModifierLocationWave>(KX::Pointf(50.0f, 50.0f), 10.0f, 10.0f, 0.0f, 6.2831855f,
-                                                         1000, 1000, repeats));
+        w.Run(std::make_shared<KX::ModifierLocationWave>(KX::Pointf(50.0f, 50.0f), 10.0f, 10.0f, 0.0f, 6.2831855f, 1000,
+                                                         1000, repeats));
         w.Frames(1250);
         EXPECT_NEAR(w.sprite->GetX(), 50.0f, 1e-3);
         EXPECT_NEAR(w.sprite->GetY(), 60.0f, 1e-3);

@@ -45,9 +45,11 @@ TEST(ModifierLuaFunction, DelayFunctionHoldsTheChainWhileItAnswersTrue) {
         Log expected;
     };
     const DelayCase cases[] = {
-        {"local answers = {true, true, false}; return function() calls = calls + 1; return answers[calls] end", 3,
+        {"local answers = {true, true, false}; return function() calls = calls + 1; return answers[calls] end",
+         3,
          {"next:3:16", "next:4:16"}},
-        {"return function() calls = calls + 1; error('broken') end", 1,
+        {"return function() calls = calls + 1; error('broken') end",
+         1,
          {"next:1:16", "next:2:16", "next:3:16", "next:4:16"}},
         {"return function() calls = calls + 1; return calls < 3, 'more' end", 3, {"next:3:16", "next:4:16"}},
     };
@@ -83,8 +85,8 @@ TEST(ModifierLuaFunction, FinishingARunningDelayCallsOnceMore) {
 class CommandNode : public KX::GameNode {
 public:
     void HandleCommand(const KX::utf8string& command, KX::GameNode* sender) override {
-        received.push_back(std::string(command.c_str()) + (sender ? " from " + std::string(sender->GetName().c_str())
-                                                                  : " from nobody"));
+        received.push_back(std::string(command.c_str()) +
+                           (sender ? " from " + std::string(sender->GetName().c_str()) : " from nobody"));
     }
     std::vector<std::string> received;
 };

@@ -63,9 +63,9 @@ TEST(ModifierLua, ScriptChainOverTenFrames) {
     EXPECT_STREQ(log.ToString().c_str(), "1 A 16, 2 A 16, 3 A 16, 3 G1 16, 3 F 8, 4 H 12, 4 F 16, 5 H 16");
     EXPECT_TRUE(t.tree->GetChildren().IsEmpty());
     // Every modifier the script made is gone: their tables are marked deleted.
-    const KX::LuaVar deleted =
-        t.Run("return A.__deleted and B.__deleted and F.__deleted and G.__deleted and D.__deleted and "
-              "G1.__deleted and H.__deleted");
+    const KX::LuaVar deleted = t.Run(
+        "return A.__deleted and B.__deleted and F.__deleted and G.__deleted and D.__deleted and "
+        "G1.__deleted and H.__deleted");
     EXPECT_TRUE(deleted.ToBoolean());
 }
 
@@ -157,20 +157,15 @@ TEST(ModifierLua, OnTickResults) {
         bool finished;
     };
     const HookCase cases[] = {
-        {"return 5", 5, false},
-        {"return '7.9'", 7, false},
-        {"return -2.5", -2, false},
-        {"return false", 16, true},
-        {"return nil", 16, false},
-        {"return true", 16, false},
-        {"error('boom')", 16, false},
-        {"self:finish(); return 3", 3, true},
+        {"return 5", 5, false},       {"return '7.9'", 7, false},
+        {"return -2.5", -2, false},   {"return false", 16, true},
+        {"return nil", 16, false},    {"return true", 16, false},
+        {"error('boom')", 16, false}, {"self:finish(); return 3", 3, true},
     };
     ScriptedTree t;
     for (const HookCase& c : cases) {
         SCOPED_TRACE(c.body);
-        KX::Modifier::Ptr m =
-            KX::Modifier::FromLua(t.Run(std::string("return function(self, ms) ") + c.body + " end"));
+        KX::Modifier::Ptr m = KX::Modifier::FromLua(t.Run(std::string("return function(self, ms) ") + c.body + " end"));
         EXPECT_EQ(m->Tick(16), c.result);
         EXPECT_EQ(m->IsFinishedBit(), c.finished);
     }

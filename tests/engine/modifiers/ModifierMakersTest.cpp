@@ -32,9 +32,9 @@ TEST(ModifierMakers, ScaleMakersAnimateFromTheScaleTheyFindOnTheAxesTheyOwn) {
         SpriteBench b;
         b.sprite->SetScaleX(c.startX);
         b.sprite->SetScaleY(c.startY);
-        std::shared_ptr<ModifierScale> m =
-            c.xOnly ? CreateScaleXModifier(b.sprite.Get(), c.end, 100, c.relative, Easing())
-                    : CreateScaleModifier(b.sprite.Get(), c.end, 100, c.relative, Easing());
+        std::shared_ptr<ModifierScale> m = c.xOnly
+                                               ? CreateScaleXModifier(b.sprite.Get(), c.end, 100, c.relative, Easing())
+                                               : CreateScaleModifier(b.sprite.Get(), c.end, 100, c.relative, Easing());
         EXPECT_EQ(m->LockClient().Get(), b.sprite.Get()) << c.what;
         b.t.tree->AtEnd(m);
         // The start is read when the modifier starts, not when it is made.

@@ -40,8 +40,7 @@ struct GoneCase {
 Modifier::Ptr Delay() { return std::make_shared<KX::ModifierDelay>(1000); }
 
 const GoneCase kGoneCases[] = {
-    {"a plain node as client", true,
-     [](SpriteBench& b, GameNode* node) { return b.Run(Delay(), node); }},
+    {"a plain node as client", true, [](SpriteBench& b, GameNode* node) { return b.Run(Delay(), node); }},
     {"added to the tree for the node", true,
      [](SpriteBench& b, GameNode* node) { return b.t.tree->AddModifier(node, Delay(), 1000); }},
     {"taken while it already runs", true,

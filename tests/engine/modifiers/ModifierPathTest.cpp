@@ -102,8 +102,8 @@ TEST(ModifierFollow, CurvesOntoItsTarget) {
     b.root->AddChild(target.Get());
     target->SetLocation(100.0f, 0.0f);
     const Pointf lift(0.0f, -440.0f);
-    auto follow = b.Run(std::make_shared<ModifierFollow>(target, Pointf(0.0f, 0.0f), lift, Pointf(0.0f, 0.0f), lift,
-                                                         1000, Easing()));
+    auto follow = b.Run(
+        std::make_shared<ModifierFollow>(target, Pointf(0.0f, 0.0f), lift, Pointf(0.0f, 0.0f), lift, 1000, Easing()));
     b.Frames(500);
     ExpectAt(*b.sprite, 50.0f, -220.0f, "half time");
     b.Frames(500);

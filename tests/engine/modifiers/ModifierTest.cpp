@@ -38,8 +38,8 @@ const KXTest::TreeCase kTimingCases[] = {
          group->AtEndNow(Recording(log, "X", -1));
      },
      {50, 50, 50, 50, 50, 50, 50},
-     {"a:1:50", "b:1:50", "c:1:50", "a:2:50", "a:end:2", "b:2:50", "c:2:50", "b:3:50", "c:3:50", "b:4:50",
-      "b:end:4", "c:4:50", "c:5:50", "c:6:50", "c:end:6", "X:6:0", "X:7:50"}},
+     {"a:1:50", "b:1:50", "c:1:50", "a:2:50", "a:end:2", "b:2:50", "c:2:50", "b:3:50", "c:3:50", "b:4:50", "b:end:4",
+      "c:4:50", "c:5:50", "c:6:50", "c:end:6", "X:6:0", "X:7:50"}},
 
     {"children run side by side and the chain waits for the longest branch",
      [](KX::AnimTree& tree, Log& log) {
@@ -79,9 +79,7 @@ const KXTest::TreeCase kTimingCases[] = {
      {"A:end:0", "A2:start:1", "A2:1:10", "B2:start:1", "B2:1:10"}},
 };
 
-TEST(ModifierTiming, CasesFromTheTickRules) {
-    KXTest::ExpectTreeCases(kTimingCases);
-}
+TEST(ModifierTiming, CasesFromTheTickRules) { KXTest::ExpectTreeCases(kTimingCases); }
 
 TEST(ModifierTiming, DelaysCarryTheirLeftoverTime) {
     struct DelayCase {

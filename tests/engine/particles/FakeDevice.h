@@ -50,8 +50,7 @@ public:
         destination = d;
         return 1;
     }
-    int CreateVertexBuffer(PG::IVertexBuffer2** out, uint32_t count, uint32_t size, uint32_t flags,
-                           uint32_t) override {
+    int CreateVertexBuffer(PG::IVertexBuffer2** out, uint32_t count, uint32_t size, uint32_t flags, uint32_t) override {
         vertexBuffers.push_back({count, size, flags});
         if (count == 0) return 0;
         *out = new FakeVertexBuffer(size_t(count) * size);

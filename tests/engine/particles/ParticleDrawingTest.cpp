@@ -6,13 +6,13 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/Lockable.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ImageData.h"
 #include "engine/particles/ParticleLibrary.h"
 #include "engine/particles/ParticleManager.h"
 #include "engine/particles/kit/PyroFileWriter.h"
 #include "engine/particles/kit/PyroLayout.h"
-#include "engine/core/Lockable.h"
 #include "tests/engine/particles/PyroFixtures.h"
 #include "tests/support/GLWindow.h"
 #include "tests/support/ImageFixtures.h"

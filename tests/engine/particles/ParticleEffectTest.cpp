@@ -40,9 +40,10 @@ FileData Effects() {
 TEST(ParticleEffect, AOneShotEffectFiresOnFinishedOnceAndLeavesTheTree) {
     ParticleWorld world(Effects());
     world.Run("finished = 0");
-    ParticleEffect* effect = world.Make("{ class = 'ParticleEffect', library = 'effects', section = 'particles',"
-                                        "  emitter = 'burst', play = true,"
-                                        "  onFinished = function(self) finished = finished + 1 end }");
+    ParticleEffect* effect = world.Make(
+        "{ class = 'ParticleEffect', library = 'effects', section = 'particles',"
+        "  emitter = 'burst', play = true,"
+        "  onFinished = function(self) finished = finished + 1 end }");
     ASSERT_NE(effect, nullptr);
     EXPECT_TRUE(effect->IsPlaying());
     EXPECT_EQ(effect->GetEmitterName(), "burst");
@@ -60,8 +61,9 @@ TEST(ParticleEffect, AOneShotEffectFiresOnFinishedOnceAndLeavesTheTree) {
 
     // Kept when asked: stopped, still in the tree, the event once.
     world.Run("finished = 0");
-    effect = world.Make("{ class = 'ParticleEffect', library = 'effects', section = 'particles',"
-                        "  emitter = 'burst', play = true, onFinished = function() finished = finished + 1 end }");
+    effect = world.Make(
+        "{ class = 'ParticleEffect', library = 'effects', section = 'particles',"
+        "  emitter = 'burst', play = true, onFinished = function() finished = finished + 1 end }");
     effect->SetRemoveWhenFinished(false);
     for (int i = 0; i < 60; ++i) world.Frame(16);
     EXPECT_EQ(world.ChildCount(), 1);
@@ -74,9 +76,10 @@ TEST(ParticleEffect, ALoopingEffectKeepsGoing) {
     ParticleWorld world(Effects());
     world.Run("finished = 0");
     // "loop" alone both loops and starts.
-    ParticleEffect* effect = world.Make("{ class = 'ParticleEffect', library = 'effects:particles',"
-                                        "  emitter = 'burst', loop = true,"
-                                        "  onFinished = function() finished = finished + 1 end }");
+    ParticleEffect* effect = world.Make(
+        "{ class = 'ParticleEffect', library = 'effects:particles',"
+        "  emitter = 'burst', loop = true,"
+        "  onFinished = function() finished = finished + 1 end }");
     ASSERT_NE(effect, nullptr);
     EXPECT_TRUE(effect->GetLoop());
     EXPECT_TRUE(effect->IsPlaying());
@@ -251,8 +254,9 @@ TEST(ParticleEffect, EmitterPointTrailsAndStops) {
 
 TEST(ParticleEffect, LuaProperties) {
     ParticleWorld world(Effects());
-    world.Run("finished = 0\n"
-              "e = root:newChild{ class = 'ParticleEffect', library = 'effects:particles', emitter = 'steady' }");
+    world.Run(
+        "finished = 0\n"
+        "e = root:newChild{ class = 'ParticleEffect', library = 'effects:particles', emitter = 'steady' }");
     const char* checks[] = {
         "return e.maxIdleTime == 100",
         "return e.playing == false",

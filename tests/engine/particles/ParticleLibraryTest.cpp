@@ -27,8 +27,8 @@ using namespace KX;
 using TestSupport::LogCapture;
 
 struct Files {
-    std::string folder = TestSupport::MakeTempFolder(
-        std::string("particles-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string folder = TestSupport::MakeTempFolder(std::string("particles-") +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string rich = folder + "/rich.pyro";
     std::string damaged = folder + "/damaged.pyro";
 

@@ -47,9 +47,8 @@ public:
         EXPECT_EQ(manager->Initialize(&renderer), 0);
         library = std::make_shared<ParticleLibrary>(manager);
         EXPECT_EQ(library->Load(utf8string(path)), 0);
-        ParticleEffect::SetLibraryFinder([this](const utf8string& name) {
-            return name == "effects:particles" ? library : nullptr;
-        });
+        ParticleEffect::SetLibraryFinder(
+            [this](const utf8string& name) { return name == "effects:particles" ? library : nullptr; });
     }
 
     ~ParticleWorld() {

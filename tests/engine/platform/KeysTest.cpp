@@ -5,20 +5,17 @@
 
 namespace {
 
-TEST(Keys, CharacterColumn)
-{
+TEST(Keys, CharacterColumn) {
     const struct {
         KX::KeyCode key;
         int character;
-    } cases[] = {{0, 0},    {1, 8},    {2, 9},    {3, 0},    {4, 127},  {5, 10},  {16, 27},  {17, 32},
-                 {33, '0'}, {42, '9'}, {43, '*'}, {44, '+'}, {45, 10},  {46, '-'}, {47, '.'}, {48, '/'},
-                 {49, '+'}, {50, ','}, {51, '-'}, {52, '.'}, {53, 0},   {79, 0},  {-1, 0},   {80, 0}};
-    for (const auto& c : cases)
-        EXPECT_EQ(KX::KeyToChar(c.key), c.character) << c.key;
+    } cases[] = {{0, 0},    {1, 8},    {2, 9},    {3, 0},    {4, 127}, {5, 10},   {16, 27},  {17, 32},
+                 {33, '0'}, {42, '9'}, {43, '*'}, {44, '+'}, {45, 10}, {46, '-'}, {47, '.'}, {48, '/'},
+                 {49, '+'}, {50, ','}, {51, '-'}, {52, '.'}, {53, 0},  {79, 0},   {-1, 0},   {80, 0}};
+    for (const auto& c : cases) EXPECT_EQ(KX::KeyToChar(c.key), c.character) << c.key;
 }
 
-TEST(Keys, VirtualKeyTableAndItsGlfwKeys)
-{
+TEST(Keys, VirtualKeyTableAndItsGlfwKeys) {
     EXPECT_EQ(KX::kKeyVirtualKeys[5], 0x0Du);
     EXPECT_EQ(KX::kKeyVirtualKeys[26], 0x5Bu);
     EXPECT_EQ(KX::kKeyVirtualKeys[27], 0x5Bu);
@@ -48,10 +45,8 @@ TEST(Keys, VirtualKeyTableAndItsGlfwKeys)
     }
 }
 
-TEST(Keys, NoKeyIsDownWithoutAWindowAndTheStateCanBeInjected)
-{
-    for (int key = 0; key < KX::kKeyCodeCount; ++key)
-        EXPECT_FALSE(KX::IsKeyDown(key));
+TEST(Keys, NoKeyIsDownWithoutAWindowAndTheStateCanBeInjected) {
+    for (int key = 0; key < KX::kKeyCodeCount; ++key) EXPECT_FALSE(KX::IsKeyDown(key));
     KX::SetKeyStateSource([](KX::KeyCode key) { return key == 6; });
     EXPECT_TRUE(KX::IsKeyDown(6));
     EXPECT_FALSE(KX::IsKeyDown(9));

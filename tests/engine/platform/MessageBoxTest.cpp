@@ -6,8 +6,7 @@
 
 namespace {
 
-TEST(MessageBox, DefaultAnswersLetTheProgramGoOnWithoutWaiting)
-{
+TEST(MessageBox, DefaultAnswersLetTheProgramGoOnWithoutWaiting) {
     using namespace KX::MessageBoxResults;
     const KX::MessageBoxResult expected[] = {Ok, Ok, Yes, Yes, Ignore};
     for (int kind = 0; kind <= 4; ++kind)
@@ -16,8 +15,7 @@ TEST(MessageBox, DefaultAnswersLetTheProgramGoOnWithoutWaiting)
     EXPECT_EQ(KX::ShowMessageBox("text", "caption", -1), Ok);
 }
 
-TEST(MessageBox, HandlerAnswersAndCaptionAndTextGoToTheDebugOutput)
-{
+TEST(MessageBox, HandlerAnswersAndCaptionAndTextGoToTheDebugOutput) {
     std::string captured;
     KX::DebugSink previousSink = KX::SetDebugSink([&](const std::string& text) { captured += text; });
     std::vector<std::pair<std::string, KX::MessageBoxKind>> asked;

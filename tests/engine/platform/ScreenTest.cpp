@@ -11,16 +11,14 @@
 
 namespace {
 
-void ExpectArea(const KX::WorkArea& area, int x, int y, int width, int height)
-{
+void ExpectArea(const KX::WorkArea& area, int x, int y, int width, int height) {
     EXPECT_EQ(area.x, x);
     EXPECT_EQ(area.y, y);
     EXPECT_EQ(area.width, width);
     EXPECT_EQ(area.height, height);
 }
 
-TEST(Screen, WorkAreaTakesTheTaskbarOff)
-{
+TEST(Screen, WorkAreaTakesTheTaskbarOff) {
     const KX::TaskbarRect bottom{0, 1040, 1920, 1080};
     const KX::TaskbarRect top{0, 0, 1920, 40};
     const KX::TaskbarRect left{0, 0, 60, 1080};
@@ -35,12 +33,10 @@ TEST(Screen, WorkAreaTakesTheTaskbarOff)
 // The test command's virtual display is 1280 x 1024 at 24 bits. It is read
 // before any window exists (the log's machine line is written first); without
 // a display every value is 0.
-TEST(Screen, ThePrimaryScreenIsReadWithoutAWindow)
-{
+TEST(Screen, ThePrimaryScreenIsReadWithoutAWindow) {
     ASSERT_FALSE(KX::IsGlfwInitialized());
     const char* display = std::getenv("DISPLAY");
-    if (!display)
-        GTEST_SKIP() << "no display";
+    if (!display) GTEST_SKIP() << "no display";
     EXPECT_EQ(KX::GetScreenWidth(), 1280);
     EXPECT_EQ(KX::GetScreenHeight(), 1024);
     EXPECT_EQ(KX::GetScreenColorDepth(), 24);
@@ -56,10 +52,8 @@ TEST(Screen, ThePrimaryScreenIsReadWithoutAWindow)
 }
 
 // Runs under the virtual display of the test command.
-TEST(Screen, WithGlfwTheMonitorAndClipboardAreTheDisplays)
-{
-    if (!glfwInit())
-        GTEST_SKIP() << "no display";
+TEST(Screen, WithGlfwTheMonitorAndClipboardAreTheDisplays) {
+    if (!glfwInit()) GTEST_SKIP() << "no display";
     KX::SetGlfwInitialized(true);
     const int width = KX::GetScreenWidth();
     const int height = KX::GetScreenHeight();

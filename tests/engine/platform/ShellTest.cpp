@@ -14,8 +14,7 @@ protected:
     KX::Test::StandInOpener opener;
 };
 
-TEST_F(ShellOpenTest, WebAddressIsHandedOverAsOneArgumentAndAnythingElseIsRefused)
-{
+TEST_F(ShellOpenTest, WebAddressIsHandedOverAsOneArgumentAndAnythingElseIsRefused) {
     for (const char* refused : {"file:///etc/passwd", "; rm -rf ~", ""})
         EXPECT_EQ(KX::ShellOpen(nullptr, refused), KX::ShellResult::Refused) << refused;
 
@@ -25,14 +24,12 @@ TEST_F(ShellOpenTest, WebAddressIsHandedOverAsOneArgumentAndAnythingElseIsRefuse
     EXPECT_EQ(opener.SettledRecord(), "argc=1\n[https://x/y?a=b c]\n");
 }
 
-TEST_F(ShellOpenTest, MissingOpenerIsReportedAsFailure)
-{
+TEST_F(ShellOpenTest, MissingOpenerIsReportedAsFailure) {
     opener.Remove();
     EXPECT_LE(KX::ShellOpen(nullptr, "http://example.org/"), 32);
 }
 
-TEST(ShellOpen, OnlyHttpAndHttpsAddressesAreOpenable)
-{
+TEST(ShellOpen, OnlyHttpAndHttpsAddressesAreOpenable) {
     const struct {
         const char* address;
         bool openable;
@@ -52,8 +49,7 @@ TEST(ShellOpen, OnlyHttpAndHttpsAddressesAreOpenable)
         {" http://x", false},
         {"", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(KX::IsOpenableWebAddress(c.address), c.openable) << c.address;
+    for (const auto& c : cases) EXPECT_EQ(KX::IsOpenableWebAddress(c.address), c.openable) << c.address;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The platform functions too small for a test file of their own.
-#include "engine/platform/CommandLine.h"
 #include "engine/platform/Clipboard.h"
+#include "engine/platform/CommandLine.h"
 #include "engine/platform/DebugOutput.h"
 #include "engine/platform/DiskSpace.h"
 #include "engine/platform/Internet.h"
@@ -10,20 +10,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <cstring>
 
 namespace {
 
-TEST(CommandLine, ArgumentsAfterTheProgramName)
-{
+TEST(CommandLine, ArgumentsAfterTheProgramName) {
     using Args = std::vector<std::string>;
     const auto split = [](const std::string& text) {
         Args args;
-        for (const KX::utf8string& argument : KX::SplitCommandLine(text))
-            args.push_back(argument.Bytes());
+        for (const KX::utf8string& argument : KX::SplitCommandLine(text)) args.push_back(argument.Bytes());
         return args;
     };
     EXPECT_EQ(split(std::string("maz\0", 4)), Args{});
@@ -35,8 +33,7 @@ TEST(CommandLine, ArgumentsAfterTheProgramName)
         EXPECT_EQ(argument.Find("test_engine_platform"), -1) << "the program name is not an argument";
 }
 
-TEST(Clipboard, WithoutGlfwTheTextStaysInTheProcess)
-{
+TEST(Clipboard, WithoutGlfwTheTextStaysInTheProcess) {
     ASSERT_FALSE(KX::IsGlfwInitialized());
     KX::WriteClipboardText(nullptr, "");
     EXPECT_EQ(KX::ReadClipboardText(nullptr), "");
@@ -44,8 +41,7 @@ TEST(Clipboard, WithoutGlfwTheTextStaysInTheProcess)
     EXPECT_EQ(KX::ReadClipboardText(nullptr), "\xE2\x82\xAC 5");
 }
 
-TEST(DebugOutput, HeaderTabAndSink)
-{
+TEST(DebugOutput, HeaderTabAndSink) {
     std::vector<std::string> seen;
     KX::DebugSink previous = KX::SetDebugSink([&](const std::string& text) { seen.push_back(text); });
     KX::DebugOutput("text\n", "header");
@@ -61,15 +57,13 @@ TEST(DebugOutput, HeaderTabAndSink)
     EXPECT_EQ(seen[2], longText + "|7");
 }
 
-TEST(DiskSpace, FreeBytesOfAVolume)
-{
+TEST(DiskSpace, FreeBytesOfAVolume) {
     EXPECT_GT(KX::GetFreeDiskSpace("/tmp"), 0u);
     EXPECT_GT(KX::GetFreeDiskSpace(""), 0u);
     EXPECT_EQ(KX::GetFreeDiskSpace("/no/such/folder/here"), 0u);
 }
 
-TEST(Internet, OnlyARunningInterfaceOtherThanLoopbackCounts)
-{
+TEST(Internet, OnlyARunningInterfaceOtherThanLoopbackCounts) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     sockaddr packet{};
@@ -96,8 +90,7 @@ TEST(Internet, OnlyARunningInterfaceOtherThanLoopbackCounts)
     KX::IsInternetConnected();  // whatever this machine has; must not fail
 }
 
-TEST(MessagePump, CallsTheWindowsHookAndNeverReportsMore)
-{
+TEST(MessagePump, CallsTheWindowsHookAndNeverReportsMore) {
     int polls = 0;
     KX::SetMessagePumpHook([&] { ++polls; });
     EXPECT_FALSE(KX::PumpMessages());
@@ -111,8 +104,7 @@ TEST(MessagePump, CallsTheWindowsHookAndNeverReportsMore)
 
 namespace {
 
-TEST(PlatformIdentity, KeepsTheNamesContentAndSavesUse)
-{
+TEST(PlatformIdentity, KeepsTheNamesContentAndSavesUse) {
     EXPECT_EQ(KX::GetPlatformPrefix(), "win_27");
     EXPECT_EQ(KX::GetPlatformName(), "WIN");
     EXPECT_FALSE(KX::IsWindows10HomeOrLater());

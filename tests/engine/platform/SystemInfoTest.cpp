@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <unistd.h>
+#include <fstream>
 
 namespace {
 
-TEST(SystemInfo, CpuSpeedComesFromTheKernelsReport)
-{
+TEST(SystemInfo, CpuSpeedComesFromTheKernelsReport) {
     EXPECT_EQ(KX::ParseCpuMHz("processor\t: 0\nvendor_id\t: GenuineIntel\ncpu MHz\t\t: 2893.204\n"
                               "processor\t: 1\ncpu MHz\t\t: 1200.000\n"),
               2893u);
@@ -17,8 +16,7 @@ TEST(SystemInfo, CpuSpeedComesFromTheKernelsReport)
     EXPECT_EQ(KX::ParseCpuMHz("cpu MHz : garbage\n"), 0u);
 }
 
-TEST(SystemInfo, CapabilityBitsFollowTheVendor)
-{
+TEST(SystemInfo, CapabilityBitsFollowTheVendor) {
     KX::CpuidReport intel;
     intel.available = true;
     intel.vendor = "GenuineIntel";
@@ -41,8 +39,7 @@ TEST(SystemInfo, CapabilityBitsFollowTheVendor)
     EXPECT_EQ(KX::CpuCapabilitiesFrom(KX::CpuidReport{}), 0u);
 }
 
-TEST(SystemInfo, ThisMachine)
-{
+TEST(SystemInfo, ThisMachine) {
     KX::utf8string vendor = "unchanged";
     const uint32_t caps = KX::GetCpuCapabilities(&vendor);
 #if defined(__x86_64__)

@@ -8,8 +8,7 @@
 
 namespace {
 
-TEST(Time, ClockIsMonotonicAndReplaceable)
-{
+TEST(Time, ClockIsMonotonicAndReplaceable) {
     const uint64_t first = KX::GetTimeMs();
     KX::SleepMs(2);
     EXPECT_GE(KX::GetTimeMs(), first + 2);
@@ -23,8 +22,7 @@ TEST(Time, ClockIsMonotonicAndReplaceable)
     EXPECT_LT(KX::GetTimeMs(), 123456789012ull);
 }
 
-TEST(Time, AdvancingMovesEveryLaterReadingForwardWhateverTheSource)
-{
+TEST(Time, AdvancingMovesEveryLaterReadingForwardWhateverTheSource) {
     uint64_t fake = 1000;
     KX::SetTimeSource([&] { return fake; });
     KX::AdvanceTime(250);
@@ -39,8 +37,7 @@ TEST(Time, AdvancingMovesEveryLaterReadingForwardWhateverTheSource)
     EXPECT_GE(KX::GetTimeMs(), system + 255);
 }
 
-TEST(Time, SleepIsReplaceable)
-{
+TEST(Time, SleepIsReplaceable) {
     std::vector<uint32_t> slept;
     KX::SetSleepHandler([&](uint32_t ms) { slept.push_back(ms); });
     const uint64_t before = KX::GetTimeMs();
@@ -51,8 +48,7 @@ TEST(Time, SleepIsReplaceable)
     EXPECT_EQ(slept, (std::vector<uint32_t>{5000, 0}));
 }
 
-TEST(Time, DateTimeStampIsLocalTimeWithDashes)
-{
+TEST(Time, DateTimeStampIsLocalTimeWithDashes) {
     {
         KX::TestSupport::ScopedTimeZone zone("UTC");
         KX::SetWallClockSource([] { return std::time_t(1585490709); });
@@ -64,8 +60,7 @@ TEST(Time, DateTimeStampIsLocalTimeWithDashes)
     EXPECT_EQ(KX::GetDateTimeStamp().ByteSize(), 19);
 }
 
-TEST(Time, TheCalendarClockCountsTenthsOfMicrosecondsSince1970AndIsReplaceable)
-{
+TEST(Time, TheCalendarClockCountsTenthsOfMicrosecondsSince1970AndIsReplaceable) {
     const int64_t before = static_cast<int64_t>(std::time(nullptr)) * 10000000;
     const int64_t ticks = KX::GetSystemTimeTicks();
     EXPECT_GE(ticks, before);

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 #include <vector>
-#include <memory>
 
 #include <lua5.1/lua.hpp>
 
@@ -222,8 +222,8 @@ TEST_F(LuaStateTest, PrintWritesLinesToTheLog) {
 
 TEST_F(LuaStateTest, MessageBoxReadsTextOrTable) {
     std::vector<std::tuple<std::string, std::string, int>> shown;
-    auto previous = KX::SetMessageBoxHandler(
-        [&](const utf8string& text, const utf8string& caption, KX::MessageBoxKind kind) {
+    auto previous =
+        KX::SetMessageBoxHandler([&](const utf8string& text, const utf8string& caption, KX::MessageBoxKind kind) {
             shown.emplace_back(text.Bytes(), caption.Bytes(), kind);
             return kind == KX::MessageBoxKinds::YesNo ? KX::MessageBoxResults::No : KX::MessageBoxResults::Ok;
         });

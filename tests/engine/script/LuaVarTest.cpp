@@ -37,7 +37,9 @@ auto Balanced(const ScriptTestState& lua, F&& operation, const char* text) {
         return result;
     }
 }
-#define B(...) Balanced(lua, [&]() { return __VA_ARGS__; }, #__VA_ARGS__)
+#define B(...) \
+    Balanced(  \
+        lua, [&]() { return __VA_ARGS__; }, #__VA_ARGS__)
 
 class LuaVarTest : public ::testing::Test {
 protected:
@@ -88,18 +90,18 @@ TEST_F(LuaVarTest, CoercingReadsFollowTheDescriptionRules) {
         const char* expression;
         bool expected;
     };
-    for (const BoolCase& c : {BoolCase{"'True'", false}, BoolCase{"'true'", true}, BoolCase{"0", false},
-                              BoolCase{"-0.5", true}, BoolCase{"{}", false}, BoolCase{"true", true},
-                              BoolCase{"0/0", true}, BoolCase{"nil", false}})
+    for (const BoolCase& c :
+         {BoolCase{"'True'", false}, BoolCase{"'true'", true}, BoolCase{"0", false}, BoolCase{"-0.5", true},
+          BoolCase{"{}", false}, BoolCase{"true", true}, BoolCase{"0/0", true}, BoolCase{"nil", false}})
         EXPECT_EQ(B(Eval(c.expression).AsBool()), c.expected) << c.expression;
 
     struct NumberCase {
         const char* expression;
         double expected;
     };
-    for (const NumberCase& c : {NumberCase{"'12abc'", 12}, NumberCase{"'abc'", 0}, NumberCase{"true", 1},
-                                NumberCase{"false", 0}, NumberCase{"'  2.5'", 2.5}, NumberCase{"{}", 0},
-                                NumberCase{"''", 0}})
+    for (const NumberCase& c :
+         {NumberCase{"'12abc'", 12}, NumberCase{"'abc'", 0}, NumberCase{"true", 1}, NumberCase{"false", 0},
+          NumberCase{"'  2.5'", 2.5}, NumberCase{"{}", 0}, NumberCase{"''", 0}})
         EXPECT_EQ(B(Eval(c.expression).AsNumber()), c.expected) << c.expression;
 
     struct StringCase {
@@ -212,8 +214,9 @@ TEST_F(LuaVarTest, IndexingCreatesTablesOnlyWhenWriting) {
 
 TEST_F(LuaVarTest, CallsGiveFirstResultOrAnArrayAndNilOnError) {
     StackCheck check(lua);
-    lua.Run("function two() return 'a', 'b' end function none() end "
-            "function fails() error('secret message') end function echo(x) return x end");
+    lua.Run(
+        "function two() return 'a', 'b' end function none() end "
+        "function fails() error('secret message') end function echo(x) return x end");
     LuaVar globals = lua.State()->GetGlobals();
     LuaVar two = globals["two"].Call();
     ASSERT_TRUE(B(two.IsTable()));
@@ -234,9 +237,10 @@ TEST_F(LuaVarTest, CallsGiveFirstResultOrAnArrayAndNilOnError) {
 
 TEST_F(LuaVarTest, OptionalHooksRunAsMethodsAndAMissingOneIsSilent) {
     StackCheck check(lua);
-    lua.Run("t = { name = 'level', seen = {} } "
-            "function t.hook(self, extra) self.seen[#self.seen + 1] = tostring(extra) return self.name end "
-            "t.callable = setmetatable({}, { __call = function(_, self) return 'called with ' .. self.name end })");
+    lua.Run(
+        "t = { name = 'level', seen = {} } "
+        "function t.hook(self, extra) self.seen[#self.seen + 1] = tostring(extra) return self.name end "
+        "t.callable = setmetatable({}, { __call = function(_, self) return 'called with ' .. self.name end })");
     LuaVar t = lua.State()->GetGlobals().Get("t");
     lua.ClearDebugText();
     EXPECT_EQ(B(t["hook"].CallOrGet().ToString()), "level");
@@ -252,8 +256,9 @@ TEST_F(LuaVarTest, OptionalHooksRunAsMethodsAndAMissingOneIsSilent) {
 
 TEST_F(LuaVarTest, ProtectedCallsMakeNoNewFunctionsAndSurviveAReplacedRegistry) {
     StackCheck check(lua);
-    lua.Run("function none() end function fails() error('x') end "
-            "reader = setmetatable({}, { __index = function(t, k) return k end })");
+    lua.Run(
+        "function none() end function fails() error('x') end "
+        "reader = setmetatable({}, { __index = function(t, k) return k end })");
     LuaVar globals = lua.State()->GetGlobals();
     LuaVar none = globals.Get("none");
     LuaVar reader = globals.Get("reader");
@@ -274,10 +279,11 @@ TEST_F(LuaVarTest, ProtectedCallsMakeNoNewFunctionsAndSurviveAReplacedRegistry) 
 
     // A script that overwrites the engine's registry entries does not take
     // the message handler away: errors still end in nil and a traceback.
-    lua.Run("local registry = debug.getregistry() "
-            "for key, value in pairs(registry) do "
-            "  if type(key) == 'userdata' and type(value) == 'function' then registry[key] = 'junk' end "
-            "end");
+    lua.Run(
+        "local registry = debug.getregistry() "
+        "for key, value in pairs(registry) do "
+        "  if type(key) == 'userdata' and type(value) == 'function' then registry[key] = 'junk' end "
+        "end");
     lua.ClearDebugText();
     EXPECT_TRUE(B(globals["fails"].Call().IsNil()));
     EXPECT_NE(lua.DebugText().find("stack traceback"), std::string::npos);
@@ -305,20 +311,21 @@ TEST_F(LuaVarTest, MetamethodErrorsNeverEscapeIntoNativeCode) {
 
 TEST_F(LuaVarTest, ReadsThroughIndexHandlersGiveWhatLuaGives) {
     StackCheck check(lua);
-    lua.Run("mid = setmetatable({}, { __index = function(t, k) if t == mid then return k .. '!', 'more' end end })\n"
-            "callable = setmetatable({}, { __call = function() return 'called' end,"
-            "                              __index = function(t, k) return 'indexed ' .. k end })\n"
-            "local Lamp = setupMetatable('Lamp')\n"
-            "Lamp.__getters.glow = function(o) return o.base * 2 end\n"
-            "function Lamp.shine(self) end\n"
-            "cases = {\n"
-            "  several = setmetatable({}, { __index = function() return 'first', 'second' end }),\n"
-            "  none = setmetatable({}, { __index = function() end }),\n"
-            "  chained = setmetatable({}, { __index = mid }),\n"
-            "  text = setmetatable({}, { __index = 'abc' }),\n"
-            "  callableTable = setmetatable({}, { __index = callable }),\n"
-            "  lamp = setmetatable({ base = 4 }, getClass('Lamp')),\n"
-            "}");
+    lua.Run(
+        "mid = setmetatable({}, { __index = function(t, k) if t == mid then return k .. '!', 'more' end end })\n"
+        "callable = setmetatable({}, { __call = function() return 'called' end,"
+        "                              __index = function(t, k) return 'indexed ' .. k end })\n"
+        "local Lamp = setupMetatable('Lamp')\n"
+        "Lamp.__getters.glow = function(o) return o.base * 2 end\n"
+        "function Lamp.shine(self) end\n"
+        "cases = {\n"
+        "  several = setmetatable({}, { __index = function() return 'first', 'second' end }),\n"
+        "  none = setmetatable({}, { __index = function() end }),\n"
+        "  chained = setmetatable({}, { __index = mid }),\n"
+        "  text = setmetatable({}, { __index = 'abc' }),\n"
+        "  callableTable = setmetatable({}, { __index = callable }),\n"
+        "  lamp = setmetatable({ base = 4 }, getClass('Lamp')),\n"
+        "}");
     struct Case {
         const char* table;
         const char* key;
@@ -345,22 +352,23 @@ TEST_F(LuaVarTest, ReadsThroughIndexHandlersGiveWhatLuaGives) {
 
 TEST_F(LuaVarTest, CallMethodIsTrueAsksTheMethodWithItsTableAndTakesTheFirstResult) {
     StackCheck check(lua);
-    lua.Run("local Signpost = setupMetatable('Signpost') "
-            "function Signpost.inherited(self) return self.name == 'post' end "
-            "calls = 0 "
-            "function makeCase(f) local t = { name = 'post', ask = f } return t end "
-            "cases = {\n"
-            "  missing = {},\n"
-            "  falseValue = { ask = false },\n"
-            "  notCallable = { ask = true },\n"
-            "  yes = makeCase(function(self) calls = calls + 1 return self.name == 'post' end),\n"
-            "  zero = makeCase(function() return 0 end),\n"
-            "  no = makeCase(function() return nil end),\n"
-            "  nothing = makeCase(function() end),\n"
-            "  falseThenMore = makeCase(function() return false, 'why' end),\n"
-            "  fails = makeCase(function() error('broken sign') end),\n"
-            "  throughClass = setmetatable({ name = 'post' }, getClass('Signpost')),\n"
-            "}");
+    lua.Run(
+        "local Signpost = setupMetatable('Signpost') "
+        "function Signpost.inherited(self) return self.name == 'post' end "
+        "calls = 0 "
+        "function makeCase(f) local t = { name = 'post', ask = f } return t end "
+        "cases = {\n"
+        "  missing = {},\n"
+        "  falseValue = { ask = false },\n"
+        "  notCallable = { ask = true },\n"
+        "  yes = makeCase(function(self) calls = calls + 1 return self.name == 'post' end),\n"
+        "  zero = makeCase(function() return 0 end),\n"
+        "  no = makeCase(function() return nil end),\n"
+        "  nothing = makeCase(function() end),\n"
+        "  falseThenMore = makeCase(function() return false, 'why' end),\n"
+        "  fails = makeCase(function() error('broken sign') end),\n"
+        "  throughClass = setmetatable({ name = 'post' }, getClass('Signpost')),\n"
+        "}");
     struct Case {
         const char* table;
         const char* key;
@@ -368,11 +376,11 @@ TEST_F(LuaVarTest, CallMethodIsTrueAsksTheMethodWithItsTableAndTakesTheFirstResu
         bool reportsError;
     };
     const Case cases[] = {
-        {"missing", "ask", false, false},      {"falseValue", "ask", false, false},
-        {"notCallable", "ask", false, true},   {"yes", "ask", true, false},
-        {"zero", "ask", true, false},          {"no", "ask", false, false},
-        {"nothing", "ask", false, false},      {"falseThenMore", "ask", false, false},
-        {"fails", "ask", false, true},         {"throughClass", "inherited", true, false},
+        {"missing", "ask", false, false},    {"falseValue", "ask", false, false},
+        {"notCallable", "ask", false, true}, {"yes", "ask", true, false},
+        {"zero", "ask", true, false},        {"no", "ask", false, false},
+        {"nothing", "ask", false, false},    {"falseThenMore", "ask", false, false},
+        {"fails", "ask", false, true},       {"throughClass", "inherited", true, false},
     };
     const LuaVar all = lua.State()->GetGlobals().Get("cases");
     for (const Case& c : cases) {

@@ -28,8 +28,7 @@ using KX::TestSupport::LogCapture;
 
 class SoundManagerHarness {
 public:
-    explicit SoundManagerHarness(KX::fsound::OutputKind kind = KX::fsound::OutputKind::Capture)
-        : lua(*script.State()) {
+    explicit SoundManagerHarness(KX::fsound::OutputKind kind = KX::fsound::OutputKind::Capture) : lua(*script.State()) {
         KX::fsound::SetOutputKind(kind);
         m_Folder = std::filesystem::temp_directory_path() / ("kx_sound_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_Folder);
@@ -41,7 +40,9 @@ public:
             auto found = sounds.find(name.c_str());
             return found == sounds.end() ? nullptr : found->second;
         };
-        services.openDataFile = [this](KX::Application*, const KX::utf8string& name) { return archives.OpenFile(name); };
+        services.openDataFile = [this](KX::Application*, const KX::utf8string& name) {
+            return archives.OpenFile(name);
+        };
         services.isWindowActive = [this](KX::Application*) { return windowActive; };
         services.getUnitWidth = [this](KX::Application*) { return unitWidth; };
         KX::SetSoundServices(services);

@@ -95,8 +95,11 @@ TEST(SoundNodeTest, PanningVolumeAndPitchAreBoundedAndApplied) {
     struct Case {
         float min, max, asked, stored;
         int pan;
-    } cases[] = {{-1.0f, 1.0f, 2.0f, 1.0f, 255}, {-1.0f, 1.0f, -1.0f, -1.0f, 1}, {-1.0f, 1.0f, 0.0f, 0.0f, 128},
-                 {0.0f, 0.5f, -1.0f, 0.0f, 128}, {0.0f, 0.5f, 0.9f, 0.5f, 191}};
+    } cases[] = {{-1.0f, 1.0f, 2.0f, 1.0f, 255},
+                 {-1.0f, 1.0f, -1.0f, -1.0f, 1},
+                 {-1.0f, 1.0f, 0.0f, 0.0f, 128},
+                 {0.0f, 0.5f, -1.0f, 0.0f, 128},
+                 {0.0f, 0.5f, 0.9f, 0.5f, 191}};
     for (const Case& c : cases) {
         h.node->SetPanMinValue(c.min);
         h.node->SetPanMaxValue(c.max);

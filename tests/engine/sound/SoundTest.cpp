@@ -37,9 +37,9 @@ TEST(SoundTest, PlainPathUsesTheSampleDefaultsAndScaledPathSetsTheChannel) {
         float volume, pan, pitch;
         int libraryVolume, libraryPan, frequency;
     } cases[] = {
-        {1.0f, -1.0f, 1.0f, 255, 0, 44100},     {1.0f, 1.0f, 1.0f, 255, 255, 44100},
-        {1.0f, -7.0f, 1.0f, 255, 0, 44100},     {2.0f, 0.5f, 1.0f, 255, 191, 44100},
-        {0.5f, 0.0f, 0.001f, 127, 127, 100},    {0.5f, 0.0f, 100.0f, 127, 127, 705600},
+        {1.0f, -1.0f, 1.0f, 255, 0, 44100},  {1.0f, 1.0f, 1.0f, 255, 255, 44100},
+        {1.0f, -7.0f, 1.0f, 255, 0, 44100},  {2.0f, 0.5f, 1.0f, 255, 191, 44100},
+        {0.5f, 0.0f, 0.001f, 127, 127, 100}, {0.5f, 0.0f, 100.0f, 127, 127, 705600},
         {-3.0f, 0.0f, 0.5f, 0, 127, 22050},
     };
     for (const Case& c : cases) {

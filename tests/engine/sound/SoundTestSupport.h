@@ -89,8 +89,8 @@ inline std::vector<int16_t> DecodeFixture(const std::string& name) {
 }
 
 inline FSOUND_SAMPLE* LoadSample(const Bytes& bytes, unsigned mode = 0x8001) {
-    return FSOUND_Sample_Load(-1, reinterpret_cast<const char*>(bytes.data()), mode, 0,
-                              static_cast<int>(bytes.size()), nullptr);
+    return FSOUND_Sample_Load(-1, reinterpret_cast<const char*>(bytes.data()), mode, 0, static_cast<int>(bytes.size()),
+                              nullptr);
 }
 
 // The capture output for the extent of a test.
@@ -139,9 +139,7 @@ public:
     void Put(const std::string& name, Bytes bytes) { m_files[name] = std::move(bytes); }
     int OpenCount() const { return m_open; }
 
-    static bool Install() {
-        return FSOUND_File_SetCallbacks(OpenFile, CloseFile, ReadFile, SeekFile, TellFile);
-    }
+    static bool Install() { return FSOUND_File_SetCallbacks(OpenFile, CloseFile, ReadFile, SeekFile, TellFile); }
 
 private:
     static void* OpenFile(void*, const char* name) {

@@ -139,9 +139,9 @@ TEST_F(BorderSpriteTest, NarrowSpriteKeepsFullBorders) {
     ASSERT_EQ(renderer.draws.size(), 1u);
     // The middle column is 0 wide; the right column starts at 8 and reaches past the edge.
     const RecordedDraw& draw = renderer.draws[0];
-    EXPECT_FLOAT_EQ(draw.vertices[4].x, 18.0f);   // piece (0, 1) top-left
-    EXPECT_FLOAT_EQ(draw.vertices[5].x, 18.0f);   // its top-right
-    EXPECT_FLOAT_EQ(draw.vertices[9].x, 22.0f);   // piece (0, 2) top-right
+    EXPECT_FLOAT_EQ(draw.vertices[4].x, 18.0f);  // piece (0, 1) top-left
+    EXPECT_FLOAT_EQ(draw.vertices[5].x, 18.0f);  // its top-right
+    EXPECT_FLOAT_EQ(draw.vertices[9].x, 22.0f);  // piece (0, 2) top-right
 }
 
 TEST_F(BorderSpriteTest, WithoutBordersItIsAPlainSprite) {

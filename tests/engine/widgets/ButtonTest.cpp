@@ -24,12 +24,12 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
-#include "engine/graphics/RendererOpenGLES2.h"
 #include "engine/graphics/Mask.h"
+#include "engine/graphics/RendererOpenGLES2.h"
 #include "engine/platform/DebugOutput.h"
+#include "engine/widgets/Callback.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/WidgetServices.h"
-#include "engine/widgets/Callback.h"
 #include "tests/support/GLWindow.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/RecordingRenderer.h"
@@ -220,7 +220,8 @@ TEST_F(ButtonTest, HitMaskIgnoresTransparentPixels) {
 }
 
 TEST_F(ButtonTest, FireKeysClickIt) {
-    SmartPtr<Button> keyed = MakeButton("{ fireKey = { '#41', 'X', '', 5 }, onClick = function() clicks = clicks + 10 end }");
+    SmartPtr<Button> keyed =
+        MakeButton("{ fireKey = { '#41', 'X', '', 5 }, onClick = function() clicks = clicks + 10 end }");
     ASSERT_EQ(keyed->GetFireKeys().Count(), 2);
     EXPECT_EQ(keyed->GetFireKeys()[0].character, 0x41);
     EXPECT_EQ(keyed->GetFireKeys()[0].text, utf8string("a"));
@@ -382,8 +383,8 @@ TEST_F(ButtonTest, TheHitTestFindsTheLabelAtItsOffset) {
         label->SetSize(40.0f, 20.0f);
         label->SetLocation(c.offsetX, c.offsetY);
         b->SetLabel(label);
-        EXPECT_EQ(b->IsInside(c.x, c.y), c.inside) << c.anchor << " " << c.offsetX << "," << c.offsetY << " at " << c.x
-                                                   << "," << c.y;
+        EXPECT_EQ(b->IsInside(c.x, c.y), c.inside)
+            << c.anchor << " " << c.offsetX << "," << c.offsetY << " at " << c.x << "," << c.y;
     }
 }
 
@@ -446,7 +447,8 @@ TEST_F(ButtonTest, LabelFromLuaAndScriptProperties) {
 }
 
 TEST_F(ButtonTest, ResetKeepsTheLabelAndRestoresTheFlags) {
-    SmartPtr<Button> b = MakeButton("{ flash = 100, fireOnDown = true, hasHighlightFrame = false, sounds = { click = 'tick' } }");
+    SmartPtr<Button> b =
+        MakeButton("{ flash = 100, fireOnDown = true, hasHighlightFrame = false, sounds = { click = 'tick' } }");
     SmartPtr<Label> label(new Label());
     b->SetLabel(label);
     b->Reset();

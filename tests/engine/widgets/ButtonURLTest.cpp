@@ -44,7 +44,8 @@ protected:
         return made;
     }
     void ClickAt(float x, float y) {
-        handler.OnMessage(Message(eMsgMouseLeftDown, std::make_shared<MouseMessageData>(x, y, MouseMessageData::kLeft)));
+        handler.OnMessage(
+            Message(eMsgMouseLeftDown, std::make_shared<MouseMessageData>(x, y, MouseMessageData::kLeft)));
         handler.OnMessage(Message(eMsgMouseLeftUp, std::make_shared<MouseMessageData>(x, y, 0)));
         handler.Update(16);
     }
@@ -80,8 +81,9 @@ TEST_F(ButtonURLTest, TheAddressIsReadUnderEitherKeyAndDescribedAsURL) {
 }
 
 TEST_F(ButtonURLTest, ItOpensOnceAfterTheFlashEvenWhenInputIsResetMeanwhile) {
-    SmartPtr<ButtonURL> button =
-        Make("{ url = 'https://a.example/x', flash = 200, fireKey = { 'g' }, onClick = function() clicks = clicks + 1 end }");
+    SmartPtr<ButtonURL> button = Make(
+        "{ url = 'https://a.example/x', flash = 200, fireKey = { 'g' }, onClick = function() clicks = clicks + 1 end "
+        "}");
     ClickAt(50, 25);
     EXPECT_EQ(button->GetFlashTimer(), 200);
     button->ResetInputState();

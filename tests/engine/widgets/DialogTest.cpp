@@ -74,8 +74,9 @@ public:
 
 TEST(DialogTest, ShowCloseAndHideRunTheirHooksAndSwitchTheComponentsInput) {
     DialogWorld w;
-    w.Run("calls = {}\n"
-          "function note(what) return function(self) calls[#calls + 1] = what .. ':' .. tostring(self == d) end end");
+    w.Run(
+        "calls = {}\n"
+        "function note(what) return function(self) calls[#calls + 1] = what .. ':' .. tostring(self == d) end end");
     SmartPtr<RecordingDialog> dialog = w.Make(
         "{ class = 'Dialog', width = 100, height = 50, onShow = note('show'), onClose = note('close'),"
         "  onHide = setmetatable({}, { __call = function(t, self) calls[#calls + 1] = 'hide' end }),"
@@ -323,8 +324,8 @@ TEST_F(DialogScreenTest, CentringOnTheScreenUsesTheScaledSizeAndWholeUnits) {
     GameWindowAbstract* window = application->GetGameWindow().get();
     SmartPtr<RecordingDialog> scene = Make("{ class = 'Dialog', width = 512, height = 256 }");
     scene->ScaleToFillScreen();
-    const float expected = std::max(window->GetWidth() / 512.0f, window->GetHeight() / 256.0f) /
-                           window->GetScaleFactor();
+    const float expected =
+        std::max(window->GetWidth() / 512.0f, window->GetHeight() / 256.0f) / window->GetScaleFactor();
     EXPECT_FLOAT_EQ(scene->GetScaleX(), expected);
     EXPECT_FLOAT_EQ(scene->GetScaleY(), expected);
 }
@@ -345,9 +346,9 @@ TEST_F(DialogScreenTest, TheCoverColourFillsTheScreenBeforeThePanel) {
     const Case cases[] = {{0.5f, 0.5f, 0x40}, {0.5f, 1.0f, 0x80}, {0.0f, 1.0f, 0}};
     for (const Case& c : cases) {
         renderer.draws.clear();
-        SmartPtr<RecordingDialog> dialog =
-            Make("{ class = 'Dialog', x = 312, y = 234, width = 400, height = 300, borderLeft = 8, borderRight = 8,"
-                 "  borderTop = 8, borderBottom = 8 }");
+        SmartPtr<RecordingDialog> dialog = Make(
+            "{ class = 'Dialog', x = 312, y = 234, width = 400, height = 300, borderLeft = 8, borderRight = 8,"
+            "  borderTop = 8, borderBottom = 8 }");
         dialog->SetImage(panelImage);
         dialog->SetCoverColor(Color(c.cover, 0.0f, 0.0f, 0.0f));
         dialog->SetAlpha(c.own);
@@ -410,7 +411,8 @@ TEST_F(DialogScreenTest, ADialogFromTheTableCentresAndItsButtonsReportTheirClick
             input.Update(16);
         }
         // Let a click that waits for its flash fire.
-        for (int i = 0; i < 60; ++i) GameNode::VisitTree(root.Get(), [](GameNode* node) {
+        for (int i = 0; i < 60; ++i)
+            GameNode::VisitTree(root.Get(), [](GameNode* node) {
                 node->Tick(16);
                 return eTraverseContinue;
             });

@@ -70,9 +70,8 @@ TEST_F(HitMaskTest, OnlyTheSelectedFrameIsRead) {
     struct Case {
         int x, y, result;
     };
-    for (const Case& c : {Case{4, 0, 1}, Case{3, 0, 0}, Case{4, 1, 0},
-                          Case{4, -1, 0},   // row 9 belongs to frame 0
-                          Case{4, 10, 0},   // row 20 belongs to frame 2
+    for (const Case& c : {Case{4, 0, 1}, Case{3, 0, 0}, Case{4, 1, 0}, Case{4, -1, 0},  // row 9 belongs to frame 0
+                          Case{4, 10, 0},                                               // row 20 belongs to frame 2
                           Case{-1, 0, 0}, Case{8, 0, 0}, Case{4, 30, 0}})
         EXPECT_EQ(node->TestPoint(c.x, c.y), c.result) << c.x << "," << c.y;
     EXPECT_TRUE(node->IsPointInside(4.9f, 0.5f));

@@ -20,10 +20,10 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/RendererOpenGLES2.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Keys.h"
 #include "tests/engine/widgets/WidgetTestSupport.h"
-#include "engine/graphics/RendererOpenGLES2.h"
 #include "tests/support/GLWindow.h"
 #include "tests/support/RecordingRenderer.h"
 #include "tests/support/TestFont.h"
@@ -208,7 +208,7 @@ TEST_F(InputLabelTest, TheLengthLimitHoldsWrittenAsANumberOrAsText) {
         const char* maxLength;
         const char* typed;
     } const cases[] = {
-        {"3", "abc"}, {"'3'", "abc"}, {"3.9", "abc"}, {"'3.9'", "abc"}, {"0", "abcdefg"},
+        {"3", "abc"},          {"'3'", "abc"},       {"3.9", "abc"},        {"'3.9'", "abc"},     {"0", "abcdefg"},
         {"'none'", "abcdefg"}, {"1e300", "abcdefg"}, {"-1e300", "abcdefg"}, {"{ 3 }", "abcdefg"},
     };
     for (const LimitCase& c : cases) {
@@ -306,8 +306,8 @@ TEST_F(InputLabelTest, AnUnfocusedTouchFieldDrawsOnlyItsChildren) {
     renderer.SetRenderTarget(target);
     std::shared_ptr<Graphics> g = renderer.GetBackBufferGraphics();
     SmartPtr<InputLabel> field = MakeField("{ touchToEdit = true }");
-    field->SetImage(std::make_shared<Image>(std::make_shared<test::RecordingImageData>(&renderer, "f.png", 64, 64), 1,
-                                            1));
+    field->SetImage(
+        std::make_shared<Image>(std::make_shared<test::RecordingImageData>(&renderer, "f.png", 64, 64), 1, 1));
     for (bool focused : {false, true}) {
         field->SetFocused(focused);
         ASSERT_TRUE(g->Begin());
@@ -328,10 +328,11 @@ TEST_F(InputLabelTest, AFieldWithoutALabelIsInert) {
 }
 
 TEST_F(InputLabelTest, ScriptsMakeItByNameWithItsLabel) {
-    world.Run("f = root:newChild{ class = 'InputLabel', width = 200, height = 30, text = 'hi', keyboard = 'email',"
-              " label = { class = 'Label' }, caption = { class = 'Label' }, placeholder = 'name' }");
-    EXPECT_TRUE(world.Run("return f.className == 'InputLabel' and classes.InputLabel.__base == classes.Sprite")
-                    .ToBoolean())
+    world.Run(
+        "f = root:newChild{ class = 'InputLabel', width = 200, height = 30, text = 'hi', keyboard = 'email',"
+        " label = { class = 'Label' }, caption = { class = 'Label' }, placeholder = 'name' }");
+    EXPECT_TRUE(
+        world.Run("return f.className == 'InputLabel' and classes.InputLabel.__base == classes.Sprite").ToBoolean())
         << world.script.DebugText();
     auto* field = dynamic_cast<InputLabel*>(world.Run("return f").ToLuaObject());
     ASSERT_TRUE(field && field->GetLabel() && field->GetCaption());

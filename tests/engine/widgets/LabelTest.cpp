@@ -207,8 +207,9 @@ TEST_F(LabelTest, NewlineEscapesAndTextIds) {
 
 TEST_F(LabelTest, DescriptionKeys) {
     SmartPtr<Label> label = MakeLabel("Hi");
-    label->Setup(lua.Run("return { align = 'right', alignH = 'center', wrapStyle = 'nonsense', color1 = 'red', "
-                         "alpha3 = 0.5, alpha5 = 0.5, maxWidth = -5, textSize = 32 }"));
+    label->Setup(
+        lua.Run("return { align = 'right', alignH = 'center', wrapStyle = 'nonsense', color1 = 'red', "
+                "alpha3 = 0.5, alpha5 = 0.5, maxWidth = -5, textSize = 32 }"));
     EXPECT_EQ(label->GetAlign(), eAlignRight);
     EXPECT_EQ(label->GetWrapStyle(), eWrapAuto);
     EXPECT_FLOAT_EQ(label->GetMaxWidth(), 0.0f);

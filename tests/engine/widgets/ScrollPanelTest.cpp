@@ -175,9 +175,9 @@ TEST_F(ScrollPanelTest, BeyondTheStartTheDragIsHalvedAndSpringsBack) {
 
 TEST_F(ScrollPanelTest, APressThatMovesNoFurtherThanTheThresholdClicksTheContent) {
     world.Run("clicked = 0");
-    SmartPtr<GameNode> made = SmartPtrCast<GameNode>(world.factory.CreateObjectFromDescription(world.Run(
-        "return { class = 'Button', x = 20, y = 20, width = 100, height = 50,"
-        " onClick = function() clicked = clicked + 1 end }")));
+    SmartPtr<GameNode> made = SmartPtrCast<GameNode>(world.factory.CreateObjectFromDescription(
+        world.Run("return { class = 'Button', x = 20, y = 20, width = 100, height = 50,"
+                  " onClick = function() clicked = clicked + 1 end }")));
     panel->AddContent(made);
     Press(60, 40);
     Drag(60, 65);
@@ -205,11 +205,13 @@ TEST_F(ScrollPanelTest, AWheelTickMovesTheContentBySixtyFourUnits) {
 }
 
 TEST_F(ScrollPanelTest, ScriptsMakeItByNameWithBarsAndHooks) {
-    world.Run("p = root:newChild{ class = 'ScrollPanel', width = 200, height = 100, contentClipping = false,"
-              " verticalScroll = { class = 'Slider', width = 10, height = 100, vertical = true,"
-              "   button = { class = 'Button', width = 10, height = 20 } } }");
-    EXPECT_TRUE(world.Run("return p.className == 'ScrollPanel' and classes.ScrollPanel.__base == classes.Sprite"
-                          " and p.verticalScroll ~= nil and p.scrollArea ~= nil and p.horizontalScroll == nil")
+    world.Run(
+        "p = root:newChild{ class = 'ScrollPanel', width = 200, height = 100, contentClipping = false,"
+        " verticalScroll = { class = 'Slider', width = 10, height = 100, vertical = true,"
+        "   button = { class = 'Button', width = 10, height = 20 } } }");
+    EXPECT_TRUE(world
+                    .Run("return p.className == 'ScrollPanel' and classes.ScrollPanel.__base == classes.Sprite"
+                         " and p.verticalScroll ~= nil and p.scrollArea ~= nil and p.horizontalScroll == nil")
                     .ToBoolean())
         << world.script.DebugText();
     auto* made = dynamic_cast<ScrollPanel*>(world.Run("return p").ToLuaObject());

@@ -142,8 +142,9 @@ TEST_F(SliderTest, ARangeOrTrackWithoutLengthRestsAtTheMinimum) {
 }
 
 TEST_F(SliderTest, ScriptsMakeItByNameAndReachItsProperties) {
-    world.Run("s = root:newChild{ class = 'Slider', width = 100, height = 10, minValue = 1, maxValue = 3,"
-              " value = 2, minX = 5, maxX = 95, button = { class = 'Button' } }");
+    world.Run(
+        "s = root:newChild{ class = 'Slider', width = 100, height = 10, minValue = 1, maxValue = 3,"
+        " value = 2, minX = 5, maxX = 95, button = { class = 'Button' } }");
     EXPECT_TRUE(world.Run("return s.className == 'Slider' and classes.Slider.__base == classes.Sprite").ToBoolean())
         << world.script.DebugText();
     EXPECT_EQ(world.Run("return s.value").ToNumber(), 2.0);

@@ -222,10 +222,11 @@ TEST(SpriteCommands, BothFormsOfASequenceMoveTheSprite) {
 
 TEST(SpriteCommands, LuaSequencesRunOneAfterAnother) {
     Commands c;
-    c.w.Run("s:addSequentialAnimation{ alpha = 0, duration = 100 }\n"
-            "s:addSequentialAnimation{ x = 50, duration = 100 }\n"
-            "s:addSequentialAnimation{ rotation = 'clockwise' }\n"
-            "s:addSequentialAnimation{ nothing = true }");
+    c.w.Run(
+        "s:addSequentialAnimation{ alpha = 0, duration = 100 }\n"
+        "s:addSequentialAnimation{ x = 50, duration = 100 }\n"
+        "s:addSequentialAnimation{ rotation = 'clockwise' }\n"
+        "s:addSequentialAnimation{ nothing = true }");
     c.w.Frame(50);
     EXPECT_FLOAT_EQ(c.sprite->GetColor().alpha, 0.5f);
     EXPECT_EQ(c.sprite->GetX(), 0.0f);

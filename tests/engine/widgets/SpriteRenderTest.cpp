@@ -22,9 +22,9 @@
 #include "engine/script/LuaState.h"
 #include "engine/widgets/Sprite.h"
 #include "tests/engine/framework/ApplicationTestSupport.h"
+#include "tests/support/DisplayTurn.h"
 #include "tests/support/GLWindow.h"
 #include "tests/support/WindowRenderer.h"
-#include "tests/support/DisplayTurn.h"
 
 namespace {
 

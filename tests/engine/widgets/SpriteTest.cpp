@@ -258,9 +258,10 @@ TEST(Sprite, EventsAndChildCommandsReachTheScript) {
     SpriteWorld w;
     Sprite* s = w.Make("{ class = 'Sprite', name = 'panel' }");
     w.script.State()->GetGlobals()["panel"] = s->GetTable();
-    w.Run("fired = nil; panel.target = 'the target'; "
-          "panel.onClick = function(self, target) fired = target end; "
-          "panel.handleCommand = function(self, name, child) handled = name .. ':' .. tostring(child ~= nil) end");
+    w.Run(
+        "fired = nil; panel.target = 'the target'; "
+        "panel.onClick = function(self, target) fired = target end; "
+        "panel.handleCommand = function(self, name, child) handled = name .. ':' .. tostring(child ~= nil) end");
     s->FireEvent("onClick");
     EXPECT_EQ(w.Run("return fired").ToString(), KX::utf8string("the target"));
     s->FireEvent("missing");

@@ -30,8 +30,9 @@ private:
 class SwitchTest : public ::testing::Test {
 protected:
     SwitchTest() {
-        world.Run("log = {}\n"
-                  "function logger(name, event) return function() log[#log + 1] = name .. ':' .. event end end");
+        world.Run(
+            "log = {}\n"
+            "function logger(name, event) return function() log[#log + 1] = name .. ':' .. event end end");
         world.root->AddChild(scene.Get());
         scene->AddChild(first.Get());
         scene->AddChild(second.Get());
@@ -56,9 +57,7 @@ protected:
         target->OnMouseLeftUp(Mouse(x, y));
     }
 
-    std::string Log() {
-        return world.Run("return table.concat(log, ' ')").ToString().c_str();
-    }
+    std::string Log() { return world.Run("return table.concat(log, ' ')").ToString().c_str(); }
 
     KXTest::WidgetWorld world;
     std::vector<std::string> sounds;
@@ -175,8 +174,9 @@ TEST_F(SwitchTest, DescribeKeepsEveryGroupButNone) {
     world.Run("s = root:newChild{ class = 'Switch', group = 0, checked = true, onSound = 'tick' }");
     auto* made = dynamic_cast<Switch*>(world.Run("return s").ToLuaObject());
     ASSERT_TRUE(made);
-    EXPECT_TRUE(world.Run("return s.className == 'Switch' and classes.Switch.__base == classes.Button"
-                          " and s.checked and s.grouped and s.group == 0")
+    EXPECT_TRUE(world
+                    .Run("return s.className == 'Switch' and classes.Switch.__base == classes.Button"
+                         " and s.checked and s.grouped and s.group == 0")
                     .ToBoolean())
         << world.script.DebugText();
     LuaVar description = LuaVar::NewTableOn(world.script.State());

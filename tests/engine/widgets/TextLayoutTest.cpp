@@ -70,8 +70,9 @@ TEST(TextLayout, BreakSetsHoldTheListedEntries) {
         {&HanLeadingSet, U"$(£¥·‘\"〈《「『【〔〖〝﹙﹛＄（．［｛￡￥"},
         {&HanOpeningSet, U"([{£¥‘\"‵〈《「『〔〝︴﹙﹛（｛︵︷︹︻︽︿﹁﹃﹏"},
         {&HanTrailingSet, U"!%),.:;?]}¢°·’\"\"†‡›℃∶、。〃〆〕〗〞﹚﹜！＂％＇），．：；？！］｝～"},
-        {&HanClosingSet, U"!),.:;?]}¢·–—\u0020’\"•\"\u0020、。〆〞〕〉》」︰︱︲︳﹐﹑﹒\uFE53﹔﹕﹖﹘﹚﹜！），．：；？︶︸︺"
-                U"︼︾﹀﹂﹗］｜｝､"},
+        {&HanClosingSet,
+         U"!),.:;?]}¢·–—\u0020’\"•\"\u0020、。〆〞〕〉》」︰︱︲︳﹐﹑﹒\uFE53﹔﹕﹖﹘﹚﹜！），．：；？︶︸︺"
+         U"︼︾﹀﹂﹗］｜｝､"},
         {&HangulOpeningSet, U"$([{£¥‘\"々〇〉》」〔＄（［｛｠￥￦\u0020#"},
         {&HangulClosingSet, U"!%),.:;?]}¢°’\"†‡℃〆〈《「『〕！％），．：；？］｝"},
         {&KanaOpeningSet, U"([｛〔〈《「『【〘〖〝‘\"｟«"},
@@ -108,12 +109,15 @@ TEST(TextLayout, LineBreakRulesOfEachScript) {
         // Chinese: before any ideograph, but not after an opening bracket, not
         // before a character followed by closing punctuation, not inside Latin.
         {TextScript::Han, "\xE4\xB8\x80\xE4\xBA\x8C\xE4\xB8\x89", 1, true, 1},
-        {TextScript::Han, "\xE4\xB8\x80\xE4\xBA\x8C", 1, true, 1},                  // the last character
-        {TextScript::Han, "\xE4\xB8\x80\xEF\xBC\x88\xE4\xBA\x8C", 1, false, 0},      // U+FF08 starts
-        {TextScript::Han, "\xE4\xB8\x80\xE4\xBA\x8C\xE3\x80\x82", 1, false, 0},      // before U+3002
-        {TextScript::Han, "\xE4\xB8\x80\xE3\x80\x8C\xE4\xBA\x8C", 1, false, 0},      // U+300C leads
-        {TextScript::Han, "\xE4\xB8\x80" "ab", 1, false, 0},                            // Latin pair
-        {TextScript::Han, "\xE4\xB8\x80 b", 1, true, 1},                             // but a space breaks
+        {TextScript::Han, "\xE4\xB8\x80\xE4\xBA\x8C", 1, true, 1},               // the last character
+        {TextScript::Han, "\xE4\xB8\x80\xEF\xBC\x88\xE4\xBA\x8C", 1, false, 0},  // U+FF08 starts
+        {TextScript::Han, "\xE4\xB8\x80\xE4\xBA\x8C\xE3\x80\x82", 1, false, 0},  // before U+3002
+        {TextScript::Han, "\xE4\xB8\x80\xE3\x80\x8C\xE4\xBA\x8C", 1, false, 0},  // U+300C leads
+        {TextScript::Han,
+         "\xE4\xB8\x80"
+         "ab",
+         1, false, 0},                                    // Latin pair
+        {TextScript::Han, "\xE4\xB8\x80 b", 1, true, 1},  // but a space breaks
         // Korean.
         {TextScript::Hangul, "\xEA\xB0\x80\xEB\x82\x98\xEB\x8B\xA4", 1, true, 1},
         {TextScript::Hangul, "\xEA\xB0\x80(\xEB\x82\x98", 1, false, 0},

@@ -135,8 +135,8 @@ TEST_F(TooltipTest, MadeByNameItWatchesTheTreeAndJoinsTheApplication) {
     EXPECT_EQ(shown->GetParent(), world.root.Get());
     EXPECT_FALSE(shown->IsVisible());
     EXPECT_TRUE(application.HasListener(made.get()));
-    EXPECT_TRUE(world.Run("return classes.Tooltip ~= nil and classes.ToolTipLabel.__base == classes.Label")
-                    .ToBoolean());
+    EXPECT_TRUE(
+        world.Run("return classes.Tooltip ~= nil and classes.ToolTipLabel.__base == classes.Label").ToBoolean());
     // Its mouse moves come from the application's messages.
     application.SendMessage(Message(eMsgMouseMove, std::make_shared<MouseMessageData>(33, 44, 0)), nullptr);
     EXPECT_EQ(made->GetMousePosition(), Pointf(33, 44));

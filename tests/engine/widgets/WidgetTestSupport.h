@@ -47,7 +47,9 @@ public:
     }
 
     // How often the handler made by counter(name) ran.
-    int Count(const std::string& name) { return static_cast<int>(Run("return count['" + name + "'] or -1").ToNumber()); }
+    int Count(const std::string& name) {
+        return static_cast<int>(Run("return count['" + name + "'] or -1").ToNumber());
+    }
 };
 
 inline KX::MouseMessageData Mouse(float x, float y, int flags = 0, uint8_t doubleClick = 0) {

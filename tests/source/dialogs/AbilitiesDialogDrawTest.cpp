@@ -114,8 +114,7 @@ TEST_F(AbilitiesDialogDrawTest, EachBarsNamePriceAndButtonStandOnItsMiddle) {
         const float button = upgrade->GetScreenX() - upgrade->GetAnchor().x;
         EXPECT_NEAR(upgrade->GetScreenY() - upgrade->GetAnchor().y + upgrade->GetHeight() / 2.0f, middle, 8.0f);
         EXPECT_NEAR(inkMiddle(left + 20.0f, left + 400.0f, top, top + bar->GetHeight()), middle, 8.0f) << "the name";
-        EXPECT_NEAR(inkMiddle(left + 900.0f, button - 10.0f, top, top + bar->GetHeight()), middle, 8.0f)
-            << "the price";
+        EXPECT_NEAR(inkMiddle(left + 900.0f, button - 10.0f, top, top + bar->GetHeight()), middle, 8.0f) << "the price";
     }
 }
 

@@ -65,9 +65,7 @@ protected:
             ->FindChild<KX::Sprite>(KX::utf8string("star_full_" + std::to_string(star)), true)
             ->IsVisible();
     }
-    std::string Gold() {
-        return dialog->FindChild<KX::Label>(KX::utf8string("label_gold"), true)->GetText().Bytes();
-    }
+    std::string Gold() { return dialog->FindChild<KX::Label>(KX::utf8string("label_gold"), true)->GetText().Bytes(); }
 
     LevelTest::LevelWorld world;
     MazPlayer* player = nullptr;

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ObjectFactory.h"
 #include "engine/framework/GameNode.h"
 #include "engine/framework/Scene.h"
 #include "engine/framework/SceneManager.h"
@@ -30,7 +31,6 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageData.h"
 #include "engine/graphics/ImageDataOpenGLES2.h"
-#include "engine/core/ObjectFactory.h"
 #include "engine/io/ResourceImage.h"
 #include "engine/io/ResourceManager.h"
 #include "engine/widgets/Sprite.h"
@@ -261,7 +261,8 @@ protected:
         ASSERT_TRUE(world.Started());
         pictures = std::make_unique<DemoPictures>(world, canvas);
         ASSERT_TRUE(pictures->copied) << "the content build's pictures";
-        for (const char* file : {"content/engine/sprites.lua", "content/script/Text.lua", "content/script/Episodes.lua"})
+        for (const char* file :
+             {"content/engine/sprites.lua", "content/script/Text.lua", "content/script/Episodes.lua"})
             world.Run(SourceFile(file));
         for (const char* file : scripts) world.Run(SourceFile(file));
         auto config = std::make_shared<EpisodesConfig>();

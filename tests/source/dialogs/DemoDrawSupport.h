@@ -128,8 +128,7 @@ protected:
         int count = 0;
         const float scale = Scale();
         for (int y = int(top * scale); y < int(bottom * scale); ++y)
-            for (int x = int(left * scale); x < int(right * scale); ++x)
-                count += test(Pixel(x, y)) ? 1 : 0;
+            for (int x = int(left * scale); x < int(right * scale); ++x) count += test(Pixel(x, y)) ? 1 : 0;
         return count;
     }
 

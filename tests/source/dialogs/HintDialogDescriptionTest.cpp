@@ -55,8 +55,8 @@ TEST_F(HintDialogDescriptionTest, PointerNamesTakeTheFirstCornerFoundElseAutoEls
         const char* text;
         int expected;
     };
-    const Case cases[] = {{"TopLeft", 0},       {"TopRight", 1},         {"BottomLeft", 2}, {"xxBottomRightyy", 3},
-                          {"Auto", 4},          {"middle", 5},           {"", 4},           {"AutoTopRight", 1}};
+    const Case cases[] = {{"TopLeft", 0}, {"TopRight", 1}, {"BottomLeft", 2}, {"xxBottomRightyy", 3},
+                          {"Auto", 4},    {"middle", 5},   {"", 4},           {"AutoTopRight", 1}};
     for (const Case& c : cases)
         EXPECT_EQ(Read(std::string("{ pointerType = '") + c.text + "' }").pointerType, c.expected) << c.text;
 }
@@ -65,9 +65,10 @@ TEST_F(HintDialogDescriptionTest, NamesAreLookedUpInTheActiveSceneAndSubjectsOnl
     KX::Sprite* bed = Place("bed");
     KX::Sprite* chair = Place("chair");
     KX::Sprite* frame = Place("frame");
-    world.Run("hintDesc = { BED_TIP = { hintId = 'OTHER', subjects = { 'bed', 'nowhere', 'chair' }, target = 'bed',"
-              " parent = 'frame', inDialogLayer = false, targetAnchor = 'center', targetOffset = { 3, 4 },"
-              " dialog = 'hint_wide' } }");
+    world.Run(
+        "hintDesc = { BED_TIP = { hintId = 'OTHER', subjects = { 'bed', 'nowhere', 'chair' }, target = 'bed',"
+        " parent = 'frame', inDialogLayer = false, targetAnchor = 'center', targetOffset = { 3, 4 },"
+        " dialog = 'hint_wide' } }");
     HintDialogDescription description;
     description.Load(KX::utf8string("BED_TIP"));
     EXPECT_EQ(description.hintId, "BED_TIP") << "the key, not the entry's own id";

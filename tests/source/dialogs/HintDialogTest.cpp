@@ -109,8 +109,7 @@ TEST_F(HintDialogLayoutTest, PlacesTheDialogAsTheFormulasSay) {
 }
 
 TEST_F(HintDialogLayoutTest, AutoWritesItsChoiceBackSoTheNextLayoutIsAnchored) {
-    const std::shared_ptr<Description> description =
-        Describe(Target(1700, 1300, 100, 100), Description::PointerAuto);
+    const std::shared_ptr<Description> description = Describe(Target(1700, 1300, 100, 100), Description::PointerAuto);
     const KX::SmartPtr<HintDialog> dialog = Show(description);
     ASSERT_FALSE(dialog.IsNull());
     EXPECT_EQ(description->pointerType, Description::PointerBottomRight);
@@ -178,7 +177,8 @@ TEST_F(HintDialogLayoutTest, TheGameHintDescriptionMakesTheOpenHintWithItsSizes)
 TEST_F(HintDialogLayoutTest, TheHeaderSaysTipOverAnOkButtonElseInstructionAndTheBodyIsTheHintsOwnText) {
     world.Run("texts.HINT_TIP = 'Tip' texts.HINT_INSTRUCTION = 'Do this' texts.PROBE = 'Seat the patients'");
     for (const bool button : {true, false}) {
-        const std::shared_ptr<Description> description = Describe(Target(1700, 1300, 100, 100), Description::PointerAuto);
+        const std::shared_ptr<Description> description =
+            Describe(Target(1700, 1300, 100, 100), Description::PointerAuto);
         if (button) description->flags |= Description::ShowButton;
         const KX::SmartPtr<HintDialog> dialog = Show(description);
         ASSERT_FALSE(dialog.IsNull());
@@ -216,7 +216,8 @@ TEST_F(HintDialogLayoutTest, TheArrowBobsAlongTheDiagonalThroughItsCorner) {
 
 TEST_F(HintDialogLayoutTest, OnlyAHintAskingForItDarkensTheScreenBehindIt) {
     for (const bool darken : {true, false}) {
-        const std::shared_ptr<Description> description = Describe(Target(1700, 1300, 100, 100), Description::PointerAuto);
+        const std::shared_ptr<Description> description =
+            Describe(Target(1700, 1300, 100, 100), Description::PointerAuto);
         if (darken) description->flags |= Description::DoDarkenBackground;
         const KX::SmartPtr<HintDialog> dialog = Show(description);
         ASSERT_FALSE(dialog.IsNull());

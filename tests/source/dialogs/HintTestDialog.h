@@ -9,7 +9,9 @@ namespace DialogTest {
 
 inline std::string HintTestDialog(const std::string& name) {
     return "dialogs = dialogs or {}\n"
-           "dialogs." + name + " = { class = 'HintDialog', name = 'DIALOG_HINT', children = {\n"
+           "dialogs." +
+           name +
+           " = { class = 'HintDialog', name = 'DIALOG_HINT', children = {\n"
            "    { class = 'Label', name = 'tipHeader_Label' },\n"
            "    { class = 'Label', name = 'tipText_Label', wrapStyle = 'word' },\n"
            "    { class = 'Button', name = 'OK_Button', width = 200, height = 80 },\n"

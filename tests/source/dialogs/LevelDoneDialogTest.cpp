@@ -13,9 +13,9 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/framework/SceneManager.h"
+#include "engine/math/Fans_t.h"
 #include "engine/platform/Time.h"
 #include "engine/widgets/Button.h"
-#include "engine/math/Fans_t.h"
 #include "engine/widgets/Label.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazDailyChallengesManager.h"
@@ -395,7 +395,8 @@ TEST_F(LevelDoneDialogTest, TheChallengeCheckAndTheMouseMarkShowWhatThisShiftEar
 // challenge and 5/6/7 on a daily challenge.
 TEST_F(LevelDoneDialogTest, TheStarsAndTheirRewardBoxesFollowTheRecordAndTheKindOfShift) {
     UseShiftKinds();
-    CardTest::NamedPictures pictures({"heroine_1", "heroine_2", "heroine_3", "heroine_failed", "diamond_little:shift_start_ui"});
+    CardTest::NamedPictures pictures(
+        {"heroine_1", "heroine_2", "heroine_3", "heroine_failed", "diamond_little:shift_start_ui"});
     struct Case {
         const char* what;
         int shift;
@@ -472,7 +473,8 @@ TEST_F(LevelDoneDialogTest, TheResultSoundIsTheDaysJingleWhenItHasOneAndNoneWhen
         int shift;
         bool keepsMusic;
         const char* heard;
-    } const cases[] = {{2, true, nullptr}, {2, false, "jingle:sound"}, {3, false, nullptr}, {4, false, "completed:sound"}};
+    } const cases[] = {
+        {2, true, nullptr}, {2, false, "jingle:sound"}, {3, false, nullptr}, {4, false, "completed:sound"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "shift " << c.shift << " keeps music " << c.keepsMusic);
         cards.played.clear();
@@ -632,7 +634,10 @@ TEST_F(LevelDoneDialogTest, EveryPassedShiftRecordsADailyCompletionOncePerWindow
     EXPECT_EQ(stored, reset + 864000000000LL);
 
     KX::SetSystemTimeSource(nullptr);
-    if (savedZone) setenv("TZ", zone.c_str(), 1); else unsetenv("TZ");
+    if (savedZone)
+        setenv("TZ", zone.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 

@@ -129,7 +129,8 @@ protected:
         KX::SmartPtr<KX::Sprite> window(new KX::Sprite(0.0f, 0.0f));
         window->SetName("score_window");
         Add(window.Get(), "bar", -400.0f, 0.0f, drawn.Solid(kBarFill, 800, 100), false);
-        for (int n = 1; n <= 3; ++n) Add(window.Get(), std::to_string(n) + "star", -400.0f + 200.0f * n, 0.0f, nullptr, false);
+        for (int n = 1; n <= 3; ++n)
+            Add(window.Get(), std::to_string(n) + "star", -400.0f + 200.0f * n, 0.0f, nullptr, false);
         Add(window.Get(), "challenge_check_empty", -300.0f, 600.0f, drawn.Solid(kEmptyMark, 200, 200), true);
         Add(window.Get(), "challenge_check", -300.0f, 600.0f, drawn.Solid(kCheckMark, 200, 200), true);
         Add(window.Get(), "mouse_empty", 300.0f, 600.0f, drawn.Solid(kEmptyMark, 200, 200), true);

@@ -57,7 +57,9 @@ protected:
         card->SetLocation(CardDraw::kWidth / 2.0f, 230.0f);
     }
 
-    KX::GameNode* Node(const char* name, KX::GameNode* in = nullptr) { return CardWorld::Node(in ? in : card.Get(), name); }
+    KX::GameNode* Node(const char* name, KX::GameNode* in = nullptr) {
+        return CardWorld::Node(in ? in : card.Get(), name);
+    }
     CardDraw::Region Made(const char* name, KX::GameNode* in = nullptr) { return MadeBy(in ? in : card.Get(), name); }
     // Star n's empty mark as it shows before its star covers it.
     CardDraw::Region Mark(int n) {
@@ -102,8 +104,9 @@ TEST_F(LevelDoneLayoutTest, EachRewardsCoinAndAmountAndTheMoneyLieInsideTheirBox
     struct Case {
         const char* box;
         const char* part;
-    } const cases[] = {{"score1_counter", "star1_coin"}, {"score1_counter", "score1"}, {"score2_counter", "star2_coin"},
-                       {"score2_counter", "score2"},     {"score3_counter", "star3_coin"}, {"score3_counter", "score3"},
+    } const cases[] = {{"score1_counter", "star1_coin"}, {"score1_counter", "score1"},
+                       {"score2_counter", "star2_coin"}, {"score2_counter", "score2"},
+                       {"score3_counter", "star3_coin"}, {"score3_counter", "score3"},
                        {"money_container", "money"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.part);

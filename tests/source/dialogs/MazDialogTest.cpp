@@ -123,8 +123,10 @@ TEST_F(MazDialogTest, APressAndReleaseOutsideClosesItOnceThroughOnClose) {
         bool releaseTaken;
     };
     const Case cases[] = {
-        {false, false, false, true, true},  {true, false, false, true, false},
-        {false, true, false, false, false}, {false, false, true, false, false},
+        {false, false, false, true, true},
+        {true, false, false, true, false},
+        {false, true, false, false, false},
+        {false, false, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.popup << c.pressInside << c.releaseInside);
@@ -226,8 +228,8 @@ TEST_F(MazDialogTest, OnCloseAsCodeTextRunsOnceAtSetupWithSelfAndItsResultIsTheH
     ASSERT_TRUE(coded);
     world.State()->GetGlobals()["d"] = coded->GetTable();
     EXPECT_EQ(Number("setups"), 1);
-    EXPECT_TRUE(world.Run("return type(d.onClose) == 'function' and d.__onCloseString == dialogs.coded.onClose")
-                    .ToBoolean());
+    EXPECT_TRUE(
+        world.Run("return type(d.onClose) == 'function' and d.__onCloseString == dialogs.coded.onClose").ToBoolean());
     coded->Close();
     EXPECT_EQ(Number("setups"), 1);
     EXPECT_TRUE(world.Run("return closedSelf").ToBoolean());
@@ -250,9 +252,9 @@ TEST_F(MazDialogTest, ANamedCentredDialogPutsItsCloseButtonAndTitleAtItsTop) {
         const char* name;
         float closeX, closeY, titleX, titleY;
     };
-    for (const Case& c : {Case{"centred", "centred", 458.0f, -240.0f, 0.0f, -250.0f},
-                          Case{"centred", "", 5.0f, 6.0f, 7.0f, 8.0f},
-                          Case{"cornered", "cornered", 5.0f, 6.0f, 7.0f, 8.0f}}) {
+    for (const Case& c :
+         {Case{"centred", "centred", 458.0f, -240.0f, 0.0f, -250.0f}, Case{"centred", "", 5.0f, 6.0f, 7.0f, 8.0f},
+          Case{"cornered", "cornered", 5.0f, 6.0f, 7.0f, 8.0f}}) {
         SCOPED_TRACE(std::string(c.description) + "/" + c.name);
         KX::SmartPtr<MazDialog> dialog = CreateDialogOf<MazDialog>(Active(), KX::utf8string(c.description));
         ASSERT_TRUE(dialog);

@@ -54,8 +54,8 @@ TEST_F(MinigameDialogDrawTest, TheHowToPlayPageShowsEachTextUnderItsStepsPicture
         EXPECT_EQ(Count(left - 8.0f, top - 8.0f, right + 8.0f, bottom + 8.0f, Is(kStepFrame)), 0)
             << "a step picture's frame runs through the text";
         // Its step's picture stands right above it.
-        EXPECT_TRUE(Near(At((left + right) / 2.0f, top - 60.0f), kStepFill)) << std::hex
-                                                                              << At((left + right) / 2.0f, top - 60.0f);
+        EXPECT_TRUE(Near(At((left + right) / 2.0f, top - 60.0f), kStepFill))
+            << std::hex << At((left + right) / 2.0f, top - 60.0f);
     }
     EXPECT_EQ(texts, 3);
 }

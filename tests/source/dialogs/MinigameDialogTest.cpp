@@ -310,7 +310,8 @@ TEST_F(MinigameFrame, ShieldsLeftShowTheGroupsMood) {
         MinigameDialog* frame = Open();
         ASSERT_NE(frame, nullptr);
         for (int i = 1; i <= 3; ++i) {
-            auto* depleted = frame->FindChild<KX::Sprite>(KX::utf8string(("shieldD" + std::to_string(i)).c_str()), true);
+            auto* depleted =
+                frame->FindChild<KX::Sprite>(KX::utf8string(("shieldD" + std::to_string(i)).c_str()), true);
             ASSERT_NE(depleted, nullptr);
             EXPECT_EQ(depleted->IsVisible(), mood >= i - 1) << i;
         }
@@ -404,7 +405,10 @@ TEST_F(MinigameFrame, ThePortraitShowsThePatientOrAtTheStationTheHero) {
         EXPECT_EQ(portrait->GetImage(), tag);
         EXPECT_FLOAT_EQ(portrait->GetWidth(), 200.0f);
         EXPECT_FLOAT_EQ(portrait->GetHeight(), 150.0f);
-        if (c.base) CloseNow(frame); else Scene()->RemoveDialog(KX::SmartPtr<KX::Dialog>(frame));
+        if (c.base)
+            CloseNow(frame);
+        else
+            Scene()->RemoveDialog(KX::SmartPtr<KX::Dialog>(frame));
     }
 }
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/framework/GameWindowAbstract.h"
 #include "engine/core/ObjectFactory.h"
+#include "engine/framework/GameWindowAbstract.h"
 #include "engine/framework/SceneManager.h"
 #include "engine/io/GameSettings.h"
 #include "engine/io/PlayerManager.h"
@@ -84,9 +84,7 @@ protected:
                                KX::utf8string("playerManager"), root);
         return root;
     }
-    const char* Current() {
-        return players->GetCurrentPlayer() ? players->GetCurrentPlayer()->GetName().c_str() : "";
-    }
+    const char* Current() { return players->GetCurrentPlayer() ? players->GetCurrentPlayer()->GetName().c_str() : ""; }
 
     KX::PlayerManager* players = nullptr;
 };
@@ -143,8 +141,9 @@ TEST_F(ProfileDialogsTest, ANameTheManagerCountsAsTakenChoosesThatPlayerAndAQuot
 }
 
 TEST_F(ProfileDialogsTest, TheNotesOfTheNameInputBobWithTheirOwnPeriods) {
-    world.Run("table.insert(dialogs.new_player.children, { class = 'Sprite', name = 'NOTE1', x = 100, y = 50 })\n"
-              "table.insert(dialogs.new_player.children, { class = 'Sprite', name = 'NOTE3', x = 200, y = 50 })");
+    world.Run(
+        "table.insert(dialogs.new_player.children, { class = 'Sprite', name = 'NOTE1', x = 100, y = 50 })\n"
+        "table.insert(dialogs.new_player.children, { class = 'Sprite', name = 'NOTE3', x = 200, y = 50 })");
     KX::SmartPtr<NameInputDialog> input = Open<NameInputDialog>("new_player");
     ASSERT_TRUE(input);
     auto* first = input->FindChild<KX::Sprite>(KX::utf8string("NOTE1"), true);
@@ -171,7 +170,8 @@ TEST_F(ProfileDialogsTest, TheSelectionListsThePlayersAndRemovingTheCurrentOneMo
     EXPECT_TRUE(select->GetAddButton()->IsEnabled());
 
     select->GetRemoveButton()->Click();
-    KX::SmartPtr<YesNoDialog> question = KX::SmartPtrCast<YesNoDialog>(Active()->FindDialog(KX::utf8string("REMOVE_PLAYER")));
+    KX::SmartPtr<YesNoDialog> question =
+        KX::SmartPtrCast<YesNoDialog>(Active()->FindDialog(KX::utf8string("REMOVE_PLAYER")));
     ASSERT_TRUE(question);
     question->GetYesButton()->Click();
     EXPECT_STREQ(Current(), "Bea");
@@ -376,7 +376,9 @@ TEST_F(SettingsWindowTest, FullScreenFromTheSwitchIsStoredAndSwitchesTheWindow) 
 // A scene that keeps the commands the dialogs hand it.
 class CommandRecordingScene : public MazScene {
 public:
-    void HandleCommand(const KX::utf8string& command, KX::GameNode*) override { commands.emplace_back(command.c_str()); }
+    void HandleCommand(const KX::utf8string& command, KX::GameNode*) override {
+        commands.emplace_back(command.c_str());
+    }
     std::vector<std::string> commands;
 };
 
@@ -410,7 +412,8 @@ TEST_F(ProfileCommandsTest, ANewNameJoinsAtTheTopClosesTheSelectionAndTellsTheSc
     KX::SmartPtr<PlayerSelectDialog> select = Open<PlayerSelectDialog>("player_select");
     ASSERT_TRUE(select);
     select->GetAddButton()->Click();
-    KX::SmartPtr<NameInputDialog> input = KX::SmartPtrCast<NameInputDialog>(Active()->FindDialog(KX::utf8string("new_player")));
+    KX::SmartPtr<NameInputDialog> input =
+        KX::SmartPtrCast<NameInputDialog>(Active()->FindDialog(KX::utf8string("new_player")));
     ASSERT_TRUE(input);
     EXPECT_FALSE(input->GetCancelButton()->IsObsolete());
     Enter(input.Get(), "Dot");

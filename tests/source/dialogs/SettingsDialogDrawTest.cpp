@@ -27,8 +27,9 @@ protected:
         DemoDraw::DemoWorld::SetUp();
         ASSERT_NE(world.ShowProbeScene(), nullptr);
         RunCheckoutFile("content/script/Dialogs.lua");
-        world.Run("dialogs.settings.doShowAnimation = false\n"
-                  "KX.registry.musicvolume = 0.5\nKX.registry.soundvolume = 0.75\nKX.registry.usehints = true");
+        world.Run(
+            "dialogs.settings.doShowAnimation = false\n"
+            "KX.registry.musicvolume = 0.5\nKX.registry.soundvolume = 0.75\nKX.registry.usehints = true");
     }
     KX::Scene* Scene() { return world.App().GetSceneManager()->GetActiveScene().Get(); }
 };

@@ -38,10 +38,10 @@ TEST_F(YesNoDialogTest, ShowsTheTextsOfItsIdsWithTheTitleIdFromTheMessageIdWhenN
         const char* shownMessage;
         const char* shownHeader;
     };
-    for (const Case& c : {Case{"TROPHY_UNLOCK_EXPLANATION", "", "TROPHY_UNLOCK_EXPLANATION_HEADER",
-                               "Serve more patients", "Trophies"},
-                          Case{"QUESTION_QUIT", "QUIT_HEADER", "QUIT_HEADER", "Leave the hospital for today?", "Quit"},
-                          Case{"NO_SUCH_TEXT", "", "NO_SUCH_TEXT_HEADER", "", ""}}) {
+    for (const Case& c :
+         {Case{"TROPHY_UNLOCK_EXPLANATION", "", "TROPHY_UNLOCK_EXPLANATION_HEADER", "Serve more patients", "Trophies"},
+          Case{"QUESTION_QUIT", "QUIT_HEADER", "QUIT_HEADER", "Leave the hospital for today?", "Quit"},
+          Case{"NO_SUCH_TEXT", "", "NO_SUCH_TEXT_HEADER", "", ""}}) {
         SCOPED_TRACE(c.message);
         KX::SmartPtr<YesNoDialog> dialog = Made(c.message, c.header);
         ASSERT_TRUE(dialog);
@@ -69,9 +69,9 @@ TEST_F(YesNoDialogTest, TheWarningSignShowsOnlyWhenAskedFor) {
 
 TEST_F(YesNoDialogTest, AMessageHasOneCentredOkButton) {
     world.Run("dialogs.notice = { class = 'YesNoDialog', type = 'message', children = dialogs.yes_no.children }");
-    KX::SmartPtr<YesNoDialog> made = YesNoDialog::CreateMessageDialog(
-        KX::utf8string("note"), KX::utf8string("QUESTION_QUIT"), KX::utf8string(), KX::utf8string("yes_no"),
-        Active(), false);
+    KX::SmartPtr<YesNoDialog> made =
+        YesNoDialog::CreateMessageDialog(KX::utf8string("note"), KX::utf8string("QUESTION_QUIT"), KX::utf8string(),
+                                         KX::utf8string("yes_no"), Active(), false);
     KX::SmartPtr<YesNoDialog> described = CreateDialogOf<YesNoDialog>(Active(), KX::utf8string("notice"));
     for (YesNoDialog* dialog : {made.Get(), described.Get()}) {
         ASSERT_NE(dialog, nullptr);
@@ -91,8 +91,9 @@ TEST_F(YesNoDialogTest, AThreeLineMessageInAOneLineLayoutGrowsTheDialogAndMovesB
     if (!drawn.Open()) GTEST_SKIP() << "no OpenGL window";
     if (!KX::TestSupport::HasDejaVuSans()) GTEST_SKIP() << "DejaVu Sans is not installed";
     const auto font = KX::TestSupport::MakeDejaVuSans(48.0f);
-    world.Run("texts.LONG_NOTICE = 'The ward closes early today, so every patient still waiting should be "
-              "seen before the night shift arrives'");
+    world.Run(
+        "texts.LONG_NOTICE = 'The ward closes early today, so every patient still waiting should be "
+        "seen before the night shift arrives'");
     auto height = [&font](const char* text) {
         KX::SmartPtr<KX::Label> probe(new KX::Label());
         probe->SetFont(font);

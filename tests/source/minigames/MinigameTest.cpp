@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/framework/MouseMessageData.h"
 #include "engine/math/Fans_t.h"
 #include "engine/math/Random.h"
-#include "engine/framework/MouseMessageData.h"
 #include "engine/script/LuaWrapper.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
@@ -161,8 +161,8 @@ TEST_F(MinigameTimedBar, ItsHeartsSitWhereTheirTimesAreLeftAndItsBarEmptiesChang
     struct Step {
         int ms;
         int frame;
-    } const steps[] = {{1500, 0}, {1600, 1}, {3000, 1}, {3100, 2}, {3200, 2}, {3300, 3},
-                       {3600, 3}, {3700, 2}, {3900, 3}};
+    } const steps[] = {{1500, 0}, {1600, 1}, {3000, 1}, {3100, 2}, {3200, 2},
+                       {3300, 3}, {3600, 3}, {3700, 2}, {3900, 3}};
     int now = 0;
     for (const Step& step : steps) {
         for (; now < step.ms; now += 100) game->Tick(100);
@@ -311,9 +311,10 @@ TEST_F(MinigameBase, AMessagesOkIsPressedByAReleaseOnItsPanelOrAnywhereWhenAsked
     ASSERT_TRUE(game);
     Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(game.Get()));
     world.State()->GetGlobals()["m"] = game->GetTable();
-    world.Run("msg = m:addChild({ class = 'Sprite', name = 'msg1', x = 600, y = 600, width = 200, height = 100, "
-              "children = { { class = 'Button', name = 'ok', width = 50, height = 50 } } }) "
-              "m.residentMessageId = 'msg1'");
+    world.Run(
+        "msg = m:addChild({ class = 'Sprite', name = 'msg1', x = 600, y = 600, width = 200, height = 100, "
+        "children = { { class = 'Button', name = 'ok', width = 50, height = 50 } } }) "
+        "m.residentMessageId = 'msg1'");
     auto* ok = game->FindChild<KX::Button>(KX::utf8string("ok"), true);
     ASSERT_NE(ok, nullptr);
     int pressed = 0;

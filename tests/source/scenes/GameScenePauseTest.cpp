@@ -95,7 +95,8 @@ protected:
     void Close(const char* dialog) { Active()->RemoveDialog(Active()->FindDialog(KX::utf8string(dialog))); }
     void Open(const char* dialog) { Active()->ShowDialog(Active()->CreateDialog(KX::utf8string(dialog))); }
     void Focus(bool active) {
-        Active()->OnMessage(KX::Message(KX::eMsgActiveChanged, std::make_shared<KX::TemplateMessageData<bool>>(active)));
+        Active()->OnMessage(
+            KX::Message(KX::eMsgActiveChanged, std::make_shared<KX::TemplateMessageData<bool>>(active)));
     }
 
     LevelWorld world;

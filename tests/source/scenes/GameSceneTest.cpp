@@ -22,8 +22,9 @@ protected:
         player = dynamic_cast<Player*>(world.App().GetPlayerManager()->GetCurrentPlayer().get());
         ASSERT_NE(player, nullptr);
         // The world's content folder is the current folder.
-        GameTest::WriteWholeFile("script/levels/ward_day1.lua",
-                                 "levelDesc = { class = 'MazLevel', objects = { { class = 'SpriteExt', name = 'bed' } } }\n");
+        GameTest::WriteWholeFile(
+            "script/levels/ward_day1.lua",
+            "levelDesc = { class = 'MazLevel', objects = { { class = 'SpriteExt', name = 'bed' } } }\n");
         world.Root()->AddChild(scene.Get());
     }
 

@@ -39,8 +39,7 @@ protected:
         RunCheckoutFile("content/script/GameScenes.lua");
         // The pages of the map, read as the map reads them.
         const char* source = std::getenv("KX_SOURCE_DIR");
-        std::filesystem::create_directory_symlink(std::filesystem::path(source ? source : ".") /
-                                                      "content/script/rooms",
+        std::filesystem::create_directory_symlink(std::filesystem::path(source ? source : ".") / "content/script/rooms",
                                                   "script/rooms");
         player = world.App().GetCurrentMazPlayer();
         ASSERT_NE(player, nullptr);

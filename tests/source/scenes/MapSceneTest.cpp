@@ -19,9 +19,9 @@
 #include "engine/graphics/ImageFrame.h"
 #include "engine/io/PlayerManager.h"
 #include "engine/io/SurpriseBoxState.h"
+#include "engine/script/LuaObject.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/widgets/Button.h"
-#include "engine/script/LuaObject.h"
 #include "engine/widgets/Label.h"
 #include "source/cm/objects/SpriteExt.h"
 #include "source/dialogs/LevelStartDialog.h"
@@ -640,10 +640,11 @@ TEST_F(MapSceneTest, EachBoxStateOpensItsOwnDialogAndBoxesOfOneIndexShareTheirSt
 // A day's children: the stars, its padlock and its number show from the
 // start, the rest waits for progress; a hovered day draws no feedback.
 TEST_F(MapSceneTest, ADayStartsWithStarsPadlockAndNumberAndNeverDrawsItsFeedback) {
-    world.Run("setups.day_button.levelLabelColor = 0x112233\n"
-              "dayA = { class = 'DaySprite', indexId = 4, episodeId = 1, levelLabelColor = 0x445566 }\n"
-              "dayB = { class = 'DaySprite' }\n"
-              "dayC = { class = 'DaySprite', indexId = 2, episodeId = 2, levelLabelColor = 0x445566 }");
+    world.Run(
+        "setups.day_button.levelLabelColor = 0x112233\n"
+        "dayA = { class = 'DaySprite', indexId = 4, episodeId = 1, levelLabelColor = 0x445566 }\n"
+        "dayB = { class = 'DaySprite' }\n"
+        "dayC = { class = 'DaySprite', indexId = 2, episodeId = 2, levelLabelColor = 0x445566 }");
     KX::ObjectFactory* factory = world.App().GetObjectFactory().get();
     auto make = [&](const char* name) {
         return KX::SmartPtrCast<DaySprite>(factory->CreateObjectFromDescription(world.State()->GetGlobals().Get(name)));
@@ -655,8 +656,8 @@ TEST_F(MapSceneTest, ADayStartsWithStarsPadlockAndNumberAndNeverDrawsItsFeedback
     for (const KX::SmartPtr<KX::Sprite>& star : plain->GetStars()) EXPECT_TRUE(star->IsVisible());
     EXPECT_TRUE(plain->GetLockButton()->IsVisible());
     EXPECT_TRUE(plain->GetLevelLabel()->IsVisible());
-    for (KX::Sprite* waiting : {plain->GetAvailableOverlay(), plain->GetGlow(), static_cast<KX::Sprite*>(plain->GetMarker()),
-                                plain->GetDiamondBadge()})
+    for (KX::Sprite* waiting : {plain->GetAvailableOverlay(), plain->GetGlow(),
+                                static_cast<KX::Sprite*>(plain->GetMarker()), plain->GetDiamondBadge()})
         EXPECT_FALSE(waiting->IsVisible());
     // The day's own colour wins over the shared one.
     EXPECT_EQ(plain->GetLevelLabel()->GetLayerColor(1).packed, 0xFF445566u);

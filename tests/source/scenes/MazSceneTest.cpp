@@ -140,7 +140,7 @@ public:
 
 TEST_F(MazSceneBaseTest, BuildingALevelUnloadsEverySectionButAMissingDescriptionUnloadsNothing) {
     world.App().GetObjectFactory()->RegisterSharedFactory(KX::utf8string("SectionProbe"),
-                                                         std::make_shared<KX::ResourceFactoryFor<SectionProbe>>());
+                                                          std::make_shared<KX::ResourceFactoryFor<SectionProbe>>());
     GameTest::WriteWholeFile("script/Resources.lua",
                              "resourceList = { { class = 'SectionProbe', id = 'probe', sections = 'room' } }\n");
     KX::ResourceManager* resources = world.App().GetResourceManager().get();
@@ -155,8 +155,9 @@ TEST_F(MazSceneBaseTest, BuildingALevelUnloadsEverySectionButAMissingDescription
 }
 
 TEST_F(MazSceneBaseTest, TheBackRequestPressesTheShownScenesBackButton) {
-    world.Run("scenes = scenes or {} scenes.backed = { class = 'MazScene', name = 'backed', children = {"
-              " { class = 'Button', name = 'close' } } }");
+    world.Run(
+        "scenes = scenes or {} scenes.backed = { class = 'MazScene', name = 'backed', children = {"
+        " { class = 'Button', name = 'close' } } }");
     KX::SceneManager* scenes = world.App().GetSceneManager().get();
     scenes->GotoScene(KX::utf8string("backed"), 0, 0);
     const auto Backed = [scenes] { return dynamic_cast<MazScene*>(scenes->GetActiveScene().Get()); };

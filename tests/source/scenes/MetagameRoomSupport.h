@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/io/ResourceManager.h"
 #include "engine/io/PlayerManager.h"
+#include "engine/io/ResourceManager.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/objects/Object.h"
 #include "source/game/profile/Player.h"
@@ -30,9 +30,9 @@ inline const std::string kRoomWindowedGame = std::string(GameTest::kHeadlessScri
 // The room's pictures: "before" is what the level's objects show until they
 // are dressed.
 inline const char* const kRoomPictures[] = {
-    "before", "before_shadow", "s1_p1_c1", "s1_p1_c2", "s1_p1_shadow", "s2_basic", "s2_basic_shadow",
-    "s2_p1_c1", "s3_locked", "s3_p1_c1", "s5_p1_c1", "s5_p2_c1", "s5_p2_c2", "s5_p2_shadow",
-    "s6_p1_c1", "s6_p1_shadow", "s7_shadow", "s8_p1_c1", "s8_p1_shadow", "s8_shadow_locked", "s9_locked",
+    "before",   "before_shadow", "s1_p1_c1",  "s1_p1_c2", "s1_p1_shadow", "s2_basic",         "s2_basic_shadow",
+    "s2_p1_c1", "s3_locked",     "s3_p1_c1",  "s5_p1_c1", "s5_p2_c1",     "s5_p2_c2",         "s5_p2_shadow",
+    "s6_p1_c1", "s6_p1_shadow",  "s7_shadow", "s8_p1_c1", "s8_p1_shadow", "s8_shadow_locked", "s9_locked",
 };
 
 // The test episodes (GameTest::kEpisodesScript): the first episode's third
@@ -96,7 +96,8 @@ inline std::string RoomLevelDescription() {
     for (const char* name : {"s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8", "s9"})
         objects += std::string("{ class = 'Object', name = '") + name +
                    "', image = 'before:metagame', shadowResource = 'before_shadow:metagame', "
-                   "children = { { class = 'Sprite', name = '" + name + "_fx' } } },\n";
+                   "children = { { class = 'Sprite', name = '" +
+                   name + "_fx' } } },\n";
     return "levelDesc = { class = 'MazLevel', objects = {\n" + objects + "} }\n";
 }
 

@@ -137,7 +137,7 @@ TEST_F(MetagameSceneTest, DressingGivesEachItemItsLookShadowAndEffectNodeAndTake
 
     struct Case {
         const char* item;
-        const char* image;  // empty: hidden
+        const char* image;   // empty: hidden
         const char* shadow;  // empty: hidden
         bool effectShown;
         float effectX, effectY;
@@ -200,10 +200,7 @@ TEST_F(MetagameSceneTest, ABrokenOrMissingDescriptionIsLoggedAndTheRestIsRead) {
         {"missing", nullptr, {}, {"script/rooms/metagameroom.lua is missing", "metagameObjects is not a table (nil)"}},
         {"syntax error", "metagameObjects = {", {}, {"metagameObjects is not a table (nil)"}},
         {"items not a table", "metagameObjects = 'none'", {}, {"metagameObjects is not a table (string)"}},
-        {"runtime error after the items",
-         "metagameObjects = { s1 = {} }\nerror('late')",
-         {"s1"},
-         {"late"}},
+        {"runtime error after the items", "metagameObjects = { s1 = {} }\nerror('late')", {"s1"}, {"late"}},
         {"an item and a product not a table",
          "metagameObjects = { s1 = 5, s2 = { products = { 'x', { productName = 's2_p1' } } }, "
          "s3 = { products = 'none' } }",

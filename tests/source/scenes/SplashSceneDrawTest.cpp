@@ -44,9 +44,7 @@ protected:
         for (int frame = 0; frame < 5 && scenes->GetActiveScene().Get() == before; ++frame) scenes->Update(16);
         return scenes->GetActiveScene().Get() == before ? nullptr : Splash();
     }
-    SplashScene* Splash() {
-        return dynamic_cast<SplashScene*>(world.App().GetSceneManager()->GetActiveScene().Get());
-    }
+    SplashScene* Splash() { return dynamic_cast<SplashScene*>(world.App().GetSceneManager()->GetActiveScene().Get()); }
 };
 
 TEST_F(SplashSceneDrawTest, TheStudiosCardShowsOverTheSceneWithItsSmallPrintWhole) {

@@ -11,8 +11,8 @@
 
 #include "engine/framework/AnimTree.h"
 #include "engine/framework/SceneManager.h"
-#include "engine/graphics/TheoraVideo.h"
 #include "engine/framework/TaskTickUpdate.h"
+#include "engine/graphics/TheoraVideo.h"
 #include "engine/io/PlayerManager.h"
 #include "engine/platform/Time.h"
 #include "engine/widgets/Layer.h"
@@ -47,12 +47,13 @@ protected:
         if (!world.App().GetRenderer()) GTEST_SKIP() << "no OpenGL window";
         SplashScene::SetScreenWidthSource([] { return 1920; });
         for (const char* name : {"branding/a.png", "branding/a_sub.png", "branding/c.png"}) WriteSplashPicture(name);
-        world.Run("scenes.splash = { class = 'SplashScene', name = 'splash' }\n"
-                  "dialogs = dialogs or {}\n"
-                  "dialogs.new_player = { class = 'Dialog', name = 'new_player' }\n"
-                  "SPLASH_DISPLAY_TIME = 100\n"
-                  "splashScreenOrder = { { splashName = 'a' }, { splashName = 'b', enableWin = 1 },\n"
-                  "                      { splashName = 'c', enableWin = false } }\n");
+        world.Run(
+            "scenes.splash = { class = 'SplashScene', name = 'splash' }\n"
+            "dialogs = dialogs or {}\n"
+            "dialogs.new_player = { class = 'Dialog', name = 'new_player' }\n"
+            "SPLASH_DISPLAY_TIME = 100\n"
+            "splashScreenOrder = { { splashName = 'a' }, { splashName = 'b', enableWin = 1 },\n"
+            "                      { splashName = 'c', enableWin = false } }\n");
         player = dynamic_cast<Player*>(world.App().GetPlayerManager()->GetCurrentPlayer().get());
         ASSERT_NE(player, nullptr);
     }
@@ -198,11 +199,12 @@ TEST_F(SplashSceneTest, AFilmPlaysToItsEndWithoutTheSmallSuffixThenTheNextSplash
 // than 0 or the text "true"); "video" reads the same way; a display time
 // written as text is not read.
 TEST_F(SplashSceneTest, EntriesShowWhenTheirSwitchReadsAsTrueAndATextDisplayTimeIsNotRead) {
-    world.Run("SPLASH_DISPLAY_TIME = '100'\n"
-              "splashScreenOrder = { { splashName = 'a' }, { splashName = 'zero', enableWin = 0 },\n"
-              "  { splashName = 'text', enableWin = 'true' }, { splashName = 'yes', enableWin = 'yes' },\n"
-              "  { splashName = 'film', video = 1 }, { splashName = 'still', video = 0, enableWin = true },\n"
-              "  { splashName = 'reel', video = 'true', enableWin = 2 } }");
+    world.Run(
+        "SPLASH_DISPLAY_TIME = '100'\n"
+        "splashScreenOrder = { { splashName = 'a' }, { splashName = 'zero', enableWin = 0 },\n"
+        "  { splashName = 'text', enableWin = 'true' }, { splashName = 'yes', enableWin = 'yes' },\n"
+        "  { splashName = 'film', video = 1 }, { splashName = 'still', video = 0, enableWin = true },\n"
+        "  { splashName = 'reel', video = 'true', enableWin = 2 } }");
     SplashScene* splash = Enter();
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(splash->GetDisplayTimeMs(), 1700);

@@ -69,8 +69,9 @@ protected:
 };
 
 // Stops 1000 apart under a needle at 1024: at rest x = 1024 - stop.
-const char* const kNearStops = "stops = { 1024, 2024, 3024 }, scrollLimitMin = -2000, scrollLimitMax = 0, "
-                               "needlePosition = 1024";
+const char* const kNearStops =
+    "stops = { 1024, 2024, 3024 }, scrollLimitMin = -2000, scrollLimitMax = 0, "
+    "needlePosition = 1024";
 
 TEST_F(SwipeSpriteLightTest, ASlowThrowCoastsThenSettlesExactlyOnTheNearestStopWithOneStartAndOneStop) {
     SwipeSpriteLight* scroll = Make(kNearStops);
@@ -218,8 +219,9 @@ TEST_F(SwipeSpriteLightTest, PreviousAndNextStopGlideWithinTheStops) {
 // units, then slows at every frame and ends exactly on the stop; a glide
 // that one step would carry past the stop ends there at once.
 TEST_F(SwipeSpriteLightTest, AGlideKeepsItsPaceThenSlowsOverTheLastThousandUnitsToRestOnTheStop) {
-    SwipeSpriteLight* scroll = Make("stops = { 1024, 5024 }, scrollLimitMin = -4000, scrollLimitMax = 0, "
-                                    "needlePosition = 1024");
+    SwipeSpriteLight* scroll = Make(
+        "stops = { 1024, 5024 }, scrollLimitMin = -4000, scrollLimitMax = 0, "
+        "needlePosition = 1024");
     ASSERT_NE(scroll, nullptr);
     scroll->ScrollToStop(0);
     scroll->GlideToStop(1, 30.0f);
@@ -288,13 +290,14 @@ TEST_F(SwipeSpriteLightTest, APressOutsideTheClipIsIgnoredAndWithSwipingOffTheCh
 // Stops named by nodes lie at their middles in the order written; magic
 // stops come from the named children, in the order of their x.
 TEST_F(SwipeSpriteLightTest, StopsComeFromNamedNodesAsWrittenOrFromTheChildrenByTheirPlace) {
-    world.Run("root:addChild({ class = 'SwipeSpriteLight', name = 'named', stops = { 'p2', 500, 'p1' }, "
-              "children = { { class = 'Sprite', name = 'p1', x = 100, width = 200 }, "
-              "{ class = 'Sprite', name = 'p2', x = 1000, width = 400 } } })\n"
-              "root:addChild({ class = 'SwipeSpriteLight', name = 'magic', stopsByMagic = true, "
-              "children = { { class = 'Sprite', name = 'b', x = 3000, width = 200 }, "
-              "{ class = 'Sprite', x = 2000, width = 200 }, { class = 'Sprite', name = 'a', x = 0, width = 200 }, "
-              "{ class = 'Sprite', name = 'c', x = 1000, width = 200 } } })");
+    world.Run(
+        "root:addChild({ class = 'SwipeSpriteLight', name = 'named', stops = { 'p2', 500, 'p1' }, "
+        "children = { { class = 'Sprite', name = 'p1', x = 100, width = 200 }, "
+        "{ class = 'Sprite', name = 'p2', x = 1000, width = 400 } } })\n"
+        "root:addChild({ class = 'SwipeSpriteLight', name = 'magic', stopsByMagic = true, "
+        "children = { { class = 'Sprite', name = 'b', x = 3000, width = 200 }, "
+        "{ class = 'Sprite', x = 2000, width = 200 }, { class = 'Sprite', name = 'a', x = 0, width = 200 }, "
+        "{ class = 'Sprite', name = 'c', x = 1000, width = 200 } } })");
     auto* named = world.Root()->FindChild<SwipeSpriteLight>(KX::utf8string("named"), false);
     auto* magic = world.Root()->FindChild<SwipeSpriteLight>(KX::utf8string("magic"), false);
     ASSERT_TRUE(named && magic);

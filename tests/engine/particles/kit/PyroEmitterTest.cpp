@@ -51,9 +51,8 @@ TEST(PyroCurve, InterpolatesLinearlyOrSmoothlyAndHoldsItsEnds) {
         const Curve* curve;
         float time, want;
     } cases[] = {
-        {&linear, -1.0f, 0.0f}, {&linear, 0.5f, 5.0f},     {&linear, 1.5f, 5.0f},
-        {&linear, 3.0f, 0.0f},  {&smooth, 0.25f, 1.5625f}, {&smooth, 0.5f, 5.0f},
-        {&smooth, 1.75f, 1.5625f},
+        {&linear, -1.0f, 0.0f},    {&linear, 0.5f, 5.0f}, {&linear, 1.5f, 5.0f},     {&linear, 3.0f, 0.0f},
+        {&smooth, 0.25f, 1.5625f}, {&smooth, 0.5f, 5.0f}, {&smooth, 1.75f, 1.5625f},
     };
     for (const Case& c : cases) EXPECT_NEAR(c.curve->Evaluate(c.time, 99.0f), c.want, 1e-4f) << c.time;
     EXPECT_EQ(Curve().Evaluate(3.0f, 7.0f), 7.0f) << "no keys: the fallback";
@@ -238,8 +237,8 @@ TEST(PyroFile, TexturesAreNamedAfterShapeAndFrameAndDecodedOnlyWhenAsked) {
     EXPECT_EQ(kit.device.textureSizes[0], (std::pair<uint32_t, uint32_t>(5, 3)));
     ASSERT_EQ(kit.device.firstPixels.size(), 4u);
     EXPECT_EQ(kit.device.firstPixels[0], (std::vector<uint8_t>{255, 255, 0, 255})) << "bytes R, G, B, A";
-    const std::vector<std::string> bitmaps = {frames[0], frames[1], frames[2], frames[3], "fx, bitmap=0",
-                                              "fx, bitmap=1"};
+    const std::vector<std::string> bitmaps = {frames[0], frames[1],      frames[2],
+                                              frames[3], "fx, bitmap=0", "fx, bitmap=1"};
     EXPECT_EQ(kit.device.bitmaps, bitmaps);
 
     kit.device.needsData = false;

@@ -122,7 +122,7 @@ std::vector<uint8_t> BitmapNamed(const std::vector<uint8_t>& nameBytes) {
     body.Int(1);  // bitmaps
     body.Int(77);
     body.Bytes(nameBytes.data(), nameBytes.size());
-    body.Int(0);  // picture bytes
+    body.Int(0);                              // picture bytes
     for (int i = 0; i < 5; ++i) body.Int(0);  // materials, objects, mesh references, shapes, emitters
     return Framed(body.GetBytes());
 }

@@ -28,8 +28,7 @@ protected:
     // Stream frames from `first` mixed at full level must equal the file's.
     void ExpectSameAsFile(const std::vector<int16_t>& mixed, size_t first) {
         ASSERT_LE(2 * first + mixed.size(), direct.size());
-        for (size_t i = 0; i < mixed.size(); ++i)
-            ASSERT_EQ(mixed[i], direct[2 * first + i]) << "value " << i;
+        for (size_t i = 0; i < mixed.size(); ++i) ASSERT_EQ(mixed[i], direct[2 * first + i]) << "value " << i;
     }
 
     CaptureAudio audio;

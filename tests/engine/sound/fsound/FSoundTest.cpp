@@ -260,8 +260,8 @@ TEST(FSoundTest, DemoContentSoundsDecode) {
     CaptureAudio audio;
     std::string fixtures = FixturePath("");
     std::string content = fixtures.substr(0, fixtures.find("/tests/engine/sound/")) + "/content/";
-    for (const char* name : {"sounds/click.ogg", "sounds/pop.ogg", "sounds/coin.ogg", "sounds/angry.ogg",
-                             "music/menu_loop.ogg"}) {
+    for (const char* name :
+         {"sounds/click.ogg", "sounds/pop.ogg", "sounds/coin.ogg", "sounds/angry.ogg", "music/menu_loop.ogg"}) {
         std::ifstream file(content + name, std::ios::binary);
         Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         FSOUND_SAMPLE* sample = LoadSample(bytes);
@@ -325,7 +325,8 @@ TEST(FSoundTest, ASystemLeftOpenStopsItsOutputBeforeItsMixingStateGoes) {
         KX::fsound::System system;
         system.channels.assign(4, KX::fsound::Channel());
         system.output = std::make_unique<StillRunningOutput>(stoppedInTime);
-        system.output->Start(44100, [&system](int16_t* out, int frames) { KX::fsound::Mix(system, out, frames, false); });
+        system.output->Start(44100,
+                             [&system](int16_t* out, int frames) { KX::fsound::Mix(system, out, frames, false); });
         std::vector<int16_t> out(2 * 64);
         KX::fsound::Mix(system, out.data(), 64, false);
     }

@@ -75,10 +75,10 @@ TEST_F(CharacterTest, DirectionReadsAsANameAndOnlyInRangeValuesAddALayer) {
         int stored;
     };
     const Case cases[] = {
-        {"'left'", "left", 2}, {"0", "up", 0}, {"3.9", "right", 3},
-        {"'sideways'", "right", 3},  // not a name: nothing changes
-        {"7", "nil", 7},             // stored, but reads as nil and adds no layer
-        {"-1", "nil", 7},            // below 0: nothing changes
+        {"'left'", "left", 2}, {"0", "up", 0},
+        {"3.9", "right", 3},   {"'sideways'", "right", 3},  // not a name: nothing changes
+        {"7", "nil", 7},                                    // stored, but reads as nil and adds no layer
+        {"-1", "nil", 7},                                   // below 0: nothing changes
     };
     for (const Case& c : cases) {
         Run(std::string("c.direction = ") + c.set);
@@ -133,8 +133,8 @@ TEST_F(CharacterTest, WalkFrameTimesFollowDistancePerFrameAndWalkSpeed) {
 
 TEST_F(CharacterTest, ATurningWalkerKeepsItsPlaceInTheWalkCycle) {
     SpriteAnimationTest::FakeResources resources;
-    for (const char* name : {"nurse:ward", "nurse_walk_left:ward", "nurse_walk_up:ward", "nurse_wave_left:ward",
-                             "nurse_wave_up:ward"}) {
+    for (const char* name :
+         {"nurse:ward", "nurse_walk_left:ward", "nurse_walk_up:ward", "nurse_wave_left:ward", "nurse_wave_up:ward"}) {
         resources.Add(name, 11);
     }
     character->SetDefaultSection("ward");
@@ -272,7 +272,7 @@ TEST_F(CharacterTest, ScreenPresenceFadesAtTheEdgesOfThePlayArea) {
         float x, y, presence;
     };
     const Case cases[] = {
-        {500, 400, 1.0f}, {30, 30, 1.0f},  {994, 738, 1.0f}, {-60, 400, 0.0f}, {1084, 400, 0.0f},
+        {500, 400, 1.0f}, {30, 30, 1.0f},   {994, 738, 1.0f},  {-60, 400, 0.0f},  {1084, 400, 0.0f},
         {500, 828, 0.0f}, {-15, 400, 0.5f}, {1039, 400, 0.5f}, {-15, 783, 0.25f},
     };
     for (const Case& c : cases) {

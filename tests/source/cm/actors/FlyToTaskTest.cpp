@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/ObjectFactory.h"
-#include "source/cm/objects/Object.h"
 #include "source/cm/actors/TaskSystem.h"
+#include "source/cm/objects/Object.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {
@@ -72,8 +72,7 @@ TEST_F(FlyToTaskTest, TheFloorClimbsHoldsAndDescendsWithJumpsAtThirtyAndSeventyP
     struct Step {
         int at;
         float floor;
-    } steps[] = {{1, 0.0f},    {299, 149.0f}, {300, 500.0f}, {500, 500.0f},
-                 {700, 500.0f}, {701, 163.0f}, {999, 20.0f}};
+    } steps[] = {{1, 0.0f}, {299, 149.0f}, {300, 500.0f}, {500, 500.0f}, {700, 500.0f}, {701, 163.0f}, {999, 20.0f}};
     int time = 0;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.at);
@@ -134,8 +133,9 @@ TEST_F(FlyToTaskTest, MadeByNameItTakesItsMembersFromTheScript) {
     ASSERT_TRUE(fly);
     flights.push_back(fly);
     world.State()->GetGlobals()["t"] = fly->GetTable();
-    EXPECT_EQ(std::string(world.Run("return t.flyCurve .. ' ' .. t.flyFloor .. ' ' .. t.flySpeed .. ' ' .. "
-                                    "tostring(t.playDefaultOnFinish) .. ' ' .. tostring(t.target)")
+    EXPECT_EQ(std::string(world
+                              .Run("return t.flyCurve .. ' ' .. t.flyFloor .. ' ' .. t.flySpeed .. ' ' .. "
+                                   "tostring(t.playDefaultOnFinish) .. ' ' .. tostring(t.target)")
                               .ToString()
                               .c_str()),
               "12 30 50 true nil");
@@ -161,12 +161,12 @@ TEST_F(FlyToTaskTest, ARailTravellerFacesItsWayInFlightAndAsItsModeSaysOnLanding
         bool inFlight, landed;
     } cases[] = {
         {"Right", 500.0f, 100.0f, 1, false, true},
-        {"Prediction", 100.0f, 500.0f, 1, true, false},   // lands right of the next waypoint
-        {"Prediction", 500.0f, 100.0f, 1, false, true},   // lands left of it
-        {"Prediction", 100.0f, 500.0f, 0, true, true},    // no waypoints: the flight's facing stays
+        {"Prediction", 100.0f, 500.0f, 1, true, false},  // lands right of the next waypoint
+        {"Prediction", 500.0f, 100.0f, 1, false, true},  // lands left of it
+        {"Prediction", 100.0f, 500.0f, 0, true, true},   // no waypoints: the flight's facing stays
         {"Auto", 500.0f, 100.0f, 1, false, false},
-        {"None", 500.0f, 100.0f, 1, true, false},          // never mirrored in flight
-        {"", 500.0f, 100.0f, 1, false, false},             // no mode: the flight's facing stays
+        {"None", 500.0f, 100.0f, 1, true, false},  // never mirrored in flight
+        {"", 500.0f, 100.0f, 1, false, false},     // no mode: the flight's facing stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " from " + std::to_string(c.fromX));

@@ -26,8 +26,11 @@ TEST_F(LuaTaskTest, StartAndSkipTakeNothingBackAsYes) {
     struct Case {
         const char* start;
         bool starts;
-    } cases[] = {{"nil", true}, {"function() end", true}, {"function() return false end", false},
-                 {"function() return 0 end", true}, {"function() return nil end", true}};
+    } cases[] = {{"nil", true},
+                 {"function() end", true},
+                 {"function() return false end", false},
+                 {"function() return 0 end", true},
+                 {"function() return nil end", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
         auto task = Make((std::string("{ start = ") + c.start + " }").c_str());
@@ -40,8 +43,9 @@ TEST_F(LuaTaskTest, StartAndSkipTakeNothingBackAsYes) {
 }
 
 TEST_F(LuaTaskTest, StepsGetTheirArgumentsAndACompiledUpdate) {
-    auto task = Make("{ update = 'function(self, ms) seen = ms; return ms > 20 end', "
-                     "click = function(self, x, y) clicked = x .. ',' .. y; return true end }");
+    auto task = Make(
+        "{ update = 'function(self, ms) seen = ms; return ms > 20 end', "
+        "click = function(self, x, y) clicked = x .. ',' .. y; return true end }");
     EXPECT_TRUE(Run("return type(rawget(t, 'update')) == 'function'").ToBoolean());
     EXPECT_FALSE(task->OnUpdate(16));
     EXPECT_EQ(Run("return seen").ToNumber(), 16);

@@ -14,9 +14,9 @@
 
 #include "engine/core/ObjectFactory.h"
 #include "source/cm/actors/Character.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "source/cm/paths/Grid.h"
 #include "source/cm/paths/GridNode.h"
-#include "source/cm/actors/TaskSystem.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {
@@ -26,8 +26,9 @@ protected:
     NavigateToTaskTest() : level(world.MakeLevel()) {
         level->CreateTaskSystem();
         system = level->GetTaskSystem();
-        level->CreateGrid(world.Run("return { class = 'Grid', cellWidth = 32, cellHeight = 32, "
-                                    "gridWidth = 10, gridHeight = 10 }"));
+        level->CreateGrid(
+            world.Run("return { class = 'Grid', cellWidth = 32, cellHeight = 32, "
+                      "gridWidth = 10, gridHeight = 10 }"));
         grid = level->GetGrid();
         walker = new Character();
         level->GetGameLayer()->AddChild(walker.Get());
@@ -168,8 +169,9 @@ TEST_F(NavigateToTaskTest, ANewNavigateSpeedGoesIntoTheObjectsTableWhichKeepsIts
     for (const char* speed : {"250", "300"}) {
         SCOPED_TRACE(speed);
         Run(Make(std::string("{ target = { x = 48, y = 16 }, newAnimationNavigateSpeed = ") + speed + " }"));
-        EXPECT_EQ(std::string(world.Run("return walker.animationNavigateSpeed .. ' ' .. "
-                                        "walker.originalAnimationNavigateSpeed")
+        EXPECT_EQ(std::string(world
+                                  .Run("return walker.animationNavigateSpeed .. ' ' .. "
+                                       "walker.originalAnimationNavigateSpeed")
                                   .ToString()
                                   .c_str()),
                   std::string(speed) + " 100");

@@ -12,8 +12,8 @@
 #include "engine/core/ObjectFactory.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundServices.h"
-#include "source/cm/objects/Object.h"
 #include "source/cm/actors/TaskSystem.h"
+#include "source/cm/objects/Object.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 #include "tests/source/cm/objects/ObjectTestSupport.h"
 #include "tests/source/cm/objects/SpriteExtAnimationSupport.h"
@@ -181,7 +181,8 @@ TEST_F(PlayAnimationTaskTest, WaitingHoldsTheTaskOnlyWhileCountedPassesRemain) {
     EXPECT_TRUE(task->UpdateTimer(16));
 
     // An endless animation cannot hold it: it ends on its duration.
-    PlayAnimationTask* endless = Make("{ animation = 'wave', cycles = -1, frameTime = 10, wait = true, duration = 20 }");
+    PlayAnimationTask* endless =
+        Make("{ animation = 'wave', cycles = -1, frameTime = 10, wait = true, duration = 20 }");
     endless->SetActor(nurse.Get());
     endless->OnStart();
     EXPECT_FALSE(endless->UpdateTimer(16));

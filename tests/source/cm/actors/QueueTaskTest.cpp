@@ -11,11 +11,11 @@
 
 #include "engine/core/ObjectFactory.h"
 #include "source/cm/actors/Character.h"
+#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/actors/WalkToTask.h"
 #include "source/cm/objects/Object.h"
 #include "source/cm/objects/Queue.h"
 #include "source/cm/objects/QueuePosition.h"
-#include "source/cm/actors/TaskSystem.h"
-#include "source/cm/actors/WalkToTask.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {

@@ -44,15 +44,13 @@ protected:
 
     KX::LuaVar Run(const std::string& code) { return world.Run(code); }
     // The hooks heard since the last call, comma-separated.
-    std::string Take() {
-        return Run("local s = table.concat(log, ', '); log = {}; return s").ToString().c_str();
-    }
+    std::string Take() { return Run("local s = table.concat(log, ', '); log = {}; return s").ToString().c_str(); }
     // Made by class name from a description, tagged and known to Lua as `t`.
     std::shared_ptr<Task> Make(const char* className, const std::string& description) {
         KX::LuaVar table = Run("return " + description);
         table["class"] = className;
-        auto task = std::dynamic_pointer_cast<Task>(
-            world.App().GetObjectFactory()->CreateSharedObjectFromDescription(table));
+        auto task =
+            std::dynamic_pointer_cast<Task>(world.App().GetObjectFactory()->CreateSharedObjectFromDescription(table));
         if (!task) return nullptr;
         tasks.push_back(task);
         world.State()->GetGlobals()["t"] = task->GetTable();

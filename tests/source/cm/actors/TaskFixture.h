@@ -11,17 +11,17 @@
 #include <vector>
 
 #include "engine/core/ObjectFactory.h"
-#include "engine/framework/Application.h"
 #include "engine/core/SharedFactory.h"
+#include "engine/framework/Application.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/actors/Actor.h"
-#include "source/cm/level/Level.h"
 #include "source/cm/actors/LuaTask.h"
-#include "source/cm/paths/Target.h"
 #include "source/cm/actors/Task.h"
 #include "source/cm/actors/TaskSystem.h"
-#include "source/cm/level/Timer.h"
 #include "source/cm/actors/WalkToTask.h"
+#include "source/cm/level/Level.h"
+#include "source/cm/level/Timer.h"
+#include "source/cm/paths/Target.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace CmTest {

@@ -13,11 +13,11 @@
 #include <string>
 
 #include "source/cm/actors/Character.h"
-#include "source/cm/objects/Object.h"
 #include "source/cm/actors/PlayAnimationTask.h"
 #include "source/cm/actors/Task.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WalkToTask.h"
+#include "source/cm/objects/Object.h"
 #include "tests/source/cm/actors/TaskFixture.h"
 
 namespace {
@@ -54,8 +54,8 @@ private:
 // Records each play with the base animation it was played under.
 class PlayRecorder : public Object {
 public:
-    void PlayAnimationByName(const KX::utf8string& name, int32_t, int32_t, int32_t, int32_t, bool, int32_t,
-                             int32_t, int32_t, const Animation::FrozenFrames&) override {
+    void PlayAnimationByName(const KX::utf8string& name, int32_t, int32_t, int32_t, int32_t, bool, int32_t, int32_t,
+                             int32_t, const Animation::FrozenFrames&) override {
         plays += std::string(m_Base.c_str()) + ":" + name.c_str() + " ";
     }
     void SetBaseAnimation(const KX::utf8string& value) override { m_Base = value; }
@@ -226,8 +226,8 @@ TEST_F(TasksAnimationTest, AnEarlyReportAndARepeatedFinishCountOnce) {
 TEST_F(TasksAnimationTest, ScriptsSetTheSkipFlagsAndListTheActors) {
     auto story = NewStory("{ other, actor }");
     EXPECT_TRUE(system->HasSkippableAnimation());
-    EXPECT_TRUE(Run("local list = story:getActors(); return #list == 2 and list[1] == other and list[2] == actor")
-                    .ToBoolean());
+    EXPECT_TRUE(
+        Run("local list = story:getActors(); return #list == 2 and list[1] == other and list[2] == actor").ToBoolean());
     Run("story.animSkippable = false; story.allowAutoSkip = nil; story.nonSkippableOnFirstTime = 'yes'");
     EXPECT_FALSE(system->HasSkippableAnimation());
     EXPECT_TRUE(system->HasNonSkippableOnFirstTimeAnimation());
@@ -356,8 +356,7 @@ TEST_F(TasksAnimationTest, EveryAnimationOfTheStoryIsPlayedAheadOnceInEachFormAn
     std::string expected;
     for (const char* base : {"own", "scrubs"}) {
         for (const char* name : {"", "bow", "jog", "stretch", "walk", "wave"}) {
-            for (const char* suffix : {"", "_up", "_right"})
-                expected += std::string(base) + ":" + name + suffix + " ";
+            for (const char* suffix : {"", "_up", "_right"}) expected += std::string(base) + ":" + name + suffix + " ";
         }
     }
     EXPECT_EQ(sprite->plays, expected);

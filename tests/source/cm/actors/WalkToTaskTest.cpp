@@ -15,12 +15,12 @@
 #include "engine/math/Random.h"
 #include "source/cm/actors/Character.h"
 #include "source/cm/actors/CharacterStates.h"
-#include "source/cm/paths/Grid.h"
-#include "source/cm/paths/GridNode.h"
 #include "source/cm/actors/LuaTask.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "source/cm/objects/Queue.h"
 #include "source/cm/objects/QueuePosition.h"
-#include "source/cm/actors/TaskSystem.h"
+#include "source/cm/paths/Grid.h"
+#include "source/cm/paths/GridNode.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {
@@ -30,8 +30,9 @@ protected:
     WalkToTaskTest() : level(world.MakeLevel()) {
         KX::Random::Get().SetSeed(7);
         level->CreateTaskSystem();
-        level->CreateGrid(world.Run("return { class = 'Grid', cellWidth = 32, cellHeight = 32, "
-                                    "gridWidth = 10, gridHeight = 10 }"));
+        level->CreateGrid(
+            world.Run("return { class = 'Grid', cellWidth = 32, cellHeight = 32, "
+                      "gridWidth = 10, gridHeight = 10 }"));
         grid = level->GetGrid();
         walker = MakeCharacter("walker", 16.0f, 16.0f);
     }

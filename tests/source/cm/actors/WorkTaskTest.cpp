@@ -11,11 +11,11 @@
 #include <string>
 
 #include "engine/core/ObjectFactory.h"
+#include "source/cm/objects/Object.h"
+#include "source/cm/objects/SpriteExt.h"
 #include "source/cm/paths/Grid.h"
 #include "source/cm/paths/GridNode.h"
 #include "source/cm/paths/GridNodeLock.h"
-#include "source/cm/objects/Object.h"
-#include "source/cm/objects/SpriteExt.h"
 #include "tests/source/cm/actors/TaskFixture.h"
 
 namespace {
@@ -197,8 +197,9 @@ TEST_F(WorkTaskTest, TheDescriptionsTargetMustBeAnObjectAndItsCellLockLivesWithT
     EXPECT_EQ(atSprite->GetWorkObject(), nullptr);
     EXPECT_FALSE(atSprite->OnStart());
 
-    Grid* grid = level->CreateGrid(Run("return { class = 'Grid', gridWidth = 10, gridHeight = 8, "
-                                       "cellWidth = 10, cellHeight = 10 }"))
+    Grid* grid = level
+                     ->CreateGrid(Run("return { class = 'Grid', gridWidth = 10, gridHeight = 8, "
+                                      "cellWidth = 10, cellHeight = 10 }"))
                      .Get();
     ASSERT_TRUE(grid);
     auto reserved = [grid](int x, int y) { return grid->GetNode(x, y)->GetOtherLockCount(); };

@@ -33,7 +33,8 @@ const char* const kHold = "{ id = 'hold', type = 'moveScene', duration = -1, wai
 
 TEST_F(CinematicCommands, ASteppedMoveJumpsToTheStartThenEachQuarterAndTheTarget) {
     PlayTasks(std::string("{ id = 'move', type = 'moveScene', x = 440, y = 20, startx = 40, starty = 20, "
-                          "startDelay = 100, moveDuration = 1000, moveDelay = 250 }, ") + kHold);
+                          "startDelay = 100, moveDuration = 1000, moveDelay = 250 }, ") +
+              kHold);
     std::vector<float> positions;
     std::vector<int> times;
     float last = Camera().x;
@@ -64,11 +65,12 @@ TEST_F(CinematicCommands, AStepLongerThanTheMoveJumpsStraightToTheTarget) {
 }
 
 TEST_F(CinematicCommands, ASmoothMoveGlidesAndSetVisibleJumpsOnlyWhenItNamesTheCamera) {
-    PlayTasks(std::string("{ id = 'glide', type = 'moveScene', x = 320, y = 160, moveDuration = 320, "
-                          "nextTask = 'stay', waitToFinish = true, duration = 400 }, "
-                          "{ id = 'stay', type = 'setVisible', nextTask = 'jump', waitToFinish = true, duration = 50 }, "
-                          "{ id = 'jump', type = 'setVisible', camx = 0, camy = 0 }, ") +
-              kHold);
+    PlayTasks(
+        std::string("{ id = 'glide', type = 'moveScene', x = 320, y = 160, moveDuration = 320, "
+                    "nextTask = 'stay', waitToFinish = true, duration = 400 }, "
+                    "{ id = 'stay', type = 'setVisible', nextTask = 'jump', waitToFinish = true, duration = 50 }, "
+                    "{ id = 'jump', type = 'setVisible', camx = 0, camy = 0 }, ") +
+        kHold);
     Frames(10);
     EXPECT_GT(Camera().x, 100.0f);
     EXPECT_LT(Camera().x, 250.0f);
@@ -98,10 +100,11 @@ TEST_F(CinematicCommands, AParallaxObjectFollowsTheCameraByItsFactor) {
 }
 
 TEST_F(CinematicCommands, AZoomToTheCurrentScaleMovesByTheOffsetOnlyAndAnotherScaleShiftsTheScene) {
-    PlayTasks(std::string("{ type = 'zoom', ratio = 1, zoomDuration = 100, zoomOffset = { x = 30, y = -20 }, "
-                          "nextTask = 'closer', waitToFinish = true, duration = 200 }, "
-                          "{ id = 'closer', type = 'zoom', ratio = 1.5, zoomDuration = 100, zoomOffset = { 10, 0 } }, ") +
-              kHold);
+    PlayTasks(
+        std::string("{ type = 'zoom', ratio = 1, zoomDuration = 100, zoomOffset = { x = 30, y = -20 }, "
+                    "nextTask = 'closer', waitToFinish = true, duration = 200 }, "
+                    "{ id = 'closer', type = 'zoom', ratio = 1.5, zoomDuration = 100, zoomOffset = { 10, 0 } }, ") +
+        kHold);
     Frames(10);
     EXPECT_EQ(window->GetObjectsLayer()->GetScaleX(), 1.0f);
     EXPECT_EQ(window->GetObjectsLayer()->GetLocation(), KX::Pointf(30.0f, -20.0f));
@@ -231,16 +234,17 @@ TEST_F(CinematicCommands, ShowTextPlacesALabelThatClearOnEndTakesAway) {
 TEST_F(CinematicCommands, AStreamSwitchesTheMusicAndALoopStopsWithAllLoops) {
     UseSounds();
     ASSERT_NE(Sounds(), nullptr);
-    PlayTasks(std::string("{ type = 'playSound', audio = 'cine_music:music', isStream = true, volume = 0.5, "
-                          "nextTask = 'other', waitToFinish = true, duration = 50 }, "
-                          "{ id = 'other', type = 'playSound', audio = 'cine_other:music', isStream = true, volume = 1, "
-                          "nextTask = 'story', waitToFinish = true, duration = 50 }, "
-                          "{ id = 'story', type = 'playSound', audio = 'MUSIC_STORY:music', isStream = true, "
-                          "nextTask = 'loop', waitToFinish = true, duration = 50 }, "
-                          "{ id = 'loop', type = 'playSound', audio = 'cine_loop:sound', playType = 'loop', "
-                          "nextTask = 'stop', waitToFinish = true, duration = 50 }, "
-                          "{ id = 'stop', type = 'stopSound', audio = 'all' }, ") +
-              kHold);
+    PlayTasks(
+        std::string("{ type = 'playSound', audio = 'cine_music:music', isStream = true, volume = 0.5, "
+                    "nextTask = 'other', waitToFinish = true, duration = 50 }, "
+                    "{ id = 'other', type = 'playSound', audio = 'cine_other:music', isStream = true, volume = 1, "
+                    "nextTask = 'story', waitToFinish = true, duration = 50 }, "
+                    "{ id = 'story', type = 'playSound', audio = 'MUSIC_STORY:music', isStream = true, "
+                    "nextTask = 'loop', waitToFinish = true, duration = 50 }, "
+                    "{ id = 'loop', type = 'playSound', audio = 'cine_loop:sound', playType = 'loop', "
+                    "nextTask = 'stop', waitToFinish = true, duration = 50 }, "
+                    "{ id = 'stop', type = 'stopSound', audio = 'all' }, ") +
+        kHold);
     EXPECT_EQ(Sounds()->GetCurrentStream(), Stream("cine_music:music"));
     EXPECT_EQ(window->GetMusicStream(), Stream("cine_music:music"));
     Frames(5);
@@ -257,9 +261,10 @@ TEST_F(CinematicCommands, AStreamSwitchesTheMusicAndALoopStopsWithAllLoops) {
 TEST_F(CinematicCommands, PreloadingStopsTheMusicOnEveryFrame) {
     UseSounds();
     ASSERT_NE(Sounds(), nullptr);
-    world.Run("three = { animTask = { { object = { class = 'CinematicObject', name = 'a' } }, "
-              "{ object = { class = 'CinematicObject', name = 'b' } }, "
-              "{ object = { class = 'CinematicObject', name = 'c' } } } }");
+    world.Run(
+        "three = { animTask = { { object = { class = 'CinematicObject', name = 'a' } }, "
+        "{ object = { class = 'CinematicObject', name = 'b' } }, "
+        "{ object = { class = 'CinematicObject', name = 'c' } } } }");
     const std::shared_ptr<KX::SoundStream> music = Stream("cine_music:music");
     ASSERT_TRUE(Sounds()->PlayStream(nullptr, music));
     Play("three");

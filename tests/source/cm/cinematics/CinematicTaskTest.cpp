@@ -63,8 +63,9 @@ TEST_F(CinematicTutorial, AClickStepWaitsForItsClicksThenGoesOn) {
 }
 
 TEST_F(CinematicTutorial, AClickStepWithoutAPointerWaitsForASkip) {
-    PlayStep("{ id = 'step', type = 'moveScene', clickType = 'click', clicks = 1, canSkip = true, "
-             "nextTask = 'after' }");
+    PlayStep(
+        "{ id = 'step', type = 'moveScene', clickType = 'click', clicks = 1, canSkip = true, "
+        "nextTask = 'after' }");
     Frames(30);
     EXPECT_TRUE(Runs("step"));
     KX::MouseMessageData mouse{};

@@ -24,9 +24,10 @@ TEST_F(CinematicWindowDraw, ANarrowScreenShowsTheSceneBetweenBlackBars) {
     const auto& window = world.App().GetGameWindow();
     const float ratio = float(window->GetWidth()) / float(window->GetHeight());
     ASSERT_LE(ratio, CinematicWindow::kNarrowRatio) << "the test display is narrow (1024 x 768, 1280 x 1024)";
-    world.Run("dialogs = dialogs or {} dialogs.cinematic = { class = 'CinematicWindow' }\n"
-              "drawn = { animTask = { { object = { class = 'CinematicObject', name = 'sky', "
-              "image = 'cine_ward_bg:cine_ward' }, width = 3600, height = 2000, duration = -1 } } }");
+    world.Run(
+        "dialogs = dialogs or {} dialogs.cinematic = { class = 'CinematicWindow' }\n"
+        "drawn = { animTask = { { object = { class = 'CinematicObject', name = 'sky', "
+        "image = 'cine_ward_bg:cine_ward' }, width = 3600, height = 2000, duration = -1 } } }");
     KX::SmartPtr<CinematicManager> manager(new CinematicManager());
     world.Root()->AddChild(manager.Get());
     manager->PlayCinematic(KX::utf8string("drawn"));

@@ -16,7 +16,7 @@ TEST(CinematicWindowFit, NarrowScreensAreScaledBetweenBarsAndVeryWideOnesGetSide
         int border;
     };
     const Case cases[] = {
-        {1024, 768, false, true, false, 0.75f, 200},  // 4:3
+        {1024, 768, false, true, false, 0.75f, 200},   // 4:3
         {1280, 1024, false, true, false, 0.75f, 200},  // 5:4
         {1280, 800, true, false, false, 1.0f, 200},    // 16:10
         {1920, 1080, true, false, false, 1.0f, 200},   // 16:9

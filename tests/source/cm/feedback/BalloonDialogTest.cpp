@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "engine/framework/AnimTree.h"
+#include "engine/framework/Scene.h"
+#include "engine/framework/SceneManager.h"
 #include "engine/graphics/Image.h"
 #include "engine/io/PlayerManager.h"
 #include "engine/io/ResourceManager.h"
 #include "engine/math/AnchorPoint.h"
-#include "engine/framework/Scene.h"
-#include "engine/framework/SceneManager.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Layer.h"
 #include "engine/widgets/TextLayout.h"
@@ -31,8 +31,9 @@
 
 namespace {
 
-const std::string kWindowed = std::string(GameTest::kHeadlessScript) +
-                              "{ name = 'GameWindow', width = 256, height = 192, unitWidth = 1024, unitHeight = 768 },\n";
+const std::string kWindowed =
+    std::string(GameTest::kHeadlessScript) +
+    "{ name = 'GameWindow', width = 256, height = 192, unitWidth = 1024, unitHeight = 768 },\n";
 
 // The balloon pictures' descriptions, each filed in "gamescene" with its
 // nine-slice borders: the plain balloon and a blue one. Without a renderer
@@ -57,7 +58,8 @@ struct DisplayFirst {
 // served by name from `pictures` (and their names recorded in `asked`).
 class BalloonDialogTest : private DisplayFirst, public ::testing::Test {
 protected:
-    explicit BalloonDialogTest(const char* script = kWindowed.c_str()) : world(script), m_Saved(KX::GetWidgetServices()) {}
+    explicit BalloonDialogTest(const char* script = kWindowed.c_str())
+        : world(script), m_Saved(KX::GetWidgetServices()) {}
     ~BalloonDialogTest() override { KX::SetWidgetServices(m_Saved); }
 
     void SetUp() override {
@@ -175,7 +177,7 @@ TEST_F(BalloonDialogTest, TheFrameImageComesFromTheCustomNameWithItsBorders) {
     } const cases[] = {
         {"", "balloon:gamescene", 20, 20, 20, 20},
         {"blue", "balloon_blue:gamescene", 12, 16, 14, 18},
-        {"green", "balloon:gamescene", 20, 20, 20, 20},  // no such picture: the plain one
+        {"green", "balloon:gamescene", 20, 20, 20, 20},                        // no such picture: the plain one
         {"balloon_blue:gamescene", "balloon_blue:gamescene", 12, 16, 14, 18},  // a full name as it is
     };
     for (const Case& c : cases) {
@@ -239,8 +241,8 @@ TEST_F(BalloonDialogTest, TheTipHangsUnderTheBodyAtItsSideAndReportsItsPoint) {
         EXPECT_FLOAT_EQ(frame->GetWidth(), c.frameWidth);
         EXPECT_EQ(height, 120);
         const float tipHeight = c.tipType == BalloonDialog::TipLongPoint ? 90.0f : 60.0f;
-        EXPECT_EQ(tip->GetImage(), pictures[c.tipType == BalloonDialog::TipLongPoint ? "balloon_pointer3"
-                                                                                     : "balloon_pointer1"]);
+        EXPECT_EQ(tip->GetImage(),
+                  pictures[c.tipType == BalloonDialog::TipLongPoint ? "balloon_pointer3" : "balloon_pointer1"]);
         EXPECT_FLOAT_EQ(tip->GetX(), c.tipX + float(c.shift));
         EXPECT_FLOAT_EQ(tip->GetY(), frame->GetLocalBottom());
         EXPECT_FLOAT_EQ(tip->GetAnchor().y, BalloonDialog::kTipOverlap);
@@ -390,7 +392,7 @@ TEST_F(BalloonDialogTest, TheTextIdTakesThePlayersUpgradeSelectionWhenTheTextsHa
         const char* id;
         const char* shown;
     } const cases[] = {
-        {"red", "GREET", "Hello in red"}, {"blue", "GREET", "Hello"}, {"", "GREET", "Hello"},
+        {"red", "GREET", "Hello in red"}, {"blue", "GREET", "Hello"},   {"", "GREET", "Hello"},
         {nullptr, "GREET", "Hello"},      {"red", "NO_SUCH", "before"}, {"red", "", "before"},
     };
     for (const Case& c : cases) {
@@ -410,8 +412,9 @@ TEST_F(BalloonDialogTest, TheTextIdTakesThePlayersUpgradeSelectionWhenTheTextsHa
 // Showing and hiding
 
 TEST_F(BalloonDialogTest, HidingWaitsItsDelayThenPopsOutAndTellsTheOwnerOnce) {
-    world.Run("calls = {}; speaker = { removeMessageDialog = function(self, id) "
-              "calls[#calls + 1] = { self = self, id = id } end }");
+    world.Run(
+        "calls = {}; speaker = { removeMessageDialog = function(self, id) "
+        "calls[#calls + 1] = { self = self, id = id } end }");
     for (int step : {10, 33}) {
         SCOPED_TRACE(step);
         world.Run("calls = {}");
@@ -448,13 +451,14 @@ TEST_F(BalloonDialogTest, HidingWaitsItsDelayThenPopsOutAndTellsTheOwnerOnce) {
 
 TEST_F(BalloonDialogTest, TheDescriptionSetsTheBalloonUpAndScriptsReachIt) {
     world.Run("texts = texts or {}; texts.HI = 'Hi there'");
-    world.Run("shown = 0; b = root:addChild({ class = 'BalloonDialog', name = 'desc', anchor = 'bottom', "
-              "choiceId = 7, doPopIn = false, tipSide = 'left', tipType = 'longPoint', customTip = 'heart', "
-              "bubbleLayer = 'dialog', hideAnimation = 'popout', showAnimation = 'sideways', "
-              "onShowEnd = function(self) shown = shown + 1 end, "
-              "content = { class = 'Sprite', name = 'icons' }, "
-              "children = { { class = 'Label', name = 'message', text = 'x' }, { class = 'Sprite', name = 'tip' } }, "
-              "textId = 'HI' })");
+    world.Run(
+        "shown = 0; b = root:addChild({ class = 'BalloonDialog', name = 'desc', anchor = 'bottom', "
+        "choiceId = 7, doPopIn = false, tipSide = 'left', tipType = 'longPoint', customTip = 'heart', "
+        "bubbleLayer = 'dialog', hideAnimation = 'popout', showAnimation = 'sideways', "
+        "onShowEnd = function(self) shown = shown + 1 end, "
+        "content = { class = 'Sprite', name = 'icons' }, "
+        "children = { { class = 'Label', name = 'message', text = 'x' }, { class = 'Sprite', name = 'tip' } }, "
+        "textId = 'HI' })");
     BalloonDialog* balloon = nullptr;
     ASSERT_TRUE(world.Run("return b").TryToObject(balloon));
     ASSERT_NE(balloon, nullptr);
@@ -541,12 +545,14 @@ TEST_F(BalloonDialogTest, ContentSitsUnderTheTextAForcedHeightHoldsAndAPortraitS
 TEST_F(BalloonDialogTest, APopinBalloonOfTheDialogLayerGrowsFromNothingOpaque) {
     ASSERT_TRUE(world.ShowProbeScene());
     // "popin" grows from nothing with the squash-and-stretch pop, opaque all along.
-    world.Run("pop = root:addChild({ class = 'BalloonDialog', name = 'pop', showAnimation = 'popin', "
-              "bubbleLayer = 'dialog', children = { { class = 'Label', name = 'message', text = 'x' } } })");
+    world.Run(
+        "pop = root:addChild({ class = 'BalloonDialog', name = 'pop', showAnimation = 'popin', "
+        "bubbleLayer = 'dialog', children = { { class = 'Label', name = 'message', text = 'x' } } })");
     BalloonDialog* pop = nullptr;
     ASSERT_TRUE(world.Run("return pop").TryToObject(pop));
     world.Run("pop:onShow()");
-    EXPECT_EQ(pop->GetParent(), static_cast<KX::GameNode*>(world.App().GetSceneManager()->GetActiveScene()->GetDialogLayer()))
+    EXPECT_EQ(pop->GetParent(),
+              static_cast<KX::GameNode*>(world.App().GetSceneManager()->GetActiveScene()->GetDialogLayer()))
         << "a bubble of the dialog layer";
     Advance(130, 10);
     EXPECT_NEAR(pop->GetScaleX(), 1.2f, 0.1f);

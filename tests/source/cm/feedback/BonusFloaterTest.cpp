@@ -15,8 +15,8 @@
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/sound/ModifierSound.h"
-#include "source/cm/feedback/Effects.h"
 #include "source/cm/feedback/BonusFloater.h"
+#include "source/cm/feedback/Effects.h"
 #include "source/cm/feedback/FloaterLayer.h"
 #include "source/cm/feedback/FloaterSequence.h"
 #include "tests/source/game/products/ProductTestSupport.h"
@@ -40,9 +40,8 @@ protected:
         KX::SmartPtr<BonusFloater> floater(new BonusFloater());
         KX::KXVector<int> list;
         for (const int value : bonuses) list.PushBack(value);
-        std::shared_ptr<KX::Modifier> next = floater->BuildSequence(world.Run("return " + description),
-                                                                    shift->GetAnimationRoot(), chain, score, list,
-                                                                    &counter, -1, -1, plus);
+        std::shared_ptr<KX::Modifier> next = floater->BuildSequence(
+            world.Run("return " + description), shift->GetAnimationRoot(), chain, score, list, &counter, -1, -1, plus);
         sequence->AddFloater(floater, tag);
         floaters.push_back(floater.Get());
         return next;
@@ -119,8 +118,8 @@ TEST_F(BonusFloaterTest, TheLayerRaisesTheLastFloaterOfEachTagAndLetsEmptySequen
     Build("{ text = 'c', doScale = false }", shift->GetAnimationRoot(), 0, {}, 0, 2);
     Build("{ text = 'd', doScale = false }", shift->GetAnimationRoot(), 0, {}, 0, 3);
     // A later floater of tag 3 still waits for its turn: its tag holds still.
-    Build("{ text = 'e', doScale = false }", shift->GetAnimationRoot()->AtEnd(std::make_shared<KX::ModifierDelay>(5000)),
-          0, {}, 0, 3);
+    Build("{ text = 'e', doScale = false }",
+          shift->GetAnimationRoot()->AtEnd(std::make_shared<KX::ModifierDelay>(5000)), 0, {}, 0, 3);
     layer->AddSequence(sequence);
     AdvanceTo(10);
     ASSERT_TRUE(sequence->IsStarted());
@@ -233,8 +232,8 @@ TEST_F(BonusFloaterTest, AFloaterStretchesInOnBothAxesAndSettlesAtItsSize) {
     struct Sample {
         int ms;
         float x, y;
-    } const samples[] = {{150, 1.3f, 1.2f}, {250, 0.9f, 0.9f}, {350, 1.0f, 1.1f}, {450, 1.0f, 0.93f},
-                         {1050, 1.0f, 1.02f}, {1150, 1.0f, 1.0f}};
+    } const samples[] = {{150, 1.3f, 1.2f},  {250, 0.9f, 0.9f},   {350, 1.0f, 1.1f},
+                         {450, 1.0f, 0.93f}, {1050, 1.0f, 1.02f}, {1150, 1.0f, 1.0f}};
     for (const Sample& sample : samples) {
         AdvanceTo(sample.ms + 10);  // the chain start runs from the next tick
         EXPECT_NEAR(floater->GetScaleX(), sample.x, 0.02f) << sample.ms;
@@ -256,9 +255,8 @@ protected:
     CoinJumpTest() : ProductTest::ProductFixture(kWindowedParticleScript) {
         world.Run("texts = texts or {}; texts.DIGIT_GROUPING_SYMBOL = ','; isPhone = false");
         const char* source = std::getenv("KX_SOURCE_DIR");
-        world.Content().Write("effects/particles.pyro",
-                              GameTest::ReadWholeFile(std::string(source ? source : ".") +
-                                                      "/content/effects/particles.pyro"));
+        world.Content().Write("effects/particles.pyro", GameTest::ReadWholeFile(std::string(source ? source : ".") +
+                                                                                "/content/effects/particles.pyro"));
         world.Content().Write("script/TestEffects.lua", R"(resourceList = {
             { class = "Pyro", id = "effects", file = "effects/particles.pyro", sections = "particles" } })");
         if (KX::ResourceManager* resources = world.App().GetResourceManager().get()) {
@@ -398,10 +396,9 @@ TEST_F(CoinJumpTest, TheTrailFollowsTheCoinOnlyWhereItHasAnEmitterAndNeverOnAPho
         world.Run(std::string("isPhone = ") + c.phone);
         const int shownBefore = shift->GetScore().GetDisplayedValue();
         const int start = now;
-        shift->CreateFloater(world.Run(std::string("return { text = '%s', score = 20, ") +
-                                       CoinJumpOf(500, std::string("tailEffect = '") + c.trail +
-                                                           "', startEffect = 'sparkle_burst',") +
-                                       " }"));
+        shift->CreateFloater(world.Run(
+            std::string("return { text = '%s', score = 20, ") +
+            CoinJumpOf(500, std::string("tailEffect = '") + c.trail + "', startEffect = 'sparkle_burst',") + " }"));
         int trailsInFlight = 0;
         int burstsInFlight = 0;
         // The effects play as nodes of the game and floater layers.

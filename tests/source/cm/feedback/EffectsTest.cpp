@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/modifiers/ModifierDelay.h"
 #include "engine/math/Random.h"
+#include "engine/modifiers/ModifierDelay.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "tests/source/cm/objects/SpriteExtTestSupport.h"
 

@@ -13,7 +13,7 @@ namespace {
 using CinematicTest::CinematicFixture;
 
 TEST(CinematicCommandNames, EachNameGivesItsNumberAndAnyOtherGivesCreate) {
-    const char* const names[] = {"create",  "setVisible", "destroy", "updateAnimation", "animate",   "blur",
+    const char* const names[] = {"create",   "setVisible", "destroy", "updateAnimation", "animate",   "blur",
                                  "showText", "moveScene",  "zoom",    "skipButton",      "playSound", "stopSound"};
     for (int i = 0; i < 12; ++i) EXPECT_EQ(CinematicManager::ParseCommand(KX::utf8string(names[i])), i) << names[i];
     for (const char* other : {"Create", "", "movescene", "zoom ", "crate"})
@@ -82,8 +82,9 @@ TEST_F(CinematicTaskList, ALocalizedNameDropsItsSectionAndEndsInTheLanguageCode)
 
 TEST_F(CinematicTaskList, LocalizingHandsTheFactoryACopyAndLeavesTheTableAsWritten) {
     UseLanguage("de");
-    const KX::LuaVar written = world.Run("return { class = 'CinematicObject', isLocalized = true, "
-                                         "baseAnimation = 'sign:cine_ward' }");
+    const KX::LuaVar written = world.Run(
+        "return { class = 'CinematicObject', isLocalized = true, "
+        "baseAnimation = 'sign:cine_ward' }");
     for (int play = 0; play < 2; ++play) {
         const KX::LuaVar handed = CinematicManager::ForFactory(written);
         EXPECT_EQ(handed.Get("baseAnimation").ToString(), "sign_de") << "play " << play;

@@ -29,7 +29,8 @@ protected:
     // An event made as the level makes it, from a description in Lua.
     std::shared_ptr<Event> Make(const std::string& description) {
         const KX::LuaVar desc = world.Run("return " + description);
-        event = std::dynamic_pointer_cast<Event>(world.App().GetObjectFactory()->CreateSharedObjectFromDescription(desc));
+        event =
+            std::dynamic_pointer_cast<Event>(world.App().GetObjectFactory()->CreateSharedObjectFromDescription(desc));
         if (event) world.State()->GetGlobals()["ev"] = event->GetTable();
         return event;
     }
@@ -58,11 +59,11 @@ TEST_F(EventTest, WarnsFromItsShareOfTheLevelTimeWhileProgressIsLowUntilTheWarni
         const char* answer;
         const char* calls;
     } const steps[] = {
-        {400, "0", "nil", "tick16"},                          // before half the level time
-        {500, "0.3", "nil", "tick16 progress"},               // enough progress
-        {500, "0.2", "nil", "tick16 progress warn0.5"},       // not taken: asked again
+        {400, "0", "nil", "tick16"},                     // before half the level time
+        {500, "0.3", "nil", "tick16 progress"},          // enough progress
+        {500, "0.2", "nil", "tick16 progress warn0.5"},  // not taken: asked again
         {625, "0.1", "false", "tick16 progress warn0.625"},
-        {750, "0.1", "true", "tick16 progress warn0.75"},     // taken: the watch ends
+        {750, "0.1", "true", "tick16 progress warn0.75"},  // taken: the watch ends
         {800, "0", "nil", "tick16"},
     };
     for (const Step& step : steps) {
@@ -75,9 +76,10 @@ TEST_F(EventTest, WarnsFromItsShareOfTheLevelTimeWhileProgressIsLowUntilTheWarni
 }
 
 TEST_F(EventTest, WithoutAShareTheWatchNeverAsksEvenWhenTheLevelHasNoLength) {
-    ASSERT_TRUE(Make("{ class = 'Event', inactivityWarningFraction = '0.5', inactivityWarningProgress = 1,"
-                     "  getProgress = function() calls[#calls + 1] = 'progress' return 0 end,"
-                     "  onInactivity = function() calls[#calls + 1] = 'warn' end }"));
+    ASSERT_TRUE(
+        Make("{ class = 'Event', inactivityWarningFraction = '0.5', inactivityWarningProgress = 1,"
+             "  getProgress = function() calls[#calls + 1] = 'progress' return 0 end,"
+             "  onInactivity = function() calls[#calls + 1] = 'warn' end }"));
     // A numeric string is no number: the watch stays off.
     EXPECT_FLOAT_EQ(event->GetInactivityWarningFraction(), -1.0f);
     level->SetClock(5000, 0);
@@ -98,18 +100,20 @@ TEST_F(EventTest, TheClassDefaultsDeclineAndTheScriptsHooksHideThem) {
     ASSERT_TRUE(Make("{ class = 'Event' }"));
     world.Run("calls = {}");
     EXPECT_EQ(world.Run("return tostring(ev:onClick(nil))").ToString(), "false");
-    EXPECT_TRUE(world.Run("ev:onShiftStart() ev:onShiftClose() ev:onShiftFinish() ev:onShiftPendingFinish() "
-                          "ev:onStep() ev:getProductNames() return true")
+    EXPECT_TRUE(world
+                    .Run("ev:onShiftStart() ev:onShiftClose() ev:onShiftFinish() ev:onShiftPendingFinish() "
+                         "ev:onStep() ev:getProductNames() return true")
                     .ToBoolean());
     EXPECT_FALSE(event->OnMouseMoved(1, 2, true));
     event->SetupChallenge();
     event->Tick(10);
 
-    ASSERT_TRUE(Make("{ class = 'Event',"
-                     "  onClick = function(self, object) return 'taken' end,"
-                     "  onMouseMoved = function(self, x, y, held) calls[#calls + 1] = x .. ',' .. y .. ',' .. "
-                     "      tostring(held) return held end,"
-                     "  setupChallenge = function(self) calls[#calls + 1] = 'challenge' end }"));
+    ASSERT_TRUE(
+        Make("{ class = 'Event',"
+             "  onClick = function(self, object) return 'taken' end,"
+             "  onMouseMoved = function(self, x, y, held) calls[#calls + 1] = x .. ',' .. y .. ',' .. "
+             "      tostring(held) return held end,"
+             "  setupChallenge = function(self) calls[#calls + 1] = 'challenge' end }"));
     EXPECT_EQ(world.Run("return ev:onClick(nil)").ToString(), "taken");
     EXPECT_TRUE(event->OnMouseMoved(3, 4, true));
     EXPECT_FALSE(event->OnMouseMoved(5, 6, false));

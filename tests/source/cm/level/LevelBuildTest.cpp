@@ -7,13 +7,13 @@
 #include "engine/core/ObjectFactory.h"
 #include "engine/io/PlayerManager.h"
 #include "source/cm/feedback/FloaterLayer.h"
-#include "source/cm/paths/Grid.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
-#include "source/cm/objects/Object.h"
 #include "source/cm/level/TriggerSystem.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/cm/objects/Object.h"
+#include "source/cm/paths/Grid.h"
 #include "source/game/profile/Player.h"
+#include "source/game/shift/MazLevel.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {
@@ -31,7 +31,7 @@ public:
 
 void RegisterHookedObject(LevelWorld& world) {
     world.App().GetObjectFactory()->RegisterFactory(KX::utf8string("HookedObject"),
-                                                   std::make_shared<KX::FactoryFor<HookedObject>>());
+                                                    std::make_shared<KX::FactoryFor<HookedObject>>());
 }
 
 std::string NameOf(const KX::GameNode* node) { return node ? node->GetName().c_str() : "(none)"; }
@@ -66,9 +66,9 @@ TEST(LevelBuild, TheControllerBuildsTaggedLayersInTheirFieldsTheGridOnTheGroundA
     const struct {
         const LevelLayer* field;
         int index;
-    } fields[] = {{level->GetGameLayer(), 0}, {level->GetGroundLayer(), 1}, {level->GetLayer2(), 2},
-                  {level->GetLayer3(), 3},    {level->GetSystemLayer(), 4}, {level->GetLayer5(), 5},
-                  {level->GetLayer6(), 6},    {level->GetLayer7(), 7},      {level->GetTopLayer(), 8},
+    } fields[] = {{level->GetGameLayer(), 0}, {level->GetGroundLayer(), 1},  {level->GetLayer2(), 2},
+                  {level->GetLayer3(), 3},    {level->GetSystemLayer(), 4},  {level->GetLayer5(), 5},
+                  {level->GetLayer6(), 6},    {level->GetLayer7(), 7},       {level->GetTopLayer(), 8},
                   {level->GetLayer9(), 9},    {level->GetFloaterLayer(), 10}};
     for (const auto& f : fields) EXPECT_EQ(f.field, level->GetLayer(f.index)) << "layer " << f.index;
 
@@ -193,10 +193,10 @@ TEST(LevelBuild, AnObjectRunsItsHooksAroundJoiningTheGameLayerAndTheLevelHearsOf
 // group "bed" (selection "silver", its "ae" flag as given).
 TEST(LevelBuild, AddBuildsTheVariantThePlayerChose) {
     struct Case {
-        const char* object;     // the "object" sub-description's keys
+        const char* object;  // the "object" sub-description's keys
         bool ae;
-        const char* built;      // the built node's "variant", or "none"
-        const char* handedOn;   // the third argument of onObjectCreated
+        const char* built;     // the built node's "variant", or "none"
+        const char* handedOn;  // the third argument of onObjectCreated
     };
     const Case cases[] = {
         {"upgradeGroup = 'bed', upgradeChoice = 'silver'", false, "inner", "inner"},
@@ -217,10 +217,12 @@ TEST(LevelBuild, AddBuildsTheVariantThePlayerChose) {
         player->SetUpgradeSelection("bed", "silver", c.ae);
         Level* level = world.MakeLevel();
         ASSERT_NE(level, nullptr);
-        world.Run("handedOn = 'none'; level.onObjectCreated = function(self, node, used) "
-                  "handedOn = used and used.variant or 'nil' end");
+        world.Run(
+            "handedOn = 'none'; level.onObjectCreated = function(self, node, used) "
+            "handedOn = used and used.variant or 'nil' end");
         world.Run(std::string("built = level:add({ name = 'bed1', class = 'SpriteExt', variant = 'outer', "
-                              "object = { class = 'SpriteExt', variant = 'inner', ") + c.object + " } })");
+                              "object = { class = 'SpriteExt', variant = 'inner', ") +
+                  c.object + " } })");
         EXPECT_EQ(world.Run("return built and built.variant or 'none'").ToString(), c.built) << c.object;
         EXPECT_EQ(world.Run("return handedOn").ToString(), c.handedOn) << c.object;
     }

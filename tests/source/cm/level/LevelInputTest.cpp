@@ -11,13 +11,13 @@
 #include "engine/framework/MouseMessageData.h"
 #include "engine/script/LuaTableRef.h"
 #include "engine/script/LuaWrapper.h"
+#include "source/cm/actors/LuaTask.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "source/cm/level/Event.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
-#include "source/cm/actors/LuaTask.h"
 #include "source/cm/objects/Object.h"
 #include "source/cm/objects/ObjectButton.h"
-#include "source/cm/actors/TaskSystem.h"
 #include "tests/source/cm/objects/ObjectTestSupport.h"
 
 namespace {
@@ -60,8 +60,8 @@ protected:
     // A clickable object hit inside its rectangle, its hooks traced; it
     // stands on the rectangle's bottom edge, which orders the drawing.
     Object* AddBox(const std::string& name, int x, int y, int width, int height) {
-        Object* object = Add("{ class = 'Object', name = '" + name + "', clickable = true, y = " +
-                             std::to_string(y + height) + " }");
+        Object* object = Add("{ class = 'Object', name = '" + name +
+                             "', clickable = true, y = " + std::to_string(y + height) + " }");
         object->SetSize(static_cast<float>(width), static_cast<float>(height));
         world.Run(name + ".isInside = function(self, px, py) return px >= " + std::to_string(x) + " and px < " +
                   std::to_string(x + width) + " and py >= " + std::to_string(y) + " and py < " +
@@ -77,7 +77,9 @@ protected:
         ASSERT_TRUE(level->GetTaskSystem()->StartTask(task, nullptr));
     }
 
-    bool Down(float x, float y) { return level->OnMouseLeftDown(KX::MouseMessageData(x, y, KX::MouseMessageData::kLeft)); }
+    bool Down(float x, float y) {
+        return level->OnMouseLeftDown(KX::MouseMessageData(x, y, KX::MouseMessageData::kLeft));
+    }
     bool Up(float x, float y) { return level->OnMouseLeftUp(KX::MouseMessageData(x, y, 0)); }
     void Move(float x, float y) { level->OnMouseMove(KX::MouseMessageData(x, y, 0)); }
     std::string Take() { return world.Run("return take()").ToString().c_str(); }
@@ -146,8 +148,9 @@ TEST_F(LevelInputTest, ReleasesAwayFromObjectsAndOnUnclickableObjects) {
     Take();
     Up(300, 300);
     // The release speaks of the object under the mouse before it moved on.
-    EXPECT_EQ(Take(), "event onClick desk, level onClick desk, desk onClick, level onMouseUp desk, "
-                      "desk onMouseUp, event onMouseUp 300,300, desk onMouseOut");
+    EXPECT_EQ(Take(),
+              "event onClick desk, level onClick desk, desk onClick, level onMouseUp desk, "
+              "desk onMouseUp, event onMouseUp 300,300, desk onMouseOut");
     EXPECT_EQ(desk->GetMouseState(), Object::MouseStateNone);
 
     // An object made unclickable while pressed gets no click.
@@ -176,15 +179,15 @@ TEST_F(LevelInputTest, TasksThatDeclineLetTheClickGoOn) {
     Down(50, 50);
     Take();
     EXPECT_FALSE(Up(50, 50));
-    EXPECT_EQ(Take(), "first click 50,50, event onClick desk, level onClick desk, desk onClick, "
-                      "level onMouseUp desk, desk onMouseUp, event onMouseUp 50,50");
+    EXPECT_EQ(Take(),
+              "first click 50,50, event onClick desk, level onClick desk, desk onClick, "
+              "level onMouseUp desk, desk onMouseUp, event onMouseUp 50,50");
 }
 
 TEST_F(LevelInputTest, HooksThatRemoveTheClickedObjectLeaveNothingDangling) {
-    world.State()->GetGlobals()["purge"].BindFunction(
-        [this]() { KX::GameNode::PurgeObsolete(level->GetGameLayer()); });
-    for (const char* hook : {"desk.onClick", "desk.onMouseDown", "level.onClick", "event.onMouseUp",
-                             "desk.onMouseOver"}) {
+    world.State()->GetGlobals()["purge"].BindFunction([this]() { KX::GameNode::PurgeObsolete(level->GetGameLayer()); });
+    for (const char* hook :
+         {"desk.onClick", "desk.onMouseDown", "level.onClick", "event.onMouseUp", "desk.onMouseOver"}) {
         SCOPED_TRACE(hook);
         AddBox("desk", 0, 0, 100, 100);
         world.Run(std::string("function ") + hook + "(self) desk:remove(); purge(); return false end");
@@ -284,7 +287,8 @@ TEST_F(LevelInputTest, SelectionIsSetFromLuaAndResetOrCancelledThroughTheGroup) 
     EXPECT_EQ(level->GetSelectedObject(), nullptr);
     EXPECT_FALSE(desk->IsSelected());
 
-    world.Run("level.selectedObject = desk; desk.selected = true; desk.clickable = false; level:cancelSelectedObject()");
+    world.Run(
+        "level.selectedObject = desk; desk.selected = true; desk.clickable = false; level:cancelSelectedObject()");
     EXPECT_EQ(level->GetSelectedObject(), nullptr);
     EXPECT_FALSE(desk->IsSelected());
     EXPECT_TRUE(desk->IsClickable());

@@ -8,8 +8,8 @@
 
 #include "engine/io/PlayerManager.h"
 #include "source/cm/level/Level.h"
-#include "source/game/profile/EpisodesConfig.h"
 #include "source/game/hints/Hints.h"
+#include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/Player.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -59,8 +59,9 @@ TEST(LoadLevelScript, ClearsTheLastLevelsGlobalsNamesTheLevelAndListsItsAnimatio
     EXPECT_EQ(Global(world, "stale").GetLength(), 0) << world.Run("return table.concat(stale, ' ')").ToString();
     EXPECT_EQ(Global(world, "keptGlobal").ToString(), "kept");
     EXPECT_EQ(Global(world, "levelDesc").Get("levelFileName").ToString(), "ward_day1");
-    EXPECT_EQ(world.Run("local n = {} for i, d in ipairs(animationsList) do n[i] = d.animation end "
-                        "return table.concat(n, ',')")
+    EXPECT_EQ(world
+                  .Run("local n = {} for i, d in ipairs(animationsList) do n[i] = d.animation end "
+                       "return table.concat(n, ',')")
                   .ToString(),
               "walk,idle,wave");
 }
@@ -130,7 +131,8 @@ TEST(LevelSetup, KeywordsFromTheLevelFileDecideWhichDescribedObjectsShow) {
         const bool in23 = std::string(file).find("2_3") != std::string::npos;
         for (const Case& c : cases) {
             const KX::LuaVar description = world.Run(std::string("return ") + c.object);
-            EXPECT_EQ(level->ShouldShowObject(description), in23 ? c.inLevel23 : c.elsewhere) << file << " " << c.object;
+            EXPECT_EQ(level->ShouldShowObject(description), in23 ? c.inLevel23 : c.elsewhere)
+                << file << " " << c.object;
         }
     }
 }
@@ -195,9 +197,9 @@ TEST(LevelSetup, InstallsHooksNamedByTheDescriptionKeepsItsLayoutAndMakesOneHint
     EXPECT_EQ(level->GetLayoutId(), "ward_wide");
     EXPECT_EQ(world.Run("return level:onClick(nil)").ToString(), "ward");
     // Names that give no function install nothing.
-    EXPECT_EQ(world.Run("return type(rawget(level, 'onMouseUp')) .. ' ' .. type(rawget(level, 'handleTrigger'))")
-                  .ToString(),
-              "string string");
+    EXPECT_EQ(
+        world.Run("return type(rawget(level, 'onMouseUp')) .. ' ' .. type(rawget(level, 'handleTrigger'))").ToString(),
+        "string string");
 
     EXPECT_TRUE(Global(world, "hints").IsTable());
     level->Setup(world.Run("return {}"));

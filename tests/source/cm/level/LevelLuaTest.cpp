@@ -22,22 +22,25 @@ protected:
 };
 
 TEST_F(LevelLuaTest, TheClassBindsItsPropertiesAndMethodsOverTheSpriteClass) {
-    const char* getters[] = {"gameLayer",       "event",          "isGamePlayLevel",     "selectedObject",
-                             "elapsedTime",     "levelDuration",  "elapsedTimeFraction", "music",
-                             "musicMood",       "quickFade",      "systemLayer",         "topLayer",
-                             "floaterLayer",    "needsToAddLevelTime", "isPlaying",      "defaultSection",
-                             "iconSection",     "mouseOverObject", "triggerSystem",      "isPaused"};
+    const char* getters[] = {"gameLayer",           "event",
+                             "isGamePlayLevel",     "selectedObject",
+                             "elapsedTime",         "levelDuration",
+                             "elapsedTimeFraction", "music",
+                             "musicMood",           "quickFade",
+                             "systemLayer",         "topLayer",
+                             "floaterLayer",        "needsToAddLevelTime",
+                             "isPlaying",           "defaultSection",
+                             "iconSection",         "mouseOverObject",
+                             "triggerSystem",       "isPaused"};
     const char* setters[] = {"timerActive", "allowSkipButton", "isGamePlayLevel", "selectedObject",
                              "music",       "musicMood",       "quickFade",       "gridPathTuringPenalty"};
-    const char* methods[] = {"incPaused",       "decPaused",           "onMouseDown",         "onMouseUp",
-                             "onClick",         "onMessageClick",      "handleTrigger",       "resetSelectedObject",
-                             "cancelSelectedObject", "addShowObjectKeyword", "getObject",    "getStation",
-                             "getSpriteExt",    "getCharacter",        "getQueueStation",     "add",
-                             "startStory",      "endStory",            "endStoryTaskStart",   "addResetElement",
-                             "addResetElementString", "startStoryTaskStart", "getPointInMask", "getCharacters",
-                             "getObjects",      "getSpriteExts",       "canWalkFromTo",       "canWalkTo",
-                             "calcValue",       "calcValueI",          "targetToWorldPos",    "hasResource",
-                             "setMusicAndMood", "pauseMusic",          "fadeMusic",
+    const char* methods[] = {"incPaused", "decPaused", "onMouseDown", "onMouseUp", "onClick", "onMessageClick",
+                             "handleTrigger", "resetSelectedObject", "cancelSelectedObject", "addShowObjectKeyword",
+                             "getObject", "getStation", "getSpriteExt", "getCharacter", "getQueueStation", "add",
+                             "startStory", "endStory", "endStoryTaskStart", "addResetElement", "addResetElementString",
+                             "startStoryTaskStart", "getPointInMask", "getCharacters", "getObjects", "getSpriteExts",
+                             "canWalkFromTo", "canWalkTo", "calcValue", "calcValueI", "targetToWorldPos", "hasResource",
+                             "setMusicAndMood", "pauseMusic", "fadeMusic",
                              // from the sprite class
                              "addChild"};
     for (const char* name : getters)
@@ -91,8 +94,9 @@ TEST_F(LevelLuaTest, ShowObjectKeywordsOfStoryLevelsBecomeTheirRoomAndIndex) {
 }
 
 TEST_F(LevelLuaTest, MembersCalledOnSomethingElseNeverReachALevel) {
-    for (const char* call : {"classes.Level.incPaused({})", "classes.Level.startStory(desk, true, true, true)",
-                             "classes.Level.addResetElement({}, 'a', 'b', 1)", "classes.Level.getObject(nil, 'desk')"}) {
+    for (const char* call :
+         {"classes.Level.incPaused({})", "classes.Level.startStory(desk, true, true, true)",
+          "classes.Level.addResetElement({}, 'a', 'b', 1)", "classes.Level.getObject(nil, 'desk')"}) {
         world.Run(std::string("pcall(function() ") + call + " end)");
     }
     EXPECT_EQ(level->GetPauseCount(), 0);

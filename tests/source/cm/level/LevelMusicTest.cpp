@@ -83,7 +83,9 @@ TEST(LevelMusic, TheCandidatesGoFromMoodAndRoomDownToTheBaseName) {
         std::vector<std::string> names;
     };
     const Case cases[] = {
-        {"GAME", "calm", "'lobby'",
+        {"GAME",
+         "calm",
+         "'lobby'",
          {"MUSIC_GAME_calm_lobby", "MUSIC_GAME_calm", "EVENT_calm", "MUSIC_calm", "MUSIC_GAME_lobby", "MUSIC_GAME"}},
         {"GAME", "", "'lobby'", {"MUSIC_GAME_lobby", "MUSIC_GAME"}},
         {"STORY", "sad", "nil", {"MUSIC_STORY_sad", "EVENT_sad", "MUSIC_sad", "MUSIC_STORY"}},
@@ -172,8 +174,8 @@ TEST(LevelMusic, SetMusicAndMoodTakesAStringAListOrNamedFields) {
     const Case cases[] = {
         {"level:setMusicAndMood('BOSS')", "BOSS", "calm", false, 1.0f, false, false},
         {"level:setMusicAndMood('STORY', true)", "STORY", "calm", true, 1.0f, false, true},
-        {"level:setMusicAndMood({ music = 'BOSS', mood = 'tense', volume = 0.5 })", "BOSS", "tense", false, 0.5f,
-         false, true},
+        {"level:setMusicAndMood({ music = 'BOSS', mood = 'tense', volume = 0.5 })", "BOSS", "tense", false, 0.5f, false,
+         true},
         {"level:setMusicAndMood('STORY', 'sad', true, false, 0.25)", "STORY", "sad", true, 0.25f, true, false},
         {"level:setMusicAndMood('STORY', 0.75)", "STORY", "calm", false, 0.75f, false, true},
         {"level:setMusicAndMood({ 7, 8, music = 3 })", "GAME", "calm", false, 8.0f, false, true},

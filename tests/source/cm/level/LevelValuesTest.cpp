@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/PlayerManager.h"
-#include "source/cm/level/Level.h"
 #include "source/cm/actors/Character.h"
+#include "source/cm/level/Level.h"
 #include "source/cm/objects/SpriteExt.h"
 #include "source/game/profile/MazPlayer.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
@@ -24,9 +24,10 @@ TEST(LevelValues, ABaseFromTheSpriteOrTheLevelIsScaledThenShifted) {
     LevelWorld world;
     Level* level = world.MakeLevel();
     ASSERT_NE(level, nullptr);
-    world.Run("level.values = { speed = 2, off = false, zero = 0 }\n"
-              "level.valueMultipliers = { speed = 3, off = 2, zero = 5 }\n"
-              "level.valueAdders = { speed = 1 }");
+    world.Run(
+        "level.values = { speed = 2, off = false, zero = 0 }\n"
+        "level.valueMultipliers = { speed = 3, off = 2, zero = 5 }\n"
+        "level.valueAdders = { speed = 1 }");
     struct Case {
         const char* name;
         float fallback;
@@ -59,9 +60,10 @@ TEST(LevelValues, ReadsGoThroughTheClassAndAFailingGetterCountsAsAbsent) {
     Level* level = world.MakeLevel();
     ASSERT_NE(level, nullptr);
     KX::SmartPtr<SpriteExt> sprite(new SpriteExt());
-    world.Run("getClass('SpriteExt').valueMultipliers = { speed = '2.5' }\n"
-              "level.values = { speed = 4, other = {} }\n"
-              "level.valueAdders = { speed = 1 }");
+    world.Run(
+        "getClass('SpriteExt').valueMultipliers = { speed = '2.5' }\n"
+        "level.values = { speed = 4, other = {} }\n"
+        "level.valueAdders = { speed = 1 }");
     EXPECT_FLOAT_EQ(sprite->CalcValue("speed", 0), 11.0f);
     EXPECT_FLOAT_EQ(sprite->CalcValue("other", 7), 0.0f);
     KX::TestSupport::LogCapture log;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "source/cm/level/LevelLayer.h"
-#include "source/cm/objects/Object.h"
 #include "source/cm/level/Trigger.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/cm/objects/Object.h"
 #include "source/game/places/WaitSpot.h"
+#include "source/game/shift/MazLevel.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {
@@ -39,8 +39,8 @@ std::string Schedule(const TriggerSystem& system) {
 
 // The schedule a level reads from a list given in Lua.
 std::string ScheduleOf(LevelWorld& world, Level& level, const std::string& list) {
-    TriggerSystem* system = level.CreateTriggerSystem(
-        world.Run("return { class = 'TriggerSystem', triggers = " + list + " }")).Get();
+    TriggerSystem* system =
+        level.CreateTriggerSystem(world.Run("return { class = 'TriggerSystem', triggers = " + list + " }")).Get();
     return system ? Schedule(*system) : "(none)";
 }
 
@@ -135,7 +135,8 @@ protected:
         )");
     }
     TriggerSystem* Read(const std::string& list) {
-        return level->CreateTriggerSystem(world.Run("return { class = 'TriggerSystem', triggers = " + list + " }")).Get();
+        return level->CreateTriggerSystem(world.Run("return { class = 'TriggerSystem', triggers = " + list + " }"))
+            .Get();
     }
     std::string Fired() { return world.Run("return table.concat(fired, ' ')").ToString().c_str(); }
 
@@ -160,7 +161,8 @@ TEST_F(FiringTest, TwoTriggersDueTogetherFireOnConsecutiveFramesInListOrder) {
 }
 
 TEST_F(FiringTest, AnOffsetMovesTheFiringButNotTheScheduleAndAStoryHoldsEverything) {
-    TriggerSystem* system = Read("{ { trigger = 'early', delay = 3000, offset = -1000 }, { trigger = 'late', delay = 100 } }");
+    TriggerSystem* system =
+        Read("{ { trigger = 'early', delay = 3000, offset = -1000 }, { trigger = 'late', delay = 100 } }");
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(Schedule(*system), "early@3000 late@3100");
     world.Tick(2000);
@@ -178,7 +180,8 @@ TEST_F(FiringTest, AClosedWaitZoneDropsSpawnsUnfiredWhileAnyOtherObjectOfThatNam
     KX::SmartPtr<WaitSpot> spot(new WaitSpot());
     level->AddNode(spot);
     spot->SetOpen(false);
-    TriggerSystem* system = Read("{ { trigger = 'spawn', delay = 100 }, { trigger = 'bell' }, { trigger = 'spawn', delay = 100 } }");
+    TriggerSystem* system =
+        Read("{ { trigger = 'spawn', delay = 100 }, { trigger = 'bell' }, { trigger = 'spawn', delay = 100 } }");
     ASSERT_NE(system, nullptr);
     world.Tick(100);
     world.Tick(10);

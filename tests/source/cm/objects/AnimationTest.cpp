@@ -31,8 +31,8 @@ TEST_F(AnimationTest, DescriptionsInBothFormsAndTheirDefaults) {
         int playDuringStory, playbackType;
     } cases[] = {
         {"'idle'", "idle", 0, -1, INT_MIN, INT_MAX, Animation::kStay, false, Animation::kStoryUnset, 0},
-        {"{ 'walk', -1, 80, 'rewind', true, false, 'Ping pong' }", "walk", -1, 80, INT_MIN, INT_MAX,
-         Animation::kRewind, true, 0, Animation::kPingPong},
+        {"{ 'walk', -1, 80, 'rewind', true, false, 'Ping pong' }", "walk", -1, 80, INT_MIN, INT_MAX, Animation::kRewind,
+         true, 0, Animation::kPingPong},
         {"{ animation = 'run', 'walk' }", "run", 0, -1, INT_MIN, INT_MAX, Animation::kStay, false,
          Animation::kStoryUnset, 0},
         {"{ startFrame = 0, endFrame = 0 }", "", 0, -1, -1, -1, Animation::kStay, false, Animation::kStoryUnset, 0},
@@ -42,8 +42,8 @@ TEST_F(AnimationTest, DescriptionsInBothFormsAndTheirDefaults) {
         {"{ whenFinished = false, 'x', 1, 2, 'default' }", "x", 1, 2, INT_MIN, INT_MAX, Animation::kDefault, false,
          Animation::kStoryUnset, 0},
         {"{ playDuringStory = false }", "", 0, -1, INT_MIN, INT_MAX, Animation::kStay, false, 0, 0},
-        {"{ playDuringStory = 0, playbackType = 'Reversed' }", "", 0, -1, INT_MIN, INT_MAX, Animation::kStay, false,
-         1, Animation::kPlayReversed},
+        {"{ playDuringStory = 0, playbackType = 'Reversed' }", "", 0, -1, INT_MIN, INT_MAX, Animation::kStay, false, 1,
+         Animation::kPlayReversed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/framework/CursorRequest.h"
@@ -221,9 +221,10 @@ TEST_F(ObjectHighlightTest, IdleAnimationsComeOnTimePlayOnlyWhatTheLookAllowsAnd
     for (const char* image : {"cat_wave:ward", "cat_nod:ward", "cat_bow:ward", "sleepy_wave:ward", "sleepy_nod:ward"})
         resources.Add(image);
     KX::SmartPtr<IdleObject> cat(new IdleObject());
-    cat->Setup(world.Run("return { defaultSection = 'ward', baseAnimation = 'cat', playIdleAnimations = true, "
-                         "idleAnimations = { { a = 'wave', c = 2, f = 80, s = 'purr:sound' }, { a = 'nod' }, "
-                         "{ a = 'hop' }, { a = 'bow' }, 'junk' } }"));
+    cat->Setup(
+        world.Run("return { defaultSection = 'ward', baseAnimation = 'cat', playIdleAnimations = true, "
+                  "idleAnimations = { { a = 'wave', c = 2, f = 80, s = 'purr:sound' }, { a = 'nod' }, "
+                  "{ a = 'hop' }, { a = 'bow' }, 'junk' } }"));
     level->GetGameLayer()->AddChild(cat.Get());
 
     cat->UpdateIdleAnimations(399);

@@ -27,8 +27,8 @@ class ObjectRenderTest : public CmTest::ObjectFixture {};
 
 // A 20 x 20 picture of one opaque colour.
 std::shared_ptr<KX::Image> Plain(KX::Renderer& renderer, uint8_t r, uint8_t g, uint8_t b) {
-    auto data = renderer.CreateImageData("plain", KX::ImageDataOpenGLES2::kDroppableCopy, 20, 20, KX::RGBA_32_8888, 0,
-                                         true);
+    auto data =
+        renderer.CreateImageData("plain", KX::ImageDataOpenGLES2::kDroppableCopy, 20, 20, KX::RGBA_32_8888, 0, true);
     EXPECT_TRUE(data->Lock(KX::Lockable::kWrite));
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 20; ++x) {

@@ -39,16 +39,17 @@ protected:
 TEST_F(ObjectSetupTest, AStoredChoiceOfABoughtUpgradeShowsItsImageEffectsAndSetAndCallsInit) {
     ASSERT_NE(player, nullptr);
     player->SetUpgradeSelection("choices_room3_tea_2", "2", false);
-    Object* teapot = Add("{ class = 'Object', name = 'teapot', productGroup = 'tea', productPlace = 2, "
-                         "init = function(self, desc) inits[#inits + 1] = desc.baseAnimation end }");
+    Object* teapot =
+        Add("{ class = 'Object', name = 'teapot', productGroup = 'tea', productPlace = 2, "
+            "init = function(self, desc) inits[#inits + 1] = desc.baseAnimation end }");
     ASSERT_NE(teapot, nullptr);
     EXPECT_EQ(teapot->GetProductChoice(), 2);
     EXPECT_EQ(teapot->GetBaseAnimation(), "tea_big");
     EXPECT_TRUE(teapot->IsVisible());
     EXPECT_FALSE(world.Run("return teapot.dontUseInLevel").ToBoolean());
-    EXPECT_FLOAT_EQ(teapot->GetFloor(), 2.0f);                          // the default effects
-    EXPECT_FALSE(world.Run("return teapot.doHighlight").ToBoolean());   // effects of part 1
-    EXPECT_EQ(world.Run("return teapot.productPlace").ToNumber(), 7);   // set of part 1, applied last
+    EXPECT_FLOAT_EQ(teapot->GetFloor(), 2.0f);                         // the default effects
+    EXPECT_FALSE(world.Run("return teapot.doHighlight").ToBoolean());  // effects of part 1
+    EXPECT_EQ(world.Run("return teapot.productPlace").ToNumber(), 7);  // set of part 1, applied last
     EXPECT_EQ(teapot->GetUpgradeChoiceKey(), "choices_room3_tea_7");
     // The description is kept after the first choice, so only later choices
     // rebuild through init, with their own image.

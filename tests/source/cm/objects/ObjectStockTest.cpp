@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "source/cm/objects/Object.h"
 #include "source/cm/actors/WorkTask.h"
+#include "source/cm/objects/Object.h"
+#include "source/game/app/MazApp.h"
 #include "source/game/challenges/BonusManager.h"
 #include "source/game/challenges/ChallengeManager.h"
-#include "source/game/app/MazApp.h"
+#include "source/game/products/OrderBalloon.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/game/shift/MazLevel.h"
-#include "source/game/products/OrderBalloon.h"
 #include "tests/source/cm/objects/ObjectTestSupport.h"
 
 namespace {
@@ -113,9 +113,10 @@ TEST_F(ObjectStockTest, TheCountingSoundRisesWithTheShownStock) {
 
 TEST_F(ObjectStockTest, SettingTheStockCallsNoHookAndAResetFillsToTheMaximumAndCallsBoth) {
     Add("{ class = 'Object', name = 'shelf', values = { initialMaxStock = 4 } }");
-    world.Run("calls = {} "
-              "shelf.onStockChange = function(self) calls[#calls + 1] = 'stock' .. self.stock end "
-              "shelf.onDisplayStockChange = function(self) calls[#calls + 1] = 'shown' .. self.displayStock end");
+    world.Run(
+        "calls = {} "
+        "shelf.onStockChange = function(self) calls[#calls + 1] = 'stock' .. self.stock end "
+        "shelf.onDisplayStockChange = function(self) calls[#calls + 1] = 'shown' .. self.displayStock end");
     world.Run("shelf.stock = 2");
     EXPECT_EQ(world.Run("return #calls").ToNumber(), 0);
     // Even before the stock ever rose, a reset fills it to its maximum.
@@ -215,7 +216,9 @@ TEST_F(ObjectStockTest, AScriptWorkUpdateDecidesOtherwiseTheNativeOne) {
 TEST_F(ObjectStockTest, TheOrderBalloonShowsWhatTheCurrentStepStillExpects) {
     Object* bed = Add("{ class = 'Object', name = 'bed' }");
     ASSERT_NE(bed, nullptr);
-    world.Run("bed.orderMaxSlotCount = 4; bed:createOrder({ steps = { { 'tea', 'milk', 'pill' } } }); bed:updateOrderOverhead(false)");
+    world.Run(
+        "bed.orderMaxSlotCount = 4; bed:createOrder({ steps = { { 'tea', 'milk', 'pill' } } }); "
+        "bed:updateOrderOverhead(false)");
     auto* balloon = dynamic_cast<OrderBalloon*>(bed->GetOverhead().Get());
     ASSERT_NE(balloon, nullptr);
     EXPECT_EQ(balloon->GetMaxIcons(), 4);

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/framework/GameNode.h"
+#include "source/cm/feedback/BalloonDialog.h"
 #include "source/cm/objects/Object.h"
 #include "source/cm/objects/ObjectController.h"
-#include "source/cm/feedback/BalloonDialog.h"
 #include "tests/source/cm/objects/ObjectTestSupport.h"
 
 namespace {
@@ -18,7 +18,8 @@ class ObjectTest : public ObjectFixture {};
 
 TEST_F(ObjectTest, BlockedCellsFollowTheObjectMovedFromLuaAndHidingReleasesThem) {
     MakeGrid();
-    Object* desk = Add("{ class = 'Object', name = 'desk', x = 25, y = 35, obstructs = { { x = 0, y = 0 }, { 1, 0 } } }");
+    Object* desk =
+        Add("{ class = 'Object', name = 'desk', x = 25, y = 35, obstructs = { { x = 0, y = 0 }, { 1, 0 } } }");
     ASSERT_NE(desk, nullptr);
     EXPECT_EQ(Blocks(2, 3), 1);
     EXPECT_EQ(Blocks(3, 3), 1);
@@ -48,8 +49,9 @@ TEST_F(ObjectTest, BlockedCellsFollowTheObjectMovedFromLuaAndHidingReleasesThem)
 
 TEST_F(ObjectTest, CellsOutsideTheGridAreNeverLocked) {
     MakeGrid();
-    Object* corner = Add("{ class = 'Object', name = 'corner', x = 95, y = 5, "
-                         "obstructs = { { x = 0, y = 0 }, { x = 1, y = 0 }, { x = 0, y = -1 }, { x = -1, y = 0 } } }");
+    Object* corner =
+        Add("{ class = 'Object', name = 'corner', x = 95, y = 5, "
+            "obstructs = { { x = 0, y = 0 }, { x = 1, y = 0 }, { x = 0, y = -1 }, { x = -1, y = 0 } } }");
     ASSERT_NE(corner, nullptr);
     EXPECT_EQ(corner->GetObstructLocks().Count(), 2);
     EXPECT_EQ(Blocks(9, 0), 1);
@@ -85,9 +87,10 @@ TEST_F(ObjectTest, ThePositionLockHoldsOneCellAndATargetWithoutACellReleasesIt) 
 
 TEST_F(ObjectTest, ACopyStartsWithoutControllerOrderLocksOrDisplayAndWithDefaultSlotCounts) {
     MakeGrid();
-    Object* desk = Add("{ class = 'Object', name = 'desk', x = 25, y = 35, clickable = true, "
-                       "workPos = { 7, 8 }, obstructs = { { x = 0, y = 0 } }, orderMaxSlotCount = 4, "
-                       "playIdleAnimations = true, stockPos = { 1, 2 } }");
+    Object* desk =
+        Add("{ class = 'Object', name = 'desk', x = 25, y = 35, clickable = true, "
+            "workPos = { 7, 8 }, obstructs = { { x = 0, y = 0 } }, orderMaxSlotCount = 4, "
+            "playIdleAnimations = true, stockPos = { 1, 2 } }");
     ASSERT_NE(desk, nullptr);
     desk->CreateOrder(KX::LuaVar());
     desk->SetStock(3);
@@ -211,9 +214,9 @@ TEST_F(ObjectTest, AnObjectsOwnHookHidesTheClassMethodWhoseNativeFormStaysReacha
         const std::string names(pair);
         const std::string name = names.substr(0, names.find(' '));
         const std::string alias = names.substr(names.find(' ') + 1);
-        EXPECT_TRUE(world.Run("local c = getClass('Object') return c." + name + " ~= nil and c." + name + " == c." +
-                              alias)
-                        .ToBoolean())
+        EXPECT_TRUE(
+            world.Run("local c = getClass('Object') return c." + name + " ~= nil and c." + name + " == c." + alias)
+                .ToBoolean())
             << pair;
     }
     // Left unbound, so an object without a script hook uses its native update.

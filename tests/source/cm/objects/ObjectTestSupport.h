@@ -14,11 +14,11 @@
 #include "engine/io/ResourceManager.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundServices.h"
-#include "source/cm/paths/Grid.h"
-#include "source/cm/paths/GridNode.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/objects/Object.h"
+#include "source/cm/paths/Grid.h"
+#include "source/cm/paths/GridNode.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 #include "tests/source/cm/objects/SpriteExtAnimationSupport.h"
 
@@ -76,8 +76,8 @@ protected:
     // start script must name a particle manager (kScriptWithEffects).
     bool UseDemoEffects() {
         const char* source = std::getenv("KX_SOURCE_DIR");
-        world.Content().Write("effects/particles.pyro",
-                              GameTest::ReadWholeFile(std::string(source ? source : ".") + "/content/effects/particles.pyro"));
+        world.Content().Write("effects/particles.pyro", GameTest::ReadWholeFile(std::string(source ? source : ".") +
+                                                                                "/content/effects/particles.pyro"));
         world.Content().Write("script/DemoEffects.lua", R"(resourceList = {
             { class = "Pyro", id = "effects", file = "effects/particles.pyro", sections = "particles" },
         })");
@@ -89,8 +89,9 @@ protected:
     }
 
     Grid* MakeGrid() {
-        return level->CreateGrid(world.Run("return { class = 'Grid', gridWidth = 10, gridHeight = 8, "
-                                           "cellWidth = 10, cellHeight = 10 }"))
+        return level
+            ->CreateGrid(world.Run("return { class = 'Grid', gridWidth = 10, gridHeight = 8, "
+                                   "cellWidth = 10, cellHeight = 10 }"))
             .Get();
     }
     int Blocks(int x, int y) { return level->GetGrid()->GetNode(x, y)->GetBlockLockCount(); }

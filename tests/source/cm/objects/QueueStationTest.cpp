@@ -69,7 +69,9 @@ TEST_F(QueueStationTest, TheFourOptionsFollowLuaTruthOfTheStationDescription) {
         // Read from the station, not from the queue's own description.
         {"queueDesc = { class = 'Queue', collapse = true, positions = { { {0, 0}, {10, 0}, {20, 0} }, "
          "{ {0, 100}, {10, 100}, {20, 100} } } }",
-         true, true, {1, 1}},
+         true,
+         true,
+         {1, 1}},
     };
     for (const Case& c : cases) {
         const std::string keys = std::string(c.options).find("queueDesc") == 0

@@ -126,21 +126,21 @@ TEST(SpriteExtDepth, ASeededRunKeepsTheLayerSortedAndEveryShadowAtItsSprite) {
         const int kind = pick(6);
         SpriteExt& sprite = *live[size_t(pick(int(live.size())))];
         switch (kind) {
-        case 0: sprite.SetY(float(pick(400))); break;
-        case 1: sprite.SetFloor(float(pick(80) - 40)); break;
-        case 2: sprite.SetAnchorKind(pick(9)); break;
-        case 3: sprite.SetImage(pictures[size_t(pick(int(pictures.size())))]); break;
-        case 4: add(); break;
-        default:
-            if (live.size() > 10) {
-                sprite.SetObsolete(true);
-                for (auto it = live.begin(); it != live.end(); ++it) {
-                    if (it->Get() == &sprite) {
-                        live.erase(it);
-                        break;
+            case 0: sprite.SetY(float(pick(400))); break;
+            case 1: sprite.SetFloor(float(pick(80) - 40)); break;
+            case 2: sprite.SetAnchorKind(pick(9)); break;
+            case 3: sprite.SetImage(pictures[size_t(pick(int(pictures.size())))]); break;
+            case 4: add(); break;
+            default:
+                if (live.size() > 10) {
+                    sprite.SetObsolete(true);
+                    for (auto it = live.begin(); it != live.end(); ++it) {
+                        if (it->Get() == &sprite) {
+                            live.erase(it);
+                            break;
+                        }
                     }
                 }
-            }
         }
         ASSERT_EQ(FirstDisorder(layer), "") << "after step " << step << " (" << steps[kind] << ")";
         for (const KX::SmartPtr<SpriteExt>& s : live) {
@@ -216,7 +216,7 @@ TEST(SpriteExtDepth, TheHitTestAsksTheSpritesOwnScriptUntilItsFirstMiss) {
         float x, y;
         bool inside;
     } const cases[] = {
-        {100.0f, 100.0f, true}, {131.9f, 115.9f, true}, {132.0f, 100.0f, false},
+        {100.0f, 100.0f, true}, {131.9f, 115.9f, true},  {132.0f, 100.0f, false},
         {99.0f, 100.0f, false}, {100.0f, 116.0f, false},
     };
     for (const Case& c : cases) EXPECT_EQ(sprite->IsInside(c.x, c.y), c.inside) << c.x << ", " << c.y;

@@ -66,8 +66,7 @@ TEST(SpriteExtEffect, TheDescriptionChoosesLibrarySectionAndEmitter) {
     };
     const Case cases[] = {
         {"{ effect = 'fx', section = 'gamescene' }", "fx:gamescene", 0, ""},
-        {"{ effect = 'fx', section = 'gamescene', effectIdx = 1.9, effectName = 'fairy_dust' }", "fx:gamescene", 1,
-         ""},
+        {"{ effect = 'fx', section = 'gamescene', effectIdx = 1.9, effectName = 'fairy_dust' }", "fx:gamescene", 1, ""},
         {"{ effectId = 'fx', section = 'gamescene', effectName = 'fairy_dust' }", "fx:gamescene", -1, "fairy_dust"},
         {"{ effect = 4, effectId = 'fx', effectName = '' }", "fx:alpha", 0, ""},
         {"'fx:gamescene'", "fx:gamescene", 0, ""},

@@ -66,7 +66,8 @@ TEST(SpriteExtLua, CreateOverheadReadsIdsSoundsPopModesParentsAndSprites) {
         KX::SmartPtr<OverheadRecorder> sprite(new OverheadRecorder());
         world.State()->GetGlobals()["s"] = sprite->GetTable();
         world.Run(std::string("s:createOverhead(") + c.description + ")");
-        const std::vector<std::string> expected = c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{};
+        const std::vector<std::string> expected =
+            c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{};
         EXPECT_EQ(sprite->calls, expected) << c.description;
     }
 }

@@ -27,8 +27,8 @@ public:
     void SetOverheadFrameTime(int32_t ms) override { calls.push_back("overheadFrameTime " + std::to_string(ms)); }
     void SetOverheadAnimation(const KX::utf8string& name, KX::GameNode* parent, const KX::utf8string& sound,
                               int32_t popMode) override {
-        calls.push_back("overhead " + std::string(name.c_str()) + (parent ? " parent" : "") + " sound=" +
-                        sound.c_str() + " pop=" + std::to_string(popMode));
+        calls.push_back("overhead " + std::string(name.c_str()) + (parent ? " parent" : "") +
+                        " sound=" + sound.c_str() + " pop=" + std::to_string(popMode));
     }
     void PlayAnimation(const Animation& animation) override {
         calls.push_back("play " + std::string(animation.animation.c_str()) + " section=" + GetDefaultSection().c_str() +

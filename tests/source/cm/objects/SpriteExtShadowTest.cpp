@@ -15,7 +15,7 @@ TEST(SpriteExtShadow, TheShadowImageIsTheMostSpecificOneThatExists) {
         const char* what;
         std::vector<const char*> resources;  // in the section "ward" unless "name@section"
         const char* shadowResource;
-        const char* script;  // getShadowResource's answer, as Lua
+        const char* script;    // getShadowResource's answer, as Lua
         const char* expected;  // "name@section", or empty for no shadow
     } const cases[] = {
         {"own", {"nurse_walk_shadow", "nurse_shadow"}, "", nullptr, "nurse_walk_shadow@ward"},
@@ -55,8 +55,7 @@ TEST(SpriteExtShadow, TheShadowImageIsTheMostSpecificOneThatExists) {
             continue;
         }
         ASSERT_TRUE(shadow) << c.what;
-        EXPECT_EQ(shadow->GetBaseAnimation().Bytes() + "@" + shadow->GetDefaultSection().Bytes(), c.expected)
-            << c.what;
+        EXPECT_EQ(shadow->GetBaseAnimation().Bytes() + "@" + shadow->GetDefaultSection().Bytes(), c.expected) << c.what;
         EXPECT_EQ(shadow->GetParent(), world.level->GetGameLayer()) << c.what;
     }
 }

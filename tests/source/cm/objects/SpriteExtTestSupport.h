@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "engine/framework/AnimTree.h"
+#include "engine/framework/TaskRender.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/ImageDataOpenGLES2.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/objects/SpriteExt.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
-#include "engine/framework/TaskRender.h"
-#include "engine/graphics/ImageDataOpenGLES2.h"
 #include "tests/support/GLWindow.h"
 #include "tests/support/RecordingRenderer.h"
 #include "tests/support/WindowRenderer.h"
@@ -52,8 +52,8 @@ public:
 
     // A picture of one frame of that size, without pixels.
     std::shared_ptr<KX::Image> Picture(int width, int height) {
-        auto data = std::make_shared<KX::test::RecordingImageData>(&renderer, "picture", uint32_t(width),
-                                                                   uint32_t(height));
+        auto data =
+            std::make_shared<KX::test::RecordingImageData>(&renderer, "picture", uint32_t(width), uint32_t(height));
         return std::make_shared<KX::Image>(data, 1, 1);
     }
 

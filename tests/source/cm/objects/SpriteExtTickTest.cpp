@@ -80,8 +80,9 @@ TEST(SpriteExtTick, TwoCyclesWithAHoldPlayAPassWaitThenPlayTheSecondAndFinishOnc
     level->sound = "step:sound";
     RecordingSounds sounds;
     walker.world.Run("calls = 0");
-    Animation request(walker.world.Run("return { animation = 'walk', cycles = 2, frameTime = 100, "
-                                       "onFinishedCallback = function() calls = calls + 1 end }"));
+    Animation request(
+        walker.world.Run("return { animation = 'walk', cycles = 2, frameTime = 100, "
+                         "onFinishedCallback = function() calls = calls + 1 end }"));
     walker.sprite->PlayAnimation(request);
     EXPECT_EQ(walker.sprite->GetHoldRemaining(), 300);
 

@@ -54,7 +54,8 @@ class StationTest : public CmTest::ObjectFixture {
 protected:
     // A logging station and two logging characters in the game layer.
     StationTest()
-        : station(new LoggingStation(log)), nurse(new LoggingCharacter(log, "nurse")),
+        : station(new LoggingStation(log)),
+          nurse(new LoggingCharacter(log, "nurse")),
           porter(new LoggingCharacter(log, "porter")) {
         level->GetGameLayer()->AddChild(station.Get());
         level->GetGameLayer()->AddChild(nurse.Get());
@@ -252,8 +253,8 @@ TEST_F(StationTest, ScriptsPlaceReadAndReleaseOccupants) {
         note(c.station)
         note(st.isCharacterPosRelative)
     )");
-    const std::vector<std::string> expected = {"true",  "true",  "true", "nil", "false",
-                                               "true",  "false", "true", "nil", "true"};
+    const std::vector<std::string> expected = {"true", "true",  "true", "nil", "false",
+                                               "true", "false", "true", "nil", "true"};
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(world.Run("return results[" + std::to_string(i + 1) + "]").ToString(),
                   KX::utf8string(expected[i].c_str()))

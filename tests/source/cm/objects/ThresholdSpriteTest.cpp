@@ -7,8 +7,8 @@
 #include "source/cm/objects/ThresholdSprite.h"
 
 #include <gtest/gtest.h>
-#include <lua5.1/lua.hpp>
 #include <png.h>
+#include <lua5.1/lua.hpp>
 
 #include <array>
 #include <cmath>
@@ -18,7 +18,6 @@
 
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/Application.h"
-#include "source/game/app/MazApp.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageData.h"
 #include "engine/graphics/ImageDataOpenGLES2.h"
@@ -26,6 +25,7 @@
 #include "engine/graphics/Mask.h"
 #include "engine/script/LuaStackGuard.h"
 #include "engine/script/LuaState.h"
+#include "source/game/app/MazApp.h"
 #include "tests/source/cm/objects/SpriteExtTestSupport.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/RecordingRenderer.h"
@@ -54,8 +54,8 @@ std::shared_ptr<KX::Mask> GreyMask(const std::vector<uint8_t>& levels, int kind 
 // A row of opaque pixels of these colours (0xRRGGBB).
 std::shared_ptr<KX::Image> Row(KX::Renderer& renderer, const std::vector<uint32_t>& colours) {
     const int width = int(colours.size());
-    auto data = renderer.CreateImageData("row", KX::ImageDataOpenGLES2::kDroppableCopy, width, 1, KX::RGBA_32_8888,
-                                         0, false);
+    auto data =
+        renderer.CreateImageData("row", KX::ImageDataOpenGLES2::kDroppableCopy, width, 1, KX::RGBA_32_8888, 0, false);
     EXPECT_TRUE(data->Lock(KX::Lockable::kWrite));
     for (int x = 0; x < width; ++x) {
         uint8_t* px = data->GetPixels() + x * 4;
@@ -247,8 +247,8 @@ protected:
     LevelTest::LevelWorld world;
     KX::test::RecordingRenderer renderer;
     std::shared_ptr<KX::Mask> mask = std::make_shared<KX::Mask>(KX::utf8string("m"), KX::Mask::kAlphaMask);
-    std::shared_ptr<KX::Image> picture = std::make_shared<KX::Image>(
-        std::make_shared<KX::test::RecordingImageData>(&renderer, "dial", 30u, 20u), 1, 1);
+    std::shared_ptr<KX::Image> picture =
+        std::make_shared<KX::Image>(std::make_shared<KX::test::RecordingImageData>(&renderer, "dial", 30u, 20u), 1, 1);
     std::vector<std::string> asked;
 
 private:

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "source/cm/paths/GridNodeLock.h"
 #include "source/cm/level/Level.h"
+#include "source/cm/paths/GridNodeLock.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {
@@ -27,7 +27,8 @@ TEST(Grid, CellsAreFoundByClampedColumnAndRowAndCentresMapBack) {
     LevelWorld world;
     Level* level = world.MakeLevel();
     ASSERT_NE(level, nullptr);
-    Grid* grid = BuildGrid(world, *level, "{ class = 'Grid', gridWidth = 10, gridHeight = 8, cellWidth = 10, cellHeight = 10 }");
+    Grid* grid =
+        BuildGrid(world, *level, "{ class = 'Grid', gridWidth = 10, gridHeight = 8, cellWidth = 10, cellHeight = 10 }");
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(GetLevelGrid(), grid);
     EXPECT_EQ(grid->GetParent(), level->GetGroundLayer());
@@ -41,8 +42,9 @@ TEST(Grid, CellsAreFoundByClampedColumnAndRowAndCentresMapBack) {
     EXPECT_EQ(corner->GetNeighbour(1, 0), grid->GetNode(1, 7));
     EXPECT_EQ(grid->GetNodeAt({-1.0f, 5.0f}), grid->GetNode(0, 0));
 
-    grid = BuildGrid(world, *level,
-                     "{ class = 'Grid', gridWidth = 10, gridHeight = 8, cellWidth = 20, cellHeight = 10, offset = { 2, 1 } }");
+    grid = BuildGrid(
+        world, *level,
+        "{ class = 'Grid', gridWidth = 10, gridHeight = 8, cellWidth = 20, cellHeight = 10, offset = { 2, 1 } }");
     ASSERT_NE(grid, nullptr);
     const KX::Pointf centre = grid->GetCellCentre(grid->GetNode(2, 1));
     EXPECT_FLOAT_EQ(centre.x, 10.0f);
@@ -63,7 +65,8 @@ TEST(Grid, AMissingSizeLeavesAnEmptyGrid) {
     LevelWorld world;
     Level* level = world.MakeLevel();
     ASSERT_NE(level, nullptr);
-    Grid* grid = BuildGrid(world, *level, "{ class = 'Grid', gridWidth = 10, gridHeight = 8, cellWidth = 0, cellHeight = 10 }");
+    Grid* grid =
+        BuildGrid(world, *level, "{ class = 'Grid', gridWidth = 10, gridHeight = 8, cellWidth = 0, cellHeight = 10 }");
     ASSERT_NE(grid, nullptr);
     world.State()->GetGlobals()["grid"] = grid->GetTable();
     EXPECT_EQ(world.Run("return grid.count").ToNumber(), 0);
@@ -78,14 +81,15 @@ TEST(Grid, FlagRowsAreHexadecimalCellsOredIntoTheirRows) {
     LevelWorld world;
     Level* level = world.MakeLevel();
     ASSERT_NE(level, nullptr);
-    Grid* grid = BuildGrid(world, *level, "{ class = 'Grid', gridWidth = 3, gridHeight = 3, cellWidth = 10, cellHeight = 10 }");
+    Grid* grid =
+        BuildGrid(world, *level, "{ class = 'Grid', gridWidth = 3, gridHeight = 3, cellWidth = 10, cellHeight = 10 }");
     ASSERT_NE(grid, nullptr);
     grid->ApplyFlags(world.Run("return { '1,0,2', 'a f', '1,,3,7,7', 'ff' }"));
     struct Cell {
         int x, y;
         uint32_t flags;
-    } const cells[] = {{0, 0, 1}, {1, 0, 0}, {2, 0, 2}, {0, 1, 10}, {1, 1, 15}, {2, 1, 0},
-                       {0, 2, 1}, {1, 2, 0}, {2, 2, 3}};
+    } const cells[] = {{0, 0, 1}, {1, 0, 0}, {2, 0, 2}, {0, 1, 10}, {1, 1, 15},
+                       {2, 1, 0}, {0, 2, 1}, {1, 2, 0}, {2, 2, 3}};
     for (const Cell& cell : cells)
         EXPECT_EQ(grid->GetNode(cell.x, cell.y)->GetFlags(), cell.flags) << cell.x << "," << cell.y;
     grid->ApplyFlags(world.Run("return { '103' }"));

@@ -11,16 +11,16 @@
 #include <climits>
 #include <cstdlib>
 #include <queue>
-#include <tuple>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
+#include "source/cm/level/Level.h"
 #include "source/cm/paths/Grid.h"
 #include "source/cm/paths/GridNode.h"
-#include "source/cm/level/Level.h"
 #include "source/cm/paths/Path.h"
 #include "source/cm/paths/Target.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
@@ -36,9 +36,10 @@ protected:
     ~PathFinderTest() override { ReleaseLevel(level); }
 
     Grid* MakeGrid(int width, int height) {
-        KX::LuaVar description = world.Run("return { class = 'Grid', cellWidth = " + std::to_string(kCell) +
-                                         ", cellHeight = " + std::to_string(kCell) + ", gridWidth = " +
-                                         std::to_string(width) + ", gridHeight = " + std::to_string(height) + " }");
+        KX::LuaVar description =
+            world.Run("return { class = 'Grid', cellWidth = " + std::to_string(kCell) +
+                      ", cellHeight = " + std::to_string(kCell) + ", gridWidth = " + std::to_string(width) +
+                      ", gridHeight = " + std::to_string(height) + " }");
         level->CreateGrid(description);
         return level->GetGrid();
     }
@@ -159,7 +160,10 @@ uint32_t CheapestCost(Grid* grid, GridNode* start, GridNode* end, int mask, int 
             if (!straight && noTurn) continue;
             const uint32_t next = cost + 1 + (straight ? 0 : static_cast<uint32_t>(penalty));
             uint32_t& slot = best[static_cast<size_t>(v->GetIndex())][static_cast<size_t>(d)];
-            if (next < slot) { slot = next; open.push({next, v->GetIndex(), d}); }
+            if (next < slot) {
+                slot = next;
+                open.push({next, v->GetIndex(), d});
+            }
         }
     }
     return UINT_MAX;
@@ -359,9 +363,9 @@ private:
         return ::testing::AssertionFailure() << path.Count() << " points where " << expected.Count() << " were due";
     for (int i = 0; i < path.Count(); ++i) {
         if (path[i].x != expected[i].x || path[i].y != expected[i].y)
-            return ::testing::AssertionFailure() << "point " << i << " is (" << path[i].x << ", " << path[i].y
-                                                 << ") where (" << expected[i].x << ", " << expected[i].y
-                                                 << ") was due";
+            return ::testing::AssertionFailure()
+                   << "point " << i << " is (" << path[i].x << ", " << path[i].y << ") where (" << expected[i].x << ", "
+                   << expected[i].y << ") was due";
     }
     return ::testing::AssertionSuccess();
 }
@@ -386,11 +390,16 @@ TEST_F(PathFinderTest, RoutesMatchALiteralReadingOfTheRulesOnRandomGrids) {
             for (int i = 0; i < grid->GetCount(); ++i) {
                 GridNode* node = grid->GetNodeByIndex(i);
                 const uint32_t roll = maze.NextBits(8);
-                if (roll < 50) node->AddFlags(CellFlag::Blocked);
-                else if (roll < 75) node->AddFlags(CellFlag::NoTurn);
-                else if (roll < 85) node->AddFlags(CellFlag::NoHero | CellFlag::NoCorra);
-                else if (roll < 95) node->AddLock(0, 1);
-                else if (roll < 105) node->AddLock(2, 1);
+                if (roll < 50)
+                    node->AddFlags(CellFlag::Blocked);
+                else if (roll < 75)
+                    node->AddFlags(CellFlag::NoTurn);
+                else if (roll < 85)
+                    node->AddFlags(CellFlag::NoHero | CellFlag::NoCorra);
+                else if (roll < 95)
+                    node->AddLock(0, 1);
+                else if (roll < 105)
+                    node->AddLock(2, 1);
             }
             const int count = grid->GetCount();
             GridNode* start = grid->GetNodeByIndex(static_cast<int>(maze.NextBits(16) % count));
@@ -425,8 +434,10 @@ TEST_F(PathFinderTest, RoutesWithHugePenaltiesMatchTheLiteralReading) {
             Grid* grid = MakeGrid(width, height);
             for (int i = 0; i < grid->GetCount(); ++i) {
                 const uint32_t roll = maze.NextBits(8);
-                if (roll < 50) grid->GetNodeByIndex(i)->AddFlags(CellFlag::Blocked);
-                else if (roll < 75) grid->GetNodeByIndex(i)->AddFlags(CellFlag::NoTurn);
+                if (roll < 50)
+                    grid->GetNodeByIndex(i)->AddFlags(CellFlag::Blocked);
+                else if (roll < 75)
+                    grid->GetNodeByIndex(i)->AddFlags(CellFlag::NoTurn);
             }
             const int count = grid->GetCount();
             GridNode* start = grid->GetNodeByIndex(static_cast<int>(maze.NextBits(16) % count));
@@ -455,9 +466,12 @@ TEST_F(PathFinderTest, RoutesOnALargeGridMatchTheLiteralReadingWhicheverFinderSe
     for (int i = 1; i < last; ++i) {  // the two corners stay open
         GridNode* node = grid->GetNodeByIndex(i);
         const uint32_t roll = maze.NextBits(8);
-        if (roll < 72) node->AddFlags(CellFlag::Blocked);
-        else if (roll < 80) node->AddFlags(CellFlag::NoTurn);
-        else if (roll < 84) node->AddLock(0, 1);
+        if (roll < 72)
+            node->AddFlags(CellFlag::Blocked);
+        else if (roll < 80)
+            node->AddFlags(CellFlag::NoTurn);
+        else if (roll < 84)
+            node->AddLock(0, 1);
     }
     GridNode* corners[2] = {grid->GetNodeByIndex(0), grid->GetNodeByIndex(last)};
     PathFinderAStar kept(kPenalty);
@@ -563,12 +577,18 @@ TEST_F(RecordedRoutesTest, OnAnOpenGrid) {
     for (int i = 0; i < grid->GetCount(); ++i)
         if (maze.NextBits(8) < 26) grid->GetNodeByIndex(i)->AddFlags(CellFlag::Blocked);
     const RecordedRoute routes[] = {
-        {0, 1, 1, 43, 702, 36, 0xf06de88c47b08373ull},         {0, 1, 2, 695, 1068, 23, 0x987fee2f14150d38ull},
-        {0, 1, 3, 43, 844, 24, 0xf23888dd20088bf7ull},         {0, 1, 4, 42, 1057, 0, 0},
-        {0, 1, 5, 818, 511, 22, 0xe77dc1d1b25ae417ull},        {0, 1, 6, 1075, 803, 0, 0},
-        {kPenalty, 1, 1, 433, 13, 31, 0xfac272ce9eba6b3aull},  {kPenalty, 1, 2, 51, 78, 0, 0},
-        {kPenalty, 1, 3, 825, 701, 8, 0x013ea45fe529a151ull},  {kPenalty, 1, 4, 856, 836, 24, 0x9e8cf246a20e13b5ull},
-        {kPenalty, 1, 5, 1059, 665, 0, 0},                     {kPenalty, 1, 6, 917, 830, 10, 0x6daf6f439cfa614full},
+        {0, 1, 1, 43, 702, 36, 0xf06de88c47b08373ull},
+        {0, 1, 2, 695, 1068, 23, 0x987fee2f14150d38ull},
+        {0, 1, 3, 43, 844, 24, 0xf23888dd20088bf7ull},
+        {0, 1, 4, 42, 1057, 0, 0},
+        {0, 1, 5, 818, 511, 22, 0xe77dc1d1b25ae417ull},
+        {0, 1, 6, 1075, 803, 0, 0},
+        {kPenalty, 1, 1, 433, 13, 31, 0xfac272ce9eba6b3aull},
+        {kPenalty, 1, 2, 51, 78, 0, 0},
+        {kPenalty, 1, 3, 825, 701, 8, 0x013ea45fe529a151ull},
+        {kPenalty, 1, 4, 856, 836, 24, 0x9e8cf246a20e13b5ull},
+        {kPenalty, 1, 5, 1059, 665, 0, 0},
+        {kPenalty, 1, 6, 917, 830, 10, 0x6daf6f439cfa614full},
     };
     Replay(grid, routes);
 }
@@ -581,25 +601,42 @@ TEST_F(RecordedRoutesTest, OnAGridWithEveryKindOfCell) {
     for (int i = 0; i < grid->GetCount(); ++i) {
         GridNode* node = grid->GetNodeByIndex(i);
         const uint32_t roll = maze.NextBits(8);
-        if (roll < 38) node->AddFlags(CellFlag::Blocked);
-        else if (roll < 58) node->AddFlags(CellFlag::NoTurn);
-        else if (roll < 68) node->AddFlags(CellFlag::NoHero);
-        else if (roll < 78) node->AddLock(0, 1);
-        else if (roll < 88) node->AddLock(2, 1);
+        if (roll < 38)
+            node->AddFlags(CellFlag::Blocked);
+        else if (roll < 58)
+            node->AddFlags(CellFlag::NoTurn);
+        else if (roll < 68)
+            node->AddFlags(CellFlag::NoHero);
+        else if (roll < 78)
+            node->AddLock(0, 1);
+        else if (roll < 88)
+            node->AddLock(2, 1);
     }
     const RecordedRoute routes[] = {
-        {0, 0, 1, 45, 231, 11, 0x2e6450ebbe2166ddull},       {0, 0, 2, 108, 1493, 37, 0xfbd4c11cc1f5d404ull},
-        {0, 1, 1, 614, 987, 20, 0x2f79ce03122cdd11ull},      {0, 1, 2, 166, 133, 21, 0x8158a6b241e75cd0ull},
-        {0, 9, 1, 936, 790, 6, 0x5586337873ebcb42ull},       {0, 9, 2, 158, 305, 13, 0x9ca8a0e7befe53f6ull},
-        {1, 0, 1, 377, 855, 13, 0x0e2480e667cfe3afull},      {1, 0, 2, 1394, 1114, 15, 0x68d05d889eaea5a5ull},
-        {1, 1, 1, 453, 1333, 37, 0xb6543ac8989f8cd6ull},     {1, 1, 2, 1017, 1383, 0, 0},
-        {1, 9, 1, 1140, 1124, 0, 0},                         {1, 9, 2, 934, 1037, 10, 0x4d527e4365eaa224ull},
-        {10, 0, 1, 69, 1488, 52, 0xba524516871f9dd2ull},     {10, 0, 2, 1255, 1252, 4, 0x46aab0dfc91da841ull},
-        {10, 1, 1, 230, 653, 21, 0x9040411fa2398eb6ull},     {10, 1, 2, 1149, 1357, 44, 0x291b608bdbf513f1ull},
-        {10, 9, 1, 1504, 1071, 15, 0xedc10c63bbbae32dull},   {10, 9, 2, 86, 369, 14, 0x486c82f6298d7db3ull},
-        {1000, 0, 1, 574, 974, 42, 0x67cd2e4a04bf91fdull},   {1000, 0, 2, 1247, 770, 55, 0x47f7296107259437ull},
-        {1000, 1, 1, 281, 250, 0, 0},                        {1000, 1, 2, 1458, 188, 54, 0xe10f3099a5b45224ull},
-        {1000, 9, 1, 183, 1224, 38, 0xaf98fe1a6cc07e35ull},  {1000, 9, 2, 601, 453, 10, 0xf9183c227f98e190ull},
+        {0, 0, 1, 45, 231, 11, 0x2e6450ebbe2166ddull},
+        {0, 0, 2, 108, 1493, 37, 0xfbd4c11cc1f5d404ull},
+        {0, 1, 1, 614, 987, 20, 0x2f79ce03122cdd11ull},
+        {0, 1, 2, 166, 133, 21, 0x8158a6b241e75cd0ull},
+        {0, 9, 1, 936, 790, 6, 0x5586337873ebcb42ull},
+        {0, 9, 2, 158, 305, 13, 0x9ca8a0e7befe53f6ull},
+        {1, 0, 1, 377, 855, 13, 0x0e2480e667cfe3afull},
+        {1, 0, 2, 1394, 1114, 15, 0x68d05d889eaea5a5ull},
+        {1, 1, 1, 453, 1333, 37, 0xb6543ac8989f8cd6ull},
+        {1, 1, 2, 1017, 1383, 0, 0},
+        {1, 9, 1, 1140, 1124, 0, 0},
+        {1, 9, 2, 934, 1037, 10, 0x4d527e4365eaa224ull},
+        {10, 0, 1, 69, 1488, 52, 0xba524516871f9dd2ull},
+        {10, 0, 2, 1255, 1252, 4, 0x46aab0dfc91da841ull},
+        {10, 1, 1, 230, 653, 21, 0x9040411fa2398eb6ull},
+        {10, 1, 2, 1149, 1357, 44, 0x291b608bdbf513f1ull},
+        {10, 9, 1, 1504, 1071, 15, 0xedc10c63bbbae32dull},
+        {10, 9, 2, 86, 369, 14, 0x486c82f6298d7db3ull},
+        {1000, 0, 1, 574, 974, 42, 0x67cd2e4a04bf91fdull},
+        {1000, 0, 2, 1247, 770, 55, 0x47f7296107259437ull},
+        {1000, 1, 1, 281, 250, 0, 0},
+        {1000, 1, 2, 1458, 188, 54, 0xe10f3099a5b45224ull},
+        {1000, 9, 1, 183, 1224, 38, 0xaf98fe1a6cc07e35ull},
+        {1000, 9, 2, 601, 453, 10, 0xf9183c227f98e190ull},
     };
     Replay(grid, routes);
 }

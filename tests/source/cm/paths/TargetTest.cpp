@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/script/LuaStackGuard.h"
-#include "source/cm/paths/Grid.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/objects/Object.h"
 #include "source/cm/objects/QueuePosition.h"
+#include "source/cm/paths/Grid.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {

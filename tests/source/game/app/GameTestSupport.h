@@ -15,8 +15,8 @@
 #include "engine/framework/Application.h"
 #include "engine/framework/TaskManagerTimed.h"
 #include "engine/script/LuaState.h"
-#include "source/game/profile/EpisodesConfig.h"
 #include "source/game/app/MazApp.h"
+#include "source/game/profile/EpisodesConfig.h"
 #include "tests/support/ContentFolderBase.h"
 
 namespace GameTest {

@@ -202,10 +202,8 @@ TEST_F(QuitAndBack, TheBackKeyElsewhere) {
         const char* dialog;  // opened before the key, hidden when "hidden_panel"
         const char* pressed;
     } cases[] = {
-        {"map", nullptr, "map;"},
-        {"map", "a_minigame_here", ""},
-        {"map", "levelDone", ""},
-        {"map", "hidden_panel", "hidden_panel;"},
+        {"map", nullptr, "map;"}, {"map", "a_minigame_here", ""},
+        {"map", "levelDone", ""}, {"map", "hidden_panel", "hidden_panel;"},
         {"plain", nullptr, ""},
     };
     for (const auto& c : cases) {
@@ -264,8 +262,9 @@ TEST_F(QuitAndBack, TheGamesLuaFunctions) {
                   c.files)
             << c.prefix << " " << c.folder;
 
-    EXPECT_TRUE(Lua().DoString("local a, b = KX.getMouseCursorPos(), KX.getMouseCursorPos()"
-                               " return a ~= b and a.x == 0 and a.y == 0")
+    EXPECT_TRUE(Lua()
+                    .DoString("local a, b = KX.getMouseCursorPos(), KX.getMouseCursorPos()"
+                              " return a ~= b and a.x == 0 and a.y == 0")
                     .ToBoolean());
     Lua().DoString("KX.showQuitMessage()");
     EXPECT_FALSE(App().IsRunning()) << "on the splash it quits";

@@ -16,8 +16,8 @@
 #include "engine/script/LuaState.h"
 #include "source/game/app/ClassRegistry.h"
 #include "source/game/profile/EpisodesConfig.h"
-#include "source/game/profile/MazPlayer.h"
 #include "source/game/profile/MazDailyChallengesManager.h"
+#include "source/game/profile/MazPlayer.h"
 #include "source/game/profile/MazTrophyManager.h"
 #include "tests/source/game/app/GameTestSupport.h"
 
@@ -140,9 +140,8 @@ TEST(MazApp, CommandsChooseTheLevelWithinTheEpisodesAndTheirShifts) {
     };
     // Two episodes: four shifts, then two.
     const Case cases[] = {
-        {"", "", "", 1, 1, 1},       {"0", "2", "1", 1, 2, 1},  {"-4", "2", "2", 1, 2, 2},
-        {"3", "1", "1", 2, 1, 1},    {"1", "9", "1", 1, 4, 1},  {"2", "2", "25", 2, 2, 10},
-        {"x", "0", "-1", 1, 1, 1},
+        {"", "", "", 1, 1, 1},    {"0", "2", "1", 1, 2, 1},   {"-4", "2", "2", 1, 2, 2}, {"3", "1", "1", 2, 1, 1},
+        {"1", "9", "1", 1, 4, 1}, {"2", "2", "25", 2, 2, 10}, {"x", "0", "-1", 1, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.episode) + "/" + c.shift + "/" + c.sublevel);

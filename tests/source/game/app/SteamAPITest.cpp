@@ -67,9 +67,7 @@ TEST_F(SteamAPITest, ResultsWaitForTheNextRunAndReachTheReceiversOfTheirIdInOrde
     std::vector<std::string> seen;
     SteamResultRecorder<UserStatsReceived_t> received(seen, "received");
     SteamResultRecorder<UserStatsStored_t> stored(seen, "stored");
-    {
-        SteamResultRecorder<UserStatsReceived_t> gone(seen, "gone");
-    }
+    { SteamResultRecorder<UserStatsReceived_t> gone(seen, "gone"); }
     SteamTestMode::QueueUserStatsReceived(5, 2);
     ASSERT_TRUE(stats->RequestCurrentStats());
     ASSERT_TRUE(stats->StoreStats());

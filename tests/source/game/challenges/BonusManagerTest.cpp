@@ -28,8 +28,12 @@ protected:
             floaters = { cleanTip = { text = '+%s' } }
         )");
         first = AddTable("T1", 100, 100, "workPos = { 100, 120 }, cleanPosition = { 100, 130 }, cleanDuration = 2000");
-        second = AddTable("T2", 300, 100, "workPos = { 100, 120 }, cleanPosition = { 100, 130 }, cleanDuration = 2000, floaterPosition = { x = 0, y = 0 }");
-        third = AddTable("T3", 500, 100, "workPos = { 100, 120 }, cleanPosition = { 100, 130 }, cleanDuration = 2000, floaterPosition = { x = 7, y = 9 }");
+        second = AddTable("T2", 300, 100,
+                          "workPos = { 100, 120 }, cleanPosition = { 100, 130 }, cleanDuration = 2000, floaterPosition "
+                          "= { x = 0, y = 0 }");
+        third = AddTable("T3", 500, 100,
+                         "workPos = { 100, 120 }, cleanPosition = { 100, 130 }, cleanDuration = 2000, floaterPosition "
+                         "= { x = 7, y = 9 }");
         // Every table is cleaned from where the hero stands.
         hero = AddCharacter("hero", 100, 130);
         hero->SetAppearanceEntry(KX::utf8string("base"), KX::utf8string("nurse"), 0);

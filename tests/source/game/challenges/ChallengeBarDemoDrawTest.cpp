@@ -49,7 +49,8 @@ TEST_F(ChallengeBarDemoDrawTest, TheRingGoesRoundTheMiddleOfTheRoundPart) {
         const float y = circle->GetScreenY();
         EXPECT_TRUE(Near(At(x, y), kDisc)) << std::hex << At(x, y);
         // Above, below, left and right of the middle: the empty ring.
-        const float offsets[][2] = {{0.0f, -kRingRadius}, {0.0f, kRingRadius}, {-kRingRadius, 0.0f}, {kRingRadius, 0.0f}};
+        const float offsets[][2] = {
+            {0.0f, -kRingRadius}, {0.0f, kRingRadius}, {-kRingRadius, 0.0f}, {kRingRadius, 0.0f}};
         for (const auto& offset : offsets) {
             const DemoDraw::Rgb got = At(x + offset[0], y + offset[1]);
             EXPECT_TRUE(Near(got, kGutter)) << offset[0] << "," << offset[1] << ": " << std::hex << got;

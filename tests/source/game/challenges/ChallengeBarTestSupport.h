@@ -125,8 +125,9 @@ inline const std::string kDrawingGame = std::string(GameTest::kHeadlessScript) +
 // challenge icons in the rooms of the test episodes, a rule's own icon, a
 // level sprite's picture and the ring's two bracket marks.
 inline const char* const kBarPictures[][2] = {
-    {"challenge-icon1", "lab"},        {"challenge-icon2", "ward"},       {"challenge-icon4", "ward"},
-    {"challenge-icon2-red", "ward"},   {"own_icon", "gamescene"},         {"badge", "gamescene"},
+    {"challenge-icon1", "lab"},         {"challenge-icon2", "ward"},
+    {"challenge-icon4", "ward"},        {"challenge-icon2-red", "ward"},
+    {"own_icon", "gamescene"},          {"badge", "gamescene"},
     {"challenge_bracket", "gamescene"}, {"challenge_bracket_full", "gamescene"},
 };
 

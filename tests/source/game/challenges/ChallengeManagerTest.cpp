@@ -43,7 +43,9 @@ public:
     void SetupEventChallenge(int goal, bool blinks) override {
         log.push_back("event " + std::to_string(goal) + (blinks ? " blinks" : ""));
     }
-    void OnEventProgress(float fraction) override { log.push_back("progress " + std::to_string(fraction).substr(0, 4)); }
+    void OnEventProgress(float fraction) override {
+        log.push_back("progress " + std::to_string(fraction).substr(0, 4));
+    }
     bool OnMouseFound(Object* mouse) override {
         log.push_back(mouse ? "mouse" : "no mouse");
         return true;
@@ -150,7 +152,8 @@ TEST_F(ChallengeManagerTest, TheBarTextIsTheLocalisedDescriptionWithTheSuffixAnd
     manager->SetCurrentChallenge(rule);
     EXPECT_EQ(manager->GetDescriptionText(KX::utf8string("-2")), "Serve 12,000 now, 12,000!");
     rule->displayGoal = 1500;
-    EXPECT_EQ(manager->GetDescriptionText(KX::utf8string("-2")), "Serve 1,500 now, 1,500!") << "the goal the rule shows";
+    EXPECT_EQ(manager->GetDescriptionText(KX::utf8string("-2")), "Serve 1,500 now, 1,500!")
+        << "the goal the rule shows";
 }
 
 TEST_F(ChallengeManagerTest, TheScriptsMethodsReachTheRuleWithTheirArgumentsConverted) {

@@ -38,15 +38,9 @@ TEST_F(ChallengeTest, TheSharedKeysReadLenientlyOnlyTheGoalTurnsAnythingIntoANum
         bool shows;
     };
     const Case cases[] = {
-        {"", 1, true},
-        {"goal = 2.7", 2, true},
-        {"goal = -1.5", -1, true},
-        {"goal = '4'", 4, true},
-        {"goal = true", 0, true},
-        {"goal = 'many'", 0, true},
-        {"bar = 0", 1, true},
-        {"bar = 'no'", 1, true},
-        {"bar = false", 1, false},
+        {"", 1, true},           {"goal = 2.7", 2, true},  {"goal = -1.5", -1, true},
+        {"goal = '4'", 4, true}, {"goal = true", 0, true}, {"goal = 'many'", 0, true},
+        {"bar = 0", 1, true},    {"bar = 'no'", 1, true},  {"bar = false", 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);

@@ -27,8 +27,9 @@ protected:
     SpiedShift() {
         queue = PrepareVisit();
         world.Run("function level:onWorkStart(task) return false end");
-        table = AddTable("T", 300, 300, "skipCounter = true, workPos = { 300, 330 }, cleanPosition = { 300, 330 }, "
-                                        "cleanDuration = 500");
+        table = AddTable("T", 300, 300,
+                         "skipCounter = true, workPos = { 300, 330 }, cleanPosition = { 300, 330 }, "
+                         "cleanDuration = 500");
         for (int n = 1; n <= 2; ++n) AddChair("T_chair" + std::to_string(n), 260.0f + 20.0f * n, 330.0f);
         table->OnLevelInitialized();
         hero = AddCharacter("hero", 300, 330);

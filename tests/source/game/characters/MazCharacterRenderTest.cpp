@@ -69,7 +69,8 @@ private:
 
 // The colours at the points of one frame of the tree.
 template <size_t N>
-std::array<Rgb, N> PixelsOfFrame(WindowRenderer& renderer, KX::GameNode* root, const std::array<KX::Point_t<int>, N>& at) {
+std::array<Rgb, N> PixelsOfFrame(WindowRenderer& renderer, KX::GameNode* root,
+                                 const std::array<KX::Point_t<int>, N>& at) {
     KX::TaskRender task(KX::SmartPtr<KX::GameNode>(root), &renderer);
     renderer.BeginFrame();
     task.RenderOneFrame(renderer.GetBackBufferGraphics());

@@ -12,9 +12,9 @@
 
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/SoundNode.h"
-#include "source/game/places/Chair.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
+#include "source/game/places/Chair.h"
 #include "source/game/places/Table.h"
 #include "tests/source/cm/objects/ObjectTestSupport.h"
 
@@ -189,8 +189,8 @@ TEST_F(MazCharacterTest, TheTopPartFollowsTheBodysFramesLooksFacingAndAnimations
     patient->SetBaseAnimation(KX::utf8string("gown"));
     EXPECT_EQ(std::string(top.GetBaseAnimation().c_str()), "gown");
 
-    patient->PlayAnimation(Animation(KX::utf8string("wave"), 3, 100, Animation::kDefault, Animation::kPingPong, true,
-                                     1, 0, 2, Animation::FrozenFrames()));
+    patient->PlayAnimation(Animation(KX::utf8string("wave"), 3, 100, Animation::kDefault, Animation::kPingPong, true, 1,
+                                     0, 2, Animation::FrozenFrames()));
     EXPECT_EQ(Current(top), "wave");
     EXPECT_EQ(top.GetCurrentAnimation().cycles, 0);
     EXPECT_EQ(top.GetCurrentAnimation().whenFinished, Animation::kStay);

@@ -24,15 +24,11 @@ TEST(Metadifficulty, AValueReadsAlongTheSegmentOfTheLevelAndClosedSegmentsGiveTh
         float expected;
     };
     const Case cases[] = {
-        {Bounds(0, 5, 10), 0, 0.5f},
-        {Bounds(0, 5, 10), 5, 1.0f},   // the default level reads the lower segment's end
-        {Bounds(0, 5, 10), 6, 1.2f},   // one above it the upper segment
-        {Bounds(0, 5, 10), 10, 2.0f},
-        {Bounds(0, 5, 10), 12, 2.4f},  // beyond the bounds: extrapolated
-        {Bounds(0, 5, 10), -5, 0.0f},
-        {Bounds(5, 5, 10), 5, 0.5f},   // default at the lowest level
-        {Bounds(5, 5, 10), 3, 0.5f},
-        {Bounds(0, 10, 10), 12, 1.0f},  // default at the highest level
+        {Bounds(0, 5, 10), 0, 0.5f},  {Bounds(0, 5, 10), 5, 1.0f},    // the default level reads the lower segment's end
+        {Bounds(0, 5, 10), 6, 1.2f},                                  // one above it the upper segment
+        {Bounds(0, 5, 10), 10, 2.0f}, {Bounds(0, 5, 10), 12, 2.4f},   // beyond the bounds: extrapolated
+        {Bounds(0, 5, 10), -5, 0.0f}, {Bounds(5, 5, 10), 5, 0.5f},    // default at the lowest level
+        {Bounds(5, 5, 10), 3, 0.5f},  {Bounds(0, 10, 10), 12, 1.0f},  // default at the highest level
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "bounds " << c.bounds.minLevel << "/" << c.bounds.defaultLevel << "/"
@@ -44,7 +40,8 @@ TEST(Metadifficulty, AValueReadsAlongTheSegmentOfTheLevelAndClosedSegmentsGiveTh
 TEST(Metadifficulty, MissingListsAndEntriesReadAsZero) {
     KX::LuaState state;
     const MetadifficultyGlobals bounds = Bounds(0, 5, 10);
-    const KX::LuaVar lists = state.DoString(KX::utf8string("return { full = { 0.5, 1, 2 }, short = { 0.5 }, word = 'x' }"));
+    const KX::LuaVar lists =
+        state.DoString(KX::utf8string("return { full = { 0.5, 1, 2 }, short = { 0.5 }, word = 'x' }"));
     EXPECT_FLOAT_EQ(InterpolateMetadifficulty(12, bounds, lists.Get("full")), 2.4f);
     EXPECT_FLOAT_EQ(InterpolateMetadifficulty(0, bounds, lists.Get("short")), 0.5f);
     EXPECT_FLOAT_EQ(InterpolateMetadifficulty(5, bounds, lists.Get("short")), 0.0f);

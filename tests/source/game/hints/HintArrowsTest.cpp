@@ -31,11 +31,12 @@ protected:
 TEST_F(HintArrowsTest, AnUnseenArrowShowsAfterTwoSecondsOfRequestsAndWaitsAgainWhenAnotherTakesTheScreen) {
     Add("{ class = 'Object', name = 'shelf', x = 300, y = 100 }");
     Add("{ class = 'Object', name = 'lamp', x = 500, y = 100 }");
-    world.Run("showLamp = false "
-              "shelf.hintArrowId = 'restock_tip'; shelf.hintArrowImportance = 5 "
-              "function shelf:needsHintArrow() return true end "
-              "lamp.hintArrowImportance = 1 "
-              "function lamp:needsHintArrow() return showLamp end");
+    world.Run(
+        "showLamp = false "
+        "shelf.hintArrowId = 'restock_tip'; shelf.hintArrowImportance = 5 "
+        "function shelf:needsHintArrow() return true end "
+        "lamp.hintArrowImportance = 1 "
+        "function lamp:needsHintArrow() return showLamp end");
     EXPECT_EQ(RunUntil(1984), "");
     EXPECT_EQ(RunUntil(2000), "restock_tip") << "ready once 2000 ms are collected";
     // The container named after the id holds the arrow, the arrow its
@@ -72,8 +73,9 @@ TEST_F(HintArrowsTest, AManualArrowNeedsAFunctionAndASeenIdWaitsLongWithoutTheBo
     EXPECT_EQ(RunUntil(200), "");
     EXPECT_EQ(Requested("Manual arrow for 'sign'"), nullptr);
 
-    world.Run("function sign:needsHintArrow() return true end sign.hintArrowId = 'sign_tip' "
-              "sign.hintArrowImportance = 7");
+    world.Run(
+        "function sign:needsHintArrow() return true end sign.hintArrowId = 'sign_tip' "
+        "sign.hintArrowImportance = 7");
     Hints::SetNeverShowHint(KX::utf8string("sign_tip"));
     Frame();
     const std::shared_ptr<HintArrowDescription> seen = Requested("sign_tip");
@@ -86,9 +88,10 @@ TEST_F(HintArrowsTest, AManualArrowGoesByTheFirstAnswerAndAFailingScriptAsksForN
     Add("{ class = 'Object', name = 'sign', x = 300, y = 100 }");
     Add("{ class = 'Object', name = 'lamp', x = 500, y = 100 }");
     Add("{ class = 'Object', name = 'shelf', x = 700, y = 100 }");
-    world.Run("function sign:needsHintArrow() return false, 'busy' end "
-              "function lamp:needsHintArrow() error('lamp script broken') end "
-              "function shelf:needsHintArrow() return self.name == 'shelf', 'reason' end");
+    world.Run(
+        "function sign:needsHintArrow() return false, 'busy' end "
+        "function lamp:needsHintArrow() error('lamp script broken') end "
+        "function shelf:needsHintArrow() return self.name == 'shelf', 'reason' end");
     KX::TestSupport::DebugCapture debug;
     Frame();
     EXPECT_EQ(Requested("Manual arrow for 'sign'"), nullptr) << "false with a reason is no";
@@ -147,11 +150,12 @@ TEST_F(HintArrowsTest, ATwoPieceItemWithItsFirstPieceInWorkPointsAtTheStationFor
     Ordering({"#bread#jam"});
     Object* oven = Add("{ class = 'Object', name = 'oven', x = 300, y = 100 }");
     Object* jars = Add("{ class = 'Object', name = 'jars', x = 500, y = 100 }");
-    world.Run("function oven:getIngredientNameForHints() return '#bread' end "
-              "asked = {} "
-              "function level:getObjectInLevelThatCanMakeIngredient(w, item, pending) "
-              "  asked[#asked + 1] = w .. ' ' .. item "
-              "  if w == '#jam' then return jars end if w == '#bread' then return oven end end");
+    world.Run(
+        "function oven:getIngredientNameForHints() return '#bread' end "
+        "asked = {} "
+        "function level:getObjectInLevelThatCanMakeIngredient(w, item, pending) "
+        "  asked[#asked + 1] = w .. ' ' .. item "
+        "  if w == '#jam' then return jars end if w == '#bread' then return oven end end");
     Frame();
     const std::shared_ptr<HintArrowDescription> first = Requested("make #bread#jam");
     ASSERT_NE(first, nullptr);
@@ -296,8 +300,8 @@ TEST_F(ArrowChoiceTest, ANewRecordWaitsByItsIdAndSeenIdsWaitLongest) {
         {"make #cake", -1, Hints::kDefaultWaitMs},
     };
     for (const Case& c : cases) {
-        const std::shared_ptr<HintArrowDescription> record =
-            hints->RequestArrow(1.0f, KX::utf8string(c.id), nullptr, HintArrowDescription::kNone, false, false, c.requested);
+        const std::shared_ptr<HintArrowDescription> record = hints->RequestArrow(
+            1.0f, KX::utf8string(c.id), nullptr, HintArrowDescription::kNone, false, false, c.requested);
         EXPECT_EQ(record->waitMs, c.wait) << c.id;
     }
     Hints::SetNeverShowHint(KX::utf8string("seen tip"));
@@ -324,9 +328,8 @@ TEST_F(HintArrowsTest, TheTargetsDirectionTurnsTheArrowPlacesItOnThatSideAndSets
         float x, y;  // on the 100 x 60 target at (300, 200)
         bool sideways;
     } const cases[] = {
-        {nullptr, 0.0f, 350, 200, false},       {"up", 3.1415927f, 350, 260, false},
-        {"down", 0.0f, 350, 260, false},        {"left", 1.5707964f, 400, 230, true},
-        {"right", 4.712389f, 300, 230, true},
+        {nullptr, 0.0f, 350, 200, false},     {"up", 3.1415927f, 350, 260, false},  {"down", 0.0f, 350, 260, false},
+        {"left", 1.5707964f, 400, 230, true}, {"right", 4.712389f, 300, 230, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.direction ? c.direction : "none");

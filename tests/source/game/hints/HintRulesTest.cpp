@@ -116,7 +116,8 @@ protected:
             return table;
         }
         Ordering({"#tea", "#cake"});
-        for (const char* product : {"#soup", "#bread", "#cake"}) tray->AddProduct(KX::utf8string(product), KX::LuaVar());
+        for (const char* product : {"#soup", "#bread", "#cake"})
+            tray->AddProduct(KX::utf8string(product), KX::LuaVar());
         return table;
     }
     // Takes the cause away.
@@ -160,23 +161,23 @@ TEST_P(HintRuleArrows, ShowsAfterItsWaitAtItsTargetAndGoesWithItsCause) {
     EXPECT_FLOAT_EQ(sprite->GetScaleX(), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, HintRuleArrows,
-    ::testing::Values(RuleArrow{"manual", "Manual arrow for 'sign'", 0, 999999.0f},
-                      RuleArrow{"stock", "Stockshelf", 2000, 100000000.0f},
-                      RuleArrow{"waiting at dirty table", "customers waiting at dirty table", 0, 1150.0f},
-                      RuleArrow{"dirty table", "cleaner", 10000, 700.0f},
-                      RuleArrow{"entertainer", "entertainerclown", 2000, 170.0f},
-                      // A subject kept from frame to frame ranks 100 above a new one.
-                      RuleArrow{"make", "make #tea", 2000, 400.0f},
-                      RuleArrow{"deliver", "deliver to customert1", 2000, 600.0f},
-                      RuleArrow{"tray full", "deliver_products_tray_full", 2000, 600.0f}),
-    [](const ::testing::TestParamInfo<RuleArrow>& info) {
-        std::string name;
-        for (const char* c = info.param.rule; *c; ++c)
-            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Rules, HintRuleArrows,
+                         ::testing::Values(RuleArrow{"manual", "Manual arrow for 'sign'", 0, 999999.0f},
+                                           RuleArrow{"stock", "Stockshelf", 2000, 100000000.0f},
+                                           RuleArrow{"waiting at dirty table", "customers waiting at dirty table", 0,
+                                                     1150.0f},
+                                           RuleArrow{"dirty table", "cleaner", 10000, 700.0f},
+                                           RuleArrow{"entertainer", "entertainerclown", 2000, 170.0f},
+                                           // A subject kept from frame to frame ranks 100 above a new one.
+                                           RuleArrow{"make", "make #tea", 2000, 400.0f},
+                                           RuleArrow{"deliver", "deliver to customert1", 2000, 600.0f},
+                                           RuleArrow{"tray full", "deliver_products_tray_full", 2000, 600.0f}),
+                         [](const ::testing::TestParamInfo<RuleArrow>& info) {
+                             std::string name;
+                             for (const char* c = info.param.rule; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
 
 TEST_F(HintRulesTest, TheCleanerPointsAtTheLastDirtyTableItIsNotAlreadyCleaningAndABlockedOneAtNone) {
     Table* second = AddTable("t2", 300, 100);
@@ -193,7 +194,8 @@ TEST_F(HintRulesTest, TheCleanerPointsAtTheLastDirtyTableItIsNotAlreadyCleaningA
     OwnWork(hero, later);
     Frame();
     ASSERT_NE(Requested("cleaner"), nullptr);
-    EXPECT_EQ(Requested("cleaner")->target.Lock().Get(), static_cast<SpriteExt*>(earlier)) << "the cleaner works at the other";
+    EXPECT_EQ(Requested("cleaner")->target.Lock().Get(), static_cast<SpriteExt*>(earlier))
+        << "the cleaner works at the other";
 
     KX::SmartPtr<StationaryCharacter> cleaner(new StationaryCharacter());
     cleaner->SetName(KX::utf8string("wiper"));
@@ -298,8 +300,9 @@ TEST_F(HintRulesTest, AnObjectShowingItsOwnOrderIsPointedAtLikeACustomerUnlessIt
 TEST_F(HintRulesTest, AnItemPartlyAssembledOnTheTrayPointsAtItsNextPieceRanksHigherAndMayTakeTheScreen) {
     Ordering({"#bread#jam"});
     Object* jars = Add("{ class = 'Object', name = 'jars', x = 700, y = 300 }");
-    world.Run("function level:getObjectInLevelThatCanMakeIngredient(w, item) "
-              "  if w == '#jam' then return jars end return kettle end");
+    world.Run(
+        "function level:getObjectInLevelThatCanMakeIngredient(w, item) "
+        "  if w == '#jam' then return jars end return kettle end");
     Frame();
     std::shared_ptr<HintArrowDescription> make = Requested("make #bread#jam");
     ASSERT_NE(make, nullptr);

@@ -140,7 +140,8 @@ TEST_F(HintDialogInLevelTest, AHintWithoutAParentGoesUnderTheTargetsParentOutsid
 
 TEST_F(HintDialogInLevelTest, TryShowHintRunsTheShowOnlyForAnUnseenHintAndSurvivesAnEmptyOne) {
     int shown = 0;
-    EXPECT_TRUE(Hints::TryShowHint(KX::utf8string("FRESH"), [&shown] { ++shown; }, [] { return false; }));
+    EXPECT_TRUE(Hints::TryShowHint(
+        KX::utf8string("FRESH"), [&shown] { ++shown; }, [] { return false; }));
     EXPECT_EQ(shown, 1);
     Hints::SetNeverShowHint(KX::utf8string("FRESH"));
     EXPECT_FALSE(Hints::TryShowHint(KX::utf8string("FRESH"), [&shown] { ++shown; }));

@@ -13,8 +13,8 @@
 
 #include "source/game/places/Bed.h"
 #include "source/game/products/Order.h"
-#include "source/game/profile/Player.h"
 #include "source/game/products/Step.h"
+#include "source/game/profile/Player.h"
 #include "tests/source/game/patients/CustomerGroupTestSupport.h"
 
 namespace {
@@ -39,8 +39,8 @@ protected:
     // A bed group made by the level from its class name, known to scripts as
     // "g", with one patient "p1" (more: "p2", ...), holding the bed.
     BedCustomerGroup* Patient(Bed* bed, int size = 1) {
-        KX::GameNode* made = level->GetGameLayer()->AddChildFromDescription(world.Run(
-            "return { class = 'BedCustomerGroup', name = 'g', place = 'bed', allowConstructEmpty = true }"));
+        KX::GameNode* made = level->GetGameLayer()->AddChildFromDescription(
+            world.Run("return { class = 'BedCustomerGroup', name = 'g', place = 'bed', allowConstructEmpty = true }"));
         auto* group = dynamic_cast<BedCustomerGroup*>(made);
         if (!group) return nullptr;
         world.State()->GetGlobals()["g"] = group->GetTable();
@@ -70,8 +70,9 @@ TEST_F(BedGroupTest, AFinishedStepLeadsOnOnlyInAGoodMoodOrAfterAFirstMenuStep) {
     Player* player = GetCurrentGamePlayer();
     ASSERT_NE(player, nullptr);
     ASSERT_FALSE(player->IsNeverShowHint(kBedTip));
-    world.Run("stepDone = {} function level:onCustomerGroupStepDone(step, g) "
-              "stepDone[#stepDone + 1] = g.mood .. ' ' .. g.state .. ' ' .. #step.productNames end");
+    world.Run(
+        "stepDone = {} function level:onCustomerGroupStepDone(step, g) "
+        "stepDone[#stepDone + 1] = g.mood .. ' ' .. g.state .. ' ' .. #step.productNames end");
     struct Case {
         const char* what;
         int mood;
@@ -87,12 +88,33 @@ TEST_F(BedGroupTest, AFinishedStepLeadsOnOnlyInAGoodMoodOrAfterAFirstMenuStep) {
         {"mood 1 after step 1 of 2", 1, {{"A"}, {"B"}}, 0, "#A", "", "", BedState::AskCleanToPay, 0},
         {"mood 2 goes on", 2, {{"A"}, {"B"}}, 0, "#A", "", "", State::Thinking, 1},
         {"the bed skips thinking", 2, {{"A"}, {"B"}}, 0, "#A", "skipThink = true", "", State::Ordering, 1},
-        {"the group skips thinking", 2, {{"A"}, {"B"}}, 0, "#A", "", "g.skipThinkAfterFirstStep = true",
-         State::Ordering, 1},
-        {"a first menu step leads on in any mood", 0, {{"menu_soup"}, {"B"}}, 0, "#menu_soup", "", "",
-         State::Thinking, 1},
-        {"a menu step later does not", 1, {{"A"}, {"menu_soup"}, {"C"}}, 1, "#menu_soup", "", "",
-         BedState::AskCleanToPay, 1},
+        {"the group skips thinking",
+         2,
+         {{"A"}, {"B"}},
+         0,
+         "#A",
+         "",
+         "g.skipThinkAfterFirstStep = true",
+         State::Ordering,
+         1},
+        {"a first menu step leads on in any mood",
+         0,
+         {{"menu_soup"}, {"B"}},
+         0,
+         "#menu_soup",
+         "",
+         "",
+         State::Thinking,
+         1},
+        {"a menu step later does not",
+         1,
+         {{"A"}, {"menu_soup"}, {"C"}},
+         1,
+         "#menu_soup",
+         "",
+         "",
+         BedState::AskCleanToPay,
+         1},
         {"a menu not handed over does not", 1, {{"menu_soup"}, {"B"}}, 0, "", "", "", BedState::AskCleanToPay, 0},
         {"the last step ends it in any mood", 8, {{"A"}}, 0, "#A", "", "", BedState::AskCleanToPay, 0},
     };
@@ -136,8 +158,8 @@ TEST_F(BedGroupTest, ThePatientLiesInTheBedWhileItWaitsAndLeavesAndSitsUpOtherwi
         const KX::utf8string& state;
         bool lying;
     };
-    const Step steps[] = {{State::Lookout, true}, {State::Thinking, false}, {State::Lookout, true},
-                          {BedState::AskCleanToOrder, false}};
+    const Step steps[] = {
+        {State::Lookout, true}, {State::Thinking, false}, {State::Lookout, true}, {BedState::AskCleanToOrder, false}};
     for (const Step& s : steps) {
         group->SetState(s.state);
         EXPECT_EQ(patient->IsVisible(), !s.lying) << s.state.Bytes();
@@ -239,7 +261,7 @@ TEST_F(BedGroupTest, TheCleaningPoseComesOnlyWhileWaitingForItAndStopsTheMoodWhi
         seated->SitAtChair(bed->GetChairs()[0].Get(), false);
         const std::string seatedBefore = Playing(seated).animation.Bytes();
         lying->PlayAnimation(Animation(KX::utf8string("body"), -1, -1, Animation::kStay, Animation::kPlayDefault, false,
-                                      Animation::kStoryUnset, -1, -1, Animation::FrozenFrames()));
+                                       Animation::kStoryUnset, -1, -1, Animation::FrozenFrames()));
         group->OverwriteState(c.state);
 
         world.Run("g:doCleaningAppearance()");

@@ -221,9 +221,10 @@ TEST_F(CarerGroupTest, WithoutAHandlerTheLookoutGivesWayToWaitingAndNothingIsAsk
 }
 
 TEST_F(CarerGroupTest, AfterThinkingTheCarerOrdersAtItsActionPositionAtOnceWhenWithinTenUnits) {
-    world.Run("T.babyId = { 'a', 'b' } T.walkEmotion = 'happy' "
-              "T.deliverPositions = { { 310, 130 }, { 410, 130 } } T.deliverFloaters = { { 320, 90 }, { 420, 90 } } "
-              "baby1 = nil");
+    world.Run(
+        "T.babyId = { 'a', 'b' } T.walkEmotion = 'happy' "
+        "T.deliverPositions = { { 310, 130 }, { 410, 130 } } T.deliverFloaters = { { 320, 90 }, { 420, 90 } } "
+        "baby1 = nil");
     Object* babyA = Add("{ class = 'Object', name = 'babyA' }");
     Object* babyB = Add("{ class = 'Object', name = 'babyB' }");
     world.Run("T.babyObjects = { babyA, babyB }");
@@ -235,10 +236,8 @@ TEST_F(CarerGroupTest, AfterThinkingTheCarerOrdersAtItsActionPositionAtOnceWhenW
         float goalX;
     };
     const Case cases[] = {
-        {"first", 309.9f, 90.1f, true, 300.0f},
-        {"first", 310.0f, 100.0f, false, 300.0f},
-        {"first", 300.0f, 110.0f, false, 300.0f},
-        {"second", 250.0f, 220.0f, false, 400.0f},
+        {"first", 309.9f, 90.1f, true, 300.0f},   {"first", 310.0f, 100.0f, false, 300.0f},
+        {"first", 300.0f, 110.0f, false, 300.0f}, {"second", 250.0f, 220.0f, false, 400.0f},
         {"second", 395.0f, 95.0f, true, 400.0f},
     };
     for (const Case& c : cases) {
@@ -348,8 +347,8 @@ TEST_F(CarerGroupTest, AnUnservedCarerCalmsTheBabyWalksBackToTheCradleAndLeavesB
         EXPECT_TRUE(babyB->IsVisible());
         EXPECT_TRUE(carer->GetEmotion().IsEmpty());
         EXPECT_FALSE(group->HasTable());
-        EXPECT_TRUE(world.Run("return left[1] == 0 and left[2] == -40 and left[3] == 300 and left[4] == false")
-                        .ToBoolean());
+        EXPECT_TRUE(
+            world.Run("return left[1] == 0 and left[2] == -40 and left[3] == 300 and left[4] == false").ToBoolean());
 
         // Out at the entrance: hidden, and the carer sprite is back.
         EXPECT_TRUE(carer->IsVisible());
@@ -421,11 +420,11 @@ TEST_F(CarerGroupTest, TheMoodDropsOnlyWhileTheCarerWaitsAtTheTableForItsOrder) 
         bool dropping;
     };
     const Case cases[] = {
-        {State::Lookout, false},          {State::WaitingAtLookout, false},
-        {State::Thinking, false},         {CarerState::WalkToActionPosition, false},
-        {CarerState::CalmBaby, false},    {CarerState::WalkToCradle, false},
-        {State::Leaving, false},          {State::WalkingToCounter, false},
-        {State::Ordering, true},          {State::Eating, true},
+        {State::Lookout, false},           {State::WaitingAtLookout, false},
+        {State::Thinking, false},          {CarerState::WalkToActionPosition, false},
+        {CarerState::CalmBaby, false},     {CarerState::WalkToCradle, false},
+        {State::Leaving, false},           {State::WalkingToCounter, false},
+        {State::Ordering, true},           {State::Eating, true},
         {CarerState::HidingGesture, true}, {State::Paying, true},
     };
     for (const Case& c : cases) {

@@ -81,10 +81,20 @@ TEST_F(MarkerGroupTest, AtItsLastRequestTheMarkerOrdersOneOfItsProductsThenTheCa
         {"a lone entry is taken again", "A", 1, "A", "", {"#A", "#character"}, "A"},
         {"an entry of parts orders its first", "X;Y", 1, "", "", {"#X", "#character"}, "X;Y"},
         {"all is the level's products", "all", 1, "#p", "", {"#q", "#character"}, "#q"},
-        {"the custom order gives its first step's first product", "A", 1, "Z",
-         "customOrder = { steps = { { 'P1', 'P2' }, { 'Q1' } } }", {"#P1", "#character"}, "Z"},
-        {"a custom order without steps orders the cast member alone", "A", 1, "Z", "customOrder = { }",
-         {"#character"}, "Z"},
+        {"the custom order gives its first step's first product",
+         "A",
+         1,
+         "Z",
+         "customOrder = { steps = { { 'P1', 'P2' }, { 'Q1' } } }",
+         {"#P1", "#character"},
+         "Z"},
+        {"a custom order without steps orders the cast member alone",
+         "A",
+         1,
+         "Z",
+         "customOrder = { }",
+         {"#character"},
+         "Z"},
         {"more requests: the group's own order", "X;Y", 2, "Z", "", {"#X", "#Y"}, "Z"},
         {"no products: no order", "", 1, "Z", "", {}, "Z"},
     };
@@ -184,9 +194,10 @@ TEST_F(MarkerGroupTest, AFinishedStepMakesTheMarkerClickableAgain) {
 }
 
 TEST_F(MarkerGroupTest, AtTheHeroinesRequestHerTrayDeliversToTheGroupsOrderAndTheAnswerIsAlwaysFalse) {
-    world.Run("levelDesc = { activeCrimeSceneMarkers = { "
-              "{ tableName = 'M1', active = 'true', requests = 'dolven', delays = '0' }, "
-              "{ tableName = 'M2', active = 'true', requests = 'x', delays = '0' } } }");
+    world.Run(
+        "levelDesc = { activeCrimeSceneMarkers = { "
+        "{ tableName = 'M1', active = 'true', requests = 'dolven', delays = '0' }, "
+        "{ tableName = 'M2', active = 'true', requests = 'x', delays = '0' } } }");
     Character* hero = AddCharacter("hero", 300, 400);
     shift->SetHero(KX::SmartPtr<Character>(hero));
     Tray* tray = shift->AddTray(nullptr, true, 3);

@@ -11,9 +11,9 @@
 
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WorkTask.h"
-#include "source/game/products/Order.h"
 #include "source/game/places/TableQueue.h"
 #include "source/game/places/TableState.h"
+#include "source/game/products/Order.h"
 #include "source/game/profile/Player.h"
 #include "source/game/scoring/PendingBonuses.h"
 #include "tests/source/game/patients/CustomerGroupTestSupport.h"
@@ -84,8 +84,9 @@ protected:
 };
 
 TEST_F(CustomerGroupDeliveryTest, OneWorkTaskHandsOverTheWholeStepFromTheTrayAndTheGroupEats) {
-    world.Run("level.productSettings = { ['#A'] = { deliverSound = 'dong' }, ['#B'] = { deliverSound = 'ding' } } "
-              "level.values = { moneyFullOrderAtOncePerProduct = 6 }");
+    world.Run(
+        "level.productSettings = { ['#A'] = { deliverSound = 'dong' }, ['#B'] = { deliverSound = 'ding' } } "
+        "level.values = { moneyFullOrderAtOncePerProduct = 6 }");
     CustomerGroup* group = Ordering({{"A", "B"}});
     OnTray({"#B", "#A", "#C"});
     sounds.asked.clear();
@@ -95,8 +96,8 @@ TEST_F(CustomerGroupDeliveryTest, OneWorkTaskHandsOverTheWholeStepFromTheTrayAnd
     EXPECT_EQ(group->GetState(), State::Eating);
     EXPECT_EQ(group->GetServedProductCount(), 2);
     EXPECT_EQ(group->GetOrder()->GetCurrentStep()->GetItemsToDeliver().Count(), 0);
-    EXPECT_EQ(delivery->log, (Lines{"remove #B delivered", "remove #A delivered", "count 3>1/3 delivered",
-                                    "product #B", "product #A", "to group", "order delivered", "full order 2"}))
+    EXPECT_EQ(delivery->log, (Lines{"remove #B delivered", "remove #A delivered", "count 3>1/3 delivered", "product #B",
+                                    "product #A", "to group", "order delivered", "full order 2"}))
         << "the tray flies both to the table, the challenge hears each product, then the group";
     EXPECT_EQ(tray->GetProducts().Count(), 1);
     EXPECT_TRUE(Played("ding")) << "the first matched item's sound, in the tray's order";
@@ -191,8 +192,9 @@ TEST_F(CustomerGroupDeliveryTest, ANamedProductOrACharacterTreatmentIsHandedOver
     EXPECT_FALSE(named->DeliverProductsFromTray(task.get(), KX::utf8string("#Z")));
     EXPECT_EQ(named->GetServedProductCount(), 1);
 
-    world.Run("level.productSettings = { ['#characterX'] = { gesture = 'wave' } } "
-              "level.charactersTypes = 'walk_f' level.customAnimation = 'special'");
+    world.Run(
+        "level.productSettings = { ['#characterX'] = { gesture = 'wave' } } "
+        "level.charactersTypes = 'walk_f' level.customAnimation = 'special'");
     CustomerGroup* group = Ordering({{"characterX"}, {"A"}});
     ASSERT_TRUE(group->IsCharacterStep());
     sounds.asked.clear();

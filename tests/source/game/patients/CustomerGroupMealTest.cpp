@@ -10,11 +10,11 @@
 
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/modifiers/ModifierParticles.h"
-#include "source/cm/feedback/FloaterLayer.h"
 #include "source/cm/actors/Task.h"
-#include "source/game/staff/Hero.h"
+#include "source/cm/feedback/FloaterLayer.h"
 #include "source/game/products/OrderBalloon.h"
 #include "source/game/profile/Player.h"
+#include "source/game/staff/Hero.h"
 #include "tests/source/game/patients/CustomerGroupTestSupport.h"
 
 namespace {
@@ -257,7 +257,8 @@ TEST_F(MealTest, AGroupNotAdmittedAtTheLookoutShowsItsStationsIconEveryFrame) {
     ASSERT_NE(player, nullptr);
     const std::string icon = "icon#bath:room" + std::to_string(player->GetEpisode()) + "_icons";
     Picture(icon, 40, 40);
-    auto* handler = dynamic_cast<GroupTest::RecordingHandler*>(level->GetGameLayer()->FindChild(KX::utf8string("table"), false));
+    auto* handler =
+        dynamic_cast<GroupTest::RecordingHandler*>(level->GetGameLayer()->FindChild(KX::utf8string("table"), false));
     ASSERT_NE(handler, nullptr);
     CustomerGroup* group = Patients(1);
     group->Setup(world.Run("return { allowConstructEmpty = true, worklocation = { 'bath' } }"));
@@ -279,7 +280,8 @@ TEST_F(MealTest, AGroupNotAdmittedAtTheLookoutShowsItsStationsIconEveryFrame) {
 }
 
 TEST_F(MealTest, AGroupWithNoStationAheadKeepsItsBalloonsIconAtTheLookout) {
-    auto* handler = dynamic_cast<GroupTest::RecordingHandler*>(level->GetGameLayer()->FindChild(KX::utf8string("table"), false));
+    auto* handler =
+        dynamic_cast<GroupTest::RecordingHandler*>(level->GetGameLayer()->FindChild(KX::utf8string("table"), false));
     ASSERT_NE(handler, nullptr);
     handler->admits = false;
     CustomerGroup* group = Patients(1);

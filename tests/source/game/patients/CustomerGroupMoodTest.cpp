@@ -13,14 +13,14 @@
 #include "engine/modifiers/ModifierGroup.h"
 #include "source/cm/feedback/FloaterLayer.h"
 #include "source/cm/objects/Station.h"
-#include "source/game/places/Chair.h"
 #include "source/game/patients/Customer.h"
+#include "source/game/patients/CustomerGroup.h"
+#include "source/game/places/Chair.h"
+#include "source/game/places/Table.h"
 #include "source/game/products/Order.h"
 #include "source/game/products/OrderBalloon.h"
-#include "source/game/patients/CustomerGroup.h"
-#include "source/game/scenery/MoodModifier.h"
 #include "source/game/profile/Player.h"
-#include "source/game/places/Table.h"
+#include "source/game/scenery/MoodModifier.h"
 #include "source/game/shift/ShiftState.h"
 #include "tests/source/game/places/TableTestSupport.h"
 
@@ -43,9 +43,9 @@ protected:
         floaters = new FloaterLayer();
         level->SetFloaterLayer(floaters.Get());
         shift->challenges.SetCurrentChallenge(moods);
-        for (const char* name : {"mood_heart_little:gamescene", "mood_heart_little_golden:gamescene",
-                                 "mood_heart_empty:gamescene", "mood_heart_golden:gamescene",
-                                 "mood_heart:gamescene", "big_heart:gamescene"})
+        for (const char* name :
+             {"mood_heart_little:gamescene", "mood_heart_little_golden:gamescene", "mood_heart_empty:gamescene",
+              "mood_heart_golden:gamescene", "mood_heart:gamescene", "big_heart:gamescene"})
             Picture(name, 40, 30);
         world.Run(
             "levelDesc = { metadifficultyMoodMultiplier = { 1, 1, 1 } }\n"
@@ -226,8 +226,8 @@ TEST_F(MoodTest, TheTimerRestsWhereTheGroupDoesNotWait) {
         group->OverwriteState(*state);
         EXPECT_FALSE(group->IsMoodDropping()) << state->Bytes();
     }
-    for (const KX::utf8string* state : {&S::Lookout, &S::WaitingAtLookout, &S::Ordering, &S::InQueueAtCounter,
-                                        &S::Paying}) {
+    for (const KX::utf8string* state :
+         {&S::Lookout, &S::WaitingAtLookout, &S::Ordering, &S::InQueueAtCounter, &S::Paying}) {
         group->OverwriteState(*state);
         EXPECT_TRUE(group->IsMoodDropping()) << state->Bytes();
     }
@@ -360,8 +360,7 @@ TEST_F(MoodTest, HeartsAreBuiltWideAndLaidOutCloserAndSmallerForAMood) {
     for (int i = 0; i < 9; ++i) {
         EXPECT_FLOAT_EQ(laid[i]->GetX(), -80.0f + 20.0f * i) << i;
         EXPECT_FLOAT_EQ(laid[i]->GetScaleX(), 0.75f) << i;
-        EXPECT_EQ(laid[i]->GetImage(),
-                  pictures[i == 3 ? "mood_heart_empty:gamescene" : "mood_heart_little:gamescene"])
+        EXPECT_EQ(laid[i]->GetImage(), pictures[i == 3 ? "mood_heart_empty:gamescene" : "mood_heart_little:gamescene"])
             << i;
         EXPECT_EQ(Fill(laid[i])->IsVisible(), i == 3) << i;
     }

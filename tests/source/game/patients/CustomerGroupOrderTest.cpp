@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/math/Random.h"
+#include "source/game/places/TableQueue.h"
 #include "source/game/products/Order.h"
 #include "source/game/products/OrderBalloon.h"
-#include "source/game/places/TableQueue.h"
 #include "tests/source/game/patients/CustomerGroupTestSupport.h"
 
 namespace {
@@ -83,16 +83,15 @@ TEST_F(CustomerGroupOrderTest, ATablesProductsAvoidTheLevelsLastChoiceWhileAnoth
         const char* lastAfter;
     };
     const Case cases[] = {
-        {"A,B", "A", {"#B"}, "B"},
-        {"A", "A", {"#A"}, "A"},
-        {"X;Y", "", {"#X", "#Y"}, "X;Y"},
-        {"all", "#p", {"#q"}, "#q"},
-        {",A", "A", {""}, ""},
+        {"A,B", "A", {"#B"}, "B"},   {"A", "A", {"#A"}, "A"}, {"X;Y", "", {"#X", "#Y"}, "X;Y"},
+        {"all", "#p", {"#q"}, "#q"}, {",A", "A", {""}, ""},
     };
     for (const Case& c : cases) {
         for (int round = 0; round < 8; ++round) {
             shift->SetLastOrderKey(KX::utf8string(c.last));
-            CustomerGroup* group = Seated(1, "customOrder = false", std::string("hasCustomOrder = true, customOrderProducts = '") + c.products + "'");
+            CustomerGroup* group =
+                Seated(1, "customOrder = false",
+                       std::string("hasCustomOrder = true, customOrderProducts = '") + c.products + "'");
             group->CreateOrder();
             const Names steps = Steps(group);
             EXPECT_EQ(steps, c.steps) << c.products << " round " << round;
@@ -221,7 +220,8 @@ TEST_F(CustomerGroupOrderTest, TheBalloonCountsDownItsBadgeAndShowsTheKindAndThe
     Picture("mood_heart_little:gamescene", 10, 10);
     Picture("double_heart:gamescene", 10, 10);
     shift->AddPossibleProduct(KX::utf8string("#xray"));
-    world.Run("level.productSettings = { ['#A'] = { increaseHappiness = 2 } } generated = { { 'A', 'B' }, { '#xray' } }");
+    world.Run(
+        "level.productSettings = { ['#A'] = { increaseHappiness = 2 } } generated = { { 'A', 'B' }, { '#xray' } }");
     Table* table = AddTable("t0", 100, 100);
     CustomerGroup* group = Group(1);
     group->Setup(world.Run("return { allowConstructEmpty = true, nrOrdersPerTable = { 5 } }"));

@@ -158,9 +158,9 @@ TEST_F(PayingTest, AGroupOwedNothingLeavesServedUnlessItNeverPays) {
         std::vector<std::string> heard;
     };
     const Case cases[] = {
-        {true, true, true, true, {}},                // the challenge refuses this mood: nothing booked
-        {false, false, true, false, {"tips 11"}},    // never pays: books 0 with its product tips
-        {true, false, false, true, {}},              // no order and no tip: nothing owed
+        {true, true, true, true, {}},              // the challenge refuses this mood: nothing booked
+        {false, false, true, false, {"tips 11"}},  // never pays: books 0 with its product tips
+        {true, false, false, true, {}},            // no order and no tip: nothing owed
     };
     for (const Case& c : cases) {
         CustomerGroup* group = Paying(7);
@@ -281,8 +281,9 @@ TEST_F(PayingTest, FloatersOfHeartsAndScoresWriteTheirSharedDescription) {
 TEST_F(PayingTest, AScriptedCoinJumpsWithTheTextOfItsSound) {
     Paying(5);
     const int sequences = shift->GetFloaterLayer()->GetSequences().Count();
-    world.Run("g:createCoinWithTrail({ origX = 100.8, origY = 200, duration = 500, height = 80, useTail = true,"
-              " coinSound = 2 })");
+    world.Run(
+        "g:createCoinWithTrail({ origX = 100.8, origY = 200, duration = 500, height = 80, useTail = true,"
+        " coinSound = 2 })");
     ASSERT_EQ(shift->GetFloaterLayer()->GetSequences().Count(), sequences + 1);
     KX::SmartPtr<FloaterSequence> sequence = LastSequence();
     ASSERT_EQ(sequence->GetFloaters().Count(), 2);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "source/cm/level/Area.h"
 #include "source/cm/actors/CharacterStates.h"
 #include "source/cm/actors/WalkToTask.h"
+#include "source/cm/level/Area.h"
 #include "source/game/products/Order.h"
 #include "source/game/products/Step.h"
 #include "tests/source/game/places/TableQueueTestSupport.h"
@@ -163,9 +163,9 @@ TEST_F(CustomerGroupPlacingTest, LeavingATableTidiesItByItsStateAndLetsItGoUnles
         int after;
     };
     const Case cases[] = {
-        {TableState::Busy, false, TableState::Dirty},    {TableState::Occupied, false, TableState::Empty},
-        {TableState::Dirty, false, TableState::Dirty},   {TableState::Empty, false, TableState::Empty},
-        {TableState::Busy, true, TableState::Dirty},     {TableState::Occupied, true, TableState::Empty},
+        {TableState::Busy, false, TableState::Dirty},  {TableState::Occupied, false, TableState::Empty},
+        {TableState::Dirty, false, TableState::Dirty}, {TableState::Empty, false, TableState::Empty},
+        {TableState::Busy, true, TableState::Dirty},   {TableState::Occupied, true, TableState::Empty},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -279,7 +279,7 @@ TEST_F(CustomerGroupPlacingTest, JoiningAQueueGivesEveryMemberItsFirstFreePlaceI
 
     CustomerGroup* pair = GroupOf({"D", "E"});
     ASSERT_TRUE(GroupOf({"X"})->JoinQueue(queue, false));  // the last free place
-    EXPECT_FALSE(pair->JoinQueue(queue, true));   // full: nothing changes
+    EXPECT_FALSE(pair->JoinQueue(queue, true));            // full: nothing changes
     EXPECT_EQ(Named("D")->GetQueuePosition(), nullptr);
     EXPECT_TRUE(TasksOf(Named("D")).empty());
     EXPECT_FALSE(group->CounterHasFreePosition());

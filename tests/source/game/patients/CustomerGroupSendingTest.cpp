@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "engine/math/Random.h"
-#include "source/cm/objects/Queue.h"
-#include "source/cm/objects/QueuePosition.h"
-#include "source/cm/objects/QueueStation.h"
 #include "source/cm/actors/QueueTask.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WalkToTask.h"
+#include "source/cm/objects/Queue.h"
+#include "source/cm/objects/QueuePosition.h"
+#include "source/cm/objects/QueueStation.h"
 #include "source/game/places/CustomerGroupHandler.h"
 #include "source/game/places/WaitSpot.h"
 #include "tests/source/game/places/TableQueueTestSupport.h"
@@ -36,7 +36,8 @@ protected:
         return made;
     }
     QueueStation* AddQueueStation(const std::string& name) {
-        auto* station = dynamic_cast<QueueStation*>(Add("{ class = 'QueueStation', name = '" + name + "', " + kSendingQueuePlaces + " }"));
+        auto* station = dynamic_cast<QueueStation*>(
+            Add("{ class = 'QueueStation', name = '" + name + "', " + kSendingQueuePlaces + " }"));
         station->GetQueue()->CreatePositions();
         return station;
     }
@@ -144,8 +145,7 @@ TEST_F(SendingTest, AUsableTableIsTakenAndTheVisitMovesOn) {
     level->SetClickedGroup(group);
     Customer* main = group->GetMainCustomer();
     EXPECT_FALSE(main->MoveGroupToStation(KX::utf8string("table"), group, small)) << "too few chairs";
-    EXPECT_FALSE(main->MoveGroupToStation(KX::utf8string("table"), group,
-                                          Add("{ class = 'Station', name = 'desk' }")))
+    EXPECT_FALSE(main->MoveGroupToStation(KX::utf8string("table"), group, Add("{ class = 'Station', name = 'desk' }")))
         << "not a table";
     EXPECT_EQ(group->GetState(), CustomerGroupState::WaitingAtLookout);
 

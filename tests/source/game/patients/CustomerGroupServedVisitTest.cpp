@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "source/cm/feedback/BonusFloater.h"
 #include "source/cm/actors/CharacterStates.h"
+#include "source/cm/actors/WorkTask.h"
+#include "source/cm/feedback/BonusFloater.h"
 #include "source/cm/feedback/FloaterLayer.h"
 #include "source/cm/feedback/FloaterSequence.h"
-#include "source/cm/actors/WorkTask.h"
 #include "source/game/products/Tray.h"
 #include "tests/source/game/places/TableQueueTestSupport.h"
 

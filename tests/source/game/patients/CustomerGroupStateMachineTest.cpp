@@ -43,8 +43,9 @@ TEST_F(CustomerGroupStateMachineTest, ANestedChangeIsSeenByTheLevelBeforeTheOute
 TEST_F(CustomerGroupStateMachineTest, AScriptOnTheGroupReplacesItsOwnEntryAndLeaving) {
     CustomerGroup* group = Group(1, "thinkTime = 3000");
     TraceStates();
-    world.Run("function g:onStateEnter(s) trace[#trace + 1] = 'own ' .. s end "
-              "function g:onStateLeave(s) trace[#trace + 1] = 'own leave ' .. s end");
+    world.Run(
+        "function g:onStateEnter(s) trace[#trace + 1] = 'own ' .. s end "
+        "function g:onStateLeave(s) trace[#trace + 1] = 'own leave ' .. s end");
     group->SetState(State::Thinking);
     EXPECT_EQ(Trace(), (Lines{"own leave None", "own Thinking"}));
     EXPECT_EQ(group->GetStateTimer().GetDuration(), 0) << "the built-in entry did not run";

@@ -38,9 +38,9 @@ protected:
 };
 
 TEST_F(CustomerGroupTest, ADescribedPairTakesItsMoodOrdersAndDropTimeFromTheDescriptionAndItsMainPatient) {
-    CustomerGroup* group = Make("customers = { " + Patient("moodDropTime = 10000, queueMoodDurationMultiplier = 1.5") +
-                                ", " + Patient("") +
-                                " }, startMood = 2.9, nrOrdersPerTable = { 1.5, 1.5 }, worklocation = { 'a', 'b' }");
+    CustomerGroup* group =
+        Make("customers = { " + Patient("moodDropTime = 10000, queueMoodDurationMultiplier = 1.5") + ", " +
+             Patient("") + " }, startMood = 2.9, nrOrdersPerTable = { 1.5, 1.5 }, worklocation = { 'a', 'b' }");
     ASSERT_NE(group, nullptr);
     EXPECT_FALSE(group->IsObsolete());
     EXPECT_EQ(group->GetMood(), 2);
@@ -77,14 +77,15 @@ TEST_F(CustomerGroupTest, TheFirstDropTimeRoundsHalvesToEvenAndTakesTheLevelsDif
 
 TEST_F(CustomerGroupTest, WithoutMembersAGroupRemovesItselfUnlessAllowedToWaitForThem) {
     // Made by the factory alone: adding a node to the tree makes it live again.
-    KX::SmartPtr<KX::RefCount> made = KX::ObjectFactory::GetMain()->CreateObjectFromDescription(world.Run(
-        "return { class = 'CustomerGroup', customers = { 'nobody', { class = 'Object' } }, startMood = 3 }"));
+    KX::SmartPtr<KX::RefCount> made = KX::ObjectFactory::GetMain()->CreateObjectFromDescription(
+        world.Run("return { class = 'CustomerGroup', customers = { 'nobody', { class = 'Object' } }, startMood = 3 }"));
     auto* lost = dynamic_cast<CustomerGroup*>(made.Get());
     ASSERT_NE(lost, nullptr);
     EXPECT_TRUE(lost->IsObsolete());
     EXPECT_EQ(lost->GetMood(), CustomerGroup::StartMood) << "reads nothing more";
 
-    CustomerGroup* empty = Make("allowConstructEmpty = true, startMood = 'cross', worklocation = { 'table_dressroom' }");
+    CustomerGroup* empty =
+        Make("allowConstructEmpty = true, startMood = 'cross', worklocation = { 'table_dressroom' }");
     ASSERT_NE(empty, nullptr);
     EXPECT_FALSE(empty->IsObsolete());
     EXPECT_EQ(empty->GetMood(), CustomerGroup::StartMood);
@@ -143,15 +144,17 @@ TEST_F(CustomerGroupTest, AGoneGroupTakesItsPatientsAlongAndIsNoLongerPicked) {
 
 TEST_F(CustomerGroupTest, ScriptsReadAndWriteTheGroupsValues) {
     CustomerGroup* group = Make("customers = { " + Patient("moodDropTime = 300") + " }");
-    world.Run("g.mood = -3 g.state = 'Lookout' g.place = 'waitzone' g.isBlockingForShiftFinish = false "
-              "g.moodDropEnabled = false g.animFrameTime = 80");
+    world.Run(
+        "g.mood = -3 g.state = 'Lookout' g.place = 'waitzone' g.isBlockingForShiftFinish = false "
+        "g.moodDropEnabled = false g.animFrameTime = 80");
     EXPECT_EQ(group->GetMood(), CustomerGroup::MinMood);
     EXPECT_EQ(group->GetState(), CustomerGroupState::Lookout);
     EXPECT_EQ(group->GetPreviousState(), CustomerGroupState::None);
     EXPECT_EQ(group->GetPlace(), KX::utf8string("waitzone"));
     EXPECT_FALSE(group->IsBlockingForShiftFinish());
-    EXPECT_TRUE(world.Run("return g.moodTimer.duration == 300 and g.tablePlace == 'waitzone' and g.animFrameTime == 80 "
-                          "and g.overheadObject == g.main and g.moodDropEnabled == nil")
+    EXPECT_TRUE(world
+                    .Run("return g.moodTimer.duration == 300 and g.tablePlace == 'waitzone' and g.animFrameTime == 80 "
+                         "and g.overheadObject == g.main and g.moodDropEnabled == nil")
                     .ToBoolean());
 }
 
@@ -184,10 +187,7 @@ TEST_F(CustomerGroupScriptTest, ScriptsGiveTheGroupAnOrderAsAnObjectADescription
     };
     // Each write replaces the order; a value of another kind keeps the last one.
     const Case cases[] = {
-        {"'tea'", "#tea"},
-        {"{ steps = { { 'soup' } } }", "#soup"},
-        {"pill", "#pill"},
-        {"42", "#pill"},
+        {"'tea'", "#tea"}, {"{ steps = { { 'soup' } } }", "#soup"}, {"pill", "#pill"}, {"42", "#pill"},
         {"true", "#pill"},
     };
     for (const Case& c : cases) {

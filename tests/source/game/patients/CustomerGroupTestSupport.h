@@ -8,8 +8,8 @@
 
 #include "source/cm/objects/Object.h"
 #include "source/game/patients/CustomerGroup.h"
-#include "source/game/products/Order.h"
 #include "source/game/places/CustomerGroupHandler.h"
+#include "source/game/products/Order.h"
 #include "tests/source/game/places/TableTestSupport.h"
 
 namespace GroupTest {
@@ -74,7 +74,8 @@ protected:
         world.State()->GetGlobals()["g"] = group->GetTable();
         for (int i = 1; i <= size; ++i) {
             Customer* patient = AddCustomer("p" + std::to_string(i), group.Get());
-            if (!values.empty()) world.Run("for k, v in pairs({ " + values + " }) do p" + std::to_string(i) + "[k] = v end");
+            if (!values.empty())
+                world.Run("for k, v in pairs({ " + values + " }) do p" + std::to_string(i) + "[k] = v end");
             (void)patient;
         }
         return group.Get();

@@ -84,8 +84,8 @@ TEST_F(CustomerGroupTickTest, AGroupWaitsAtTheLookoutOnceEveryPatientHasLeftTheQ
 TEST_F(CustomerGroupTickTest, WithoutAHandlerTheStatesThatAskOneStillTick) {
     CustomerGroup* group = Group(1);
     group->SetEnqueuePending(true);
-    for (const KX::utf8string* state : {&State::Lookout, &State::WaitingAtLookout, &State::OrderingMenu,
-                                        &State::Ordering, &State::Leaving}) {
+    for (const KX::utf8string* state :
+         {&State::Lookout, &State::WaitingAtLookout, &State::OrderingMenu, &State::Ordering, &State::Leaving}) {
         group->SetState(*state);
         Run(group, 100);
     }
@@ -149,8 +149,8 @@ TEST_F(CustomerGroupTickTest, AGroupAtATakenTableLooksForAnotherAndIsSeatedOnceI
 }
 
 TEST_F(CustomerGroupTickTest, AGroupWaitingForTheCounterLooksForAPlace300MsAfterOneFreesAndHoldsItsFrameWhileFull) {
-    auto* counter = dynamic_cast<QueueStation*>(
-        Add("{ class = 'QueueStation', name = 'counter', queueDesc = { class = 'Queue', positions = { { {0, 0} } } } }"));
+    auto* counter = dynamic_cast<QueueStation*>(Add(
+        "{ class = 'QueueStation', name = 'counter', queueDesc = { class = 'Queue', positions = { { {0, 0} } } } }"));
     ASSERT_NE(counter, nullptr);
     counter->OnLevelInitialized();
     ASSERT_NE(counter->GetQueue(), nullptr);

@@ -18,9 +18,9 @@ TEST_F(CustomerGroupWorkStartTest, WorkAtAMemberOrTheTableOpensAFreshBonusRecord
         bool atTable;
         bool opens;
     };
-    for (const Case& c : {Case{State::Ordering, false, true}, Case{State::Ordering, true, true},
-                          Case{State::Eating, true, true}, Case{State::WaitingForTableClick, false, false},
-                          Case{State::WaitingForTableClick, true, false}}) {
+    for (const Case& c :
+         {Case{State::Ordering, false, true}, Case{State::Ordering, true, true}, Case{State::Eating, true, true},
+          Case{State::WaitingForTableClick, false, false}, Case{State::WaitingForTableClick, true, false}}) {
         CustomerGroup* group = Group(1);
         group->OverwriteState(c.state);
         // A record left over from earlier work is replaced, never kept.

@@ -14,9 +14,9 @@
 #include "source/cm/actors/Task.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WorkTask.h"
-#include "source/game/profile/Player.h"
 #include "source/game/places/SpecialStationTable.h"
 #include "source/game/places/TableState.h"
+#include "source/game/profile/Player.h"
 #include "source/game/shift/ShiftState.h"
 #include "tests/source/game/patients/CustomerGroupTestSupport.h"
 
@@ -62,7 +62,7 @@ TEST_F(GestureGroupTest, TheMoodFallsWhileTreatedAndRestsWhileTheGestureHidesOrT
         const KX::utf8string& state;
         bool dropping;
     };
-    const Case cases[] = {{State::Eating, true},          {State::Ordering, true},
+    const Case cases[] = {{State::Eating, true},           {State::Ordering, true},
                           {State::InQueueAtCounter, true}, {kHidingGesture, false},
                           {State::Lookout, false},         {State::WaitingAtLookout, false},
                           {State::Thinking, false},        {State::WalkingToCounterFromTable, false}};

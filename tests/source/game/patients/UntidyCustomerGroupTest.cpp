@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "engine/widgets/Sprite.h"
-#include "source/game/staff/DropperObject.h"
 #include "source/game/products/Order.h"
-#include "source/game/profile/Player.h"
 #include "source/game/products/Step.h"
+#include "source/game/profile/Player.h"
+#include "source/game/staff/DropperObject.h"
 #include "tests/source/game/patients/CustomerGroupTestSupport.h"
 
 namespace {
@@ -33,8 +33,10 @@ protected:
         world.Run("hooks = ''");
         for (const char* name : {"fakeCustomer1", "fakeCustomer2"}) {
             Add(std::string("{ class = 'DropperObject', name = '") + name + "', x = 0, y = 0, visible = false }");
-            world.Run(std::string("function ") + name + ":ForceStar() hooks = hooks .. 'star ' .. self.name .. ' ' end "
-                      "function " + name + ":ForceStop() hooks = hooks .. 'stop ' .. self.name .. ' ' end");
+            world.Run(std::string("function ") + name +
+                      ":ForceStar() hooks = hooks .. 'star ' .. self.name .. ' ' end "
+                      "function " +
+                      name + ":ForceStop() hooks = hooks .. 'stop ' .. self.name .. ' ' end");
         }
     }
 
@@ -176,8 +178,8 @@ TEST_F(UntidyGroupTest, WithoutAFakeCustomerAndAChairToStandItAtTheChildGoesToPa
         ASSERT_NE(group, nullptr);
         Customer* child = group->GetMainCustomer();
         if (!c.seated) child->StandUp();
-        DropperObject* renamed = *c.rename ? dynamic_cast<DropperObject*>(level->GetSpriteExt(KX::utf8string(c.rename)))
-                                           : nullptr;
+        DropperObject* renamed =
+            *c.rename ? dynamic_cast<DropperObject*>(level->GetSpriteExt(KX::utf8string(c.rename))) : nullptr;
         if (renamed) renamed->SetName(KX::utf8string("away"));
         KX::GameNode* stranger = level->GetSpriteExt(KX::utf8string("fakeCustomer3"));
         if (c.stranger) stranger->SetName(KX::utf8string("fakeCustomer1"));

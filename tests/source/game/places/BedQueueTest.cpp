@@ -22,8 +22,9 @@ protected:
     }
     // A patient holding a bed of one chair, as after its walk.
     CustomerGroup* Patient(const std::string& bedName, const std::string& bedKeys = "") {
-        auto* bed = dynamic_cast<Bed*>(Add("{ class = 'Bed', name = '" + bedName + "', place = 'bed', x = 100, y = 100" +
-                                           (bedKeys.empty() ? "" : ", " + bedKeys) + " }"));
+        auto* bed =
+            dynamic_cast<Bed*>(Add("{ class = 'Bed', name = '" + bedName + "', place = 'bed', x = 100, y = 100" +
+                                   (bedKeys.empty() ? "" : ", " + bedKeys) + " }"));
         AddChair(bedName + "_chair1", 100, 100);
         bed->OnLevelInitialized();
         CustomerGroup* group = Group(1, "bed");
@@ -56,8 +57,8 @@ TEST_F(BedQueueTest, AnArrivingPatientLeavesWaitsOrLiesDownIntoTheStateItsBedAnd
          TableState::Occupied},
         {"the bed skips thinking", "", "skipThink = true", TableState::Empty, 5, CustomerGroupState::Ordering,
          TableState::Occupied},
-        {"the menu comes first", "g.firstOrderMenu = true", "", TableState::Dirty, 5,
-         CustomerGroupState::OrderingMenu, TableState::Dirty},
+        {"the menu comes first", "g.firstOrderMenu = true", "", TableState::Dirty, 5, CustomerGroupState::OrderingMenu,
+         TableState::Dirty},
         {"a dirty bed is cleaned before the order", "", "", TableState::Dirty, 5,
          BedCustomerGroupState::AskCleanToOrder, TableState::Dirty},
         {"a busy bed makes it wait", "", "", TableState::Busy, 5, CustomerGroupState::WaitingAtDirtyTable,

@@ -82,7 +82,8 @@ TEST_F(CounterTest, BagsAreCollectedInOrderUntilTheFirstNameOfNoSprite) {
         {"three in a row", "cnt.bag1 = 'bagA'; cnt.bag2 = 'bagB'; cnt.bag3 = 'bagC'", {"bagA", "bagB", "bagC"}},
         {"a gap ends the walk", "cnt.bag1 = 'bagA'; cnt.bag3 = 'bagC'", {"bagA"}},
         {"a name of nothing ends it", "cnt.bag1 = 'bagA'; cnt.bag2 = 'nothing'; cnt.bag3 = 'bagC'", {"bagA"}},
-        {"a repeat is skipped, not an end", "cnt.bag1 = 'bagA'; cnt.bag2 = 'bagA'; cnt.bag3 = 'bagB'",
+        {"a repeat is skipped, not an end",
+         "cnt.bag1 = 'bagA'; cnt.bag2 = 'bagA'; cnt.bag3 = 'bagB'",
          {"bagA", "bagB"}},
         {"not a string", "cnt.bag1 = 4", {}},
     };
@@ -195,8 +196,7 @@ TEST_F(CounterTest, LeavingFadesThePaidBagWithSparklesFreesTheRowAndRingsTheRegi
 
 TEST_F(CounterTest, APatientLeavingFromTheSecondPlaceOfARowChangesNothing) {
     Object* cashRegister = Add("{ class = 'Object', name = 'register', baseAnimation = 'till' }");
-    Counter* counter = AddCounter(
-        "", "queueDesc = { class = 'Queue', positions = { { {0, 0}, {10, 0} } } }");
+    Counter* counter = AddCounter("", "queueDesc = { class = 'Queue', positions = { { {0, 0}, {10, 0} } } }");
     CustomerGroup* behind = InRow(counter, 0, 1);
     counter->SetHasCustomers(true);
     counter->OnGroupLeaving(behind);
@@ -232,8 +232,8 @@ TEST_F(CounterTest, AClickSendsOnlyAPickedGroupBoundForTheCounterAndIsAlwaysHand
     for (const Case& c : {Case{"xray", ""}, Case{"counter", "cnt"}}) {
         KX::SmartPtr<CustomerGroup> group = MakeGroup();
         groups.push_back(group);
-        group->Setup(world.Run(std::string("return { allowConstructEmpty = true, worklocation = { '") + c.step +
-                               "' } }"));
+        group->Setup(
+            world.Run(std::string("return { allowConstructEmpty = true, worklocation = { '") + c.step + "' } }"));
         AddCustomer(std::string("picked_") + c.step, group.Get());
         level->SetClickedGroup(group.Get());
         counter->Tick(10);

@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "engine/math/Random.h"
-#include "source/cm/feedback/FloaterLayer.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WorkTask.h"
+#include "source/cm/feedback/FloaterLayer.h"
 #include "source/game/places/CrimeSceneMarker.h"
 #include "source/game/places/CrimeSceneMarkerQueue.h"
+#include "source/game/places/TableState.h"
 #include "source/game/products/Order.h"
 #include "source/game/products/OrderBalloon.h"
-#include "source/game/profile/Player.h"
-#include "source/game/places/TableState.h"
 #include "source/game/products/Tray.h"
+#include "source/game/profile/Player.h"
 #include "tests/source/game/patients/CustomerGroupTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -61,9 +61,9 @@ protected:
 
     // The marker with its one chair, set up from the level description.
     CrimeSceneMarker* Marker(const std::string& name, const std::string& keys = "") {
-        auto* marker = dynamic_cast<CrimeSceneMarker*>(
-            Add("{ class = 'CrimeSceneMarker', name = '" + name + "', x = 100, y = 100, visible = false" +
-                (keys.empty() ? "" : ", " + keys) + " }"));
+        auto* marker = dynamic_cast<CrimeSceneMarker*>(Add("{ class = 'CrimeSceneMarker', name = '" + name +
+                                                           "', x = 100, y = 100, visible = false" +
+                                                           (keys.empty() ? "" : ", " + keys) + " }"));
         AddChair(name + "_chair1", 100, 120);
         return marker;
     }
@@ -317,8 +317,9 @@ TEST_F(CrimeSceneMarkerTest, WithoutProductsNoRequestStartsAndMissingEntriesPlay
 
 TEST_F(CrimeSceneMarkerTest, AProductWithAMinigameShortensTheWorkAndOpensTheShiftsMinigame) {
     world.Run(kTwoMarkers);
-    world.Run("levelDesc.dolvenProducts = 'P' level.productDolvenSettings = { P = { minigame = 'xray' } } "
-              "levelDesc.xray = { 'easy', 'hard' }");
+    world.Run(
+        "levelDesc.dolvenProducts = 'P' level.productDolvenSettings = { P = { minigame = 'xray' } } "
+        "levelDesc.xray = { 'easy', 'hard' }");
     shift->ReadMinigames(world.Run("return { minigames = { 'lung', 'xray' } }"));
     CrimeSceneMarker* a = Marker("A");
     Init({a});
@@ -427,9 +428,9 @@ TEST_F(CrimeSceneMarkerTest, TheQueueSeatsAPatientOnlyAtAnEmptyMarkerWithoutTheH
         int state;
         bool seats;
     };
-    for (const Case& c : {Case{"mood 2 at an empty marker", 2, TableState::Empty, true},
-                          Case{"mood 1", 1, TableState::Empty, false},
-                          Case{"occupied marker", 5, TableState::Occupied, false}}) {
+    for (const Case& c :
+         {Case{"mood 2 at an empty marker", 2, TableState::Empty, true}, Case{"mood 1", 1, TableState::Empty, false},
+          Case{"occupied marker", 5, TableState::Occupied, false}}) {
         group->SetMood(c.mood);
         a->SetTableState(c.state);
         EXPECT_EQ(queue.CanSeatCustomer(patient), c.seats) << c.what;

@@ -25,7 +25,8 @@ const char* const kLines222 =
 class OrderingQueueTest : public QueueTest::QueueFixture {
 protected:
     OrderingQueue* AddOrdering(const std::string& keys = kLines222, const std::string& name = "oq") {
-        auto* queue = dynamic_cast<OrderingQueue*>(Add("{ class = 'OrderingQueue', name = '" + name + "', " + keys + " }"));
+        auto* queue =
+            dynamic_cast<OrderingQueue*>(Add("{ class = 'OrderingQueue', name = '" + name + "', " + keys + " }"));
         if (queue) queue->OnLevelInitialized();
         return queue;
     }
@@ -62,12 +63,8 @@ TEST_F(OrderingQueueTest, SettingsAreReadFromTheDescriptionOnlyWhenTheyHaveTheRi
         bool skip;
     };
     const Case cases[] = {
-        {"payForOrder = false", false, false},
-        {"payForOrder = 'no'", true, false},
-        {"payForOrder = 0", true, false},
-        {"skipThinking = true", true, true},
-        {"skipThinking = false", true, false},
-        {"skipThinking = 1", true, false},
+        {"payForOrder = false", false, false}, {"payForOrder = 'no'", true, false},   {"payForOrder = 0", true, false},
+        {"skipThinking = true", true, true},   {"skipThinking = false", true, false}, {"skipThinking = 1", true, false},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -77,8 +74,8 @@ TEST_F(OrderingQueueTest, SettingsAreReadFromTheDescriptionOnlyWhenTheyHaveTheRi
         EXPECT_EQ(queue->GetSkipThinking(), c.skip) << c.keys;
     }
 
-    OrderingQueue* placed = AddOrdering(std::string(kLines222) + ", workPositions = { {1, 2}, { x = 3, y = 4 }, {5} }",
-                                        "placed");
+    OrderingQueue* placed =
+        AddOrdering(std::string(kLines222) + ", workPositions = { {1, 2}, { x = 3, y = 4 }, {5} }", "placed");
     const auto& points = placed->GetWorkPositions();
     ASSERT_EQ(points.Count(), 3);
     EXPECT_EQ(points[0], KX::Pointf(1.0f, 2.0f));
@@ -178,7 +175,7 @@ TEST_F(OrderingQueueTest, AfterTheOrderTheGroupPaysWhileItMayAndLeavesUnlessTheS
     struct Case {
         bool payForOrder;
         int mood;
-        int timerDuration;  // the mood timer stands at 100 ms
+        int timerDuration;   // the mood timer stands at 100 ms
         const char* answer;  // the hook's answer; null: no hook
         bool paid;
         bool leaves;
@@ -190,9 +187,9 @@ TEST_F(OrderingQueueTest, AfterTheOrderTheGroupPaysWhileItMayAndLeavesUnlessTheS
         {true, 3, 1000, "false", true, false, "true"},
         {true, 3, 1000, "nil", true, true, "true"},
         {true, 3, 1000, "1", true, true, "true"},
-        {true, 0, 1000, "nil", true, true, "true"},    // timer still running
-        {true, 0, -1, "nil", true, true, "true"},      // a negative duration never runs out
-        {true, 0, 100, "nil", false, true, "false"},   // out of mood and time
+        {true, 0, 1000, "nil", true, true, "true"},   // timer still running
+        {true, 0, -1, "nil", true, true, "true"},     // a negative duration never runs out
+        {true, 0, 100, "nil", false, true, "false"},  // out of mood and time
         {true, 0, 100, "false", false, false, "false"},
         {false, 3, 1000, "nil", false, true, "true"},  // free of charge counts as served
     };
@@ -208,9 +205,10 @@ TEST_F(OrderingQueueTest, AfterTheOrderTheGroupPaysWhileItMayAndLeavesUnlessTheS
         queue->SetPayForOrder(c.payForOrder);
         world.Run("heard = ''");
         if (c.answer)
-            world.Run(name + ".onDeliveryCompleted = function(self, served, group) heard = tostring(served) .. "
-                             "tostring(self == " + name + ") .. tostring(group == theGroup) return " + c.answer +
-                      " end");
+            world.Run(name +
+                      ".onDeliveryCompleted = function(self, served, group) heard = tostring(served) .. "
+                      "tostring(self == " +
+                      name + ") .. tostring(group == theGroup) return " + c.answer + " end");
         CustomerGroup* group = Served(1);
         world.State()->GetGlobals()["theGroup"] = group->GetTable();
         group->SetMood(c.mood);

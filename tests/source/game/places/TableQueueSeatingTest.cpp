@@ -38,11 +38,11 @@ TEST_F(TableQueueSeatingTest, TheFirstDropTimeRoundsHalvesToEvenAndTheOrderPoseR
     };
     // 9.9 truncated to 9, times the table start multiplier 2.0, times the level's.
     const Case cases[] = {
-        {"1.25", 22},              // 22.5 goes to the even neighbour
-        {"1.75", 32},              // 31.5 goes to the even neighbour
-        {"nil", 0},                // a missing factor counts as 0
-        {"'fast'", 0},             // so does a text
-        {"{ 1.5, 1.5, 1.5 }", 27}, // the difficulty list is read at the player's level
+        {"1.25", 22},               // 22.5 goes to the even neighbour
+        {"1.75", 32},               // 31.5 goes to the even neighbour
+        {"nil", 0},                 // a missing factor counts as 0
+        {"'fast'", 0},              // so does a text
+        {"{ 1.5, 1.5, 1.5 }", 27},  // the difficulty list is read at the player's level
     };
     TableQueue* queue = AddQueue();
     for (const Case& c : cases) {
@@ -82,10 +82,14 @@ TEST_F(TableQueueSeatingTest, TheOrderPoseFollowsTheMoodTheTableAndTheDressingRo
         const char* name;
     };
     const Case cases[] = {
-        {0, false, false, "sit_order_right_dead"},  {1, false, false, "sit_order_right_sick"},
-        {2, false, false, "sit_order_right"},       {6, false, false, "sit_order_right"},
-        {7, false, false, "sit_order_right_happy"}, {8, false, false, "sit_order_right_happy"},
-        {0, true, false, "sit_order_right"},        {8, true, true, "sit_order_right_normal"},
+        {0, false, false, "sit_order_right_dead"},
+        {1, false, false, "sit_order_right_sick"},
+        {2, false, false, "sit_order_right"},
+        {6, false, false, "sit_order_right"},
+        {7, false, false, "sit_order_right_happy"},
+        {8, false, false, "sit_order_right_happy"},
+        {0, true, false, "sit_order_right"},
+        {8, true, true, "sit_order_right_normal"},
         {1, false, true, "sit_order_right_sick_normal"},
     };
     for (const Case& c : cases) {
@@ -184,8 +188,10 @@ TEST_F(TableQueueSeatingTest, AnArrivingPatientTakesItsChairOnlyInGoodEnoughMood
     for (const Case& c : cases) {
         const std::string name = "T" + std::to_string(index++);
         CustomerGroup* group = SeatedGroup(1, name);
-        world.Run("function " + name + ":onPlaceInChair(customer, chair) "
-                  "placed[#placed + 1] = (self == " + name + ") and customer.name .. '@' .. chair.name end");
+        world.Run("function " + name +
+                  ":onPlaceInChair(customer, chair) "
+                  "placed[#placed + 1] = (self == " +
+                  name + ") and customer.name .. '@' .. chair.name end");
         group->SetMood(c.mood);
         group->GetAssignedTable()->SetTableState(c.tableState);
         Customer* customer = Member(group, 0);

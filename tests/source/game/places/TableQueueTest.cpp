@@ -27,13 +27,13 @@ TEST_F(TableQueueTest, EnqueueTakesTheLowestEmptyLineWithRoomBehindTheLastTakenO
         int line;  // -1: refused
     };
     const Case cases[] = {
-        {{}, 3, 1},      // line 0 has two places only
-        {{}, 2, 0},      //
-        {{}, 5, -1},     // no line has five
-        {{0}, 2, 1},     // behind the taken front line
-        {{2}, 1, -1},    // only lines after the last taken one count
-        {{1}, 4, 2},     //
-        {{0, 2}, 1, -1}, //
+        {{}, 3, 1},       // line 0 has two places only
+        {{}, 2, 0},       //
+        {{}, 5, -1},      // no line has five
+        {{0}, 2, 1},      // behind the taken front line
+        {{2}, 1, -1},     // only lines after the last taken one count
+        {{1}, 4, 2},      //
+        {{0, 2}, 1, -1},  //
     };
     int index = 0;
     for (const Case& c : cases) {

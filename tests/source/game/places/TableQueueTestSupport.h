@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "engine/math/Random.h"
+#include "source/cm/actors/QueueTask.h"
+#include "source/cm/actors/TaskSystem.h"
 #include "source/cm/feedback/FloaterLayer.h"
 #include "source/cm/objects/Queue.h"
 #include "source/cm/objects/QueuePosition.h"
-#include "source/cm/actors/QueueTask.h"
-#include "source/cm/actors/TaskSystem.h"
 #include "source/game/places/CustomerGroupHandler.h"
 #include "source/game/places/TableQueue.h"
 #include "tests/source/game/places/TableTestSupport.h"

@@ -344,8 +344,9 @@ TEST_F(TableFixture, StandingUpPlaysTheLeaveAnimationChosenByTheTestedTableAndId
         Add("{ class = 'AnimatedObject', name = 'door', animation1 = 'sit', animation2 = 'leave', "
             "animation3 = 'leaveWithOther' }"));
     ASSERT_NE(door, nullptr);
-    Table* t = AddTable("T", 100, 100, "animatedObject = 'door', testTableName = 'U', onLeaveAnimationID = 2, "
-                                       "onLeaveWithTableAnimationID = 3");
+    Table* t = AddTable("T", 100, 100,
+                        "animatedObject = 'door', testTableName = 'U', onLeaveAnimationID = 2, "
+                        "onLeaveWithTableAnimationID = 3");
     Table* u = AddTable("U", 300, 100);
     t->PlayPlaceAnimation();
     EXPECT_EQ(door->GetBaseAnimation(), "");

@@ -7,9 +7,9 @@
 
 #include "engine/core/RefCount.h"
 #include "source/cm/actors/Character.h"
-#include "source/game/places/Chair.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
+#include "source/game/places/Chair.h"
 #include "source/game/places/Table.h"
 #include "tests/source/game/products/ProductTestSupport.h"
 

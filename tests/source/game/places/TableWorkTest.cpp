@@ -13,11 +13,11 @@
 #include "engine/modifiers/ModifierParticles.h"
 #include "engine/particles/ParticleEffect.h"
 #include "source/cm/actors/WorkTask.h"
-#include "source/game/products/Order.h"
-#include "source/game/staff/StationaryCharacter.h"
-#include "source/game/products/Step.h"
 #include "source/game/places/Table.h"
 #include "source/game/places/TableState.h"
+#include "source/game/products/Order.h"
+#include "source/game/products/Step.h"
+#include "source/game/staff/StationaryCharacter.h"
 #include "tests/source/game/staff/HelperTaskFixture.h"
 
 namespace {
@@ -48,9 +48,9 @@ protected:
         character->GetDefaultAnimation().frameTime = 100;
     }
     StationaryCharacter* AddHelper(const std::string& name, const std::string& extra = "") {
-        auto* helper = dynamic_cast<StationaryCharacter*>(Add("{ class = 'StationaryCharacter', name = '" + name +
-                                                              "', x = 100, y = 130" +
-                                                              (extra.empty() ? "" : ", " + extra) + " }"));
+        auto* helper =
+            dynamic_cast<StationaryCharacter*>(Add("{ class = 'StationaryCharacter', name = '" + name +
+                                                   "', x = 100, y = 130" + (extra.empty() ? "" : ", " + extra) + " }"));
         LookLike(helper, name.c_str());
         return helper;
     }
@@ -141,10 +141,10 @@ TEST_F(TableWorkTest, TheCleaningTimeIsTheWholeTableTimeTimesTheWorkersFactorCut
         const char* factor;  // nil: none of the worker's own
         int expected;
     };
-    for (const Case& c : {Case{"2500", "nil", 2500}, Case{"2500", "0.5", 1250}, Case{"999.7", "1.5", 1498},
-                          Case{"nil", "2", 0}}) {
-        world.Run(std::string("T.cleanDuration = ") + c.cleanDuration + "; hero.actorCleanDurationMultiplier = " +
-                  c.factor);
+    for (const Case& c :
+         {Case{"2500", "nil", 2500}, Case{"2500", "0.5", 1250}, Case{"999.7", "1.5", 1498}, Case{"nil", "2", 0}}) {
+        world.Run(std::string("T.cleanDuration = ") + c.cleanDuration +
+                  "; hero.actorCleanDurationMultiplier = " + c.factor);
         table->SetTableState(TableState::Dirty);
         auto work = Work(hero);
         ASSERT_TRUE(table->OnWorkStart(work.get())) << c.cleanDuration << " " << c.factor;
@@ -228,8 +228,9 @@ TEST_F(TableWorkTest, AnEntertainerCheersTheSeatedGroupForTheTablesTimeFacingWhe
     shift->SetEntertainer(clown);
     KX::SmartPtr<CustomerGroup> group = SeatGroup();
     const int32_t moodBefore = group->GetMood();
-    world.Run("T.entertainDirection = 'left'; clown.workAnimation = 'juggle'; clown.entertainCycles = 2; "
-              "clown.entertainSoundId = 'cheer:sound'");
+    world.Run(
+        "T.entertainDirection = 'left'; clown.workAnimation = 'juggle'; clown.entertainCycles = 2; "
+        "clown.entertainSoundId = 'cheer:sound'");
 
     auto work = Work(clown);
     ASSERT_TRUE(table->OnWorkStart(work.get()));

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "source/cm/level/Area.h"
 #include "source/cm/actors/WalkToTask.h"
+#include "source/cm/level/Area.h"
 #include "source/game/products/OrderBalloon.h"
 #include "source/game/products/Tray.h"
 #include "tests/source/game/places/TableQueueTestSupport.h"
@@ -18,7 +18,8 @@
 namespace {
 
 // Two lines of two places.
-const char* const kTwoLines = "queueDesc = { class = 'Queue', positions = { { {0, 0}, {10, 0} }, { {0, 100}, {10, 100} } } }";
+const char* const kTwoLines =
+    "queueDesc = { class = 'Queue', positions = { { {0, 0}, {10, 0} }, { {0, 100}, {10, 100} } } }";
 
 class WaitSpotTest : public QueueTest::QueueFixture {
 protected:

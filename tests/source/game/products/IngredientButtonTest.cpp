@@ -14,8 +14,8 @@
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WorkTask.h"
 #include "source/game/products/IngredientButton.h"
-#include "source/game/scenery/MoodModifier.h"
 #include "source/game/products/ProductAnimations.h"
+#include "source/game/scenery/MoodModifier.h"
 #include "source/game/shift/ShiftState.h"
 #include "tests/source/game/products/ProductTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -94,7 +94,8 @@ TEST_F(IngredientButtonTest, ANewButtonIsAvailableClickableAndNeverDecaysWithout
 
 TEST_F(IngredientButtonTest, ABoughtMoodModifierShortensPreparationAndTheButtonBecomesAvailableOnTime) {
     AddPlant("calm", true);
-    IngredientButton* button = AddButton("moodModifier = 'plant', prepareDuration = 4000, availableSound = 'ding:sound'");
+    IngredientButton* button =
+        AddButton("moodModifier = 'plant', prepareDuration = 4000, availableSound = 'ding:sound'");
     world.Run("dispenser:setIngredientState('prepare')");
     EXPECT_EQ(Hooks(), (Log{"onStartPreparing false"}));
     EXPECT_FALSE(button->IsClickable());
@@ -118,8 +119,8 @@ TEST_F(IngredientButtonTest, OnlyABoughtModifierWithAKnownStrengthShortensPrepar
     };
     MoodModifier* plant = AddPlant("calm", false);
     IngredientButton* button = AddButton("moodModifier = 'plant', prepareDuration = 4000");
-    for (const Case& c : {Case{"calm", false, 4000}, Case{"unknown", true, 4000}, Case{"calm", true, 3000},
-                          Case{"strong", true, 0}}) {
+    for (const Case& c :
+         {Case{"calm", false, 4000}, Case{"unknown", true, 4000}, Case{"calm", true, 3000}, Case{"strong", true, 0}}) {
         SCOPED_TRACE(c.moodId);
         plant->SetMoodId(KX::utf8string(c.moodId));
         plant->SetUpgradeMark(c.bought);
@@ -289,7 +290,8 @@ TEST_F(IngredientButtonTest, ALoopingSoundOfAStateWinsOverItsOneShotAndATableMay
     const Case cases[] = {
         {"prepareLoop = 'hum:sound', prepareSound = 'ping:sound'", "'prepare'", "hum:sound", "ping:sound"},
         {"prepareSound = 'ping:sound'", "'prepare'", "ping:sound", "hum:sound"},
-        {"decayLoop = 'rot:sound', decaySound = 'fizz:sound', decayDuration = -1", "'decay'", "rot:sound", "fizz:sound"},
+        {"decayLoop = 'rot:sound', decaySound = 'fizz:sound', decayDuration = -1", "'decay'", "rot:sound",
+         "fizz:sound"},
         {"prepareSound = 'ping:sound'", "{ 'prepare', false }", nullptr, "ping:sound"},
     };
     for (const Case& c : cases) {
@@ -347,8 +349,8 @@ TEST_F(IngredientButtonTest, TheStockChecksCountOnlyForAButtonWithStock) {
         bool single;
         bool twice;
     };
-    for (const Case& c : {Case{0, 0, true, true}, Case{3, 0, false, false}, Case{3, 1, true, false},
-                          Case{3, 2, true, true}}) {
+    for (const Case& c :
+         {Case{0, 0, true, true}, Case{3, 0, false, false}, Case{3, 1, true, false}, Case{3, 2, true, true}}) {
         SCOPED_TRACE(c.maxStock * 10 + c.stock);
         IngredientButton* button = AddButton("initialMaxStock = " + std::to_string(c.maxStock));
         button->SetStock(c.stock);

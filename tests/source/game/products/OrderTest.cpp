@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "source/game/profile/MazPlayer.h"
 #include "source/game/products/Step.h"
+#include "source/game/profile/MazPlayer.h"
 #include "tests/source/game/products/ProductTestSupport.h"
 
 namespace {
@@ -59,7 +59,8 @@ protected:
 TEST_F(OrderTest, DeliveryTakesMatchingItemsInTrayOrderAndLeavesTheTrayAlone) {
     auto order = MakeOrder("{ steps = { { '#a', '#b', '#a' } } }");
     FillTray({"#a", "#a", "#c"});
-    world.Run("seen = nil; level.onDeliver = function(lvl, o, names, group) seen = { lvl, o, names, group } return 1 end");
+    world.Run(
+        "seen = nil; level.onDeliver = function(lvl, o, names, group) seen = { lvl, o, names, group } return 1 end");
 
     KX::KXVector<KX::SmartPtr<KX::Sprite>> products;
     KX::KXVector<OrderItem> items;
@@ -73,8 +74,10 @@ TEST_F(OrderTest, DeliveryTakesMatchingItemsInTrayOrderAndLeavesTheTrayAlone) {
     EXPECT_EQ(Triggers(), (std::vector<std::string>{"orderDelivered #a #a", "orderDelivered #a #a"}));
     EXPECT_EQ(Names(order->GetCurrentStep()->GetItemsToDeliver()), (std::vector<std::string>{"#b"}));
     EXPECT_EQ(tray->GetProducts().Count(), 3);
-    EXPECT_TRUE(world.Run("return seen[1] == level and seen[2] == order and #seen[3] == 2 and seen[3][1] == '#a' "
-                          "and seen[4] == 'group'").ToBoolean());
+    EXPECT_TRUE(world
+                    .Run("return seen[1] == level and seen[2] == order and #seen[3] == 2 and seen[3][1] == '#a' "
+                         "and seen[4] == 'group'")
+                    .ToBoolean());
 
     // Only the boolean true counts.
     for (const char* answer : {"'yes'", "nil", "false"}) {

@@ -35,8 +35,8 @@ protected:
             end
         )");
         Picture("tray3:widebar", 300, 100);
-        for (const char* name : {"iconX:ward_icons", "icon#Y:ward_icons", "iconX#Y:ward_icons",
-                                 "productX#Y:ward_icons", "compound_merge_plus"})
+        for (const char* name : {"iconX:ward_icons", "icon#Y:ward_icons", "iconX#Y:ward_icons", "productX#Y:ward_icons",
+                                 "compound_merge_plus"})
             Picture(name, 40, 40);
         tray = AddTray();
         ASSERT_NE(tray, nullptr);

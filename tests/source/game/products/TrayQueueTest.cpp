@@ -149,7 +149,8 @@ TEST_F(TrayQueueTest, ScriptsReadTheGatheredIngredients) {
     queue->Gather(Ingredient("#Y"));
     EXPECT_EQ(world.Run("return tray:getCurrentIngredients(nil)").ToString(), "X#Y");
     EXPECT_EQ(world.Run("return tray:getCurrentIngredientCount(nil)").ToNumber(), 2);
-    EXPECT_TRUE(world.Run("local l = tray:getCurrentIngredientList(nil) return #l == 2 and l[2] == station").ToBoolean());
+    EXPECT_TRUE(
+        world.Run("local l = tray:getCurrentIngredientList(nil) return #l == 2 and l[2] == station").ToBoolean());
     EXPECT_TRUE(world.Run("return tray:getIngredientSource(nil, 1) == station").ToBoolean());
     for (const char* index : {"0", "3"})
         EXPECT_TRUE(world.Run(std::string("return tray:getIngredientSource(nil, ") + index + ") == nil").ToBoolean());

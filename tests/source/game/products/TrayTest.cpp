@@ -68,8 +68,8 @@ TEST_F(TrayTest, ThreeSlotsTakeThreeProductsAndTheChallengeHearsEachOnce) {
     EXPECT_EQ(tray->GetImage(), pictures["tray5:widebar"]);
     EXPECT_FALSE(world.Run("return tray.full").ToBoolean());
     EXPECT_EQ(world.Run("return tray.maxSize").ToNumber(), 5);
-    EXPECT_TRUE(world.Run("local p = tray.products return #p == 3 and p[1].source == nil and p ~= tray.products")
-                    .ToBoolean());
+    EXPECT_TRUE(
+        world.Run("local p = tray.products return #p == 3 and p[1].source == nil and p ~= tray.products").ToBoolean());
 }
 
 TEST_F(TrayTest, MakingAProductEndsTheRunOfDeliveriesUnlessTheTrayIsFull) {

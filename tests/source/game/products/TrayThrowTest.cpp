@@ -9,8 +9,8 @@
 
 #include "engine/io/ResourceManager.h"
 #include "engine/sound/SoundManager.h"
-#include "source/game/profile/Player.h"
 #include "source/game/products/Tray.h"
+#include "source/game/profile/Player.h"
 #include "tests/engine/sound/SoundTestSupport.h"
 #include "tests/source/game/products/ProductTestSupport.h"
 
@@ -103,7 +103,8 @@ TEST_F(TrayThrowTest, AProductMeltsWhenItsTimeAfterTheLandingFlashRunsOut) {
         EXPECT_TRUE(Heard("pour_juice:sound"));
         EXPECT_TRUE(Heard("corra_negative_effect_customer:sound"));
         EXPECT_EQ(product->GetTag(), TrayProductTag::Leaving);
-        EXPECT_EQ(static_cast<KX::Sprite*>(product->GetFirstChild())->GetImage(), pictures["product#a_decay:ward_icons"]);
+        EXPECT_EQ(static_cast<KX::Sprite*>(product->GetFirstChild())->GetImage(),
+                  pictures["product#a_decay:ward_icons"]);
         // Still deliverable while it decays: three frames of 90 ms, then a 240 ms fade.
         EXPECT_EQ(tray->GetProducts().Count(), 1);
         AdvanceTo(start + c.meltsAt + 270 + 240 - 10);
@@ -131,7 +132,8 @@ TEST_F(TrayThrowTest, AProductDeliveredBeforeItsMeltTimeNeverMelts) {
 }
 
 TEST_F(TrayThrowTest, AProductLeavingTheCompoundBalloonShowsItsFlyerFromTheStart) {
-    tray->GetQueue(nullptr)->ShowInBalloon(300, KX::Pointf(400, 300), 1, IngDesc{KX::utf8string("#a"), {}}, false, false);
+    tray->GetQueue(nullptr)->ShowInBalloon(300, KX::Pointf(400, 300), 1, IngDesc{KX::utf8string("#a"), {}}, false,
+                                           false);
     Throw("#a");
     KX::GameNode* flyer = shift->GetTopLayer()->GetLastChild();
     ASSERT_NE(flyer, nullptr);

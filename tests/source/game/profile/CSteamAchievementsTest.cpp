@@ -26,9 +26,10 @@ protected:
 TEST_F(CSteamAchievementsTest, ItListensToTheThreeResultsAndAsksForTheStatsOnce) {
     CSteamAchievements* steam = CSteamAchievements::Create(kTwoAchievements, 2);
     EXPECT_EQ(CSteamAchievements::Create(kTwoAchievements, 2), steam) << "one holder for the process";
-    EXPECT_EQ(SteamTestMode::Calls(),
-              (std::vector<std::string>{"SteamAPI_Init", "SteamAPI_RegisterCallback 1101", "SteamAPI_RegisterCallback 1102",
-                                        "SteamAPI_RegisterCallback 1103", "BLoggedOn", "RequestCurrentStats"}));
+    EXPECT_EQ(
+        SteamTestMode::Calls(),
+        (std::vector<std::string>{"SteamAPI_Init", "SteamAPI_RegisterCallback 1101", "SteamAPI_RegisterCallback 1102",
+                                  "SteamAPI_RegisterCallback 1103", "BLoggedOn", "RequestCurrentStats"}));
     EXPECT_FALSE(steam->HasStats());
     SteamAPI_RunCallbacks();
     EXPECT_TRUE(steam->HasStats());
@@ -42,8 +43,8 @@ TEST_F(CSteamAchievementsTest, OnlyAnOkResultForThisApplicationBringsTheStats) {
     };
     const Case cases[] = {
         {SteamTestMode::kAppId, kSteamResultOK, true},
-        {SteamTestMode::kAppId + 1, kSteamResultOK, false},            // another game's
-        {SteamTestMode::kAppId, 2, false},                              // a failed request
+        {SteamTestMode::kAppId + 1, kSteamResultOK, false},                  // another game's
+        {SteamTestMode::kAppId, 2, false},                                   // a failed request
         {uint64_t{1} << 32 | SteamTestMode::kAppId, kSteamResultOK, false},  // the high half counts too
     };
     for (const Case& c : cases) {

@@ -210,7 +210,7 @@ TEST(EpisodesConfigQueries, CountsAndLookupsOverEveryKindOfShift) {
         bool challenge, daily;
     };
     const Case cases[] = {
-        {1, 1, 3, 1, false, false}, {1, 2, -1, 2, true, false}, {1, 3, -1, 2, false, false},
+        {1, 1, 3, 1, false, false},  {1, 2, -1, 2, true, false}, {1, 3, -1, 2, false, false},
         {1, 4, -1, 0, false, false},  // no levels: no story level, and every first-level answer 0 or false
         {1, 5, -1, 3, false, true},  {2, 1, -1, 1, true, false}, {2, 3, -1, 2, true, true},
         {3, 1, 0, 0, false, false},
@@ -277,12 +277,10 @@ TEST(EpisodesConfigQueries, AdvancingSkipsChallengeShiftsAndStopsAfterTheLastShi
         bool pastTheEnd;
     };
     const Case cases[] = {
-        {1, 1, 1, 3, false},  // over the challenge shift
-        {1, 3, 1, 4, false},
-        {1, 5, 2, 1, false},  // the next episode's first shift is taken as it is, challenge or not
-        {2, 1, 2, 2, false},
-        {2, 2, 2, 3, true},  // the last shift is a challenge: play has run past the end
-        {2, 3, 2, 3, true},  // the last shift stays
+        {1, 1, 1, 3, false},                       // over the challenge shift
+        {1, 3, 1, 4, false}, {1, 5, 2, 1, false},  // the next episode's first shift is taken as it is, challenge or not
+        {2, 1, 2, 2, false}, {2, 2, 2, 3, true},   // the last shift is a challenge: play has run past the end
+        {2, 3, 2, 3, true},                        // the last shift stays
     };
     for (const Case& c : cases) {
         int episode = c.episode;

@@ -99,9 +99,9 @@ TEST_F(GameStatisticsTest, MergedProfilesJoinTheChoicesAndKeepTheLargerCounts) {
     for (const char* choice : {"e", "a", "d"}) fewer.GetGameStatistics().AddChoiceMade(KX::utf8string(choice));
     here.Merge(fewer);
     EXPECT_EQ(here.GetGameStatistics().GetHotProductsServed(), 3);
-    EXPECT_EQ(ChoicesOf(here.GetGameStatistics()), (Choices{KX::utf8string("a"), KX::utf8string("b"),
-                                                            KX::utf8string("c"), KX::utf8string("e"),
-                                                            KX::utf8string("d")}));
+    EXPECT_EQ(ChoicesOf(here.GetGameStatistics()),
+              (Choices{KX::utf8string("a"), KX::utf8string("b"), KX::utf8string("c"), KX::utf8string("e"),
+                       KX::utf8string("d")}));
 }
 
 // The four keys the game statistics keep at the top of the profile's record,

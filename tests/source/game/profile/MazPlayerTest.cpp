@@ -105,9 +105,9 @@ TEST_F(MazPlayerTest, MoneyAddsUpAndTheSavedProfileReadsBackAsAMazPlayer) {
 }
 
 TEST_F(MazPlayerTest, StoredValuesOutsideTheEpisodesOrOfAnotherTypeLoadClamped) {
-    KX::LuaVar stored = world.State()->DoString(KX::utf8string(
-        "return { _name = 'Ada', _episodeId = 9, _shiftId = 0, _skip = 1, _showHints = false,"
-        " m = { [''] = 'lots', challenge_token = 3 } }"));
+    KX::LuaVar stored = world.State()->DoString(
+        KX::utf8string("return { _name = 'Ada', _episodeId = 9, _shiftId = 0, _skip = 1, _showHints = false,"
+                       " m = { [''] = 'lots', challenge_token = 3 } }"));
     MazPlayer loaded;
     loaded.Setup(stored);
     EXPECT_EQ(loaded.GetEpisode(), 2);
@@ -325,7 +325,6 @@ TEST_F(MazPlayerProgress, AWonShiftUnlocksTheNextPastChallengeShiftsThenTheNextE
     EXPECT_FALSE(player.UnlockAfterShift(2, 1));
     EXPECT_EQ(player.GetUnlockedEpisode(), 2);
     EXPECT_EQ(player.GetUnlockedShift(), 1);
-
 }
 
 TEST_F(MazPlayerProgress, ChallengeShiftsAreCountedUpToAShiftAndAShiftsSlotSkipsThem) {
@@ -334,7 +333,8 @@ TEST_F(MazPlayerProgress, ChallengeShiftsAreCountedUpToAShiftAndAShiftsSlotSkips
         int challengesUpTo, slot;
     };
     // Only regular shifts move the level number on.
-    const Case cases[] = {{1, 1, 0, 1}, {1, 2, 1, 2}, {1, 3, 1, 2}, {1, 4, 1, 3}, {2, 1, 0, 1}, {1, 5, 1, 0}, {3, 1, 0, 0}};
+    const Case cases[] = {{1, 1, 0, 1}, {1, 2, 1, 2}, {1, 3, 1, 2}, {1, 4, 1, 3},
+                          {2, 1, 0, 1}, {1, 5, 1, 0}, {3, 1, 0, 0}};
     const EpisodesConfig* config = world.Config();
     for (const Case& c : cases) {
         EXPECT_EQ(config->CountChallengeShiftsUpTo(c.episode, c.shift), c.challengesUpTo) << c.episode << c.shift;
@@ -580,15 +580,39 @@ constexpr const char* kStoredAda = R"(playerManager = { players = { { class = 'M
 // The keys of Ada's saved table as text (lists as {a,b}), against what
 // they must hold.
 const std::pair<const char*, const char*> kAdaSaved[] = {
-    {"class", "MazPlayer"}, {"dfti", "4"}, {"uchar", "2"}, {"AllChallengesCompleted", "true"},
-    {"FirstTimeFacebookLogin", "1"}, {"PostcardShareReward", "3"}, {"MetagameShareReward", "5"},
-    {"TutorialCompleted", "true"}, {"MinigameFound", "true"}, {"MetadifficultyLevel", "4"},
-    {"m_Metadifficulty3StarsStrike", "2"}, {"hssuic", "true"}, {"PlayedChallengeFinishTime", "12:34"},
-    {"CompletedDailyChallenge", "6"}, {"hsuas", "{a,b}"}, {"shpTut", "1"}, {"pixelsTraveled", "900.5"},
-    {"numTimesQuickBonus", "7"}, {"hotProductsServed", "8"}, {"choicesMade", "{ward_drinks_tea}"},
-    {"hseuic", "{2}"}, {"dcstart", "2026-12-14 06:00"}, {"dcfinish", "2026-12-15 06:00"}, {"dcid", "d1"},
-    {"dcpid", "d0"}, {"dcheroid", "quib"}, {"lslsshiftid", "4"}, {"lslsepisodeid", "1"}, {"lslssuccess", "true"},
-    {"dcheroesnotified", "{quib,dolven}"}, {"crossPromotion", "{5,-1}"}, {"hsetea", "nil"}, {"lastMapSpot", "nil"},
+    {"class", "MazPlayer"},
+    {"dfti", "4"},
+    {"uchar", "2"},
+    {"AllChallengesCompleted", "true"},
+    {"FirstTimeFacebookLogin", "1"},
+    {"PostcardShareReward", "3"},
+    {"MetagameShareReward", "5"},
+    {"TutorialCompleted", "true"},
+    {"MinigameFound", "true"},
+    {"MetadifficultyLevel", "4"},
+    {"m_Metadifficulty3StarsStrike", "2"},
+    {"hssuic", "true"},
+    {"PlayedChallengeFinishTime", "12:34"},
+    {"CompletedDailyChallenge", "6"},
+    {"hsuas", "{a,b}"},
+    {"shpTut", "1"},
+    {"pixelsTraveled", "900.5"},
+    {"numTimesQuickBonus", "7"},
+    {"hotProductsServed", "8"},
+    {"choicesMade", "{ward_drinks_tea}"},
+    {"hseuic", "{2}"},
+    {"dcstart", "2026-12-14 06:00"},
+    {"dcfinish", "2026-12-15 06:00"},
+    {"dcid", "d1"},
+    {"dcpid", "d0"},
+    {"dcheroid", "quib"},
+    {"lslsshiftid", "4"},
+    {"lslsepisodeid", "1"},
+    {"lslssuccess", "true"},
+    {"dcheroesnotified", "{quib,dolven}"},
+    {"crossPromotion", "{5,-1}"},
+    {"hsetea", "nil"},
+    {"lastMapSpot", "nil"},
 };
 
 class MazPlayerSavedKeys : public ::testing::Test {
@@ -608,13 +632,14 @@ protected:
         ada.Save(saved);
         lua->GetGlobals()["saved"] = saved;
         for (const auto& [key, expected] : kAdaSaved) {
-            const KX::LuaVar text = lua->DoString(KX::utf8string(
-                std::string("local function show(v)\n"
-                            "  if type(v) ~= 'table' then return tostring(v) end\n"
-                            "  local parts = {} for i, x in ipairs(v) do parts[i] = show(x) end\n"
-                            "  return '{' .. table.concat(parts, ',') .. '}'\n"
-                            "end\n"
-                            "return show(saved['") + key + "'])"));
+            const KX::LuaVar text = lua->DoString(
+                KX::utf8string(std::string("local function show(v)\n"
+                                           "  if type(v) ~= 'table' then return tostring(v) end\n"
+                                           "  local parts = {} for i, x in ipairs(v) do parts[i] = show(x) end\n"
+                                           "  return '{' .. table.concat(parts, ',') .. '}'\n"
+                                           "end\n"
+                                           "return show(saved['") +
+                               key + "'])"));
             EXPECT_EQ(text.AsString(), expected) << key;
         }
         EXPECT_EQ(ada.GetMoney(), 250);

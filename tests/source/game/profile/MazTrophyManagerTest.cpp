@@ -83,19 +83,18 @@ struct Row {
 };
 // kSomeProgress on kTrophyEpisodes, trophy by trophy.
 const Row kRows[] = {
-    {0, 2, 17},    // trophies 3 and 5 are achieved (5 also seen)
-    {1, 4, 6},     // shifts 1, 2, 4 and 7 have a star; the challenge and the daily shift are not counted
-    {2, 2, 2},     // the shift that is both challenge and daily counts for nothing
-    {3, 0, 0},     {4, 0, 0}, {5, 0, 0}, {6, 0, 0},  // episodes that do not exist
-    {7, 3, 11},    // every entry of the first metagame page, keyed or listed
-    {8, 12, 24},   // 3 (of 4) + 1 + 2 + 0 + 0 + 1, then 2 + 3
-    {9, 2, 12},    {10, 3, 8},  // mice on every kind of shift
-    {11, 1, 1},    // three stars on the one challenge shift that is no daily shift
-    {12, 0, 1},    // shift 7 has its star but is still locked
-    {13, 1, 1},    // the challenge shift's event is not counted
-    {14, 5, 200},  {15, 3, 69},  // rooms 1 to 6 only
-    {16, 0, 1},    {17, 1234, 40000},
-    {18, 0, 0},    {-1, 0, 0},  // outside the list
+    {0, 2, 17},  // trophies 3 and 5 are achieved (5 also seen)
+    {1, 4, 6},   // shifts 1, 2, 4 and 7 have a star; the challenge and the daily shift are not counted
+    {2, 2, 2},   // the shift that is both challenge and daily counts for nothing
+    {3, 0, 0},    {4, 0, 0},         {5, 0, 0},  {6, 0, 0},  // episodes that do not exist
+    {7, 3, 11},                                              // every entry of the first metagame page, keyed or listed
+    {8, 12, 24},                                             // 3 (of 4) + 1 + 2 + 0 + 0 + 1, then 2 + 3
+    {9, 2, 12},   {10, 3, 8},                                // mice on every kind of shift
+    {11, 1, 1},                 // three stars on the one challenge shift that is no daily shift
+    {12, 0, 1},                 // shift 7 has its star but is still locked
+    {13, 1, 1},                 // the challenge shift's event is not counted
+    {14, 5, 200}, {15, 3, 69},  // rooms 1 to 6 only
+    {16, 0, 1},   {17, 1234, 40000}, {18, 0, 0}, {-1, 0, 0},  // outside the list
 };
 
 TEST_F(MazTrophyManagerTest, EveryTrophyReadsItsProgressAndGoalFromTheProfile) {
@@ -141,7 +140,8 @@ TEST_F(MazTrophyManagerTest, TheWalkingTrophyCountsWholeMetresAndAnUpdateWithout
         int progress;
         bool achieved;
     };
-    const Case cases[] = {{39999.9f, true, 39999, false}, {40000.0f, false, 40000, false}, {40000.0f, true, 40000, true}};
+    const Case cases[] = {
+        {39999.9f, true, 39999, false}, {40000.0f, false, 40000, false}, {40000.0f, true, 40000, true}};
     for (const Case& c : cases) {
         MazPlayer player;
         player.AddWalkedMetres(c.metres);
@@ -229,7 +229,8 @@ TEST(MazTrophyManagerSaved, EveryTrophysProgressComesBackFromTheProfilesFile) {
         MazPlayer* velmira = game.app->GetCurrentMazPlayer();
         ASSERT_NE(velmira, nullptr);
         // Each counter filled the way the game fills it.
-        for (const char* minigame : {"stitches", "plaster", "stitches"}) velmira->AddTrophyMinigame(KX::utf8string(minigame));
+        for (const char* minigame : {"stitches", "plaster", "stitches"})
+            velmira->AddTrophyMinigame(KX::utf8string(minigame));
         for (int i = 0; i < 3; ++i) velmira->AddCheckoutGoldHeart();
         velmira->AddWalkedMetres(1234.7f);
         KX::LuaVar upgrades = velmira->GetUnlockedUpgrades();
@@ -242,12 +243,13 @@ TEST(MazTrophyManagerSaved, EveryTrophysProgressComesBackFromTheProfilesFile) {
         velmira->GetShiftStatisticsFor(2, 2).RaiseToAtLeast(2);
         velmira->GetTrophyManager()->AwardTrophy(5, false);
         MazTrophyManager* trophies = velmira->GetTrophyManager();
-        for (int index = 0; index < trophies->GetTrophyCount(); ++index) progress.push_back(trophies->GetProgress(index));
+        for (int index = 0; index < trophies->GetTrophyCount(); ++index)
+            progress.push_back(trophies->GetProgress(index));
         game.app->GetPlayerManager()->SavePlayers(true);
     }
     // The trophies whose counters were filled above, with their progress.
-    const std::map<int, int> filled = {{0, 1}, {1, 1}, {2, 1}, {7, 2}, {8, 5}, {9, 2}, {10, 1}, {11, 1}, {14, 3},
-                                       {15, 1}, {17, 1234}};
+    const std::map<int, int> filled = {{0, 1},  {1, 1},  {2, 1},  {7, 2},  {8, 5},    {9, 2},
+                                       {10, 1}, {11, 1}, {14, 3}, {15, 1}, {17, 1234}};
     for (const auto& [index, value] : filled) EXPECT_EQ(progress[static_cast<size_t>(index)], value) << index;
 
     GameTest::StartedGame again;
@@ -269,7 +271,8 @@ std::map<int, std::string> OpenDescriptors() {
     while (const dirent* entry = ::readdir(folder)) {
         if (entry->d_name[0] == '.' || std::stoi(entry->d_name) == own) continue;
         char target[4096];
-        const ssize_t length = ::readlink((std::string("/proc/self/fd/") + entry->d_name).c_str(), target, sizeof target);
+        const ssize_t length =
+            ::readlink((std::string("/proc/self/fd/") + entry->d_name).c_str(), target, sizeof target);
         open[std::stoi(entry->d_name)] = length > 0 ? std::string(target, static_cast<size_t>(length)) : std::string();
     }
     ::closedir(folder);

@@ -45,8 +45,8 @@ const SavedKey kPlayerKeys[] = {
      Merged::Given, R"({s="silver",ae=true,status={gold=2,silver=2}})",
      R"({s="gold",ae=false,status={gold=2,silver=3}})"},
     // Product choices are each copy's own.
-    {"upgrades.choices_ward_drinks", R"({s="tea",ae=true,status={tea=2}})",
-     R"({s="water",ae=false,status={water=3}})", Merged::Own},
+    {"upgrades.choices_ward_drinks", R"({s="tea",ae=true,status={tea=2}})", R"({s="water",ae=false,status={water=3}})",
+     Merged::Own},
     {"pru.1.tea", "5", "3", Merged::Given, "5", "5"},
     {"pru.2.coffee", "1", "4", Merged::Given, "4", "4"},
     {"pcs.1.tea-b", "2", "7", Merged::Given, "7", "7"},

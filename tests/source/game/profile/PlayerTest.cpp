@@ -75,8 +75,8 @@ TEST_F(PlayerProgress, AdvancingGoesThroughPartsThenShiftsThenEpisodesAndStopsAt
     };
     // Advancing follows the episode list and ignores whether a shift is a
     // challenge (that is the unlock's rule).
-    const Step steps[] = {{1, 1, 2}, {1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {2, 1, 1}, {2, 1, 2},
-                          {2, 1, 3}, {2, 1, 4}, {2, 2, 1}, {2, 2, 1}};
+    const Step steps[] = {{1, 1, 2}, {1, 2, 1}, {1, 3, 1}, {1, 4, 1}, {2, 1, 1},
+                          {2, 1, 2}, {2, 1, 3}, {2, 1, 4}, {2, 2, 1}, {2, 2, 1}};
     for (const Step& step : steps) {
         player.AdvanceToNextLevel();
         EXPECT_EQ(player.GetEpisode(), step.episode);
@@ -257,14 +257,12 @@ TEST(PlayerMetagame, TheMetagameOpensOnceTheShiftItsSceneNamesIsCompleted) {
     const char* const kAfterFourth = "scenes = { metagame = { showAfterEpisode = 1, showAfterShift = 4.9 } }";
     const Case cases[] = {
         {nullptr, 1, 2, false},  // by default after the second shift of episode 1
-        {nullptr, 1, 3, true},
-        {kAfterFourth, 1, 4, false},
-        {kAfterFourth, 2, 1, true},
-        {"scenes = { metagame = { showAfterShift = 'late' } }", 1, 3, true},
+        {nullptr, 1, 3, true},      {kAfterFourth, 1, 4, false},
+        {kAfterFourth, 2, 1, true}, {"scenes = { metagame = { showAfterShift = 'late' } }", 1, 3, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.scene ? c.scene : "no scene script") << " at " << c.unlockedEpisode
-                                        << "/" << c.unlockedShift);
+        SCOPED_TRACE(testing::Message() << (c.scene ? c.scene : "no scene script") << " at " << c.unlockedEpisode << "/"
+                                        << c.unlockedShift);
         GameTest::GameContentFolder content;
         if (c.scene) content.Write("script/scenes/MetagameScene.lua", c.scene);
         GameTest::ProfileWorld world;
@@ -349,16 +347,16 @@ TEST_F(PlayerMerge, TheLaterUnlockWinsAndOwnedStatusesAreTakenAtTwo) {
     // Stored positions, as a profile loads them, may lie past the episodes
     // the configuration has now.
     const Case cases[] = {
-        {{3, 1}, {2, 5}, {3, 1}}, {{2, 5}, {3, 1}, {3, 1}}, {{3, 2}, {3, 4}, {3, 4}}, {{3, 4}, {3, 2}, {3, 4}},
-        {{1, 4}, {1, 4}, {1, 4}},
+        {{3, 1}, {2, 5}, {3, 1}}, {{2, 5}, {3, 1}, {3, 1}}, {{3, 2}, {3, 4}, {3, 4}},
+        {{3, 4}, {3, 2}, {3, 4}}, {{1, 4}, {1, 4}, {1, 4}},
     };
     const auto stored = [this](Position at) {
         return world.State()->DoString(KX::utf8string("return { _unlockedEpisode = " + std::to_string(at.episode) +
                                                       ", _unlockedShift = " + std::to_string(at.shift) + " }"));
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.there.episode << "/" << c.there.shift << " into " << c.here.episode
-                                        << "/" << c.here.shift);
+        SCOPED_TRACE(testing::Message() << c.there.episode << "/" << c.there.shift << " into " << c.here.episode << "/"
+                                        << c.here.shift);
         MazPlayer here;
         here.Setup(stored(c.here));
         MazPlayer there;
@@ -485,13 +483,29 @@ TEST(PlayerSaved, AKeyOfTheWrongTypeLoadsAsItsDefault) {
     // One profile per stored key, each holding a value of another type
     // than its own.
     const char* const wrongTypes[] = {
-        "_unlockedEpisode = 'two'", "_unlockedShift = {}", "ssue = true", "_episodeId = 'x'",
-        "_shiftId = {}", "_skip = 1", "_showHints = 'no'", "_losingStreak = 'many'",
-        "_winningStreak = false", "_checkoutgoldheart = 'x'", "_velmiraDistance = 'far'",
-        "_minigameTutorials = 'stitches'", "_dolvenAbilities = 7", "_trophyMinigames = true",
-        "_unlockedUpgrades = 'all'", "_unlockedObjects = 3", "neverShowHints = 'bed'",
-        "seenAnimations = 4", "upgrades = 'kettle'", "pru = 'x'", "pcs = { 'x' }",
-        "upgrades = { kettle = { s = 5, ae = 'yes', status = { upgrade = 'two' } } }", "pru = { { x = 'many' } }",
+        "_unlockedEpisode = 'two'",
+        "_unlockedShift = {}",
+        "ssue = true",
+        "_episodeId = 'x'",
+        "_shiftId = {}",
+        "_skip = 1",
+        "_showHints = 'no'",
+        "_losingStreak = 'many'",
+        "_winningStreak = false",
+        "_checkoutgoldheart = 'x'",
+        "_velmiraDistance = 'far'",
+        "_minigameTutorials = 'stitches'",
+        "_dolvenAbilities = 7",
+        "_trophyMinigames = true",
+        "_unlockedUpgrades = 'all'",
+        "_unlockedObjects = 3",
+        "neverShowHints = 'bed'",
+        "seenAnimations = 4",
+        "upgrades = 'kettle'",
+        "pru = 'x'",
+        "pcs = { 'x' }",
+        "upgrades = { kettle = { s = 5, ae = 'yes', status = { upgrade = 'two' } } }",
+        "pru = { { x = 'many' } }",
     };
     const int count = static_cast<int>(std::size(wrongTypes));
     std::string players;

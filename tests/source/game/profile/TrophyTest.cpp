@@ -19,8 +19,8 @@ TEST(Trophy, ItsStateIsTheProfilesUpgradeStatusAndOnlyTakingItBackLowersIt) {
         int status;
     };
     // Achieving a seen trophy keeps it seen; only taking it back lowers it below 2.
-    const Step steps[] = {{Step::Achieve, 2}, {Step::Seen, 3}, {Step::Achieve, 3}, {Step::Unseen, 2},
-                          {Step::Seen, 3},    {Step::TakeBack, 0}};
+    const Step steps[] = {{Step::Achieve, 2}, {Step::Seen, 3}, {Step::Achieve, 3},
+                          {Step::Unseen, 2},  {Step::Seen, 3}, {Step::TakeBack, 0}};
     for (const Step& step : steps) {
         switch (step.action) {
             case Step::Achieve: trophy.SetAchieved(player, true); break;

@@ -75,8 +75,9 @@ protected:
             world->Run("return { class = 'EventObject', name = 'ev', x = 100, y = 100 }")));
         ASSERT_NE(ev, nullptr);
         world->State()->GetGlobals()["ev"] = ev->GetTable();
-        world->Run("function ev:isInside(x, y) return x >= 100 and x < 200 and y >= 100 and y < 200 end "
-                   "ev:onLevelInitialized()");
+        world->Run(
+            "function ev:isInside(x, y) return x >= 100 and x < 200 and y >= 100 and y < 200 end "
+            "ev:onLevelInitialized()");
         ASSERT_NE(ev->GetCursorSprite(), nullptr);
     }
 

@@ -12,9 +12,9 @@
 #include "engine/widgets/Dialog.h"
 #include "engine/widgets/Sprite.h"
 #include "source/cm/actors/Character.h"
-#include "source/cm/level/Event.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WorkTask.h"
+#include "source/cm/level/Event.h"
 #include "source/dialogs/HintDialogDescription.h"
 #include "source/game/hints/Hints.h"
 #include "source/game/scenery/EventObject.h"
@@ -37,8 +37,9 @@ protected:
         world.Run("for k, v in pairs(" + event + ") do event[k] = v end");
         auto* made = dynamic_cast<EventObject*>(Add("{ class = 'EventObject', name = 'ev', x = 100, y = 100 }"));
         if (made)
-            world.Run("function ev:isInside(x, y) return x >= 100 and x < 200 and y >= 100 and y < 200 end "
-                      "ev:onLevelInitialized()");
+            world.Run(
+                "function ev:isInside(x, y) return x >= 100 and x < 200 and y >= 100 and y < 200 end "
+                "ev:onLevelInitialized()");
         return made;
     }
     static bool Move(EventObject* object, float x, float y) {
@@ -61,17 +62,21 @@ TEST_F(EventObjectTest, ItStartsWithTheHandCursorUnclickableAndItsScriptValues) 
     EXPECT_EQ(ev->GetCursorRequest().GetCursorId(), 1);
     EXPECT_FALSE(ev->IsClickable());
     EXPECT_EQ(ev->GetCursorSprite(), nullptr) << "no custom cursor asked for";
-    EXPECT_TRUE(world.Run("return ev.doRender == true and ev.useCustomCursor == true "
-                          "and ev.numSteps == 1 and ev.stepsDone == 0").ToBoolean());
-    world.Run("ev.doRender = nil ev.useCustomCursor = 0 ev.numSteps = 3.7 ev.stepsDone = 2 "
-              "ev.selfInputActive = false");
+    EXPECT_TRUE(world
+                    .Run("return ev.doRender == true and ev.useCustomCursor == true "
+                         "and ev.numSteps == 1 and ev.stepsDone == 0")
+                    .ToBoolean());
+    world.Run(
+        "ev.doRender = nil ev.useCustomCursor = 0 ev.numSteps = 3.7 ev.stepsDone = 2 "
+        "ev.selfInputActive = false");
     EXPECT_FALSE(ev->GetDoRender());
     EXPECT_TRUE(ev->GetUseCustomCursor()) << "any value but nil and false is true";
     EXPECT_EQ(ev->GetNumSteps(), 3);
     EXPECT_EQ(ev->GetStepsDone(), 2);
     EXPECT_FALSE(ev->IsSelfInputActive());
 
-    auto* quiet = dynamic_cast<EventObject*>(Add("{ class = 'EventObject', childrenInputActive = false, modal = true }"));
+    auto* quiet =
+        dynamic_cast<EventObject*>(Add("{ class = 'EventObject', childrenInputActive = false, modal = true }"));
     ASSERT_NE(quiet, nullptr);
     EXPECT_FALSE(quiet->IsChildrenInputActive()) << "the listener's keys are read with the description";
     EXPECT_TRUE(quiet->IsModal());

@@ -20,7 +20,8 @@ namespace {
 class InteractableObjectTest : public ProductTest::ProductFixture {
 protected:
     void SetUp() override {
-        for (const char* name : {"door", "lamp", "vase", "cat"}) Add(std::string("{ class = 'Object', name = '") + name + "' }");
+        for (const char* name : {"door", "lamp", "vase", "cat"})
+            Add(std::string("{ class = 'Object', name = '") + name + "' }");
     }
 
     Character* AddHero(float x, float y) {
@@ -38,7 +39,9 @@ protected:
         return plant;
     }
 
-    std::string Base(const char* object) const { return level->GetObject(KX::utf8string(object))->GetBaseAnimation().Bytes(); }
+    std::string Base(const char* object) const {
+        return level->GetObject(KX::utf8string(object))->GetBaseAnimation().Bytes();
+    }
     std::string Playing(const SpriteExt* sprite) const { return sprite->GetCurrentAnimation().animation.Bytes(); }
 
     void Ticks(int ms) {

@@ -39,10 +39,9 @@ protected:
     }
 
     OnRailsWaypoint* AddWaypoint(const std::string& name, float x, float y, const std::string& extra = "") {
-        auto* waypoint = dynamic_cast<OnRailsWaypoint*>(Add("{ class = 'OnRailsWaypoint', name = '" + name +
-                                                            "', x = " + std::to_string(x) + ", y = " +
-                                                            std::to_string(y) + (extra.empty() ? "" : ", " + extra) +
-                                                            " }"));
+        auto* waypoint = dynamic_cast<OnRailsWaypoint*>(
+            Add("{ class = 'OnRailsWaypoint', name = '" + name + "', x = " + std::to_string(x) +
+                ", y = " + std::to_string(y) + (extra.empty() ? "" : ", " + extra) + " }"));
         waypoints[name] = waypoint;
         return waypoint;
     }
@@ -74,7 +73,8 @@ protected:
     // The waypoint the object stands on, empty between waypoints.
     std::string StandingOn() const {
         for (const auto& [name, waypoint] : waypoints) {
-            if (std::fabs(rail->GetX() - waypoint->GetX()) < 0.01f && std::fabs(rail->GetY() - waypoint->GetY()) < 0.01f)
+            if (std::fabs(rail->GetX() - waypoint->GetX()) < 0.01f &&
+                std::fabs(rail->GetY() - waypoint->GetY()) < 0.01f)
                 return name;
         }
         return "";
@@ -87,8 +87,7 @@ protected:
         for (int t = 0; t < limitMs && seen.size() < count; t += kMovementFrameMs) {
             Frame();
             const int now = rail->GetState();
-            if (now == OnRailsObject::kAtWaypoint && before != OnRailsObject::kAtWaypoint)
-                seen.push_back(StandingOn());
+            if (now == OnRailsObject::kAtWaypoint && before != OnRailsObject::kAtWaypoint) seen.push_back(StandingOn());
             before = now;
         }
         return seen;
@@ -266,8 +265,9 @@ TEST_F(OnRailsMovementTest, AFlightWithTheDefaultFloorsKeepsThePictureOnTheObjec
 
 TEST_F(OnRailsMovementTest, AFlightWhosePreAndPostFlyAnimationsCannotPlayStillArrives) {
     AddWaypoint("a", 350, 300);
-    AddRail("defaultPreFlyAnimEnabled = true, defaultPostFlyAnimEnabled = true, "
-            "preFlyAnimationName = 'no_such_picture', postFlyAnimationName = 'no_such_picture'");
+    AddRail(
+        "defaultPreFlyAnimEnabled = true, defaultPostFlyAnimEnabled = true, "
+        "preFlyAnimationName = 'no_such_picture', postFlyAnimationName = 'no_such_picture'");
     SetPath("'a'");
     EXPECT_EQ(Arrivals(1), std::vector<std::string>{"a"});
 }
@@ -385,8 +385,9 @@ TEST_F(OnRailsMovementTest, AGoRandomWaypointClickNeverPicksTheWaypointItStandsA
     AddWaypoint("a", 100, 100);
     AddWaypoint("b", 200, 100);
     AddWaypoint("c", 300, 100);
-    AddRail("defaultOnClickAction = 'Go random waypoint', defaultMinIdleDuration = 60000, "
-            "defaultMaxIdleDuration = 60000");
+    AddRail(
+        "defaultOnClickAction = 'Go random waypoint', defaultMinIdleDuration = 60000, "
+        "defaultMaxIdleDuration = 60000");
     SetPath("'a', 'b', 'c'");
     ASSERT_EQ(Arrivals(1), std::vector<std::string>{"a"});
     std::set<std::string> picked;
@@ -404,8 +405,9 @@ TEST_F(OnRailsMovementTest, AGoRandomWaypointClickNeverPicksTheWaypointItStandsA
 TEST_F(OnRailsMovementTest, TheFirstDueOccasionalSoundIsOnlyScheduledThenItPlaysAtItsDelay) {
     CmTest::SoundRecorder sounds;
     AddWaypoint("a", 100, 100);
-    AddRail("defaultOccasionalSoundEnabled = true, defaultOccasionalSound = 'chirp', "
-            "defaultOccasionalSoundMinDelay = 300, defaultOccasionalSoundMaxDelay = 300");
+    AddRail(
+        "defaultOccasionalSoundEnabled = true, defaultOccasionalSound = 'chirp', "
+        "defaultOccasionalSoundMinDelay = 300, defaultOccasionalSoundMaxDelay = 300");
     SetPath("'a'");
     auto chirps = [&sounds] { return std::count(sounds.asked.begin(), sounds.asked.end(), "chirp"); };
     Frames(300);
@@ -419,8 +421,9 @@ TEST_F(OnRailsMovementTest, TheFirstDueOccasionalSoundIsOnlyScheduledThenItPlays
 TEST_F(OnRailsMovementTest, AWalkPlaysTheWalkAnimationMirroredWhenHeadingLeft) {
     AddWaypoint("right", 400, 300);
     AddWaypoint("left", 100, 300);
-    AddRail("defaultMoveMode = 'Walk', defaultWalkSpeed = 300, walkAnimationName = 'rail_walk', "
-            "walkAnimationFrameTime = 50");
+    AddRail(
+        "defaultMoveMode = 'Walk', defaultWalkSpeed = 300, walkAnimationName = 'rail_walk', "
+        "walkAnimationFrameTime = 50");
     SetPath("'right', 'left'");
     // Out along the first leg, then back along the second.
     for (int t = 0; t < 2000 && rail->GetX() <= 60.0f; t += kMovementFrameMs) Frame();

@@ -112,8 +112,8 @@ TEST_F(OnRailsObjectTest, ThePingPongDirectionFollowsTheExactSequenceText) {
         const char* mode;
         const char* direction;
     };
-    for (const Case& c : {Case{"Ping pong", "forwards"}, Case{"Reversed ping pong", "backwards"},
-                          Case{"ping pong", ""}, Case{"Reversed", ""}}) {
+    for (const Case& c : {Case{"Ping pong", "forwards"}, Case{"Reversed ping pong", "backwards"}, Case{"ping pong", ""},
+                          Case{"Reversed", ""}}) {
         OnRailsObject* o = Rails(std::string("sequenceMode = '") + c.mode + "'");
         EXPECT_STREQ(o->GetPingPongDirection().c_str(), c.direction) << c.mode;
         EXPECT_STREQ(o->GetSettings().sequenceMode.c_str(), c.mode);
@@ -221,8 +221,9 @@ TEST_F(OnRailsObjectTest, ScriptMembersReadAndSwitchTheObject) {
     EXPECT_EQ(o->GetDirection(), OnRailsObject::kDown);
     EXPECT_TRUE(world.Run("return bird.targetWaypoint == nil").ToBoolean());
     EXPECT_EQ(world.Run("return bird.onClickAnimationDuration").ToNumber(), 1000.0);
-    world.Run("bird.clickableDuringMovement = true; bird.usingOnrailsObjectSelector = true; "
-              "bird.onClickAnimationDuration = 250");
+    world.Run(
+        "bird.clickableDuringMovement = true; bird.usingOnrailsObjectSelector = true; "
+        "bird.onClickAnimationDuration = 250");
     EXPECT_TRUE(o->IsClickableDuringMovement());
     EXPECT_TRUE(o->IsUsingSelector());
     EXPECT_EQ(o->GetOnClickAnimationDuration(), 250);

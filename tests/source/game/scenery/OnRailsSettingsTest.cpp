@@ -60,8 +60,8 @@ TEST_F(OnRailsSettingsTest, EachReaderTakesOnlyItsOwnTypeAndStoresTheDefaultOthe
         const char* key;
         int32_t expected;
     };
-    for (const IntCase& c : {IntCase{"n", 2}, IntCase{"neg", -2}, IntCase{"big", 2147483647},
-                             IntCase{"numberText", 77}, IntCase{"flag", 77}, IntCase{"missing", 77}}) {
+    for (const IntCase& c : {IntCase{"n", 2}, IntCase{"neg", -2}, IntCase{"big", 2147483647}, IntCase{"numberText", 77},
+                             IntCase{"flag", 77}, IntCase{"missing", 77}}) {
         int32_t value = 0;
         ReadSettingInt(d, c.key, value, 77);
         EXPECT_EQ(value, c.expected) << c.key;

@@ -16,9 +16,8 @@ namespace {
 class OnRailsTransitionTest : public CmTest::ObjectFixture {
 protected:
     OnRailsTransition* Transition(const std::string& keys) {
-        return dynamic_cast<OnRailsTransition*>(
-            Add("{ class = 'OnRailsTransition', onRailsObject = 'bird', waypointA = 'A', waypointB = 'B', " + keys +
-                " }"));
+        return dynamic_cast<OnRailsTransition*>(Add(
+            "{ class = 'OnRailsTransition', onRailsObject = 'bird', waypointA = 'A', waypointB = 'B', " + keys + " }"));
     }
 };
 
@@ -74,11 +73,8 @@ TEST_F(OnRailsTransitionTest, TheWayBackIsServedOnlyWithTheReverseDirection) {
         bool oneWay, bothWays;
     };
     const Case cases[] = {
-        {"A", "B", true, true},
-        {"B", "A", false, true},
-        {"a", "B", false, false},
-        {"A", "C", false, false},
-        {"B", "B", false, false},
+        {"A", "B", true, true},   {"B", "A", false, true},  {"a", "B", false, false},
+        {"A", "C", false, false}, {"B", "B", false, false},
     };
     OnRailsTransition* oneWay = Transition("");
     OnRailsTransition* bothWays = Transition("enableReverseDirection = true");

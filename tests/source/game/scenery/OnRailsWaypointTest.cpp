@@ -72,8 +72,8 @@ TEST_F(OnRailsWaypointTest, CustomIdleParametersTakeTheirKeyDefaultsAndDurations
         {"idleMinDuration = -50", 0.0f, 5000.0f},
     };
     for (const Case& c : cases) {
-        OnRailsWaypoint* w = Waypoint(std::string("{ class = 'OnRailsWaypoint', enableCustomIdleParams = true, ") +
-                                      c.keys + " }");
+        OnRailsWaypoint* w =
+            Waypoint(std::string("{ class = 'OnRailsWaypoint', enableCustomIdleParams = true, ") + c.keys + " }");
         ASSERT_NE(w, nullptr);
         EXPECT_FLOAT_EQ(w->idleMinDuration, c.min) << c.keys;
         EXPECT_FLOAT_EQ(w->idleMaxDuration, c.max) << c.keys;
@@ -86,8 +86,9 @@ TEST_F(OnRailsWaypointTest, CustomIdleParametersTakeTheirKeyDefaultsAndDurations
     EXPECT_FLOAT_EQ(off->idleMaxDuration, 5000.0f);
 
     // The properties assign as given: no later repair.
-    OnRailsWaypoint* w = Waypoint("{ class = 'OnRailsWaypoint', name = 'perch', enableCustomIdleParams = true, "
-                                  "idleFloor = 12.75 }");
+    OnRailsWaypoint* w = Waypoint(
+        "{ class = 'OnRailsWaypoint', name = 'perch', enableCustomIdleParams = true, "
+        "idleFloor = 12.75 }");
     EXPECT_DOUBLE_EQ(world.Run("return perch.idleFloor").ToNumber(), 12.75);
     EXPECT_EQ(w->GetIdleFloorInt(), 12);
     world.Run("perch.idleMinDuration = 9000; perch.idleMaxDuration = 10; perch.idleFloor = -3.9");
@@ -148,8 +149,9 @@ protected:
         Add("{ class = 'Object', name = 'poster' }");
         dispenser->ResetStock();
         ASSERT_EQ(dispenser->GetStock().GetValue(), 2);
-        waypoint = Waypoint("{ class = 'OnRailsWaypoint', name = 'sink', waypointType = 'action', "
-                            "actionSound = 'rummage' }");
+        waypoint = Waypoint(
+            "{ class = 'OnRailsWaypoint', name = 'sink', waypointType = 'action', "
+            "actionSound = 'rummage' }");
         ASSERT_NE(waypoint, nullptr);
     }
 

@@ -45,10 +45,12 @@ protected:
     }
 
     ParallaxObject* Parallax(const std::string& keys) {
-        return dynamic_cast<ParallaxObject*>(Add("{ class = 'ParallaxObject', name = 'street', x = 30, y = 40, " +
-                                                 keys + " }"));
+        return dynamic_cast<ParallaxObject*>(
+            Add("{ class = 'ParallaxObject', name = 'street', x = 30, y = 40, " + keys + " }"));
     }
-    int Wraps(const char* layer) { return static_cast<int>(world.Run(std::string("return wraps.") + layer + " or 0").ToNumber()); }
+    int Wraps(const char* layer) {
+        return static_cast<int>(world.Run(std::string("return wraps.") + layer + " or 0").ToNumber());
+    }
     static KX::Rectf Clip(ParallaxObject* object) { return object->GetClipShape()->GetBounds(); }
 };
 
@@ -160,10 +162,11 @@ TEST_F(ParallaxObjectTest, GetLayerFindsALayerByItsTruncatedIndexAndNilOutsideTh
         const char* index;
         const char* name;
     };
-    const Case cases[] = {{"0", "far"},  {"1", "near"}, {"1.9", "near"}, {"-0.5", "far"}, {"2", nullptr},
+    const Case cases[] = {{"0", "far"},    {"1", "near"},    {"1.9", "near"},    {"-0.5", "far"}, {"2", nullptr},
                           {"-1", nullptr}, {"0/0", nullptr}, {"1e300", nullptr}, {"'x'", "far"}};
     for (const Case& c : cases) {
-        const KX::LuaVar found = world.Run(std::string("local l = street:getLayer(") + c.index + ") return l and l.name");
+        const KX::LuaVar found =
+            world.Run(std::string("local l = street:getLayer(") + c.index + ") return l and l.name");
         if (c.name)
             EXPECT_STREQ(found.ToString().c_str(), c.name) << c.index;
         else

@@ -11,9 +11,10 @@ namespace {
 class RoomTest : public CmTest::ObjectFixture {};
 
 TEST_F(RoomTest, TheLevelMakesARoomThatActsAsAnArea) {
-    level->CreateAreas(world.Run(
-        "return { { class = 'Area', entranceList = { { x = 9, y = 9 } } }, "
-        "{ class = 'Room', name = 'ward', entranceList = { { x = 1, y = 2 } }, exitList = { { x = 3, y = 4 }, { x = 5, y = 6 } } } }"));
+    level->CreateAreas(
+        world.Run("return { { class = 'Area', entranceList = { { x = 9, y = 9 } } }, "
+                  "{ class = 'Room', name = 'ward', entranceList = { { x = 1, y = 2 } }, exitList = { { x = 3, y = 4 "
+                  "}, { x = 5, y = 6 } } } }"));
     ASSERT_EQ(level->GetAreas().Count(), 2);
     auto* room = dynamic_cast<Room*>(level->GetAreas()[1].Get());
     ASSERT_NE(room, nullptr);

@@ -65,10 +65,9 @@ TEST_F(SenzorDoorTest, ACharacterAtExactlyTheRadiusOpensTheDoor) {
         bool opens;
     };
     const Case cases[] = {
-        {50.0f, 130.0f, 140.0f, true},    // 30-40-50
-        {50.0f, 130.0f, 140.5f, false},
-        {50.0f, 60.0f, 70.0f, true},      // the other side
-        {0.0f, 100.0f, 100.0f, true},     // standing on the door
+        {50.0f, 130.0f, 140.0f, true},                                // 30-40-50
+        {50.0f, 130.0f, 140.5f, false}, {50.0f, 60.0f, 70.0f, true},  // the other side
+        {0.0f, 100.0f, 100.0f, true},                                 // standing on the door
         {0.0f, 100.0f, 100.01f, false},
     };
     Character* walker = Walker("walker", 0.0f, 0.0f);
@@ -212,8 +211,9 @@ TEST_F(SenzorDoorTest, TheSettingsAreScriptPropertiesWithAFrameTimeByDefault) {
     ASSERT_NE(door, nullptr);
     EXPECT_EQ(door->GetAnimationSpeed(), SenzorDoor::kDefaultAnimationSpeed);
     EXPECT_FLOAT_EQ(door->GetSenzorRadius(), 0.0f);
-    world.Run("door.openDoorAnimation = 'a'; door.closeDoorAnimation = 'b'; door.animationSpeed = 75.9; "
-              "door.senzorRadius = 12.5");
+    world.Run(
+        "door.openDoorAnimation = 'a'; door.closeDoorAnimation = 'b'; door.animationSpeed = 75.9; "
+        "door.senzorRadius = 12.5");
     EXPECT_STREQ(world.Run("return door.openDoorAnimation .. door.closeDoorAnimation").ToString().c_str(), "ab");
     EXPECT_EQ(door->GetAnimationSpeed(), 75);
     EXPECT_FLOAT_EQ(door->GetSenzorRadius(), 12.5f);

@@ -50,8 +50,9 @@ TEST_F(AnimationDescs, EachAnswerComesFromItsOwnKeyAndAnythingMistypedKeepsTheDe
 }
 
 TEST_F(AnimationDescs, ARangedHoldDrawsWithinItsBoundsWhicheverWayRoundTheyAreGiven) {
-    world.Run("level.animationDescs = { up = { holdCycleDuration = { 100, 300.9 } }, "
-              "down = { holdCycleDuration = { 300, 100 } } }");
+    world.Run(
+        "level.animationDescs = { up = { holdCycleDuration = { 100, 300.9 } }, "
+        "down = { holdCycleDuration = { 300, 100 } } }");
     for (const char* name : {"up", "down"}) {
         SCOPED_TRACE(name);
         std::set<int> drawn;

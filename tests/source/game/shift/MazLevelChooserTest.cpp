@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/framework/AnimTree.h"
-#include "engine/framework/SceneManager.h"
 #include "engine/framework/GameTree.h"
+#include "engine/framework/SceneManager.h"
 #include "engine/io/PlayerManager.h"
 #include "engine/widgets/BorderSprite.h"
 #include "source/cm/level/LevelLayer.h"

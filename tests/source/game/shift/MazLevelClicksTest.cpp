@@ -13,8 +13,8 @@
 #include "source/cm/actors/WalkToTask.h"
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/patients/CustomerGroupStates.h"
-#include "source/game/staff/StationaryCharacter.h"
 #include "source/game/products/TrayQueue.h"
+#include "source/game/staff/StationaryCharacter.h"
 #include "tests/source/game/places/TableTestSupport.h"
 
 namespace {
@@ -81,8 +81,8 @@ TEST_F(MazLevelClicksTest, AClickOnTheKitchenFloorWalksTheHeroHomeAndOnlyThere) 
         float x, y;
         bool walks;
     } cases[] = {
-        {"inside", 150, 150, true},       {"left edge", 100, 150, true},  {"top edge", 150, 100, true},
-        {"right edge", 300, 150, false},  {"bottom edge", 150, 200, false}, {"left of it", 99, 150, false},
+        {"inside", 150, 150, true},      {"left edge", 100, 150, true},    {"top edge", 150, 100, true},
+        {"right edge", 300, 150, false}, {"bottom edge", 150, 200, false}, {"left of it", 99, 150, false},
         {"below it", 150, 250, false},
     };
     for (const auto& c : cases) {
@@ -110,11 +110,13 @@ TEST_F(MazLevelClicksTest, TheHeroStaysWhenTheClickIsTakenTheShiftIsNotOnOrTheSc
         {"not playing", "", ShiftState::Starting, false},
         {"finishing", "", ShiftState::FinishStart, false},
         {"no home spot", "level.heroPosition = 'kitchen'", ShiftState::Running, false},
-        {"the script takes over", "function level:beforeAddWorkTaskOnClick(work, h) return h == hero and work == nil end",
-         ShiftState::Running, false},
+        {"the script takes over",
+         "function level:beforeAddWorkTaskOnClick(work, h) return h == hero and work == nil end", ShiftState::Running,
+         false},
         {"the script answers a number", "level.beforeAddWorkTaskOnClick = function() return 0 end", ShiftState::Running,
          false},
-        {"the script declines", "function level:beforeAddWorkTaskOnClick() return false end", ShiftState::Running, true},
+        {"the script declines", "function level:beforeAddWorkTaskOnClick() return false end", ShiftState::Running,
+         true},
         {"the script answers nothing", "function level:beforeAddWorkTaskOnClick() end", ShiftState::Running, true},
     };
     for (const auto& c : cases) {

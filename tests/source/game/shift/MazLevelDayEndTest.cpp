@@ -45,7 +45,8 @@ protected:
     std::string Log() {
         std::string entries;
         const KX::LuaVar log = world.State()->GetGlobals().Get("hookLog");
-        for (int i = 1; log.IsTable() && log.Get(i).IsString(); ++i) entries += std::string(log.Get(i).ToString().c_str()) + ";";
+        for (int i = 1; log.IsTable() && log.Get(i).IsString(); ++i)
+            entries += std::string(log.Get(i).ToString().c_str()) + ";";
         return entries;
     }
 };

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "source/cm/actors/Character.h"
-#include "source/cm/level/LevelLayer.h"
 #include "source/cm/actors/Task.h"
 #include "source/cm/actors/TaskSystem.h"
+#include "source/cm/level/LevelLayer.h"
 #include "source/game/places/Table.h"
 #include "source/game/shift/ShiftState.h"
 #include "tests/source/game/shift/ShiftTestSupport.h"

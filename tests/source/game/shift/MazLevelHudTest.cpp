@@ -16,9 +16,9 @@
 #include "source/cm/level/LevelLayer.h"
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/profile/EpisodesConfig.h"
-#include "source/game/story/Focus9Slice.h"
 #include "source/game/profile/Player.h"
 #include "source/game/shift/MazLevel.h"
+#include "source/game/story/Focus9Slice.h"
 #include "source/scenes/GameScene.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 #include "tests/support/DisplayTurn.h"
@@ -134,7 +134,8 @@ protected:
         player->SetLevelFile(KX::utf8string("script/levels/hud.lua"));
         KX::SceneManager* scenes = world.App().GetSceneManager().get();
         world.Run("gotoScene('game')");
-        for (int i = 0; i < 5 && !dynamic_cast<GameScene*>(scenes->GetActiveScene().Get()); ++i) scenes->Update(kHudFrameMs);
+        for (int i = 0; i < 5 && !dynamic_cast<GameScene*>(scenes->GetActiveScene().Get()); ++i)
+            scenes->Update(kHudFrameMs);
         scene = dynamic_cast<GameScene*>(scenes->GetActiveScene().Get());
         ASSERT_NE(scene, nullptr);
         level = scene->GetLevel();
@@ -410,11 +411,26 @@ TEST_F(MazLevelHudTest, TheCornerWidgetsKeepTheirScreenPlaceAndSizeDuringAZoom) 
 }
 
 TEST_F(MazLevelHudTest, EachMissingRequiredElementOnlySkipsItsStep) {
-    const char* required[] = {"episode_text",  "episode_value",      "episode_container", "score_value",
-                              "1star_score",   "2star_score",        "3star_score",       "score_bar",
-                              "gui_mouse",     "rightContainer",     "menu",              "mouseContainer",
-                              "clock_frame_w", "score_container",    "scorebar_container", "trayContainer",
-                              "episode_choice_text", "choice_continue", "map",             "shop"};
+    const char* required[] = {"episode_text",
+                              "episode_value",
+                              "episode_container",
+                              "score_value",
+                              "1star_score",
+                              "2star_score",
+                              "3star_score",
+                              "score_bar",
+                              "gui_mouse",
+                              "rightContainer",
+                              "menu",
+                              "mouseContainer",
+                              "clock_frame_w",
+                              "score_container",
+                              "scorebar_container",
+                              "trayContainer",
+                              "episode_choice_text",
+                              "choice_continue",
+                              "map",
+                              "shop"};
     for (const char* name : required) {
         SCOPED_TRACE(name);
         KX::TestSupport::LogCapture log;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/widgets/Label.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/level/View.h"
-#include "engine/widgets/Label.h"
 #include "tests/source/dialogs/DayEndTestSupport.h"
 
 namespace {

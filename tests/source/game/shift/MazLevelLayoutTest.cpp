@@ -29,8 +29,8 @@ TEST(FitLevelToWindow, ScaleOffsetAndVisiblePartForEachKindOfWindow) {
         // Barely wide: the width fills the window, nothing is cut.
         {2500, 1536, 2500.0f / 2427, 2427.0f / 2500, 0, 0, 2427, 1536.0f * 2427 / 2500},
         // Very wide: the whole bottom band is cut and the level centred.
-        {3584, 1536, 1536.0f / 1300, 1300.0f / 1536, (3584 - 2427 * 1536.0f / 1300) * 0.5f, -169 * 1536.0f / 1300,
-         2427, 1469},
+        {3584, 1536, 1536.0f / 1300, 1300.0f / 1536, (3584 - 2427 * 1536.0f / 1300) * 0.5f, -169 * 1536.0f / 1300, 2427,
+         1469},
     };
     for (const Case& c : cases) {
         const std::optional<LevelLayoutFit> fit = FitLevelToWindow(c.width, c.height);

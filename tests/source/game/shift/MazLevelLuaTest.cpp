@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "engine/script/LuaState.h"
-#include "source/cm/level/Area.h"
 #include "source/cm/actors/Character.h"
+#include "source/cm/level/Area.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/level/View.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
-#include "source/game/staff/StationaryCharacter.h"
 #include "source/game/shift/MazLevel.h"
 #include "source/game/shift/MazLevelLuaMember.h"
+#include "source/game/staff/StationaryCharacter.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {

@@ -34,7 +34,8 @@ TEST_F(MoodModifierSum, ADescriptionSetsTheScriptValuesAndTheModifierTakesNoClic
     EXPECT_EQ(plain->GetQuePosition(), 0);
     EXPECT_FALSE(plain->IsGlobal());
     EXPECT_FALSE(plain->IsClickable());
-    MoodModifier* set = Modifier("set", "moodId = 'plant', quePosition = 2.7, isGlobal = 1, isCashRegister = 'yes'", false);
+    MoodModifier* set =
+        Modifier("set", "moodId = 'plant', quePosition = 2.7, isGlobal = 1, isCashRegister = 'yes'", false);
     EXPECT_EQ(std::string(set->GetMoodId().c_str()), "plant");
     EXPECT_EQ(set->GetQuePosition(), 2);
     EXPECT_TRUE(set->IsGlobal());

@@ -102,10 +102,8 @@ TEST_F(MazLevelProductsTest, ACharactersOwnQueueFindsItsTrayElseTheFallbackGives
         bool fallback;
         Tray* found;
     } cases[] = {
-        {"own queue", helper, false, helpers},
-        {"own queue before the main tray", hero, true, heros},
-        {"no queue", stranger, false, nullptr},
-        {"no queue, the main tray", stranger, true, main},
+        {"own queue", helper, false, helpers},        {"own queue before the main tray", hero, true, heros},
+        {"no queue", stranger, false, nullptr},       {"no queue, the main tray", stranger, true, main},
         {"no shared queue", nullptr, false, nullptr},
     };
     for (const auto& c : cases) EXPECT_EQ(shift->FindTrayOfCharacter(c.character, c.fallback), c.found) << c.why;
@@ -158,7 +156,8 @@ protected:
 };
 
 TEST_F(PossibleProductsTest, OffersTheSortedProductsWhoseIngredientsTheObjectsSupply) {
-    Determine({"waterpill", "water#pill", "tea.hot#milk", "soda", "water+pill", "water#water", "pill", "tea#sugar", "#"});
+    Determine(
+        {"waterpill", "water#pill", "tea.hot#milk", "soda", "water+pill", "water#water", "pill", "tea#sugar", "#"});
     EXPECT_EQ(Names(), (std::vector<std::string>{"pill", "tea.hot#milk", "water#pill", "water#water", "water+pill"}));
     EXPECT_EQ(challenge->log, std::vector<std::string>{"products chosen"});
 }
@@ -206,10 +205,13 @@ TEST_F(PossibleProductsTest, AStartMustEndWherePartOrVariantBegins) {
 }
 
 TEST_F(PossibleProductsTest, TellsTheScriptsSettingsOfGroupsTipsAndHappiness) {
-    world.Run("level.productSettings = { ['water#pill'] = {}, milk = {}, pill = { validForTray = false }, nope = { validForTray = false } }");
+    world.Run(
+        "level.productSettings = { ['water#pill'] = {}, milk = {}, pill = { validForTray = false }, nope = { "
+        "validForTray = false } }");
     Determine({"water#pill", "pill", "tea.hot#milk", "milk"});
-    EXPECT_EQ(world.Run("local e = level.productSettings['water#pill']; "
-                        "return #e.productChoiceGroup .. e.productChoiceGroup[1] .. e.productTip .. e.increaseHappiness")
+    EXPECT_EQ(world
+                  .Run("local e = level.productSettings['water#pill']; "
+                       "return #e.productChoiceGroup .. e.productChoiceGroup[1] .. e.productTip .. e.increaseHappiness")
                   .ToString(),
               "1drinks52");
     // The later object of a group sets its tip; a bonus below 1 counts for nothing.
@@ -223,9 +225,10 @@ TEST_F(PossibleProductsTest, TheListingNamesTheSuppliersAndTheCutVariantsOfEachC
     world.Run("PRINT_POSSIBLE_PRODUCTS = true");
     KX::TestSupport::LogCapture capture;
     Determine({"tea.hot#milk.cold", "soda"});
-    EXPECT_TRUE(capture.Contains("Buttons:\n\t\tfridge: milk, \n\t\tkettle: tea.hot, \n\t\tshelf: pill, "
-                                 "\n\t\ttap: water, \n\tAvailable products:\n\t\tsoda"
-                                 "\n\t\ttea.hot#milk.cold (#tea.hot -> #tea) (#milk.cold -> #milk) => valid!"))
+    EXPECT_TRUE(
+        capture.Contains("Buttons:\n\t\tfridge: milk, \n\t\tkettle: tea.hot, \n\t\tshelf: pill, "
+                         "\n\t\ttap: water, \n\tAvailable products:\n\t\tsoda"
+                         "\n\t\ttea.hot#milk.cold (#tea.hot -> #tea) (#milk.cold -> #milk) => valid!"))
         << capture.Text();
 }
 

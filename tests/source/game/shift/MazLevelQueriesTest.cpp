@@ -79,8 +79,9 @@ TEST_F(MazLevelQueriesTest, AScriptAsksForTheTrayOfAnyObjectWithTheFallback) {
     main->SetMainTray(true);
     world.State()->GetGlobals()["ownTray"] = own->GetTable();
     world.State()->GetGlobals()["mainTray"] = main->GetTable();
-    EXPECT_TRUE(world.Run("return level:getTray(cook) == ownTray and level:getTray(helper) == mainTray and "
-                          "level:getTray(lamp) == mainTray and level:getTray(nil) == mainTray")
+    EXPECT_TRUE(world
+                    .Run("return level:getTray(cook) == ownTray and level:getTray(helper) == mainTray and "
+                         "level:getTray(lamp) == mainTray and level:getTray(nil) == mainTray")
                     .ToBoolean());
     EXPECT_EQ(shift->FindTrayOfCharacter(helper, false), nullptr);
 }

@@ -5,11 +5,11 @@
 
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/objects/QueueStation.h"
-#include "source/game/places/Counter.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
-#include "source/game/scenery/MoodModifier.h"
+#include "source/game/places/Counter.h"
 #include "source/game/products/Order.h"
+#include "source/game/scenery/MoodModifier.h"
 #include "source/game/shift/MazLevel.h"
 #include "source/game/shift/ShiftSearch.h"
 #include "tests/source/cm/level/LevelTestSupport.h"

@@ -144,8 +144,8 @@ TEST_F(MazLevelScoreTest, TheBarFillsBetweenTheStarMarksAndItsMarkerStopsAt800) 
         float fill;
         float markerX;
     } const cases[] = {
-        {0, 0.0f, 100.0f},      {50, 100.0f, 200.0f},  {100, 200.0f, 300.0f}, {250, 500.0f, 600.0f},
-        {350, 700.0f, 800.0f},  {400, 800.0f, 800.0f}, {1000, 800.0f, 800.0f},
+        {0, 0.0f, 100.0f},     {50, 100.0f, 200.0f},  {100, 200.0f, 300.0f},  {250, 500.0f, 600.0f},
+        {350, 700.0f, 800.0f}, {400, 800.0f, 800.0f}, {1000, 800.0f, 800.0f},
     };
     for (const Case& c : cases) {
         shift->Show(c.score);

@@ -7,9 +7,9 @@
 #include "engine/widgets/Label.h"
 #include "source/cm/actors/Character.h"
 #include "source/cm/level/LevelLayer.h"
+#include "source/cm/level/View.h"
 #include "source/cm/objects/Object.h"
 #include "source/cm/objects/ObjectController.h"
-#include "source/cm/level/View.h"
 #include "source/game/profile/EndLevelInfo.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazDailyChallengesManager.h"
@@ -65,9 +65,7 @@ protected:
     }
 
     // The level of kLevelScript, with `changes` run after it.
-    MazLevel* Build(const std::string& changes = std::string()) {
-        return Open(std::string(kLevelScript) + changes);
-    }
+    MazLevel* Build(const std::string& changes = std::string()) { return Open(std::string(kLevelScript) + changes); }
 
     MazPlayer* profile = nullptr;
 };
@@ -80,9 +78,9 @@ TEST_F(MazLevelSetupTest, SetupAndInitialisationRunTheHooksInOrderAndFixStarsAnd
     ASSERT_NE(level, nullptr);
 
     const std::vector<std::string> expected = {
-        "preInitializeLevel", "defaultOnPreInitialized", "defaultOnInitialized", "initializeLevel",
-        "initializeMultipliersAndAdders", "onLevelInitialized", "event onInitialized", "onProductsInitialized",
-        "event onProductsInitialized"};
+        "preInitializeLevel",  "defaultOnPreInitialized",        "defaultOnInitialized",
+        "initializeLevel",     "initializeMultipliersAndAdders", "onLevelInitialized",
+        "event onInitialized", "onProductsInitialized",          "event onProductsInitialized"};
     EXPECT_EQ(Log(), expected);
     // Both decorations count, but the first star is lowered once.
     EXPECT_EQ(level->star1Score, 900);

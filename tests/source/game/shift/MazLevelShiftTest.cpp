@@ -11,14 +11,14 @@
 
 #include "source/cm/actors/Character.h"
 #include "source/cm/level/LevelLayer.h"
+#include "source/game/challenges/ChallengeManager.h"
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/patients/CustomerGroupStates.h"
-#include "source/game/challenges/ChallengeManager.h"
+#include "source/game/places/Table.h"
+#include "source/game/products/Order.h"
 #include "source/game/profile/EndLevelInfo.h"
 #include "source/game/profile/MazPlayer.h"
-#include "source/game/products/Order.h"
-#include "source/game/places/Table.h"
 #include "source/game/shift/ShiftState.h"
 #include "tests/source/game/shift/ShiftTestSupport.h"
 

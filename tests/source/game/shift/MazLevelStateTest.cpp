@@ -6,10 +6,10 @@
 #include "engine/widgets/Dialog.h"
 #include "source/cm/actors/Character.h"
 #include "source/game/challenges/BonusManager.h"
-#include "source/game/shift/MenuChooser.h"
-#include "source/game/profile/Player.h"
 #include "source/game/products/Tray.h"
+#include "source/game/profile/Player.h"
 #include "source/game/shift/MazLevel.h"
+#include "source/game/shift/MenuChooser.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "source/cm/level/Area.h"
-#include "source/cm/paths/Grid.h"
 #include "source/cm/level/LevelLayer.h"
+#include "source/cm/paths/Grid.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {

@@ -112,7 +112,9 @@ TEST_F(MazLevelTriggersTest, TheEventIsMadeFromTheEntryOfThePlayersChoiceOnly) {
         SCOPED_TRACE(c.setup);
         ASSERT_NE(Open(kTriggersLevel), nullptr);
         player->SetUpgradeSelection(KX::utf8string("decor"), KX::utf8string("red"), false);
-        world.Run("hookLog = {}; level.events = { red = { class = 'Event', onInitialized = function(self) log('red') end } }");
+        world.Run(
+            "hookLog = {}; level.events = { red = { class = 'Event', onInitialized = function(self) log('red') end } "
+            "}");
         world.Run(c.setup);
         const Event* before = level->GetEvent();
         Trigger("createEvent");

@@ -36,8 +36,9 @@ TEST_F(DropperTest, IsACharacterForScriptsWithItsDropProductName) {
     DropperObject* dropper = AddDropper();
     ASSERT_NE(dropper, nullptr);
     EXPECT_EQ(dropper->GetDropProductName().Bytes(), "");
-    world.Run("fake.dropProductName = 'button#restock1' fake.dropProductName = fake.dropProductName "
-              "fake.gender = 'girl'");
+    world.Run(
+        "fake.dropProductName = 'button#restock1' fake.dropProductName = fake.dropProductName "
+        "fake.gender = 'girl'");
     EXPECT_EQ(dropper->GetDropProductName().Bytes(), "button#restock1");
     EXPECT_EQ(dropper->GetAppearance(KX::utf8string("gender")).Bytes(), "girl");
     dropper->SetDropProductName(KX::utf8string("button#restock2"));

@@ -31,7 +31,9 @@ protected:
     }
     void TearDown() override { tasks.clear(); }
 
-    std::string Spot() { return world.Run("local p = nurse.waitPosition; return p.x .. ',' .. p.y").AsString().Bytes(); }
+    std::string Spot() {
+        return world.Run("local p = nurse.waitPosition; return p.x .. ',' .. p.y").AsString().Bytes();
+    }
     int Backs() { return static_cast<int>(world.Run("return nurse.backs").ToNumber()); }
     void Frames(int ms) {
         for (int t = 0; t < ms; t += 16) helper->Tick(16);
@@ -50,7 +52,8 @@ TEST_F(FollowCharacterTest, TheSpotIsTheWaitPositionNearestToTheFollowedObject) 
     const Case cases[] = {
         {"no list", "nurse.waitPositions = nil", "50,40"},
         {"empty list", "nurse.waitPositions = {}", "50,40"},
-        {"nearest", "nurse.waitPositions = { { x = 0, y = 0 }, { x = 130, y = 100 }, { x = 300, y = 300 } }", "130,100"},
+        {"nearest", "nurse.waitPositions = { { x = 0, y = 0 }, { x = 130, y = 100 }, { x = 300, y = 300 } }",
+         "130,100"},
         {"first of equals", "nurse.waitPositions = { { x = 300, y = 300 }, { x = 110, y = 100 }, { x = 90, y = 100 } }",
          "110,100"},
         {"10000 away never", "nurse.waitPositions = { { x = 100, y = 10100 } }", "50,40"},

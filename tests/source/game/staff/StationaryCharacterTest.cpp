@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "source/cm/objects/ObjectController.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WalkToTask.h"
 #include "source/cm/actors/WorkTask.h"
+#include "source/cm/objects/ObjectController.h"
 #include "tests/source/game/places/TableTestSupport.h"
 
 namespace {

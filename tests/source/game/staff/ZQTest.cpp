@@ -10,9 +10,9 @@
 #include "engine/math/Random.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/actors/WorkTask.h"
-#include "source/game/staff/Judge.h"
 #include "source/game/products/OrderBalloon.h"
 #include "source/game/products/Tray.h"
+#include "source/game/staff/Judge.h"
 #include "source/game/staff/ZQ.h"
 #include "tests/source/game/places/TableTestSupport.h"
 
@@ -232,14 +232,17 @@ TEST_F(ZQTest, StoppedOrdersLeaveNothingToServeRuleOnOrCome) {
     };
     const Case cases[] = {
         {"before the first order", [](ZQ* z, Judge*) { z->SetStartPending(true); }},
-        {"a served order waiting", [](ZQ* z, Judge*) {
+        {"a served order waiting",
+         [](ZQ* z, Judge*) {
              while (z->GetOrderKind() != ZQ::ServedOrder) z->MakeOrder();
          }},
-        {"a judge order waiting", [](ZQ* z, Judge*) {
+        {"a judge order waiting",
+         [](ZQ* z, Judge*) {
              z->MakeOrder();
              while (z->GetOrderKind() != ZQ::JudgeOrder) z->MakeOrder();
          }},
-        {"a sustained order's pause", [](ZQ* z, Judge* j) {
+        {"a sustained order's pause",
+         [](ZQ* z, Judge* j) {
              z->MakeOrder();
              while (z->GetOrderKind() != ZQ::JudgeOrder) z->MakeOrder();
              j->OnClick();

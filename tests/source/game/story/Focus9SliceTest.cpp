@@ -78,8 +78,8 @@ protected:
     }
     // A picture of that size that draws nothing of interest.
     std::shared_ptr<KX::Image> Blank(int width, int height) {
-        auto data = std::make_shared<KX::test::RecordingImageData>(&recorder, "blank", uint32_t(width),
-                                                                   uint32_t(height));
+        auto data =
+            std::make_shared<KX::test::RecordingImageData>(&recorder, "blank", uint32_t(width), uint32_t(height));
         return std::make_shared<KX::Image>(data, 1, 1);
     }
 

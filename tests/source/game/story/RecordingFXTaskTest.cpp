@@ -18,8 +18,8 @@
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
-const char* const kOverlayNames[] = {"recordingTLBorder", "recordingTRBorder", "recordingBLBorder",
-                                     "recordingBRBorder", "recordingIcon"};
+const char* const kOverlayNames[] = {"recordingTLBorder", "recordingTRBorder", "recordingBLBorder", "recordingBRBorder",
+                                     "recordingIcon"};
 
 class RecordingFXTaskTest : public ViewTaskTest::ViewTaskFixture {
 protected:
@@ -72,9 +72,9 @@ TEST_F(RecordingFXTaskTest, OnAWideWindowTheOverlayFramesTheScreenOnceHowEverOft
         KX::Pointf at;
         float rotation;
     };
-    for (const Corner& c : {Corner{"recordingTLBorder", {0, 0}, 0.0f}, Corner{"recordingTRBorder", {1366, 0}, kPi / 2},
-                            Corner{"recordingBLBorder", {0, 768}, 3 * kPi / 2},
-                            Corner{"recordingBRBorder", {1366, 768}, kPi}}) {
+    for (const Corner& c :
+         {Corner{"recordingTLBorder", {0, 0}, 0.0f}, Corner{"recordingTRBorder", {1366, 0}, kPi / 2},
+          Corner{"recordingBLBorder", {0, 768}, 3 * kPi / 2}, Corner{"recordingBRBorder", {1366, 768}, kPi}}) {
         SCOPED_TRACE(c.name);
         KX::Sprite* border = Node(c.name);
         ASSERT_NE(border, nullptr);

@@ -47,8 +47,8 @@ protected:
     std::shared_ptr<T> Make(const char* cls, const std::string& description) {
         KX::LuaVar table = world.Run("return " + description);
         table["class"] = cls;
-        auto task = std::dynamic_pointer_cast<T>(
-            world.App().GetObjectFactory()->CreateSharedObjectFromDescription(table));
+        auto task =
+            std::dynamic_pointer_cast<T>(world.App().GetObjectFactory()->CreateSharedObjectFromDescription(table));
         tasks.push_back(task);
         if (task && actor) actor->AddTask(task);
         return task;

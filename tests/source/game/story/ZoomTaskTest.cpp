@@ -31,8 +31,9 @@ protected:
 TEST_F(ZoomTaskTest, OnAFourByThreeWindowTheZoomedPointComesToTheCentre) {
     ASSERT_NE(Window(), nullptr);
     SetWindow(1024, 768);
-    auto zoom = Make<SetZoomTask>("SetZoomTask", "{ duration = 1000, zoomAmount = 2, zoomAt = { 300, 200 }, "
-                                                 "widescreenVerticalOffset = 1 }");
+    auto zoom = Make<SetZoomTask>("SetZoomTask",
+                                  "{ duration = 1000, zoomAmount = 2, zoomAt = { 300, 200 }, "
+                                  "widescreenVerticalOffset = 1 }");
     ASSERT_TRUE(zoom);
     Run(0);
     // The layout placed the level; the zoom keeps that place for the way back.
@@ -90,8 +91,8 @@ TEST_F(ZoomTaskTest, TheEasingShapesHowFarEveryNodeIsHalfWay) {
         const char* ease;
         float share;
     };
-    for (const Case& c : {Case{"easeIn", 0.25f}, Case{"easeOut", 0.75f}, Case{"easeInOut", 0.5f},
-                          Case{"bounce", 0.5f}}) {
+    for (const Case& c :
+         {Case{"easeIn", 0.25f}, Case{"easeOut", 0.75f}, Case{"easeInOut", 0.5f}, Case{"bounce", 0.5f}}) {
         SCOPED_TRACE(c.ease);
         for (int index : {0, 4, 7, 8}) {
             Layer(index)->SetLocation(0.0f, 0.0f);
