@@ -5,6 +5,8 @@
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 bash "$KX_ROOT/scripts/setup.sh"
+# A file laid out otherwise than .clang-format says fails the run at once.
+bash "$KX_ROOT/scripts/format.sh" --check
 
 # One tree serves the tests and the fuzz targets: the engine's libraries are
 # built once, with the coverage the fuzzers need.
