@@ -8,11 +8,11 @@
 #include "engine/script/LuaObject.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/SpriteLuaValues.h"
-#include "source/cm/cinematics/CinematicHooks.h"
 #include "source/cm/cinematics/CinematicObject.h"
 #include "source/cm/cinematics/CinematicTask.h"
 #include "source/cm/level/CinematicManager.h"
 #include "source/cm/level/Level.h"
+#include "source/cm/level/LevelHost.h"
 #include "source/cm/level/LevelLayer.h"
 
 namespace {
@@ -219,7 +219,7 @@ void CinematicWindow::OnClick(int id) {
     // Ending may take the window out of its scene while it answers.
     const KX::SmartPtr<KX::GameNode> hold = KX::HoldIfOwned(this);
     if (m_SkipButton) m_SkipButton->SetEnabled(false);
-    if (GetCinematicHooks().markStorySkipped) GetCinematicHooks().markStorySkipped();
+    GetLevelHost().MarkStorySkipped();
     manager->EndCinematic();
 }
 

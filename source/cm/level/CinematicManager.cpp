@@ -21,6 +21,7 @@
 #include "source/cm/cinematics/CinematicTask.h"
 #include "source/cm/cinematics/CinematicWindow.h"
 #include "source/cm/level/Level.h"
+#include "source/cm/level/LevelHost.h"
 #include "source/cm/level/LevelLayer.h"
 
 namespace {
@@ -163,6 +164,8 @@ void CinematicManager::EndCinematic() {
     m_PlayState = kStateEnded;
     if (Level* level = GetCurrentLevel()) level->DecPaused();
     SetObsolete(true);
+    if (GetLevelHost().TakeReturnToMap())
+        if (KX::Scene* scene = ActiveScene()) scene->HandleCommand(KX::utf8string("map"), this);
 }
 
 void CinematicManager::RegisterLuaClass(KX::LuaState* state) {

@@ -32,6 +32,8 @@ std::shared_ptr<KX::LuaObject> LevelHost::CreateOrder(const KX::LuaVar&) { retur
 KX::SmartPtr<SpriteExt> LevelHost::CreateOrderBalloon(KX::LuaObject&, int, int, bool) { return nullptr; }
 
 KX::SmartPtr<SpriteExt> LevelHost::CreateImageBalloon(const KX::utf8string&) { return nullptr; }
+void LevelHost::MarkStorySkipped() {}
+bool LevelHost::TakeReturnToMap() { return false; }
 
 LevelHost& GetLevelHost() { return *InstalledHost(); }
 

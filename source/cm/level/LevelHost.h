@@ -81,6 +81,13 @@ public:
     // An order balloon that shows one image, hung over a sprite by a script;
     // null for none.
     virtual KX::SmartPtr<SpriteExt> CreateImageBalloon(const KX::utf8string& imageId);
+
+    // --- the story ---
+    // The skip control ended the current level's story cinematic.
+    virtual void MarkStorySkipped();
+    // At a cinematic's end: whether the current player asked to go back to
+    // the map. Answering yes clears the request and the player's level file.
+    virtual bool TakeReturnToMap();
 };
 
 // The host the game installed; the framework's own until then.

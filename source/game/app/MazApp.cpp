@@ -19,7 +19,6 @@
 #include "source/game/app/SteamAPI.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"
-#include "source/game/story/CinematicStoryHooks.h"
 
 namespace {
 
@@ -72,7 +71,6 @@ void MazApp::InitScripting() {
 void MazApp::RegisterFactories() {
     KX::Application::RegisterFactories();
     if (KX::ObjectFactory* objects = GetObjectFactory().get()) RegisterGameClasses(*objects);
-    InstallCinematicHooks();
 }
 
 void MazApp::ParseCommand(const KX::LuaVar& entry) { KX::Application::ParseCommand(entry); }

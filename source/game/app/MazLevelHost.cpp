@@ -7,6 +7,7 @@
 #include "source/game/products/OrderBalloon.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/Player.h"
+#include "source/game/shift/MazLevel.h"
 
 LevelHost::Place MazLevelHost::GetPlace() {
     Place place;
@@ -80,4 +81,16 @@ KX::SmartPtr<SpriteExt> MazLevelHost::CreateImageBalloon(const KX::utf8string& i
     made->SetContents(KX::GetImageResource(imageId));
     made->UpdateLayout(0);
     return KX::SmartPtr<SpriteExt>(made.Get());
+}
+
+void MazLevelHost::MarkStorySkipped() {
+    if (auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel())) level->hasSkipStory = true;
+}
+
+bool MazLevelHost::TakeReturnToMap() {
+    Player* player = GetCurrentGamePlayer();
+    if (!player || !player->GetReturnToMap()) return false;
+    player->SetReturnToMap(false);
+    player->SetLevelFile(KX::utf8string());
+    return true;
 }

@@ -20,4 +20,6 @@ public:
     KX::SmartPtr<SpriteExt> CreateOrderBalloon(KX::LuaObject& order, int maxSlotsPerRow, int maxIcons,
                                                bool animated) override;
     KX::SmartPtr<SpriteExt> CreateImageBalloon(const KX::utf8string& imageId) override;
+    void MarkStorySkipped() override;
+    bool TakeReturnToMap() override;
 };

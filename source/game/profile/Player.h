@@ -80,6 +80,10 @@ public:
     // The level script and its animations script beside it, in the sibling
     // folder "animations", named with "_animations.lua".
     void SetLevelFile(const KX::utf8string& path);
+    // Asks the end of the next cinematic to take the player back to the map;
+    // the cinematic clears it. Not saved.
+    bool GetReturnToMap() const { return m_ReturnToMap; }
+    void SetReturnToMap(bool on) { m_ReturnToMap = on; }
     // Whether the shift has a part after that sublevel (a playable one when
     // the story is skipped).
     bool HasNextSublevel(int episode, int shift, int sublevel) const;
@@ -222,6 +226,7 @@ protected:
     KX::utf8string m_LevelFile;
     KX::utf8string m_AnimationsFile;
     bool m_SkipAllStory = false;
+    bool m_ReturnToMap = false;
     std::unordered_set<KX::utf8string, KX::utf8stringHash> m_SeenAnimations;
     std::unordered_set<KX::utf8string, KX::utf8stringHash> m_NeverShowHints;
     bool m_ShowHints = true;

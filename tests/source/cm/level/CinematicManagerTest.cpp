@@ -13,7 +13,7 @@
 #include "engine/framework/MouseMessageData.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
-#include "source/cm/cinematics/CinematicHooks.h"
+#include "source/cm/level/LevelHost.h"
 #include "tests/source/cm/cinematics/CinematicTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -33,10 +33,27 @@ const char* const kMorning = R"(morning = { canSkip = true,
         { id = 'steady', type = 'moveScene', duration = -1, waitToFinish = true },
     } })";
 
+// The game's side of a skipped story, written down.
+class SkipRecordingHost : public LevelHost {
+public:
+    void MarkStorySkipped() override { skipped = true; }
+    bool skipped = false;
+};
+
 class CinematicPlayer : public CinematicTest::CinematicFixture {
 protected:
     CinematicPlayer() { world.Run(kMorning); }
-    ~CinematicPlayer() override { GetCinematicHooks().markStorySkipped = nullptr; }
+    ~CinematicPlayer() override {
+        if (m_Host) SetLevelHost(m_Replaced);
+    }
+
+    // The host installed for this test; the one it replaces comes back after.
+    SkipRecordingHost& RecordSkips() {
+        auto host = std::make_shared<SkipRecordingHost>();
+        m_Replaced = SetLevelHost(host);
+        m_Host = host;
+        return *host;
+    }
 
     std::vector<std::string> Running() const {
         std::vector<std::string> ids;
@@ -51,6 +68,10 @@ protected:
         KX::MouseMessageData mouse{};
         window->OnMouseLeftUp(mouse);
     }
+
+private:
+    std::shared_ptr<SkipRecordingHost> m_Host;
+    std::shared_ptr<LevelHost> m_Replaced;
 };
 
 TEST_F(CinematicPlayer, PreloadsAllButTheLastCreateOneAFrameThenStartsTheFirstTaskUnderTheCover) {
@@ -133,8 +154,7 @@ TEST_F(CinematicPlayer, APressFinishesOnlyTheRunningSkippableTasks) {
 }
 
 TEST_F(CinematicPlayer, TheSkipControlComesThreeSecondsAfterLoadingAndEndsTheCinematicAsSkipped) {
-    bool skipped = false;
-    GetCinematicHooks().markStorySkipped = [&skipped] { skipped = true; };
+    bool& skipped = RecordSkips().skipped;
     const int pausesBefore = level->GetPauseCount();
     Play("morning");
     LoadFully();

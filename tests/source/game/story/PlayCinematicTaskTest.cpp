@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/framework/Scene.h"
+#include "engine/io/PlayerManager.h"
 #include "engine/widgets/Dialog.h"
 #include "source/cm/level/CinematicManager.h"
+#include "source/game/profile/MazPlayer.h"
 #include "tests/source/game/staff/HelperTaskFixture.h"
+#include "tests/support/CommandRecordingScene.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -97,6 +100,33 @@ TEST_F(PlayCinematicTaskTest, ScriptsReadTheNameTheyWrote) {
     world.State()->GetGlobals()["t"] = task->GetTable();
     EXPECT_EQ(world.Run("t.cinematicName = 'finale'; return t.cinematicName").ToString(), "finale");
     EXPECT_EQ(task->GetCinematicName(), "finale");
+}
+
+TEST_F(PlayCinematicTaskTest, TheEndOfACinematicTakesAPlayerWhoAskedForItBackToTheMap) {
+    KX::PlayerManager* players = world.App().GetPlayerManager().get();
+    players->AddPlayer(std::make_shared<MazPlayer>(KX::utf8string("Ann")), false);
+    players->SelectPlayerByName(KX::utf8string("Ann"));
+    auto* player = dynamic_cast<Player*>(players->GetCurrentPlayer().get());
+    ASSERT_NE(player, nullptr);
+    const KX::utf8string shift("script/levels/ward_day1.lua");
+    player->SetLevelFile(shift);
+    KX::Test::CommandRecordingScene* recorder = KX::Test::ShowCommandRecordingScene(world.App());
+    ASSERT_NE(recorder, nullptr);
+
+    auto* staying = dynamic_cast<CinematicManager*>(Add("{ class = 'CinematicManager', name = 'staying' }"));
+    ASSERT_NE(staying, nullptr);
+    staying->EndCinematic();
+    EXPECT_TRUE(recorder->commands.empty()) << "nobody asked for the map";
+    EXPECT_EQ(player->GetLevelFile(), shift);
+
+    player->SetReturnToMap(true);
+    auto* leaving = dynamic_cast<CinematicManager*>(Add("{ class = 'CinematicManager', name = 'leaving' }"));
+    ASSERT_NE(leaving, nullptr);
+    leaving->EndCinematic();
+    EXPECT_EQ(recorder->commands, std::vector<std::string>{"map"});
+    EXPECT_EQ(recorder->senders, std::vector<KX::GameNode*>{leaving});
+    EXPECT_FALSE(player->GetReturnToMap()) << "the request is taken once";
+    EXPECT_TRUE(player->GetLevelFile().IsEmpty());
 }
 
 }  // namespace
