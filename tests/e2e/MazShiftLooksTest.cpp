@@ -44,7 +44,7 @@ constexpr Rgb kBoardHeart = 0xE53935;
 // On the second day's screen: where the play table's patient sits (its
 // chair's character position) and the board of pictures' top left corner.
 constexpr double kPlaySeat[2] = {632, 530};
-constexpr double kGestureBoard[2] = {200, 1262};
+constexpr double kGestureBoard[2] = {410, 1200};
 
 // The last frame of a run, read in the game's units (2048 across).
 struct LastFrame {

@@ -75,8 +75,12 @@ local playTable = { name = "play_table", x = wardX + 640, y = 330, workPos = { x
 local playSeat = { x = playTable.x - 8, y = playTable.y + 200 }
 -- What the untidy child plays with: its stand-in "fakeCustomer2" plays.
 local untidyGame = "#restock2"
--- The board of pictures at the bottom left, below the inspector's desk.
-local gestureStation = { name = "gesture_station", x = wardX + 200, y = 1262, workPos = { x = wardX + 340, y = 1440 } }
+-- The board of pictures at the bottom left, below the inspector's desk,
+-- its patient's chair clear of the desk's so that the patient's hearts
+-- show beside the desk's balloon. The shift's bar covers the ward from 1368
+-- down in a 4:3 window: the board, its chair and her spot beside it, and
+-- what lies on the floor near them, stay above that.
+local gestureStation = { name = "gesture_station", x = wardX + 410, y = 1200, workPos = { x = wardX + 550, y = 1336 } }
 -- The nursery on the right: the changing table between two cradles, where
 -- a carer stands in front of her cradle, and the spot before the table
 -- where she is served; she waits at the lookout beside the nursery.
@@ -287,9 +291,10 @@ local objects = {
     { class = "WaitSpot", name = "waitzone", queueDesc = { class = "Queue", positions = {
         { { waitChairs[1] + 48, 1380 }, { waitChairs[2] + 48, 1380 }, { waitChairs[3] + 48, 1380 } },
     } }, intermediateLeave = { wardX + 1200, 1400 }, outsidePoint = entrance },
-    -- A teddy a patient left on the floor: while the mouse is over it a
-    -- lens takes the pointer's place, until the shift closes.
-    { class = "EventObject", name = "teddy", image = "teddy:level", x = wardX + 380, y = 1340 },
+    -- A teddy a patient left on the floor below the inspector's desk: while
+    -- the mouse is over it a lens takes the pointer's place, until the shift
+    -- closes.
+    { class = "EventObject", name = "teddy", image = "teddy:level", x = wardX + 150, y = 1275 },
     -- The inspector, who asks once a patient at her desk is treated, and
     -- the judge; they stand before the desk so that its lists reach her.
     { class = "ZQ", name = "inspector", image = "inspector:level", x = inspectorSpot.x, y = inspectorSpot.y,
@@ -652,11 +657,11 @@ do
                          direction = hero and hero.x < spot.x and "left" or "right" })
           end })
 
-    -- A wheelchair left in the ward: a click sends her to it, and she pushes
-    -- it back to its place by the wall.
+    -- A wheelchair left in the ward's bottom left corner: a click sends her
+    -- to it, and she pushes it back to its place by the wall.
     local wheelchairHome = { x = wardX + 1900, y = 380 }
-    add({ class = "FetchObject", name = "wheelchair", image = "wheelchair:level", x = wardX + 520, y = 1370,
-          clickable = true, workPos = { wardX + 620, 1450 } })
+    add({ class = "FetchObject", name = "wheelchair", image = "wheelchair:level", x = wardX + 20, y = 1266,
+          clickable = true, workPos = { wardX + 120, 1340 } })
 
     -- Her errands to the hatch's patient and to the wheelchair, one at a time
     -- as every errand.
