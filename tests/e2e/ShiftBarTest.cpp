@@ -47,9 +47,12 @@ std::string BarRecordingAction(const fs::path& record, const std::string& object
            "        local bottomRight = node:toNodeGlobal(node.width - anchor.x, node.height - anchor.y)\n"
            "        return string.format('%.2f %.2f %.2f %.2f', topLeft.x, topLeft.y, bottomRight.x, bottomRight.y)\n"
            "    end\n"
-           "    for _, name in ipairs({ " + objects + " }) do\n"
+           "    for _, name in ipairs({ " +
+           objects +
+           " }) do\n"
            "        lines[#lines + 1] = name .. ' ' .. rect(level:getObject(name))\n"
-           "    end\n" + moreLines +
+           "    end\n" +
+           moreLines +
            "    for _, name in ipairs({ 'bar_background', 'score_text', 'score_value' }) do\n"
            "        lines[#lines + 1] = name .. ' ' .. rect(scene:getChild(name))\n"
            "    end\n" +
