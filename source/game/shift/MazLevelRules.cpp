@@ -38,9 +38,13 @@ void MazLevel::OnObjectWorkTaskEnded(Task* task) {
 }
 
 void MazLevel::OnObjectWorkStart(WorkTask* task) {
-    for (int count = 0; count < 2; ++count) {
-        if (BonusManager* bonus = GetBonusManager()) bonus->OnWorkTaskStarted(task);
-    }
+    // An object's work start tells the clean-bonus chain twice, as objects
+    // always have; work that is not a cleaning only resets the chain, so the
+    // second call changes nothing there.
+    BonusManager* bonus = GetBonusManager();
+    if (!bonus) return;
+    bonus->OnWorkTaskStarted(task);
+    bonus->OnWorkTaskStarted(task);
 }
 
 void MazLevel::OnObjectWorkFinish(Task* task) {
