@@ -434,25 +434,6 @@ void MapScene::OnScrollChanged(int, bool) {
         right->SetVisible(!m_Scroll->IsAtLastStop());
 }
 
-void MapScene::ShowDaysProgress() {
-    MazPlayer* player = GetCurrentMazPlayer();
-    if (!player) return;
-    for (const KX::SmartPtr<EpisodeSprite>& page : m_Episodes) {
-        const KX::KXVector<KX::SmartPtr<DaySprite>>& days = page->GetDays();
-        for (int slot = 0; slot < days.Count(); ++slot)
-            if (DaySprite* day = days[slot].Get())
-                day->UpdateProgress(player->GetShiftStatisticsFor(page->GetTag(), slot + 1));
-    }
-}
-
-void MapScene::QueueRefresh() {
-    ShowDaysProgress();
-    Player* player = GetCurrentGamePlayer();
-    EpisodeSprite* current = player ? GetEpisode(player->GetEpisode()) : nullptr;
-    if (DaySprite* day = current ? current->GetDay(player->GetShift()) : nullptr) day->SetChecked(true);
-    UpdateDayGlows();
-}
-
 void MapScene::OnDiamondPlusClick() {
     KX::Scene* active = KX::Application::GetMainActiveScene();
     m_NoDiamondsDialog = active ? active->CreateDialog(KX::utf8string("no_diamonds")) : KX::SmartPtr<KX::Dialog>();

@@ -68,8 +68,10 @@ public:
     void OnAbilitiesClick();
     void OpenMapOverlay(bool animated);
     void OnDailyDialogClosed();
-    // Until the refresh animation: every day shows the player's progress
-    // at once, and the current day is checked again.
+    // Brings every page in line with the player's progress; what is new is
+    // celebrated in animations chained after `after`.
+    void RefreshMap(const std::shared_ptr<KX::Modifier>& after, int unused = 0);
+    // The refresh at once, in a new group of the active scene.
     void QueueRefresh();
 
     // The page of that episode (1-based); null when the map has none.
@@ -88,8 +90,6 @@ private:
     void OpenDailyDialog();
     void CloseMapOverlay();
     void ShowDayMarkers();
-    // Each page's days show the current player's records of their shifts.
-    void ShowDaysProgress();
     // Fades the named HUD sprites side by side in the group, to alpha.
     std::shared_ptr<KX::Modifier> FadeHud(const std::shared_ptr<KX::Modifier>& group,
                                           std::initializer_list<const char*> names, float alpha);
