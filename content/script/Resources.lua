@@ -318,6 +318,12 @@ for _, name in ipairs({ "1star_score_reached", "2star_score_reached", "3star_sco
                         "level_done" }) do
     table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg", sections = "sound" })
 end
+-- The map's coin for each star a day celebrates, "coin1" to "coin3": the
+-- serving coins' steps, under the names the map asks for.
+for i = 1, 3 do
+    table.insert(resourceList, { class = "Sound", id = "coin" .. i, file = "sounds/coin_" .. i .. ".ogg",
+                                 sections = "sound" })
+end
 
 -- The ward's scenery on rails (content/tools/make_rails.py): the raccoon
 -- standing, walking and stealing a glass, a bird flapping and gliding, and

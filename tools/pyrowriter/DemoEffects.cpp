@@ -256,6 +256,31 @@ EmitterRecord Trail(const char* name, float red, float green, float blue) {
     return e;
 }
 
+// The map's fireworks for a day's third star: a wide golden ring, then
+// sparks that fall away in warm colours.
+EmitterRecord ThreeStarFireworks() {
+    EmitterRecord e = Ring("3_star_fireworks", 56, 520.0f, 46.0f, 0.35f);
+    // Without the ring's soft glow: doubled on a light map it would hide the day.
+    e.layers.pop_back();
+    LayerRecord sparks = Layer("sparks", kDot, true);
+    sparks.value10 = IntToRaw(40);
+    Set(sparks, kLayerLife, 1.1f);
+    Set(sparks, kLayerLifeSpread, 0.3f);
+    Set(sparks, kLayerSpeed, 300.0f);
+    Set(sparks, kLayerSpeedSpread, 120.0f);
+    Set(sparks, kLayerDirectionSpread, 180.0f);
+    Set(sparks, kLayerGravityY, 260.0f);
+    Set(sparks, kLayerSize, 20.0f);
+    Set(sparks, kLayerSizeSpread, 6.0f);
+    Set(sparks, kLayerSizeOverLife, Curve::Keys({{0.0f, 1.0f}, {1.0f, 0.3f}}));
+    Set(sparks, kLayerGreen, Curve::Keys({{0.0f, 0.9f}, {1.0f, 0.45f}}));
+    Set(sparks, kLayerBlue, Curve::Keys({{0.0f, 0.6f}, {1.0f, 0.2f}}));
+    Set(sparks, kLayerAlpha, Curve::Keys({{0.0f, 1.0f}, {0.7f, 0.8f}, {1.0f, 0.0f}}, true));
+    Set(sparks, kLayerVelocityOverLife, Curve::Keys({{0.0f, 1.0f}, {1.0f, 0.3f}}));
+    e.layers.push_back(sparks);
+    return e;
+}
+
 }  // namespace
 
 FileData DemoEffects() {
@@ -272,7 +297,9 @@ FileData DemoEffects() {
                   // The cards around a shift.
                   Trail("star_trail", 1.0f, 0.9f, 0.4f), Trail("fairy_trail", 0.8f, 0.7f, 1.0f), EndlessSparkle(),
                   Ring("corra_heart_gain", 24, 300.0f, 36.0f, 0.7f), Ring("flashing", 16, 200.0f, 40.0f, 1.0f),
-                  Ring("map_star_unlock", 36, 380.0f, 40.0f, 0.4f)};
+                  Ring("map_star_unlock", 36, 380.0f, 40.0f, 0.4f),
+                  // The map's celebration of a third star and the puff where a day's pins appear.
+                  ThreeStarFireworks(), Ring("click_fix", 14, 170.0f, 28.0f, 0.9f)};
     return f;
 }
 
