@@ -1,20 +1,32 @@
 #include "source/scenes/DaySprite.h"
 
+#include <string>
+
 #include "engine/core/LocalizedText.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/framework/Application.h"
 #include "engine/graphics/Color.h"
 #include "engine/graphics/RenderState.h"
 #include "engine/math/AnchorPoint.h"
+#include "engine/modifiers/Easing.h"
+#include "engine/modifiers/ModifierAlpha.h"
+#include "engine/modifiers/ModifierDelay.h"
+#include "engine/modifiers/ModifierFunction.h"
+#include "engine/modifiers/ModifierParticles.h"
+#include "engine/modifiers/ModifierScale.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaTableRef.h"
 #include "engine/script/LuaWrapper.h"
+#include "engine/sound/ModifierSound.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/WidgetServices.h"
+#include "source/cm/feedback/Effects.h"
 #include "source/cm/objects/SpriteExt.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/Player.h"
 #include "source/game/profile/ShiftStatistics.h"
+#include "source/scenes/MapScene.h"
+#include "source/scenes/SwipeSpriteLight.h"
 
 namespace {
 
@@ -190,7 +202,8 @@ void DaySprite::Setup(const KX::LuaVar& description) {
     SetHighlightOverAlpha(0.0f);
 }
 
-void DaySprite::UpdateProgress(const ShiftStatistics& record) {
+std::shared_ptr<KX::Modifier> DaySprite::UpdateProgress(ShiftStatistics& record, bool force,
+                                                        const std::shared_ptr<KX::Modifier>& chain) {
     const Player* player = GetCurrentGamePlayer();
     const bool unlocked = player && player->IsShiftUnlocked(m_EpisodeId, m_IndexId);
     if (m_LockButton) m_LockButton->SetVisible(false);
@@ -200,12 +213,81 @@ void DaySprite::UpdateProgress(const ShiftStatistics& record) {
         if (m_Marker) m_Marker->SetVisible(record.fms);
     }
     SetEnabled(unlocked);
-    for (int i = 0; i < m_Stars.Count(); ++i) {
-        KX::Sprite* star = m_Stars[i].Get();
-        const bool earned = i < record.cplv;
-        star->SetAlpha(earned ? 1.0f : 0.0f);
-        if (earned) star->SetVisible(true);
+
+    std::shared_ptr<KX::Modifier> at = chain;
+    std::shared_ptr<KX::Modifier> result = chain;
+    if (chain && ((unlocked && !record.sua) || force)) {
+        if (unlocked && player->GetEpisode() < m_EpisodeId) at = at->AtEnd(GlideToOwnPage());
+        result = PopAfter(at);
+        if (unlocked) at->AtEnd(SoundStep("3star_score_reached:sound"));
+        if (m_AvailableOverlay) {
+            m_AvailableOverlay->SetAlpha(0.0f);
+            auto fade = std::make_shared<KX::ModifierAlpha>(0.0f, 1.0f, kOverlayFadeMs);
+            fade->SetClient(m_AvailableOverlay.Get());
+            at = at->AtEnd(fade);
+        }
+        if (unlocked) record.sua = true;
     }
+
+    for (int i = 1; i <= m_Stars.Count(); ++i) {
+        KX::Sprite* star = m_Stars[i - 1].Get();
+        star->SetAlpha(0.0f);
+        if (i > record.cplv) continue;
+        star->SetVisible(true);
+        // Without a chain nothing can be played: the star shows and waits
+        // to be celebrated on the next refresh.
+        if (i <= record.hssa || !chain) {
+            star->SetAlpha(1.0f);
+            continue;
+        }
+        record.hssa = i;
+        auto fade = std::make_shared<KX::ModifierAlpha>(1.0f, kStarFadeMs, false, KX::Easing());
+        fade->SetClient(star);
+        at = at->AtEnd(fade);
+        std::shared_ptr<KX::Modifier> sparkles =
+            fade->Also(SparklesAt(star->GetX(), star->GetY(), "map_star_unlock", 1.0f));
+        std::shared_ptr<KX::Modifier> coin = sparkles->Also(SoundStep(("coin" + std::to_string(i) + ":sound").c_str()));
+        at = result = coin->AtEnd(KX::CreateDelayModifier(kStarGapMs));
+        if (i == m_Stars.Count()) {
+            std::shared_ptr<KX::Modifier> fireworks = at->AtEnd(SparklesAt(0.0f, 0.0f, "3_star_fireworks", 2.0f));
+            at = result = fireworks->Also(SoundStep("3star_score_reached:sound"));
+        }
+    }
+    return result;
+}
+
+std::shared_ptr<KX::Modifier> DaySprite::GlideToOwnPage() {
+    KX::WeakPtr<MapScene> map(m_MapScene);
+    const int stop = m_EpisodeId - 1;
+    return KX::CreateFunctionModifier(static_cast<KX::BaseObject*>(this), [map, stop]() {
+        KX::SmartPtr<MapScene> scene = map.Lock();
+        if (SwipeSpriteLight* scroll = scene ? scene->GetScroll() : nullptr)
+            scroll->GlideToStop(stop, kGlideToPageSpeed);
+    });
+}
+
+std::shared_ptr<KX::Modifier> DaySprite::PopAfter(const std::shared_ptr<KX::Modifier>& at) {
+    struct Step {
+        float scale;
+        const char* easing;
+    } const steps[] = {{0.7f, "easeOut"}, {1.6f, "easeInOut"}, {1.0f, "easeIn"}};
+    std::shared_ptr<KX::Modifier> last = at->AtEnd(KX::CreateDelayModifier(kPopDelayMs));
+    for (const Step& step : steps)
+        last = last->AtEnd(
+            KX::CreateScaleModifier(this, step.scale, kPopStepMs, false, KX::Easing::FromScriptName(step.easing)));
+    return last;
+}
+
+std::shared_ptr<KX::Modifier> DaySprite::SoundStep(const char* name) {
+    return std::make_shared<KX::ModifierSound>(KX::utf8string(name), 1.0f, 0.0f, 1.0f, 0);
+}
+
+// Particles stand in the day's parent, so that the day's pop does not carry them.
+std::shared_ptr<KX::Modifier> DaySprite::SparklesAt(float x, float y, const char* emitter, float scale) {
+    auto sparkles = std::make_shared<KX::ModifierParticles>(Effects::EffectsLibrary(), KX::utf8string(emitter),
+                                                            GetX() + x, GetY() + y, 0, 1, scale);
+    if (KX::GameNode* parent = GetParent()) sparkles->SetClient(parent);
+    return sparkles;
 }
 
 void DaySprite::RegisterLuaClass(KX::LuaState* state) {

@@ -48,7 +48,11 @@ protected:
     MapScene* OpenMap() {
         KX::SceneManager* scenes = world.App().GetSceneManager().get();
         scenes->GotoScene(KX::utf8string("map"), 0, 0);
-        for (int frame = 0; frame < 30; ++frame) scenes->Update(16);
+        // Long enough for the map's arrival and its celebrations to play out.
+        for (int frame = 0; frame < 250; ++frame) {
+            scenes->Update(16);
+            world.App().GetAnimTree()->Advance(16);
+        }
         return dynamic_cast<MapScene*>(scenes->GetActiveScene().Get());
     }
 
