@@ -34,6 +34,8 @@
 #include "source/dialogs/LevelStartDialog.h"
 #include "source/dialogs/MapOverlay.h"
 #include "source/dialogs/YesNoDialog.h"
+#include "source/game/hints/HintArrowDescription.h"
+#include "source/game/hints/Hints.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazDailyChallengesManager.h"
 #include "source/game/profile/MazPlayer.h"
@@ -294,13 +296,9 @@ void MapScene::ShowDayMarkers() {
         float x;
         float y;
     } const markers[] = {{challenge, "challengeDay", -90.0f, -20.0f}, {story, "storyDay", -110.0f, -30.0f}};
-    for (const Marker& marker : markers) {
-        KX::SmartPtr<KX::Sprite> arrow(new KX::Sprite(marker.x, marker.y, nullptr));
-        arrow->SetName(KX::utf8string(marker.name));
-        arrow->SetImage(KX::GetImageResource(KX::utf8string("hint_arrow:default")));
-        arrow->SetAnchorKind(KX::AnchorPoint::Center);
-        marker.day->AddChild(arrow.Get());
-    }
+    for (const Marker& marker : markers)
+        Hints::CreateHintArrow(KX::utf8string(marker.name), HintArrowDescription::kDown, marker.day,
+                               KX::Pointf(marker.x, marker.y), true);
 }
 
 void MapScene::RemoveDayMarkers() {

@@ -69,6 +69,42 @@ float RotationOf(int direction) {
     }
 }
 
+// The container named after the id at the position, turned by the
+// direction, holding the arrow with its glow over it.
+KX::SmartPtr<SpriteExt> BuildArrow(const KX::utf8string& id, int direction, const KX::Pointf& position,
+                                   KX::SmartPtr<KX::Sprite>& glow) {
+    KX::SmartPtr<SpriteExt> container(new SpriteExt(position.x, position.y));
+    container->SetName(id);
+    container->SetRotation(RotationOf(direction));
+    KX::Application* application = GetApp();
+    const KX::LuaVar imageName(application ? KX::LuaVar(application->GetLuaGlobal(KX::utf8string("hintArrowAnimation")))
+                                           : KX::LuaVar());
+    const std::shared_ptr<KX::Image> image =
+        imageName.IsString() ? KX::GetImageResource(imageName.ToString()) : nullptr;
+    KX::SmartPtr<KX::Sprite> arrow(new KX::Sprite());
+    glow = KX::SmartPtr<KX::Sprite>(new KX::Sprite());
+    for (KX::Sprite* sprite : {arrow.Get(), glow.Get()}) {
+        if (image) sprite->SetImage(image);
+        sprite->SetAnchorKind(KX::AnchorPoint::Bottom);
+    }
+    glow->SetBlendMode(KX::eBlendAdditive);
+    arrow->AddChild(glow.Get());
+    container->AddChild(arrow.Get());
+    return container;
+}
+
+// After a moment the glow fades out and in again, without end.
+void PulseGlow(KX::Sprite* glow, const std::shared_ptr<KX::ModifierGroup>& root) {
+    if (!root || !glow) return;
+    std::shared_ptr<KX::Modifier> delay = KX::CreateDelayModifier(kGlowDelayMs);
+    root->Also(delay);
+    auto pulse = std::make_shared<KX::ModifierAlpha>(0.0f, kGlowMs, false, KX::Easing());
+    pulse->SetAlternate(true);
+    pulse->SetRepeatCount(-1);
+    pulse->SetClient(glow);
+    delay->AtEnd(pulse);
+}
+
 }  // namespace
 
 ArrowPtr Hints::RequestArrow(float importance, const KX::utf8string& id, SpriteExt* target, int direction,
@@ -181,23 +217,8 @@ KX::SmartPtr<SpriteExt> Hints::CreateArrowSprite(const KX::utf8string& id, int d
         position = KX::Pointf(parentTopLeft.x + own.x, parentTopLeft.y + own.y);
     }
 
-    KX::SmartPtr<SpriteExt> container(new SpriteExt(position.x, position.y));
-    container->SetName(id);
-    container->SetRotation(RotationOf(direction));
-    KX::Application* application = GetApp();
-    const KX::LuaVar imageName(application ? KX::LuaVar(application->GetLuaGlobal(KX::utf8string("hintArrowAnimation")))
-                                           : KX::LuaVar());
-    const std::shared_ptr<KX::Image> image =
-        imageName.IsString() ? KX::GetImageResource(imageName.ToString()) : nullptr;
-    KX::SmartPtr<KX::Sprite> arrow(new KX::Sprite());
-    KX::SmartPtr<KX::Sprite> glow(new KX::Sprite());
-    for (KX::Sprite* sprite : {arrow.Get(), glow.Get()}) {
-        if (image) sprite->SetImage(image);
-        sprite->SetAnchorKind(KX::AnchorPoint::Bottom);
-    }
-    glow->SetBlendMode(KX::eBlendAdditive);
-    arrow->AddChild(glow.Get());
-    container->AddChild(arrow.Get());
+    KX::SmartPtr<KX::Sprite> glow;
+    KX::SmartPtr<SpriteExt> container = BuildArrow(id, direction, position, glow);
 
     KX::GameNode* parent = useLocalPosition ? targetParent : nullptr;
     if (!useLocalPosition) parent = level ? static_cast<KX::GameNode*>(level->GetTopLayer()) : targetParent;
@@ -208,15 +229,7 @@ KX::SmartPtr<SpriteExt> Hints::CreateArrowSprite(const KX::utf8string& id, int d
             KX::GameNode::MoveToParentAtScreenPosition(named, container.Get(), false);
     }
 
-    if (const std::shared_ptr<KX::ModifierGroup> root = GetLevelAnimationRoot()) {
-        std::shared_ptr<KX::Modifier> delay = KX::CreateDelayModifier(kGlowDelayMs);
-        root->Also(delay);
-        auto pulse = std::make_shared<KX::ModifierAlpha>(0.0f, kGlowMs, false, KX::Easing());
-        pulse->SetAlternate(true);
-        pulse->SetRepeatCount(-1);
-        pulse->SetClient(glow.Get());
-        delay->AtEnd(pulse);
-    }
+    PulseGlow(glow.Get(), GetLevelAnimationRoot());
 
     const KX::Pointf offset = GetArrowOffset(direction, target);
     container->SetLocation(container->GetX() + offset.x + extraOffset.x, container->GetY() + offset.y + extraOffset.y);
@@ -244,7 +257,32 @@ KX::Pointf Hints::GetArrowOffset(int direction, SpriteExt* target) {
     return point;
 }
 
+KX::SmartPtr<SpriteExt> Hints::CreateArrowSprite(const KX::utf8string& id, int direction, KX::GameNode* parent,
+                                                 const KX::Pointf& position) {
+    KX::SmartPtr<KX::Sprite> glow;
+    KX::SmartPtr<SpriteExt> container = BuildArrow(id, direction, position, glow);
+    if (parent) parent->AddChild(container.Get());
+    const std::shared_ptr<KX::ModifierGroup> root = KX::AnimTree::AddGroupToActiveScene(KX::utf8string());
+    PulseGlow(glow.Get(), root);
+    StartArrowWave(container.Get(), direction, root);
+    return container;
+}
+
+KX::SmartPtr<SpriteExt> Hints::CreateHintArrow(const KX::utf8string& name, int kind, KX::GameNode* target,
+                                               const KX::Pointf& offset, bool show) {
+    KX::GameNode* parent = target ? target->GetParent() : nullptr;
+    if (!parent) return KX::SmartPtr<SpriteExt>();
+    const KX::Pointf at(target->GetX() + offset.x, target->GetY() + offset.y);
+    KX::SmartPtr<SpriteExt> arrow = CreateArrowSprite(name, kind, parent, at);
+    arrow->SetVisible(show);
+    return arrow;
+}
+
 void Hints::StartArrowWave(SpriteExt* container, int direction) {
+    StartArrowWave(container, direction, GetLevelAnimationRoot());
+}
+
+void Hints::StartArrowWave(SpriteExt* container, int direction, const std::shared_ptr<KX::ModifierGroup>& root) {
     if (!container) return;
     auto wave = std::make_shared<KX::ModifierLocationWave>(container->GetLocation(), kWaveAmplitude, kWaveAmplitude,
                                                            0.0f, kFullTurn, kWavePeriodMs, kWavePeriodMs, -1);
@@ -254,7 +292,7 @@ void Hints::StartArrowWave(SpriteExt* container, int direction) {
     wave->xFactor = sideways ? 1 : 0;
     wave->yFactor = sideways ? 0 : 1;
     wave->SetClient(container);
-    if (const std::shared_ptr<KX::ModifierGroup> root = GetLevelAnimationRoot()) root->Also(wave);
+    if (root) root->Also(wave);
     container->SetScale(KX::Pointf(1.0f, 1.0f));
     Effects::Pop(container, 0, 0, false, true, false, false);
 }

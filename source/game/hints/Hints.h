@@ -17,8 +17,9 @@
 #include "source/dialogs/HintDialog.h"
 
 namespace KX {
+class ModifierGroup;
 class Sprite;
-}
+}  // namespace KX
 
 class CustomerGroup;
 class IngredientButton;
@@ -108,8 +109,20 @@ public:
     // the target), bobbing and glowing.
     static KX::SmartPtr<SpriteExt> CreateArrowSprite(const KX::utf8string& id, int direction, SpriteExt* target,
                                                      const KX::Pointf& extraOffset, bool useLocalPosition);
+    // An arrow standing at the position in the parent's own coordinates,
+    // bobbing and glowing in the active scene's animations: the form for
+    // screens without a level, such as the map.
+    static KX::SmartPtr<SpriteExt> CreateArrowSprite(const KX::utf8string& id, int direction, KX::GameNode* parent,
+                                                     const KX::Pointf& position);
+    // An arrow of that name at the offset from the target's place, beside
+    // the target in its parent, turned by the kind (0 up, 1 down, 2 left,
+    // 3 right); hidden unless shown. Null without a target in a parent.
+    static KX::SmartPtr<SpriteExt> CreateHintArrow(const KX::utf8string& name, int kind, KX::GameNode* target,
+                                                   const KX::Pointf& offset, bool show);
     static KX::Pointf GetArrowOffset(int direction, SpriteExt* target);
     static void StartArrowWave(SpriteExt* container, int direction);
+    // The same on the given animation root.
+    static void StartArrowWave(SpriteExt* container, int direction, const std::shared_ptr<KX::ModifierGroup>& root);
     const KX::KXVector<std::shared_ptr<HintArrowDescription>>& GetArrows() const { return m_Arrows; }
     const std::shared_ptr<HintArrowDescription>& GetCurrentArrow() const { return m_CurrentArrow; }
     int GetDefaultWaitMs() const { return m_DefaultWaitMs; }
