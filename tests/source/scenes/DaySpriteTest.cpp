@@ -57,9 +57,9 @@ TEST_F(DayProgressTest, ANewDayWithThreeStarsPopsThenCelebratesEachStarInTurnAnd
     EXPECT_EQ(ShownStars(*day), 3);
 
     const std::vector<Event> expected = {
-        {kLead, "sound 3star_score_reached"},       {kLead + 300, "sound coin1"},
-        {kLead + 300, "particles map_star_unlock"}, {kLead + 700, "sound coin2"},
-        {kLead + 700, "particles map_star_unlock"}, {kLead + 1100, "sound coin3"},
+        {kLead, "sound 3star_score_reached"},        {kLead + 300, "sound coin1"},
+        {kLead + 300, "particles map_star_unlock"},  {kLead + 700, "sound coin2"},
+        {kLead + 700, "particles map_star_unlock"},  {kLead + 1100, "sound coin3"},
         {kLead + 1100, "particles map_star_unlock"}, {kLead + 1500, "sound 3star_score_reached"},
         {kLead + 1500, "particles 3_star_fireworks"}};
     EXPECT_EQ(events, expected);
@@ -119,9 +119,9 @@ TEST_F(DayProgressTest, ARaisedResultCelebratesOnlyTheNewStars) {
     EXPECT_EQ(ShownStars(*day), 1);
     EXPECT_EQ(record.hssa, 3);
     Step(2500);
-    EXPECT_EQ(Events("sound"), (std::vector<Event>{{kLead, "sound coin2"},
-                                                   {kLead + 400, "sound coin3"},
-                                                   {kLead + 800, "sound 3star_score_reached"}}));
+    EXPECT_EQ(Events("sound"),
+              (std::vector<Event>{
+                  {kLead, "sound coin2"}, {kLead + 400, "sound coin3"}, {kLead + 800, "sound 3star_score_reached"}}));
     EXPECT_EQ(ShownStars(*day), 3);
 }
 

@@ -44,8 +44,7 @@ struct NamedRate {
     const char* id;
     int rate;
 };
-constexpr NamedRate kSounds[] = {
-    {"3star_score_reached", 8000}, {"coin1", 11025}, {"coin2", 16000}, {"coin3", 22050}};
+constexpr NamedRate kSounds[] = {{"3star_score_reached", 8000}, {"coin1", 11025}, {"coin2", 16000}, {"coin3", 22050}};
 
 inline const std::string kScript =
     std::string(GameTest::kHeadlessScript) + "{ name = 'SoundManager' },\n{ name = 'ParticleManager' },\n";
@@ -77,9 +76,7 @@ struct Event {
     std::string what;
     bool operator==(const Event& other) const { return ms == other.ms && what == other.what; }
 };
-inline std::ostream& operator<<(std::ostream& out, const Event& event) {
-    return out << event.ms << " " << event.what;
-}
+inline std::ostream& operator<<(std::ostream& out, const Event& event) { return out << event.ms << " " << event.what; }
 
 class MapWorld : public ::testing::Test {
 protected:
@@ -88,11 +85,13 @@ protected:
         ASSERT_TRUE(KX::SoundManager::audioAvailable);
         const char* source = std::getenv("KX_SOURCE_DIR");
         const std::string root = source ? source : ".";
-        std::string resources = "resourceList = {\n"
-                                "  { class = 'Pyro', id = 'effects', file = 'effects/particles.pyro', "
-                                "sections = 'particles' },\n";
+        std::string resources =
+            "resourceList = {\n"
+            "  { class = 'Pyro', id = 'effects', file = 'effects/particles.pyro', "
+            "sections = 'particles' },\n";
         for (const NamedRate& sound : kSounds) {
-            const sound_test::Bytes wav = sound_test::MakeWav(sound_test::Sine(sound.rate / 10, 50, 8000), 1, sound.rate);
+            const sound_test::Bytes wav =
+                sound_test::MakeWav(sound_test::Sine(sound.rate / 10, 50, 8000), 1, sound.rate);
             GameTest::WriteWholeFile(std::string("sounds/") + sound.id + ".wav", std::string(wav.begin(), wav.end()));
             resources += std::string("  { class = 'Sound', id = '") + sound.id + "', file = 'sounds/" + sound.id +
                          ".wav', sections = 'sound' },\n";
@@ -152,9 +151,7 @@ protected:
 
     // A refresh of the map chained after a group's own 100 ms wait, as the
     // map's show chains it after its wait; time counts from here.
-    void Refresh(MapScene& map) {
-        map.RefreshMap(Chain(), 0);
-    }
+    void Refresh(MapScene& map) { map.RefreshMap(Chain(), 0); }
     // A chain that ends 100 ms from now; time counts from here.
     std::shared_ptr<KX::Modifier> Chain() {
         std::shared_ptr<KX::ModifierGroup> group = KX::AnimTree::AddGroupToActiveScene(KX::utf8string());

@@ -73,11 +73,10 @@ TEST_F(MapRefreshTest, ANewlyFinishedDayCelebratesOnceAndTheSavedProfileRemember
     StepTo(kLead + 3000);
     EXPECT_FLOAT_EQ(pin->GetScaleX(), 1.0f);
     EXPECT_FLOAT_EQ(Pin(*map, "pin_3_b")->GetScaleX(), 1.0f);
-    const std::vector<Event> expected = {
-        {kLead, "sound 3star_score_reached"},      {kLead, "particles click_fix"},
-        {kLead + 50, "sound 3star_score_reached"}, {kLead + 300, "sound coin1"},
-        {kLead + 300, "particles map_star_unlock"}, {kLead + 700, "sound coin2"},
-        {kLead + 700, "particles map_star_unlock"}};
+    const std::vector<Event> expected = {{kLead, "sound 3star_score_reached"},       {kLead, "particles click_fix"},
+                                         {kLead + 50, "sound 3star_score_reached"},  {kLead + 300, "sound coin1"},
+                                         {kLead + 300, "particles map_star_unlock"}, {kLead + 700, "sound coin2"},
+                                         {kLead + 700, "particles map_star_unlock"}};
     EXPECT_EQ(events, expected);
 
     const KX::LuaVar saved = SavedRecord(1, 3);
