@@ -272,7 +272,9 @@ FileData DemoEffects() {
                   // The cards around a shift.
                   Trail("star_trail", 1.0f, 0.9f, 0.4f), Trail("fairy_trail", 0.8f, 0.7f, 1.0f), EndlessSparkle(),
                   Ring("corra_heart_gain", 24, 300.0f, 36.0f, 0.7f), Ring("flashing", 16, 200.0f, 40.0f, 1.0f),
-                  Ring("map_star_unlock", 36, 380.0f, 40.0f, 0.4f)};
+                  Ring("map_star_unlock", 36, 380.0f, 40.0f, 0.4f),
+                  // The trophy room's burst as a new trophy appears.
+                  Ring("shop_bought", 28, 340.0f, 40.0f, 0.5f)};
     return f;
 }
 
