@@ -6,7 +6,8 @@ local columns = { 424, 664, 904, 1144, 1384, 1624 }
 local rows = { 300, 580, 860 }
 
 local objects = {
-    { class = "SpriteExt", name = "background", image = "trophy_room_bg:trophy_scene", x = 0, y = 0 },
+    -- Below everything, whatever its height.
+    { class = "SpriteExt", name = "background", image = "trophy_room_bg:trophy_scene", x = 0, y = 0, floor = -10000 },
 }
 for row = 1, 3 do
     for column = 1, 6 do
