@@ -297,7 +297,8 @@ void TrophyScene::Layout() {
     if (auto* back = FindChild<KX::Sprite>(KX::utf8string("back"), true)) back->SetLocation(10.0f, h - 10.0f);
     if (!m_NativeShareButton) return;
     m_NativeShareButton->SetLocation(w / 2.0f, h - (m_NativeShareButton->GetHeight() / 2.0f + 10.0f));
-    if (auto* services = FindChild<KX::Sprite>(KX::utf8string("gameservices"), true)) services->SetLocation(10.0f, 10.0f);
+    if (auto* services = FindChild<KX::Sprite>(KX::utf8string("gameservices"), true))
+        services->SetLocation(10.0f, 10.0f);
     if (m_FacebookShareButton)
         m_FacebookShareButton->SetLocation(w / 2.0f + m_FacebookShareButton->GetWidth() / 2.0f + 10.0f,
                                            m_NativeShareButton->GetY());
@@ -308,9 +309,8 @@ void TrophyScene::Layout() {
 
 KX::utf8string TrophyScene::GetTrophyIconName(int index) const {
     const std::string n = std::to_string(index + 1);
-    return KX::utf8string((IsAchieved(index) ? "trophy_icon_" + n + ":trophies_ui"
-                                             : "trophy_icon_lock_" + n + ":trophy_scene")
-                              .c_str());
+    return KX::utf8string(
+        (IsAchieved(index) ? "trophy_icon_" + n + ":trophies_ui" : "trophy_icon_lock_" + n + ":trophy_scene").c_str());
 }
 
 bool TrophyScene::IsAchieved(int index) const {

@@ -40,9 +40,10 @@ std::shared_ptr<KX::Modifier> CreateSetEnabledModifier(KX::Button* button, bool 
 }
 
 // Puts the node `distance` units above the point and lets it fall onto it.
-std::shared_ptr<KX::Modifier> CreateDropInModifier(KX::GameNode* node, float distance, const KX::Pointf& target,
-                                                   int ms, const KX::Easing& easing) {
-    auto drop = std::make_shared<KX::ModifierLocationLine>(target.x, target.y - distance, target.x, target.y, ms, easing);
+std::shared_ptr<KX::Modifier> CreateDropInModifier(KX::GameNode* node, float distance, const KX::Pointf& target, int ms,
+                                                   const KX::Easing& easing) {
+    auto drop =
+        std::make_shared<KX::ModifierLocationLine>(target.x, target.y - distance, target.x, target.y, ms, easing);
     drop->SetClient(node);
     return drop;
 }

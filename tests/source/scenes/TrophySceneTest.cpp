@@ -128,13 +128,9 @@ protected:
             }
         }
     }
-    Object* TrophyObject(TrophyScene& scene, int n) {
-        return scene.FindChild<Object>(Name(n), true);
-    }
+    Object* TrophyObject(TrophyScene& scene, int n) { return scene.FindChild<Object>(Name(n), true); }
     KX::MouseMessageData On(Object& trophy) { return At(trophy.GetScreenLocation()); }
-    bool ExplanationShown() {
-        return Active() && Active()->HasDialog(KX::utf8string(TrophyScene::kExplanationId));
-    }
+    bool ExplanationShown() { return Active() && Active()->HasDialog(KX::utf8string(TrophyScene::kExplanationId)); }
     std::string LabelText(TrophyScene& scene, const char* name) {
         auto* label = scene.FindChild<KX::Label>(KX::utf8string(name), true);
         return label ? label->GetText().c_str() : "<none>";
@@ -346,8 +342,8 @@ TEST_F(TrophySceneTest, TheBoxDescriptionShrinksUntilItFitsOnOneLineOrCanShrinkN
     ASSERT_TRUE(KX::TestSupport::HasDejaVuSans()) << "fonts-dejavu-core is missing";
     TrophyScene* room = Enter();
     ASSERT_NE(room, nullptr);
-    auto* label = room->FindChild(KX::utf8string("text_box"), true)
-                      ->FindChild<KX::Label>(KX::utf8string("description"), true);
+    auto* label =
+        room->FindChild(KX::utf8string("text_box"), true)->FindChild<KX::Label>(KX::utf8string("description"), true);
     // The font itself, not the resource named: every size is this one scaled.
     label->SetFontByName(KX::utf8string());
     label->SetFont(KX::TestSupport::MakeDejaVuSans(38.0f));
