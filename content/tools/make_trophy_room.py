@@ -4,7 +4,10 @@
 Writes content/art/trophy_room/, every picture drawn at the game's own units
 (2048 x 1536 screen):
   trophy_room_bg           the room: a panelled wall with three shelves of six
-                           places each (2048 x 1536);
+                           places each, as wide and as tall as a ward's level
+                           (2427 x 1706): the middle 2048 are what a 4:3 or
+                           narrower window shows, the floor goes on below
+                           1536 for a window narrower than 4:3;
   trophy_icon_lock_1 .. 18 a trophy not yet won: a grey medal under a padlock,
                            its number below (200 x 200); the won trophies'
                            icons are the cards' (make_cards.py);
@@ -29,22 +32,30 @@ INK, PAPER, TEAL, TEAL_DARK, WOOD, WOOD_DARK, WALL, WALL_DARK, GREY, GREY_DARK, 
     "#24313a", "#f7f3e8", "#2a9d8f", "#1d6f65", "#b07a45", "#6e4522", "#e9dcc4", "#d3c1a1", "#b9c2c9",
     "#6c7780", "#f6c945")
 
-# Where the trophies stand (their middles); the room description places them there.
+# The level's width and height, and where the 2048 units a 4:3 window shows
+# begin in it (the wards' own offset); the room description moves its
+# objects by the same.
+LEVEL_WIDTH, LEVEL_HEIGHT = 2427, 1706
+ROOM_X = 189.5
+# Where the trophies stand (their middles) in those 2048 units; the room
+# description places them there.
 COLUMNS = [424 + 240 * k for k in range(6)]
 ROWS = [300, 580, 860]
 
 
 def room():
+    # The panels go on along the whole level, past what a 4:3 window shows.
     panels = "\n".join(f'  <rect x="{x}" y="60" width="300" height="980" rx="18" fill="{WALL_DARK}" opacity="0.45"/>'
-                       for x in range(124, 1924, 330))
+                       for x in range(124 - 330, LEVEL_WIDTH - int(ROOM_X), 330))
     shelves = "\n".join(
         f'  <rect x="250" y="{y + 104}" width="1548" height="34" rx="6" fill="{WOOD}" stroke="{WOOD_DARK}" '
         f'stroke-width="6"/>\n'
         f'  <rect x="270" y="{y + 138}" width="1508" height="16" fill="{WOOD_DARK}" opacity="0.5"/>' for y in ROWS)
-    return svg(2048, 1536, "The trophy room: a panelled wall with three shelves.",
-               f'  <rect x="0" y="0" width="2048" height="1536" fill="{WALL}"/>\n{panels}\n'
-               f'  <rect x="0" y="1040" width="2048" height="496" fill="{WOOD}"/>\n'
-               f'  <rect x="0" y="1040" width="2048" height="14" fill="{WOOD_DARK}"/>\n{shelves}')
+    return svg(LEVEL_WIDTH, LEVEL_HEIGHT, "The trophy room: a panelled wall with three shelves.",
+               f'  <rect x="0" y="0" width="{LEVEL_WIDTH}" height="{LEVEL_HEIGHT}" fill="{WALL}"/>\n'
+               f'  <rect x="0" y="1040" width="{LEVEL_WIDTH}" height="{LEVEL_HEIGHT - 1040}" fill="{WOOD}"/>\n'
+               f'  <rect x="0" y="1040" width="{LEVEL_WIDTH}" height="14" fill="{WOOD_DARK}"/>\n'
+               f'  <g transform="translate({ROOM_X} 0)">\n{panels}\n{shelves}\n  </g>')
 
 
 def lock_icon(n):
