@@ -1,6 +1,7 @@
 // The demo's trophy room drawn in a real window with its own pictures and
 // descriptions, and read back: the room fills the window, its right edge and
-// its bottom band included, and stands in the middle of it.
+// its bottom band included, and stands in the middle of it with its
+// trophies in their places on the shelves.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,12 @@ constexpr DemoDraw::Rgb kWoodDark = 0x6E4522;
 constexpr float kShelfLeft = 250.0f;
 constexpr float kShelfRight = 1798.0f;
 constexpr float kFirstShelfY = 420.0f;
+// A locked trophy's disc, and the middles of the bottom shelf's first and
+// last trophy.
+constexpr DemoDraw::Rgb kLockedDisc = 0xB9C2C9;
+constexpr float kFirstColumnX = 424.0f;
+constexpr float kLastColumnX = 1624.0f;
+constexpr float kBottomRowY = 860.0f;
 
 class TrophyRoomDrawTest : public DemoDraw::DemoWorld {
 protected:
@@ -66,6 +73,9 @@ TEST_F(TrophyRoomDrawTest, TheRoomFillsTheWindowAndStandsInItsMiddle) {
     EXPECT_TRUE(isShelf(At(kShelfRight - 10.0f, kFirstShelfY))) << "no shelf inside its right end";
     EXPECT_FALSE(isShelf(At(kShelfLeft - 10.0f, kFirstShelfY))) << "the shelf reaches past its left end";
     EXPECT_FALSE(isShelf(At(kShelfRight + 10.0f, kFirstShelfY))) << "the shelf reaches past its right end";
+    // And the trophies stand in their places on them.
+    for (const float x : {kFirstColumnX - 70.0f, kFirstColumnX + 70.0f, kLastColumnX - 70.0f, kLastColumnX + 70.0f})
+        EXPECT_TRUE(Near(At(x, kBottomRowY), kLockedDisc, 16)) << "no trophy's disc at " << x;
 }
 
 }  // namespace
