@@ -507,3 +507,22 @@ end
 for _, name in ipairs({ "day_end", "level_failed", "money_count", "mouse_found", "trophy_unlocked" }) do
     table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg", sections = "sound" })
 end
+
+-- The trophy room (content/tools/make_trophy_room.py), drawn at the game's
+-- own units: the room, the lock of each trophy not yet won, the shine behind
+-- the chosen one, the information box with its mark and the room's buttons;
+-- the game-services button with the won trophies' icons. Its sound plays as
+-- the room opens and as each new trophy appears.
+for _, name in ipairs({ "trophy_room_bg", "trophy_shine", "trophy_text_box", "trophy_info_icon", "trophy_back",
+                        "trophy_share" }) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/trophy_room/" .. name .. ".png",
+                                 sections = "trophy_scene", createdWidth = 2048 })
+end
+for n = 1, 18 do
+    table.insert(resourceList, { class = "Image", id = "trophy_icon_lock_" .. n,
+                                 file = "art/trophy_room/trophy_icon_lock_" .. n .. ".png", sections = "trophy_scene",
+                                 createdWidth = 2048 })
+end
+table.insert(resourceList, { class = "Image", id = "button_gamecenter", file = "art/trophy_room/button_gamecenter.png",
+                             sections = "trophies_ui", createdWidth = 2048 })
+table.insert(resourceList, { class = "Sound", id = "trophy_popup", file = "sounds/trophy_popup.ogg", sections = "sound" })

@@ -154,6 +154,12 @@ tone trophy_tail synth 0.4 sine 1568 fade 0 0.4 0.35 gain -7
 sox "$tmp/trophy_784.wav" "$tmp/trophy_988.wav" "$tmp/trophy_1175.wav" "$tmp/trophy_1568.wav" "$tmp/trophy_tail.wav" \
     "$tmp/trophy_unlocked.wav"
 encode trophy_unlocked "$content/sounds/trophy_unlocked.ogg"
+# The trophy room: a bright two-note chime as the room opens and as each new
+# trophy appears on its shelf.
+tone trophy_popup_a synth 0.06 sine 1319 gain -8
+tone trophy_popup_b synth 0.25 sine 2093 fade 0 0.25 0.2 gain -8
+sox "$tmp/trophy_popup_a.wav" "$tmp/trophy_popup_b.wav" "$tmp/trophy_popup.wav"
+encode trophy_popup "$content/sounds/trophy_popup.ogg"
 
 # The ward's sliding doors: a soft rising hiss as they open, a falling one
 # and a light thud as they close.

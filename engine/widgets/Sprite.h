@@ -141,6 +141,8 @@ public:
     uint32_t GetRenderMaskBits() const { return m_RenderMask; }
     void SetRenderMask(uint32_t mask) { m_RenderMask = mask; }
     bool GetSkipScreenshot() const { return m_SkipScreenshot; }
+    // Takes effect at the next ToggleRenderMaskBit.
+    void SetSkipScreenshot(bool skip) { m_SkipScreenshot = skip; }
     const std::shared_ptr<ModifierFrame>& GetFrameAnimation() const { return m_FrameAnimation; }
     const std::shared_ptr<utf8string>& GetTooltipText() const { return m_Tooltip; }
 

@@ -299,7 +299,9 @@ FileData DemoEffects() {
                   Ring("corra_heart_gain", 24, 300.0f, 36.0f, 0.7f), Ring("flashing", 16, 200.0f, 40.0f, 1.0f),
                   Ring("map_star_unlock", 36, 380.0f, 40.0f, 0.4f),
                   // The map's celebration of a third star and the puff where a day's pins appear.
-                  ThreeStarFireworks(), Ring("click_fix", 14, 170.0f, 28.0f, 0.9f)};
+                  ThreeStarFireworks(), Ring("click_fix", 14, 170.0f, 28.0f, 0.9f),
+                  // The trophy room's burst as a new trophy appears.
+                  Ring("shop_bought", 28, 340.0f, 40.0f, 0.5f)};
     return f;
 }
 

@@ -123,10 +123,11 @@
 #include "source/scenes/SplashScene.h"
 #include "source/scenes/SurpriseBoxSprite.h"
 #include "source/scenes/SwipeSpriteLight.h"
+#include "source/scenes/TrophyScene.h"
 
 const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     // Node classes.
-    PlainRow("TrophyScene"),
+    PlainRow<TrophyScene::TrophySceneFactory>("TrophyScene"),
     PlainRow("MetagameScene"),
     PlainRow("VTMetagameScene"),
     PlainRow<LoadingScene::LoadingSceneFactory>("LoadingScene"),

@@ -84,6 +84,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"DaySprite", "Switch"},
     {"SurpriseBoxSprite", "Button"},
     {"MapScene", "MazScene"},
+    {"TrophyScene", "MazScene"},
     {"MinigameDialog", "MazDialog"},
     {"Minigame", "MazDialog"},
     {"Bandaid", "Minigame"},
