@@ -16,8 +16,8 @@ constexpr int kSparkleCycleMs = 1000;
 
 // A sparkle at (x, y) in the node every second, for as long as it runs.
 inline std::shared_ptr<KX::Modifier> Sparkle(KX::GameNode* node, float x, float y) {
-    auto sparkle = std::make_shared<KX::ModifierParticles>(
-        Effects::EffectsLibrary(), KX::utf8string("sparkle_table"), x, y, kSparkleCycleMs, -1, kScale);
+    auto sparkle = std::make_shared<KX::ModifierParticles>(Effects::EffectsLibrary(), KX::utf8string("sparkle_table"),
+                                                           x, y, kSparkleCycleMs, -1, kScale);
     sparkle->SetClient(node);
     return sparkle;
 }

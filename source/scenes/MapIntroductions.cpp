@@ -62,8 +62,8 @@ bool DailyChallengesOffered(const MazPlayer& player) {
 }  // namespace
 
 void MapScene::ShowTrophiesHint() {
-    const std::shared_ptr<Description> description = Introduction(
-        "TROPHIES_HINT", FindChild(KX::utf8string("trophy"), true), Description::PointerTopRight);
+    const std::shared_ptr<Description> description =
+        Introduction("TROPHIES_HINT", FindChild(KX::utf8string("trophy"), true), Description::PointerTopRight);
     description->targetAnchor = KX::AnchorPoint(KX::AnchorPoint::TopRight);
     description->targetOffset = KX::Pointf(-100.0f, 100.0f);
     KX::WeakPtr<MapScene> self(this);
@@ -87,8 +87,7 @@ void MapScene::ShowDiamondsHint() {
 void MapScene::ShowMetagameHint() {
     const std::shared_ptr<Description> description =
         Introduction("METAGAME_HINT_2_1", nullptr, Description::PointerTopRight);
-    if (auto* metagame = FindChild<KX::Sprite>(KX::utf8string("metagame"), true))
-        AboutSubject(*description, metagame);
+    if (auto* metagame = FindChild<KX::Sprite>(KX::utf8string("metagame"), true)) AboutSubject(*description, metagame);
     Hints::ShowHintDialog(description, KX::utf8string(kHintDialogKind));
 }
 

@@ -52,8 +52,8 @@ void MapScene::OnShow() {
     if (player) player->SetLevelEnded(false);
     if (const std::shared_ptr<KX::ModifierRoot>& root = GetAnimRoot()) {
         // For the scripts: a blink to borrow, already running.
-        auto blink = std::make_shared<KX::ModifierBlink>(0.0f, 1.0f, kBlinkFadeMs, kBlinkFadeMs, 0, 0, -1, false,
-                                                         KX::Easing());
+        auto blink =
+            std::make_shared<KX::ModifierBlink>(0.0f, 1.0f, kBlinkFadeMs, kBlinkFadeMs, 0, 0, -1, false, KX::Easing());
         root->AtEnd(blink);
         GetTable()["blinkMod"] = blink->GetTable();
     }
@@ -84,7 +84,8 @@ void MapScene::OnShow() {
         const bool fifthDay = player->GetUnlockedShift() == 5 && player->GetUnlockedEpisode() == 1;
         if (!player->GetNoDiamondsSeen() && (diamonds < 1 || fifthDay)) StartDiamondAttention();
         if (diamonds > 0) player->SetNoDiamondsSeen(false);
-        if (player->CountTrophies() > 0) Hints::TryShowHint(KX::utf8string("TROPHIES_HINT"), [this] { ShowTrophiesHint(); });
+        if (player->CountTrophies() > 0)
+            Hints::TryShowHint(KX::utf8string("TROPHIES_HINT"), [this] { ShowTrophiesHint(); });
         ShowDiamondsIntroduction();
         if (MazTrophyManager* trophies = player->GetTrophyManager()) trophies->CheckAllTrophies();
     }

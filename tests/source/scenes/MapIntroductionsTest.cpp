@@ -25,7 +25,7 @@ TEST_F(MapIntroductionsTest, TheTrophiesHintLeadsToTheDiamondsIntroductionAndBot
     player->GetTrophyManager()->AwardTrophy(3, false);
     MapScene* map = OpenMap();
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(OpenHintId(), "TROPHIES_HINT");
+    ASSERT_EQ(OpenHintId(), "TROPHIES_HINT");
     EXPECT_EQ(HintTarget(), map->FindChild(KX::utf8string("trophy"), true));
     const HintDialogDescription& trophies = *OpenHint()->GetDescription();
     EXPECT_EQ(trophies.pointerType, HintDialogDescription::PointerTopRight);
@@ -66,11 +66,11 @@ TEST_F(MapIntroductionsTest, TheDailyHintsComeInTurnOnlyWhileChallengesAreOffere
     OfferDailyChallenges();
     map = OpenMap();
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(OpenHintId(), "DAILY_INTRODUCTION1");
+    ASSERT_EQ(OpenHintId(), "DAILY_INTRODUCTION1");
     EXPECT_TRUE(OpenHint()->IsAutoCenter());
     EXPECT_TRUE(player->IsNeverShowHint(KX::utf8string("DAILY_INTRODUCTION1")));
     CloseHint();
-    EXPECT_EQ(OpenHintId(), "DAILY_INTRODUCTION2");
+    ASSERT_EQ(OpenHintId(), "DAILY_INTRODUCTION2");
     EXPECT_EQ(HintTarget(), map->FindChild(KX::utf8string("daily_btn"), true));
     EXPECT_EQ(OpenHint()->GetDescription()->pointerType, HintDialogDescription::PointerBottomLeft);
     CloseHint();

@@ -80,8 +80,8 @@ TEST_F(MapSceneShowTest, TheScrollerSettlesOnTheKeptPageUnlessTheEpisodeHasJustB
         int kept, episode, shift;
         float stop;
         int keptAfter;
-    } const cases[] = {{-1, 2, 2, 1.0f, 1}, {0, 2, 1, 1.0f, 1}, {1, 1, 2, 1.0f, 1}, {0, 2, 2, 0.0f, 0},
-                       {7, 1, 2, 1.0f, 7}};
+    } const cases[] = {
+        {-1, 2, 2, 1.0f, 1}, {0, 2, 1, 1.0f, 1}, {1, 1, 2, 1.0f, 1}, {0, 2, 2, 0.0f, 0}, {7, 1, 2, 1.0f, 7}};
     player->UnlockLevel(2, 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kept << " " << c.episode << " " << c.shift);

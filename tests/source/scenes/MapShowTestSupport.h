@@ -68,8 +68,9 @@ end
 
 // A day and a few of its kind on each page, the pages 2048 units wide.
 inline std::string Page(int episode, int days) {
-    std::string page = "levelDesc = { objects = {\n{ object = { class = 'SpriteExt', name = 'background', width = 2048, "
-                       "height = 1536 } },\n";
+    std::string page =
+        "levelDesc = { objects = {\n{ object = { class = 'SpriteExt', name = 'background', width = 2048, "
+        "height = 1536 } },\n";
     for (int day = 1; day <= days; ++day)
         page += "{ object = { class = 'DaySprite', name = 'day_" + std::to_string(day) +
                 "', indexId = " + std::to_string(day) + ", episodeId = " + std::to_string(episode) +
