@@ -61,9 +61,7 @@ protected:
         return nullptr;
     }
     // Pixels of the hint panel's blue band anywhere on the screen.
-    int BandPixels(float left, float right) const {
-        return Count(left, 0.0f, right, ScreenHeight(), Is(kBand, 20));
-    }
+    int BandPixels(float left, float right) const { return Count(left, 0.0f, right, ScreenHeight(), Is(kBand, 20)); }
     float ScreenHeight() const { return float(Height()) / Scale(); }
     // The band's whole area, as the panel is drawn (892 x 92 units inside its edge).
     float BandArea() const { return 880.0f * 88.0f * Scale() * Scale(); }
@@ -86,7 +84,8 @@ TEST_F(MapIntroductionsDrawTest, TheTrophiesHintPointsAtTheButtonAndTheDiamondsI
     ASSERT_EQ(trophies->GetDescription()->hintId, "TROPHIES_HINT");
     Draw(map);
     const float width = float(Width()) / Scale();
-    const DemoDraw::ScreenRect trophy = DemoDraw::ScreenPlaceOf(map->FindChild<KX::Sprite>(KX::utf8string("trophy"), true));
+    const DemoDraw::ScreenRect trophy =
+        DemoDraw::ScreenPlaceOf(map->FindChild<KX::Sprite>(KX::utf8string("trophy"), true));
     EXPECT_GT(Count(trophy.left, trophy.top, trophy.right, trophy.bottom, Is(kGold, 30)), 100) << "the trophy covered";
     EXPECT_GT(float(BandPixels(0.0f, width)), 0.9f * BandArea()) << "the panel leaves the screen";
     EXPECT_GT(Count(trophy.left - 250.0f, trophy.top, trophy.right, trophy.bottom + 250.0f, Is(kArrow, 30)), 50)
