@@ -65,6 +65,9 @@ scenes.map = {
             { class = "Sprite", name = "clock_pointer", image = "daily_pointer:map_scene", anchor = "bottom" },
             { class = "Sprite", name = "clock_pointer_little", image = "daily_pointer_little:map_scene",
               anchor = "bottom" },
+            -- The box behind the time left, over which the daily sparkles play.
+            { class = "BorderSprite", name = "time_bg", image = "ls_box:map_scene", x = 0, y = 150, width = 220,
+              height = 64, anchor = "center" },
             -- The time left as hours:minutes:seconds; the game writes the numbers.
             clockLabel("timeH", -66), clockLabel("timeColonHM", -33, ":"), clockLabel("timeM", 0),
             clockLabel("timeColonMS", 33, ":"), clockLabel("timeS", 66),
@@ -82,6 +85,12 @@ scenes.map = {
         mapButton("scrollRight", "map_arrow:map_scene", 2038, 768, { anchor = "right" }),
     },
 }
+
+-- The music's quick change (the map's, and a level's when it asks for it):
+-- the old music fades out over half a second while the new one fades in.
+musicFadeDelay_quick = 0
+musicFadeOut_quick = 500
+musicFadeIn_quick = 500
 
 -- The days' shared setup: one group, so that checking a day unchecks the
 -- others.

@@ -465,6 +465,12 @@ for _, name in ipairs({ "cine_ward_bg", "cine_ward_bg_blurint", "cine_ward_bg_bl
                                  sections = "cine_ward", createdWidth = 2048 })
 end
 table.insert(resourceList, { class = "Stream", id = "story_loop", file = "music/story_loop.ogg", sections = "music" })
+-- The episode map's music (content/tools/make_sounds.sh): its own loop, and
+-- in the second episode's room a warmer one.
+for _, entry in ipairs({ { "MUSIC_main", "map_loop" }, { "MUSIC_main_room2", "map_room2_loop" } }) do
+    table.insert(resourceList, { class = "Stream", id = entry[1], file = "music/" .. entry[2] .. ".ogg",
+                                 sections = "music" })
+end
 
 -- Every other picture was drawn for a screen 1024 pixels wide. This stays
 -- the last part of the file, so that it reaches every picture above.
@@ -494,6 +500,7 @@ for _, entry in ipairs({
     { "trophee_prompt", "trophy_prompt", "ui", 1 },
     { "hint_trophy_popup", "product_prompt", "ui", 1 },
     { "diamond_little", "diamond_little", "shift_start_ui", 1 },
+    { "diamond_empty_little", "diamond_empty_little", "shift_start_ui", 1 },
 }) do
     table.insert(resourceList, { class = "Image", id = entry[1], file = "art/cards/" .. entry[2] .. ".png",
                                  sections = entry[3], frames = entry[4], cols = entry[4], createdWidth = 2048 })

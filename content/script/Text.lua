@@ -244,6 +244,13 @@ texts.MeltingProducts = "Some things do not keep on the tray: serve them quickly
 texts.DirtyTables = "Patients will not sit at a dirty table. The cleaner wipes it for you."
 texts.STATION_CATALOG_TIP = "These patients are choosing. Click their table once they have ordered."
 texts.MOUSE_TIP = "Something small is hiding in the ward. Click it when it peeks out!"
+-- The map's introductions, each shown once: the trophies, the diamonds, the
+-- decoratable room and the daily shift.
+texts.TROPHIES_HINT = "You earned a trophy! See all of them in the trophy room."
+texts.DIAMONDS_INTRODUCTION = "Challenge days pay in diamonds. Spend them on the ward's decorations."
+texts.METAGAME_HINT_2_1 = "The ward's room is open: decorate it with your diamonds."
+texts.DAILY_INTRODUCTION1 = "A new daily shift is waiting! It changes every day at ten."
+texts.DAILY_INTRODUCTION2 = "Click the clock to see today's daily shift."
 -- The minigames (Minigames.lua): the frame, the Bandaid game's header and
 -- tutorial page, and the abilities screen's bars.
 texts.MINIGAME = "Treatment"

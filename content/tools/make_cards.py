@@ -15,6 +15,7 @@ Writes content/art/cards/, every picture drawn at the game's own units
                     half size with its star);
   card_counter      the box of a star's reward (200 x 60);
   coin_little       a coin (48 x 48); diamond_little a diamond (48 x 48);
+  diamond_empty_little  a diamond not yet earned (48 x 48);
   card_check        the challenge's check mark and card_check_empty its
                     empty box (80 x 80);
   card_mouse        the found mouse and card_mouse_empty its outline (100 x 80);
@@ -158,6 +159,9 @@ def pictures():
                                 '  <polygon points="24,4 44,18 24,44 4,18" fill="#8fd3ff" stroke="#1b5f8c" '
                                 'stroke-width="4" stroke-linejoin="round"/>\n'
                                 '  <polygon points="24,4 32,18 24,44 16,18" fill="#ffffff" opacity="0.4"/>')
+    yield "diamond_empty_little", svg(48, 48, "A diamond not yet earned.",
+                                      '  <polygon points="24,4 44,18 24,44 4,18" fill="#e9ecef" stroke="#8d99ae" '
+                                      'stroke-width="4" stroke-linejoin="round"/>')
     yield "card_check", svg(80, 80, "The challenge's check mark.",
                             f'  <rect x="4" y="4" width="72" height="72" rx="14" fill="#ffffff" stroke="{GREEN_DARK}" '
                             'stroke-width="6"/>\n'

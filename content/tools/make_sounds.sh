@@ -229,3 +229,15 @@ loop story_loop 2 "" "D3 F#3 A3 D4" "B2 F#3 B3 D4" "G2 D3 G3 B3" "A2 E3 A3 C#4"
 sox -n -r 44100 -b 16 -c 2 "$tmp/story_shimmer.wav" synth 8 sine D5 sine A5 tremolo 0.5 60 gain -30
 sox -m "$tmp/story_loop.wav" "$tmp/story_shimmer.wav" "$tmp/story_loop_mixed.wav"
 oggenc -Q -q 1 -o "$content/music/story_loop.ogg" "$tmp/story_loop_mixed.wav"
+
+# The episode map: a bright loop in G, plucked chords of G, E minor, C and D
+# over a soft bell line, eight seconds that repeat without a seam; the
+# second episode's room gets its own in F, warmer and lower.
+loop map_loop 2 "" "G2 D3 G3 B3" "E2 B2 E3 G3" "C3 G3 C4 E4" "D3 A3 D4 F#4"
+sox -n -r 44100 -b 16 -c 2 "$tmp/map_bells.wav" synth 8 sine G5 sine D6 tremolo 1 80 gain -32
+sox -m "$tmp/map_loop.wav" "$tmp/map_bells.wav" "$tmp/map_loop_mixed.wav"
+oggenc -Q -q 1 -o "$content/music/map_loop.ogg" "$tmp/map_loop_mixed.wav"
+loop map_room2_loop 2 "" "F2 C3 F3 A3" "D2 A2 D3 F3" "A#2 F3 A#3 D4" "C3 G3 C4 E4"
+sox -n -r 44100 -b 16 -c 2 "$tmp/map_room2_drone.wav" synth 8 sine F2 sine C3 tremolo 0.25 40 gain -28
+sox -m "$tmp/map_room2_loop.wav" "$tmp/map_room2_drone.wav" "$tmp/map_room2_loop_mixed.wav"
+oggenc -Q -q 1 -o "$content/music/map_room2_loop.ogg" "$tmp/map_room2_loop_mixed.wav"

@@ -185,20 +185,6 @@ void MapScene::OnCreate() {
         m_LittleDiamonds.PushBack(KX::SmartPtr<KX::Sprite>(
             FindChild<KX::Sprite>(KX::utf8string(("little_diamond_" + std::to_string(i)).c_str()), true)));
     }
-    // The arrows turn the pages one at a time.
-    for (const bool next : {false, true}) {
-        auto* arrow = FindRequiredChild<KX::Button>(next ? "scrollRight" : "scrollLeft");
-        if (!arrow) continue;
-        KX::WeakPtr<MapScene> self(this);
-        arrow->GetClickHandler().BindFunction([self, next]() {
-            KX::SmartPtr<MapScene> map = self.Lock();
-            if (!map || !map->m_Scroll) return;
-            if (next)
-                map->m_Scroll->ScrollToNextStop(kPageTurnSpeed);
-            else
-                map->m_Scroll->ScrollToPreviousStop(kPageTurnSpeed);
-        });
-    }
     if (auto* abilities = FindRequiredChild<KX::Button>("abilities")) {
         KX::WeakPtr<MapScene> self(this);
         abilities->GetClickHandler().BindFunction([self]() {
@@ -207,36 +193,6 @@ void MapScene::OnCreate() {
         abilities->SetEnabled(true);
         abilities->SetImage(KX::GetImageResource(KX::utf8string("button_abilities:map_ui")));
     }
-}
-
-void MapScene::OnShow() {
-    MazScene::OnShow();
-    KX::WeakPtr<MapScene> self(this);
-    MazPlayer* player = GetCurrentMazPlayer();
-    for (int i = 0; i < m_Episodes.Count(); ++i) {
-        EpisodeSprite* page = m_Episodes[i].Get();
-        // Pages lie side by side, each as wide as the map.
-        page->SetLocation(kMapWidth * static_cast<float>(i), 0.0f);
-        KX::LuaVar table = page->GetTable();
-        table["onCheckedChanged"].BindFunction([self]() {
-            if (KX::SmartPtr<MapScene> map = self.Lock()) map->UpdateDayGlows();
-        });
-        table["onDayClick"].BindFunction([self](const KX::LuaVar& pageTable, const KX::LuaVar& dayTable) {
-            KX::SmartPtr<MapScene> map = self.Lock();
-            EpisodeSprite* clickedPage = nullptr;
-            DaySprite* clickedDay = DayOf(dayTable);
-            if (map && pageTable.TryToObject(clickedPage) && clickedPage && clickedDay)
-                map->OnDayClick(clickedPage, clickedDay);
-        });
-        page->OnShow(this);
-    }
-    Layout();
-    if (m_Scroll && player) {
-        int spot = player->GetLastMapSpot();
-        if (spot < 0 || player->GetShift() == 1) spot = player->GetEpisode() - 1;
-        m_Scroll->ScrollToStop(std::max(spot, 0));
-    }
-    QueueRefresh();
 }
 
 void MapScene::Layout() {
@@ -523,10 +479,11 @@ void MapScene::OpenDailyDialog() {
 }
 
 void MapScene::OnDailyDialogClosed() {
-    KX::Sprite* daily = FindChild<KX::Sprite>(KX::utf8string("daily"), true);
-    if (!daily) return;
-    const KX::LuaVar show = daily->GetTable().Get("show");
-    if (show.IsCallable()) show.Call(daily->GetTable());
+    if (KX::Sprite* daily = FindChild<KX::Sprite>(KX::utf8string("daily"), true)) {
+        const KX::LuaVar show = daily->GetTable().Get("show");
+        if (show.IsCallable()) show.Call(daily->GetTable());
+    }
+    UpdateDailyButton();
 }
 
 std::shared_ptr<KX::Modifier> MapScene::FadeHud(const std::shared_ptr<KX::Modifier>& group,

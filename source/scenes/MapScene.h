@@ -48,8 +48,9 @@ public:
 
     void HandleCommand(const KX::utf8string& command, KX::GameNode* sender) override;
     void Tick(int elapsedMs) override;
-    // The pages filled and bound, the scroller on the current episode's page
-    // and the current day checked.
+    // The pages filled and bound, the refresh started half a second later,
+    // the scroller on the player's page, the one-time introductions and the
+    // map music; see MapSceneShow.cpp.
     void OnShow() override;
     void OnCreate() override;
     void OnDeactivate() override;
@@ -67,7 +68,29 @@ public:
     void OnDiamondPlusClick();
     void OnAbilitiesClick();
     void OpenMapOverlay(bool animated);
+    // The daily button shows itself again and is brought up to date.
     void OnDailyDialogClosed();
+
+    // --- the daily button: hidden when nothing is on offer; the running
+    // challenge's missing stars as empty diamonds; sparkles while none runs ---
+    void UpdateDailyButton();
+
+    // --- one-time introductions, each a hint shown once per profile ---
+    void ShowTrophiesHint();
+    void ShowDiamondsHint();
+    void ShowMetagameHint();
+    void ShowDailyHint1();
+    void ShowDailyHint2();
+    // The diamonds' introduction, while the player stands before the second
+    // day of the first episode and no menu waits to open.
+    void ShowDiamondsIntroduction();
+    // The first daily hint, and once it was seen the second; nothing while
+    // no daily challenge is on offer. The state is not used.
+    void ShowDailyIntroduction(int tutorialState);
+    // "MUSIC_" + name, in the current episode's room's version when the
+    // music section has one; the same name again changes nothing.
+    void PlayMusic(const KX::utf8string& name);
+    const KX::utf8string& GetMusicName() const { return m_MusicName; }
     // Brings every page in line with the player's progress; what is new is
     // celebrated in animations chained after `after`.
     void RefreshMap(const std::shared_ptr<KX::Modifier>& after, int unused = 0);
@@ -90,6 +113,13 @@ private:
     void OpenDailyDialog();
     void CloseMapOverlay();
     void ShowDayMarkers();
+    // The show sequence's steps (MapSceneShow.cpp).
+    void BindPages();
+    void ShowMetagameIntroduction();
+    void BindScrollArrows();
+    void PrepareChapterTitle();
+    void PlaceOnMapSpot();
+    void StartDiamondAttention();
     // Fades the named HUD sprites side by side in the group, to alpha.
     std::shared_ptr<KX::Modifier> FadeHud(const std::shared_ptr<KX::Modifier>& group,
                                           std::initializer_list<const char*> names, float alpha);

@@ -203,10 +203,12 @@ int MazPlayer::CountTrophies() {
     EpisodesConfig* config = EpisodesConfig::Current();
     const int last =
         std::max(config ? config->GetEpisodeCount() : 0, total.IsNumber() ? KX::TruncateToInt(total.ToNumber()) : 0);
-    int unseen = 0;
+    // A trophy seen in the trophy room is still owned: the map's trophy
+    // introduction must not miss a player who went there first.
+    int achieved = 0;
     for (int i = 1; i <= last; ++i)
-        unseen += GetUpgradeStatus(KX::utf8string(("trophy" + std::to_string(i)).c_str())) == 2 ? 1 : 0;
-    return unseen;
+        achieved += GetUpgradeStatus(KX::utf8string(("trophy" + std::to_string(i)).c_str())) >= 2 ? 1 : 0;
+    return achieved;
 }
 
 void MazPlayer::SetLastStartedShift(int episode, int shift) {

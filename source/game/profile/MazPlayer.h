@@ -122,8 +122,8 @@ public:
     // finished, walking past challenge shifts; once the walk runs off the
     // end, a position two shifts behind it.
     void RecomputeUnlockedPosition();
-    // Trophies achieved and not yet seen in the trophy room ("trophy" n at
-    // status exactly 2), n up to the larger of the episode count and
+    // Trophies achieved ("trophy" n at status 2, or 3 once seen in the
+    // trophy room), n up to the larger of the episode count and
     // `totalTrophyCount`.
     int CountTrophies();
 

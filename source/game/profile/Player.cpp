@@ -248,7 +248,14 @@ void Player::ResetProgress() {
 bool Player::CanShowHint(const KX::utf8string& hintId) const {
     if (!m_ShowHints || IsNeverShowHint(hintId)) return false;
     const KX::Scene* scene = KX::Application::GetMainActiveScene();
-    return !scene || !scene->HasDialog(KX::utf8string(kHintDialogName));
+    if (!scene) return true;
+    // A hint fading out after its close is no longer open: the hint its
+    // close brings on may show.
+    for (const KX::SmartPtr<KX::Dialog>& dialog : scene->GetDialogs())
+        if (dialog && dialog->GetName() == kHintDialogName &&
+            (dialog->GetState() == KX::Dialog::kStateNew || dialog->GetState() == KX::Dialog::kStateShown))
+            return false;
+    return true;
 }
 
 bool Player::IsNewMinigameTutorial(const KX::utf8string& minigameId) {

@@ -121,7 +121,7 @@ public:
     void RemoveNeverShowHint(const KX::utf8string& hintId) { m_NeverShowHints.erase(hintId); }
     bool IsNeverShowHint(const KX::utf8string& hintId) const { return m_NeverShowHints.count(hintId) != 0; }
     // Hints are on, the hint was never shown for good, and no hint dialog is
-    // open in the active scene.
+    // open in the active scene (one fading out after its close is not).
     bool CanShowHint(const KX::utf8string& hintId) const;
     bool HasSeenAnimation(const KX::utf8string& id) const { return m_SeenAnimations.count(id) != 0; }
     void AddSeenAnimation(const KX::utf8string& id) { m_SeenAnimations.insert(id); }

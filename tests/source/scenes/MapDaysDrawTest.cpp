@@ -14,6 +14,7 @@
 #include "engine/framework/SceneManager.h"
 #include "engine/widgets/Label.h"
 #include "source/game/profile/EpisodesConfig.h"
+#include "source/game/profile/MazDailyChallengesManager.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/scenes/DaySprite.h"
 #include "source/scenes/EpisodeSprite.h"
@@ -117,6 +118,15 @@ TEST_F(MapDaysDrawTest, EachDayShowsNoLockItsRingWhenOpenAndOnlyTheStarsItWon) {
 }
 
 TEST_F(MapDaysDrawTest, TheDailyClocksTimeLeftHasAColonBetweenHoursMinutesAndSeconds) {
+    // The demo's daily challenges on offer, so that the map shows its clock;
+    // their introductions seen.
+    const char* source = std::getenv("KX_SOURCE_DIR");
+    std::filesystem::copy_file(std::filesystem::path(source ? source : ".") / "content/script/DailyChallenges.lua",
+                               "script/DailyChallenges.lua");
+    player->GetDailyChallengesManager()->Start();
+    player->GetDailyChallengesManager()->Update();
+    for (const char* seen : {"DAILY_INTRODUCTION1", "DAILY_INTRODUCTION2"})
+        player->SetNeverShowHint(KX::utf8string(seen));
     MapScene* map = OpenMap();
     ASSERT_NE(map, nullptr);
     // 22 hours, 29 minutes and 33 seconds of a day's window left.

@@ -95,6 +95,8 @@ protected:
                                                         std::make_shared<KX::FactoryFor<StandInOverlay>>());
         player = UseEpisodes(kMapEpisodes);
         ASSERT_NE(player, nullptr);
+        // Back from a shift: no menu overlay waits for the map.
+        player->SetPlayerChanged(false);
         std::string page1 = "levelDesc = { objects = {\n";
         for (int tag = 1; tag <= 4; ++tag) page1 += Day(1, tag, ("day_" + std::to_string(tag)).c_str(), 200.0f * tag);
         page1 += Day(1, 2, "dup", 1200.0f) + Day(1, 2, "day_2b", 1300.0f) + Day(1, 5, "crazy", 1400.0f);
@@ -555,7 +557,8 @@ TEST_F(MapSceneTest, TheDiamondButtonsOpenTheirDialogAndNoteWhenThereWereNone) {
     auto* diamond = hud->FindChild<KX::Button>(KX::utf8string("hud_diamond"), true);
     auto* coins = hud->FindChild(KX::utf8string("hud_coins"), true);
     EXPECT_FALSE(hud->IsVisible());
-    EXPECT_FALSE(diamond->IsEnabled());
+    // Kept from clicks while the map is made, then given back by its show.
+    EXPECT_TRUE(diamond->IsEnabled());
     EXPECT_EQ(diamond->FindChild<KX::Label>(KX::utf8string("label"), true)->GetText(), "3");
     EXPECT_EQ(coins->FindChild<KX::Label>(KX::utf8string("label"), true)->GetText(), "250");
 

@@ -212,12 +212,13 @@ TEST(MazTrophyManagerSaved, AwardsComeBackFromTheProfilesFileAchievedAndNotYetSe
     EXPECT_EQ(velmira->GetUpgradeStatus(KX::utf8string("trophy10")), 2);
     EXPECT_EQ(velmira->GetUpgradeStatus(KX::utf8string("trophy18")), 2);
     EXPECT_EQ(velmira->CountTrophies(), 3);
-    // Seen in the trophy room: no longer counted, and a new award keeps it seen.
+    // Seen in the trophy room: still owned and counted, and a new award keeps it seen.
     const std::shared_ptr<Trophy> trophy = velmira->GetTrophyManager()->GetTrophy(4);
     trophy->SetSeen(*velmira, true);
     velmira->GetTrophyManager()->AwardTrophy(4, true);
     EXPECT_TRUE(trophy->IsSeen(*velmira));
-    EXPECT_EQ(velmira->CountTrophies(), 2);
+    EXPECT_EQ(velmira->GetUpgradeStatus(KX::utf8string("trophy5")), 3);
+    EXPECT_EQ(velmira->CountTrophies(), 3);
 }
 
 TEST(MazTrophyManagerSaved, EveryTrophysProgressComesBackFromTheProfilesFile) {
