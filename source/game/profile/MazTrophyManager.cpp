@@ -62,6 +62,10 @@ void MakeSteamAchievements() {
         CSteamAchievements::Create(kSteamAchievements, kSteamAchievementCount);
 }
 
+// A goal of nothing is no goal: a trophy of a ward the game does not have
+// would otherwise be won on the first look.
+bool IsGoalReached(int progress, int goal) { return goal > 0 && progress >= goal; }
+
 // `totalTrophyCount`, truncated; 0 when it is no number.
 int TotalTrophyCount() {
     const KX::LuaVar count = LuaGlobal("totalTrophyCount");
@@ -203,7 +207,14 @@ int MazTrophyManager::GetGoal(int index) {
     if (!IsListed(index, "GetGoal")) return 0;
     EpisodesConfig* config = EpisodesConfig::Current();
     switch (index) {
-        case 0: return TotalTrophyCount() - 1;
+        case 0: {
+            // The trophies that can be won: one whose goal is nothing (a ward
+            // the game does not have) is never won, so it is not waited for.
+            int winnable = 0;
+            for (int i = 1, trophies = std::min(TotalTrophyCount(), GetTrophyCount()); i < trophies; ++i)
+                winnable += GetGoal(i) > 0 ? 1 : 0;
+            return winnable;
+        }
         case 1:
         case 2:
         case 3:
@@ -235,7 +246,7 @@ int MazTrophyManager::GetGoal(int index) {
 int MazTrophyManager::UpdateTrophy(int index, bool award) {
     if (!IsListed(index, "UpdateTrophy")) return 0;
     const int progress = GetProgress(index);
-    if (award && progress >= GetGoal(index)) AwardTrophy(index, true);
+    if (award && IsGoalReached(progress, GetGoal(index))) AwardTrophy(index, true);
     return progress;
 }
 
@@ -279,7 +290,7 @@ void MazTrophyManager::CheckAllTrophies() {
     // A count raised since the list was made reaches no further than the list.
     const int trophies = std::min(TotalTrophyCount(), GetTrophyCount());
     for (int index = 0; index < trophies; ++index)
-        if (GetProgress(index) >= GetGoal(index)) AwardTrophy(index, true);
+        if (IsGoalReached(GetProgress(index), GetGoal(index))) AwardTrophy(index, true);
 }
 
 void MazTrophyManager::RegisterLuaClass(KX::LuaState* state) {

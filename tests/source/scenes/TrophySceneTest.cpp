@@ -81,8 +81,10 @@ protected:
             "script/rooms/trophyroom.lua",
             GameTest::ReadWholeFile(std::string(root ? root : ".") + "/content/script/rooms/trophyroom.lua"));
         world.Run("scenes.map = { class = 'Scene', name = 'map' }");
-        // What this profile reaches by itself was seen on an earlier visit.
+        // What this profile reaches by itself, and the fourth trophy, were
+        // seen on an earlier visit.
         player->GetTrophyManager()->CheckAllTrophies();
+        player->SetUpgradeStatus(Name(4), 2);
         for (int n = 1; n <= 18; ++n)
             if (Status(n) >= 2) player->SetUpgradeStatus(Name(n), 3);
         TakePopups();

@@ -83,7 +83,7 @@ struct Row {
 };
 // kSomeProgress on kTrophyEpisodes, trophy by trophy.
 const Row kRows[] = {
-    {0, 2, 17},  // trophies 3 and 5 are achieved (5 also seen)
+    {0, 2, 13},  // trophies 3 and 5 are achieved (5 also seen); the wards 3 to 6 are not there to win
     {1, 4, 6},   // shifts 1, 2, 4 and 7 have a star; the challenge and the daily shift are not counted
     {2, 2, 2},   // the shift that is both challenge and daily counts for nothing
     {3, 0, 0},    {4, 0, 0},         {5, 0, 0},  {6, 0, 0},  // episodes that do not exist
@@ -113,7 +113,9 @@ TEST_F(MazTrophyManagerTest, OneCheckAwardsEveryReachedGoalAndTheTrophyOfAllTrop
     trophies->CheckAllTrophies();
     for (const Row& row : kRows) {
         if (row.index < 1 || row.index >= trophies->GetTrophyCount()) continue;
-        EXPECT_EQ(Achieved(*player, row.index), row.progress >= row.goal) << row.index;
+        const bool achievedBefore = row.index == 2 || row.index == 4;
+        EXPECT_EQ(Achieved(*player, row.index), achievedBefore || (row.goal > 0 && row.progress >= row.goal))
+            << row.index;
     }
     EXPECT_EQ(player->GetUpgradeStatus(KX::utf8string("trophy5")), 3) << "an award keeps a seen trophy seen";
 
@@ -123,7 +125,8 @@ TEST_F(MazTrophyManagerTest, OneCheckAwardsEveryReachedGoalAndTheTrophyOfAllTrop
     trophies = done->GetTrophyManager();
     trophies->AwardTrophy(16, true);
     trophies->CheckAllTrophies();
-    for (int index = 1; index < 18; ++index) EXPECT_TRUE(Achieved(*done, index)) << index;
+    for (int index = 1; index < 18; ++index)
+        EXPECT_EQ(Achieved(*done, index), index < 3 || index > 6) << index << ": the wards 3 to 6 are not there to win";
     EXPECT_FALSE(Achieved(*done, 0)) << "trophy 0 sees the pass's awards only at the next check";
     trophies->CheckAllTrophies();
     EXPECT_TRUE(Achieved(*done, 0));
