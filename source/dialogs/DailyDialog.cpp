@@ -164,9 +164,11 @@ void DailyDialog::Setup(const KX::LuaVar& description) {
     if (m_Close) {
         KX::LuaTableRef slot = m_Close->GetClickHandler();
         KX::WeakPtr<DailyDialog> self(this);
-        if (slot.Table().IsTable()) slot.BindFunction([self] {
+        if (slot.Table().IsTable()) {
+            slot.BindFunction([self] {
                 if (KX::SmartPtr<DailyDialog> dialog = self.Lock()) dialog->Close();
             });
+        }
     }
     doDarkenBackground = darkenBackground;
 }
@@ -257,9 +259,9 @@ void DailyDialog::FillStars(int episode, int stars) {
 }
 
 void DailyDialog::ShowEmpty() {
-    KX::Sprite* const content[] = {m_ChallengePicture.Get(), m_HeroPicture.Get(),      m_LocationPicture.Get(),
-                                   m_ScoreValue.Get(),       m_ScoreTitle.Get(),       m_ScoreBackground.Get(),
-                                   m_DescriptionText.Get(),  m_GeneratingText.Get(),   m_Description.Get()};
+    KX::Sprite* const content[] = {m_ChallengePicture.Get(), m_HeroPicture.Get(),    m_LocationPicture.Get(),
+                                   m_ScoreValue.Get(),       m_ScoreTitle.Get(),     m_ScoreBackground.Get(),
+                                   m_DescriptionText.Get(),  m_GeneratingText.Get(), m_Description.Get()};
     for (KX::Sprite* node : content) ShowNode(node, false);
     for (int i = 0; i < kStars; ++i) {
         for (KX::Sprite* node : {m_EmptyStars[i].Get(), m_FullStars[i].Get(), m_LittleDiamonds[i].Get(),
@@ -295,8 +297,9 @@ std::shared_ptr<KX::Modifier> DailyDialog::Reveal(const std::shared_ptr<KX::Modi
 }
 
 void DailyDialog::BuildGeneratingSequence(const std::shared_ptr<KX::Modifier>& group) {
-    KX::Sprite* const fading[] = {m_DescriptionText.Get(), m_Close.Get(), m_Play.Get(), m_DiamondCounts[0].Get(),
-                                  m_DiamondCounts[1].Get(), m_DiamondCounts[2].Get()};
+    KX::Sprite* const fading[] = {
+        m_DescriptionText.Get(),  m_Close.Get(),           m_Play.Get(), m_DiamondCounts[0].Get(),
+        m_DiamondCounts[1].Get(), m_DiamondCounts[2].Get()};
     for (KX::Sprite* node : fading) SetAlphaOf(node, 0.0f);
     SetInput(false);
 
@@ -317,7 +320,8 @@ void DailyDialog::BuildGeneratingSequence(const std::shared_ptr<KX::Modifier>& g
     step = Reveal(step->AtEnd(DialogSteps::Wait(m_BetweenChoicesMs)), m_ChallengePicture.Get(), 0.0f,
                   m_Sounds[kChallengeSound]);
     step = step->AtEnd(DialogSteps::Wait(m_BetweenChoicesMs));
-    if (m_GeneratingText) step = step->AtEnd(KX::CreateObsoleteModifier(KX::SmartPtr<KX::GameNode>(m_GeneratingText.Get())));
+    if (m_GeneratingText)
+        step = step->AtEnd(KX::CreateObsoleteModifier(KX::SmartPtr<KX::GameNode>(m_GeneratingText.Get())));
 
     std::shared_ptr<KX::Modifier> lastFade = step->AtEnd(FadeInOrWait(fading[0], m_FadeInMs));
     for (size_t i = 1; i < std::size(fading); ++i) lastFade = lastFade->Also(FadeInOrWait(fading[i], m_FadeInMs));
@@ -359,9 +363,9 @@ void DailyDialog::ShowTime(int windowMs, int remainingMs) {
     if (m_Seconds) m_Seconds->SetText(TwoDigitNumber(rest % 60));
     // An empty window has no time passed.
     const float passed =
-        windowMs > 0 ? std::clamp(static_cast<float>(windowMs - m_RemainingMs) / static_cast<float>(windowMs), 0.0f,
-                                  1.0f)
-                     : 0.0f;
+        windowMs > 0
+            ? std::clamp(static_cast<float>(windowMs - m_RemainingMs) / static_cast<float>(windowMs), 0.0f, 1.0f)
+            : 0.0f;
     if (m_ClockPointer) m_ClockPointer->SetRotation(passed * 360.0f * kDailyDegree);
     if (m_ClockRing) m_ClockRing->SetProgress(passed);
     if (m_ClockPointerLittle)

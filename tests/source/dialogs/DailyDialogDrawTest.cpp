@@ -59,9 +59,8 @@ TEST_F(DailyDialogDrawTest, TheDialShowsTheTimeGoneByClockwiseFromTwelveAndTheHe
     struct Case {
         int passedQuarters;
         bool shown[4];
-    } const cases[] = {{0, {false, false, false, false}},
-                       {1, {true, false, false, false}},
-                       {3, {true, true, true, false}}};
+    } const cases[] = {
+        {0, {false, false, false, false}}, {1, {true, false, false, false}}, {3, {true, true, true, false}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.passedQuarters);
         // Whole minutes left: the seconds hand points up, clear of the spots.

@@ -163,9 +163,9 @@ TEST_F(DailyDialogTest, UnwonStarsShowTheDiamondsTheyStillPayAndWonOnesNone) {
         int stars;
         int best;
         const char* score;
-        const char* full;      // star_full1..3
-        const char* empty;     // star_empty1..3
-        const char* boxes;     // diamond_bg1..3
+        const char* full;   // star_full1..3
+        const char* empty;  // star_empty1..3
+        const char* boxes;  // diamond_bg1..3
         const char* counts[3];
     } const cases[] = {
         {0, -1, "0", "hhh", "vvv", "vvv", {"1", "2", "5"}},
