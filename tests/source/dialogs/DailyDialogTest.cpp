@@ -201,6 +201,17 @@ TEST_F(DailyDialogTest, UnwonStarsShowTheDiamondsTheyStillPayAndWonOnesNone) {
     }
 }
 
+TEST_F(DailyDialogTest, TheCardDarkensWhatLiesBehindItOnlyWhenItsDescriptionAsks) {
+    for (const char* darken : {"true", "false", "nil"}) {
+        SCOPED_TRACE(darken);
+        world.Run(std::string("dialogs.daily_dialog.darkenBackground = ") + darken);
+        KX::SmartPtr<DailyDialog> card = CreateDialogOf<DailyDialog>(Active(), KX::utf8string("daily_dialog"));
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->doDarkenBackground, std::string(darken) == "true");
+        Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(card.Get()));
+    }
+}
+
 TEST_F(DailyDialogTest, TheScoreRowIsCentredTitleBeforeValue) {
     DrawChallenge();
     player->GetShiftStatisticsFor(1, 2).hhs = 123456;
