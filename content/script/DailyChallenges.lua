@@ -17,8 +17,8 @@ dailychallenges = {
         availableWhenCompleteShiftId = 0,
         unavailableWhenCompleteEpisodeId = 0,
         unavailableWhenCompleteShiftId = 0,
-        chImageId = "pill_cabinet",
-        locationImageId = "level_floor",
+        chImageId = "daily_rule_pills",
+        locationImageId = "daily_place_ward",
         descriptionTextId = "DAILY_WARD_1",
     },
     {
@@ -29,8 +29,8 @@ dailychallenges = {
         availableWhenCompleteShiftId = 5,
         unavailableWhenCompleteEpisodeId = 0,
         unavailableWhenCompleteShiftId = 0,
-        chImageId = "prop_bed",
-        locationImageId = "level_floor",
+        chImageId = "daily_rule_beds",
+        locationImageId = "daily_place_ward",
         descriptionTextId = "DAILY_WARD_2",
     },
 }
@@ -42,7 +42,7 @@ heroes = {
         availableWhenCompleteShiftId = 0,
         baseAnimation = "heroine",
         sectionAnimation = "level",
-        heroImageId = "heroine_down_idle",
+        heroImageId = "daily_hero_velmirra",
         unavailableForChallenges = {},
     },
     {
@@ -51,7 +51,7 @@ heroes = {
         availableWhenCompleteShiftId = 2,
         baseAnimation = "cleaner",
         sectionAnimation = "level",
-        heroImageId = "cleaner_down_idle",
+        heroImageId = "daily_hero_quenby",
         unavailableForChallenges = { "ward_daily_1" },
     },
 }

@@ -315,6 +315,87 @@ dialogs.levelStart = centredPanel("LevelStartDialog", "levelStart", {
 })
 dialogs.levelStart.height = 900
 dialogs.levelStart.closeOnClickOutside = true
+
+-- The daily challenge's card the map opens with its clock: the hero, the
+-- place and the rule in their frames across the top with the countdown to
+-- the next challenge beside them, the challenge's text (where "choosing"
+-- blinks while a new one is drawn), the best score, the three stars each
+-- over the diamonds it still pays, and "play". A won star's box goes with
+-- it. The card fills itself in; its parts are components, so that "play"
+-- reaches the card as its command.
+local function dailyLabel(name, x, y, size, extra)
+    local description = labelAt(nil, "main_font:fonts", x, y,
+                                { name = name, textSize = size, align = "center", anchor = "center",
+                                  color0 = "black" })
+    for key, value in pairs(extra or {}) do description[key] = value end
+    if not description.textId and not description.text then description.text = "" end
+    return description
+end
+local function dailyTile(name, x, picture)
+    return { class = "Sprite", name = name .. "_frame", image = "daily_tile:daily_dialog", anchor = "center", x = x,
+             y = -300, children = { picture } }
+end
+local dailyParts = {
+    { class = "Button", name = "close", image = "card_close:cards", anchor = "center" },
+    -- The hero stands on the frame's bottom edge; the place and the rule
+    -- sit in the middle of theirs.
+    dailyTile("hero", -470, { class = "Sprite", name = "hero_img", anchor = "bottom", y = 110 }),
+    dailyTile("location", -210, { class = "Sprite", name = "location_img", anchor = "center" }),
+    dailyTile("challenge", 50, { class = "Sprite", name = "challenge_img", anchor = "center" }),
+    spriteAt("daily_clock_face:daily_dialog", 410, -330, { name = "clock_face", anchor = "center" }),
+    { class = "ThresholdSprite", name = "clock_frame_passed", image = "daily_clock_passed:daily_dialog",
+      thresholdMask = "daily_clock_mask", section = "daily_dialog", anchor = "center", x = 410, y = -330 },
+    spriteAt("daily_hand:daily_dialog", 410, -330, { name = "clock_pointer", anchor = "bottom" }),
+    spriteAt("daily_hand_little:daily_dialog", 410, -330, { name = "clock_pointer_little", anchor = "bottom" }),
+    -- The time left as hours:minutes:seconds; the card writes the numbers.
+    dailyLabel("timeH", 340, -190, 44), dailyLabel("timeColonHM", 375, -190, 44, { text = ":" }),
+    dailyLabel("timeM", 410, -190, 44), dailyLabel("timeColonMS", 445, -190, 44, { text = ":" }),
+    dailyLabel("timeS", 480, -190, 44),
+    { class = "Sprite", name = "description", draw = "color", color = { r = 0.93, g = 0.96, b = 0.97 },
+      anchor = "center", x = 0, y = -50, width = 1240, height = 170 },
+    dailyLabel("descriptionText", 0, -50, 44, { maxWidth = 1180, wrapStyle = "word" }),
+    dailyLabel("generatingText", 0, -50, 52, { textId = "DAILY_GENERATING",
+                                               color0 = { r = 0.11, g = 0.44, b = 0.4 } }),
+    -- The card centres the title and the score on the row.
+    { class = "BorderSprite", name = "score_bg", image = "ls_row:map_scene", anchor = "center", x = 0, y = 100,
+      width = 640, height = 90, borderLeft = 24, borderRight = 24, borderTop = 24, borderBottom = 24,
+      children = {
+          labelAt("DAILY_BEST", "main_font:fonts", -10, 0,
+                  { name = "scoreTitle", textSize = 44, anchor = "right", color0 = "black" }),
+          labelAt(nil, "main_font:fonts", 10, 0,
+                  { name = "scoreValue", text = "0", textSize = 44, anchor = "left", color0 = "black" }),
+      } },
+}
+for i, x in ipairs({ -300, 0, 300 }) do
+    table.insert(dailyParts, spriteAt("ls_star_empty:map_scene", x, 230, { name = "star_empty" .. i,
+                                                                           anchor = "center" }))
+    table.insert(dailyParts, spriteAt("ls_star:map_scene", x, 230, { name = "star_full" .. i, anchor = "center" }))
+    table.insert(dailyParts, {
+        class = "BorderSprite", name = "diamond_bg" .. i, image = "ls_box:map_scene", anchor = "center", x = x,
+        y = 335, width = 180, height = 80, borderLeft = 24, borderRight = 24, borderTop = 24, borderBottom = 24,
+        children = {
+            spriteAt("diamond_little:shift_start_ui", -40, 0, { name = "little_diamond_" .. i, anchor = "center" }),
+            dailyLabel("numDiamonds" .. i, 30, 0, 44),
+        } })
+end
+local dailyPlay = panelButton("play", "DAILY_PLAY", 0)
+dailyPlay.y = 480
+table.insert(dailyParts, dailyPlay)
+dialogs.daily_dialog = centredPanel("DailyDialog", "daily_dialog", dailyParts)
+dialogs.daily_dialog.children[1].textId = "DAILY_CARD_TITLE"
+dialogs.daily_dialog.components, dialogs.daily_dialog.children = dialogs.daily_dialog.children, nil
+dialogs.daily_dialog.width = 1400
+dialogs.daily_dialog.height = 1200
+dialogs.daily_dialog.darkenBackground = true
+dialogs.daily_dialog.heroSelectedSound = "coin_1:sound"
+dialogs.daily_dialog.locationSelectedSound = "coin_2:sound"
+dialogs.daily_dialog.challengeSelectedSound = "coin_3:sound"
+dialogs.daily_dialog.fullChallengeReadySound = "trophy_unlocked:sound"
+dialogs.daily_dialog.timeInitial = 300
+dialogs.daily_dialog.timeGeneratingBlinkPhase = 250
+dialogs.daily_dialog.timeGenerating = 1500
+dialogs.daily_dialog.timeBetweenChoices = 500
+dialogs.daily_dialog.timeFadeInInfo = 400
 -- The tutorial hint: a panel beside what it points at, its header, the
 -- hint's text and, for tips, an OK button; one of the four corner arrows
 -- bobs towards the target. The game places it and fits its height to the

@@ -207,6 +207,12 @@ texts.TROPHY18_COUNTER = "%p of %g metres"
 -- The daily challenges' descriptions (script/DailyChallenges.lua).
 texts.DAILY_WARD_1 = "Seven pairs in one short minute: pills, and water with them"
 texts.DAILY_WARD_2 = "Beds and the waiting room only, in seventy seconds"
+-- The daily challenge's card: its title, the blinking note while a new
+-- challenge is drawn, the best score and its button.
+texts.DAILY_CARD_TITLE = "Daily challenge"
+texts.DAILY_GENERATING = "Choosing today's challenge..."
+texts.DAILY_BEST = "Best score:"
+texts.DAILY_PLAY = "Play"
 
 -- The level start card: its title ("%d" is the day's number), the best score
 -- and its buttons, and each shift's teaser ("%g" is the shift's goal).

@@ -10,7 +10,9 @@ in her own teal scrubs, and Quenby in the plum scrubs of the ward's
 cleaner (content/tools/make_heroine.py draws both), offered once the
 ward's first challenge is won and never sent to the first daily ward. The
 level's hero stays the node "velmirra"; a daily level dresses it in the
-hero's look. A new challenge comes every day at 10:00 local time. Run it
+hero's look. The daily challenge's card shows the pictures named here
+(content/tools/make_daily_dialog.py draws them). A new challenge comes
+every day at 10:00 local time. Run it
 again after a change here and commit what it made.
 """
 
@@ -31,19 +33,19 @@ CHALLENGES = [
     {"chId": "ward_daily_1", "episodeId": 1, "shiftId": 6,
      "availableWhenCompleteEpisodeId": 0, "availableWhenCompleteShiftId": 0,
      "unavailableWhenCompleteEpisodeId": 0, "unavailableWhenCompleteShiftId": 0,
-     "chImageId": "pill_cabinet", "locationImageId": "level_floor", "descriptionTextId": "DAILY_WARD_1"},
+     "chImageId": "daily_rule_pills", "locationImageId": "daily_place_ward", "descriptionTextId": "DAILY_WARD_1"},
     {"chId": "ward_daily_2", "episodeId": 2, "shiftId": 6,
      "availableWhenCompleteEpisodeId": 1, "availableWhenCompleteShiftId": 5,
      "unavailableWhenCompleteEpisodeId": 0, "unavailableWhenCompleteShiftId": 0,
-     "chImageId": "prop_bed", "locationImageId": "level_floor", "descriptionTextId": "DAILY_WARD_2"},
+     "chImageId": "daily_rule_beds", "locationImageId": "daily_place_ward", "descriptionTextId": "DAILY_WARD_2"},
 ]
 
 HEROES = [
     {"heroId": "velmirra", "availableWhenCompleteEpisodeId": 0, "availableWhenCompleteShiftId": 0,
-     "baseAnimation": "heroine", "sectionAnimation": "level", "heroImageId": "heroine_down_idle",
+     "baseAnimation": "heroine", "sectionAnimation": "level", "heroImageId": "daily_hero_velmirra",
      "unavailableForChallenges": []},
     {"heroId": "quenby", "availableWhenCompleteEpisodeId": 1, "availableWhenCompleteShiftId": 2,
-     "baseAnimation": "cleaner", "sectionAnimation": "level", "heroImageId": "cleaner_down_idle",
+     "baseAnimation": "cleaner", "sectionAnimation": "level", "heroImageId": "daily_hero_quenby",
      "unavailableForChallenges": ["ward_daily_1"]},
 ]
 

@@ -31,6 +31,7 @@
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/level/GameWindowSize.h"
 #include "source/cm/objects/ThresholdSprite.h"
+#include "source/dialogs/DailyDialog.h"
 #include "source/dialogs/LevelStartDialog.h"
 #include "source/dialogs/MapOverlay.h"
 #include "source/dialogs/YesNoDialog.h"
@@ -475,6 +476,13 @@ void MapScene::OpenDailyDialog() {
         tree->CancelAllAnimations(KX::utf8string("newParticlesDaily"));
     KX::Scene* active = KX::Application::GetMainActiveScene();
     m_DailyDialog = active ? active->CreateDialog(KX::utf8string("daily_dialog")) : KX::SmartPtr<KX::Dialog>();
+    if (auto* daily = dynamic_cast<DailyDialog*>(m_DailyDialog.Get())) {
+        // Weak: the card may outlive the map when the scene changes.
+        KX::WeakPtr<MapScene> self(this);
+        daily->SetOnRemoved([self] {
+            if (KX::SmartPtr<MapScene> map = self.Lock()) map->OnDailyDialogClosed();
+        });
+    }
     if (m_DailyDialog) active->ShowDialog(m_DailyDialog);
 }
 

@@ -36,6 +36,7 @@
 #include "source/cm/paths/Grid.h"
 #include "source/dialogs/AbilitiesDialog.h"
 #include "source/dialogs/CreditsDialog.h"
+#include "source/dialogs/DailyDialog.h"
 #include "source/dialogs/EndGameDialog.h"
 #include "source/dialogs/EpisodeDialog.h"
 #include "source/dialogs/HintDialog.h"
@@ -171,7 +172,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<OnRailsWaypoint::OnRailsWaypointFactory>("OnRailsWaypoint"),
     PlainRow<OnRailsTransition::OnRailsTransitionFactory>("OnRailsTransition"),
     PlainRow<FollowCharacter::FollowCharacterFactory>("FollowCharacter"),
-    PlainRow("DailyDialog"),
+    PlainRow<DailyDialog::DailyDialogFactory>("DailyDialog"),
     PlainRow<NameInputDialog::NameInputDialogFactory>("NameInputDialog"),
     PlainRow<PlayerSelectDialog::PlayerSelectDialogFactory>("PlayerSelectDialog"),
     PlainRow("ProductUnlockedDialog"),

@@ -32,12 +32,12 @@ inline const std::string kDemoWindowedGame = std::string(GameTest::kHeadlessScri
                                              "{ name = 'GameWindow', width = 1024, height = 768, unitWidth = 2048, "
                                              "unitHeight = 1536 },\n{ name = 'Renderer' },\n";
 
-// Appended to the demo's resource list: its pictures and fonts only, as
-// the game of these tests has no sound.
+// Appended to the demo's resource list: its pictures, their masks and fonts
+// only, as the game of these tests has no sound.
 inline const char* const kPicturesOnly = R"(
 local kept = { builtForWidth = resourceList.builtForWidth, builtForHeight = resourceList.builtForHeight }
 for _, entry in ipairs(resourceList) do
-    if entry.class == "Image" or entry.class == "Font" then kept[#kept + 1] = entry end
+    if entry.class == "Image" or entry.class == "Mask" or entry.class == "Font" then kept[#kept + 1] = entry end
 end
 resourceList = kept
 )";

@@ -24,6 +24,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "source/cm/objects/SpriteExt.h"
+#include "source/dialogs/DailyDialog.h"
 #include "source/dialogs/LevelStartDialog.h"
 #include "source/dialogs/MapOverlay.h"
 #include "source/game/profile/EpisodesConfig.h"
@@ -373,6 +374,21 @@ TEST_F(MapSceneTest, TheDailyClockShowsHoursMinutesAndSecondsAndAnEmptyWindowAsN
         map->ShowDailyTime(c.window, c.left);
         EXPECT_NEAR(pointer->GetRotation(), c.turn * 360.0f * 0.017453292f, 1e-4f) << c.window << " " << c.left;
     }
+}
+
+// The daily card's removal shows the map's daily button again.
+TEST_F(MapSceneTest, TheDailyCardsRemovalShowsTheDailyButtonAgain) {
+    world.Run("dialogs.daily_dialog = { class = 'DailyDialog', name = 'daily_dialog' }");
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    world.State()->GetGlobals()["dailyButton"] = map->FindChild(KX::utf8string("daily"), true)->GetTable();
+    world.Run("dailyShown = 0; dailyButton.show = function() dailyShown = dailyShown + 1 end");
+    map->HandleCommand(KX::utf8string("daily_btn"), nullptr);
+    const KX::SmartPtr<KX::Dialog> card = map->FindDialog(KX::utf8string("daily_dialog"));
+    ASSERT_TRUE(dynamic_cast<DailyDialog*>(card.Get()));
+    EXPECT_EQ(Number("dailyShown"), 0);
+    map->RemoveDialog(card);
+    EXPECT_EQ(Number("dailyShown"), 1);
 }
 
 TEST_F(MapSceneTest, TheWindowsActivationRefreshesOnlyTheMapOnScreen) {

@@ -142,7 +142,6 @@ const std::set<std::string> kWaitingToWire = {
     "NoDiamondsDialog",
     "ScreenshotPreviewDialog",
     "SurpriseBoxDialog",
-    "DailyDialog",
     "LanguageDialog",
     "CrossPromotionDialog",
     // subsystem 24

@@ -80,6 +80,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"Hints", "GameNode"},
     {"LevelDoneDialog", "MazDialog"},
     {"LevelStartDialog", "MazDialog"},
+    {"DailyDialog", "MazDialog"},
     {"SwipeSpriteLight", "Sprite"},
     {"DaySprite", "Switch"},
     {"SurpriseBoxSprite", "Button"},
