@@ -513,7 +513,7 @@ end
 -- the game's own units: the pictures' frame, the heroes, the place and the
 -- rules the daily challenges name (script/DailyChallenges.lua), the
 -- countdown's dial with its hands and the mask that uncovers the time gone
--- by, and a diamond still to be won.
+-- by. Its diamonds still to be won are the cards' "diamond_empty_little".
 for _, name in ipairs({ "daily_tile", "daily_hero_velmirra", "daily_hero_quenby", "daily_place_ward",
                         "daily_rule_pills", "daily_rule_beds", "daily_clock_face", "daily_clock_passed",
                         "daily_hand", "daily_hand_little" }) do
@@ -522,8 +522,6 @@ for _, name in ipairs({ "daily_tile", "daily_hero_velmirra", "daily_hero_quenby"
 end
 table.insert(resourceList, { class = "Mask", id = "daily_clock_mask", alphaMask = "art/daily/daily_clock_mask.png",
                              sections = "daily_dialog" })
-table.insert(resourceList, { class = "Image", id = "diamond_empty_little", file = "art/daily/diamond_empty_little.png",
-                             sections = "shift_start_ui", createdWidth = 2048 })
 -- Their sounds: the closing jingle, a lost shift, the end of the count, the
 -- found mouse and a trophy.
 for _, name in ipairs({ "day_end", "level_failed", "money_count", "mouse_found", "trophy_unlocked" }) do

@@ -21,8 +21,6 @@ Writes content/art/daily/, every picture drawn at the game's own units
   daily_hand, daily_hand_little
                         the clock's hands, pointing up and turning about
                         their bottom centre (16 x 76 and 10 x 60);
-  diamond_empty_little  a diamond still to be won (48 x 48), beside the
-                        won one drawn by make_cards.py.
 Run it again after a change here and commit what it made.
 """
 
@@ -149,12 +147,6 @@ def hand(width, length, colour, comment):
                f'  <rect x="{width / 2 - 4:.0f}" y="2" width="8" height="{length - 4}" rx="4" fill="{colour}"/>')
 
 
-def diamond_empty():
-    return svg(48, 48, "A diamond still to be won.",
-               f'  <polygon points="24,4 44,18 24,44 4,18" fill="#e9ecef" stroke="{GREY}" stroke-width="4" '
-               'stroke-linejoin="round"/>')
-
-
 PICTURES = {
     "daily_tile": tile,
     "daily_hero_velmirra": lambda: hero(VELMIRRA, "Velmirra, in her teal scrubs."),
@@ -167,7 +159,6 @@ PICTURES = {
     "daily_clock_mask": clock_mask,
     "daily_hand": lambda: hand(16, 76, INK, "The clock's hand, pointing up."),
     "daily_hand_little": lambda: hand(10, 60, ROSE, "The clock's seconds hand, pointing up."),
-    "diamond_empty_little": diamond_empty,
 }
 
 
