@@ -36,9 +36,6 @@
 
 namespace {
 
-constexpr float kDailyDegree = 0.017453292f;
-constexpr int kMsPerHour = 3600000;
-constexpr int kMsPerMinuteTurn = 60000;
 constexpr const char* kEmptyLittleDiamond = "diamond_empty_little:shift_start_ui";
 constexpr const char* kRevealEffect = "got_expert";
 constexpr const char* kPlaySparkle = "sparkle_table";
@@ -73,10 +70,6 @@ KX::LuaVar DailyEntry(const char* global, int a, int b) {
 }
 
 KX::utf8string DailyNumber(int value) { return KX::utf8string(std::to_string(value).c_str()); }
-
-KX::utf8string TwoDigitNumber(int value) {
-    return KX::utf8string(((value < 10 ? "0" : "") + std::to_string(value)).c_str());
-}
 
 int DailyInt(const KX::LuaVar& value, int fallback) {
     return value.IsNumber() ? KX::TruncateToInt(value.ToNumber()) : fallback;
@@ -128,18 +121,18 @@ void DailyDialog::Setup(const KX::LuaVar& description) {
     m_ChallengePicture = DailyNode<KX::Sprite>(*this, "challenge_img");
     m_HeroPicture = DailyNode<KX::Sprite>(*this, "hero_img");
     m_LocationPicture = DailyNode<KX::Sprite>(*this, "location_img");
-    m_Seconds = DailyNode<KX::Label>(*this, "timeS");
-    m_Minutes = DailyNode<KX::Label>(*this, "timeM");
-    m_Hours = DailyNode<KX::Label>(*this, "timeH");
+    m_Clock.seconds = DailyNode<KX::Label>(*this, "timeS");
+    m_Clock.minutes = DailyNode<KX::Label>(*this, "timeM");
+    m_Clock.hours = DailyNode<KX::Label>(*this, "timeH");
     m_ScoreValue = DailyNode<KX::Label>(*this, "scoreValue");
     m_ScoreTitle = DailyNode<KX::Label>(*this, "scoreTitle");
     m_ScoreBackground = DailyNode<KX::Sprite>(*this, "score_bg");
     m_Description = DailyNode<KX::Sprite>(*this, "description");
     m_DescriptionText = DailyNode<KX::Label>(*this, "descriptionText");
     m_GeneratingText = DailyNode<KX::Label>(*this, "generatingText");
-    m_ClockPointer = DailyNode<KX::Sprite>(*this, "clock_pointer");
-    m_ClockPointerLittle = DailyNode<KX::Sprite>(*this, "clock_pointer_little");
-    m_ClockRing = DailyNode<ThresholdSprite>(*this, "clock_frame_passed");
+    m_Clock.pointer = DailyNode<KX::Sprite>(*this, "clock_pointer");
+    m_Clock.pointerLittle = DailyNode<KX::Sprite>(*this, "clock_pointer_little");
+    m_Clock.passedRing = DailyNode<ThresholdSprite>(*this, "clock_frame_passed");
     for (int i = 0; i < kStars; ++i) {
         const std::string digit = std::to_string(i + 1);
         m_EmptyStars[i] = DailyNode<KX::Sprite>(*this, "star_empty" + digit);
@@ -352,26 +345,7 @@ void DailyDialog::Tick(int elapsedMs) {
         ShowTime(manager->GetAvailabilityMs(), manager->GetTimeLeftMs());
 }
 
-void DailyDialog::ShowTime(int windowMs, int remainingMs) {
-    m_WindowMs = windowMs;
-    // A window already over reads as none left, never as negative time.
-    m_RemainingMs = std::max(remainingMs, 0);
-    const int hours = m_RemainingMs / kMsPerHour;
-    const int rest = m_RemainingMs / 1000 - hours * 3600;
-    if (m_Hours) m_Hours->SetText(TwoDigitNumber(hours));
-    if (m_Minutes) m_Minutes->SetText(TwoDigitNumber(rest / 60));
-    if (m_Seconds) m_Seconds->SetText(TwoDigitNumber(rest % 60));
-    // An empty window has no time passed.
-    const float passed =
-        windowMs > 0
-            ? std::clamp(static_cast<float>(windowMs - m_RemainingMs) / static_cast<float>(windowMs), 0.0f, 1.0f)
-            : 0.0f;
-    if (m_ClockPointer) m_ClockPointer->SetRotation(passed * 360.0f * kDailyDegree);
-    if (m_ClockRing) m_ClockRing->SetProgress(passed);
-    if (m_ClockPointerLittle)
-        m_ClockPointerLittle->SetRotation(
-            -(static_cast<float>(m_RemainingMs % kMsPerMinuteTurn) * 360.0f / kMsPerMinuteTurn) * kDailyDegree);
-}
+void DailyDialog::ShowTime(int windowMs, int remainingMs) { m_Clock.Show(windowMs, remainingMs); }
 
 void DailyDialog::HandleCommand(const KX::utf8string& command, KX::GameNode*) {
     if (command != "play") return;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "source/dialogs/DailyClock.h"
 #include "source/dialogs/MazDialog.h"
 
 namespace KX {
@@ -86,15 +87,10 @@ private:
     KX::SmartPtr<KX::Label> m_ScoreValue;
     KX::SmartPtr<KX::Label> m_ScoreTitle;
     KX::SmartPtr<KX::Sprite> m_ScoreBackground;
-    KX::SmartPtr<KX::Label> m_Seconds;
-    KX::SmartPtr<KX::Label> m_Minutes;
-    KX::SmartPtr<KX::Label> m_Hours;
+    DailyClock m_Clock;
     KX::SmartPtr<KX::Sprite> m_Description;
     KX::SmartPtr<KX::Label> m_GeneratingText;
     KX::SmartPtr<KX::Label> m_DescriptionText;
-    KX::SmartPtr<KX::Sprite> m_ClockPointer;
-    KX::SmartPtr<KX::Sprite> m_ClockPointerLittle;
-    KX::SmartPtr<ThresholdSprite> m_ClockRing;
     std::shared_ptr<const DailyChallengeEntry> m_Challenge;
     std::shared_ptr<const DailyHeroEntry> m_Hero;
     std::array<KX::SmartPtr<KX::Sprite>, kStars> m_EmptyStars;
@@ -110,8 +106,6 @@ private:
     int m_BetweenChoicesMs = 0;
     int m_FadeInMs = 0;
     int m_ShiftScore = 0;
-    int m_RemainingMs = 0;
-    int m_WindowMs = 0;
     std::function<void()> m_OnRemoved;
     // Shown and not yet closed, removed or let go.
     bool m_Registered = false;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -47,7 +46,6 @@
 namespace {
 
 constexpr const char* kLevelStart = "levelStart";
-constexpr float kDegree = 0.017453292f;
 // Enter (KX::KeyCode).
 constexpr int kEnterKey = 5;
 
@@ -55,13 +53,6 @@ void GoTo(const char* scene, int param1, int param2) {
     KX::Application* application = KX::Application::GetMain();
     if (KX::SceneManager* scenes = application ? application->GetSceneManager().get() : nullptr)
         scenes->GotoScene(KX::utf8string(scene), param1, param2);
-}
-
-// Two digits at least: "05", "10", "123".
-KX::utf8string TwoDigits(long long value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%02lld", value);
-    return KX::utf8string(text);
 }
 
 // The scene's level start cards on show. A card still hiding after an
@@ -86,12 +77,7 @@ MapScene::MapScene() { BindLuaClass("MapScene"); }
 
 MapScene::~MapScene() {
     m_LittleDiamonds.Clear();
-    m_ClockFramePassed = nullptr;
-    m_ClockPointerLittle = nullptr;
-    m_ClockPointer = nullptr;
-    m_TimeHLabel = nullptr;
-    m_TimeMLabel = nullptr;
-    m_TimeSLabel = nullptr;
+    m_DailyClock = DailyClock();
     m_DailyDialog = nullptr;
     m_NoDiamondsDialog = nullptr;
     KX::AnimTree::CancelModifier(m_GlowBlink);
@@ -175,12 +161,12 @@ void MapScene::OnCreate() {
         }
         m_HudCounterGroup->SetVisible(false);
     }
-    m_TimeSLabel = KX::SmartPtr<KX::Label>(FindRequiredChild<KX::Label>("timeS"));
-    m_TimeMLabel = KX::SmartPtr<KX::Label>(FindRequiredChild<KX::Label>("timeM"));
-    m_TimeHLabel = KX::SmartPtr<KX::Label>(FindRequiredChild<KX::Label>("timeH"));
-    m_ClockPointer = KX::SmartPtr<KX::Sprite>(FindRequiredChild<KX::Sprite>("clock_pointer"));
-    m_ClockPointerLittle = KX::SmartPtr<KX::Sprite>(FindRequiredChild<KX::Sprite>("clock_pointer_little"));
-    m_ClockFramePassed = KX::SmartPtr<ThresholdSprite>(FindRequiredChild<ThresholdSprite>("clock_frame_passed"));
+    m_DailyClock.seconds = KX::SmartPtr<KX::Label>(FindRequiredChild<KX::Label>("timeS"));
+    m_DailyClock.minutes = KX::SmartPtr<KX::Label>(FindRequiredChild<KX::Label>("timeM"));
+    m_DailyClock.hours = KX::SmartPtr<KX::Label>(FindRequiredChild<KX::Label>("timeH"));
+    m_DailyClock.pointer = KX::SmartPtr<KX::Sprite>(FindRequiredChild<KX::Sprite>("clock_pointer"));
+    m_DailyClock.pointerLittle = KX::SmartPtr<KX::Sprite>(FindRequiredChild<KX::Sprite>("clock_pointer_little"));
+    m_DailyClock.passedRing = KX::SmartPtr<ThresholdSprite>(FindRequiredChild<ThresholdSprite>("clock_frame_passed"));
     m_LittleDiamonds.Clear();
     for (int i = 1; i <= 3; ++i) {
         m_LittleDiamonds.PushBack(KX::SmartPtr<KX::Sprite>(
@@ -271,23 +257,7 @@ void MapScene::UpdateDailyTimer() {
     if (daily) ShowDailyTime(daily->GetAvailabilityMs(), daily->GetTimeLeftMs());
 }
 
-void MapScene::ShowDailyTime(long long windowMs, long long leftMs) {
-    const long long left = std::max<long long>(leftMs, 0);
-    const long long hours = left / 3600000;
-    const long long minutes = (left / 1000 - hours * 3600) / 60;
-    const long long seconds = (left / 1000 - hours * 3600) % 60;
-    if (m_TimeHLabel) m_TimeHLabel->SetText(TwoDigits(hours));
-    if (m_TimeMLabel) m_TimeMLabel->SetText(TwoDigits(minutes));
-    if (m_TimeSLabel) m_TimeSLabel->SetText(TwoDigits(seconds));
-    // An empty window has no time passed; time left beyond it none either.
-    const float passed =
-        windowMs > 0 ? std::clamp(static_cast<float>(windowMs - left) / static_cast<float>(windowMs), 0.0f, 1.0f)
-                     : 0.0f;
-    if (m_ClockPointer) m_ClockPointer->SetRotation(passed * 360.0f * kDegree);
-    if (m_ClockFramePassed) m_ClockFramePassed->SetProgress(passed);
-    if (m_ClockPointerLittle)
-        m_ClockPointerLittle->SetRotation(-(static_cast<float>(left % 60000) * 360.0f / 60000.0f) * kDegree);
-}
+void MapScene::ShowDailyTime(long long windowMs, long long leftMs) { m_DailyClock.Show(windowMs, leftMs); }
 
 // ---------------------------------------------------------------------------
 // Input and messages

@@ -14,6 +14,7 @@
 // screen.
 
 #include "engine/core/KXVector.h"
+#include "source/dialogs/DailyClock.h"
 #include "source/scenes/MazScene.h"
 
 namespace KX {
@@ -141,12 +142,7 @@ private:
     std::shared_ptr<KX::ModifierBlink> m_GlowBlink;
     KX::SmartPtr<KX::Dialog> m_NoDiamondsDialog;
     KX::SmartPtr<KX::Dialog> m_DailyDialog;
-    KX::SmartPtr<KX::Label> m_TimeSLabel;
-    KX::SmartPtr<KX::Label> m_TimeMLabel;
-    KX::SmartPtr<KX::Label> m_TimeHLabel;
-    KX::SmartPtr<KX::Sprite> m_ClockPointer;
-    KX::SmartPtr<KX::Sprite> m_ClockPointerLittle;
-    KX::SmartPtr<ThresholdSprite> m_ClockFramePassed;
+    DailyClock m_DailyClock;
     KX::KXVector<KX::SmartPtr<KX::Sprite>> m_LittleDiamonds;
 };
 
