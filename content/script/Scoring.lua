@@ -23,6 +23,12 @@ scoreDefinitions = {
         { challenge1Star = 1, challenge2Star = 1, challenge3Star = 2 },
         { daily1Star = 1, daily2Star = 1, daily3Star = 2 },
     },
+    {
+        { firstTime1Star = 120, firstTime2Star = 180, firstTime3Star = 300 },
+        { replay1Star = 25, replay2Star = 35, replay3Star = 60 },
+        { challenge1Star = 1, challenge2Star = 2, challenge3Star = 2 },
+        { daily1Star = 1, daily2Star = 2, daily3Star = 2 },
+    },
 }
 
 -- The player's difficulty: a level from 1 to 6 around a middle of 3, where

@@ -157,8 +157,8 @@ TEST_F(DemoContent, EveryRoomItemIsMarkedNamedByTheRuleAndHasItsPicturesAndItsOb
 // The daily challenges play the daily shifts of the episode list, in looks
 // and with pictures and texts that the content has.
 TEST_F(DemoContent, TheDailyChallengesPlayDailyShiftsWithListedLooksPicturesAndTexts) {
-    for (const char* script :
-         {"content/script/Episodes.lua", "content/script/Text.lua", "content/script/DailyChallenges.lua"})
+    for (const char* script : {"content/script/Episodes.lua", "content/script/Text.lua",
+                               "content/script/DailyChallenges.lua", "content/script/Scoring.lua"})
         lua.Run("texts = texts or {} dofile('" + KX::Test::ScriptTestState::SourcePath(script) + "')");
     const KX::LuaVar globals = lua.State()->GetGlobals();
     const auto listed = [this](const std::string& id) {
@@ -182,6 +182,11 @@ TEST_F(DemoContent, TheDailyChallengesPlayDailyShiftsWithListedLooksPicturesAndT
                                      .Get("shifts")
                                      .Get(static_cast<int>(entry.Get("shiftId").ToNumber()));
         ASSERT_TRUE(shift.IsTable()) << id;
+        // The card shows the diamonds each star still pays, by the episode's rewards.
+        const KX::LuaVar rewards =
+            globals.Get("scoreDefinitions").Get(static_cast<int>(entry.Get("episodeId").ToNumber()));
+        for (const char* star : {"daily1Star", "daily2Star", "daily3Star"})
+            EXPECT_GT(rewards.Get(4).Get(star).ToNumber(), 0) << id << " " << star;
         EXPECT_EQ(shift.Get(1).Get(1).ToString().Bytes(), id + ".lua");
         EXPECT_TRUE(listed(entry.Get("chImageId").ToString().Bytes())) << id;
         EXPECT_TRUE(listed(entry.Get("locationImageId").ToString().Bytes())) << id;
