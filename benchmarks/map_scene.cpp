@@ -20,9 +20,10 @@
 // its sparkles and coin, and the fireworks. It steps 16 ms frames (scenes,
 // animations, the node tree) until the last star is in and the fireworks'
 // pause is over, and counts the frames and the slowest and mean frame.
-// Test build (Debug, sanitizers) under Xvfb on the shared machine: 40 ms a
-// show to the refresh's end (38 ms of CPU), 120 frames, mean frame 0.33 ms,
-// the slowest 42 ms (the frame of the switch itself).
+// Release build under Xvfb on the shared machine, three repetitions: 6.8 ms
+// a show to the refresh's end (6.1 ms of CPU), 151 frames, mean frame
+// 0.045 ms, the slowest 10.4 ms (the frame of the switch itself). The test
+// build (Debug, sanitizers): 40 ms a show, mean frame 0.33 ms.
 
 #include <benchmark/benchmark.h>
 
