@@ -271,3 +271,17 @@ texts.ABILITY_MOV = "Speed"
 texts.ABILITY_CON = "Concentration"
 texts.ABILITY_PROF = "Skill"
 texts.ABILITY_SPECIAL = "Special"
+
+-- The upgrade shop and its item dialog; each room's eight upgrades.
+texts.SHOP_INTRODUCTION1 = "Welcome to the shop! Coins you earn on shifts buy better stations for the ward."
+texts.SHOP_INTRODUCTION2 = "You can afford this one. Click it to see what it does."
+texts.SHOP_NOT_ENOUGH_MONEY = "Not enough coins yet"
+texts.SHOP_BUY = "Buy"
+for room = 1, 2 do
+    for n, station in ipairs({ "Water cooler", "Pill cabinet", "Herbal shelf", "Drip stand", "Star chart",
+                               "Heart monitor", "First-aid kit", "Call bell" }) do
+        local group = "room" .. room .. "_shop" .. n
+        texts[group .. "_TITLE"] = station
+        texts[group .. "_DESCRIPTION"] = "A better " .. string.lower(station) .. ": patients wait more calmly."
+    end
+end

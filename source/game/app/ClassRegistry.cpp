@@ -50,6 +50,7 @@
 #include "source/dialogs/PlayerSelectDialog.h"
 #include "source/dialogs/SettingsDialog.h"
 #include "source/dialogs/ShiftClosedDialog.h"
+#include "source/dialogs/ShopItemDialog.h"
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/challenges/BonusManager.h"
 #include "source/game/challenges/Challenge.h"
@@ -121,6 +122,7 @@
 #include "source/scenes/LoadingScene.h"
 #include "source/scenes/MapScene.h"
 #include "source/scenes/MazScene.h"
+#include "source/scenes/ShopScene.h"
 #include "source/scenes/SplashScene.h"
 #include "source/scenes/SurpriseBoxSprite.h"
 #include "source/scenes/SwipeSpriteLight.h"
@@ -135,7 +137,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<SplashScene::SplashSceneFactory>("SplashScene"),
     PlainRow<MapOverlay::MapOverlayFactory>("MapOverlay"),
     PlainRow<GameScene::GameSceneFactory>("GameScene"),
-    PlainRow("ShopScene"),
+    PlainRow<ShopScene::ShopSceneFactory>("ShopScene"),
     PlainRow<MapScene::MapSceneFactory>("MapScene"),
     PlainRow<DaySprite::DaySpriteFactory>("DaySprite"),
     PlainRow<SurpriseBoxSprite::SurpriseBoxSpriteFactory>("SurpriseBoxSprite"),
@@ -153,7 +155,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<BalloonDialog::BalloonDialogFactory>("BalloonDialog"),
     PlainRow("HowToPlayDialog"),
     PlainRow("CastDialog"),
-    PlainRow("ShopItemDialog"),
+    PlainRow<ShopItemDialog::ShopItemDialogFactory>("ShopItemDialog"),
     PlainRow("NoDiamondsDialog"),
     PlainRow<LevelStartDialog::LevelStartDialogFactory>("LevelStartDialog"),
     PlainRow("ProductChooser"),

@@ -128,7 +128,6 @@ const std::set<std::string> kWaitingToWire = {
     // subsystem 21
     "MetagameScene",
     "VTMetagameScene",
-    "ShopScene",
     "TypeLabel",
     "SwipeSprite",
     // subsystem 22
@@ -138,7 +137,6 @@ const std::set<std::string> kWaitingToWire = {
     // subsystem 23
     "HowToPlayDialog",
     "CastDialog",
-    "ShopItemDialog",
     "NoDiamondsDialog",
     "ScreenshotPreviewDialog",
     "SurpriseBoxDialog",
