@@ -546,3 +546,28 @@ end
 table.insert(resourceList, { class = "Image", id = "button_gamecenter", file = "art/trophy_room/button_gamecenter.png",
                              sections = "trophies_ui", createdWidth = 2048 })
 table.insert(resourceList, { class = "Sound", id = "trophy_popup", file = "sounds/trophy_popup.ogg", sections = "sound" })
+
+-- The upgrade shop (content/tools/make_shop.py), drawn at the game's own
+-- units: the room, its stations, tags and back button; the tag's coin and
+-- the owned upgrade's tick are in "ui". Each room's upgrades show their
+-- station as their preview in the item dialog ("room<N>_shop"). The coin
+-- landing on a bought upgrade's tag chimes.
+for _, name in ipairs({ "shop_room_bg", "shop_tag", "shop_back", "shop_station_1", "shop_station_2",
+                        "shop_station_3", "shop_station_4", "shop_station_5", "shop_station_6", "shop_station_7",
+                        "shop_station_8" }) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/shop/" .. name .. ".png", sections = "shop",
+                                 createdWidth = 2048 })
+end
+for _, name in ipairs({ "icon_coin", "checkbox_full" }) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/shop/" .. name .. ".png", sections = "ui",
+                                 createdWidth = 2048 })
+end
+for room = 1, 2 do
+    for n = 1, 8 do
+        table.insert(resourceList, { class = "Image", id = "room" .. room .. "_shop" .. n .. "_preview",
+                                     file = "art/shop/shop_station_" .. n .. ".png", sections = "room" .. room .. "_shop",
+                                     createdWidth = 2048 })
+    end
+end
+table.insert(resourceList, { class = "Sound", id = "buy_an_upgrade", file = "sounds/buy_an_upgrade.ogg",
+                             sections = "sound" })

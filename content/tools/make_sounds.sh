@@ -158,6 +158,12 @@ encode trophy_unlocked "$content/sounds/trophy_unlocked.ogg"
 # trophy appears on its shelf.
 tone trophy_popup_a synth 0.06 sine 1319 gain -8
 tone trophy_popup_b synth 0.25 sine 2093 fade 0 0.25 0.2 gain -8
+# The shop: a coin lands on the bought upgrade's tag, a bright rising
+# three-note chime over a short shimmer.
+for note in 1047 1319 1568; do tone "buy_$note" synth 0.08 sine "$note" gain -8; done
+tone buy_shimmer synth 0.35 sine 2093 tremolo 18 60 fade 0 0.35 0.3 gain -12
+sox "$tmp/buy_1047.wav" "$tmp/buy_1319.wav" "$tmp/buy_1568.wav" "$tmp/buy_shimmer.wav" "$tmp/buy_an_upgrade.wav"
+encode buy_an_upgrade "$content/sounds/buy_an_upgrade.ogg"
 sox "$tmp/trophy_popup_a.wav" "$tmp/trophy_popup_b.wav" "$tmp/trophy_popup.wav"
 encode trophy_popup "$content/sounds/trophy_popup.ogg"
 
