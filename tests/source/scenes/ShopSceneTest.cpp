@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -337,6 +338,25 @@ TEST_F(ShopSceneTest, TheRoomsAnimationsPlayOneAfterAnotherTenToFifteenSecondsAp
     }
     EXPECT_NE(runs[0][3] - runs[0][2], runs[0][2] - runs[0][1]) << "the pauses are drawn";
     EXPECT_EQ(runs[0], runs[1]) << "the same seed, the same pauses";
+}
+
+TEST_F(ShopSceneTest, TheDemoRoomsAnimationLightsItsStationsAndEndsDark) {
+    ShopScene* shop = Enter();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_FALSE(shop->GetShopAnimations().empty());
+    float brightest = 0.0f;
+    Frames(6000, [&] {
+        KX::TaskTickUpdate::TickTree(shop->GetLevel(), kShopFrameMs);
+        for (const KX::SmartPtr<KX::Sprite>& item : shop->GetItems())
+            brightest = std::max(
+                brightest,
+                item->FindChild<KX::Sprite>(KX::utf8string("highlight_") + item->GetName(), false)->GetColor().alpha);
+    });
+    EXPECT_GT(brightest, 0.3f);
+    for (const KX::SmartPtr<KX::Sprite>& item : shop->GetItems())
+        EXPECT_EQ(item->FindChild<KX::Sprite>(KX::utf8string("highlight_") + item->GetName(), false)->GetColor().alpha,
+                  0.0f)
+            << item->GetName().Bytes();
 }
 
 TEST_F(ShopSceneTest, ABuyOfAGroupNoItemSellsIsLoggedAndOnlyClosesItsDialog) {
