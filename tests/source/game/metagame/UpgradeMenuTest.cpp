@@ -31,6 +31,8 @@ TEST_F(UpgradeMenuTest, ThePartlyUpgradedStationSellsItsNextPurchaseAndBuyingItI
     EXPECT_EQ(TagFrameOf("A"), 0);
     EXPECT_EQ(TagFrameOf("B"), 0);
     EXPECT_EQ(TagFrameOf("E"), 1);
+    EXPECT_EQ(TagScaleXOf("B"), -1.0f);
+    EXPECT_EQ(TagScaleXOf("A"), 1.0f);
     EXPECT_EQ(dynamic_cast<KX::Label*>(level->FindChild(KX::utf8string("gold_label"), true))->GetText(), "500");
     EXPECT_TRUE(player->IsNeverShowHint(KX::utf8string("SHOP_FIRST_ENTER")));
 

@@ -96,11 +96,12 @@ protected:
         return -1;
     }
     ObjectButton* ButtonOf(const char* name) { return menu->GetButton(IndexOf(name)); }
-    int TagFrameOf(const char* name) {
+    KX::Sprite* TagOf(const char* name) {
         ObjectButton* button = ButtonOf(name);
-        auto* tag = button ? button->FindChild<KX::Sprite>(KX::utf8string("priceTag"), true) : nullptr;
-        return tag ? tag->GetFrame() : -1;
+        return button ? button->FindChild<KX::Sprite>(KX::utf8string("priceTag"), true) : nullptr;
     }
+    int TagFrameOf(const char* name) { return TagOf(name) ? TagOf(name)->GetFrame() : -1; }
+    float TagScaleXOf(const char* name) { return TagOf(name) ? TagOf(name)->GetScale().x : 0.0f; }
     bool LooksLike(const char* name, const std::string& look) {
         Object* object = Item(name);
         return object && std::string(object->GetBaseAnimation().c_str()) == look &&
