@@ -29,6 +29,7 @@ return {
         { file = "script/Floaters.lua" },
         { file = "script/TrophyRoom.lua" },
         { file = "script/ShopRoom.lua" },
+        { file = "script/ShopUpgradesWard.lua" },
     } },
     -- The game is laid out on a screen 2048 x 1536 units large, shown in a
     -- window of 1024 x 768 pixels when not full screen.

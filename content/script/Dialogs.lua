@@ -442,3 +442,24 @@ dialogs.hint = {
 
 -- The picture of the level's hint arrows (Hints); its tip is its bottom.
 hintArrowAnimation = "hint_arrow:default"
+
+-- The station shop's confirmation: the upgraded object's picture (fitted
+-- into picSize units) on the left, its title, description and price on the
+-- right, "cancel" and "buy" below; the cross at the top right closes it as
+-- "cancel" does. The shop fills it in and greys "buy" out when the money
+-- does not cover the price.
+dialogs.buyDialog = centredPanel("UpgradeBuyDialog", "buyDialog", {
+    { class = "Button", name = "close", image = "card_close:cards", anchor = "center",
+      onClick = function(self) self.parent:close() end },
+    { class = "Sprite", name = "pic", anchor = "center", x = -300, y = -20 },
+    labelAt(nil, "main_font:fonts", 160, -200,
+            { name = "title", textSize = 48, align = "center", anchor = "top", maxWidth = 640, color0 = "black" }),
+    labelAt(nil, "main_font:fonts", 160, -110,
+            { name = "description", textSize = 40, align = "center", anchor = "top", maxWidth = 640,
+              wrapStyle = "word", color0 = "black" }),
+    { class = "Sprite", name = "price_coin", image = "upgrade_label:shared", anchor = "center", x = 100, y = 110 },
+    labelAt(nil, "main_font:fonts", 150, 110, { name = "price", textSize = 48, anchor = "left", color0 = "black" }),
+    panelButton("cancel", "BUTTON_CANCEL", -260),
+    panelButton("buy", "UPGRADE_BUY", 260),
+})
+dialogs.buyDialog.picSize = 360

@@ -571,3 +571,19 @@ for room = 1, 2 do
 end
 table.insert(resourceList, { class = "Sound", id = "buy_an_upgrade", file = "sounds/buy_an_upgrade.ogg",
                              sections = "sound" })
+-- The ward's station shop (content/tools/make_ward_upgrades.py): the bought
+-- looks of what it sells, one "_upgrade" per purchase (the stations in their
+-- two frames), the wall clock and screen, each item's focus outline, the
+-- price tag (affordable, too dear) and the sound of a purchase.
+for _, entry in ipairs({
+    { "pill_cabinet_upgrade", 2 }, { "water_dispenser_upgrade", 2 }, { "water_dispenser_upgrade_upgrade", 2 },
+    { "water_dispenser_upgrade_upgrade_upgrade", 2 }, { "prop_plant_upgrade", 1 }, { "wall_clock", 1 },
+    { "wall_clock_upgrade", 1 }, { "wall_screen", 1 }, { "wall_screen_upgrade", 1 }, { "pill_cabinet_focus", 1 },
+    { "water_dispenser_focus", 1 }, { "plant_focus", 1 }, { "wall_clock_focus", 1 }, { "wall_screen_focus", 1 },
+}) do
+    table.insert(resourceList, { class = "Image", id = entry[1], file = "art/ward_upgrades/" .. entry[1] .. ".png",
+                                 sections = "level", frames = entry[2], cols = entry[2] })
+end
+table.insert(resourceList, { class = "Image", id = "upgrade_label", file = "art/ward_upgrades/upgrade_label.png",
+                             sections = "shared", frames = 2, cols = 2 })
+-- A purchase sounds the shop's "buy_an_upgrade" (above).

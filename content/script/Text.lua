@@ -285,3 +285,17 @@ for room = 1, 2 do
         texts[group .. "_DESCRIPTION"] = "A better " .. string.lower(station) .. ": patients wait more calmly."
     end
 end
+-- The ward's station shop (ShopUpgradesWard.lua) and its buy dialog.
+texts.UPGRADE_BUY = "Buy"
+texts.UPGRADE_CABINET = "Bigger pill cabinet"
+texts.UPGRADE_CABINET_TEXT = "A third shelf of bottles."
+texts.UPGRADE_DISPENSER = "Bigger water jug"
+texts.UPGRADE_DISPENSER_TEXT = "A larger jug on the cooler."
+texts.UPGRADE_DISPENSER_MORE = "Even bigger water jug"
+texts.UPGRADE_DISPENSER_MORE_TEXT = "One more size up for the busiest days."
+texts.UPGRADE_PLANT = "Potted plant"
+texts.UPGRADE_PLANT_TEXT = "Calms the ward: the stations refill a quarter faster."
+texts.UPGRADE_CLOCK = "Wall clock"
+texts.UPGRADE_CLOCK_TEXT = "Patients like to know the time."
+texts.UPGRADE_SCREEN = "Wall screen"
+texts.UPGRADE_SCREEN_TEXT = "Takes the clock's place and shows the news."

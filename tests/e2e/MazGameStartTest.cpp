@@ -521,7 +521,7 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
     // this day; the tables with their chairs, empty before the first
     // patients come, and work at a table allowed by its class's base; the
     // waiting lines where patients queue for them; Velmirra as the hero and
-    // the plant bought.
+    // the plant, which the shop has not sold yet.
     EXPECT_EQ(ReadFile(record),
               "layers 0,1,2,3,0,0,0,0,4,7,8,9,10,11,0\n"
               "ground Grid,entrance_hall\n"
@@ -532,7 +532,7 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
               "triggers 4\n"
               "tables 2 4 empty empty true\n"
               "queue TableQueue\n"
-              "hero Hero plant MoodModifier true\n")
+              "hero Hero plant MoodModifier false\n")
         << run.output;
     const std::string log = LogText();
     EXPECT_NE(log.find("Trigger spawn (first) at"), std::string::npos) << log;

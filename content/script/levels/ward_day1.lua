@@ -130,6 +130,8 @@ local flags = {
 levelDesc = {
     class = "MazLevel",
     name = "ward",
+    -- Its purchases in the station shop are kept under this name.
+    layoutId = "ward",
     heroId = "velmirra",
     -- Its product icons and pictures are in "demo_icons".
     resourceSection = "demo",
@@ -162,14 +164,24 @@ levelDesc = {
         -- the picture, and the player's choice may add to it.
         { name = "bed", object = { class = "SpriteExt", baseAnimation = "prop_bed", defaultSection = "level",
                                    x = wardX + 200, y = 600, upgradeGroup = "beds" } },
-        -- The potted plant calms the ward: it counts as bought from the start.
-        { class = "MoodModifier", name = "plant", image = "prop_plant:level", x = wardX + 1740, y = 300,
-          moodId = "calm", isGlobal = true, upgradeMark = true },
+        -- The potted plant calms the ward once it is bought in the station
+        -- shop (ShopUpgrades.ward); bought, it stands in a glazed pot.
+        { class = "MoodModifier", name = "plant", baseAnimation = "prop_plant", defaultSection = "level",
+          x = wardX + 1740, y = 300, moodId = "calm", isGlobal = true },
+        -- On the wall, sold in the shop: a clock, and a screen that takes
+        -- its place; both show only once bought.
+        { class = "Object", name = "wall_clock", baseAnimation = "wall_clock", defaultSection = "level",
+          x = wardX + 1000, y = 20, visible = false },
+        { class = "Object", name = "wall_screen", baseAnimation = "wall_screen", defaultSection = "level",
+          x = wardX + 980, y = 12, visible = false },
+        -- The station shop: what the ward sells is ShopUpgrades.ward.
+        { class = "UpgradeMenu", name = "UpgradeMenu" },
         -- Against the wall, the two stations Velmirra takes from: each
         -- shows its stock in the counter above it, and their ingredients
         -- make the shift's products: #water, #pill and #water#pill (an
         -- order names its products with a leading "#", as the tray does).
         table.copy_into({ class = "IngredientButton", name = "water_dispenser", image = "water_dispenser:level",
+          baseAnimation = "water_dispenser", defaultSection = "level",
           x = wardX + 1540, y = 80, initialMaxStock = 4, stockPos = { 56, -28 }, workPos = dispenserSpot,
           listPossibleIngredients = function(self) return { "#water" } end,
           -- A glass leaves from the top of the jug.
@@ -178,6 +190,7 @@ levelDesc = {
           effect = "effects", effectName = "sparkle_table", effectPos = { 56, 24 },
           onWorkFinish = serve("#water") }, refill),
         table.copy_into({ class = "IngredientButton", name = "pill_cabinet", image = "pill_cabinet:level",
+          baseAnimation = "pill_cabinet", defaultSection = "level",
           x = wardX + 1160, y = 56, initialMaxStock = 3, stockPos = { 96, -28 }, workPos = cabinetSpot,
           listPossibleIngredients = function(self) return { "#pill" } end,
           onWorkFinish = serve("#pill") }, refill),

@@ -58,6 +58,8 @@
 #include "source/game/challenges/ChallengeManager.h"
 #include "source/game/characters/MazCharacter.h"
 #include "source/game/hints/Hints.h"
+#include "source/game/metagame/UpgradeBuyDialog.h"
+#include "source/game/metagame/UpgradeMenu.h"
 #include "source/game/patients/BedCustomerGroup.h"
 #include "source/game/patients/CarerCustomerGroup.h"
 #include "source/game/patients/CrimeSceneMarkerCustomerGroup.h"
@@ -375,8 +377,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("Yoga"),
     PlainRow("Laser"),
     PlainRow("MetagameMenu"),
-    PlainRow("UpgradeMenu"),
-    PlainRow("UpgradeBuyDialog"),
+    PlainRow<UpgradeMenu::UpgradeMenuFactory>("UpgradeMenu"),
+    PlainRow<UpgradeBuyDialog::UpgradeBuyDialogFactory>("UpgradeBuyDialog"),
     PlainRow<MoodModifier::MoodModifierFactory>("MoodModifier"),
     PlainRow<FetchObject::FetchObjectFactory>("FetchObject"),
 }};

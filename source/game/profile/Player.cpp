@@ -267,6 +267,11 @@ bool Player::IsNewMinigameTutorial(const KX::utf8string& minigameId) {
     return true;
 }
 
+KX::LuaVar Player::EditUnlockedUpgrades() {
+    if (!m_UnlockedUpgrades.IsTable()) m_UnlockedUpgrades = NewScriptTable();
+    return m_UnlockedUpgrades;
+}
+
 bool Player::MarkMinigameTutorialShown(const KX::utf8string& minigameId) {
     if (!IsNewMinigameTutorial(minigameId)) return false;
     m_MinigameTutorials.AppendString(minigameId);

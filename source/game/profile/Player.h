@@ -144,6 +144,8 @@ public:
 
     // --- tables kept for scripts and the dialogs that read them ---
     const KX::LuaVar& GetUnlockedUpgrades() const { return m_UnlockedUpgrades; }
+    // The purchase record, made an empty table first when the profile has none.
+    KX::LuaVar EditUnlockedUpgrades();
     const KX::LuaVar& GetUnlockedObjects() const { return m_UnlockedObjects; }
     const KX::LuaVar& GetTrophyMinigames() const { return m_TrophyMinigames; }
     // The cast's ability tables, by the order of kAbilityKeys.

@@ -24,6 +24,7 @@
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/objects/Object.h"
 #include "source/game/app/MazApp.h"
+#include "source/game/metagame/UpgradeMenu.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/game/profile/MazTrophyManager.h"
@@ -98,7 +99,8 @@ void MazLevel::StartPreShiftChoice() {
             if (layer) layer->SetObsolete(true);
         }
         SkipPreShiftChooser();
-        // No upgrade menu exists in this build, so there is nothing to close.
+        // Without the shop the bought upgrades still show.
+        if (auto* menu = dynamic_cast<UpgradeMenu*>(GetObject(KX::utf8string("UpgradeMenu")))) menu->Open(false);
         return;
     }
     if (IsPlaying() && IsFirstShiftOfGame()) {

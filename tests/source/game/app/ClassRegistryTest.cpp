@@ -147,8 +147,6 @@ const std::set<std::string> kWaitingToWire = {
     "MetagameBuyDialog",
     "Moment",
     "MetagameMenu",
-    "UpgradeMenu",
-    "UpgradeBuyDialog",
     // subsystem 25
     "SoreSpot",
     "BloodPressure",

@@ -153,6 +153,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"ThresholdSprite", "Sprite"},
     {"EventObject", "Object"},
     {"FetchObject", "Object"},
+    {"UpgradeMenu", "Object"},
+    {"UpgradeBuyDialog", "MazDialog"},
     {"FishingBoat", "Table"},
     {"ParallaxObject", "Object"},
     {"ParallaxLayer", "Sprite"},
