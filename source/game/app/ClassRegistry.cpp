@@ -57,6 +57,8 @@
 #include "source/game/challenges/ChallengeManager.h"
 #include "source/game/characters/MazCharacter.h"
 #include "source/game/hints/Hints.h"
+#include "source/game/metagame/MetagameBuyDialog.h"
+#include "source/game/metagame/MetagameMenu.h"
 #include "source/game/patients/BedCustomerGroup.h"
 #include "source/game/patients/CarerCustomerGroup.h"
 #include "source/game/patients/CrimeSceneMarkerCustomerGroup.h"
@@ -180,7 +182,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<InteractableObject::InteractableObjectFactory>("InteractableObject"),
     PlainRow<AnimatedObject::AnimatedObjectFactory>("AnimatedObject"),
     PlainRow<SenzorDoor::SenzorDoorFactory>("SenzorDoor"),
-    PlainRow("MetagameBuyDialog"),
+    PlainRow<MetagameBuyDialog::MetagameBuyDialogFactory>("MetagameBuyDialog"),
     PlainRow("LanguageDialog"),
     PlainRow("CrossPromotionDialog"),
     PlainRow<AbilitiesDialog::AbilitiesDialogFactory>("AbilitiesDialog"),
@@ -372,7 +374,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("Lung"),
     PlainRow("Yoga"),
     PlainRow("Laser"),
-    PlainRow("MetagameMenu"),
+    PlainRow<MetagameMenu::MetagameMenuFactory>("MetagameMenu"),
     PlainRow("UpgradeMenu"),
     PlainRow("UpgradeBuyDialog"),
     PlainRow<MoodModifier::MoodModifierFactory>("MoodModifier"),

@@ -146,9 +146,7 @@ const std::set<std::string> kWaitingToWire = {
     "CrossPromotionDialog",
     // subsystem 24
     "OptionChooseDialog",
-    "MetagameBuyDialog",
     "Moment",
-    "MetagameMenu",
     "UpgradeMenu",
     "UpgradeBuyDialog",
     // subsystem 25
