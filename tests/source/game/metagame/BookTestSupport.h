@@ -133,18 +133,7 @@ protected:
     // The scene's HUD and buttons, the level with its objects and the book
     // (of `pages` pages); the book is not opened.
     MetagameMenu* BuildRoom(int pages = 2, bool withNodes = true) {
-        if (withNodes) {
-            AddTo(scene, R"({ class = 'GameNode', name = 'hud_counter_group', children = {
-                { class = 'Button', name = 'hud_diamond', children = {
-                    { class = 'Label', name = 'hud_diamonds_label' } } } } })");
-            AddTo(scene,
-                  "{ class = 'GameNode', name = 'right_holder', children = { "
-                  "{ class = 'Button', name = 'scrollRight' } } }");
-            AddTo(scene,
-                  "{ class = 'GameNode', name = 'left_holder', children = { "
-                  "{ class = 'Button', name = 'scrollLeft' } } }");
-            AddTo(scene, "{ class = 'Button', name = 'back' }");
-        }
+        if (withNodes) AddSceneNodes();
         level = world.MakeLevel();
         if (!level) return nullptr;
         KX::GameNode* layer = level->GetGameLayer();
@@ -154,6 +143,21 @@ protected:
                              "', defaultSection = 'book', width = 40, height = 40 }");
         AddTo(layer, "{ class = 'MetagameMenu', name = 'MetagameMenu', nrOfPages = " + std::to_string(pages) + " }");
         return dynamic_cast<MetagameMenu*>(level->GetObject(KX::utf8string("MetagameMenu")));
+    }
+
+    // What the room scene holds for the book: the token counter, the page
+    // buttons (each in a holder the book hides) and "back".
+    void AddSceneNodes() {
+        AddTo(scene, R"({ class = 'GameNode', name = 'hud_counter_group', children = {
+            { class = 'Button', name = 'hud_diamond', children = {
+                { class = 'Label', name = 'hud_diamonds_label' } } } } })");
+        AddTo(scene,
+              "{ class = 'GameNode', name = 'right_holder', children = { "
+              "{ class = 'Button', name = 'scrollRight' } } }");
+        AddTo(scene,
+              "{ class = 'GameNode', name = 'left_holder', children = { "
+              "{ class = 'Button', name = 'scrollLeft' } } }");
+        AddTo(scene, "{ class = 'Button', name = 'back' }");
     }
 
     void AddTo(KX::GameNode* parent, const std::string& description) {
