@@ -179,7 +179,8 @@ void MetagameMenu::AddItem(Object* object, const KX::LuaVar& entry, bool bought)
     m_Bought.push_back(bought);
     m_Items.PushBack(KX::SmartPtr<Object>(object));
     m_Prices.PushBack(WholeNumber(entry.Get("price")));
-    m_Descriptions.PushBack(Text(entry.Get("description").AsString()));
+    const KX::utf8string description = entry.Get("description").AsString();
+    m_Descriptions.PushBack(description.IsEmpty() ? description : Text(description));
 }
 
 void MetagameMenu::BuildPage() {
