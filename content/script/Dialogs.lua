@@ -75,6 +75,30 @@ dialogs.yes_no = centredPanel("YesNoDialog", "yes_no", {
     panelButton("button_no", "BUTTON_NO", 260),
 })
 
+-- The decoration book's windows. The buy dialog shows the decoration's
+-- picture fitted into picSize units, its price after the text of
+-- "DIAMONDS" and its description; the book gives "buy" and "cancel" their
+-- meaning. The after-buying window shows the large picture with the
+-- description on a note below it.
+dialogs.metagameBuyDialog = centredPanel("MetagameBuyDialog", "metagameBuyDialog", {
+    { class = "Sprite", name = "pic", anchor = "center", x = 0, y = -80 },
+    panelText(nil, 60, { name = "price", text = " " }),
+    panelText(nil, 130, { name = "description", text = " ", textSize = 40 }),
+    panelButton("cancel", "BUTTON_CANCEL", -260),
+    panelButton("buy", "BOOK_BUY", 260),
+})
+dialogs.metagameBuyDialog.children[1].textId = "BOOK_BUY_HEADER"
+dialogs.metagameBuyDialog.height = 900
+dialogs.metagameBuyDialog.picSize = 300
+dialogs.metagameAfterBuyDialog = centredPanel("MazDialog", "metagameAfterBuyDialog", {
+    { class = "Sprite", name = "pic", anchor = "center", x = 0, y = -120 },
+    { class = "Sprite", name = "note", anchor = "center", x = 0, y = 150, children = {
+        panelText(nil, 0, { name = "description", text = " ", textSize = 40 }) } },
+    panelButton("cancel", "BUTTON_OK", 0),
+})
+dialogs.metagameAfterBuyDialog.children[1].textId = "BOOK_BOUGHT_HEADER"
+dialogs.metagameAfterBuyDialog.height = 1100
+
 -- A button with its caption (the button centres it), 480 units wide,
 -- centred on x with its top at y.
 local function captioned(class, name, textId, x, y, extra)

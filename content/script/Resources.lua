@@ -398,6 +398,22 @@ for _, name in ipairs({ "s1_p1_c1", "s1_p1_c2", "s1_p1_shadow", "s2_basic", "s2_
     table.insert(resourceList, { class = "Image", id = name, file = "art/metagame/" .. name .. ".png",
                                  sections = "metagame", createdWidth = 2048 })
 end
+-- The decoration book of the story room (content/tools/make_book.py): each
+-- decoration's looks on sale, under the pointer, bought and in the
+-- after-buying window, the pages' walls, and the padlock over a decoration
+-- still locked.
+for _, name in ipairs({ "deco_lamp", "deco_rug", "deco_clock", "deco_fern" }) do
+    for _, look in ipairs({ "_focus", "_highlight", "", "_full" }) do
+        table.insert(resourceList, { class = "Image", id = name .. look, file = "art/book/" .. name .. look .. ".png",
+                                     sections = "book", createdWidth = 2048 })
+    end
+end
+for _, name in ipairs({ "book_wall1", "book_wall2" }) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/book/" .. name .. ".png", sections = "book",
+                                 createdWidth = 2048 })
+end
+table.insert(resourceList, { class = "Image", id = "lockerimage", file = "art/book/lockerimage.png",
+                             sections = "shared", createdWidth = 2048 })
 -- The front end (content/tools/make_front_end.py): the title screen over the
 -- map, the partners' badge, the side menu's bar, the greyed add button, the
 -- player list's names with the chosen one's frame and the settings' check

@@ -167,6 +167,7 @@ public:
     bool GetUpgradeMark() const { return m_UpgradeMark; }
     int32_t GetOrderMaxHorizontalSlotCount() const { return m_OrderMaxHorizontalSlotCount; }
     void SetUpgradeMark(bool mark) { m_UpgradeMark = mark; }
+    void SetDoHighlight(bool on) { m_DoHighlight = on; }
     bool IsUsedInGameplay() const { return m_UsedInGameplay; }
     void SetPlayIdleAnimations(bool play) { m_PlayIdleAnimations = play; }
     const Timer& GetIdleTimer() const { return m_IdleTimer; }

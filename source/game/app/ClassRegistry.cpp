@@ -58,6 +58,8 @@
 #include "source/game/challenges/ChallengeManager.h"
 #include "source/game/characters/MazCharacter.h"
 #include "source/game/hints/Hints.h"
+#include "source/game/metagame/MetagameBuyDialog.h"
+#include "source/game/metagame/MetagameMenu.h"
 #include "source/game/metagame/UpgradeBuyDialog.h"
 #include "source/game/metagame/UpgradeMenu.h"
 #include "source/game/patients/BedCustomerGroup.h"
@@ -184,7 +186,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<InteractableObject::InteractableObjectFactory>("InteractableObject"),
     PlainRow<AnimatedObject::AnimatedObjectFactory>("AnimatedObject"),
     PlainRow<SenzorDoor::SenzorDoorFactory>("SenzorDoor"),
-    PlainRow("MetagameBuyDialog"),
+    PlainRow<MetagameBuyDialog::MetagameBuyDialogFactory>("MetagameBuyDialog"),
     PlainRow("LanguageDialog"),
     PlainRow("CrossPromotionDialog"),
     PlainRow<AbilitiesDialog::AbilitiesDialogFactory>("AbilitiesDialog"),
@@ -376,7 +378,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("Lung"),
     PlainRow("Yoga"),
     PlainRow("Laser"),
-    PlainRow("MetagameMenu"),
+    PlainRow<MetagameMenu::MetagameMenuFactory>("MetagameMenu"),
     PlainRow<UpgradeMenu::UpgradeMenuFactory>("UpgradeMenu"),
     PlainRow<UpgradeBuyDialog::UpgradeBuyDialogFactory>("UpgradeBuyDialog"),
     PlainRow<MoodModifier::MoodModifierFactory>("MoodModifier"),

@@ -16,11 +16,17 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/RefCount.h"
 #include "engine/core/utf8string.h"
 #include "engine/io/AbstractPlayer.h"
+#include "engine/math/Point_t.h"
 #include "engine/script/LuaVar.h"
 
 class EpisodesConfig;
+namespace KX {
+class GameNode;
+class Sprite;
+}  // namespace KX
 
 class Player : public KX::AbstractPlayer {
 public:
@@ -157,6 +163,20 @@ public:
     // The same table, made empty first when the profile has none; nil for
     // another key.
     KX::LuaVar EditAbilitiesByKey(const char* key);
+    // The purchases table, made an empty table first when it is none, so a
+    // purchase can be recorded in it.
+    KX::LuaVar& EditUnlockedUpgrades();
+    // Whether the name is an element of unlockedObjects.
+    bool IsObjectUnlockShown(const KX::utf8string& name) const;
+    // A locker named "lockerImage" of that size centred on the point over the
+    // node, showing the image ("lockerimage:shared" for an empty name); empty
+    // without a node.
+    static KX::SmartPtr<KX::Sprite> CreateLockerSprite(KX::GameNode* node, float width, float height,
+                                                       const KX::Pointf& centre,
+                                                       const KX::utf8string& image = KX::utf8string());
+    // The first time the name shows unlocked: the name is recorded in
+    // unlockedObjects and the locker leaves at once (no animation yet).
+    void AnimateMetaUnlock(KX::Sprite* locker, const KX::utf8string& name);
     // Appends the minigame id to "_trophyMinigames" unless it is there;
     // whether it was new.
     bool AddTrophyMinigame(const KX::utf8string& minigameId);

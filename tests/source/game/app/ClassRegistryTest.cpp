@@ -144,9 +144,7 @@ const std::set<std::string> kWaitingToWire = {
     "CrossPromotionDialog",
     // subsystem 24
     "OptionChooseDialog",
-    "MetagameBuyDialog",
     "Moment",
-    "MetagameMenu",
     // subsystem 25
     "SoreSpot",
     "BloodPressure",

@@ -41,6 +41,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"ChallengeBar", "Sprite"},
     {"SpriteExt", "BorderSprite"},
     {"Object", "SpriteExt"},
+    {"MetagameMenu", "Object"},
+    {"MetagameBuyDialog", "MazDialog"},
     {"Character", "Object"},
     {"Station", "Object"},
     {"QueueStation", "Station"},
