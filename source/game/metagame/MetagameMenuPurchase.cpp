@@ -141,7 +141,7 @@ void MetagameMenu::OnBuyClick() {
 void MetagameMenu::RecordPurchase(int item) {
     Player* player = GetCurrentGamePlayer();
     if (!player) return;
-    KX::LuaVar& upgrades = player->EditUnlockedUpgrades();
+    KX::LuaVar upgrades = player->EditUnlockedUpgrades();
     if (!upgrades.IsTable()) return;
     const KX::utf8string key = GetPageKey();
     if (!upgrades.Get(key).IsTable()) upgrades[key] = upgrades.NewTable();

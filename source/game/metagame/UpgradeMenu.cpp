@@ -129,7 +129,7 @@ bool UpgradeMenu::LoadItems(bool forShop) {
                 return;
             }
         }
-        PutOnSale(object, entry, WholeNumber(entry.Get("price")), Text(entry.Get("title")),
+        PutOnSale(object, entry, UpgradeCatalogue::WholeNumber(entry.Get("price")), Text(entry.Get("title")),
                   Text(entry.Get("description")));
         if (bought == 0 && IsExactlyTrue(entry.Get("invisible"))) object->SetVisible(false);
     });
@@ -141,8 +141,8 @@ void UpgradeMenu::StoreNextUpgrade(Object* object, const KX::LuaVar& entry) {
     const KX::LuaVar next = entry.Get("upgrade2");
     if (!next.IsTable() || m_NextUpgrades.count(object->GetName()) != 0) return;
     using namespace UpgradeCatalogue;
-    m_NextUpgrades[object->GetName()] =
-        NextUpgradeInfo{Text(next.Get("title")), Text(next.Get("description")), WholeNumber(next.Get("price"))};
+    m_NextUpgrades[object->GetName()] = NextUpgradeInfo{Text(next.Get("title")), Text(next.Get("description")),
+                                                        UpgradeCatalogue::WholeNumber(next.Get("price"))};
 }
 
 void UpgradeMenu::PutOnSale(Object* object, const KX::LuaVar& entry, int32_t price, const KX::utf8string& title,

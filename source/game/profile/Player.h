@@ -163,9 +163,6 @@ public:
     // The same table, made empty first when the profile has none; nil for
     // another key.
     KX::LuaVar EditAbilitiesByKey(const char* key);
-    // The purchases table, made an empty table first when it is none, so a
-    // purchase can be recorded in it.
-    KX::LuaVar& EditUnlockedUpgrades();
     // Whether the name is an element of unlockedObjects.
     bool IsObjectUnlockShown(const KX::utf8string& name) const;
     // A locker named "lockerImage" of that size centred on the point over the

@@ -14,11 +14,6 @@ const char* const kDefaultLockerImage = "lockerimage:shared";
 
 }  // namespace
 
-KX::LuaVar& Player::EditUnlockedUpgrades() {
-    if (!m_UnlockedUpgrades.IsTable()) m_UnlockedUpgrades = NewScriptTable();
-    return m_UnlockedUpgrades;
-}
-
 bool Player::IsObjectUnlockShown(const KX::utf8string& name) const {
     if (!m_UnlockedObjects.IsTable()) return false;
     for (KX::LuaTableIterator it(m_UnlockedObjects), end; it != end; it.Next())
