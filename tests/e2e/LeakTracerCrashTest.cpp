@@ -31,10 +31,9 @@ TEST(LeakTracerCrash, OnlyACleanRunWhoseTracerCrashedIsTakenAsClean) {
 // would misread (its allocator's chunk header taken for a block header) must
 // not cost the leak check its run: the tests' options keep the runtime from
 // recording the block, and the check ends without its tracer crashing.
+#if KX_TEST_ADDRESS_SANITIZED
+// Only a build with the address sanitizer has a leak check to keep whole.
 TEST(LeakTracerCrash, AThreadLocalBlockTheRuntimeWouldMisreadLeavesTheLeakCheckWhole) {
-#if !KX_TEST_ADDRESS_SANITIZED
-    GTEST_SKIP() << "only a build with the address sanitizer runs the leak check";
-#endif
     KX::Test::TempFolder folder("kx_tls_probe");
     const RunResult run = KX::Test::RunProgram(KX_THREAD_LOCAL_BLOCK_PROBE, folder.Path(), {}, 60);
     // Where the block lands is what makes the runtime misread it: a probe
@@ -43,5 +42,6 @@ TEST(LeakTracerCrash, AThreadLocalBlockTheRuntimeWouldMisreadLeavesTheLeakCheckW
     EXPECT_EQ(run.output.find("Tracer caught"), std::string::npos) << run.output;
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
+#endif
 
 }  // namespace

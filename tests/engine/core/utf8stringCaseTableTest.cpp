@@ -24,7 +24,7 @@ std::string ReadAll(const std::filesystem::path& path) {
 
 TEST(utf8stringCaseTable, TheGeneratorMakesTheBuiltInTable) {
     if (!std::filesystem::exists("/usr/share/unicode/UnicodeData.txt"))
-        GTEST_SKIP() << "the Unicode Character Database (unicode-data) is not installed";
+        FAIL() << "the Unicode Character Database (unicode-data) is not installed";
     const std::filesystem::path source = std::getenv("KX_SOURCE_DIR");
     const std::filesystem::path made =
         std::filesystem::temp_directory_path() / ("kx_case_table_" + std::to_string(::getpid()) + ".inc");

@@ -56,7 +56,7 @@ int GlfwErrorsBesidesIconifying(const std::string& text) {
 class GameWindowDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") || !KX::test::HasXdotool()) GTEST_SKIP() << "needs a display and xdotool";
+        if (!std::getenv("DISPLAY") || !KX::test::HasXdotool()) FAIL() << "needs a display and xdotool";
         turn = std::make_unique<DisplayTurn>();
         // The X server starts afresh whenever its last client has gone (as
         // one test process ends before the next begins) and refuses

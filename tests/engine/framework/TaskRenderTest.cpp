@@ -260,7 +260,7 @@ TEST(TaskRenderWindow, APausedWindowGetsNoFramesWhileTheTreeTicks) {
         application.ParseCommand(
             application.GetLuaState()->DoString("return { name = 'GameWindow', width = 320, height = 240 }"));
     } catch (const WindowedApplication::Ended&) {
-        GTEST_SKIP() << "no display for a window";
+        FAIL() << "no display for a window";
     }
     ASSERT_TRUE(application.GetGameWindow());
 

@@ -33,7 +33,6 @@ int RunSelf(const std::string& folder, const std::string& filter) {
 }
 
 TEST(WholeProgramRun, TestsAfterOnesThatDeleteTheirFolderStillRun) {
-    if (std::getenv(kInnerRun)) GTEST_SKIP() << "already inside the whole run";
     KX::Test::TempFolder elsewhere("kx_elsewhere");
     // The first points the display at one that does not exist and leaves a
     // folder it deleted; the window test after it needs both.

@@ -35,7 +35,7 @@ using KX::test::RunXdotool;
 class WidgetPointerDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") || !KX::test::HasXdotool()) GTEST_SKIP() << "needs a display and xdotool";
+        if (!std::getenv("DISPLAY") || !KX::test::HasXdotool()) FAIL() << "needs a display and xdotool";
         turn = std::make_unique<KX::Test::DisplayTurn>();
         bool up = GameWindowGLFW::InitializeGlfw();
         for (int attempt = 0; attempt < 30 && !up; ++attempt) {

@@ -32,8 +32,8 @@ using TestSupport::WindowRenderer;
 class FontTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!m_Window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << m_Window.GetError();
-        if (!TestSupport::HasDejaVuSans()) GTEST_SKIP() << "DejaVu Sans is not installed";
+        if (!m_Window.IsOpen()) FAIL() << "no OpenGL window: " << m_Window.GetError();
+        if (!TestSupport::HasDejaVuSans()) FAIL() << "DejaVu Sans is not installed";
         m_Renderer = std::make_unique<WindowRenderer>(m_Window);
         ASSERT_EQ(m_Renderer->Initialize(), 0);
         ASSERT_EQ(m_Renderer->Reset(), 0);

@@ -156,7 +156,7 @@ TEST_F(ImageSetup, CreatedWidthFollowsTheGameWindowsBuiltForWidth) {
     application.ParseCommand(application.GetLuaState()->DoString(
         "return { name = 'GameWindow', width = 1024, height = 768, unitWidth = 2048, unitHeight = 1536,"
         "         fullScreen = false }"));
-    if (!application.GetGameWindow()) GTEST_SKIP() << "no window on this display";
+    if (!application.GetGameWindow()) FAIL() << "no window on this display";
     window.Keep(application.GetGameWindow());
     ASSERT_EQ(application.GetGameWindow()->GetBuiltForWidth(), 2048);
     for (const char* description : kDescriptions) EXPECT_EQ(drawnWidth(description), 200) << description;

@@ -178,7 +178,7 @@ void ExpectPixel(const std::vector<uint8_t>& shot, int x, int y, Rgba want, cons
 
 TEST(RendererOpenGLES2, FrameOfColoursTexturesAndBlendsMatchesAndSurvivesAReset) {
     Fixture f;
-    if (!f.Open()) GTEST_SKIP() << "no OpenGL window: " << f.window.GetError();
+    if (!f.Open()) FAIL() << "no OpenGL window: " << f.window.GetError();
     RendererOpenGLES2& r = *f.renderer;
 
     auto halfBlue = f.Solid(8, 8, RGBA_32_8888, {0, 0, 255, 128});
@@ -252,7 +252,7 @@ TEST(RendererOpenGLES2, FrameOfColoursTexturesAndBlendsMatchesAndSurvivesAReset)
 
 TEST(RendererOpenGLES2, OffscreenImageTargetDrawsIntoItsTexture) {
     Fixture f;
-    if (!f.Open()) GTEST_SKIP() << "no OpenGL window: " << f.window.GetError();
+    if (!f.Open()) FAIL() << "no OpenGL window: " << f.window.GetError();
     RendererOpenGLES2& r = *f.renderer;
     std::shared_ptr<Image> image = r.CreateImage("", 20, 10, RGBA_32_8888, 1, 1, false);
     ASSERT_NE(image, nullptr);
@@ -279,7 +279,7 @@ TEST(RendererOpenGLES2, OffscreenImageTargetDrawsIntoItsTexture) {
 
 TEST(RendererOpenGLES2, DrawingContextsDrawImagesOnTheWindowAndIntoImages) {
     Fixture f;
-    if (!f.Open()) GTEST_SKIP() << "no OpenGL window: " << f.window.GetError();
+    if (!f.Open()) FAIL() << "no OpenGL window: " << f.window.GetError();
     RendererOpenGLES2& r = *f.renderer;
 
     // 32 x 32: left half red, right half blue.
@@ -331,7 +331,7 @@ using TestSupport::LogCapture;
 
 TEST(RendererOpenGLES2, InitialisationWritesItsLogLines) {
     GLWindow window(32, 32);
-    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
+    if (!window.IsOpen()) FAIL() << "no OpenGL window: " << window.GetError();
     LogCapture log;
     WindowRenderer renderer(window);
     EXPECT_EQ(renderer.Initialize(), 0);
@@ -350,7 +350,7 @@ public:
 
 TEST(RendererOpenGLES2, ShaderThatFailsToCompileIsLoggedAndNeverUsed) {
     GLWindow window(32, 32);
-    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
+    if (!window.IsOpen()) FAIL() << "no OpenGL window: " << window.GetError();
     LogCapture log;
     BrokenShader shader;
     EXPECT_FALSE(shader.Link());
@@ -369,7 +369,7 @@ TEST(RendererOpenGLES2, ShaderThatFailsToCompileIsLoggedAndNeverUsed) {
 
 TEST(RendererOpenGLES2, ProgramsLinkAndActivateOnce) {
     Fixture f;
-    if (!f.Open()) GTEST_SKIP() << "no OpenGL window: " << f.window.GetError();
+    if (!f.Open()) FAIL() << "no OpenGL window: " << f.window.GetError();
     for (const char* name : {"VertexColored", "Textured", "AlphaTextured", "TexturedAndAlpha"}) {
         auto program = f.renderer->GetProgram(name);
         ASSERT_NE(program, nullptr) << name;
@@ -391,8 +391,8 @@ TEST(RendererOpenGLES2, ProgramsLinkAndActivateOnce) {
 
 TEST(RendererOpenGLES2, CompressedTexturesUploadWhenTheDriverHasThem) {
     Fixture f;
-    if (!f.Open()) GTEST_SKIP() << "no OpenGL window: " << f.window.GetError();
-    if (!GLEW_EXT_texture_compression_s3tc) GTEST_SKIP() << "no S3TC on this driver";
+    if (!f.Open()) FAIL() << "no OpenGL window: " << f.window.GetError();
+    if (!GLEW_EXT_texture_compression_s3tc) FAIL() << "no S3TC on this driver";
     // 8 x 8 DXT1: four blocks, both end colours pure red (565 word 0xF800), every index 0.
     auto data = f.renderer->CreateImageData("dxt", ImageDataOpenGLES2::kDroppableCopy, 8, 8, RGB_4_DXT1, 0, true);
     ASSERT_EQ(data->GetPixelsSize(), 32u);
@@ -407,7 +407,7 @@ TEST(RendererOpenGLES2, CompressedTexturesUploadWhenTheDriverHasThem) {
 
 TEST(RendererOpenGLES2, FormatsTheDriverCannotUploadAreUnsupported) {
     Fixture f;
-    if (!f.Open()) GTEST_SKIP() << "no OpenGL window: " << f.window.GetError();
+    if (!f.Open()) FAIL() << "no OpenGL window: " << f.window.GetError();
     for (int format : {0, 1, 2, 4, 5, 6, 7}) EXPECT_TRUE(f.renderer->IsPixelFormatSupported(format)) << format;
     for (int format : {3, 8, 9, 10, 11, 12, 14, 16, 18})
         EXPECT_FALSE(f.renderer->IsPixelFormatSupported(format)) << format;
@@ -438,7 +438,7 @@ TEST(RendererOpenGLES2, EverySquareOfABusyFrameShowsAtItsPlace) {
     constexpr int kSquares = 20000;
     constexpr int kColumns = 200;
     GLWindow window{kColumns * 5, kSquares / kColumns * 5};
-    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
+    if (!window.IsOpen()) FAIL() << "no OpenGL window: " << window.GetError();
     for (int vertices : {40000, 65536}) {
         SCOPED_TRACE(vertices);
         WindowRenderer r(window);
@@ -532,7 +532,7 @@ struct BatchCase {
 // fewer calls.
 TEST(RendererOpenGLES2, RunsOfDifferentTexturesDrawTheSameFrameInFewerCalls) {
     GLWindow window{kWidth, kHeight};
-    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
+    if (!window.IsOpen()) FAIL() << "no OpenGL window: " << window.GetError();
     const std::string folder = TestSupport::MakeTempFolder("renderer-runs");
     std::vector<uint8_t> yellow, quarter;
     for (int i = 0; i < 64; ++i) {
@@ -546,7 +546,7 @@ TEST(RendererOpenGLES2, RunsOfDifferentTexturesDrawTheSameFrameInFewerCalls) {
 
     GLint units = 0;
     glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
-    if (units < kLeastUnitsForRuns) GTEST_SKIP() << "the driver offers " << units << " texture units";
+    if (units < kLeastUnitsForRuns) FAIL() << "the driver offers " << units << " texture units";
 
     const BatchCase cases[] = {
         {"one texture at a time", 1, false},          {"too few units", kLeastUnitsForRuns - 1, false},
@@ -639,7 +639,7 @@ TEST(RendererOpenGLES2, EverySpriteOfABusyFrameOfFourTexturesShowsWithItsTexture
     constexpr int kSprites = 20000;
     constexpr int kColumns = 200;
     GLWindow window{kColumns * 5, kSprites / kColumns * 5};
-    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
+    if (!window.IsOpen()) FAIL() << "no OpenGL window: " << window.GetError();
     CountingRenderer r(window);
     r.SetPixelMetrics(window.GetWidth(), window.GetHeight());
     ASSERT_EQ(r.Initialize(), 0);
@@ -688,10 +688,10 @@ TEST(RendererOpenGLES2, EverySpriteOfABusyFrameOfFourTexturesShowsWithItsTexture
 // new one at every batch. The frames are those drawn one texture at a time.
 TEST(RendererOpenGLES2, EachBatchFillsEveryUnitOfItsProgramWithOneKindOfTexture) {
     GLWindow window{kWidth, kHeight};
-    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
+    if (!window.IsOpen()) FAIL() << "no OpenGL window: " << window.GetError();
     GLint units = 0;
     glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
-    if (units < kLeastUnitsForRuns) GTEST_SKIP() << "the driver offers " << units << " texture units";
+    if (units < kLeastUnitsForRuns) FAIL() << "the driver offers " << units << " texture units";
 
     std::vector<std::vector<uint8_t>> shots[2];
     for (const int32_t unitLimit : {1, 0}) {
@@ -814,7 +814,7 @@ void DrawCrowd(Graphics& g, const std::vector<Walker>& walkers, const std::share
 // drawn command by command in the order recorded, in a few calls.
 TEST(RendererOpenGLES2, ACrowdWithShadowsDrawsTheSameFrameInAFewCalls) {
     GLWindow window{kWidth, kHeight};
-    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
+    if (!window.IsOpen()) FAIL() << "no OpenGL window: " << window.GetError();
     TriangleCallCounter r(window);
     ASSERT_EQ(r.Initialize(), 0);
     ASSERT_EQ(r.Reset(), 0);

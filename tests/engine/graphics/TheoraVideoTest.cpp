@@ -270,7 +270,7 @@ protected:
     static constexpr int kSize = 128;
 
     void SetUp() override {
-        if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
+        if (!window.IsOpen()) FAIL() << "no OpenGL window: " << window.GetError();
         renderer.SetPixelMetrics(kSize, kSize);
         ASSERT_EQ(renderer.Initialize(), 0);
         ASSERT_EQ(renderer.Reset(), 0);

@@ -236,7 +236,7 @@ TEST(ImageLoader, PicturesMasksAndReloadsReadTheApplicationsPacks) {
 
     // Image data that gave up its copy and its texture read the pack again.
     TestSupport::GLWindow window(16, 16);
-    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
+    if (!window.IsOpen()) FAIL() << "no OpenGL window: " << window.GetError();
     RendererOpenGLES2 renderer(nullptr);
     ASSERT_EQ(renderer.Initialize(), 0);
     renderer.Reset();

@@ -20,9 +20,9 @@ using KX::utf8string;
 class ResourceFontTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!world.HasRenderer()) GTEST_SKIP() << "no OpenGL window";
+        if (!world.HasRenderer()) FAIL() << "no OpenGL window";
         const Bytes font = ReadDiskFile(KX::TestSupport::kDejaVuSansPath);
-        if (font.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+        if (font.empty()) FAIL() << "DejaVu Sans is not installed";
         world.WriteLoose("fonts/sans.ttf", font);
         world.WriteLoose("fonts/sans.lua", "return 'fonts/sans.ttf'");
         world.Mount();

@@ -27,7 +27,7 @@ Bytes ImagePng(uint32_t width, uint32_t height) {
 class ResourceImageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!world.HasRenderer()) GTEST_SKIP() << "no OpenGL window";
+        if (!world.HasRenderer()) FAIL() << "no OpenGL window";
         world.WriteLoose("images/a.png", ImagePng(6, 4));
         world.WriteLoose("images/b.png", ImagePng(10, 2));
         Bytes broken = ImagePng(3, 3);

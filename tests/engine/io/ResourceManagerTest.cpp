@@ -69,9 +69,9 @@ std::string RecorderScript(const std::string& name) { return "ran = ran or {}\nt
 class ResourceManagerPackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!world.HasRenderer()) GTEST_SKIP() << "no OpenGL window";
+        if (!world.HasRenderer()) FAIL() << "no OpenGL window";
         const Bytes font = ReadDiskFile(KX::TestSupport::kDejaVuSansPath);
-        if (font.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+        if (font.empty()) FAIL() << "DejaVu Sans is not installed";
         PackWriter pack;
         pack.Add("lists/main.lua", ToBytes(kMainList), PackMethod::Zlib);
         pack.Add("images/logo.png", ColouredPng(8, 255), PackMethod::Raw);

@@ -158,8 +158,8 @@ TEST(ModifierNumberSpinnerTest, StepSoundOnEveryGatheredTickAndOnceAtTheEnd) {
 // glyphs) follow the steps, read back between and on the step times.
 TEST(ModifierNumberSpinnerTest, ALabelShowsEveryStep) {
     KX::TestSupport::GLWindow window(64, 64);
-    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
-    if (!KX::TestSupport::HasDejaVuSans()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    if (!window.IsOpen()) FAIL() << "no OpenGL window: " << window.GetError();
+    if (!KX::TestSupport::HasDejaVuSans()) FAIL() << "DejaVu Sans is not installed";
     KX::TestSupport::WindowRenderer renderer(window);
     ASSERT_EQ(renderer.Initialize(), 0);
     ASSERT_EQ(renderer.Reset(), 0);

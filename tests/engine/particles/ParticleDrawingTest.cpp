@@ -28,7 +28,7 @@ constexpr int kSize = 128;
 
 TEST(ParticleDrawing, AnEmitterLightsPixelsAroundItsPointAndNowhereElse) {
     GLWindow window(kSize, kSize);
-    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
+    if (!window.IsOpen()) FAIL() << "no OpenGL window: " << window.GetError();
     WindowRenderer renderer(window);
     renderer.SetPixelMetrics(kSize, kSize);
     ASSERT_EQ(renderer.Initialize(), 0);

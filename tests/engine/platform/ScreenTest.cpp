@@ -36,7 +36,7 @@ TEST(Screen, WorkAreaTakesTheTaskbarOff) {
 TEST(Screen, ThePrimaryScreenIsReadWithoutAWindow) {
     ASSERT_FALSE(KX::IsGlfwInitialized());
     const char* display = std::getenv("DISPLAY");
-    if (!display) GTEST_SKIP() << "no display";
+    if (!display) FAIL() << "no display";
     EXPECT_EQ(KX::GetScreenWidth(), 1280);
     EXPECT_EQ(KX::GetScreenHeight(), 1024);
     EXPECT_EQ(KX::GetScreenColorDepth(), 24);
@@ -53,7 +53,7 @@ TEST(Screen, ThePrimaryScreenIsReadWithoutAWindow) {
 
 // Runs under the virtual display of the test command.
 TEST(Screen, WithGlfwTheMonitorAndClipboardAreTheDisplays) {
-    if (!glfwInit()) GTEST_SKIP() << "no display";
+    if (!glfwInit()) FAIL() << "no display";
     KX::SetGlfwInitialized(true);
     const int width = KX::GetScreenWidth();
     const int height = KX::GetScreenHeight();

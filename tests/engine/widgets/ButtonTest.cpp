@@ -474,8 +474,8 @@ TEST_F(ButtonTest, DebugDumpWritesItsLines) {
 
 TEST_F(ButtonTest, LabelShrinksInStepsOfTwoUntilItFits) {
     TestSupport::GLWindow window(64, 64);
-    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
-    if (!TestSupport::HasDejaVuSans()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    if (!window.IsOpen()) FAIL() << "no OpenGL window: " << window.GetError();
+    if (!TestSupport::HasDejaVuSans()) FAIL() << "DejaVu Sans is not installed";
     RendererOpenGLES2 gl(nullptr);
     ASSERT_EQ(gl.Initialize(), 0);
     ASSERT_EQ(gl.Reset(), 0);

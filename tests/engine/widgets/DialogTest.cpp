@@ -253,7 +253,7 @@ protected:
                 "return { name = 'GameWindow', width = 1024, height = 768, unitWidth = 1024, unitHeight = 768,"
                 "         fullScreen = false }"));
         } catch (const ThrowingApplication::Ended&) {
-            GTEST_SKIP() << "no display for a window";
+            FAIL() << "no display for a window";
         }
         ASSERT_TRUE(application->GetGameWindow());
         factory = application->GetObjectFactory().get();

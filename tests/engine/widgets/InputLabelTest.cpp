@@ -222,7 +222,7 @@ TEST_F(InputLabelTest, TheLengthLimitHoldsWrittenAsANumberOrAsText) {
 }
 
 TEST_F(InputLabelTest, ADoubleClickSelectsAWordWithoutTheFullStopAndWithTheSpace) {
-    if (!OpenFont()) GTEST_SKIP() << "needs an OpenGL window and DejaVu Sans";
+    if (!OpenFont()) FAIL() << "needs an OpenGL window and DejaVu Sans";
     const struct {
         const char* text;
         int inside;
@@ -240,7 +240,7 @@ TEST_F(InputLabelTest, ADoubleClickSelectsAWordWithoutTheFullStopAndWithTheSpace
 }
 
 TEST_F(InputLabelTest, ClicksPlaceTheCaretAndDragsSelect) {
-    if (!OpenFont()) GTEST_SKIP() << "needs an OpenGL window and DejaVu Sans";
+    if (!OpenFont()) FAIL() << "needs an OpenGL window and DejaVu Sans";
     SmartPtr<InputLabel> field = MakeField("{ text = 'abcdef' }");
     field->OnMouseLeftDown(Mouse(ScreenXOf(*field, 1) + 1, 110, MouseMessageData::kLeft));
     EXPECT_EQ(field->GetCaret(), 1);

@@ -157,7 +157,7 @@ void ExpectPixel(const Shot& shot, float fx, float fy, Rgb want, const char* wha
 
 TEST(SpriteRender, TurnedAndScaledAboutItsPivotTheCornersLandWhereComputed) {
     Scene s;
-    if (!s.Open()) GTEST_SKIP() << "no OpenGL window: " << s.window.GetError();
+    if (!s.Open()) FAIL() << "no OpenGL window: " << s.window.GetError();
     SmartPtr<Sprite> sprite(new Sprite(100.0f, 60.0f, s.Quarters()));
     s.root->AddChild(sprite.Get());
     ASSERT_EQ(sprite->GetSize(), Pointf(100.0f, 50.0f));
@@ -198,7 +198,7 @@ TEST(SpriteRender, TurnedAndScaledAboutItsPivotTheCornersLandWhereComputed) {
 
 TEST(SpriteRender, SpriteThatSkipsScreenshotsIsMissingFromTheScreenshotPass) {
     RunningApplication a;
-    if (!a.window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << a.window.GetError();
+    if (!a.window.IsOpen()) FAIL() << "no OpenGL window: " << a.window.GetError();
     ASSERT_TRUE(a.Open());
     auto picture = Quarters(a.GetRenderer());
     SmartPtr<Sprite> shown(new Sprite(10.0f, 10.0f, picture));
@@ -243,7 +243,7 @@ TEST(SpriteRender, AWindowAndARendererDrawTheFirstFrameAndTheSameAfterAReset) {
          {"{ name = 'GameWindow', width = 320, height = 240, unitWidth = 320, unitHeight = 240, fullScreen = false }",
           "{ name = 'Renderer' }", "{ name = 'GameTree' }"})
         application.ParseCommand(lua.DoString(std::string("return ") + entry));
-    if (!application.GetGameWindow()) GTEST_SKIP() << "no window on this display";
+    if (!application.GetGameWindow()) FAIL() << "no window on this display";
     window.Keep(application.GetGameWindow());
     ASSERT_TRUE(application.GetRenderer());
     application.StartTasks();

@@ -144,8 +144,8 @@ TEST_F(TooltipTest, MadeByNameItWatchesTheTreeAndJoinsTheApplication) {
 
 TEST(ToolTipLabelRender, TheDefaultBoxIsPaleYellowWithABlackFrame) {
     TestSupport::GLWindow window(256, 256);
-    if (!window.IsOpen()) GTEST_SKIP() << "no OpenGL window: " << window.GetError();
-    if (!TestSupport::HasDejaVuSans()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    if (!window.IsOpen()) FAIL() << "no OpenGL window: " << window.GetError();
+    if (!TestSupport::HasDejaVuSans()) FAIL() << "DejaVu Sans is not installed";
     TestSupport::WindowRenderer renderer(window);
     renderer.SetPixelMetrics(256, 256);
     ASSERT_EQ(renderer.Initialize(), 0);

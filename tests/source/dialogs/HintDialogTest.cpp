@@ -128,8 +128,8 @@ TEST_F(HintDialogLayoutTest, TheHeightFitsATallTextInEachOfItsThreeBranches) {
     // Glyphs are measured through a renderer.
     KX::Test::DisplayTurn turn;
     SpriteExtTest::DrawnLevel drawn;
-    if (!drawn.Open()) GTEST_SKIP() << "no OpenGL window";
-    if (!KX::TestSupport::HasDejaVuSans()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    if (!drawn.Open()) FAIL() << "no OpenGL window";
+    if (!KX::TestSupport::HasDejaVuSans()) FAIL() << "DejaVu Sans is not installed";
     const auto font = KX::TestSupport::MakeDejaVuSans(48.0f);
     world.Run("texts.TALL = string.rep('a rather long hint text ', 12)");
     auto Layout = [&](float anchorY, float minHeight) {

@@ -32,7 +32,7 @@ protected:
     LevelDoneDrawTest() : world(DialogDrawTest::kWindowedGame.c_str()) {}
 
     void SetUp() override {
-        if (!drawn.Open()) GTEST_SKIP() << "no OpenGL window";
+        if (!drawn.Open()) FAIL() << "no OpenGL window";
         ASSERT_TRUE(world.Started());
         world.Run("texts = texts or {}; texts.BUTTON_MAP = 'MM'");
         root = new KX::GameNode(KX::utf8string("drawn"));

@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(MapOverlayDrawTest, TheGradientBehindTheOverlayIsClearAtTheTopAndWarmAtTheBottom) {
-    if (!drawn.Open()) GTEST_SKIP() << "no OpenGL window";
+    if (!drawn.Open()) FAIL() << "no OpenGL window";
     ASSERT_TRUE(world.Started());
     KX::SmartPtr<KX::GameNode> root(new KX::GameNode(KX::utf8string("drawn")));
     root->AddChild(new KX::Sprite(0.0f, 0.0f, drawn.Solid(0x000000, 128, 128)));

@@ -24,7 +24,7 @@ protected:
     MazDialogDrawTest() : world(DialogDrawTest::kWindowedGame.c_str()) {}
 
     void SetUp() override {
-        if (!drawn.Open()) GTEST_SKIP() << "no OpenGL window";
+        if (!drawn.Open()) FAIL() << "no OpenGL window";
         ASSERT_TRUE(world.Started());
         root = new KX::GameNode(KX::utf8string("drawn"));
         root->AddChild(new KX::Sprite(0.0f, 0.0f, drawn.Solid(kGround, 128, 128)));

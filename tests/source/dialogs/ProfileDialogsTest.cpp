@@ -355,7 +355,7 @@ protected:
 TEST_F(SettingsWindowTest, FullScreenFromTheSwitchIsStoredAndSwitchesTheWindow) {
     ASSERT_TRUE(world.Started());
     KX::GameWindowAbstract* window = world.App().GetGameWindow().get();
-    if (!window) GTEST_SKIP() << "no window on this display";
+    if (!window) FAIL() << "no window on this display";
     ASSERT_NE(world.ShowProbeScene(), nullptr);
     world.Run(std::string("dialogs = dialogs or {}\n") + kSettingsDialog);
     KX::Scene* scene = world.App().GetSceneManager()->GetActiveScene().Get();

@@ -111,7 +111,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(world.Started());
-        if (!world.App().GetRenderer()) GTEST_SKIP() << "no OpenGL window";
+        if (!world.App().GetRenderer()) FAIL() << "no OpenGL window";
         player = dynamic_cast<Player*>(world.App().GetPlayerManager()->GetCurrentPlayer().get());
         ASSERT_NE(player, nullptr);
         std::filesystem::create_directories("art");

@@ -44,7 +44,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(world.Started());
-        if (!world.App().GetRenderer()) GTEST_SKIP() << "no OpenGL window";
+        if (!world.App().GetRenderer()) FAIL() << "no OpenGL window";
         SplashScene::SetScreenWidthSource([] { return 1920; });
         for (const char* name : {"branding/a.png", "branding/a_sub.png", "branding/c.png"}) WriteSplashPicture(name);
         world.Run(

@@ -63,8 +63,8 @@ protected:
     ~BalloonDialogTest() override { KX::SetWidgetServices(m_Saved); }
 
     void SetUp() override {
-        if (!drawn.Open()) GTEST_SKIP() << "no OpenGL window";
-        if (!KX::TestSupport::HasDejaVuSans()) GTEST_SKIP() << "DejaVu Sans is not installed";
+        if (!drawn.Open()) FAIL() << "no OpenGL window";
+        if (!KX::TestSupport::HasDejaVuSans()) FAIL() << "DejaVu Sans is not installed";
         ASSERT_TRUE(world.Started());
         world.Content().Write("script/Balloons.lua", kBalloonResources);
         if (KX::ResourceManager* resources = world.App().GetResourceManager().get()) {

@@ -383,7 +383,7 @@ TEST_F(CoinJumpTest, TheShownScoreCountsUpEvenlyOver200MsHoweverLargeTheAmount) 
 }
 
 TEST_F(CoinJumpTest, TheTrailFollowsTheCoinOnlyWhereItHasAnEmitterAndNeverOnAPhone) {
-    if (!HasParticles()) GTEST_SKIP() << "the demo's particle effects did not load";
+    if (!HasParticles()) FAIL() << "the demo's particle effects did not load";
     struct Case {
         const char* what;
         const char* phone;

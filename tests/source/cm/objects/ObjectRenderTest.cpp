@@ -57,7 +57,7 @@ std::array<int, 3> PixelOfFrame(WindowRenderer& renderer, KX::GameNode* root, in
 
 TEST_F(ObjectRenderTest, TheHighlightAddsTheObjectOntoItselfAtItsStrength) {
     GLWindow window(kSize, kSize);
-    if (!window.IsOpen()) GTEST_SKIP() << "no GL window";
+    if (!window.IsOpen()) FAIL() << "no GL window";
     WindowRenderer renderer(window);
     renderer.SetPixelMetrics(kSize, kSize);
     ASSERT_EQ(renderer.Initialize(), 0);

@@ -158,7 +158,7 @@ TEST(SpriteExtDepth, ASeededRunKeepsTheLayerSortedAndEveryShadowAtItsSprite) {
 TEST(SpriteExtDepth, OverlappingSpritesSwapDrawingOrderWithTheirFloors) {
     SpriteWorld world;
     DrawnLevel drawn;
-    if (!drawn.Open()) GTEST_SKIP() << "no display";
+    if (!drawn.Open()) FAIL() << "no display";
     KX::SmartPtr<SpriteExt> red = world.Add(20.0f, 20.0f, drawn.Solid(0xFF0000, 40, 40));
     KX::SmartPtr<SpriteExt> blue = world.Add(40.0f, 40.0f, drawn.Solid(0x0000FF, 40, 40));
     drawn.Draw(world.level);
@@ -178,7 +178,7 @@ TEST(SpriteExtDepth, OverlappingSpritesSwapDrawingOrderWithTheirFloors) {
 TEST(SpriteExtDepth, LayerImagesAreDrawnOverTheBodyCentredOnItsBottomEdge) {
     SpriteWorld world;
     DrawnLevel drawn;
-    if (!drawn.Open()) GTEST_SKIP() << "no display";
+    if (!drawn.Open()) FAIL() << "no display";
     KX::SmartPtr<SpriteExt> body = world.Add(10.0f, 10.0f, drawn.Solid(0x00FF00, 60, 40));
     body->GetLayerImages().PushBack(drawn.Solid(0xFFFF00, 20, 10));
     drawn.Draw(world.level);

@@ -136,7 +136,7 @@ TEST(SpriteExtShadow, TheShadowFollowsItsSpritesLookAndSortsBehindIt) {
 TEST(SpriteExtShadow, AMultiplyingShadowDarkensTheGroundUnderItsSprite) {
     SpriteWorld world;
     DrawnLevel drawn;
-    if (!drawn.Open()) GTEST_SKIP() << "no display";
+    if (!drawn.Open()) FAIL() << "no display";
     world.Declare("hero_shadow");
     KX::SmartPtr<SpriteExt> ground = world.Add(0.0f, 0.0f, drawn.Solid(0xFFFF00, 128, 128));
     ground->SetFloor(-1000.0f);

@@ -101,7 +101,7 @@ std::string Describe(const Shown& shown) {
 class ThresholdSpriteDrawn : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!screen.Open()) GTEST_SKIP() << "no GL window";
+        if (!screen.Open()) FAIL() << "no GL window";
         root = new KX::GameNode(KX::utf8string("root"));
         source = Row(Renderer(), {kRed, kGreen, kBlue, kWhite});
     }

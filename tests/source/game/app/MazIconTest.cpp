@@ -95,7 +95,7 @@ void PumpFor(int milliseconds) {
 
 TEST(MazIcon, EveryWindowShowsTheBuiltSizesBeforeAndAfterFullScreen) {
     if (!std::getenv("DISPLAY") || std::system("command -v xprop >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "needs a display and xprop";
+        FAIL() << "needs a display and xprop";
     KX::Test::DisplayTurn turn;
     KX::MessageSender sender;
     const std::string title = "maz icon test " + std::to_string(getpid());

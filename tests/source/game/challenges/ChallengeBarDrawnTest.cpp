@@ -41,7 +41,7 @@ class ChallengeRingDrawn : public ChallengeBarTest::LevelFixture {
 protected:
     void SetUp() override {
         ChallengeBarTest::LevelFixture::SetUp();
-        if (!screen.Open()) GTEST_SKIP() << "no GL window";
+        if (!screen.Open()) FAIL() << "no GL window";
     }
     SpriteExtTest::DrawnLevel screen;
 };

@@ -94,7 +94,7 @@ bool Near(const Rgb& got, const Rgb& want) {
 
 TEST_F(MazCharacterRenderTest, ASeatedBodyShowsItsLowestClipHeightAndTheTopPartTheRestOverTheTable) {
     GLWindow window(kWidth, kHeight);
-    if (!window.IsOpen()) GTEST_SKIP() << "no GL window";
+    if (!window.IsOpen()) FAIL() << "no GL window";
     WindowRenderer renderer(window);
     renderer.SetPixelMetrics(kWidth, kHeight);
     ASSERT_EQ(renderer.Initialize(), 0);

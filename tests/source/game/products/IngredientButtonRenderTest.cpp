@@ -15,7 +15,7 @@ protected:
 };
 
 TEST_F(IngredientButtonRenderTest, APressedButtonShrinksTowardsItsCentreForTheDrawOnly) {
-    if (!drawn.Open()) GTEST_SKIP() << "no GL window";
+    if (!drawn.Open()) FAIL() << "no GL window";
     constexpr uint32_t kRed = 0xC80000;
     KX::SmartPtr<KX::GameNode> root(new KX::GameNode("root"));
     KX::SmartPtr<IngredientButton> button(new IngredientButton());

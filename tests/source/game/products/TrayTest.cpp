@@ -243,7 +243,7 @@ protected:
 
     void SetUp() override {
         window = dynamic_cast<KX::GameWindowGLFW*>(world.App().GetGameWindow().get());
-        if (!window) GTEST_SKIP() << "no window on this display";
+        if (!window) FAIL() << "no window on this display";
         world.Run("level.resourceSection = 'ward'");
         for (const char* name : {"icon#a:ward_icons", "icon#b:ward_icons"}) Picture(name, 40, 40);
         tray = AddTray();

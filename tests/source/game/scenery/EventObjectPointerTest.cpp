@@ -43,7 +43,7 @@ const char* const kWindowedScript = R"(
 class EventObjectPointerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") || !KX::test::HasXdotool()) GTEST_SKIP() << "needs a display and xdotool";
+        if (!std::getenv("DISPLAY") || !KX::test::HasXdotool()) FAIL() << "needs a display and xdotool";
         turn = std::make_unique<KX::Test::DisplayTurn>();
         world = std::make_unique<LevelTest::LevelWorld>(kWindowedScript);
         ASSERT_TRUE(world->Started());

@@ -115,7 +115,7 @@ protected:
 };
 
 TEST_F(Focus9SliceDrawTest, TheScreenIsDarkButForTheWindowThatFollowsTheTarget) {
-    if (!drawn.Open()) GTEST_SKIP() << "no GL window";
+    if (!drawn.Open()) FAIL() << "no GL window";
     pictures.named["focus9slice_focus"] = Frame();
     MakeSpot(drawn.Solid(kRed, 128, 128));
     spot->SetFollowOffset(KX::Pointf(0.0f, -20.0f));
@@ -138,7 +138,7 @@ TEST_F(Focus9SliceDrawTest, TheScreenIsDarkButForTheWindowThatFollowsTheTarget) 
 }
 
 TEST_F(Focus9SliceDrawTest, AStyleWithoutItsImageDarkensNothingAndOpensNoWindow) {
-    if (!drawn.Open()) GTEST_SKIP() << "no GL window";
+    if (!drawn.Open()) FAIL() << "no GL window";
     MakeSpot(drawn.Solid(kRed, 128, 128));
     for (int mode : {Focus9Slice::kDevil, Focus9Slice::kCustom}) {
         spot->Show(mode, 1.0f);
