@@ -414,6 +414,10 @@ for _, name in ipairs({ "book_wall1", "book_wall2" }) do
 end
 table.insert(resourceList, { class = "Image", id = "lockerimage", file = "art/book/lockerimage.png",
                              sections = "shared", createdWidth = 2048 })
+-- A page turned in the book, a decoration bought from it.
+for _, name in ipairs({ "meta_turn_page", "meta_added" }) do
+    table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg", sections = "sound" })
+end
 -- The front end (content/tools/make_front_end.py): the title screen over the
 -- map, the partners' badge, the side menu's bar, the greyed add button, the
 -- player list's names with the chosen one's frame and the settings' check
@@ -568,7 +572,7 @@ table.insert(resourceList, { class = "Sound", id = "trophy_popup", file = "sound
 -- the owned upgrade's tick are in "ui". Each room's upgrades show their
 -- station as their preview in the item dialog ("room<N>_shop"). The coin
 -- landing on a bought upgrade's tag chimes.
-for _, name in ipairs({ "shop_room_bg", "shop_tag", "shop_back", "shop_station_1", "shop_station_2",
+for _, name in ipairs({ "shop_room_bg", "shop_tag", "shop_back", "shop_hud_box", "shop_station_1", "shop_station_2",
                         "shop_station_3", "shop_station_4", "shop_station_5", "shop_station_6", "shop_station_7",
                         "shop_station_8" }) do
     table.insert(resourceList, { class = "Image", id = name, file = "art/shop/" .. name .. ".png", sections = "shop",

@@ -12,8 +12,13 @@ local function shopButton(name, image, x, y, extra)
     return description
 end
 
+-- A counter's number, in ink right of its icon inside its box.
 local function hudLabel()
-    return labelAt(nil, "main_font:fonts", 0, 0, { name = "label", textSize = 36, anchor = "center" })
+    return labelAt(nil, "main_font:fonts", 24, 0, { name = "label", textSize = 40, anchor = "center", color0 = "black" })
+end
+
+local function hudIcon(name, image)
+    return { class = "Sprite", name = name, image = image, x = -70, y = 0, anchor = "center" }
 end
 
 scenes.shop = {
@@ -21,14 +26,15 @@ scenes.shop = {
     name = "shop",
     components = {
         { class = "Sprite", name = "hud_counter_group", x = 1024, y = 60, children = {
-            shopButton("hud_diamond", "ls_box:map_scene", -160, 0, { children = {
+            shopButton("hud_diamond", "shop_hud_box:shop", -160, 0, { children = {
+                hudIcon("diamond_icon", "little_diamond:map_scene"),
                 hudLabel(),
                 shopButton("diamond_plus", "ls_diamond:map_scene", 80, 0),
             } }),
-            { class = "BorderSprite", name = "hud_coins", image = "ls_box:map_scene", x = 160, y = 0,
-              anchor = "center", children = {
+            { class = "Sprite", name = "hud_coins", image = "shop_hud_box:shop", x = 160, y = 0, anchor = "center",
+              children = {
+                hudIcon("icon", "ls_coin:map_scene"),
                 hudLabel(),
-                { class = "Sprite", name = "icon", image = "ls_coin:map_scene", x = -80, y = 0, anchor = "center" },
             } },
         } },
         shopButton("back", "shop_back:shop", 10, 1526, { anchor = "bottomLeft" }),
@@ -36,7 +42,7 @@ scenes.shop = {
 }
 
 -- The price on a tag, right of its coin.
-blueprints.shop_tag_label = labelAt(nil, "main_font:fonts", 30, 8,
+blueprints.shop_tag_label = labelAt(nil, "main_font:fonts", 50, 8,
                                     { textSize = 44, anchor = "center", align = "center", color0 = "black" })
 
 local function panelLabel(name, y, size, extra)
@@ -52,7 +58,7 @@ dialogs.shop_item = {
     closeOnClickOutside = true,
     children = {
         labelAt(nil, "main_font:fonts", 0, 0, { name = "dialogTitle", textSize = 48, align = "center",
-                                                color0 = "white" }),
+                                                color0 = "black" }),
         { class = "Sprite", name = "item_bg", x = -300, y = -40, anchor = "center" },
         panelLabel("desc", -60, 40, { x = 180, maxWidth = 560, wrapStyle = "word" }),
         { class = "Sprite", name = "price_coin", image = "icon_coin:ui", x = 120, y = 150, anchor = "center" },
@@ -61,7 +67,7 @@ dialogs.shop_item = {
         panelLabel("notenough", 300, 44),
         { class = "Button", name = "buy", image = "button:default", anchor = "center", x = 0, y = 300,
           label = { class = "Label", textId = "SHOP_BUY", font = "main_font:fonts", textSize = 48,
-                    color0 = "white" } },
+                    color0 = "black" } },
         { class = "Button", name = "close", image = "card_close:cards", anchor = "center" },
     },
 }

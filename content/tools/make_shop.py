@@ -12,7 +12,9 @@ Writes content/art/shop/, every picture drawn at the game's own units
   shop_tag            a price tag hanging from its string (260 x 110);
   icon_coin           the coin on a tag (56 x 56);
   checkbox_full       the tick of an owned upgrade (80 x 80);
-  shop_back           the back button: an arrow to the left (160 x 160).
+  shop_back           the back button: an arrow to the left (160 x 160);
+  shop_hud_box        the box of a counter at the top, its icon at the left
+                      and its number in ink beside it (220 x 80).
 Run it again after a change here and commit what it made.
 """
 
@@ -86,9 +88,15 @@ def back():
                f'stroke-linecap="round" stroke-linejoin="round"/>')
 
 
+def hud_box():
+    return svg(220, 80, "The box of a counter at the top.",
+               f'  <rect x="4" y="4" width="212" height="72" rx="20" fill="{PAPER}" stroke="{TEAL_DARK}" '
+               f'stroke-width="5"/>')
+
+
 def main():
     pictures = {"shop_room_bg": room, "shop_tag": tag, "icon_coin": coin, "checkbox_full": checkbox,
-                "shop_back": back}
+                "shop_back": back, "shop_hud_box": hud_box}
     for n, (colour, mark) in enumerate(STATIONS, start=1):
         pictures[f"shop_station_{n}"] = station(colour, mark)
     write_all(OUT, pictures)

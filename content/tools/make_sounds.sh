@@ -166,6 +166,14 @@ sox "$tmp/buy_1047.wav" "$tmp/buy_1319.wav" "$tmp/buy_1568.wav" "$tmp/buy_shimme
 encode buy_an_upgrade "$content/sounds/buy_an_upgrade.ogg"
 sox "$tmp/trophy_popup_a.wav" "$tmp/trophy_popup_b.wav" "$tmp/trophy_popup.wav"
 encode trophy_popup "$content/sounds/trophy_popup.ogg"
+# The decoration book: a paper rustle as a page turns, and a warm two-note
+# chime as a bought decoration joins the room.
+tone meta_turn_page synth 0.3 pinknoise highpass 1200 lowpass 6000 fade q 0.02 0.3 0.22 gain -14
+encode meta_turn_page "$content/sounds/meta_turn_page.ogg"
+tone meta_added_a synth 0.1 sine 880 gain -8
+tone meta_added_b synth 0.35 sine 1319 fade 0 0.35 0.28 gain -8
+sox "$tmp/meta_added_a.wav" "$tmp/meta_added_b.wav" "$tmp/meta_added.wav"
+encode meta_added "$content/sounds/meta_added.ogg"
 
 # The ward's sliding doors: a soft rising hiss as they open, a falling one
 # and a light thud as they close.

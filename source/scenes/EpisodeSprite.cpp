@@ -187,6 +187,8 @@ void EpisodeSprite::BindChildNode(KX::GameNode* node, MapScene* map, int dayCoun
     auto* button = dynamic_cast<KX::Button*>(node);
     if (button && !dynamic_cast<ShopButton*>(node) && button->GetName().Find(KX::utf8string("shop")) >= 0) {
         KX::SmartPtr<ShopButton> shop(new ShopButton());
+        // Found by the page's own name for it, as the button it stands in for.
+        shop->SetName(button->GetName());
         shop->SetImage(button->GetImage());
         shop->SetLocation(button->GetX(), button->GetY());
         shop->AddCoin();

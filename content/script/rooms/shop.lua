@@ -44,4 +44,5 @@ for room = 1, 2 do
     end
 end
 
-levelDesc = { class = "MazLevel", objects = objects }
+-- A room, not a shift: no shift starts, so none ends in it.
+levelDesc = { class = "MazLevel", autoStartShift = false, objects = objects }

@@ -35,4 +35,5 @@ table.insert(objects, { class = "Label", name = "counter", font = "main_font:fon
 table.insert(objects, { class = "Sprite", name = "shine", image = "trophy_shine:trophy_scene", x = 0, y = 0,
                         anchor = "center" })
 
-levelDesc = { class = "MazLevel", objects = objects }
+-- A room, not a shift: no shift starts, so none ends in it.
+levelDesc = { class = "MazLevel", autoStartShift = false, objects = objects }

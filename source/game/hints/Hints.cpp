@@ -214,6 +214,12 @@ std::shared_ptr<HintDialogDescription> Hints::QueueSubjectHintDialog(const KX::u
     return description;
 }
 
+bool Hints::BelongsTo(const Level& level) const {
+    for (const KX::GameNode* node = GetParent(); node; node = node->GetParent())
+        if (node == &level) return true;
+    return false;
+}
+
 bool Hints::ShowNextQueuedDialog() {
     if (m_DialogQueue.IsEmpty()) return false;
     const std::shared_ptr<HintDialogDescription> first = m_DialogQueue[0];
@@ -231,6 +237,9 @@ void Hints::Tick(int elapsedMs) {
     KX::GameNode::Tick(elapsedMs);
     Level* level = GetCurrentLevel();
     if (!level || !level->AllowsHints()) return;
+    // A level left behind (its scene switched away) may still tick a while:
+    // its hints must not open in whatever the player went on to.
+    if (!BelongsTo(*level)) return;
     auto* shift = dynamic_cast<MazLevel*>(level);
     const bool tutorial = shift && shift->IsTutorialActive();
     if (!level->IsGamePlayLevel() && !tutorial) return;

@@ -140,6 +140,9 @@ private:
     static void ShowInstantHint(const KX::utf8string& hintId, KX::GameNode* subject, int anchorKind);
 
     KX::KXVector<std::shared_ptr<HintArrowDescription>> m_Arrows;
+    // Whether this engine belongs to that level (is under it).
+    bool BelongsTo(const Level& level) const;
+
     KX::KXVector<std::shared_ptr<HintDialogDescription>> m_DialogQueue;
     std::shared_ptr<HintArrowDescription> m_CurrentArrow;
     int m_DefaultWaitMs = kDefaultWaitMs;

@@ -217,7 +217,7 @@ TEST_F(MapSceneTest, TheShopStallTurnsItsCoinTwiceAsFastWhenHovered) {
     ASSERT_NE(map, nullptr);
     ShopButton* shop = map->GetEpisode(1)->GetShopButton();
     ASSERT_NE(shop, nullptr);
-    EXPECT_FALSE(Found(*map, "my_shop_stall"));
+    EXPECT_EQ(shop->GetName(), "my_shop_stall") << "found by the page's name for the button it stands in for";
     ASSERT_NE(shop->GetCoin(), nullptr);
     auto turns = [shop](int ms) {
         int changes = 0;

@@ -256,6 +256,19 @@ TEST_F(ShopSceneTest, BackRestoresTheLevelFileAndReturnsWhereTheShopWasOpenedFro
     }
 }
 
+// The shop's room is a room, not a shift: however long the player browses,
+// no shift clock runs out in it and no result card opens over it.
+TEST_F(ShopSceneTest, TheRoomRunsNoShiftHoweverLongThePlayerStays) {
+    ShopScene* shop = Enter();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(shop->GetLevel(), nullptr);
+    KX::SceneManager* scenes = world.App().GetSceneManager().get();
+    for (int frame = 0; frame < 600; ++frame) scenes->Update(100);
+    EXPECT_EQ(Active(), shop);
+    EXPECT_FALSE(shop->GetLevel()->IsShiftActive());
+    EXPECT_EQ(shop->FindDialog(KX::utf8string("levelDone")), nullptr);
+}
+
 TEST_F(ShopSceneTest, TheIntroductionLetsOnlyItsItemBeClickedUntilItsDialogOpens) {
     for (const bool affordable : {true, false}) {
         SCOPED_TRACE(affordable ? "affordable" : "too dear");

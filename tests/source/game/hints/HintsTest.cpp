@@ -205,6 +205,17 @@ TEST_F(HintDialogInLevelTest, WithHintsSwitchedOffQueuedDialogsWait) {
     EXPECT_TRUE(scene->HasDialog(KX::utf8string("DIALOG_HINT")));
 }
 
+// A shift left for another scene may tick on a while; its queued tips wait
+// in it and never open over the level the player went on to.
+TEST_F(HintDialogInLevelTest, QueuedDialogsOfALevelLeftBehindDoNotOpenOverTheCurrentLevel) {
+    ASSERT_TRUE(hints->QueueHintDialog(KX::utf8string("LEFT_BEHIND_TIP"), false));
+    KX::SmartPtr<MazLevel> next(new MazLevel());  // the new level is the current one
+    world.Root()->AddChild(next.Get());
+    for (int frame = 0; frame < 5; ++frame) Frame();
+    EXPECT_FALSE(scene->HasDialog(KX::utf8string("DIALOG_HINT")));
+    EXPECT_EQ(hints->GetDialogQueue().Count(), 1);
+}
+
 TEST_F(HintDialogInLevelTest, TheTrayFullTipPointsAtTheHerosTrayOnce) {
     hints->GetTable();
     world.State()->GetGlobals()["hints"] = hints->GetTable();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "source/game/metagame/MetagameBuyDialog.h"
 #include "source/scenes/MazScene.h"
 #include "tests/source/game/metagame/BookTestSupport.h"
+#include "tests/support/ScriptTestState.h"
 
 namespace {
 
@@ -86,6 +88,24 @@ TEST_F(BookRoomContentTest, TheBookOpensOnItsFirstPageAndSellsThroughTheDemosDia
     SceneButton("scrollRight")->Click();
     EXPECT_EQ(ItemNames(*book), (std::vector<std::string>{"deco_clock", "deco_fern"}));
     EXPECT_TRUE(level->GetObject(KX::utf8string("book_wall2"))->IsVisible());
+}
+
+// The book turns its pages and adds a bought decoration to the room with
+// sounds of its own, which the demo lists and ships.
+TEST(BookSounds, AreListedWithTheirFiles) {
+    KX::Test::ScriptTestState lua;
+    for (const char* script : {"content/engine/sprites.lua", "content/script/Resources.lua"})
+        lua.Run("dofile('" + KX::Test::ScriptTestState::SourcePath(script) + "')");
+    const KX::LuaVar list = lua.State()->GetGlobals().Get("resourceList");
+    for (const char* name : {"meta_turn_page", "meta_added"}) {
+        std::string file;
+        for (int i = 1; i <= list.GetLength(); ++i)
+            if (list.Get(i).Get("id").EqualsString(name) && list.Get(i).Get("class").EqualsString("Sound"))
+                file = list.Get(i).Get("file").ToString().Bytes();
+        ASSERT_FALSE(file.empty()) << name;
+        EXPECT_TRUE(std::filesystem::exists(KX::Test::ScriptTestState::SourcePath(("content/" + file).c_str())))
+            << file;
+    }
 }
 
 }  // namespace
