@@ -18,5 +18,5 @@ public:
     static void RegisterLuaClass(KX::LuaState* state);
 };
 
-class ServeAngryTotalChallenge::ServeAngryTotalChallengeFactory : public KX::SharedFactoryFor<ServeAngryTotalChallenge> {
-};
+class ServeAngryTotalChallenge::ServeAngryTotalChallengeFactory
+    : public KX::SharedFactoryFor<ServeAngryTotalChallenge> {};

@@ -3,9 +3,7 @@
 #include "engine/script/LuaObject.h"
 #include "source/game/challenges/ChallengeManager.h"
 
-ServeProductOfCategoryChallenge::ServeProductOfCategoryChallenge() {
-    BindLuaClass("ServeProductOfCategoryChallenge");
-}
+ServeProductOfCategoryChallenge::ServeProductOfCategoryChallenge() { BindLuaClass("ServeProductOfCategoryChallenge"); }
 
 void ServeProductOfCategoryChallenge::OnProductDelivered(CustomerGroup*, const KX::utf8string&,
                                                          const KX::utf8string& product) {
