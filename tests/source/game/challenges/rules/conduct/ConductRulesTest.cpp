@@ -34,7 +34,7 @@ TEST_F(ConductRules, AlternatingPlacesFailsOnTwoCounterOrTableServesInARowAtOneP
         bool failed;
     };
     const Case cases[] = {
-        {"", "CTC", false}, {"", "CQC", true},        {"", "TT", true},
+        {"", "CTC", false}, {"", "CQC", true},           {"", "TT", true},
         {"", "QQ", false},  {"id = 'table'", "T", true}, {"id = 'table'", "CTQC", false},
     };
     for (const Case& c : cases) {
@@ -160,8 +160,9 @@ protected:
 };
 
 TEST_F(CategoryRule, AForbiddenCategoryDeliveredToAListedTypeFails) {
-    auto rule = Make<DontServeCategoryToCustomerTypeChallenge>("customerTypes = { 'toddler' }, id = 'child', "
-                                                               "forbidden = 'sweets'");
+    auto rule = Make<DontServeCategoryToCustomerTypeChallenge>(
+        "customerTypes = { 'toddler' }, id = 'child', "
+        "forbidden = 'sweets'");
     CustomerGroup* group = Typed("c", "child");
     GiveOrder(group, "'candy', 'water'");
     rule->OnProductDelivered(Typed("a", "adult"), KX::utf8string("adult"), KX::utf8string("#candy"));

@@ -92,8 +92,7 @@ class ChangingOrders : public TimedRules {
 protected:
     // A seated group ordering water, its balloon shown; new orders are tea.
     CustomerGroup* Ordering() {
-        world.Run(
-            "level.generateOrderDescription = function() return { class = 'Order', steps = { { 'tea' } } } end");
+        world.Run("level.generateOrderDescription = function() return { class = 'Order', steps = { { 'tea' } } } end");
         CustomerGroup* group = Seated("g");
         GiveOrder(group, "'water'");
         group->CreateOrderOverhead(true);
@@ -172,8 +171,9 @@ TEST_F(TimedRules, AWholeOrderOfTwoOrMoreCountsWhenTheHeroAlreadyCarriesAllOfIt)
         int count;
     };
     const Case cases[] = {
-        {"water pill", "'pill', 'water'", 1}, {"water", "'water'", 0},          {"water", "'water', 'pill'", 0},
-        {"pill pill", "'pill', 'pill'", 1},   {"pill water", "'pill', 'pill'", 0}, {"tea pill water", "'pill', 'water'", 1},
+        {"water pill", "'pill', 'water'", 1}, {"water", "'water'", 0},
+        {"water", "'water', 'pill'", 0},      {"pill pill", "'pill', 'pill'", 1},
+        {"pill water", "'pill', 'pill'", 0},  {"tea pill water", "'pill', 'water'", 1},
     };
     Tray* tray = HeroTray(4);
     CustomerGroup* group = Seated("g");
