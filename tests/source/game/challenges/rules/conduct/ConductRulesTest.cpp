@@ -104,12 +104,11 @@ TEST_F(VIPRule, AnAlertHiddenOnServingAndAgainOnLeavingLowersTheCountOnceSoTheNe
     CustomerGroup* first = Vip("vip1");
     CustomerGroup* second = Vip("vip2");
     CustomerGroup* other = Seated("other");
+    rule->OnOrderCreated(second, nullptr);
     ServeAndLeave(*rule, first);
-    EXPECT_EQ(rule->GetVipCount(), 0);
+    EXPECT_EQ(rule->GetVipCount(), 1);
     EXPECT_FALSE(Manager().IsFailed());
 
-    rule->OnOrderCreated(second, nullptr);
-    EXPECT_EQ(rule->GetVipCount(), 1);
     KX::Sprite* alert = Alert(second);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->GetParent(), second->GetAssignedTable());
@@ -118,6 +117,10 @@ TEST_F(VIPRule, AnAlertHiddenOnServingAndAgainOnLeavingLowersTheCountOnceSoTheNe
     rule->OnOrderDelivered(other, 5, kAtTable);
     rule->OnDeliveredToGroup(other);
     EXPECT_TRUE(Manager().IsFailed());
+    rule->OnOrderDelivered(second, 5, kAtTable);
+    rule->OnGroupLeave(second, true);
+    rule->OnGroupLeave(second, true);
+    EXPECT_EQ(rule->GetVipCount(), 0);
 }
 
 TEST_F(VIPRule, WithoutTheServedWrongTextServingOthersFirstNeverFailsButAVipLeavingUnservedDoes) {

@@ -26,8 +26,7 @@ protected:
         for (int n = 1; n <= 2; ++n) {
             const std::string name = "T" + std::to_string(n);
             const float x = 300.0f * n;
-            tables[n - 1] = AddTable(name, x, 300,
-                                     "skipCounter = true, workPos = { " + std::to_string(x) + ", 330 }");
+            tables[n - 1] = AddTable(name, x, 300, "skipCounter = true, workPos = { " + std::to_string(x) + ", 330 }");
             AddChair(name + "_chair1", x, 330.0f);
             tables[n - 1]->OnLevelInitialized();
         }
