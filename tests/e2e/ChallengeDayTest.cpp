@@ -90,4 +90,63 @@ TEST_F(ChallengeDay, TheBarOpensOnTheRuleAndServingThreeGroupsLedByAChildShowsIt
     EXPECT_EQ(run.output.find("Type not found"), std::string::npos) << run.output;
 }
 
+// The ward's second challenge day: the same player serves the patients that
+// order at their places (beds, the examination table, the waiting room and
+// the like), each a glass of water and a pill; three served within a minute
+// show the check mark.
+TEST_F(ChallengeDay, ServingThreePatientsWithinAMinuteOnTheSecondChallengeDayShowsTheCheckMark) {
+    const fs::path record = folder.Path() / "challenge2.txt";
+    KX::Test::WriteWardHook(game.content,
+                            std::string(KX::Test::kPlayerHelpers) + R"(
+        if not moved then
+            moved = true
+            lines = {}
+            challenges[1][1] = challenges[2][4]
+            level.generateOrderDescription = function(steps, size, group)
+                local order = { class = 'Order', steps = { { '#water', '#pill' } } }
+                if group and group.playsWith then order.steps[2] = { group.playsWith } end
+                return order
+            end
+        end
+        if written or not level.challengeManager or not challengeBar then return end
+        if not opened then
+            opened = true
+            lines[#lines + 1] = 'text ' .. tostring(challengeBar:getChild({ 'text' }).text)
+            iconBefore = tostring(challengeBar.icon)
+        end
+        local done = tostring(challengeBar.icon) ~= iconBefore
+        if done or level.elapsedTime > 115000 then
+            lines[#lines + 1] = 'done ' .. tostring(done)
+)" + KX::Test::WriteLinesAndQuit(record) +
+                                R"(
+            return
+        end
+        if hero.state ~= 'idle' or taskSystem:hasAnyTaskFor(hero) or level.elapsedTime < (nextClick or 0) then
+            return
+        end
+        nextClick = level.elapsedTime + 500
+        for _, group in ipairs(groups()) do
+            if group.state == 'Ordering' and group.table then
+                for _, need in ipairs({ { '#pill', 'pill_cabinet' }, { '#water', 'water_dispenser' } }) do
+                    if countOnTray(need[1]) < group.order:countProduct(need[1]) then
+                        local station = level:getObject(need[2])
+                        if station.state == 'available' then click(station) end
+                        return
+                    end
+                end
+                click(group.table)
+                return
+            end
+        end
+)",
+                            KX::Test::ShiftFirst("ward_challenge_2.lua"));
+    const KX::Test::RunResult run =
+        game.TimedRun(folder.Path() / "challenge2.png", "300", 360, KX::Test::kQuickFrameMs);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string text = KX::Test::ReadFile(record);
+    EXPECT_EQ(KX::Test::RecordField(text, "text"), "Serve 3 patients within a minute") << text << run.output;
+    EXPECT_EQ(KX::Test::RecordField(text, "done"), "true") << text;
+    EXPECT_EQ(run.output.find("Script error"), std::string::npos) << run.output;
+}
+
 }  // namespace
