@@ -8,6 +8,9 @@
 #include <string>
 
 #include "engine/widgets/Sprite.h"
+#include "source/cm/feedback/BonusFloater.h"
+#include "source/cm/feedback/FloaterLayer.h"
+#include "source/cm/feedback/FloaterSequence.h"
 #include "source/game/challenges/rules/conduct/AlternateTableAndCounterChallenge.h"
 #include "source/game/challenges/rules/conduct/DontServeCategoryToCustomerTypeChallenge.h"
 #include "source/game/challenges/rules/conduct/FirstComeFirstServeChallenge.h"
@@ -58,6 +61,27 @@ TEST_F(ConductRules, AlternatingPlacesCompletesOnTheThirdStarAndOtherwiseNeedsTh
     EXPECT_TRUE(rule->IsCompleted());
     EXPECT_TRUE(Manager().OnStarReached(3));
     EXPECT_TRUE(Manager().IsCompleted());
+}
+
+TEST_F(ConductRules, TheFailureTextShowsOverTheOffendingGroupsTable) {
+    PrepareVisit();
+    world.Run("texts.ALT_FAIL = 'Not twice!' floaters.generic = { text = '%s' }");
+    auto rule = Make<AlternateTableAndCounterChallenge>("fail = 'ALT_FAIL'");
+    CustomerGroup* group = Seated("g");
+    const auto& shown = shift->GetFloaterLayer()->GetSequences();
+    rule->OnOrderDelivered(group, 5, kAtTable);
+    EXPECT_EQ(shown.Count(), 0);
+    rule->OnOrderDelivered(group, 5, kAtTable);
+    ASSERT_EQ(shown.Count(), 1);
+    KX::SmartPtr<FloaterSequence> sequence = shown[0].Lock();
+    ASSERT_TRUE(sequence);
+    ASSERT_FALSE(sequence->GetFloaters().IsEmpty());
+    KX::SmartPtr<BonusFloater> floater = sequence->GetFloaters()[0].Lock();
+    ASSERT_TRUE(floater);
+    EXPECT_EQ(floater->GetText(), "Not twice!");
+    const KX::Pointf over = group->GetAssignedTable()->GetFloaterPosition();
+    EXPECT_FLOAT_EQ(floater->GetX(), over.x);
+    EXPECT_FLOAT_EQ(floater->GetY(), over.y);
 }
 
 TEST_F(ConductRules, FirstComeFirstServeFailsWhenAGroupIsServedBeforeAnEarlierOne) {
