@@ -38,10 +38,11 @@ episodeLevels = {
 
 -- The challenge of a shift, by episode and then shift: the challenge shifts'
 -- rules, and the class that makes the ward's open day an event shift. The
--- challenge shifts count their served patients (their level scripts report
--- each one as the level's trigger "challenge").
+-- first challenge counts the groups led by a child that are served, the
+-- second wants patients served quickly one after another.
 challenges = {
-    { [2] = { class = "Challenge", id = "ward_serve_1", goal = 6, description = "CH_WARD_SERVE", amount = 1 } },
-    { [4] = { class = "Challenge", id = "ward_serve_2", goal = 5, description = "CH_WARD_SERVE", amount = 1 },
+    { [2] = { class = "ServeCustomerOfTypeChallenge", id = "child", goal = 3, description = "CH_WARD_CHILDREN",
+              amount = 1 } },
+    { [4] = { class = "ServeCustomersInAMinuteChallenge", goal = 3, description = "CH_WARD_MINUTE", amount = 1 },
       [5] = { class = "EventChallenge" } },
 }

@@ -82,8 +82,9 @@ texts.QUICK_ASSIGN_ID = "Seated at once! +1"
 texts.MAP_START_SHIFT = "Start shift"
 texts.EPISODE = "Shift"
 texts.CHALLENGE = "Challenge"
--- The ward's challenge shifts' rule; "%g" is its goal.
-texts.CH_WARD_SERVE = "Serve %g patients"
+-- The ward's challenge shifts' rules; "%g" is the goal.
+texts.CH_WARD_CHILDREN = "Serve %g children"
+texts.CH_WARD_MINUTE = "Serve %g patients within a minute"
 texts.DAILY_TITLE = "Daily shift"
 texts.TITLE_room1 = "Ward "
 -- The bar writes the figure right after the caption's measured width: the

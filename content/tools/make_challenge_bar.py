@@ -20,8 +20,9 @@ Writes content/art/challenge/, every picture drawn for a 1024 x 768 screen
                           challenge_lost the failed one's;
   alert, alert_glow       the alert sign (40 x 40) and its glow (64 x 64);
   challenge-icon2_ward    the icon of the ward's first challenge shift
-                          (episode 1, shift 2), challenge-icon4_ward that of
-                          the second (episode 2, shift 4) (40 x 40).
+                          (episode 1, shift 2), a child to serve;
+                          challenge-icon4_ward that of the second (episode
+                          2, shift 4), a stopwatch (40 x 40).
 Run it again after a change here and commit what it made.
 """
 
@@ -63,13 +64,25 @@ def mark(comment, body):
     return svg(40, 40, comment, body)
 
 
-def icon(comment, cross_colour):
-    # A clipboard with a cross of the ward's colour.
+def child_icon(comment):
+    # A child's face with a tuft of hair and a plaster on the cheek.
     return mark(comment,
-                f'  <rect x="8" y="5" width="24" height="31" rx="3" fill="{PAPER}" stroke="{INK}" stroke-width="2"/>\n'
-                f'  <rect x="15" y="2" width="10" height="6" rx="2" fill="{INK}"/>\n'
-                f'  <rect x="17" y="14" width="6" height="16" fill="{cross_colour}"/>\n'
-                f'  <rect x="12" y="19" width="16" height="6" fill="{cross_colour}"/>')
+                f'  <circle cx="20" cy="22" r="14" fill="{PAPER}" stroke="{INK}" stroke-width="2"/>\n'
+                f'  <path d="M14 9 Q20 2 26 9" fill="none" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>\n'
+                f'  <circle cx="15" cy="20" r="2" fill="{INK}"/>\n'
+                f'  <circle cx="25" cy="20" r="2" fill="{INK}"/>\n'
+                f'  <path d="M14 27 Q20 32 26 27" fill="none" stroke="{INK}" stroke-width="2" stroke-linecap="round"/>\n'
+                f'  <rect x="26" y="23" width="7" height="4" rx="1" fill="{TEAL}" transform="rotate(-30 29 25)"/>')
+
+
+def stopwatch_icon(comment):
+    # A stopwatch whose hand has gone most of its round.
+    return mark(comment,
+                f'  <rect x="17" y="1" width="6" height="5" rx="1" fill="{INK}"/>\n'
+                f'  <circle cx="20" cy="22" r="15" fill="{PAPER}" stroke="{INK}" stroke-width="2"/>\n'
+                f'  <path d="M20 22 L20 9 A13 13 0 1 1 8.7 28.5 Z" fill="{RED}" fill-opacity="0.35"/>\n'
+                f'  <path d="M20 22 L8.7 28.5" stroke="{INK}" stroke-width="2.5" stroke-linecap="round"/>\n'
+                f'  <circle cx="20" cy="22" r="2" fill="{INK}"/>')
 
 
 def main():
@@ -100,8 +113,8 @@ def main():
                           '  <defs><radialGradient id="g"><stop offset="0" stop-color="#fff3b0" stop-opacity="1"/>'
                           '<stop offset="1" stop-color="#fff3b0" stop-opacity="0"/></radialGradient></defs>\n'
                           '  <circle cx="32" cy="32" r="32" fill="url(#g)"/>'),
-        "challenge-icon2_ward": icon("The icon of the ward's first challenge shift.", TEAL),
-        "challenge-icon4_ward": icon("The icon of the ward's second challenge shift.", RED),
+        "challenge-icon2_ward": child_icon("The icon of the ward's first challenge shift: serve children."),
+        "challenge-icon4_ward": stopwatch_icon("The icon of the ward's second challenge shift: serve quickly."),
     }
     write_all(OUT, pictures)
 

@@ -22,9 +22,15 @@ FIRST_DAY, SECOND_DAY = "ward_day1", "ward_day2"
 
 
 def spawns(*groups):
-    """Spawn triggers of the first day's kind: (delay ms, size, children)."""
-    return [{"trigger": "spawn", "delay": delay, "group": "group%d" % (i + 1), "size": size, "children": children}
-            for i, (delay, size, children) in enumerate(groups)]
+    """Spawn triggers of the first day's kind: (delay ms, size, children),
+    and True after them for a group whose children come first."""
+    triggers = []
+    for i, (delay, size, children, *led) in enumerate(groups):
+        entry = {"trigger": "spawn", "delay": delay, "group": "group%d" % (i + 1), "size": size, "children": children}
+        if led and led[0]:
+            entry["childrenFirst"] = True
+        triggers.append(entry)
+    return triggers
 
 
 def places(*groups):
@@ -48,12 +54,14 @@ DAYS = [
     {
         "name": "ward_challenge_1",
         "base": FIRST_DAY,
-        "about": "The ward's first challenge: the first day's ward, busier. Eleven groups, most of\n"
-                 "them three strong, come one a second and lose a heart every 8 s; the ward\n"
-                 "closes after 100 s.",
+        "about": "The ward's first challenge: the first day's ward, with more patients. Eleven\n"
+                 "groups, most of them three strong, come one every 6 s (the first two sooner)\n"
+                 "and lose a heart every 8 s; the ward closes after 100 s. Five groups are led\n"
+                 "by a child, for the challenge of serving children.",
         "values": {"closeDelay": 100000, "moodDropTime": 8000},
-        "triggers": spawns((1000, 3, 1), (1000, 3, 0), (1000, 2, 1), (1000, 3, 2), (1000, 3, 0), (1000, 2, 0),
-                           (1000, 3, 1), (1000, 3, 0), (1000, 2, 1), (1000, 3, 1), (1000, 3, 0)),
+        "triggers": spawns((1000, 3, 1, True), (2500, 3, 0), (6000, 2, 1, True), (6000, 3, 2), (6000, 3, 0),
+                           (6000, 2, 0), (6000, 3, 1, True), (6000, 3, 0), (6000, 2, 1, True), (6000, 3, 1, True),
+                           (6000, 3, 0)),
     },
     {
         "name": "ward_day3",
@@ -182,17 +190,11 @@ def comment(text):
     return "".join("-- " + line + "\n" for line in text.split("\n"))
 
 
-# A challenge day shows the challenge bar, and every patient group that
-# comes to pay, having been served, counts once towards the shift's rule.
+# A challenge day shows the challenge bar; its rule hears of the serves from
+# the patients themselves.
 CHALLENGE_HOOK = """
--- The challenge bar shows the shift's rule; each served group that comes to
--- pay counts once for it.
+-- The challenge bar shows the shift's rule.
 levelDesc.hasEventBar = true
-local enteredBeforeChallenge = levelDesc.onCustomerGroupStateEnter
-levelDesc.onCustomerGroupStateEnter = function(level, group, state)
-    if enteredBeforeChallenge then enteredBeforeChallenge(level, group, state) end
-    if state == "PayingAnimation" then level:handleTrigger("challenge", { group = group.name }) end
-end
 """
 
 

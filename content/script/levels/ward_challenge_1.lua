@@ -1,6 +1,7 @@
--- The ward's first challenge: the first day's ward, busier. Eleven groups, most of
--- them three strong, come one a second and lose a heart every 8 s; the ward
--- closes after 100 s.
+-- The ward's first challenge: the first day's ward, with more patients. Eleven
+-- groups, most of them three strong, come one every 6 s (the first two sooner)
+-- and lose a heart every 8 s; the ward closes after 100 s. Five groups are led
+-- by a child, for the challenge of serving children.
 -- Made by content/tools/make_ward_days.py from ward_day1; run it again after a
 -- change there.
 dofile("script/levels/ward_day1.lua")
@@ -8,24 +9,18 @@ dofile("script/levels/ward_day1.lua")
 levelDesc.values.closeDelay = 100000
 levelDesc.values.moodDropTime = 8000
 levelDesc.triggers = {
-    { trigger = "spawn", delay = 1000, group = "group1", size = 3, children = 1 },
-    { trigger = "spawn", delay = 1000, group = "group2", size = 3, children = 0 },
-    { trigger = "spawn", delay = 1000, group = "group3", size = 2, children = 1 },
-    { trigger = "spawn", delay = 1000, group = "group4", size = 3, children = 2 },
-    { trigger = "spawn", delay = 1000, group = "group5", size = 3, children = 0 },
-    { trigger = "spawn", delay = 1000, group = "group6", size = 2, children = 0 },
-    { trigger = "spawn", delay = 1000, group = "group7", size = 3, children = 1 },
-    { trigger = "spawn", delay = 1000, group = "group8", size = 3, children = 0 },
-    { trigger = "spawn", delay = 1000, group = "group9", size = 2, children = 1 },
-    { trigger = "spawn", delay = 1000, group = "group10", size = 3, children = 1 },
-    { trigger = "spawn", delay = 1000, group = "group11", size = 3, children = 0 },
+    { trigger = "spawn", delay = 1000, group = "group1", size = 3, children = 1, childrenFirst = true },
+    { trigger = "spawn", delay = 2500, group = "group2", size = 3, children = 0 },
+    { trigger = "spawn", delay = 6000, group = "group3", size = 2, children = 1, childrenFirst = true },
+    { trigger = "spawn", delay = 6000, group = "group4", size = 3, children = 2 },
+    { trigger = "spawn", delay = 6000, group = "group5", size = 3, children = 0 },
+    { trigger = "spawn", delay = 6000, group = "group6", size = 2, children = 0 },
+    { trigger = "spawn", delay = 6000, group = "group7", size = 3, children = 1, childrenFirst = true },
+    { trigger = "spawn", delay = 6000, group = "group8", size = 3, children = 0 },
+    { trigger = "spawn", delay = 6000, group = "group9", size = 2, children = 1, childrenFirst = true },
+    { trigger = "spawn", delay = 6000, group = "group10", size = 3, children = 1, childrenFirst = true },
+    { trigger = "spawn", delay = 6000, group = "group11", size = 3, children = 0 },
 }
 
--- The challenge bar shows the shift's rule; each served group that comes to
--- pay counts once for it.
+-- The challenge bar shows the shift's rule.
 levelDesc.hasEventBar = true
-local enteredBeforeChallenge = levelDesc.onCustomerGroupStateEnter
-levelDesc.onCustomerGroupStateEnter = function(level, group, state)
-    if enteredBeforeChallenge then enteredBeforeChallenge(level, group, state) end
-    if state == "PayingAnimation" then level:handleTrigger("challenge", { group = group.name }) end
-end

@@ -20,11 +20,5 @@ levelDesc.triggers = {
     { trigger = "spawn", delay = 3000, group = "crime_scene10", place = "crime_scene", class = "CrimeSceneMarkerCustomerGroup" },
 }
 
--- The challenge bar shows the shift's rule; each served group that comes to
--- pay counts once for it.
+-- The challenge bar shows the shift's rule.
 levelDesc.hasEventBar = true
-local enteredBeforeChallenge = levelDesc.onCustomerGroupStateEnter
-levelDesc.onCustomerGroupStateEnter = function(level, group, state)
-    if enteredBeforeChallenge then enteredBeforeChallenge(level, group, state) end
-    if state == "PayingAnimation" then level:handleTrigger("challenge", { group = group.name }) end
-end

@@ -61,14 +61,16 @@ local callCleaner = cleaner.call
 local bandaidGame = "#bandaid"
 
 -- A group of patients comes in at the entrance: the first an adult, the
--- last `children` of them children. Once it is in the level it finds its
--- queue and lines up.
+-- last `children` of them children; with `childrenFirst` the children lead
+-- and the adults follow them. Once it is in the level it finds its queue and
+-- lines up.
 local function spawnGroup(level, entry)
     local size = tonumber(entry.size) or math.random(1, 3)
     local children = math.min(tonumber(entry.children) or 0, size - 1)
     local customers = {}
     for i = 1, size do
-        customers[i] = { class = "Customer", traits = i > size - children and "child" or "adult",
+        local child = entry.childrenFirst and i <= children or not entry.childrenFirst and i > size - children
+        customers[i] = { class = "Customer", traits = child and "child" or "adult",
                          x = entrance.x + (i - 1) * 40, y = entrance.y, orderOffsetY = PatientOrderOffsetY }
     end
     -- Served before its patience for a quick service runs out, a group gains a heart.

@@ -56,6 +56,28 @@
 #include "source/game/challenges/Challenge.h"
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/challenges/ChallengeManager.h"
+#include "source/game/challenges/rules/conduct/AlternateTableAndCounterChallenge.h"
+#include "source/game/challenges/rules/conduct/DontServeCategoryToCustomerTypeChallenge.h"
+#include "source/game/challenges/rules/conduct/FirstComeFirstServeChallenge.h"
+#include "source/game/challenges/rules/conduct/VIPChallenge.h"
+#include "source/game/challenges/rules/serving/AssistDifferentCustomersChallenge.h"
+#include "source/game/challenges/rules/serving/OnlyTablesGiveScore.h"
+#include "source/game/challenges/rules/serving/ServeAngryTotalChallenge.h"
+#include "source/game/challenges/rules/serving/ServeCustomerOfTypeChallenge.h"
+#include "source/game/challenges/rules/serving/ServeCustomerOfTypeInaRowChallenge.h"
+#include "source/game/challenges/rules/serving/ServeEcstaticEachTypeChallenge.h"
+#include "source/game/challenges/rules/serving/ServeEcstaticTablesChallenge.h"
+#include "source/game/challenges/rules/serving/ServeEcstaticTotalChallenge.h"
+#include "source/game/challenges/rules/serving/ServeFullOrderOnlyChallenge.h"
+#include "source/game/challenges/rules/serving/ServeProductOfCategoryChallenge.h"
+#include "source/game/challenges/rules/serving/ServeTwoTablesFromSingleTrayChallenge.h"
+#include "source/game/challenges/rules/timed/AllYouCanEatPartyChallenge.h"
+#include "source/game/challenges/rules/timed/CustomersChangeOrdersChallenge.h"
+#include "source/game/challenges/rules/timed/DeliverXProductsAlreadyOnTrayChallenge.h"
+#include "source/game/challenges/rules/timed/DontServeForSecondsChallenge.h"
+#include "source/game/challenges/rules/timed/FullOrderOnTrayBeforeOrderChallenge.h"
+#include "source/game/challenges/rules/timed/ServeCustomersInAMinuteChallenge.h"
+#include "source/game/challenges/rules/timed/ServeNextCustomerWithinSeconds.h"
 #include "source/game/characters/MazCharacter.h"
 #include "source/game/hints/Hints.h"
 #include "source/game/metagame/MetagameBuyDialog.h"
@@ -231,40 +253,46 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("DontMakeXSameProductsInARow"),
     SharedRow("MakeXSameProductsInARowChallenge"),
     SharedRow("ServeFullTraysChallenge"),
-    SharedRow("ServeTwoTablesFromSingleTrayChallenge"),
+    SharedRow<ServeTwoTablesFromSingleTrayChallenge::ServeTwoTablesFromSingleTrayChallengeFactory>(
+        "ServeTwoTablesFromSingleTrayChallenge"),
     SharedRow("CleanXTablesInARowChallenge"),
     SharedRow("TravelDistanceChallenge"),
     SharedRow("DontTravelDistanceChallenge"),
     SharedRow("NeedMoodToPayChallenge"),
     SharedRow("EventChallenge"),
     SharedRow("ScoreChallenge"),
-    SharedRow("OnlyTablesGiveScore"),
+    SharedRow<OnlyTablesGiveScore::OnlyTablesGiveScoreFactory>("OnlyTablesGiveScore"),
     SharedRow("FirstMouseFoundChallenge"),
     SharedRow("LimitedTrayChallenge"),
-    SharedRow("ServeAngryTotalChallenge"),
+    SharedRow<ServeAngryTotalChallenge::ServeAngryTotalChallengeFactory>("ServeAngryTotalChallenge"),
     SharedRow("KeepAllCustomersHappyChallenge"),
-    SharedRow("ServeCustomersInAMinuteChallenge"),
-    SharedRow("ServeFullOrderOnlyChallenge"),
-    SharedRow("DontServeForSecondsChallenge"),
+    SharedRow<ServeCustomersInAMinuteChallenge::ServeCustomersInAMinuteChallengeFactory>(
+        "ServeCustomersInAMinuteChallenge"),
+    SharedRow<ServeFullOrderOnlyChallenge::ServeFullOrderOnlyChallengeFactory>("ServeFullOrderOnlyChallenge"),
+    SharedRow<DontServeForSecondsChallenge::DontServeForSecondsChallengeFactory>("DontServeForSecondsChallenge"),
     SharedRow("DontDoAnythingForSecondsChallenge"),
     SharedRow("DontStandStill"),
     SharedRow("GetFirstStarInFirstHalfOfTheDayChallenge"),
     SharedRow("RestockProductsChallenge"),
     SharedRow("RestockWithinTime"),
-    SharedRow("FullOrderOnTrayBeforeOrderChallenge"),
+    SharedRow<FullOrderOnTrayBeforeOrderChallenge::FullOrderOnTrayBeforeOrderChallengeFactory>(
+        "FullOrderOnTrayBeforeOrderChallenge"),
     SharedRow("QuickBonusesChallenge"),
     SharedRow("QuickBonusesInaRowChallenge"),
     SharedRow("CombosChainsBonusesChallenge"),
     SharedRow("TripleCombosChallenge"),
-    SharedRow("ServeCustomerOfTypeChallenge"),
-    SharedRow("ServeCustomerOfTypeInaRowChallenge"),
-    SharedRow("ServeEcstaticTotalChallenge"),
-    SharedRow("ServeEcstaticTablesChallenge"),
-    SharedRow("ServeEcstaticEachTypeChallenge"),
-    SharedRow("ServeProductOfCategoryChallenge"),
+    SharedRow<ServeCustomerOfTypeChallenge::ServeCustomerOfTypeChallengeFactory>("ServeCustomerOfTypeChallenge"),
+    SharedRow<ServeCustomerOfTypeInaRowChallenge::ServeCustomerOfTypeInaRowChallengeFactory>(
+        "ServeCustomerOfTypeInaRowChallenge"),
+    SharedRow<ServeEcstaticTotalChallenge::ServeEcstaticTotalChallengeFactory>("ServeEcstaticTotalChallenge"),
+    SharedRow<ServeEcstaticTablesChallenge::ServeEcstaticTablesChallengeFactory>("ServeEcstaticTablesChallenge"),
+    SharedRow<ServeEcstaticEachTypeChallenge::ServeEcstaticEachTypeChallengeFactory>("ServeEcstaticEachTypeChallenge"),
+    SharedRow<ServeProductOfCategoryChallenge::ServeProductOfCategoryChallengeFactory>(
+        "ServeProductOfCategoryChallenge"),
     SharedRow("CreateProductOfCategoryChallenge"),
     SharedRow("MaxCustomersAtCounterChallenge"),
-    SharedRow("DontServeCategoryToCustomerTypeChallenge"),
+    SharedRow<DontServeCategoryToCustomerTypeChallenge::DontServeCategoryToCustomerTypeChallengeFactory>(
+        "DontServeCategoryToCustomerTypeChallenge"),
     SharedRow("GetTipsChallenge"),
     SharedRow("MinimumStockChallenge"),
     SharedRow("FullyStockedChallenge"),
@@ -275,12 +303,12 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("StartMoodChallenge"),
     SharedRow("OrderOnlyProductCategoriesChallenge"),
     SharedRow("CatchMiceChallenge"),
-    SharedRow("VIPChallenge"),
+    SharedRow<VIPChallenge::VIPChallengeFactory>("VIPChallenge"),
     SharedRow("BrokenTrayChallenge"),
     SharedRow("ProductsFallFromTrayChallenge"),
     SharedRow("EntertainerFrenzyChallenge"),
-    SharedRow("AllYouCanEatPartyChallenge"),
-    SharedRow("FirstComeFirstServeChallenge"),
+    SharedRow<AllYouCanEatPartyChallenge::AllYouCanEatPartyChallengeFactory>("AllYouCanEatPartyChallenge"),
+    SharedRow<FirstComeFirstServeChallenge::FirstComeFirstServeChallengeFactory>("FirstComeFirstServeChallenge"),
     SharedRow("BreakingTablesChallenge"),
     SharedRow("BreakingAppliancesChallenge"),
     SharedRow("CustomerWavesChallenge"),
@@ -291,11 +319,12 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("HeroWalkSpeedChallenge"),
     SharedRow("LimitedQueueLinesChallenge"),
     SharedRow("FreshProductsChallenge"),
-    SharedRow("AlternateTableAndCounterChallenge"),
+    SharedRow<AlternateTableAndCounterChallenge::AlternateTableAndCounterChallengeFactory>(
+        "AlternateTableAndCounterChallenge"),
     SharedRow("KeepTablesCleanChallenge"),
     SharedRow("MinimumMoodForScoreChallenge"),
     SharedRow("EarlyStarScoreChallenge"),
-    SharedRow("ServeNextCustomerWithinSeconds"),
+    SharedRow<ServeNextCustomerWithinSeconds::ServeNextCustomerWithinSecondsFactory>("ServeNextCustomerWithinSeconds"),
     SharedRow("DontLetProductsMelt"),
     SharedRow("OnlyOnePrepareOfIngredients"),
     SharedRow("AlwaysUseTool"),
@@ -306,10 +335,12 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("MakeXChainCombosChallenge"),
     SharedRow("BlockedTraySlotsChallenge"),
     SharedRow("MysteryTrayChallenge"),
-    SharedRow("CustomersChangeOrdersChallenge"),
-    SharedRow("DeliverXProductsAlreadyOnTrayChallenge"),
+    SharedRow<CustomersChangeOrdersChallenge::CustomersChangeOrdersChallengeFactory>("CustomersChangeOrdersChallenge"),
+    SharedRow<DeliverXProductsAlreadyOnTrayChallenge::DeliverXProductsAlreadyOnTrayChallengeFactory>(
+        "DeliverXProductsAlreadyOnTrayChallenge"),
     SharedRow("CheckoutInTheEdgeChallenge"),
-    SharedRow("AssistDifferentCustomersChallenge"),
+    SharedRow<AssistDifferentCustomersChallenge::AssistDifferentCustomersChallengeFactory>(
+        "AssistDifferentCustomersChallenge"),
     // Node classes.
     PlainRow<SpriteExt::SpriteExtFactory>("SpriteExt"),
     PlainRow<Object::ObjectFactory>("Object"),
