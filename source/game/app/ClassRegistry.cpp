@@ -56,6 +56,27 @@
 #include "source/game/challenges/Challenge.h"
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/challenges/ChallengeManager.h"
+#include "source/game/challenges/rules/checkout/CheckoutInTheEdgeChallenge.h"
+#include "source/game/challenges/rules/checkout/ComboOnlyScoresChallenge.h"
+#include "source/game/challenges/rules/checkout/CombosChainsBonusesChallenge.h"
+#include "source/game/challenges/rules/checkout/DontCheckoutOnlyOneChallenge.h"
+#include "source/game/challenges/rules/checkout/GetTipsChallenge.h"
+#include "source/game/challenges/rules/checkout/MakeXChainCombosChallenge.h"
+#include "source/game/challenges/rules/checkout/MakeXCheckoutCombosChallenge.h"
+#include "source/game/challenges/rules/checkout/MinimumMoodForScoreChallenge.h"
+#include "source/game/challenges/rules/checkout/NeedMoodToPayChallenge.h"
+#include "source/game/challenges/rules/checkout/QuickBonusesChallenge.h"
+#include "source/game/challenges/rules/checkout/QuickBonusesInaRowChallenge.h"
+#include "source/game/challenges/rules/checkout/ScoreChallenge.h"
+#include "source/game/challenges/rules/checkout/TipOnlyScoresChallenge.h"
+#include "source/game/challenges/rules/checkout/TripleCombosChallenge.h"
+#include "source/game/challenges/rules/tray/BlockedTraySlotsChallenge.h"
+#include "source/game/challenges/rules/tray/BrokenTrayChallenge.h"
+#include "source/game/challenges/rules/tray/LimitedTrayChallenge.h"
+#include "source/game/challenges/rules/tray/MysteryTrayChallenge.h"
+#include "source/game/challenges/rules/tray/NrOfCategoryOnTrayChallenge.h"
+#include "source/game/challenges/rules/tray/ProductsFallFromTrayChallenge.h"
+#include "source/game/challenges/rules/tray/ServeFullTraysChallenge.h"
 #include "source/game/characters/MazCharacter.h"
 #include "source/game/hints/Hints.h"
 #include "source/game/metagame/MetagameBuyDialog.h"
@@ -227,20 +248,20 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow<ChallengeManager::ChallengeManagerFactory>("ChallengeManager"),
     SharedRow<Challenge::ChallengeFactory>("Challenge"),
     SharedRow<BonusManager::BonusManagerFactory>("BonusManager"),
-    SharedRow("NrOfCategoryOnTrayChallenge"),
+    SharedRow<NrOfCategoryOnTrayChallenge::NrOfCategoryOnTrayChallengeFactory>("NrOfCategoryOnTrayChallenge"),
     SharedRow("DontMakeXSameProductsInARow"),
     SharedRow("MakeXSameProductsInARowChallenge"),
-    SharedRow("ServeFullTraysChallenge"),
+    SharedRow<ServeFullTraysChallenge::ServeFullTraysChallengeFactory>("ServeFullTraysChallenge"),
     SharedRow("ServeTwoTablesFromSingleTrayChallenge"),
     SharedRow("CleanXTablesInARowChallenge"),
     SharedRow("TravelDistanceChallenge"),
     SharedRow("DontTravelDistanceChallenge"),
-    SharedRow("NeedMoodToPayChallenge"),
+    SharedRow<NeedMoodToPayChallenge::NeedMoodToPayChallengeFactory>("NeedMoodToPayChallenge"),
     SharedRow("EventChallenge"),
-    SharedRow("ScoreChallenge"),
+    SharedRow<ScoreChallenge::ScoreChallengeFactory>("ScoreChallenge"),
     SharedRow("OnlyTablesGiveScore"),
     SharedRow("FirstMouseFoundChallenge"),
-    SharedRow("LimitedTrayChallenge"),
+    SharedRow<LimitedTrayChallenge::LimitedTrayChallengeFactory>("LimitedTrayChallenge"),
     SharedRow("ServeAngryTotalChallenge"),
     SharedRow("KeepAllCustomersHappyChallenge"),
     SharedRow("ServeCustomersInAMinuteChallenge"),
@@ -252,10 +273,10 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("RestockProductsChallenge"),
     SharedRow("RestockWithinTime"),
     SharedRow("FullOrderOnTrayBeforeOrderChallenge"),
-    SharedRow("QuickBonusesChallenge"),
-    SharedRow("QuickBonusesInaRowChallenge"),
-    SharedRow("CombosChainsBonusesChallenge"),
-    SharedRow("TripleCombosChallenge"),
+    SharedRow<QuickBonusesChallenge::QuickBonusesChallengeFactory>("QuickBonusesChallenge"),
+    SharedRow<QuickBonusesInaRowChallenge::QuickBonusesInaRowChallengeFactory>("QuickBonusesInaRowChallenge"),
+    SharedRow<CombosChainsBonusesChallenge::CombosChainsBonusesChallengeFactory>("CombosChainsBonusesChallenge"),
+    SharedRow<TripleCombosChallenge::TripleCombosChallengeFactory>("TripleCombosChallenge"),
     SharedRow("ServeCustomerOfTypeChallenge"),
     SharedRow("ServeCustomerOfTypeInaRowChallenge"),
     SharedRow("ServeEcstaticTotalChallenge"),
@@ -265,7 +286,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("CreateProductOfCategoryChallenge"),
     SharedRow("MaxCustomersAtCounterChallenge"),
     SharedRow("DontServeCategoryToCustomerTypeChallenge"),
-    SharedRow("GetTipsChallenge"),
+    SharedRow<GetTipsChallenge::GetTipsChallengeFactory>("GetTipsChallenge"),
     SharedRow("MinimumStockChallenge"),
     SharedRow("FullyStockedChallenge"),
     SharedRow("NoDecayOfCategoryChallenge"),
@@ -276,8 +297,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("OrderOnlyProductCategoriesChallenge"),
     SharedRow("CatchMiceChallenge"),
     SharedRow("VIPChallenge"),
-    SharedRow("BrokenTrayChallenge"),
-    SharedRow("ProductsFallFromTrayChallenge"),
+    SharedRow<BrokenTrayChallenge::BrokenTrayChallengeFactory>("BrokenTrayChallenge"),
+    SharedRow<ProductsFallFromTrayChallenge::ProductsFallFromTrayChallengeFactory>("ProductsFallFromTrayChallenge"),
     SharedRow("EntertainerFrenzyChallenge"),
     SharedRow("AllYouCanEatPartyChallenge"),
     SharedRow("FirstComeFirstServeChallenge"),
@@ -285,7 +306,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("BreakingAppliancesChallenge"),
     SharedRow("CustomerWavesChallenge"),
     SharedRow("TiredHeroWalkingChallenge"),
-    SharedRow("ComboOnlyScoresChallenge"),
+    SharedRow<ComboOnlyScoresChallenge::ComboOnlyScoresChallengeFactory>("ComboOnlyScoresChallenge"),
     SharedRow("OrderOnlyStockProductsChallenge"),
     SharedRow("NoMistakesChallenge"),
     SharedRow("HeroWalkSpeedChallenge"),
@@ -293,22 +314,22 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("FreshProductsChallenge"),
     SharedRow("AlternateTableAndCounterChallenge"),
     SharedRow("KeepTablesCleanChallenge"),
-    SharedRow("MinimumMoodForScoreChallenge"),
+    SharedRow<MinimumMoodForScoreChallenge::MinimumMoodForScoreChallengeFactory>("MinimumMoodForScoreChallenge"),
     SharedRow("EarlyStarScoreChallenge"),
     SharedRow("ServeNextCustomerWithinSeconds"),
     SharedRow("DontLetProductsMelt"),
     SharedRow("OnlyOnePrepareOfIngredients"),
     SharedRow("AlwaysUseTool"),
-    SharedRow("TipOnlyScoresChallenge"),
-    SharedRow("MakeXCheckoutCombosChallenge"),
-    SharedRow("DontCheckoutOnlyOneChallenge"),
+    SharedRow<TipOnlyScoresChallenge::TipOnlyScoresChallengeFactory>("TipOnlyScoresChallenge"),
+    SharedRow<MakeXCheckoutCombosChallenge::MakeXCheckoutCombosChallengeFactory>("MakeXCheckoutCombosChallenge"),
+    SharedRow<DontCheckoutOnlyOneChallenge::DontCheckoutOnlyOneChallengeFactory>("DontCheckoutOnlyOneChallenge"),
     SharedRow("NoOneShouldLeaveAngry"),
-    SharedRow("MakeXChainCombosChallenge"),
-    SharedRow("BlockedTraySlotsChallenge"),
-    SharedRow("MysteryTrayChallenge"),
+    SharedRow<MakeXChainCombosChallenge::MakeXChainCombosChallengeFactory>("MakeXChainCombosChallenge"),
+    SharedRow<BlockedTraySlotsChallenge::BlockedTraySlotsChallengeFactory>("BlockedTraySlotsChallenge"),
+    SharedRow<MysteryTrayChallenge::MysteryTrayChallengeFactory>("MysteryTrayChallenge"),
     SharedRow("CustomersChangeOrdersChallenge"),
     SharedRow("DeliverXProductsAlreadyOnTrayChallenge"),
-    SharedRow("CheckoutInTheEdgeChallenge"),
+    SharedRow<CheckoutInTheEdgeChallenge::CheckoutInTheEdgeChallengeFactory>("CheckoutInTheEdgeChallenge"),
     SharedRow("AssistDifferentCustomersChallenge"),
     // Node classes.
     PlainRow<SpriteExt::SpriteExtFactory>("SpriteExt"),
