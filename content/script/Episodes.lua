@@ -45,3 +45,8 @@ challenges = {
     { [4] = { class = "Challenge", id = "ward_serve_2", goal = 5, description = "CH_WARD_SERVE", amount = 1 },
       [5] = { class = "EventChallenge" } },
 }
+-- The ward's first daily shift breaks the heroine's tray once (its level
+-- script fires the level's "challenge" trigger); the shift passes when the
+-- tray broke and wins at once on the third star.
+challenges[1][6] = { class = "BrokenTrayChallenge", id = "ward_tray_1", goal = 1, description = "CH_WARD_TRAY",
+                     amount = 1 }
