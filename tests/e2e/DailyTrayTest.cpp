@@ -41,8 +41,7 @@ TEST_F(DailyTray, TheTimedTriggerBreaksTheTrayUnderTheBrokenTrayRule) {
         lines[#lines + 1] = 'after ' .. tostring(tray.maxSize)
 )" + KX::Test::WriteLinesAndQuit(record),
                             KX::Test::ShiftFirst("ward_daily_1.lua"));
-    const KX::Test::RunResult run =
-        game.TimedRun(folder.Path() / "tray.png", "120", 240, KX::Test::kQuickFrameMs);
+    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "tray.png", "120", 240, KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
     EXPECT_EQ(KX::Test::RecordField(text, "text"), "Cope with a broken tray") << text << run.output;

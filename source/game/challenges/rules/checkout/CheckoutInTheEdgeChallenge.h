@@ -1,6 +1,6 @@
 #pragma once
-// CheckoutInTheEdgeChallenge: Counts each payment at the register of a group whose next heart was
-// about to go (its hearts were shaking).
+// CheckoutInTheEdgeChallenge: counts each payment at the register of a group
+// whose next heart was about to go (its hearts were shaking).
 
 #include "engine/core/SharedFactory.h"
 #include "source/game/challenges/Challenge.h"

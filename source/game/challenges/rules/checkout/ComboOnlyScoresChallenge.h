@@ -1,8 +1,9 @@
 #pragma once
-// ComboOnlyScoresChallenge: Only checkouts of enough payments score. The bar shows the patients
-// waiting to pay at the counter against the combo size (the goal grows with
-// a longer line); a smaller checkout earns nothing and its payments show
-// "COMBO_FAILED". Wins on the third star; at the end the first star passes.
+// ComboOnlyScoresChallenge: only checkouts of enough payments score. The bar
+// shows the patients waiting to pay at the counter against the combo size
+// (the goal grows with a longer line); a smaller checkout earns nothing and
+// its payments show "COMBO_FAILED". Wins on the third star; at the end the
+// first star passes.
 
 #include "engine/core/RefCount.h"
 #include "engine/core/SharedFactory.h"

@@ -1,6 +1,6 @@
 #pragma once
-// CombosChainsBonusesChallenge: Counts each delivery combo of two or more and, unless "checkoutCombos"
-// is false, each checkout at the register.
+// CombosChainsBonusesChallenge: counts each delivery combo of two or more
+// and, unless "checkoutCombos" is false, each checkout at the register.
 
 #include "engine/core/SharedFactory.h"
 #include "source/game/challenges/Challenge.h"

@@ -1,6 +1,6 @@
 #pragma once
-// DontCheckoutOnlyOneChallenge: A checkout of fewer than two payments loses; at the end the first star
-// passes.
+// DontCheckoutOnlyOneChallenge: a checkout of fewer than two payments loses;
+// at the end the first star passes.
 
 #include "engine/core/SharedFactory.h"
 #include "source/game/challenges/Challenge.h"

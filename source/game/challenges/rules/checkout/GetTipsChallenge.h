@@ -1,5 +1,5 @@
 #pragma once
-// GetTipsChallenge: Adds up every tip earned.
+// GetTipsChallenge: adds up every tip earned.
 
 #include "engine/core/SharedFactory.h"
 #include "source/game/challenges/Challenge.h"

@@ -1,5 +1,5 @@
 #pragma once
-// MakeXChainCombosChallenge: A delivery combo of n orders counts n - 1.
+// MakeXChainCombosChallenge: a delivery combo of n orders counts n - 1.
 
 #include "engine/core/SharedFactory.h"
 #include "source/game/challenges/Challenge.h"

@@ -1,5 +1,6 @@
 #pragma once
-// MakeXCheckoutCombosChallenge: Counts each checkout of at least "minCustomers" payments (2).
+// MakeXCheckoutCombosChallenge: counts each checkout of at least
+// "minCustomers" payments (2).
 
 #include "engine/core/SharedFactory.h"
 #include "source/game/challenges/Challenge.h"

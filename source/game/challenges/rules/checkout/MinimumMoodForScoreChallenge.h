@@ -1,7 +1,7 @@
 #pragma once
-// MinimumMoodForScoreChallenge: Payments of groups whose mood is below the goal less one earn nothing and
-// show the rule's "fail" text. Wins on the third star; at the end the first
-// star passes.
+// MinimumMoodForScoreChallenge: payments of groups whose mood is below the
+// goal less one earn nothing and show the rule's "fail" text. Wins on the
+// third star; at the end the first star passes.
 
 #include "engine/core/SharedFactory.h"
 #include "source/game/challenges/Challenge.h"

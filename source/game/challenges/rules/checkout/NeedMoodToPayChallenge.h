@@ -1,5 +1,6 @@
 #pragma once
-// NeedMoodToPayChallenge: Groups whose mood is below the goal pay nothing; passes at the end.
+// NeedMoodToPayChallenge: groups whose mood is below the goal pay nothing;
+// passes at the end.
 
 #include "engine/core/SharedFactory.h"
 #include "source/game/challenges/Challenge.h"

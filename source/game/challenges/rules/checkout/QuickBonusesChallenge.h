@@ -1,5 +1,5 @@
 #pragma once
-// QuickBonusesChallenge: Counts each quick bonus earned.
+// QuickBonusesChallenge: counts each quick bonus earned.
 
 #include "engine/core/SharedFactory.h"
 #include "source/game/challenges/Challenge.h"

@@ -1,5 +1,6 @@
 #pragma once
-// QuickBonusesInaRowChallenge: Counts quick bonuses earned in a row; a missed one starts again from 0.
+// QuickBonusesInaRowChallenge: counts quick bonuses earned in a row; a missed
+// one starts again from 0.
 
 #include "engine/core/SharedFactory.h"
 #include "source/game/challenges/Challenge.h"

@@ -1,5 +1,5 @@
 #pragma once
-// ScoreChallenge: Wins on the third star; at the end the first star passes.
+// ScoreChallenge: wins on the third star; at the end the first star passes.
 
 #include "engine/core/SharedFactory.h"
 #include "source/game/challenges/Challenge.h"

@@ -1,6 +1,7 @@
 #pragma once
-// TipOnlyScoresChallenge: Only tips score: every payment at the register keeps its product tips and
-// loses its money (the group's mood tip with it). Passes at the end.
+// TipOnlyScoresChallenge: only tips score: every payment at the register
+// keeps its product tips and loses its money (the group's mood tip with it).
+// Passes at the end.
 
 #include "engine/core/SharedFactory.h"
 #include "source/game/challenges/Challenge.h"

@@ -1,5 +1,5 @@
 #pragma once
-// TripleCombosChallenge: Counts each delivery combo of exactly three orders.
+// TripleCombosChallenge: counts each delivery combo of exactly three orders.
 
 #include "engine/core/SharedFactory.h"
 #include "source/game/challenges/Challenge.h"

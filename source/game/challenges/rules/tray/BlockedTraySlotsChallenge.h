@@ -1,8 +1,8 @@
 #pragma once
-// BlockedTraySlotsChallenge: Some of the hero's tray slots are locked for the shift: a product that
-// lands in one is locked too (it cannot be clicked away or delivered) until
-// removals ahead of it move it into a free slot. At the end the first star
-// passes.
+// BlockedTraySlotsChallenge: some of the hero's tray slots are locked for the
+// shift: a product that lands in one is locked too (it cannot be clicked away
+// or delivered) until removals ahead of it move it into a free slot. At the
+// end the first star passes.
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
-// LimitedTrayChallenge: The hero may carry no more than the goal at once: one product more loses.
-// Passes at the end unless it lost.
+// LimitedTrayChallenge: the hero may carry no more than the goal at once: one
+// product more loses. Passes at the end unless it lost.
 
 #include "engine/core/SharedFactory.h"
 #include "source/game/challenges/Challenge.h"

@@ -1,6 +1,6 @@
 #pragma once
-// MysteryTrayChallenge: Every product that lands on the tray hides its icon behind the picture
-// "mystery_product". At the end the first star passes.
+// MysteryTrayChallenge: every product that lands on the tray hides its icon
+// behind the picture "mystery_product". At the end the first star passes.
 
 #include "engine/core/SharedFactory.h"
 #include "source/game/challenges/Challenge.h"

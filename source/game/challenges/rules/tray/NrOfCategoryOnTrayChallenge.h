@@ -1,6 +1,7 @@
 #pragma once
-// NrOfCategoryOnTrayChallenge: The count is the products of the "categories" on the tray, delivered or
-// not when they leave: the goal must be carried at one moment.
+// NrOfCategoryOnTrayChallenge: the count is the products of the "categories"
+// on the tray, delivered or not when they leave: the goal must be carried at
+// one moment.
 
 #include <vector>
 

@@ -1,8 +1,9 @@
 #pragma once
-// ProductsFallFromTrayChallenge: Now and then one or two ordinary products fall off the hero's tray: a
-// warning sound and blink come first, then the level's "fallByTree"
-// animation plays and the products drop when it ends; the next fall is
-// drawn then. Wins on the third star; at the end the first star passes.
+// ProductsFallFromTrayChallenge: now and then one or two ordinary products
+// fall off the hero's tray: a warning sound and blink come first, then the
+// level's "fallByTree" animation plays and the products drop when it ends;
+// the next fall is drawn then. Wins on the third star; at the end the first
+// star passes.
 
 #include "engine/core/SharedFactory.h"
 #include "engine/core/utf8string.h"

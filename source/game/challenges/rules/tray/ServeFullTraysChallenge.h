@@ -1,6 +1,6 @@
 #pragma once
-// ServeFullTraysChallenge: Counts each tray filled to its capacity and then emptied by deliveries
-// alone.
+// ServeFullTraysChallenge: counts each tray filled to its capacity and then
+// emptied by deliveries alone.
 
 #include "engine/core/SharedFactory.h"
 #include "source/game/challenges/Challenge.h"
