@@ -235,14 +235,19 @@ protected:
 };
 
 TEST_F(FallingTest, TheWarningComesAheadTheTreeFallsOnTimeAndOneOrTwoOrdinaryProductsDropWhenItEnds) {
-    auto rule = Made<ProductsFallFromTrayChallenge>("{ fallDurationMin = 10000, fallDurationMax = 10000 }");
+    CmTest::SoundRecorder sounds;
+    auto rule = Made<ProductsFallFromTrayChallenge>(
+        "{ fallDurationMin = 10000, fallDurationMax = 10000, audioWarning = 'creak:sound' }");
     EXPECT_FLOAT_EQ(rule->GetFallTimer(), 10000.0f);
     Tick(*rule, 9400);
     EXPECT_FALSE(rule->IsWarned());
+    const auto creaks = [&sounds] { return std::count(sounds.asked.begin(), sounds.asked.end(), "creak:sound"); };
+    EXPECT_EQ(creaks(), 0);
     const int glowsBefore = Glows();
     Tick(*rule, 100);
     EXPECT_TRUE(rule->IsWarned()) << "500 ms ahead";
     EXPECT_EQ(Glows(), glowsBefore + 1) << "the tray blinks";
+    EXPECT_EQ(creaks(), 1) << "the warning sounds";
     Tick(*rule, 400);
     EXPECT_EQ(Falls(), 0);
     Tick(*rule, 100);
