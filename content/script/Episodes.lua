@@ -46,3 +46,8 @@ challenges = {
     { [4] = { class = "ServeCustomersInAMinuteChallenge", goal = 3, description = "CH_WARD_MINUTE", amount = 1 },
       [5] = { class = "EventChallenge" } },
 }
+-- The ward's first daily shift breaks the heroine's tray once (its level
+-- script fires the level's "challenge" trigger); the shift passes when the
+-- tray broke and wins at once on the third star.
+challenges[1][6] = { class = "BrokenTrayChallenge", id = "ward_tray_1", goal = 1, description = "CH_WARD_TRAY",
+                     amount = 1 }

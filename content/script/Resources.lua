@@ -308,7 +308,7 @@ for _, id in ipairs({ "challenge_fill", "challenge_fill_red" }) do
     table.insert(resourceList, { class = "Mask", id = id, alphaMask = "art/challenge/" .. id .. ".png",
                                  sections = "gamescene" })
 end
-for _, id in ipairs({ "challenge-icon2", "challenge-icon4" }) do
+for _, id in ipairs({ "challenge-icon2", "challenge-icon4", "challenge-icon6" }) do
     table.insert(resourceList, { class = "Image", id = id, file = "art/challenge/" .. id .. "_ward.png",
                                  sections = "ward", createdWidth = 1024 })
 end

@@ -85,6 +85,10 @@ texts.CHALLENGE = "Challenge"
 -- The ward's challenge shifts' rules; "%g" is the goal.
 texts.CH_WARD_CHILDREN = "Serve %g children"
 texts.CH_WARD_MINUTE = "Serve %g patients within a minute"
+-- The ward's first daily shift: the tray breaks, the shift still counts.
+texts.CH_WARD_TRAY = "Cope with a broken tray"
+-- A payment of a checkout that missed its combo.
+texts.COMBO_FAILED = "Combo failed"
 texts.DAILY_TITLE = "Daily shift"
 texts.TITLE_room1 = "Ward "
 -- The bar writes the figure right after the caption's measured width: the

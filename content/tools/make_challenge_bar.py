@@ -9,11 +9,14 @@ Writes content/art/challenge/, every picture drawn for a 1024 x 768 screen
   challenge_circle        the round part's disc (64 x 64);
   challenge_gutter        the empty progress ring (64 x 64);
   challenge_ring          the filled progress ring, revealed up to the
-                          progress through a fill mask (64 x 64);
+                          progress through a fill mask (64 x 64): its outer
+                          half teal, its inner half red;
   challenge_fill          the fill mask: alpha grows clockwise from six
                           o'clock, where the bar's step marks start, so the
-                          ring fills clockwise past them;
-  challenge_fill_red      the alert's fill mask, the same order as its pair;
+                          ring fills clockwise past them; it covers only the
+                          ring's teal half, so the red half never shows;
+  challenge_fill_red      the alert's fill mask, the same order over the
+                          ring's red half only, so the ring fills in red;
   challenge_bracket       a step mark of the ring not yet reached (4 x 10),
                           challenge_bracket_full one reached;
   challenge_checkmark     the completed challenge's mark (40 x 40),
@@ -22,7 +25,9 @@ Writes content/art/challenge/, every picture drawn for a 1024 x 768 screen
   challenge-icon2_ward    the icon of the ward's first challenge shift
                           (episode 1, shift 2), a child to serve;
                           challenge-icon4_ward that of the second (episode
-                          2, shift 4), a stopwatch (40 x 40).
+                          2, shift 4), a stopwatch; challenge-icon6_ward
+                          that of the first daily shift, whose tray breaks
+                          (episode 1, shift 6) (40 x 40).
 Run it again after a change here and commit what it made.
 """
 
@@ -37,11 +42,27 @@ MASK_SLICES = 64
 INK, PAPER, TEAL, GOLD, GREY, RED = "#24313a", "#f7f3e8", "#2a9d8f", "#f6c945", "#b9c2c9", "#d1495b"
 
 
+# The ring's stroke runs from radius 23 to 31: the normal fill shows its
+# outer half, the alert's its inner half.
+OUTER_HALF, INNER_HALF = (27, 31), (23, 27)
+
+
 def ring(colour, comment):
     return svg(64, 64, comment, f'  <circle cx="32" cy="32" r="27" fill="none" stroke="{colour}" stroke-width="8"/>')
 
 
-def fill_mask(comment):
+def two_colour_ring(comment):
+    return svg(64, 64, comment,
+               f'  <circle cx="32" cy="32" r="29" fill="none" stroke="{TEAL}" stroke-width="4"/>\n'
+               f'  <circle cx="32" cy="32" r="25" fill="none" stroke="{RED}" stroke-width="4"/>')
+
+
+def circle_path(radius):
+    return (f"M{32 - radius} 32 A{radius} {radius} 0 1 0 {32 + radius} 32 "
+            f"A{radius} {radius} 0 1 0 {32 - radius} 32 Z")
+
+
+def fill_mask(comment, band):
     # Slice i covers the angles from i to i + 1 of MASK_SLICES clockwise from
     # six o'clock; its alpha is (i + 1) / MASK_SLICES of full, so it shows
     # once the progress has passed its end.
@@ -53,7 +74,11 @@ def fill_mask(comment):
         x1, y1 = 32 - 40 * math.sin(a1), 32 + 40 * math.cos(a1)
         slices.append(f'    <path d="M32 32 L{x0:.2f} {y0:.2f} L{x1:.2f} {y1:.2f} Z" fill="#000000" '
                       f'fill-opacity="{(i + 1) / MASK_SLICES:.4f}"/>')
-    return svg(64, 64, comment, '  <g shape-rendering="crispEdges">\n' + "\n".join(slices) + "\n  </g>")
+    inner, outer = band
+    clip = (f'  <defs><clipPath id="band"><path d="{circle_path(outer)} {circle_path(inner)}" '
+            f'clip-rule="evenodd"/></clipPath></defs>\n')
+    return svg(64, 64, comment, clip + '  <g shape-rendering="crispEdges" clip-path="url(#band)">\n'
+               + "\n".join(slices) + "\n  </g>")
 
 
 def bracket(colour, comment):
@@ -62,6 +87,15 @@ def bracket(colour, comment):
 
 def mark(comment, body):
     return svg(40, 40, comment, body)
+
+
+def icon(comment, cross_colour):
+    # A clipboard with a cross of the ward's colour.
+    return mark(comment,
+                f'  <rect x="8" y="5" width="24" height="31" rx="3" fill="{PAPER}" stroke="{INK}" stroke-width="2"/>\n'
+                f'  <rect x="15" y="2" width="10" height="6" rx="2" fill="{INK}"/>\n'
+                f'  <rect x="17" y="14" width="6" height="16" fill="{cross_colour}"/>\n'
+                f'  <rect x="12" y="19" width="16" height="6" fill="{cross_colour}"/>')
 
 
 def child_icon(comment):
@@ -93,9 +127,12 @@ def main():
         "challenge_circle": svg(64, 64, "The round part of the challenge bar.",
                                 f'  <circle cx="32" cy="32" r="31" fill="{PAPER}" stroke="{INK}" stroke-width="2"/>'),
         "challenge_gutter": ring(GREY, "The empty progress ring."),
-        "challenge_ring": ring(TEAL, "The filled progress ring, revealed through a fill mask."),
-        "challenge_fill": fill_mask("The ring's fill mask: alpha grows clockwise from six o'clock."),
-        "challenge_fill_red": fill_mask("The ring's fill mask while in alert, the same order as its pair."),
+        "challenge_ring": two_colour_ring("The filled progress ring, revealed through a fill mask: its outer half "
+                                          "teal, its inner half red."),
+        "challenge_fill": fill_mask("The ring's fill mask: alpha grows clockwise from six o'clock over the ring's "
+                                    "teal half.", OUTER_HALF),
+        "challenge_fill_red": fill_mask("The ring's fill mask while in alert: the same order over the ring's red "
+                                        "half.", INNER_HALF),
         "challenge_bracket": bracket(INK, "A step of the goal not yet reached."),
         "challenge_bracket_full": bracket(GOLD, "A step of the goal reached."),
         "challenge_checkmark": mark("The completed challenge's mark.",
@@ -115,6 +152,7 @@ def main():
                           '  <circle cx="32" cy="32" r="32" fill="url(#g)"/>'),
         "challenge-icon2_ward": child_icon("The icon of the ward's first challenge shift: serve children."),
         "challenge-icon4_ward": stopwatch_icon("The icon of the ward's second challenge shift: serve quickly."),
+        "challenge-icon6_ward": icon("The icon of the ward's first daily shift, whose tray breaks.", GOLD),
     }
     write_all(OUT, pictures)
 

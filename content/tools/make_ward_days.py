@@ -50,6 +50,23 @@ UNTIDY = {"class": "UntidyCustomerGroup", "child": True, "playsWith": "#restock2
 NAMED = {"class": "CrimeSceneMarkerCustomerGroup"}
 CHILD = {"child": True}
 
+# A day whose tray breaks: the challenge bar shows the rule, and the level's
+# timed "challenge" trigger goes to the challenge, which breaks the tray.
+TRAY_BREAK_HOOK = """
+-- The challenge bar shows the shift's rule; the timed "challenge" trigger
+-- breaks the heroine's tray.
+levelDesc.hasEventBar = true
+local fireBeforeBreak = levelDesc.fireTrigger
+levelDesc.fireTrigger = function(level, name, entry)
+    if name == "challenge" then
+        level:handleTrigger("challenge", entry or {})
+        return
+    end
+    fireBeforeBreak(level, name, entry)
+end
+"""
+
+
 DAYS = [
     {
         "name": "ward_challenge_1",
@@ -96,7 +113,8 @@ DAYS = [
                  "ward, where seven pairs ask for pills and the remedy only.",
         "values": {"closeDelay": 60000},
         "ordered": ["#pill", "#water#pill"],
-        "triggers": spawns(*[(1200, 2, 0)] * 7),
+        "triggers": spawns(*[(1200, 2, 0)] * 7) + [{"trigger": "challenge", "delay": 20000}],
+        "hook": TRAY_BREAK_HOOK,
     },
     {
         "name": "ward_day5",
@@ -223,6 +241,8 @@ def level_script(day):
     lines.append("levelDesc.triggers = %s\n" % lua_value(day["triggers"], ""))
     if "challenge" in day["name"]:
         lines.append(CHALLENGE_HOOK)
+    if "hook" in day:
+        lines.append(day["hook"])
     return "".join(lines)
 
 

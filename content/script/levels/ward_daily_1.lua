@@ -14,4 +14,17 @@ levelDesc.triggers = {
     { trigger = "spawn", delay = 1200, group = "group5", size = 2, children = 0 },
     { trigger = "spawn", delay = 1200, group = "group6", size = 2, children = 0 },
     { trigger = "spawn", delay = 1200, group = "group7", size = 2, children = 0 },
+    { trigger = "challenge", delay = 20000 },
 }
+
+-- The challenge bar shows the shift's rule; the timed "challenge" trigger
+-- breaks the heroine's tray.
+levelDesc.hasEventBar = true
+local fireBeforeBreak = levelDesc.fireTrigger
+levelDesc.fireTrigger = function(level, name, entry)
+    if name == "challenge" then
+        level:handleTrigger("challenge", entry or {})
+        return
+    end
+    fireBeforeBreak(level, name, entry)
+end

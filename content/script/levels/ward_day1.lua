@@ -252,8 +252,10 @@ levelDesc = {
         { class = "Object", name = "register", x = counterX + 464, y = 146, floor = 150, image = "register_idle:level",
           baseAnimation = "register", defaultSection = "level", defaultAnimation = "idle", defaultFrameTime = 300,
           workPos = registerSpot, clickable = true,
-          -- Her work there rings up every patient who waits to pay.
+          -- Her work there rings up every patient who waits to pay, all in
+          -- one checkout.
           onWorkFinish = function(self, task)
+              level:onCashRegisterStart(self)
               local count = 0
               local node = level.gameLayer:firstChild()
               while node do

@@ -56,6 +56,20 @@
 #include "source/game/challenges/Challenge.h"
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/challenges/ChallengeManager.h"
+#include "source/game/challenges/rules/checkout/CheckoutInTheEdgeChallenge.h"
+#include "source/game/challenges/rules/checkout/ComboOnlyScoresChallenge.h"
+#include "source/game/challenges/rules/checkout/CombosChainsBonusesChallenge.h"
+#include "source/game/challenges/rules/checkout/DontCheckoutOnlyOneChallenge.h"
+#include "source/game/challenges/rules/checkout/GetTipsChallenge.h"
+#include "source/game/challenges/rules/checkout/MakeXChainCombosChallenge.h"
+#include "source/game/challenges/rules/checkout/MakeXCheckoutCombosChallenge.h"
+#include "source/game/challenges/rules/checkout/MinimumMoodForScoreChallenge.h"
+#include "source/game/challenges/rules/checkout/NeedMoodToPayChallenge.h"
+#include "source/game/challenges/rules/checkout/QuickBonusesChallenge.h"
+#include "source/game/challenges/rules/checkout/QuickBonusesInaRowChallenge.h"
+#include "source/game/challenges/rules/checkout/ScoreChallenge.h"
+#include "source/game/challenges/rules/checkout/TipOnlyScoresChallenge.h"
+#include "source/game/challenges/rules/checkout/TripleCombosChallenge.h"
 #include "source/game/challenges/rules/conduct/AlternateTableAndCounterChallenge.h"
 #include "source/game/challenges/rules/conduct/DontServeCategoryToCustomerTypeChallenge.h"
 #include "source/game/challenges/rules/conduct/FirstComeFirstServeChallenge.h"
@@ -78,6 +92,13 @@
 #include "source/game/challenges/rules/timed/FullOrderOnTrayBeforeOrderChallenge.h"
 #include "source/game/challenges/rules/timed/ServeCustomersInAMinuteChallenge.h"
 #include "source/game/challenges/rules/timed/ServeNextCustomerWithinSeconds.h"
+#include "source/game/challenges/rules/tray/BlockedTraySlotsChallenge.h"
+#include "source/game/challenges/rules/tray/BrokenTrayChallenge.h"
+#include "source/game/challenges/rules/tray/LimitedTrayChallenge.h"
+#include "source/game/challenges/rules/tray/MysteryTrayChallenge.h"
+#include "source/game/challenges/rules/tray/NrOfCategoryOnTrayChallenge.h"
+#include "source/game/challenges/rules/tray/ProductsFallFromTrayChallenge.h"
+#include "source/game/challenges/rules/tray/ServeFullTraysChallenge.h"
 #include "source/game/characters/MazCharacter.h"
 #include "source/game/hints/Hints.h"
 #include "source/game/metagame/MetagameBuyDialog.h"
@@ -249,21 +270,21 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow<ChallengeManager::ChallengeManagerFactory>("ChallengeManager"),
     SharedRow<Challenge::ChallengeFactory>("Challenge"),
     SharedRow<BonusManager::BonusManagerFactory>("BonusManager"),
-    SharedRow("NrOfCategoryOnTrayChallenge"),
+    SharedRow<NrOfCategoryOnTrayChallenge::NrOfCategoryOnTrayChallengeFactory>("NrOfCategoryOnTrayChallenge"),
     SharedRow("DontMakeXSameProductsInARow"),
     SharedRow("MakeXSameProductsInARowChallenge"),
-    SharedRow("ServeFullTraysChallenge"),
+    SharedRow<ServeFullTraysChallenge::ServeFullTraysChallengeFactory>("ServeFullTraysChallenge"),
     SharedRow<ServeTwoTablesFromSingleTrayChallenge::ServeTwoTablesFromSingleTrayChallengeFactory>(
         "ServeTwoTablesFromSingleTrayChallenge"),
     SharedRow("CleanXTablesInARowChallenge"),
     SharedRow("TravelDistanceChallenge"),
     SharedRow("DontTravelDistanceChallenge"),
-    SharedRow("NeedMoodToPayChallenge"),
+    SharedRow<NeedMoodToPayChallenge::NeedMoodToPayChallengeFactory>("NeedMoodToPayChallenge"),
     SharedRow("EventChallenge"),
-    SharedRow("ScoreChallenge"),
+    SharedRow<ScoreChallenge::ScoreChallengeFactory>("ScoreChallenge"),
     SharedRow<OnlyTablesGiveScore::OnlyTablesGiveScoreFactory>("OnlyTablesGiveScore"),
     SharedRow("FirstMouseFoundChallenge"),
-    SharedRow("LimitedTrayChallenge"),
+    SharedRow<LimitedTrayChallenge::LimitedTrayChallengeFactory>("LimitedTrayChallenge"),
     SharedRow<ServeAngryTotalChallenge::ServeAngryTotalChallengeFactory>("ServeAngryTotalChallenge"),
     SharedRow("KeepAllCustomersHappyChallenge"),
     SharedRow<ServeCustomersInAMinuteChallenge::ServeCustomersInAMinuteChallengeFactory>(
@@ -277,10 +298,10 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("RestockWithinTime"),
     SharedRow<FullOrderOnTrayBeforeOrderChallenge::FullOrderOnTrayBeforeOrderChallengeFactory>(
         "FullOrderOnTrayBeforeOrderChallenge"),
-    SharedRow("QuickBonusesChallenge"),
-    SharedRow("QuickBonusesInaRowChallenge"),
-    SharedRow("CombosChainsBonusesChallenge"),
-    SharedRow("TripleCombosChallenge"),
+    SharedRow<QuickBonusesChallenge::QuickBonusesChallengeFactory>("QuickBonusesChallenge"),
+    SharedRow<QuickBonusesInaRowChallenge::QuickBonusesInaRowChallengeFactory>("QuickBonusesInaRowChallenge"),
+    SharedRow<CombosChainsBonusesChallenge::CombosChainsBonusesChallengeFactory>("CombosChainsBonusesChallenge"),
+    SharedRow<TripleCombosChallenge::TripleCombosChallengeFactory>("TripleCombosChallenge"),
     SharedRow<ServeCustomerOfTypeChallenge::ServeCustomerOfTypeChallengeFactory>("ServeCustomerOfTypeChallenge"),
     SharedRow<ServeCustomerOfTypeInaRowChallenge::ServeCustomerOfTypeInaRowChallengeFactory>(
         "ServeCustomerOfTypeInaRowChallenge"),
@@ -293,7 +314,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("MaxCustomersAtCounterChallenge"),
     SharedRow<DontServeCategoryToCustomerTypeChallenge::DontServeCategoryToCustomerTypeChallengeFactory>(
         "DontServeCategoryToCustomerTypeChallenge"),
-    SharedRow("GetTipsChallenge"),
+    SharedRow<GetTipsChallenge::GetTipsChallengeFactory>("GetTipsChallenge"),
     SharedRow("MinimumStockChallenge"),
     SharedRow("FullyStockedChallenge"),
     SharedRow("NoDecayOfCategoryChallenge"),
@@ -304,8 +325,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("OrderOnlyProductCategoriesChallenge"),
     SharedRow("CatchMiceChallenge"),
     SharedRow<VIPChallenge::VIPChallengeFactory>("VIPChallenge"),
-    SharedRow("BrokenTrayChallenge"),
-    SharedRow("ProductsFallFromTrayChallenge"),
+    SharedRow<BrokenTrayChallenge::BrokenTrayChallengeFactory>("BrokenTrayChallenge"),
+    SharedRow<ProductsFallFromTrayChallenge::ProductsFallFromTrayChallengeFactory>("ProductsFallFromTrayChallenge"),
     SharedRow("EntertainerFrenzyChallenge"),
     SharedRow<AllYouCanEatPartyChallenge::AllYouCanEatPartyChallengeFactory>("AllYouCanEatPartyChallenge"),
     SharedRow<FirstComeFirstServeChallenge::FirstComeFirstServeChallengeFactory>("FirstComeFirstServeChallenge"),
@@ -313,7 +334,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("BreakingAppliancesChallenge"),
     SharedRow("CustomerWavesChallenge"),
     SharedRow("TiredHeroWalkingChallenge"),
-    SharedRow("ComboOnlyScoresChallenge"),
+    SharedRow<ComboOnlyScoresChallenge::ComboOnlyScoresChallengeFactory>("ComboOnlyScoresChallenge"),
     SharedRow("OrderOnlyStockProductsChallenge"),
     SharedRow("NoMistakesChallenge"),
     SharedRow("HeroWalkSpeedChallenge"),
@@ -322,23 +343,23 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow<AlternateTableAndCounterChallenge::AlternateTableAndCounterChallengeFactory>(
         "AlternateTableAndCounterChallenge"),
     SharedRow("KeepTablesCleanChallenge"),
-    SharedRow("MinimumMoodForScoreChallenge"),
+    SharedRow<MinimumMoodForScoreChallenge::MinimumMoodForScoreChallengeFactory>("MinimumMoodForScoreChallenge"),
     SharedRow("EarlyStarScoreChallenge"),
     SharedRow<ServeNextCustomerWithinSeconds::ServeNextCustomerWithinSecondsFactory>("ServeNextCustomerWithinSeconds"),
     SharedRow("DontLetProductsMelt"),
     SharedRow("OnlyOnePrepareOfIngredients"),
     SharedRow("AlwaysUseTool"),
-    SharedRow("TipOnlyScoresChallenge"),
-    SharedRow("MakeXCheckoutCombosChallenge"),
-    SharedRow("DontCheckoutOnlyOneChallenge"),
+    SharedRow<TipOnlyScoresChallenge::TipOnlyScoresChallengeFactory>("TipOnlyScoresChallenge"),
+    SharedRow<MakeXCheckoutCombosChallenge::MakeXCheckoutCombosChallengeFactory>("MakeXCheckoutCombosChallenge"),
+    SharedRow<DontCheckoutOnlyOneChallenge::DontCheckoutOnlyOneChallengeFactory>("DontCheckoutOnlyOneChallenge"),
     SharedRow("NoOneShouldLeaveAngry"),
-    SharedRow("MakeXChainCombosChallenge"),
-    SharedRow("BlockedTraySlotsChallenge"),
-    SharedRow("MysteryTrayChallenge"),
+    SharedRow<MakeXChainCombosChallenge::MakeXChainCombosChallengeFactory>("MakeXChainCombosChallenge"),
+    SharedRow<BlockedTraySlotsChallenge::BlockedTraySlotsChallengeFactory>("BlockedTraySlotsChallenge"),
+    SharedRow<MysteryTrayChallenge::MysteryTrayChallengeFactory>("MysteryTrayChallenge"),
     SharedRow<CustomersChangeOrdersChallenge::CustomersChangeOrdersChallengeFactory>("CustomersChangeOrdersChallenge"),
     SharedRow<DeliverXProductsAlreadyOnTrayChallenge::DeliverXProductsAlreadyOnTrayChallengeFactory>(
         "DeliverXProductsAlreadyOnTrayChallenge"),
-    SharedRow("CheckoutInTheEdgeChallenge"),
+    SharedRow<CheckoutInTheEdgeChallenge::CheckoutInTheEdgeChallengeFactory>("CheckoutInTheEdgeChallenge"),
     SharedRow<AssistDifferentCustomersChallenge::AssistDifferentCustomersChallengeFactory>(
         "AssistDifferentCustomersChallenge"),
     // Node classes.

@@ -97,7 +97,10 @@ void CustomerGroup::HandleCustomerPay() {
         const float multiplier = main ? main->CalcValue(place + "TipMultiplier", 1.0f) : 1.0f;
         tip = KX::TruncateToInt(static_cast<double>(tip) * multiplier);
     }
-    if (level && !level->GetCurrentCheckout()) level->BeginCheckout(nullptr);
+    // A checkout the register opened collects every payment until the
+    // register closes it; a payment without one opens and closes its own.
+    const bool ownCheckout = level && !level->GetCurrentCheckout();
+    if (ownCheckout) level->BeginCheckout(nullptr);
 
     int32_t productTips = 0;
     for (int i = 0; m_Order && level && i < m_Order->GetStepCount(); ++i) {
@@ -120,7 +123,7 @@ void CustomerGroup::HandleCustomerPay() {
             checkout->AddPayment(this, total, productTips);
         if (challenge) challenge->OnTipsEarned(tip + productTips);
     }
-    if (level) level->CheckoutPendingPayments(nullptr, KX::LuaVar(), 0);
+    if (ownCheckout) level->CheckoutPendingPayments(nullptr, KX::LuaVar(), 0);
     m_MoodDropEnabled = false;
 }
 

@@ -1,5 +1,6 @@
 #include "source/game/scoring/Checkout.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/modifiers/ModifierFunction.h"
@@ -89,7 +90,10 @@ void Checkout::ShowFloaters(MazLevel& level, const std::shared_ptr<KX::ModifierG
             player->AddCheckoutGoldHeart();
             if (MazTrophyManager* trophies = player->GetTrophyManager()) trophies->UpdateTrophy(kGoldHeartTrophy, true);
         }
-        const int tip = group->CalculateTipScore(KX::utf8string("tip"));
+        // The mood tip shows only as far as the payment booked it: a group
+        // that pays nothing (or whose money a challenge took) shows neither
+        // a tip nor an amount below 0.
+        const int tip = std::min(group->CalculateTipScore(KX::utf8string("tip")), std::max(payment.money, 0));
         const int amount = payment.money - tip;
         const KX::Pointf position = PaymentPosition(*group, main, served);
 

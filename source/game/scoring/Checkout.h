@@ -40,6 +40,8 @@ public:
     int GetPaymentCount() const { return m_PaymentCount; }
     void SetPaymentCount(int count) { m_PaymentCount = count; }
     const KX::KXVector<CheckoutPayment>& GetPayments() const { return m_Payments; }
+    // The challenge may change the amounts before the floaters are built.
+    KX::KXVector<CheckoutPayment>& GetPayments() { return m_Payments; }
 
 private:
     KX::Pointf PaymentPosition(CustomerGroup& group, Customer* main, KX::GameNode* served) const;

@@ -53,10 +53,12 @@ void MazLevel::CheckoutPendingPayments(Object*, const KX::LuaVar&, int count) {
     // Kept while it is shown: the floaters' chains may close another one.
     const std::shared_ptr<Checkout> checkout = m_CurrentCheckout;
     checkout->SetPaymentCount(count);
-    checkout->ShowFloaters(*this, m_AnimationRoot);
+    // The challenge goes first: what it takes off the payments must not
+    // reach the floaters, which book the score.
     ChallengeManager* challenges = GetChallengeManager();
     Challenge* challenge = challenges ? challenges->GetCurrentChallenge() : nullptr;
     if (challenge && count > 0) challenge->OnCheckout(count);
+    checkout->ShowFloaters(*this, m_AnimationRoot);
     m_CurrentCheckout.reset();
 }
 

@@ -313,8 +313,9 @@ TEST_F(PlayerOnTheDemo, EachEpisodeEndsWithItsDailyShiftAndTheSecondHoldsEveryKi
         bool challenge, daily, event;
     };
     const Kind regular{false, false, false}, challenge{true, false, true}, event{false, false, true},
-        daily{false, true, false};
-    const std::vector<Kind> kinds[] = {{regular, challenge, regular, regular, regular, daily},
+        daily{false, true, false}, dailyWithChallenge{false, true, true};
+    // The first daily shift carries a challenge of its own.
+    const std::vector<Kind> kinds[] = {{regular, challenge, regular, regular, regular, dailyWithChallenge},
                                        {regular, regular, regular, challenge, event, daily}};
     for (int episode = 1; episode <= 2; ++episode) {
         const std::vector<Kind>& expected = kinds[episode - 1];

@@ -206,7 +206,7 @@ TEST_F(MazLevelCheckoutTest, TheScriptsRegisterEndCountsTheGroupsServedThere) {
     }
 }
 
-TEST_F(MazLevelCheckoutTest, AGroupWithoutPatientsShowsItsFloatersAtTheRegisterOrTheWindowCentre) {
+TEST_F(MazLevelCheckoutTest, AGroupWithoutPatientsShowsItsFloatersAtItsTableElseTheRegisterElseTheWindowCentre) {
     Pay(Group(0), 10, 0);
     EXPECT_EQ(Described(), std::vector<std::string>{"0: 10 [10]"});
     const KX::Pointf centre = MazLevel::GetWindowCentre();
@@ -217,6 +217,15 @@ TEST_F(MazLevelCheckoutTest, AGroupWithoutPatientsShowsItsFloatersAtTheRegisterO
     Pay(Group(0), 10, 0);
     EXPECT_EQ(Floaters()[0]->GetX(), cashRegister->GetFloaterPosition().x);
     EXPECT_EQ(Floaters()[0]->GetY(), cashRegister->GetFloaterPosition().y);
+
+    // What the group was served at comes before the register.
+    Table* table = AddTable("T", 120, 140);
+    CustomerGroup* seated = Group(0);
+    seated->AssignTable(table);
+    Pay(seated, 10, 0);
+    ASSERT_NE(table->GetFloaterPosition().x, cashRegister->GetFloaterPosition().x);
+    EXPECT_EQ(Floaters()[0]->GetX(), table->GetFloaterPosition().x);
+    EXPECT_EQ(Floaters()[0]->GetY(), table->GetFloaterPosition().y);
 }
 
 TEST_F(MazLevelCheckoutTest, PendingBonusesShowFullOrderThenQuickThenOneComboFloaterPerGroup) {
