@@ -37,11 +37,18 @@ episodeLevels = {
 }
 
 -- The challenge of a shift, by episode and then shift: the challenge shifts'
--- rules, and the class that makes the ward's open day an event shift. The
+-- rules, the ward's open day, an event shift whose stations break down, and
+-- its second daily shift, whose products must reach the patients fresh. The
 -- challenge shifts count their served patients (their level scripts report
--- each one as the level's trigger "challenge").
+-- each one as the level's trigger "challenge"). On the open day the water
+-- dispenser and the pill cabinet break down in turn, 15 to 25 s after they
+-- last worked, hidden behind their broken selves until mended; its level
+-- script shows each and tells the rule when it is mended.
 challenges = {
     { [2] = { class = "Challenge", id = "ward_serve_1", goal = 6, description = "CH_WARD_SERVE", amount = 1 } },
     { [4] = { class = "Challenge", id = "ward_serve_2", goal = 5, description = "CH_WARD_SERVE", amount = 1 },
-      [5] = { class = "EventChallenge" } },
+      [5] = { class = "BreakingAppliancesChallenge", id = "ward_event", goal = 3, description = "CH_WARD_EVENT",
+              breakObjects = { { "water_dispenser" }, { "pill_cabinet" } }, breakDurationMin = 15000,
+              breakDurationMax = 25000, hideItems = true },
+      [6] = { class = "FreshProductsChallenge", id = "ward_fresh", goal = 20000, description = "CH_WARD_FRESH" } },
 }

@@ -84,6 +84,12 @@ texts.EPISODE = "Shift"
 texts.CHALLENGE = "Challenge"
 -- The ward's challenge shifts' rule; "%g" is its goal.
 texts.CH_WARD_SERVE = "Serve %g patients"
+-- The open day's rule: mend the stations that break down, %g times.
+texts.CH_WARD_EVENT = "Mend %g broken stations"
+-- The second daily shift's rule: nothing waits too long on the tray; a
+-- product that did is thrown away with this floater.
+texts.CH_WARD_FRESH = "Serve every product fresh"
+texts.FRESH_PRODUCT_EXPIRED = "Too late: thrown away!"
 texts.DAILY_TITLE = "Daily shift"
 texts.TITLE_room1 = "Ward "
 -- The bar writes the figure right after the caption's measured width: the

@@ -21,7 +21,12 @@ Writes content/art/challenge/, every picture drawn for a 1024 x 768 screen
   alert, alert_glow       the alert sign (40 x 40) and its glow (64 x 64);
   challenge-icon2_ward    the icon of the ward's first challenge shift
                           (episode 1, shift 2), challenge-icon4_ward that of
-                          the second (episode 2, shift 4) (40 x 40).
+                          the second (episode 2, shift 4) (40 x 40);
+  challenge-icon5_ward    the icon of the ward's open day, whose stations
+                          break down (episode 2, shift 5): a wrench;
+  challenge-icon6_ward    that of its second daily shift, whose products
+                          must reach the patients fresh (episode 2, shift
+                          6): a stopwatch (40 x 40).
 Run it again after a change here and commit what it made.
 """
 
@@ -72,6 +77,22 @@ def icon(comment, cross_colour):
                 f'  <rect x="12" y="19" width="16" height="6" fill="{cross_colour}"/>')
 
 
+def wrench(comment):
+    return mark(comment,
+                f'  <path d="M27 4 A9 9 0 1 0 36 13 L31 15 L25 9 L27 4 Z" fill="{GREY}" stroke="{INK}" '
+                f'stroke-width="2" stroke-linejoin="round"/>\n'
+                f'  <path d="M22 17 L6 33 A3 3 0 0 0 10 37 L26 21" fill="{GREY}" stroke="{INK}" '
+                f'stroke-width="2" stroke-linejoin="round"/>')
+
+
+def stopwatch(comment):
+    return mark(comment,
+                f'  <rect x="16" y="2" width="8" height="5" rx="1" fill="{INK}"/>\n'
+                f'  <circle cx="20" cy="23" r="15" fill="{PAPER}" stroke="{INK}" stroke-width="2"/>\n'
+                f'  <path d="M20 23 L20 12" stroke="{RED}" stroke-width="3" stroke-linecap="round"/>\n'
+                f'  <path d="M20 23 L27 27" stroke="{INK}" stroke-width="2" stroke-linecap="round"/>')
+
+
 def main():
     pictures = {
         "challenge_panel": svg(300, 64, "The challenge bar's sliding panel.",
@@ -102,6 +123,8 @@ def main():
                           '  <circle cx="32" cy="32" r="32" fill="url(#g)"/>'),
         "challenge-icon2_ward": icon("The icon of the ward's first challenge shift.", TEAL),
         "challenge-icon4_ward": icon("The icon of the ward's second challenge shift.", RED),
+        "challenge-icon5_ward": wrench("The icon of the ward's open day, whose stations break down."),
+        "challenge-icon6_ward": stopwatch("The icon of the ward's second daily shift: products served fresh."),
     }
     write_all(OUT, pictures)
 

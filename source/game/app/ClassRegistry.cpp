@@ -56,6 +56,26 @@
 #include "source/game/challenges/Challenge.h"
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/challenges/ChallengeManager.h"
+#include "source/game/challenges/rules/events/BreakingAppliancesChallenge.h"
+#include "source/game/challenges/rules/events/BreakingTablesChallenge.h"
+#include "source/game/challenges/rules/events/EventChallenge.h"
+#include "source/game/challenges/rules/products/AlwaysUseTool.h"
+#include "source/game/challenges/rules/products/CreateProductOfCategoryChallenge.h"
+#include "source/game/challenges/rules/products/DontLetProductsMelt.h"
+#include "source/game/challenges/rules/products/DontMakeXSameProductsInARow.h"
+#include "source/game/challenges/rules/products/FreshProductsChallenge.h"
+#include "source/game/challenges/rules/products/MakeAllProductsChallenge.h"
+#include "source/game/challenges/rules/products/MakeNumProductsOfCategoryChallenge.h"
+#include "source/game/challenges/rules/products/MakeXSameProductsInARowChallenge.h"
+#include "source/game/challenges/rules/products/NoDecayOfCategoryChallenge.h"
+#include "source/game/challenges/rules/products/OnlyOnePrepareOfIngredients.h"
+#include "source/game/challenges/rules/stock/FullyStockedChallenge.h"
+#include "source/game/challenges/rules/stock/MinimumStockChallenge.h"
+#include "source/game/challenges/rules/stock/NoMistakesChallenge.h"
+#include "source/game/challenges/rules/stock/OrderOnlyProductCategoriesChallenge.h"
+#include "source/game/challenges/rules/stock/OrderOnlyStockProductsChallenge.h"
+#include "source/game/challenges/rules/stock/RestockProductsChallenge.h"
+#include "source/game/challenges/rules/stock/RestockWithinTime.h"
 #include "source/game/characters/MazCharacter.h"
 #include "source/game/hints/Hints.h"
 #include "source/game/metagame/MetagameBuyDialog.h"
@@ -228,15 +248,16 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow<Challenge::ChallengeFactory>("Challenge"),
     SharedRow<BonusManager::BonusManagerFactory>("BonusManager"),
     SharedRow("NrOfCategoryOnTrayChallenge"),
-    SharedRow("DontMakeXSameProductsInARow"),
-    SharedRow("MakeXSameProductsInARowChallenge"),
+    SharedRow<DontMakeXSameProductsInARow::DontMakeXSameProductsInARowFactory>("DontMakeXSameProductsInARow"),
+    SharedRow<MakeXSameProductsInARowChallenge::MakeXSameProductsInARowChallengeFactory>(
+        "MakeXSameProductsInARowChallenge"),
     SharedRow("ServeFullTraysChallenge"),
     SharedRow("ServeTwoTablesFromSingleTrayChallenge"),
     SharedRow("CleanXTablesInARowChallenge"),
     SharedRow("TravelDistanceChallenge"),
     SharedRow("DontTravelDistanceChallenge"),
     SharedRow("NeedMoodToPayChallenge"),
-    SharedRow("EventChallenge"),
+    SharedRow<EventChallenge::EventChallengeFactory>("EventChallenge"),
     SharedRow("ScoreChallenge"),
     SharedRow("OnlyTablesGiveScore"),
     SharedRow("FirstMouseFoundChallenge"),
@@ -249,8 +270,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("DontDoAnythingForSecondsChallenge"),
     SharedRow("DontStandStill"),
     SharedRow("GetFirstStarInFirstHalfOfTheDayChallenge"),
-    SharedRow("RestockProductsChallenge"),
-    SharedRow("RestockWithinTime"),
+    SharedRow<RestockProductsChallenge::RestockProductsChallengeFactory>("RestockProductsChallenge"),
+    SharedRow<RestockWithinTime::RestockWithinTimeFactory>("RestockWithinTime"),
     SharedRow("FullOrderOnTrayBeforeOrderChallenge"),
     SharedRow("QuickBonusesChallenge"),
     SharedRow("QuickBonusesInaRowChallenge"),
@@ -262,18 +283,21 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("ServeEcstaticTablesChallenge"),
     SharedRow("ServeEcstaticEachTypeChallenge"),
     SharedRow("ServeProductOfCategoryChallenge"),
-    SharedRow("CreateProductOfCategoryChallenge"),
+    SharedRow<CreateProductOfCategoryChallenge::CreateProductOfCategoryChallengeFactory>(
+        "CreateProductOfCategoryChallenge"),
     SharedRow("MaxCustomersAtCounterChallenge"),
     SharedRow("DontServeCategoryToCustomerTypeChallenge"),
     SharedRow("GetTipsChallenge"),
-    SharedRow("MinimumStockChallenge"),
-    SharedRow("FullyStockedChallenge"),
-    SharedRow("NoDecayOfCategoryChallenge"),
+    SharedRow<MinimumStockChallenge::MinimumStockChallengeFactory>("MinimumStockChallenge"),
+    SharedRow<FullyStockedChallenge::FullyStockedChallengeFactory>("FullyStockedChallenge"),
+    SharedRow<NoDecayOfCategoryChallenge::NoDecayOfCategoryChallengeFactory>("NoDecayOfCategoryChallenge"),
     SharedRow("EntertainTotalChallenge"),
-    SharedRow("MakeNumProductsOfCategoryChallenge"),
-    SharedRow("MakeAllProductsChallenge"),
+    SharedRow<MakeNumProductsOfCategoryChallenge::MakeNumProductsOfCategoryChallengeFactory>(
+        "MakeNumProductsOfCategoryChallenge"),
+    SharedRow<MakeAllProductsChallenge::MakeAllProductsChallengeFactory>("MakeAllProductsChallenge"),
     SharedRow("StartMoodChallenge"),
-    SharedRow("OrderOnlyProductCategoriesChallenge"),
+    SharedRow<OrderOnlyProductCategoriesChallenge::OrderOnlyProductCategoriesChallengeFactory>(
+        "OrderOnlyProductCategoriesChallenge"),
     SharedRow("CatchMiceChallenge"),
     SharedRow("VIPChallenge"),
     SharedRow("BrokenTrayChallenge"),
@@ -281,24 +305,25 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("EntertainerFrenzyChallenge"),
     SharedRow("AllYouCanEatPartyChallenge"),
     SharedRow("FirstComeFirstServeChallenge"),
-    SharedRow("BreakingTablesChallenge"),
-    SharedRow("BreakingAppliancesChallenge"),
+    SharedRow<BreakingTablesChallenge::BreakingTablesChallengeFactory>("BreakingTablesChallenge"),
+    SharedRow<BreakingAppliancesChallenge::BreakingAppliancesChallengeFactory>("BreakingAppliancesChallenge"),
     SharedRow("CustomerWavesChallenge"),
     SharedRow("TiredHeroWalkingChallenge"),
     SharedRow("ComboOnlyScoresChallenge"),
-    SharedRow("OrderOnlyStockProductsChallenge"),
-    SharedRow("NoMistakesChallenge"),
+    SharedRow<OrderOnlyStockProductsChallenge::OrderOnlyStockProductsChallengeFactory>(
+        "OrderOnlyStockProductsChallenge"),
+    SharedRow<NoMistakesChallenge::NoMistakesChallengeFactory>("NoMistakesChallenge"),
     SharedRow("HeroWalkSpeedChallenge"),
     SharedRow("LimitedQueueLinesChallenge"),
-    SharedRow("FreshProductsChallenge"),
+    SharedRow<FreshProductsChallenge::FreshProductsChallengeFactory>("FreshProductsChallenge"),
     SharedRow("AlternateTableAndCounterChallenge"),
     SharedRow("KeepTablesCleanChallenge"),
     SharedRow("MinimumMoodForScoreChallenge"),
     SharedRow("EarlyStarScoreChallenge"),
     SharedRow("ServeNextCustomerWithinSeconds"),
-    SharedRow("DontLetProductsMelt"),
-    SharedRow("OnlyOnePrepareOfIngredients"),
-    SharedRow("AlwaysUseTool"),
+    SharedRow<DontLetProductsMelt::DontLetProductsMeltFactory>("DontLetProductsMelt"),
+    SharedRow<OnlyOnePrepareOfIngredients::OnlyOnePrepareOfIngredientsFactory>("OnlyOnePrepareOfIngredients"),
+    SharedRow<AlwaysUseTool::AlwaysUseToolFactory>("AlwaysUseTool"),
     SharedRow("TipOnlyScoresChallenge"),
     SharedRow("MakeXCheckoutCombosChallenge"),
     SharedRow("DontCheckoutOnlyOneChallenge"),
