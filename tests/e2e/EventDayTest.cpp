@@ -2,7 +2,8 @@
 // in turn; the level script shows each broken one while the station itself
 // is hidden and out of play; a click sends Velmirra to mend it, the station
 // comes back, and the mended stations complete the rule, with no script
-// error on the way.
+// error on the way. And its second daily shift, which shows the rule that
+// keeps products fresh on its bar.
 
 #include <filesystem>
 #include <string>
@@ -60,6 +61,29 @@ TEST_F(EventDay, ABrokenStationIsShownMendedWithAClickAndBackAndTheMendsComplete
     EXPECT_EQ(KX::Test::RecordField(text, "broken"), "false true") << text << run.output;
     EXPECT_EQ(KX::Test::RecordField(text, "back"), "true") << text;
     EXPECT_EQ(KX::Test::RecordField(text, "completed"), "true") << text;
+    EXPECT_EQ(run.output.find("Script error"), std::string::npos) << run.output;
+}
+
+TEST_F(EventDay, TheSecondDailyShiftShowsItsFreshProductsRuleOnItsBar) {
+    const fs::path record = folder.Path() / "fresh.txt";
+    KX::Test::WriteWardHook(game.content, R"(
+        if not moved then
+            moved = true
+            lines = {}
+            challenges[1][1] = challenges[2][6]
+        end
+        if written or not level.challengeManager or not challengeBar then return end
+        shown = (shown or 0) + 1
+        if shown < 120 then return end
+        lines[#lines + 1] = 'text ' .. tostring(challengeBar:getChild({ 'text' }).text)
+        lines[#lines + 1] = 'open ' .. tostring(challengeBar.isOpen)
+)" + KX::Test::WriteLinesAndQuit(record),
+                            KX::Test::ShiftFirst("ward_daily_2.lua"));
+    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "fresh.png", "60", 120);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string text = KX::Test::ReadFile(record);
+    EXPECT_EQ(KX::Test::RecordField(text, "text"), "Serve every product fresh") << text << run.output;
+    EXPECT_EQ(KX::Test::RecordField(text, "open"), "true") << text;
     EXPECT_EQ(run.output.find("Script error"), std::string::npos) << run.output;
 }
 
