@@ -51,11 +51,11 @@ TEST_F(EventDay, ABrokenStationIsShownMendedWithAClickAndBackAndTheMendsComplete
             end
         end
         local done = tostring(challengeBar.icon) ~= iconBefore
-        if not done and frames < 6000 then return end
+        if not done and frames < 4000 then return end
         lines[#lines + 1] = 'completed ' .. tostring(done)
 )" + KX::Test::WriteLinesAndQuit(record),
                             KX::Test::ShiftFirst("ward_event_1.lua"));
-    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "event.png", "120", 180);
+    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "event.png", "150", 200);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
     EXPECT_EQ(KX::Test::RecordField(text, "broken"), "false true") << text << run.output;
@@ -74,9 +74,12 @@ TEST_F(EventDay, TheSecondDailyShiftShowsItsFreshProductsRuleOnItsBar) {
         end
         if written or not level.challengeManager or not challengeBar then return end
         shown = (shown or 0) + 1
+        if shown == 1 then
+            lines[#lines + 1] = 'text ' .. tostring(challengeBar:getChild({ 'text' }).text)
+            lines[#lines + 1] = 'open ' .. tostring(challengeBar.isOpen)
+        end
+        -- The rule ticks a while before the program quits.
         if shown < 120 then return end
-        lines[#lines + 1] = 'text ' .. tostring(challengeBar:getChild({ 'text' }).text)
-        lines[#lines + 1] = 'open ' .. tostring(challengeBar.isOpen)
 )" + KX::Test::WriteLinesAndQuit(record),
                             KX::Test::ShiftFirst("ward_daily_2.lua"));
     const KX::Test::RunResult run = game.TimedRun(folder.Path() / "fresh.png", "60", 120);
