@@ -98,15 +98,15 @@ TEST_F(StockRulesTest, NoMistakesFailsOnAnUndeliveredProductAndPassesWithAnEmpty
 
 TEST_F(StockRulesTest, FullyStockedSumsTheUsedStationsAndCompletesOnceTheyAreFull) {
     Object* first = Station("first", 5, 2);
-    Station("second", 3, 3);
+    Object* second = Station("second", 3, 3);
     Station("spare", 4, 0, ", dontUseInLevel = true");
     Station("empty", 0, 0);
     std::shared_ptr<Challenge> rule = RuleFixture::Make("FullyStockedChallenge", "goal = 1");
     EXPECT_EQ(rule->GetGoal(), 8);
     EXPECT_EQ(rule->GetProgress(), 5);
-    first->DecStock(1);
-    EXPECT_EQ(rule->GetProgress(), 4);
-    first->IncStock(3);
+    second->DecStock(2);
+    EXPECT_EQ(rule->GetProgress(), 3);
+    second->IncStock(2);
     EXPECT_FALSE(Manager().IsCompleted());
     first->IncStock(3);
     EXPECT_EQ(rule->GetProgress(), 8);
