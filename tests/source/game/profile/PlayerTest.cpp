@@ -312,10 +312,11 @@ TEST_F(PlayerOnTheDemo, EachEpisodeEndsWithItsDailyShiftAndTheSecondHoldsEveryKi
     struct Kind {
         bool challenge, daily, event;
     };
+    // The second daily shift carries a rule of its own, which makes it an event too.
     const Kind regular{false, false, false}, challenge{true, false, true}, event{false, false, true},
-        daily{false, true, false};
+        daily{false, true, false}, dailyWithRule{false, true, true};
     const std::vector<Kind> kinds[] = {{regular, challenge, regular, regular, regular, daily},
-                                       {regular, regular, regular, challenge, event, daily}};
+                                       {regular, regular, regular, challenge, event, dailyWithRule}};
     for (int episode = 1; episode <= 2; ++episode) {
         const std::vector<Kind>& expected = kinds[episode - 1];
         ASSERT_EQ(config->GetShiftCount(episode), static_cast<int>(expected.size()));
