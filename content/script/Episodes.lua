@@ -37,14 +37,21 @@ episodeLevels = {
 }
 
 -- The challenge of a shift, by episode and then shift: the challenge shifts'
--- rules, and the class that makes the ward's open day an event shift. The
+-- rules, the ward's open day, an event shift whose stations break down, and
+-- its second daily shift, whose products must reach the patients fresh. The
 -- first challenge counts the groups led by a child that are served, the
--- second wants patients served quickly one after another.
+-- second wants patients served quickly one after another. On the open day
+-- the water dispenser and the pill cabinet break down in turn, 15 to 25 s
+-- after they last worked, hidden behind their broken selves until mended;
+-- its level script shows each and tells the rule when it is mended.
 challenges = {
     { [2] = { class = "ServeCustomerOfTypeChallenge", id = "child", goal = 3, description = "CH_WARD_CHILDREN",
               amount = 1 } },
     { [4] = { class = "ServeCustomersInAMinuteChallenge", goal = 3, description = "CH_WARD_MINUTE", amount = 1 },
-      [5] = { class = "EventChallenge" } },
+      [5] = { class = "BreakingAppliancesChallenge", id = "ward_event", goal = 3, description = "CH_WARD_EVENT",
+              breakObjects = { { "water_dispenser" }, { "pill_cabinet" } }, breakDurationMin = 15000,
+              breakDurationMax = 25000, hideItems = true },
+      [6] = { class = "FreshProductsChallenge", id = "ward_fresh", goal = 20000, description = "CH_WARD_FRESH" } },
 }
 -- The ward's first daily shift breaks the heroine's tray once (its level
 -- script fires the level's "challenge" trigger); the shift passes when the

@@ -43,6 +43,9 @@ for _, entry in ipairs({
       frames = 2, cols = 2 },
     { class = "Image", id = "pill_cabinet", file = "art/ward/pill_cabinet.png", sections = "level",
       frames = 2, cols = 2 },
+    -- The same two broken down, shown on the open day until mended.
+    { class = "Image", id = "water_dispenser_break", file = "art/ward/water_dispenser_break.png", sections = "level" },
+    { class = "Image", id = "pill_cabinet_break", file = "art/ward/pill_cabinet_break.png", sections = "level" },
     -- The seats: tables, chairs, and the plate in the level's own section
     -- ("demo"), where a table looks for it.
     { class = "Image", id = "table", file = "art/seating/table.png", sections = "level" },
@@ -308,7 +311,7 @@ for _, id in ipairs({ "challenge_fill", "challenge_fill_red" }) do
     table.insert(resourceList, { class = "Mask", id = id, alphaMask = "art/challenge/" .. id .. ".png",
                                  sections = "gamescene" })
 end
-for _, id in ipairs({ "challenge-icon2", "challenge-icon4", "challenge-icon6" }) do
+for _, id in ipairs({ "challenge-icon2", "challenge-icon4", "challenge-icon5", "challenge-icon6" }) do
     table.insert(resourceList, { class = "Image", id = id, file = "art/challenge/" .. id .. "_ward.png",
                                  sections = "ward", createdWidth = 1024 })
 end

@@ -89,6 +89,12 @@ texts.CH_WARD_MINUTE = "Serve %g patients within a minute"
 texts.CH_WARD_TRAY = "Cope with a broken tray"
 -- A payment of a checkout that missed its combo.
 texts.COMBO_FAILED = "Combo failed"
+-- The open day's rule: mend the stations that break down, %g times.
+texts.CH_WARD_EVENT = "Mend %g broken stations"
+-- The second daily shift's rule: nothing waits too long on the tray; a
+-- product that did is thrown away with this floater.
+texts.CH_WARD_FRESH = "Serve every product fresh"
+texts.FRESH_PRODUCT_EXPIRED = "Too late: thrown away!"
 texts.DAILY_TITLE = "Daily shift"
 texts.TITLE_room1 = "Ward "
 -- The bar writes the figure right after the caption's measured width: the

@@ -25,9 +25,12 @@ Writes content/art/challenge/, every picture drawn for a 1024 x 768 screen
   challenge-icon2_ward    the icon of the ward's first challenge shift
                           (episode 1, shift 2), a child to serve;
                           challenge-icon4_ward that of the second (episode
-                          2, shift 4), a stopwatch; challenge-icon6_ward
-                          that of the first daily shift, whose tray breaks
-                          (episode 1, shift 6) (40 x 40).
+                          2, shift 4), a stopwatch (40 x 40);
+  challenge-icon5_ward    the icon of the ward's open day, whose stations
+                          break down (episode 2, shift 5): a wrench;
+  challenge-icon6_ward    that of the ward's daily shifts, the sixth of each
+                          episode (a tray that breaks, products served
+                          fresh): a clipboard (40 x 40).
 Run it again after a change here and commit what it made.
 """
 
@@ -119,6 +122,14 @@ def stopwatch_icon(comment):
                 f'  <circle cx="20" cy="22" r="2" fill="{INK}"/>')
 
 
+def wrench(comment):
+    return mark(comment,
+                f'  <path d="M27 4 A9 9 0 1 0 36 13 L31 15 L25 9 L27 4 Z" fill="{GREY}" stroke="{INK}" '
+                f'stroke-width="2" stroke-linejoin="round"/>\n'
+                f'  <path d="M22 17 L6 33 A3 3 0 0 0 10 37 L26 21" fill="{GREY}" stroke="{INK}" '
+                f'stroke-width="2" stroke-linejoin="round"/>')
+
+
 def main():
     pictures = {
         "challenge_panel": svg(300, 64, "The challenge bar's sliding panel.",
@@ -152,7 +163,8 @@ def main():
                           '  <circle cx="32" cy="32" r="32" fill="url(#g)"/>'),
         "challenge-icon2_ward": child_icon("The icon of the ward's first challenge shift: serve children."),
         "challenge-icon4_ward": stopwatch_icon("The icon of the ward's second challenge shift: serve quickly."),
-        "challenge-icon6_ward": icon("The icon of the ward's first daily shift, whose tray breaks.", GOLD),
+        "challenge-icon5_ward": wrench("The icon of the ward's open day, whose stations break down."),
+        "challenge-icon6_ward": icon("The icon of the ward's daily shifts.", GOLD),
     }
     write_all(OUT, pictures)
 

@@ -170,6 +170,7 @@ DAYS = [
                  "after 100 s.",
         "values": {"closeDelay": 100000, "thinkTime": 4000},
         "triggers": spawns(*[(1500, 1, 0), (1500, 1, 1)] * 7),
+        "extra": "EVENT_HOOK",
     },
     {
         "name": "ward_daily_2",
@@ -179,6 +180,7 @@ DAYS = [
         "values": {"closeDelay": 70000},
         "triggers": places((1500, "bed", {}), (1500, "waitzone", {}), (2000, "bed", CHILD),
                            (3000, "waitzone", CHILD), (4000, "bed", {})),
+        "extra": "BAR_HOOK",
     },
 ]
 
@@ -216,6 +218,76 @@ levelDesc.hasEventBar = true
 """
 
 
+# A day whose challenge the rule judges by itself shows its bar.
+BAR_HOOK = """
+-- The challenge bar shows the shift's rule (script/Episodes.lua).
+levelDesc.hasEventBar = true
+"""
+
+# The open day's breakdowns. Its rule (script/Episodes.lua) breaks the
+# stations and asks the level script, through the trigger "showEventItem",
+# to show each one's broken self; Velmirra mends it with a click, the script
+# tells the rule how many are mended and calls the broken item's
+# onEventHide, which puts the station back.
+EVENT_HOOK = BAR_HOOK + """
+-- Each station that may break has its broken self on its spot, hidden
+-- until the rule breaks the station.
+local mendWorkTime, mendGoal, mended = 1500, 3, 0
+for _, name in ipairs({ "water_dispenser", "pill_cabinet" }) do
+    for _, object in ipairs(levelDesc.objects) do
+        if object.name == name then
+            levelDesc.objects[#levelDesc.objects + 1] = { class = "Object", name = name .. "_break",
+                image = name .. "_break:level", x = object.x, y = object.y, workPos = object.workPos,
+                visible = false, clickable = false }
+            break
+        end
+    end
+end
+
+-- Three stations to mend, the bar sparkling at each.
+local startedBeforeEvent = levelDesc.onShiftStartEnd
+levelDesc.onShiftStartEnd = function(level)
+    if startedBeforeEvent then startedBeforeEvent(level) end
+    if level.challengeManager then level.challengeManager:setupEventChallenge(mendGoal, true) end
+end
+
+-- A broken station shows itself, lit, waiting for her click.
+local firedBeforeEvent = levelDesc.fireTrigger
+levelDesc.fireTrigger = function(level, name, entry)
+    if name ~= "showEventItem" then return firedBeforeEvent(level, name, entry) end
+    local broken = entry and entry.name and level:getObject(entry.name)
+    if not broken then return end
+    broken.visible = true
+    broken.clickable = true
+    broken.doHighlight = true
+end
+
+-- A click on a shown broken station sends her to mend it, once at a time:
+-- then it goes, the rule hears of it and the station comes back.
+local clickedBeforeEvent = levelDesc.onClick
+levelDesc.onClick = function(level, object)
+    if not (object and object.onEventHide and object.visible and hero and taskSystem) then
+        return clickedBeforeEvent(level, object)
+    end
+    if taskSystem:getScriptedAnimation("mend") then return true end
+    local animation = taskSystem:newAnimation({ name = "mend" }, { hero })
+    local walk = animation:add({ class = "WalkToTask", actor = hero, target = object, isScripted = true,
+                                 playDefaultOnFinish = true })
+    local work = walk:add({ class = "WorkTask", actor = hero, target = object, duration = mendWorkTime,
+                            isScripted = true })
+    work:add({ class = "LuaTask", actor = hero, isScripted = true, start = function(task)
+        object.visible = false
+        mended = mended + 1
+        if level.challengeManager then level.challengeManager:onEventProgress(mended / mendGoal) end
+        object.onEventHide()
+    end })
+    return true
+end
+"""
+
+HOOKS = {"BAR_HOOK": BAR_HOOK, "EVENT_HOOK": EVENT_HOOK}
+
+
 def level_script(day):
     lines = [comment(day["about"]),
              "-- Made by content/tools/make_ward_days.py from %s; run it again after a\n"
@@ -243,6 +315,8 @@ def level_script(day):
         lines.append(CHALLENGE_HOOK)
     if "hook" in day:
         lines.append(day["hook"])
+    if "extra" in day:
+        lines.append(HOOKS[day["extra"]])
     return "".join(lines)
 
 

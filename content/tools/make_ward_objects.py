@@ -3,7 +3,8 @@
 
 Writes content/art/ward/: the water dispenser (56 x 120) and the pill
 cabinet (96 x 128) that stand against the wall, each in two frames: ready
-(frame 0) and being refilled (frame 1, the same drawing behind a pale veil), the desk lamp (40 x 56),
+(frame 0) and being refilled (frame 1, the same drawing behind a pale veil),
+and each broken down ("<name>_break", one frame), the desk lamp (40 x 56),
 the papers (52 x 22) and the telephone (44 x 26) that stand on the desk,
 and "item_count", the counter shown over an object with stock: a strip of
 one frame per stock value, 0 to MAX_STOCK, each a dark badge with as many
@@ -28,32 +29,63 @@ def ready_and_refilling(width, height, comment, body):
     return svg(width, height, comment + " Frame 1: being refilled.", body + "\n" + veiled, frames=2)
 
 
+WATER_DISPENSER = ('  <rect x="14" y="0" width="28" height="6" rx="2" fill="#3d7fb8"/>\n'
+    '  <path d="M8 14 Q8 6 16 6 L40 6 Q48 6 48 14 L48 40 L8 40 Z" fill="#7cc4ee"/>\n'
+    '  <rect x="12" y="14" width="8" height="20" rx="3" fill="#b8e2f8"/>\n'
+    '  <rect x="4" y="40" width="48" height="78" rx="4" fill="#f2f4f6"/>\n'
+    '  <rect x="4" y="40" width="48" height="78" rx="4" fill="none" stroke="#9aa6b0" stroke-width="2"/>\n'
+    '  <rect x="12" y="54" width="32" height="20" rx="3" fill="#c9d3da"/>\n'
+    '  <rect x="16" y="60" width="6" height="10" fill="#3d7fb8"/>\n'
+    '  <rect x="34" y="60" width="6" height="10" fill="#d7263d"/>\n'
+    '  <rect x="10" y="84" width="36" height="4" fill="#9aa6b0"/>')
+
+
 def water_dispenser():
     return ready_and_refilling(56, 120, "The water dispenser: a blue jug upside down on a white cooler with two taps.",
-               '  <rect x="14" y="0" width="28" height="6" rx="2" fill="#3d7fb8"/>\n'
-               '  <path d="M8 14 Q8 6 16 6 L40 6 Q48 6 48 14 L48 40 L8 40 Z" fill="#7cc4ee"/>\n'
-               '  <rect x="12" y="14" width="8" height="20" rx="3" fill="#b8e2f8"/>\n'
-               '  <rect x="4" y="40" width="48" height="78" rx="4" fill="#f2f4f6"/>\n'
-               '  <rect x="4" y="40" width="48" height="78" rx="4" fill="none" stroke="#9aa6b0" stroke-width="2"/>\n'
-               '  <rect x="12" y="54" width="32" height="20" rx="3" fill="#c9d3da"/>\n'
-               '  <rect x="16" y="60" width="6" height="10" fill="#3d7fb8"/>\n'
-               '  <rect x="34" y="60" width="6" height="10" fill="#d7263d"/>\n'
-               '  <rect x="10" y="84" width="36" height="4" fill="#9aa6b0"/>')
+                               WATER_DISPENSER)
 
 
-def pill_cabinet():
+def pill_cabinet_drawing():
     shelves = "".join(
         f'  <rect x="{x}" y="{y}" width="10" height="16" rx="2" fill="{colour}"/>\n'
         for y in (22, 56)
         for x, colour in ((14, "#e07a1f"), (28, "#f3b61f"), (58, "#e07a1f"), (72, "#6aa84f")))
+    return ('  <rect x="0" y="0" width="96" height="128" rx="4" fill="#5b7a99"/>\n'
+            '  <rect x="8" y="8" width="38" height="72" fill="#d9ecf5"/>\n'
+            '  <rect x="50" y="8" width="38" height="72" fill="#d9ecf5"/>\n'
+            '  <rect x="8" y="38" width="80" height="4" fill="#5b7a99"/>\n'
+            + shelves +
+            '  <rect x="8" y="88" width="80" height="32" rx="2" fill="#4a6580"/>\n'
+            '  <rect x="38" y="100" width="20" height="6" rx="3" fill="#c9d3da"/>')
+
+
+def pill_cabinet():
     return ready_and_refilling(96, 128, "The pill cabinet: glass doors over two shelves of bottles and a drawer below.",
-               '  <rect x="0" y="0" width="96" height="128" rx="4" fill="#5b7a99"/>\n'
-               '  <rect x="8" y="8" width="38" height="72" fill="#d9ecf5"/>\n'
-               '  <rect x="50" y="8" width="38" height="72" fill="#d9ecf5"/>\n'
-               '  <rect x="8" y="38" width="80" height="4" fill="#5b7a99"/>\n'
-               + shelves +
-               '  <rect x="8" y="88" width="80" height="32" rx="2" fill="#4a6580"/>\n'
-               '  <rect x="38" y="100" width="20" height="6" rx="3" fill="#c9d3da"/>')
+                               pill_cabinet_drawing())
+
+
+def broken(width, height, comment, body):
+    # The station faded, a crack across it and a warning sign over it: the
+    # open day's breakdown, shown until Velmirra mends it.
+    crack = (f'  <path d="M{width * 0.2:.0f} {height * 0.15:.0f} L{width * 0.5:.0f} {height * 0.4:.0f} '
+             f'L{width * 0.35:.0f} {height * 0.55:.0f} L{width * 0.75:.0f} {height * 0.85:.0f}" fill="none" '
+             f'stroke="#d1495b" stroke-width="4" stroke-linejoin="round"/>')
+    cx, top = width / 2, height * 0.05
+    sign = (f'  <path d="M{cx:.0f} {top:.0f} L{cx + 16:.0f} {top + 28:.0f} L{cx - 16:.0f} {top + 28:.0f} Z" '
+            f'fill="#f6c945" stroke="#24313a" stroke-width="2" stroke-linejoin="round"/>\n'
+            f'  <rect x="{cx - 2:.0f}" y="{top + 9:.0f}" width="4" height="10" fill="#24313a"/>\n'
+            f'  <rect x="{cx - 2:.0f}" y="{top + 21:.0f}" width="4" height="4" fill="#24313a"/>')
+    return svg(width, height, comment, f'  <g opacity="0.55">\n{body}\n  </g>\n{crack}\n{sign}')
+
+
+def water_dispenser_break():
+    return broken(56, 120, "The water dispenser broken down: faded, cracked, a warning sign over it.",
+                  WATER_DISPENSER)
+
+
+def pill_cabinet_break():
+    return broken(96, 128, "The pill cabinet broken down: faded, cracked, a warning sign over it.",
+                  pill_cabinet_drawing())
 
 
 def desk_lamp():
@@ -99,6 +131,8 @@ def main():
     write_all(OUT, {
         "water_dispenser": water_dispenser,
         "pill_cabinet": pill_cabinet,
+        "water_dispenser_break": water_dispenser_break,
+        "pill_cabinet_break": pill_cabinet_break,
         "desk_lamp": desk_lamp,
         "desk_papers": desk_papers,
         "desk_phone": desk_phone,

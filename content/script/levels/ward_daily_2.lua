@@ -12,3 +12,6 @@ levelDesc.triggers = {
     { trigger = "spawn", delay = 3000, group = "waitzone4", place = "waitzone", child = true },
     { trigger = "spawn", delay = 4000, group = "bed5", place = "bed" },
 }
+
+-- The challenge bar shows the shift's rule (script/Episodes.lua).
+levelDesc.hasEventBar = true

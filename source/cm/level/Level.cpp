@@ -309,6 +309,8 @@ void Level::OnObjectWorkTaskEnded(Task*) {}
 void Level::OnObjectWorkStart(WorkTask*) {}
 void Level::OnObjectWorkFinish(Task*) {}
 void Level::OnStockChanged(Object*, int, int) {}
+
+void Level::OnStockAdded(const KX::utf8string&, int, int) {}
 bool Level::IsChooserOpen() { return false; }
 Character* Level::GetCleaner() { return nullptr; }
 int32_t Level::GetLaterSpawnDelay(int32_t delay) { return delay; }

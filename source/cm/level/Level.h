@@ -171,6 +171,9 @@ public:
     virtual void OnObjectWorkStart(WorkTask* task);
     virtual void OnObjectWorkFinish(Task* task);
     virtual void OnStockChanged(Object* object, int stock, int change);
+    // The same change by the object's name, signed: rules that time restocks
+    // keep only names.
+    virtual void OnStockAdded(const KX::utf8string& objectName, int stock, int change);
     // The choice of upgrades before the shift is open.
     virtual bool IsChooserOpen();
     // The helper whose queued work makes an object blink as the hero's does.

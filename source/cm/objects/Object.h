@@ -229,6 +229,8 @@ private:
     bool IsLevelChooserOpen() const;
     // The displayed value as the counter sprite's frame.
     void ShowStockFrame();
+    // Tells the level of a change of the real stock from that value.
+    void ReportStockChange(int32_t old);
 };
 
 // Registered under "Object": an object set up from the description, then laid out.

@@ -34,6 +34,14 @@ int32_t AmountOr1(const KX::LuaVar& argument) {
 
 }  // namespace
 
+void Object::ReportStockChange(int32_t old) {
+    Level* level = GetCurrentLevel();
+    if (!level) return;
+    const int32_t stock = m_Stock.GetValue();
+    level->OnStockChanged(this, stock, stock - old);
+    level->OnStockAdded(GetName(), stock, stock - old);
+}
+
 int32_t Object::GetMaxStock() { return static_cast<int32_t>(CalcValue(KX::utf8string("initialMaxStock"), 0.0f)); }
 
 void Object::RefreshStockLimit() { m_Stock.SetBounds(m_Stock.GetMin(), GetMaxStock()); }
@@ -43,14 +51,14 @@ void Object::IncStock(int32_t amount) {
     const int32_t old = m_Stock.GetValue();
     m_Stock.Add(amount);
     CallOnStockChange();
-    if (Level* level = GetCurrentLevel()) level->OnStockChanged(this, m_Stock.GetValue(), m_Stock.GetValue() - old);
+    ReportStockChange(old);
 }
 
 void Object::DecStock(int32_t amount) {
     const int32_t old = m_Stock.GetValue();
     m_Stock.Add(-amount);
     CallOnStockChange();
-    if (Level* level = GetCurrentLevel()) level->OnStockChanged(this, m_Stock.GetValue(), m_Stock.GetValue() - old);
+    ReportStockChange(old);
 }
 
 void Object::IncDisplayStock(int32_t amount) {

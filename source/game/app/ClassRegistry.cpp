@@ -74,6 +74,19 @@
 #include "source/game/challenges/rules/conduct/DontServeCategoryToCustomerTypeChallenge.h"
 #include "source/game/challenges/rules/conduct/FirstComeFirstServeChallenge.h"
 #include "source/game/challenges/rules/conduct/VIPChallenge.h"
+#include "source/game/challenges/rules/events/BreakingAppliancesChallenge.h"
+#include "source/game/challenges/rules/events/BreakingTablesChallenge.h"
+#include "source/game/challenges/rules/events/EventChallenge.h"
+#include "source/game/challenges/rules/products/AlwaysUseTool.h"
+#include "source/game/challenges/rules/products/CreateProductOfCategoryChallenge.h"
+#include "source/game/challenges/rules/products/DontLetProductsMelt.h"
+#include "source/game/challenges/rules/products/DontMakeXSameProductsInARow.h"
+#include "source/game/challenges/rules/products/FreshProductsChallenge.h"
+#include "source/game/challenges/rules/products/MakeAllProductsChallenge.h"
+#include "source/game/challenges/rules/products/MakeNumProductsOfCategoryChallenge.h"
+#include "source/game/challenges/rules/products/MakeXSameProductsInARowChallenge.h"
+#include "source/game/challenges/rules/products/NoDecayOfCategoryChallenge.h"
+#include "source/game/challenges/rules/products/OnlyOnePrepareOfIngredients.h"
 #include "source/game/challenges/rules/serving/AssistDifferentCustomersChallenge.h"
 #include "source/game/challenges/rules/serving/OnlyTablesGiveScore.h"
 #include "source/game/challenges/rules/serving/ServeAngryTotalChallenge.h"
@@ -85,6 +98,13 @@
 #include "source/game/challenges/rules/serving/ServeFullOrderOnlyChallenge.h"
 #include "source/game/challenges/rules/serving/ServeProductOfCategoryChallenge.h"
 #include "source/game/challenges/rules/serving/ServeTwoTablesFromSingleTrayChallenge.h"
+#include "source/game/challenges/rules/stock/FullyStockedChallenge.h"
+#include "source/game/challenges/rules/stock/MinimumStockChallenge.h"
+#include "source/game/challenges/rules/stock/NoMistakesChallenge.h"
+#include "source/game/challenges/rules/stock/OrderOnlyProductCategoriesChallenge.h"
+#include "source/game/challenges/rules/stock/OrderOnlyStockProductsChallenge.h"
+#include "source/game/challenges/rules/stock/RestockProductsChallenge.h"
+#include "source/game/challenges/rules/stock/RestockWithinTime.h"
 #include "source/game/challenges/rules/timed/AllYouCanEatPartyChallenge.h"
 #include "source/game/challenges/rules/timed/CustomersChangeOrdersChallenge.h"
 #include "source/game/challenges/rules/timed/DeliverXProductsAlreadyOnTrayChallenge.h"
@@ -271,8 +291,9 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow<Challenge::ChallengeFactory>("Challenge"),
     SharedRow<BonusManager::BonusManagerFactory>("BonusManager"),
     SharedRow<NrOfCategoryOnTrayChallenge::NrOfCategoryOnTrayChallengeFactory>("NrOfCategoryOnTrayChallenge"),
-    SharedRow("DontMakeXSameProductsInARow"),
-    SharedRow("MakeXSameProductsInARowChallenge"),
+    SharedRow<DontMakeXSameProductsInARow::DontMakeXSameProductsInARowFactory>("DontMakeXSameProductsInARow"),
+    SharedRow<MakeXSameProductsInARowChallenge::MakeXSameProductsInARowChallengeFactory>(
+        "MakeXSameProductsInARowChallenge"),
     SharedRow<ServeFullTraysChallenge::ServeFullTraysChallengeFactory>("ServeFullTraysChallenge"),
     SharedRow<ServeTwoTablesFromSingleTrayChallenge::ServeTwoTablesFromSingleTrayChallengeFactory>(
         "ServeTwoTablesFromSingleTrayChallenge"),
@@ -280,7 +301,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("TravelDistanceChallenge"),
     SharedRow("DontTravelDistanceChallenge"),
     SharedRow<NeedMoodToPayChallenge::NeedMoodToPayChallengeFactory>("NeedMoodToPayChallenge"),
-    SharedRow("EventChallenge"),
+    SharedRow<EventChallenge::EventChallengeFactory>("EventChallenge"),
     SharedRow<ScoreChallenge::ScoreChallengeFactory>("ScoreChallenge"),
     SharedRow<OnlyTablesGiveScore::OnlyTablesGiveScoreFactory>("OnlyTablesGiveScore"),
     SharedRow("FirstMouseFoundChallenge"),
@@ -294,8 +315,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("DontDoAnythingForSecondsChallenge"),
     SharedRow("DontStandStill"),
     SharedRow("GetFirstStarInFirstHalfOfTheDayChallenge"),
-    SharedRow("RestockProductsChallenge"),
-    SharedRow("RestockWithinTime"),
+    SharedRow<RestockProductsChallenge::RestockProductsChallengeFactory>("RestockProductsChallenge"),
+    SharedRow<RestockWithinTime::RestockWithinTimeFactory>("RestockWithinTime"),
     SharedRow<FullOrderOnTrayBeforeOrderChallenge::FullOrderOnTrayBeforeOrderChallengeFactory>(
         "FullOrderOnTrayBeforeOrderChallenge"),
     SharedRow<QuickBonusesChallenge::QuickBonusesChallengeFactory>("QuickBonusesChallenge"),
@@ -310,19 +331,22 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow<ServeEcstaticEachTypeChallenge::ServeEcstaticEachTypeChallengeFactory>("ServeEcstaticEachTypeChallenge"),
     SharedRow<ServeProductOfCategoryChallenge::ServeProductOfCategoryChallengeFactory>(
         "ServeProductOfCategoryChallenge"),
-    SharedRow("CreateProductOfCategoryChallenge"),
+    SharedRow<CreateProductOfCategoryChallenge::CreateProductOfCategoryChallengeFactory>(
+        "CreateProductOfCategoryChallenge"),
     SharedRow("MaxCustomersAtCounterChallenge"),
     SharedRow<DontServeCategoryToCustomerTypeChallenge::DontServeCategoryToCustomerTypeChallengeFactory>(
         "DontServeCategoryToCustomerTypeChallenge"),
     SharedRow<GetTipsChallenge::GetTipsChallengeFactory>("GetTipsChallenge"),
-    SharedRow("MinimumStockChallenge"),
-    SharedRow("FullyStockedChallenge"),
-    SharedRow("NoDecayOfCategoryChallenge"),
+    SharedRow<MinimumStockChallenge::MinimumStockChallengeFactory>("MinimumStockChallenge"),
+    SharedRow<FullyStockedChallenge::FullyStockedChallengeFactory>("FullyStockedChallenge"),
+    SharedRow<NoDecayOfCategoryChallenge::NoDecayOfCategoryChallengeFactory>("NoDecayOfCategoryChallenge"),
     SharedRow("EntertainTotalChallenge"),
-    SharedRow("MakeNumProductsOfCategoryChallenge"),
-    SharedRow("MakeAllProductsChallenge"),
+    SharedRow<MakeNumProductsOfCategoryChallenge::MakeNumProductsOfCategoryChallengeFactory>(
+        "MakeNumProductsOfCategoryChallenge"),
+    SharedRow<MakeAllProductsChallenge::MakeAllProductsChallengeFactory>("MakeAllProductsChallenge"),
     SharedRow("StartMoodChallenge"),
-    SharedRow("OrderOnlyProductCategoriesChallenge"),
+    SharedRow<OrderOnlyProductCategoriesChallenge::OrderOnlyProductCategoriesChallengeFactory>(
+        "OrderOnlyProductCategoriesChallenge"),
     SharedRow("CatchMiceChallenge"),
     SharedRow<VIPChallenge::VIPChallengeFactory>("VIPChallenge"),
     SharedRow<BrokenTrayChallenge::BrokenTrayChallengeFactory>("BrokenTrayChallenge"),
@@ -330,25 +354,26 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("EntertainerFrenzyChallenge"),
     SharedRow<AllYouCanEatPartyChallenge::AllYouCanEatPartyChallengeFactory>("AllYouCanEatPartyChallenge"),
     SharedRow<FirstComeFirstServeChallenge::FirstComeFirstServeChallengeFactory>("FirstComeFirstServeChallenge"),
-    SharedRow("BreakingTablesChallenge"),
-    SharedRow("BreakingAppliancesChallenge"),
+    SharedRow<BreakingTablesChallenge::BreakingTablesChallengeFactory>("BreakingTablesChallenge"),
+    SharedRow<BreakingAppliancesChallenge::BreakingAppliancesChallengeFactory>("BreakingAppliancesChallenge"),
     SharedRow("CustomerWavesChallenge"),
     SharedRow("TiredHeroWalkingChallenge"),
     SharedRow<ComboOnlyScoresChallenge::ComboOnlyScoresChallengeFactory>("ComboOnlyScoresChallenge"),
-    SharedRow("OrderOnlyStockProductsChallenge"),
-    SharedRow("NoMistakesChallenge"),
+    SharedRow<OrderOnlyStockProductsChallenge::OrderOnlyStockProductsChallengeFactory>(
+        "OrderOnlyStockProductsChallenge"),
+    SharedRow<NoMistakesChallenge::NoMistakesChallengeFactory>("NoMistakesChallenge"),
     SharedRow("HeroWalkSpeedChallenge"),
     SharedRow("LimitedQueueLinesChallenge"),
-    SharedRow("FreshProductsChallenge"),
+    SharedRow<FreshProductsChallenge::FreshProductsChallengeFactory>("FreshProductsChallenge"),
     SharedRow<AlternateTableAndCounterChallenge::AlternateTableAndCounterChallengeFactory>(
         "AlternateTableAndCounterChallenge"),
     SharedRow("KeepTablesCleanChallenge"),
     SharedRow<MinimumMoodForScoreChallenge::MinimumMoodForScoreChallengeFactory>("MinimumMoodForScoreChallenge"),
     SharedRow("EarlyStarScoreChallenge"),
     SharedRow<ServeNextCustomerWithinSeconds::ServeNextCustomerWithinSecondsFactory>("ServeNextCustomerWithinSeconds"),
-    SharedRow("DontLetProductsMelt"),
-    SharedRow("OnlyOnePrepareOfIngredients"),
-    SharedRow("AlwaysUseTool"),
+    SharedRow<DontLetProductsMelt::DontLetProductsMeltFactory>("DontLetProductsMelt"),
+    SharedRow<OnlyOnePrepareOfIngredients::OnlyOnePrepareOfIngredientsFactory>("OnlyOnePrepareOfIngredients"),
+    SharedRow<AlwaysUseTool::AlwaysUseToolFactory>("AlwaysUseTool"),
     SharedRow<TipOnlyScoresChallenge::TipOnlyScoresChallengeFactory>("TipOnlyScoresChallenge"),
     SharedRow<MakeXCheckoutCombosChallenge::MakeXCheckoutCombosChallengeFactory>("MakeXCheckoutCombosChallenge"),
     SharedRow<DontCheckoutOnlyOneChallenge::DontCheckoutOnlyOneChallengeFactory>("DontCheckoutOnlyOneChallenge"),

@@ -71,7 +71,7 @@ public:
     // A group paid: its tip and its products' tips.
     virtual void OnTipsEarned(int /*amount*/) {}
     virtual void OnStockChanged(Object*, int /*newStock*/, int /*change*/) {}
-    // Nothing in the game raises it; rules may still override it.
+    // Beside OnStockChanged, by the object's name.
     virtual void OnStockAdded(const KX::utf8string& /*objectName*/, int /*stock*/, int /*amount*/) {}
     // The script-reached hooks carry what the script gives; their meaning is
     // the rule's and the script's.

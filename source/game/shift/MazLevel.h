@@ -119,6 +119,7 @@ public:
     void OnObjectWorkStart(WorkTask* task) override;
     void OnObjectWorkFinish(Task* task) override;
     void OnStockChanged(Object* object, int stock, int change) override;
+    void OnStockAdded(const KX::utf8string& objectName, int stock, int change) override;
     // Stretched by the metadifficulty's spawn delay multiplier.
     int32_t GetLaterSpawnDelay(int32_t delay) override;
     bool KeepsFloaterScore() const override { return true; }

@@ -55,6 +55,10 @@ void MazLevel::OnStockChanged(Object* object, int stock, int change) {
     if (Challenge* challenge = ChallengeOf(*this)) challenge->OnStockChanged(object, stock, change);
 }
 
+void MazLevel::OnStockAdded(const KX::utf8string& objectName, int stock, int change) {
+    if (Challenge* challenge = ChallengeOf(*this)) challenge->OnStockAdded(objectName, stock, change);
+}
+
 int32_t MazLevel::GetLaterSpawnDelay(int32_t delay) {
     const float factor = GetMetadifficultyValue("metadifficultySpawnDelayMultiplier");
     return KX::TruncateToInt(static_cast<float>(delay) * factor);

@@ -312,11 +312,12 @@ TEST_F(PlayerOnTheDemo, EachEpisodeEndsWithItsDailyShiftAndTheSecondHoldsEveryKi
     struct Kind {
         bool challenge, daily, event;
     };
+    // The second daily shift carries a rule of its own, which makes it an event too.
     const Kind regular{false, false, false}, challenge{true, false, true}, event{false, false, true},
-        daily{false, true, false}, dailyWithChallenge{false, true, true};
-    // The first daily shift carries a challenge of its own.
-    const std::vector<Kind> kinds[] = {{regular, challenge, regular, regular, regular, dailyWithChallenge},
-                                       {regular, regular, regular, challenge, event, daily}};
+        daily{false, true, false}, dailyWithRule{false, true, true};
+    // Each episode's daily shift carries a rule of its own.
+    const std::vector<Kind> kinds[] = {{regular, challenge, regular, regular, regular, dailyWithRule},
+                                       {regular, regular, regular, challenge, event, dailyWithRule}};
     for (int episode = 1; episode <= 2; ++episode) {
         const std::vector<Kind>& expected = kinds[episode - 1];
         ASSERT_EQ(config->GetShiftCount(episode), static_cast<int>(expected.size()));
