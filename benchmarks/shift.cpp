@@ -14,7 +14,10 @@
 // window under the virtual display (run it under xvfb-run) with forty
 // groups and all its scenery (the street, the doors, the animals and their
 // selector, the raccoon and the birds, the fern, the sparkles, the
-// spotlight on a first order left waiting, the music), updated and drawn. Goal: at most 4 ms
+// spotlight on a first order left waiting, the music), updated and drawn. The
+// sixth plays the demo's busiest shift the same way in place of the first
+// day: the ward's first challenge, with its bar, its hints and arrows, its
+// floaters and twelve groups. Goal: at most 4 ms
 // of main-thread CPU per frame (the frameMeanMs and frameP99Ms counters).
 
 #include <benchmark/benchmark.h>
@@ -360,21 +363,37 @@ void PlayServedShift(benchmark::State& state, bool withDisplay, bool withOnRails
 // products her stations make. It counts the groups sent in, those it saw in
 // the ward and those that paid, the doors' moves, the animals' visits and
 // the street's laps, says while the shift is played with no story or hint
-// holding it (benchShiftPlaying), and quits at the level-done dialog.
+// holding it (benchShiftPlaying), and quits at the level-done dialog. With
+// benchLevel set before it, that level is the first day instead, with the
+// challenge of the episode's second shift and its own groups plus one.
 const char* const kDemoShiftHook = R"(
 if benchHooked then return end
 benchHooked = true
 benchResults = { sent = 0, groups = 0, paid = 0, score = 0, frames = 0, doorMoves = 0, animalVisits = 0,
                  streetLaps = 0 }
 setmetatable(_G, { __newindex = function(globals, key, value)
+    if key == 'episodeLevels' and benchLevel then value[1].shifts[1][2][1] = benchLevel end
+    if key == 'challenges' and benchLevel then value[1][1] = value[1][2] end
     if key == 'levelDesc' and type(value) == 'table' and type(value.values) == 'table' then
-        value.values.closeDelay = 10000
-        local triggers = {}
-        for i = 1, 40 do
-            triggers[i] = { trigger = 'spawn', delay = 1500, group = 'group' .. i, size = (i - 1) % 3 + 1,
-                            children = i % 2 }
+        if benchLevel then
+            -- The level's own groups stand, and one more comes after them.
+            value.triggers = nil
+            setmetatable(value, { __newindex = function(desc, field, list)
+                if field == 'triggers' and type(list) == 'table' then
+                    list[#list + 1] = { trigger = 'spawn', delay = 1000, group = 'group' .. (#list + 1), size = 3,
+                                        children = 1 }
+                end
+                rawset(desc, field, list)
+            end })
+        else
+            value.values.closeDelay = 10000
+            local triggers = {}
+            for i = 1, 40 do
+                triggers[i] = { trigger = 'spawn', delay = 1500, group = 'group' .. i, size = (i - 1) % 3 + 1,
+                                children = i % 2 }
+            end
+            value.triggers = triggers
         end
-        value.triggers = triggers
         local fire = value.fireTrigger
         value.fireTrigger = function(level, name, entry)
             if name == 'spawn' then benchResults.sent = benchResults.sent + 1 end
@@ -479,13 +498,13 @@ end })
 )";
 
 // The first day played whole, once: every frame of the shift is timed.
-void BM_FrameOfTheDemoShiftDrawn(benchmark::State& state) {
+void PlayDemoShiftDrawn(benchmark::State& state, const std::string& hook) {
     FrameClock clock;
     std::map<std::string, double> results;
     bool played = false;
     for (auto _ : state) {
         played = bench::PlayDemoShift(
-            KX_BINARY_DIR, kDemoShiftHook, [&clock](double ms) { clock.Add(ms); }, results);
+            KX_BINARY_DIR, hook, [&clock](double ms) { clock.Add(ms); }, results);
     }
     if (!played) {
         state.SkipWithError("no main.dat in the build folder (build the content first)");
@@ -506,6 +525,15 @@ void BM_FrameOfTheDemoShiftDrawn(benchmark::State& state) {
     state.counters["streetLaps"] = results["streetLaps"];
 }
 
+void BM_FrameOfTheDemoShiftDrawn(benchmark::State& state) { PlayDemoShiftDrawn(state, kDemoShiftHook); }
+
+// The demo's busiest shift in place of the first day: the ward's first
+// challenge with its bar and rule, its tutorial hints and arrows, the
+// floaters of its payments and twelve groups, one a second.
+void BM_FrameOfTheDemoChallengeShiftDrawn(benchmark::State& state) {
+    PlayDemoShiftDrawn(state, std::string("benchLevel = 'ward_challenge_1.lua'\n") + kDemoShiftHook);
+}
+
 void BM_FrameOfAServedShift(benchmark::State& state) { PlayServedShift(state, false); }
 
 void BM_FrameOfAServedShiftWithItsDisplay(benchmark::State& state) { PlayServedShift(state, true); }
@@ -524,3 +552,5 @@ BENCHMARK(BM_FrameOfAServedShiftWithOnRailsScenery)->Iterations(2000)->Unit(benc
 // The first day as the program plays and draws it, with forty groups: about
 // 75 s of frames at the program's 60 a second, played once.
 BENCHMARK(BM_FrameOfTheDemoShiftDrawn)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// The ward's first challenge the same way: about 110 s of frames, played once.
+BENCHMARK(BM_FrameOfTheDemoChallengeShiftDrawn)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

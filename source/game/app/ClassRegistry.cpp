@@ -56,6 +56,26 @@
 #include "source/game/challenges/Challenge.h"
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/challenges/ChallengeManager.h"
+#include "source/game/challenges/rules/flow/CustomerWavesChallenge.h"
+#include "source/game/challenges/rules/flow/EntertainTotalChallenge.h"
+#include "source/game/challenges/rules/flow/EntertainerFrenzyChallenge.h"
+#include "source/game/challenges/rules/flow/KeepAllCustomersHappyChallenge.h"
+#include "source/game/challenges/rules/flow/LimitedQueueLinesChallenge.h"
+#include "source/game/challenges/rules/flow/MaxCustomersAtCounterChallenge.h"
+#include "source/game/challenges/rules/flow/NoOneShouldLeaveAngry.h"
+#include "source/game/challenges/rules/flow/StartMoodChallenge.h"
+#include "source/game/challenges/rules/mice/CatchMiceChallenge.h"
+#include "source/game/challenges/rules/mice/CleanXTablesInARowChallenge.h"
+#include "source/game/challenges/rules/mice/FirstMouseFoundChallenge.h"
+#include "source/game/challenges/rules/mice/KeepTablesCleanChallenge.h"
+#include "source/game/challenges/rules/movement/DontDoAnythingForSecondsChallenge.h"
+#include "source/game/challenges/rules/movement/DontStandStill.h"
+#include "source/game/challenges/rules/movement/DontTravelDistanceChallenge.h"
+#include "source/game/challenges/rules/movement/EarlyStarScoreChallenge.h"
+#include "source/game/challenges/rules/movement/GetFirstStarInFirstHalfOfTheDayChallenge.h"
+#include "source/game/challenges/rules/movement/HeroWalkSpeedChallenge.h"
+#include "source/game/challenges/rules/movement/TiredHeroWalkingChallenge.h"
+#include "source/game/challenges/rules/movement/TravelDistanceChallenge.h"
 #include "source/game/characters/MazCharacter.h"
 #include "source/game/hints/Hints.h"
 #include "source/game/metagame/MetagameBuyDialog.h"
@@ -232,23 +252,25 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("MakeXSameProductsInARowChallenge"),
     SharedRow("ServeFullTraysChallenge"),
     SharedRow("ServeTwoTablesFromSingleTrayChallenge"),
-    SharedRow("CleanXTablesInARowChallenge"),
-    SharedRow("TravelDistanceChallenge"),
-    SharedRow("DontTravelDistanceChallenge"),
+    SharedRow<CleanXTablesInARowChallenge::CleanXTablesInARowChallengeFactory>("CleanXTablesInARowChallenge"),
+    SharedRow<TravelDistanceChallenge::TravelDistanceChallengeFactory>("TravelDistanceChallenge"),
+    SharedRow<DontTravelDistanceChallenge::DontTravelDistanceChallengeFactory>("DontTravelDistanceChallenge"),
     SharedRow("NeedMoodToPayChallenge"),
     SharedRow("EventChallenge"),
     SharedRow("ScoreChallenge"),
     SharedRow("OnlyTablesGiveScore"),
-    SharedRow("FirstMouseFoundChallenge"),
+    SharedRow<FirstMouseFoundChallenge::FirstMouseFoundChallengeFactory>("FirstMouseFoundChallenge"),
     SharedRow("LimitedTrayChallenge"),
     SharedRow("ServeAngryTotalChallenge"),
-    SharedRow("KeepAllCustomersHappyChallenge"),
+    SharedRow<KeepAllCustomersHappyChallenge::KeepAllCustomersHappyChallengeFactory>("KeepAllCustomersHappyChallenge"),
     SharedRow("ServeCustomersInAMinuteChallenge"),
     SharedRow("ServeFullOrderOnlyChallenge"),
     SharedRow("DontServeForSecondsChallenge"),
-    SharedRow("DontDoAnythingForSecondsChallenge"),
-    SharedRow("DontStandStill"),
-    SharedRow("GetFirstStarInFirstHalfOfTheDayChallenge"),
+    SharedRow<DontDoAnythingForSecondsChallenge::DontDoAnythingForSecondsChallengeFactory>(
+        "DontDoAnythingForSecondsChallenge"),
+    SharedRow<DontStandStill::DontStandStillFactory>("DontStandStill"),
+    SharedRow<GetFirstStarInFirstHalfOfTheDayChallenge::GetFirstStarInFirstHalfOfTheDayChallengeFactory>(
+        "GetFirstStarInFirstHalfOfTheDayChallenge"),
     SharedRow("RestockProductsChallenge"),
     SharedRow("RestockWithinTime"),
     SharedRow("FullOrderOnTrayBeforeOrderChallenge"),
@@ -263,38 +285,38 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("ServeEcstaticEachTypeChallenge"),
     SharedRow("ServeProductOfCategoryChallenge"),
     SharedRow("CreateProductOfCategoryChallenge"),
-    SharedRow("MaxCustomersAtCounterChallenge"),
+    SharedRow<MaxCustomersAtCounterChallenge::MaxCustomersAtCounterChallengeFactory>("MaxCustomersAtCounterChallenge"),
     SharedRow("DontServeCategoryToCustomerTypeChallenge"),
     SharedRow("GetTipsChallenge"),
     SharedRow("MinimumStockChallenge"),
     SharedRow("FullyStockedChallenge"),
     SharedRow("NoDecayOfCategoryChallenge"),
-    SharedRow("EntertainTotalChallenge"),
+    SharedRow<EntertainTotalChallenge::EntertainTotalChallengeFactory>("EntertainTotalChallenge"),
     SharedRow("MakeNumProductsOfCategoryChallenge"),
     SharedRow("MakeAllProductsChallenge"),
-    SharedRow("StartMoodChallenge"),
+    SharedRow<StartMoodChallenge::StartMoodChallengeFactory>("StartMoodChallenge"),
     SharedRow("OrderOnlyProductCategoriesChallenge"),
-    SharedRow("CatchMiceChallenge"),
+    SharedRow<CatchMiceChallenge::CatchMiceChallengeFactory>("CatchMiceChallenge"),
     SharedRow("VIPChallenge"),
     SharedRow("BrokenTrayChallenge"),
     SharedRow("ProductsFallFromTrayChallenge"),
-    SharedRow("EntertainerFrenzyChallenge"),
+    SharedRow<EntertainerFrenzyChallenge::EntertainerFrenzyChallengeFactory>("EntertainerFrenzyChallenge"),
     SharedRow("AllYouCanEatPartyChallenge"),
     SharedRow("FirstComeFirstServeChallenge"),
     SharedRow("BreakingTablesChallenge"),
     SharedRow("BreakingAppliancesChallenge"),
-    SharedRow("CustomerWavesChallenge"),
-    SharedRow("TiredHeroWalkingChallenge"),
+    SharedRow<CustomerWavesChallenge::CustomerWavesChallengeFactory>("CustomerWavesChallenge"),
+    SharedRow<TiredHeroWalkingChallenge::TiredHeroWalkingChallengeFactory>("TiredHeroWalkingChallenge"),
     SharedRow("ComboOnlyScoresChallenge"),
     SharedRow("OrderOnlyStockProductsChallenge"),
     SharedRow("NoMistakesChallenge"),
-    SharedRow("HeroWalkSpeedChallenge"),
-    SharedRow("LimitedQueueLinesChallenge"),
+    SharedRow<HeroWalkSpeedChallenge::HeroWalkSpeedChallengeFactory>("HeroWalkSpeedChallenge"),
+    SharedRow<LimitedQueueLinesChallenge::LimitedQueueLinesChallengeFactory>("LimitedQueueLinesChallenge"),
     SharedRow("FreshProductsChallenge"),
     SharedRow("AlternateTableAndCounterChallenge"),
-    SharedRow("KeepTablesCleanChallenge"),
+    SharedRow<KeepTablesCleanChallenge::KeepTablesCleanChallengeFactory>("KeepTablesCleanChallenge"),
     SharedRow("MinimumMoodForScoreChallenge"),
-    SharedRow("EarlyStarScoreChallenge"),
+    SharedRow<EarlyStarScoreChallenge::EarlyStarScoreChallengeFactory>("EarlyStarScoreChallenge"),
     SharedRow("ServeNextCustomerWithinSeconds"),
     SharedRow("DontLetProductsMelt"),
     SharedRow("OnlyOnePrepareOfIngredients"),
@@ -302,7 +324,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow("TipOnlyScoresChallenge"),
     SharedRow("MakeXCheckoutCombosChallenge"),
     SharedRow("DontCheckoutOnlyOneChallenge"),
-    SharedRow("NoOneShouldLeaveAngry"),
+    SharedRow<NoOneShouldLeaveAngry::NoOneShouldLeaveAngryFactory>("NoOneShouldLeaveAngry"),
     SharedRow("MakeXChainCombosChallenge"),
     SharedRow("BlockedTraySlotsChallenge"),
     SharedRow("MysteryTrayChallenge"),
