@@ -25,5 +25,4 @@ private:
     std::unordered_map<KX::utf8string, int> m_Counts;
 };
 
-class EntertainTotalChallenge::EntertainTotalChallengeFactory : public KX::SharedFactoryFor<EntertainTotalChallenge> {
-};
+class EntertainTotalChallenge::EntertainTotalChallengeFactory : public KX::SharedFactoryFor<EntertainTotalChallenge> {};

@@ -5,9 +5,9 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaVar.h"
 #include "engine/script/LuaWrapper.h"
+#include "source/cm/feedback/FloaterSequence.h"
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/places/Table.h"
-#include "source/cm/feedback/FloaterSequence.h"
 #include "source/game/shift/MazLevel.h"
 #include "source/game/staff/StationaryCharacter.h"
 

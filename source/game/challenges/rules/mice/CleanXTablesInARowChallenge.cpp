@@ -15,8 +15,7 @@ namespace {
 // A number of the level's values; the fallback when it is none.
 int LevelValue(const char* key, int fallback) {
     KX::LuaState* state = KX::LuaState::GetMain();
-    const KX::LuaVar value =
-        state ? state->GetGlobals().Get("levelDesc").Get("values").Get(key) : KX::LuaVar();
+    const KX::LuaVar value = state ? state->GetGlobals().Get("levelDesc").Get("values").Get(key) : KX::LuaVar();
     return value.IsNumber() ? static_cast<int>(value.ToNumber()) : fallback;
 }
 

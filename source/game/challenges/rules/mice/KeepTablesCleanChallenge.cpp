@@ -4,11 +4,11 @@
 
 #include "engine/script/LuaVar.h"
 #include "engine/script/LuaWrapper.h"
+#include "source/cm/feedback/FloaterSequence.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/game/places/Table.h"
 #include "source/game/places/TableState.h"
-#include "source/cm/feedback/FloaterSequence.h"
 #include "source/game/shift/MazLevel.h"
 
 KeepTablesCleanChallenge::KeepTablesCleanChallenge() { BindLuaClass("KeepTablesCleanChallenge"); }

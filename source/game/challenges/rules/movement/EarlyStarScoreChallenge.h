@@ -23,5 +23,4 @@ private:
     float m_LevelTimeFraction = 0.5f;
 };
 
-class EarlyStarScoreChallenge::EarlyStarScoreChallengeFactory : public KX::SharedFactoryFor<EarlyStarScoreChallenge> {
-};
+class EarlyStarScoreChallenge::EarlyStarScoreChallengeFactory : public KX::SharedFactoryFor<EarlyStarScoreChallenge> {};

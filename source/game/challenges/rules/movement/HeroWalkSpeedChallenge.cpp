@@ -58,8 +58,9 @@ void HeroWalkSpeedChallenge::LeavePuff() {
     level->AddNode(KX::SmartPtr<KX::GameNode>(puff.Get()));
     KX::Application* app = GetApp();
     KX::ResourceManager* resources = app ? app->GetResourceManager().get() : nullptr;
-    KX::SmartPtr<KX::ParticleEffect> effect(new KX::ParticleEffect(
-        resources ? resources->GetParticleLibrary(KX::utf8string(kPuffLibrary)) : nullptr, KX::utf8string(kPuffEmitter)));
+    KX::SmartPtr<KX::ParticleEffect> effect(
+        new KX::ParticleEffect(resources ? resources->GetParticleLibrary(KX::utf8string(kPuffLibrary)) : nullptr,
+                               KX::utf8string(kPuffEmitter)));
     effect->SetUniformScale(kPuffScale);
     effect->SetSpeedMultiplier(kPuffSpeed);
     effect->Start();

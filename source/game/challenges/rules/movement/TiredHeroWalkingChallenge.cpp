@@ -5,10 +5,10 @@
 #include "engine/script/LuaVar.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/actors/Character.h"
+#include "source/cm/feedback/FloaterSequence.h"
 #include "source/cm/level/Level.h"
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/challenges/rules/movement/HeroMovement.h"
-#include "source/cm/feedback/FloaterSequence.h"
 #include "source/game/shift/MazLevel.h"
 
 namespace {

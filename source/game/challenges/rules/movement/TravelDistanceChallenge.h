@@ -20,5 +20,4 @@ private:
     bool m_ScaleWarned = false;
 };
 
-class TravelDistanceChallenge::TravelDistanceChallengeFactory
-    : public KX::SharedFactoryFor<TravelDistanceChallenge> {};
+class TravelDistanceChallenge::TravelDistanceChallengeFactory : public KX::SharedFactoryFor<TravelDistanceChallenge> {};
