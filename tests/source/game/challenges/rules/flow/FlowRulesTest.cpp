@@ -151,7 +151,8 @@ TEST_F(FlowRulesTest, EveryEntertainmentCountsTowardsTheTotal) {
 
 TEST_F(FlowRulesTest, TheEntertainerEarnsOneBonusPerSeatedGroupAndTheTableEarnsAgainForTheNextGroup) {
     world.Run("floaters = floaters or {} floaters.generic = { textSize = 30 }");
-    Start("{ class = 'EntertainerFrenzyChallenge', score = 50 }", "{ class = 'Table', name = 'bed1', x = 100, y = 100 }");
+    Start("{ class = 'EntertainerFrenzyChallenge', score = 50 }",
+          "{ class = 'Table', name = 'bed1', x = 100, y = 100 }");
     auto* table = dynamic_cast<Table*>(level->GetObject(KX::utf8string("bed1")));
     ASSERT_NE(table, nullptr);
     auto* frenzy = Rule<EntertainerFrenzyChallenge>();

@@ -79,8 +79,8 @@ TEST_F(MiceAndTablesRulesTest, TheMiceAreTakenOverAndShownAtTimesSpreadOverTheSh
 
 TEST_F(MiceAndTablesRulesTest, AShowTimeWithoutAFreeMouseIsTriedAgainUntilTheMouseHasHidden) {
     Start("{ class = 'CatchMiceChallenge', appear = 2 }",
-              "{ class = 'Object', name = 'm1', className = 'Mouse', visible = false, doShow = showMouse }",
-              "closeDelay = 10000");
+          "{ class = 'Object', name = 'm1', className = 'Mouse', visible = false, doShow = showMouse }",
+          "closeDelay = 10000");
     Play(250);
     ASSERT_EQ(Shown(), 1);
     world.Run("level:getObject('m1').showing = true");

@@ -63,8 +63,10 @@ TEST_F(MovementRulesTest, WithoutAPositiveScaleTheDistanceRulesLogOnceAndKeepThe
         int progress;
     };
     const Case cases[] = {
-        {"nil", "TravelDistanceChallenge", 0},   {"0", "TravelDistanceChallenge", 0},
-        {"-40", "DontTravelDistanceChallenge", 5}, {"'40'", "DontTravelDistanceChallenge", 5},
+        {"nil", "TravelDistanceChallenge", 0},
+        {"0", "TravelDistanceChallenge", 0},
+        {"-40", "DontTravelDistanceChallenge", 5},
+        {"'40'", "DontTravelDistanceChallenge", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.rule) + " " + c.scale);
@@ -167,8 +169,9 @@ TEST_F(MovementRulesTest, StandingStillCountsTheSecondsDownAndAnyWalkTaskStartsT
 }
 
 TEST_F(MovementRulesTest, StandingIdlePlaysTheSpecialAnimationPastItsSecondsAndCompletesAtTheGoal) {
-    Start("{ class = 'DontDoAnythingForSecondsChallenge', goal = 20, secondsBeforeSpecialAnimation = 10, "
-          "specialAnimation = 'yawn' }");
+    Start(
+        "{ class = 'DontDoAnythingForSecondsChallenge', goal = 20, secondsBeforeSpecialAnimation = 10, "
+        "specialAnimation = 'yawn' }");
     hero->SetBaseAnimation(KX::utf8string("heroine"));
     Play(9000);
     EXPECT_EQ(rule->GetProgress(), 9);
@@ -192,6 +195,24 @@ TEST_F(MovementRulesTest, TheStarsMustComeBeforeTheGivenShareOfTheShift) {
 
     Start("{ class = 'EarlyStarScoreChallenge', goal = 2, levelTimeFraction = 0.4 }", "", "closeDelay = 10000");
     Play(4000);
+    EXPECT_FALSE(manager->IsFailed());
+    Play(250);
+    EXPECT_TRUE(manager->IsFailed());
+}
+
+TEST_F(MovementRulesTest, TheFirstStarMustComeInTheFirstHalfOfTheShift) {
+    Start("{ class = 'GetFirstStarInFirstHalfOfTheDayChallenge' }", "", "closeDelay = 10000");
+    level->star1Score = 100;
+    Play(2000);
+    EXPECT_FALSE(manager->IsCompleted());
+    level->star1Score = 0;
+    Play(250);
+    EXPECT_TRUE(manager->IsCompleted());
+    EXPECT_FALSE(rule->ShowsProgress());
+
+    Start("{ class = 'GetFirstStarInFirstHalfOfTheDayChallenge' }", "", "closeDelay = 10000");
+    level->star1Score = 100;
+    Play(5000);
     EXPECT_FALSE(manager->IsFailed());
     Play(250);
     EXPECT_TRUE(manager->IsFailed());
