@@ -14,8 +14,11 @@
 // window under the virtual display (run it under xvfb-run) with forty
 // groups and all its scenery (the street, the doors, the animals and their
 // selector, the raccoon and the birds, the fern, the sparkles, the
-// spotlight on a first order left waiting, the music), updated and drawn. Goal: at most 4 ms
-// of main-thread CPU per frame (the frameMeanMs and frameP99Ms counters).
+// spotlight on a first order left waiting, the music), updated and drawn. The
+// sixth plays the first day the same way as the demo's busiest kind of
+// shift: a challenge shift with its rule and bar, hints and arrows,
+// floaters and twelve groups. Goal: at most 4 ms of main-thread CPU per
+// frame (the frameMeanMs and frameP99Ms counters).
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -360,21 +363,26 @@ void PlayServedShift(benchmark::State& state, bool withDisplay, bool withOnRails
 // products her stations make. It counts the groups sent in, those it saw in
 // the ward and those that paid, the doors' moves, the animals' visits and
 // the street's laps, says while the shift is played with no story or hint
-// holding it (benchShiftPlaying), and quits at the level-done dialog.
+// holding it (benchShiftPlaying), and quits at the level-done dialog. With
+// benchChallenge set before it, the first day is played as a challenge
+// shift (the rule of the episode's challenge shift, its bar, each paying
+// group counted), with benchGroups groups in place of forty.
 const char* const kDemoShiftHook = R"(
 if benchHooked then return end
 benchHooked = true
 benchResults = { sent = 0, groups = 0, paid = 0, score = 0, frames = 0, doorMoves = 0, animalVisits = 0,
                  streetLaps = 0 }
 setmetatable(_G, { __newindex = function(globals, key, value)
+    if key == 'challenges' and benchChallenge then value[1][1] = value[1][2] end
     if key == 'levelDesc' and type(value) == 'table' and type(value.values) == 'table' then
         value.values.closeDelay = 10000
         local triggers = {}
-        for i = 1, 40 do
+        for i = 1, benchGroups or 40 do
             triggers[i] = { trigger = 'spawn', delay = 1500, group = 'group' .. i, size = (i - 1) % 3 + 1,
                             children = i % 2 }
         end
         value.triggers = triggers
+        if benchChallenge then value.hasEventBar = true end
         local fire = value.fireTrigger
         value.fireTrigger = function(level, name, entry)
             if name == 'spawn' then benchResults.sent = benchResults.sent + 1 end
@@ -418,7 +426,12 @@ local function play()
             if not seen[node] then seen[node] = true benchResults.groups = benchResults.groups + 1 end
             if node.state == 'Paying' then
                 paying = paying or node
-                if not paid[node] then paid[node] = true benchResults.paid = benchResults.paid + 1 end
+                if not paid[node] then
+                    paid[node] = true
+                    benchResults.paid = benchResults.paid + 1
+                    -- The challenge shift counts each group that comes to pay.
+                    if benchChallenge then level:handleTrigger('challenge', { group = node.name }) end
+                end
             elseif node.state == 'Ordering' then
                 ordering = ordering or node
             end
@@ -479,13 +492,13 @@ end })
 )";
 
 // The first day played whole, once: every frame of the shift is timed.
-void BM_FrameOfTheDemoShiftDrawn(benchmark::State& state) {
+void PlayDemoShiftDrawn(benchmark::State& state, const std::string& hook) {
     FrameClock clock;
     std::map<std::string, double> results;
     bool played = false;
     for (auto _ : state) {
         played = bench::PlayDemoShift(
-            KX_BINARY_DIR, kDemoShiftHook, [&clock](double ms) { clock.Add(ms); }, results);
+            KX_BINARY_DIR, hook, [&clock](double ms) { clock.Add(ms); }, results);
     }
     if (!played) {
         state.SkipWithError("no main.dat in the build folder (build the content first)");
@@ -506,6 +519,15 @@ void BM_FrameOfTheDemoShiftDrawn(benchmark::State& state) {
     state.counters["streetLaps"] = results["streetLaps"];
 }
 
+void BM_FrameOfTheDemoShiftDrawn(benchmark::State& state) { PlayDemoShiftDrawn(state, kDemoShiftHook); }
+
+// The demo's busiest shift: the first day, with its tutorial hints and
+// arrows, played as a challenge shift with the rule and bar of the ward's
+// first challenge, the floaters of its payments and twelve groups.
+void BM_FrameOfTheDemoChallengeShiftDrawn(benchmark::State& state) {
+    PlayDemoShiftDrawn(state, std::string("benchChallenge = true benchGroups = 12\n") + kDemoShiftHook);
+}
+
 void BM_FrameOfAServedShift(benchmark::State& state) { PlayServedShift(state, false); }
 
 void BM_FrameOfAServedShiftWithItsDisplay(benchmark::State& state) { PlayServedShift(state, true); }
@@ -524,3 +546,5 @@ BENCHMARK(BM_FrameOfAServedShiftWithOnRailsScenery)->Iterations(2000)->Unit(benc
 // The first day as the program plays and draws it, with forty groups: about
 // 75 s of frames at the program's 60 a second, played once.
 BENCHMARK(BM_FrameOfTheDemoShiftDrawn)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// The same as a challenge shift with twelve groups: about 30 s of frames, played once.
+BENCHMARK(BM_FrameOfTheDemoChallengeShiftDrawn)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -10,6 +10,10 @@ pathSettings = {
     anglePerArcPoint = math.pi / 8,
 }
 
+-- How many level pixels make a metre: walked distances are counted in
+-- metres by the challenges and the player's statistics.
+pixelsPerMeter = 40
+
 -- The ward's waiting lines in front of its reception desk: three lines of
 -- four places, front first, ready for the desk's queue station.
 wardQueueDesc = {

@@ -181,7 +181,8 @@ void MenuDialog::Close() {
         sound->PlaySample(1.0f, 0.0f, 1.0f, false);
     ShowChallengeBar(true);
     if (ChallengeBar* bar = ActiveChallengeBar()) {
-        bar->SetVisible(true);
+        // A bar that faded itself out for the rest of the shift stays out.
+        if (!bar->IsDismissed()) bar->SetVisible(true);
         KX::Scene* scene = KX::Application::GetMainActiveScene();
         bar->SlideOpen(scene ? scene->GetAnimRoot() : nullptr, false, 0, false);
     }
@@ -261,7 +262,7 @@ void MenuDialog::CloseSubDialog() {
 
 void MenuDialog::ShowChallengeBar(bool show) {
     ChallengeBar* bar = ActiveChallengeBar();
-    if (!bar) return;
+    if (!bar || bar->IsDismissed()) return;
     std::shared_ptr<KX::ModifierGroup> group;
     if (!show) {
         group = KX::AnimTree::AddGroupToActiveScene(KX::utf8string());

@@ -44,6 +44,13 @@ protected:
     std::map<std::string, std::string> files;  // "id:section" -> file
 };
 
+TEST_F(DemoContent, WalkedPixelsBecomeMetresByAPositiveScale) {
+    lua.Run("dofile('" + KX::Test::ScriptTestState::SourcePath("content/script/PathSettings.lua") + "')");
+    const KX::LuaVar scale = lua.State()->GetGlobals().Get("pixelsPerMeter");
+    ASSERT_TRUE(scale.IsNumber()) << lua.DebugText();
+    EXPECT_GT(scale.ToNumber(), 0.0);
+}
+
 TEST_F(DemoContent, EveryFileTheResourceListNamesWasMade) {
     int heroine = 0;
     for (const auto& [id, file] : files) {

@@ -77,6 +77,26 @@
 #include "source/game/challenges/rules/events/BreakingAppliancesChallenge.h"
 #include "source/game/challenges/rules/events/BreakingTablesChallenge.h"
 #include "source/game/challenges/rules/events/EventChallenge.h"
+#include "source/game/challenges/rules/flow/CustomerWavesChallenge.h"
+#include "source/game/challenges/rules/flow/EntertainTotalChallenge.h"
+#include "source/game/challenges/rules/flow/EntertainerFrenzyChallenge.h"
+#include "source/game/challenges/rules/flow/KeepAllCustomersHappyChallenge.h"
+#include "source/game/challenges/rules/flow/LimitedQueueLinesChallenge.h"
+#include "source/game/challenges/rules/flow/MaxCustomersAtCounterChallenge.h"
+#include "source/game/challenges/rules/flow/NoOneShouldLeaveAngry.h"
+#include "source/game/challenges/rules/flow/StartMoodChallenge.h"
+#include "source/game/challenges/rules/mice/CatchMiceChallenge.h"
+#include "source/game/challenges/rules/mice/CleanXTablesInARowChallenge.h"
+#include "source/game/challenges/rules/mice/FirstMouseFoundChallenge.h"
+#include "source/game/challenges/rules/mice/KeepTablesCleanChallenge.h"
+#include "source/game/challenges/rules/movement/DontDoAnythingForSecondsChallenge.h"
+#include "source/game/challenges/rules/movement/DontStandStill.h"
+#include "source/game/challenges/rules/movement/DontTravelDistanceChallenge.h"
+#include "source/game/challenges/rules/movement/EarlyStarScoreChallenge.h"
+#include "source/game/challenges/rules/movement/GetFirstStarInFirstHalfOfTheDayChallenge.h"
+#include "source/game/challenges/rules/movement/HeroWalkSpeedChallenge.h"
+#include "source/game/challenges/rules/movement/TiredHeroWalkingChallenge.h"
+#include "source/game/challenges/rules/movement/TravelDistanceChallenge.h"
 #include "source/game/challenges/rules/products/AlwaysUseTool.h"
 #include "source/game/challenges/rules/products/CreateProductOfCategoryChallenge.h"
 #include "source/game/challenges/rules/products/DontLetProductsMelt.h"
@@ -297,24 +317,26 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow<ServeFullTraysChallenge::ServeFullTraysChallengeFactory>("ServeFullTraysChallenge"),
     SharedRow<ServeTwoTablesFromSingleTrayChallenge::ServeTwoTablesFromSingleTrayChallengeFactory>(
         "ServeTwoTablesFromSingleTrayChallenge"),
-    SharedRow("CleanXTablesInARowChallenge"),
-    SharedRow("TravelDistanceChallenge"),
-    SharedRow("DontTravelDistanceChallenge"),
+    SharedRow<CleanXTablesInARowChallenge::CleanXTablesInARowChallengeFactory>("CleanXTablesInARowChallenge"),
+    SharedRow<TravelDistanceChallenge::TravelDistanceChallengeFactory>("TravelDistanceChallenge"),
+    SharedRow<DontTravelDistanceChallenge::DontTravelDistanceChallengeFactory>("DontTravelDistanceChallenge"),
     SharedRow<NeedMoodToPayChallenge::NeedMoodToPayChallengeFactory>("NeedMoodToPayChallenge"),
     SharedRow<EventChallenge::EventChallengeFactory>("EventChallenge"),
     SharedRow<ScoreChallenge::ScoreChallengeFactory>("ScoreChallenge"),
     SharedRow<OnlyTablesGiveScore::OnlyTablesGiveScoreFactory>("OnlyTablesGiveScore"),
-    SharedRow("FirstMouseFoundChallenge"),
+    SharedRow<FirstMouseFoundChallenge::FirstMouseFoundChallengeFactory>("FirstMouseFoundChallenge"),
     SharedRow<LimitedTrayChallenge::LimitedTrayChallengeFactory>("LimitedTrayChallenge"),
     SharedRow<ServeAngryTotalChallenge::ServeAngryTotalChallengeFactory>("ServeAngryTotalChallenge"),
-    SharedRow("KeepAllCustomersHappyChallenge"),
+    SharedRow<KeepAllCustomersHappyChallenge::KeepAllCustomersHappyChallengeFactory>("KeepAllCustomersHappyChallenge"),
     SharedRow<ServeCustomersInAMinuteChallenge::ServeCustomersInAMinuteChallengeFactory>(
         "ServeCustomersInAMinuteChallenge"),
     SharedRow<ServeFullOrderOnlyChallenge::ServeFullOrderOnlyChallengeFactory>("ServeFullOrderOnlyChallenge"),
     SharedRow<DontServeForSecondsChallenge::DontServeForSecondsChallengeFactory>("DontServeForSecondsChallenge"),
-    SharedRow("DontDoAnythingForSecondsChallenge"),
-    SharedRow("DontStandStill"),
-    SharedRow("GetFirstStarInFirstHalfOfTheDayChallenge"),
+    SharedRow<DontDoAnythingForSecondsChallenge::DontDoAnythingForSecondsChallengeFactory>(
+        "DontDoAnythingForSecondsChallenge"),
+    SharedRow<DontStandStill::DontStandStillFactory>("DontStandStill"),
+    SharedRow<GetFirstStarInFirstHalfOfTheDayChallenge::GetFirstStarInFirstHalfOfTheDayChallengeFactory>(
+        "GetFirstStarInFirstHalfOfTheDayChallenge"),
     SharedRow<RestockProductsChallenge::RestockProductsChallengeFactory>("RestockProductsChallenge"),
     SharedRow<RestockWithinTime::RestockWithinTimeFactory>("RestockWithinTime"),
     SharedRow<FullOrderOnTrayBeforeOrderChallenge::FullOrderOnTrayBeforeOrderChallengeFactory>(
@@ -333,43 +355,43 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
         "ServeProductOfCategoryChallenge"),
     SharedRow<CreateProductOfCategoryChallenge::CreateProductOfCategoryChallengeFactory>(
         "CreateProductOfCategoryChallenge"),
-    SharedRow("MaxCustomersAtCounterChallenge"),
+    SharedRow<MaxCustomersAtCounterChallenge::MaxCustomersAtCounterChallengeFactory>("MaxCustomersAtCounterChallenge"),
     SharedRow<DontServeCategoryToCustomerTypeChallenge::DontServeCategoryToCustomerTypeChallengeFactory>(
         "DontServeCategoryToCustomerTypeChallenge"),
     SharedRow<GetTipsChallenge::GetTipsChallengeFactory>("GetTipsChallenge"),
     SharedRow<MinimumStockChallenge::MinimumStockChallengeFactory>("MinimumStockChallenge"),
     SharedRow<FullyStockedChallenge::FullyStockedChallengeFactory>("FullyStockedChallenge"),
     SharedRow<NoDecayOfCategoryChallenge::NoDecayOfCategoryChallengeFactory>("NoDecayOfCategoryChallenge"),
-    SharedRow("EntertainTotalChallenge"),
+    SharedRow<EntertainTotalChallenge::EntertainTotalChallengeFactory>("EntertainTotalChallenge"),
     SharedRow<MakeNumProductsOfCategoryChallenge::MakeNumProductsOfCategoryChallengeFactory>(
         "MakeNumProductsOfCategoryChallenge"),
     SharedRow<MakeAllProductsChallenge::MakeAllProductsChallengeFactory>("MakeAllProductsChallenge"),
-    SharedRow("StartMoodChallenge"),
+    SharedRow<StartMoodChallenge::StartMoodChallengeFactory>("StartMoodChallenge"),
     SharedRow<OrderOnlyProductCategoriesChallenge::OrderOnlyProductCategoriesChallengeFactory>(
         "OrderOnlyProductCategoriesChallenge"),
-    SharedRow("CatchMiceChallenge"),
+    SharedRow<CatchMiceChallenge::CatchMiceChallengeFactory>("CatchMiceChallenge"),
     SharedRow<VIPChallenge::VIPChallengeFactory>("VIPChallenge"),
     SharedRow<BrokenTrayChallenge::BrokenTrayChallengeFactory>("BrokenTrayChallenge"),
     SharedRow<ProductsFallFromTrayChallenge::ProductsFallFromTrayChallengeFactory>("ProductsFallFromTrayChallenge"),
-    SharedRow("EntertainerFrenzyChallenge"),
+    SharedRow<EntertainerFrenzyChallenge::EntertainerFrenzyChallengeFactory>("EntertainerFrenzyChallenge"),
     SharedRow<AllYouCanEatPartyChallenge::AllYouCanEatPartyChallengeFactory>("AllYouCanEatPartyChallenge"),
     SharedRow<FirstComeFirstServeChallenge::FirstComeFirstServeChallengeFactory>("FirstComeFirstServeChallenge"),
     SharedRow<BreakingTablesChallenge::BreakingTablesChallengeFactory>("BreakingTablesChallenge"),
     SharedRow<BreakingAppliancesChallenge::BreakingAppliancesChallengeFactory>("BreakingAppliancesChallenge"),
-    SharedRow("CustomerWavesChallenge"),
-    SharedRow("TiredHeroWalkingChallenge"),
+    SharedRow<CustomerWavesChallenge::CustomerWavesChallengeFactory>("CustomerWavesChallenge"),
+    SharedRow<TiredHeroWalkingChallenge::TiredHeroWalkingChallengeFactory>("TiredHeroWalkingChallenge"),
     SharedRow<ComboOnlyScoresChallenge::ComboOnlyScoresChallengeFactory>("ComboOnlyScoresChallenge"),
     SharedRow<OrderOnlyStockProductsChallenge::OrderOnlyStockProductsChallengeFactory>(
         "OrderOnlyStockProductsChallenge"),
     SharedRow<NoMistakesChallenge::NoMistakesChallengeFactory>("NoMistakesChallenge"),
-    SharedRow("HeroWalkSpeedChallenge"),
-    SharedRow("LimitedQueueLinesChallenge"),
+    SharedRow<HeroWalkSpeedChallenge::HeroWalkSpeedChallengeFactory>("HeroWalkSpeedChallenge"),
+    SharedRow<LimitedQueueLinesChallenge::LimitedQueueLinesChallengeFactory>("LimitedQueueLinesChallenge"),
     SharedRow<FreshProductsChallenge::FreshProductsChallengeFactory>("FreshProductsChallenge"),
     SharedRow<AlternateTableAndCounterChallenge::AlternateTableAndCounterChallengeFactory>(
         "AlternateTableAndCounterChallenge"),
-    SharedRow("KeepTablesCleanChallenge"),
+    SharedRow<KeepTablesCleanChallenge::KeepTablesCleanChallengeFactory>("KeepTablesCleanChallenge"),
     SharedRow<MinimumMoodForScoreChallenge::MinimumMoodForScoreChallengeFactory>("MinimumMoodForScoreChallenge"),
-    SharedRow("EarlyStarScoreChallenge"),
+    SharedRow<EarlyStarScoreChallenge::EarlyStarScoreChallengeFactory>("EarlyStarScoreChallenge"),
     SharedRow<ServeNextCustomerWithinSeconds::ServeNextCustomerWithinSecondsFactory>("ServeNextCustomerWithinSeconds"),
     SharedRow<DontLetProductsMelt::DontLetProductsMeltFactory>("DontLetProductsMelt"),
     SharedRow<OnlyOnePrepareOfIngredients::OnlyOnePrepareOfIngredientsFactory>("OnlyOnePrepareOfIngredients"),
@@ -377,7 +399,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     SharedRow<TipOnlyScoresChallenge::TipOnlyScoresChallengeFactory>("TipOnlyScoresChallenge"),
     SharedRow<MakeXCheckoutCombosChallenge::MakeXCheckoutCombosChallengeFactory>("MakeXCheckoutCombosChallenge"),
     SharedRow<DontCheckoutOnlyOneChallenge::DontCheckoutOnlyOneChallengeFactory>("DontCheckoutOnlyOneChallenge"),
-    SharedRow("NoOneShouldLeaveAngry"),
+    SharedRow<NoOneShouldLeaveAngry::NoOneShouldLeaveAngryFactory>("NoOneShouldLeaveAngry"),
     SharedRow<MakeXChainCombosChallenge::MakeXChainCombosChallengeFactory>("MakeXChainCombosChallenge"),
     SharedRow<BlockedTraySlotsChallenge::BlockedTraySlotsChallengeFactory>("BlockedTraySlotsChallenge"),
     SharedRow<MysteryTrayChallenge::MysteryTrayChallengeFactory>("MysteryTrayChallenge"),

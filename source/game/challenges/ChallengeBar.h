@@ -80,6 +80,10 @@ public:
     void OnClicked();
 
     bool IsHidden() const { return m_Hidden; }
+    // Faded out by the bar itself for the rest of the shift (after its
+    // outcome or at the day's end) until it is shown again; the pause menu
+    // leaves such a bar hidden.
+    bool IsDismissed() const { return m_Hidden; }
     bool IsPinned() const { return m_Pinned; }
     int GetHoldMs() const { return m_HoldMs; }
 

@@ -299,6 +299,28 @@ TEST_F(PauseMenuTest, ClosingPlaysUnpauseSlidesOutAndFadesTheChallengeBarBackIn)
     EXPECT_FALSE(Active()->HasDialog(KX::utf8string("main_menu")));
 }
 
+TEST_F(PauseMenuTest, ABarThatFadedItselfOutStaysHiddenWhenTheMenuClosesAndOneShownAgainComesBack) {
+    auto* bar = Game()->FindChild<ChallengeBar>(KX::utf8string("challenge_bar"), true);
+    ASSERT_NE(bar, nullptr);
+    bar->Show(false);
+    bar->Hide();
+    // Where its own fade ends.
+    bar->SetVisible(false);
+    EXPECT_TRUE(bar->IsDismissed());
+    for (bool shownAgain : {false, true}) {
+        SCOPED_TRACE(shownAgain);
+        if (shownAgain) bar->Show(false);
+        EXPECT_EQ(bar->IsDismissed(), !shownAgain);
+        Game()->CreateMainMenu();
+        KX::SmartPtr<MenuDialog> menu = Menu();
+        ASSERT_TRUE(menu);
+        Step(400);
+        menu->HandleCommand(KX::utf8string("close"), nullptr);
+        Step(400);
+        EXPECT_EQ(bar->IsVisible(), shownAgain);
+    }
+}
+
 TEST_F(PauseMenuTest, TryAgainAsksThenPlaysTheShiftAgainFromItsStart) {
     auto* player = dynamic_cast<MazPlayer*>(world.App().GetPlayerManager()->GetCurrentPlayer().get());
     ASSERT_NE(player, nullptr);

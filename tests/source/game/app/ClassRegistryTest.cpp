@@ -42,26 +42,6 @@ TEST(ClassRegistry, HoldsEveryRegistrationWithItsNameKindAndPlace) {
 // here that is wired, so the list never hides a row that came unwired.
 const std::set<std::string> kWaitingToWire = {
     // subsystem 18
-    "CleanXTablesInARowChallenge",
-    "TravelDistanceChallenge",
-    "DontTravelDistanceChallenge",
-    "FirstMouseFoundChallenge",
-    "KeepAllCustomersHappyChallenge",
-    "DontDoAnythingForSecondsChallenge",
-    "DontStandStill",
-    "GetFirstStarInFirstHalfOfTheDayChallenge",
-    "MaxCustomersAtCounterChallenge",
-    "EntertainTotalChallenge",
-    "StartMoodChallenge",
-    "CatchMiceChallenge",
-    "EntertainerFrenzyChallenge",
-    "CustomerWavesChallenge",
-    "TiredHeroWalkingChallenge",
-    "HeroWalkSpeedChallenge",
-    "LimitedQueueLinesChallenge",
-    "KeepTablesCleanChallenge",
-    "EarlyStarScoreChallenge",
-    "NoOneShouldLeaveAngry",
     // subsystem 21
     "MetagameScene",
     "VTMetagameScene",
