@@ -53,8 +53,8 @@ void SetPlaceChoice(Level& level, const Object& at, int choice, bool effect) {
         Object* object = place[i];
         object->SetProductChoice(choice);
         if (!effect) continue;
-        KX::SmartPtr<KX::ParticleEffect> fix(new KX::ParticleEffect(Effects::EffectsLibrary(),
-                                                                    KX::utf8string(ProductChooser::kFixEmitter)));
+        KX::SmartPtr<KX::ParticleEffect> fix(
+            new KX::ParticleEffect(Effects::EffectsLibrary(), KX::utf8string(ProductChooser::kFixEmitter)));
         fix->SetUniformScale(kFixScale);
         fix->Start();
         const KX::Pointf centre = object->GetLocalCenter();
@@ -111,7 +111,8 @@ void ProductChooser::Close() {
     const float height = window ? window->GetUnitHeight() : 0.0f;
     const bool onLeft = width * 0.5f > GetGlobalCenter().x;
     const float rotation = onLeft ? -ChooserNumber(table, "n_closed") : ChooserNumber(table, "n_closed");
-    const float x = onLeft ? ChooserNumber(table, "offsetX_closed") - GetWidth() : width - ChooserNumber(table, "offsetX_closed");
+    const float x =
+        onLeft ? ChooserNumber(table, "offsetX_closed") - GetWidth() : width - ChooserNumber(table, "offsetX_closed");
     const float y = height - GetHeight() + ChooserNumber(table, "offsetY_closed");
 
     const std::shared_ptr<KX::ModifierGroup> group = KX::AnimTree::AddGroupToActiveScene(KX::utf8string());
@@ -121,11 +122,11 @@ void ProductChooser::Close() {
     }
     std::shared_ptr<KX::Modifier> first;
     if (m_InfoButton) {
-        first = group->AtEnd(MoveToY(m_InfoButton.Get(), ChooserNumber(m_InfoButton->GetTable(), "startY"), kInfoBackMs,
-                                     "easeOut"));
+        first = group->AtEnd(
+            MoveToY(m_InfoButton.Get(), ChooserNumber(m_InfoButton->GetTable(), "startY"), kInfoBackMs, "easeOut"));
     }
-    auto slide = std::make_shared<KX::ModifierLocationLine>(x, y, kSlideOutMs, false,
-                                                            KX::Easing::FromScriptName("inOver"));
+    auto slide =
+        std::make_shared<KX::ModifierLocationLine>(x, y, kSlideOutMs, false, KX::Easing::FromScriptName("inOver"));
     slide->SetClient(this);
     std::shared_ptr<KX::Modifier> turn =
         KX::CreateModifierRotation(rotation, kSlideOutMs, false, KX::Easing::FromScriptName("inOver"));

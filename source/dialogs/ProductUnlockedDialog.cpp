@@ -26,8 +26,7 @@
 
 namespace {
 
-constexpr const char* kFirstUnlockHints[] = {"FIRST_PRODUCT_UNLOCK1", "FIRST_PRODUCT_UNLOCK2",
-                                             "FIRST_PRODUCT_UNLOCK3"};
+constexpr const char* kFirstUnlockHints[] = {"FIRST_PRODUCT_UNLOCK1", "FIRST_PRODUCT_UNLOCK2", "FIRST_PRODUCT_UNLOCK3"};
 constexpr int kHintSteps = 3;
 // The bonus lines are centred on the starting y whatever their gap.
 constexpr float kBonusLineHalfStep = 50.0f;
@@ -66,8 +65,7 @@ void ShowFirstUnlockHintStep(KX::GameNode* subject) {
         KX_LOG_WARNING("The first product unlock hint %s could not be shown", id.c_str());
         return;
     }
-    if (step + 1 < kHintSteps)
-        description->onClosed = [](const KX::utf8string&) { ShowFirstUnlockHintStep(nullptr); };
+    if (step + 1 < kHintSteps) description->onClosed = [](const KX::utf8string&) { ShowFirstUnlockHintStep(nullptr); };
 }
 
 }  // namespace
@@ -145,7 +143,8 @@ void ProductUnlockedDialog::AddBonusLines(const KX::utf8string&) {
     for (int i = 1; i <= count; ++i) {
         const KX::utf8string name = icons.Get(i).AsString();
         const float y = firstY + static_cast<float>(i - 1) * bonusIconsGap;
-        KX::SmartPtr<KX::Sprite> icon(new KX::Sprite(m_BonusIcon->GetX(), y, KX::GetImageResource("icon-" + name + ":shop")));
+        KX::SmartPtr<KX::Sprite> icon(
+            new KX::Sprite(m_BonusIcon->GetX(), y, KX::GetImageResource("icon-" + name + ":shop")));
         icon->SetAnchorKind(KX::AnchorPoint::Center);
         AddComponent(icon.Get(), false);
         m_BonusIcon = icon;

@@ -1,5 +1,6 @@
-// The ward's first challenge day in the built program: its shift starts
-// with the challenge bar open on the rule of the challenge table, whose text
+// The ward's first challenge day in the built program: after the choice
+// before it, passed by its continue button, its shift starts with the
+// challenge bar open on the rule of the challenge table, whose text
 // gives the goal, and each "challenge" trigger its script reports counts
 // until the bar shows the rule done, with no script error on the way.
 
@@ -34,6 +35,7 @@ TEST_F(ChallengeDay, TheBarOpensOnTheRuleAndTheDaysTriggersCountItDone) {
             opened = true
             lines[#lines + 1] = 'text ' .. tostring(challengeBar:getChild({ 'text' }).text)
             lines[#lines + 1] = 'open ' .. tostring(challengeBar.isOpen)
+            lines[#lines + 1] = 'chooser ' .. tostring(chooserPassed == true) .. ' ' .. tostring(chooserShop == true)
             iconBefore = tostring(challengeBar.icon)
             for i = 1, 6 do level:handleTrigger('challenge', { group = 'hook' }) end
             return
@@ -47,6 +49,8 @@ TEST_F(ChallengeDay, TheBarOpensOnTheRuleAndTheDaysTriggersCountItDone) {
     ASSERT_EQ(KX::Test::RecordField(text, "started"), "false") << text;
     EXPECT_EQ(KX::Test::RecordField(text, "text"), "Serve 6 patients") << text << run.output;
     EXPECT_EQ(KX::Test::RecordField(text, "open"), "true") << text;
+    // The day opens with the choice before it and the station shop's wares.
+    EXPECT_EQ(KX::Test::RecordField(text, "chooser"), "true true") << text;
     EXPECT_EQ(KX::Test::RecordField(text, "iconChanged"), "true") << text;
     EXPECT_EQ(run.output.find("Script error"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Type not found"), std::string::npos) << run.output;

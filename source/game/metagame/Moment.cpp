@@ -7,9 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/framework/Application.h"
 #include "engine/framework/GameWindowAbstract.h"
+#include "engine/framework/MouseMessageData.h"
 #include "engine/framework/Scene.h"
 #include "engine/graphics/Color.h"
-#include "engine/framework/MouseMessageData.h"
 #include "engine/io/DataManager.h"
 #include "engine/modifiers/ModifierAlpha.h"
 #include "engine/modifiers/ModifierBlink.h"
@@ -215,9 +215,9 @@ void Moment::Tick(int ms) {
     float volume = m_SparkleSound ? m_SparkleSound->GetVolume() : 1.0f;
     if (IsRunning()) {
         // Without a window the moment is over as soon as it shows.
-        const float fraction = m_MomentDuration > 0 ? static_cast<float>(m_Elapsed - m_WindowStart) /
-                                                          static_cast<float>(m_MomentDuration)
-                                                    : 1.0f;
+        const float fraction =
+            m_MomentDuration > 0 ? static_cast<float>(m_Elapsed - m_WindowStart) / static_cast<float>(m_MomentDuration)
+                                 : 1.0f;
         ShowWindowFraction(fraction);
         if (m_Elapsed >= GetEndTime()) {
             if (!hasBeenClicked) {
@@ -244,9 +244,8 @@ void Moment::ShowWindowFraction(float fraction) {
         fill->SetClipRect(KX::Rectf(fill->GetLeft(), fill->GetTop(), fill->GetWidth() * shown, fill->GetHeight()));
         if (active && fraction > kBlinkFrom && fill->GetTag() == 0) {
             fill->SetTag(1);
-            auto blink = std::make_shared<KX::ModifierBlinkColor>(KX::Color(1.0f, 1.0f, 1.0f),
-                                                                  KX::Color(1.0f, 0.0f, 0.0f), kBlinkHalfMs,
-                                                                  kBlinkHalfMs, 0, 0, -1, false);
+            auto blink = std::make_shared<KX::ModifierBlinkColor>(
+                KX::Color(1.0f, 1.0f, 1.0f), KX::Color(1.0f, 0.0f, 0.0f), kBlinkHalfMs, kBlinkHalfMs, 0, 0, -1, false);
             blink->SetClient(fill);
             if (const auto root = LevelAnimations()) root->Also(blink);
         }
@@ -261,8 +260,8 @@ void Moment::ShowWindowFraction(float fraction) {
         if (!perfect) {
             thing->PlayDefaultAnimation();
         } else if (thing->GetCurrentAnimation().animation != kPerfectAnimation) {
-            thing->PlayAnimationByName(KX::utf8string(kPerfectAnimation), -1, Animation::kStay, kPerfectFrameMs,
-                                       0, false, Animation::kStoryUnset, 0, 0, Animation::FrozenFrames());
+            thing->PlayAnimationByName(KX::utf8string(kPerfectAnimation), -1, Animation::kStay, kPerfectFrameMs, 0,
+                                       false, Animation::kStoryUnset, 0, 0, Animation::FrozenFrames());
         }
     }
 }
@@ -376,7 +375,8 @@ void Moment::Click(const KX::Pointf&) {
     StopLoopSample();
     if (m_FloatingThing) m_FloatingThing->GetTable()["stopFlashing"] = true;
     if (const auto root = LevelAnimations()) {
-        const std::shared_ptr<KX::ModifierGroup> fades = std::make_shared<KX::ModifierGroup>(KX::utf8string("MomentCached"));
+        const std::shared_ptr<KX::ModifierGroup> fades =
+            std::make_shared<KX::ModifierGroup>(KX::utf8string("MomentCached"));
         root->Also(fades);
         if (m_ClickFloatingThingLabel) {
             RemoveModifiersOfNode(m_ClickFloatingThingLabel.Get(), root);
@@ -451,10 +451,10 @@ void Moment::ShowRoomScreenshot(MetagameScene&, ScreenshotPreviewDialog& dialog,
 
 void Moment::Remove() {
     const KX::SmartPtr<KX::GameNode> hold = KX::HoldIfOwned(this);
-    for (KX::GameNode* node : {static_cast<KX::GameNode*>(m_FloatingThingNode.Get()),
-                               static_cast<KX::GameNode*>(m_FloatingThing.Get()),
-                               static_cast<KX::GameNode*>(m_FloatingThingBarFill.Get()),
-                               static_cast<KX::GameNode*>(m_ClickFloatingThingLabel.Get())}) {
+    for (KX::GameNode* node :
+         {static_cast<KX::GameNode*>(m_FloatingThingNode.Get()), static_cast<KX::GameNode*>(m_FloatingThing.Get()),
+          static_cast<KX::GameNode*>(m_FloatingThingBarFill.Get()),
+          static_cast<KX::GameNode*>(m_ClickFloatingThingLabel.Get())}) {
         if (node) node->SetObsolete(true);
     }
     m_FloatingThingNode = nullptr;

@@ -96,8 +96,8 @@ private:
     // Whether the moment's time runs: no dialog open but a lone "credits".
     static bool IsRunning();
     void Click(const KX::Pointf& screen);
-    void ShowPlainScreenshot(ScreenshotPreviewDialog& dialog, const KX::utf8string& name,
-                             const KX::utf8string& message, const KX::utf8string& share);
+    void ShowPlainScreenshot(ScreenshotPreviewDialog& dialog, const KX::utf8string& name, const KX::utf8string& message,
+                             const KX::utf8string& share);
     void ShowRoomScreenshot(MetagameScene& room, ScreenshotPreviewDialog& dialog, const KX::utf8string& message,
                             const KX::utf8string& share);
 

@@ -161,8 +161,8 @@ TEST_F(ProductChooserTest, TheAnnouncementShowsTheChoicesPictureNameAndOneCentre
             lines.emplace_back(label->GetText().c_str(), label->GetY());
         return KX::eTraverseContinue;
     });
-    EXPECT_EQ(lines, (std::vector<std::pair<std::string, float>>{{"Faster", -130.0f}, {"Calmer", -30.0f},
-                                                                  {"Richer", 70.0f}}));
+    EXPECT_EQ(lines,
+              (std::vector<std::pair<std::string, float>>{{"Faster", -130.0f}, {"Calmer", -30.0f}, {"Richer", 70.0f}}));
 }
 
 TEST_F(ProductChooserTest, ALongProductNameIsScaledDown) {

@@ -129,7 +129,8 @@ TEST_F(MomentDrawTest, AClickedScreenshotMomentPreviewsThePictureWithoutTheFloat
     ASSERT_TRUE(picture);
     ASSERT_NE(preview->GetPicture(), nullptr);
     EXPECT_TRUE(preview->GetPicture()->GetImage());
-    EXPECT_TRUE(Near(PictureAt(picture, thingAt.x, thingAt.y), kBlue)) << std::hex << PictureAt(picture, thingAt.x, thingAt.y);
+    EXPECT_TRUE(Near(PictureAt(picture, thingAt.x, thingAt.y), kBlue))
+        << std::hex << PictureAt(picture, thingAt.x, thingAt.y);
     int green = 0;
     for (float y = hintAt.top; y < hintAt.bottom; y += 2.0f)
         for (float x = hintAt.left; x < hintAt.right; x += 2.0f) green += Near(PictureAt(picture, x, y), kGreen);

@@ -93,7 +93,8 @@ protected:
         const auto& dialogs = scene->GetDialogs();
         for (int i = 0; i < dialogs.Count(); ++i) {
             auto* dialog = dynamic_cast<ProductUnlockedDialog*>(dialogs[i].Get());
-            if (dialog && !dialog->IsObsolete()) shown.emplace_back(dialog->GetProductGroup().c_str(), dialog->GetChoice());
+            if (dialog && !dialog->IsObsolete())
+                shown.emplace_back(dialog->GetProductGroup().c_str(), dialog->GetChoice());
         }
         return shown;
     }
