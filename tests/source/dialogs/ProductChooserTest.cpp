@@ -9,11 +9,14 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "source/cm/objects/Object.h"
+#include "source/dialogs/HintDialog.h"
+#include "source/dialogs/HintDialogDescription.h"
 #include "source/dialogs/ProductChooser.h"
 #include "source/dialogs/ProductUnlockedDialog.h"
 #include "source/game/profile/MazPlayer.h"
 #include "tests/source/cm/objects/ObjectTestSupport.h"
 #include "tests/source/cm/objects/SpriteExtAnimationSupport.h"
+#include "tests/source/dialogs/HintTestDialog.h"
 #include "tests/source/game/shift/ShiftTestSupport.h"
 
 namespace {
@@ -202,6 +205,41 @@ TEST_F(ProductChooserTest, UsingAChoicePutsItAtTheLowestPlaceRecordsItAndCloses)
     other->UseProduct();
     EXPECT_EQ(maz->GetShiftRecord(1, "soup", 1), ProductUnlockedDialog::kUsedRecord);
     EXPECT_EQ(Selection("1"), "3");
+}
+
+TEST_F(ProductChooserTest, TheFirstUnlockShowsItsThreeTipsOneAfterAnotherAndLaterUnlocksNone) {
+    world.Run(DialogTest::HintTestDialog("hint"));
+    maz->SetProductTutorialStep(0);
+    const auto openHint = [this]() -> std::string {
+        const KX::SmartPtr<KX::Dialog> open = scene->FindDialog(KX::utf8string("DIALOG_HINT"));
+        auto* hint = dynamic_cast<HintDialog*>(open.Get());
+        if (!hint || hint->IsObsolete() || hint->GetState() != KX::Dialog::kStateShown || !hint->GetDescription())
+            return "";
+        return hint->GetDescription()->hintId.c_str();
+    };
+    const auto closeHint = [this]() {
+        const KX::SmartPtr<KX::Dialog> open = scene->FindDialog(KX::utf8string("DIALOG_HINT"));
+        ASSERT_TRUE(open);
+        // Past the hint's guard against early closes.
+        world.App().GetAnimTree()->Advance(600);
+        open->Close();
+        world.App().GetAnimTree()->Advance(600);
+    };
+    KX::SmartPtr<ProductUnlockedDialog> dialog = Make<ProductUnlockedDialog>("product_unlocked");
+    ASSERT_TRUE(dialog);
+    dialog->SetProduct(KX::utf8string("tea"), 2);
+    scene->ShowDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
+    for (const char* id : {"FIRST_PRODUCT_UNLOCK1", "FIRST_PRODUCT_UNLOCK2", "FIRST_PRODUCT_UNLOCK3"}) {
+        EXPECT_EQ(openHint(), id);
+        closeHint();
+    }
+    EXPECT_EQ(openHint(), "");
+    EXPECT_EQ(maz->GetProductTutorialStep(), 3);
+
+    KX::SmartPtr<ProductUnlockedDialog> later = Make<ProductUnlockedDialog>("product_unlocked");
+    later->SetProduct(KX::utf8string("tea"), 3);
+    scene->ShowDialog(KX::SmartPtr<KX::Dialog>(later.Get()));
+    EXPECT_EQ(openHint(), "");
 }
 
 }  // namespace
