@@ -127,12 +127,12 @@ void ProductUnlockedDialog::OnShow() {
             m_ProductTitle->SetScale(KX::Pointf(scale.x * scaleIfTitlesAreLong, scale.y * scaleIfTitlesAreLong));
         }
     }
-    AddBonusLines(room);
+    AddBonusLines();
     const MazPlayer* player = GetCurrentMazPlayer();
     if (m_BonusIcon && player && player->GetProductTutorialStep() < 1) ShowFirstUnlockHints();
 }
 
-void ProductUnlockedDialog::AddBonusLines(const KX::utf8string&) {
+void ProductUnlockedDialog::AddBonusLines() {
     const KX::LuaVar groups = ::GetProductGroup(CurrentEpisode());
     const KX::LuaVar group = groups.IsTable() ? groups.Get(m_ProductGroup) : KX::LuaVar();
     const KX::LuaVar choice = group.IsTable() ? group.Get(m_Choice) : KX::LuaVar();

@@ -58,7 +58,9 @@ private:
     KX::SmartPtr<T> RequiredChild(const char* name);
     // The letter of the choice: "a" for 1.
     KX::utf8string Letter() const;
-    void AddBonusLines(const KX::utf8string& room);
+    // One line with its icon per bonus of the choice, centred on
+    // bonusIconsStartingY.
+    void AddBonusLines();
 
     KX::SmartPtr<KX::Label> m_TitleLabel;
     KX::SmartPtr<KX::Sprite> m_ProductImage;

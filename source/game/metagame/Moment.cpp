@@ -68,7 +68,6 @@ constexpr int kWaveXPeriodMs = 4000;
 constexpr int kFloaterFadeInMs = 500;
 constexpr int kPerfectFrameMs = 20;
 constexpr float kVolumePerMs = 0.8f / 1000.0f;
-constexpr int kClickStarFadeMs = 400;
 constexpr int kClickHintFadeMs = 400;
 constexpr int kClickFloaterFadeMs = 600;
 constexpr float kFlashScale = 2.0f;
@@ -365,11 +364,11 @@ bool Moment::OnMouseMove(const KX::MouseMessageData& mouse) {
 
 bool Moment::OnMouseLeftDown(const KX::MouseMessageData& mouse) {
     const KX::SmartPtr<KX::GameNode> hold = KX::HoldIfOwned(this);
-    if (active && IsInside(mouse.x, mouse.y)) Click(KX::Pointf(mouse.x, mouse.y));
+    if (active && IsInside(mouse.x, mouse.y)) Click();
     return true;
 }
 
-void Moment::Click(const KX::Pointf&) {
+void Moment::Click() {
     active = false;
     hasBeenClicked = true;
     StopLoopSample();
@@ -383,7 +382,6 @@ void Moment::Click(const KX::Pointf&) {
             fades->Also(FadeOn(m_ClickFloatingThingLabel.Get(), 0.0f, kClickHintFadeMs));
         }
         if (m_FloatingThingNode) fades->Also(FadeOn(m_FloatingThingNode.Get(), 0.0f, kClickFloaterFadeMs));
-        (void)kClickStarFadeMs;  // the stars fade with them once the moment has stars
         // The flash stands just above the floating thing, in the moment's own
         // coordinates (its screen point brought back into them).
         KX::Pointf flash(0.0f, 0.0f);

@@ -95,7 +95,7 @@ private:
     void ShowWindowFraction(float fraction);
     // Whether the moment's time runs: no dialog open but a lone "credits".
     static bool IsRunning();
-    void Click(const KX::Pointf& screen);
+    void Click();
     void ShowPlainScreenshot(ScreenshotPreviewDialog& dialog, const KX::utf8string& name, const KX::utf8string& message,
                              const KX::utf8string& share);
     void ShowRoomScreenshot(MetagameScene& room, ScreenshotPreviewDialog& dialog, const KX::utf8string& message,
