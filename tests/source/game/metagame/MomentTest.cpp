@@ -96,10 +96,13 @@ TEST_F(MomentTest, AMomentWithoutAWindowIsLoggedAndOverOnceItShows) {
     KX::TestSupport::LogCapture log;
     ASSERT_NE(Show(0), nullptr);
     EXPECT_TRUE(log.Contains("no click window"));
-    RunTo(3008);
+    // The tick that builds the furniture finds the window used up: the bar
+    // empty and blinking, the moment inactive.
+    RunTo(3000);
     EXPECT_FALSE(moment->active);
     EXPECT_FALSE(std::isnan(ClipShown()));
     EXPECT_FLOAT_EQ(ClipShown(), 0.0f);
+    EXPECT_EQ(moment->GetBarFill()->GetTag(), 1);
     RunTo(6000);
     EXPECT_TRUE(moment->IsObsolete());
 }
