@@ -487,3 +487,32 @@ dialogs.buyDialog = centredPanel("UpgradeBuyDialog", "buyDialog", {
     panelButton("buy", "UPGRADE_BUY", 260),
 })
 dialogs.buyDialog.picSize = 360
+
+-- A product choice unlocked before a shift: the choice's picture and name on
+-- the left, one line per thing it gives on the right (the game copies the
+-- line and places the icon beside it), a button that puts it to use now.
+dialogs.product_unlocked = centredPanel("ProductUnlockedDialog", "product_unlocked", {
+    { class = "Button", name = "close", image = "card_close:cards", anchor = "center",
+      onClick = function(self) self.parent:close() end },
+    { class = "Sprite", name = "productImage_Sprite", anchor = "center", x = -300, y = -40 },
+    labelAt(nil, "main_font:fonts", -300, 130,
+            { name = "productTitle", textSize = 48, align = "center", anchor = "top", maxWidth = 480,
+              color0 = "black" }),
+    { class = "Sprite", name = "bonusIcon_Sprite", anchor = "center", x = 60, y = -30 },
+    labelAt(nil, "main_font:fonts", 120, -30,
+            { name = "bonusName_Label", textSize = 40, anchor = "left", maxWidth = 380, color0 = "black" }),
+    panelButton("use_Button", "PRODUCT_USE", 0),
+})
+dialogs.product_unlocked.height = 900
+dialogs.product_unlocked.children[#dialogs.product_unlocked.children].y = 330
+
+-- The picture just taken, over the darkened scene, and the way back.
+dialogs.screenshot_preview = { class = "ScreenshotPreviewDialog", name = "screenshot_preview", width = 2048,
+    height = 1536, anchor = "center", autoCenter = true, children = {
+        { class = "Sprite", name = "screenshot_image", anchor = "center", y = -60 },
+        { class = "Button", name = "back", image = "button:default", anchor = "center", y = 640,
+          label = { class = "Label", textId = "BUTTON_OK", font = "main_font:fonts", textSize = 48,
+                    color0 = "white" } },
+    } }
+-- What a shared photo of the ward would say; the preview only keeps it.
+share_metagame = "My ward at the hospital"

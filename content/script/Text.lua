@@ -319,3 +319,17 @@ texts.BOOK_DECO_LAMP = "A floor lamp for reading late."
 texts.BOOK_DECO_RUG = "A warm rug, for after the second week's first day."
 texts.BOOK_DECO_CLOCK = "A wall clock: it hangs on every page of the book."
 texts.BOOK_DECO_FERN = "A fern that likes the shade."
+
+-- The choice before a shift: the tea trolley's choices, what they give, and
+-- the tips of the first choice unlocked.
+texts["PRODUCT_ward_tea-a"] = "Tea"
+texts["PRODUCT_ward_tea-b"] = "Green tea"
+texts.PRODUCT_EFFECT_calm = "Calmer patients"
+texts.PRODUCT_EFFECT_speed = "Faster service"
+texts.PRODUCT_USE = "Use it"
+texts.FIRST_PRODUCT_UNLOCK1 = "A new choice! Try it now."
+texts.FIRST_PRODUCT_UNLOCK2 = "New choices sparkle."
+texts.FIRST_PRODUCT_UNLOCK3 = "Click Start to begin!"
+-- A photo moment.
+texts.MOMENT_CLICK_HINT = "Click the camera to take a photo!"
+texts.SHARE_METAGAME = "Look at my ward!"

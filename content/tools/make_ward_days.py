@@ -137,6 +137,8 @@ DAYS = [
         "triggers": places((1500, "bed", {}), (1500, "examination", {}), (1500, "zq", {}),
                            (1500, "playroom", UNTIDY), (2000, "bed", CHILD), (4000, "examination", {}),
                            (6000, "bed", {}), (12000, "zq", CHILD), (4000, "examination", CHILD)),
+        # Once the ward is busy, a photo moment floats over the beds.
+        "photoMoment": True,
     },
     {
         "name": "ward_day7",
@@ -317,6 +319,8 @@ def level_script(day):
         lines.append(day["hook"])
     if "extra" in day:
         lines.append(HOOKS[day["extra"]])
+    if day.get("photoMoment"):
+        lines.append('dofile("script/levels/ward_photo_moment.lua")\n')
     return "".join(lines)
 
 

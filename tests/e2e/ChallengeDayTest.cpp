@@ -1,9 +1,10 @@
-// The ward's first challenge day in the built program: its shift starts
-// with the challenge bar open on the rule of the challenge table, whose text
-// gives the goal, and a player who only clicks serves the groups that order
-// (every one a glass of water and a pill) and rings up those that pay. The
-// rule counts the served groups led by a child: the bar shows the check mark
-// once the third of them is served, with no script error on the way.
+// The ward's first challenge day in the built program: after the choice
+// before it, passed by its continue button, its shift starts with the
+// challenge bar open on the rule of the challenge table, whose text gives the
+// goal, and a player who only clicks serves the groups that order (every one
+// a glass of water and a pill) and rings up those that pay. The rule counts
+// the served groups led by a child: the bar shows the check mark once the
+// third of them is served, with no script error on the way.
 
 #include <filesystem>
 #include <string>
@@ -47,6 +48,7 @@ TEST_F(ChallengeDay, TheBarOpensOnTheRuleAndServingThreeGroupsLedByAChildShowsIt
             opened = true
             lines[#lines + 1] = 'text ' .. tostring(challengeBar:getChild({ 'text' }).text)
             lines[#lines + 1] = 'open ' .. tostring(challengeBar.isOpen)
+            lines[#lines + 1] = 'chooser ' .. tostring(chooserPassed == true) .. ' ' .. tostring(chooserShop == true)
             iconBefore = tostring(challengeBar.icon)
         end
         local done = tostring(challengeBar.icon) ~= iconBefore
@@ -86,6 +88,9 @@ TEST_F(ChallengeDay, TheBarOpensOnTheRuleAndServingThreeGroupsLedByAChildShowsIt
     EXPECT_EQ(KX::Test::RecordField(text, "text"), "Serve 3 children") << text << run.output;
     EXPECT_EQ(KX::Test::RecordField(text, "open"), "true") << text;
     EXPECT_EQ(KX::Test::RecordField(text, "served"), "3 true") << text;
+    // The day opens with the choice before it and the station shop's wares.
+    EXPECT_EQ(KX::Test::RecordField(text, "chooser"), "true true") << text;
+    EXPECT_EQ(KX::Test::RecordField(text, "iconChanged"), "true") << text;
     EXPECT_EQ(run.output.find("Script error"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Type not found"), std::string::npos) << run.output;
 }

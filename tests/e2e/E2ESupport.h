@@ -298,6 +298,17 @@ inline void WriteWardHook(const std::filesystem::path& content, const std::strin
            // A story part comes before some shifts: the action waits for the
            // gameplay part built after it, whose first frame is the thirtieth.
            "        if not (level and level.isGamePlayLevel) then frames = 29 return end\n"
+           // The choice before a shift is passed by its continue button; the
+           // hook notes that it was, and whether the station shop had its
+           // price tags out.
+           "        local continue = level:getChild('choice_continue')\n"
+           "        if continue and continue.visible then\n"
+           "            chooserPassed = true\n"
+           "            chooserShop = chooserShop or level:getChild('priceTag') ~= nil\n"
+           // The button stands on its centre, where its screen point is.
+           "            KX.postClick(continue.screenX, continue.screenY)\n"
+           "            frames = 20 return\n"
+           "        end\n"
         << action
         << "\n    end\n"
            "end })\n";

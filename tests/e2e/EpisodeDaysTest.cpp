@@ -1,5 +1,6 @@
 // The ward's further days, which vary the first two: each opens as the first
-// shift in the built program, every object its level names is made by the class
+// shift in the built program (two after the choice before them, passed by
+// its continue button), every object its level names is made by the class
 // it names, its patients come in, and its first seconds raise no script
 // error.
 
@@ -46,7 +47,8 @@ std::string WatchAction(const fs::path& record) {
            std::to_string(kWatchMs) + R"( then return end
         local groups = 0
         for _ in pairs(groupsSeen) do groups = groups + 1 end
-        lines = { 'file ' .. tostring(levelDesc.levelFileName), 'groups ' .. groups }
+        lines = { 'file ' .. tostring(levelDesc.levelFileName), 'groups ' .. groups,
+                  'chooser ' .. tostring(chooserPassed == true) .. ' ' .. tostring(chooserShop == true) }
 )" + KX::Test::kObjectLines +
            KX::Test::WriteLinesAndQuit(record);
 }
@@ -61,6 +63,9 @@ TEST_P(EpisodeDay, OpensAsTheFirstShiftWithItsObjectsMadeAndItsPatientsComing) {
     const std::string text = KX::Test::ReadFile(record);
     ASSERT_EQ(KX::Test::RecordField(text, "file"), day) << text << run.output;
     EXPECT_GE(std::stoi("0" + KX::Test::RecordField(text, "groups")), 2) << text;
+    // The days that open with the choice pass it, with the station shop out.
+    const bool chooses = day == "ward_challenge_1" || day == "ward_day3";
+    EXPECT_EQ(KX::Test::RecordField(text, "chooser"), chooses ? "true true" : "false false") << text;
 
     EXPECT_GE(KX::Test::ExpectObjectsMadeAsDescribed(text), 15) << text;
     for (const std::string& output : {LogText(), run.output}) {

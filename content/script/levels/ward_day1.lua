@@ -178,6 +178,10 @@ levelDesc = {
           x = wardX + 980, y = 12, visible = false },
         -- The station shop: what the ward sells is ShopUpgrades.ward.
         { class = "UpgradeMenu", name = "UpgradeMenu" },
+        -- The tea trolley beside the desk offers the ward's tea: before a
+        -- shift the choice marks it, and it shows the tea the player chose.
+        { class = "Object", name = "tea_trolley", productGroup = "tea", productPlace = 1,
+          baseAnimation = "tea_trolley", defaultSection = "level", x = wardX + 620, y = 960, clickable = false },
         -- Against the wall, the two stations Velmirra takes from: each
         -- shows its stock in the counter above it, and their ingredients
         -- make the shift's products: #water, #pill and #water#pill (an
@@ -507,16 +511,19 @@ levelDesc.onClick = function(level, object)
     return true
 end
 
--- The ward's product group 1: its progression steps by product, and, for
--- the choices of its stations, the looks of each choice.
+-- The ward's product group 1: the choices of its tea trolley, in order, each
+-- with the patients' progress that unlocks it, the trolley's look and what
+-- it gives (the icons of its announcement). Plain tea is there from the
+-- start; green tea comes once five glasses of water were served, and the
+-- choice before the next shift announces it.
 productGroups = productGroups or {}
 productGroups[1] = {
     tea = {
-        { goal = 5 }, { goal = 10 }, { goal = 20 },
-        default = { images = { "prop_desk:level" } },
-        green = { images = { "prop_desk:level" }, set = { speed = 1 } },
+        { goal = 0, images = { "tea_trolley" }, icons = { "calm" } },
+        { goal = 5, images = { "tea_trolley_green" }, icons = { "calm", "speed" } },
     },
 }
+levelDesc.productSettings["#water"].productChoiceGroup = { "tea" }
 
 -- Scenery on rails. A raccoon slips in from the corridor on the left a few
 -- seconds into the shift, sniffs about in the corner by the tables, then

@@ -18,3 +18,4 @@ levelDesc.triggers = {
     { trigger = "spawn", delay = 12000, group = "zq8", place = "zq", child = true },
     { trigger = "spawn", delay = 4000, group = "examination9", place = "examination", child = true },
 }
+dofile("script/levels/ward_photo_moment.lua")

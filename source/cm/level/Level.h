@@ -279,6 +279,12 @@ public:
     int GetCharacters(KX::KXVector<Character*>& out, bool recursive) const;
     int GetObjects(KX::KXVector<Object*>& out, bool recursive) const;
     int GetUpgradeGroupSprites(KX::KXVector<SpriteExt*>& out, const KX::utf8string& group, bool recursive) const;
+    // The live objects of the product group at the place, in tree order
+    // (children only unless deep); how many.
+    int CollectObjectsByProductPlace(KX::KXVector<Object*>& out, const KX::utf8string& group, int place,
+                                     bool deep) const;
+    // The first live object of the group showing the choice; null for none.
+    Object* FindObjectByProductChoice(const KX::utf8string& group, int choice, bool deep = false) const;
     KX::LuaVar LuaGetCharacters();
     KX::LuaVar LuaGetObjects();
     KX::LuaVar LuaGetSpriteExts();

@@ -62,6 +62,22 @@ int Level::GetUpgradeGroupSprites(KX::KXVector<SpriteExt*>& out, const KX::utf8s
     return CollectUpgradeGroup(m_GameLayer.Get(), out, group, recursive);
 }
 
+int Level::CollectObjectsByProductPlace(KX::KXVector<Object*>& out, const KX::utf8string& group, int place,
+                                        bool deep) const {
+    out.Clear();
+    return Collect(m_GameLayer.Get(), out, deep, [&group, place](Object* object) {
+        return object->GetProductGroup() == group && object->GetProductPlace() == place;
+    });
+}
+
+Object* Level::FindObjectByProductChoice(const KX::utf8string& group, int choice, bool deep) const {
+    KX::KXVector<Object*> found;
+    Collect(m_GameLayer.Get(), found, deep, [&group, choice](Object* object) {
+        return object->GetProductGroup() == group && object->GetProductChoice() == choice;
+    });
+    return found.Count() > 0 ? found[0] : nullptr;
+}
+
 KX::LuaVar Level::LuaGetCharacters() {
     KX::KXVector<Character*> nodes;
     GetCharacters(nodes, true);

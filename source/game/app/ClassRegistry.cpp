@@ -48,6 +48,9 @@
 #include "source/dialogs/MinigameDialog.h"
 #include "source/dialogs/NameInputDialog.h"
 #include "source/dialogs/PlayerSelectDialog.h"
+#include "source/dialogs/ProductChooser.h"
+#include "source/dialogs/ProductUnlockedDialog.h"
+#include "source/dialogs/ScreenshotPreviewDialog.h"
 #include "source/dialogs/SettingsDialog.h"
 #include "source/dialogs/ShiftClosedDialog.h"
 #include "source/dialogs/ShopItemDialog.h"
@@ -143,6 +146,7 @@
 #include "source/game/hints/Hints.h"
 #include "source/game/metagame/MetagameBuyDialog.h"
 #include "source/game/metagame/MetagameMenu.h"
+#include "source/game/metagame/Moment.h"
 #include "source/game/metagame/UpgradeBuyDialog.h"
 #include "source/game/metagame/UpgradeMenu.h"
 #include "source/game/patients/BedCustomerGroup.h"
@@ -245,9 +249,9 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<ShopItemDialog::ShopItemDialogFactory>("ShopItemDialog"),
     PlainRow("NoDiamondsDialog"),
     PlainRow<LevelStartDialog::LevelStartDialogFactory>("LevelStartDialog"),
-    PlainRow("ProductChooser"),
+    PlainRow<ProductChooser::ProductChooserFactory>("ProductChooser"),
     PlainRow<LevelDoneDialog::LevelDoneDialogFactory>("LevelDoneDialog"),
-    PlainRow("ScreenshotPreviewDialog"),
+    PlainRow<ScreenshotPreviewDialog::ScreenshotPreviewDialogFactory>("ScreenshotPreviewDialog"),
     PlainRow("SurpriseBoxDialog"),
     PlainRow("TypeLabel"),
     PlainRow("SwipeSprite"),
@@ -264,7 +268,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<DailyDialog::DailyDialogFactory>("DailyDialog"),
     PlainRow<NameInputDialog::NameInputDialogFactory>("NameInputDialog"),
     PlainRow<PlayerSelectDialog::PlayerSelectDialogFactory>("PlayerSelectDialog"),
-    PlainRow("ProductUnlockedDialog"),
+    PlainRow<ProductUnlockedDialog::ProductUnlockedDialogFactory>("ProductUnlockedDialog"),
     PlainRow<WaitSpot::WaitSpotFactory>("WaitSpot"),
     PlainRow<InteractableObject::InteractableObjectFactory>("InteractableObject"),
     PlainRow<AnimatedObject::AnimatedObjectFactory>("AnimatedObject"),
@@ -445,7 +449,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<Object::ObjectFactory>("Object"),
     PlainRow<ParallaxObject::ParallaxObjectFactory>("ParallaxObject"),
     PlainRow<ParallaxLayer::ParallaxLayerFactory>("ParallaxLayer"),
-    PlainRow("Moment"),
+    PlainRow<Moment::MomentFactory>("Moment"),
     PlainRow<Minigame::MinigameFactory>("Minigame"),
     PlainRow<Focus9Slice::Focus9SliceFactory>("Focus9Slice"),
     PlainRow<KX::BorderSprite::BorderSpriteFactory>("BorderSprite"),

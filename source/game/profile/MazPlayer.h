@@ -165,6 +165,10 @@ public:
     int GetMetadifficultyStrike() const { return m_Metadifficulty3StarsStrike; }
     void AddMetadifficultyStrike(int n);
     void SetMetadifficultyStrike(int n) { m_Metadifficulty3StarsStrike = n; }
+    // How far the first product unlock's hints have gone ("shpTut"): 0 none
+    // shown, 3 all three.
+    int GetProductTutorialStep() const { return m_ShpTut; }
+    void SetProductTutorialStep(int step) { m_ShpTut = step; }
 
     MazTrophyManager* GetTrophyManager() const { return m_TrophyManager.get(); }
     MazDailyChallengesManager* GetDailyChallengesManager() const { return m_DailyChallengesManager.get(); }

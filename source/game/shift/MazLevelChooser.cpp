@@ -214,16 +214,13 @@ void MazLevel::CloseMenuChooser() {
 
 namespace {
 
-// The objects of a product group at a place: the live objects among the
-// game layer's direct children, in child order.
-std::vector<Object*> ObjectsAtPlace(LevelLayer* game, const KX::utf8string& group, int place) {
-    std::vector<Object*> found;
-    for (KX::GameNode* child = game ? game->GetFirstChild() : nullptr; child; child = child->GetNextSibling()) {
-        auto* object = dynamic_cast<Object*>(child);
-        if (object && !object->IsObsolete() && object->GetProductGroup() == group && object->GetProductPlace() == place)
-            found.push_back(object);
-    }
-    return found;
+// The objects of a product group at a place, in child order.
+std::vector<Object*> ObjectsAtPlace(const Level& level, const KX::utf8string& group, int place) {
+    KX::KXVector<Object*> found;
+    level.CollectObjectsByProductPlace(found, group, place, false);
+    std::vector<Object*> objects;
+    for (int i = 0; i < found.Count(); ++i) objects.push_back(found[i]);
+    return objects;
 }
 
 }  // namespace
@@ -233,7 +230,6 @@ void MazLevel::ApplyUnlockedChoices() {
     const int index = ProductGroupIndex();
     const KX::LuaVar groups = GetProductGroup(index);
     if (!player || !groups.IsTable()) return;
-    LevelLayer* game = GetGameLayer();
     for (KX::LuaTableIterator it(groups), end; it != end; it.Next()) {
         const KX::LuaVar choices = it.Value();
         if (!it.Key().IsString() || !choices.IsTable()) continue;
@@ -253,7 +249,7 @@ void MazLevel::ApplyUnlockedChoices() {
         std::vector<int> openPlaces;
         std::vector<int> usedChoices;
         for (int place = 1; place <= kPlacesPerGroup; ++place) {
-            const std::vector<Object*> objects = ObjectsAtPlace(game, group, place);
+            const std::vector<Object*> objects = ObjectsAtPlace(*this, group, place);
             if (objects.empty()) continue;
             if (player->GetUpgradeStatus(objects.front()->GetUpgradeChoiceKey()) > 1) {
                 usedChoices.push_back(objects.front()->GetProductChoice());
@@ -268,7 +264,7 @@ void MazLevel::ApplyUnlockedChoices() {
             if (std::find(usedChoices.begin(), usedChoices.end(), choice) == usedChoices.end()) spare.push_back(choice);
         }
         for (size_t j = 0; j < openPlaces.size(); ++j) {
-            const std::vector<Object*> objects = ObjectsAtPlace(game, group, openPlaces[j]);
+            const std::vector<Object*> objects = ObjectsAtPlace(*this, group, openPlaces[j]);
             if (objects.empty()) continue;
             if (j < spare.size()) {
                 objects.front()->SetProductChoice(spare[j]);

@@ -51,6 +51,22 @@ inline const std::string kScriptWithSound = std::string(GameTest::kHeadlessScrip
 // ... and with a particle manager, so that effect libraries load.
 inline const std::string kScriptWithEffects = kScriptWithSound + "{ name = 'ParticleManager' },\n";
 
+// The demo's effects as the game's library "effects:particles"; the world's
+// start script must name a particle manager (kScriptWithEffects).
+inline bool LoadDemoEffects(LevelTest::LevelWorld& world) {
+    const char* source = std::getenv("KX_SOURCE_DIR");
+    world.Content().Write("effects/particles.pyro", GameTest::ReadWholeFile(std::string(source ? source : ".") +
+                                                                            "/content/effects/particles.pyro"));
+    world.Content().Write("script/DemoEffects.lua", R"(resourceList = {
+        { class = "Pyro", id = "effects", file = "effects/particles.pyro", sections = "particles" },
+    })");
+    KX::ResourceManager* resources = world.App().GetResourceManager().get();
+    if (!resources) return false;
+    resources->AddResourceListFile("script/DemoEffects.lua");
+    resources->LoadResourceLists();
+    return resources->GetParticleLibrary("effects:particles") != nullptr;
+}
+
 class ObjectFixture : public ::testing::Test {
 protected:
     explicit ObjectFixture(const char* levelClass = "Level", const std::string& commandScript = kScriptWithSound)
@@ -72,21 +88,7 @@ protected:
         world.State()->GetGlobals()["level"] = level->GetTable();
     }
 
-    // The demo's effects as the game's library "effects:particles"; the
-    // start script must name a particle manager (kScriptWithEffects).
-    bool UseDemoEffects() {
-        const char* source = std::getenv("KX_SOURCE_DIR");
-        world.Content().Write("effects/particles.pyro", GameTest::ReadWholeFile(std::string(source ? source : ".") +
-                                                                                "/content/effects/particles.pyro"));
-        world.Content().Write("script/DemoEffects.lua", R"(resourceList = {
-            { class = "Pyro", id = "effects", file = "effects/particles.pyro", sections = "particles" },
-        })");
-        KX::ResourceManager* resources = world.App().GetResourceManager().get();
-        if (!resources) return false;
-        resources->AddResourceListFile("script/DemoEffects.lua");
-        resources->LoadResourceLists();
-        return resources->GetParticleLibrary("effects:particles") != nullptr;
-    }
+    bool UseDemoEffects() { return LoadDemoEffects(world); }
 
     Grid* MakeGrid() {
         return level

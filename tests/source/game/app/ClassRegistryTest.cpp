@@ -49,19 +49,15 @@ const std::set<std::string> kWaitingToWire = {
     "SwipeSprite",
     // subsystem 22
     "LoadingDialog",
-    "ProductChooser",
-    "ProductUnlockedDialog",
     // subsystem 23
     "HowToPlayDialog",
     "CastDialog",
     "NoDiamondsDialog",
-    "ScreenshotPreviewDialog",
     "SurpriseBoxDialog",
     "LanguageDialog",
     "CrossPromotionDialog",
     // subsystem 24
     "OptionChooseDialog",
-    "Moment",
     // subsystem 25
     "SoreSpot",
     "BloodPressure",

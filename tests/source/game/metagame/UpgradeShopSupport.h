@@ -1,6 +1,6 @@
 #pragma once
 // What the station shop tests share: a shift level of the layout "demo_room"
-// holding the shop object "UpgradeMenu", a money label and six objects the
+// with the shop object "UpgradeMenu", a money label and six objects the
 // catalogue sells (A plain, B three purchases deep with later values, C that
 // is followed by D, E hidden until bought, F that nothing in the level
 // holds); the confirm dialog "buyDialog" with its own close button; images
@@ -31,7 +31,6 @@ inline const char* const kShopLevel = R"(
         objects = {
             item("A"), item("B"), item("C"), item("D"), item("E"), item("G", { visible = false }),
             { class = "Label", name = "gold_label" },
-            { class = "UpgradeMenu", name = "UpgradeMenu", levelName = "demo" },
         } }
     texts = texts or {}
     texts.TITLE_B = "Better dispenser"
@@ -48,6 +47,8 @@ inline const char* const kShopLevel = R"(
         { object = "G", price = 10 },
     } }
 )";
+
+inline const char* const kShopObject = "{ class = 'UpgradeMenu', name = 'UpgradeMenu', levelName = 'demo' }";
 
 inline const char* const kBuyDialog = R"(
     dialogs.buyDialog = { class = "UpgradeBuyDialog", picSize = 200.7, children = {
@@ -73,12 +74,19 @@ protected:
         ASSERT_NE(maz, nullptr);
     }
 
-    // The shop level as a shift (which skips the chooser when `skip`).
+    // The shop level as a shift. When `skip`, the shift skips the chooser,
+    // which gives the shop's objects their bought looks; otherwise the shop
+    // joins the level once the chooser is over, for the test to open.
     MazLevel* ShowShop(bool skip = false) {
         player->SetCurrentLevel(1, 2, 1);
         std::string script = kShopLevel;
-        if (skip) script += "episodeLevels[1].shifts[2][1].skipChooser = true\n";
+        if (skip)
+            script +=
+                "episodeLevels[1].shifts[2][1].skipChooser = true\n"
+                "table.insert(levelDesc.objects, " +
+                std::string(kShopObject) + ")\n";
         MazLevel* shown = Open(script);
+        if (shown && !skip) world.Run("level.gameLayer:newChild(" + std::string(kShopObject) + ")");
         menu = shown ? dynamic_cast<UpgradeMenu*>(shown->GetObject(KX::utf8string("UpgradeMenu"))) : nullptr;
         return shown;
     }

@@ -28,6 +28,10 @@ constexpr int kFrameMs = 16;
 
 class ShiftFixture : public ::testing::Test {
 protected:
+    // The game's start-up script; fixtures that need effects or sound pass
+    // their own.
+    explicit ShiftFixture(const char* commandScript = GameTest::kHeadlessScript) : world(commandScript) {}
+
     void SetUp() override {
         ASSERT_TRUE(world.Started());
         player = dynamic_cast<Player*>(world.App().GetPlayerManager()->GetCurrentPlayer().get());

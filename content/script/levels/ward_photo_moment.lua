@@ -1,0 +1,20 @@
+-- A photo moment over the ward's beds: 20 s into the shift a camera floats
+-- in above them; a click within its 6 s takes a photo of the ward for the
+-- player's memories. Run by a day's level script after its triggers are set.
+
+local wardX = 189.5
+local photoAt = { x = wardX + 520, y = 420 }
+
+table.insert(levelDesc.triggers, { trigger = "photo", delay = 20000 })
+local fireBeforePhoto = levelDesc.fireTrigger
+levelDesc.fireTrigger = function(level, name, entry)
+    if name ~= "photo" then return fireBeforePhoto(level, name, entry) end
+    -- The moment stands at the game layer's origin: its points are the ward's.
+    level.gameLayer:newChild({
+        class = "Moment", name = "photo_moment", momentType = "ScreenshotMoment",
+        startDuration = 1000, circleDuration = 2000, endDuration = 1000, momentDuration = 6000,
+        perfectFraction = 0.33, circleRadius = 140, numStars = 0,
+        circleTarget = photoAt, floatingThingPos = photoAt,
+        initFloatingThing = function(moment, thing) end,
+    })
+end
