@@ -116,8 +116,7 @@ end })
 )lua";
     const KX::Test::RunResult run = game.TimedRun(folder.Path() / "shop.png", "120", 180, KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(KX::Test::ReadFile(record), "map coins 1000\nshop coins 400 owned true\nback on the map\n")
-        << run.output;
+    EXPECT_EQ(KX::Test::ReadFile(record), "map coins 1000\nshop coins 400 owned true\nback on the map\n") << run.output;
 
     KX::Test::ScriptTestState lua;
     KX::LuaVar root;
@@ -137,7 +136,8 @@ TEST_F(MapShop, TheCoinCounterReadsInInkInsideItsBox) {
 if shopHooked then return end
 shopHooked = true
 local frames = 0
-)lua" << kTowardsShop << R"lua(
+)lua" << kTowardsShop
+                                                 << R"lua(
 gameTree:newChild({ class = 'GameNode', name = 'shop_counter', onTick = function(self, ms)
     if not scene then return end
     if not towardsShop() then return end
