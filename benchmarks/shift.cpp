@@ -355,7 +355,8 @@ void PlayServedShift(benchmark::State& state, bool withDisplay, bool withOnRails
 
 // The hook beside the pack. It gives the first day forty groups of one to
 // three patients, one every 1.5 s, and closes the ward 10 s after the last
-// has come; follows the splash into the first shift (a new player's way),
+// has come; follows the splash into the first shift (a new player's way,
+// or through the map's first day when that day is a challenge),
 // clicks the stories and the tutorial hints away and plays as a player
 // would, every tenth frame (the register while a group waits there to pay,
 // a station while the tray lacks what a waiting group ordered, that group's
@@ -469,6 +470,13 @@ gameTree:newChild({ class = 'GameNode', name = 'bench_player', onTick = function
     if frames < nextClick or stage == 'done' then return end
     if stage == 'splash' and scene.name == 'game' then
         stage = 'shift'
+    elseif stage == 'splash' and scene.name == 'map' then
+        -- A first day that is a challenge is reached through the map, as
+        -- a player does: its day, then its card's play.
+        local card = scene:getDialog('levelStart')
+        local button = card and card:getChild('play') or scene:getChild('day_1')
+        if button then button.onClick(button) end
+        nextClick = frames + 20
     elseif stage == 'shift' and scene.name == 'game' and level then
         local dialog = scene:getChild('levelDone')
         local balloon = level.topLayer:getChild('story_balloon')

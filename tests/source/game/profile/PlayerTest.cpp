@@ -312,10 +312,9 @@ TEST_F(PlayerOnTheDemo, EachEpisodeEndsWithItsDailyShiftAndTheSecondHoldsEveryKi
     struct Kind {
         bool challenge, daily, event;
     };
-    // The second daily shift carries a rule of its own, which makes it an event too.
+    // Each episode's daily shift carries a rule of its own, which makes it an event too.
     const Kind regular{false, false, false}, challenge{true, false, true}, event{false, false, true},
-        daily{false, true, false}, dailyWithRule{false, true, true};
-    // Each episode's daily shift carries a rule of its own.
+        dailyWithRule{false, true, true};
     const std::vector<Kind> kinds[] = {{regular, challenge, regular, regular, regular, dailyWithRule},
                                        {regular, regular, regular, challenge, event, dailyWithRule}};
     for (int episode = 1; episode <= 2; ++episode) {

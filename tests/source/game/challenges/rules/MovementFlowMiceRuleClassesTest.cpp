@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kRuleClasses[] = {
+const char* const kMovementFlowMiceClasses[] = {
     "TravelDistanceChallenge",
     "DontTravelDistanceChallenge",
     "HeroWalkSpeedChallenge",
@@ -39,7 +39,7 @@ const char* const kRuleClasses[] = {
 using MovementFlowMiceRuleClasses = ChallengeBarTest::LevelFixture;
 
 TEST_F(MovementFlowMiceRuleClasses, EachIsMadeByNameAsAChallengeWhoseLuaClassIsBasedOnChallenge) {
-    for (const char* name : kRuleClasses) {
+    for (const char* name : kMovementFlowMiceClasses) {
         SCOPED_TRACE(name);
         KX::LuaVar description = world.Run(std::string("return { class = '") + name + "', goal = 3 }");
         auto rule = std::dynamic_pointer_cast<Challenge>(

@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const kRuleClasses[] = {
+const char* const kServingConductTimedClasses[] = {
     "AssistDifferentCustomersChallenge",
     "OnlyTablesGiveScore",
     "ServeAngryTotalChallenge",
@@ -45,7 +45,7 @@ TEST(ServingConductTimedRuleClasses, EachIsMadeByItsNameAsAChallengeWithItsOwnLu
     KX::ObjectFactory objects(lua.State());
     KX::Sprite::RegisterLuaClass(lua.State());
     RegisterGameClasses(objects);
-    for (const char* name : kRuleClasses) {
+    for (const char* name : kServingConductTimedClasses) {
         SCOPED_TRACE(name);
         KX::LuaVar description = lua.State()->NewTable();
         description["class"] = name;
