@@ -126,7 +126,6 @@ const std::set<std::string> kWaitingToWire = {
     "CheckoutInTheEdgeChallenge",
     "AssistDifferentCustomersChallenge",
     // subsystem 21
-    "MetagameScene",
     "VTMetagameScene",
     "TypeLabel",
     "SwipeSprite",
