@@ -2,7 +2,7 @@
 -- (dressed by the room as the player chose them) and the decoration book.
 -- The book shows one page of decorations at a time, each page over its wall;
 -- the decorations are this level's objects, placed where the page shows them.
--- Pictures by content/tools/make_book.py.
+-- Pictures by content/tools/make_book.py; the room's by make_metagame.py.
 
 local pageX = 704
 local pageY = 300
@@ -19,6 +19,8 @@ levelDesc = {
     isGamePlayLevel = false,
     triggers = {},
     objects = {
+        -- The room's wall and floor, behind everything.
+        { class = "SpriteExt", name = "room_wall", image = "room_wall:metagame", x = 0, y = 0, floor = -10000 },
         { class = "Object", name = "book_wall1", image = "book_wall1:book", x = pageX, y = pageY, visible = false },
         { class = "Object", name = "book_wall2", image = "book_wall2:book", x = pageX, y = pageY, visible = false },
         decoration("deco_lamp", 40, 100),
@@ -34,6 +36,10 @@ levelDesc = {
           x = 1500, y = 700 },
         { class = "Object", name = "s4", image = "s4_p1_c1:metagame", shadowResource = "s4_p1_shadow:metagame",
           x = 1760, y = 780 },
+        { class = "Object", name = "s5", image = "s5_p1_c1:metagame", shadowResource = "s5_p1_shadow:metagame",
+          x = 820, y = 1020 },
+        { class = "Object", name = "s6", image = "s6_basic:metagame", shadowResource = "s6_basic_shadow:metagame",
+          x = 760, y = 300, floor = -5000 },
         -- The book moves the scene's token counter in here.
         { class = "Sprite", name = "ShowDiamonds", x = 1024, y = 40 },
         { class = "MetagameMenu", name = "MetagameMenu", nrOfPages = 2, visible = false },
