@@ -3,8 +3,9 @@
 -- chose; over it the diamonds and coins at the top, the back button and the
 -- camera, and along the bottom the decoration menu. The menu's slots and
 -- product buttons are copied from the prototypes below (hidden, never shown
--- themselves); a node placed inside a slot or product button counts from
--- that button's top-left corner. Pictures by content/tools/make_metagame.py.
+-- themselves); a node placed inside another counts from that node's own
+-- place (a slot's middle, a product's left end). Pictures by
+-- content/tools/make_metagame.py.
 scenes = scenes or {}
 blueprints = blueprints or {}
 dialogs = dialogs or {}
@@ -21,12 +22,15 @@ local function part(class, name, image, x, y, extra)
 end
 
 local function hudLabel()
-    return labelAt(nil, "main_font:fonts", 0, 0, { name = "label", textSize = 36, anchor = "center" })
+    return labelAt(nil, "main_font:fonts", 0, 0, { name = "label", textSize = 36, anchor = "center",
+                                                   color0 = "black" })
 end
 
--- The panels stand with their top edge on the window's bottom edge minus
--- their height; the room slides them in and out by that height.
+-- The panels' places are the window's bottom edge; their parts stand above
+-- it, and the room slides them in and out by their height. They wait below
+-- the window until then.
 local panelHeight = 300
+local belowWindow = 4000
 
 scenes.metagame = scenes.metagame or {}
 local room = scenes.metagame
@@ -60,32 +64,32 @@ room.components = {
     part("Sprite", "logo", ui("room_logo"), 20, 1100, { anchor = "topLeft", visible = false }),
 
     -- The slot list: one slot per item sold, between the arrows.
-    { class = "Sprite", name = "hud_slot", x = 1024, y = 1536 + panelHeight, height = panelHeight, children = {
+    { class = "Sprite", name = "hud_slot", x = 1024, y = belowWindow, height = panelHeight, children = {
         { class = "BorderSprite", name = "slot_bar", image = ui("menu_bar"), x = -440, y = -290, width = 880,
           height = 270, borderLeft = 24, borderRight = 24, borderTop = 24, borderBottom = 24 },
         { class = "SwipeSpriteLight", name = "scroll", x = 0, y = -150, stops = { 0 }, needlePosition = 0,
           scrollLimitMin = 0, scrollLimitMax = 0 },
         part("Button", "scrollLeft", ui("arrow_left"), -366, -150, { anchor = "right" }),
         part("Button", "scrollRight", ui("arrow_right"), 366, -150, { anchor = "left" }),
-        -- The slot's prototype (150 square): its parts count from its
-        -- top-left corner.
-        part("Button", "slotP", ui("slot_frame"), 0, -150, { visible = false, children = {
+        -- The slot's prototype (150 square), its parts around its middle;
+        -- each slot stands where the list places it.
+        part("Button", "slotP", ui("slot_frame"), 0, 0, { visible = false, children = {
             { class = "Sprite", name = "slot", children = {
-                part("Sprite", "slot_bg", ui("slot_locked_bg"), 75, 75),
-                part("Sprite", "slot_icon", ui("icon_s2_p1_c1"), 75, 75),
-                part("Sprite", "slot_lock", ui("slot_lock"), 75, 60),
-                part("Sprite", "slot_new", ui("slot_new"), 118, 12, { children = {
-                    labelAt("METAGAME_NEW", "main_font:fonts", 48, 22, { name = "slot_new_text", textSize = 26,
-                                                                          anchor = "center", align = "center",
-                                                                          color0 = "white" }),
+                part("Sprite", "slot_bg", ui("slot_locked_bg"), 0, 0),
+                part("Sprite", "slot_icon", ui("icon_s2_p1_c1"), 0, 0),
+                part("Sprite", "slot_lock", ui("slot_lock"), 0, -15),
+                part("Sprite", "slot_new", ui("slot_new"), 43, -63, { children = {
+                    labelAt("METAGAME_NEW", "main_font:fonts", 0, 0, { name = "slot_new_text", textSize = 26,
+                                                                        anchor = "center", align = "center",
+                                                                        color0 = "white" }),
                 } }),
-                part("BorderSprite", "slot_button_edit", ui("slot_edit"), 132, 132, { children = {
-                    part("Sprite", "slot_button_edit_icon", ui("slot_edit_icon"), 28, 28),
+                part("BorderSprite", "slot_button_edit", ui("slot_edit"), 57, 57, { children = {
+                    part("Sprite", "slot_button_edit_icon", ui("slot_edit_icon"), 0, 0),
                 } }),
-                part("BorderSprite", "slot_button_level", ui("slot_plate"), 75, 126, { children = {
-                    labelAt(nil, "main_font:fonts", 70, 22, { name = "slot_button_level_label", textSize = 28,
-                                                             anchor = "center", align = "center",
-                                                             color0 = "white" }),
+                part("BorderSprite", "slot_button_level", ui("slot_plate"), 0, 51, { children = {
+                    labelAt(nil, "main_font:fonts", 0, 0, { name = "slot_button_level_label", textSize = 28,
+                                                           anchor = "center", align = "center",
+                                                           color0 = "white" }),
                 } }),
             } },
         } }),
@@ -93,17 +97,19 @@ room.components = {
 
     -- The products of the open slot, the chosen one ringed and carrying
     -- its colours, OK right of them and the close button left.
-    { class = "Sprite", name = "hud_product", x = 1024, y = 1536 + panelHeight, height = panelHeight, children = {
+    { class = "Sprite", name = "hud_product", x = 1024, y = belowWindow, height = panelHeight, children = {
         { class = "BorderSprite", name = "product_selector", image = ui("menu_bar"), x = 0, y = -250, width = 400,
           height = 200, borderLeft = 24, borderRight = 24, borderTop = 24, borderBottom = 24, children = {
             -- The product button's prototype (its icon 120 square).
             part("Button", "product", ui("icon_s2_p1_c1"), 40, 100, { anchor = "left", visible = false }),
         } },
-        part("Sprite", "product_selector_circle", ui("product_circle"), 60, 60, { visible = false }),
-        part("Sprite", "product_selector_highlight", ui("product_highlight"), 60, 60, { visible = false }),
-        part("Sprite", "product_selector_price", ui("price_tag"), 60, 128, { visible = false }),
-        labelAt(nil, "main_font:fonts", 72, 128, { name = "product_price", textSize = 32, anchor = "center",
-                                                    color0 = "white", visible = false }),
+        -- A product button's parts, around its icon's middle (60 right of
+        -- the button's left end).
+        part("Sprite", "product_selector_circle", ui("product_circle"), 60, 0, { visible = false }),
+        part("Sprite", "product_selector_highlight", ui("product_highlight"), 60, 0, { visible = false }),
+        part("Sprite", "product_selector_price", ui("price_tag"), 60, 68, { visible = false }),
+        labelAt(nil, "main_font:fonts", 72, 68, { name = "product_price", textSize = 32, anchor = "center",
+                                                   color0 = "white", visible = false }),
         { class = "Button", name = "button_ok", image = "button:default", x = 440, y = -150, anchor = "left",
           visible = false,
           label = { class = "Label", textId = "METAGAME_OK", font = "main_font:fonts", textSize = 48,
@@ -115,10 +121,10 @@ room.components = {
 -- A product's colours: a frame over its button (scaled in when the product
 -- is chosen) holding a paint drop per colour, the chosen one ringed.
 blueprints.metagame_color_selector = { class = "BorderSprite", name = "color_selector", image = ui("menu_bar"),
-                                       x = -36, y = -120, height = 100, scale = 0, borderLeft = 24,
+                                       x = -36, y = -175, height = 100, scale = 0, borderLeft = 24,
                                        borderRight = 24, borderTop = 24, borderBottom = 24 }
 blueprints.metagame_color = { class = "Button", image = ui("icon_c1"), x = 0, y = 50, anchor = "left", children = {
-    part("Sprite", "color_selector_highlight", ui("color_highlight"), 40, 40),
+    part("Sprite", "color_selector_highlight", ui("color_highlight"), 40, 0),
 } }
 
 -- Too few diamonds: what they are and where they come from.

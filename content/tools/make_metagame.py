@@ -24,8 +24,8 @@ plain look's name with "_shadow", drawn on the item's canvas.
                          s6_basic_shadow;
   s6_p1_c1, s6_p1_c2     the frame with a seascape or with hills,
                          s6_p1_shadow;
-  room_wall              the room's wall and floor behind the items
-                         (2048 x 1536);
+  room_wall              the room's wall and floor behind the items, as
+                         large as a ward's level (2427 x 1706);
   room_glint             the twinkle over a decorated item (48 x 48).
 And the decoration menu's pictures (section "metagame_ui", in
 content/art/metagame_ui/): each colour's icon "icon_sN_pK_cJ" (the look in
@@ -176,18 +176,28 @@ def hills():
             '  <path d="M22 138 Q80 100 178 126 V138 Z" fill="#2d6a4f"/>')
 
 
+# The room's level is as wide and tall as a ward's (2427 x 1706): the 2048
+# units a 4:3 window shows begin ROOM_X in, and wall and floor go on around
+# them for other windows. The room's level places its items by the same.
+LEVEL_WIDTH, LEVEL_HEIGHT = 2427, 1706
+ROOM_X = 189.5
+
+
 def room_wall():
-    return svg(2048, 1536, "The room behind its items: a papered wall, a skirting board and a wooden floor.",
-               '  <rect x="0" y="0" width="2048" height="900" fill="#f1e3d3"/>\n'
-               + "".join(f'  <rect x="{x}" y="0" width="36" height="900" fill="#e8d4bf"/>\n'
-                         for x in range(0, 2048, 128)) +
-               '  <rect x="0" y="880" width="2048" height="40" fill="#8d6e63"/>\n'
-               '  <rect x="0" y="920" width="2048" height="616" fill="#c8a27a"/>\n'
-               + "".join(f'  <rect x="0" y="{y}" width="2048" height="4" fill="#a9825c"/>\n'
-                         for y in range(990, 1536, 80)) +
+    stripes = "".join(f'  <rect x="{x}" y="0" width="36" height="900" fill="#e8d4bf"/>\n'
+                      for x in range(0, LEVEL_WIDTH, 128))
+    boards = "".join(f'  <rect x="0" y="{y}" width="{LEVEL_WIDTH}" height="4" fill="#a9825c"/>\n'
+                     for y in range(990, LEVEL_HEIGHT, 80))
+    return svg(LEVEL_WIDTH, LEVEL_HEIGHT, "The room behind its items: a papered wall, a skirting board, a wooden "
+               "floor and a window.",
+               f'  <rect x="0" y="0" width="{LEVEL_WIDTH}" height="900" fill="#f1e3d3"/>\n' + stripes +
+               f'  <rect x="0" y="880" width="{LEVEL_WIDTH}" height="40" fill="#8d6e63"/>\n'
+               f'  <rect x="0" y="920" width="{LEVEL_WIDTH}" height="{LEVEL_HEIGHT - 920}" fill="#c8a27a"/>\n'
+               + boards +
+               f'  <g transform="translate({ROOM_X} 0)">\n'
                '  <rect x="1180" y="160" width="420" height="380" rx="10" fill="#cfe8f3" stroke="#ffffff" '
                'stroke-width="18"/>\n'
-               '  <path d="M1390 160 V540 M1180 350 H1600" stroke="#ffffff" stroke-width="12"/>')
+               '  <path d="M1390 160 V540 M1180 350 H1600" stroke="#ffffff" stroke-width="12"/>\n  </g>')
 
 
 def glint():

@@ -87,8 +87,7 @@ void MetagameScene::SetOkButtonInputActive(bool active) {
 void MetagameScene::OpenSlot(const KX::utf8string& itemName) {
     const auto found = m_RoomItems.find(itemName);
     // The selection rules need a product with a colour.
-    if (found == m_RoomItems.end() || found->second.products.IsEmpty() ||
-        found->second.products[0].colors.IsEmpty()) {
+    if (found == m_RoomItems.end() || found->second.products.IsEmpty() || found->second.products[0].colors.IsEmpty()) {
         KX_LOG_ERROR("The room item %s has no product with a colour; its slot does not open", itemName.c_str());
         return;
     }
@@ -198,8 +197,8 @@ KX::utf8string MetagameScene::RefreshProductIcons(const KX::utf8string& /*produc
     for (int i = 0; item && i < item->products.Count(); ++i) {
         auto* button = FindChild<KX::Button>(KX::utf8string("product_") + item->products[i].productName, true);
         if (!button) continue;
-        button->SetImage(KX::GetImageResource(KX::utf8string("icon_") + GetProductCurrentColour(m_SelectedSlot, i) +
-                                              kMenuSection));
+        button->SetImage(
+            KX::GetImageResource(KX::utf8string("icon_") + GetProductCurrentColour(m_SelectedSlot, i) + kMenuSection));
         if (KX::GameNode* highlight = button->FindChild(KX::utf8string(kProductHighlight), false))
             highlight->SetVisible(false);
     }
@@ -208,8 +207,7 @@ KX::utf8string MetagameScene::RefreshProductIcons(const KX::utf8string& /*produc
 
 void MetagameScene::ShowProductHighlight() {
     const RoomItemProduct* product = SelectedProduct();
-    auto* button =
-        product ? FindChild<KX::Button>(KX::utf8string("product_") + product->productName, true) : nullptr;
+    auto* button = product ? FindChild<KX::Button>(KX::utf8string("product_") + product->productName, true) : nullptr;
     if (KX::GameNode* highlight = button ? button->FindChild(KX::utf8string(kProductHighlight), false) : nullptr)
         highlight->SetVisible(true);
 }
@@ -294,9 +292,10 @@ void MetagameScene::BuildColourSelector() {
         KX::SmartPtrCast<KX::BorderSprite>(RoomBlueprint("metagame_color_selector"));
     auto* productButton = FindChild<KX::Button>(KX::utf8string("product_") + product->productName, true);
     if (!templateButton || !frame || !productButton) {
-        KX_LOG_ERROR("The room cannot show the colours of %s: the blueprint \"metagame_color\" (a button), "
-                     "\"metagame_color_selector\" (a border sprite) or its button is missing",
-                     product->productName.c_str());
+        KX_LOG_ERROR(
+            "The room cannot show the colours of %s: the blueprint \"metagame_color\" (a button), "
+            "\"metagame_color_selector\" (a border sprite) or its button is missing",
+            product->productName.c_str());
         return;
     }
     frame->SetName(frame->GetName() + "_" + product->productName);
@@ -317,9 +316,8 @@ void MetagameScene::BuildColourSelector() {
         button->GetClickHandler().BindFunction([self, colour]() {
             if (KX::SmartPtr<MetagameScene> room = self.Lock()) room->OnColourClicked(colour);
         });
-        const KX::utf8string suffix = colour.StartsWith(product->productName)
-                                          ? colour.Substring(product->productName.Length())
-                                          : colour;
+        const KX::utf8string suffix =
+            colour.StartsWith(product->productName) ? colour.Substring(product->productName.Length()) : colour;
         button->SetImage(KX::GetImageResource(KX::utf8string("icon") + suffix + kMenuSection));
         if (previous)
             button->SetX(previous->GetRight() + m_ColorSpacing);
@@ -357,8 +355,7 @@ void MetagameScene::OnColourClicked(const KX::utf8string& colourName) {
         if (auto* button = FindChild<KX::Button>(KX::utf8string("product_") + parts[0] + "_" + parts[1], true))
             button->SetImage(KX::GetImageResource(KX::utf8string("icon_") + colourName + kMenuSection));
     } else {
-        KX_LOG_ERROR("The colour %s is not named item_product_colour; its product shows no change",
-                     colourName.c_str());
+        KX_LOG_ERROR("The colour %s is not named item_product_colour; its product shows no change", colourName.c_str());
     }
     CancelPreview(m_SelectedColour);
     m_SelectedColour = colourName;

@@ -70,7 +70,8 @@ void MetagameScene::OnOkClicked() {
         reaction = product.reaction;
         player->SpendCurrency(KX::utf8string(MazPlayer::kDiamonds), product.price);
         player->SetUpgradeStatus(PurchaseStatusName(product.productName), kPurchaseOwned);
-        for (const KX::utf8string& colour : product.colors) player->SetUpgradeStatus(PurchaseStatusName(colour), kPurchaseOwned);
+        for (const KX::utf8string& colour : product.colors)
+            player->SetUpgradeStatus(PurchaseStatusName(colour), kPurchaseOwned);
         UpdateHud();
     } else {
         DemoteItemsInUse();

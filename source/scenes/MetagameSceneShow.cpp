@@ -123,8 +123,7 @@ void MetagameScene::OnShow() {
     MazPlayer* player = GetCurrentMazPlayer();
     if (!player) return;
     const int diamonds = player->GetDiamonds();
-    const bool pulseDay =
-        player->GetUnlockedEpisode() == kPulseEpisode && player->GetUnlockedShift() == kPulseShift;
+    const bool pulseDay = player->GetUnlockedEpisode() == kPulseEpisode && player->GetUnlockedShift() == kPulseShift;
     if (!player->GetNoDiamondsSeen() && (diamonds <= 0 || pulseDay)) StartDiamondPulse();
     if (diamonds > 0) player->SetNoDiamondsSeen(false);
 }

@@ -2,6 +2,7 @@
 // nodes of the scene's description, on a scroller between two arrows; its
 // layout and the slot panel's slide.
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/LocalizedText.h"
@@ -211,8 +212,7 @@ void MetagameScene::RefreshSlotIcons() {
         if (!item.isFree) button->SetVisible(true);
         KX::GameNode* marker = button->FindChild(KX::utf8string("slot_new"), true);
         Player* player = GetCurrentGamePlayer();
-        if (marker && player && player->GetUpgradeStatus(KX::utf8string("SEEN_") + name) > 0)
-            marker->SetVisible(false);
+        if (marker && player && player->GetUpgradeStatus(KX::utf8string("SEEN_") + name) > 0) marker->SetVisible(false);
     }
 }
 
@@ -250,9 +250,13 @@ void MetagameScene::Layout() {
     if (left) left->SetX(-width * 0.5f);
     if (right) right->SetX(width * 0.5f);
 
+    // Items with a free product leave the menu, so the numbers of the items
+    // sold may reach past their count: the walk goes up to the highest.
     KX::GameNode* previous = nullptr;
-    const int count = static_cast<int>(m_RoomItems.size());
-    for (int i = 1; i <= count; ++i) {
+    int last = static_cast<int>(m_RoomItems.size());
+    for (const auto& [name, item] : m_RoomItems)
+        if (name.StartsWith(KX::utf8string("s"))) last = std::max(last, KX::StringToInt(name.Substring(1)));
+    for (int i = 1; i <= last; ++i) {
         KX::GameNode* button = m_Scroller->FindChild(KX::utf8string("slotP_s") + KX::IntToString(i), true);
         if (!button) continue;
         if (previous)

@@ -74,6 +74,21 @@ TEST_F(MetagameRoomDrawTest, TheChosenColourIsSeenOnTheItemPreviewedAndBought) {
     ASSERT_NE(room, nullptr);
     ASSERT_EQ(room->GetRoomItems().count("s5"), 1u);
     EXPECT_FALSE(room->GetRoomItems().at("s5").sprite->IsVisible()) << "nothing bought, no plain look";
+    // The flower stand and the fish tank come with the room: the four items
+    // sold stand side by side in the list, evenly, even past their count.
+    float previous = -1.0e9f;
+    float step = 0.0f;
+    for (const char* slot : {"slotP_s2", "slotP_s3", "slotP_s5", "slotP_s6"}) {
+        auto* button = room->FindChild<KX::Button>(KX::utf8string(slot), true);
+        ASSERT_NE(button, nullptr) << slot;
+        if (step > 0.0f) {
+            EXPECT_FLOAT_EQ(button->GetX() - previous, step) << slot;
+        } else if (previous > -1.0e9f) {
+            step = button->GetX() - previous;
+            EXPECT_GT(step, 150.0f);
+        }
+        previous = button->GetX();
+    }
 
     Click(*room, "slotP_s5");
     Frames(*room, 1000);

@@ -52,7 +52,9 @@ protected:
         world.Run(kRoomScene);
         const char* source = std::getenv("KX_SOURCE_DIR");
         world.Run(GameTest::ReadWholeFile(std::string(source ? source : ".") + "/content/script/StoryAnimations.lua"));
-        AddPictures({{"s1_p2_c1", "metagame"}, {"s1_p2_c2", "metagame"}, {"s1_p2_c3", "metagame"},
+        AddPictures({{"s1_p2_c1", "metagame"},
+                     {"s1_p2_c2", "metagame"},
+                     {"s1_p2_c3", "metagame"},
                      {"icon_s1_p2_c3", "metagame_ui"}});
         player->SetLevelFile(KX::utf8string("script/levels/e1_ward.lua"));
         SetDiamonds(0);
@@ -255,9 +257,9 @@ TEST_F(MetagameRoomMenuTest, OkBuysOnlyWhatThePlayerCanPaySavesOnceAndBringsTheL
     KX::SafeFileWriter::SetStepHook(nullptr);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(mazPlayer->GetDiamonds(), 0);
-    const std::vector<std::pair<std::string, int>> statuses = {
-        {"DIAMOND_s1_p1", 2},    {"DIAMOND_s1_p1_c1", 2}, {"DIAMOND_s1_p2", 3},
-        {"DIAMOND_s1_p2_c2", 3}, {"DIAMOND_s1_p2_c1", 2}, {"DIAMOND_s1_p2_c3", 2}};
+    const std::vector<std::pair<std::string, int>> statuses = {{"DIAMOND_s1_p1", 2},    {"DIAMOND_s1_p1_c1", 2},
+                                                               {"DIAMOND_s1_p2", 3},    {"DIAMOND_s1_p2_c2", 3},
+                                                               {"DIAMOND_s1_p2_c1", 2}, {"DIAMOND_s1_p2_c3", 2}};
     for (const auto& [name, status] : statuses) EXPECT_EQ(Status(name), status) << name;
     EXPECT_EQ(Node<KX::Button>(*room, "hud_diamond")->FindChild<KX::Label>(KX::utf8string("label"), true)->GetText(),
               "0");
