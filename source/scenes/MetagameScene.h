@@ -186,8 +186,8 @@ public:
     KX::Button* GetFirstSlotButton() const { return m_FirstSlotButton.Get(); }
     KX::Button* GetFirstProductButton() const { return m_FirstProductButton.Get(); }
     KX::Button* GetSecondColourButton() const { return m_SecondColourButton.Get(); }
-    KX::GameNode* GetColourSelector() const { return m_ColourSelector.Lock().Get(); }
-    KX::Button* GetBackButton() const { return m_BackButton.Lock().Get(); }
+    KX::GameNode* GetColourSelector() const;
+    KX::Button* GetBackButton() const;
     const std::shared_ptr<KX::ModifierGroup>& GetDiamondPulse() const { return m_DiamondPulse; }
 
     class MetagameSceneFactory;

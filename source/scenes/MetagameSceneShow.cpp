@@ -136,11 +136,7 @@ void MetagameScene::StartDiamondPulse() {
         KX_LOG_ERROR("The room has no diamond \"icon\" in its counters; the diamonds do not pulse");
         return;
     }
-    // The room's own animations: while the room is shown the scene still
-    // active is the one being left, whose animations go with it.
-    const std::shared_ptr<KX::ModifierRoot>& root = GetAnimRoot();
-    if (!root) return;
-    m_DiamondPulse = root->AddGroup(KX::utf8string());
+    m_DiamondPulse = KX::AnimTree::AddGroupToActiveScene(KX::utf8string());
     const float a = static_cast<float>(15 + PulseRandomBit()) * kPulseRadiansPerDegree;
     const float b = static_cast<float>(-15 - PulseRandomBit()) * kPulseRadiansPerDegree;
     if (m_DiamondPulse) {
@@ -148,6 +144,8 @@ void MetagameScene::StartDiamondPulse() {
         wobble->SetClient(icon);
         m_DiamondPulse->AtEnd(wobble);
     }
+    const std::shared_ptr<KX::ModifierRoot>& root = GetAnimRoot();
+    if (!root) return;
     const float w = icon->GetWidth() * 0.125f;
     root->AddGroup(KX::utf8string("diamondParticles"))
         ->AtEnd(PulseSparkle(counters.Get(), kPulseSparkleX - w))
@@ -180,6 +178,10 @@ void MetagameScene::FadeBackButton(bool fadeIn) {
     fade->SetClient(back.Get());
     m_BackFade = root->AtEnd(fade);
 }
+
+KX::GameNode* MetagameScene::GetColourSelector() const { return m_ColourSelector.Lock().Get(); }
+
+KX::Button* MetagameScene::GetBackButton() const { return m_BackButton.Lock().Get(); }
 
 void MetagameScene::SetBackButtonInput(bool active) { SetRoomInput(m_BackButton.Lock().Get(), active); }
 

@@ -216,8 +216,8 @@ TEST_F(MetagameRoomMenuTest, OpeningASlotLaysOutItsProductsAndPreviewsTheChosenC
     // Another colour cancels the running preview, which reaches the group in
     // the scene's own animations.
     Click(*room, "s1_p2_c1");
-    const std::shared_ptr<KX::Modifier> stale = tree->FindByName(KX::utf8string("s1_p2_c3"));
-    EXPECT_TRUE(!stale || stale->IsDone());
+    EXPECT_EQ(tree->FindByName(KX::utf8string("s1_p2_c3")), nullptr);
+    ASSERT_NE(tree->FindByName(KX::utf8string("s1_p2_c1")), nullptr);
     // Closing undoes the preview: the item shows what is in use again.
     Click(*room, "button_close");
     Frames(*room, 4 * kFadeMs);
