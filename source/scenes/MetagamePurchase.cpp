@@ -72,6 +72,8 @@ void MetagameScene::OnOkClicked() {
         player->SetUpgradeStatus(PurchaseStatusName(product.productName), kPurchaseOwned);
         for (const KX::utf8string& colour : product.colors)
             player->SetUpgradeStatus(PurchaseStatusName(colour), kPurchaseOwned);
+        // A picture of the room taken now is one of what was bought.
+        m_PendingScreenshotName = product.productName;
         UpdateHud();
     } else {
         DemoteItemsInUse();

@@ -165,6 +165,8 @@ public:
     void FadeBackButton(bool fadeIn);
     // The "link" and "logo" nodes, shown only around a screenshot.
     void SetScreenshotLinksVisible(bool visible);
+    // The name of what was bought last, for a screenshot of it; emptied as
+    // the screenshot's preview closes.
     const KX::utf8string& GetPendingScreenshotName() const { return m_PendingScreenshotName; }
     void SetPendingScreenshotName(const KX::utf8string& name) { m_PendingScreenshotName = name; }
     // The preview of the last screenshot, held weakly: the dialog's own

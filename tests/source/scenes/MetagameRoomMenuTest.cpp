@@ -257,6 +257,7 @@ TEST_F(MetagameRoomMenuTest, OkBuysOnlyWhatThePlayerCanPaySavesOnceAndBringsTheL
     KX::SafeFileWriter::SetStepHook(nullptr);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(mazPlayer->GetDiamonds(), 0);
+    EXPECT_EQ(room->GetPendingScreenshotName(), "s1_p2");
     const std::vector<std::pair<std::string, int>> statuses = {{"DIAMOND_s1_p1", 2},    {"DIAMOND_s1_p1_c1", 2},
                                                                {"DIAMOND_s1_p2", 3},    {"DIAMOND_s1_p2_c2", 3},
                                                                {"DIAMOND_s1_p2_c1", 2}, {"DIAMOND_s1_p2_c3", 2}};
@@ -288,6 +289,7 @@ TEST_F(MetagameRoomMenuTest, OkBuysOnlyWhatThePlayerCanPaySavesOnceAndBringsTheL
     Click(*room, "button_ok");
     EXPECT_EQ(mazPlayer->GetDiamonds(), 3);
     EXPECT_EQ(world.Run("return #reactions").ToNumber(), 1);
+    EXPECT_EQ(room->GetPendingScreenshotName(), "s1_p2") << "applying buys nothing to picture";
     EXPECT_EQ(Status("DIAMOND_s1_p1_c2"), 3);
     EXPECT_EQ(Status("DIAMOND_s1_p2"), 2);
     Frames(*room, 6 * kFadeMs);
