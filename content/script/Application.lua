@@ -29,6 +29,8 @@ return {
         { file = "script/Floaters.lua" },
         { file = "script/TrophyRoom.lua" },
         { file = "script/ShopRoom.lua" },
+        { file = "script/MetagameRoom.lua" },
+        { file = "script/scenes/MetagameScene.lua" },
         { file = "script/ShopUpgradesWard.lua" },
     } },
     -- The game is laid out on a screen 2048 x 1536 units large, shown in a

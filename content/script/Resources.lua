@@ -397,9 +397,23 @@ end
 -- looks, the shadows under them, and the twinkle over a decorated item.
 for _, name in ipairs({ "s1_p1_c1", "s1_p1_c2", "s1_p1_shadow", "s2_basic", "s2_basic_shadow", "s2_p1_c1",
                         "s2_p1_c2", "s2_p1_shadow", "s3_locked", "s3_p1_c1", "s3_p1_c2", "s3_p1_shadow", "s4_p1_c1",
-                        "s4_p1_shadow", "room_glint" }) do
+                        "s4_p1_shadow", "s5_p1_c1", "s5_p1_c2", "s5_p1_shadow", "s5_p2_c1", "s5_p2_c2",
+                        "s5_p2_shadow", "s6_basic", "s6_basic_shadow", "s6_p1_c1", "s6_p1_c2", "s6_p1_shadow",
+                        "room_wall", "room_glint" }) do
     table.insert(resourceList, { class = "Image", id = name, file = "art/metagame/" .. name .. ".png",
                                  sections = "metagame", createdWidth = 2048 })
+end
+-- The room's decoration menu (the same script): each colour's icon, the
+-- colour buttons' paint drops, the slots' and products' parts, the arrows,
+-- the camera and the screenshot's logo.
+for _, name in ipairs({ "icon_s1_p1_c1", "icon_s1_p1_c2", "icon_s2_p1_c1", "icon_s2_p1_c2", "icon_s3_p1_c1",
+                        "icon_s3_p1_c2", "icon_s4_p1_c1", "icon_s5_p1_c1", "icon_s5_p1_c2", "icon_s5_p2_c1",
+                        "icon_s5_p2_c2", "icon_s6_p1_c1", "icon_s6_p1_c2", "icon_c1", "icon_c2", "slot_frame",
+                        "slot_locked_bg", "slot_new", "slot_edit", "slot_edit_icon", "slot_plate", "slot_lock",
+                        "product_circle", "product_highlight", "price_tag", "color_highlight", "menu_bar",
+                        "arrow_left", "arrow_right", "camera", "room_logo" }) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/metagame_ui/" .. name .. ".png",
+                                 sections = "metagame_ui", createdWidth = 2048 })
 end
 -- The decoration book of the story room (content/tools/make_book.py): each
 -- decoration's looks on sale, under the pointer, bought and in the

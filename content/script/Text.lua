@@ -247,6 +247,10 @@ texts.SURPRISEBOX_AVAILABLE = "A surprise is waiting for you!"
 texts.SURPRISEBOX_SPENT = "You have opened this box."
 texts.METAGAME_LOCKED_DESC = "The room opens after a few more shifts."
 texts.METAGAME_LOCKED_DESC_HEADER = "Not yet"
+texts.METAGAME_NEW = "New!"
+texts.METAGAME_OK = "OK"
+texts.NO_DIAMONDS_HEADER = "Diamonds"
+texts.NO_DIAMONDS_TEXT = "Decorations are paid with diamonds. Win them with the stars of the daily challenges."
 -- The tutorial hints: the header of a hint (an instruction, or a tip with
 -- an OK button) and each hint's text by its id.
 texts.HINT_TIP = "Tip"

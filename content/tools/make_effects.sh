@@ -7,7 +7,8 @@
 # "got_expert" and "expert_reached", the cards' "star_trail", "fairy_trail",
 # "endless_sparkle", "corra_heart_gain", "flashing" and "map_star_unlock",
 # the map's "3_star_fireworks" and "click_fix", the trophy room's
-# "shop_bought", and the seed files of the
+# "shop_bought", the decoratable room's "metagameItemChange", and the seed
+# files of the
 # effect-file fuzz target. Run it again after a change to the writer's effects
 # and commit what it made.
 set -euo pipefail

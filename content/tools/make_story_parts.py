@@ -58,6 +58,8 @@ ROOM_ITEMS = [
     ("s2", "s2_basic", "s2_basic_shadow", 860, 190, None),
     ("s3", "s3_locked", "s3_p1_shadow", 1845, 600, None),
     ("s4", "s4_p1_c1", "s4_p1_shadow", 200, 1270, None),
+    ("s5", "s5_p1_c1", "s5_p1_shadow", 1000, 1250, None),
+    ("s6", "s6_basic", "s6_basic_shadow", 1250, 60, None),
 ]
 
 

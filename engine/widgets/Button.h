@@ -109,6 +109,8 @@ public:
     bool IsEnabled() const { return (m_State & kDisabled) == 0; }
     int GetState() const { return m_State; }
     void SetHighlightImage(const utf8string& name);
+    // Shares another button's highlight: a copy does not take it.
+    void SetHighlightImage(const std::shared_ptr<Image>& image) { m_HighlightImage = image; }
     const std::shared_ptr<Image>& GetHighlightImage() const { return m_HighlightImage; }
     // An empty name removes the entry.
     void SetSound(const utf8string& kind, const utf8string& name);

@@ -1,10 +1,21 @@
 #include "source/scenes/MetagameScene.h"
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
+#include "engine/framework/AnimTree.h"
 #include "engine/framework/Application.h"
 #include "engine/io/ResourceManager.h"
+#include "engine/modifiers/Easing.h"
+#include "engine/modifiers/ModifierGroup.h"
+#include "engine/modifiers/ModifierParticles.h"
+#include "engine/modifiers/ModifierRoot.h"
+#include "engine/modifiers/ModifierScale.h"
 #include "engine/script/LuaTableIterator.h"
 #include "engine/script/LuaVar.h"
+#include "source/cm/feedback/Effects.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/objects/Object.h"
 #include "source/game/app/MazApp.h"
@@ -12,8 +23,12 @@
 
 namespace {
 
-// The player's status of a product or colour: 3 is owned and in use.
+// The player's status of a product or colour: 3 is owned and in use, 2
+// owned.
 constexpr int kInUse = 3;
+constexpr int kOwned = 2;
+constexpr const char* kChangeEffect = "metagameItemChange";
+constexpr float kChangeEffectScale = 2.0f;
 constexpr const char* kStatusPrefix = "DIAMOND_";
 constexpr const char* kBasic = "_basic";
 constexpr const char* kLocked = "_locked";
@@ -56,16 +71,51 @@ KX::utf8string BaseName(const KX::utf8string& image) {
     return second < 0 ? image : image.Substring(0, second);
 }
 
+// A colour's product: its name up to the last underscore.
+KX::utf8string ProductOfColour(const KX::utf8string& colour) {
+    const int cut = colour.ReverseFindChar('_');
+    return cut < 0 ? colour : colour.Substring(0, cut);
+}
+
+// Where the change effect bursts around an item, by the item's name: the
+// big pieces of the room burst at their ends.
+std::vector<KX::Pointf> ChangeBurstOffsets(const KX::utf8string& item) {
+    static const std::map<std::string, std::vector<KX::Pointf>> kBursts = {
+        {"s12", {{520.0f, 160.0f}, {-520.0f, -110.0f}}},
+        {"s11", {{620.0f, 200.0f}, {-620.0f, -80.0f}, {-350.0f, 200.0f}}},
+        {"s8", {{110.0f, -150.0f}, {-120.0f, -35.0f}}},
+        {"s4", {{120.0f, -10.0f}}},
+        {"s3", {{-75.0f, -596.0f}}},
+    };
+    const auto found = kBursts.find(item.Bytes());
+    return found != kBursts.end() ? found->second : std::vector<KX::Pointf>{{0.0f, 0.0f}};
+}
+
 }  // namespace
 
-MetagameScene::MetagameScene() = default;
+MetagameScene::MetagameScene() { BindLuaClass("MetagameScene"); }
 
-MetagameScene::~MetagameScene() = default;
-
-void MetagameScene::DressCurrentLevel() {
-    const KX::SmartPtr<MetagameScene> room(new MetagameScene());
-    room->LoadRoomDescription();
-    room->ApplyRoomToLevel();
+MetagameScene::~MetagameScene() {
+    KX::AnimTree::CancelModifier(m_DiamondPulse);
+    m_DiamondPulse.reset();
+    m_BackFade.reset();
+    m_PreviewDialog = nullptr;
+    m_Scroller = nullptr;
+    m_DiamondButton = nullptr;
+    m_DiamondPlusButton = nullptr;
+    m_Background = nullptr;
+    m_DiamondLabel = nullptr;
+    m_CoinsLabel = nullptr;
+    m_OkButton = nullptr;
+    m_CloseButton = nullptr;
+    m_ScreenshotButton = nullptr;
+    m_FirstSlotButton = nullptr;
+    m_FirstProductButton = nullptr;
+    m_SecondColourButton = nullptr;
+    m_LinkLabel = nullptr;
+    m_LogoSprite = nullptr;
+    m_RoomItems.clear();
+    m_FreeRoomItems.clear();
 }
 
 // --- the looks ---
@@ -133,6 +183,95 @@ KX::Pointf MetagameScene::GetParticleOffset(const KX::utf8string& name, const KX
     for (const RoomItemProduct& product : m_RoomItems.at(name).products)
         if (product.productName == productName) return KX::Pointf(product.particleX, product.particleY);
     return kNoParticleOffset;
+}
+
+KX::utf8string MetagameScene::GetProductCurrentColour(const KX::utf8string& name, int productIndex) const {
+    const auto found = m_RoomItems.find(name);
+    if (found == m_RoomItems.end() || productIndex < 0 || productIndex >= found->second.products.Count())
+        return KX::utf8string();
+    const RoomItemProduct& product = found->second.products[productIndex];
+    for (const KX::utf8string& colour : product.colors)
+        if (DecorationStatus(colour) > kOwned) return colour;
+    return product.colors.IsEmpty() ? KX::utf8string() : product.colors[0];
+}
+
+MetagameScene::SlotColour MetagameScene::GetSlotCurrentColour(const KX::utf8string& name) const {
+    SlotColour slot;
+    const auto found = m_RoomItems.find(name);
+    if (found == m_RoomItems.end()) return slot;
+    const auto& products = found->second.products;
+    for (int i = 0; i < products.Count(); ++i) {
+        for (const KX::utf8string& colour : products[i].colors) {
+            if (DecorationStatus(colour) <= kOwned) continue;
+            slot.colour = colour;
+            slot.productIndex = i;
+            slot.product = ProductOfColour(colour);
+            return slot;
+        }
+    }
+    if (!products.IsEmpty() && !products[0].colors.IsEmpty()) {
+        slot.colour = products[0].colors[0];
+        slot.product = ProductOfColour(slot.colour);
+    }
+    return slot;
+}
+
+// --- the preview on the room's item ---
+
+void MetagameScene::ShowItemPreview(const KX::utf8string& image, bool useCurrent) {
+    const auto found = m_RoomItems.find(m_SelectedSlot);
+    if (found == m_RoomItems.end()) return;
+    const RoomItem& item = found->second;
+    KX::utf8string look = image;
+    KX::utf8string product;
+    if (useCurrent) {
+        const SlotColour current = GetSlotCurrentColour(m_SelectedSlot);
+        look = current.colour;
+        product = current.product;
+        m_SelectedProductIndex = current.productIndex;
+        m_SelectedColour = current.colour;
+    } else {
+        product = ProductOfColour(image);
+    }
+    KX::ResourceManager* resources = RoomResources();
+    SpriteExt* sprite = item.sprite.Get();
+    if (!sprite || !resources) return;
+    sprite->SetImage(resources->GetImage(look + kRoomSection));
+    sprite->SetUniformScale(0.0f);
+    sprite->SetVisible(true);
+
+    const KX::utf8string shadowImage = GetShadowImage(m_SelectedSlot, product, true, false);
+    if (item.shadow) {
+        if (!shadowImage.IsEmpty()) {
+            item.shadow->SetImage(resources->GetImage(shadowImage));
+            item.shadow->SetUniformScale(0.0f);
+            item.shadow->SetVisible(true);
+        } else {
+            item.shadow->SetVisible(false);
+        }
+    }
+    if (item.effectNode) {
+        item.effectNode->SetVisible(true);
+        const KX::Pointf at = GetParticleOffset(m_SelectedSlot, product);
+        item.effectNode->SetLocation(at.x, at.y);
+    }
+
+    const std::shared_ptr<KX::ModifierRoot>& root = GetAnimRoot();
+    if (!root) return;
+    std::shared_ptr<KX::Modifier> last =
+        root->AddGroup(look)->AtEnd(KX::CreateScaleModifier(sprite, 1.0f, kItemChangeMs, false, KX::Easing()));
+    KX::GameNode* parent = sprite->GetParent();
+    for (const KX::Pointf& offset : ChangeBurstOffsets(sprite->GetName())) {
+        if (!parent) break;
+        auto burst = std::make_shared<KX::ModifierParticles>(Effects::EffectsLibrary(), KX::utf8string(kChangeEffect),
+                                                             sprite->GetX() + offset.x, sprite->GetY() + offset.y, 1, 1,
+                                                             kChangeEffectScale);
+        burst->SetClient(parent);
+        last->Also(burst);
+    }
+    if (item.shadow)
+        root->AtEndGroup(look)->AtEnd(
+            KX::CreateScaleModifier(item.shadow.Get(), 1.0f, kItemChangeMs, false, KX::Easing()));
 }
 
 // --- dressing the room level ---

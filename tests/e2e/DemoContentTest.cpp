@@ -119,7 +119,7 @@ TEST_F(DemoContent, TheTrayOfOneToFiveSlotsHasAWellUnderEverySlot) {
 // level, follows the naming rule its looks rely on, has a picture for every
 // colour of its products, and stands in the story the room's level file
 // plays; a misspelt name would only show as an empty place.
-TEST_F(DemoContent, EveryRoomItemIsMarkedNamedByTheRuleAndHasItsPicturesAndItsObjectInTheRoomsStory) {
+TEST_F(DemoContent, EveryRoomItemIsMarkedNamedByTheRuleAndHasItsPicturesIconsAndObjectsInTheRoomsLevels) {
     lua.Run("dofile('" + KX::Test::ScriptTestState::SourcePath("content/script/rooms/metagameroom.lua") + "')");
     const KX::LuaVar globals = lua.State()->GetGlobals();
     std::set<std::string> marked;
@@ -127,37 +127,50 @@ TEST_F(DemoContent, EveryRoomItemIsMarkedNamedByTheRuleAndHasItsPicturesAndItsOb
     for (int i = 1; i <= objects.GetLength(); ++i)
         if (objects.Get(i).Get("object").Get("class").EqualsString("DiamondUnlockable"))
             marked.insert(objects.Get(i).Get("object").Get("name").ToString().Bytes());
-    const std::string story =
-        KX::Test::ReadFile(KX::Test::ScriptTestState::SourcePath("content/script/levels/ward_metagameroom_story.lua"));
+    // The ward's story part and the room's own level both show the items.
+    std::vector<std::string> levels;
+    for (const char* level :
+         {"content/script/levels/ward_metagameroom_story.lua", "content/script/levels/story_metagameroom_1.lua"})
+        levels.push_back(KX::Test::ReadFile(KX::Test::ScriptTestState::SourcePath(level)));
+    const std::string reactions = KX::Test::ReadFile(
+        KX::Test::ScriptTestState::SourcePath("content/script/animations/story_metagameroom_1_animations.lua"));
 
     std::set<std::string> items;
     const KX::LuaVar room = globals.Get("metagameObjects");
     ASSERT_TRUE(room.IsTable()) << lua.DebugText();
-    for (const char* name : {"s1", "s2", "s3", "s4"}) {
+    for (const char* name : {"s1", "s2", "s3", "s4", "s5", "s6"}) {
         SCOPED_TRACE(name);
         const KX::LuaVar item = room.Get(name);
         ASSERT_TRUE(item.IsTable());
         items.insert(name);
-        EXPECT_NE(story.find(std::string("name = \"") + name + "\""), std::string::npos);
+        for (const std::string& level : levels)
+            EXPECT_NE(level.find(std::string("name = \"") + name + "\""), std::string::npos);
         const KX::LuaVar products = item.Get("products");
         ASSERT_GT(products.GetLength(), 0);
         for (int p = 1; p <= products.GetLength(); ++p) {
             const std::string product = products.Get(p).Get("productName").ToString().Bytes();
             EXPECT_EQ(product.rfind(std::string(name) + "_", 0), 0u) << product;
             EXPECT_EQ(product.find('_', std::string(name).size() + 1), std::string::npos) << product;
+            const std::string reaction = products.Get(p).Get("reaction").ToString().Bytes();
+            if (!reaction.empty())
+                EXPECT_NE(reactions.find("storyAnimations." + reaction + " ="), std::string::npos) << reaction;
             const KX::LuaVar colors = products.Get(p).Get("colors");
             ASSERT_GT(colors.GetLength(), 0) << product;
             for (int c = 1; c <= colors.GetLength(); ++c) {
                 const std::string colour = colors.Get(c).ToString().Bytes();
                 EXPECT_EQ(colour.rfind(product + "_", 0), 0u) << colour;
                 EXPECT_EQ(files.count(colour + ":metagame"), 1u) << colour;
+                // The slot's and product's icon, and the colour button's.
+                EXPECT_EQ(files.count("icon_" + colour + ":metagame_ui"), 1u) << colour;
+                EXPECT_EQ(files.count("icon" + colour.substr(product.size()) + ":metagame_ui"), 1u) << colour;
             }
         }
     }
     EXPECT_EQ(room.CountEntries(), static_cast<int>(items.size()));
     EXPECT_EQ(marked, items);
-    // The plain look, the locked look and the twinkle the demo shows.
-    for (const char* picture : {"s2_basic", "s2_basic_shadow", "s3_locked", "s1_p1_shadow", "room_glint"})
+    // The plain looks, the locked look and the twinkle the demo shows.
+    for (const char* picture : {"s2_basic", "s2_basic_shadow", "s6_basic", "s6_basic_shadow", "s3_locked",
+                                "s1_p1_shadow", "room_glint", "room_wall"})
         EXPECT_EQ(files.count(std::string(picture) + ":metagame"), 1u) << picture;
 }
 

@@ -301,7 +301,9 @@ FileData DemoEffects() {
                   // The map's celebration of a third star and the puff where a day's pins appear.
                   ThreeStarFireworks(), Ring("click_fix", 14, 170.0f, 28.0f, 0.9f),
                   // The trophy room's burst as a new trophy appears.
-                  Ring("shop_bought", 28, 340.0f, 40.0f, 0.5f)};
+                  Ring("shop_bought", 28, 340.0f, 40.0f, 0.5f),
+                  // The decoratable room's puff as an item changes its look.
+                  Ring("metagameItemChange", 22, 320.0f, 36.0f, 0.9f)};
     return f;
 }
 

@@ -3,3 +3,35 @@
 animationsDesc = {
     { animation = "idle", cycles = -1, frameTime = 400 },
 }
+
+-- A bought decoration's reaction in the room: the rug's arrival makes the
+-- flower stand's twinkle hop over its flowers. Each reaction tells the level
+-- its story ended, which brings the room's slot list back.
+local hopMs = 900
+
+if type(levelDesc) == "table" then
+    levelDesc.storyAnimations = levelDesc.storyAnimations or {}
+    levelDesc.storyAnimations.s5_arrives = function(taskSystem)
+        local animation = taskSystem:newAnimation({ name = "s5_arrives" }, {})
+        animation:add({ class = "LuaTask", isScripted = true,
+            start = function(task)
+                task.elapsed = 0
+                local stand = level and level:getObject("s1")
+                task.glint = stand and stand:getChild("s1_glint")
+                task.y = task.glint and task.glint.y or 0
+            end,
+            update = function(task, ms)
+                task.elapsed = task.elapsed + ms
+                if task.glint then
+                    task.glint.y = task.y - 60 * math.sin(math.pi * math.min(task.elapsed / hopMs, 1))
+                end
+                return task.elapsed >= hopMs
+            end,
+            finish = function(task)
+                if task.glint then task.glint.y = task.y end
+                if level then level:endStoryTaskStart("s5_arrives", false) end
+            end,
+        })
+        return animation
+    end
+end

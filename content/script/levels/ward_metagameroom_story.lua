@@ -26,6 +26,10 @@ for _, item in ipairs({
       x = wardX + 1845, y = 600 },
     { class = "Object", name = "s4", image = "s4_p1_c1:metagame", shadowResource = "s4_p1_shadow:metagame",
       x = wardX + 200, y = 1270 },
+    { class = "Object", name = "s5", image = "s5_p1_c1:metagame", shadowResource = "s5_p1_shadow:metagame",
+      x = wardX + 1000, y = 1250 },
+    { class = "Object", name = "s6", image = "s6_basic:metagame", shadowResource = "s6_basic_shadow:metagame",
+      x = wardX + 1250, y = 60 },
 }) do
     table.insert(levelDesc.objects, item)
 end

@@ -17,6 +17,8 @@ levelDesc = {
         { name = "s2", object = { class = "DiamondUnlockable", name = "s2" } },
         { name = "s3", object = { class = "DiamondUnlockable", name = "s3" } },
         { name = "s4", object = { class = "DiamondUnlockable", name = "s4" } },
+        { name = "s5", object = { class = "DiamondUnlockable", name = "s5" } },
+        { name = "s6", object = { class = "DiamondUnlockable", name = "s6" } },
     },
 }
 
@@ -54,6 +56,27 @@ metagameObjects = {
         products = {
             { productName = "s4_p1", price = 0, reaction = "", particleX = 90, particleY = 10,
               colors = { "s4_p1_c1" } },
+        },
+    },
+    -- The rug: round or long, each in two colours; the room shows none
+    -- until one is bought, and the round one makes the room's twinkle hop
+    -- when it arrives.
+    s5 = {
+        visibleAfterRoom = 1, visibleAfterDay = 2,
+        products = {
+            { productName = "s5_p1", price = 2, reaction = "s5_arrives", particleX = 160, particleY = -20,
+              colors = { "s5_p1_c1", "s5_p1_c2" } },
+            { productName = "s5_p2", price = 4, reaction = "", particleX = 210, particleY = -20,
+              colors = { "s5_p2_c1", "s5_p2_c2" } },
+        },
+    },
+    -- The picture frame hangs empty until the first week's third day is
+    -- done; then a seascape or green hills go in it.
+    s6 = {
+        visibleAfterRoom = 1, visibleAfterDay = 3,
+        products = {
+            { productName = "s6_p1", price = 3, reaction = "", particleX = 100, particleY = -10,
+              colors = { "s6_p1_c1", "s6_p1_c2" } },
         },
     },
 }

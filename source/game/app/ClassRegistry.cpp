@@ -213,6 +213,7 @@
 #include "source/scenes/LoadingScene.h"
 #include "source/scenes/MapScene.h"
 #include "source/scenes/MazScene.h"
+#include "source/scenes/MetagameScene.h"
 #include "source/scenes/ShopScene.h"
 #include "source/scenes/SplashScene.h"
 #include "source/scenes/SurpriseBoxSprite.h"
@@ -222,7 +223,7 @@
 const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     // Node classes.
     PlainRow<TrophyScene::TrophySceneFactory>("TrophyScene"),
-    PlainRow("MetagameScene"),
+    PlainRow<MetagameScene::MetagameSceneFactory>("MetagameScene"),
     PlainRow("VTMetagameScene"),
     PlainRow<LoadingScene::LoadingSceneFactory>("LoadingScene"),
     PlainRow<SplashScene::SplashSceneFactory>("SplashScene"),

@@ -16,8 +16,7 @@ protected:
         RoomWorld::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         WriteRoomDescription(RoomTest::kRoomDescription);
-        player->ResetProgress();
-        player->UnlockLevel(1, 2);
+        StartOnSecondDay();
         for (const char* level : {"script/levels/e1_metagameroom_story.lua", "script/levels/e1_ward.lua"})
             GameTest::WriteWholeFile(level, RoomTest::RoomLevelDescription());
         world.Root()->AddChild(scene.Get());

@@ -129,6 +129,13 @@ protected:
 
     KX::ResourceManager* Resources() { return world.App().GetResourceManager().get(); }
 
+    // The first episode's second day is the current one: its first day is
+    // completed, its third (the fourth shift, after the challenge) is not.
+    void StartOnSecondDay() {
+        player->ResetProgress();
+        player->UnlockLevel(1, 2);
+    }
+
     void WriteRoomDescription(const std::string& script) {
         std::filesystem::create_directories("script/rooms");
         GameTest::WriteWholeFile("script/rooms/metagameroom.lua", script);
@@ -138,7 +145,7 @@ protected:
     // Builds the room level in the scene, as the room builds its own.
     void BuildRoomLevel(MazScene& scene) {
         world.Run(RoomLevelDescription());
-        scene.LoadLevel();
+        scene.MazScene::LoadLevel();
     }
 
     // The item's object in the current level.

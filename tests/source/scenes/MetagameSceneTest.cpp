@@ -24,10 +24,7 @@ protected:
         RoomWorld::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         WriteRoomDescription(RoomTest::kRoomDescription);
-        // The first episode's second day is the current one: its first day is
-        // completed, its third (the fourth shift, after the challenge) is not.
-        player->ResetProgress();
-        player->UnlockLevel(1, 2);
+        StartOnSecondDay();
         // s5's first product is in use without a colour in use; its second
         // product and that product's second colour are.
         for (const char* name : {"DIAMOND_s5_p1", "DIAMOND_s5_p2", "DIAMOND_s5_p2_c2"})

@@ -43,7 +43,6 @@ TEST(ClassRegistry, HoldsEveryRegistrationWithItsNameKindAndPlace) {
 const std::set<std::string> kWaitingToWire = {
     // subsystem 18
     // subsystem 21
-    "MetagameScene",
     "VTMetagameScene",
     "TypeLabel",
     "SwipeSprite",

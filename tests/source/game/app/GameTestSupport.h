@@ -172,6 +172,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"MapScene", "MazScene"},
     {"TrophyScene", "MazScene"},
     {"ShopScene", "MazScene"},
+    {"MetagameScene", "MazScene"},
     {"MinigameDialog", "MazDialog"},
     {"Minigame", "MazDialog"},
     {"Bandaid", "Minigame"},

@@ -1,0 +1,105 @@
+// The demo's decoratable room drawn in a real window with its own pictures
+// and descriptions, and read back: a colour chosen in the menu is seen on
+// the room's item while it is previewed and once it is bought.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/framework/SceneManager.h"
+#include "engine/framework/TaskTickUpdate.h"
+#include "engine/widgets/Button.h"
+#include "source/cm/level/Level.h"
+#include "source/game/profile/MazPlayer.h"
+#include "source/scenes/MetagameScene.h"
+#include "tests/source/dialogs/DemoDrawSupport.h"
+
+namespace {
+
+// The round rug's red and blue (content/tools/make_metagame.py).
+constexpr DemoDraw::Rgb kRugRed = 0xD62828;
+constexpr DemoDraw::Rgb kRugBlue = 0x457B9D;
+
+class MetagameRoomDrawTest : public DemoDraw::DemoWorld {
+protected:
+    void SetUp() override {
+        DemoDraw::DemoWorld::SetUp();
+        if (HasFatalFailure()) return;
+        for (const char* file : {"content/script/StoryAnimations.lua", "content/script/MetagameRoom.lua",
+                                 "content/script/scenes/MetagameScene.lua"})
+            RunCheckoutFile(file);
+        world.Run("dialogFadeTime = 200\nscenes.map = { class = 'Scene', name = 'map' }");
+        const char* source = std::getenv("KX_SOURCE_DIR");
+        const std::filesystem::path script = std::filesystem::path(source ? source : ".") / "content/script";
+        for (const char* folder : {"rooms", "levels", "animations"})
+            std::filesystem::create_directory_symlink(script / folder, std::filesystem::path("script") / folder);
+        player = GetCurrentMazPlayer();
+        ASSERT_NE(player, nullptr);
+        // The first episode's second day is done: the rug is on sale.
+        player->ResetProgress();
+        player->UnlockLevel(1, 3);
+        player->SetLevelFile(KX::utf8string("script/levels/ward_day2.lua"));
+        player->AddCurrency(KX::utf8string(MazPlayer::kDiamonds), 2 - player->GetDiamonds());
+    }
+
+    MetagameScene* Enter() {
+        KX::SceneManager* scenes = world.App().GetSceneManager().get();
+        scenes->GotoScene(KX::utf8string("metagame"), 0, 0);
+        for (int frame = 0; frame < 30; ++frame) scenes->Update(16);
+        return dynamic_cast<MetagameScene*>(scenes->GetActiveScene().Get());
+    }
+    void Frames(MetagameScene& room, int ms) {
+        for (int done = 0; done < ms; done += 10) {
+            world.App().GetAnimTree()->Advance(10);
+            if (room.GetLevel()) KX::TaskTickUpdate::TickTree(room.GetLevel(), 10);
+        }
+    }
+    static void Click(MetagameScene& room, const char* name) {
+        auto* button = room.FindChild<KX::Button>(KX::utf8string(name), true);
+        ASSERT_NE(button, nullptr) << name;
+        button->Click();
+    }
+    // The rug's cloth between its rim and its inner ring, left of its middle.
+    DemoDraw::Rgb RugCloth(MetagameScene& room) {
+        Draw(&room);
+        const DemoDraw::ScreenRect rug = DemoDraw::ScreenPlaceOf(room.GetRoomItems().at("s5").sprite.Get());
+        return At(rug.left + (rug.right - rug.left) * 40.0f / 320.0f, rug.MiddleY());
+    }
+
+    MazPlayer* player = nullptr;
+};
+
+TEST_F(MetagameRoomDrawTest, TheChosenColourIsSeenOnTheItemPreviewedAndBought) {
+    MetagameScene* room = Enter();
+    ASSERT_NE(room, nullptr);
+    ASSERT_EQ(room->GetRoomItems().count("s5"), 1u);
+    EXPECT_FALSE(room->GetRoomItems().at("s5").sprite->IsVisible()) << "nothing bought, no plain look";
+    // The flower stand and the fish tank come with the room: the four items
+    // sold stand side by side in the list, evenly, even past their count.
+    float previous = -1.0e9f;
+    float step = 0.0f;
+    for (const char* slot : {"slotP_s2", "slotP_s3", "slotP_s5", "slotP_s6"}) {
+        auto* button = room->FindChild<KX::Button>(KX::utf8string(slot), true);
+        ASSERT_NE(button, nullptr) << slot;
+        if (step > 0.0f) {
+            EXPECT_FLOAT_EQ(button->GetX() - previous, step) << slot;
+        } else if (previous > -1.0e9f) {
+            step = button->GetX() - previous;
+            EXPECT_GT(step, 150.0f);
+        }
+        previous = button->GetX();
+    }
+
+    Click(*room, "slotP_s5");
+    Frames(*room, 1000);
+    EXPECT_TRUE(Near(RugCloth(*room), kRugRed, 16)) << std::hex << RugCloth(*room);
+
+    Click(*room, "s5_p1_c2");
+    Click(*room, "button_ok");
+    EXPECT_EQ(player->GetDiamonds(), 0);
+    Frames(*room, 3000);
+    EXPECT_TRUE(room->GetSelectedSlot().IsEmpty());
+    EXPECT_TRUE(Near(RugCloth(*room), kRugBlue, 16)) << std::hex << RugCloth(*room);
+}
+
+}  // namespace
