@@ -370,6 +370,19 @@ local function groups()
     end
     return found
 end
+-- Serves an ordering group as a player does: the first of `needs` (product,
+-- station pairs) its order wants more of than the tray holds is fetched from
+-- its station when that is free; with all on the tray, its table is clicked.
+local function serveGroup(group, needs)
+    for _, need in ipairs(needs) do
+        if countOnTray(need[1]) < group.order:countProduct(need[1]) then
+            local station = level:getObject(need[2])
+            if station.state == 'available' then click(station) end
+            return
+        end
+    end
+    click(group.table)
+end
 )";
 
 // Lua that adds to the hook's `lines` one line for each named object of the

@@ -18,9 +18,9 @@
 
 namespace RuleTest {
 
-class RuleFixture : public GroupTest::GroupFixture {
+class ProductRuleFixture : public GroupTest::GroupFixture {
 protected:
-    RuleFixture() {
+    ProductRuleFixture() {
         shift->SetFloaterLayer(dynamic_cast<FloaterLayer*>(shift->GetLayer(10)));
         world.Run("floaters = { generic = { text = 'generic', textSize = 17 } }");
     }

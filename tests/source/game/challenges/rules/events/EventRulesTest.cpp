@@ -30,7 +30,7 @@ const char* const kShowEventItem = R"(
     end
 )";
 
-class EventRulesTest : public RuleTest::RuleFixture {
+class EventRulesTest : public RuleTest::ProductRuleFixture {
 protected:
     void SetUp() override { world.Run(kShowEventItem); }
     std::vector<std::string> Shown() {

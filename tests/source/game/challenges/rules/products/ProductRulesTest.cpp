@@ -13,7 +13,7 @@
 
 namespace {
 
-class ProductRulesTest : public RuleTest::RuleFixture {
+class ProductRulesTest : public RuleTest::ProductRuleFixture {
 protected:
     void SetUp() override {
         tray = HeroTray();
@@ -42,7 +42,7 @@ TEST_F(ProductRulesTest, RunRulesFailOnTheProductThatBreaksOrOverrunsTheRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.rule) + " goal " + std::to_string(c.goal) + " fails at " +
                      std::to_string(c.failsAt));
-        std::shared_ptr<Challenge> rule = RuleFixture::Make(c.rule, "goal = " + std::to_string(c.goal));
+        std::shared_ptr<Challenge> rule = ProductRuleFixture::Make(c.rule, "goal = " + std::to_string(c.goal));
         ASSERT_NE(rule, nullptr);
         std::shared_ptr<ChallengeManager> manager = OwnManager(rule);
         int failedAt = -1;
@@ -62,15 +62,15 @@ TEST_F(ProductRulesTest, PerProductCountsStopAtTheAmountAndTheGoalsComeFromTheSh
              "{ tea = { category = 'drink' }, soup = { category = 'food' }, pill = { category = 'drug' },"
              "  salve = { category = 'drug', orderable = true }, gauze = { category = 'drug', orderable = false } }");
     // Four distinct orderable products, tea listed twice.
-    std::shared_ptr<Challenge> all = RuleFixture::Make("MakeAllProductsChallenge", "amount = 2, goal = 99");
+    std::shared_ptr<Challenge> all = ProductRuleFixture::Make("MakeAllProductsChallenge", "amount = 2, goal = 99");
     EXPECT_EQ(all->GetGoal(), 8);
     for (const char* product : {"tea", "tea", "tea", "gauze", "gauze", "gauze"}) Make(product);
     EXPECT_EQ(all->GetProgress(), 4);
-    EXPECT_EQ(RuleFixture::Make("MakeAllProductsChallenge", "amount = 'two'")->GetGoal(), 4);
+    EXPECT_EQ(ProductRuleFixture::Make("MakeAllProductsChallenge", "amount = 'two'")->GetGoal(), 4);
 
     // Tea counts twice as listed; the description shows the amount.
     std::shared_ptr<Challenge> some =
-        RuleFixture::Make("MakeNumProductsOfCategoryChallenge", "categories = { 'drink', 'food' }, amount = 2");
+        ProductRuleFixture::Make("MakeNumProductsOfCategoryChallenge", "categories = { 'drink', 'food' }, amount = 2");
     EXPECT_EQ(some->GetGoal(), 6);
     EXPECT_EQ(some->GetDisplayGoal(), 2);
     for (const char* product : {"tea", "pill", "tea", "tea", "soup"}) Make(product);
@@ -78,7 +78,7 @@ TEST_F(ProductRulesTest, PerProductCountsStopAtTheAmountAndTheGoalsComeFromTheSh
 
     // Without an amount the goal is 0: the first counted product completes.
     std::shared_ptr<Challenge> none =
-        RuleFixture::Make("MakeNumProductsOfCategoryChallenge", "categories = { 'drug' }");
+        ProductRuleFixture::Make("MakeNumProductsOfCategoryChallenge", "categories = { 'drug' }");
     std::shared_ptr<ChallengeManager> manager = OwnManager(none);
     EXPECT_EQ(none->GetGoal(), 0);
     Make("tea");
@@ -87,7 +87,7 @@ TEST_F(ProductRulesTest, PerProductCountsStopAtTheAmountAndTheGoalsComeFromTheSh
     EXPECT_TRUE(manager->IsCompleted());
 
     std::shared_ptr<Challenge> drinks =
-        RuleFixture::Make("CreateProductOfCategoryChallenge", "categories = { 'drink' }, goal = 2");
+        ProductRuleFixture::Make("CreateProductOfCategoryChallenge", "categories = { 'drink' }, goal = 2");
     manager = OwnManager(drinks);
     for (const char* product : {"tea", "soup", "pill"}) Make(product);
     EXPECT_EQ(drinks->GetProgress(), 1);
@@ -97,7 +97,7 @@ TEST_F(ProductRulesTest, PerProductCountsStopAtTheAmountAndTheGoalsComeFromTheSh
 
 TEST_F(ProductRulesTest, AProductLongerOnTheTrayThanTheGoalExpiresWithItsFloaterAndTheRingShowsTheOldest) {
     Products({"tea", "soup"}, "{ tea = { category = 'drink' }, soup = { category = 'food' } }");
-    auto fresh = RuleFixture::Make<FreshProductsChallenge>("FreshProductsChallenge", "goal = 20000");
+    auto fresh = ProductRuleFixture::Make<FreshProductsChallenge>("FreshProductsChallenge", "goal = 20000");
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->GetAlertFraction(), 0.3f);
     KX::Sprite* tea = Make("tea");
@@ -131,7 +131,8 @@ TEST_F(ProductRulesTest, AProductLongerOnTheTrayThanTheGoalExpiresWithItsFloater
     EXPECT_TRUE(Manager().OnStarReached(3));
 
     // Watching one category leaves the others be.
-    auto drinks = RuleFixture::Make<FreshProductsChallenge>("FreshProductsChallenge", "goal = 100, fresh = { 'food' }");
+    auto drinks =
+        ProductRuleFixture::Make<FreshProductsChallenge>("FreshProductsChallenge", "goal = 100, fresh = { 'food' }");
     Make("tea");
     Make("soup");
     std::shared_ptr<ChallengeManager> manager = OwnManager(drinks);
@@ -156,7 +157,7 @@ TEST_F(ProductRulesTest, OnlyOneIngredientOfTheWatchedCategoryIsPreparedAtATime)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.calls);
-        std::shared_ptr<Challenge> rule = RuleFixture::Make("OnlyOnePrepareOfIngredients", "id = 'hot'");
+        std::shared_ptr<Challenge> rule = ProductRuleFixture::Make("OnlyOnePrepareOfIngredients", "id = 'hot'");
         std::shared_ptr<ChallengeManager> manager = OwnManager(rule);
         const std::string calls = c.calls;
         for (size_t at = 0; at < calls.size(); at += 5) {
@@ -170,14 +171,14 @@ TEST_F(ProductRulesTest, OnlyOneIngredientOfTheWatchedCategoryIsPreparedAtATime)
 
 TEST_F(ProductRulesTest, OnlyADecayOfANamedCategoryFailsAndBurnedHandsFailAtOnce) {
     Products({}, "{ a = { category = 'hot' }, x = { category = 'cold' } }");
-    std::shared_ptr<Challenge> decay = RuleFixture::Make("NoDecayOfCategoryChallenge", "categories = { 'hot' }");
+    std::shared_ptr<Challenge> decay = ProductRuleFixture::Make("NoDecayOfCategoryChallenge", "categories = { 'hot' }");
     std::shared_ptr<ChallengeManager> manager = OwnManager(decay);
     decay->OnProductDecayed(KX::utf8string("x"));
     EXPECT_FALSE(manager->IsFailed());
     decay->OnProductDecayed(KX::utf8string("a"));
     EXPECT_TRUE(manager->IsFailed());
 
-    std::shared_ptr<Challenge> tool = RuleFixture::Make("AlwaysUseTool");
+    std::shared_ptr<Challenge> tool = ProductRuleFixture::Make("AlwaysUseTool");
     EXPECT_TRUE(tool->IsCompleted());
     CallManager("onHandsBurned()");
     EXPECT_TRUE(Manager().IsFailed());

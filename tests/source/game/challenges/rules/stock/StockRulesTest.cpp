@@ -29,7 +29,7 @@ public:
     std::vector<std::string> log;
 };
 
-class StockRulesTest : public RuleTest::RuleFixture {
+class StockRulesTest : public RuleTest::ProductRuleFixture {
 protected:
     Object* Station(const std::string& name, int maxStock, int stock, const std::string& keys = "") {
         Object* station = Add("{ class = 'IngredientButton', name = '" + name +
@@ -58,7 +58,7 @@ TEST_F(StockRulesTest, TheRestrictionHoldsBackEveryProductOutsideTheAllowedCateg
              "  pill = { category = 'drug', orderable = true }, plain = {} }");
     KX::TestSupport::LogCapture log;
     std::shared_ptr<Challenge> rule =
-        RuleFixture::Make("OrderOnlyProductCategoriesChallenge", "categories = { 'drink' }, id = 'food'");
+        ProductRuleFixture::Make("OrderOnlyProductCategoriesChallenge", "categories = { 'drink' }, id = 'food'");
     ASSERT_NE(rule, nullptr);
     EXPECT_EQ(world
                   .Run("local s = level.productSettings return tostring(s.tea.orderable) .. tostring(s.soup.orderable)"
@@ -73,14 +73,14 @@ TEST_F(StockRulesTest, TheRestrictionHoldsBackEveryProductOutsideTheAllowedCateg
 
     // Neither list nor id: nothing is held back.
     world.Run("level.productSettings.pill.orderable = true");
-    RuleFixture::Make("NoMistakesChallenge");
+    ProductRuleFixture::Make("NoMistakesChallenge");
     EXPECT_TRUE(world.Run("return level.productSettings.pill.orderable").ToBoolean());
 }
 
 TEST_F(StockRulesTest, NoMistakesFailsOnAnUndeliveredProductAndPassesWithAnEmptyTray) {
     Tray* tray = HeroTray();
     ASSERT_NE(tray, nullptr);
-    std::shared_ptr<Challenge> rule = RuleFixture::Make("NoMistakesChallenge");
+    std::shared_ptr<Challenge> rule = ProductRuleFixture::Make("NoMistakesChallenge");
     std::shared_ptr<ChallengeManager> manager = OwnManager(rule);
     KX::Sprite* tea = tray->AddProduct(KX::utf8string("tea"), KX::LuaVar());
     EXPECT_FALSE(rule->IsCompleted());
@@ -90,7 +90,7 @@ TEST_F(StockRulesTest, NoMistakesFailsOnAnUndeliveredProductAndPassesWithAnEmpty
     EXPECT_FALSE(manager->IsFailed());
     EXPECT_TRUE(manager->CheckCompletedAtEnd());
 
-    rule = RuleFixture::Make("NoMistakesChallenge");
+    rule = ProductRuleFixture::Make("NoMistakesChallenge");
     manager = OwnManager(rule);
     tray->RemoveProduct(tray->AddProduct(KX::utf8string("tea"), KX::LuaVar()));
     EXPECT_TRUE(manager->IsFailed());
@@ -101,7 +101,7 @@ TEST_F(StockRulesTest, FullyStockedSumsTheUsedStationsAndCompletesOnceTheyAreFul
     Object* second = Station("second", 3, 3);
     Station("spare", 4, 0, ", dontUseInLevel = true");
     Station("empty", 0, 0);
-    std::shared_ptr<Challenge> rule = RuleFixture::Make("FullyStockedChallenge", "goal = 1");
+    std::shared_ptr<Challenge> rule = ProductRuleFixture::Make("FullyStockedChallenge", "goal = 1");
     EXPECT_EQ(rule->GetGoal(), 8);
     EXPECT_EQ(rule->GetProgress(), 5);
     second->DecStock(2);
@@ -125,7 +125,7 @@ TEST_F(StockRulesTest, AMarkedStationMayNotFallBelowTheGoal) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to) + (c.marked ? " marked" : ""));
         Object* station =
             Station("s" + std::to_string(++made), 5, c.from, c.marked ? ", failChallengeOnStockEmpty = true" : "");
-        std::shared_ptr<Challenge> rule = RuleFixture::Make("MinimumStockChallenge", "goal = 2");
+        std::shared_ptr<Challenge> rule = ProductRuleFixture::Make("MinimumStockChallenge", "goal = 2");
         std::shared_ptr<ChallengeManager> manager = OwnManager(rule);
         if (c.to < c.from)
             station->DecStock(c.from - c.to);
@@ -134,7 +134,7 @@ TEST_F(StockRulesTest, AMarkedStationMayNotFallBelowTheGoal) {
         EXPECT_EQ(manager->IsFailed(), c.fails);
         EXPECT_EQ(manager->CheckCompletedAtEnd(), !c.fails);
     }
-    std::shared_ptr<Challenge> restocks = RuleFixture::Make("RestockProductsChallenge", "goal = 2");
+    std::shared_ptr<Challenge> restocks = ProductRuleFixture::Make("RestockProductsChallenge", "goal = 2");
     CallManager("onRestock('s1', 3)");
     CallManager("onRestock('s1', 3)");
     EXPECT_TRUE(Manager().IsCompleted());
@@ -143,7 +143,7 @@ TEST_F(StockRulesTest, AMarkedStationMayNotFallBelowTheGoal) {
 TEST_F(StockRulesTest, ATakenStockMustComeBackInTimeAndTheRingCountsTheSecondsLeft) {
     Object* station = Station("gauze", 5, 5);
     Station("other", 5, 5);
-    auto rule = RuleFixture::Make<RestockWithinTime>("RestockWithinTime", "duration = 10000, goal = 3");
+    auto rule = ProductRuleFixture::Make<RestockWithinTime>("RestockWithinTime", "duration = 10000, goal = 3");
     ASSERT_NE(rule, nullptr);
     EXPECT_EQ(rule->GetGoal(), 10);
     Manager().Update(16, 16.0f);
@@ -185,8 +185,8 @@ TEST_F(StockRulesTest, ATakenStockMustComeBackInTimeAndTheRingCountsTheSecondsLe
 TEST_F(StockRulesTest, OneWatchedStationLeavesTheOthersUntimedAndTheStockRuleCountsWhatIsAdded) {
     Object* watched = Station("gauze", 5, 5);
     Object* other = Station("other", 5, 5);
-    auto rule =
-        RuleFixture::Make<RestockWithinTime>("RestockWithinTime", "duration = 1000, doStockIngredient = 'gauze'");
+    auto rule = ProductRuleFixture::Make<RestockWithinTime>("RestockWithinTime",
+                                                            "duration = 1000, doStockIngredient = 'gauze'");
     other->DecStock(1);
     Manager().Update(2000, 2000.0f);
     EXPECT_FALSE(Manager().IsFailed());
@@ -195,7 +195,8 @@ TEST_F(StockRulesTest, OneWatchedStationLeavesTheOthersUntimedAndTheStockRuleCou
     EXPECT_TRUE(Manager().IsFailed());
 
     Products({}, "{}");
-    std::shared_ptr<Challenge> stock = RuleFixture::Make("OrderOnlyStockProductsChallenge", "categories = { 'drink' }");
+    std::shared_ptr<Challenge> stock =
+        ProductRuleFixture::Make("OrderOnlyStockProductsChallenge", "categories = { 'drink' }");
     EXPECT_EQ(stock->GetGoal(), 10);
     EXPECT_EQ(stock->GetProgress(), 8);
     watched->IncStock(1);
