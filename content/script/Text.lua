@@ -270,6 +270,10 @@ texts.MOUSE_TIP = "Something small is hiding in the ward. Click it when it peeks
 texts.TROPHIES_HINT = "You earned a trophy! See all of them in the trophy room."
 texts.DIAMONDS_INTRODUCTION = "Challenge days pay in diamonds. Spend them on the ward's decorations."
 texts.METAGAME_HINT_2_1 = "The ward's room is open: decorate it with your diamonds."
+texts.METAGAME_HINT_2_2 = "Welcome to the ward's room! Here is a diamond to start decorating."
+texts.METAGAME_HINT_2_3 = "These are the room's places to decorate. Click one to see what it can have."
+texts.METAGAME_HINT_2_4 = "Pick the colour you like best: the room shows it at once."
+texts.METAGAME_HINT_2_5 = "Happy with it? Click OK to put it in the room."
 texts.DAILY_INTRODUCTION1 = "A new daily shift is waiting! It changes every day at ten."
 texts.DAILY_INTRODUCTION2 = "Click the clock to see today's daily shift."
 -- The minigames (Minigames.lua): the frame, the Bandaid game's header and

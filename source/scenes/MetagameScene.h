@@ -37,6 +37,7 @@ class Label;
 class Modifier;
 class ModifierGroup;
 class Sprite;
+class iInputListener;
 }  // namespace KX
 class SwipeSpriteLight;
 
@@ -89,7 +90,8 @@ public:
     // The room's story level, whatever level file the player has, dressed.
     void LoadLevel() override;
     void HandleCommand(const KX::utf8string& command, KX::GameNode* sender) override;
-    // A reaction ended: the slot list comes back; in every case the back
+    // The tutorial's story ended: its reward and the slot list's hint; a
+    // reaction ended: the slot list comes back. In every case the back
     // button takes input again.
     void OnEndStoryTaskStart(const KX::utf8string& storyName) override;
     // Places the counters, the slot panel, the scroller and its slots.
@@ -160,11 +162,22 @@ public:
     void OnDiamondCounterClicked();
     void OnBackClicked();
 
+    // --- the tutorial's hints ---
+    // Shown once the colours pop in: about the colours when the product has
+    // two or more, else about OK.
+    void ShowColourHint();
+    void ShowOkHint();
+    // The close of the colour or OK hint: the next hint, then the menu's
+    // input and the slot list's window come back.
+    void OnMetagameHintClosed(const KX::utf8string& hintId);
+
     // --- HUD and screenshots ---
     void UpdateHud();
     void FadeBackButton(bool fadeIn);
     // The "link" and "logo" nodes, shown only around a screenshot.
     void SetScreenshotLinksVisible(bool visible);
+    // The room with its watermark, previewed for sharing.
+    void OnTakeScreenshotClicked();
     // The name of what was bought last, for a screenshot of it; emptied as
     // the screenshot's preview closes.
     const KX::utf8string& GetPendingScreenshotName() const { return m_PendingScreenshotName; }
@@ -221,9 +234,14 @@ private:
     // Stops a preview whose animations carry the name.
     void CancelPreview(const KX::utf8string& name);
 
-    // --- the hints' steps (the tutorial's part of the room) ---
-    void ShowColourHint();
-    void ShowOkHint();
+    // --- the tutorial ---
+    static void SetNodeInput(KX::iInputListener* listener, bool active);
+    // The arrows, back, screenshot and the list's swiping.
+    void SetTutorialInput(bool active);
+    // On a first visit the menu waits while the room plays its story.
+    void StartFirstHint();
+    // One diamond, and the whole slot list shown for its hint.
+    void OnFirstHintStoryEnd();
 
     RoomItems m_RoomItems;
     RoomItems m_FreeRoomItems;

@@ -53,12 +53,6 @@ std::shared_ptr<KX::Modifier> PulseSparkle(KX::GameNode* node, float x) {
     return sparkle;
 }
 
-void SetRoomInput(KX::iInputListener* listener, bool active) {
-    if (!listener) return;
-    listener->SetSelfInputActive(active);
-    listener->SetChildrenInputActive(active);
-}
-
 }  // namespace
 
 void MetagameScene::DressCurrentLevel() {
@@ -91,9 +85,14 @@ void MetagameScene::OnShow() {
     SlideSlotPanel(kSlideIn);
     UpdateHud();
 
-    // Screenshots are taken by the room's moments; the button stays for them.
     m_ScreenshotButton = KX::SmartPtr<KX::Button>(FindRequiredChild<KX::Button>("take_screenshot"));
-    if (m_ScreenshotButton) m_ScreenshotButton->SetVisible(true);
+    if (m_ScreenshotButton) {
+        KX::WeakPtr<MetagameScene> self(this);
+        m_ScreenshotButton->GetClickHandler().BindFunction([self]() {
+            if (KX::SmartPtr<MetagameScene> room = self.Lock()) room->OnTakeScreenshotClicked();
+        });
+        m_ScreenshotButton->SetVisible(true);
+    }
     if (m_Scroller) {
         m_Scroller->ScrollToStop(0);
         m_Scroller->ForEachInputChild([](KX::Sprite* child, KX::iInputListener*) {
@@ -119,6 +118,7 @@ void MetagameScene::OnShow() {
     m_LogoSprite = KX::SmartPtr<KX::Sprite>(FindRequiredChild<KX::Sprite>("logo"));
     m_MenuReady = true;
     Layout();
+    StartFirstHint();
 
     MazPlayer* player = GetCurrentMazPlayer();
     if (!player) return;
@@ -183,12 +183,14 @@ KX::GameNode* MetagameScene::GetColourSelector() const { return m_ColourSelector
 
 KX::Button* MetagameScene::GetBackButton() const { return m_BackButton.Lock().Get(); }
 
-void MetagameScene::SetBackButtonInput(bool active) { SetRoomInput(m_BackButton.Lock().Get(), active); }
+void MetagameScene::SetBackButtonInput(bool active) { SetNodeInput(m_BackButton.Lock().Get(), active); }
 
 void MetagameScene::OnEndStoryTaskStart(const KX::utf8string& storyName) {
-    // The tutorial's own story rewards the player (the hints' part); any
-    // other is a purchase's reaction.
-    if (storyName != kFirstHintStory) {
+    // The tutorial's own story rewards the player; any other is a purchase's
+    // reaction.
+    if (storyName == kFirstHintStory) {
+        OnFirstHintStoryEnd();
+    } else {
         RefreshSlotIcons();
         SlideSlotPanel(kSlideIn);
     }
@@ -236,12 +238,6 @@ std::function<bool()> MetagameScene::MakeOnScreenTest(KX::GameNode* node) {
                std::fabs(at.y - window.y * 0.5f) <= window.y * 0.5f;
     };
 }
-
-// The tutorial's hints on the colours and on OK belong to the room's hint
-// chain; until it shows them, the OK button's input comes with the panel.
-void MetagameScene::ShowColourHint() {}
-
-void MetagameScene::ShowOkHint() {}
 
 // ---------------------------------------------------------------------------
 // Lua

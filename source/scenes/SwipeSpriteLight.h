@@ -63,6 +63,7 @@ public:
     void SetNeedlePosition(float x);
     float GetNeedlePosition() const { return m_NeedlePosition; }
     void SetSwipeEnabled(bool enabled) { m_SwipeEnabled = enabled; }
+    bool IsSwipeEnabled() const { return m_SwipeEnabled; }
     bool IsAtFirstStop() const;
     bool IsAtLastStop() const;
     void ScrollToStop(int index);

@@ -34,4 +34,31 @@ if type(levelDesc) == "table" then
         })
         return animation
     end
+
+    -- The room's first visit: the flower stand's twinkle hops three times to
+    -- greet the player, and its end brings the tutorial's gift of a diamond.
+    levelDesc.storyAnimations.hint_2_2 = function(taskSystem)
+        local animation = taskSystem:newAnimation({ name = "hint_2_2" }, {})
+        animation:add({ class = "LuaTask", isScripted = true,
+            start = function(task)
+                task.elapsed = 0
+                local stand = level and level:getObject("s1")
+                task.glint = stand and stand:getChild("s1_glint")
+                task.y = task.glint and task.glint.y or 0
+            end,
+            update = function(task, ms)
+                task.elapsed = task.elapsed + ms
+                if task.glint then
+                    local phase = math.min(task.elapsed / hopMs, 3) * math.pi
+                    task.glint.y = task.y - 40 * math.abs(math.sin(phase))
+                end
+                return task.elapsed >= 3 * hopMs
+            end,
+            finish = function(task)
+                if task.glint then task.glint.y = task.y end
+                if level then level:endStoryTaskStart("hint_2_2", false) end
+            end,
+        })
+        return animation
+    end
 end

@@ -63,3 +63,12 @@ ShopUpgrades.metagame_page2 = {
     { object = "deco_clock", price = 2, description = "BOOK_DECO_CLOCK", isGlobal = true },
     { object = "deco_fern", price = 4, description = "BOOK_DECO_FERN" },
 }
+
+-- The room's tutorial hints, each once per player: the whole slot list after
+-- the first visit's gift, then a product's colours and the OK button.
+hintDesc = hintDesc or {}
+hintDesc.METAGAME_HINT_2_3 = { target = "slot_bar", pointerType = "BottomLeft", targetAnchor = "top",
+                               flags = "CloseOnClickAnywhere" }
+hintDesc.METAGAME_HINT_2_4 = { pointerType = "BottomLeft", targetAnchor = "top", flags = "CloseOnClickAnywhere" }
+hintDesc.METAGAME_HINT_2_5 = { target = "button_ok", pointerType = "BottomRight", targetAnchor = "top",
+                               flags = "CloseOnClickAnywhere" }

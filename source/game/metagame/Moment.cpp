@@ -441,10 +441,14 @@ void Moment::ShowPlainScreenshot(ScreenshotPreviewDialog& dialog, const KX::utf8
 // The room's own steps around the picture: its watermark shown only for the
 // picture, the name of the item just bought, and the room keeping the
 // preview.
-void Moment::ShowRoomScreenshot(MetagameScene&, ScreenshotPreviewDialog& dialog, const KX::utf8string& message,
+void Moment::ShowRoomScreenshot(MetagameScene& room, ScreenshotPreviewDialog& dialog, const KX::utf8string& message,
                                 const KX::utf8string& share) {
-    // Room steps go here once the room scene offers them.
-    ShowPlainScreenshot(dialog, KX::utf8string(kPictureName), message, share);
+    const KX::utf8string& pending = room.GetPendingScreenshotName();
+    const KX::utf8string name = pending.IsEmpty() ? KX::utf8string(kPictureName) : pending;
+    room.SetScreenshotLinksVisible(true);
+    ShowPlainScreenshot(dialog, name, message, share);
+    room.SetScreenshotLinksVisible(false);
+    room.SetScreenshotPreview(KX::SmartPtr<KX::Dialog>(&dialog));
 }
 
 void Moment::Remove() {

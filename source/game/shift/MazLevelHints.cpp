@@ -27,7 +27,8 @@ const KX::utf8string kWaterDispenserHint("BUY_WATER_DISPENSER_ID");
 
 void MazLevel::ShowTutorialHints() {
     const Player* player = GetCurrentGamePlayer();
-    if (!player || GetElapsedTime() < kHintsFromMs) return;
+    // A level without play (a story room) has no tray or tables to teach.
+    if (!player || !IsGamePlayLevel() || GetElapsedTime() < kHintsFromMs) return;
     const EpisodesConfig* config = EpisodesConfig::Current();
     const int episode = player->GetEpisode();
     const int shift = player->GetShift();

@@ -122,6 +122,20 @@ protected:
     float Scale() const { return m_Scale; }
     // The pixel at a point of the screen in units.
     Rgb At(float x, float y) const { return Pixel(int(x * Scale()), int(y * Scale())); }
+    // A screenshot's pixel at a point of the screen in units, at the last
+    // Draw's scale.
+    Rgb PictureAt(const std::shared_ptr<KX::ImageData>& picture, float x, float y) {
+        if (!picture || !picture->Lock(KX::Lockable::kRead)) return 0;
+        const int px = int(x * Scale());
+        const int py = int(y * Scale());
+        Rgb rgb = 0;
+        if (px >= 0 && py >= 0 && px < int(picture->GetWidth()) && py < int(picture->GetHeight())) {
+            const uint8_t* p = picture->GetPixels() + size_t(py) * picture->GetStride() + size_t(px) * 4;
+            rgb = Rgb(p[0]) << 16 | Rgb(p[1]) << 8 | Rgb(p[2]);
+        }
+        picture->Unlock();
+        return rgb;
+    }
 
     // How many pixels of the rectangle (in units) pass the test.
     int Count(float left, float top, float right, float bottom, const std::function<bool(Rgb)>& test) const {

@@ -7,13 +7,13 @@
 
 namespace MetagameMenuFixture {
 
-// Twelve items, each with one product of two colours at 25 diamonds; s1 has
-// a second product of three colours, also at 25, with a reaction, and s12 waits for the
-// first episode's second day.
-inline std::string TwelveItems() {
+// `count` items, each with one product of two colours at 25 diamonds; s1 has
+// a second product of three colours, also at 25, with a reaction, and s12
+// waits for the first episode's second day.
+inline std::string Items(int count) {
     std::string objects;
     std::string items;
-    for (int n = 1; n <= 12; ++n) {
+    for (int n = 1; n <= count; ++n) {
         const std::string s = "s" + std::to_string(n);
         objects += "{ object = { class = 'DiamondUnlockable', name = '" + s + "' } },\n";
         items += s + " = { visibleAfterDay = " + (n == 12 ? "2" : "1") + ", products = {\n" + "  { productName = '" +
@@ -25,6 +25,7 @@ inline std::string TwelveItems() {
     }
     return "levelDesc = { objects = {\n" + objects + "} }\nmetagameObjects = {\n" + items + "}\n";
 }
+inline std::string TwelveItems() { return Items(12); }
 
 // The room level: an object per item (with a shadow and an effect node), and
 // the reaction that ends 200 ms after it starts.
@@ -51,6 +52,25 @@ levelDesc.storyAnimations = { s1_bought = function(taskSystem)
                     finish = function() level:endStoryTaskStart('s1_bought', false) end })
     return animation
 end }
+)";
+
+// The room's tutorial hints, in their order.
+inline const char* const kTutorialHints[] = {"METAGAME_HINT_2_2", "METAGAME_HINT_2_3", "METAGAME_HINT_2_4",
+                                             "METAGAME_HINT_2_5"};
+
+// The room's first-visit story, a second long, and a hint dialog.
+inline const char* const kFirstVisit = R"(
+levelDesc.storyAnimations.hint_2_2 = function(taskSystem)
+    local animation = taskSystem:newAnimation({ name = 'hint_2_2' }, {})
+    animation:add({ class = 'LuaTask', isScripted = true,
+                    start = function(task) task.left = 1000 end,
+                    update = function(task, ms) task.left = task.left - ms return task.left <= 0 end,
+                    finish = function() level:endStoryTaskStart('hint_2_2', false) end })
+    return animation
+end
+)";
+inline const char* const kHintDialog = R"(
+dialogs.hint = { class = 'HintDialog', name = 'DIALOG_HINT', width = 400, height = 200 }
 )";
 
 // The scene with every node the room names: a slot 150 units wide whose

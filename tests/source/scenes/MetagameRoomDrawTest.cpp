@@ -8,25 +8,31 @@
 
 #include "engine/framework/SceneManager.h"
 #include "engine/framework/TaskTickUpdate.h"
+#include "engine/graphics/Color.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Dialog.h"
 #include "source/cm/level/Level.h"
+#include "source/dialogs/ScreenshotPreviewDialog.h"
+#include "source/game/metagame/Moment.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/scenes/MetagameScene.h"
 #include "tests/source/dialogs/DemoDrawSupport.h"
+#include "tests/source/scenes/MetagameMenuFixture.h"
 
 namespace {
 
 // The round rug's red and blue (content/tools/make_metagame.py).
 constexpr DemoDraw::Rgb kRugRed = 0xD62828;
 constexpr DemoDraw::Rgb kRugBlue = 0x457B9D;
+constexpr DemoDraw::Rgb kMagenta = 0xFF00FF;
 
 class MetagameRoomDrawTest : public DemoDraw::DemoWorld {
 protected:
     void SetUp() override {
         DemoDraw::DemoWorld::SetUp();
         if (HasFatalFailure()) return;
-        for (const char* file : {"content/script/StoryAnimations.lua", "content/script/MetagameRoom.lua",
-                                 "content/script/scenes/MetagameScene.lua"})
+        for (const char* file : {"content/script/Dialogs.lua", "content/script/StoryAnimations.lua",
+                                 "content/script/MetagameRoom.lua", "content/script/scenes/MetagameScene.lua"})
             RunCheckoutFile(file);
         world.Run("dialogFadeTime = 200\nscenes.map = { class = 'Scene', name = 'map' }");
         const char* source = std::getenv("KX_SOURCE_DIR");
@@ -40,6 +46,8 @@ protected:
         player->UnlockLevel(1, 3);
         player->SetLevelFile(KX::utf8string("script/levels/ward_day2.lua"));
         player->AddCurrency(KX::utf8string(MazPlayer::kDiamonds), 2 - player->GetDiamonds());
+        // The first visit's tutorial is seen, but where a test asks for it.
+        for (const char* id : MetagameMenuFixture::kTutorialHints) player->SetNeverShowHint(KX::utf8string(id));
     }
 
     MetagameScene* Enter() {
@@ -100,6 +108,60 @@ TEST_F(MetagameRoomDrawTest, TheChosenColourIsSeenOnTheItemPreviewedAndBought) {
     Frames(*room, 3000);
     EXPECT_TRUE(room->GetSelectedSlot().IsEmpty());
     EXPECT_TRUE(Near(RugCloth(*room), kRugBlue, 16)) << std::hex << RugCloth(*room);
+}
+
+TEST_F(MetagameRoomDrawTest, ANewPlayersFirstVisitPlaysTheRoomsStoryThenGivesADiamondAndTheListsHint) {
+    for (const char* id : MetagameMenuFixture::kTutorialHints) player->RemoveNeverShowHint(KX::utf8string(id));
+    MetagameScene* room = Enter();
+    ASSERT_NE(room, nullptr);
+    EXPECT_TRUE(player->IsNeverShowHint(KX::utf8string("METAGAME_HINT_2_2")));
+    ASSERT_NE(room->GetBackButton(), nullptr);
+    EXPECT_FALSE(room->GetBackButton()->IsSelfInputActive());
+    EXPECT_EQ(player->GetDiamonds(), 2);
+    Frames(*room, 3000);
+    EXPECT_EQ(player->GetDiamonds(), 3);
+    EXPECT_TRUE(room->HasDialog(KX::utf8string("DIALOG_HINT")));
+    EXPECT_TRUE(player->IsNeverShowHint(KX::utf8string("METAGAME_HINT_2_3")));
+    EXPECT_TRUE(room->GetScroller()->IsSelfInputActive());
+    EXPECT_TRUE(room->GetBackButton()->IsSelfInputActive());
+}
+
+// The logo in a colour of its own: in the picture, not on the room after.
+TEST_F(MetagameRoomDrawTest, RoomScreenshotsShowTheLogoHiddenAgainRightAfterAMomentsUsesThePendingName) {
+    MetagameScene* room = Enter();
+    ASSERT_NE(room, nullptr);
+    auto* logo = room->FindChild<KX::Sprite>(KX::utf8string("logo"), true);
+    ASSERT_NE(logo, nullptr);
+    logo->SetDrawKind(KX::eDrawColor);
+    logo->SetColor(KX::Color(1.0f, 0.0f, 1.0f));
+    const DemoDraw::ScreenRect at = DemoDraw::ScreenPlaceOf(logo);
+    Draw(room);
+    EXPECT_FALSE(Near(At(at.MiddleX(), at.MiddleY()), kMagenta));
+
+    struct Shot {
+        const char* how;
+        const char* pending;
+        const char* name;
+    };
+    for (const Shot& shot :
+         {Shot{"button", "", "overview"}, Shot{"moment", "", "screenshot"}, Shot{"moment", "s5_p1", "s5_p1"}}) {
+        SCOPED_TRACE(std::string(shot.how) + " " + shot.pending);
+        room->SetPendingScreenshotName(KX::utf8string(shot.pending));
+        if (std::string(shot.how) == "button") {
+            Click(*room, "take_screenshot");
+        } else {
+            const KX::SmartPtr<Moment> moment(new Moment());
+            moment->TakeScreenshot();
+        }
+        auto* preview = dynamic_cast<ScreenshotPreviewDialog*>(room->GetScreenshotPreview().Get());
+        ASSERT_NE(preview, nullptr);
+        EXPECT_STREQ(preview->GetPictureName().c_str(), shot.name);
+        EXPECT_TRUE(Near(PictureAt(preview->GetScreenshotData(), at.MiddleX(), at.MiddleY()), kMagenta))
+            << std::hex << PictureAt(preview->GetScreenshotData(), at.MiddleX(), at.MiddleY());
+        EXPECT_FALSE(logo->IsVisible());
+        room->HandleCommand(KX::utf8string("closeScreenshotPreview"), nullptr);
+        Frames(*room, 1000);
+    }
 }
 
 }  // namespace

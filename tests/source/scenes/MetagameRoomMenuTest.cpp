@@ -16,12 +16,14 @@
 #include "engine/framework/TaskTickUpdate.h"
 #include "engine/io/PlayerManager.h"
 #include "engine/io/SafeFileWriter.h"
+#include "engine/math/Rectangle_t.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/modifiers/ModifierRoot.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Dialog.h"
 #include "engine/widgets/Label.h"
 #include "source/cm/level/Level.h"
+#include "source/dialogs/ScreenshotPreviewDialog.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/scenes/GameScene.h"
 #include "source/scenes/MetagameScene.h"
@@ -58,6 +60,8 @@ protected:
                      {"icon_s1_p2_c3", "metagame_ui"}});
         player->SetLevelFile(KX::utf8string("script/levels/e1_ward.lua"));
         SetDiamonds(0);
+        // The menu's own behaviour, without the first visit's tutorial.
+        for (const char* id : kTutorialHints) player->SetNeverShowHint(KX::utf8string(id));
     }
 
     // Pictures beside the room's own, in their sections.
@@ -400,6 +404,138 @@ TEST_F(MetagameRoomMenuTest, MissingNodesAreReportedOnceAndTheirStepsSkipped) {
     room->OnBackClicked();
     for (const char* name : {"scroll", "slotP", "hud_product", "back", "link", "hud_counter_group"})
         EXPECT_EQ(log.Count(std::string("missing node ") + name + " in scene metagame"), 1) << name << log.Text();
+}
+
+// A new player's first visit: the room's story, then its hints.
+class MetagameRoomHintsTest : public MetagameRoomMenuTest {
+protected:
+    void SetUp() override {
+        MetagameRoomMenuTest::SetUp();
+        if (HasFatalFailure()) return;
+        for (const char* id : kTutorialHints) player->RemoveNeverShowHint(KX::utf8string(id));
+        GameTest::WriteWholeFile(MetagameScene::kRoomAnimationsFile, std::string(kReaction) + kFirstVisit);
+        world.Run(kHintDialog);
+    }
+    bool Seen(const char* id) { return player->IsNeverShowHint(KX::utf8string(id)); }
+    static bool InputOn(KX::iInputListener* node) { return node && node->IsSelfInputActive(); }
+    bool HintOpen() { return Active() && Active()->HasDialog(KX::utf8string("DIALOG_HINT")); }
+    void Leave() {
+        Scenes()->GotoScene(KX::utf8string("map"), 0, 0);
+        for (int frame = 0; frame < 5; ++frame) Scenes()->Update(16);
+    }
+};
+
+TEST_F(MetagameRoomHintsTest, TheFirstVisitsStoryHoldsTheMenuThenGivesADiamondAndShowsTheWholeList) {
+    MetagameScene* room = Enter();
+    ASSERT_NE(room, nullptr);
+    SwipeSpriteLight* scroller = room->GetScroller();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_TRUE(Seen("METAGAME_HINT_2_2"));
+    EXPECT_FALSE(InputOn(scroller));
+    EXPECT_FALSE(scroller->IsSwipeEnabled());
+    EXPECT_FALSE(InputOn(room->GetBackButton()));
+    EXPECT_FALSE(InputOn(Node<KX::Button>(*room, "take_screenshot")));
+    EXPECT_FALSE(InputOn(Node<KX::Button>(*room, "scrollLeft")));
+    EXPECT_EQ(mazPlayer->GetDiamonds(), 0);
+
+    Frames(*room, 1200);
+    EXPECT_EQ(mazPlayer->GetDiamonds(), 1);
+    EXPECT_EQ(Node<KX::Label>(*room, "label")->GetText(), "1");
+    // Of twelve, the first five and the last four stay.
+    for (int n = 1; n <= 12; ++n) {
+        auto* slot = Node(*room, "slotP_s" + std::to_string(n));
+        ASSERT_NE(slot, nullptr) << n;
+        EXPECT_EQ(slot->IsVisible(), n < 6 || n > 8) << n;
+    }
+    EXPECT_FALSE(scroller->GetClipShape());
+    EXPECT_TRUE(InputOn(scroller));
+    EXPECT_TRUE(InputOn(room->GetBackButton()));
+    EXPECT_TRUE(HintOpen());
+    EXPECT_TRUE(Seen("METAGAME_HINT_2_3"));
+    // The arrows and swiping wait for the colour or OK hint.
+    EXPECT_FALSE(scroller->IsSwipeEnabled());
+
+    // Left before the chain's end, the next visit goes straight to the
+    // whole menu.
+    Leave();
+    MetagameScene* again = Enter();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(mazPlayer->GetDiamonds(), 1);
+    EXPECT_TRUE(InputOn(again->GetBackButton()));
+    EXPECT_TRUE(again->GetScroller()->IsSwipeEnabled());
+}
+
+TEST_F(MetagameRoomHintsTest, TheGiftHidesTheMiddleSlotsAndWithTheListsHintRefusedTheListScrolls) {
+    struct Case {
+        int items;
+        bool refused;
+        int firstHidden;  // 0: none
+    };
+    for (const Case& c : {Case{12, true, 0}, Case{9, false, 0}, Case{10, false, 6}}) {
+        SCOPED_TRACE(c.items);
+        WriteRoomDescription(Items(c.items));
+        SetDiamonds(0);
+        for (const char* id : kTutorialHints) player->RemoveNeverShowHint(KX::utf8string(id));
+        if (c.refused) player->SetNeverShowHint(KX::utf8string("METAGAME_HINT_2_3"));
+        MetagameScene* room = Enter();
+        ASSERT_NE(room, nullptr);
+        room->GetScroller()->SetClipRect(KX::Rectf(0.0f, 0.0f, 100.0f, 100.0f));
+        Frames(*room, 1200);
+        EXPECT_EQ(mazPlayer->GetDiamonds(), 1);
+        EXPECT_TRUE(InputOn(room->GetScroller()));
+        EXPECT_EQ(room->GetScroller()->IsSwipeEnabled(), c.refused);
+        EXPECT_EQ(InputOn(Node<KX::Button>(*room, "scrollRight")), c.refused);
+        EXPECT_EQ(HintOpen(), !c.refused);
+        EXPECT_EQ(room->GetScroller()->GetClipShape() != nullptr, c.refused);
+        for (int n = 1; n <= c.items; ++n)
+            EXPECT_EQ(Node(*room, "slotP_s" + std::to_string(n))->IsVisible(), n != c.firstHidden) << n;
+        Leave();
+    }
+}
+
+TEST_F(MetagameRoomHintsTest, ClosingTheColourHintShowsTheOkHintWhoseCloseGivesTheMenuBack) {
+    for (const char* id : {"METAGAME_HINT_2_2", "METAGAME_HINT_2_3"}) player->SetNeverShowHint(KX::utf8string(id));
+    SetDiamonds(100);
+    MetagameScene* room = Enter();
+    ASSERT_NE(room, nullptr);
+    SwipeSpriteLight* scroller = room->GetScroller();
+    scroller->SetSwipeEnabled(false);
+    scroller->RemoveClipShape();
+    Node<KX::Button>(*room, "slotP_s2")->Click();
+    Frames(*room, 10 * kFadeMs);
+    ASSERT_NE(room->GetSecondColourButton(), nullptr);
+    EXPECT_TRUE(Seen("METAGAME_HINT_2_4"));
+    ASSERT_TRUE(HintOpen());
+    room->OnMetagameHintClosed(KX::utf8string("METAGAME_HINT_2_4"));
+    EXPECT_TRUE(Seen("METAGAME_HINT_2_5")) << "the colour hint is gone before the OK hint is tried";
+    EXPECT_TRUE(HintOpen());
+    EXPECT_TRUE(InputOn(Node<KX::Button>(*room, "button_ok")));
+    EXPECT_TRUE(scroller->IsSwipeEnabled());
+    ASSERT_TRUE(scroller->GetClipShape());
+
+    // Any other id changes nothing.
+    scroller->SetSwipeEnabled(false);
+    room->OnMetagameHintClosed(KX::utf8string("METAGAME_HINT_2_3"));
+    EXPECT_FALSE(scroller->IsSwipeEnabled());
+}
+
+TEST_F(MetagameRoomHintsTest, TheScreenshotButtonPreviewsTheRoomWithItsWatermarkHiddenAgainAfter) {
+    for (const char* id : kTutorialHints) player->SetNeverShowHint(KX::utf8string(id));
+    world.Run(
+        "dialogs.screenshot_preview = { class = 'ScreenshotPreviewDialog', name = 'screenshot_preview', "
+        "width = 400, height = 300 }\nshare_metagame = 42\ntexts.SHARE_METAGAME = 'Look'");
+    MetagameScene* room = Enter();
+    ASSERT_NE(room, nullptr);
+    Node<KX::Button>(*room, "take_screenshot")->Click();
+    KX::SmartPtr<KX::Dialog> preview = room->GetScreenshotPreview();
+    auto* dialog = dynamic_cast<ScreenshotPreviewDialog*>(preview.Get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetKind(), "metagame");
+    EXPECT_EQ(dialog->GetPictureName(), "overview");
+    EXPECT_EQ(dialog->GetShareMessage(), "Look");
+    EXPECT_EQ(dialog->GetShareLink(), "42");
+    EXPECT_FALSE(Node(*room, "logo")->IsVisible());
+    EXPECT_FALSE(Node(*room, "link")->IsVisible());
 }
 
 }  // namespace

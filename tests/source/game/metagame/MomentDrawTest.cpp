@@ -67,20 +67,6 @@ protected:
         return scene ? scene->GetLevel() : nullptr;
     }
 
-    // The picture's pixel at a point of the screen in units.
-    DemoDraw::Rgb PictureAt(const std::shared_ptr<KX::ImageData>& picture, float x, float y) {
-        if (!picture || !picture->Lock(KX::Lockable::kRead)) return 0;
-        const int px = int(x * Scale());
-        const int py = int(y * Scale());
-        DemoDraw::Rgb rgb = 0;
-        if (px >= 0 && py >= 0 && px < int(picture->GetWidth()) && py < int(picture->GetHeight())) {
-            const uint8_t* p = picture->GetPixels() + size_t(py) * picture->GetStride() + size_t(px) * 4;
-            rgb = DemoDraw::Rgb(p[0]) << 16 | DemoDraw::Rgb(p[1]) << 8 | DemoDraw::Rgb(p[2]);
-        }
-        picture->Unlock();
-        return rgb;
-    }
-
     GameScene* scene = nullptr;
 };
 
