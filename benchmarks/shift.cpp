@@ -356,11 +356,11 @@ void PlayServedShift(benchmark::State& state, bool withDisplay, bool withOnRails
 // The hook beside the pack. It gives the first day forty groups of one to
 // three patients, one every 1.5 s, and closes the ward 10 s after the last
 // has come; follows the splash into the first shift (a new player's way,
-// or through the map's first day when that day is a challenge),
-// clicks the stories and the tutorial hints away and plays as a player
-// would, every tenth frame (the register while a group waits there to pay,
-// a station while the tray lacks what a waiting group ordered, that group's
-// table). Every group orders a glass of water and a pill together, the
+// or through the map's first day when that day is a challenge), skips the
+// cut-scenes, clicks the stories and the tutorial hints away and plays as a
+// player would, every tenth frame (the register while a group waits there to
+// pay, a station while the tray lacks what a waiting group ordered, that
+// group's table). Every group orders a glass of water and a pill together, the
 // products her stations make. It counts the groups sent in, those it saw in
 // the ward and those that paid, the doors' moves, the animals' visits and
 // the street's laps, says while the shift is played with no story or hint
@@ -468,6 +468,15 @@ gameTree:newChild({ class = 'GameNode', name = 'bench_player', onTick = function
         return
     end
     if frames < nextClick or stage == 'done' then return end
+    -- A cut-scene is skipped by its control as soon as that shows.
+    local cinematic = scene and scene.getDialog and scene:getDialog('cinematic')
+    if cinematic then
+        benchShiftPlaying = false
+        local skip = cinematic:getChild('skipButton')
+        if skip and skip:isVisible() then KX.postClick(skip.screenX - 20, skip.screenY - 20) end
+        nextClick = frames + 10
+        return
+    end
     if stage == 'splash' and scene.name == 'game' then
         stage = 'shift'
     elseif stage == 'splash' and scene.name == 'map' then
