@@ -626,7 +626,7 @@ table.insert(resourceList, { class = "Image", id = "upgrade_label", file = "art/
 -- A purchase sounds the shop's "buy_an_upgrade" (above).
 
 -- The choice before a shift and the photo moments
--- (content/tools/make_preshift.py, content/tools/make_preshift_sounds.sh):
+-- (content/tools/make_preshift.py, content/tools/make_sounds.sh):
 -- the ward's tea trolley in its two looks, the pictures of its choices and
 -- the icons of what a choice gives; the moment's floating camera, its gold
 -- glow for the perfect moment and its timer bar; their sounds.

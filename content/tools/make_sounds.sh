@@ -174,6 +174,25 @@ tone meta_added_a synth 0.1 sine 880 gain -8
 tone meta_added_b synth 0.35 sine 1319 fade 0 0.35 0.28 gain -8
 sox "$tmp/meta_added_a.wav" "$tmp/meta_added_b.wav" "$tmp/meta_added.wav"
 encode meta_added "$content/sounds/meta_added.ogg"
+# Before a shift: the product panel slides in with a soft rising swish and a
+# bright tap; a choice put to use plays three rising notes.
+tone swish synth 0.25 pinknoise highpass 1200 fade q 0.1 0.25 0.12 gain -14
+tone tap synth 0.08 sine 1760 fade 0 0.08 0.07 gain -8
+sox -m "$tmp/swish.wav" "$tmp/tap.wav" "$tmp/rest_6_grab_present.wav"
+encode rest_6_grab_present "$content/sounds/rest_6_grab_present.ogg"
+tone up_a synth 0.09 sine 784 gain -6
+tone up_b synth 0.09 sine 988 gain -6
+tone up_c synth 0.22 sine 1319 fade 0 0.22 0.18 gain -6
+sox "$tmp/up_a.wav" "$tmp/up_b.wav" "$tmp/up_c.wav" "$tmp/map_unlock_days.wav"
+encode map_unlock_days "$content/sounds/map_unlock_days.ogg"
+# A photo moment: a soft shimmer that loops without a seam, and the camera's
+# click with a short bright burst of noise.
+tone for_memories_sparkles_loop synth 2.0 sine 2093 sine 2637 tremolo 7 60 gain -22
+encode for_memories_sparkles_loop "$content/sounds/for_memories_sparkles_loop.ogg"
+tone shutter synth 0.03 square 900 gain -10
+tone flash synth 0.2 whitenoise highpass 3000 fade 0 0.2 0.18 gain -16
+sox "$tmp/shutter.wav" "$tmp/flash.wav" "$tmp/for_memories_photoflash.wav"
+encode for_memories_photoflash "$content/sounds/for_memories_photoflash.ogg"
 
 # The ward's sliding doors: a soft rising hiss as they open, a falling one
 # and a light thud as they close.
