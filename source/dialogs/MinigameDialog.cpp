@@ -34,12 +34,28 @@
 #include "source/game/profile/MazTrophyManager.h"
 #include "source/game/shift/MazLevel.h"
 #include "source/minigames/Bandaid.h"
+#include "source/minigames/HostedMinigame.h"
 #include "source/scenes/MazScene.h"
 
 namespace {
 
 const char* const kMinigameIds[] = {"sorespot",   "bloodpressure", "xray",    "germmatch", "bandaid", "removal",
                                     "serummatch", "ultrasound",    "vitamin", "lung",      "yoga",    "laser"};
+
+// The hosted games by the id a patient's order names.
+struct HostedGameMaker {
+    const char* id;
+    KX::SmartPtr<HostedMinigame> (*create)(MinigameDialog* frame, const KX::utf8string& difficulty);
+};
+
+template <class Game>
+KX::SmartPtr<HostedMinigame> MakeHosted(MinigameDialog* frame, const KX::utf8string& difficulty) {
+    return KX::SmartPtr<HostedMinigame>(Game::Create(frame, difficulty).Get());
+}
+
+const HostedGameMaker kHostedGames[] = {
+    {"bandaid", &MakeHosted<Bandaid>},
+};
 
 constexpr const char* kDialogData = "minigame";
 constexpr const char* kPauseMenu = "main_menu";
@@ -300,10 +316,11 @@ void MinigameDialog::OnShow() {
 }
 
 void MinigameDialog::CreateMinigame(const KX::utf8string& id, const KX::utf8string& descriptionName) {
-    KX::SmartPtr<Minigame> game;
-    if (id == "bandaid") game = Bandaid::Create(this, descriptionName);
+    KX::SmartPtr<HostedMinigame> game;
+    for (const HostedGameMaker& maker : kHostedGames)
+        if (id == maker.id) game = maker.create(this, descriptionName);
     if (!game) return;
-    m_Minigame = game;
+    m_Minigame = game.Get();
     std::string header = id.Bytes();
     std::transform(header.begin(), header.end(), header.begin(), [](unsigned char c) { return std::toupper(c); });
     if (m_Header)
@@ -311,6 +328,9 @@ void MinigameDialog::CreateMinigame(const KX::utf8string& id, const KX::utf8stri
             Text(GetScene() ? GetScene() : KX::Application::GetMainActiveScene(), KX::utf8string(header + "_HEADER")));
     SetMinigameId(id);
     m_Minigame->ApplyAbilitiesAndStart();
+    // A description that cannot be played ends the order at once as a loss,
+    // so the patient is not left waiting on a frame nobody can win.
+    if (game->IsUnplayable()) EndMinigame(false);
 }
 
 void MinigameDialog::SetMinigameId(const KX::utf8string& id) {

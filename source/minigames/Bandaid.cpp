@@ -2,9 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/NumberFormat.h"
-#include "engine/core/ObjectFactory.h"
-#include "engine/framework/Application.h"
-#include "engine/framework/InputHandler.h"
 #include "engine/math/MathUtil.h"
 #include "engine/script/LuaObject.h"
 #include "engine/widgets/Button.h"
@@ -28,11 +25,6 @@ void Mirror(KX::Sprite* sprite, const KX::LuaVar& shape) {
     sprite->SetFlipVertical(shape.Get("isFlippedVertical").AsBool());
 }
 
-KX::SmartPtr<KX::RefCount> Make(const KX::LuaVar& description) {
-    KX::ObjectFactory* factory = KX::ObjectFactory::GetMain();
-    return factory ? factory->CreateObjectFromDescription(description) : KX::SmartPtr<KX::RefCount>();
-}
-
 }  // namespace
 
 Bandaid::Bandaid() { BindLuaClass(kClassName); }
@@ -49,13 +41,6 @@ KX::SmartPtr<Bandaid> Bandaid::Create(MinigameDialog* host, const KX::utf8string
     return game;
 }
 
-KX::SmartPtr<KX::Sprite> Bandaid::MakeSprite(const KX::LuaVar& description) {
-    if (description.IsNil()) return KX::SmartPtr<KX::Sprite>();
-    KX::SmartPtr<KX::Sprite> sprite = KX::SmartPtrCast<KX::Sprite>(Make(description));
-    if (sprite) m_Host->AddChild(sprite.Get());
-    return sprite;
-}
-
 bool Bandaid::Build() {
     const KX::utf8string gender = m_Host->GetPatientGender();
     const KX::utf8string race = m_Host->GetPatientRace();
@@ -64,9 +49,9 @@ bool Bandaid::Build() {
         KX_LOG_ERROR("Bandaid::Bandaid: the description has no \"shadow\"; no game is made");
         return false;
     }
-    m_Background = MakeSprite(m_Table.Get(KX::utf8string("background_") + gender + "_" + race));
-    m_Knee = MakeSprite(m_Table.Get(KX::utf8string("knee_") + race));
-    m_Shadow = MakeSprite(shadow);
+    m_Background = MakeFieldSprite(m_Table.Get(KX::utf8string("background_") + gender + "_" + race));
+    m_Knee = MakeFieldSprite(m_Table.Get(KX::utf8string("knee_") + race));
+    m_Shadow = MakeFieldSprite(shadow);
     if (!m_Shadow) {
         KX_LOG_ERROR("Bandaid::Bandaid: \"shadow\" makes no sprite; no game is made");
         return false;
@@ -85,7 +70,7 @@ bool Bandaid::Build() {
         const bool bandaid = shape.Get("isBandaid").AsBool();
         if (!bandaid && !shape.Get("isScratch").AsBool()) continue;
         if (bandaid) shape["image"] = image;
-        KX::SmartPtr<KX::Sprite> sprite = MakeSprite(shape);
+        KX::SmartPtr<KX::Sprite> sprite = MakeFieldSprite(shape);
         if (!sprite) continue;
         sprite->SetFrame(KX::TruncateToInt(shape.Get("frame").AsNumber()));
         Mirror(sprite.Get(), shape);
@@ -100,25 +85,19 @@ bool Bandaid::Build() {
         KX::LuaVar shape = shapes.Get(i).Copy(1);
         shape["class"] = "Sprite";
         if (!shape.Get("isBandaid").AsBool()) {
-            if (!shape.Get("isScratch").AsBool()) MakeSprite(shape);
+            if (!shape.Get("isScratch").AsBool()) MakeFieldSprite(shape);
             continue;
         }
-        shape["class"] = "Button";
         shape["image"] = image;
-        KX::SmartPtr<KX::Button> button = KX::SmartPtrCast<KX::Button>(Make(shape));
+        // The pick-up fires on the press, so the release reaches the game.
+        KX::SmartPtr<KX::Button> button = MakeFieldButton(shape, m_BandaidCount, true);
         if (!button) continue;
         button->SetFrame(KX::TruncateToInt(shape.Get("frame").AsNumber()));
-        button->SetFrameLocked(true);
-        button->SetFlashDuration(0);
-        // The pick-up fires on the press, so the release reaches the game.
-        button->SetFireOnDown(true);
-        button->SetClickListener(this, m_BandaidCount);
         Mirror(button.Get(), shape);
         m_HomePositions.PushBack(button->GetLocation());
         m_Placed.PushBack(0);
         m_Bandaids.PushBack(button);
         ++m_BandaidCount;
-        m_Host->AddChild(button.Get());
     }
     if (m_Scratches.Count() < m_Stuck.Count()) {
         KX_LOG_ERROR("Bandaid::Bandaid: variation %d has %d scratches for %d bandaids; no game is made",
@@ -127,13 +106,6 @@ bool Bandaid::Build() {
     }
     for (int i = 0; i < m_Stuck.Count(); ++i) m_Stuck[i]->SetLocation(m_Scratches[i]->GetX(), m_Scratches[i]->GetY());
     return true;
-}
-
-bool Bandaid::IsActive() const { return m_Host && m_Host->IsMinigameActive(); }
-
-void Bandaid::ReadPointer() {
-    KX::Application* app = GetApp();
-    if (app && app->GetInputHandler()) m_Pointer = app->GetInputHandler()->lastMousePosition;
 }
 
 void Bandaid::OnClick(int id) {
@@ -148,12 +120,10 @@ void Bandaid::OnClick(int id) {
 }
 
 void Bandaid::Tick(int) {
-    ReadPointer();
-    if (m_Held < 0 || m_Pointer.x == KX::InputHandler::kNoMousePosition ||
-        m_Pointer.y == KX::InputHandler::kNoMousePosition)
-        return;
-    const float x = m_Pointer.x - m_Host->GetX();
-    const float y = m_Pointer.y - m_Host->GetY();
+    KX::Pointf pointer;
+    if (m_Held < 0 || !ReadPointerInFrame(pointer)) return;
+    const float x = pointer.x;
+    const float y = pointer.y;
     m_Bandaids[m_Held]->SetLocation(x, y);
     m_Shadow->SetLocation(x + kShadowOffset, y + kShadowOffset);
 }
@@ -162,7 +132,6 @@ bool Bandaid::OnMouseLeftDown(const KX::MouseMessageData&) { return true; }
 
 bool Bandaid::OnMouseLeftUp(const KX::MouseMessageData&) {
     if (m_Held < 0) return true;
-    ReadPointer();
     KX::Button* bandaid = m_Bandaids[m_Held].Get();
     const KX::Pointf at = bandaid->GetLocation();
     bool placed = false;

@@ -10,14 +10,13 @@
 
 #include "engine/core/KXVector.h"
 #include "engine/math/Point_t.h"
-#include "engine/widgets/Callback.h"
-#include "source/minigames/Minigame.h"
+#include "source/minigames/HostedMinigame.h"
 
 namespace KX {
 class Button;
 }
 
-class Bandaid : public Minigame, public Callback {
+class Bandaid : public HostedMinigame {
 public:
     Bandaid();
     ~Bandaid() override;
@@ -47,9 +46,6 @@ private:
     // The nodes of the chosen variation; false when the description is
     // unusable (no shadow, fewer scratches than bandaids).
     bool Build();
-    KX::SmartPtr<KX::Sprite> MakeSprite(const KX::LuaVar& description);
-    bool IsActive() const;
-    void ReadPointer();
 
     KX::LuaVar m_Table;
     KX::KXVector<KX::SmartPtr<KX::Button>> m_Bandaids;
@@ -60,7 +56,6 @@ private:
     int32_t m_BandaidCount = 0;
     int32_t m_PlacedCount = 0;
     int32_t m_Held = -1;
-    KX::Pointf m_Pointer{0.0f, 0.0f};
     KX::SmartPtr<KX::Sprite> m_Background;
     KX::SmartPtr<KX::Sprite> m_Knee;
     KX::SmartPtr<KX::Sprite> m_Shadow;
