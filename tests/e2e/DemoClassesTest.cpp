@@ -1,5 +1,6 @@
-// Every class of the level subsystems (10 to 17) that the game wires is
-// used by a demo level, but for those a later issue places; and the
+// Every class of the level and game subsystems (10 to 26, but the
+// challenge rules, which their table tests make one by one) that the game
+// wires is used by the demo, but for those a later issue places; and the
 // second day's last patients and helpers do their jobs there: the hatch
 // serves a patient standing, the recliner's drip gives back a heart and
 // the trainee cheers its patient when it loses heart again, a patient asks
@@ -20,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <lua5.1/lua.hpp>
+
 #include "engine/core/ObjectFactory.h"
 #include "engine/widgets/BorderSprite.h"
 #include "source/game/app/ClassRegistry.h"
@@ -31,10 +34,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Rows of the level subsystems that no demo level uses yet, and why.
+// Wired rows that the demo does not use yet, and why.
 const std::map<std::string, std::string> kNotInTheDemoYet = {
     {"BedCustomerGroup", "lying in bed and cleaning before paying are a later issue's"},
     {"SpecialStationWait", "picking a group and sending it there is a later issue's"},
+    {"CreditsDialog", "the credits and the end credits come with the front end's last screens"},
+    {"EndGameDialog", "the end of the story comes with the front end's last screens"},
+    {"ProductChooser", "no demo level opens the pre-shift product panel yet"},
 };
 
 // Classes no script names because the game makes them itself while it runs
@@ -57,7 +63,14 @@ const MadeBy kMadeByTheGame[] = {
     {"OrderBalloon", "CustomerGroup"},
     {"Step", "Order"},
     {"QueuePosition", "Queue"},
+    {"CinematicManager", "MazLevel"},
+    {"Bandaid", "MinigameDialog"},
 };
+
+// Classes the application makes for every player when it starts, whatever
+// the levels hold.
+const char* const kMadeAtStart[] = {"EpisodesConfig", "MazPlayer", "MazTrophyManager", "MazDailyChallengesManager",
+                                    "GameStatistics", "Hints"};
 
 // The class name of a "class = 'Name'" that starts at `at`; empty when the
 // text there is no such key.
@@ -79,19 +92,65 @@ std::string ClassKeyAt(const std::string& text, size_t at) {
     return text.substr(start, i - start);
 }
 
+// Every string "class" field of the tables reachable from the table on the
+// top of the stack, which it pops.
+void CollectClassFields(lua_State* L, std::set<const void*>& seen, std::set<std::string>& names) {
+    if (!lua_istable(L, -1) || !seen.insert(lua_topointer(L, -1)).second) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_pushnil(L);
+    while (lua_next(L, -2)) {
+        if (lua_type(L, -2) == LUA_TSTRING && lua_type(L, -1) == LUA_TSTRING &&
+            std::string(lua_tostring(L, -2)) == "class")
+            names.insert(lua_tostring(L, -1));
+        if (lua_istable(L, -1))
+            CollectClassFields(L, seen, names);
+        else
+            lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+}
+
 // The class names the demo's scripts create objects by: every "class = ..."
-// in a script below content/script.
-std::set<std::string> ClassesTheScriptsName() {
+// written in a script below content/script, and every "class" field of the
+// tables the scripts build when they run in `L` as the game runs them (the
+// engine's scripts, then the configuration's list in its order, then the
+// levels and the rest): descriptions made by helper functions name their
+// class as an argument. A script that stops on a call only the running game
+// defines keeps what it built before.
+std::set<std::string> ClassesTheScriptsName(lua_State* L) {
     std::set<std::string> names;
-    const fs::path scripts = KX::Test::ScriptTestState::SourcePath("content/script");
-    for (const auto& entry : fs::recursive_directory_iterator(scripts)) {
+    const fs::path content = KX::Test::ScriptTestState::SourcePath("content");
+    const std::string prelude =
+        "local root = ... local load = dofile "
+        "dofile = function(path) return load(root .. '/' .. path) end";
+    luaL_loadstring(L, prelude.c_str());
+    lua_pushstring(L, content.c_str());
+    lua_call(L, 1, 0);
+    std::vector<std::string> order = {"engine/sprites.lua", "engine/modifiers.lua"};
+    const std::string config = KX::Test::ReadFile(content / "script/Application.lua");
+    for (size_t at = config.find("file = \""); at != std::string::npos; at = config.find("file = \"", at + 1)) {
+        const size_t start = at + 8;
+        order.push_back(config.substr(start, config.find('"', start) - start));
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(content / "script")) {
         if (entry.path().extension() != ".lua") continue;
+        order.push_back(fs::relative(entry.path(), content).string());
         const std::string text = KX::Test::ReadFile(entry.path());
         for (size_t at = text.find("class"); at != std::string::npos; at = text.find("class", at + 5)) {
             const std::string name = ClassKeyAt(text, at);
             if (!name.empty()) names.insert(name);
         }
     }
+    std::set<std::string> done;
+    for (const std::string& file : order) {
+        if (!done.insert(file).second) continue;
+        if (luaL_dofile(L, (content / file).c_str()) != 0) lua_pop(L, 1);
+    }
+    std::set<const void*> seen;
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    CollectClassFields(L, seen, names);
     return names;
 }
 
@@ -104,30 +163,37 @@ TEST(DemoClasses, EveryWiredClassOfTheLevelSubsystemsIsUsedByADemoLevel) {
         return objects.HasFactory(KX::utf8string(name)) || objects.HasSharedFactory(KX::utf8string(name));
     };
 
-    // A level that makes an object of a class uses its bases too.
+    // Making an object of a class uses its bases too.
     std::set<std::string> used;
-    for (const std::string& name : ClassesTheScriptsName()) {
+    const auto use = [&](const std::string& name) {
         for (KX::LuaVar cls = lua.State()->GetClass(KX::utf8string(name)); cls.IsTable(); cls = cls.Get("__base")) {
             const KX::LuaVar className = cls.Get("__className");
             if (!className.IsString()) break;
             used.insert(className.ToString().Bytes());
         }
-    }
+    };
+    for (const std::string& name : ClassesTheScriptsName(lua.L())) use(name);
     for (const MadeBy& made : kMadeByTheGame) {
         EXPECT_TRUE(registered(made.made) && registered(made.by)) << made.made << " by " << made.by;
-        if (used.count(made.by)) used.insert(made.made);
+        if (used.count(made.by)) use(made.made);
+    }
+    for (const char* made : kMadeAtStart) {
+        EXPECT_TRUE(registered(made)) << made;
+        use(made);
     }
 
     std::string missing;
     int walked = 0;
     for (size_t i = 0; i < kClassRegistrationCount; ++i) {
         const GameTest::ExpectedRow& row = GameTest::kExpected[i];
-        if (row.subsystem < 10 || row.subsystem > 17 || !kClassRegistry[i].registerFactory) continue;
+        // The challenge rules (18) are each made by their table tests.
+        if (row.subsystem < 10 || row.subsystem == 18 || row.subsystem > 26 || !kClassRegistry[i].registerFactory)
+            continue;
         ++walked;
         if (!used.count(row.name) && !kNotInTheDemoYet.count(row.name)) missing += std::string(" ") + row.name;
     }
     EXPECT_GT(walked, 80);
-    EXPECT_EQ(missing, "") << "wired classes of subsystems 10 to 17 that no demo level uses";
+    EXPECT_EQ(missing, "") << "wired classes of the level and game subsystems that the demo does not use";
     // An exception that a level now uses is no exception any more.
     for (const auto& [name, why] : kNotInTheDemoYet) EXPECT_FALSE(used.count(name)) << name << ": " << why;
 }
