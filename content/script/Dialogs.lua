@@ -516,3 +516,33 @@ dialogs.screenshot_preview = { class = "ScreenshotPreviewDialog", name = "screen
     } }
 -- What a shared photo of the ward would say; the preview only keeps it.
 share_metagame = "My ward at the hospital"
+
+-- The product panel beside the choice before a shift (a shift entry's
+-- `productPanel`): what the marked stations offer, over a line that its tab
+-- uncovers when it slides down. The cross slides the panel out at an angle
+-- towards its side; the shift's start does the same when it is still open.
+-- It stands at the bottom left of the ward, clear of the menu bar and the
+-- shop's tags, and is laid out from its top left corner; the ward around it
+-- keeps taking clicks, so Start and the shop work while it is open.
+dialogs.product_chooser = {
+    class = "ProductChooser", name = "product_chooser", image = "dialog_panel:default",
+    borderLeft = 64, borderRight = 64, borderTop = 160, borderBottom = 64,
+    x = 40, y = 520, width = 760, height = 560, autoCenter = false, doDarkenBackground = false, modal = false,
+    n_closed = 0.35, offsetX_closed = 120, offsetY_closed = 240,
+    children = {
+        { class = "Sprite", name = "background", width = 760, height = 560 },
+        labelAt("PRODUCT_PANEL_TITLE", "main_font:fonts", 380, 64,
+                { name = "dialogTitle", textSize = 48, align = "center", anchor = "center", color0 = "white" }),
+        { class = "Button", name = "close", image = "card_close:cards", anchor = "center", x = 712, y = 58,
+          onClick = function(self) self.parent:close() end },
+        labelAt("PRODUCT_PANEL_TEXT", "main_font:fonts", 380, 150,
+                { textSize = 40, align = "center", anchor = "top", maxWidth = 640, wrapStyle = "word",
+                  color0 = "black" }),
+        labelAt("PRODUCT_PANEL_MORE", "main_font:fonts", 380, 300,
+                { textSize = 36, align = "center", anchor = "top", maxWidth = 640, wrapStyle = "word",
+                  color0 = "black" }),
+        { class = "Button", name = "info", image = "button:default", anchor = "center", x = 380, y = 345, maxY = 480,
+          label = { class = "Label", textId = "PRODUCT_PANEL_INFO", font = "main_font:fonts", textSize = 44,
+                    color0 = "white" } },
+    },
+}

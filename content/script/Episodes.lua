@@ -18,7 +18,7 @@ episodeLevels = {
             { { "ward_arrival_story.lua", story = true, skipChooser = true }, { "ward_day1.lua", skipChooser = true } },
             { { "ward_challenge_1.lua" } },
             { { "ward_day2.lua", skipChooser = true } },
-            { { "ward_day3.lua" } },
+            { { "ward_day3.lua", productPanel = true } },
             { { "ward_day4.lua", skipChooser = true } },
             { { "ward_daily_1.lua", skipChooser = true } },
         },

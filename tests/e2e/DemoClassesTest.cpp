@@ -40,7 +40,6 @@ const std::map<std::string, std::string> kNotInTheDemoYet = {
     {"SpecialStationWait", "picking a group and sending it there is a later issue's"},
     {"CreditsDialog", "the credits and the end credits come with the front end's last screens"},
     {"EndGameDialog", "the end of the story comes with the front end's last screens"},
-    {"ProductChooser", "no demo level opens the pre-shift product panel yet"},
 };
 
 // Classes no script names because the game makes them itself while it runs

@@ -300,9 +300,10 @@ inline void WriteWardHook(const std::filesystem::path& content, const std::strin
            "        if not (level and level.isGamePlayLevel) then frames = 29 return end\n"
            // The choice before a shift is passed by its continue button; the
            // hook notes that it was, and whether the station shop had its
-           // price tags out.
+           // price tags out. An action that plays the choice itself holds it
+           // with `holdChooser`.
            "        local continue = level:getChild('choice_continue')\n"
-           "        if continue and continue.visible then\n"
+           "        if continue and continue.visible and not holdChooser then\n"
            "            chooserPassed = true\n"
            "            chooserShop = chooserShop or level:getChild('priceTag') ~= nil\n"
            // The button stands on its centre, where its screen point is.

@@ -39,6 +39,7 @@ class Sprite;
 class ChallengeBar;
 class Checkout;
 class Counter;
+class ProductChooser;
 class Customer;
 class CustomerGroup;
 class FloaterSequence;
@@ -451,6 +452,8 @@ protected:
     float m_ViewInverseScale = 0.0f;
     // Owned here (and released with the level): nothing else outlives its use.
     std::unique_ptr<MenuChooser> m_MenuChooser;
+    // The product panel the shift's entry asks to show before it starts.
+    KX::WeakPtr<ProductChooser> m_ProductPanel;
     bool m_MouseShown = false;
     int m_MouseTipDelay = 500;
     bool m_KeepScale = false;
@@ -485,6 +488,10 @@ private:
     void UpdateStarIndicatorVisibility();
     void ApplyHeroAbilities();
     void FadeOutChoiceLayers(KX::Scene* scene);
+    // The "product_chooser" panel beside the choice, on shifts whose entry
+    // has `productPanel`; the start of the shift closes one still open.
+    void OpenProductPanel(KX::Scene* scene);
+    void CloseProductPanel();
     void StartBlackFade(KX::Scene* scene);
 
     // --- shift flow steps: one step of the state machine per tick ---

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/framework/AnimTree.h"
 #include "engine/framework/Application.h"
 #include "engine/framework/GameWindowAbstract.h"
@@ -23,6 +24,7 @@
 #include "engine/script/LuaTableIterator.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/objects/Object.h"
+#include "source/dialogs/ProductChooser.h"
 #include "source/game/app/MazApp.h"
 #include "source/game/metagame/UpgradeMenu.h"
 #include "source/game/profile/EpisodesConfig.h"
@@ -39,6 +41,7 @@ constexpr int kBlackInMs = 200;
 constexpr int kBlackPauseMs = 20;
 constexpr int kBlackOutMs = 600;
 constexpr int kPlacesPerGroup = 6;
+constexpr const char* kProductPanel = "product_chooser";
 // Choice statuses this level writes.
 constexpr int kChoiceLocked = 0;
 constexpr int kChoiceUnlockedAtSetup = 1;
@@ -113,10 +116,29 @@ void MazLevel::StartPreShiftChoice() {
         if (layer) layer->SetVisible(true);
     }
     if (m_MenuChooser) m_MenuChooser->Start();
+    if (m_ShiftState == ShiftState::Chooser) OpenProductPanel(scene);
+}
+
+void MazLevel::OpenProductPanel(KX::Scene* scene) {
+    if (!scene || !ShiftEntryFlag("productPanel")) return;
+    const KX::SmartPtr<ProductChooser> panel = CreateDialogOf<ProductChooser>(scene, KX::utf8string(kProductPanel));
+    if (!panel) {
+        KX_LOG_WARNING("The shift asks for the product panel, but the scene cannot make \"%s\"", kProductPanel);
+        return;
+    }
+    scene->ShowDialog(KX::SmartPtr<KX::Dialog>(panel.Get()));
+    m_ProductPanel = panel;
+}
+
+void MazLevel::CloseProductPanel() {
+    const KX::SmartPtr<ProductChooser> panel = m_ProductPanel.Lock();
+    m_ProductPanel = nullptr;
+    if (panel && !IsExactlyTrue(panel->GetTable().Get("closed"))) panel->Close();
 }
 
 void MazLevel::FinishPreShiftChoice() {
     if (m_ShiftState != ShiftState::None && m_ShiftState != ShiftState::Chooser) return;
+    CloseProductPanel();
     KX::SmartPtr<MazLevel> self(this);
     if (const std::shared_ptr<KX::AnimTree> tree = KX::AnimTree::GetGlobal())
         tree->CancelAnimation(KX::utf8string("shop_tutorial_arrows"));
