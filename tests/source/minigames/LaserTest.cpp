@@ -266,6 +266,21 @@ TEST_F(LaserGame, ADescriptionThatCannotBePlayedEndsFailedAtOnceNamingWhatIsMiss
     }
 }
 
+// A zero-sized picture would pin the head around the frame's origin, out of
+// reach of the tattoo: without a picture the head is not bounded.
+TEST_F(LaserGame, WithoutAPictureTheHeadGoesWhereThePointerGoes) {
+    world.Run("Laser.variations[1].shapes = { Laser.variations[1].shapes[2] }");
+    KX::TestSupport::LogCapture log;
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(log.Contains("\"isBackground\"")) << log.Text();
+    PressAt(0.0f, 0.0f);
+    MoveTo(900.0f, -700.0f);
+    EXPECT_FLOAT_EQ(game->GetTarget()->GetX(), 900.0f);
+    EXPECT_FLOAT_EQ(game->GetTarget()->GetY(), -700.0f);
+    MoveTo(kTattooX, kTattooY);
+    EXPECT_EQ(game->GetPhase(), Laser::kPhaseLockedOn);
+}
+
 TEST_F(LaserGame, AMissingLookOfTheHeadIsLoggedAndPlayGoesOn) {
     world.Run("Laser.led = nil Laser.glass = nil");
     KX::TestSupport::LogCapture log;
