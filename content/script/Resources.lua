@@ -489,6 +489,28 @@ for _, name in ipairs({ "mini-game_pop-up", "pick_up_bandaid", "place_bandaid", 
     table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg",
                                  sections = "sound|default" })
 end
+-- The Laser and Removal games (content/tools/minigame_pictures/laser.py and
+-- removal.py): their play fields, tutorial pages and order icons, and the
+-- laser's lock-on sound.
+for _, entry in ipairs({ { "arm" }, { "keypad" }, { "tattoo", 2 }, { "head" }, { "glass" }, { "red_target" },
+                         { "green_target" }, { "slider_bar" }, { "slider" }, { "led" }, { "green_light" } }) do
+    table.insert(resourceList, { class = "Image", id = entry[1], file = "art/laser/" .. entry[1] .. ".png",
+                                 sections = "laser_minigame", frames = entry[2], cols = entry[2],
+                                 createdWidth = 2048 })
+end
+for _, entry in ipairs({ { "palm" }, { "splinter_h" }, { "splinter_v" }, { "arrow", 3 } }) do
+    table.insert(resourceList, { class = "Image", id = entry[1], file = "art/removal/" .. entry[1] .. ".png",
+                                 sections = "removal_minigame", frames = entry[2], cols = entry[2],
+                                 createdWidth = 2048 })
+end
+for _, game in ipairs({ "laser", "removal" }) do
+    table.insert(resourceList, { class = "Image", id = game .. "_tutorial",
+                                 file = "art/minigames/" .. game .. "_tutorial.png", sections = "minigames",
+                                 createdWidth = 2048 })
+    table.insert(resourceList, { class = "Image", id = "icon#" .. game, file = "art/" .. game .. "/icon_" .. game .. ".png",
+                                 sections = "demo_icons", createdWidth = 2048 })
+end
+table.insert(resourceList, { class = "Sound", id = "tap_laser", file = "sounds/tap_laser.ogg", sections = "sound|default" })
 
 -- The story's cut-scenes (content/tools/make_cinematics.py), drawn at the
 -- game's own units: the hall and what moves in it, the tutorial

@@ -274,3 +274,7 @@ loop map_room2_loop 2 "" "F2 C3 F3 A3" "D2 A2 D3 F3" "A#2 F3 A#3 D4" "C3 G3 C4 E
 sox -n -r 44100 -b 16 -c 2 "$tmp/map_room2_drone.wav" synth 8 sine F2 sine C3 tremolo 0.25 40 gain -28
 sox -m "$tmp/map_room2_loop.wav" "$tmp/map_room2_drone.wav" "$tmp/map_room2_loop_mixed.wav"
 oggenc -Q -q 1 -o "$content/music/map_room2_loop.ogg" "$tmp/map_room2_loop_mixed.wav"
+
+# The laser head locking onto a tattoo: a short rising zap.
+tone tap_laser synth 0.12 square 900-2400 gain -14 lowpass 3000 fade 0 0.12 0.06
+encode tap_laser "$content/sounds/tap_laser.ogg"

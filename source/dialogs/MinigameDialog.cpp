@@ -35,6 +35,8 @@
 #include "source/game/shift/MazLevel.h"
 #include "source/minigames/Bandaid.h"
 #include "source/minigames/HostedMinigame.h"
+#include "source/minigames/Laser.h"
+#include "source/minigames/Removal.h"
 #include "source/scenes/MazScene.h"
 
 namespace {
@@ -55,6 +57,8 @@ KX::SmartPtr<HostedMinigame> MakeHosted(MinigameDialog* frame, const KX::utf8str
 
 const HostedGameMaker kHostedGames[] = {
     {"bandaid", &MakeHosted<Bandaid>},
+    {"removal", &MakeHosted<Removal>},
+    {"laser", &MakeHosted<Laser>},
 };
 
 constexpr const char* kDialogData = "minigame";

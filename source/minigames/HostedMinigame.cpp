@@ -25,11 +25,11 @@ bool HostedMinigame::ReadPointerInFrame(KX::Pointf& at) const {
     return true;
 }
 
-KX::SmartPtr<KX::Sprite> HostedMinigame::MakeFieldSprite(const KX::LuaVar& description) {
+KX::SmartPtr<KX::Sprite> HostedMinigame::MakeFieldSprite(const KX::LuaVar& description, KX::GameNode* parent) {
     KX::ObjectFactory* factory = KX::ObjectFactory::GetMain();
     if (description.IsNil() || !factory || !m_Host) return KX::SmartPtr<KX::Sprite>();
     KX::SmartPtr<KX::Sprite> sprite = KX::SmartPtrCast<KX::Sprite>(factory->CreateObjectFromDescription(description));
-    if (sprite) m_Host->AddChild(sprite.Get());
+    if (sprite) (parent ? parent : m_Host)->AddChild(sprite.Get());
     return sprite;
 }
 

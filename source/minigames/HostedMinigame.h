@@ -30,9 +30,10 @@ protected:
     // The pointer in the frame's coordinates; false while the handler has
     // no position (its sentinel).
     bool ReadPointerInFrame(KX::Pointf& at) const;
-    // A node of the play field from its description, added to the frame;
-    // empty for a nil description or one the factory cannot make.
-    KX::SmartPtr<KX::Sprite> MakeFieldSprite(const KX::LuaVar& description);
+    // A node of the play field from its description, added to the parent
+    // (the frame when none); empty for a nil description or one the factory
+    // cannot make.
+    KX::SmartPtr<KX::Sprite> MakeFieldSprite(const KX::LuaVar& description, KX::GameNode* parent = nullptr);
     // A button of the play field: its class is set to "Button", it keeps a
     // fixed frame, has no click flash and tells this game `id` when clicked.
     KX::SmartPtr<KX::Button> MakeFieldButton(const KX::LuaVar& description, int id, bool fireOnDown);

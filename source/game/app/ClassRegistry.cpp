@@ -207,7 +207,9 @@
 #include "source/game/story/RecordingFXTask.h"
 #include "source/game/story/ZoomTask.h"
 #include "source/minigames/Bandaid.h"
+#include "source/minigames/Laser.h"
 #include "source/minigames/Minigame.h"
+#include "source/minigames/Removal.h"
 #include "source/scenes/DaySprite.h"
 #include "source/scenes/GameScene.h"
 #include "source/scenes/LoadingScene.h"
@@ -475,13 +477,13 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("XRay"),
     PlainRow("GermMatch"),
     PlainRow<Bandaid::BandaidFactory>("Bandaid"),
-    PlainRow("Removal"),
+    PlainRow<Removal::RemovalFactory>("Removal"),
     PlainRow("SerumMatch"),
     PlainRow("Ultrasound"),
     PlainRow("Vitamin"),
     PlainRow("Lung"),
     PlainRow("Yoga"),
-    PlainRow("Laser"),
+    PlainRow<Laser::LaserFactory>("Laser"),
     PlainRow<MetagameMenu::MetagameMenuFactory>("MetagameMenu"),
     PlainRow<UpgradeMenu::UpgradeMenuFactory>("UpgradeMenu"),
     PlainRow<UpgradeBuyDialog::UpgradeBuyDialogFactory>("UpgradeBuyDialog"),

@@ -64,7 +64,9 @@ inline ScreenRect ScreenPlaceOf(KX::Sprite* sprite) {
 
 class DemoWorld : private DemoTurnFirst, public ::testing::Test {
 protected:
-    DemoWorld() : world(kDemoWindowedGame.c_str()) {}
+    DemoWorld() : DemoWorld(kDemoWindowedGame) {}
+    // A game of that start script, for a test that needs more of the engine.
+    explicit DemoWorld(const std::string& script) : world(script.c_str()) {}
 
     void SetUp() override {
         ASSERT_TRUE(world.Started());

@@ -109,9 +109,13 @@ protected:
 
     // The Bandaid frame for the group, shown; null when none opened.
     MinigameDialog* Open(const char* difficulty = "easy", CustomerGroup* forGroup = nullptr) {
+        return OpenGame("bandaid", difficulty, forGroup);
+    }
+    // The frame of the game with that minigame id for the group, shown.
+    MinigameDialog* OpenGame(const char* id, const char* difficulty, CustomerGroup* forGroup = nullptr) {
         KX::SmartPtr<MinigameDialog> frame =
-            OpenMinigameForGroup(KX::utf8string("MINIGAME"), forGroup ? forGroup : group, KX::utf8string("bandaid"),
-                                 Scene(), KX::utf8string(difficulty), KX::utf8string("tool"));
+            OpenMinigameForGroup(KX::utf8string("MINIGAME"), forGroup ? forGroup : group, KX::utf8string(id), Scene(),
+                                 KX::utf8string(difficulty), KX::utf8string("tool"));
         if (!frame) return nullptr;
         Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(frame.Get()));
         return frame.Get();
@@ -133,6 +137,8 @@ protected:
     void Press(float x, float y) { Send(KX::eMsgMouseLeftDown, x, y); }
     void Release(float x, float y) { Send(KX::eMsgMouseLeftUp, x, y, 0); }
     void Move(float x, float y) { Send(KX::eMsgMouseMove, x, y, 0); }
+    // An update in which the window sent nothing: the handler has no pointer.
+    void NoInput() { world.App().GetInputHandler()->Update(0); }
 
     Character* hero = nullptr;
     CountingGroup* group = nullptr;

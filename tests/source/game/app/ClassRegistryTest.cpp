@@ -62,13 +62,11 @@ const std::set<std::string> kWaitingToWire = {
     "BloodPressure",
     "XRay",
     "GermMatch",
-    "Removal",
     "SerumMatch",
     "Ultrasound",
     "Vitamin",
     "Lung",
     "Yoga",
-    "Laser",
 };
 
 TEST(ClassRegistry, WiresEveryRowButThoseStillWaiting) {
