@@ -14,6 +14,9 @@ again after a change here and commit what it made.
 
 import os
 
+from minigame_pictures import serummatch
+from minigame_pictures import sorespot
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art")
 
 
@@ -243,6 +246,8 @@ def main():
     minigame_frame()
     bandaid()
     abilities()
+    serummatch.draw()
+    sorespot.draw()
 
 
 if __name__ == "__main__":

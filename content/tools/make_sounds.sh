@@ -274,3 +274,11 @@ loop map_room2_loop 2 "" "F2 C3 F3 A3" "D2 A2 D3 F3" "A#2 F3 A#3 D4" "C3 G3 C4 E
 sox -n -r 44100 -b 16 -c 2 "$tmp/map_room2_drone.wav" synth 8 sine F2 sine C3 tremolo 0.25 40 gain -28
 sox -m "$tmp/map_room2_loop.wav" "$tmp/map_room2_drone.wav" "$tmp/map_room2_loop_mixed.wav"
 oggenc -Q -q 1 -o "$content/music/map_room2_loop.ogg" "$tmp/map_room2_loop_mixed.wav"
+
+# The serum game: a vial shaken, two glassy clinks over a short slosh.
+tone shake_clink_a synth 0.06 sine 2349 fade 0 0.06 0.05 gain -10
+tone shake_clink_b synth 0.08 sine 2793 fade 0 0.08 0.07 gain -11
+tone shake_slosh synth 0.22 brownnoise tremolo 18 80 lowpass 1400 fade q 0.02 0.22 0.1 gain -10
+sox "$tmp/shake_clink_a.wav" "$tmp/shake_clink_b.wav" "$tmp/shake_clinks.wav"
+sox -m "$tmp/shake_slosh.wav" "$tmp/shake_clinks.wav" "$tmp/shake_vials.wav"
+encode shake_vials "$content/sounds/shake_vials.ogg"

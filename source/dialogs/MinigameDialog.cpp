@@ -35,6 +35,8 @@
 #include "source/game/shift/MazLevel.h"
 #include "source/minigames/Bandaid.h"
 #include "source/minigames/HostedMinigame.h"
+#include "source/minigames/SerumMatch.h"
+#include "source/minigames/SoreSpot.h"
 #include "source/scenes/MazScene.h"
 
 namespace {
@@ -55,6 +57,8 @@ KX::SmartPtr<HostedMinigame> MakeHosted(MinigameDialog* frame, const KX::utf8str
 
 const HostedGameMaker kHostedGames[] = {
     {"bandaid", &MakeHosted<Bandaid>},
+    {"serummatch", &MakeHosted<SerumMatch>},
+    {"sorespot", &MakeHosted<SoreSpot>},
 };
 
 constexpr const char* kDialogData = "minigame";

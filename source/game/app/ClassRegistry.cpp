@@ -208,6 +208,8 @@
 #include "source/game/story/ZoomTask.h"
 #include "source/minigames/Bandaid.h"
 #include "source/minigames/Minigame.h"
+#include "source/minigames/SerumMatch.h"
+#include "source/minigames/SoreSpot.h"
 #include "source/scenes/DaySprite.h"
 #include "source/scenes/GameScene.h"
 #include "source/scenes/LoadingScene.h"
@@ -470,13 +472,13 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<CinematicWindow::CinematicWindowFactory>("CinematicWindow"),
     PlainRow<CinematicObject::CinematicObjectFactory>("CinematicObject"),
     PlainRow<MinigameDialog::MinigameDialogFactory>("MinigameDialog"),
-    PlainRow("SoreSpot"),
+    PlainRow<SoreSpot::SoreSpotFactory>("SoreSpot"),
     PlainRow("BloodPressure"),
     PlainRow("XRay"),
     PlainRow("GermMatch"),
     PlainRow<Bandaid::BandaidFactory>("Bandaid"),
     PlainRow("Removal"),
-    PlainRow("SerumMatch"),
+    PlainRow<SerumMatch::SerumMatchFactory>("SerumMatch"),
     PlainRow("Ultrasound"),
     PlainRow("Vitamin"),
     PlainRow("Lung"),

@@ -58,12 +58,10 @@ const std::set<std::string> kWaitingToWire = {
     // subsystem 24
     "OptionChooseDialog",
     // subsystem 25
-    "SoreSpot",
     "BloodPressure",
     "XRay",
     "GermMatch",
     "Removal",
-    "SerumMatch",
     "Ultrasound",
     "Vitamin",
     "Lung",
