@@ -8,8 +8,8 @@
 local section = ":serum_match_minigame"
 
 local function vial(colour, index)
-    return { class = "Button", col = colour, image = "vial_" .. colour .. section, anchor = "center",
-             x = -800 + 170 * index, y = 300, width = 120, height = 240, fireOnDown = true }
+    return { class = "Button", name = "vial_" .. colour, col = colour, image = "vial_" .. colour .. section,
+             anchor = "center", x = -800 + 170 * index, y = 300, width = 120, height = 240, fireOnDown = true }
 end
 
 -- The syringe and the serum; the mark at `mark` below the barrel's top.

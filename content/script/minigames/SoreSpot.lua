@@ -11,9 +11,9 @@ local function shapes(spots)
         { image = "patient_back" .. section, anchor = "center", x = 0, y = 0, width = 1600, height = 820,
           isBackground = true, visible = true },
     }
-    for _, at in ipairs(spots) do
-        table.insert(list, { isButton = true, image = "sore_spot" .. section, anchor = "center", x = at[1], y = at[2],
-                             width = 70, height = 70, fireOnDown = true })
+    for index, at in ipairs(spots) do
+        table.insert(list, { isButton = true, name = "sore_spot_" .. index, image = "sore_spot" .. section,
+                             anchor = "center", x = at[1], y = at[2], width = 70, height = 70, fireOnDown = true })
     end
     return list
 end
