@@ -19,7 +19,8 @@ constexpr const char* kSerumWhere = "SerumMatch::SerumMatch";
 constexpr const char* kSerumShakeSound = "shake_vials";
 constexpr const char* kSerumSignSection = "_sign:serum_match_minigame";
 // The vials by id.
-constexpr const char* kSerumVialColours[SerumMatch::kVialCount] = {"blue", "yellow", "purple", "orange", "red", "green"};
+constexpr const char* kSerumVialColours[SerumMatch::kVialCount] = {"blue",   "yellow", "purple",
+                                                                   "orange", "red",    "green"};
 
 }  // namespace
 
@@ -63,7 +64,8 @@ void SerumMatch::BuildShapes() {
         shape["class"] = "Sprite";
         KX::SmartPtr<KX::Sprite> sprite = MakeFieldSprite(shape);
         if (!sprite) {
-            KX_LOG_ERROR("%s: shape %d of variation %d makes no sprite; left out", kSerumWhere, i, GetVariationNumber());
+            KX_LOG_ERROR("%s: shape %d of variation %d makes no sprite; left out", kSerumWhere, i,
+                         GetVariationNumber());
             continue;
         }
         if (shape.Get("isLiquid").AsBool()) {
@@ -119,7 +121,8 @@ void SerumMatch::BuildRecipe() {
     const KX::LuaVar recipe = GetVariation().Get("recipe");
     const int count = recipe.IsTable() ? recipe.GetLength() : 0;
     if (count == 0)
-        KX_LOG_WARNING("%s: variation %d has no \"recipe\"; the filling never starts", kSerumWhere, GetVariationNumber());
+        KX_LOG_WARNING("%s: variation %d has no \"recipe\"; the filling never starts", kSerumWhere,
+                       GetVariationNumber());
     const KX::WidgetServices& services = KX::GetWidgetServices();
     for (int i = 1; i <= count; ++i) {
         const KX::utf8string colour = recipe.Get(i).AsString();

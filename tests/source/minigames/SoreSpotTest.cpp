@@ -183,10 +183,10 @@ TEST_F(SoreSpotGame, ASpotOnTheLensBorderIsNotUnderIt) {
         float dx, dy;
         bool under;
     } const cases[] = {
-        {135.0f, 60.0f, false}, {134.0f, 60.0f, true},   // left edge
-        {-15.0f, 60.0f, false}, {-14.0f, 60.0f, true},   // right edge
-        {60.0f, 135.0f, false}, {60.0f, 134.0f, true},   // top edge
-        {60.0f, -15.0f, false}, {60.0f, -14.0f, true},   // bottom edge
+        {135.0f, 60.0f, false}, {134.0f, 60.0f, true},  // left edge
+        {-15.0f, 60.0f, false}, {-14.0f, 60.0f, true},  // right edge
+        {60.0f, 135.0f, false}, {60.0f, 134.0f, true},  // top edge
+        {60.0f, -15.0f, false}, {60.0f, -14.0f, true},  // bottom edge
     };
     ASSERT_TRUE(OpenSoreSpot());
     for (const Case& c : cases) {
