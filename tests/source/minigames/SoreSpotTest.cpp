@@ -45,7 +45,7 @@ SoreSpot = {
 )";
 
 // The updates of 16 ms that a scan of 0.8 s takes.
-constexpr int kScanUpdates = 50;
+constexpr int kSoreSpotScanUpdates = 50;
 
 class SoreSpotGame : public MinigameTest::MinigameFixture {
 protected:
@@ -146,7 +146,7 @@ TEST_F(SoreSpotGame, ASpotIsFoundAfterExactlyTheScanDurationOfContactAndMovingAw
     // Back over it, the whole scan again; the update that shows it counts.
     MoveTo(460.0f, -140.0f);
     frame->Tick(16);
-    Updates(kScanUpdates - 2);
+    Updates(kSoreSpotScanUpdates - 2);
     EXPECT_FALSE(game->IsFound(1));
     frame->Tick(16);
     EXPECT_TRUE(game->IsFound(1));
@@ -157,7 +157,7 @@ TEST_F(SoreSpotGame, ASpotIsFoundAfterExactlyTheScanDurationOfContactAndMovingAw
     EXPECT_EQ(Asked(sounds, "minigame_correct"), 1);
     EXPECT_NE(frame->FindChild(KX::utf8string("right_mark"), true), nullptr);
     // Staying over a found spot finds nothing more.
-    Updates(kScanUpdates);
+    Updates(kSoreSpotScanUpdates);
     EXPECT_EQ(game->GetSpotsFound(), 1);
     EXPECT_FALSE(game->GetSpot(1)->IsVisible());
     ReleaseAt(460.0f, -140.0f);
@@ -167,7 +167,7 @@ TEST_F(SoreSpotGame, ASpotIsFoundAfterExactlyTheScanDurationOfContactAndMovingAw
     MoveTo(160.0f, 160.0f);
     frame->Tick(16);
     ReleaseAt(160.0f, 160.0f);
-    Updates(kScanUpdates - 2);
+    Updates(kSoreSpotScanUpdates - 2);
     EXPECT_FALSE(game->IsFound(0));
     EXPECT_EQ(frame->GetState(), MinigameDialog::kStateRunning);
     frame->Tick(16);
