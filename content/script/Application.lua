@@ -18,6 +18,8 @@ return {
         { file = "script/Minigames.lua" },
         { file = "script/minigames/Laser.lua" },
         { file = "script/minigames/Removal.lua" },
+        { file = "script/minigames/SerumMatch.lua" },
+        { file = "script/minigames/SoreSpot.lua" },
         { file = "script/Episodes.lua" },
         { file = "script/Scoring.lua" },
         { file = "script/GameScenes.lua" },

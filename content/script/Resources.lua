@@ -511,6 +511,30 @@ for _, game in ipairs({ "laser", "removal" }) do
                                  sections = "demo_icons", createdWidth = 2048 })
 end
 table.insert(resourceList, { class = "Sound", id = "tap_laser", file = "sounds/tap_laser.ogg", sections = "sound|default" })
+-- The serum game and the sore spot game (content/tools/minigame_pictures/),
+-- with their tutorial pages, their order balloons' icons and the vials' shake.
+local serumPictures = { "vial_shadow", "syringe_back", "syringe_front", "serum", "green_mark", "serum_backdrop",
+                        "lab_table" }
+for _, colour in ipairs({ "blue", "yellow", "purple", "orange", "red", "green" }) do
+    table.insert(serumPictures, "vial_" .. colour)
+    table.insert(serumPictures, colour .. "_sign")
+end
+for _, name in ipairs(serumPictures) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/serummatch/" .. name .. ".png",
+                                 sections = "serum_match_minigame", createdWidth = 2048 })
+end
+for _, name in ipairs({ "patient_back", "sore_spot", "magnifying_glass" }) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/sorespot/" .. name .. ".png",
+                                 sections = "sore_spot_minigame", createdWidth = 2048 })
+end
+for _, game in ipairs({ "serummatch", "sorespot" }) do
+    table.insert(resourceList, { class = "Image", id = game .. "_tutorial", file = "art/minigames/" .. game ..
+                                 "_tutorial.png", sections = "minigames", createdWidth = 2048 })
+    table.insert(resourceList, { class = "Image", id = "icon#" .. game, file = "art/" .. game .. "/icon_" .. game ..
+                                 ".png", sections = "demo_icons", createdWidth = 2048 })
+end
+table.insert(resourceList, { class = "Sound", id = "shake_vials", file = "sounds/shake_vials.ogg",
+                             sections = "sound|default" })
 
 -- The story's cut-scenes (content/tools/make_cinematics.py), drawn at the
 -- game's own units: the hall and what moves in it, the tutorial

@@ -15,6 +15,8 @@ again after a change here and commit what it made.
 import os
 
 from minigame_pictures import laser, removal
+from minigame_pictures import serummatch
+from minigame_pictures import sorespot
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art")
 
@@ -247,6 +249,8 @@ def main():
     abilities()
     laser.draw()
     removal.draw()
+    serummatch.draw()
+    sorespot.draw()
 
 
 if __name__ == "__main__":

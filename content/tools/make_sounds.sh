@@ -278,3 +278,10 @@ oggenc -Q -q 1 -o "$content/music/map_room2_loop.ogg" "$tmp/map_room2_loop_mixed
 # The laser head locking onto a tattoo: a short rising zap.
 tone tap_laser synth 0.12 square 900-2400 gain -14 lowpass 3000 fade 0 0.12 0.06
 encode tap_laser "$content/sounds/tap_laser.ogg"
+# The serum game: a vial shaken, two glassy clinks over a short slosh.
+tone shake_clink_a synth 0.06 sine 2349 fade 0 0.06 0.05 gain -10
+tone shake_clink_b synth 0.08 sine 2793 fade 0 0.08 0.07 gain -11
+tone shake_slosh synth 0.22 brownnoise tremolo 18 80 lowpass 1400 fade q 0.02 0.22 0.1 gain -10
+sox "$tmp/shake_clink_a.wav" "$tmp/shake_clink_b.wav" "$tmp/shake_clinks.wav"
+sox -m "$tmp/shake_slosh.wav" "$tmp/shake_clinks.wav" "$tmp/shake_vials.wav"
+encode shake_vials "$content/sounds/shake_vials.ogg"

@@ -37,6 +37,8 @@
 #include "source/minigames/HostedMinigame.h"
 #include "source/minigames/Laser.h"
 #include "source/minigames/Removal.h"
+#include "source/minigames/SerumMatch.h"
+#include "source/minigames/SoreSpot.h"
 #include "source/scenes/MazScene.h"
 
 namespace {
@@ -59,6 +61,8 @@ const HostedGameMaker kHostedGames[] = {
     {"bandaid", &MakeHosted<Bandaid>},
     {"removal", &MakeHosted<Removal>},
     {"laser", &MakeHosted<Laser>},
+    {"serummatch", &MakeHosted<SerumMatch>},
+    {"sorespot", &MakeHosted<SoreSpot>},
 };
 
 constexpr const char* kDialogData = "minigame";

@@ -210,6 +210,8 @@
 #include "source/minigames/Laser.h"
 #include "source/minigames/Minigame.h"
 #include "source/minigames/Removal.h"
+#include "source/minigames/SerumMatch.h"
+#include "source/minigames/SoreSpot.h"
 #include "source/scenes/DaySprite.h"
 #include "source/scenes/GameScene.h"
 #include "source/scenes/LoadingScene.h"
@@ -472,13 +474,13 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<CinematicWindow::CinematicWindowFactory>("CinematicWindow"),
     PlainRow<CinematicObject::CinematicObjectFactory>("CinematicObject"),
     PlainRow<MinigameDialog::MinigameDialogFactory>("MinigameDialog"),
-    PlainRow("SoreSpot"),
+    PlainRow<SoreSpot::SoreSpotFactory>("SoreSpot"),
     PlainRow("BloodPressure"),
     PlainRow("XRay"),
     PlainRow("GermMatch"),
     PlainRow<Bandaid::BandaidFactory>("Bandaid"),
     PlainRow<Removal::RemovalFactory>("Removal"),
-    PlainRow("SerumMatch"),
+    PlainRow<SerumMatch::SerumMatchFactory>("SerumMatch"),
     PlainRow("Ultrasound"),
     PlainRow("Vitamin"),
     PlainRow("Lung"),

@@ -178,6 +178,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"Bandaid", "Minigame"},
     {"Laser", "Minigame"},
     {"Removal", "Minigame"},
+    {"SerumMatch", "Minigame"},
+    {"SoreSpot", "Minigame"},
     {"AbilitiesDialog", "MazDialog"},
     {"ShiftClosedDialog", "MazDialog"},
     {"EpisodeDialog", "MazDialog"},
