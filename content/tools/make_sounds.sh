@@ -274,3 +274,12 @@ loop map_room2_loop 2 "" "F2 C3 F3 A3" "D2 A2 D3 F3" "A#2 F3 A#3 D4" "C3 G3 C4 E
 sox -n -r 44100 -b 16 -c 2 "$tmp/map_room2_drone.wav" synth 8 sine F2 sine C3 tremolo 0.25 40 gain -28
 sox -m "$tmp/map_room2_loop.wav" "$tmp/map_room2_drone.wav" "$tmp/map_room2_loop_mixed.wav"
 oggenc -Q -q 1 -o "$content/music/map_room2_loop.ogg" "$tmp/map_room2_loop_mixed.wav"
+
+# The X-ray game: a dry knock as a bone is picked up, a firm click as it is
+# set; the Yoga game: a soft whoosh as a body part moves to its next pose.
+tone pick_up_bone synth 0.07 square 320 lowpass 1800 fade 0 0.07 0.05 gain -10
+tone place_bone synth 0.12 sine 1200-500 fade 0 0.12 0.08 gain -5
+tone yoga_position synth 0.22 pinknoise bandpass 900 2q fade q 0.05 0.22 0.12 gain -10
+for name in pick_up_bone place_bone yoga_position; do
+    encode "$name" "$content/sounds/$name.ogg"
+done

@@ -35,6 +35,8 @@
 #include "source/game/shift/MazLevel.h"
 #include "source/minigames/Bandaid.h"
 #include "source/minigames/HostedMinigame.h"
+#include "source/minigames/XRay.h"
+#include "source/minigames/Yoga.h"
 #include "source/scenes/MazScene.h"
 
 namespace {
@@ -55,6 +57,8 @@ KX::SmartPtr<HostedMinigame> MakeHosted(MinigameDialog* frame, const KX::utf8str
 
 const HostedGameMaker kHostedGames[] = {
     {"bandaid", &MakeHosted<Bandaid>},
+    {"xray", &MakeHosted<XRay>},
+    {"yoga", &MakeHosted<Yoga>},
 };
 
 constexpr const char* kDialogData = "minigame";

@@ -208,6 +208,8 @@
 #include "source/game/story/ZoomTask.h"
 #include "source/minigames/Bandaid.h"
 #include "source/minigames/Minigame.h"
+#include "source/minigames/XRay.h"
+#include "source/minigames/Yoga.h"
 #include "source/scenes/DaySprite.h"
 #include "source/scenes/GameScene.h"
 #include "source/scenes/LoadingScene.h"
@@ -472,7 +474,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<MinigameDialog::MinigameDialogFactory>("MinigameDialog"),
     PlainRow("SoreSpot"),
     PlainRow("BloodPressure"),
-    PlainRow("XRay"),
+    PlainRow<XRay::XRayFactory>("XRay"),
     PlainRow("GermMatch"),
     PlainRow<Bandaid::BandaidFactory>("Bandaid"),
     PlainRow("Removal"),
@@ -480,7 +482,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("Ultrasound"),
     PlainRow("Vitamin"),
     PlainRow("Lung"),
-    PlainRow("Yoga"),
+    PlainRow<Yoga::YogaFactory>("Yoga"),
     PlainRow("Laser"),
     PlainRow<MetagameMenu::MetagameMenuFactory>("MetagameMenu"),
     PlainRow<UpgradeMenu::UpgradeMenuFactory>("UpgradeMenu"),

@@ -60,14 +60,12 @@ const std::set<std::string> kWaitingToWire = {
     // subsystem 25
     "SoreSpot",
     "BloodPressure",
-    "XRay",
     "GermMatch",
     "Removal",
     "SerumMatch",
     "Ultrasound",
     "Vitamin",
     "Lung",
-    "Yoga",
     "Laser",
 };
 
