@@ -17,7 +17,7 @@ XRay = {
     -- The forearm enters from the left; four fingers reach right.
     background_1 = { class = "Sprite", image = "film_hand:xray_minigame", anchor = "center", y = 50 },
     parts_1 = {
-        bone("radius", -380, -10, -560, -330),
+        bone("radius", -380, -10, -380, -330),
         bone("ulna", -380, 110, -520, 420),
         bone("metacarpal", 165, -115, 560, -340),
         bone("metacarpal", 165, -25, 180, -350),

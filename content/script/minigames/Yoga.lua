@@ -7,7 +7,7 @@
 
 -- Where each part's box sits from a figure's top left corner.
 local places = {
-    head = { 200, 0 }, arm_left = { 20, 10 }, arm_right = { 320, 10 }, leg_left = { 100, 390 },
+    head = { 190, 0 }, arm_left = { 40, 10 }, arm_right = { 300, 10 }, leg_left = { 100, 390 },
     leg_right = { 260, 390 },
 }
 local function part(class, figure, name, left, top, extra)
@@ -17,17 +17,17 @@ local function part(class, figure, name, left, top, extra)
     return description
 end
 local function guide(name)
-    return part("Sprite", "guide", name, 120, -440, { ok_image = "guide_ok_" .. name .. ":yoga_minigame" })
+    return part("Sprite", "guide", name, 120, -320, { ok_image = "guide_ok_" .. name .. ":yoga_minigame" })
 end
 local function heroine(name)
-    return part("Button", "heroine", name, -640, -440)
+    return part("Button", "heroine", name, -640, -320)
 end
 
 -- The mat and both torsos, under the parts.
 local shapes = {
-    { image = "mat:yoga_minigame", x = -750, y = 260, visible = true },
-    { image = "heroine_torso:yoga_minigame", x = -640 + 160, y = -440 + 150, visible = true },
-    { image = "guide_torso:yoga_minigame", x = 120 + 160, y = -440 + 150, visible = true },
+    { image = "mat:yoga_minigame", x = -750, y = 380, visible = true },
+    { image = "heroine_torso:yoga_minigame", x = -640 + 160, y = -320 + 150, visible = true },
+    { image = "guide_torso:yoga_minigame", x = 120 + 160, y = -320 + 150, visible = true },
 }
 
 Yoga = {

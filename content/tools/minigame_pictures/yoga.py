@@ -21,14 +21,17 @@ LOOKS = {
     "ok": {"skin": "#a5d6a7", "hair": "#2e7d32", "top": "#43a047", "legs": "#2e7d32"},
 }
 
-HEAD = (120, 160)
+HEAD = (140, 160)
 ARM = (180, 360)
 LEG = (160, 300)
-# A head's poses: its tilt in degrees (the last one looks up).
-HEAD_TILTS = (0, -20, 20, 0)
+# A head's poses: its tilt in degrees (the last one looks up). Each pose and
+# each limb keeps clear of its frame's edges, so no pose shows in the next.
+HEAD_TILTS = (0, -12, 12, 0)
 # An arm's poses from the shoulder: elbow then hand, for the left arm (the
-# shoulder at the box's right middle): hanging, out, raised, hand on hip.
-ARM_POSES = (((160, 260), (150, 340)), ((95, 180), (20, 180)), ((160, 100), (150, 20)), ((95, 240), (150, 300)))
+# shoulder towards the box's right, at its middle): hanging, out, raised,
+# hand on hip.
+SHOULDER = (150, 180)
+ARM_POSES = (((140, 260), (130, 340)), ((85, 180), (20, 180)), ((140, 100), (130, 20)), ((75, 240), (130, 300)))
 # A leg's poses from the hip (the box's top, towards its middle): straight,
 # out to the side, knee bent with the foot at the other knee.
 LEG_POSES = (((125, 150), (120, 290)), ((85, 145), (40, 280)), ((30, 140), (120, 170)))
@@ -49,18 +52,18 @@ def head(look, pose):
     tilt = HEAD_TILTS[pose]
     up = pose == 3
     eyes_y = 78 if up else 92
-    face = (f'<rect x="48" y="120" width="24" height="40" fill="{look["skin"]}"/>'
-            f'<circle cx="60" cy="86" r="46" fill="{look["skin"]}"/>'
-            f'<path d="M14 80 Q60 10 106 80 Q60 44 14 80 Z" fill="{look["hair"]}"/>'
-            f'<circle cx="44" cy="{eyes_y}" r="6" fill="#2b2b2b"/><circle cx="76" cy="{eyes_y}" r="6" fill="#2b2b2b"/>'
-            f'<path d="M46 {eyes_y + 22} Q60 {eyes_y + 32} 74 {eyes_y + 22}" stroke="#8a3b2a" stroke-width="5" '
+    face = (f'<rect x="58" y="120" width="24" height="40" fill="{look["skin"]}"/>'
+            f'<circle cx="70" cy="86" r="46" fill="{look["skin"]}"/>'
+            f'<path d="M24 80 Q70 10 116 80 Q70 44 24 80 Z" fill="{look["hair"]}"/>'
+            f'<circle cx="54" cy="{eyes_y}" r="6" fill="#2b2b2b"/><circle cx="86" cy="{eyes_y}" r="6" fill="#2b2b2b"/>'
+            f'<path d="M56 {eyes_y + 22} Q70 {eyes_y + 32} 84 {eyes_y + 22}" stroke="#8a3b2a" stroke-width="5" '
             'fill="none" stroke-linecap="round"/>')
-    return f'<g transform="rotate({tilt} 60 150)">{face}</g>'
+    return f'<g transform="rotate({tilt} 70 150)">{face}</g>'
 
 
 def arm(look, pose, right):
     elbow, hand = ARM_POSES[pose]
-    body = limb(((170, 180), elbow, hand), look, "top", "skin") + \
+    body = limb((SHOULDER, elbow, hand), look, "top", "skin") + \
         f'<circle cx="{hand[0]}" cy="{hand[1]}" r="17" fill="{look["skin"]}"/>'
     return mirrored(body, ARM[0]) if right else body
 
