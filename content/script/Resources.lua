@@ -505,8 +505,8 @@ table.insert(resourceList, { class = "Image", id = "xray_tutorial", file = "art/
 -- the guide's parts, each a strip of its poses (heads and arms four, legs
 -- three), the guide's parts once more in their "ok" look, the torsos and the
 -- mat; its tutorial page; its sound.
-local yogaPictures = { { "heroine_torso" }, { "guide_torso" }, { "mat" } }
-for _, figure in ipairs({ "heroine", "guide", "guide_ok" }) do
+local yogaPictures = { { "velmirra_torso" }, { "guide_torso" }, { "mat" } }
+for _, figure in ipairs({ "velmirra", "guide", "guide_ok" }) do
     for _, part in ipairs({ { "head", 4 }, { "arm_left", 4 }, { "arm_right", 4 }, { "leg_left", 3 },
                             { "leg_right", 3 } }) do
         table.insert(yogaPictures, { figure .. "_" .. part[1], part[2] })

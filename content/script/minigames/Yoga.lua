@@ -20,13 +20,13 @@ local function guide(name)
     return part("Sprite", "guide", name, 120, -320, { ok_image = "guide_ok_" .. name .. ":yoga_minigame" })
 end
 local function heroine(name)
-    return part("Button", "heroine", name, -640, -320)
+    return part("Button", "velmirra", name, -640, -320)
 end
 
 -- The mat and both torsos, under the parts.
 local shapes = {
     { image = "mat:yoga_minigame", x = -750, y = 380, visible = true },
-    { image = "heroine_torso:yoga_minigame", x = -640 + 160, y = -320 + 150, visible = true },
+    { image = "velmirra_torso:yoga_minigame", x = -640 + 160, y = -320 + 150, visible = true },
     { image = "guide_torso:yoga_minigame", x = 120 + 160, y = -320 + 150, visible = true },
 }
 

@@ -83,17 +83,17 @@ def torso(look):
         f'  <rect x="45" y="225" width="110" height="40" rx="18" fill="{look["legs"]}"/>'))
 
 
-def part_pictures(figure, look):
+def part_pictures(figure, look, who):
     pictures = {
-        f"{figure}_head": svgkit.frames_svg(*HEAD, f"The {figure}'s head: upright, tilted left, right, looking up.",
+        f"{figure}_head": svgkit.frames_svg(*HEAD, f"The {who}'s head: upright, tilted left, right, looking up.",
                                             [head(look, p) for p in range(len(HEAD_TILTS))]),
     }
     for side, right in (("left", False), ("right", True)):
         pictures[f"{figure}_arm_{side}"] = svgkit.frames_svg(
-            *ARM, f"The {figure}'s {side} arm: hanging, out, raised, hand on hip.",
+            *ARM, f"The {who}'s {side} arm: hanging, out, raised, hand on hip.",
             [arm(look, p, right) for p in range(len(ARM_POSES))])
         pictures[f"{figure}_leg_{side}"] = svgkit.frames_svg(
-            *LEG, f"The {figure}'s {side} leg: straight, out, knee bent.",
+            *LEG, f"The {who}'s {side} leg: straight, out, knee bent.",
             [leg(look, p, right) for p in range(len(LEG_POSES))])
     return pictures
 
@@ -120,11 +120,11 @@ def tutorial():
 
 def draw():
     pictures = {}
-    pictures.update(part_pictures("heroine", LOOKS["heroine"]))
-    pictures.update(part_pictures("guide", LOOKS["guide"]))
+    pictures.update(part_pictures("velmirra", LOOKS["heroine"], "heroine"))
+    pictures.update(part_pictures("guide", LOOKS["guide"], "guide"))
     pictures.update({name.replace("guide_", "guide_ok_"): text
-                     for name, text in part_pictures("guide", LOOKS["ok"]).items()})
-    pictures["heroine_torso"] = torso(LOOKS["heroine"])
+                     for name, text in part_pictures("guide", LOOKS["ok"], "matched guide").items()})
+    pictures["velmirra_torso"] = torso(LOOKS["heroine"])
     pictures["guide_torso"] = torso(LOOKS["guide"])
     pictures["mat"] = svgkit.svg(1500, 80, "The exercise mat both figures stand on.", (
         '  <rect x="4" y="10" width="1492" height="60" rx="30" fill="#80cbc4" stroke="#00796b" stroke-width="6"/>'))

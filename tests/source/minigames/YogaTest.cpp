@@ -235,7 +235,7 @@ class DemoYoga : public YogaGame {
 protected:
     void SetUp() override {
         YogaGame::SetUp();
-        for (const char* figure : {"heroine", "guide", "guide_ok"}) {
+        for (const char* figure : {"velmirra", "guide", "guide_ok"}) {
             for (const char* part : {"head", "arm_left", "arm_right"})
                 pictures.Add(std::string(figure) + "_" + part + ":yoga_minigame", 4);
             for (const char* part : {"leg_left", "leg_right"})
