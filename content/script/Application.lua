@@ -20,6 +20,8 @@ return {
         { file = "script/minigames/Removal.lua" },
         { file = "script/minigames/SerumMatch.lua" },
         { file = "script/minigames/SoreSpot.lua" },
+        { file = "script/minigames/XRay.lua" },
+        { file = "script/minigames/Yoga.lua" },
         { file = "script/Episodes.lua" },
         { file = "script/Scoring.lua" },
         { file = "script/GameScenes.lua" },

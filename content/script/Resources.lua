@@ -536,6 +536,40 @@ end
 table.insert(resourceList, { class = "Sound", id = "shake_vials", file = "sounds/shake_vials.ogg",
                              sections = "sound|default" })
 
+-- The X-ray game (content/tools/minigame_pictures/xray.py): the two films
+-- and the bones, each of two frames (out of place, set); its tutorial page;
+-- its sounds.
+for _, entry in ipairs({ { "film_hand" }, { "film_leg" }, { "radius", 2 }, { "ulna", 2 }, { "metacarpal", 2 },
+                         { "phalanx", 2 }, { "femur", 2 }, { "patella", 2 }, { "tibia", 2 }, { "fibula", 2 } }) do
+    table.insert(resourceList, { class = "Image", id = entry[1], file = "art/xray/" .. entry[1] .. ".png",
+                                 sections = "xray_minigame", frames = entry[2], cols = entry[2],
+                                 createdWidth = 2048 })
+end
+table.insert(resourceList, { class = "Image", id = "xray_tutorial", file = "art/minigames/xray_tutorial.png",
+                             sections = "minigames", createdWidth = 2048 })
+-- The Yoga game (content/tools/minigame_pictures/yoga.py): the heroine's and
+-- the guide's parts, each a strip of its poses (heads and arms four, legs
+-- three), the guide's parts once more in their "ok" look, the torsos and the
+-- mat; its tutorial page; its sound.
+local yogaPictures = { { "velmirra_torso" }, { "guide_torso" }, { "mat" } }
+for _, figure in ipairs({ "velmirra", "guide", "guide_ok" }) do
+    for _, part in ipairs({ { "head", 4 }, { "arm_left", 4 }, { "arm_right", 4 }, { "leg_left", 3 },
+                            { "leg_right", 3 } }) do
+        table.insert(yogaPictures, { figure .. "_" .. part[1], part[2] })
+    end
+end
+for _, entry in ipairs(yogaPictures) do
+    table.insert(resourceList, { class = "Image", id = entry[1], file = "art/yoga/" .. entry[1] .. ".png",
+                                 sections = "yoga_minigame", frames = entry[2], cols = entry[2],
+                                 createdWidth = 2048 })
+end
+table.insert(resourceList, { class = "Image", id = "yoga_tutorial", file = "art/minigames/yoga_tutorial.png",
+                             sections = "minigames", createdWidth = 2048 })
+for _, name in ipairs({ "pick_up_bone", "place_bone", "yoga_position" }) do
+    table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg",
+                                 sections = "sound|default" })
+end
+
 -- The story's cut-scenes (content/tools/make_cinematics.py), drawn at the
 -- game's own units: the hall and what moves in it, the tutorial
 -- steps' pointer, rail and knob and the skip control (the black of the

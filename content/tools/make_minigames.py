@@ -17,6 +17,7 @@ import os
 from minigame_pictures import laser, removal
 from minigame_pictures import serummatch
 from minigame_pictures import sorespot
+from minigame_pictures import xray, yoga
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art")
 
@@ -251,6 +252,8 @@ def main():
     removal.draw()
     serummatch.draw()
     sorespot.draw()
+    xray.draw()
+    yoga.draw()
 
 
 if __name__ == "__main__":

@@ -285,3 +285,11 @@ tone shake_slosh synth 0.22 brownnoise tremolo 18 80 lowpass 1400 fade q 0.02 0.
 sox "$tmp/shake_clink_a.wav" "$tmp/shake_clink_b.wav" "$tmp/shake_clinks.wav"
 sox -m "$tmp/shake_slosh.wav" "$tmp/shake_clinks.wav" "$tmp/shake_vials.wav"
 encode shake_vials "$content/sounds/shake_vials.ogg"
+# The X-ray game: a dry knock as a bone is picked up, a firm click as it is
+# set; the Yoga game: a soft whoosh as a body part moves to its next pose.
+tone pick_up_bone synth 0.07 square 320 lowpass 1800 fade 0 0.07 0.05 gain -10
+tone place_bone synth 0.12 sine 1200-500 fade 0 0.12 0.08 gain -5
+tone yoga_position synth 0.22 pinknoise bandpass 900 2q fade q 0.05 0.22 0.12 gain -10
+for name in pick_up_bone place_bone yoga_position; do
+    encode "$name" "$content/sounds/$name.ogg"
+done

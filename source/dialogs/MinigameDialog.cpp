@@ -39,6 +39,8 @@
 #include "source/minigames/Removal.h"
 #include "source/minigames/SerumMatch.h"
 #include "source/minigames/SoreSpot.h"
+#include "source/minigames/XRay.h"
+#include "source/minigames/Yoga.h"
 #include "source/scenes/MazScene.h"
 
 namespace {
@@ -63,6 +65,8 @@ const HostedGameMaker kHostedGames[] = {
     {"laser", &MakeHosted<Laser>},
     {"serummatch", &MakeHosted<SerumMatch>},
     {"sorespot", &MakeHosted<SoreSpot>},
+    {"xray", &MakeHosted<XRay>},
+    {"yoga", &MakeHosted<Yoga>},
 };
 
 constexpr const char* kDialogData = "minigame";

@@ -212,6 +212,8 @@
 #include "source/minigames/Removal.h"
 #include "source/minigames/SerumMatch.h"
 #include "source/minigames/SoreSpot.h"
+#include "source/minigames/XRay.h"
+#include "source/minigames/Yoga.h"
 #include "source/scenes/DaySprite.h"
 #include "source/scenes/GameScene.h"
 #include "source/scenes/LoadingScene.h"
@@ -476,7 +478,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<MinigameDialog::MinigameDialogFactory>("MinigameDialog"),
     PlainRow<SoreSpot::SoreSpotFactory>("SoreSpot"),
     PlainRow("BloodPressure"),
-    PlainRow("XRay"),
+    PlainRow<XRay::XRayFactory>("XRay"),
     PlainRow("GermMatch"),
     PlainRow<Bandaid::BandaidFactory>("Bandaid"),
     PlainRow<Removal::RemovalFactory>("Removal"),
@@ -484,7 +486,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("Ultrasound"),
     PlainRow("Vitamin"),
     PlainRow("Lung"),
-    PlainRow("Yoga"),
+    PlainRow<Yoga::YogaFactory>("Yoga"),
     PlainRow<Laser::LaserFactory>("Laser"),
     PlainRow<MetagameMenu::MetagameMenuFactory>("MetagameMenu"),
     PlainRow<UpgradeMenu::UpgradeMenuFactory>("UpgradeMenu"),

@@ -59,12 +59,10 @@ const std::set<std::string> kWaitingToWire = {
     "OptionChooseDialog",
     // subsystem 25
     "BloodPressure",
-    "XRay",
     "GermMatch",
     "Ultrasound",
     "Vitamin",
     "Lung",
-    "Yoga",
 };
 
 TEST(ClassRegistry, WiresEveryRowButThoseStillWaiting) {

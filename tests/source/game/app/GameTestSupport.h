@@ -180,6 +180,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"Removal", "Minigame"},
     {"SerumMatch", "Minigame"},
     {"SoreSpot", "Minigame"},
+    {"XRay", "Minigame"},
+    {"Yoga", "Minigame"},
     {"AbilitiesDialog", "MazDialog"},
     {"ShiftClosedDialog", "MazDialog"},
     {"EpisodeDialog", "MazDialog"},
