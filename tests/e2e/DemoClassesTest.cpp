@@ -32,10 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Rows of the level subsystems that no demo level uses yet, and why.
-const std::map<std::string, std::string> kNotInTheDemoYet = {
-    {"BedCustomerGroup", "lying in bed and cleaning before paying are a later issue's"},
-    {"SpecialStationWait", "picking a group and sending it there is a later issue's"},
-};
+const std::map<std::string, std::string> kNotInTheDemoYet = {};
 
 // Classes no script names because the game makes them itself while it runs
 // another class that a demo level uses.
@@ -239,7 +236,7 @@ local function watch()
     -- arrives, and where she leaves the ward.
     local present = level:getObject('trainee')
     if present then
-        trainee = { x = present.x, y = present.y }
+        trainee = present
         for i, spot in ipairs(present.waitPositions) do
             if math.abs(present.x - spot.x) <= 1 and math.abs(present.y - spot.y) <= 1 and lastSpot ~= i then
                 lastSpot = i
@@ -271,10 +268,18 @@ local function watch()
         end
     end
     if hero then heroAt = { x = hero.x, y = hero.y } end
+    -- Where she is when she leaves: the tick she steps out is the one her
+    -- walk ends in, so her place is read then, from her node, which the
+    -- level no longer finds but still holds until its next purge (the
+    -- player ticks after the scenes). A node already gone is noted as such.
     if not present and trainee and not traineeGone then
         traineeGone = true
         local exit = levelDesc.areas[1].exitList[1]
-        note('trainee left from', trainee.x, trainee.y, 'exit', exit[1], exit[2])
+        if rawget(trainee, '__deleted') then
+            note('trainee left unseen', 'exit', exit[1], exit[2])
+        else
+            note('trainee left from', trainee.x, trainee.y, 'exit', exit[1], exit[2])
+        end
     end
     local stand = level:getObject('drip_stand')
     if stand.baseAnimation ~= dripStand then
