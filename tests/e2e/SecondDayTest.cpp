@@ -131,7 +131,7 @@ playerStarted = true
 )" + std::string(KX::Test::kSecondDayFirst) +
            KX::Test::kPressTowardsShift + R"(local onTheWay = true
 local lines, frames, nextClick, seen, watched, longest, kinds, leftServed = {}, 0, 0, false, {}, 0, {}, {}
-local inspected, frames_, sent, lay, ordered = {}, {}, {}, {}, {}
+local inspected, frames_, sent, lay, ordered, longestHeld = {}, {}, {}, {}, {}, nil
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
 )" + std::string(KX::Test::kPlayerHelpers) +
            R"(-- Every clickable node under `node` but `skip`: where one overlaps the
@@ -215,15 +215,17 @@ local function bring(wanted, target)
 end
 -- When each waiting patient began to wait for her.
 local waitingSince = {}
--- Whom she serves first of two waiting patients: the ward's special
--- patients and the one at the inspector's desk, whom this run follows to
--- the end, before the others; then the one with the fewest hearts to
--- spare, and of those the one waiting longest. The patient at the desk
+-- Whom she serves first of two waiting patients: one she has sent to the
+-- examination table; then the ward's special patients and the one at the
+-- inspector's desk, whom this run follows to the end, before the others;
+-- then the one with the fewest hearts to spare, and of those the one
+-- waiting longest. The patient at the desk
 -- spares fewer than she has: her wait for the inspector is still to come,
 -- and three rulings and an errand drain up to five hearts.
 local deskReserve = 5
 local function rank(group)
-    return group.className == 'CustomerGroup' and group.place ~= 'zq' and not sent[group] and 1 or 0
+    if sent[group] then return -1 end
+    return group.className == 'CustomerGroup' and group.place ~= 'zq' and 1 or 0
 end
 local function spare(group) return group.mood - (group.place == 'zq' and deskReserve or 0) end
 local function before(a, b)
@@ -256,11 +258,12 @@ local function playFrames()
     return true
 end
 -- A patient in the waiting room is picked (a click on it) and then sent to
--- the examination table once that is free (a click on the table).
+-- the examination table once that is free (a click on the table): one in
+-- the run, as the ward keeps her busy enough.
 local picked, waited = nil, {}
 local function sendToExamination()
     local exam = level:getObject('exam_table')
-    if exam.group or exam.plateState ~= 'empty' then
+    if next(sent) or exam.group or exam.plateState ~= 'empty' then
         picked = nil
         return false
     end
@@ -351,7 +354,10 @@ local function watch()
             end
         elseif group.state ~= 'Leaving' then
             local held = now - entry.since
-            if held > longest then longest = held end
+            if held > longest then
+                longest = held
+                longestHeld = group.className .. ' ' .. group.state .. ' ' .. tostring(group.place)
+            end
             if held > )" +
            std::to_string(kStuckLimitMs) + R"( and not entry.reported then
                 entry.reported = true
@@ -405,7 +411,7 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
     end
     if level.elapsedTime >= )" +
            std::to_string(kRunMs) + R"( then
-        note('longest', longest)
+        note('longest', longest, longestHeld)
 )" + KX::Test::WriteLinesAndQuit(record) +
            R"(
         return

@@ -259,6 +259,9 @@ local function spawnGroup(level, entry)
     local place, worklocation = entry.place, nil
     if place == "waitzone" or place == "examination" then
         place, worklocation = "waitzone", { "examination" }
+        -- The waiting room is no place to be kept: its patients lose heart
+        -- twice as fast until they are sent on.
+        customers[1].moodDropTime = 1500
     end
     local group = level.gameLayer:newChild({ class = entry.class or "CustomerGroup", customers = customers,
                                              place = place, worklocation = worklocation, quickBonus = true,
