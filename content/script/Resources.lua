@@ -79,6 +79,8 @@ for _, entry in ipairs({
     { class = "Image", id = "cradle", file = "art/ward/cradle.png", sections = "level" },
     { class = "Image", id = "baby", file = "art/ward/baby.png", sections = "level" },
     { class = "Image", id = "carer", file = "art/ward/carer.png", sections = "level" },
+    -- A bed's patient lying down, laid over the bed.
+    { class = "Image", id = "bed_patient", file = "art/ward/bed_patient.png", sections = "level" },
     -- The second day's pharmacy hatch, recliner, wheelchair and fourth marker.
     { class = "Image", id = "hatch", file = "art/ward/hatch.png", sections = "level" },
     { class = "Image", id = "recliner", file = "art/ward/recliner.png", sections = "level" },
@@ -466,6 +468,13 @@ end
 -- The order balloon's icon of a patient who comes for the Bandaid game.
 table.insert(resourceList, { class = "Image", id = "icon#bandaid", file = "art/bandaid/icon_bandaid.png",
                              sections = "demo_icons", createdWidth = 2048 })
+-- The order balloon's icons of the other minigames a patient may come for
+-- (content/tools/make_order_icons.py; the laser, removal, serum and sore
+-- spot games draw their own beside their pictures).
+for _, id in ipairs({ "bloodpressure", "germmatch", "lung", "ultrasound", "vitamin", "xray", "yoga" }) do
+    table.insert(resourceList, { class = "Image", id = "icon#" .. id, file = "art/order_icons/icon_" .. id .. ".png",
+                                 sections = "demo_icons", createdWidth = 2048 })
+end
 table.insert(resourceList, { class = "Image", id = "for_movie", file = "art/minigames/for_movie.png",
                              sections = "room1", createdWidth = 2048 })
 for _, entry in ipairs({ { "background" }, { "knee" }, { "bandaids1", 2 }, { "bandaids2", 2 }, { "shadow", 2 },

@@ -19,6 +19,9 @@ Writes into content/art/ward/:
   baby.svg (24 x 16): a swaddled baby, lying in its cradle while no carer
     holds it.
   changing_table.svg (64 x 56): the nursery's changing table.
+  bed_patient.svg (220 x 130, the bed's own size): a patient lying in a
+    bed, the head on the pillow and the blanket pulled up; laid over a bed
+    while its patient lies down.
 Pictures are drawn at half the level's units. Run it again after a change
 here and commit what it made.
 """
@@ -156,6 +159,21 @@ def changing_table():
             '</svg>\n')
 
 
+def bed_patient():
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="220" height="130" viewBox="0 0 220 130">\n'
+            '  <!-- A patient lying in the bed: the head on the pillow, a blanket with the body\n'
+            '       under it and the hands on top. Drawn over the bed, at its own size. -->\n'
+            '  <rect x="70" y="36" width="140" height="70" rx="6" fill="#3b73e0"/>\n'
+            '  <ellipse cx="134" cy="70" rx="62" ry="22" fill="#4a82ee" stroke="#244f9e" stroke-width="2"/>\n'
+            '  <path d="M72 52 Q140 44 208 52" stroke="#ffffff" stroke-width="6" fill="none"/>\n'
+            '  <circle cx="42" cy="56" r="17" fill="#f1c8a0" stroke="#c8966c" stroke-width="2"/>\n'
+            '  <path d="M26 50 Q40 30 58 46" fill="#6d4c41"/>\n'
+            '  <path d="M36 58 H40 M46 58 H50" stroke="#5d4037" stroke-width="2"/>\n'
+            '  <circle cx="96" cy="62" r="6" fill="#f1c8a0"/>\n'
+            '  <circle cx="112" cy="66" r="6" fill="#f1c8a0"/>\n'
+            '</svg>\n')
+
+
 PICTURES = {
     "teddy.svg": teddy,
     "lens_cursor.svg": lens_cursor,
@@ -167,6 +185,7 @@ PICTURES = {
     "cradle.svg": cradle,
     "baby.svg": baby,
     "changing_table.svg": changing_table,
+    "bed_patient.svg": bed_patient,
 }
 
 

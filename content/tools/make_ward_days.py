@@ -10,8 +10,12 @@ Writes, for every day below, into content/script/:
   animations/<name>_animations.lua: Velmirra's animations, as on the day
     it varies.
 The names are the ones the episode list (script/Episodes.lua) gives; a
-name holding "challenge" makes a challenge day, "daily" a daily one. Run it
-again after a change here and commit what it made.
+name holding "challenge" makes a challenge day, "daily" a daily one. A day's
+"games" send named groups for a minigame of their own (beside the games the
+day it varies orders: the first day's Bandaid, the second day's lungs and
+blood pressure at the beds, laser and splinter at the examination table);
+between them the second episode's days order all twelve. Run it again after
+a change here and commit what it made.
 """
 
 import os
@@ -34,10 +38,13 @@ def spawns(*groups):
 
 
 def places(*groups):
-    """Spawn triggers of the second day's kind: (delay ms, place, extras)."""
+    """Spawn triggers of the second day's kind: (delay ms, place, extras); a
+    bed's patients are bed groups."""
     triggers = []
     for i, (delay, place, extras) in enumerate(groups):
         entry = {"trigger": "spawn", "delay": delay, "group": "%s%d" % (place, i + 1), "place": place}
+        if place == "bed":
+            entry["class"] = "BedCustomerGroup"
         entry.update(extras)
         triggers.append(entry)
     return triggers
@@ -126,6 +133,7 @@ DAYS = [
         "products": {"#water#pill": {"productTip": 5}},
         "triggers": spawns((1500, 3, 2), (1200, 3, 1), (1200, 2, 1), (1200, 3, 2), (1200, 1, 0), (1200, 3, 1),
                            (1200, 2, 1), (1200, 3, 2), (1300, 2, 0), (1200, 3, 1), (1200, 1, 1), (1200, 3, 2)),
+        "games": {"group2": "germmatch", "group6": "vitamin"},
     },
     {
         "name": "ward_day6",
@@ -151,6 +159,7 @@ DAYS = [
         "stations": {"pill_cabinet": {"initialMaxStock": 5, "prepareDuration": 2000}},
         "triggers": spawns((1500, 2, 0), (1200, 1, 0), (1200, 2, 1), (1200, 3, 1), (1200, 1, 0), (1200, 2, 0),
                            (1200, 2, 1), (1200, 3, 0), (1300, 1, 1), (1200, 2, 0)),
+        "games": {"group4": "sorespot", "group8": "xray"},
     },
     {
         "name": "ward_challenge_2",
@@ -163,6 +172,7 @@ DAYS = [
                            (1500, "gesture", GESTURE), (1500, "examination", {}), (1500, "zq", {}),
                            (2000, "waitzone", CHILD), (20000, "hatch", {"orderSize": 1}),
                            (3000, "recliner", {}), (3000, "crime_scene", NAMED)),
+        "games": {"bed1": "ultrasound", "examination5": "serummatch"},
     },
     {
         "name": "ward_event_1",
@@ -172,6 +182,7 @@ DAYS = [
                  "after 100 s.",
         "values": {"closeDelay": 100000, "thinkTime": 4000},
         "triggers": spawns(*[(1500, 1, 0), (1500, 1, 1)] * 7),
+        "games": {"group5": "yoga"},
         "extra": "EVENT_HOOK",
     },
     {
@@ -312,7 +323,18 @@ def level_script(day):
                 lines.append("        object.%s = %s\n" % (key, lua_value(value, "")))
             lines.append("    end\n")
         lines.append("end\n")
-    lines.append("levelDesc.triggers = %s\n" % lua_value(day["triggers"], ""))
+    games = day.get("games", {})
+    for group, game in games.items():
+        if not any(entry.get("group") == group for entry in day["triggers"]):
+            raise ValueError("%s: no group %s for %s" % (day["name"], group, game))
+    triggers = [dict(entry, game="#" + games[entry["group"]]) if entry.get("group") in games else entry
+                for entry in day["triggers"]]
+    if games:
+        lines.append("-- The day's own minigames, each ordered by the group named for it below.\n")
+    for game in dict.fromkeys(games.values()):
+        lines.append('table.insert(levelDesc.minigames, "%s")\n' % game)
+        lines.append('levelDesc.%s = { "easy", "hard" }\n' % game)
+    lines.append("levelDesc.triggers = %s\n" % lua_value(triggers, ""))
     if "challenge" in day["name"]:
         lines.append(CHALLENGE_HOOK)
     if "hook" in day:

@@ -36,8 +36,6 @@ namespace fs = std::filesystem;
 
 // Wired rows that the demo does not use yet, and why.
 const std::map<std::string, std::string> kNotInTheDemoYet = {
-    {"BedCustomerGroup", "lying in bed and cleaning before paying are a later issue's"},
-    {"SpecialStationWait", "picking a group and sending it there is a later issue's"},
     {"CreditsDialog", "the credits and the end credits come with the front end's last screens"},
     {"EndGameDialog", "the end of the story comes with the front end's last screens"},
 };
@@ -304,7 +302,7 @@ local function watch()
     -- arrives, and where she leaves the ward.
     local present = level:getObject('trainee')
     if present then
-        trainee = { x = present.x, y = present.y }
+        trainee = present
         for i, spot in ipairs(present.waitPositions) do
             if math.abs(present.x - spot.x) <= 1 and math.abs(present.y - spot.y) <= 1 and lastSpot ~= i then
                 lastSpot = i
@@ -336,10 +334,18 @@ local function watch()
         end
     end
     if hero then heroAt = { x = hero.x, y = hero.y } end
+    -- Where she is when she leaves: the tick she steps out is the one her
+    -- walk ends in, so her place is read then, from her node, which the
+    -- level no longer finds but still holds until its next purge (the
+    -- player ticks after the scenes). A node already gone is noted as such.
     if not present and trainee and not traineeGone then
         traineeGone = true
         local exit = levelDesc.areas[1].exitList[1]
-        note('trainee left from', trainee.x, trainee.y, 'exit', exit[1], exit[2])
+        if rawget(trainee, '__deleted') then
+            note('trainee left unseen', 'exit', exit[1], exit[2])
+        else
+            note('trainee left from', trainee.x, trainee.y, 'exit', exit[1], exit[2])
+        end
     end
     local stand = level:getObject('drip_stand')
     if stand.baseAnimation ~= dripStand then

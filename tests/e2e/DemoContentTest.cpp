@@ -97,6 +97,77 @@ TEST_F(DemoContent, TheMoodHeartsAndTheSoundsOfMoodAndCleaningAreListedUnderTheN
         EXPECT_EQ(files.count(std::string("cleaner_") + facing + "_clean:level"), 1u) << facing;
 }
 
+// Every patient of the second episode's shifts is spawned through its
+// shift's own triggers onto a stand-in level and asked for its order: the
+// games ordered between them are all twelve, each listed by the shift that
+// orders it with the difficulty of its plays, and each shown in the order
+// balloon by its own icon.
+TEST_F(DemoContent, TheSecondEpisodesShiftsOrderAllTwelveMinigamesEachWithItsIcon) {
+    const std::string content = KX::Test::ScriptTestState::SourcePath("content") + "/";
+    const std::set<std::string> twelve = {"bandaid",    "bloodpressure", "germmatch",  "laser",   "lung", "removal",
+                                          "serummatch", "sorespot",      "ultrasound", "vitamin", "xray", "yoga"};
+    std::set<std::string> ordered;
+    for (const char* shift :
+         {"ward_day5", "ward_day6", "ward_day7", "ward_challenge_2", "ward_event_1", "ward_daily_2"}) {
+        KX::Test::ScriptTestState state;
+        // Each game a patient orders, and "unlisted" after one the shift
+        // gives no difficulties for (the frame would find no play).
+        const std::string games = state
+                                      .Run("local content = '" + content + R"('
+            local load = dofile
+            dofile = function(path) return load(path:sub(1, 7) == 'script/' and content .. path or path) end
+            texts = texts or {}
+            for _, script in ipairs({ 'Text', 'Customers', 'Floaters', 'WardDays' }) do
+                dofile(content .. 'script/' .. script .. '.lua')
+            end
+            sayInBalloon = function() end
+            dofile('script/levels/)" + shift +
+                                           R"(.lua')
+            local groups = {}
+            level = { possibleProducts = { '#water', '#pill' }, elapsedTime = 0,
+                      gameLayer = { newChild = function(layer, description)
+                          local group = { className = description.class, place = description.place,
+                                          onInitialized = function() end }
+                          groups[#groups + 1] = group
+                          return group
+                      end } }
+            for _, entry in ipairs(levelDesc.triggers) do
+                if entry.trigger == 'spawn' then levelDesc.fireTrigger(level, 'spawn', entry) end
+            end
+            local listed, found = {}, {}
+            for _, id in ipairs(levelDesc.minigames) do
+                if type(levelDesc[id]) == 'table' and #levelDesc[id] > 0 then listed[id] = true end
+            end
+            for _, group in ipairs(groups) do
+                for _, step in ipairs(levelDesc.generateOrderDescription(nil, nil, group).steps) do
+                    for _, product in ipairs(step) do
+                        local id = product:match('^#(%a+)$')
+                        if id and id ~= 'water' and id ~= 'pill' then
+                            found[#found + 1] = listed[id] and id or id .. ':unlisted'
+                        end
+                    end
+                end
+            end
+            return table.concat(found, ' ')
+        )")
+                                      .ToString()
+                                      .Bytes();
+        // Every one of them sends at least one patient for a game.
+        ASSERT_FALSE(games.empty()) << shift << state.DebugText();
+        std::istringstream in(games);
+        for (std::string id; in >> id;) {
+            EXPECT_EQ(id.find(":unlisted"), std::string::npos) << shift << ": " << id;
+            ordered.insert(id);
+        }
+    }
+    EXPECT_EQ(ordered, twelve);
+    for (const std::string& id : twelve) {
+        const auto icon = files.find("icon#" + id + ":demo_icons");
+        ASSERT_NE(icon, files.end()) << id;
+        EXPECT_TRUE(fs::exists(loose / icon->second)) << icon->second;
+    }
+}
+
 TEST_F(DemoContent, TheTrayOfOneToFiveSlotsHasAWellUnderEverySlot) {
     // The tray puts slot i at (57 + 92 i, 55) on its picture.
     for (int slots = 1; slots <= 5; ++slots) {

@@ -32,7 +32,24 @@ constexpr const char* kPlayerFrameMs = "40";
 class SecondDay : public KX::Test::GameCopyTest {
 protected:
     SecondDay() : GameCopyTest("maz_second_day") {}
+
+    std::string LogText() const {
+        std::string text;
+        const fs::path logs = folder.Path() / "save/Quillfern/Games/Maz/log";
+        if (fs::is_directory(logs))
+            for (const auto& entry : fs::directory_iterator(logs)) text += KX::Test::ReadFile(entry.path());
+        return text;
+    }
 };
+
+// The game a patient of `kind` came for was played through its frame: the
+// frame was seen open over the ward, or, in a build that cannot make that
+// game, the frame said so and closed at once.
+void ExpectPlayed(const std::string& text, const std::string& log, const std::string& kind, const std::string& game) {
+    const bool framed = text.find("frame " + kind + " #" + game + "\n") != std::string::npos;
+    const bool unmade = log.find("no game could be made for \"" + game + "\"") != std::string::npos;
+    EXPECT_TRUE(framed || unmade) << kind << " " << game << "\n" << text;
+}
 
 TEST(SecondDayContent, TheEpisodeListsTheSecondDayAfterTheFirstChallengeAndEveryListedScriptExists) {
     KX::Test::ScriptTestState lua;
@@ -90,17 +107,23 @@ gameTree:newChild({ class = 'GameNode', name = 'objects_hook', onTick = function
 
 // The player's hook: the second day moved to the front of the episode, so
 // that the map's first day opens it. Once the level is built it has every
-// patient ask for water and a pill (an untidy child its game as well);
-// then it clicks the way a player would, each time where nothing else
-// clickable covers what it aims at: the story's balloon; the judge as soon
+// patient ask for water and a pill (an untidy child its game as well; one
+// who comes for a minigame keeps that); then it clicks the way a player
+// would, each time where nothing else clickable covers what it aims at: an
+// open minigame frame's middle, which passes its tutorial page, plays and,
+// once the game is over, closes it; the story's balloon; the judge as soon
 // as there is a ruling to make; once Velmirra is free, what the inspector
-// asks to be brought, read off her balloon; else a station while her tray
-// lacks a product of the waiting patient she serves first, then that
-// patient's place. It watches every group, and after 120 s of the shift
-// writes down what it saw: each kind of group and each of the day's
-// special objects once, as "seen" and its class, whether each group the
-// inspector saw to left served, and the states of the special groups, with
-// whether one that left was sent off served.
+// asks to be brought, read off her balloon; a patient waiting in the
+// waiting room and then the free examination table, which sends it there;
+// else a station while her tray lacks a product of the waiting patient she
+// serves first, then that patient's place. It watches every group, and
+// after 120 s of the shift writes down what it saw: each kind of group and
+// each of the day's special objects once, as "seen" and its class, whether
+// each group the inspector saw to left served, the states of the special
+// groups, with whether one that left was sent off served, whether a bed's
+// patient lay in its bed while it waited, the games ordered and the frames
+// opened for them, and the states of the patients sent to the examination
+// table, with any wait chair one sat on again.
 std::string SecondDayPlayerScript(const fs::path& record) {
     return R"(
 if playerStarted then return end
@@ -108,7 +131,7 @@ playerStarted = true
 )" + std::string(KX::Test::kSecondDayFirst) +
            KX::Test::kPressTowardsShift + R"(local onTheWay = true
 local lines, frames, nextClick, seen, watched, longest, kinds, leftServed = {}, 0, 0, false, {}, 0, {}, {}
-local inspected = {}
+local inspected, frames_, sent, lay, ordered, longestHeld = {}, {}, {}, {}, {}, nil
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
 )" + std::string(KX::Test::kPlayerHelpers) +
            R"(-- Every clickable node under `node` but `skip`: where one overlaps the
@@ -192,19 +215,73 @@ local function bring(wanted, target)
 end
 -- When each waiting patient began to wait for her.
 local waitingSince = {}
--- Whom she serves first of two waiting patients: the ward's special
--- patients and the one at the inspector's desk, whom this run follows to
--- the end, before the others; then the one with the fewest hearts to
--- spare, and of those the one waiting longest. The patient at the desk
+-- Whom she serves first of two waiting patients: one she has sent to the
+-- examination table; then the ward's special patients and the one at the
+-- inspector's desk, whom this run follows to the end, before the others;
+-- then the one with the fewest hearts to spare, and of those the one
+-- waiting longest. The patient at the desk
 -- spares fewer than she has: her wait for the inspector is still to come,
 -- and three rulings and an errand drain up to five hearts.
 local deskReserve = 5
-local function rank(group) return group.className == 'CustomerGroup' and group.place ~= 'zq' and 1 or 0 end
+local function rank(group)
+    if sent[group] then return -1 end
+    return group.className == 'CustomerGroup' and group.place ~= 'zq' and 1 or 0
+end
 local function spare(group) return group.mood - (group.place == 'zq' and deskReserve or 0) end
 local function before(a, b)
     if rank(a) ~= rank(b) then return rank(a) < rank(b) end
     if spare(a) ~= spare(b) then return spare(a) < spare(b) end
     return waitingSince[a] < waitingSince[b]
+end
+-- An open minigame frame: noted once, with the game of the patient it
+-- opened for (the one just handed its game); a click at its middle passes
+-- the tutorial page, plays, and closes the frame once the game is over.
+-- True while one is open.
+local seenFrames = {}
+local function playFrames()
+    local frame
+    for _, group in ipairs(groups()) do
+        frame = frame or scene:getDialog('MINIGAME_' .. tostring(group.name))
+    end
+    if not frame or frame.obsolete then return false end
+    if not seenFrames[frame] then
+        seenFrames[frame] = true
+        for _, group in ipairs(groups()) do
+            if group.ordersGame and group.state == 'Eating' and not frames_[group] then
+                frames_[group] = true
+                note('frame', group.className, group.ordersGame)
+            end
+        end
+    end
+    KX.postClick(frame.screenX, frame.screenY)
+    nextClick = frames + 25
+    return true
+end
+-- A patient in the waiting room is picked (a click on it) and then sent to
+-- the examination table once that is free (a click on the table): one in
+-- the run, as the ward keeps her busy enough.
+local picked, waited = nil, {}
+local function sendToExamination()
+    local exam = level:getObject('exam_table')
+    if next(sent) or exam.group or exam.plateState ~= 'empty' then
+        picked = nil
+        return false
+    end
+    if picked and picked.state == 'WaitingAtLookout' then
+        clickClear(exam)
+        picked = nil
+        nextClick = frames + 10
+        return true
+    end
+    for _, group in ipairs(groups()) do
+        if group.state == 'WaitingAtLookout' and group.place == 'waitzone' and group.main then
+            picked = group
+            clickClear(group.main)
+            nextClick = frames + 10
+            return true
+        end
+    end
+    return false
 end
 local function serve()
     if taskSystem:getScriptedAnimation('preShift') then return end
@@ -225,6 +302,7 @@ local function serve()
         bring(function(name) return (not asked or name == asked) and 1 or 0 end, inspector)
         return
     end
+    if sendToExamination() then return end
     local waiting, now = nil, level.elapsedTime
     for _, group in ipairs(groups()) do
         if group.state == 'Ordering' and group.table then
@@ -236,7 +314,8 @@ local function serve()
 end
 local function watch()
     local now = level.elapsedTime
-    local special = { level:getObject('teddy'), level:getObject('inspector'), level:getObject('judge') }
+    local special = { level:getObject('teddy'), level:getObject('inspector'), level:getObject('judge'),
+                      level:getObject('exam_table') }
     for _, node in ipairs(special) do
         if not kinds[node.className] then kinds[node.className] = true note('seen', node.className) end
     end
@@ -253,11 +332,32 @@ local function watch()
                 note(group.className, group.state, group.state == 'Leaving' and served or nil)
             end
             if group.state == 'ZQ' then inspected[group] = true end
+            if group.state == 'WaitingAtLookout' and group.place == 'waitzone' then waited[group] = true end
+            if waited[group] and group.state == 'WalkingToTable' and group.place == 'examination' then
+                sent[group] = true
+            end
+            if sent[group] then note('sent', group.state, group.state == 'Leaving' and served or nil) end
+            if group.state == 'Ordering' and group.ordersGame and not ordered[group] then
+                ordered[group] = true
+                note('ordered', group.className, group.ordersGame, group.order:countProduct(group.ordersGame))
+            end
             if inspected[group] and group.state == 'Leaving' then note('inspected', group.state, served) end
             watched[group] = { state = group.state, since = now, name = group.name }
+            -- Whether a bed's patient waiting in line lies in its bed: it
+            -- is not to be seen, and once it has a bed, the bed's figure is.
+            if group.className == 'BedCustomerGroup' and group.state == 'Lookout' and group.main then
+                local figure = group.table and group.table.fakeCustomer
+                lay[group] = not group.main.visible and (not figure or figure.visible)
+            end
+            if group.className == 'BedCustomerGroup' and group.state == 'Leaving' and lay[group] then
+                note('lay in bed')
+            end
         elseif group.state ~= 'Leaving' then
             local held = now - entry.since
-            if held > longest then longest = held end
+            if held > longest then
+                longest = held
+                longestHeld = group.className .. ' ' .. group.state .. ' ' .. tostring(group.place)
+            end
             if held > )" +
            std::to_string(kStuckLimitMs) + R"( and not entry.reported then
                 entry.reported = true
@@ -287,6 +387,7 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
         -- fetches one by one.
         -- An untidy child keeps its game as the order's last step.
         level.generateOrderDescription = function(steps, size, group)
+            if group and group.ordersGame then return { class = 'Order', steps = { { group.ordersGame } } } end
             local order = { class = 'Order', steps = { { '#water', '#pill' } } }
             if group and group.playsWith then order.steps[2] = { group.playsWith } end
             return order
@@ -294,15 +395,30 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
         note('file', levelDesc.levelFileName)
     end
     watch()
+    -- A patient sent to the examination table never sits on a wait chair
+    -- again.
+    for group in pairs(sent) do
+        for i = 1, 3 do
+            local chair = level:getObject('waitzone_chair' .. i)
+            local patient = group.main
+            if chair and patient and not group.obsolete and group.state ~= 'Leaving'
+               and math.abs(patient.x - (chair.x + 48)) < 2 and math.abs(patient.y - (chair.y + 152)) < 2 then
+                note('sent patient on a wait chair', group.state)
+                sent[group] = nil
+                break
+            end
+        end
+    end
     if level.elapsedTime >= )" +
            std::to_string(kRunMs) + R"( then
-        note('longest', longest)
+        note('longest', longest, longestHeld)
 )" + KX::Test::WriteLinesAndQuit(record) +
            R"(
         return
     end
     if frames < nextClick then return end
     nextClick = frames + 5
+    if playFrames() then return end
     local balloon = level.topLayer and level.topLayer:getChild('story_balloon')
     if balloon then click(balloon) else serve() end
 end })
@@ -357,8 +473,30 @@ TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
     ASSERT_NE(walked, std::string::npos) << text << run.output;
     EXPECT_NE(text.find("CarerCustomerGroup Leaving served\n", walked), std::string::npos) << text << run.output;
     for (const char* kind : {"CustomerGroup", "EventObject", "ZQ", "Judge", "UntidyCustomerGroup",
-                             "GestureCustomerGroup", "CarerCustomerGroup"})
+                             "GestureCustomerGroup", "CarerCustomerGroup", "BedCustomerGroup", "SpecialStationWait"})
         EXPECT_NE(text.find(std::string("seen ") + kind + "\n"), std::string::npos) << kind << "\n" << text;
+
+    // A bed's patient lies in its bed while it waits in line, comes for its
+    // lungs, plays that game, waits for its bed to be made up and then pays
+    // and goes.
+    const std::string log = run.output + LogText();
+    EXPECT_NE(text.find("lay in bed\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("ordered BedCustomerGroup #lung 1\n"), std::string::npos) << text;
+    ExpectPlayed(text, log, "BedCustomerGroup", "lung");
+    // Its bed made up, it pays at once (in the tick it is tidied).
+    const size_t made = text.find("BedCustomerGroup AskCleanToPay\n");
+    ASSERT_NE(made, std::string::npos) << text;
+    EXPECT_NE(text.find("BedCustomerGroup PayingAnimation\n", made), std::string::npos) << text;
+    EXPECT_NE(text.find("BedCustomerGroup Leaving served\n", made), std::string::npos) << text;
+    // A patient picked in the waiting room and sent to the examination table
+    // comes for the laser there, plays it, pays there and goes, never seated
+    // on a wait chair again.
+    const size_t sentOff = text.find("sent WalkingToTable\n");
+    ASSERT_NE(sentOff, std::string::npos) << text;
+    EXPECT_NE(text.find("ordered CustomerGroup #laser 1\n"), std::string::npos) << text;
+    ExpectPlayed(text, log, "CustomerGroup", "laser");
+    EXPECT_NE(text.find("sent Leaving served\n", sentOff), std::string::npos) << text;
+    EXPECT_EQ(text.find("sent patient on a wait chair"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -7,12 +7,17 @@ dofile("script/levels/ward_day2.lua")
 
 levelDesc.values.closeDelay = 120000
 levelDesc.values.moodDropTime = 2500
+-- The day's own minigames, each ordered by the group named for it below.
+table.insert(levelDesc.minigames, "ultrasound")
+levelDesc.ultrasound = { "easy", "hard" }
+table.insert(levelDesc.minigames, "serummatch")
+levelDesc.serummatch = { "easy", "hard" }
 levelDesc.triggers = {
-    { trigger = "spawn", delay = 1500, group = "bed1", place = "bed" },
+    { trigger = "spawn", delay = 1500, group = "bed1", place = "bed", class = "BedCustomerGroup", game = "#ultrasound" },
     { trigger = "spawn", delay = 1500, group = "nursery2", place = "nursery", class = "CarerCustomerGroup", orderSize = 1 },
     { trigger = "spawn", delay = 1500, group = "playroom3", place = "playroom", class = "UntidyCustomerGroup", child = true, playsWith = "#restock2" },
     { trigger = "spawn", delay = 1500, group = "gesture4", place = "gesture", class = "GestureCustomerGroup" },
-    { trigger = "spawn", delay = 1500, group = "examination5", place = "examination" },
+    { trigger = "spawn", delay = 1500, group = "examination5", place = "examination", game = "#serummatch" },
     { trigger = "spawn", delay = 1500, group = "zq6", place = "zq" },
     { trigger = "spawn", delay = 2000, group = "waitzone7", place = "waitzone", child = true },
     { trigger = "spawn", delay = 20000, group = "hatch8", place = "hatch", orderSize = 1 },

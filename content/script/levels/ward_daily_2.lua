@@ -6,11 +6,11 @@ dofile("script/levels/ward_day2.lua")
 
 levelDesc.values.closeDelay = 70000
 levelDesc.triggers = {
-    { trigger = "spawn", delay = 1500, group = "bed1", place = "bed" },
+    { trigger = "spawn", delay = 1500, group = "bed1", place = "bed", class = "BedCustomerGroup" },
     { trigger = "spawn", delay = 1500, group = "waitzone2", place = "waitzone" },
-    { trigger = "spawn", delay = 2000, group = "bed3", place = "bed", child = true },
+    { trigger = "spawn", delay = 2000, group = "bed3", place = "bed", class = "BedCustomerGroup", child = true },
     { trigger = "spawn", delay = 3000, group = "waitzone4", place = "waitzone", child = true },
-    { trigger = "spawn", delay = 4000, group = "bed5", place = "bed" },
+    { trigger = "spawn", delay = 4000, group = "bed5", place = "bed", class = "BedCustomerGroup" },
 }
 
 -- The challenge bar shows the shift's rule (script/Episodes.lua).

@@ -81,6 +81,9 @@ local function spawnGroup(level, entry)
     -- One group of the day (and of the challenge made from it) comes for a
     -- scratched knee: its order is the Bandaid game.
     if group and (entry.group == "third" or entry.group == "group3") then group.ordersBandaid = true end
+    -- A day made from this one may send a patient for another game: the
+    -- entry's `game` names its product (such as "#yoga").
+    if group and entry.game then group.ordersGame = entry.game end
     return group
 end
 
@@ -384,6 +387,9 @@ levelDesc = {
         -- An order keeps only what the shift offers: the Bandaid game is
         -- offered here, and only the group that comes for it orders it.
         level:addPossibleProduct(bandaidGame)
+        for _, id in ipairs(levelDesc.minigames) do
+            if "#" .. id ~= bandaidGame then level:addPossibleProduct("#" .. id) end
+        end
     end,
     onProductsInitialized = function(level) end,
 
@@ -472,10 +478,13 @@ levelDesc.productSettings["#water#pill"].productTip = 3
 -- the day lets patients order.
 local day = levelDesc
 function levelDesc.generateOrderDescription(orderSteps, orderSize, group)
+    if group and group.ordersGame then return { class = "Order", steps = { { group.ordersGame } } } end
     if group and group.ordersBandaid then return { class = "Order", steps = { { bandaidGame } } } end
+    local games = {}
+    for _, id in ipairs(day.minigames) do games["#" .. id] = true end
     local offered = {}
     for _, name in ipairs(level and level.possibleProducts or {}) do
-        if name ~= bandaidGame then offered[#offered + 1] = name end
+        if not games[name] then offered[#offered + 1] = name end
     end
     if #offered == 0 then offered = { "#water", "#pill", "#water#pill" } end
     offered = wardDays.orderable(day, offered)

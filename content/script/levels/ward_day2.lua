@@ -1,11 +1,15 @@
 -- The ward's second day. Velmirra takes from the same two stations as on
 -- the first, but her patients now come for other places: two beds on the
--- left where a patient sits up to be treated, the examination table on the
--- right, and the waiting room's chairs at the front, where patients sit
--- and wait until their patience is spent. A click on a bed or
--- on the examination table while its patient waits for the order sends her
--- there; her work hands over what her tray holds. Patients pay where they
--- were treated. A bed left behind is made up again by the cleaner.
+-- left, where a patient lies until it is seen to and sits up to be treated,
+-- the examination table on the right, and the waiting room's chairs at the
+-- front. A bed's patient comes for its lungs or its blood pressure; once
+-- treated, it waits for its bed to be made up before it pays. A waiting
+-- room's patient sits there until the player picks it (a click on it) and
+-- sends it to the examination table (a click on the table), where it comes
+-- for the laser or for a splinter to be drawn. A click on a bed or on the
+-- examination table while its patient waits for the order sends her there;
+-- her work there opens the patient's game. Patients pay where they were
+-- treated. A bed or table left behind is made up again by the cleaner.
 -- Two floor markers ask for her by themselves: marker A, a moment after the
 -- start, shows a product; she brings it, works there and earns 10 points.
 -- Once A has had its one request, marker B takes over and keeps asking.
@@ -122,10 +126,15 @@ end
 local cleaner = wardDays.newCleaner(cleanerSpot, function(dirty) return dirty.workPos end,
     function(walk, helper, dirty, done)
         walk:add({ class = "LuaTask", actor = helper, isScripted = true, start = function(task)
-            dirty.plateState = "empty"
-            -- A patient who sat down on the unmade bed waited for this.
+            -- A bed's patient who waited for its bed to be made up, before it
+            -- orders or before it pays, is tidied up with it.
             local group = dirty.group
-            if group and group.state == "AskCleanToOrder" then group.state = "Thinking" end
+            local waited = group and group.state
+            if waited == "AskCleanToOrder" or waited == "AskCleanToPay" then group:doCleaningAppearance() end
+            dirty.plateState = "empty"
+            if waited == "AskCleanToOrder" then group.state = "Thinking" end
+            -- Treated and tidied, it pays at its bed and goes.
+            if waited == "AskCleanToPay" then group.state = "LookingForCounterPositionToPay" end
             done()
         end })
     end)
@@ -228,18 +237,40 @@ local function tickCarers(ms)
     end
 end
 
+-- The games each place's patients come for, in turn; an entry's `game`
+-- (a product such as "#lung") names one of its own.
+local placeGames = { bed = { "#lung", "#bloodpressure" }, examination = { "#laser", "#removal" } }
+local placeGameTurns = {}
+local function nextGame(place)
+    local games = placeGames[place]
+    if not games then return nil end
+    placeGameTurns[place] = (placeGameTurns[place] or 0) % #games + 1
+    return games[placeGameTurns[place]]
+end
+
 -- A patient comes in at the entrance and heads for its place: "bed",
--- "examination", "waitzone" or "zq"; an untidy child plays with what the
--- entry names once treated.
+-- "waitzone" (and from there, once sent, the examination table; a patient
+-- for "examination" starts there too), "zq" or the day's other places; an
+-- untidy child plays with what the entry names once treated; a bed's
+-- patient (a "BedCustomerGroup") lies in its bed while it waits.
 local function spawnGroup(level, entry)
     local customers = { { class = "Customer", traits = entry.child and "child" or "adult",
                           x = entrance.x, y = entrance.y, orderOffsetY = PatientOrderOffsetY } }
-    -- Nobody sees to the waiting room: its patients lose heart twice as fast.
-    if entry.place == "waitzone" then customers[1].moodDropTime = 1500 end
+    local place, worklocation = entry.place, nil
+    if place == "waitzone" or place == "examination" then
+        place, worklocation = "waitzone", { "examination" }
+        -- The waiting room is no place to be kept: its patients lose heart
+        -- twice as fast until they are sent on.
+        customers[1].moodDropTime = 1500
+    end
     local group = level.gameLayer:newChild({ class = entry.class or "CustomerGroup", customers = customers,
-                                             place = entry.place, quickBonus = true, playsWith = entry.playsWith,
-                                             entrance = entrance, orderSize = entry.orderSize })
-    if group then group:onInitialized() end
+                                             place = place, worklocation = worklocation, quickBonus = true,
+                                             playsWith = entry.playsWith, entrance = entrance,
+                                             orderSize = entry.orderSize })
+    if group then
+        group:onInitialized()
+        group.ordersGame = entry.game or nextGame(worklocation and worklocation[1] or place)
+    end
     return group
 end
 
@@ -275,19 +306,19 @@ local objects = {
         { { wardX + 860, 520 }, { wardX + 980, 520 } },
         { { wardX + 860, 680 }, { wardX + 980, 680 } },
     } } },
-    -- Patients for the examination table line up on its left (the queue
-    -- bears the name of their place).
+    -- The examination table's handler, which seats a patient sent there
+    -- (it bears the name of their place); its line stays empty, as every
+    -- patient for the table is sent from the waiting room.
     { class = "TableQueue", name = "examination", placeClass = "examination",
       queueDesc = { class = "Queue", positions = { { { wardX + 1120, 720 }, { wardX + 1240, 720 } } } } },
-    -- The examination table.
-    { class = "SpecialStationTable", name = examination.name, place = "examination", image = "table:level",
+    -- The examination table: a click on it while a waiting room's patient
+    -- is picked sends that patient there.
+    { class = "SpecialStationWait", name = examination.name, place = "examination", image = "table:level",
       x = examination.x, y = examination.y, orderAnimation = "sit", skipCounter = true, workPos = examination.workPos,
-      -- She stays with the examined patient until it has been seen to.
-      waitAtStation = true,
       sparklePosition = { wardX + 1658, 880 }, onTableStateChanged = callCleaner },
     { class = "Chair", name = "exam_table_chair1", image = "chair:level", x = wardX + 1442, y = 888,
       direction = "right", sitAnimation = "sit", characterPos = { wardX + 1490, 1040 }, platePosition = { 124, -8 } },
-    -- The waiting room: patients sit on its chairs and wait.
+    -- The waiting room: patients sit on its chairs and wait to be sent on.
     { class = "WaitSpot", name = "waitzone", queueDesc = { class = "Queue", positions = {
         { { waitChairs[1] + 48, 1380 }, { waitChairs[2] + 48, 1380 }, { waitChairs[3] + 48, 1380 } },
     } }, intermediateLeave = { wardX + 1200, 1400 }, outsidePoint = entrance },
@@ -374,11 +405,14 @@ local objects = {
       walkFrameDistanceHor = 52, walkFrameDistanceVer = 40, overheadId = "exclamation", overheadFrameTime = 300 },
     cleaner.object,
 }
--- Each bed with the spot on it where its patient sits up, facing the ward.
+-- Each bed with the spot on it where its patient sits up, facing the ward,
+-- and its patient lying in it, shown while the patient lies down.
 for _, bed in ipairs(beds) do
     objects[#objects + 1] = { class = "Bed", name = bed.name, place = "bed", image = "prop_bed:level", x = bed.x,
                               y = bed.y, orderAnimation = "sit", skipCounter = true, workPos = bed.workPos,
                               sparklePosition = { bed.x + 220, bed.y + 40 }, onTableStateChanged = callCleaner }
+    objects[#objects + 1] = { class = "SpriteExt", name = bed.name .. "_patient", image = "bed_patient:level",
+                              x = bed.x, y = bed.y, visible = false }
     objects[#objects + 1] = { class = "Chair", name = bed.name .. "_chair1", image = "chair:level",
                               x = bed.x + 330, y = bed.y + 60, flipHorizontal = true, direction = "left",
                               sitAnimation = "sit", characterPos = { bed.x + 300, bed.y + 200 },
@@ -450,7 +484,7 @@ levelDesc = {
 
     -- Patients for each place, each delay counted from the one before.
     triggers = {
-        { trigger = "spawn", delay = 1500, group = "first", place = "bed" },
+        { trigger = "spawn", delay = 1500, group = "first", place = "bed", class = "BedCustomerGroup" },
         -- The carer thinks at her cradle before she asks for one thing.
         { trigger = "spawn", delay = 1500, group = "carer", place = "nursery", class = "CarerCustomerGroup",
           orderSize = 1 },
@@ -459,7 +493,7 @@ levelDesc = {
         { trigger = "spawn", delay = 1500, group = "gesturing", place = "gesture", class = "GestureCustomerGroup" },
         { trigger = "spawn", delay = 1500, group = "second", place = "examination" },
         { trigger = "spawn", delay = 1500, group = "inspected", place = "zq" },
-        { trigger = "spawn", delay = 1500, group = "third", place = "bed" },
+        { trigger = "spawn", delay = 1500, group = "third", place = "bed", class = "BedCustomerGroup" },
         { trigger = "spawn", delay = 2000, group = "fourth", place = "waitzone", child = true },
         { trigger = "spawn", delay = 6000, group = "fifth", place = "examination", child = true },
         { trigger = "spawn", delay = 4000, group = "sixth", place = "waitzone" },
@@ -491,7 +525,7 @@ levelDesc = {
         local seat = object
         if object.className == "Customer" then seat = object.group and object.group.table end
         local group = seat and seat.group
-        local duration
+        local duration, treated
         if object.name == "water_dispenser" or object.name == "pill_cabinet" then
             duration = stationWorkTime
         elseif object.className == "CrimeSceneMarker" then
@@ -501,6 +535,9 @@ levelDesc = {
         elseif group and group.state == "Ordering" then
             duration = serveWorkTime
             object = seat
+            -- The examination table takes no work of its own: from its spot
+            -- she treats the patient itself.
+            if seat.className == "SpecialStationWait" then treated = group.main end
         else
             return false
         end
@@ -508,7 +545,8 @@ levelDesc = {
         local animation = taskSystem:newAnimation({ name = "fetch" }, { hero })
         local walk = animation:add({ class = "WalkToTask", actor = hero, target = object, isScripted = true,
                                      playDefaultOnFinish = true })
-        walk:add({ class = "WorkTask", actor = hero, target = object, duration = duration, isScripted = true })
+        walk:add({ class = "WorkTask", actor = hero, target = treated or object, duration = duration,
+                   isScripted = true })
         return true
     end,
     onWorkStart = function(level, task)
@@ -534,6 +572,12 @@ levelDesc = {
         if event then event.customCursor = { image = "lens_cursor:level", x = 4, y = 4, mousePointer = "none" } end
         level:getObject("teddy"):onLevelInitialized()
         level:getObject(nursery.name).babyObjects = { level:getSpriteExt("baby1"), level:getSpriteExt("baby2") }
+        for _, bed in ipairs(beds) do
+            level:getObject(bed.name).fakeCustomer = level:getSpriteExt(bed.name .. "_patient")
+        end
+        -- The games are offered too; only the patients who come for one
+        -- order it (see below).
+        for _, id in ipairs(levelDesc.minigames) do level:addPossibleProduct("#" .. id) end
         -- An order keeps only what the shift offers; the child's game is
         -- offered here, but never ordered by anyone else (see below).
         level:addPossibleProduct(untidyGame)
@@ -571,13 +615,23 @@ levelDesc = {
     },
 }
 
--- One or two of the products the shift offers that the day lets patients
--- order, in one step.
+-- The minigames the shift's patients may order, each with the difficulty
+-- of its first play and of every later one; a day made from this one may
+-- add its own.
+levelDesc.minigames = { "lung", "bloodpressure", "laser", "removal" }
+for _, id in ipairs(levelDesc.minigames) do levelDesc[id] = { "easy", "hard" } end
+
+-- A patient who comes for a game orders just that; any other one or two of
+-- the products the shift offers that the day lets patients order, in one
+-- step.
 local day = levelDesc
 function levelDesc.generateOrderDescription(orderSteps, orderSize, group)
+    if group and group.ordersGame then return { class = "Order", steps = { { group.ordersGame } } } end
+    local games = {}
+    for _, id in ipairs(day.minigames) do games["#" .. id] = true end
     local offered = {}
     for _, name in ipairs(level and level.possibleProducts or {}) do
-        if name ~= untidyGame then offered[#offered + 1] = name end
+        if name ~= untidyGame and not games[name] then offered[#offered + 1] = name end
     end
     if #offered == 0 then offered = { "#water", "#pill", "#water#pill" } end
     offered = wardDays.orderable(day, offered)

@@ -9,13 +9,13 @@ dofile("script/levels/ward_day2.lua")
 levelDesc.values.closeDelay = 110000
 levelDesc.values.moodDropTime = 4000
 levelDesc.triggers = {
-    { trigger = "spawn", delay = 1500, group = "bed1", place = "bed" },
+    { trigger = "spawn", delay = 1500, group = "bed1", place = "bed", class = "BedCustomerGroup" },
     { trigger = "spawn", delay = 1500, group = "nursery2", place = "nursery", class = "CarerCustomerGroup", orderSize = 1 },
     { trigger = "spawn", delay = 1500, group = "examination3", place = "examination" },
     { trigger = "spawn", delay = 1500, group = "gesture4", place = "gesture", class = "GestureCustomerGroup" },
-    { trigger = "spawn", delay = 2000, group = "bed5", place = "bed", child = true },
+    { trigger = "spawn", delay = 2000, group = "bed5", place = "bed", class = "BedCustomerGroup", child = true },
     { trigger = "spawn", delay = 3000, group = "waitzone6", place = "waitzone" },
     { trigger = "spawn", delay = 6000, group = "examination7", place = "examination", child = true },
-    { trigger = "spawn", delay = 4000, group = "bed8", place = "bed" },
+    { trigger = "spawn", delay = 4000, group = "bed8", place = "bed", class = "BedCustomerGroup" },
     { trigger = "spawn", delay = 5000, group = "waitzone9", place = "waitzone", child = true },
 }

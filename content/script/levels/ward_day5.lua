@@ -8,13 +8,18 @@ dofile("script/levels/ward_day1.lua")
 levelDesc.values.closeDelay = 110000
 levelDesc.values.eatTime = 5000
 levelDesc.productSettings["#water#pill"].productTip = 5
+-- The day's own minigames, each ordered by the group named for it below.
+table.insert(levelDesc.minigames, "germmatch")
+levelDesc.germmatch = { "easy", "hard" }
+table.insert(levelDesc.minigames, "vitamin")
+levelDesc.vitamin = { "easy", "hard" }
 levelDesc.triggers = {
     { trigger = "spawn", delay = 1500, group = "group1", size = 3, children = 2 },
-    { trigger = "spawn", delay = 1200, group = "group2", size = 3, children = 1 },
+    { trigger = "spawn", delay = 1200, group = "group2", size = 3, children = 1, game = "#germmatch" },
     { trigger = "spawn", delay = 1200, group = "group3", size = 2, children = 1 },
     { trigger = "spawn", delay = 1200, group = "group4", size = 3, children = 2 },
     { trigger = "spawn", delay = 1200, group = "group5", size = 1, children = 0 },
-    { trigger = "spawn", delay = 1200, group = "group6", size = 3, children = 1 },
+    { trigger = "spawn", delay = 1200, group = "group6", size = 3, children = 1, game = "#vitamin" },
     { trigger = "spawn", delay = 1200, group = "group7", size = 2, children = 1 },
     { trigger = "spawn", delay = 1200, group = "group8", size = 3, children = 2 },
     { trigger = "spawn", delay = 1300, group = "group9", size = 2, children = 0 },

@@ -8,13 +8,13 @@ dofile("script/levels/ward_day2.lua")
 levelDesc.values.closeDelay = 120000
 levelDesc.values.moodDropTime = 3500
 levelDesc.triggers = {
-    { trigger = "spawn", delay = 1500, group = "bed1", place = "bed" },
+    { trigger = "spawn", delay = 1500, group = "bed1", place = "bed", class = "BedCustomerGroup" },
     { trigger = "spawn", delay = 1500, group = "examination2", place = "examination" },
     { trigger = "spawn", delay = 1500, group = "zq3", place = "zq" },
     { trigger = "spawn", delay = 1500, group = "playroom4", place = "playroom", class = "UntidyCustomerGroup", child = true, playsWith = "#restock2" },
-    { trigger = "spawn", delay = 2000, group = "bed5", place = "bed", child = true },
+    { trigger = "spawn", delay = 2000, group = "bed5", place = "bed", class = "BedCustomerGroup", child = true },
     { trigger = "spawn", delay = 4000, group = "examination6", place = "examination" },
-    { trigger = "spawn", delay = 6000, group = "bed7", place = "bed" },
+    { trigger = "spawn", delay = 6000, group = "bed7", place = "bed", class = "BedCustomerGroup" },
     { trigger = "spawn", delay = 12000, group = "zq8", place = "zq", child = true },
     { trigger = "spawn", delay = 4000, group = "examination9", place = "examination", child = true },
 }

@@ -13,15 +13,20 @@ for _, object in ipairs(levelDesc.objects) do
         object.prepareDuration = 2000
     end
 end
+-- The day's own minigames, each ordered by the group named for it below.
+table.insert(levelDesc.minigames, "sorespot")
+levelDesc.sorespot = { "easy", "hard" }
+table.insert(levelDesc.minigames, "xray")
+levelDesc.xray = { "easy", "hard" }
 levelDesc.triggers = {
     { trigger = "spawn", delay = 1500, group = "group1", size = 2, children = 0 },
     { trigger = "spawn", delay = 1200, group = "group2", size = 1, children = 0 },
     { trigger = "spawn", delay = 1200, group = "group3", size = 2, children = 1 },
-    { trigger = "spawn", delay = 1200, group = "group4", size = 3, children = 1 },
+    { trigger = "spawn", delay = 1200, group = "group4", size = 3, children = 1, game = "#sorespot" },
     { trigger = "spawn", delay = 1200, group = "group5", size = 1, children = 0 },
     { trigger = "spawn", delay = 1200, group = "group6", size = 2, children = 0 },
     { trigger = "spawn", delay = 1200, group = "group7", size = 2, children = 1 },
-    { trigger = "spawn", delay = 1200, group = "group8", size = 3, children = 0 },
+    { trigger = "spawn", delay = 1200, group = "group8", size = 3, children = 0, game = "#xray" },
     { trigger = "spawn", delay = 1300, group = "group9", size = 1, children = 1 },
     { trigger = "spawn", delay = 1200, group = "group10", size = 2, children = 0 },
 }

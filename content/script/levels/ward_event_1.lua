@@ -7,12 +7,15 @@ dofile("script/levels/ward_day1.lua")
 
 levelDesc.values.closeDelay = 100000
 levelDesc.values.thinkTime = 4000
+-- The day's own minigames, each ordered by the group named for it below.
+table.insert(levelDesc.minigames, "yoga")
+levelDesc.yoga = { "easy", "hard" }
 levelDesc.triggers = {
     { trigger = "spawn", delay = 1500, group = "group1", size = 1, children = 0 },
     { trigger = "spawn", delay = 1500, group = "group2", size = 1, children = 1 },
     { trigger = "spawn", delay = 1500, group = "group3", size = 1, children = 0 },
     { trigger = "spawn", delay = 1500, group = "group4", size = 1, children = 1 },
-    { trigger = "spawn", delay = 1500, group = "group5", size = 1, children = 0 },
+    { trigger = "spawn", delay = 1500, group = "group5", size = 1, children = 0, game = "#yoga" },
     { trigger = "spawn", delay = 1500, group = "group6", size = 1, children = 1 },
     { trigger = "spawn", delay = 1500, group = "group7", size = 1, children = 0 },
     { trigger = "spawn", delay = 1500, group = "group8", size = 1, children = 1 },

@@ -328,6 +328,9 @@ void CustomerGroup::OnStepDone() {
     }
     if (CustomerGroupHandler* handler = GetHandler()) handler->OnGroupLeaving(this);
     m_HasOrdered = true;
+    // Back in the wait zone between steps: it keeps where it stands rather
+    // than taking the wait chairs again.
+    m_MovedOn = true;
     m_Place = KX::utf8string("waitzone");
     ResolveHandler();
     if (Customer* main = GetMainCustomer()) main->SetClickable(true);

@@ -233,8 +233,10 @@ TEST_F(CustomerGroupDeliveryTest, ALastStepWithAFurtherStationDirtiesTheTableAnd
     CustomerGroup* group = Ordering({{"A"}});
     group->Setup(world.Run("return { allowConstructEmpty = true, worklocation = { 'table_bath' } }"));
     group->OverwriteState(State::Eating);
+    EXPECT_FALSE(group->IsMovedOn());
     group->OnStepDone();
     EXPECT_EQ(group->GetState(), State::WaitingAtLookout);
+    EXPECT_TRUE(group->IsMovedOn()) << "back in the wait zone after a step";
     EXPECT_EQ(group->GetPlace().Bytes(), "table_bath");
     EXPECT_TRUE(group->HasOrdered());
     EXPECT_EQ(table->GetTableState(), TableState::Dirty);
