@@ -274,3 +274,14 @@ loop map_room2_loop 2 "" "F2 C3 F3 A3" "D2 A2 D3 F3" "A#2 F3 A#3 D4" "C3 G3 C4 E
 sox -n -r 44100 -b 16 -c 2 "$tmp/map_room2_drone.wav" synth 8 sine F2 sine C3 tremolo 0.25 40 gain -28
 sox -m "$tmp/map_room2_loop.wav" "$tmp/map_room2_drone.wav" "$tmp/map_room2_loop_mixed.wav"
 oggenc -Q -q 1 -o "$content/music/map_room2_loop.ogg" "$tmp/map_room2_loop_mixed.wav"
+
+# The blood pressure game: a squeeze of the pump's bulb, the gauge's short
+# twitch and the cuff's long sigh as it lets go; the listening game: the
+# stethoscope's soft rustle.
+tone pump_pressed synth 0.18 brownnoise lowpass 900 fade q 0.02 0.18 0.1 gain -4
+tone needle_twitch synth 0.06 square 900 fade 0 0.06 0.04 gain -14
+tone pressure_release synth 1.6 pinknoise gain -16 highpass 1500 lowpass 5000 fade q 0.1 1.6 1.2
+tone stethescope_noise synth 0.5 brownnoise lowpass 400 tremolo 6 60 fade q 0.05 0.5 0.25 gain -4
+for name in pump_pressed needle_twitch pressure_release stethescope_noise; do
+    encode "$name" "$content/sounds/$name.ogg"
+done

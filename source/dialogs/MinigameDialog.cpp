@@ -34,7 +34,9 @@
 #include "source/game/profile/MazTrophyManager.h"
 #include "source/game/shift/MazLevel.h"
 #include "source/minigames/Bandaid.h"
+#include "source/minigames/BloodPressure.h"
 #include "source/minigames/HostedMinigame.h"
+#include "source/minigames/Lung.h"
 #include "source/scenes/MazScene.h"
 
 namespace {
@@ -55,6 +57,8 @@ KX::SmartPtr<HostedMinigame> MakeHosted(MinigameDialog* frame, const KX::utf8str
 
 const HostedGameMaker kHostedGames[] = {
     {"bandaid", &MakeHosted<Bandaid>},
+    {"bloodpressure", &MakeHosted<BloodPressure>},
+    {"lung", &MakeHosted<Lung>},
 };
 
 constexpr const char* kDialogData = "minigame";
@@ -330,7 +334,13 @@ void MinigameDialog::CreateMinigame(const KX::utf8string& id, const KX::utf8stri
     m_Minigame->ApplyAbilitiesAndStart();
     // A description that cannot be played ends the order at once as a loss,
     // so the patient is not left waiting on a frame nobody can win.
-    if (game->IsUnplayable()) EndMinigame(false);
+    if (game->IsUnplayable()) {
+        // Nothing was played, so no heart was kept: the group is not paid
+        // for a game that never ran.
+        for (const KX::SmartPtr<KX::Sprite>& heart : m_Hearts)
+            if (heart) heart->SetFrame(0);
+        EndMinigame(false);
+    }
 }
 
 void MinigameDialog::SetMinigameId(const KX::utf8string& id) {

@@ -207,6 +207,8 @@
 #include "source/game/story/RecordingFXTask.h"
 #include "source/game/story/ZoomTask.h"
 #include "source/minigames/Bandaid.h"
+#include "source/minigames/BloodPressure.h"
+#include "source/minigames/Lung.h"
 #include "source/minigames/Minigame.h"
 #include "source/scenes/DaySprite.h"
 #include "source/scenes/GameScene.h"
@@ -471,7 +473,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<CinematicObject::CinematicObjectFactory>("CinematicObject"),
     PlainRow<MinigameDialog::MinigameDialogFactory>("MinigameDialog"),
     PlainRow("SoreSpot"),
-    PlainRow("BloodPressure"),
+    PlainRow<BloodPressure::BloodPressureFactory>("BloodPressure"),
     PlainRow("XRay"),
     PlainRow("GermMatch"),
     PlainRow<Bandaid::BandaidFactory>("Bandaid"),
@@ -479,7 +481,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("SerumMatch"),
     PlainRow("Ultrasound"),
     PlainRow("Vitamin"),
-    PlainRow("Lung"),
+    PlainRow<Lung::LungFactory>("Lung"),
     PlainRow("Yoga"),
     PlainRow("Laser"),
     PlainRow<MetagameMenu::MetagameMenuFactory>("MetagameMenu"),

@@ -59,14 +59,12 @@ const std::set<std::string> kWaitingToWire = {
     "OptionChooseDialog",
     // subsystem 25
     "SoreSpot",
-    "BloodPressure",
     "XRay",
     "GermMatch",
     "Removal",
     "SerumMatch",
     "Ultrasound",
     "Vitamin",
-    "Lung",
     "Yoga",
     "Laser",
 };
