@@ -37,7 +37,8 @@ BloodPressure = {
     arrow_drop2_rad = 0.001,
     pump = { class = "Button", image = "pump:bloodpressure_minigame", anchor = "center", x = -600, y = 360,
              visible = true, scale = 1 },
-    light = { class = "Sprite", image = "lamp:bloodpressure_minigame", anchor = "center", x = 0, y = 110 },
+    -- The lamp sits on the dial's lower right, clear of the needle's sweep.
+    light = { class = "Sprite", image = "lamp:bloodpressure_minigame", anchor = "center", x = 175, y = 175 },
     checkmark = { class = "Sprite", image = "right_mark:minigames", anchor = "center", scale = 0.6 },
     red_cross = { class = "Sprite", image = "wrong_mark:minigames", anchor = "center", scale = 0.6 },
     debug_label = labelAt(nil, "main_font:fonts", -60, 240, { name = "bp_angle", textSize = 32, align = "center",
