@@ -233,7 +233,8 @@ void BloodPressure::Tick(int elapsedMs) {
 
 void BloodPressure::TwitchNeedle() {
     if (m_Gauge) {
-        auto shake = std::make_shared<KX::ModifierMoveShake>(kTwitchAmplitude, kTwitchAmplitude, kTwitchMs, KX::Easing());
+        auto shake =
+            std::make_shared<KX::ModifierMoveShake>(kTwitchAmplitude, kTwitchAmplitude, kTwitchMs, KX::Easing());
         shake->SetClient(m_Gauge.Get());
         shake->SetShakeCenter(m_Gauge->GetX(), m_Gauge->GetY());
         if (std::shared_ptr<KX::ModifierGroup> group = NewPressureGroup()) group->AtEnd(shake);

@@ -67,8 +67,8 @@ void Lung::Build() {
     for (int id = 0; id < m_RevealIds.Count(); ++id) {
         const int reveal = m_RevealIds[id];
         if (reveal != kWrongCircle && (reveal < 0 || reveal >= m_Spots.Count()))
-            MarkUnplayable(kLungWhere, "circle %d's \"revealID\" %d names none of the %d spots (\"isSpot\")", id, reveal,
-                           m_Spots.Count());
+            MarkUnplayable(kLungWhere, "circle %d's \"revealID\" %d names none of the %d spots (\"isSpot\")", id,
+                           reveal, m_Spots.Count());
     }
     KX_LOG_INFO("%s: TASKS: %d", kLungWhere, m_Tasks);
     GetHost()->CreateCheckboxes(m_Tasks);

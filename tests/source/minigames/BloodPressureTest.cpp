@@ -265,8 +265,9 @@ TEST_F(BloodPressureGame, ADescriptionThatCannotBePlayedEndsFailedAtOnceNamingWh
 }
 
 TEST_F(BloodPressureGame, WithoutLampCuffOrLabelPlayGoesOnAndTheyAreLogged) {
-    world.Run("BloodPressure.light = nil BloodPressure.debug_label = nil "
-              "table.remove(BloodPressure.variations[1].shapes, 5)");
+    world.Run(
+        "BloodPressure.light = nil BloodPressure.debug_label = nil "
+        "table.remove(BloodPressure.variations[1].shapes, 5)");
     KX::TestSupport::LogCapture log;
     ASSERT_NE(OpenGame(), nullptr);
     for (const char* key : {"\"light\"", "\"debug_label\"", "\"isArmband\""}) EXPECT_TRUE(log.Contains(key)) << key;
@@ -291,8 +292,8 @@ protected:
     void SetUp() override {
         BloodPressureGame::SetUp();
         const char* root = std::getenv("KX_SOURCE_DIR");
-        for (const char* file :
-             {"content/engine/sprites.lua", "content/script/Minigames.lua", "content/script/minigames/BloodPressure.lua"})
+        for (const char* file : {"content/engine/sprites.lua", "content/script/Minigames.lua",
+                                 "content/script/minigames/BloodPressure.lua"})
             world.Run(GameTest::ReadWholeFile(std::string(root ? root : ".") + "/" + file));
     }
 };
