@@ -22,27 +22,27 @@ namespace {
 constexpr const char* kPressureClass = "BloodPressure";
 constexpr const char* kPressureWhere = "BloodPressure::BloodPressure";
 constexpr const char* kPumpSound = "pump_pressed";
-constexpr const char* kTwitchSound = "needle_twitch";
-constexpr const char* kReleaseSound = "pressure_release";
+constexpr const char* kNeedleTwitchSound = "needle_twitch";
+constexpr const char* kCuffReleaseSound = "pressure_release";
 constexpr const char* kPressureRightSound = "minigame_correct";
 constexpr const char* kPressureWrongSound = "minigame_incorrect";
 
 constexpr float kPressurePi = 3.1415927f;
-// The needle turns no further than this, and past kReleaseAt the cuff lets go.
-constexpr float kTopRotation = 9.0f;
-constexpr float kReleaseAt = 8.5f;
-constexpr float kDegreesPerRadian = 57.29578f;
-constexpr float kRadiansPerDegree = 0.017453292f;
+// The needle turns no further than this, and past kCuffReleaseAt the cuff lets go.
+constexpr float kNeedleTopRotation = 9.0f;
+constexpr float kCuffReleaseAt = 8.5f;
+constexpr float kNeedleDegreesPerRadian = 57.29578f;
+constexpr float kReadingRadiansPerDegree = 0.017453292f;
 constexpr int kNeedleRiseMs = 100;
-constexpr float kTwitchAmplitude = 5.0f;
-constexpr int kTwitchMs = 300;
+constexpr float kGaugeTwitchAmplitude = 5.0f;
+constexpr int kGaugeTwitchMs = 300;
 // A wrong key leaves this much of the frame's time.
 constexpr int kWrongKeyLeavesMs = 500;
 constexpr int kPressureLastKey = 9;
 
-constexpr int kLightIdle = 0;
-constexpr int kLightOn = 1;
-constexpr int kLightReleasing = 2;
+constexpr int kLampIdle = 0;
+constexpr int kLampOn = 1;
+constexpr int kLampReleasing = 2;
 
 float PressureNumber(const KX::LuaVar& table, const char* key) { return static_cast<float>(table.Get(key).AsNumber()); }
 int PressureWhole(const KX::LuaVar& table, const char* key) { return KX::TruncateToInt(table.Get(key).AsNumber()); }
@@ -95,7 +95,7 @@ void BloodPressure::Build() {
                           : KX::SmartPtr<KX::Sprite>();
         if (m_Light && m_Gauge) {
             m_Gauge->AddChild(m_Light.Get());
-            m_Light->SetFrame(kLightOn);
+            m_Light->SetFrame(kLampOn);
         } else {
             m_Light = KX::SmartPtr<KX::Sprite>();
         }
@@ -182,7 +182,7 @@ void BloodPressure::OnClick(int id) {
     if (!IsActive() || id != kPumpId || m_Phase != kPhasePumping || !m_Needle) return;
     PlaySampleByName(KX::utf8string(kPumpSound), 1.0f, 0.0f, 1.0f);
     float target = m_Needle->GetRotation() + m_RaisePerClick * kPressurePi;
-    target = target > 0.0f ? std::min(target, kTopRotation) : 0.0f;
+    target = target > 0.0f ? std::min(target, kNeedleTopRotation) : 0.0f;
     auto turn = std::make_shared<KX::ModifierRotation>(target, kNeedleRiseMs, false, KX::Easing());
     turn->SetClient(m_Needle.Get());
     if (std::shared_ptr<KX::ModifierGroup> group = NewPressureGroup()) group->AtEnd(turn);
@@ -193,16 +193,16 @@ void BloodPressure::OnClick(int id) {
 void BloodPressure::Tick(int elapsedMs) {
     if (!m_Needle) return;
     if (m_DebugLabel)
-        m_DebugLabel->SetText(KX::IntToString(KX::TruncateToInt(m_Needle->GetRotation() * kDegreesPerRadian)));
+        m_DebugLabel->SetText(KX::IntToString(KX::TruncateToInt(m_Needle->GetRotation() * kNeedleDegreesPerRadian)));
     const float ms = static_cast<float>(elapsedMs);
     if (m_Phase == kPhasePumping) {
         if (m_Needle->GetRotation() > kPressurePi) m_Needle->SetRotation(m_Needle->GetRotation() - m_DropPerMs * ms);
         if (m_Needle->GetRotation() <= kPressurePi) {
             m_Needle->SetRotation(kPressurePi);
             RestGauge();
-        } else if (m_Needle->GetRotation() > kReleaseAt) {
+        } else if (m_Needle->GetRotation() > kCuffReleaseAt) {
             m_Phase = kPhaseRelease;
-            if (m_Light) m_Light->SetFrame(kLightReleasing);
+            if (m_Light) m_Light->SetFrame(kLampReleasing);
         }
     } else if (m_Phase == kPhaseRelease) {
         const float from = m_Needle->GetRotation();
@@ -210,7 +210,7 @@ void BloodPressure::Tick(int elapsedMs) {
             const float to = from - m_ReleaseDropPerMs * ms;
             m_Needle->SetRotation(to);
             for (int32_t point : m_Points) {
-                const float angle = static_cast<float>(point) * kRadiansPerDegree;
+                const float angle = static_cast<float>(point) * kReadingRadiansPerDegree;
                 if (to <= angle && angle < from) {
                     TwitchNeedle();
                     RestGauge();
@@ -218,12 +218,12 @@ void BloodPressure::Tick(int elapsedMs) {
             }
             if (!m_ReleaseSoundPlayed) {
                 m_ReleaseSoundPlayed = true;
-                PlaySampleByName(KX::utf8string(kReleaseSound), 1.0f, 0.0f, 1.0f);
+                PlaySampleByName(KX::utf8string(kCuffReleaseSound), 1.0f, 0.0f, 1.0f);
             }
         } else {
             m_Phase = kPhaseRest;
             m_Needle->SetRotation(kPressurePi);
-            if (m_Light) m_Light->SetFrame(kLightIdle);
+            if (m_Light) m_Light->SetFrame(kLampIdle);
         }
     } else {
         // A twitch's shake leaves the gauge a few units off as it ends.
@@ -233,13 +233,13 @@ void BloodPressure::Tick(int elapsedMs) {
 
 void BloodPressure::TwitchNeedle() {
     if (m_Gauge) {
-        auto shake =
-            std::make_shared<KX::ModifierMoveShake>(kTwitchAmplitude, kTwitchAmplitude, kTwitchMs, KX::Easing());
+        auto shake = std::make_shared<KX::ModifierMoveShake>(kGaugeTwitchAmplitude, kGaugeTwitchAmplitude,
+                                                             kGaugeTwitchMs, KX::Easing());
         shake->SetClient(m_Gauge.Get());
         shake->SetShakeCenter(m_Gauge->GetX(), m_Gauge->GetY());
         if (std::shared_ptr<KX::ModifierGroup> group = NewPressureGroup()) group->AtEnd(shake);
     }
-    PlaySampleByName(KX::utf8string(kTwitchSound), 1.0f, 0.0f, 1.0f);
+    PlaySampleByName(KX::utf8string(kNeedleTwitchSound), 1.0f, 0.0f, 1.0f);
 }
 
 void BloodPressure::RestGauge() {
