@@ -22,6 +22,8 @@ return {
         { file = "script/minigames/SoreSpot.lua" },
         { file = "script/minigames/XRay.lua" },
         { file = "script/minigames/Yoga.lua" },
+        { file = "script/minigames/BloodPressure.lua" },
+        { file = "script/minigames/Lung.lua" },
         { file = "script/Episodes.lua" },
         { file = "script/Scoring.lua" },
         { file = "script/GameScenes.lua" },

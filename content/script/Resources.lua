@@ -575,6 +575,23 @@ end
 table.insert(resourceList, { class = "Image", id = "yoga_tutorial", file = "art/minigames/yoga_tutorial.png",
                              sections = "minigames", createdWidth = 2048 })
 for _, name in ipairs({ "pick_up_bone", "place_bone", "yoga_position" }) do
+-- The blood pressure and listening games (content/tools/minigame_pictures):
+-- their pictures, tutorial pages and sounds.
+for _, entry in ipairs({ { "cuff", 4 }, { "pump" }, { "gauge" }, { "needle" }, { "lamp", 3 }, { "keypad" },
+                         { "clipboard" } }) do
+    table.insert(resourceList, { class = "Image", id = entry[1], file = "art/bloodpressure/" .. entry[1] .. ".png",
+                                 sections = "bloodpressure_minigame", frames = entry[2], cols = entry[2],
+                                 createdWidth = 2048 })
+end
+for _, name in ipairs({ "chest", "spot", "circle" }) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/lung/" .. name .. ".png",
+                                 sections = "lung_minigame", createdWidth = 2048 })
+end
+for _, name in ipairs({ "bloodpressure_tutorial", "lung_tutorial" }) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/minigames/" .. name .. ".png",
+                                 sections = "minigames", createdWidth = 2048 })
+end
+for _, name in ipairs({ "pump_pressed", "needle_twitch", "pressure_release", "stethescope_noise" }) do
     table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg",
                                  sections = "sound|default" })
 end

@@ -18,6 +18,7 @@ from minigame_pictures import laser, removal
 from minigame_pictures import serummatch
 from minigame_pictures import sorespot
 from minigame_pictures import xray, yoga
+from minigame_pictures import bloodpressure, lung
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art")
 
@@ -254,6 +255,8 @@ def main():
     sorespot.draw()
     xray.draw()
     yoga.draw()
+    bloodpressure.draw()
+    lung.draw()
 
 
 if __name__ == "__main__":

@@ -291,5 +291,13 @@ tone pick_up_bone synth 0.07 square 320 lowpass 1800 fade 0 0.07 0.05 gain -10
 tone place_bone synth 0.12 sine 1200-500 fade 0 0.12 0.08 gain -5
 tone yoga_position synth 0.22 pinknoise bandpass 900 2q fade q 0.05 0.22 0.12 gain -10
 for name in pick_up_bone place_bone yoga_position; do
+# The blood pressure game: a squeeze of the pump's bulb, the gauge's short
+# twitch and the cuff's long sigh as it lets go; the listening game: the
+# stethoscope's soft rustle.
+tone pump_pressed synth 0.18 brownnoise lowpass 900 fade q 0.02 0.18 0.1 gain -4
+tone needle_twitch synth 0.06 square 900 fade 0 0.06 0.04 gain -14
+tone pressure_release synth 1.6 pinknoise gain -16 highpass 1500 lowpass 5000 fade q 0.1 1.6 1.2
+tone stethescope_noise synth 0.5 brownnoise lowpass 400 tremolo 6 60 fade q 0.05 0.5 0.25 gain -4
+for name in pump_pressed needle_twitch pressure_release stethescope_noise; do
     encode "$name" "$content/sounds/$name.ogg"
 done

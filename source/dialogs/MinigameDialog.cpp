@@ -34,6 +34,7 @@
 #include "source/game/profile/MazTrophyManager.h"
 #include "source/game/shift/MazLevel.h"
 #include "source/minigames/Bandaid.h"
+#include "source/minigames/BloodPressure.h"
 #include "source/minigames/HostedMinigame.h"
 #include "source/minigames/Laser.h"
 #include "source/minigames/Removal.h"
@@ -41,6 +42,7 @@
 #include "source/minigames/SoreSpot.h"
 #include "source/minigames/XRay.h"
 #include "source/minigames/Yoga.h"
+#include "source/minigames/Lung.h"
 #include "source/scenes/MazScene.h"
 
 namespace {
@@ -67,6 +69,8 @@ const HostedGameMaker kHostedGames[] = {
     {"sorespot", &MakeHosted<SoreSpot>},
     {"xray", &MakeHosted<XRay>},
     {"yoga", &MakeHosted<Yoga>},
+    {"bloodpressure", &MakeHosted<BloodPressure>},
+    {"lung", &MakeHosted<Lung>},
 };
 
 constexpr const char* kDialogData = "minigame";
@@ -342,7 +346,13 @@ void MinigameDialog::CreateMinigame(const KX::utf8string& id, const KX::utf8stri
     m_Minigame->ApplyAbilitiesAndStart();
     // A description that cannot be played ends the order at once as a loss,
     // so the patient is not left waiting on a frame nobody can win.
-    if (game->IsUnplayable()) EndMinigame(false);
+    if (game->IsUnplayable()) {
+        // Nothing was played, so no heart was kept: the group is not paid
+        // for a game that never ran.
+        for (const KX::SmartPtr<KX::Sprite>& heart : m_Hearts)
+            if (heart) heart->SetFrame(0);
+        EndMinigame(false);
+    }
 }
 
 void MinigameDialog::SetMinigameId(const KX::utf8string& id) {

@@ -207,7 +207,9 @@
 #include "source/game/story/RecordingFXTask.h"
 #include "source/game/story/ZoomTask.h"
 #include "source/minigames/Bandaid.h"
+#include "source/minigames/BloodPressure.h"
 #include "source/minigames/Laser.h"
+#include "source/minigames/Lung.h"
 #include "source/minigames/Minigame.h"
 #include "source/minigames/Removal.h"
 #include "source/minigames/SerumMatch.h"
@@ -477,7 +479,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<CinematicObject::CinematicObjectFactory>("CinematicObject"),
     PlainRow<MinigameDialog::MinigameDialogFactory>("MinigameDialog"),
     PlainRow<SoreSpot::SoreSpotFactory>("SoreSpot"),
-    PlainRow("BloodPressure"),
+    PlainRow<BloodPressure::BloodPressureFactory>("BloodPressure"),
     PlainRow<XRay::XRayFactory>("XRay"),
     PlainRow("GermMatch"),
     PlainRow<Bandaid::BandaidFactory>("Bandaid"),
@@ -485,7 +487,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<SerumMatch::SerumMatchFactory>("SerumMatch"),
     PlainRow("Ultrasound"),
     PlainRow("Vitamin"),
-    PlainRow("Lung"),
+    PlainRow<Lung::LungFactory>("Lung"),
     PlainRow<Yoga::YogaFactory>("Yoga"),
     PlainRow<Laser::LaserFactory>("Laser"),
     PlainRow<MetagameMenu::MetagameMenuFactory>("MetagameMenu"),

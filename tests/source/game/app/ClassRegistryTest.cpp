@@ -58,11 +58,9 @@ const std::set<std::string> kWaitingToWire = {
     // subsystem 24
     "OptionChooseDialog",
     // subsystem 25
-    "BloodPressure",
     "GermMatch",
     "Ultrasound",
     "Vitamin",
-    "Lung",
 };
 
 TEST(ClassRegistry, WiresEveryRowButThoseStillWaiting) {

@@ -182,6 +182,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"SoreSpot", "Minigame"},
     {"XRay", "Minigame"},
     {"Yoga", "Minigame"},
+    {"BloodPressure", "Minigame"},
+    {"Lung", "Minigame"},
     {"AbilitiesDialog", "MazDialog"},
     {"ShiftClosedDialog", "MazDialog"},
     {"EpisodeDialog", "MazDialog"},

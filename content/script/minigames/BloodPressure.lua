@@ -1,0 +1,51 @@
+-- The blood pressure game: pump the cuff until the needle passes the top,
+-- watch where the gauge twitches as the cuff lets go, and enter those
+-- numbers on the keypad. The dial's number k stands at 180 + 35 k degrees,
+-- so each variation's readings are the angles of its passcode's numbers.
+-- The keypad's keys are 1 to 9 and 0 in two rows of five; a passcode value
+-- names a key from 1.
+local function reading(number) return 180 + 35 * number end
+
+local function shapes()
+    return {
+        { class = "Sprite", image = "clipboard:bloodpressure_minigame", anchor = "center", x = 590, y = 40,
+          isClipboard = true, scale = 1 },
+        { class = "Sprite", image = "cuff:bloodpressure_minigame", anchor = "center", x = -600, y = -40,
+          isArmband = true, scale = 1 },
+        { class = "Sprite", image = "gauge:bloodpressure_minigame", anchor = "center", x = -60, y = -60,
+          isGauge = true },
+        { class = "Sprite", image = "needle:bloodpressure_minigame", anchor = { x = 12, y = 188 },
+          pivot = { x = 12, y = 188 }, x = -60, y = -60, isArrow = true, rotation = math.pi },
+        { class = "Sprite", image = "keypad:bloodpressure_minigame", x = 300, y = -70, isButtons = true,
+          buttons = 10, rows = 2, buttonX = 100, buttonY = 100, gapX = 20, gapY = 20 },
+    }
+end
+
+local function variation(difficulty, hearts, passcode)
+    local points = {}
+    for i, number in ipairs(passcode) do points[i] = reading(number) end
+    return { difficulty = difficulty, hearts = hearts, passcode = passcode, points = points, shapes = shapes() }
+end
+
+BloodPressure = {
+    heartPoints = 10,
+    hideCursor = false,
+    -- A click raises the needle by a third of pi; it sinks back slowly while
+    -- pumping and lets go at a pace the readings can be followed at.
+    arrow_raise_rad = 0.35,
+    arrow_drop_rad = 0.0008,
+    arrow_drop2_rad = 0.001,
+    pump = { class = "Button", image = "pump:bloodpressure_minigame", anchor = "center", x = -600, y = 360,
+             visible = true, scale = 1 },
+    -- The lamp sits on the dial's lower right, clear of the needle's sweep.
+    light = { class = "Sprite", image = "lamp:bloodpressure_minigame", anchor = "center", x = 175, y = 175 },
+    checkmark = { class = "Sprite", image = "right_mark:minigames", anchor = "center", scale = 0.6 },
+    red_cross = { class = "Sprite", image = "wrong_mark:minigames", anchor = "center", scale = 0.6 },
+    debug_label = labelAt(nil, "main_font:fonts", -60, 240, { name = "bp_angle", textSize = 32, align = "center",
+                                                                color0 = "black", visible = false }),
+    variations = {
+        variation("easy", { 30000, 22000, 15000 }, { 3, 7 }),
+        variation("medium", { 28000, 20000, 14000 }, { 2, 5, 8 }),
+        variation("hard", { 26000, 18000, 12000 }, { 1, 4, 6, 9 }),
+    },
+}
