@@ -16,6 +16,7 @@ return {
         { file = "script/Dialogs.lua" },
         { file = "script/Cinematics.lua" },
         { file = "script/Minigames.lua" },
+        { file = "script/minigames/GermMatch.lua" },
         { file = "script/Episodes.lua" },
         { file = "script/Scoring.lua" },
         { file = "script/GameScenes.lua" },

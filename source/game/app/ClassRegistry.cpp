@@ -207,6 +207,7 @@
 #include "source/game/story/RecordingFXTask.h"
 #include "source/game/story/ZoomTask.h"
 #include "source/minigames/Bandaid.h"
+#include "source/minigames/GermMatch.h"
 #include "source/minigames/Minigame.h"
 #include "source/scenes/DaySprite.h"
 #include "source/scenes/GameScene.h"
@@ -473,7 +474,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow("SoreSpot"),
     PlainRow("BloodPressure"),
     PlainRow("XRay"),
-    PlainRow("GermMatch"),
+    PlainRow<GermMatch::GermMatchFactory>("GermMatch"),
     PlainRow<Bandaid::BandaidFactory>("Bandaid"),
     PlainRow("Removal"),
     PlainRow("SerumMatch"),

@@ -61,7 +61,6 @@ const std::set<std::string> kWaitingToWire = {
     "SoreSpot",
     "BloodPressure",
     "XRay",
-    "GermMatch",
     "Removal",
     "SerumMatch",
     "Ultrasound",

@@ -176,6 +176,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"MinigameDialog", "MazDialog"},
     {"Minigame", "MazDialog"},
     {"Bandaid", "Minigame"},
+    {"GermMatch", "Minigame"},
     {"AbilitiesDialog", "MazDialog"},
     {"ShiftClosedDialog", "MazDialog"},
     {"EpisodeDialog", "MazDialog"},
