@@ -141,8 +141,9 @@ void GermMatch::WobbleGerms() {
         KX::Button* germ = m_Germs[i].Get();
         // Neighbours swing the other way.
         const float side = (m_WobblePhase + i) % 2 == 1 ? 1.0f : -1.0f;
-        auto move = std::make_shared<KX::ModifierLocationLine>(
-            germ->GetX() + side * kGermWobbleOffset, germ->GetY() + side * kGermWobbleOffset, kGermWobbleMoveMs, false, linear);
+        auto move = std::make_shared<KX::ModifierLocationLine>(germ->GetX() + side * kGermWobbleOffset,
+                                                               germ->GetY() + side * kGermWobbleOffset,
+                                                               kGermWobbleMoveMs, false, linear);
         move->SetClient(germ);
         auto tilt = std::make_shared<KX::ModifierRotation>(side * kGermWobbleTilt, kWobbleMs, false, linear);
         tilt->SetClient(germ);

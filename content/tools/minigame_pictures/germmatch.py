@@ -59,7 +59,7 @@ def germ_body(kind, size):
                      'stroke-linejoin="round"/>')
     else:
         parts.append(f'<circle cx="{c}" cy="{c}" r="{r * 1.2:.1f}" fill="{fill}" stroke="{line}" stroke-width="5"/>')
-        for dx, dy in ((-0.4, -0.3), (0.35, -0.2), (0.0, 0.45), (-0.5, 0.35), (0.5, 0.4)):
+        for dx, dy in ((-0.6, 0.2), (0.6, 0.2), (0.0, 0.55), (-0.35, 0.6), (0.35, 0.6)):
             parts.append(f'<circle cx="{c + dx * r:.1f}" cy="{c + dy * r:.1f}" r="{r * 0.16:.1f}" fill="{line}"/>')
     # Eyes, so the crowd looks alive.
     for dx in (-0.3, 0.3):

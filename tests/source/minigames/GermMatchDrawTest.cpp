@@ -26,8 +26,7 @@ protected:
         ASSERT_NE(world.ShowProbeScene(), nullptr);
         RunCheckoutFile("content/script/Minigames.lua");
         RunCheckoutFile("content/script/minigames/GermMatch.lua");
-        if (MazPlayer* player = GetCurrentMazPlayer())
-            player->MarkMinigameTutorialShown(KX::utf8string("germmatch"));
+        if (MazPlayer* player = GetCurrentMazPlayer()) player->MarkMinigameTutorialShown(KX::utf8string("germmatch"));
     }
     KX::Scene* Scene() { return world.App().GetSceneManager()->GetActiveScene().Get(); }
 };
