@@ -51,7 +51,11 @@ KX::SmartPtr<GermMatch> GermMatch::Create(MinigameDialog* host, const KX::utf8st
 
 void GermMatch::Build() {
     const KX::LuaVar shapes = GetVariation().Get("shapes");
-    const int count = shapes.IsTable() ? shapes.GetLength() : 0;
+    if (!shapes.IsTable()) {
+        MarkUnplayable(kGermBuildPlace, "variation %d has no \"shapes\"", GetVariationNumber());
+        return;
+    }
+    const int count = shapes.GetLength();
     for (int i = 1; i <= count; ++i) {
         // A copy: the game table stays as the content wrote it.
         const KX::LuaVar shape = shapes.Get(i);

@@ -210,29 +210,35 @@ TEST_F(GermMatchGame, TheShapesMakeWhatTheirKeysSay) {
     EXPECT_TRUE(frame->WasSuccess());
 }
 
-TEST_F(GermMatchGame, AHuntedKindWithoutItsCounterInKindOrderEndsFailedAtOnce) {
+TEST_F(GermMatchGame, ADescriptionThatCannotBePlayedEndsFailedAtOnceSayingWhy) {
+    const char* const germs =
+        "{ isButton = true, germ_id = 0, width = 80, height = 80 },"
+        " { isButton = true, germ_id = 1, width = 80, height = 80 },"
+        " { isButton = true, germ_id = -1, width = 80, height = 80 }, ";
     struct Case {
         const char* name;
-        const char* counters;
+        std::string shapes;
+        const char* logged;
     } const cases[] = {
-        {"the counter of kind 1 alone, at position 0", "{ isLabel = true, germ_id = 1 }"},
-        {"the counters swapped", "{ isLabel = true, germ_id = 1 }, { isLabel = true, germ_id = 0 }"},
-        {"a negative kind", "{ isLabel = true, germ_id = -1 }"},
+        {"the counter of kind 1 alone, at position 0",
+         std::string("shapes = { ") + germs + "{ isLabel = true, germ_id = 1 } }", "has no counter at position 1"},
+        {"the counters swapped",
+         std::string("shapes = { ") + germs + "{ isLabel = true, germ_id = 1 }, { isLabel = true, germ_id = 0 } }",
+         "has no counter at position"},
+        {"a negative kind", std::string("shapes = { ") + germs + "{ isLabel = true, germ_id = -1 } }",
+         "has no counter at position -1"},
+        {"no shapes", "", "has no \"shapes\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        world.Run(std::string("GermMatch.variations = { { difficulty = 'easy', hearts = { 30000 }, shapes = {"
-                              " { isButton = true, germ_id = 0, width = 80, height = 80 },"
-                              " { isButton = true, germ_id = 1, width = 80, height = 80 },"
-                              " { isButton = true, germ_id = -1, width = 80, height = 80 }, ") +
-                  c.counters + " } } }");
+        world.Run("GermMatch.variations = { { difficulty = 'easy', hearts = { 30000 }, " + c.shapes + " } }");
         KX::TestSupport::LogCapture log;
         CmTest::SoundRecorder sounds;
         ASSERT_TRUE(OpenGerms());
         EXPECT_TRUE(game->IsUnplayable());
         EXPECT_EQ(frame->GetState(), MinigameDialog::kStateEnded);
         EXPECT_FALSE(frame->WasSuccess());
-        EXPECT_TRUE(log.Contains("has no counter at position")) << c.name;
+        EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
         EXPECT_EQ(Asked(sounds, "minigame_unsuccessful"), 1);
         CloseNow(frame);
     }
