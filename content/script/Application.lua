@@ -24,6 +24,7 @@ return {
         { file = "script/minigames/Yoga.lua" },
         { file = "script/minigames/BloodPressure.lua" },
         { file = "script/minigames/Lung.lua" },
+        { file = "script/minigames/GermMatch.lua" },
         { file = "script/Episodes.lua" },
         { file = "script/Scoring.lua" },
         { file = "script/GameScenes.lua" },

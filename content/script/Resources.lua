@@ -477,6 +477,14 @@ for _, id in ipairs({ "bloodpressure", "germmatch", "lung", "ultrasound", "vitam
 end
 table.insert(resourceList, { class = "Image", id = "for_movie", file = "art/minigames/for_movie.png",
                              sections = "room1", createdWidth = 2048 })
+-- The germ game (content/tools/minigame_pictures/germmatch.py): five kinds
+-- of germ, their dish and the counters' plate, and its tutorial page.
+for _, name in ipairs({ "germ0", "germ1", "germ2", "germ3", "germ4", "germ_dish", "germ_plate" }) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/germmatch/" .. name .. ".png",
+                                 sections = "germ_match_minigame", createdWidth = 2048 })
+end
+table.insert(resourceList, { class = "Image", id = "germmatch_tutorial", file = "art/minigames/germmatch_tutorial.png",
+                             sections = "minigames", createdWidth = 2048 })
 for _, entry in ipairs({ { "background" }, { "knee" }, { "bandaids1", 2 }, { "bandaids2", 2 }, { "shadow", 2 },
                          { "scratch", 2 }, { "plaster_box" } }) do
     table.insert(resourceList, { class = "Image", id = entry[1], file = "art/bandaid/" .. entry[1] .. ".png",

@@ -19,6 +19,7 @@ from minigame_pictures import serummatch
 from minigame_pictures import sorespot
 from minigame_pictures import xray, yoga
 from minigame_pictures import bloodpressure, lung
+from minigame_pictures import germmatch
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art")
 
@@ -257,6 +258,7 @@ def main():
     yoga.draw()
     bloodpressure.draw()
     lung.draw()
+    germmatch.draw()
 
 
 if __name__ == "__main__":

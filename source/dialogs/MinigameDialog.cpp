@@ -35,6 +35,7 @@
 #include "source/game/shift/MazLevel.h"
 #include "source/minigames/Bandaid.h"
 #include "source/minigames/BloodPressure.h"
+#include "source/minigames/GermMatch.h"
 #include "source/minigames/HostedMinigame.h"
 #include "source/minigames/Laser.h"
 #include "source/minigames/Removal.h"
@@ -71,14 +72,13 @@ const HostedGameMaker kHostedGames[] = {
     {"yoga", &MakeHosted<Yoga>},
     {"bloodpressure", &MakeHosted<BloodPressure>},
     {"lung", &MakeHosted<Lung>},
+    {"germmatch", &MakeHosted<GermMatch>},
 };
 
 constexpr const char* kDialogData = "minigame";
 constexpr const char* kPauseMenu = "main_menu";
 constexpr const char* kCloseMinigameDialog = "Close Minigame";
 constexpr const char* kPopUpSound = "mini-game_pop-up:sound";
-constexpr const char* kWonSound = "minigame_successful";
-constexpr const char* kLostSound = "minigame_unsuccessful";
 constexpr const char* kCorrectSound = "minigame_correct";
 constexpr const char* kIncorrectSound = "minigame_incorrect";
 constexpr const char* kButtonSound = "button";
@@ -569,7 +569,7 @@ void MinigameDialog::EndMinigame(bool success) {
     if (app && app->GetSoundManager()) app->GetSoundManager()->StopAllLoops();
     SetCursorVisible(true);
     m_Success = success;
-    PlaySampleByName(KX::utf8string(success ? kWonSound : kLostSound), 1.0f, 0.0f, 1.0f);
+    PlaySampleByName(KX::utf8string(success ? Minigame::kWonSound : Minigame::kLostSound), 1.0f, 0.0f, 1.0f);
     m_State = kStateEnded;
     if (m_TutorialBuilt && m_Minigame)
         if (MazPlayer* player = GetCurrentMazPlayer()) player->MarkMinigameTutorialShown(m_Minigame->GetId());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/NumberFormat.h"
@@ -40,8 +41,6 @@
 namespace {
 
 constexpr const char* kPopSound = "balloon_pops_up:sound";
-constexpr const char* kWonSound = "minigame_successful:sound";
-constexpr const char* kLostSound = "minigame_unsuccessful:sound";
 constexpr const char* kHeartImage = "timebar_heart:minigames";
 constexpr int kScaleInMs = 400;
 constexpr int kEndFadeMs = 300;
@@ -56,6 +55,9 @@ constexpr int kClickFadeInMs = 800;
 constexpr int kClickHideWaitMs = 200;
 constexpr int kBarBlinkPeriodMs = 600;
 constexpr int kBarBlinkHalfMs = 300;
+constexpr int kMessageBlinkWaitMs = 4000;
+constexpr int kMessageBlinkMs = 150;
+constexpr const char* kYesText = "BUTTON_YES";
 
 // The cast members whose time bonus a hosted game gets, in the order they
 // are looked for in the hero's name, with their profile tables.
@@ -535,7 +537,9 @@ bool Minigame::OnMouseLeftUp(const KX::MouseMessageData& mouse) {
     if (!ok) return false;
     const KX::SmartPtr<KX::GameNode> hold(ok);
     KX::GameNode* parent = ok->GetParent();
-    if (GetTable().Get("mdwrob").ToBoolean() || (parent && parent->IsInside(mouse.x, mouse.y))) ok->Click();
+    if (GetTable().Get("mdwrob").ToBoolean() || (m_Resident && m_Resident->IsInside(mouse.x, mouse.y)) ||
+        (parent && parent->IsInside(mouse.x, mouse.y)))
+        ok->Click();
     return false;
 }
 
@@ -545,6 +549,98 @@ KX::Button* Minigame::GetResidentOkButton() {
     if (!message || !message->GetTable().Get("hasButton").ToBoolean()) return nullptr;
     KX::Button* ok = message->FindChild<KX::Button>(KX::utf8string("ok"), false);
     return ok && ok->IsEnabled() ? ok : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The resident and its messages
+
+void Minigame::SetResident(KX::Sprite* resident, KX::Sprite* balloon) {
+    m_Resident = resident;
+    m_ResidentBalloon = balloon;
+}
+
+void Minigame::RemoveResidentMessage() {
+    if (!m_Resident) return;
+    const KX::LuaVar id = GetTable().Get("residentMessageId");
+    KX::LuaVar resident = m_Resident->GetTable();
+    resident["removeMessageDialog"].CallMethod1(id);
+}
+
+void Minigame::ShowResidentMessage(const KX::utf8string& textId, int expression, const KX::utf8string& kind,
+                                   const KX::Pointf& point) {
+    if (!m_Resident) return;
+    const KX::SmartPtr<KX::Sprite> resident = m_Resident;
+    RemoveResidentMessage();
+    if (m_ResidentBalloon) {
+        if (point.x != 0.0f || point.y != 0.0f) m_ResidentBalloon->SetLocation(point.x, point.y);
+        m_ResidentBalloon->SetVisible(true);
+    }
+    SetExpression(expression);
+    KX::LuaVar table = GetTable();
+    table["residentMessageId"] = textId;
+    KX::LuaVar arguments = table.NewTable();
+    arguments["textId"] = textId;
+    arguments["dialogId"] = textId;
+    KX::LuaVar residentTable = resident->GetTable();
+    const bool withOk = kind == "yes" || kind == "ok";
+    const char* maker = kind == "yesno" ? "showYesNoMessage" : withOk ? "showOkMessage" : "showMessageDialog";
+    KX::SmartPtr<KX::Sprite> message(
+        dynamic_cast<KX::Sprite*>(residentTable[maker].CallMethod1(arguments).ToLuaObject()));
+    if (!message) {
+        KX_LOG_ERROR("Minigame::ShowResidentMessage: the resident's \"%s\" made no message for \"%s\"", maker,
+                     textId.c_str());
+        return;
+    }
+    KX::KXVector<KX::GameNode*> blinking;
+    if (kind == "yesno") {
+        blinking.PushBack(message->FindChild(KX::utf8string("yes"), false));
+        blinking.PushBack(message->FindChild(KX::utf8string("no"), false));
+    } else if (withOk) {
+        message->GetTable()["hasButton"] = true;
+        auto* ok = message->FindChild<KX::Button>(KX::utf8string("ok"), false);
+        if (kind == "yes" && ok && ok->GetLabel()) ok->GetLabel()->SetTextId(KX::utf8string(kYesText));
+        blinking.PushBack(ok);
+    }
+    // The buttons draw the eye only once the player had time to read.
+    std::shared_ptr<KX::ModifierGroup> group = Effects::NewAnimationGroup(KX::utf8string());
+    KX::Modifier::Ptr wait = group->AtEnd(std::make_shared<KX::ModifierDelay>(kMessageBlinkWaitMs));
+    for (KX::GameNode* node : blinking) {
+        if (!node) continue;
+        auto blink = std::make_shared<KX::ModifierBlink>(1.0f, 0.5f, kMessageBlinkMs, kMessageBlinkMs, 0, 0, -1, false,
+                                                         KX::Easing::FromScriptName("easeInOut"));
+        blink->SetClient(node);
+        wait->AtEnd(blink);
+    }
+    MoveInto(this, message.Get());
+    if (auto* ext = dynamic_cast<SpriteExt*>(resident.Get())) ext->UpdateShadowPosition();
+    table["residentDialog"] = message->GetTable();
+}
+
+void Minigame::HideResidentDialog() {
+    if (!m_Resident) return;
+    RemoveResidentMessage();
+    if (m_ResidentBalloon) m_ResidentBalloon->SetVisible(false);
+}
+
+void Minigame::SetResidentEmotion(const KX::utf8string& emotion, const KX::Pointf& point, float scale) {
+    if (!m_Resident) return;
+    KX::utf8string image = m_PatientName;
+    if (!emotion.IsEmpty()) image += KX::utf8string("_") + emotion;
+    image += KX::utf8string(":") + m_PatientName;
+    if (KX::GetWidgetServices().getImage) m_Resident->SetImage(KX::GetWidgetServices().getImage(image));
+    m_Resident->SetLocation(point.x, point.y);
+    m_Resident->SetUniformScale(scale);
+    if (auto* ext = dynamic_cast<SpriteExt*>(m_Resident.Get())) ext->UpdateShadowPosition();
+}
+
+void Minigame::SetExpression(int expression) {
+    if (!m_Resident) return;
+    if (expression == 0) {
+        KX_LOG_ERROR("Minigame: expression 0 names no frame (1 is the first); the resident's face is kept");
+        return;
+    }
+    m_Resident->SetFrame(std::abs(expression) - 1);
+    m_Resident->SetFlipHorizontal(expression < 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -633,7 +729,8 @@ void Minigame::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Getter("timerProgress", [](M* m) { return m->GetTimerProgress(); })
         .Getter("game", [](M* m) -> KX::LuaObject* { return m->m_GameNode.Get(); });
     bind.Setter("allowMinigameEnd", [](M* m, bool allow) { m->m_AllowMinigameEnd = allow; })
-        .Setter("patient", [](M* m, Character* patient) { m->m_Patient = patient; });
+        .Setter("patient", [](M* m, Character* patient) { m->m_Patient = patient; })
+        .Setter("expression", [](M* m, int expression) { m->SetExpression(expression); });
     bind.Method("incMinigameScore", [](M* m, float amount) { m->IncMinigameScore(amount); })
         .Method("gameWon", [](M* m) { m->GameWon(); })
         .Method("gameOver", [](M* m) { m->GameOver(); })
@@ -647,6 +744,16 @@ void Minigame::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Method("showClickToContinueMinigame",
                 [](M* m, int delayMs, const KX::utf8string& textId) { m->ShowClickToContinue(delayMs, textId); })
         .Method("hideClickToContinueMinigame", [](M* m) { m->HideClickToContinue(); })
+        .Method("setResident",
+                [](M* m, KX::Sprite* resident, KX::Sprite* balloon) { m->SetResident(resident, balloon); })
+        .Method("showResidentMessage",
+                [](M* m, const KX::utf8string& textId, int expression, const KX::utf8string& kind, KX::Pointf point) {
+                    m->ShowResidentMessage(textId, expression, kind, point);
+                })
+        .Method("setResidentEmotion", [](M* m, const KX::utf8string& emotion, KX::Pointf point,
+                                         float scale) { m->SetResidentEmotion(emotion, point, scale); })
+        .Method("removeResidentMessage", [](M* m) { m->RemoveResidentMessage(); })
+        .Method("hideResidentDialog", [](M* m) { m->HideResidentDialog(); })
         .Method("doWrongEffect", [](M* m) {
             if (m->m_Timed) PlaySampleByName(KX::utf8string("minigame_incorrect:sound"), 0.6f, 0.0f, 1.0f);
         });

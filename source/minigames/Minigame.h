@@ -47,6 +47,11 @@ public:
     static constexpr int kTutorialPlaying = 2;
     static constexpr int kTutorialFirstPlay = 3;
 
+    // The sounds of a result, for the frame's hosted games and the base's
+    // timed ones alike.
+    static constexpr const char* kWonSound = "minigame_successful";
+    static constexpr const char* kLostSound = "minigame_unsuccessful";
+
     Minigame();
     ~Minigame() override;
 
@@ -102,6 +107,24 @@ public:
     // The "ok" button of the current resident message (the node named by
     // "residentMessageId"), when it has one and it is enabled.
     KX::Button* GetResidentOkButton();
+
+    // --- the resident: the patient beside a script game, who talks in
+    // messages made by the resident's own script methods. Every operation
+    // does nothing until a script links a resident. ---
+    // Links the resident sprite and the balloon that holds its messages.
+    void SetResident(KX::Sprite* resident, KX::Sprite* balloon);
+    KX::Sprite* GetResident() const { return m_Resident.Get(); }
+    KX::Sprite* GetResidentBalloon() const { return m_ResidentBalloon.Get(); }
+    // A new message of the kind ("yesno", "yes", "ok" or a plain one) with the
+    // resident's expression; its buttons start blinking after a while.
+    void ShowResidentMessage(const KX::utf8string& textId, int expression, const KX::utf8string& kind,
+                             const KX::Pointf& point);
+    void RemoveResidentMessage();
+    void HideResidentDialog();
+    // The resident's picture for the emotion (its plain picture for none).
+    void SetResidentEmotion(const KX::utf8string& emotion, const KX::Pointf& point, float scale);
+    // Frame |n| - 1, mirrored for a negative n.
+    void SetExpression(int expression);
 
     // Binds the script game node (nothing for null).
     void SetGame(KX::Sprite* game);
@@ -171,6 +194,10 @@ private:
     KX::SmartPtr<KX::Label> m_ClickToContinue;
     KX::SmartPtr<KX::Button> m_SkipButton;
     KX::SmartPtr<KX::Sprite> m_Portrait;
+    KX::SmartPtr<KX::Sprite> m_Resident;
+    KX::SmartPtr<KX::Sprite> m_ResidentBalloon;
+    // The base name of the resident's pictures.
+    KX::utf8string m_PatientName{"tirsel"};
     KX::SmartPtr<KX::Sprite> m_TimeBar;
     KX::SmartPtr<KX::Sprite> m_TimeBarFill;
     KX::KXVector<KX::SmartPtr<KX::Sprite>> m_HeartMarkers;

@@ -208,6 +208,7 @@
 #include "source/game/story/ZoomTask.h"
 #include "source/minigames/Bandaid.h"
 #include "source/minigames/BloodPressure.h"
+#include "source/minigames/GermMatch.h"
 #include "source/minigames/Laser.h"
 #include "source/minigames/Lung.h"
 #include "source/minigames/Minigame.h"
@@ -481,7 +482,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<SoreSpot::SoreSpotFactory>("SoreSpot"),
     PlainRow<BloodPressure::BloodPressureFactory>("BloodPressure"),
     PlainRow<XRay::XRayFactory>("XRay"),
-    PlainRow("GermMatch"),
+    PlainRow<GermMatch::GermMatchFactory>("GermMatch"),
     PlainRow<Bandaid::BandaidFactory>("Bandaid"),
     PlainRow<Removal::RemovalFactory>("Removal"),
     PlainRow<SerumMatch::SerumMatchFactory>("SerumMatch"),

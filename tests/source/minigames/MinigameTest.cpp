@@ -110,7 +110,7 @@ TEST_F(MinigameBase, TheTimedCountdownDropsMarkersAndEndsTheGameLost) {
     EXPECT_EQ(game->GetState(), Minigame::kStateFinished);
     EXPECT_EQ(game->GetCloseDelay(), 250);
     ASSERT_EQ(sounds.asked.size(), 1u);
-    EXPECT_EQ(sounds.asked[0], "minigame_unsuccessful:sound");
+    EXPECT_EQ(sounds.asked[0], "minigame_unsuccessful");
     game->Tick(200);
     EXPECT_EQ(game->GetState(), Minigame::kStateFinished);
     game->Tick(50);
@@ -183,7 +183,7 @@ TEST_F(MinigameTimedBar, AScoreThatReachesTheGoalOnlyAsTheTimeRunsOutStillLoses)
     for (int ms = 0; ms < 5000 && game->GetState() == Minigame::kStateRunning; ms += 100) game->Tick(100);
     EXPECT_EQ(game->GetState(), Minigame::kStateFinished);
     EXPECT_EQ(game->GetCloseDelay(), 300);
-    EXPECT_EQ(sounds.asked, std::vector<std::string>{"minigame_unsuccessful:sound"});
+    EXPECT_EQ(sounds.asked, std::vector<std::string>{"minigame_unsuccessful"});
 }
 
 TEST_F(MinigameBase, ShowingTwiceTakesOnePauseAndHidingGivesItBack) {
@@ -378,6 +378,134 @@ TEST_F(MinigameBase, ScalingInGrowsToItsOwnScaleThenStarts) {
     AdvanceTo(now + 300);
     EXPECT_FLOAT_EQ(game->GetScaleX(), 0.8f);
     EXPECT_EQ(game->GetState(), Minigame::kStateRunning);
+}
+
+// A script game with a resident 100 x 200 at (100, 300) and a balloon; the
+// resident's own methods make its messages in the balloon (an "ok" button
+// 50 x 50 on a panel at (600, 600)) and write down what they were asked.
+const char* const kResidentGame = R"(
+asked = {}
+resident = m:addChild({ class = 'Sprite', name = 'resident', x = 100, y = 300, width = 100, height = 200 })
+balloon = m:addChild({ class = 'Sprite', name = 'balloon', x = 10, y = 10, visible = false })
+local function message(kind, args)
+    asked[#asked + 1] = kind .. ' ' .. args.textId .. ' ' .. args.dialogId
+    return balloon:addChild({ class = 'Sprite', name = args.dialogId, x = 600, y = 600, width = 200, height = 100,
+        children = { { class = 'Button', name = 'ok', width = 50, height = 50, label = { text = 'OK' } },
+                     { class = 'Button', name = 'yes' }, { class = 'Button', name = 'no' } } })
+end
+function resident:showOkMessage(args) return message('ok', args) end
+function resident:showYesNoMessage(args) return message('yesno', args) end
+function resident:showMessageDialog(args) return message('plain', args) end
+function resident:removeMessageDialog(id) asked[#asked + 1] = 'remove ' .. tostring(id) end
+)";
+
+class MinigameResident : public MinigameTest::MinigameFixture {
+protected:
+    void SetUp() override {
+        MinigameFixture::SetUp();
+        world.Run(kScriptGame);
+        game = KX::SmartPtrCast<Minigame>(Scene()->CreateDialog(KX::utf8string("script_game")));
+        ASSERT_TRUE(game);
+        Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(game.Get()));
+        world.State()->GetGlobals()["m"] = game->GetTable();
+        world.Run("m:setGame(gameNode) m:onShowAnimationFinished()");
+        world.Run(kResidentGame);
+        resident = game->FindChild<KX::Sprite>(KX::utf8string("resident"), true);
+        balloon = game->FindChild<KX::Sprite>(KX::utf8string("balloon"), true);
+        ASSERT_NE(resident, nullptr);
+        resident->SetFrame(0);
+    }
+    std::string Asked() {
+        std::string all;
+        KX::LuaVar asked = world.Run("return asked");
+        for (int i = 1; i <= asked.GetLength(); ++i)
+            all += (all.empty() ? "" : ", ") + std::string(asked.Get(i).AsString().c_str());
+        return all;
+    }
+    void Click(const KX::Pointf& at) {
+        Press(at.x, at.y);
+        Release(at.x, at.y);
+    }
+
+    KX::SmartPtr<Minigame> game;
+    KX::Sprite* resident = nullptr;
+    KX::Sprite* balloon = nullptr;
+};
+
+TEST_F(MinigameResident, WithoutALinkedResidentEveryCallDoesNothing) {
+    KX::TestSupport::LogCapture log;
+    world.Run(
+        "m:showResidentMessage('HELLO', -3, 'ok', { 300, 200 }) m:setResidentEmotion('happy', { 5, 6 }, 2) "
+        "m.expression = -3 m:removeResidentMessage() m:hideResidentDialog()");
+    EXPECT_EQ(Asked(), "");
+    EXPECT_TRUE(world.Run("return m.residentMessageId == nil").ToBoolean());
+    EXPECT_EQ(resident->GetFrame(), 0);
+    EXPECT_FALSE(resident->IsFlippedHorizontally());
+    EXPECT_FLOAT_EQ(resident->GetX(), 100.0f);
+    EXPECT_FLOAT_EQ(resident->GetScaleX(), 1.0f);
+    EXPECT_FALSE(balloon->IsVisible());
+    EXPECT_EQ(game->GetResidentOkButton(), nullptr);
+}
+
+TEST_F(MinigameResident, AMessageShowsTheExpressionAndItsOkIsPressedByTheResidentOrAnywhereWhenAsked) {
+    world.Run("m:setResident(resident, balloon)");
+    world.Run("m.expression = 2");
+    EXPECT_EQ(resident->GetFrame(), 1);
+    EXPECT_FALSE(resident->IsFlippedHorizontally());
+    world.Run("m:showResidentMessage('HELLO', -3, 'ok', { 300, 200 })");
+    EXPECT_EQ(resident->GetFrame(), 2);
+    EXPECT_TRUE(resident->IsFlippedHorizontally());
+    EXPECT_EQ(Asked(), "remove nil, ok HELLO HELLO");
+    EXPECT_TRUE(balloon->IsVisible());
+    EXPECT_FLOAT_EQ(balloon->GetX(), 300.0f);
+    EXPECT_FLOAT_EQ(balloon->GetY(), 200.0f);
+    auto* message = game->FindChild<KX::Sprite>(KX::utf8string("HELLO"), true);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(game->GetLastChild(), message) << "the message draws over the game";
+    EXPECT_TRUE(
+        world.Run("return m.residentDialog == m:getChild('HELLO') and m.residentMessageId == 'HELLO'").ToBoolean());
+    KX::Button* ok = game->GetResidentOkButton();
+    ASSERT_NE(ok, nullptr);
+    int pressed = 0;
+    ok->GetClickHandler().BindFunction([&pressed]() { ++pressed; });
+    // Its buttons blink only after four seconds.
+    AdvanceTo(now + 3900);
+    EXPECT_FLOAT_EQ(ok->GetColor().alpha, 1.0f);
+    AdvanceTo(now + 200);
+    EXPECT_LT(ok->GetColor().alpha, 1.0f);
+
+    // A release away from the resident and the panel presses nothing; on the resident it does.
+    Click(game->LocalToGlobal(1500.0f, 50.0f, true));
+    EXPECT_EQ(pressed, 0);
+    Click(resident->LocalToGlobal(50.0f, 100.0f, true));
+    EXPECT_EQ(pressed, 1);
+    world.Run("m.clickAnywhereToCloseOk = true");
+    Click(game->LocalToGlobal(1500.0f, 50.0f, true));
+    EXPECT_EQ(pressed, 2);
+
+    // Hiding removes the current message and the balloon.
+    world.Run("m:hideResidentDialog()");
+    EXPECT_EQ(Asked(), "remove nil, ok HELLO HELLO, remove HELLO");
+    EXPECT_FALSE(balloon->IsVisible());
+}
+
+TEST_F(MinigameResident, EachKindOfMessageIsMadeByItsOwnMethod) {
+    world.Run("m:setResident(resident, balloon)");
+    world.Run("m:showResidentMessage('Q', 1, 'yesno', { 0, 0 })");
+    world.Run("m:showResidentMessage('Y', 1, 'yes', { 0, 0 })");
+    world.Run("m:showResidentMessage('N', 1, 'note', { 0, 0 })");
+    EXPECT_EQ(Asked(), "remove nil, yesno Q Q, remove Q, ok Y Y, remove Y, plain N N");
+    // A point of (0, 0) leaves the balloon where it was.
+    EXPECT_FLOAT_EQ(balloon->GetX(), 10.0f);
+    EXPECT_EQ(resident->GetFrame(), 0);
+    // Only "ok" and "yes" messages have a button to press.
+    EXPECT_FALSE(world.Run("return m:getChild('Q').hasButton").ToBoolean());
+    EXPECT_TRUE(world.Run("return m:getChild('Y').hasButton").ToBoolean());
+    EXPECT_EQ(game->GetResidentOkButton(), nullptr) << "the plain message is the current one";
+    world.Run("m:setResidentEmotion('happy', { 40, 50 }, 1.5)");
+    EXPECT_FLOAT_EQ(resident->GetX(), 40.0f);
+    EXPECT_FLOAT_EQ(resident->GetY(), 50.0f);
+    EXPECT_FLOAT_EQ(resident->GetScaleX(), 1.5f);
 }
 
 }  // namespace

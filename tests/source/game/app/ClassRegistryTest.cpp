@@ -58,7 +58,6 @@ const std::set<std::string> kWaitingToWire = {
     // subsystem 24
     "OptionChooseDialog",
     // subsystem 25
-    "GermMatch",
     "Ultrasound",
     "Vitamin",
 };

@@ -184,6 +184,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"Yoga", "Minigame"},
     {"BloodPressure", "Minigame"},
     {"Lung", "Minigame"},
+    {"GermMatch", "Minigame"},
     {"AbilitiesDialog", "MazDialog"},
     {"ShiftClosedDialog", "MazDialog"},
     {"EpisodeDialog", "MazDialog"},
