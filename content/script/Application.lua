@@ -16,6 +16,8 @@ return {
         { file = "script/Dialogs.lua" },
         { file = "script/Cinematics.lua" },
         { file = "script/Minigames.lua" },
+        { file = "script/minigames/Ultrasound.lua" },
+        { file = "script/minigames/Vitamin.lua" },
         { file = "script/Episodes.lua" },
         { file = "script/Scoring.lua" },
         { file = "script/GameScenes.lua" },

@@ -14,6 +14,8 @@ again after a change here and commit what it made.
 
 import os
 
+from minigame_pictures import ultrasound, vitamin
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art")
 
 
@@ -243,6 +245,8 @@ def main():
     minigame_frame()
     bandaid()
     abilities()
+    ultrasound.draw()
+    vitamin.draw()
 
 
 if __name__ == "__main__":

@@ -35,6 +35,8 @@
 #include "source/game/shift/MazLevel.h"
 #include "source/minigames/Bandaid.h"
 #include "source/minigames/HostedMinigame.h"
+#include "source/minigames/Ultrasound.h"
+#include "source/minigames/Vitamin.h"
 #include "source/scenes/MazScene.h"
 
 namespace {
@@ -55,6 +57,8 @@ KX::SmartPtr<HostedMinigame> MakeHosted(MinigameDialog* frame, const KX::utf8str
 
 const HostedGameMaker kHostedGames[] = {
     {"bandaid", &MakeHosted<Bandaid>},
+    {"ultrasound", &MakeHosted<Ultrasound>},
+    {"vitamin", &MakeHosted<Vitamin>},
 };
 
 constexpr const char* kDialogData = "minigame";
@@ -329,8 +333,13 @@ void MinigameDialog::CreateMinigame(const KX::utf8string& id, const KX::utf8stri
     SetMinigameId(id);
     m_Minigame->ApplyAbilitiesAndStart();
     // A description that cannot be played ends the order at once as a loss,
-    // so the patient is not left waiting on a frame nobody can win.
-    if (game->IsUnplayable()) EndMinigame(false);
+    // so the patient is not left waiting on a frame nobody can win. Nothing
+    // was played, so no header heart counts as kept.
+    if (game->IsUnplayable()) {
+        for (const KX::SmartPtr<KX::Sprite>& heart : m_Hearts)
+            if (heart) heart->SetFrame(0);
+        EndMinigame(false);
+    }
 }
 
 void MinigameDialog::SetMinigameId(const KX::utf8string& id) {

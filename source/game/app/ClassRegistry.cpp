@@ -208,6 +208,8 @@
 #include "source/game/story/ZoomTask.h"
 #include "source/minigames/Bandaid.h"
 #include "source/minigames/Minigame.h"
+#include "source/minigames/Ultrasound.h"
+#include "source/minigames/Vitamin.h"
 #include "source/scenes/DaySprite.h"
 #include "source/scenes/GameScene.h"
 #include "source/scenes/LoadingScene.h"
@@ -477,8 +479,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<Bandaid::BandaidFactory>("Bandaid"),
     PlainRow("Removal"),
     PlainRow("SerumMatch"),
-    PlainRow("Ultrasound"),
-    PlainRow("Vitamin"),
+    PlainRow<Ultrasound::UltrasoundFactory>("Ultrasound"),
+    PlainRow<Vitamin::VitaminFactory>("Vitamin"),
     PlainRow("Lung"),
     PlainRow("Yoga"),
     PlainRow("Laser"),

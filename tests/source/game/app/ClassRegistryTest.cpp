@@ -64,8 +64,6 @@ const std::set<std::string> kWaitingToWire = {
     "GermMatch",
     "Removal",
     "SerumMatch",
-    "Ultrasound",
-    "Vitamin",
     "Lung",
     "Yoga",
     "Laser",

@@ -176,6 +176,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"MinigameDialog", "MazDialog"},
     {"Minigame", "MazDialog"},
     {"Bandaid", "Minigame"},
+    {"Ultrasound", "Minigame"},
+    {"Vitamin", "Minigame"},
     {"AbilitiesDialog", "MazDialog"},
     {"ShiftClosedDialog", "MazDialog"},
     {"EpisodeDialog", "MazDialog"},
