@@ -54,7 +54,8 @@ KX::SmartPtr<Ultrasound> Ultrasound::Create(MinigameDialog* host, const KX::utf8
     KX::SmartPtr<Ultrasound> game(new Ultrasound());
     if (!host) return KX::SmartPtr<Ultrasound>();
     if (KX::LuaState* lua = game->GetTable().GetState())
-        KX_LOG_INFO("%s: IDS: %d", kUltrasoundWhere, VariationsOfDifficulty(lua->GetGlobals().Get(kUltrasoundClass), difficulty));
+        KX_LOG_INFO("%s: IDS: %d", kUltrasoundWhere,
+                    VariationsOfDifficulty(lua->GetGlobals().Get(kUltrasoundClass), difficulty));
     if (!game->ChooseVariation(host, kUltrasoundClass, difficulty)) return KX::SmartPtr<Ultrasound>();
     game->ReadCommonKeys();
     game->Build();
@@ -70,8 +71,8 @@ void Ultrasound::Build() {
     m_TimePerMovement = IntegerOf(variation, "timePerMovement");
     m_MaxRangeMovePx = IntegerOf(variation, "maxRangeMovePx");
     const KX::LuaVar start = variation.Get("startingPosition");
-    m_StartingPosition = KX::Pointf(static_cast<float>(start.Get("x").AsNumber()),
-                                    static_cast<float>(start.Get("y").AsNumber()));
+    m_StartingPosition =
+        KX::Pointf(static_cast<float>(start.Get("x").AsNumber()), static_cast<float>(start.Get("y").AsNumber()));
     m_Baby = MakeRequired("babySprite");
     if (m_Baby) {
         m_Baby->SetVisible(true);

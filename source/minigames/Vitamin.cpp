@@ -56,7 +56,8 @@ void Vitamin::MakeShapes() {
             // Taken on the press: nothing waits for the release.
             KX::SmartPtr<KX::Button> button = MakeFieldButton(shape, id, true);
             if (!button) {
-                KX_LOG_ERROR("%s: button shape %d of variation %d makes no button", kVitaminWhere, i, GetVariationNumber());
+                KX_LOG_ERROR("%s: button shape %d of variation %d makes no button", kVitaminWhere, i,
+                             GetVariationNumber());
                 continue;
             }
             const int32_t value = KX::TruncateToInt(shape.Get("correct").AsNumber());
@@ -123,9 +124,7 @@ void Vitamin::ShowOrder() {
     for (int i = 0; i < hidden; ++i) m_Filled[m_Ascending ? count - 1 - i : i]->SetVisible(false);
 }
 
-int Vitamin::CheckmarkFor(int expected) const {
-    return m_Ascending ? m_Checkmarks.Count() - expected : expected - 1;
-}
+int Vitamin::CheckmarkFor(int expected) const { return m_Ascending ? m_Checkmarks.Count() - expected : expected - 1; }
 
 void Vitamin::OnClick(int id) {
     if (!IsActive() || id < 0 || id >= m_Buttons.Count() || m_CorrectValues[id] != m_Expected) return;
@@ -139,9 +138,7 @@ void Vitamin::OnClick(int id) {
 
 KX::Button* Vitamin::GetButton(int id) const { return ItemAt(m_Buttons, id); }
 
-int Vitamin::GetCorrectValue(int id) const {
-    return id >= 0 && id < m_CorrectValues.Count() ? m_CorrectValues[id] : 0;
-}
+int Vitamin::GetCorrectValue(int id) const { return id >= 0 && id < m_CorrectValues.Count() ? m_CorrectValues[id] : 0; }
 
 KX::Sprite* Vitamin::GetCheckmark(int index) const { return ItemAt(m_Checkmarks, index); }
 

@@ -38,13 +38,20 @@ def screen():
 
 
 def baby():
-    body = ('  <g fill="#e8eef2" fill-opacity="0.85" stroke="#ffffff" stroke-width="4">\n'
-            '    <circle cx="78" cy="74" r="62"/>\n'
-            '    <path d="M118 52 Q200 30 236 96 Q250 150 196 164 Q150 176 112 140 Z"/>\n'
-            '    <path d="M188 158 Q226 176 198 178" fill="none" stroke-width="14" stroke-linecap="round"/>\n'
-            '    <path d="M124 104 Q104 132 84 124" fill="none" stroke-width="12" stroke-linecap="round"/>\n'
+    # Curled up, head to the left: the heart (drawn by the game 40 below the
+    # baby's middle) sits on its chest.
+    body = ('  <g fill="#d6dee5" stroke="#ffffff" stroke-width="4">\n'
+            '    <ellipse cx="166" cy="98" rx="80" ry="56" transform="rotate(18 166 98)"/>\n'
+            '    <circle cx="80" cy="76" r="60"/>\n'
+            '    <circle cx="80" cy="76" r="58" stroke="none"/>\n'
             '  </g>\n'
-            '  <circle cx="58" cy="66" r="7" fill="#7f8fa3"/>\n')
+            '  <g fill="none" stroke="#ffffff" stroke-linecap="round">\n'
+            '    <path d="M118 118 Q122 150 150 150" stroke-width="14"/>\n'
+            '    <path d="M204 142 Q232 162 196 166 Q172 166 176 152" stroke-width="16"/>\n'
+            '  </g>\n'
+            '  <circle cx="58" cy="70" r="8" fill="#7f8fa3"/>\n'
+            '  <path d="M36 100 Q46 108 58 104" fill="none" stroke="#7f8fa3" stroke-width="4" '
+            'stroke-linecap="round"/>\n')
     return svg(260, 180, "The baby, as the scan shows it: head left, curled up.", body)
 
 

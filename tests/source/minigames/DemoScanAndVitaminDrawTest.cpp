@@ -123,7 +123,7 @@ TEST_F(DemoScanAndVitamin, TheUltrasoundFieldLiesBelowTheHeaderWithTheBabyOnTheS
     EXPECT_LT(scanner.right, screen.left);
     // The baby's head, clear of its eye and its heart.
     const DemoDraw::ScreenRect baby = DemoDraw::ScreenPlaceOf(game->GetBaby());
-    EXPECT_TRUE(Near(At(baby.left + 100.0f, baby.top + 50.0f), 0xD2D9DF, 30))
+    EXPECT_TRUE(Near(At(baby.left + 100.0f, baby.top + 50.0f), 0xD6DEE5, 30))
         << std::hex << At(baby.left + 100.0f, baby.top + 50.0f);
     const DemoDraw::ScreenRect line = DemoDraw::ScreenPlaceOf(game->GetLine());
     EXPECT_GE(line.left, radar.left);

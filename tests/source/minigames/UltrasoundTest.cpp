@@ -104,9 +104,7 @@ protected:
         Move(screen.x, screen.y);
         Frame();
     }
-    KX::Pointf HeartPlus(float dx) {
-        return KX::Pointf(game->GetHeart()->GetX() + dx, game->GetHeart()->GetY());
-    }
+    KX::Pointf HeartPlus(float dx) { return KX::Pointf(game->GetHeart()->GetX() + dx, game->GetHeart()->GetY()); }
     int Asked(const CmTest::SoundRecorder& sounds, const char* name) {
         return static_cast<int>(std::count(sounds.asked.begin(), sounds.asked.end(), name));
     }
