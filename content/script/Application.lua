@@ -25,6 +25,8 @@ return {
         { file = "script/minigames/BloodPressure.lua" },
         { file = "script/minigames/Lung.lua" },
         { file = "script/minigames/GermMatch.lua" },
+        { file = "script/minigames/Ultrasound.lua" },
+        { file = "script/minigames/Vitamin.lua" },
         { file = "script/Episodes.lua" },
         { file = "script/Scoring.lua" },
         { file = "script/GameScenes.lua" },

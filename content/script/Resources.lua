@@ -491,6 +491,27 @@ for _, entry in ipairs({ { "background" }, { "knee" }, { "bandaids1", 2 }, { "ba
                                  sections = "bandaid_minigame", frames = entry[2], cols = entry[2],
                                  createdWidth = 2048 })
 end
+-- The Ultrasound and Vitamin games (content/tools/minigame_pictures/), their
+-- tutorial pages beside the frame's, and the heartbeat the scan finds.
+for _, entry in ipairs({ { "ultrasound_tutorial" }, { "vitamin_tutorial" } }) do
+    table.insert(resourceList, { class = "Image", id = entry[1], file = "art/minigames/" .. entry[1] .. ".png",
+                                 sections = "minigames", createdWidth = 2048 })
+end
+for _, entry in ipairs({ { "ultrasound_screen" }, { "scanner" }, { "baby" }, { "fetus_heart", 3 },
+                         { "viewport", 2 }, { "radar" }, { "heartbeat", 4 }, { "heartbeat_static", 2 } }) do
+    table.insert(resourceList, { class = "Image", id = entry[1], file = "art/ultrasound/" .. entry[1] .. ".png",
+                                 sections = "ultrasound_minigame", frames = entry[2], cols = entry[2],
+                                 createdWidth = 2048 })
+end
+local vitaminPictures = { "vitamin_table", "cresc_arrow", "desc_arrow", "vitamin_tray", "vitamin_slot_filled",
+                          "vitamin_check" }
+for number = 1, 12 do table.insert(vitaminPictures, "vitamin_" .. number) end
+for _, name in ipairs(vitaminPictures) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/vitamin/" .. name .. ".png",
+                                 sections = "vitamin_minigame", createdWidth = 2048 })
+end
+table.insert(resourceList, { class = "Sound", id = "fetus_heartbeat", file = "sounds/fetus_heartbeat.ogg",
+                             sections = "sound|default" })
 local abilityPictures = { "abilities_panel", "ability_bar", "star", "plus_button", "abilities_close",
                           "gold_plate" }
 for _, member in ipairs({ "dolven", "quib", "quenby", "holbrin" }) do

@@ -20,6 +20,7 @@ from minigame_pictures import sorespot
 from minigame_pictures import xray, yoga
 from minigame_pictures import bloodpressure, lung
 from minigame_pictures import germmatch
+from minigame_pictures import ultrasound, vitamin
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art")
 
@@ -259,6 +260,8 @@ def main():
     bloodpressure.draw()
     lung.draw()
     germmatch.draw()
+    ultrasound.draw()
+    vitamin.draw()
 
 
 if __name__ == "__main__":

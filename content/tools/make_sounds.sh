@@ -92,6 +92,13 @@ for name in mini-game_pop-up pick_up_bandaid place_bandaid minigame_correct mini
     encode "$name" "$content/sounds/$name.ogg"
 done
 
+# The ultrasound's heartbeat: a low double thump.
+tone beat_lub synth 0.09 sine 70 fade 0.005 0.09 0.06 gain -2
+tone beat_dub synth 0.07 sine 58 fade 0.005 0.07 0.05 gain -4
+tone beat_gap synth 0.06 sine 0 gain -90
+sox "$tmp/beat_lub.wav" "$tmp/beat_gap.wav" "$tmp/beat_dub.wav" "$tmp/fetus_heartbeat.wav"
+encode fetus_heartbeat "$content/sounds/fetus_heartbeat.ogg"
+
 # Music loop: four plucked chords of two seconds each (C, A minor, F, G),
 # stereo, eight seconds that loop without a seam.
 chords=("C3 E3 G3 C4" "A2 E3 A3 C4" "F2 C3 F3 A3" "G2 D3 G3 B3")

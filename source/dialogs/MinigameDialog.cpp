@@ -44,6 +44,8 @@
 #include "source/minigames/XRay.h"
 #include "source/minigames/Yoga.h"
 #include "source/minigames/Lung.h"
+#include "source/minigames/Ultrasound.h"
+#include "source/minigames/Vitamin.h"
 #include "source/scenes/MazScene.h"
 
 namespace {
@@ -73,6 +75,8 @@ const HostedGameMaker kHostedGames[] = {
     {"bloodpressure", &MakeHosted<BloodPressure>},
     {"lung", &MakeHosted<Lung>},
     {"germmatch", &MakeHosted<GermMatch>},
+    {"ultrasound", &MakeHosted<Ultrasound>},
+    {"vitamin", &MakeHosted<Vitamin>},
 };
 
 constexpr const char* kDialogData = "minigame";
@@ -349,6 +353,9 @@ void MinigameDialog::CreateMinigame(const KX::utf8string& id, const KX::utf8stri
     if (game->IsUnplayable()) {
         // Nothing was played, so no heart was kept: the group is not paid
         // for a game that never ran.
+    // so the patient is not left waiting on a frame nobody can win. Nothing
+    // was played, so no header heart counts as kept.
+    if (game->IsUnplayable()) {
         for (const KX::SmartPtr<KX::Sprite>& heart : m_Hearts)
             if (heart) heart->SetFrame(0);
         EndMinigame(false);

@@ -215,6 +215,8 @@
 #include "source/minigames/Removal.h"
 #include "source/minigames/SerumMatch.h"
 #include "source/minigames/SoreSpot.h"
+#include "source/minigames/Ultrasound.h"
+#include "source/minigames/Vitamin.h"
 #include "source/minigames/XRay.h"
 #include "source/minigames/Yoga.h"
 #include "source/scenes/DaySprite.h"
@@ -486,8 +488,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<Bandaid::BandaidFactory>("Bandaid"),
     PlainRow<Removal::RemovalFactory>("Removal"),
     PlainRow<SerumMatch::SerumMatchFactory>("SerumMatch"),
-    PlainRow("Ultrasound"),
-    PlainRow("Vitamin"),
+    PlainRow<Ultrasound::UltrasoundFactory>("Ultrasound"),
+    PlainRow<Vitamin::VitaminFactory>("Vitamin"),
     PlainRow<Lung::LungFactory>("Lung"),
     PlainRow<Yoga::YogaFactory>("Yoga"),
     PlainRow<Laser::LaserFactory>("Laser"),

@@ -58,8 +58,6 @@ const std::set<std::string> kWaitingToWire = {
     // subsystem 24
     "OptionChooseDialog",
     // subsystem 25
-    "Ultrasound",
-    "Vitamin",
 };
 
 TEST(ClassRegistry, WiresEveryRowButThoseStillWaiting) {

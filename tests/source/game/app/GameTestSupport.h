@@ -185,6 +185,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"BloodPressure", "Minigame"},
     {"Lung", "Minigame"},
     {"GermMatch", "Minigame"},
+    {"Ultrasound", "Minigame"},
+    {"Vitamin", "Minigame"},
     {"AbilitiesDialog", "MazDialog"},
     {"ShiftClosedDialog", "MazDialog"},
     {"EpisodeDialog", "MazDialog"},

@@ -1,0 +1,136 @@
+// The demo's Ultrasound and Vitamin games with their own pictures, in a real
+// window: every variation can be played and won in its time, the baby keeps
+// inside the scan's screen, and what the player looks at is drawn where it
+// belongs, clear of the frame's header.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/framework/MouseMessageData.h"
+#include "engine/framework/Scene.h"
+#include "engine/widgets/Button.h"
+#include "source/dialogs/MinigameDialog.h"
+#include "source/minigames/Ultrasound.h"
+#include "source/minigames/Vitamin.h"
+#include "tests/source/dialogs/DemoDrawSupport.h"
+
+namespace {
+
+class DemoScanAndVitamin : public DemoDraw::DemoWorld {
+protected:
+    void SetUp() override {
+        DemoDraw::DemoWorld::SetUp();
+        ASSERT_NE(world.ShowProbeScene(), nullptr);
+        for (const char* file : {"content/script/Minigames.lua", "content/script/minigames/Ultrasound.lua",
+                                 "content/script/minigames/Vitamin.lua"})
+            RunCheckoutFile(file);
+    }
+    KX::Scene* Scene() { return world.App().GetSceneManager()->GetActiveScene().Get(); }
+    // The frame of the game, shown past its tutorial page.
+    MinigameDialog* Open(const char* id, const char* difficulty) {
+        KX::SmartPtr<MinigameDialog> frame = MinigameDialog::CreateForMinigame(
+            KX::utf8string(id), KX::utf8string(difficulty), KX::utf8string("MINIGAME"), Scene());
+        if (!frame) return nullptr;
+        Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(frame.Get()));
+        frame->GetMinigame()->SetTutorialPhase(Minigame::kTutorialPlaying);
+        frame->Tick(16);
+        return frame.Get();
+    }
+    void Frame(MinigameDialog* frame) {
+        frame->Tick(16);
+        world.App().GetAnimTree()->Advance(16);
+    }
+    void Close(MinigameDialog* frame) {
+        frame->DoneCloseMinigame();
+        Scene()->RemoveDialog(KX::SmartPtr<KX::Dialog>(frame));
+    }
+    // The lowest point of the frame's header: the game's field starts below.
+    float HeaderBottom(MinigameDialog* frame) {
+        float bottom = 0.0f;
+        for (const char* name : {"timebar", "heart1", "header"})
+            if (auto* node = frame->FindChild<KX::Sprite>(KX::utf8string(name), true))
+                bottom = std::max(bottom, DemoDraw::ScreenPlaceOf(node).bottom);
+        return bottom;
+    }
+};
+
+// The probe follows the heart as a player would, so each variation is won
+// before its time runs out, and the baby never leaves the screen.
+TEST_F(DemoScanAndVitamin, EachUltrasoundVariationIsWonByFollowingTheHeartAndTheBabyStaysOnTheScreen) {
+    for (const char* difficulty : {"easy", "medium", "hard"}) {
+        SCOPED_TRACE(difficulty);
+        MinigameDialog* frame = Open("ultrasound", difficulty);
+        ASSERT_NE(frame, nullptr);
+        auto* game = dynamic_cast<Ultrasound*>(frame->GetMinigame());
+        ASSERT_NE(game, nullptr);
+        ASSERT_EQ(frame->GetState(), MinigameDialog::kStateRunning);
+        EXPECT_EQ(frame->GetCheckboxes().Count(), game->GetScansNeeded());
+        EXPECT_GT(game->GetHeart()->GetWidth(), 10.0f);
+        const KX::Rectf screen = game->GetBackgroundRect();
+        game->OnMouseLeftDown(KX::MouseMessageData(0.0f, 0.0f, KX::MouseMessageData::kLeft));
+        int frames = 0;
+        for (; frames < 3000 && frame->GetState() == MinigameDialog::kStateRunning; ++frames) {
+            game->GetViewport()->SetLocation(game->GetHeart()->GetX(), game->GetHeart()->GetY());
+            Frame(frame);
+            KX::Sprite* baby = game->GetBaby();
+            ASSERT_LE(std::fabs(baby->GetX()) + baby->GetWidth() / 2.0f, screen.width / 2.0f) << frames;
+            ASSERT_LE(std::fabs(baby->GetY()) + baby->GetHeight() / 2.0f, screen.height / 2.0f) << frames;
+        }
+        EXPECT_TRUE(frame->WasSuccess()) << "after " << frames << " frames";
+        Close(frame);
+    }
+}
+
+TEST_F(DemoScanAndVitamin, EachVitaminVariationIsWonByClickingItsNumbersInOrder) {
+    for (const char* difficulty : {"easy", "medium", "hard"}) {
+        SCOPED_TRACE(difficulty);
+        MinigameDialog* frame = Open("vitamin", difficulty);
+        ASSERT_NE(frame, nullptr);
+        auto* game = dynamic_cast<Vitamin*>(frame->GetMinigame());
+        ASSERT_NE(game, nullptr);
+        ASSERT_EQ(frame->GetState(), MinigameDialog::kStateRunning);
+        EXPECT_EQ(game->GetButtonCount(), game->GetNumberOfButtons());
+        for (int place = 1; place <= game->GetNumberOfButtons(); ++place)
+            for (int id = 0; id < game->GetButtonCount(); ++id)
+                if (game->GetCorrectValue(id) == place) game->OnClick(id);
+        EXPECT_TRUE(frame->WasSuccess());
+        Close(frame);
+    }
+}
+
+// The scan's screen lies below the header and its checkboxes, the scanner
+// and the radar beside it; the baby is drawn on the screen and the heart
+// line on the radar.
+TEST_F(DemoScanAndVitamin, TheUltrasoundFieldLiesBelowTheHeaderWithTheBabyOnTheScreen) {
+    MinigameDialog* frame = Open("ultrasound", "easy");
+    ASSERT_NE(frame, nullptr);
+    auto* game = dynamic_cast<Ultrasound*>(frame->GetMinigame());
+    ASSERT_NE(game, nullptr);
+    auto* screenNode = frame->FindChild<KX::Sprite>(KX::utf8string("scan_screen"), true);
+    auto* scannerNode = frame->FindChild<KX::Sprite>(KX::utf8string("scanner"), true);
+    ASSERT_TRUE(screenNode && scannerNode);
+    Draw(Scene());
+    const DemoDraw::ScreenRect screen = DemoDraw::ScreenPlaceOf(screenNode);
+    const DemoDraw::ScreenRect radar = DemoDraw::ScreenPlaceOf(game->GetRadar());
+    const DemoDraw::ScreenRect scanner = DemoDraw::ScreenPlaceOf(scannerNode);
+    const float headerBottom = HeaderBottom(frame);
+    EXPECT_GT(screen.top, headerBottom);
+    EXPECT_GT(radar.top, headerBottom);
+    for (const auto& box : frame->GetCheckboxes()) EXPECT_LT(DemoDraw::ScreenPlaceOf(box.Get()).bottom, screen.top);
+    EXPECT_GT(radar.left, screen.right);
+    EXPECT_LT(scanner.right, screen.left);
+    // The baby's head, clear of its eye and its heart.
+    const DemoDraw::ScreenRect baby = DemoDraw::ScreenPlaceOf(game->GetBaby());
+    EXPECT_TRUE(Near(At(baby.left + 100.0f, baby.top + 50.0f), 0xD6DEE5, 30))
+        << std::hex << At(baby.left + 100.0f, baby.top + 50.0f);
+    const DemoDraw::ScreenRect line = DemoDraw::ScreenPlaceOf(game->GetLine());
+    EXPECT_GE(line.left, radar.left);
+    EXPECT_LE(line.right, radar.right);
+    EXPECT_GE(line.top, radar.top);
+    EXPECT_LE(line.bottom, radar.bottom);
+    Close(frame);
+}
+
+}  // namespace
