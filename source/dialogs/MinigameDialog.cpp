@@ -38,14 +38,14 @@
 #include "source/minigames/GermMatch.h"
 #include "source/minigames/HostedMinigame.h"
 #include "source/minigames/Laser.h"
+#include "source/minigames/Lung.h"
 #include "source/minigames/Removal.h"
 #include "source/minigames/SerumMatch.h"
 #include "source/minigames/SoreSpot.h"
-#include "source/minigames/XRay.h"
-#include "source/minigames/Yoga.h"
-#include "source/minigames/Lung.h"
 #include "source/minigames/Ultrasound.h"
 #include "source/minigames/Vitamin.h"
+#include "source/minigames/XRay.h"
+#include "source/minigames/Yoga.h"
 #include "source/scenes/MazScene.h"
 
 namespace {
@@ -350,11 +350,7 @@ void MinigameDialog::CreateMinigame(const KX::utf8string& id, const KX::utf8stri
     m_Minigame->ApplyAbilitiesAndStart();
     // A description that cannot be played ends the order at once as a loss,
     // so the patient is not left waiting on a frame nobody can win.
-    if (game->IsUnplayable()) {
-        // Nothing was played, so no heart was kept: the group is not paid
-        // for a game that never ran.
-    // so the patient is not left waiting on a frame nobody can win. Nothing
-    // was played, so no header heart counts as kept.
+    // Nothing was played, so no header heart counts as kept.
     if (game->IsUnplayable()) {
         for (const KX::SmartPtr<KX::Sprite>& heart : m_Hearts)
             if (heart) heart->SetFrame(0);

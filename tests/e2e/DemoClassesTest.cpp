@@ -62,6 +62,17 @@ const MadeBy kMadeByTheGame[] = {
     {"QueuePosition", "Queue"},
     {"CinematicManager", "MazLevel"},
     {"Bandaid", "MinigameDialog"},
+    {"BloodPressure", "MinigameDialog"},
+    {"GermMatch", "MinigameDialog"},
+    {"Laser", "MinigameDialog"},
+    {"Lung", "MinigameDialog"},
+    {"Removal", "MinigameDialog"},
+    {"SerumMatch", "MinigameDialog"},
+    {"SoreSpot", "MinigameDialog"},
+    {"Ultrasound", "MinigameDialog"},
+    {"Vitamin", "MinigameDialog"},
+    {"XRay", "MinigameDialog"},
+    {"Yoga", "MinigameDialog"},
 };
 
 // Classes the application makes for every player when it starts, whatever

@@ -43,18 +43,11 @@ TEST(ClassRegistry, HoldsEveryRegistrationWithItsNameKindAndPlace) {
 const std::set<std::string> kWaitingToWire = {
     // subsystem 18
     // subsystem 21
-    "VTMetagameScene",
-    "TypeLabel",
-    "SwipeSprite",
+    "VTMetagameScene", "TypeLabel", "SwipeSprite",
     // subsystem 22
     "LoadingDialog",
     // subsystem 23
-    "HowToPlayDialog",
-    "CastDialog",
-    "NoDiamondsDialog",
-    "SurpriseBoxDialog",
-    "LanguageDialog",
-    "CrossPromotionDialog",
+    "HowToPlayDialog", "CastDialog", "NoDiamondsDialog", "SurpriseBoxDialog", "LanguageDialog", "CrossPromotionDialog",
     // subsystem 24
     "OptionChooseDialog",
     // subsystem 25
