@@ -604,6 +604,9 @@ end
 table.insert(resourceList, { class = "Image", id = "yoga_tutorial", file = "art/minigames/yoga_tutorial.png",
                              sections = "minigames", createdWidth = 2048 })
 for _, name in ipairs({ "pick_up_bone", "place_bone", "yoga_position" }) do
+    table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg",
+                                 sections = "sound|default" })
+end
 -- The blood pressure and listening games (content/tools/minigame_pictures):
 -- their pictures, tutorial pages and sounds.
 for _, entry in ipairs({ { "cuff", 4 }, { "pump" }, { "gauge" }, { "needle" }, { "lamp", 3 }, { "keypad" },

@@ -298,6 +298,8 @@ tone pick_up_bone synth 0.07 square 320 lowpass 1800 fade 0 0.07 0.05 gain -10
 tone place_bone synth 0.12 sine 1200-500 fade 0 0.12 0.08 gain -5
 tone yoga_position synth 0.22 pinknoise bandpass 900 2q fade q 0.05 0.22 0.12 gain -10
 for name in pick_up_bone place_bone yoga_position; do
+    encode "$name" "$content/sounds/$name.ogg"
+done
 # The blood pressure game: a squeeze of the pump's bulb, the gauge's short
 # twitch and the cuff's long sigh as it lets go; the listening game: the
 # stethoscope's soft rustle.
