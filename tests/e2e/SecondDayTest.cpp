@@ -40,6 +40,24 @@ protected:
             for (const auto& entry : fs::directory_iterator(logs)) text += KX::Test::ReadFile(entry.path());
         return text;
     }
+
+    // The player has played each game of the ward before, so no game opens
+    // on its first, untimed play: a player who only clicks cannot win one,
+    // and the time bar is what ends it for her.
+    void MakeReturningPlayer() {
+        KX::Test::ScriptTestState lua;
+        lua.Run(R"(
+profiles = { currentPlayer = 'Velmira', players = { {
+    class = 'MazPlayer', _name = 'Velmira',
+    _minigameTutorials = { 'bandaid', 'bloodpressure', 'germmatch', 'laser', 'lung', 'removal', 'serummatch',
+                           'sorespot', 'ultrasound', 'vitamin', 'xray', 'yoga' },
+} } })");
+        const KX::LuaVar root = lua.State()->GetGlobals().Get("profiles");
+        const fs::path profiles = folder.Path() / "save/Quillfern/Games/Maz/players.dtt";
+        fs::create_directories(profiles.parent_path());
+        ASSERT_TRUE(KX::SaveDataFile::Write(lua.State(), root, KX::utf8string("playerManager"),
+                                            KX::utf8string(profiles.string()), true));
+    }
 };
 
 // The game a patient of `kind` came for was played through its frame: the
@@ -110,8 +128,8 @@ gameTree:newChild({ class = 'GameNode', name = 'objects_hook', onTick = function
 // patient ask for water and a pill (an untidy child its game as well; one
 // who comes for a minigame keeps that); then it clicks the way a player
 // would, each time where nothing else clickable covers what it aims at: an
-// open minigame frame's middle, which passes its tutorial page, plays and,
-// once the game is over, closes it; the story's balloon; the judge as soon
+// open minigame frame's middle, which plays (she has played each game
+// before, so its time runs) and, once the game is over, closes it; the story's balloon; the judge as soon
 // as there is a ruling to make; once Velmirra is free, what the inspector
 // asks to be brought, read off her balloon; a patient waiting in the
 // waiting room and then the free examination table, which sends it there;
@@ -234,8 +252,8 @@ local function before(a, b)
     return waitingSince[a] < waitingSince[b]
 end
 -- An open minigame frame: noted once, with the game of the patient it
--- opened for (the one just handed its game); a click at its middle passes
--- the tutorial page, plays, and closes the frame once the game is over.
+-- opened for (the one just handed its game); a click at its middle plays,
+-- and closes the frame once the game is over.
 -- True while one is open.
 local seenFrames = {}
 local function playFrames()
@@ -392,6 +410,14 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
             if group and group.playsWith then order.steps[2] = { group.playsWith } end
             return order
         end
+        -- The games' clocks run a fifth of their time: she cannot win one,
+        -- and waiting out a whole clock tells this run nothing more.
+        for _, name in ipairs({ 'Bandaid', 'BloodPressure', 'GermMatch', 'Laser', 'Lung', 'Removal', 'SerumMatch',
+                                'SoreSpot', 'Ultrasound', 'Vitamin', 'XRay', 'Yoga' }) do
+            for _, variation in ipairs(_G[name] and _G[name].variations or {}) do
+                for i, ms in ipairs(variation.hearts or {}) do variation.hearts[i] = ms / 5 end
+            end
+        end
         note('file', levelDesc.levelFileName)
     end
     watch()
@@ -449,6 +475,7 @@ TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
     // she is served while she has hearts to spare, and the special patients
     // before the ordinary ones, who may leave unserved.
     const fs::path record = folder.Path() / "second_day_play.txt";
+    ASSERT_NO_FATAL_FAILURE(MakeReturningPlayer());
     KX::Test::WriteFile(game.content / "Personal.lua", SecondDayPlayerScript(record));
     // The player ends the run; the time is a safety net for a busy machine.
     const KX::Test::RunResult run = game.TimedRun(folder.Path() / "second_day_play.png", "300", 480, kPlayerFrameMs);
