@@ -37,8 +37,8 @@ private:
     // The frame's coordinates start at its location, as the games read the
     // pointer.
     void Send(KX::eMessageType type, KX::Pointf at, int flags) {
-        m_Handler.OnMessage(KX::Message(type, std::make_shared<KX::MouseMessageData>(m_Frame.GetX() + at.x,
-                                                                                      m_Frame.GetY() + at.y, flags)));
+        m_Handler.OnMessage(KX::Message(
+            type, std::make_shared<KX::MouseMessageData>(m_Frame.GetX() + at.x, m_Frame.GetY() + at.y, flags)));
         m_Handler.Update(0);
     }
 

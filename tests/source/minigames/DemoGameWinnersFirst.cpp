@@ -122,8 +122,7 @@ void WinRemoval(MinigameDialog& frame, FrameInput& input) {
         const bool upright = arrow->GetRotation() != 0.0f;
         const float way = arrow->IsFlippedHorizontally() ? -1.0f : 1.0f;
         const KX::Pointf at = game->GetItem(i)->GetLocation();
-        const KX::Pointf behind =
-            upright ? KX::Pointf(at.x, at.y - 20.0f * way) : KX::Pointf(at.x - 20.0f * way, at.y);
+        const KX::Pointf behind = upright ? KX::Pointf(at.x, at.y - 20.0f * way) : KX::Pointf(at.x - 20.0f * way, at.y);
         const KX::Pointf out = upright ? KX::Pointf(at.x, at.y + 400.0f * way) : KX::Pointf(at.x + 400.0f * way, at.y);
         input.Press(behind);
         ASSERT_TRUE(game->IsDragging());
@@ -163,8 +162,8 @@ void WinVitamin(MinigameDialog& frame, FrameInput& input) {
 
 const std::map<std::string, Winner>& FirstWinners() {
     static const std::map<std::string, Winner> winners = {
-        {"bandaid", FirstGames::WinBandaid},   {"germmatch", FirstGames::WinGermMatch},
-        {"laser", FirstGames::WinLaser},       {"removal", FirstGames::WinRemoval},
+        {"bandaid", FirstGames::WinBandaid},       {"germmatch", FirstGames::WinGermMatch},
+        {"laser", FirstGames::WinLaser},           {"removal", FirstGames::WinRemoval},
         {"ultrasound", FirstGames::WinUltrasound}, {"vitamin", FirstGames::WinVitamin},
     };
     return winners;

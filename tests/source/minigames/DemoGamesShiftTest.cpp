@@ -57,8 +57,8 @@ const OrderedGame kOrderedGames[] = {
     {"vitamin", "Vitamin", "content/script/minigames/Vitamin.lua"},
 };
 
-// A group's mood leaves room for three hearts below the full mood, where
-// the frame pays none.
+// The group's mood before its game: room for three hearts below the full
+// mood, at which the frame pays no hearts.
 constexpr int32_t kMoodBeforeGame = 3;
 constexpr int kHeaderHearts = 3;
 // Frames the frame may take to show its page, or to close once won.
@@ -88,7 +88,9 @@ protected:
         world.Run(
             "level.values = { closeDelay = 3600000 } "
             "levelDesc = {} "
-            "for _, game in ipairs({ " + IdsAndTables() + " }) do "
+            "for _, game in ipairs({ " +
+            IdsAndTables() +
+            " }) do "
             "    local variations = _G[game[2]].variations "
             "    levelDesc[game[1]] = { variations[#variations].difficulty } "
             "end");
@@ -96,8 +98,8 @@ protected:
         shift->ComputeLevelDuration();
         shift->SetTimerActive(true);
         shift->SetShiftState(ShiftState::Running);
-        hero = dynamic_cast<Character*>(shift->GetGameLayer()->AddChildFromDescription(
-            world.Run("return { class = 'Character', name = 'hero' }")));
+        hero = dynamic_cast<Character*>(
+            shift->GetGameLayer()->AddChildFromDescription(world.Run("return { class = 'Character', name = 'hero' }")));
         ASSERT_NE(hero, nullptr);
         shift->SetHero(KX::SmartPtr<Character>(hero));
     }
@@ -115,8 +117,9 @@ protected:
         return list;
     }
 
-    // One frame of the game: the shift's tree, then the application's
-    // (the scene with its dialogs, and the animations).
+    // One frame: the shift's tree first, then the application's (the scene
+    // with its dialogs, and the animations), so a frame that closes gives
+    // the shift back its clock from the next frame on.
     void Play(int ms) {
         world.Tick(ms);
         world.App().GetUpdateTask()->Update(ms);
@@ -191,7 +194,7 @@ TEST_F(DemoGamesShift, EveryOrderedGameIsWonAndTheShiftRunsOnWithTheGroupPaid) {
         Customer* patient = PatientOrdering(game.id);
         CustomerGroup* group = patient->GetGroup();
         // The shift's clock runs before the patient is served.
-        Play(100);
+        for (int f = 0; f < 6; ++f) Play(16);
         const float clock = shift->GetElapsedTime();
         const int pauses = shift->GetPauseCount();
         ASSERT_EQ(pauses, 0);
@@ -229,7 +232,9 @@ TEST_F(DemoGamesShift, EveryOrderedGameIsWonAndTheShiftRunsOnWithTheGroupPaid) {
         EXPECT_EQ(kept, kHeaderHearts);
         EXPECT_EQ(group->GetMood(), mood + kept);
         EXPECT_EQ(shift->GetScore().GetValue(), score + kept * HeartPoints(game));
-        EXPECT_FALSE(log.Contains("no game could be made")) << log.Text();
+        EXPECT_FALSE(log.Contains("no game could be made"));
+        // Every pause taken was given back once, none more often.
+        EXPECT_FALSE(log.Contains("pause count is lowered below 0"));
         // The shift runs on.
         Play(16);
         EXPECT_GT(shift->GetElapsedTime(), clock);
