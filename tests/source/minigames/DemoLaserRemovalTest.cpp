@@ -8,9 +8,6 @@
 #include <memory>
 
 #include "engine/framework/InputHandler.h"
-#include "engine/framework/Message.h"
-#include "engine/framework/MessageTypes.h"
-#include "engine/framework/MouseMessageData.h"
 #include "engine/framework/Scene.h"
 #include "source/dialogs/MinigameDialog.h"
 #include "source/game/app/MazApp.h"
@@ -18,6 +15,8 @@
 #include "source/minigames/Laser.h"
 #include "source/minigames/Removal.h"
 #include "tests/source/dialogs/DemoDrawSupport.h"
+#include "tests/source/minigames/DemoFrameInput.h"
+#include "tests/source/minigames/DemoGameWinners.h"
 
 namespace {
 
@@ -52,19 +51,11 @@ protected:
         Scene()->RemoveDialog(KX::SmartPtr<KX::Dialog>(frame));
     }
 
-    // Input at a point of the frame, delivered by the input handler; a
-    // move is followed by one frame of play.
-    void Send(KX::eMessageType type, KX::Pointf at, int flags) {
-        KX::InputHandler* input = world.App().GetInputHandler().get();
-        input->OnMessage(KX::Message(
-            type, std::make_shared<KX::MouseMessageData>(frame->GetX() + at.x, frame->GetY() + at.y, flags)));
-        input->Update(0);
-    }
-    void Press(KX::Pointf at) { Send(KX::eMsgMouseLeftDown, at, KX::MouseMessageData::kLeft); }
-    void Release(KX::Pointf at) { Send(KX::eMsgMouseLeftUp, at, 0); }
-    void MoveTo(KX::Pointf at) {
-        Send(KX::eMsgMouseMove, at, 0);
-        frame->Tick(16);
+    // The winner of the game plays it through the input handler, a frame
+    // of play at a time.
+    void Win(const char* id) {
+        DemoWin::HandlerInput input(*world.App().GetInputHandler(), *frame, [this](int ms) { frame->Tick(ms); });
+        DemoWin::FirstWinners().at(id)(*frame, input);
     }
 
     // The sprite's picture is drawn: some pixel of its place has the colour.
@@ -102,22 +93,7 @@ TEST_F(DemoHostedGame, EachLaserDifficultyDrawsItsFieldAndIsWonByFiringAtItsZone
         ExpectDrawn(game->GetTattoo(), kTattooInk, "the tattoo");
         ExpectDrawn(game->GetTarget(), kHeadSteel, "the laser head");
 
-        Press(game->GetTarget()->GetLocation());
-        MoveTo(game->GetTattoo()->GetLocation());
-        Release(game->GetTattoo()->GetLocation());
-        ASSERT_EQ(game->GetPhase(), Laser::kPhaseLockedOn);
-        // The knob to the middle of the zone, as the ring shows it.
-        const float bar = game->GetSliderBar()->GetX();
-        const float travel = game->GetSliderBar()->GetWidth() - game->GetSlider()->GetWidth();
-        const float value = game->GetZoneCentre();
-        const KX::Pointf zone(game->GetTarget()->GetX() + bar - travel / 2.0f + travel * (value + 0.05f),
-                              game->GetTarget()->GetY());
-        for (int hit = 0; hit < game->GetTattooCount(); ++hit) {
-            Press(zone);
-            MoveTo(zone);
-            EXPECT_TRUE(game->IsInGreenZone());
-            Release(zone);
-        }
+        Win("laser");
         EXPECT_EQ(frame->GetState(), MinigameDialog::kStateEnded);
         EXPECT_TRUE(frame->WasSuccess());
         CloseNow();
@@ -135,24 +111,7 @@ TEST_F(DemoHostedGame, EachRemovalDifficultyDrawsItsSplintersAndIsWonByPullingEa
         for (int i = 0; i < game->GetTaskCount(); ++i) ExpectDrawn(game->GetItem(i), kSplinterWood, "a splinter");
         ExpectDrawn(game->GetArrow(), 0x1E88E5, "the arrow");
 
-        for (int i = 0; i < game->GetTaskCount(); ++i) {
-            SCOPED_TRACE(i);
-            KX::Sprite* arrow = game->GetArrow();
-            // The arrow says the way: turned for upright splinters, mirrored
-            // for those pulled toward smaller coordinates.
-            const bool upright = arrow->GetRotation() != 0.0f;
-            const float way = arrow->IsFlippedHorizontally() ? -1.0f : 1.0f;
-            const KX::Pointf at = game->GetItem(i)->GetLocation();
-            const KX::Pointf behind =
-                upright ? KX::Pointf(at.x, at.y - 20.0f * way) : KX::Pointf(at.x - 20.0f * way, at.y);
-            const KX::Pointf out =
-                upright ? KX::Pointf(at.x, at.y + 400.0f * way) : KX::Pointf(at.x + 400.0f * way, at.y);
-            Press(behind);
-            ASSERT_TRUE(game->IsDragging());
-            MoveTo(out);
-            Release(out);
-            EXPECT_EQ(game->GetRemoved(), i + 1);
-        }
+        Win("removal");
         EXPECT_TRUE(frame->WasSuccess());
         CloseNow();
     }

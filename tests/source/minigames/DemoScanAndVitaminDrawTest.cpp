@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/framework/MouseMessageData.h"
 #include "engine/framework/Scene.h"
@@ -15,11 +16,16 @@
 #include "source/minigames/Ultrasound.h"
 #include "source/minigames/Vitamin.h"
 #include "tests/source/dialogs/DemoDrawSupport.h"
+#include "tests/source/minigames/DemoFrameInput.h"
+#include "tests/source/minigames/DemoGameWinners.h"
 
 namespace {
 
 class DemoScanAndVitamin : public DemoDraw::DemoWorld {
 protected:
+    // The player's input comes through the input handler.
+    DemoScanAndVitamin() : DemoWorld(DemoDraw::kDemoWindowedGame + "{ name = 'InputHandler' },\n") {}
+
     void SetUp() override {
         DemoDraw::DemoWorld::SetUp();
         ASSERT_NE(world.ShowProbeScene(), nullptr);
@@ -42,6 +48,16 @@ protected:
         frame->Tick(16);
         world.App().GetAnimTree()->Advance(16);
     }
+    // The game's winner plays it through the input handler; `check` runs
+    // after every frame of play.
+    void Win(
+        const char* id, MinigameDialog* frame, const std::function<void()>& check = [] {}) {
+        DemoWin::HandlerInput input(*world.App().GetInputHandler(), *frame, [&](int) {
+            Frame(frame);
+            check();
+        });
+        DemoWin::FirstWinners().at(id)(*frame, input);
+    }
     void Close(MinigameDialog* frame) {
         frame->DoneCloseMinigame();
         Scene()->RemoveDialog(KX::SmartPtr<KX::Dialog>(frame));
@@ -56,8 +72,9 @@ protected:
     }
 };
 
-// The probe follows the heart as a player would, so each variation is won
-// before its time runs out, and the baby never leaves the screen.
+// The probe, held down, follows the heart as a player would, so each
+// variation is won before its time runs out, and the baby never leaves the
+// screen.
 TEST_F(DemoScanAndVitamin, EachUltrasoundVariationIsWonByFollowingTheHeartAndTheBabyStaysOnTheScreen) {
     for (const char* difficulty : {"easy", "medium", "hard"}) {
         SCOPED_TRACE(difficulty);
@@ -69,15 +86,16 @@ TEST_F(DemoScanAndVitamin, EachUltrasoundVariationIsWonByFollowingTheHeartAndThe
         EXPECT_EQ(frame->GetCheckboxes().Count(), game->GetScansNeeded());
         EXPECT_GT(game->GetHeart()->GetWidth(), 10.0f);
         const KX::Rectf screen = game->GetBackgroundRect();
-        game->OnMouseLeftDown(KX::MouseMessageData(0.0f, 0.0f, KX::MouseMessageData::kLeft));
         int frames = 0;
-        for (; frames < 3000 && frame->GetState() == MinigameDialog::kStateRunning; ++frames) {
-            game->GetViewport()->SetLocation(game->GetHeart()->GetX(), game->GetHeart()->GetY());
-            Frame(frame);
+        int leftAt = 0;
+        Win("ultrasound", frame, [&] {
+            ++frames;
             KX::Sprite* baby = game->GetBaby();
-            ASSERT_LE(std::fabs(baby->GetX()) + baby->GetWidth() / 2.0f, screen.width / 2.0f) << frames;
-            ASSERT_LE(std::fabs(baby->GetY()) + baby->GetHeight() / 2.0f, screen.height / 2.0f) << frames;
-        }
+            if (leftAt == 0 && (std::fabs(baby->GetX()) + baby->GetWidth() / 2.0f > screen.width / 2.0f ||
+                                std::fabs(baby->GetY()) + baby->GetHeight() / 2.0f > screen.height / 2.0f))
+                leftAt = frames;
+        });
+        EXPECT_EQ(leftAt, 0) << "the baby left the screen in that frame";
         EXPECT_TRUE(frame->WasSuccess()) << "after " << frames << " frames";
         Close(frame);
     }
@@ -92,9 +110,7 @@ TEST_F(DemoScanAndVitamin, EachVitaminVariationIsWonByClickingItsNumbersInOrder)
         ASSERT_NE(game, nullptr);
         ASSERT_EQ(frame->GetState(), MinigameDialog::kStateRunning);
         EXPECT_EQ(game->GetButtonCount(), game->GetNumberOfButtons());
-        for (int place = 1; place <= game->GetNumberOfButtons(); ++place)
-            for (int id = 0; id < game->GetButtonCount(); ++id)
-                if (game->GetCorrectValue(id) == place) game->OnClick(id);
+        Win("vitamin", frame);
         EXPECT_TRUE(frame->WasSuccess());
         Close(frame);
     }
