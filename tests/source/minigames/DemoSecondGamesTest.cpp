@@ -92,10 +92,17 @@ protected:
         world.App().GetAnimTree()->Advance(kFrameMs);
     }
 
-    void Press(KX::Pointf at) override { Send(KX::eMsgMouseLeftDown, at, KX::MouseMessageData::kLeft); }
-    void Release(KX::Pointf at) override { Send(KX::eMsgMouseLeftUp, at, 0); }
+    void Press(KX::Pointf at) override {
+        held = KX::MouseMessageData::kLeft;
+        Send(KX::eMsgMouseLeftDown, at, held);
+    }
+    void Release(KX::Pointf at) override {
+        held = 0;
+        Send(KX::eMsgMouseLeftUp, at, held);
+    }
+    // The window's moves carry the buttons held.
     void MoveTo(KX::Pointf at) override {
-        Send(KX::eMsgMouseMove, at, KX::MouseMessageData::kLeft);
+        Send(KX::eMsgMouseMove, at, held);
         Play();
     }
     // Frames in which the window sends nothing: the handler has no pointer.
@@ -108,6 +115,7 @@ protected:
 
     static constexpr int kFrameMs = 16;
     MinigameDialog* frame = nullptr;
+    int held = 0;
 };
 
 TEST_F(DemoSecondGames, EveryDifficultyOfEachGameIsWonByPlayingAsItsTutorialSays) {
