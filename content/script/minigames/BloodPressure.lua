@@ -1,10 +1,12 @@
 -- The blood pressure game: pump the cuff until the needle passes the top,
 -- watch where the gauge twitches as the cuff lets go, and enter those
--- numbers on the keypad. The dial's number k stands at 180 + 35 k degrees,
--- so each variation's readings are the angles of its passcode's numbers.
+-- numbers on the keypad. The dial's number k stands at 180 + 33 k degrees,
+-- so each variation's readings are the angles of its passcode's numbers;
+-- the 9 (477 degrees) lies below 8.5 radians, where the cuff lets go, so
+-- every number is passed however far past that the last squeeze went.
 -- The keypad's keys are 1 to 9 and 0 in two rows of five; a passcode value
 -- names a key from 1.
-local function reading(number) return 180 + 35 * number end
+local function reading(number) return 180 + 33 * number end
 
 local function shapes()
     return {

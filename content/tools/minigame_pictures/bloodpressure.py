@@ -4,8 +4,10 @@ needle, the gauge's lamp (off, on, letting go), the keypad of two rows of
 five keys (1 to 9 and 0), the clipboard behind it, and the tutorial page.
 
 The needle turns clockwise from straight down (pi, the rest) to 9 radians;
-the dial's number k stands at 180 + 35 k degrees, where the table's
-readings are."""
+the dial's number k stands at 180 + 33 k degrees, where the table's
+readings are. The 9 (477 degrees) stays below 8.5 radians (487 degrees),
+where the cuff lets go: a squeeze that crosses that mark may stop just past
+it, and every number must still be passed as the needle sinks."""
 
 import math
 import os
@@ -46,7 +48,7 @@ def gauge():
     body = ('  <circle cx="220" cy="220" r="212" fill="#eceff1" stroke="#37474f" stroke-width="14"/>\n'
             '  <circle cx="220" cy="220" r="186" fill="#ffffff"/>\n')
     for k in range(0, 10):
-        degrees = 180 + 35 * k
+        degrees = 180 + 33 * k
         x1, y1 = dial_position(degrees, 182)
         x2, y2 = dial_position(degrees, 156)
         body += (f'  <line x1="{x1:.1f}" y1="{y1:.1f}" x2="{x2:.1f}" y2="{y2:.1f}" stroke="#37474f" '
@@ -55,7 +57,7 @@ def gauge():
             tx, ty = dial_position(degrees, 128)
             body += f'  <text x="{tx:.1f}" y="{ty + 14:.1f}" {FONT} font-size="40" fill="#263238">{k}</text>\n'
     body += '  <circle cx="220" cy="220" r="18" fill="#37474f"/>\n'
-    return svgkit.svg(440, 440, "The gauge's dial: numbers 1 to 9 at 180 + 35 k degrees.", body)
+    return svgkit.svg(440, 440, "The gauge's dial: numbers 1 to 9 at 180 + 33 k degrees.", body)
 
 
 def needle():
