@@ -312,9 +312,7 @@ class DemoBandaid : public MinigameTest::MinigameFixture {
 protected:
     void SetUp() override {
         MinigameFixture::SetUp();
-        const char* root = std::getenv("KX_SOURCE_DIR");
-        for (const char* file : {"content/engine/sprites.lua", "content/script/Minigames.lua"})
-            world.Run(GameTest::ReadWholeFile(std::string(root ? root : ".") + "/" + file));
+        for (const char* file : {"content/engine/sprites.lua", "content/script/Minigames.lua"}) RunCheckoutFile(file);
     }
 };
 

@@ -60,13 +60,8 @@ protected:
     }
     // The game's frame, shown and placed; null when none opened.
     BloodPressure* OpenGame(const char* difficulty = "easy") {
-        KX::SmartPtr<MinigameDialog> made =
-            OpenMinigameForGroup(KX::utf8string("MINIGAME"), group, KX::utf8string("bloodpressure"), Scene(),
-                                 KX::utf8string(difficulty), KX::utf8string("tool"));
-        if (!made) return nullptr;
-        Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(made.Get()));
-        frame = made.Get();
-        game = dynamic_cast<BloodPressure*>(frame->GetMinigame());
+        game = OpenHosted<BloodPressure>("bloodpressure", difficulty, frame);
+        if (!frame) return nullptr;
         frame->Tick(100);
         return game;
     }
@@ -291,10 +286,9 @@ class DemoBloodPressure : public BloodPressureGame {
 protected:
     void SetUp() override {
         BloodPressureGame::SetUp();
-        const char* root = std::getenv("KX_SOURCE_DIR");
         for (const char* file : {"content/engine/sprites.lua", "content/script/Minigames.lua",
                                  "content/script/minigames/BloodPressure.lua"})
-            world.Run(GameTest::ReadWholeFile(std::string(root ? root : ".") + "/" + file));
+            RunCheckoutFile(file);
     }
 };
 

@@ -44,13 +44,8 @@ protected:
     }
     // The germ frame for the group, shown and placed; false when none opened.
     bool OpenGerms(const char* difficulty = "easy") {
-        KX::SmartPtr<MinigameDialog> made =
-            OpenMinigameForGroup(KX::utf8string("MINIGAME"), group, KX::utf8string("germmatch"), Scene(),
-                                 KX::utf8string(difficulty), KX::utf8string("tool"));
-        if (!made) return false;
-        Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(made.Get()));
-        frame = made.Get();
-        game = dynamic_cast<GermMatch*>(frame->GetMinigame());
+        game = OpenHosted<GermMatch>("germmatch", difficulty, frame);
+        if (!frame) return false;
         frame->Tick(16);
         return game != nullptr;
     }
@@ -253,9 +248,8 @@ class DemoGermMatch : public GermMatchGame {
 protected:
     void SetUp() override {
         GermMatchGame::SetUp();
-        const char* root = std::getenv("KX_SOURCE_DIR");
         for (const char* file : {"content/engine/sprites.lua", "content/script/minigames/GermMatch.lua"})
-            world.Run(GameTest::ReadWholeFile(std::string(root ? root : ".") + "/" + file));
+            RunCheckoutFile(file);
     }
 };
 

@@ -41,13 +41,8 @@ protected:
         if (MazPlayer* player = Player()) player->MarkMinigameTutorialShown(KX::utf8string("lung"));
     }
     Lung* OpenGame() {
-        KX::SmartPtr<MinigameDialog> made =
-            OpenMinigameForGroup(KX::utf8string("MINIGAME"), group, KX::utf8string("lung"), Scene(),
-                                 KX::utf8string("easy"), KX::utf8string("tool"));
-        if (!made) return nullptr;
-        Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(made.Get()));
-        frame = made.Get();
-        game = dynamic_cast<Lung*>(frame->GetMinigame());
+        game = OpenHosted<Lung>("lung", "easy", frame);
+        if (!frame) return nullptr;
         frame->Tick(100);
         return game;
     }
@@ -175,19 +170,13 @@ class DemoLung : public LungGame {
 protected:
     void SetUp() override {
         LungGame::SetUp();
-        const char* root = std::getenv("KX_SOURCE_DIR");
         for (const char* file :
              {"content/engine/sprites.lua", "content/script/Minigames.lua", "content/script/minigames/Lung.lua"})
-            world.Run(GameTest::ReadWholeFile(std::string(root ? root : ".") + "/" + file));
+            RunCheckoutFile(file);
     }
     Lung* OpenDemo(const char* difficulty) {
-        KX::SmartPtr<MinigameDialog> made =
-            OpenMinigameForGroup(KX::utf8string("MINIGAME"), group, KX::utf8string("lung"), Scene(),
-                                 KX::utf8string(difficulty), KX::utf8string("tool"));
-        if (!made) return nullptr;
-        Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(made.Get()));
-        frame = made.Get();
-        game = dynamic_cast<Lung*>(frame->GetMinigame());
+        game = OpenHosted<Lung>("lung", difficulty, frame);
+        if (!frame) return nullptr;
         frame->Tick(100);
         return game;
     }

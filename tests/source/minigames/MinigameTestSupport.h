@@ -5,6 +5,7 @@
 // three variations, pictures answered by name, a recorder of the sounds
 // asked for, and input sent through the application's input handler.
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -119,6 +120,19 @@ protected:
         if (!frame) return nullptr;
         Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(frame.Get()));
         return frame.Get();
+    }
+
+    // The frame of the game with that id for the group, shown, into `shown`,
+    // and its game as `Game`; null when either was not made.
+    template <class Game>
+    Game* OpenHosted(const char* id, const char* difficulty, MinigameDialog*& shown) {
+        shown = OpenGame(id, difficulty);
+        return shown ? dynamic_cast<Game*>(shown->GetMinigame()) : nullptr;
+    }
+    // Runs a script of the checkout, such as the demo's own game tables.
+    void RunCheckoutFile(const std::string& relative) {
+        const char* root = std::getenv("KX_SOURCE_DIR");
+        world.Run(GameTest::ReadWholeFile(std::string(root ? root : ".") + "/" + relative));
     }
 
     // Closes the frame as its end does, and takes it out of the scene

@@ -56,13 +56,8 @@ protected:
 
     // The serum frame for the group, shown and placed; false when no game opened.
     bool OpenSerum(const char* difficulty = "easy") {
-        KX::SmartPtr<MinigameDialog> opened =
-            OpenMinigameForGroup(KX::utf8string("MINIGAME"), group, KX::utf8string("serummatch"), Scene(),
-                                 KX::utf8string(difficulty), KX::utf8string("tool"));
-        if (!opened) return false;
-        Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(opened.Get()));
-        frame = opened.Get();
-        game = dynamic_cast<SerumMatch*>(frame->GetMinigame());
+        game = OpenHosted<SerumMatch>("serummatch", difficulty, frame);
+        if (!frame) return false;
         if (frame->GetState() == MinigameDialog::kStateRunning) frame->Tick(100);
         return game != nullptr;
     }
@@ -289,9 +284,8 @@ class DemoSerumMatch : public SerumMatchGame {
 protected:
     void SetUp() override {
         SerumMatchGame::SetUp();
-        const char* root = std::getenv("KX_SOURCE_DIR");
         for (const char* file : {"content/engine/sprites.lua", "content/script/minigames/SerumMatch.lua"})
-            world.Run(GameTest::ReadWholeFile(std::string(root ? root : ".") + "/" + file));
+            RunCheckoutFile(file);
     }
 };
 

@@ -56,13 +56,8 @@ protected:
     }
 
     bool OpenSoreSpot(const char* difficulty = "easy") {
-        KX::SmartPtr<MinigameDialog> opened =
-            OpenMinigameForGroup(KX::utf8string("MINIGAME"), group, KX::utf8string("sorespot"), Scene(),
-                                 KX::utf8string(difficulty), KX::utf8string("tool"));
-        if (!opened) return false;
-        Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(opened.Get()));
-        frame = opened.Get();
-        game = dynamic_cast<SoreSpot*>(frame->GetMinigame());
+        game = OpenHosted<SoreSpot>("sorespot", difficulty, frame);
+        if (!frame) return false;
         if (frame->GetState() == MinigameDialog::kStateRunning) frame->Tick(100);
         return game != nullptr;
     }
@@ -290,9 +285,8 @@ class DemoSoreSpot : public SoreSpotGame {
 protected:
     void SetUp() override {
         SoreSpotGame::SetUp();
-        const char* root = std::getenv("KX_SOURCE_DIR");
         for (const char* file : {"content/engine/sprites.lua", "content/script/minigames/SoreSpot.lua"})
-            world.Run(GameTest::ReadWholeFile(std::string(root ? root : ".") + "/" + file));
+            RunCheckoutFile(file);
     }
 };
 

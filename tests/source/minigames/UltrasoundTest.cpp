@@ -67,13 +67,8 @@ protected:
     }
     // The game's frame for the group, shown and placed; false when none opened.
     bool OpenGame(const char* difficulty = "still") {
-        KX::SmartPtr<MinigameDialog> made =
-            OpenMinigameForGroup(KX::utf8string("MINIGAME"), group, KX::utf8string("ultrasound"), Scene(),
-                                 KX::utf8string(difficulty), KX::utf8string("tool"));
-        if (!made) return false;
-        Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(made.Get()));
-        frame = made.Get();
-        game = dynamic_cast<Ultrasound*>(frame->GetMinigame());
+        game = OpenHosted<Ultrasound>("ultrasound", difficulty, frame);
+        if (!frame) return false;
         // The pictures the resource manager would give the heart and the line.
         if (game && game->GetHeart()) game->GetHeart()->SetImage(heartPicture);
         if (game && game->GetLine()) game->GetLine()->SetImage(staticLine);

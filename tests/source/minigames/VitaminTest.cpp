@@ -50,13 +50,8 @@ protected:
         Player()->MarkMinigameTutorialShown(KX::utf8string("vitamin"));
     }
     bool OpenGame(const char* difficulty) {
-        KX::SmartPtr<MinigameDialog> made =
-            OpenMinigameForGroup(KX::utf8string("MINIGAME"), group, KX::utf8string("vitamin"), Scene(),
-                                 KX::utf8string(difficulty), KX::utf8string("tool"));
-        if (!made) return false;
-        Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(made.Get()));
-        frame = made.Get();
-        game = dynamic_cast<Vitamin*>(frame->GetMinigame());
+        game = OpenHosted<Vitamin>("vitamin", difficulty, frame);
+        if (!frame) return false;
         if (game) frame->Tick(16);
         return game != nullptr;
     }

@@ -43,13 +43,8 @@ protected:
     // The x-ray frame for the group, shown and timed; the game is null when
     // none was made.
     MinigameDialog* OpenXRay() {
-        KX::SmartPtr<MinigameDialog> made =
-            OpenMinigameForGroup(KX::utf8string("MINIGAME"), group, KX::utf8string("xray"), Scene(),
-                                 KX::utf8string("easy"), KX::utf8string("tool"));
-        if (!made) return nullptr;
-        Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(made.Get()));
-        frame = made.Get();
-        game = dynamic_cast<XRay*>(frame->GetMinigame());
+        game = OpenHosted<XRay>("xray", "easy", frame);
+        if (!frame) return nullptr;
         frame->Tick(100);
         return frame;
     }
@@ -231,22 +226,16 @@ class DemoXRay : public XRayGame {
 protected:
     void SetUp() override {
         XRayGame::SetUp();
-        const char* root = std::getenv("KX_SOURCE_DIR");
         for (const char* file : {"content/engine/sprites.lua", "content/script/minigames/XRay.lua"})
-            world.Run(GameTest::ReadWholeFile(std::string(root ? root : ".") + "/" + file));
+            RunCheckoutFile(file);
     }
 };
 
 TEST_F(DemoXRay, EachDifficultyStartsWithEveryBrokenBoneOutOfReachOfItsPlaceAndCanBeWon) {
     for (const char* difficulty : {"easy", "medium", "hard"}) {
         SCOPED_TRACE(difficulty);
-        KX::SmartPtr<MinigameDialog> made =
-            OpenMinigameForGroup(KX::utf8string("MINIGAME"), group, KX::utf8string("xray"), Scene(),
-                                 KX::utf8string(difficulty), KX::utf8string("tool"));
-        ASSERT_TRUE(made);
-        Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(made.Get()));
-        frame = made.Get();
-        game = dynamic_cast<XRay*>(frame->GetMinigame());
+        game = OpenHosted<XRay>("xray", difficulty, frame);
+        ASSERT_NE(frame, nullptr);
         ASSERT_NE(game, nullptr);
         frame->Tick(100);
         EXPECT_EQ(game->GetDifficultyName(), difficulty);

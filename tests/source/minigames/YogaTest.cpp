@@ -59,13 +59,8 @@ protected:
     // The yoga frame for the group, shown and timed; the game is null when
     // none was made.
     MinigameDialog* OpenYoga() {
-        KX::SmartPtr<MinigameDialog> made =
-            OpenMinigameForGroup(KX::utf8string("MINIGAME"), group, KX::utf8string("yoga"), Scene(),
-                                 KX::utf8string("easy"), KX::utf8string("tool"));
-        if (!made) return nullptr;
-        Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(made.Get()));
-        frame = made.Get();
-        game = dynamic_cast<Yoga*>(frame->GetMinigame());
+        game = OpenHosted<Yoga>("yoga", "easy", frame);
+        if (!frame) return nullptr;
         if (game) GivePartsTheirPictures();
         frame->Tick(100);
         return frame;
@@ -241,22 +236,16 @@ protected:
             for (const char* part : {"leg_left", "leg_right"})
                 pictures.Add(std::string(figure) + "_" + part + ":yoga_minigame", 3);
         }
-        const char* root = std::getenv("KX_SOURCE_DIR");
         for (const char* file : {"content/engine/sprites.lua", "content/script/minigames/Yoga.lua"})
-            world.Run(GameTest::ReadWholeFile(std::string(root ? root : ".") + "/" + file));
+            RunCheckoutFile(file);
     }
 };
 
 TEST_F(DemoYoga, EachDifficultyHasPartsToMoveAndIsWonByClickingThemIntoThePose) {
     for (const char* difficulty : {"easy", "medium", "hard"}) {
         SCOPED_TRACE(difficulty);
-        KX::SmartPtr<MinigameDialog> made =
-            OpenMinigameForGroup(KX::utf8string("MINIGAME"), group, KX::utf8string("yoga"), Scene(),
-                                 KX::utf8string(difficulty), KX::utf8string("tool"));
-        ASSERT_TRUE(made);
-        Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(made.Get()));
-        frame = made.Get();
-        game = dynamic_cast<Yoga*>(frame->GetMinigame());
+        game = OpenHosted<Yoga>("yoga", difficulty, frame);
+        ASSERT_NE(frame, nullptr);
         ASSERT_NE(game, nullptr);
         GivePartsTheirPictures();
         frame->Tick(100);
