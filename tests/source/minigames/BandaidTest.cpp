@@ -37,9 +37,6 @@ protected:
         frame->Tick(16);
         Release(to.x, to.y);
     }
-    int Asked(const CmTest::SoundRecorder& sounds, const char* name) {
-        return static_cast<int>(std::count(sounds.asked.begin(), sounds.asked.end(), name));
-    }
 
     MinigameDialog* frame = nullptr;
     Bandaid* game = nullptr;

@@ -84,9 +84,6 @@ protected:
         Press(at.x, at.y);
         Release(at.x, at.y);
     }
-    static int Asked(const CmTest::SoundRecorder& sounds, const char* name) {
-        return static_cast<int>(std::count(sounds.asked.begin(), sounds.asked.end(), name));
-    }
     int Left() const { return frame->GetDuration() - frame->GetElapsed(); }
 
     MinigameDialog* frame = nullptr;

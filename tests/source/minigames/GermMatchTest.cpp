@@ -57,9 +57,6 @@ protected:
         Release(at.x, at.y);
     }
     std::string CounterText(int position) { return game->GetCounter(position)->GetText().c_str(); }
-    static int Asked(const CmTest::SoundRecorder& sounds, const char* name) {
-        return static_cast<int>(std::count(sounds.asked.begin(), sounds.asked.end(), name));
-    }
 
     MinigameDialog* frame = nullptr;
     GermMatch* game = nullptr;

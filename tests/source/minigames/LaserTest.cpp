@@ -92,9 +92,6 @@ protected:
         ReleaseAt(PowerX(t), kTattooY);
     }
     KX::Image* Picture(const char* name) { return pictures[name].get(); }
-    static int Asked(const CmTest::SoundRecorder& sounds, const char* name) {
-        return static_cast<int>(std::count(sounds.asked.begin(), sounds.asked.end(), name));
-    }
 
     MinigameDialog* frame = nullptr;
     Laser* game = nullptr;

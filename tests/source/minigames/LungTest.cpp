@@ -53,9 +53,6 @@ protected:
         Press(at.x, at.y);
         Release(at.x, at.y);
     }
-    static int Asked(const CmTest::SoundRecorder& sounds, const char* name) {
-        return static_cast<int>(std::count(sounds.asked.begin(), sounds.asked.end(), name));
-    }
     int Ticked() const {
         int ticked = 0;
         for (const KX::SmartPtr<KX::Sprite>& box : frame->GetCheckboxes()) ticked += box->GetFrame() == 1 ? 1 : 0;

@@ -5,6 +5,7 @@
 // three variations, pictures answered by name, a recorder of the sounds
 // asked for, and input sent through the application's input handler.
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "source/game/app/MazApp.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/minigames/Bandaid.h"
+#include "tests/source/cm/objects/ObjectTestSupport.h"
 #include "tests/source/game/patients/CustomerGroupTestSupport.h"
 
 namespace MinigameTest {
@@ -128,6 +130,10 @@ protected:
     Game* OpenHosted(const char* id, const char* difficulty, MinigameDialog*& shown) {
         shown = OpenGame(id, difficulty);
         return shown ? dynamic_cast<Game*>(shown->GetMinigame()) : nullptr;
+    }
+    // How many times the sound of that name was asked for.
+    static int Asked(const CmTest::SoundRecorder& sounds, const char* name) {
+        return static_cast<int>(std::count(sounds.asked.begin(), sounds.asked.end(), name));
     }
     // Runs a script of the checkout, such as the demo's own game tables.
     void RunCheckoutFile(const std::string& relative) {

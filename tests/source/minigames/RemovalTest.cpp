@@ -61,9 +61,6 @@ protected:
         Move(frame->GetX() + x, frame->GetY() + y);
         frame->Tick(16);
     }
-    static int Asked(const CmTest::SoundRecorder& sounds, const char* name) {
-        return static_cast<int>(std::count(sounds.asked.begin(), sounds.asked.end(), name));
-    }
 
     MinigameDialog* frame = nullptr;
     Removal* game = nullptr;

@@ -80,9 +80,6 @@ protected:
         Release(at.x, at.y);
     }
     float Fill() const { return game->GetSerum()->GetHeight(); }
-    static int Asked(const CmTest::SoundRecorder& sounds, const char* name) {
-        return static_cast<int>(std::count(sounds.asked.begin(), sounds.asked.end(), name));
-    }
 
     MinigameDialog* frame = nullptr;
     SerumMatch* game = nullptr;

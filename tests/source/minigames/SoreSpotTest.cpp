@@ -83,9 +83,6 @@ protected:
     void Updates(int count) {
         for (int i = 0; i < count; ++i) frame->Tick(16);
     }
-    static int Asked(const CmTest::SoundRecorder& sounds, const char* name) {
-        return static_cast<int>(std::count(sounds.asked.begin(), sounds.asked.end(), name));
-    }
 
     MinigameDialog* frame = nullptr;
     SoreSpot* game = nullptr;

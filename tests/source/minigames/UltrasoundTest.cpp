@@ -100,9 +100,6 @@ protected:
         Frame();
     }
     KX::Pointf HeartPlus(float dx) { return KX::Pointf(game->GetHeart()->GetX() + dx, game->GetHeart()->GetY()); }
-    int Asked(const CmTest::SoundRecorder& sounds, const char* name) {
-        return static_cast<int>(std::count(sounds.asked.begin(), sounds.asked.end(), name));
-    }
 
     MinigameDialog* frame = nullptr;
     Ultrasound* game = nullptr;

@@ -69,9 +69,6 @@ protected:
         DragTo(x, y);
         ReleaseAt(x, y);
     }
-    static int Asked(const CmTest::SoundRecorder& sounds, const char* name) {
-        return static_cast<int>(std::count(sounds.asked.begin(), sounds.asked.end(), name));
-    }
 
     MinigameDialog* frame = nullptr;
     XRay* game = nullptr;

@@ -89,9 +89,6 @@ protected:
     bool ShowsOk(int part) {
         return game->GetGuide(part)->GetImage() == pictures.Image(part < 3 ? "ok4:yoga" : "ok3:yoga");
     }
-    static int Asked(const CmTest::SoundRecorder& sounds, const char* name) {
-        return static_cast<int>(std::count(sounds.asked.begin(), sounds.asked.end(), name));
-    }
 
     SpriteAnimationTest::FakeResources pictures;
     MinigameDialog* frame = nullptr;
