@@ -14,6 +14,8 @@ again after a change here and commit what it made.
 
 import os
 
+import svgkit
+
 from minigame_pictures import laser, removal
 from minigame_pictures import serummatch
 from minigame_pictures import sorespot
@@ -91,9 +93,6 @@ def minigame_frame():
     # Each step's picture stands above the column of its text: the frame
     # writes the three texts from 938 down, 450 wide, their left edges at
     # 645, 1225 and 1795 of the page.
-    step = ('  <g transform="translate({x} 500)">\n'
-            '    <rect width="500" height="400" rx="30" fill="#e3f2fd" stroke="#2f5d8a" stroke-width="8"/>\n'
-            '{inner}  </g>\n')
     inner = [
         '    <rect x="200" y="170" width="140" height="54" rx="26" fill="#f5c6a5" stroke="#b07850" '
         'stroke-width="4"/>\n    <path d="M120 300 L170 250" stroke="#2f5d8a" stroke-width="12"/>\n',
@@ -102,10 +101,8 @@ def minigame_frame():
         '    <path d="M180 210 L240 190 L300 230" stroke="#c62828" stroke-width="10" fill="none"/>\n'
         '    <rect x="170" y="180" width="150" height="56" rx="26" fill="#f5c6a5" opacity="0.9"/>\n',
     ]
-    body = '  <rect width="2730" height="1536" rx="60" fill="#ffffff" stroke="#2f5d8a" stroke-width="20"/>\n'
-    for i, x in enumerate((620, 1200, 1770)):
-        body += step.format(x=x, inner=inner[i])
-    write("minigames", "bandaid_tutorial", svg(2730, 1536, body, "The Bandaid game's tutorial page: pick, carry, cover."))
+    write("minigames", "bandaid_tutorial",
+          svgkit.tutorial_page("The Bandaid game's tutorial page: pick, carry, cover.", inner))
 
 
 def bandaid():

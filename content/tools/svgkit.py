@@ -34,3 +34,14 @@ def write_all(folder, pictures):
 def frames_svg(width, height, comment, frames, defs=""):
     """A strip of the given frames' drawings, `defs` before them."""
     return svg(width, height, comment, defs + strip(frames, width), frames=len(frames))
+
+
+def tutorial_page(comment, steps, box_fill="#e3f2fd"):
+    """A minigame's how-to-play page: a framed card whose three steps stand
+    side by side, each drawing in a box of its own below the page's title."""
+    body = '  <rect width="2730" height="1536" rx="60" fill="#ffffff" stroke="#2f5d8a" stroke-width="20"/>\n'
+    for x, inner in zip((620, 1200, 1770), steps):
+        body += (f'  <g transform="translate({x} 500)">\n'
+                 f'    <rect width="500" height="400" rx="30" fill="{box_fill}" stroke="#2f5d8a" stroke-width="8"/>\n'
+                 f'{inner.rstrip(chr(10))}\n  </g>\n')
+    return svg(2730, 1536, comment, body.rstrip("\n"))

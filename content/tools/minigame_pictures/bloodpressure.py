@@ -89,9 +89,6 @@ def clipboard():
 
 
 def tutorial():
-    step = ('  <g transform="translate({x} 500)">\n'
-            '    <rect width="500" height="400" rx="30" fill="#e3f2fd" stroke="#2f5d8a" stroke-width="8"/>\n'
-            '{inner}  </g>\n')
     inner = [
         '    <ellipse cx="250" cy="230" rx="80" ry="90" fill="#2f3b45"/>\n'
         '    <path d="M250 60 V120 M220 90 L250 120 L280 90" stroke="#2f5d8a" stroke-width="12" fill="none"/>\n',
@@ -101,10 +98,7 @@ def tutorial():
         'stroke-width="6"/>\n    <path d="M140 200 L170 230 L215 160" fill="none" stroke="#2e7d32" '
         'stroke-width="14"/>\n',
     ]
-    body = '  <rect width="2730" height="1536" rx="60" fill="#ffffff" stroke="#2f5d8a" stroke-width="20"/>\n'
-    for i, x in enumerate((620, 1200, 1770)):
-        body += step.format(x=x, inner=inner[i])
-    return svgkit.svg(2730, 1536, "The blood pressure tutorial page: pump, watch, enter.", body)
+    return svgkit.tutorial_page("The blood pressure tutorial page: pump, watch, enter.", inner)
 
 
 def draw():

@@ -9,6 +9,7 @@ Writes content/art/germmatch/*.svg and content/art/minigames/germmatch_tutorial.
 import math
 import os
 
+import svgkit
 from svgkit import svg, write
 
 ART = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "art")
@@ -83,9 +84,6 @@ def counter_plate():
 
 
 def tutorial():
-    step = ('  <g transform="translate({x} 500)">\n'
-            '    <rect width="500" height="400" rx="30" fill="#e3f2fd" stroke="#2f5d8a" stroke-width="8"/>\n'
-            '{inner}\n  </g>')
     inner = [
         # Which kinds to hunt: a plate with a germ and a count.
         f'    <g transform="translate(120 140)">\n{germ_body(0, 120)}\n    </g>\n'
@@ -100,9 +98,7 @@ def tutorial():
         f'{germ_body(3, 160)}\n    </g>\n'
         '    <rect x="150" y="100" width="200" height="200" rx="40" fill="#e53935" opacity="0.35"/>',
     ]
-    body = '  <rect width="2730" height="1536" rx="60" fill="#ffffff" stroke="#2f5d8a" stroke-width="20"/>\n'
-    body += "\n".join(step.format(x=x, inner=inner[i]) for i, x in enumerate((620, 1200, 1770)))
-    return svg(2730, 1536, "The germ game's tutorial page: find the kind, click it, leave the others.", body)
+    return svgkit.tutorial_page("The germ game's tutorial page: find the kind, click it, leave the others.", inner)
 
 
 def draw():

@@ -11,6 +11,7 @@ tutorial page (2730 x 1536) with its three steps over the frame's texts.
 
 import os
 
+import svgkit
 from svgkit import frames_svg, svg, write_all
 
 ART = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "art")
@@ -52,9 +53,6 @@ def keypad():
 
 
 def tutorial():
-    step = ('  <g transform="translate({x} 500)">\n'
-            '    <rect width="500" height="400" rx="30" fill="#e3f2fd" stroke="#2f5d8a" stroke-width="8"/>\n'
-            '{inner}  </g>\n')
     head = (f'    <circle cx="{{cx}}" cy="200" r="80" fill="none" stroke="{STEEL_EDGE}" stroke-width="16"/>\n')
     inner = [
         f'    <path d="M250 170 C210 140 200 120 214 104 C228 92 244 100 250 112 C256 100 272 92 286 104 '
@@ -69,10 +67,7 @@ def tutorial():
         '    <path d="M150 200 L240 200 M215 180 L240 200 L215 220" fill="none" stroke="#2f5d8a" '
         'stroke-width="10"/>\n',
     ]
-    body = '  <rect width="2730" height="1536" rx="60" fill="#ffffff" stroke="#2f5d8a" stroke-width="20"/>\n'
-    for i, x in enumerate((620, 1200, 1770)):
-        body += step.format(x=x, inner=inner[i])
-    return svg(2730, 1536, "The Laser game's tutorial page: aim, lock on, fire in the green.", body)
+    return svgkit.tutorial_page("The Laser game's tutorial page: aim, lock on, fire in the green.", inner)
 
 
 def draw():

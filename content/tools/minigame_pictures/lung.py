@@ -33,19 +33,13 @@ def circle():
 
 
 def tutorial():
-    step = ('  <g transform="translate({x} 500)">\n'
-            '    <rect width="500" height="400" rx="30" fill="#e3f2fd" stroke="#2f5d8a" stroke-width="8"/>\n'
-            '{inner}  </g>\n')
     inner = [
         '    <circle cx="250" cy="200" r="90" fill="none" stroke="#1565c0" stroke-width="12" '
         'stroke-dasharray="26 14"/>\n',
         '    <ellipse cx="250" cy="200" rx="110" ry="86" fill="#5d2a42" opacity="0.75"/>\n',
         '    <path d="M150 200 L220 270 L350 130" fill="none" stroke="#2e7d32" stroke-width="22"/>\n',
     ]
-    body = '  <rect width="2730" height="1536" rx="60" fill="#ffffff" stroke="#2f5d8a" stroke-width="20"/>\n'
-    for i, x in enumerate((620, 1200, 1770)):
-        body += step.format(x=x, inner=inner[i])
-    return svgkit.svg(2730, 1536, "The listening game's tutorial page: listen, find, every one.", body)
+    return svgkit.tutorial_page("The listening game's tutorial page: listen, find, every one.", inner)
 
 
 def draw():

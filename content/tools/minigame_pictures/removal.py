@@ -11,6 +11,7 @@ outward frame by frame; the game turns and mirrors it) and the order balloon's i
 
 import os
 
+import svgkit
 from svgkit import frames_svg, svg, write_all
 
 ART = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "art")
@@ -33,9 +34,6 @@ def arrow(index):
 
 
 def tutorial():
-    step = ('  <g transform="translate({x} 500)">\n'
-            '    <rect width="500" height="400" rx="30" fill="#e3f2fd" stroke="#2f5d8a" stroke-width="8"/>\n'
-            '{inner}  </g>\n')
     wood = f'    <path d="M150 195 L190 185 L340 191 L340 199 L190 205 Z" fill="{WOOD}" stroke="{WOOD_EDGE}" stroke-width="3"/>\n'
     inner = [
         wood + f'    <path d="M360 170 H420 V150 L470 195 L420 240 V220 H360 Z" fill="{ARROW}"/>\n',
@@ -43,10 +41,7 @@ def tutorial():
         '    <path d="M260 195 L300 185 L450 191 L450 199 L300 205 Z" fill="#8d5a2b" opacity="0.6"/>\n'
         '    <path d="M80 195 H240 M215 175 L240 195 L215 215" fill="none" stroke="#2f5d8a" stroke-width="10"/>\n',
     ]
-    body = '  <rect width="2730" height="1536" rx="60" fill="#ffffff" stroke="#2f5d8a" stroke-width="20"/>\n'
-    for i, x in enumerate((620, 1200, 1770)):
-        body += step.format(x=x, inner=inner[i])
-    return svg(2730, 1536, "The Removal game's tutorial page: find the arrow, press behind, pull out.", body)
+    return svgkit.tutorial_page("The Removal game's tutorial page: find the arrow, press behind, pull out.", inner)
 
 
 def draw():

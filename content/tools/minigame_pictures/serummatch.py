@@ -144,9 +144,6 @@ def icon():
 
 
 def tutorial():
-    step = ('  <g transform="translate({x} 500)">\n'
-            '    <rect width="500" height="400" rx="30" fill="#e3f2fd" stroke="#2f5d8a" stroke-width="8"/>\n'
-            '{inner}  </g>\n')
     inner = [
         # Click the vials the signs show.
         '    <rect x="60" y="40" width="90" height="90" rx="14" fill="#ffffff" stroke="#37474f" stroke-width="4"/>\n'
@@ -165,10 +162,7 @@ def tutorial():
         '    <rect x="190" y="270" width="120" height="12" rx="6" fill="#2e7d32"/>\n'
         '    <path d="M360 200 L380 230 L420 160" stroke="#2e7d32" stroke-width="14" fill="none"/>\n',
     ]
-    body = '  <rect width="2730" height="1536" rx="60" fill="#ffffff" stroke="#2f5d8a" stroke-width="20"/>\n'
-    for i, x in enumerate((620, 1200, 1770)):
-        body += step.format(x=x, inner=inner[i])
-    return svgkit.svg(2730, 1536, "The serum game's tutorial page: pick the vials, fill, stop on the mark.", body)
+    return svgkit.tutorial_page("The serum game's tutorial page: pick the vials, fill, stop on the mark.", inner)
 
 
 def draw():

@@ -74,9 +74,6 @@ def icon():
 
 
 def tutorial():
-    step = ('  <g transform="translate({x} 500)">\n'
-            '    <rect width="500" height="400" rx="30" fill="#e3f2fd" stroke="#2f5d8a" stroke-width="8"/>\n'
-            '{inner}  </g>\n')
     glass = ('    <circle cx="{x}" cy="{y}" r="60" fill="#ffffff" fill-opacity="0.2" stroke="#455a64" '
              'stroke-width="10"/>\n'
              '    <path d="M{hx} {hy} L{ex} {ey}" stroke="#5d4037" stroke-width="20" stroke-linecap="round"/>\n')
@@ -95,10 +92,7 @@ def tutorial():
         + glass.format(x=250, y=190, hx=294, hy=234, ex=350, ey=290)
         + '    <path d="M320 60 L350 95 L410 30" stroke="#2e7d32" stroke-width="14" fill="none"/>\n',
     ]
-    body = '  <rect width="2730" height="1536" rx="60" fill="#ffffff" stroke="#2f5d8a" stroke-width="20"/>\n'
-    for i, x in enumerate((620, 1200, 1770)):
-        body += step.format(x=x, inner=inner[i])
-    return svgkit.svg(2730, 1536, "The sore spot game's tutorial page: move the glass, find, hold.", body)
+    return svgkit.tutorial_page("The sore spot game's tutorial page: move the glass, find, hold.", inner)
 
 
 def draw():

@@ -11,6 +11,7 @@ content/art/minigames/ultrasound_tutorial.svg.
 import math
 import os
 
+import svgkit
 from svgkit import frames_svg, svg, write
 
 ART = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "art")
@@ -120,9 +121,6 @@ def scanner():
 
 
 def tutorial():
-    step = ('  <g transform="translate({x} 500)">\n'
-            '    <rect width="500" height="400" rx="30" fill="#e3f2fd" stroke="#2f5d8a" stroke-width="8"/>\n'
-            '{inner}  </g>\n')
     inner = [
         # Hold the button and drag the probe.
         '    <circle cx="250" cy="200" r="90" fill="none" stroke="#9fb3c8" stroke-width="12"/>\n'
@@ -138,10 +136,7 @@ def tutorial():
         '    <polyline points="70,200 180,200 200,150 220,250 240,200 430,200" fill="none" stroke="#4cff8a" '
         'stroke-width="10"/>\n',
     ]
-    body = '  <rect width="2730" height="1536" rx="60" fill="#ffffff" stroke="#2f5d8a" stroke-width="20"/>\n'
-    for i, x in enumerate((620, 1200, 1770)):
-        body += step.format(x=x, inner=inner[i])
-    return svg(2730, 1536, "The Ultrasound game's tutorial page: drag, find, hold.", body)
+    return svgkit.tutorial_page("The Ultrasound game's tutorial page: drag, find, hold.", inner)
 
 
 def draw():

@@ -9,6 +9,7 @@ and the tutorial page content/art/minigames/vitamin_tutorial.svg.
 
 import os
 
+import svgkit
 from svgkit import svg, write
 
 ART = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "art")
@@ -79,9 +80,6 @@ def vitamin(number):
 
 
 def tutorial():
-    step = ('  <g transform="translate({x} 500)">\n'
-            '    <rect width="500" height="400" rx="30" fill="#e3f2fd" stroke="#2f5d8a" stroke-width="8"/>\n'
-            '{inner}  </g>\n')
     bars = "".join(f'    <rect x="{100 + 80 * i}" y="{240 - h}" width="50" height="{h}" rx="8" fill="#43a047"/>\n'
                    for i, h in enumerate((40, 80, 120, 160)))
     inner = [
@@ -97,10 +95,7 @@ def tutorial():
         '    <path d="M195 205 L235 245 L310 160" fill="none" stroke="#2e7d32" stroke-width="20" '
         'stroke-linecap="round"/>\n',
     ]
-    body = '  <rect width="2730" height="1536" rx="60" fill="#ffffff" stroke="#2f5d8a" stroke-width="20"/>\n'
-    for i, x in enumerate((620, 1200, 1770)):
-        body += step.format(x=x, inner=inner[i])
-    return svg(2730, 1536, "The Vitamin game's tutorial page: read the arrow, click in order, fill the box.", body)
+    return svgkit.tutorial_page("The Vitamin game's tutorial page: read the arrow, click in order, fill the box.", inner)
 
 
 def draw():

@@ -90,9 +90,6 @@ def leg_film():
 
 
 def tutorial():
-    step = ('  <g transform="translate({x} 500)">\n'
-            '    <rect width="500" height="400" rx="30" fill="#102a43" stroke="#2f5d8a" stroke-width="8"/>\n'
-            '{inner}  </g>\n')
     inner = [
         f'    <rect x="160" y="180" width="180" height="40" rx="20" fill="{BONE}"/>\n'
         f'    <path d="M240 176 L256 200 L240 224" stroke="{CRACK}" stroke-width="6" fill="none"/>\n',
@@ -102,10 +99,7 @@ def tutorial():
         f'    <rect x="160" y="180" width="180" height="40" rx="20" fill="{BONE}"/>\n'
         '    <path d="M200 300 L240 340 L320 260" fill="none" stroke="#66bb6a" stroke-width="14"/>\n',
     ]
-    body = '  <rect width="2730" height="1536" rx="60" fill="#ffffff" stroke="#2f5d8a" stroke-width="20"/>\n'
-    for i, x in enumerate((620, 1200, 1770)):
-        body += step.format(x=x, inner=inner[i])
-    return svgkit.svg(2730, 1536, "The X-ray game's tutorial page: pick a cracked bone, drag it, set it.", body)
+    return svgkit.tutorial_page("The X-ray game's tutorial page: pick a cracked bone, drag it, set it.", inner, box_fill="#102a43")
 
 
 def draw():

@@ -99,9 +99,6 @@ def part_pictures(figure, look, who):
 
 
 def tutorial():
-    step = ('  <g transform="translate({x} 500)">\n'
-            '    <rect width="500" height="400" rx="30" fill="#fff8e1" stroke="#2f5d8a" stroke-width="8"/>\n'
-            '{inner}  </g>\n')
     inner = [
         '    <circle cx="250" cy="150" r="50" fill="#f2c7a5"/>\n'
         '    <path d="M250 200 V320 M250 230 L170 180 M250 230 L330 180" stroke="#ec6f9c" stroke-width="24" '
@@ -111,11 +108,8 @@ def tutorial():
         '    <circle cx="250" cy="150" r="50" fill="#a5d6a7"/>\n'
         '    <path d="M190 300 L240 350 L330 250" fill="none" stroke="#2e7d32" stroke-width="16"/>\n',
     ]
-    body = '  <rect width="2730" height="1536" rx="60" fill="#ffffff" stroke="#2f5d8a" stroke-width="20"/>\n'
-    for i, x in enumerate((620, 1200, 1770)):
-        body += step.format(x=x, inner=inner[i])
-    return svgkit.svg(2730, 1536, "The Yoga game's tutorial page: watch the guide, click a part, match the pose.",
-                      body)
+    return svgkit.tutorial_page("The Yoga game's tutorial page: watch the guide, click a part, match the pose.",
+                                inner, box_fill="#fff8e1")
 
 
 def draw():
