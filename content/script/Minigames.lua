@@ -39,7 +39,7 @@ dialogs.minigame = {
         { class = "Sprite", image = "wrong_mark:minigames", anchor = "center" },
     },
     tutorial_button = { class = "Button", name = "tutorial_button", image = "tutorial_button:minigames",
-                        x = 820, y = -640 },
+                        x = 770, y = -640 },
     evidenceBag = { class = "Object", name = "evidence_bag" },
     animationTime = 500,
     movetoBagTime = 400,

@@ -10,7 +10,7 @@ local function reading(number) return 180 + 33 * number end
 
 local function shapes()
     return {
-        { class = "Sprite", image = "clipboard:bloodpressure_minigame", anchor = "center", x = 590, y = 40,
+        { class = "Sprite", image = "clipboard:bloodpressure_minigame", anchor = "center", x = 560, y = 40,
           isClipboard = true, scale = 1 },
         { class = "Sprite", image = "cuff:bloodpressure_minigame", anchor = "center", x = -600, y = -40,
           isArmband = true, scale = 1 },
@@ -18,7 +18,7 @@ local function shapes()
           isGauge = true },
         { class = "Sprite", image = "needle:bloodpressure_minigame", anchor = { x = 12, y = 188 },
           pivot = { x = 12, y = 188 }, x = -60, y = -60, isArrow = true, rotation = math.pi },
-        { class = "Sprite", image = "keypad:bloodpressure_minigame", x = 300, y = -70, isButtons = true,
+        { class = "Sprite", image = "keypad:bloodpressure_minigame", x = 270, y = -70, isButtons = true,
           buttons = 10, rows = 2, buttonX = 100, buttonY = 100, gapX = 20, gapY = 20 },
     }
 end

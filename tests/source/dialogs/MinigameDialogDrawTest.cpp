@@ -1,13 +1,15 @@
 // The demo's minigame frame drawn in a real window with its own pictures
 // and fonts, and read back: the Bandaid game's how-to-play page shows each
 // of its three texts under the picture of its step, clear of the pictures'
-// frames.
+// frames, and the tutorial button stands inside the panel's border.
 
 #include <gtest/gtest.h>
 
 #include "engine/framework/Scene.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "source/dialogs/MinigameDialog.h"
+#include "source/game/profile/MazPlayer.h"
 #include "source/minigames/Minigame.h"
 #include "tests/source/dialogs/DemoDrawSupport.h"
 
@@ -16,6 +18,7 @@ namespace {
 constexpr DemoDraw::Rgb kStepFrame = 0x2F5D8A;
 constexpr DemoDraw::Rgb kStepFill = 0xE3F2FD;
 constexpr DemoDraw::Rgb kStepText = 0x243C67;
+constexpr DemoDraw::Rgb kHeaderFill = 0xE8F1F8;
 
 class MinigameDialogDrawTest : public DemoDraw::DemoWorld {
 protected:
@@ -58,6 +61,29 @@ TEST_F(MinigameDialogDrawTest, TheHowToPlayPageShowsEachTextUnderItsStepsPicture
             << std::hex << At((left + right) / 2.0f, top - 60.0f);
     }
     EXPECT_EQ(texts, 3);
+}
+
+// The panel's picture is framed by a border this wide.
+constexpr float kPanelBorder = 16.0f;
+
+TEST_F(MinigameDialogDrawTest, TheTutorialButtonStandsInsideThePanelsBorder) {
+    KX::SmartPtr<MinigameDialog> frame = MinigameDialog::CreateForMinigame(
+        KX::utf8string("bandaid"), KX::utf8string("easy"), KX::utf8string("MINIGAME"), Scene());
+    ASSERT_TRUE(frame);
+    if (MazPlayer* player = GetCurrentMazPlayer()) player->MarkMinigameTutorialShown(KX::utf8string("bandaid"));
+    Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(frame.Get()));
+    frame->Tick(100);
+    auto* button = frame->FindChild<KX::Button>(KX::utf8string("tutorial_button"), true);
+    ASSERT_NE(button, nullptr);
+    Draw(Scene());
+    const DemoDraw::ScreenRect panel = DemoDraw::ScreenPlaceOf(frame.Get());
+    const DemoDraw::ScreenRect place = DemoDraw::ScreenPlaceOf(button);
+    EXPECT_GE(place.top, panel.top + kPanelBorder);
+    EXPECT_LE(place.right, panel.right - kPanelBorder);
+    // The header's own fill shows between the button and the border, at
+    // every height of the button.
+    const float gap = panel.right - kPanelBorder - 6.0f;
+    EXPECT_TRUE(All(gap, place.top, gap + 2.0f, place.bottom, Is(kHeaderFill))) << std::hex << At(gap, place.MiddleY());
 }
 
 }  // namespace
