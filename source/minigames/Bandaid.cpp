@@ -32,13 +32,10 @@ Bandaid::Bandaid() { BindLuaClass(kClassName); }
 Bandaid::~Bandaid() = default;
 
 KX::SmartPtr<Bandaid> Bandaid::Create(MinigameDialog* host, const KX::utf8string& difficulty) {
-    KX::SmartPtr<Bandaid> game(new Bandaid());
-    if (!host || !game->ChooseVariation(host, kClassName, difficulty)) return KX::SmartPtr<Bandaid>();
-    game->m_Table = game->GetGameTable();
-    game->ReadCommonKeys();
-    if (!game->Build()) return KX::SmartPtr<Bandaid>();
-    game->FinishHostedSetup();
-    return game;
+    return BuildHosted<Bandaid>(host, kClassName, difficulty, [](Bandaid& game) {
+        game.m_Table = game.GetGameTable();
+        return game.Build();
+    });
 }
 
 bool Bandaid::Build() {

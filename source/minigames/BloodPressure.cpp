@@ -56,13 +56,11 @@ BloodPressure::BloodPressure() { BindLuaClass(kPressureClass); }
 BloodPressure::~BloodPressure() = default;
 
 KX::SmartPtr<BloodPressure> BloodPressure::Create(MinigameDialog* host, const KX::utf8string& difficulty) {
-    KX::SmartPtr<BloodPressure> game(new BloodPressure());
-    if (!host || !game->ChooseVariation(host, kPressureClass, difficulty)) return KX::SmartPtr<BloodPressure>();
-    game->m_Table = game->GetGameTable();
-    game->ReadCommonKeys();
-    game->Build();
-    game->FinishHostedSetup();
-    return game;
+    return BuildHosted<BloodPressure>(host, kPressureClass, difficulty, [](BloodPressure& game) {
+        game.m_Table = game.GetGameTable();
+        game.Build();
+        return true;
+    });
 }
 
 void BloodPressure::Build() {

@@ -41,12 +41,10 @@ GermMatch::GermMatch() { BindLuaClass(kGermClassName); }
 GermMatch::~GermMatch() = default;
 
 KX::SmartPtr<GermMatch> GermMatch::Create(MinigameDialog* host, const KX::utf8string& difficulty) {
-    KX::SmartPtr<GermMatch> game(new GermMatch());
-    if (!host || !game->ChooseVariation(host, kGermClassName, difficulty)) return KX::SmartPtr<GermMatch>();
-    game->ReadCommonKeys();
-    game->Build();
-    game->FinishHostedSetup();
-    return game;
+    return BuildHosted<GermMatch>(host, kGermClassName, difficulty, [](GermMatch& game) {
+        game.Build();
+        return true;
+    });
 }
 
 void GermMatch::Build() {

@@ -27,6 +27,21 @@ public:
     bool IsUnplayable() const { return m_Unplayable; }
 
 protected:
+    // The game of class `Game` for the frame, from its table's variation for
+    // the difficulty: the common keys, then `build` on it (false when the
+    // game cannot be made at all), then the hosted setup. Empty without a
+    // frame or a variation.
+    template <class Game, class Build>
+    static KX::SmartPtr<Game> BuildHosted(MinigameDialog* host, const char* table, const KX::utf8string& difficulty,
+                                          Build build) {
+        KX::SmartPtr<Game> game(new Game());
+        if (!host || !game->ChooseVariation(host, table, difficulty)) return KX::SmartPtr<Game>();
+        game->ReadCommonKeys();
+        if (!build(*game)) return KX::SmartPtr<Game>();
+        game->FinishHostedSetup();
+        return game;
+    }
+
     // The pointer in the frame's coordinates; false while the handler has
     // no position (its sentinel).
     bool ReadPointerInFrame(KX::Pointf& at) const;

@@ -44,14 +44,12 @@ Laser::Laser() { BindLuaClass(kLaserClass); }
 Laser::~Laser() = default;
 
 KX::SmartPtr<Laser> Laser::Create(MinigameDialog* host, const KX::utf8string& difficulty) {
-    KX::SmartPtr<Laser> game(new Laser());
-    if (!host || !game->ChooseVariation(host, kLaserClass, difficulty)) return KX::SmartPtr<Laser>();
-    game->m_Table = game->GetGameTable();
-    game->ReadCommonKeys();
-    game->Build();
-    game->m_Phase = kPhaseAiming;
-    game->FinishHostedSetup();
-    return game;
+    return BuildHosted<Laser>(host, kLaserClass, difficulty, [](Laser& game) {
+        game.m_Table = game.GetGameTable();
+        game.Build();
+        game.m_Phase = kPhaseAiming;
+        return true;
+    });
 }
 
 void Laser::Build() {

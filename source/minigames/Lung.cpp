@@ -21,13 +21,11 @@ Lung::Lung() { BindLuaClass(kLungClass); }
 Lung::~Lung() = default;
 
 KX::SmartPtr<Lung> Lung::Create(MinigameDialog* host, const KX::utf8string& difficulty) {
-    KX::SmartPtr<Lung> game(new Lung());
-    if (!host || !game->ChooseVariation(host, kLungClass, difficulty)) return KX::SmartPtr<Lung>();
-    game->m_Table = game->GetGameTable();
-    game->ReadCommonKeys();
-    game->Build();
-    game->FinishHostedSetup();
-    return game;
+    return BuildHosted<Lung>(host, kLungClass, difficulty, [](Lung& game) {
+        game.m_Table = game.GetGameTable();
+        game.Build();
+        return true;
+    });
 }
 
 void Lung::Build() {

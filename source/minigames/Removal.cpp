@@ -27,13 +27,11 @@ Removal::Removal() { BindLuaClass(kRemovalClass); }
 Removal::~Removal() = default;
 
 KX::SmartPtr<Removal> Removal::Create(MinigameDialog* host, const KX::utf8string& difficulty) {
-    KX::SmartPtr<Removal> game(new Removal());
-    if (!host || !game->ChooseVariation(host, kRemovalClass, difficulty)) return KX::SmartPtr<Removal>();
-    game->m_Table = game->GetGameTable();
-    game->ReadCommonKeys();
-    game->Build();
-    game->FinishHostedSetup();
-    return game;
+    return BuildHosted<Removal>(host, kRemovalClass, difficulty, [](Removal& game) {
+        game.m_Table = game.GetGameTable();
+        game.Build();
+        return true;
+    });
 }
 
 void Removal::Build() {

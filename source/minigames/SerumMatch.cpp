@@ -29,13 +29,11 @@ SerumMatch::SerumMatch() { BindLuaClass(kSerumClass); }
 SerumMatch::~SerumMatch() = default;
 
 KX::SmartPtr<SerumMatch> SerumMatch::Create(MinigameDialog* host, const KX::utf8string& difficulty) {
-    KX::SmartPtr<SerumMatch> game(new SerumMatch());
-    if (!host || !game->ChooseVariation(host, kSerumClass, difficulty)) return KX::SmartPtr<SerumMatch>();
-    game->m_Table = game->GetGameTable();
-    game->ReadCommonKeys();
-    game->Build();
-    game->FinishHostedSetup();
-    return game;
+    return BuildHosted<SerumMatch>(host, kSerumClass, difficulty, [](SerumMatch& game) {
+        game.m_Table = game.GetGameTable();
+        game.Build();
+        return true;
+    });
 }
 
 void SerumMatch::Build() {

@@ -22,13 +22,12 @@ SoreSpot::SoreSpot() { BindLuaClass(kSoreSpotClass); }
 SoreSpot::~SoreSpot() = default;
 
 KX::SmartPtr<SoreSpot> SoreSpot::Create(MinigameDialog* host, const KX::utf8string& difficulty) {
-    KX::SmartPtr<SoreSpot> game(new SoreSpot());
-    if (!host || !game->ChooseVariation(host, kSoreSpotClass, difficulty)) return KX::SmartPtr<SoreSpot>();
-    game->m_Table = game->GetGameTable();
-    game->ReadCommonKeys();
-    game->Build();
-    game->FinishHostedSetup();
-    host->CreateCheckboxes(game->m_SpotCount);
+    KX::SmartPtr<SoreSpot> game = BuildHosted<SoreSpot>(host, kSoreSpotClass, difficulty, [](SoreSpot& made) {
+        made.m_Table = made.GetGameTable();
+        made.Build();
+        return true;
+    });
+    if (game) host->CreateCheckboxes(game->m_SpotCount);
     return game;
 }
 

@@ -51,16 +51,15 @@ Ultrasound::Ultrasound() { BindLuaClass(kUltrasoundClass); }
 Ultrasound::~Ultrasound() = default;
 
 KX::SmartPtr<Ultrasound> Ultrasound::Create(MinigameDialog* host, const KX::utf8string& difficulty) {
-    KX::SmartPtr<Ultrasound> game(new Ultrasound());
     if (!host) return KX::SmartPtr<Ultrasound>();
-    if (KX::LuaState* lua = game->GetTable().GetState())
+    if (KX::LuaState* lua = host->GetTable().GetState())
         KX_LOG_INFO("%s: IDS: %d", kUltrasoundWhere,
                     VariationsOfDifficulty(lua->GetGlobals().Get(kUltrasoundClass), difficulty));
-    if (!game->ChooseVariation(host, kUltrasoundClass, difficulty)) return KX::SmartPtr<Ultrasound>();
-    game->ReadCommonKeys();
-    game->Build();
-    game->FinishHostedSetup();
-    host->CreateCheckboxes(game->m_ScansNeeded);
+    KX::SmartPtr<Ultrasound> game = BuildHosted<Ultrasound>(host, kUltrasoundClass, difficulty, [](Ultrasound& made) {
+        made.Build();
+        return true;
+    });
+    if (game) host->CreateCheckboxes(game->m_ScansNeeded);
     return game;
 }
 

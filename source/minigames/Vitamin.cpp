@@ -32,17 +32,15 @@ Vitamin::Vitamin() { BindLuaClass(kVitaminClass); }
 Vitamin::~Vitamin() = default;
 
 KX::SmartPtr<Vitamin> Vitamin::Create(MinigameDialog* host, const KX::utf8string& difficulty) {
-    KX::SmartPtr<Vitamin> game(new Vitamin());
-    if (!host || !game->ChooseVariation(host, kVitaminClass, difficulty)) return KX::SmartPtr<Vitamin>();
-    game->ReadCommonKeys();
-    const KX::LuaVar variation = game->GetVariation();
-    game->m_Ascending = variation.Get("cresc").AsBool();
-    game->m_NumberOfButtons = KX::TruncateToInt(variation.Get("numberOfButtons").AsNumber());
-    game->MakeShapes();
-    game->Validate();
-    game->ShowOrder();
-    game->FinishHostedSetup();
-    return game;
+    return BuildHosted<Vitamin>(host, kVitaminClass, difficulty, [](Vitamin& game) {
+        const KX::LuaVar variation = game.GetVariation();
+        game.m_Ascending = variation.Get("cresc").AsBool();
+        game.m_NumberOfButtons = KX::TruncateToInt(variation.Get("numberOfButtons").AsNumber());
+        game.MakeShapes();
+        game.Validate();
+        game.ShowOrder();
+        return true;
+    });
 }
 
 void Vitamin::MakeShapes() {

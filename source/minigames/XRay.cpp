@@ -32,14 +32,12 @@ XRay::XRay() { BindLuaClass(kXRayClassName); }
 XRay::~XRay() = default;
 
 KX::SmartPtr<XRay> XRay::Create(MinigameDialog* host, const KX::utf8string& difficulty) {
-    KX::SmartPtr<XRay> game(new XRay());
-    if (!host || !game->ChooseVariation(host, kXRayClassName, difficulty)) return KX::SmartPtr<XRay>();
-    game->m_Table = game->GetGameTable();
-    game->ReadCommonKeys();
-    game->Build();
-    game->m_SnapRect = KX::Rectf(0.0f, 0.0f, kSnapSize, kSnapSize);
-    game->FinishHostedSetup();
-    return game;
+    return BuildHosted<XRay>(host, kXRayClassName, difficulty, [](XRay& game) {
+        game.m_Table = game.GetGameTable();
+        game.Build();
+        game.m_SnapRect = KX::Rectf(0.0f, 0.0f, kSnapSize, kSnapSize);
+        return true;
+    });
 }
 
 bool XRay::Build() {

@@ -26,13 +26,11 @@ Yoga::Yoga() { BindLuaClass(kYogaClassName); }
 Yoga::~Yoga() = default;
 
 KX::SmartPtr<Yoga> Yoga::Create(MinigameDialog* host, const KX::utf8string& difficulty) {
-    KX::SmartPtr<Yoga> game(new Yoga());
-    if (!host || !game->ChooseVariation(host, kYogaClassName, difficulty)) return KX::SmartPtr<Yoga>();
-    game->m_Table = game->GetGameTable();
-    game->ReadCommonKeys();
-    game->Build();
-    game->FinishHostedSetup();
-    return game;
+    return BuildHosted<Yoga>(host, kYogaClassName, difficulty, [](Yoga& game) {
+        game.m_Table = game.GetGameTable();
+        game.Build();
+        return true;
+    });
 }
 
 bool Yoga::Build() {
