@@ -1,16 +1,21 @@
 // The built program's start-up on the demo content, run the way the play
-// command runs it under the virtual display (run this under xvfb-run, or
-// with DISPLAY set): the program from the build folder with its pack and
+// command runs it: the program from the build folder with its pack and
 // branding, copied into a folder of their own with a save and a runtime
-// folder, sound on the null output. A hook beside the pack ("Personal.lua")
-// writes marks to the program's output; every line the program writes, its
-// log's too, is stamped with the time it arrives here, so that a run shows
-// when each step of the start-up was reached.
+// folder, sound on the null output, under the virtual display (run this
+// with DISPLAY set, or under xvfb-run -s "-noreset" as the play command runs
+// the game: a server that starts afresh whenever its last client leaves
+// makes the next start's connections wait for it). A hook beside the pack
+// ("Personal.lua") writes marks to the program's output; every line the
+// program writes, its log's too, is stamped with the time it arrives here,
+// so that a run shows when each step of the start-up was reached
+// (KX_BENCH_TIMELINE=1 prints one run's lines).
 //   - Start to first frame: from the moment the process is made to the
 //     hook's second tick, which comes once the first frame was drawn and
 //     presented (the update that ticks the hook runs before the drawing in
 //     every frame). A first run warms the file cache and makes the profile;
-//     the timed runs start as a returning player does. Goal: 500 ms.
+//     the timed runs start as a returning player does. Beside the wall time,
+//     the main thread's time on a processor and waiting for one: on a busy
+//     machine the wall time holds the wait. Goal: 500 ms.
 //   - Resident memory after the first shift: a new player's run from the
 //     splash through the story part into the ward's first day, played to
 //     its level-done card, where VmRSS and VmHWM are read from
@@ -299,7 +304,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     }
     game.WriteHook(kFirstFrameHook);
     const auto secondTick = [](const Line& line) { return line.text == "kxbench tick 2"; };
-    std::vector<double> firstFrame, firstTick, glContext, mainCpu, mainWait;
+    std::vector<double> firstFrame, firstTick, glContext, mainCpu, mainWait, residentMb;
     for (auto _ : state) {
         // The first run reads the program, its libraries and its pack into
         // the file cache and makes the player's profile.
@@ -321,6 +326,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
             const std::pair<double, double> cpuAndWait = run.MainThreadCpuAndWaitMs();
             mainCpu.push_back(cpuAndWait.first);
             mainWait.push_back(cpuAndWait.second);
+            residentMb.push_back(run.StatusKb("VmRSS") / 1024);
             if (const Line* tick = run.Find("kxbench tick 1")) firstTick.push_back(tick->ms);
             if (const Line* gl = run.Find("OpenGL Renderer")) glContext.push_back(gl->ms);
             run.Finish(10000);
@@ -333,6 +339,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     state.counters["glContextMedianMs"] = Median(glContext);
     state.counters["mainThreadCpuMedianMs"] = Median(mainCpu);
     state.counters["mainThreadWaitMedianMs"] = Median(mainWait);
+    // What the memory after the first shift starts from.
+    state.counters["residentAtFirstFrameMB"] = Median(residentMb);
     state.counters["goalMs"] = kFirstFrameGoalMs;
     PrintAgainstGoal("start to first presented frame", firstFrame, kFirstFrameGoalMs, "ms");
 }
@@ -499,9 +507,7 @@ void BM_ResidentMemoryAfterFirstShift(benchmark::State& state) {
             game.NewSave();
             ProgramRun run(game);
             const bool done = run.ReadUntil(
-                [](const Line& line) {
-                    return line.text == "kxbench shift-done" || line.text == "kxbench gave-up";
-                },
+                [](const Line& line) { return line.text == "kxbench shift-done" || line.text == "kxbench gave-up"; },
                 600000);
             if (!done || run.Lines().back().text != "kxbench shift-done") {
                 PrintTimeline("a shift that was not played to its end", run);
