@@ -18,7 +18,7 @@
 // sixth plays the first day the same way as the demo's busiest kind of
 // shift: a challenge shift with its rule and bar, hints and arrows,
 // floaters and twelve groups. Goal: at most 4 ms of main-thread CPU per
-// frame (the frameMeanMs and frameP99Ms counters).
+// frame (the frameMeanMs and frameP99Ms counters, beside frameGoalMs).
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -59,6 +59,8 @@
 namespace {
 
 constexpr int kGroups = 40;
+// The most main-thread CPU a frame may take.
+constexpr double kFrameGoalMs = 4;
 constexpr int kFrameMs = 16;
 
 // The shift's tables in rows of eight with three chairs each, and the
@@ -196,6 +198,7 @@ public:
         const size_t p99 = (m_FrameMs.size() * 99 + 99) / 100 - 1;
         state.counters["frameMeanMs"] = total / m_FrameMs.size();
         state.counters["frameP99Ms"] = m_FrameMs[p99];
+        state.counters["frameGoalMs"] = kFrameGoalMs;
     }
 
 private:

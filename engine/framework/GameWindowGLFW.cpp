@@ -139,7 +139,21 @@ bool GameWindowGLFW::Create() {
         return false;
     }
     ApplyWindowHints();
+    // A window asked for full screen before it exists opens so at once, in
+    // the monitor's own mode: opened windowed and switched, the program would
+    // make a second window and GL context at start-up, and the switch's
+    // message would have the scripts loaded again. The size asked for stays
+    // the windowed one.
     GLFWmonitor* monitor = m_fullscreen ? glfwGetPrimaryMonitor() : nullptr;
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (monitor && !mode) monitor = nullptr;
+    m_fullscreen = monitor != nullptr;
+    const int windowedWidth = m_width;
+    const int windowedHeight = m_height;
+    if (mode) {
+        m_width = mode->width;
+        m_height = mode->height;
+    }
     GLFWwindow* window = glfwCreateWindow(m_width, m_height, m_title.c_str(), monitor, nullptr);
     if (!window) {
         const std::string text =
@@ -154,6 +168,13 @@ bool GameWindowGLFW::Create() {
     g_current = this;
     SetPlatformWindow(window);
     CreateWindowContext();
+    if (m_fullscreen) {
+        m_windowedWidth = windowedWidth;
+        m_windowedHeight = windowedHeight;
+        SetPosition(0, 0);
+        SetSize(m_width, m_height);
+        return true;
+    }
     if (m_x == 0 && m_y == 0) {
         glfwGetWindowPos(m_window, &m_x, &m_y);
         m_windowedX = m_x;
@@ -726,8 +747,9 @@ std::shared_ptr<GameWindowGLFW> CreateGameWindow(MessageSender* sender, const ut
     window->SetUnitSize(static_cast<float>(unitWidth), static_cast<float>(unitHeight));
     window->SetBuiltForSize(builtForWidth, builtForHeight);
     window->SetSize(width, height);
-    if (!window->Create()) return nullptr;
+    // Asked for before the window exists, full screen is how Create opens it.
     window->SetFullscreen(fullscreen);
+    if (!window->Create()) return nullptr;
     window->CenterOnScreen();
     window->OnCreated();
     return window;

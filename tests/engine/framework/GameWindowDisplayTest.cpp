@@ -293,6 +293,37 @@ TEST_F(GameWindowDisplayTest, FullScreenOnAndOffPostsTheirMessages) {
     EXPECT_TRUE(RunXdotool("search --sync --onlyvisible --name '^" + title + "$'", &found));
 }
 
+// A player who left the game full screen starts it full screen: the window is
+// opened so, with one GL context, and posts no switch (whose message would
+// have the scripts loaded again); switched off, it takes the size asked for.
+TEST_F(GameWindowDisplayTest, AWindowAskedForFullScreenOpensSoAtOnce) {
+    window.reset();
+    ASSERT_TRUE(GameWindowGLFW::InitializeGlfw());
+    log->Clear();
+    recorder.Clear();
+    window = KX::CreateGameWindow(&sender, KX::utf8string(title), 1024, 768, 2048, 1536, 2048, 1536, true);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->IsFullscreen());
+    EXPECT_NE(glfwGetWindowMonitor(window->GetNativeWindow()), nullptr);
+    EXPECT_EQ(glfwGetCurrentContext(), window->GetNativeWindow());
+    EXPECT_EQ(window->GetWidth(), KX::GetScreenWidth());
+    EXPECT_EQ(window->GetHeight(), KX::GetScreenHeight());
+    EXPECT_EQ(window->GetFramebufferWidth(), KX::GetScreenWidth());
+    EXPECT_EQ(window->GetUnitWidth(), 2048.0f);
+    EXPECT_EQ(log->Count("OpenGL Renderer: "), 1) << log->Text();
+    PumpFor(100);
+    EXPECT_FALSE(recorder.Has(KX::eMsgFullscreenChanged));
+
+    window->SetFullscreen(false);
+    EXPECT_FALSE(window->IsFullscreen());
+    EXPECT_EQ(glfwGetWindowMonitor(window->GetNativeWindow()), nullptr);
+    EXPECT_EQ(window->GetWidth(), 1024);
+    EXPECT_EQ(window->GetHeight(), 768);
+    EXPECT_GE(window->GetX(), 10);
+    EXPECT_GE(window->GetY(), 60);
+    EXPECT_EQ(window->GetUnitHeight(), 1536.0f);
+}
+
 TEST_F(GameWindowDisplayTest, FullScreenAskedForDuringAClickWaitsForPollingToReturn) {
     bool pendingInside = false;
     recorder.onMessage = [&](const KX::Message& message) {
