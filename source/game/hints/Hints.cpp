@@ -101,7 +101,16 @@ KX::SmartPtr<HintDialog> Hints::CreateHint(const KX::utf8string& hintId, KX::Gam
     // its text shows and it is recorded as seen.
     description->hintId = hintId;
     description->Load(hintId);
-    if (subject) description->target = subject;
+    // The node the hint is about is its subject as well as its target: the
+    // table names the subjects of its level's layout (one table of the
+    // ward, where the patients may sit at another), and a hint that closes
+    // on a click on its subject must close on a click on this one.
+    if (subject) {
+        description->target = subject;
+        description->subjects.Clear();
+        if (auto* sprite = dynamic_cast<KX::Sprite*>(subject))
+            description->subjects.PushBack(KX::WeakPtr<KX::Sprite>(sprite));
+    }
     if (!description->target.Lock()) return KX::SmartPtr<HintDialog>();
     return ShowHintDialog(description, description->dialog);
 }

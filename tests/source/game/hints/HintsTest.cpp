@@ -167,6 +167,33 @@ TEST_F(HintDialogInLevelTest, CreateHintTakesItsDescriptionFromTheHintTableAndNe
     EXPECT_EQ(plain->GetDescription()->hintId, "PLAIN_TIP") << "keeps its id without an entry";
 }
 
+// The node a hint is created about is what closes it: the table's own
+// subject names (its layout's first table) give way to it, and a hint whose
+// table names none closes on it all the same.
+TEST_F(HintDialogInLevelTest, CreateHintMakesTheNodeItIsAboutTheSubjectThatAReleaseOverClosesIt) {
+    KX::SmartPtr<KX::Sprite> other = new KX::Sprite();
+    other->SetSize(100.0f, 100.0f);
+    other->SetLocation(100.0f, 100.0f);
+    other->SetName(KX::utf8string("table1"));
+    scene->GetComponents()->AddChild(other.Get());
+    world.Run(
+        "hintDesc = { NAMED_TIP = { target = 'table1', subjects = { 'table1' }, flags = 'HintAnytime' },"
+        " BARE_TIP = { target = 'table1', flags = 'HintAnytime' } }");
+    for (const char* id : {"NAMED_TIP", "BARE_TIP"}) {
+        const KX::SmartPtr<HintDialog> dialog = Hints::CreateHint(KX::utf8string(id), subject.Get());
+        ASSERT_FALSE(dialog.IsNull()) << id;
+        const Description& description = *dialog->GetDescription();
+        EXPECT_EQ(description.target.Lock().Get(), static_cast<KX::GameNode*>(subject.Get())) << id;
+        ASSERT_EQ(description.subjects.Count(), 1) << id;
+        EXPECT_EQ(description.subjects[0].Lock().Get(), subject.Get()) << id;
+        dialog->OnMouseLeftUp(LeftAt(150, 150));
+        EXPECT_EQ(dialog->GetState(), KX::Dialog::kStateShown) << id << ": the table's name no longer closes it";
+        dialog->OnMouseLeftUp(LeftAt(550, 550));
+        EXPECT_EQ(dialog->GetState(), MazDialog::kStateHiding) << id;
+        scene->RemoveDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
+    }
+}
+
 TEST_F(HintDialogInLevelTest, TheQueueKeepsOneDialogAnIdAndOpensOneAFrame) {
     ASSERT_TRUE(hints->QueueHintDialog(KX::utf8string("FIRST_TIP"), false));
     EXPECT_FALSE(hints->QueueHintDialog(KX::utf8string("FIRST_TIP"), false)) << "one queued dialog an id";
