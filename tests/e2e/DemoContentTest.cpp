@@ -439,6 +439,18 @@ TEST_F(ServingContent, TheWardOrdersOneOrTwoOfTheOfferedProductsInTheStepsAsked)
     }
 }
 
+// Nothing on the ward joins a glass of water and a pill into the remedy:
+// the first day (and the challenge made from it) orders only what a station
+// hands over, whatever products the shift offers.
+TEST_F(ServingContent, TheFirstDayOrdersOnlyWhatAStationHandsOver) {
+    const std::string code =
+        "level = { possibleProducts = { '#pill', '#water', '#water#pill', '#bandaid' } } "
+        "local made = { ['#water'] = true, ['#pill'] = true } local other = 'none' "
+        "for run = 1, 200 do for _, step in ipairs(levelDesc.generateOrderDescription(nil, nil, {}).steps) do "
+        "for _, p in ipairs(step) do if not made[p] then other = p end end end end return other";
+    EXPECT_EQ(lua.Run(code).ToString(), "none") << lua.DebugText();
+}
+
 // The shift offers the Bandaid game beside its products, but only the group
 // that comes for it orders it, and that group orders nothing else.
 TEST_F(ServingContent, OnlyTheGroupThatComesForTheBandaidOrdersIt) {

@@ -472,6 +472,11 @@ end
 -- The remedy is worth a tip of its own.
 levelDesc.productSettings["#water#pill"].productTip = 3
 
+-- The stations hand over a glass of water or a pill as each is made, and
+-- nothing joins the two on the tray: the ward's patients ask for those two
+-- only (a day made from this one may name its own).
+levelDesc.orderedProducts = { "#water", "#pill" }
+
 -- orderSize products (one or two when the group names no number; at most
 -- two, what the tray holds with room to spare), in orderSteps steps (one
 -- unless the group names more), from the products the shift offers that
