@@ -451,6 +451,17 @@ TEST_F(ServingContent, TheFirstDayOrdersOnlyWhatAStationHandsOver) {
     EXPECT_EQ(lua.Run(code).ToString(), "none") << lua.DebugText();
 }
 
+// The notes of a choice unlocked before the shift close on any click: the
+// last two are about nothing a click could close them on.
+TEST_F(ServingContent, TheNotesOfAnUnlockedChoiceCloseOnAnyClick) {
+    for (const char* id : {"FIRST_PRODUCT_UNLOCK1", "FIRST_PRODUCT_UNLOCK2", "FIRST_PRODUCT_UNLOCK3"}) {
+        const KX::LuaVar entry = Global("hintDesc").Get(id);
+        ASSERT_TRUE(entry.IsTable()) << id;
+        EXPECT_NE(std::string(entry.Get("flags").ToString().c_str()).find("CloseOnClickAnywhere"), std::string::npos)
+            << id;
+    }
+}
+
 // The shift offers the Bandaid game beside its products, but only the group
 // that comes for it orders it, and that group orders nothing else.
 TEST_F(ServingContent, OnlyTheGroupThatComesForTheBandaidOrdersIt) {

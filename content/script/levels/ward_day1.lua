@@ -770,6 +770,12 @@ hintDesc = {
     DirtyTables = { target = "table1", pointerType = "Auto", flags = "HintAnytime" },
     -- Ordering patients: the table they sit at, which takes the click.
     STATION_CATALOG_TIP = { target = "table1", subjects = { "table1" }, pointerType = "Auto" },
+    -- A choice unlocked before the shift: three notes, the first pointing
+    -- at the card that shows it; each gone with any click, since the last
+    -- two are about nothing on screen that a click could close them on.
+    FIRST_PRODUCT_UNLOCK1 = { pointerType = "Auto", flags = "BlockInputToLevel CloseOnClickAnywhere" },
+    FIRST_PRODUCT_UNLOCK2 = { flags = "BlockInputToLevel CloseOnClickAnywhere" },
+    FIRST_PRODUCT_UNLOCK3 = { flags = "BlockInputToLevel CloseOnClickAnywhere" },
 }
 
 -- The stations' tips: while one refills (with an OK button), and once it is
