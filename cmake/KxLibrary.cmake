@@ -87,11 +87,13 @@ function(kx_test target)
   if(KX_FIRST)
     # Long end-to-end tests: one process each, started before the others
     # when CTest has no times of its own yet (a fresh tree), so that they do
-    # not end the run alone.
+    # not end the run alone. The whole demo's two runs of the game take
+    # about three minutes on a quiet machine; the limit leaves room for a
+    # busy one.
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-      PROPERTIES COST 1000 TIMEOUT 600 SKIP_RETURN_CODE 77 ENVIRONMENT "${environment}")
+      PROPERTIES COST 1000 TIMEOUT 900 SKIP_RETURN_CODE 77 ENVIRONMENT "${environment}")
   else()
     set(include "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
     file(GENERATE OUTPUT "${include}" CONTENT

@@ -4,11 +4,13 @@
 
 -- storyStarScores[episode][shift]: the scores of the first, second and
 -- third star. On the ward's first day a group served at once pays about
--- 25: a few groups make the first star, a busy shift the third.
+-- 25: a few groups make the first star, a busy shift the third. The first
+-- challenge's eleven groups make about 275 when every one is served at
+-- once: half of that is its first star, the third wants nearly all.
 storyStarScores = {
     {
         { 50, 150, 250 },
-        { 1200, 2400, 3600 },
+        { 80, 160, 240 },
         { 1500, 3000, 4500 },
     },
 }

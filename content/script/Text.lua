@@ -270,6 +270,11 @@ texts.MeltingProducts = "Some things do not keep on the tray: serve them quickly
 texts.DirtyTables = "Patients will not sit at a dirty table. The cleaner wipes it for you."
 texts.STATION_CATALOG_TIP = "These patients are choosing. Click their table once they have ordered."
 texts.MOUSE_TIP = "Something small is hiding in the ward. Click it when it peeks out!"
+-- The notes over the challenge bar on a shift's first challenge or event,
+-- and the station shop's first visit.
+texts.CHALLENGE_LEVEL_METAGAME = "A challenge! Meet the goal on this bar to win diamonds for the room."
+texts.EVENT_LEVEL = "Something unusual happens today: this bar tells you what to do."
+texts.SHOP_FIRST_ENTER = "Spend your coins on better stations: they stay bought for every shift."
 -- The map's introductions, each shown once: the trophies, the diamonds, the
 -- decoratable room and the daily shift.
 texts.TROPHIES_HINT = "You earned a trophy! See all of them in the trophy room."

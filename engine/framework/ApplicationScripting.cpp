@@ -33,20 +33,34 @@ utf8string FileNameOnly(const utf8string& path) { return GetFileName(NormalizePa
 
 utf8string FileNameOnlyWithoutExtension(const utf8string& path) { return GetFileBaseName(NormalizePath(path)); }
 
-// A left click at a point in unit coordinates, posted as the window posts a
-// real one: the pointer arrives, the button goes down, then up again.
+// One message of the left button or the pointer at a point in unit
+// coordinates, as the window posts it: the button is held on the press
+// and let go otherwise.
+void PostPointer(MessageSender& sender, int type, float x, float y) {
+    const int flags = type == eMsgMouseLeftDown ? MouseMessageData::kLeft : 0;
+    sender.PostMessage(Message(type, std::make_shared<MouseMessageData>(x, y, flags, 0, 0)), GetPostMode(type));
+}
+
+// A left click: the pointer arrives, the button goes down, then up again.
 void PostClick(MessageSender& sender, float x, float y) {
+    for (const int type : {eMsgMouseMove, eMsgMouseLeftDown, eMsgMouseLeftUp}) PostPointer(sender, type, x, y);
+}
+
+// One step of a drag, which a click cannot make: the game must see the
+// pointer held and moving over frames, so each step is its own call.
+void PostPointerStep(MessageSender& sender, const utf8string& step, float x, float y) {
     const struct {
+        const char* name;
         int type;
-        int flags;
-    } kSteps[] = {
-        {eMsgMouseMove, 0},
-        {eMsgMouseLeftDown, MouseMessageData::kLeft},
-        {eMsgMouseLeftUp, 0},
-    };
-    for (const auto& step : kSteps)
-        sender.PostMessage(Message(step.type, std::make_shared<MouseMessageData>(x, y, step.flags, 0, 0)),
-                           GetPostMode(step.type));
+    } kSteps[] = {{"move", eMsgMouseMove}, {"press", eMsgMouseLeftDown}, {"release", eMsgMouseLeftUp}};
+    for (const auto& known : kSteps) {
+        if (step == known.name) {
+            PostPointer(sender, known.type, x, y);
+            return;
+        }
+    }
+    KX_LOG_WARNING("KX.postPointer: \"%s\" is no pointer step (move, press or release); nothing is posted",
+                   step.c_str());
 }
 
 // Typing posted as the window posts it: each character's key goes down, its
@@ -107,6 +121,8 @@ void Application::InitScripting() {
     engine["openInBrowser"].BindFunction(
         [this](const LuaVar& address) { ShellOpen(m_GameWindow.get(), address.ToString()); });
     engine["postClick"].BindFunction([this](float x, float y) { PostClick(*this, x, y); });
+    engine["postPointer"].BindFunction(
+        [this](const utf8string& step, float x, float y) { PostPointerStep(*this, step, x, y); });
     engine["postKeys"].BindFunction([this](const utf8string& text) { PostTyping(*this, text); });
     engine["savePlayer"].BindFunction([this]() {
         if (m_PlayerManager) m_PlayerManager->SavePlayers(true);

@@ -198,6 +198,13 @@ struct GameCopy {
     RunResult TimedRun(const std::filesystem::path& screenshot, const char* seconds, int timeoutSeconds = 120,
                        const char* frameMs = "") const {
         DismissHints();
+        return RunWithHints(screenshot, seconds, timeoutSeconds, frameMs);
+    }
+
+    // The same run with the hints left as a player finds them: the hook
+    // beside the pack clicks each away itself.
+    RunResult RunWithHints(const std::filesystem::path& screenshot, const char* seconds, int timeoutSeconds = 120,
+                           const char* frameMs = "") const {
         return RunProgram(program, content,
                           {{"XDG_DATA_HOME", (folder / "save").string()},
                            {"XDG_RUNTIME_DIR", (folder / "run").string()},

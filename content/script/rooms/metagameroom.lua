@@ -60,9 +60,10 @@ metagameObjects = {
     },
     -- The rug: round or long, each in two colours; the room shows none
     -- until one is bought, and the round one makes the room's twinkle hop
-    -- when it arrives.
+    -- when it arrives. It is the first place to decorate, open once the
+    -- first day is done, the round one within the first challenge's reward.
     s5 = {
-        visibleAfterRoom = 1, visibleAfterDay = 2,
+        visibleAfterRoom = 1, visibleAfterDay = 1,
         products = {
             { productName = "s5_p1", price = 2, reaction = "s5_arrives", particleX = 160, particleY = -20,
               colors = { "s5_p1_c1", "s5_p1_c2" } },

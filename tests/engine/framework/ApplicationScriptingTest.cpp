@@ -16,6 +16,7 @@
 #include "engine/framework/iMessageListener.h"
 #include "engine/script/LuaState.h"
 #include "tests/engine/framework/ApplicationTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace KX {
 namespace {
@@ -106,6 +107,31 @@ TEST(ApplicationScripting, AScriptedClickReachesListenersAsTheWindowsLeftClick) 
         std::to_string(eMsgMouseLeftUp) + " 806.5 66.25 0",
     };
     EXPECT_EQ(recorder.lines, expected);
+    application.RemoveListener(&recorder);
+}
+
+TEST(ApplicationScripting, ScriptedPointerStepsArriveOneAtATimeAndAnUnknownStepPostsNothingAndSaysSo) {
+    ContentFolder content;
+    Application application("script/Application.lua");
+    ASSERT_TRUE(application.DetermineWorkingDirectory("engine/core.lua"));
+    application.InitScripting();
+    MouseRecorder recorder;
+    application.AddListener(&recorder);
+    KX::TestSupport::LogCapture log;
+
+    // A drag: held at one point, carried, let go at another.
+    application.GetLuaState()->DoString(
+        "KX.postPointer('press', 10, 20) KX.postPointer('move', 30, 40) KX.postPointer('drag', 1, 1) "
+        "KX.postPointer('release', 50, 60)");
+    application.DispatchQueued();
+
+    const std::vector<std::string> expected = {
+        std::to_string(eMsgMouseLeftDown) + " 10 20 " + std::to_string(MouseMessageData::kLeft),
+        std::to_string(eMsgMouseMove) + " 30 40 0",
+        std::to_string(eMsgMouseLeftUp) + " 50 60 0",
+    };
+    EXPECT_EQ(recorder.lines, expected);
+    EXPECT_TRUE(log.Contains("\"drag\" is no pointer step")) << log.Text();
     application.RemoveListener(&recorder);
 }
 

@@ -1,0 +1,729 @@
+// The whole demo as a player plays it, end to end under the virtual
+// display: the built program started as the play command starts it, on an
+// empty save folder, with its hints on, and a player beside the pack who
+// reads the screen's nodes to aim and acts only through the input a window
+// sends: clicks, and the pointer held, moved and let go for a drag. The
+// first run takes the new player from the splash through the story and
+// the first day (its cut-scene, its tutorial hints, the patient who comes
+// for the Bandaid game, played) to the level-done card and the map that
+// celebrates the day. The second run, on the same save folder, goes from
+// the splash to the map with its overlay, the challenge day with its start
+// card, the choice before it with the station shop, the shift with its
+// challenge bar and a minigame ordered and played, the level-done card,
+// back on the map, the room with a decoration bought and photographed, the
+// shop, the trophy room, and quits through the quit question. Each run
+// writes the stops it reached, in order; the profiles and the registry it
+// leaves are read back.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/io/ArchiveScramble.h"
+#include "engine/io/SaveDataFile.h"
+#include "tests/e2e/E2ESupport.h"
+#include "tests/support/ScriptTestState.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What both runs' players share: the record of stops, where to click a
+// node, the dialogs. `RECORD` names the record's file.
+constexpr const char* kPlayerBasics = R"lua(
+if wholeDemoHooked then return end
+wholeDemoHooked = true
+local record = io.open(RECORD, 'w')
+local seen = {}
+local frames, nextAct = 0, 0
+-- A stop is written once, the first time the player reaches it.
+local function stop(name, ...)
+    if seen[name] then return false end
+    seen[name] = true
+    local extra = table.concat({ ... }, ' ')
+    record:write('stop ', name, extra ~= '' and ' ' .. extra or '', '\n')
+    record:flush()
+    return true
+end
+local function note(...) record:write(table.concat({ ... }, ' '), '\n') record:flush() end
+-- Where a player aims at a node: its middle, wherever the node keeps its
+-- screen point; the point whose surroundings all lie inside the node.
+local function aim(node)
+    local w, h = node:getWidth(), node:getHeight()
+    local x0, y0 = node.screenX, node.screenY
+    for _, c in ipairs({ { 0, 0 }, { 0.5, 0.5 }, { -0.5, -0.5 }, { 0.5, -0.5 }, { -0.5, 0.5 }, { 0, 0.5 }, { 0.5, 0 } }) do
+        local x, y = x0 + w * c[1], y0 + h * c[2]
+        local inside = true
+        for _, d in ipairs({ { 0.3, 0.3 }, { -0.3, -0.3 }, { 0.3, -0.3 }, { -0.3, 0.3 }, { 0, 0 } }) do
+            inside = inside and node:isInside(x + w * d[1], y + h * d[2])
+        end
+        if inside then return x, y end
+    end
+    return x0 + w / 2, y0 + h / 2
+end
+local function press(node)
+    local x, y = aim(node)
+    KX.postClick(x, y)
+    return x, y
+end
+local function dialog(name) return scene and scene.getDialog and scene:getDialog(name) end
+local function child(node, name) return node and node:getChild(name) end
+local function shown(node) return node and node:isVisible() and not node.obsolete end
+)lua";
+
+// How the player serves a shift: one errand at a time, each product of a
+// patient's order fetched from its station and brought to the table; the
+// register while patients wait to pay; what nobody ordered put away.
+constexpr const char* kShiftPlayer = R"lua(
+local function groups()
+    local found, node = {}, level.gameLayer:firstChild()
+    while node do
+        if node.className:find('CustomerGroup$') then found[#found + 1] = node end
+        node = node:getSibling()
+    end
+    return found
+end
+local function tray() return level:getChild('tray') end
+-- What a group's current step still lacks: each product it names is
+-- brought as the stations make its parts (the remedy as a glass of water
+-- and a pill); the station of the first part the tray lacks.
+local function nextStation(order)
+    local step = order.currentStep
+    local onTray = {}
+    for _, product in ipairs(tray().products) do onTray[#onTray + 1] = product.name end
+    for _, item in ipairs(step and step.productNames or {}) do
+        for part in item:gmatch('#[^#]+') do
+            local found = false
+            for i, name in ipairs(onTray) do
+                if name == part then onTray[i] = false found = true break end
+            end
+            if not found then
+                if part == '#water' then return 'water_dispenser' end
+                if part == '#pill' then return 'pill_cabinet' end
+            end
+        end
+    end
+    return nil
+end
+local function busy()
+    return taskSystem:getScriptedAnimation('preShift') or taskSystem:getScriptedAnimation('fetch') or
+           taskSystem:getScriptedAnimation('serve') or hero.state ~= 'idle' or taskSystem:hasAnyTaskFor(hero)
+end
+-- One errand at a time, as a player who waits to see her go: the register
+-- while a group waits to pay, else the group waiting longest for its order.
+local waitingSince = {}
+local function serve()
+    if busy() then return end
+    for _, group in ipairs(groups()) do
+        if group.state == 'Paying' then press(level:getObject('register')) return end
+    end
+    local waiting
+    for _, group in ipairs(groups()) do
+        if group.state == 'Ordering' and group.table and group.order and group.order:countProduct('#bandaid') == 0 then
+            waitingSince[group] = waitingSince[group] or frames
+            if not waiting or waitingSince[group] < waitingSince[waiting] then waiting = group end
+        end
+    end
+    -- What no ordering patient's step can take goes off the tray: a click on it.
+    for _, product in ipairs(tray().products) do
+        local wanted = false
+        for _, group in ipairs(groups()) do
+            local step = group.state == 'Ordering' and group.order and group.order.currentStep
+            for _, item in ipairs(step and step.productNames or {}) do
+                wanted = wanted or item:find(product.name, 1, true) ~= nil
+            end
+        end
+        if not wanted then press(product) return end
+    end
+    if not waiting then return end
+    local station = nextStation(waiting.order)
+    -- A full tray is brought over as it is.
+    if station and #tray().products < tray().maxSize then
+        local node = level:getObject(station)
+        if node.state == 'available' then press(node) end
+        return
+    end
+    press(waiting.table)
+end
+)lua";
+
+// How the player plays the Bandaid game in its frame: the how-to-play
+// page clicked away, then each bandaid carried onto a scratch of its shape
+// (the same picture, mirrored alike), the likeliest first (the smallest
+// such picture); a bandaid dropped where it does not stick goes home and
+// the next is tried. A drag is held over frames, one pointer step a frame.
+constexpr const char* kMinigamePlayer = R"lua(
+local drag, tried = nil, {}
+local function sprites(frame)
+    local found, node = {}, frame:firstChild()
+    while node do
+        if node:isVisible() and not node.obsolete then found[#found + 1] = node end
+        node = node:getSibling()
+    end
+    return found
+end
+local function alike(a, b)
+    return a:getFrame() == b:getFrame() and a:isFlipHorizontal() == b:isFlipHorizontal() and
+           a:isFlipVertical() == b:isFlipVertical()
+end
+local function playBandaid(frame)
+    if drag then
+        local x, y = drag.x, drag.y
+        drag.step = drag.step + 1
+        if drag.step == 1 then KX.postPointer('press', aim(drag.bandaid))
+        elseif drag.step <= 3 then KX.postPointer('move', x, y)
+        elseif drag.step == 4 then KX.postPointer('release', x, y)
+        elseif drag.step >= 6 then
+            if drag.bandaid:isVisible() then tried[drag.target] = true else stop('minigame_bandaid_placed') end
+            drag = nil
+        end
+        return
+    end
+    local nodes = sprites(frame)
+    for _, node in ipairs(nodes) do
+        -- The how-to-play page covers the whole window until clicked away.
+        if node:getWidth() >= 2000 then stop('minigame_tutorial') KX.postClick(1024, 768) return end
+    end
+    for _, bandaid in ipairs(nodes) do
+        if bandaid.className == 'Button' and bandaid.name ~= 'tutorial_button' then
+            local best
+            for _, scratch in ipairs(nodes) do
+                if scratch.className == 'Sprite' and not tried[scratch] and alike(scratch, bandaid) and
+                   (not best or scratch:getWidth() * scratch:getHeight() < best:getWidth() * best:getHeight()) then
+                    best = scratch
+                end
+            end
+            if best then
+                stop('minigame_played')
+                drag = { bandaid = bandaid, target = best, x = best.screenX, y = best.screenY, step = 0 }
+                return
+            end
+        end
+    end
+    -- All placed: the frame closes on a click once the game is won.
+    tried = {}
+    KX.postClick(1024, 768)
+end
+-- A shift as the player plays it: the game in its frame while one is open;
+-- else the patient who asks for the game is seen to first; else the next
+-- errand.
+local function playShift()
+    for _, group in ipairs(groups()) do
+        local frame = dialog('MINIGAME_' .. group.name)
+        if frame then playBandaid(frame) return end
+    end
+    for _, group in ipairs(groups()) do
+        if group.order and group.order:countProduct('#bandaid') > 0 and group.state == 'Ordering' and group.table then
+            stop('minigame_order')
+            if not busy() then press(group.table) end
+            return
+        end
+    end
+    serve()
+end
+)lua";
+
+// What the player does before anything else.
+constexpr const char* kReflexes = R"lua(
+-- Where a hint's arrow points: just past the tip of the arrow it shows.
+local arrows = { { 'arrow_topLeft', -1, -1 }, { 'arrow_topRight', 1, -1 }, { 'arrow_botLeft', -1, 1 },
+                 { 'arrow_botRight', 1, 1 } }
+local function arrowTip(hint)
+    for _, corner in ipairs(arrows) do
+        local arrow = child(hint, corner[1])
+        if shown(arrow) then
+            local w, h = arrow:getWidth(), arrow:getHeight()
+            local x0, y0, x1, y1
+            for fy = -1.5, 1.5, 0.05 do
+                for fx = -1.5, 1.5, 0.05 do
+                    local x, y = arrow.screenX + w * fx, arrow.screenY + h * fy
+                    if arrow:isInside(x, y) then
+                        x0, y0 = math.min(x0 or x, x), math.min(y0 or y, y)
+                        x1, y1 = math.max(x1 or x, x), math.max(y1 or y, y)
+                    end
+                end
+            end
+            if x0 then return corner[2] < 0 and x0 or x1, corner[3] < 0 and y0 or y1, corner[2], corner[3] end
+        end
+    end
+end
+-- What any player does first: skips a cut-scene by its control, clicks a
+-- hint away (its button when it shows one; else the hint itself, and when
+-- that does not close it, what its arrow points at) and clicks a story
+-- balloon on. True while one of them holds the player.
+local hintTries = 0
+local function reflexes()
+    local cine = dialog('cinematic')
+    if cine then
+        stop('cutscene')
+        local skip = child(cine, 'skipButton')
+        if shown(skip) then KX.postClick(skip.screenX - 20, skip.screenY - 20) end
+        return true
+    end
+    local hint = dialog('DIALOG_HINT')
+    if hint then
+        local text = child(hint, 'tipText_Label')
+        local id = text and text.text or '?'
+        stop('hint')
+        if not seen['hint ' .. id] then
+            seen['hint ' .. id] = true
+            hintTries = 0
+            note('hint', id)
+        end
+        hintTries = hintTries + 1
+        local ok = child(hint, 'OK_Button')
+        if shown(ok) then
+            press(ok)
+        elseif hintTries % 4 ~= 0 then
+            press(hint)
+        else
+            -- Around the tip, a little further each time: the arrow points
+            -- at an edge of what it means.
+            local x, y, dx, dy = arrowTip(hint)
+            local around = { { 1, 1 }, { 0, 1 }, { 1, 0 }, { -1, 1 }, { 1, -1 }, { 0, 2 }, { 2, 0 }, { 2, 2 } }
+            local step = around[(hintTries / 4 - 1) % #around + 1]
+            if x then KX.postClick(x + dx * 20 + step[1] * 30, y + dy * 20 + step[2] * 30) end
+        end
+        return true
+    end
+    local balloon = level and level.topLayer and level.topLayer:getChild('story_balloon')
+    if balloon then press(balloon) return true end
+    return false
+end
+)lua";
+
+// The first run: from the splash to the map that celebrates the first day;
+// a day lost is played again from its button on the map.
+constexpr const char* kFirstRun = R"lua(
+local mapAt, dayWon
+gameTree:newChild({ class = 'GameNode', name = 'whole_demo_player', onTick = function(self, ms)
+    frames = frames + 1
+    if not scene then return end
+    if scene.name == 'splash' then stop('splash') end
+    if scene.name == 'game' and level and levelDesc then
+        local file = tostring(levelDesc.levelFileName)
+        if file:find('story') then stop('story') end
+        if level.isGamePlayLevel then stop(file) end
+    end
+    if frames < nextAct then return end
+    nextAct = frames + 5
+    if reflexes() then
+        return
+    end
+    if scene.name == 'game' and level then
+        local done = scene:getChild('levelDone')
+        if done then
+            stop('level_done')
+            local window = done:getChild('score_window')
+            local score = (window:getChild('score').text:gsub(',', ''))
+            if score ~= tostring(level.score) then return end
+            note('score', score, level.star1Score)
+            dayWon = level.score >= level.star1Score
+            press(window:getChild('continue'))
+            nextAct = frames + 30
+            return
+        end
+        if level.isGamePlayLevel and hero then playShift() end
+    elseif scene.name == 'map' and not dayWon then
+        -- A day lost is played again, as a player would: its button on
+        -- the map, then the start card's play.
+        local card = dialog('levelStart')
+        if card then
+            press(child(card, 'play'))
+            nextAct = frames + 30
+        elseif not dialog('DIALOG_HINT') then
+            note('again')
+            press(scene:getChild('day_1'))
+            nextAct = frames + 30
+        end
+    elseif scene.name == 'map' then
+        -- The map celebrates the day just won: its first star fades in.
+        if stop('map') then mapAt = frames end
+        if frames > mapAt + 60 then
+            local day = scene:getChild('day_1')
+            note('day1', math.floor(day.screenX), math.floor(day.screenY))
+            KX.exitApp()
+            nextAct = math.huge
+        end
+    end
+end })
+)lua";
+
+// The second run: the challenge day, the room, the trophies, and the quit.
+constexpr const char* kSecondRun = R"lua(
+local step, waitUntil, cameraTries = 'splash', 0, 0
+local function toStep(name, wait) step = name waitUntil = frames + (wait or 10) end
+gameTree:newChild({ class = 'GameNode', name = 'whole_demo_player', onTick = function(self, ms)
+    frames = frames + 1
+    if not scene then return end
+    if scene.name == 'splash' then stop('splash') end
+    if frames < nextAct or frames < waitUntil then return end
+    nextAct = frames + 5
+    -- The overlay the map opens with stands over everything on it.
+    if step == 'splash' and scene.name == 'map' and dialog('MapOverlay') then
+        stop('map_overlay')
+        local play = child(dialog('MapOverlay'), 'play')
+        if shown(play) then press(play) toStep('map', 20) end
+        return
+    end
+    if reflexes() then return end
+    if step == 'splash' and scene.name == 'map' then
+        local overlay = dialog('MapOverlay')
+        if overlay then
+            stop('map_overlay')
+            local play = child(overlay, 'play')
+            if shown(play) then press(play) toStep('map', 20) end
+        end
+    elseif step == 'map' and scene.name == 'map' then
+        stop('map')
+        press(scene:getChild('day_2'))
+        toStep('card', 20)
+    elseif step == 'card' then
+        local card = dialog('levelStart')
+        if card then
+            stop('start_card')
+            press(child(card, 'play'))
+            toStep('shift', 20)
+        end
+    elseif step == 'shift' and scene.name == 'game' and level and level.isGamePlayLevel then
+        stop(tostring(levelDesc.levelFileName))
+        local continue = level:getChild('choice_continue')
+        if continue and continue.visible then
+            stop('chooser')
+            if level:getChild('priceTag') then stop('station_shop') end
+            press(continue)
+            return
+        end
+        if challengeBar then stop('challenge_bar') end
+        local done = scene:getChild('levelDone')
+        if done then
+            stop('level_done')
+            local window = done:getChild('score_window')
+            local score = (window:getChild('score').text:gsub(',', ''))
+            if score ~= tostring(level.score) then return end
+            note('score', score, level.star1Score)
+            press(window:getChild('continue'))
+            toStep('back', 30)
+            return
+        end
+        if hero then playShift() end
+    elseif step == 'back' and scene.name == 'map' then
+        stop('map_after_shift')
+        toStep('to_room', 30)
+    elseif step == 'to_room' and scene.name == 'map' then
+        press(scene:getChild('metagame'))
+        toStep('room', 20)
+    elseif step == 'room' and scene.name == 'metagame' then
+        -- The room's first visit tells its story first, the list waiting;
+        -- then a place open to decorate (one with its edit mark) is chosen.
+        stop('room')
+        local list = scene:getChild('scroll')
+        if not (list and list.screenY < 1536) then return end
+        local slot = list:firstChild()
+        while slot do
+            local name = tostring(slot.name)
+            if name:find('^slotP_') and scene:getChild('slot_button_edit_' .. name:sub(7)) then
+                press(slot)
+                toStep('product', 20)
+                return
+            end
+            slot = slot:getSibling()
+        end
+        local names = {}
+        slot = list:firstChild()
+        while slot do names[#names + 1] = tostring(slot.name) slot = slot:getSibling() end
+        note('decoration', 'none open:', table.concat(names, ','))
+        toStep('photo', 10)
+    elseif step == 'product' and scene.name == 'metagame' then
+        -- The first of the place's products.
+        local selector = scene:getChild('product_selector')
+        local product = selector and selector:firstChild()
+        while product and not (tostring(product.name):find('^product_') and shown(product)) do
+            product = product:getSibling()
+        end
+        if product then
+            note('product', product.name)
+            press(product)
+            toStep('ok', 20)
+        elseif frames > waitUntil + 60 then
+            local names, node = {}, selector and selector:firstChild()
+            while node do
+                names[#names + 1] = tostring(node.name) .. (shown(node) and '+' or '-')
+                node = node:getSibling()
+            end
+            note('products', tostring(selector), table.concat(names, ','))
+            -- The slot's click came while the room's story still held the
+            -- list: it is clicked again.
+            toStep('room', 10)
+        end
+    elseif step == 'ok' and scene.name == 'metagame' then
+        local ok = scene:getChild('button_ok')
+        if shown(ok) then press(ok) stop('decoration') toStep('photo', 30) end
+    elseif step == 'photo' and scene.name == 'metagame' then
+        local preview = dialog('screenshot_preview')
+        if preview then
+            stop('photo')
+            local back = child(preview, 'back')
+            if shown(back) then press(back) end
+            toStep('leave_room', 30)
+        elseif cameraTries < 6 then
+            -- The camera answers once the room's tutorial gives it back.
+            cameraTries = cameraTries + 1
+            press(scene:getChild('take_screenshot'))
+            nextAct = frames + 30
+        else
+            note('photo', 'the camera did not answer')
+            toStep('leave_room', 10)
+        end
+    elseif step == 'leave_room' and scene.name == 'metagame' then
+        -- The place's panel is closed by its cross, which gives the back
+        -- button back.
+        local close = scene:getChild('button_close')
+        if dialog('screenshot_preview') then return end
+        if shown(close) then
+            press(close)
+            nextAct = frames + 30
+        else
+            press(scene:getChild('back'))
+            toStep('to_shop', 30)
+        end
+    elseif step == 'to_shop' and scene.name == 'map' then
+        press(scene:getChild('button_shop'))
+        toStep('shop', 20)
+    elseif step == 'shop' and scene.name == 'shop' then
+        -- A look along the shelves, and back.
+        stop('shop')
+        press(scene:getChild('back'))
+        toStep('to_trophies', 30)
+    elseif step == 'to_trophies' and scene.name == 'map' then
+        press(scene:getChild('trophy'))
+        toStep('trophies', 20)
+    elseif step == 'trophies' and scene.name == 'trophy' then
+        stop('trophy_room')
+        toStep('leave_trophies', 30)
+    elseif step == 'leave_trophies' and scene.name == 'trophy' then
+        press(scene:getChild('back'))
+        toStep('to_menu', 30)
+    elseif step == 'to_menu' and scene.name == 'map' then
+        local overlay = dialog('MapOverlay')
+        if overlay then
+            press(child(overlay, 'menu'))
+            toStep('menu', 30)
+        else
+            press(scene:getChild('menu'))
+            nextAct = frames + 30
+        end
+    elseif step == 'menu' then
+        local menu = dialog('main_menu')
+        local exit = menu and child(menu, 'exit')
+        if shown(exit) then
+            stop('menu')
+            press(exit)
+            toStep('question', 20)
+        end
+    elseif step == 'question' then
+        local question = dialog('QUESTION_QUIT')
+        if question then
+            stop('quit_question')
+            local x, y = press(child(question, 'button_yes'))
+            note('question', math.floor(x), math.floor(y))
+            toStep('quitting', 10)
+        end
+    end
+end })
+)lua";
+
+std::string DemoPlayerHook(const fs::path& record, const char* run) {
+    return "RECORD = '" + record.string() + "'\n" + kPlayerBasics + kShiftPlayer + kMinigamePlayer + kReflexes + run;
+}
+
+// The stops of a record, one a line, in order. Hints are left out: where
+// one opens depends on the player's pace (the map's first hints wait for
+// the first map the player sees, whichever run that is).
+std::vector<std::string> DemoStops(const std::string& record) {
+    std::vector<std::string> stops;
+    std::istringstream in(record);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("stop ", 0) == 0 && line != "stop hint") stops.push_back(line.substr(5));
+    return stops;
+}
+
+class WholeDemo : public KX::Test::GameCopyTest {
+protected:
+    WholeDemo() : GameCopyTest("maz_whole_demo") {}
+
+    fs::path SaveFolder() const { return folder.Path() / "save/Quillfern/Games/Maz"; }
+
+    // The log files of the save folder, each read whole, by name.
+    std::vector<std::pair<std::string, std::string>> Logs() const {
+        std::vector<std::pair<std::string, std::string>> logs;
+        if (fs::is_directory(SaveFolder() / "log"))
+            for (const auto& entry : fs::directory_iterator(SaveFolder() / "log"))
+                logs.emplace_back(entry.path().filename().string(), KX::Test::ReadFile(entry.path()));
+        return logs;
+    }
+
+    std::string RegistryText() const {
+        std::string bytes = KX::Test::ReadFile(SaveFolder() / "registry.lua");
+        // Saved scrambled; readable once unscrambled.
+        if (bytes.find("KX.registry") == std::string::npos)
+            KX::ApplyScramble(bytes.data(), 0, static_cast<int64_t>(bytes.size()));
+        return bytes;
+    }
+
+    // One run of the player, its last frame to `shot`; the record it wrote.
+    std::string Play(const char* run, const fs::path& record, const fs::path& shot) {
+        KX::Test::WriteFile(game.content / "Personal.lua", DemoPlayerHook(record, run));
+        const KX::Test::RunResult result = game.RunWithHints(shot, "900", 420, KX::Test::kQuickFrameMs);
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.output.find("Script error"), std::string::npos) << result.output;
+        return KX::Test::ReadFile(record);
+    }
+
+    // No entry of a run's log reports a fault: none was written where the
+    // sources log an error (its header names the file and line), and no
+    // script failed.
+    void ExpectNoErrorLogged() const {
+        static const std::set<std::string> sites = ErrorSites();
+        for (const auto& [name, text] : Logs()) {
+            EXPECT_EQ(text.find("Script error"), std::string::npos) << name << "\n" << text;
+            std::istringstream lines(text);
+            for (std::string line; std::getline(lines, line);) {
+                const size_t end = line.find(") : [");
+                if (line.empty() || line[0] == '\t' || end == std::string::npos) continue;
+                EXPECT_FALSE(sites.count(line.substr(0, end + 1))) << name << ": " << line << "\n" << text;
+            }
+        }
+    }
+
+    // Where the sources log an error, as a log entry's header names its
+    // source: "file(line)" of every error and critical entry.
+    static std::set<std::string> ErrorSites() {
+        std::set<std::string> sites;
+        const char* source = std::getenv("KX_SOURCE_DIR");
+        const fs::path root = source ? source : ".";
+        for (const char* top : {"engine", "source"}) {
+            for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
+                const std::string extension = entry.path().extension().string();
+                if (extension != ".cpp" && extension != ".h") continue;
+                std::ifstream in(entry.path());
+                int number = 0;
+                for (std::string line; std::getline(in, line);) {
+                    ++number;
+                    if (line.find("KX_LOG_ERROR(") != std::string::npos ||
+                        line.find("KX_LOG_CRITICAL(") != std::string::npos)
+                        sites.insert(fs::relative(entry.path(), root).generic_string() + "(" + std::to_string(number) +
+                                     ")");
+                }
+            }
+        }
+        return sites;
+    }
+};
+
+// A pixel of the picture at a point of the game's units.
+struct DemoPicture : KX::Test::RgbPicture {
+    uint32_t At(double x, double y) const {
+        const double scale = width / KX::Test::kUnitWidth;
+        const uint8_t* p = Pixel(int(x * scale), int(y * scale));
+        return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    }
+};
+
+bool NearColour(uint32_t colour, uint32_t expected, int tolerance) {
+    for (int shift : {16, 8, 0})
+        if (std::abs(int((colour >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > tolerance) return false;
+    return true;
+}
+
+TEST_F(WholeDemo, APlayerPlaysTheFirstDayThenTheChallengeTheRoomTheShopAndTheTrophiesAndQuits) {
+    const fs::path firstRecord = folder.Path() / "first.txt";
+    const std::string first = Play(kFirstRun, firstRecord, folder.Path() / "first.png");
+    // The second run starts where the first one left the player.
+    ASSERT_EQ(DemoStops(first), (std::vector<std::string>{"splash", "story", "ward_day1", "cutscene", "minigame_order",
+                                                          "minigame_tutorial", "minigame_played",
+                                                          "minigame_bandaid_placed", "level_done", "map"}))
+        << first;
+    ExpectNoErrorLogged();
+    EXPECT_NE(first.find("stop hint"), std::string::npos) << "the tutorial's hints, clicked away\n" << first;
+    EXPECT_EQ(first.find("hint \n"), std::string::npos) << "a hint without its text\n" << first;
+    // The last frame: the map, the first day's first star lit where the
+    // celebration put it, up and left of the day's middle.
+    {
+        DemoPicture picture;
+        ASSERT_TRUE(picture.Read(folder.Path() / "first.png"));
+        double x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(KX::Test::RecordField(first, "day1").c_str(), "%lf %lf", &x, &y), 2) << first;
+        const uint32_t star = picture.At(x - 45, y - 45);
+        EXPECT_TRUE(((star >> 16) & 0xFF) > 0xD0 && ((star >> 8) & 0xFF) > 0xB0 && (star & 0xFF) < 0xA0)
+            << std::hex << star;
+    }
+    fs::remove_all(SaveFolder() / "log");
+
+    const fs::path secondRecord = folder.Path() / "second.txt";
+    const std::string second = Play(kSecondRun, secondRecord, folder.Path() / "second.png");
+    EXPECT_EQ(DemoStops(second), (std::vector<std::string>{"splash",
+                                                           "map_overlay",
+                                                           "map",
+                                                           "start_card",
+                                                           "ward_challenge_1",
+                                                           "chooser",
+                                                           "station_shop",
+                                                           "cutscene",
+                                                           "challenge_bar",
+                                                           "minigame_order",
+                                                           "minigame_played",
+                                                           "minigame_bandaid_placed",
+                                                           "level_done",
+                                                           "map_after_shift",
+                                                           "room",
+                                                           "decoration",
+                                                           "photo",
+                                                           "shop",
+                                                           "trophy_room",
+                                                           "menu",
+                                                           "quit_question"}))
+        << second;
+    ExpectNoErrorLogged();
+    EXPECT_EQ(second.find("hint \n"), std::string::npos) << "a hint without its text\n" << second;
+    // The last frame: the quit question over the menu, its "yes" where the
+    // player clicked it, in the answers' green beside its caption.
+    {
+        DemoPicture picture;
+        ASSERT_TRUE(picture.Read(folder.Path() / "second.png"));
+        double x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(KX::Test::RecordField(second, "question").c_str(), "%lf %lf", &x, &y), 2) << second;
+        EXPECT_TRUE(NearColour(picture.At(x - 70, y), 0x4CAF50, 40)) << std::hex << picture.At(x - 70, y);
+    }
+
+    // What the two runs leave in the profile: the days unlocked past the
+    // challenge, both shifts' records, the challenge's diamond (and the
+    // room's, less what the decoration cost), the decoration in use and
+    // the trophies; and the quit's clean shutdown in the registry.
+    KX::Test::ScriptTestState lua;
+    KX::LuaVar root;
+    ASSERT_TRUE(KX::Test::ReadSavedProfiles(lua, folder.Path(), root));
+    const KX::LuaVar player = root.Get("players").Get(1);
+    EXPECT_GE(player.Get("_unlockedShift").ToNumberOrZero(), 3.0) << player.ToDebugString().c_str();
+    const KX::LuaVar shifts = player.Get("sh").Get(1);
+    for (int shift : {1, 2}) EXPECT_GE(shifts.Get(shift).Get("cplv").ToNumberOrZero(), 1.0) << shift;
+    EXPECT_TRUE(shifts.Get(2).Get("hce").AsBool()) << "the challenge met, its diamond won";
+    const KX::LuaVar upgrades = player.Get("upgrades");
+    // A decoration's state is kept under its selection: 2 bought, 3 in use.
+    const KX::LuaVar rug = upgrades.Get("DIAMOND_s5_p1");
+    EXPECT_EQ(rug.Get("status").Get(rug.Get("s").ToString()).ToNumberOrZero(), 3.0) << rug.ToDebugString().c_str();
+    // No trophy's goal lies on this path; the minigames trophy counts the
+    // Bandaid game, won with all its hearts.
+    EXPECT_EQ(player.Get("_trophyMinigames").Get(1).ToString(), "bandaid") << player.ToDebugString().c_str();
+    EXPECT_NE(RegistryText().find("shutdowncorrect = true"), std::string::npos) << RegistryText();
+}
+
+}  // namespace
