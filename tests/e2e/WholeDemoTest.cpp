@@ -75,6 +75,16 @@ local function press(node)
     return x, y
 end
 local function dialog(name) return scene and scene.getDialog and scene:getDialog(name) end
+-- The names of the dialogs shown over the scene.
+local function openDialogs()
+    local names, layer = {}, scene and scene:getDialogLayer()
+    local node = layer and layer:firstChild()
+    while node do
+        if node:isVisible() and not node.obsolete then names[#names + 1] = tostring(node.name) end
+        node = node:getSibling()
+    end
+    return names
+end
 local function child(node, name) return node and node:getChild(name) end
 local function shown(node) return node and node:isVisible() and not node.obsolete end
 )lua";
@@ -125,11 +135,20 @@ local function serve()
     for _, group in ipairs(groups()) do
         if group.state == 'Paying' then press(level:getObject('register')) return end
     end
+    -- The group waiting longest; on a challenge that counts the groups led
+    -- by a child, as its bar tells, those first.
+    local function rank(group)
+        local first = group.customers and group.customers[1]
+        local childLed = challengeBar and first and first.traits == 'child'
+        return (childLed and 0 or 1e9) + waitingSince[group.name]
+    end
     local waiting
     for _, group in ipairs(groups()) do
         if group.state == 'Ordering' and group.table and group.order and group.order:countProduct('#bandaid') == 0 then
-            waitingSince[group] = waitingSince[group] or frames
-            if not waiting or waitingSince[group] < waitingSince[waiting] then waiting = group end
+            waitingSince[group.name] = waitingSince[group.name] or frames
+            if not waiting or rank(group) < rank(waiting) then waiting = group end
+        elseif group.state ~= 'Ordering' then
+            waitingSince[group.name] = nil
         end
     end
     -- What no ordering patient's step can take goes off the tray: a click on it.
@@ -182,7 +201,11 @@ local function playBandaid(frame)
         elseif drag.step <= 3 then KX.postPointer('move', x, y)
         elseif drag.step == 4 then KX.postPointer('release', x, y)
         elseif drag.step >= 6 then
-            if drag.bandaid:isVisible() then tried[drag.target] = true else stop('minigame_bandaid_placed') end
+            if drag.bandaid:isVisible() then
+                tried[drag.x .. ' ' .. drag.y] = true
+            else
+                stop('minigame_bandaid_placed')
+            end
             drag = nil
         end
         return
@@ -196,7 +219,8 @@ local function playBandaid(frame)
         if bandaid.className == 'Button' and bandaid.name ~= 'tutorial_button' then
             local best
             for _, scratch in ipairs(nodes) do
-                if scratch.className == 'Sprite' and not tried[scratch] and alike(scratch, bandaid) and
+                if scratch.className == 'Sprite' and not tried[scratch.screenX .. ' ' .. scratch.screenY] and
+                   alike(scratch, bandaid) and
                    (not best or scratch:getWidth() * scratch:getHeight() < best:getWidth() * best:getHeight()) then
                     best = scratch
                 end
@@ -214,12 +238,25 @@ local function playBandaid(frame)
 end
 -- A shift as the player plays it: the game in its frame while one is open;
 -- else the patient who asks for the game is seen to first; else the next
--- errand.
+-- errand. Errands are paced by the shift's own clock, so that the player
+-- is as quick on a busy machine, whose frames each take more of it.
+local errandLevel, nextErrand = nil, 0
+local frameSeen, frameLooks = nil, 0
 local function playShift()
     for _, group in ipairs(groups()) do
         local frame = dialog('MINIGAME_' .. group.name)
-        if frame then playBandaid(frame) return end
+        if frame then
+            -- A player looks at the game before touching it.
+            if frameSeen ~= group.name then frameSeen, frameLooks = group.name, 0 end
+            frameLooks = frameLooks + 1
+            if frameLooks > 5 then playBandaid(frame) end
+            return
+        end
     end
+    frameSeen = nil
+    if errandLevel ~= level then errandLevel, nextErrand = level, 0 end
+    if level.elapsedTime < nextErrand then return end
+    nextErrand = level.elapsedTime + 250
     for _, group in ipairs(groups()) do
         if group.order and group.order:countProduct('#bandaid') > 0 and group.state == 'Ordering' and group.table then
             stop('minigame_order')
@@ -279,21 +316,29 @@ local function reflexes()
             note('hint', id)
         end
         hintTries = hintTries + 1
+        -- A player reads a note before clicking it away, and waits to see
+        -- it go before clicking again (a click after it has gone would land
+        -- on what lies under it).
+        if hintTries <= 5 or (hintTries - 6) % 4 ~= 0 then return true end
+        local attempt = (hintTries - 6) / 4 + 1
         local ok = child(hint, 'OK_Button')
         if shown(ok) then
             press(ok)
-        elseif hintTries % 4 ~= 0 then
+        elseif attempt % 4 ~= 0 then
             press(hint)
         else
             -- Around the tip, a little further each time: the arrow points
             -- at an edge of what it means.
             local x, y, dx, dy = arrowTip(hint)
             local around = { { 1, 1 }, { 0, 1 }, { 1, 0 }, { -1, 1 }, { 1, -1 }, { 0, 2 }, { 2, 0 }, { 2, 2 } }
-            local step = around[(hintTries / 4 - 1) % #around + 1]
+            local step = around[(attempt / 4 - 1) % #around + 1]
             if x then KX.postClick(x + dx * 20 + step[1] * 30, y + dy * 20 + step[2] * 30) end
         end
         return true
     end
+    -- The message of a surprise box clicked by chance is clicked away.
+    local message = dialog('surprisebox_closed')
+    if shown(message) then press(message) return true end
     local balloon = level and level.topLayer and level.topLayer:getChild('story_balloon')
     if balloon then press(balloon) return true end
     return false
@@ -303,7 +348,7 @@ end
 // The first run: from the splash to the map that celebrates the first day;
 // a day lost is played again from its button on the map.
 constexpr const char* kFirstRun = R"lua(
-local mapAt, dayWon
+local mapAt, quietFrom, dayWon
 gameTree:newChild({ class = 'GameNode', name = 'whole_demo_player', onTick = function(self, ms)
     frames = frames + 1
     if not scene then return end
@@ -314,7 +359,7 @@ gameTree:newChild({ class = 'GameNode', name = 'whole_demo_player', onTick = fun
         if level.isGamePlayLevel then stop(file) end
     end
     if frames < nextAct then return end
-    nextAct = frames + 5
+    nextAct = frames + 2
     if reflexes() then
         return
     end
@@ -346,8 +391,15 @@ gameTree:newChild({ class = 'GameNode', name = 'whole_demo_player', onTick = fun
         end
     elseif scene.name == 'map' then
         -- The map celebrates the day just won: its first star fades in.
-        if stop('map') then mapAt = frames end
-        if frames > mapAt + 60 then
+        -- The player leaves once nothing has stood over the map for a while.
+        if stop('map') then mapAt, quietFrom = frames, frames end
+        local open = openDialogs()
+        if #open > 0 then
+            quietFrom = frames
+            for _, name in ipairs(open) do
+                if not seen['open ' .. name] then seen['open ' .. name] = true note('open', name) end
+            end
+        elseif frames > mapAt + 60 and frames > quietFrom + 30 then
             local day = scene:getChild('day_1')
             note('day1', math.floor(day.screenX), math.floor(day.screenY))
             KX.exitApp()
@@ -366,7 +418,7 @@ gameTree:newChild({ class = 'GameNode', name = 'whole_demo_player', onTick = fun
     if not scene then return end
     if scene.name == 'splash' then stop('splash') end
     if frames < nextAct or frames < waitUntil then return end
-    nextAct = frames + 5
+    nextAct = frames + 2
     -- The overlay the map opens with stands over everything on it.
     if step == 'splash' and scene.name == 'map' and dialog('MapOverlay') then
         stop('map_overlay')
@@ -714,7 +766,8 @@ TEST_F(WholeDemo, APlayerPlaysTheFirstDayThenTheChallengeTheRoomTheShopAndTheTro
     const KX::LuaVar player = root.Get("players").Get(1);
     EXPECT_GE(player.Get("_unlockedShift").ToNumberOrZero(), 3.0) << player.ToDebugString().c_str();
     const KX::LuaVar shifts = player.Get("sh").Get(1);
-    for (int shift : {1, 2}) EXPECT_GE(shifts.Get(shift).Get("cplv").ToNumberOrZero(), 1.0) << shift;
+    for (int shift : {1, 2})
+        EXPECT_GE(shifts.Get(shift).Get("cplv").ToNumberOrZero(), 1.0) << shift << "\n" << first << second;
     EXPECT_TRUE(shifts.Get(2).Get("hce").AsBool()) << "the challenge met, its diamond won";
     const KX::LuaVar upgrades = player.Get("upgrades");
     // A decoration's state is kept under its selection: 2 bought, 3 in use.
