@@ -546,3 +546,43 @@ dialogs.product_chooser = {
                     color0 = "white" } },
     },
 }
+
+-- The language choice, from the title screen's language button and the
+-- side menu: a bubble per language the layout knows ("lang." and its key),
+-- each with the language's own name below it; the game hides the ones
+-- languageNameFromLCID does not name, frames the current one and moves the
+-- frame to the one clicked. OK switches the game to it, cancel leaves it.
+-- The demo offers two, so no places for four, six or seven languages
+-- (languagePos4, languagePos6, languagePos7) are given.
+local function languageButton(key, name, x)
+    return { class = "Button", name = "lang." .. key, image = "language_" .. key .. ":default", anchor = "center",
+             x = x, y = -100, children = {
+                 labelAt(nil, "main_font:fonts", 160, 250, { name = "name", text = name, textSize = 48,
+                                                              align = "center", anchor = "top", color0 = "black" }),
+             } }
+end
+local languageChildren = {
+    panelButton("confirm", "BUTTON_OK", 260),
+    panelButton("cancel", "BUTTON_CANCEL", -260),
+    languageButton("en", "English", -220),
+    languageButton("de", "Deutsch", 220),
+    spriteAt("language_selection:default", -220, -100, { name = "selection", anchor = "center" }),
+}
+languageChildren[1].y, languageChildren[2].y = 290, 290
+dialogs.languageDialog = centredPanel("LanguageDialog", "languageDialog", languageChildren)
+dialogs.languageDialog.children[1].textId = "OVERLAY_LANGUAGE"
+dialogs.languageDialog.height = 860
+dialogs.languageDialog.closeOnClickOutside = true
+
+-- The word "Loading" on its black band, over the loading screen's bar (the
+-- loading screen opens it; the bar stays the screen's own, below the band).
+dialogs.loading = { class = "LoadingDialog", name = "loading", width = 2048, height = 1536, autoCenter = false,
+                    doDarkenBackground = false, playShowHideSound = false, doShowAnimation = false,
+                    backgroundPosition = { x = 0, y = 600 },
+                    children = {
+                        { class = "Sprite", name = "blackBg_Sprite", draw = "color", color = { r = 0, g = 0, b = 0 },
+                          width = 2048, height = 160 },
+                        labelAt("LOADING", "main_font:fonts", 1024, 640,
+                                { name = "loading_text", textSize = 64, align = "center", anchor = "top",
+                                  color0 = "white" }),
+                    } }

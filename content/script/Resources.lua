@@ -453,6 +453,15 @@ for _, entry in ipairs({ { "player_slot", "front_end", 3 },
     table.insert(resourceList, { class = "Image", id = entry[1], file = "art/front_end/" .. entry[1] .. ".png",
                                  sections = entry[2], frames = entry[3], cols = entry[3] })
 end
+-- The language choice (content/tools/make_language.py): a bubble per
+-- language (normal, highlighted, pressed) and the frame of the chosen one.
+-- The choice opens over any scene, so they are always there.
+for _, code in ipairs({ "en", "de" }) do
+    table.insert(resourceList, { class = "Image", id = "language_" .. code, file = "art/language/language_" .. code ..
+                                 ".png", sections = "default", frames = 3, cols = 3 })
+end
+table.insert(resourceList, { class = "Image", id = "language_selection", file = "art/language/language_selection.png",
+                             sections = "default" })
 -- The minigames (content/tools/make_minigames.py), drawn at the game's own
 -- units: the frame, the Bandaid game and the abilities screen; and their
 -- sounds (content/tools/make_sounds.sh), named with and without a section,

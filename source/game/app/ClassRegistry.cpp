@@ -40,8 +40,10 @@
 #include "source/dialogs/EndGameDialog.h"
 #include "source/dialogs/EpisodeDialog.h"
 #include "source/dialogs/HintDialog.h"
+#include "source/dialogs/LanguageDialog.h"
 #include "source/dialogs/LevelDoneDialog.h"
 #include "source/dialogs/LevelStartDialog.h"
+#include "source/dialogs/LoadingDialog.h"
 #include "source/dialogs/MapOverlay.h"
 #include "source/dialogs/MazDialog.h"
 #include "source/dialogs/MenuDialog.h"
@@ -248,7 +250,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<MazDialog::MazDialogFactory>("MazDialog"),
     PlainRow<CreditsDialog::CreditsDialogFactory>("CreditsDialog"),
     PlainRow<EndGameDialog::EndGameDialogFactory>("EndGameDialog"),
-    PlainRow("LoadingDialog"),
+    PlainRow<LoadingDialog::LoadingDialogFactory>("LoadingDialog"),
     PlainRow<MenuDialog::MenuDialogFactory>("MenuDialog"),
     PlainRow<SettingsDialog::SettingsDialogFactory>("SettingsDialog"),
     PlainRow<YesNoDialog::YesNoDialogFactory>("YesNoDialog"),
@@ -286,7 +288,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<AnimatedObject::AnimatedObjectFactory>("AnimatedObject"),
     PlainRow<SenzorDoor::SenzorDoorFactory>("SenzorDoor"),
     PlainRow<MetagameBuyDialog::MetagameBuyDialogFactory>("MetagameBuyDialog"),
-    PlainRow("LanguageDialog"),
+    PlainRow<LanguageDialog::LanguageDialogFactory>("LanguageDialog"),
     PlainRow("CrossPromotionDialog"),
     PlainRow<AbilitiesDialog::AbilitiesDialogFactory>("AbilitiesDialog"),
     // Shared classes.

@@ -197,6 +197,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"Moment", "Object"},
     {"EndGameDialog", "MazDialog"},
     {"CreditsDialog", "MazDialog"},
+    {"LoadingDialog", "MazDialog"},
+    {"LanguageDialog", "MazDialog"},
     {"MapOverlay", "MazDialog"},
     {"MenuDialog", "MazDialog"},
     {"PlayerSelectDialog", "MazDialog"},
