@@ -549,17 +549,17 @@ dialogs.product_chooser = {
 
 -- The language choice, from the title screen's language button and the
 -- side menu: a bubble per language the layout knows ("lang." and its key),
--- each with the language's own name below it; the game hides the ones
+-- each with the language's own name below it (a click on the name picks
+-- it too); the game hides the ones
 -- languageNameFromLCID does not name, frames the current one and moves the
 -- frame to the one clicked. OK switches the game to it, cancel leaves it.
 -- The demo offers two, so no places for four, six or seven languages
 -- (languagePos4, languagePos6, languagePos7) are given.
 local function languageButton(key, name, x)
     return { class = "Button", name = "lang." .. key, image = "language_" .. key .. ":default", anchor = "center",
-             x = x, y = -100, children = {
-                 labelAt(nil, "main_font:fonts", 160, 250, { name = "name", text = name, textSize = 48,
-                                                              align = "center", anchor = "top", color0 = "black" }),
-             } }
+             x = x, y = -100,
+             label = { class = "Label", text = name, font = "main_font:fonts", textSize = 48, y = 160,
+                       color0 = "black" } }
 end
 local languageChildren = {
     panelButton("confirm", "BUTTON_OK", 260),

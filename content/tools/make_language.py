@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
 """Draws the language choice's pictures, as SVG, into content/art/language/:
   language_en, language_de  a language's button: a speech bubble with the
-                            language's two letters, three frames of 320 x 220
+                            language's two letters, three frames of 160 x 110
                             side by side (normal, highlighted, pressed);
   language_selection        the gold frame around the chosen language's
-                            button (360 x 260: the button with 20 of margin
+                            button (180 x 130: the button with 10 of margin
                             all round), open in the middle.
+The game draws them at twice their size, as the rest of its pictures; they
+are drawn here on a grid twice as fine.
 Run it again after a change here and commit what it made.
 """
 
 import os
 
-from svgkit import frames_svg, svg, write
+from svgkit import strip, svg, write
 
 FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "language")
 FONT = "DejaVu Sans"
@@ -41,13 +43,15 @@ def bubble(code, fill, rim, band, shade):
 def button(code):
     fill, rim, band = LANGUAGES[code]
     frames = [bubble(code, fill, rim, band, shade) for shade in (None, ("#ffffff", 0.2), ("#000000", 0.2))]
-    return frames_svg(WIDTH, HEIGHT, f"the button of the language '{code}': normal, highlighted, pressed", frames)
+    return svg(WIDTH * 3 // 2, HEIGHT // 2, f"the button of the language '{code}': normal, highlighted, pressed",
+               strip(frames, WIDTH), view=f"0 0 {WIDTH * 3} {HEIGHT}")
 
 
 def selection():
     body = ('  <rect x="8" y="8" width="344" height="244" rx="36" fill="none" stroke="#f4c430" stroke-width="14"/>\n'
             '  <rect x="8" y="8" width="344" height="244" rx="36" fill="none" stroke="#9a7410" stroke-width="3"/>')
-    return svg(WIDTH + 40, HEIGHT + 40, "the frame around the chosen language", body)
+    return svg((WIDTH + 40) // 2, (HEIGHT + 40) // 2, "the frame around the chosen language", body,
+               view=f"0 0 {WIDTH + 40} {HEIGHT + 40}")
 
 
 if __name__ == "__main__":
