@@ -547,14 +547,13 @@ dialogs.product_chooser = {
     },
 }
 
--- The language choice, from the title screen's language button and the
--- side menu: a bubble per language the layout knows ("lang." and its key),
--- each with the language's own name below it (a click on the name picks
--- it too); the game hides the ones
--- languageNameFromLCID does not name, frames the current one and moves the
--- frame to the one clicked. OK switches the game to it, cancel leaves it.
--- The demo offers two, so no places for four, six or seven languages
--- (languagePos4, languagePos6, languagePos7) are given.
+-- The language choice, from the title screen's language button: a bubble
+-- per language the layout knows ("lang." and its key), each with the
+-- language's own name below it (a click on the name picks it too); the game
+-- hides the ones languageNameFromLCID does not name, frames the current one
+-- and moves the frame to the one clicked. OK switches the game to it,
+-- cancel leaves it. The demo offers two, so no places for four, six or
+-- seven languages (languagePos4, languagePos6, languagePos7) are given.
 local function languageButton(key, name, x)
     return { class = "Button", name = "lang." .. key, image = "language_" .. key .. ":default", anchor = "center",
              x = x, y = -100,

@@ -1,7 +1,8 @@
 // The language choice: which of the layout's buttons it offers (those the
 // scripts name with a dotted text), where the selection starts and follows
-// the player's pick, the places for four languages, cancel and a confirm
-// without a pick leaving everything as it was, and a confirm switching the
+// the player's pick, the places for four languages, its source sprite
+// counting as inside it, cancel and a confirm without a pick leaving
+// everything as it was, and a confirm switching the
 // texts, storing the key with the crash guard left down, removing every
 // dialog (its own among them, while its own click runs) and entering the
 // scene again, after a shift's end on that shift.
@@ -217,6 +218,19 @@ TEST_F(LanguageDialogTest, ConfirmingAfterAShiftEndedEntersThatShiftAgain) {
     EXPECT_EQ(Scenes()->GetRequestedParam1(), 1);
     EXPECT_EQ(Scenes()->GetRequestedParam2(), 3);
     EXPECT_EQ(player->GetShift(), 3);
+}
+
+// A click on the sprite the scripts name as the dialog's source counts as a
+// click inside it.
+TEST_F(LanguageDialogTest, ItsSourceSpriteCountsAsInside) {
+    KX::SmartPtr<LanguageDialog> dialog = Show();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->IsInside(3050.0f, 3050.0f));
+    world.Run(
+        "root:addChild({ class = 'Sprite', name = 'flag', x = 3000, y = 3000, width = 100, height = 100 })\n"
+        "d.source = root:getChild('flag')");
+    EXPECT_TRUE(dialog->IsInside(3050.0f, 3050.0f));
+    EXPECT_FALSE(dialog->IsInside(3150.0f, 3050.0f));
 }
 
 // A dialog without its buttons says what it misses, once each, and still
