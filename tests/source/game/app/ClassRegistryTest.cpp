@@ -47,7 +47,7 @@ const std::set<std::string> kWaitingToWire = {
     // subsystem 22
     "LoadingDialog",
     // subsystem 23
-    "HowToPlayDialog", "CastDialog", "NoDiamondsDialog", "SurpriseBoxDialog", "LanguageDialog", "CrossPromotionDialog",
+    "NoDiamondsDialog", "SurpriseBoxDialog", "LanguageDialog", "CrossPromotionDialog",
     // subsystem 24
     "OptionChooseDialog",
     // subsystem 25
