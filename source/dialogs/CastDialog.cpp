@@ -122,16 +122,14 @@ void CastDialog::OnCharacterClick(int index) {
 
 KX::KXVector<KX::Sprite*> CastDialog::FolderParts() const {
     KX::KXVector<KX::Sprite*> parts;
-    for (KX::Sprite* part : {static_cast<KX::Sprite*>(m_FolderBackground.Get()), m_Photo.Get(),
-                             static_cast<KX::Sprite*>(m_NameTitle.Get()), static_cast<KX::Sprite*>(m_NameText.Get()),
-                             static_cast<KX::Sprite*>(m_FunctionTitle.Get()),
-                             static_cast<KX::Sprite*>(m_FunctionText.Get()),
-                             static_cast<KX::Sprite*>(m_PersonalityTitle.Get()),
-                             static_cast<KX::Sprite*>(m_PersonalityText1.Get()),
-                             static_cast<KX::Sprite*>(m_PersonalityText2.Get()),
-                             static_cast<KX::Sprite*>(m_HistoryTitle.Get()),
-                             static_cast<KX::Sprite*>(m_HistoryText.Get()),
-                             static_cast<KX::Sprite*>(m_NotesTitle.Get()), static_cast<KX::Sprite*>(m_NotesText.Get())})
+    for (KX::Sprite* part :
+         {static_cast<KX::Sprite*>(m_FolderBackground.Get()), m_Photo.Get(),
+          static_cast<KX::Sprite*>(m_NameTitle.Get()), static_cast<KX::Sprite*>(m_NameText.Get()),
+          static_cast<KX::Sprite*>(m_FunctionTitle.Get()), static_cast<KX::Sprite*>(m_FunctionText.Get()),
+          static_cast<KX::Sprite*>(m_PersonalityTitle.Get()), static_cast<KX::Sprite*>(m_PersonalityText1.Get()),
+          static_cast<KX::Sprite*>(m_PersonalityText2.Get()), static_cast<KX::Sprite*>(m_HistoryTitle.Get()),
+          static_cast<KX::Sprite*>(m_HistoryText.Get()), static_cast<KX::Sprite*>(m_NotesTitle.Get()),
+          static_cast<KX::Sprite*>(m_NotesText.Get())})
         if (part) parts.PushBack(part);
     return parts;
 }
@@ -144,10 +142,9 @@ void CastDialog::ShowFolder() {
         return;
     }
     if (m_Box) {
-        // Only the height grows; the width is written back as it is.
-        auto grow = std::make_shared<KX::ModifierLocationLine>(m_Box->GetWidth(), m_Box->GetHeight(),
-                                                               m_Box->GetWidth(), kOpenBoxHeight, kBoxMs,
-                                                               KX::Easing(kSlideStyle));
+        // Only the height grows, from the size the box has now.
+        auto grow = std::make_shared<KX::ModifierLocationLine>(m_Box->GetWidth(), m_Box->GetHeight(), m_Box->GetWidth(),
+                                                               kOpenBoxHeight, kBoxMs, KX::Easing(kSlideStyle));
         KX::ModifierLocation::UseSizeSetter(grow);
         grow->setX = false;
         grow->SetClient(m_Box.Get());
@@ -155,8 +152,7 @@ void CastDialog::ShowFolder() {
     }
     if (m_Title) group->AtEnd(MoveYTo(m_Title.Get(), m_Title->GetY() - kTitleRise, kBoxMs));
     for (const KX::SmartPtr<KX::Button>& button : m_Buttons) {
-        const int ms =
-            kButtonMs + KX::IntModulo(static_cast<int>(KX::Random::Get().NextBits(32)), kButtonSpreadMs + 1);
+        const int ms = kButtonMs + KX::IntModulo(static_cast<int>(KX::Random::Get().NextBits(32)), kButtonSpreadMs + 1);
         const float y = button->GetY() < 0.0f ? button->GetY() - kButtonRise : button->GetY() + kButtonDrop;
         group->AtEnd(MoveYTo(button.Get(), y, ms));
     }

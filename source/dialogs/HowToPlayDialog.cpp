@@ -1,8 +1,8 @@
 #include "source/dialogs/HowToPlayDialog.h"
 
 #include "engine/core/Log.h"
-#include "engine/io/DataManager.h"
 #include "engine/core/NumberFormat.h"
+#include "engine/io/DataManager.h"
 #include "engine/script/LuaObject.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/ScrollPanel.h"

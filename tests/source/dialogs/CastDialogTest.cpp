@@ -104,7 +104,8 @@ TEST_F(CastDialogTest, TheRowEndsAtItsFirstGapAndEachButtonFillsTheFileWithItsOw
 TEST_F(CastDialogTest, TheFirstClickOpensTheFileWithItsSlidesAndLaterClicksOnlySwapIt) {
     KX::Random::Get().SetSeed(20);
     std::map<std::string, float> startY;
-    for (const char* name : {"button0", "button1", "button2", "button3", "dialog_title"}) startY[name] = Part(name)->GetY();
+    for (const char* name : {"button0", "button1", "button2", "button3", "dialog_title"})
+        startY[name] = Part(name)->GetY();
     const float boxWidth = Part("box_bg")->GetWidth();
 
     Part<KX::Button>("button2")->Click();
@@ -154,8 +155,9 @@ TEST_F(CastDialogTest, TheFirstClickOpensTheFileWithItsSlidesAndLaterClicksOnlyS
 
 // A layout without its file's parts says which, and the buttons still work.
 TEST_F(CastDialogTest, ALayoutWithoutItsFileSaysWhatIsMissingAndStillAnswersClicks) {
-    world.Run("dialogs.bare_cast = { class = 'CastDialog', name = 'bare_cast', children = {"
-              " { class = 'Button', name = 'button0' }, { class = 'Sprite', name = 'box_bg' } } }");
+    world.Run(
+        "dialogs.bare_cast = { class = 'CastDialog', name = 'bare_cast', children = {"
+        " { class = 'Button', name = 'button0' }, { class = 'Sprite', name = 'box_bg' } } }");
     KX::TestSupport::LogCapture log;
     KX::SmartPtr<CastDialog> bare = CreateDialogOf<CastDialog>(Active(), KX::utf8string("bare_cast"));
     ASSERT_TRUE(bare);
@@ -166,6 +168,32 @@ TEST_F(CastDialogTest, ALayoutWithoutItsFileSaysWhatIsMissingAndStillAnswersClic
     Step(600);
     EXPECT_TRUE(bare->IsFolderShown());
     EXPECT_FLOAT_EQ(bare->FindChild(KX::utf8string("button0"), true)->GetY(), 280.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo offers the files on its abilities screen: its files button opens
+// the demo's "cast" as the files' class, with every part the class looks for.
+class DemoStaffFilesTest : public DialogWorld {};
+
+TEST_F(DemoStaffFilesTest, TheAbilitiesScreensFilesButtonOpensThemWithEveryPartTheyLookFor) {
+    RunCheckoutFile("content/script/Minigames.lua");
+    KX::TestSupport::LogCapture log;
+    KX::SmartPtr<KX::Dialog> abilities = Active()->CreateDialog(KX::utf8string("abilitiesDialog"));
+    ASSERT_TRUE(abilities);
+    Active()->ShowDialog(abilities);
+    auto* button = abilities->FindChild<KX::Button>(KX::utf8string("cast_files"), true);
+    ASSERT_NE(button, nullptr);
+    button->Click();
+    KX::SmartPtr<CastDialog> files = KX::SmartPtrCast<CastDialog>(Active()->FindDialog(KX::utf8string("cast")));
+    ASSERT_TRUE(files);
+    EXPECT_EQ(files->GetState(), KX::Dialog::kStateShown);
+    EXPECT_EQ(files->GetCharacterButtons().Count(), 4);
+    EXPECT_EQ(log.Count("goes without"), 0) << log.Text();
+    files->GetCharacterButtons()[2]->Click();
+    EXPECT_EQ(files->FindChild<KX::Label>(KX::utf8string("name_desc"), true)->GetText(), KX::utf8string("Quenby"));
 }
 
 }  // namespace

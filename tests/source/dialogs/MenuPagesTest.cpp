@@ -1,0 +1,155 @@
+// The demo's side menu with the demo's own pages and sounds: each of its
+// pages opens from its button as the page's class, in a shift and on the
+// map, without a missing dialog or child; the more-games page's button
+// leads to the site through the menu; the menu plays the demo's "pause"
+// when it opens and "unpause" when it closes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/io/ResourceManager.h"
+#include "engine/sound/Sound.h"
+#include "engine/sound/fsound/FSound.h"
+#include "engine/widgets/Button.h"
+#include "source/dialogs/HowToPlayDialog.h"
+#include "source/dialogs/MenuDialog.h"
+#include "source/dialogs/SettingsDialog.h"
+#include "tests/source/dialogs/DialogTestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/StandInOpener.h"
+
+namespace {
+
+using DialogTest::DialogWorld;
+
+class MenuPagesTest : public DialogWorld {
+protected:
+    void SetUp() override {
+        DialogWorld::SetUp();
+        // The demo's own menu sounds beside the dialog sounds.
+        std::string list = GameTest::ReadWholeFile("script/Resources.lua");
+        list +=
+            "for _, name in ipairs({ 'pause', 'unpause' }) do\n"
+            "  table.insert(resourceList, { class = 'Sound', id = name, file = 'sounds/' .. name .. '.ogg',"
+            " sections = 'default' })\nend\n";
+        for (const char* name : {"pause", "unpause"}) {
+            const std::string file = std::string("content/sounds/") + name + ".ogg";
+            GameTest::WriteWholeFile(std::string("sounds/") + name + ".ogg", Checkout(file.c_str()));
+        }
+        GameTest::WriteWholeFile("script/Resources.lua", list);
+        world.App().GetResourceManager()->Reload();
+        RunCheckoutFile("content/branding/branding.lua");
+    }
+    static std::string Checkout(const char* relative) {
+        const char* root = std::getenv("KX_SOURCE_DIR");
+        return GameTest::ReadWholeFile(std::string(root ? root : ".") + "/" + relative);
+    }
+
+    KX::SmartPtr<MenuDialog> OpenMenu(bool onTheMap) {
+        KX::SmartPtr<MenuDialog> menu = CreateDialogOf<MenuDialog>(Active(), KX::utf8string("main_menu"));
+        if (!menu) return menu;
+        onTheMap ? menu->SetupMapButtons() : menu->SetupLevelButtons();
+        menu->skipShowAnimation = true;
+        Active()->ShowDialog(KX::SmartPtr<KX::Dialog>(menu.Get()));
+        return menu;
+    }
+    static KX::Button* Button(MenuDialog* menu, const char* command) {
+        for (const KX::SmartPtr<KX::Button>& button : menu->GetButtons())
+            if (button->GetName() == command) return button.Get();
+        return nullptr;
+    }
+
+    // The rates of the sounds playing now, which are then stopped.
+    static std::vector<int> TakeRates() {
+        std::vector<int> rates;
+        for (int index = 0; index < FSOUND_GetMaxChannels(); ++index) {
+            for (uint32_t generation = 1; generation < 1024; ++generation) {
+                const int channel = KX::fsound::MakeChannelHandle(index, generation);
+                if (!FSOUND_IsPlaying(channel)) continue;
+                rates.push_back(FSOUND_GetFrequency(channel));
+                FSOUND_StopSound(channel);
+            }
+        }
+        return rates;
+    }
+    int RateOf(const char* sound) {
+        std::shared_ptr<KX::Sound> found = world.App().GetResourceManager()->GetSound(KX::utf8string(sound));
+        int rate = 0;
+        if (found) FSOUND_Sample_GetDefaults(found->GetSample(), &rate, nullptr, nullptr, nullptr);
+        return rate;
+    }
+};
+
+TEST_F(MenuPagesTest, EachPageOpensFromItsButtonAsItsClassInAShiftAndOnTheMap) {
+    KX::TestSupport::LogCapture log;
+    const struct {
+        bool onTheMap;
+        const char* command;
+        const char* page;
+    } cases[] = {
+        {false, "howtoplay", "howtoplay"}, {false, "settings", "settings"},        {true, "howtoplay", "howtoplay"},
+        {true, "settings", "settings"},    {true, "more_games_map", "more_games"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.onTheMap ? "on the map: " : "in a shift: ") + c.command);
+        KX::SmartPtr<MenuDialog> menu = OpenMenu(c.onTheMap);
+        ASSERT_TRUE(menu);
+        KX::Button* button = Button(menu.Get(), c.command);
+        ASSERT_NE(button, nullptr);
+        button->Click();
+        KX::SmartPtr<KX::Dialog> page = menu->GetSubDialog();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->GetName(), c.page);
+        EXPECT_EQ(page->GetState(), KX::Dialog::kStateShown);
+        if (std::string(c.page) == "howtoplay") {
+            auto* help = dynamic_cast<HowToPlayDialog*>(page.Get());
+            ASSERT_NE(help, nullptr);
+            EXPECT_NE(help->GetScrollPanel()->GetScrollArea()->FindChild(KX::utf8string("item3"), false), nullptr)
+                << "all four of the demo's items";
+        }
+        if (std::string(c.page) == "settings") EXPECT_NE(dynamic_cast<SettingsDialog*>(page.Get()), nullptr);
+        Active()->RemoveDialog(page);
+        Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(menu.Get()));
+    }
+    EXPECT_EQ(log.Count("cannot open"), 0) << log.Text();
+    EXPECT_EQ(log.Count("goes without"), 0) << log.Text();
+    EXPECT_EQ(log.Count("go without"), 0) << log.Text();
+}
+
+TEST_F(MenuPagesTest, TheMoreGamesPagesButtonOpensTheSiteThroughTheMenu) {
+    KX::Test::StandInOpener opener;
+    KX::SmartPtr<MenuDialog> menu = OpenMenu(true);
+    ASSERT_TRUE(menu);
+    Button(menu.Get(), "more_games_map")->Click();
+    ASSERT_TRUE(menu->GetSubDialog());
+    auto* visit = menu->GetSubDialog()->FindChild<KX::Button>(KX::utf8string("moregames"), true);
+    ASSERT_NE(visit, nullptr);
+    visit->Click();
+    const std::string record = opener.WaitForRecord(2);
+    EXPECT_NE(record.find("[https://example.org/maz/redirect?"), std::string::npos) << record;
+    EXPECT_NE(record.find("ac=cross_sell"), std::string::npos) << record;
+}
+
+TEST_F(MenuPagesTest, TheMenuPlaysPauseAsItOpensAndUnpauseAsItCloses) {
+    const int pause = RateOf("pause");
+    const int unpause = RateOf("unpause");
+    ASSERT_GT(pause, 0) << "the demo's pause sound";
+    ASSERT_GT(unpause, 0) << "the demo's unpause sound";
+    ASSERT_NE(pause, unpause) << "told apart by their rates";
+    TakeRates();
+    KX::SmartPtr<MenuDialog> menu = OpenMenu(false);
+    ASSERT_TRUE(menu);
+    std::vector<int> rates = TakeRates();
+    EXPECT_EQ(std::count(rates.begin(), rates.end(), pause), 1);
+    EXPECT_EQ(std::count(rates.begin(), rates.end(), unpause), 0);
+    menu->Close();
+    rates = TakeRates();
+    EXPECT_EQ(std::count(rates.begin(), rates.end(), pause), 0);
+    EXPECT_EQ(std::count(rates.begin(), rates.end(), unpause), 1);
+}
+
+}  // namespace
