@@ -1,8 +1,8 @@
 // The demo's side menu with the demo's own pages and sounds: each of its
-// pages opens from its button as the page's class, in a shift and on the
-// map, without a missing dialog or child; the more-games page's button
-// leads to the site through the menu; the menu plays the demo's "pause"
-// when it opens and "unpause" when it closes.
+// buttons opens its page (as the page's class) or its question, in a shift
+// and on the map, without a missing dialog or child; the more-games page's
+// button leads to the site through the menu; the menu plays the demo's
+// "pause" when it opens and "unpause" when it closes.
 
 #include <gtest/gtest.h>
 
@@ -30,15 +30,16 @@ class MenuPagesTest : public DialogWorld {
 protected:
     void SetUp() override {
         DialogWorld::SetUp();
-        // The demo's own menu sounds beside the dialog sounds.
+        // The demo's own list of the menu's and the settings' sounds, with
+        // their files, beside the dialog sounds.
         std::string list = GameTest::ReadWholeFile("script/Resources.lua");
-        list +=
-            "for _, name in ipairs({ 'pause', 'unpause' }) do\n"
-            "  table.insert(resourceList, { class = 'Sound', id = name, file = 'sounds/' .. name .. '.ogg',"
-            " sections = 'default' })\nend\n";
-        for (const char* name : {"pause", "unpause"}) {
-            const std::string file = std::string("content/sounds/") + name + ".ogg";
-            GameTest::WriteWholeFile(std::string("sounds/") + name + ".ogg", Checkout(file.c_str()));
+        list += "local dialogSounds = resourceList\n" + Checkout("content/script/Resources.lua") +
+                "for _, entry in ipairs(resourceList) do\n"
+                "  if entry.class == 'Sound' and (entry.id:match('pause') or entry.id:match('^slider_')) then\n"
+                "    table.insert(dialogSounds, entry)\n  end\nend\nresourceList = dialogSounds\n";
+        for (const char* name : {"pause", "unpause", "slider_1", "slider_2", "slider_3"}) {
+            const std::string file = std::string("sounds/") + name + ".ogg";
+            GameTest::WriteWholeFile(file, Checkout(("content/" + file).c_str()));
         }
         GameTest::WriteWholeFile("script/Resources.lua", list);
         world.App().GetResourceManager()->Reload();
@@ -84,15 +85,22 @@ protected:
     }
 };
 
-TEST_F(MenuPagesTest, EachPageOpensFromItsButtonAsItsClassInAShiftAndOnTheMap) {
+TEST_F(MenuPagesTest, EachButtonOpensItsPageOrQuestionInAShiftAndOnTheMap) {
     KX::TestSupport::LogCapture log;
     const struct {
         bool onTheMap;
         const char* command;
-        const char* page;
+        const char* dialog;
+        bool page;  // a page beside the bar, or a question over the menu
     } cases[] = {
-        {false, "howtoplay", "howtoplay"}, {false, "settings", "settings"},        {true, "howtoplay", "howtoplay"},
-        {true, "settings", "settings"},    {true, "more_games_map", "more_games"},
+        {false, "map", "GOTO_MAP", false},
+        {false, "try_again", "RETRY_LEVEL", false},
+        {false, "howtoplay", "howtoplay", true},
+        {false, "settings", "settings", true},
+        {true, "howtoplay", "howtoplay", true},
+        {true, "settings", "settings", true},
+        {true, "more_games_map", "more_games", true},
+        {true, "exit", "QUESTION_QUIT", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.onTheMap ? "on the map: " : "in a shift: ") + c.command);
@@ -101,18 +109,19 @@ TEST_F(MenuPagesTest, EachPageOpensFromItsButtonAsItsClassInAShiftAndOnTheMap) {
         KX::Button* button = Button(menu.Get(), c.command);
         ASSERT_NE(button, nullptr);
         button->Click();
-        KX::SmartPtr<KX::Dialog> page = menu->GetSubDialog();
-        ASSERT_TRUE(page);
-        EXPECT_EQ(page->GetName(), c.page);
-        EXPECT_EQ(page->GetState(), KX::Dialog::kStateShown);
-        if (std::string(c.page) == "howtoplay") {
-            auto* help = dynamic_cast<HowToPlayDialog*>(page.Get());
+        KX::SmartPtr<KX::Dialog> opened =
+            c.page ? KX::SmartPtr<KX::Dialog>(menu->GetSubDialog()) : Active()->FindDialog(KX::utf8string(c.dialog));
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->GetName(), c.dialog);
+        EXPECT_EQ(opened->GetState(), KX::Dialog::kStateShown);
+        if (std::string(c.dialog) == "howtoplay") {
+            auto* help = dynamic_cast<HowToPlayDialog*>(opened.Get());
             ASSERT_NE(help, nullptr);
             EXPECT_NE(help->GetScrollPanel()->GetScrollArea()->FindChild(KX::utf8string("item3"), false), nullptr)
                 << "all four of the demo's items";
         }
-        if (std::string(c.page) == "settings") EXPECT_NE(dynamic_cast<SettingsDialog*>(page.Get()), nullptr);
-        Active()->RemoveDialog(page);
+        if (std::string(c.dialog) == "settings") EXPECT_NE(dynamic_cast<SettingsDialog*>(opened.Get()), nullptr);
+        Active()->RemoveDialog(opened);
         Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(menu.Get()));
     }
     EXPECT_EQ(log.Count("cannot open"), 0) << log.Text();
@@ -140,6 +149,9 @@ TEST_F(MenuPagesTest, TheMenuPlaysPauseAsItOpensAndUnpauseAsItCloses) {
     ASSERT_GT(pause, 0) << "the demo's pause sound";
     ASSERT_GT(unpause, 0) << "the demo's unpause sound";
     ASSERT_NE(pause, unpause) << "told apart by their rates";
+    // The settings' clicks are listed under the names the settings ask for.
+    for (const char* click : {"slider_1:default", "slider_2:default", "slider_3:default"})
+        EXPECT_GT(RateOf(click), 0) << click;
     TakeRates();
     KX::SmartPtr<MenuDialog> menu = OpenMenu(false);
     ASSERT_TRUE(menu);
