@@ -175,10 +175,11 @@ TEST_F(CastDialogTest, ALayoutWithoutItsFileSaysWhatIsMissingAndStillAnswersClic
 namespace {
 
 // The demo offers the files on its abilities screen: its files button opens
-// the demo's "cast" as the files' class, with every part the class looks for.
+// the demo's "cast" as the files' class, with every part the class looks for,
+// and its close button leads back to the abilities.
 class DemoStaffFilesTest : public DialogWorld {};
 
-TEST_F(DemoStaffFilesTest, TheAbilitiesScreensFilesButtonOpensThemWithEveryPartTheyLookFor) {
+TEST_F(DemoStaffFilesTest, TheAbilitiesScreensButtonOpensThemWholeAndTheirCloseLeadsBack) {
     RunCheckoutFile("content/script/Minigames.lua");
     KX::TestSupport::LogCapture log;
     KX::SmartPtr<KX::Dialog> abilities = Active()->CreateDialog(KX::utf8string("abilitiesDialog"));
@@ -194,6 +195,9 @@ TEST_F(DemoStaffFilesTest, TheAbilitiesScreensFilesButtonOpensThemWithEveryPartT
     EXPECT_EQ(log.Count("goes without"), 0) << log.Text();
     files->GetCharacterButtons()[2]->Click();
     EXPECT_EQ(files->FindChild<KX::Label>(KX::utf8string("name_desc"), true)->GetText(), KX::utf8string("Quenby"));
+    files->FindChild<KX::Button>(KX::utf8string("close"), true)->Click();
+    EXPECT_NE(files->GetState(), KX::Dialog::kStateShown);
+    EXPECT_EQ(abilities->GetState(), KX::Dialog::kStateShown) << "back on the abilities screen";
 }
 
 }  // namespace
