@@ -585,3 +585,85 @@ dialogs.loading = { class = "LoadingDialog", name = "loading", width = 2048, hei
                                 { name = "loading_text", textSize = 64, align = "center", anchor = "top",
                                   color0 = "white" }),
                     } }
+-- The side menu's help pages: the title in the panel's band over a list
+-- that scrolls, a picture with its text below it for each of the texts
+-- "HOWTOPLAY_1" to "HOWTOPLAY_4" (the game makes each item from the
+-- blueprint "howtoplay_item" and shows the picture "n:help" in it). The
+-- bar on the list's right is its scroll bar; the list can also be dragged.
+-- Like the options, it stands where the menu puts it and leaves the bar
+-- unshaded.
+local helpListWidth = 1040
+local helpListHeight = 1040
+dialogs.howtoplay = { class = "HowToPlayDialog", name = "howtoplay", image = "dialog_panel:default",
+    width = 1200, height = 1300, borderLeft = 64, borderRight = 64, borderTop = 160, borderBottom = 64,
+    anchor = "center", autoCenter = false, doDarkenBackground = false,
+    textIdPrefix = "HOWTOPLAY_", itemsCount = 4,
+    children = {
+        labelAt("MENU_HOW_TO_PLAY", "main_font:fonts", 0, -576,
+                { name = "title", textSize = 48, align = "center", anchor = "center", color0 = "white" }),
+        { class = "ScrollPanel", name = "scroll", x = -540, y = -470, width = helpListWidth + 40,
+          height = helpListHeight, scrollWidth = helpListWidth, scrollAreaHeight = helpListHeight,
+          verticalScroll = { class = "Slider", name = "slider", vertical = true, forceX = helpListWidth, width = 40,
+                             height = helpListHeight, draw = "color", color = { r = 0.84, g = 0.89, b = 0.94 },
+                             button = { class = "Button", image = "scroll_knob:help" } } },
+    } }
+blueprints = blueprints or {}
+blueprints.howtoplay_item = { class = "Sprite", children = {
+    { class = "Sprite", name = "image", anchor = "top", x = 0, y = 0 },
+    labelAt(nil, "main_font:fonts", 0, 0, { name = "text", text = "", textSize = 40, align = "center", anchor = "top",
+                                            wrapStyle = "word", color0 = "black" }),
+} }
+
+-- The side menu's more-games page: a picture of our other games, a line
+-- about them and a button to our site. The button has no handler of its
+-- own, so its click reaches the menu as "moregames", which opens the site's
+-- page through the address of `redirectorURL` (branding.lua).
+dialogs.more_games = centredPanel("MazDialog", "more_games", {
+    spriteAt("more_games_card:front_end", 0, -140, { name = "picture", anchor = "center" }),
+    panelText("MORE_GAMES_TEXT", 80, { name = "message" }),
+    panelButton("moregames", "MORE_GAMES_VISIT", 0),
+})
+dialogs.more_games.children[1].textId = "MENU_MORE_GAMES"
+dialogs.more_games.height = 1000
+dialogs.more_games.children[#dialogs.more_games.children].y = 370
+dialogs.more_games.autoCenter = false
+dialogs.more_games.doDarkenBackground = false
+
+-- The staff's files, opened from the abilities screen (Minigames.lua): a
+-- button for each member of the staff (their face and name) below a line
+-- that says what to do. The first click grows the box to nearly the
+-- screen's height, lifts the title with the box's top, slides the buttons
+-- down to the box's bottom and fades in the open file over the line: the
+-- photo clipped to its left, the titles and texts of the member beside it.
+-- The close button stands in the band's corner before the box grows.
+local fileTitle = { r = 0.18, g = 0.36, b = 0.54 }
+local function fileLabel(name, y, size, color)
+    return labelAt(nil, "main_font:fonts", -170, y, { name = name, text = "", textSize = size, maxWidth = 740,
+                                                      wrapStyle = "word", color0 = color, alpha = 0 })
+end
+local castChildren = {
+    { class = "BorderSprite", name = "box_bg", image = "dialog_panel:default", anchor = "center", x = 0, y = 0,
+      width = 1560, height = 1200, borderLeft = 64, borderRight = 64, borderTop = 160, borderBottom = 64 },
+    labelAt("CAST_TITLE", "main_font:fonts", 0, -526,
+            { name = "dialog_title", textSize = 48, align = "center", anchor = "center", color0 = "white" }),
+    labelAt("CAST_INTRO", "main_font:fonts", 0, -260, { textSize = 44, align = "center", anchor = "top",
+                                                        maxWidth = 1300, wrapStyle = "word", color0 = "black" }),
+    { class = "Sprite", name = "folder_bg", image = "cast_folder:cast", anchor = "center", x = 0, y = -170, alpha = 0 },
+    { class = "Sprite", name = "folder_photo", anchor = "center", x = -410, y = -250, alpha = 0 },
+    fileLabel("name_title", -465, 32, fileTitle), fileLabel("name_desc", -430, 36, "black"),
+    fileLabel("function_title", -370, 32, fileTitle), fileLabel("function_desc", -335, 36, "black"),
+    fileLabel("personality_title", -275, 32, fileTitle), fileLabel("personality_desc1", -240, 36, "black"),
+    fileLabel("personality_desc2", -198, 36, "black"),
+    fileLabel("history_title", -135, 32, fileTitle), fileLabel("history_desc", -100, 36, "black"),
+    fileLabel("notes_title", 20, 32, fileTitle), fileLabel("notes_desc", 55, 36, "black"),
+    { class = "Button", name = "close", image = "card_close:cards", anchor = "center",
+      onClick = function(self) self.parent:close() end },
+}
+for index, member in ipairs({ "dolven", "quib", "quenby", "holbrin" }) do
+    table.insert(castChildren, { class = "Button", name = "button" .. (index - 1),
+        image = "cast_button_" .. member .. ":cast", anchor = "center", x = -525 + 350 * (index - 1), y = 120,
+        children = { labelAt("NAME_ID_" .. (index - 1), "main_font:fonts", 0, 140,
+                             { textSize = 40, align = "center", anchor = "top", color0 = "black" }) } })
+end
+dialogs.cast = { class = "CastDialog", name = "cast", width = 1560, height = 1200, anchor = "center", autoCenter = true,
+                 children = castChildren }

@@ -35,12 +35,14 @@
 #include "source/cm/objects/ThresholdSprite.h"
 #include "source/cm/paths/Grid.h"
 #include "source/dialogs/AbilitiesDialog.h"
+#include "source/dialogs/CastDialog.h"
 #include "source/dialogs/CreditsDialog.h"
 #include "source/dialogs/DailyDialog.h"
 #include "source/dialogs/EndGameDialog.h"
 #include "source/dialogs/EpisodeDialog.h"
 #include "source/dialogs/HintDialog.h"
 #include "source/dialogs/LanguageDialog.h"
+#include "source/dialogs/HowToPlayDialog.h"
 #include "source/dialogs/LevelDoneDialog.h"
 #include "source/dialogs/LevelStartDialog.h"
 #include "source/dialogs/LoadingDialog.h"
@@ -258,8 +260,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<EpisodeDialog::EpisodeDialogFactory>("EpisodeDialog"),
     PlainRow<HintDialog::HintDialogFactory>("HintDialog"),
     PlainRow<BalloonDialog::BalloonDialogFactory>("BalloonDialog"),
-    PlainRow("HowToPlayDialog"),
-    PlainRow("CastDialog"),
+    PlainRow<HowToPlayDialog::HowToPlayDialogFactory>("HowToPlayDialog"),
+    PlainRow<CastDialog::CastDialogFactory>("CastDialog"),
     PlainRow<ShopItemDialog::ShopItemDialogFactory>("ShopItemDialog"),
     PlainRow("NoDiamondsDialog"),
     PlainRow<LevelStartDialog::LevelStartDialogFactory>("LevelStartDialog"),

@@ -46,7 +46,7 @@ const std::set<std::string> kWaitingToWire = {
     "VTMetagameScene", "TypeLabel", "SwipeSprite",
     // subsystem 22
     // subsystem 23
-    "HowToPlayDialog", "CastDialog", "NoDiamondsDialog", "SurpriseBoxDialog", "CrossPromotionDialog",
+    "NoDiamondsDialog", "SurpriseBoxDialog", "CrossPromotionDialog",
     // subsystem 24
     "OptionChooseDialog",
     // subsystem 25

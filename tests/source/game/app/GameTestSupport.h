@@ -204,6 +204,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"PlayerSelectDialog", "MazDialog"},
     {"NameInputDialog", "MazDialog"},
     {"SettingsDialog", "MazDialog"},
+    {"HowToPlayDialog", "MazDialog"},
+    {"CastDialog", "MazDialog"},
     {"CinematicManager", "Object"},
     {"CinematicWindow", "MazDialog"},
     {"CinematicObject", "Object"},
