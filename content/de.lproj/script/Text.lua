@@ -361,3 +361,38 @@ texts.FIRST_PRODUCT_UNLOCK3 = "Klicke auf Los, um anzufangen!"
 -- Ein Fotomoment.
 texts.MOMENT_CLICK_HINT = "Klicke auf die Kamera, um ein Foto zu machen!"
 texts.SHARE_METAGAME = "Schau dir meine Station an!"
+
+-- Die Hilfeseiten des Seitenmenüs und die Seite mit weiteren Spielen.
+texts.HOWTOPLAY_1 = "Die Patienten warten auf den Stühlen. Die Sprechblase über einer zeigt, was sie braucht; ihre Herzen zeigen, wie lange sie wartet."
+texts.HOWTOPLAY_2 = "Klicke die Stationen nacheinander an: Jede legt ihren Teil der Bestellung auf dein Tablett."
+texts.HOWTOPLAY_3 = "Klicke die Patientin an, um ihr das Tablett zu bringen. Rechtzeitig versorgt, jubelt sie und bezahlt."
+texts.HOWTOPLAY_4 = "Manche Patienten brauchen eine Behandlung: Spiele sie, bevor die Zeit abläuft. Am Ende des Tages bringt dein Punktestand Sterne und Münzen."
+texts.MORE_GAMES_TEXT = "Hat dir deine Schicht gefallen? Auf unserer Website findest du weitere Spiele."
+texts.MORE_GAMES_VISIT = "Besuchen"
+-- Die Akten des Personals, geöffnet im Fähigkeiten-Bildschirm.
+texts.CAST_FILES = "Personalakten"
+texts.CAST_TITLE = "Das Personal"
+texts.CAST_INTRO = "Klicke jemanden aus dem Personal an, um die Akte zu öffnen."
+texts.NAME_ID = "Name"
+texts.FUNCTION_ID = "Stelle"
+texts.PERSONALITY_ID = "Wesen"
+texts.HISTORY_ID = "Werdegang"
+texts.NOTES_ID = "Notizen"
+for index, file in ipairs({
+    { "Dolven", "Stationsarzt", "Ruhig, wenn auf der Station viel los ist", "Summt bei der Arbeit",
+      "Wuchs über einer Apotheke auf und wollte schon immer heilen.", "Nie ohne seine weiße Mütze zu sehen." },
+    { "Quib", "Pflegeschüler", "Will alles lernen", "Redet ein wenig zu schnell",
+      "Kam direkt von der Pflegeschule auf die Station.", "Muntert Patienten auf, die den Mut verlieren." },
+    { "Quenby", "Stationshüterin", "Ordentlich bis in die letzte Ecke", "Lacht über ihre eigenen Witze",
+      "Hielt drei Schulen blitzblank, bevor das Krankenhaus sie fand.", "Wischt jeden Tisch, sobald ein Patient geht." },
+    { "Holbrin", "Oberarzt", "Weise und geduldig", "Verlegt ständig seine Brille",
+      "Vierzig Jahre auf der Station: Er hat die Hälfte ihrer Ärzte ausgebildet.", "Seine Brille sitzt meistens auf seinem Kopf." },
+}) do
+    local i = index - 1
+    texts["NAME_ID_" .. i] = file[1]
+    texts["FUNCTION_DESCRIPTION_ID_" .. i] = file[2]
+    texts["PERSONALITY_DESCRIPTION_01_ID_" .. i] = file[3]
+    texts["PERSONALITY_DESCRIPTION_02_ID_" .. i] = file[4]
+    texts["HISTORY_DESCRIPTION_ID_" .. i] = file[5]
+    texts["NOTES_DESCRIPTION_ID_" .. i] = file[6]
+end
