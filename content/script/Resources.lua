@@ -782,3 +782,9 @@ for _, name in ipairs({ "rest_6_grab_present", "map_unlock_days", "for_memories_
                         "for_memories_photoflash" }) do
     table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg", sections = "sound" })
 end
+-- The end of the story and the credits' band (content/tools/make_end_game.py).
+for _, name in ipairs({ "end_picture", "end_side_left", "end_side_right", "end_marquee", "end_panel",
+                        "credits_back" }) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/ending/" .. name .. ".png",
+                                 sections = "front_end" })
+end

@@ -390,3 +390,7 @@ texts.FIRST_PRODUCT_UNLOCK3 = "Click Start to begin!"
 -- A photo moment.
 texts.MOMENT_CLICK_HINT = "Click the camera to take a photo!"
 texts.SHARE_METAGAME = "Look at my ward!"
+-- The end of the story: the card after the last shift.
+texts.ENDGAME_TEXT = "The ward runs smoothly, and every patient went home smiling. You have made it a place of care!"
+texts.ENDGAME_CONTINUE = "Continue"
+texts.ENDGAME_SHARE = "Share"

@@ -1,6 +1,7 @@
 #include "source/dialogs/CreditsDialog.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/framework/AnimTree.h"
@@ -135,22 +136,25 @@ KX::GameNode* CreditsDialog::FindOwnChild(const char* name) const {
     return const_cast<CreditsDialog*>(this)->FindChild(KX::utf8string(name), true);
 }
 
-void CreditsDialog::Place(const KX::SmartPtr<KX::Label>& label, const KX::LuaVar& setup, float y) {
-    // The setup first, so that the text is laid out in its font and the
-    // column's own place wins over any the setup names.
-    if (setup.IsTable()) label->Setup(setup);
+void CreditsDialog::Place(const KX::SmartPtr<KX::Label>& label, float y) {
     label->SetLocation(0.0f, y);
     label->SetVisible(true);
     m_Labels.push_back(label);
     m_ScrollPanel->GetScrollArea()->AddChildShared(KX::SmartPtr<KX::GameNode>(label.Get()));
 }
 
-KX::SmartPtr<KX::Label> CreditsDialog::PlaceCopy(const KX::Label& model, const KX::LuaVar& setup,
-                                                 const KX::utf8string& text, float y) {
-    KX::SmartPtr<KX::Label> label(new KX::Label(model));
-    if (setup.IsTable()) label->Setup(setup);
+KX::SmartPtr<KX::Label> CreditsDialog::Styled(const KX::Label& model, const KX::LuaVar& setup) {
+    KX::SmartPtr<KX::Label> styled(new KX::Label(model));
+    // The setup first, so that the text is laid out in its font and the
+    // column's own place wins over any the setup names.
+    if (setup.IsTable()) styled->Setup(setup);
+    return styled;
+}
+
+KX::SmartPtr<KX::Label> CreditsDialog::PlaceCopy(const KX::Label& styled, const KX::utf8string& text, float y) {
+    KX::SmartPtr<KX::Label> label(new KX::Label(styled));
     label->SetText(text);
-    Place(label, KX::LuaVar(), y);
+    Place(label, y);
     return label;
 }
 
@@ -170,50 +174,19 @@ void CreditsDialog::OnShow() {
     const float panelRight = m_ScrollPanel->GetX() - m_ScrollPanel->GetAnchor().x + m_ScrollPanel->GetWidth();
     area->SetX(m_EndCredits ? kEndCreditsAreaX : panelRight + GetPositioning("menuCreditsX"));
 
-    const KX::DataManager* texts = nullptr;
-    if (KX::Scene* scene = GetScene()) texts = scene->GetDataManager();
+    m_Column = std::make_unique<Column>();
+    if (KX::Scene* scene = GetScene()) m_Column->texts = scene->GetDataManager();
     KX::Application* application = KX::Application::GetMain();
-    if (!texts && application) texts = application->GetDataManager().get();
-
+    if (!m_Column->texts && application) m_Column->texts = application->GetDataManager().get();
     const bool completed = !m_EndCredits && IsGameCompleted() && !GetCurrentLevel();
-    const KX::LuaVar& topHeader = completed ? allDoneTopHeaderSetup : topHeaderSetup;
-    const KX::LuaVar& header = completed ? allDoneHeaderSetup : headerSetup;
-    const KX::LuaVar& name = completed ? allDoneNameSetup : nameSetup;
-
-    float y = GetSpacing(m_EndCredits ? "endCreditsStart" : "start") + unitHeight;
-    for (int i = 0; texts && i < kMaxSections; ++i) {
-        const std::string headId = "CREDITS" + std::to_string(i);
-        if (!texts->HasText(Id(headId))) continue;
-        const KX::SmartPtr<KX::Label> head =
-            PlaceCopy(*m_SectionHead, i == 1 ? topHeader : header, texts->GetText(Id(headId)), y);
-        if (head->GetLineCount() > 1) y += static_cast<float>(head->GetLineCount() - 1) * GetSpacing("postHead");
-        bool named = false;
-        for (int j = 0; j < kMaxNames; ++j) {
-            const std::string nameId = headId + "_" + std::to_string(j);
-            if (!texts->HasText(Id(nameId))) continue;
-            y += GetSpacing(named ? "name" : "preName");
-            named = true;
-            const KX::SmartPtr<KX::Label> line = PlaceCopy(*m_SectionCredit, name, texts->GetText(Id(nameId)), y);
-            if (line->GetLineCount() > 1) y += static_cast<float>(line->GetLineCount() - 1) * GetSpacing("name");
-        }
-        y += GetSpacing(named ? "postName" : "postHead");
-    }
-
-    y += kThanksGap;
-    Place(m_ThanksTo, name, y);
-    y += kThanksGap;
-    const KX::LuaVar copyright(application ? application->GetLuaGlobal(KX::utf8string("TEXT_COPYRIGHT"))
-                                           : KX::LuaVar());
-    if (name.IsTable()) m_Copyright->Setup(name);
-    m_Copyright->SetText(copyright.IsString() ? copyright.ToString()
-                         : texts              ? texts->GetText(KX::utf8string("CREDITS_THANKS_3"))
-                                              : KX::utf8string());
-    Place(m_Copyright, KX::LuaVar(), y);
-
-    m_ScrollPanel->SetScrollAreaHeight(std::floor(m_Copyright->GetHeight() * m_Copyright->GetScaleY()) + y +
-                                       kAreaBottomMargin);
-    m_ScrollPanel->CreateScrollNode(false);
-    m_Built = true;
+    // Each look is applied once, to a copy of its template that every line
+    // of that kind is then copied from.
+    m_Column->topHead = Styled(*m_SectionHead, completed ? allDoneTopHeaderSetup : topHeaderSetup);
+    m_Column->head = Styled(*m_SectionHead, completed ? allDoneHeaderSetup : headerSetup);
+    m_Column->nameSetup = completed ? allDoneNameSetup : nameSetup;
+    m_Column->name = Styled(*m_SectionCredit, m_Column->nameSetup);
+    m_Column->y = GetSpacing(m_EndCredits ? "endCreditsStart" : "start") + unitHeight;
+    BuildColumn();
 
     if (m_EndCredits) {
         m_ScrollPanel->SetX(EndCreditsPanelX());
@@ -225,6 +198,65 @@ void CreditsDialog::OnShow() {
     } else {
         ShowMenuBackdrop();
     }
+}
+
+void CreditsDialog::BuildColumn() {
+    Column& column = *m_Column;
+    int budget = kLinesPerFrame;
+    while (budget > 0 && column.section < kMaxSections && column.texts) {
+        const std::string headId = "CREDITS" + std::to_string(column.section);
+        if (column.line < 0) {
+            if (!column.texts->HasText(Id(headId))) {
+                ++column.section;
+                continue;
+            }
+            const KX::Label& look = column.section == 1 ? *column.topHead : *column.head;
+            const KX::SmartPtr<KX::Label> head = PlaceCopy(look, column.texts->GetText(Id(headId)), column.y);
+            --budget;
+            if (head->GetLineCount() > 1)
+                column.y += static_cast<float>(head->GetLineCount() - 1) * GetSpacing("postHead");
+            column.named = false;
+            column.line = 0;
+        } else if (column.line < kMaxNames) {
+            const std::string nameId = headId + "_" + std::to_string(column.line++);
+            if (!column.texts->HasText(Id(nameId))) continue;
+            column.y += GetSpacing(column.named ? "name" : "preName");
+            column.named = true;
+            const KX::SmartPtr<KX::Label> line = PlaceCopy(*column.name, column.texts->GetText(Id(nameId)), column.y);
+            --budget;
+            if (line->GetLineCount() > 1) column.y += static_cast<float>(line->GetLineCount() - 1) * GetSpacing("name");
+        } else {
+            column.y += GetSpacing(column.named ? "postName" : "postHead");
+            ++column.section;
+            column.line = -1;
+        }
+    }
+    // Lines placed so far stand below the screen: hidden until they come up.
+    CullLabels();
+    if (budget > 0 || !column.texts) FinishColumn();
+}
+
+void CreditsDialog::FinishColumn() {
+    Column& column = *m_Column;
+    float y = column.y + kThanksGap;
+    if (column.nameSetup.IsTable()) m_ThanksTo->Setup(column.nameSetup);
+    Place(m_ThanksTo, y);
+    y += kThanksGap;
+    KX::Application* application = KX::Application::GetMain();
+    const KX::LuaVar copyright(application ? application->GetLuaGlobal(KX::utf8string("TEXT_COPYRIGHT"))
+                                           : KX::LuaVar());
+    if (column.nameSetup.IsTable()) m_Copyright->Setup(column.nameSetup);
+    m_Copyright->SetText(copyright.IsString() ? copyright.ToString()
+                         : column.texts       ? column.texts->GetText(KX::utf8string("CREDITS_THANKS_3"))
+                                              : KX::utf8string());
+    Place(m_Copyright, y);
+
+    m_ScrollPanel->SetScrollAreaHeight(std::floor(m_Copyright->GetHeight() * m_Copyright->GetScaleY()) + y +
+                                       kAreaBottomMargin);
+    m_ScrollPanel->CreateScrollNode(false);
+    if (m_EndCredits) StopInput();
+    m_Column.reset();
+    m_Built = true;
 }
 
 void CreditsDialog::ShowMenuBackdrop() {
@@ -259,6 +291,8 @@ void CreditsDialog::Finish() {
 }
 
 void CreditsDialog::Tick(int elapsedMs) {
+    // A long column is built over a few frames; the credits wait for it.
+    if (m_Column) BuildColumn();
     if (!m_ScrollPanel || !m_Built) return;
     KX::Scene* scene = KX::Application::GetMainActiveScene();
     if (m_EndCredits) {

@@ -12,6 +12,7 @@
 // "MazDialog").
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "source/dialogs/MazDialog.h"
 
 namespace KX {
+class DataManager;
 class Label;
 class ScrollPanel;
 }  // namespace KX
@@ -34,6 +36,10 @@ public:
     static constexpr float kEndCreditsAreaX = -31.0f;
     static constexpr int kEndCreditsFadeMs = 3000;
     static constexpr int kBackgroundFadeMs = 300;
+    // Heads and names placed in one frame: a column of the largest size
+    // (2,550 lines) would stall the frame that shows it, so it is built
+    // over a few frames, below the screen, before it starts to scroll.
+    static constexpr int kLinesPerFrame = 300;
 
     CreditsDialog();
     ~CreditsDialog() override;
@@ -52,6 +58,8 @@ public:
     // The end credits over the last level: set before showing.
     void SetEndCreditsMode();
     bool IsEndCredits() const { return m_EndCredits; }
+    // Every line of the column stands.
+    bool IsBuilt() const { return m_Built; }
     // The current player has completed the last regular shift of the last
     // episode.
     static bool IsGameCompleted();
@@ -89,10 +97,15 @@ private:
     float EndCreditsPanelX() const;
     // The panel's place and size in the window.
     void LayoutPanel();
-    // A copy of the template with the setup and the text, placed at y.
-    KX::SmartPtr<KX::Label> PlaceCopy(const KX::Label& model, const KX::LuaVar& setup, const KX::utf8string& text,
-                                      float y);
-    void Place(const KX::SmartPtr<KX::Label>& label, const KX::LuaVar& setup, float y);
+    // A copy of the template with the setup applied.
+    static KX::SmartPtr<KX::Label> Styled(const KX::Label& model, const KX::LuaVar& setup);
+    // A copy of the styled template with the text, placed at y.
+    KX::SmartPtr<KX::Label> PlaceCopy(const KX::Label& styled, const KX::utf8string& text, float y);
+    void Place(const KX::SmartPtr<KX::Label>& label, float y);
+    // Places up to kLinesPerFrame more heads and names; the thanks and the
+    // copyright close the column once every line stands.
+    void BuildColumn();
+    void FinishColumn();
     void ShowMenuBackdrop();
     void StopInput();
     void Finish();
@@ -111,6 +124,19 @@ private:
     std::map<std::string, float> m_Positioning;
     bool m_EndCredits = false;
     bool m_Built = false;
+    // The column while it is built: where the next line goes and the looks.
+    struct Column {
+        const KX::DataManager* texts = nullptr;
+        KX::SmartPtr<KX::Label> topHead;
+        KX::SmartPtr<KX::Label> head;
+        KX::SmartPtr<KX::Label> name;
+        KX::LuaVar nameSetup;
+        int section = 0;
+        int line = -1;  // -1: the section's head comes next
+        bool named = false;
+        float y = 0.0f;
+    };
+    std::unique_ptr<Column> m_Column;
 };
 
 // Registered under "CreditsDialog".

@@ -104,8 +104,8 @@ TEST_F(CreditsDialogTest, TheColumnFollowsTheSpacingRulesAndEndsBelowTheCopyrigh
     world.Run("TEXT_COPYRIGHT = '(c) the Maz team'");
     KX::SmartPtr<CreditsDialog> credits = Show();
     ASSERT_TRUE(credits);
-    EXPECT_EQ(Texts(*credits), (std::vector<std::string>{"Makers", "First", "Second\nline", "Third", "Tools", "x",
-                                                          "(c) the Maz team"}));
+    EXPECT_EQ(Texts(*credits),
+              (std::vector<std::string>{"Makers", "First", "Second\nline", "Third", "Tools", "x", "(c) the Maz team"}));
     const auto& labels = credits->GetLabels();
     ASSERT_EQ(labels.size(), 7u);
     ASSERT_EQ(labels[2]->GetLineCount(), 2);
@@ -207,6 +207,36 @@ TEST_F(CreditsDialogTest, APressedScrollNodeAndAnEndTimeOfZeroHoldTheCredits) {
     EXPECT_EQ(Number("closes"), 0);
 }
 
+TEST_F(CreditsDialogTest, AColumnTooLongForOneFrameIsBuiltBelowTheScreenBeforeItScrolls) {
+    // Sections 1 to 7 of 50 names each: more lines than one frame places.
+    world.Run(R"(
+        dialogs.test_credits.delays = { startTime = 0, endTime = 500 }
+        for i = 1, 7 do
+            texts['CREDITS' .. i] = 'Head ' .. i
+            for j = 0, 49 do texts['CREDITS' .. i .. '_' .. j] = 'Name ' .. j end
+        end
+    )");
+    KX::SmartPtr<CreditsDialog> credits = Show();
+    ASSERT_TRUE(credits);
+    EXPECT_FALSE(credits->IsBuilt());
+    ASSERT_EQ(credits->GetLabels().size(), static_cast<size_t>(CreditsDialog::kLinesPerFrame));
+    for (const auto& label : credits->GetLabels()) EXPECT_FALSE(label->IsVisible());
+    credits->Tick(DialogTest::kStepMs);
+    ASSERT_TRUE(credits->IsBuilt());
+    const auto& labels = credits->GetLabels();
+    ASSERT_EQ(labels.size(), 7u + 350u + 2u);
+    // The lines run on across the frames as in one: each head follows the
+    // section before it, the names go on where the first frame stopped.
+    const float y0 = 100.0f + unitHeight;
+    EXPECT_FLOAT_EQ(labels[50]->GetY(), y0 + 40 + 30 * 49);
+    EXPECT_FLOAT_EQ(labels[51]->GetY(), y0 + 40 + 30 * 49 + 70);
+    const size_t last = CreditsDialog::kLinesPerFrame;
+    EXPECT_FLOAT_EQ(labels[last]->GetY(), labels[last - 1]->GetY() + 30);
+    EXPECT_FLOAT_EQ(labels[357]->GetY(), labels[356]->GetY() + 70 + 600);
+    Frames(*credits, 160);
+    EXPECT_GT(credits->GetScrollPanel()->GetScrollFractionY(), 0.0f);
+}
+
 TEST_F(CreditsDialogTest, TheTableSettersTakeOnlyTablesAndAnOmittedKeyReadsZero) {
     KX::SmartPtr<CreditsDialog> credits = CreateDialogOf<CreditsDialog>(Active(), KX::utf8string("test_credits"));
     ASSERT_TRUE(credits);
@@ -285,8 +315,7 @@ TEST_F(CreditsDialogTest, ALayoutWithoutItsPartsIsLoggedOnceAndBuildsNothing) {
     world.Run("dialogs.bare_credits = { class = 'CreditsDialog' }");
     KX::TestSupport::LogCapture capture;
     for (int i = 0; i < 2; ++i) {
-        KX::SmartPtr<CreditsDialog> credits =
-            CreateDialogOf<CreditsDialog>(Active(), KX::utf8string("bare_credits"));
+        KX::SmartPtr<CreditsDialog> credits = CreateDialogOf<CreditsDialog>(Active(), KX::utf8string("bare_credits"));
         ASSERT_TRUE(credits);
         Active()->ShowDialog(KX::SmartPtr<KX::Dialog>(credits.Get()));
         credits->Tick(16);
@@ -295,7 +324,8 @@ TEST_F(CreditsDialogTest, ALayoutWithoutItsPartsIsLoggedOnceAndBuildsNothing) {
     }
     const std::string logged = capture.Text();
     size_t count = 0;
-    for (size_t at = logged.find("\"scroll_Panel\""); at != std::string::npos; at = logged.find("\"scroll_Panel\"", at + 1))
+    for (size_t at = logged.find("\"scroll_Panel\""); at != std::string::npos;
+         at = logged.find("\"scroll_Panel\"", at + 1))
         ++count;
     EXPECT_EQ(count, 1u) << logged;
 }

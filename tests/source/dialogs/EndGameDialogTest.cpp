@@ -5,6 +5,8 @@
 
 #include "source/dialogs/EndGameDialog.h"
 
+#include "source/dialogs/CreditsDialog.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,8 +62,8 @@ TEST_F(EndGameDialogTest, OnlyAFalseSocialSwitchBringsBothButtonsToTheMiddle) {
         const char* doFacebook;
         float share, next;
     };
-    for (const Case& c : {Case{"false", 0, 0}, Case{"true", -150, 150}, Case{"'no'", -150, 150},
-                          Case{"nil", -150, 150}}) {
+    for (const Case& c :
+         {Case{"false", 0, 0}, Case{"true", -150, 150}, Case{"'no'", -150, 150}, Case{"nil", -150, 150}}) {
         SCOPED_TRACE(c.doFacebook);
         world.Run(std::string("doFacebook = ") + c.doFacebook);
         KX::SmartPtr<EndGameDialog> card = CreateDialogOf<EndGameDialog>(Active(), KX::utf8string("test_end"));
@@ -112,6 +114,24 @@ TEST_F(EndGameDialogTest, ACardWithoutItsPartsIsLoggedAndStillShowsAndCloses) {
     card->OnContinue();
     card->Close();
     EXPECT_EQ(Number("closes"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo's own card and credits, as its scripts describe them: made as
+// their classes with every part they look for.
+TEST_F(EndGameDialogTest, TheDemosCardAndCreditsHaveEveryPart) {
+    KX::TestSupport::LogCapture log;
+    KX::SmartPtr<EndGameDialog> card = CreateDialogOf<EndGameDialog>(Active(), KX::utf8string("endgame"));
+    ASSERT_TRUE(card);
+    Active()->ShowDialog(KX::SmartPtr<KX::Dialog>(card.Get()));
+    EXPECT_TRUE(Active()->HasDialog(KX::utf8string("endgame")));
+    KX::SmartPtr<CreditsDialog> credits = CreateDialogOf<CreditsDialog>(Active(), KX::utf8string("credits"));
+    ASSERT_TRUE(credits);
+    Active()->ShowDialog(KX::SmartPtr<KX::Dialog>(credits.Get()));
+    EXPECT_EQ(log.Count("has no usable part"), 0) << log.Text();
 }
 
 }  // namespace
