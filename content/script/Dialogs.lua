@@ -572,22 +572,26 @@ dialogs.endgame = { class = "EndGameDialog", name = "endgame", width = 2048, hei
 
 -- The credits ("credits", lines in Credits.lua): a column that scrolls up
 -- over a night-blue band at the right of the screen, beside the map from
--- the menu and over the last level at the end of the story. The templates
--- are copied for every line; the setups give each kind of line its look,
--- in gold once the whole story has been played. The band is drawn
+-- the menu and over the last level at the end of the story. The dialog
+-- stands on the point the game gives it (the middle of the screen, or 34
+-- left of it over the level) and its parts around that point; the lines
+-- stand on their top middle, so the column is centred on the band, and the
+-- panel cuts them off only at the top and the bottom of the screen. The
+-- templates are copied for every line; the setups give each kind of line
+-- its look, in gold once the whole story has been played. The band is drawn
 -- mirrored, fading into what lies on its left: the credits place it beside
--- the map, the end credits show it where it stands.
+-- the map, the end credits show it where it stands, at the screen's right.
 local creditsFont = "main_font:fonts"
 local function creditsLine(name, textId)
     return labelAt(textId, creditsFont, 0, 0, { name = name, visible = false, text = not textId and " " or nil,
                                                 textSize = 42, maxWidth = 720, wrapStyle = "word",
-                                                color0 = "white" })
+                                                align = "center", anchor = "top", color0 = "white" })
 end
-dialogs.credits = { class = "CreditsDialog", name = "credits", width = 2048, height = 1536, anchor = "top",
+dialogs.credits = { class = "CreditsDialog", name = "credits", width = 2048, height = 1536,
     doDarkenBackground = false, scrollSpeed = 0.015, scrollWidth = 1400,
     delays = { startTime = 1000, endTime = 3000 },
     spacing = { start = 0, endCreditsStart = 0, preName = 84, name = 60, postName = 150, postHead = 74 },
-    positioning = { menuCreditsX = -780, finaleCreditsX = 1330, finaleCreditsGUISideX = 1230 },
+    positioning = { menuCreditsX = 520, finaleCreditsX = 669, finaleCreditsGUISideX = 569 },
     topHeaderSetup = { textSize = 68, color0 = { r = 1, g = 0.85, b = 0.45 } },
     headerSetup = { textSize = 54, color0 = { r = 0.98, g = 0.8, b = 0.87 } },
     nameSetup = { textSize = 42, color0 = "white" },
@@ -595,9 +599,10 @@ dialogs.credits = { class = "CreditsDialog", name = "credits", width = 2048, hei
     allDoneHeaderSetup = { textSize = 56, color0 = { r = 1, g = 0.85, b = 0.45 } },
     allDoneNameSetup = { textSize = 42, color0 = { r = 1, g = 0.95, b = 0.8 } },
     children = {
-        spriteAt("credits_back:front_end", 2082, 0, { name = "background", scaleX = -1, visible = false }),
-        { class = "ScrollPanel", name = "scroll_Panel", width = 2048, height = 1536 },
-        labelAt(nil, creditsFont, 40, 1480, { name = "version_Label", textSize = 28, visible = false }),
+        spriteAt("credits_back:front_end", 1058, 0, { name = "background", scaleX = -1, visible = false }),
+        { class = "ScrollPanel", name = "scroll_Panel", x = -1024, width = 2048, height = 1536,
+          doContentClippingLeftRight = false },
+        labelAt(nil, creditsFont, -984, 1480, { name = "version_Label", textSize = 28, visible = false }),
         creditsLine("sectionHead_Label"),
         creditsLine("sectionCredit_Label"),
         creditsLine("thanksTo_Label", "CREDITS_THANKS"),

@@ -12,7 +12,8 @@ Writes content/art/ending/:
                    (1200 x 180);
   end_panel        the card behind the pictures, the text and the button
                    (1600 x 1240);
-  credits_back     the band the credits scroll over (840 x 1536), a soft
+  credits_back     the band the credits scroll over (840 x 1800, taller than any
+                   screen), a soft
                    night blue that fades out to its right: the game shows it
                    mirrored (1.2 times as wide beside the map), so that it
                    fades into the picture on its left.
@@ -112,13 +113,13 @@ def panel():
 
 
 def credits_back():
-    return svg(840, 1536, "The band the credits scroll over",
+    return svg(840, 1800, "The band the credits scroll over",
                '  <defs><linearGradient id="band" x1="0" y1="0" x2="1" y2="0">\n'
                '    <stop offset="0" stop-color="#1d2f4a" stop-opacity="0.92"/>\n'
                '    <stop offset="0.75" stop-color="#1d2f4a" stop-opacity="0.85"/>\n'
                '    <stop offset="1" stop-color="#1d2f4a" stop-opacity="0"/>\n'
                '  </linearGradient></defs>\n'
-               '  <rect width="840" height="1536" fill="url(#band)"/>')
+               '  <rect width="840" height="1800" fill="url(#band)"/>')
 
 
 def main():

@@ -48,7 +48,8 @@ protected:
             end })
             stopAt = ')" + stopAt + R"('
             lines = {}
-            local recordPath = ')" + record.string() + R"('
+            local recordPath = ')" + record.string() +
+                                    R"('
             -- Written at every step, so that a run that stalls shows how far it came.
             local function note(line)
                 lines[#lines + 1] = line
@@ -85,7 +86,7 @@ protected:
                         if endingFrames == 20 then
                             if stopAt == 'card' then
 )" + KX::Test::WriteLinesAndQuit(record) +
-                                     R"(
+                                    R"(
                                 return
                             end
                             press(card:getChild('continue_Button'))
@@ -101,14 +102,14 @@ protected:
                         -- A hundred frames of 100 ms: the first lines are up.
                         if stopAt == 'credits' and creditsFrames == 100 then
 )" + KX::Test::WriteLinesAndQuit(record) +
-                                     R"(
+                                    R"(
                             return
                         end
                     end
                 elseif scene.name == 'map' and creditsSeen then
                     note('map')
 )" + KX::Test::WriteLinesAndQuit(record) +
-                                     R"(
+                                    R"(
                 end
             end })
         )";
@@ -141,7 +142,8 @@ double ShareOf(const KX::Test::RgbPicture& picture, int r, int g, int b, double 
         for (int x = static_cast<int>(x0 * picture.width); x < static_cast<int>(x1 * picture.width); ++x) {
             const uint8_t* p = picture.Pixel(x, y);
             ++all;
-            near += std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+            near +=
+                std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
         }
     }
     return all ? static_cast<double>(near) / all : 0.0;
