@@ -237,6 +237,38 @@ TEST_F(CreditsDialogTest, AColumnTooLongForOneFrameIsBuiltBelowTheScreenBeforeIt
     EXPECT_GT(credits->GetScrollPanel()->GetScrollFractionY(), 0.0f);
 }
 
+// The side menu's credits on the map, with the demo's overlay, menu and
+// credits: the copy of the overlay's logo scrolls away inside the column,
+// and the end of the credits brings the logo back.
+TEST_F(CreditsDialogTest, TheMenusCreditsCarryTheLogosCopyInTheColumnAndGiveTheLogoBackAtTheEnd) {
+    KX::SmartPtr<MapOverlay> overlay = CreateDialogOf<MapOverlay>(Active(), KX::utf8string("map_overlay"));
+    ASSERT_TRUE(overlay);
+    Active()->ShowDialog(KX::SmartPtr<KX::Dialog>(overlay.Get()));
+    overlay->HandleCommand(KX::utf8string("menu"), nullptr);
+    KX::SmartPtr<KX::Dialog> menu = Active()->FindDialog(KX::utf8string("main_menu"));
+    ASSERT_TRUE(menu);
+    menu->HandleCommand(KX::utf8string("credits"), menu.Get());
+    KX::SmartPtr<CreditsDialog> credits =
+        KX::SmartPtrCast<CreditsDialog>(Active()->FindDialog(KX::utf8string("credits")));
+    ASSERT_TRUE(credits);
+    auto* logo = overlay->FindChild<KX::Sprite>(KX::utf8string("logo"), true);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_FLOAT_EQ(logo->GetColor().alpha, 0.0f);
+    int copies = 0;
+    for (KX::GameNode* child = credits->GetScrollPanel()->GetScrollArea()->GetFirstChild(); child;
+         child = child->GetNextSibling())
+        copies += child->GetName() == "logo" ? 1 : 0;
+    EXPECT_EQ(copies, 1) << "the logo's copy scrolls with the column";
+
+    credits->SetDelays(world.Run("return { startTime = 0, endTime = 16 }"));
+    credits->scrollSpeed = 10.0f;
+    Frames(*credits, 160);
+    EXPECT_FALSE(Active()->HasDialog(KX::utf8string("credits")) && credits->GetState() == KX::Dialog::kStateShown);
+    EXPECT_FLOAT_EQ(logo->GetColor().alpha, 1.0f);
+    Active()->RemoveDialog(menu);
+    Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(overlay.Get()));
+}
+
 TEST_F(CreditsDialogTest, TheTableSettersTakeOnlyTablesAndAnOmittedKeyReadsZero) {
     KX::SmartPtr<CreditsDialog> credits = CreateDialogOf<CreditsDialog>(Active(), KX::utf8string("test_credits"));
     ASSERT_TRUE(credits);
