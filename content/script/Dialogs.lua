@@ -667,3 +667,64 @@ for index, member in ipairs({ "dolven", "quib", "quenby", "holbrin" }) do
 end
 dialogs.cast = { class = "CastDialog", name = "cast", width = 1560, height = 1200, anchor = "center", autoCenter = true,
                  children = castChildren }
+-- The end of the story ("endgame"): over the screen, the ribbon, the
+-- team's picture between its two neighbours, the words and "continue". The
+-- game places the neighbours beside the picture and the ribbon in the
+-- middle; the pictures and the buttons stand on their centres, around a
+-- point of their own. The share button has nowhere to go in the demo and
+-- stays hidden.
+dialogs.endgame = { class = "EndGameDialog", name = "endgame", width = 2048, height = 1536, children = {
+    spriteAt("end_panel:front_end", 1024, 820, { name = "panel", anchor = "center" }),
+    spriteAt("end_marquee:front_end", 1024, 230, { name = "marquee_Sprite", anchor = "center" }),
+    { class = "Sprite", name = "gallery", x = 1024, y = 610, children = {
+        spriteAt("end_picture:front_end", 0, 0, { name = "picture_Sprite", anchor = "center" }),
+        spriteAt("end_side_left:front_end", 0, 0, { name = "pictureLeft_Sprite", anchor = "center" }),
+        spriteAt("end_side_right:front_end", 0, 0, { name = "pictureRight_Sprite", anchor = "center" }),
+    } },
+    labelAt("ENDGAME_TEXT", "main_font:fonts", 1024, 870,
+            { name = "endText_Label", textSize = 50, align = "center", anchor = "top", maxWidth = 1300,
+              wrapStyle = "word", color0 = { r = 0.23, g = 0.16, b = 0.2 } }),
+    { class = "Sprite", name = "buttons", x = 1024, y = 1190, children = {
+        captioned("Button", "continue_Button", "ENDGAME_CONTINUE", 0, 0, { x = 0, anchor = "top" }),
+        captioned("Button", "shareFB_Button", "ENDGAME_SHARE", 0, 0, { x = -560, anchor = "top", visible = false }),
+    } },
+} }
+
+-- The credits ("credits", lines in Credits.lua): a column that scrolls up
+-- over a night-blue band at the right of the screen, beside the map from
+-- the menu and over the last level at the end of the story. The dialog
+-- stands on the point the game gives it (the middle of the screen, or 34
+-- left of it over the level) and its parts around that point; the lines
+-- stand on their top middle, so the column is centred on the band, and the
+-- panel cuts them off only at the top and the bottom of the screen. The
+-- templates are copied for every line; the setups give each kind of line
+-- its look, in gold once the whole story has been played. The band is drawn
+-- mirrored, fading into what lies on its left: the credits place it beside
+-- the map, the end credits show it where it stands, at the screen's right.
+local creditsFont = "main_font:fonts"
+local function creditsLine(name, textId)
+    return labelAt(textId, creditsFont, 0, 0, { name = name, visible = false, text = not textId and " " or nil,
+                                                textSize = 42, maxWidth = 720, wrapStyle = "word",
+                                                align = "center", anchor = "top", color0 = "white" })
+end
+dialogs.credits = { class = "CreditsDialog", name = "credits", width = 2048, height = 1536,
+    doDarkenBackground = false, scrollSpeed = 0.015, scrollWidth = 1400,
+    delays = { startTime = 1000, endTime = 3000 },
+    spacing = { start = 0, endCreditsStart = 0, preName = 84, name = 60, postName = 150, postHead = 74 },
+    positioning = { menuCreditsX = 520, finaleCreditsX = 669, finaleCreditsGUISideX = 569 },
+    topHeaderSetup = { textSize = 68, color0 = { r = 1, g = 0.85, b = 0.45 } },
+    headerSetup = { textSize = 54, color0 = { r = 0.98, g = 0.8, b = 0.87 } },
+    nameSetup = { textSize = 42, color0 = "white" },
+    allDoneTopHeaderSetup = { textSize = 72, color0 = { r = 1, g = 0.78, b = 0.25 } },
+    allDoneHeaderSetup = { textSize = 56, color0 = { r = 1, g = 0.85, b = 0.45 } },
+    allDoneNameSetup = { textSize = 42, color0 = { r = 1, g = 0.95, b = 0.8 } },
+    children = {
+        spriteAt("credits_back:front_end", 1058, 0, { name = "background", scaleX = -1, visible = false }),
+        { class = "ScrollPanel", name = "scroll_Panel", x = -1024, width = 2048, height = 1536,
+          doContentClippingLeftRight = false },
+        labelAt(nil, creditsFont, -984, 1480, { name = "version_Label", textSize = 28, visible = false }),
+        creditsLine("sectionHead_Label"),
+        creditsLine("sectionCredit_Label"),
+        creditsLine("thanksTo_Label", "CREDITS_THANKS"),
+        creditsLine("copyright_Label"),
+    } }

@@ -821,3 +821,9 @@ table.insert(resourceList, { class = "Image", id = "more_games_card", file = "ar
 for _, name in ipairs({ "pause", "unpause", "slider_1", "slider_2", "slider_3" }) do
     table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg", sections = "default" })
 end
+-- The end of the story and the credits' band (content/tools/make_end_game.py).
+for _, name in ipairs({ "end_picture", "end_side_left", "end_side_right", "end_marquee", "end_panel",
+                        "credits_back" }) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/ending/" .. name .. ".png",
+                                 sections = "front_end" })
+end

@@ -428,3 +428,7 @@ for index, file in ipairs({
     texts["HISTORY_DESCRIPTION_ID_" .. i] = file[5]
     texts["NOTES_DESCRIPTION_ID_" .. i] = file[6]
 end
+-- The end of the story: the card after the last shift.
+texts.ENDGAME_TEXT = "The ward runs smoothly, and every patient went home smiling. You have made it a place of care!"
+texts.ENDGAME_CONTINUE = "Continue"
+texts.ENDGAME_SHARE = "Share"
