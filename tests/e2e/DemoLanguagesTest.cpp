@@ -35,11 +35,17 @@ TEST(DemoLanguages, TheBuildOffersEnglishAndGermanEachWithItsFolder) {
 
 TEST(DemoLanguages, EveryEnglishTextHasAGermanOneWithTheSameConversions) {
     ScriptTestState lua;
-    lua.State()->GetGlobals()["english"] = ScriptTestState::SourcePath("content/script/Text.lua");
-    lua.State()->GetGlobals()["german"] = ScriptTestState::SourcePath("content/de.lproj/script/Text.lua");
+    // The texts and the credits' lines, each language's as the game reads
+    // them when the language is set.
+    for (const char* file : {"Text", "Credits"}) {
+        lua.State()->GetGlobals()[std::string("english") + file] =
+            ScriptTestState::SourcePath(std::string("content/script/") + file + ".lua");
+        lua.State()->GetGlobals()[std::string("german") + file] =
+            ScriptTestState::SourcePath(std::string("content/de.lproj/script/") + file + ".lua");
+    }
     const std::string problems = lua.Run(R"(
-        local function load(path) texts = {}; dofile(path); return texts end
-        local en, de = load(english), load(german)
+        local function load(text, credits) texts = {}; dofile(text); dofile(credits); return texts end
+        local en, de = load(englishText, englishCredits), load(germanText, germanCredits)
         local function conversions(text)
             local found = {}
             for c in string.gmatch(text, "%%[-+ #0-9.]*%a") do found[#found + 1] = c end

@@ -396,3 +396,7 @@ for index, file in ipairs({
     texts["HISTORY_DESCRIPTION_ID_" .. i] = file[5]
     texts["NOTES_DESCRIPTION_ID_" .. i] = file[6]
 end
+-- Das Ende der Geschichte: die Karte nach der letzten Schicht.
+texts.ENDGAME_TEXT = "Die Station läuft rund, und jeder Patient ging lächelnd nach Hause. Du hast sie zu einem Ort der Fürsorge gemacht!"
+texts.ENDGAME_CONTINUE = "Weiter"
+texts.ENDGAME_SHARE = "Teilen"
