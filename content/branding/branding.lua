@@ -5,6 +5,10 @@ saveDataLocalOnly = true
 onlineGameName = "maz"
 onlinePartnerName = ""
 
+-- The languages this build offers, by key, each with its texts' folder
+-- (<key>.lproj). The player's choice is stored as the key.
+languageNameFromLCID = { en = "en.lproj", de = "de.lproj" }
+
 -- The splash: the studio's card (with its small print), the ward's film and
 -- the title card, each picture shown this many ms.
 SPLASH_DISPLAY_TIME = 800

@@ -546,3 +546,185 @@ dialogs.product_chooser = {
                     color0 = "white" } },
     },
 }
+
+-- The language choice, from the title screen's language button: a bubble
+-- per language the layout knows ("lang." and its key), each with the
+-- language's own name below it (a click on the name picks it too); the game
+-- hides the ones languageNameFromLCID does not name, frames the current one
+-- and moves the frame to the one clicked. OK switches the game to it,
+-- cancel leaves it. The demo offers two, so no places for four, six or
+-- seven languages (languagePos4, languagePos6, languagePos7) are given.
+local function languageButton(key, name, x)
+    return { class = "Button", name = "lang." .. key, image = "language_" .. key .. ":default", anchor = "center",
+             x = x, y = -100,
+             label = { class = "Label", text = name, font = "main_font:fonts", textSize = 48, y = 160,
+                       color0 = "black" } }
+end
+local languageChildren = {
+    panelButton("confirm", "BUTTON_OK", 260),
+    panelButton("cancel", "BUTTON_CANCEL", -260),
+    languageButton("en", "English", -220),
+    languageButton("de", "Deutsch", 220),
+    spriteAt("language_selection:default", -220, -100, { name = "selection", anchor = "center" }),
+}
+languageChildren[1].y, languageChildren[2].y = 290, 290
+dialogs.languageDialog = centredPanel("LanguageDialog", "languageDialog", languageChildren)
+dialogs.languageDialog.children[1].textId = "OVERLAY_LANGUAGE"
+dialogs.languageDialog.height = 860
+dialogs.languageDialog.closeOnClickOutside = true
+
+-- The word "Loading" on its black band, over the loading screen's bar (the
+-- loading screen opens it; the bar stays the screen's own, below the band).
+dialogs.loading = { class = "LoadingDialog", name = "loading", width = 2048, height = 1536, autoCenter = false,
+                    doDarkenBackground = false, playShowHideSound = false, doShowAnimation = false,
+                    backgroundPosition = { x = 0, y = 600 },
+                    children = {
+                        { class = "Sprite", name = "blackBg_Sprite", draw = "color", color = { r = 0, g = 0, b = 0 },
+                          width = 2048, height = 160 },
+                        labelAt("LOADING", "main_font:fonts", 1024, 640,
+                                { name = "loading_text", textSize = 64, align = "center", anchor = "top",
+                                  color0 = "white" }),
+                    } }
+-- The side menu's help pages: the title in the panel's band over a list
+-- that scrolls, a picture with its text below it for each of the texts
+-- "HOWTOPLAY_1" to "HOWTOPLAY_4" (the game makes each item from the
+-- blueprint "howtoplay_item" and shows the picture "n:help" in it). The
+-- bar on the list's right is its scroll bar; the list can also be dragged.
+-- Like the options, it stands where the menu puts it and leaves the bar
+-- unshaded.
+local helpListWidth = 1040
+local helpListHeight = 1040
+dialogs.howtoplay = { class = "HowToPlayDialog", name = "howtoplay", image = "dialog_panel:default",
+    width = 1200, height = 1300, borderLeft = 64, borderRight = 64, borderTop = 160, borderBottom = 64,
+    anchor = "center", autoCenter = false, doDarkenBackground = false,
+    textIdPrefix = "HOWTOPLAY_", itemsCount = 4,
+    children = {
+        labelAt("MENU_HOW_TO_PLAY", "main_font:fonts", 0, -576,
+                { name = "title", textSize = 48, align = "center", anchor = "center", color0 = "white" }),
+        { class = "ScrollPanel", name = "scroll", x = -540, y = -470, width = helpListWidth + 40,
+          height = helpListHeight, scrollWidth = helpListWidth, scrollAreaHeight = helpListHeight,
+          verticalScroll = { class = "Slider", name = "slider", vertical = true, forceX = helpListWidth, width = 40,
+                             height = helpListHeight, draw = "color", color = { r = 0.84, g = 0.89, b = 0.94 },
+                             button = { class = "Button", image = "scroll_knob:help" } } },
+    } }
+blueprints = blueprints or {}
+blueprints.howtoplay_item = { class = "Sprite", children = {
+    { class = "Sprite", name = "image", anchor = "top", x = 0, y = 0 },
+    labelAt(nil, "main_font:fonts", 0, 0, { name = "text", text = "", textSize = 40, align = "center", anchor = "top",
+                                            wrapStyle = "word", color0 = "black" }),
+} }
+
+-- The side menu's more-games page: a picture of our other games, a line
+-- about them and a button to our site. The button has no handler of its
+-- own, so its click reaches the menu as "moregames", which opens the site's
+-- page through the address of `redirectorURL` (branding.lua).
+dialogs.more_games = centredPanel("MazDialog", "more_games", {
+    spriteAt("more_games_card:front_end", 0, -140, { name = "picture", anchor = "center" }),
+    panelText("MORE_GAMES_TEXT", 80, { name = "message" }),
+    panelButton("moregames", "MORE_GAMES_VISIT", 0),
+})
+dialogs.more_games.children[1].textId = "MENU_MORE_GAMES"
+dialogs.more_games.height = 1000
+dialogs.more_games.children[#dialogs.more_games.children].y = 370
+dialogs.more_games.autoCenter = false
+dialogs.more_games.doDarkenBackground = false
+
+-- The staff's files, opened from the abilities screen (Minigames.lua): a
+-- button for each member of the staff (their face and name) below a line
+-- that says what to do. The first click grows the box to nearly the
+-- screen's height, lifts the title with the box's top, slides the buttons
+-- down to the box's bottom and fades in the open file over the line: the
+-- photo clipped to its left, the titles and texts of the member beside it.
+-- The close button stands in the band's corner before the box grows.
+local fileTitle = { r = 0.18, g = 0.36, b = 0.54 }
+local function fileLabel(name, y, size, color)
+    return labelAt(nil, "main_font:fonts", -170, y, { name = name, text = "", textSize = size, maxWidth = 740,
+                                                      wrapStyle = "word", color0 = color, alpha = 0 })
+end
+local castChildren = {
+    { class = "BorderSprite", name = "box_bg", image = "dialog_panel:default", anchor = "center", x = 0, y = 0,
+      width = 1560, height = 1200, borderLeft = 64, borderRight = 64, borderTop = 160, borderBottom = 64 },
+    labelAt("CAST_TITLE", "main_font:fonts", 0, -526,
+            { name = "dialog_title", textSize = 48, align = "center", anchor = "center", color0 = "white" }),
+    labelAt("CAST_INTRO", "main_font:fonts", 0, -260, { textSize = 44, align = "center", anchor = "top",
+                                                        maxWidth = 1300, wrapStyle = "word", color0 = "black" }),
+    { class = "Sprite", name = "folder_bg", image = "cast_folder:cast", anchor = "center", x = 0, y = -170, alpha = 0 },
+    { class = "Sprite", name = "folder_photo", anchor = "center", x = -410, y = -250, alpha = 0 },
+    fileLabel("name_title", -465, 32, fileTitle), fileLabel("name_desc", -430, 36, "black"),
+    fileLabel("function_title", -370, 32, fileTitle), fileLabel("function_desc", -335, 36, "black"),
+    fileLabel("personality_title", -275, 32, fileTitle), fileLabel("personality_desc1", -240, 36, "black"),
+    fileLabel("personality_desc2", -198, 36, "black"),
+    fileLabel("history_title", -135, 32, fileTitle), fileLabel("history_desc", -100, 36, "black"),
+    fileLabel("notes_title", 20, 32, fileTitle), fileLabel("notes_desc", 55, 36, "black"),
+    { class = "Button", name = "close", image = "card_close:cards", anchor = "center",
+      onClick = function(self) self.parent:close() end },
+}
+for index, member in ipairs({ "dolven", "quib", "quenby", "holbrin" }) do
+    table.insert(castChildren, { class = "Button", name = "button" .. (index - 1),
+        image = "cast_button_" .. member .. ":cast", anchor = "center", x = -525 + 350 * (index - 1), y = 120,
+        children = { labelAt("NAME_ID_" .. (index - 1), "main_font:fonts", 0, 140,
+                             { textSize = 40, align = "center", anchor = "top", color0 = "black" }) } })
+end
+dialogs.cast = { class = "CastDialog", name = "cast", width = 1560, height = 1200, anchor = "center", autoCenter = true,
+                 children = castChildren }
+-- The end of the story ("endgame"): over the screen, the ribbon, the
+-- team's picture between its two neighbours, the words and "continue". The
+-- game places the neighbours beside the picture and the ribbon in the
+-- middle; the pictures and the buttons stand on their centres, around a
+-- point of their own. The share button has nowhere to go in the demo and
+-- stays hidden.
+dialogs.endgame = { class = "EndGameDialog", name = "endgame", width = 2048, height = 1536, children = {
+    spriteAt("end_panel:front_end", 1024, 820, { name = "panel", anchor = "center" }),
+    spriteAt("end_marquee:front_end", 1024, 230, { name = "marquee_Sprite", anchor = "center" }),
+    { class = "Sprite", name = "gallery", x = 1024, y = 610, children = {
+        spriteAt("end_picture:front_end", 0, 0, { name = "picture_Sprite", anchor = "center" }),
+        spriteAt("end_side_left:front_end", 0, 0, { name = "pictureLeft_Sprite", anchor = "center" }),
+        spriteAt("end_side_right:front_end", 0, 0, { name = "pictureRight_Sprite", anchor = "center" }),
+    } },
+    labelAt("ENDGAME_TEXT", "main_font:fonts", 1024, 870,
+            { name = "endText_Label", textSize = 50, align = "center", anchor = "top", maxWidth = 1300,
+              wrapStyle = "word", color0 = { r = 0.23, g = 0.16, b = 0.2 } }),
+    { class = "Sprite", name = "buttons", x = 1024, y = 1190, children = {
+        captioned("Button", "continue_Button", "ENDGAME_CONTINUE", 0, 0, { x = 0, anchor = "top" }),
+        captioned("Button", "shareFB_Button", "ENDGAME_SHARE", 0, 0, { x = -560, anchor = "top", visible = false }),
+    } },
+} }
+
+-- The credits ("credits", lines in Credits.lua): a column that scrolls up
+-- over a night-blue band at the right of the screen, beside the map from
+-- the menu and over the last level at the end of the story. The dialog
+-- stands on the point the game gives it (the middle of the screen, or 34
+-- left of it over the level) and its parts around that point; the lines
+-- stand on their top middle, so the column is centred on the band, and the
+-- panel cuts them off only at the top and the bottom of the screen. The
+-- templates are copied for every line; the setups give each kind of line
+-- its look, in gold once the whole story has been played. The band is drawn
+-- mirrored, fading into what lies on its left: the credits place it beside
+-- the map, the end credits show it where it stands, at the screen's right.
+local creditsFont = "main_font:fonts"
+local function creditsLine(name, textId)
+    return labelAt(textId, creditsFont, 0, 0, { name = name, visible = false, text = not textId and " " or nil,
+                                                textSize = 42, maxWidth = 720, wrapStyle = "word",
+                                                align = "center", anchor = "top", color0 = "white" })
+end
+dialogs.credits = { class = "CreditsDialog", name = "credits", width = 2048, height = 1536,
+    doDarkenBackground = false, scrollSpeed = 0.015, scrollWidth = 1400,
+    delays = { startTime = 1000, endTime = 3000 },
+    spacing = { start = 0, endCreditsStart = 0, preName = 84, name = 60, postName = 150, postHead = 74 },
+    positioning = { menuCreditsX = 520, finaleCreditsX = 669, finaleCreditsGUISideX = 569 },
+    topHeaderSetup = { textSize = 68, color0 = { r = 1, g = 0.85, b = 0.45 } },
+    headerSetup = { textSize = 54, color0 = { r = 0.98, g = 0.8, b = 0.87 } },
+    nameSetup = { textSize = 42, color0 = "white" },
+    allDoneTopHeaderSetup = { textSize = 72, color0 = { r = 1, g = 0.78, b = 0.25 } },
+    allDoneHeaderSetup = { textSize = 56, color0 = { r = 1, g = 0.85, b = 0.45 } },
+    allDoneNameSetup = { textSize = 42, color0 = { r = 1, g = 0.95, b = 0.8 } },
+    children = {
+        spriteAt("credits_back:front_end", 1058, 0, { name = "background", scaleX = -1, visible = false }),
+        { class = "ScrollPanel", name = "scroll_Panel", x = -1024, width = 2048, height = 1536,
+          doContentClippingLeftRight = false },
+        labelAt(nil, creditsFont, -984, 1480, { name = "version_Label", textSize = 28, visible = false }),
+        creditsLine("sectionHead_Label"),
+        creditsLine("sectionCredit_Label"),
+        creditsLine("thanksTo_Label", "CREDITS_THANKS"),
+        creditsLine("copyright_Label"),
+    } }

@@ -121,15 +121,14 @@ for _, state in ipairs({ "closed", "available", "spent" }) do
     }
 end
 
--- The screen shown while a switch waits: black, "Loading" over a bar that
--- fills as the scene's content arrives (the scene manager fills
--- "barFilled").
+-- The screen shown while a switch waits: black, the loading dialog's
+-- "Loading" over a bar that fills as the scene's content arrives (the scene
+-- manager fills "barFilled").
 scenes.loading = {
     class = "LoadingScene",
     name = "loading",
+    onActivate = function(self) self:openDialog(self:createDialog("loading")) end,
     children = {
-        labelAt("LOADING", "main_font:fonts", 1024, 640,
-                { name = "loading_text", textSize = 64, align = "center", anchor = "top", color0 = "white" }),
         { class = "Sprite", name = "barEmpty", draw = "color", color = { r = 0.2, g = 0.24, b = 0.3 },
           x = 624, y = 780, width = 800, height = 24 },
         { class = "Sprite", name = "barFilled", draw = "color", color = { r = 0.45, g = 0.78, b = 0.86 },

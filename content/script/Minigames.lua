@@ -111,6 +111,13 @@ local abilityChildren = {
     { class = "Sprite", name = "hud_score_group", image = "gold_plate:abilities", x = 470, y = 580,
       children = { labelAt(nil, font, 110, 55, { name = "label_gold", textSize = 48, anchor = "left",
                                                   color0 = "black" }) } },
+    -- Below the panel's left: the staff's files (the dialog "cast").
+    { class = "Button", name = "cast_files", image = "cast_files:cast", anchor = "center", x = -680, y = 635,
+      children = { labelAt("CAST_FILES", font, 70, 0, { textSize = 44, anchor = "left", color0 = "white" }) },
+      onClick = function(self)
+          local files = scene and scene:createDialog("cast")
+          if files then scene:openDialog(files) end
+      end },
 }
 for index, member in ipairs(members) do
     local bars = {}

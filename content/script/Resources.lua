@@ -453,6 +453,15 @@ for _, entry in ipairs({ { "player_slot", "front_end", 3 },
     table.insert(resourceList, { class = "Image", id = entry[1], file = "art/front_end/" .. entry[1] .. ".png",
                                  sections = entry[2], frames = entry[3], cols = entry[3] })
 end
+-- The language choice (content/tools/make_language.py): a bubble per
+-- language (normal, highlighted, pressed) and the frame of the chosen one.
+-- The choice opens over any scene, so they are always there.
+for _, code in ipairs({ "en", "de" }) do
+    table.insert(resourceList, { class = "Image", id = "language_" .. code, file = "art/language/language_" .. code ..
+                                 ".png", sections = "default", frames = 3, cols = 3 })
+end
+table.insert(resourceList, { class = "Image", id = "language_selection", file = "art/language/language_selection.png",
+                             sections = "default" })
 -- The minigames (content/tools/make_minigames.py), drawn at the game's own
 -- units: the frame, the Bandaid game and the abilities screen; and their
 -- sounds (content/tools/make_sounds.sh), named with and without a section,
@@ -781,4 +790,40 @@ end
 for _, name in ipairs({ "rest_6_grab_present", "map_unlock_days", "for_memories_sparkles_loop",
                         "for_memories_photoflash" }) do
     table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg", sections = "sound" })
+end
+
+-- The help pages, the staff's files and the more-games page
+-- (content/tools/make_help_pages.py), drawn at the game's own units: the
+-- pictures of the how-to-play list, named by their place in it ("1:help"
+-- to "4:help"), and its scroll bar's knob; the staff's photos
+-- ("character0:ui" to "character3:ui", in the order of the abilities
+-- screen's tabs), their buttons, the open file and the abilities screen's
+-- button to the files; the more-games picture.
+for n = 1, 4 do
+    table.insert(resourceList, { class = "Image", id = tostring(n), file = "art/help/page" .. n .. ".png",
+                                 sections = "help", createdWidth = 2048 })
+end
+table.insert(resourceList, { class = "Image", id = "scroll_knob", file = "art/help/scroll_knob.png", sections = "help",
+                             frames = 3, cols = 3, createdWidth = 2048 })
+for index = 0, 3 do
+    table.insert(resourceList, { class = "Image", id = "character" .. index,
+                                 file = "art/cast/character" .. index .. ".png", sections = "ui", createdWidth = 2048 })
+end
+for _, entry in ipairs({ { "cast_button_dolven", 3 }, { "cast_button_quib", 3 }, { "cast_button_quenby", 3 },
+                         { "cast_button_holbrin", 3 }, { "cast_files", 3 }, { "cast_folder", 1 } }) do
+    table.insert(resourceList, { class = "Image", id = entry[1], file = "art/cast/" .. entry[1] .. ".png",
+                                 sections = "cast", frames = entry[2], cols = entry[2], createdWidth = 2048 })
+end
+table.insert(resourceList, { class = "Image", id = "more_games_card", file = "art/front_end/more_games_card.png",
+                             sections = "front_end", createdWidth = 2048 })
+-- The side menu's sounds as it pauses the game and lets it go on, and the
+-- sound slider's clicks (content/tools/make_sounds.sh).
+for _, name in ipairs({ "pause", "unpause", "slider_1", "slider_2", "slider_3" }) do
+    table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg", sections = "default" })
+end
+-- The end of the story and the credits' band (content/tools/make_end_game.py).
+for _, name in ipairs({ "end_picture", "end_side_left", "end_side_right", "end_marquee", "end_panel",
+                        "credits_back" }) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/ending/" .. name .. ".png",
+                                 sections = "front_end" })
 end

@@ -395,3 +395,45 @@ texts.FIRST_PRODUCT_UNLOCK3 = "Click Start to begin!"
 -- A photo moment.
 texts.MOMENT_CLICK_HINT = "Click the camera to take a photo!"
 texts.SHARE_METAGAME = "Look at my ward!"
+
+-- The side menu's help pages, one text below each picture, and its
+-- more-games page.
+texts.HOWTOPLAY_1 = "Patients wait in the chairs. The balloon above one shows what she needs; her hearts show how long she will wait."
+texts.HOWTOPLAY_2 = "Click the stations one after another: each puts its part of the order on your tray."
+texts.HOWTOPLAY_3 = "Click the patient to bring her the tray. Served in time, she cheers and pays."
+texts.HOWTOPLAY_4 = "Some patients need a treatment: play it before the time runs out. At the day's end your score earns stars and coins."
+texts.MORE_GAMES_TEXT = "Enjoyed your shifts? Find more of our games on our website."
+texts.MORE_GAMES_VISIT = "Visit"
+-- The staff's files (Dialogs.lua), opened from the abilities screen: the
+-- titles of the file's parts, and each member's file, numbered as the
+-- abilities screen's tabs: Dolven, Quib, Quenby, Holbrin.
+texts.CAST_FILES = "Staff files"
+texts.CAST_TITLE = "The staff"
+texts.CAST_INTRO = "Click a member of the staff to open their file."
+texts.NAME_ID = "Name"
+texts.FUNCTION_ID = "Position"
+texts.PERSONALITY_ID = "Personality"
+texts.HISTORY_ID = "History"
+texts.NOTES_ID = "Notes"
+for index, file in ipairs({
+    { "Dolven", "Ward doctor", "Calm when the ward is busy", "Hums while he works",
+      "Grew up above a chemist's shop and always wanted to heal.", "Never seen without his white cap." },
+    { "Quib", "Trainee nurse", "Eager to learn everything", "Talks a little too fast",
+      "Came to the ward straight from nursing school.", "Cheers up patients who lose heart." },
+    { "Quenby", "Ward keeper", "Tidy to the last corner", "Laughs at her own jokes",
+      "Kept three schools gleaming before the hospital found her.", "Wipes each table the moment a patient leaves." },
+    { "Holbrin", "Senior consultant", "Wise and patient", "Always loses his glasses",
+      "Forty years on the ward: he taught half its doctors.", "His glasses are usually on his head." },
+}) do
+    local i = index - 1
+    texts["NAME_ID_" .. i] = file[1]
+    texts["FUNCTION_DESCRIPTION_ID_" .. i] = file[2]
+    texts["PERSONALITY_DESCRIPTION_01_ID_" .. i] = file[3]
+    texts["PERSONALITY_DESCRIPTION_02_ID_" .. i] = file[4]
+    texts["HISTORY_DESCRIPTION_ID_" .. i] = file[5]
+    texts["NOTES_DESCRIPTION_ID_" .. i] = file[6]
+end
+-- The end of the story: the card after the last shift.
+texts.ENDGAME_TEXT = "The ward runs smoothly, and every patient went home smiling. You have made it a place of care!"
+texts.ENDGAME_CONTINUE = "Continue"
+texts.ENDGAME_SHARE = "Share"

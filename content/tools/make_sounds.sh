@@ -310,3 +310,20 @@ tone stethescope_noise synth 0.5 brownnoise lowpass 400 tremolo 6 60 fade q 0.05
 for name in pump_pressed needle_twitch pressure_release stethescope_noise; do
     encode "$name" "$content/sounds/$name.ogg"
 done
+
+# The side menu: a soft falling pair of notes as it pauses the game, a rising
+# pair as it lets the game go on. They are recorded at their own rates (the
+# lower for pause) so that a test tells them apart by the rate they play at.
+sox -n -r 22050 -b 16 -c 1 "$tmp/pause_a.wav" synth 0.09 sine 784 fade 0 0.09 0.02 gain -6
+sox -n -r 22050 -b 16 -c 1 "$tmp/pause_b.wav" synth 0.2 sine 523 fade 0 0.2 0.16 gain -6
+sox "$tmp/pause_a.wav" "$tmp/pause_b.wav" "$tmp/pause.wav"
+sox -n -r 32000 -b 16 -c 1 "$tmp/unpause_a.wav" synth 0.09 sine 523 fade 0 0.09 0.02 gain -6
+sox -n -r 32000 -b 16 -c 1 "$tmp/unpause_b.wav" synth 0.2 sine 784 fade 0 0.2 0.16 gain -6
+sox "$tmp/unpause_a.wav" "$tmp/unpause_b.wav" "$tmp/unpause.wav"
+# The sound slider's clicks, higher the louder it is set: slider_1 to slider_3.
+tone slider_1 synth 0.05 sine 660 fade 0 0.05 0.04 gain -6
+tone slider_2 synth 0.05 sine 880 fade 0 0.05 0.04 gain -6
+tone slider_3 synth 0.05 sine 1175 fade 0 0.05 0.04 gain -6
+for name in pause unpause slider_1 slider_2 slider_3; do
+    encode "$name" "$content/sounds/$name.ogg"
+done

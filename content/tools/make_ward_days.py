@@ -183,7 +183,7 @@ DAYS = [
         "values": {"closeDelay": 100000, "thinkTime": 4000},
         "triggers": spawns(*[(1500, 1, 0), (1500, 1, 1)] * 7),
         "games": {"group5": "yoga"},
-        "extra": "EVENT_HOOK",
+        "extra": "EVENT_END_HOOK",
     },
     {
         "name": "ward_daily_2",
@@ -298,7 +298,21 @@ levelDesc.onClick = function(level, object)
 end
 """
 
-HOOKS = {"BAR_HOOK": BAR_HOOK, "EVENT_HOOK": EVENT_HOOK}
+# The open day is the story's last shift: once Velmirra has walked out after
+# it, the end card shows ("endgame"); going on from it starts the end
+# credits over the ward, and their end leads back to the map (the level's
+# own triggers "credits" and "credits_end").
+STORY_END_HOOK = """
+-- The story's last shift: after the walk out, the end card and the end
+-- credits, then the map.
+local walkOutBeforeTheEnd = levelDesc.createPostShiftAnimation
+levelDesc.createPostShiftAnimation = function(level)
+    level.shiftPendingFinish = function(self) self:handleTrigger("endgame", {}) end
+    walkOutBeforeTheEnd(level)
+end
+"""
+
+HOOKS = {"BAR_HOOK": BAR_HOOK, "EVENT_HOOK": EVENT_HOOK, "EVENT_END_HOOK": EVENT_HOOK + STORY_END_HOOK}
 
 
 def level_script(day):

@@ -1,5 +1,7 @@
 #include "engine/core/Language.h"
 
+#include <string>
+
 #include "engine/core/KXVector.h"
 #include "engine/script/LuaState.h"
 
@@ -13,6 +15,27 @@ LanguageSettingSource& SettingSource() {
 }
 
 const char* const kDefaultLanguageName = "en.lproj";
+const char* const kDefaultLanguageKey = "en";
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// [A-Za-z]{2,3}([_-][A-Za-z]+)?: nothing that could step out of a folder.
+bool LooksLikeLanguageTag(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && IsAsciiLetter(text[i])) ++i;
+    if (i < 2 || i > 3) return false;
+    if (i == text.size()) return true;
+    if (text[i] != '_' && text[i] != '-') return false;
+    const size_t rest = ++i;
+    while (i < text.size() && IsAsciiLetter(text[i])) ++i;
+    return i > rest && i == text.size();
+}
+
+std::string WithoutFolderSuffix(const utf8string& code) {
+    utf8string key = code;
+    key.RemoveAll(".lproj");
+    return key.Bytes();
+}
 
 }  // namespace
 
@@ -57,6 +80,20 @@ utf8string NormaliseLanguageCode(const utf8string& code) {
     utf8string joined = pieces[0];
     for (int i = 1; i + 1 < pieces.Count(); ++i) joined = joined + "_" + pieces[i];
     return joined;
+}
+
+bool IsOfferedLanguage(const utf8string& code) {
+    const std::string key = WithoutFolderSuffix(code);
+    if (!LooksLikeLanguageTag(key)) return false;
+    if (key == kDefaultLanguageKey) return true;
+    LuaState* state = LuaState::GetMain();
+    if (!state) return false;
+    const LuaVar names = state->GetGlobals().Get(utf8string("languageNameFromLCID"));
+    return names.IsTable() && !names.Get(NormaliseLanguageCode(utf8string(key))).IsNil();
+}
+
+utf8string OfferedLanguageKey(const utf8string& code) {
+    return IsOfferedLanguage(code) ? utf8string(WithoutFolderSuffix(code)) : utf8string(kDefaultLanguageKey);
 }
 
 }  // namespace KX

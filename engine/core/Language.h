@@ -23,5 +23,12 @@ utf8string LanguageNameFor(const utf8string& code);
 // "en-US" -> "en", "sr-Latn-RS" -> "sr_latn", "pt_BR" -> "pt_br",
 // "zh_CN" -> "zh_hans", "zh-TW" -> "zh_hant".
 utf8string NormaliseLanguageCode(const utf8string& code);
+// Whether a language code (a key such as "de", or its folder "de.lproj") may
+// name the language folders: a language tag of two or three letters with at
+// most one more part of letters ("zh_hans", "pt-BR") whose normalised form is
+// a key of languageNameFromLCID. The default, "en", always may.
+bool IsOfferedLanguage(const utf8string& code);
+// The code without its ".lproj", when IsOfferedLanguage; else "en".
+utf8string OfferedLanguageKey(const utf8string& code);
 
 }  // namespace KX

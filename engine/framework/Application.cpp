@@ -235,7 +235,13 @@ void Application::TearDown() {
 }
 
 void Application::SetLanguage(const utf8string& language, bool save) {
-    const utf8string code = language.IsEmpty() ? GetLanguage() : language;
+    const utf8string requested = language.IsEmpty() ? GetLanguage() : language;
+    // The folders below are named after the key: one the game does not offer
+    // (a settings file is the player's to edit) could lead anywhere.
+    const utf8string key = OfferedLanguageKey(requested);
+    if (!IsOfferedLanguage(requested))
+        KX_LOG_ERROR("The language \"%s\" is not one the game offers; \"%s\" is used", requested.c_str(), key.c_str());
+    const utf8string code = key + ".lproj";
     if (m_LuaState) {
         LuaVar globals = m_LuaState->GetGlobals();
         globals["language"] = code;
@@ -243,8 +249,10 @@ void Application::SetLanguage(const utf8string& language, bool save) {
         globals["texts"].AssignNewTable();
     }
     const utf8string base = m_WorkingDirectory.IsEmpty() ? utf8string() : m_WorkingDirectory + "/";
-    AddArchive("loc1", base + code);
-    AddArchive("loc2", base + "localization/" + code);
+    // Forced: a language without folders of its own must still take the
+    // previous language's folders out of the search.
+    AddArchive("loc1", base + code, utf8string(), true);
+    AddArchive("loc2", base + "localization/" + code, utf8string(), true);
     AddArchive("main_pkg1", base + kMainPack, code);
     AddArchive("main_pkg2", base + kMainPack, utf8string("localization/") + code);
     if (m_LuaState) {
@@ -255,13 +263,9 @@ void Application::SetLanguage(const utf8string& language, bool save) {
         if (copyright.ToBoolean()) globals["texts"]["TEXT_COPYRIGHT"] = copyright;
     }
     if (save) {
-        if (m_Settings) {
-            LuaVar table = m_Settings->GetTable();
-            utf8string stored = code;
-            stored.RemoveAll(".lproj");
-            table["language"] = stored;
-        }
-        Shutdown();
+        if (m_Settings) m_Settings->GetTable()["language"] = key;
+        // A switch in the middle of play: the crash guard stays as it is.
+        SaveProgress();
     }
 }
 

@@ -181,6 +181,13 @@ void Application::CommandSettingsManager(const LuaVar& entry) {
     if (!m_Settings) return;
     m_Settings->Load();
     if (m_LuaState) m_LuaState->GetEngineTable()["settings"] = m_Settings->GetTable();
+    // The stored choice is the player's file: one the game does not offer
+    // gives way to English here, once, before any folder is named after it.
+    const utf8string stored = m_Settings->GetLanguage();
+    if (!stored.IsEmpty() && !IsOfferedLanguage(stored)) {
+        KX_LOG_ERROR("The stored language \"%s\" is not one the game offers; English is used", stored.c_str());
+        m_Settings->GetTable()["language"] = OfferedLanguageKey(stored);
+    }
     SetLanguage(GetLanguage(), false);
 }
 

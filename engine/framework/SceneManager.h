@@ -102,6 +102,9 @@ public:
     // --- state ---
     int GetState() const { return m_State; }
     const utf8string& GetRequestedName() const { return m_RequestedName; }
+    // The two parameters of the last request (GotoScene).
+    int GetRequestedParam1() const { return m_Param1; }
+    int GetRequestedParam2() const { return m_Param2; }
     GameNode* GetScenesNode() const { return m_ScenesNode.Get(); }
     const std::shared_ptr<ModifierRoot>& GetAnimRoot() const { return m_AnimRoot; }
     const SmartPtr<Scene>& GetLoadingScene() const { return m_LoadingScene; }

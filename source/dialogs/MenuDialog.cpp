@@ -27,6 +27,7 @@
 #include "engine/sound/SoundServices.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Layer.h"
+#include "engine/widgets/ScrollPanel.h"
 #include "engine/widgets/Switch.h"
 #include "source/cm/feedback/Effects.h"
 #include "source/dialogs/FrontEndDialogConstants.h"
@@ -382,6 +383,9 @@ void MenuDialog::StartCredits() {
         KX::SmartPtr<KX::Sprite> copy(new KX::Sprite(*logo));
         logo->GetParent()->AddChild(copy.Get());
         MapOverlay::AddPartnerLogos(copy.Get());
+        // The logo scrolls away with the credits: it goes into the panel's
+        // scroll area.
+        if (auto* panel = dynamic_cast<KX::ScrollPanel*>(scroll)) scroll = panel->GetScrollArea();
         if (auto* panel = dynamic_cast<KX::Dialog*>(scroll)) scroll = panel->GetComponents();
         if (scroll) KX::GameNode::MoveToParentAtScreenPosition(scroll, copy.Get(), false);
         logo->SetAlpha(0.0f);

@@ -412,6 +412,8 @@ void MapScene::HandleCommand(const KX::utf8string& command, KX::GameNode* sender
         GoTo("map", 0, 0);
     } else if (command == "new_player") {
         GoTo("map", 0, 0);
+    } else if (command == "zoom_map_for_credits") {
+        // The credits tell the map they start; the map stays as it is.
     } else {
         MazScene::HandleCommand(command, sender);
     }

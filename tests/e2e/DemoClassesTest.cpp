@@ -35,10 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Wired rows that the demo does not use yet, and why.
-const std::map<std::string, std::string> kNotInTheDemoYet = {
-    {"CreditsDialog", "the credits and the end credits come with the front end's last screens"},
-    {"EndGameDialog", "the end of the story comes with the front end's last screens"},
-};
+const std::map<std::string, std::string> kNotInTheDemoYet = {};
 
 // Classes no script names because the game makes them itself while it runs
 // another class that a demo level uses.

@@ -83,3 +83,11 @@ levelDesc.onClick = function(level, object)
     end })
     return true
 end
+
+-- The story's last shift: after the walk out, the end card and the end
+-- credits, then the map.
+local walkOutBeforeTheEnd = levelDesc.createPostShiftAnimation
+levelDesc.createPostShiftAnimation = function(level)
+    level.shiftPendingFinish = function(self) self:handleTrigger("endgame", {}) end
+    walkOutBeforeTheEnd(level)
+end

@@ -35,13 +35,17 @@
 #include "source/cm/objects/ThresholdSprite.h"
 #include "source/cm/paths/Grid.h"
 #include "source/dialogs/AbilitiesDialog.h"
+#include "source/dialogs/CastDialog.h"
 #include "source/dialogs/CreditsDialog.h"
 #include "source/dialogs/DailyDialog.h"
 #include "source/dialogs/EndGameDialog.h"
 #include "source/dialogs/EpisodeDialog.h"
 #include "source/dialogs/HintDialog.h"
+#include "source/dialogs/HowToPlayDialog.h"
+#include "source/dialogs/LanguageDialog.h"
 #include "source/dialogs/LevelDoneDialog.h"
 #include "source/dialogs/LevelStartDialog.h"
+#include "source/dialogs/LoadingDialog.h"
 #include "source/dialogs/MapOverlay.h"
 #include "source/dialogs/MazDialog.h"
 #include "source/dialogs/MenuDialog.h"
@@ -248,7 +252,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<MazDialog::MazDialogFactory>("MazDialog"),
     PlainRow<CreditsDialog::CreditsDialogFactory>("CreditsDialog"),
     PlainRow<EndGameDialog::EndGameDialogFactory>("EndGameDialog"),
-    PlainRow("LoadingDialog"),
+    PlainRow<LoadingDialog::LoadingDialogFactory>("LoadingDialog"),
     PlainRow<MenuDialog::MenuDialogFactory>("MenuDialog"),
     PlainRow<SettingsDialog::SettingsDialogFactory>("SettingsDialog"),
     PlainRow<YesNoDialog::YesNoDialogFactory>("YesNoDialog"),
@@ -256,8 +260,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<EpisodeDialog::EpisodeDialogFactory>("EpisodeDialog"),
     PlainRow<HintDialog::HintDialogFactory>("HintDialog"),
     PlainRow<BalloonDialog::BalloonDialogFactory>("BalloonDialog"),
-    PlainRow("HowToPlayDialog"),
-    PlainRow("CastDialog"),
+    PlainRow<HowToPlayDialog::HowToPlayDialogFactory>("HowToPlayDialog"),
+    PlainRow<CastDialog::CastDialogFactory>("CastDialog"),
     PlainRow<ShopItemDialog::ShopItemDialogFactory>("ShopItemDialog"),
     PlainRow("NoDiamondsDialog"),
     PlainRow<LevelStartDialog::LevelStartDialogFactory>("LevelStartDialog"),
@@ -286,7 +290,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<AnimatedObject::AnimatedObjectFactory>("AnimatedObject"),
     PlainRow<SenzorDoor::SenzorDoorFactory>("SenzorDoor"),
     PlainRow<MetagameBuyDialog::MetagameBuyDialogFactory>("MetagameBuyDialog"),
-    PlainRow("LanguageDialog"),
+    PlainRow<LanguageDialog::LanguageDialogFactory>("LanguageDialog"),
     PlainRow("CrossPromotionDialog"),
     PlainRow<AbilitiesDialog::AbilitiesDialogFactory>("AbilitiesDialog"),
     // Shared classes.

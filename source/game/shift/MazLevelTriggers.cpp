@@ -146,7 +146,7 @@ void MazLevel::CreditsTrigger(const KX::LuaVar&) {
     KX::Scene* scene = KX::Application::GetMainActiveScene();
     const KX::SmartPtr<CreditsDialog> dialog = CreateTriggerDialog<CreditsDialog>(scene, "credits");
     if (!dialog) return;
-    dialog->SetInLevelMode(true);
+    dialog->SetEndCreditsMode();
     RaiseOnClose(*dialog, this, "credits_end");
     if (KX::GameNode* background = dialog->FindChild(KX::utf8string("background"), true)) background->SetVisible(true);
     KX::Application* app = GetApp();

@@ -41,4 +41,29 @@ TEST(Language, NamesComeFromTheScriptsTable) {
     KX::SetLanguageSettingSource(nullptr);
 }
 
+// Only a key the scripts offer, shaped like a language tag, may name the
+// language folders; English, the default, always may.
+TEST(Language, OnlyOfferedTagShapedKeysAreAccepted) {
+    ScriptTestState lua(false);
+    lua.Run(
+        "languageNameFromLCID = { en = 'en.lproj', de = 'de.lproj', zh_hans = 'zh-Hans.lproj', "
+        "['../../x'] = 'x.lproj', ['de/..'] = 'y.lproj' }");
+    struct Case {
+        const char* code;
+        bool offered;
+        const char* key;
+    };
+    for (const Case& c :
+         {Case{"de", true, "de"}, Case{"de.lproj", true, "de"}, Case{"en", true, "en"},
+          Case{"zh-Hans", true, "zh-Hans"}, Case{"zh_hans.lproj", true, "zh_hans"}, Case{"fr", false, "en"},
+          Case{"../../x", false, "en"}, Case{"de/..", false, "en"}, Case{"d", false, "en"}, Case{"deu_", false, "en"},
+          Case{"de_x_y", false, "en"}, Case{"", false, "en"}, Case{"de\\x", false, "en"}}) {
+        EXPECT_EQ(KX::IsOfferedLanguage(c.code), c.offered) << c.code;
+        EXPECT_EQ(KX::OfferedLanguageKey(c.code), c.key) << c.code;
+    }
+    lua.Run("languageNameFromLCID = nil");
+    EXPECT_TRUE(KX::IsOfferedLanguage("en.lproj"));
+    EXPECT_FALSE(KX::IsOfferedLanguage("de"));
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/io/GameSettings.h"
 #include "engine/io/PlayerManager.h"
 #include "engine/io/ResourceManager.h"
+#include "engine/io/SaveDataFile.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/particles/kit/PyroFileWriter.h"
 #include "engine/platform/Time.h"
@@ -26,6 +27,7 @@
 #include "engine/sound/ModifierSound.h"
 #include "engine/sound/SoundServices.h"
 #include "tests/engine/framework/ApplicationTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace KX {
 namespace {
@@ -185,16 +187,50 @@ TEST(Application, TheLanguageSwitchResetsTheTextsAndMountsTheLanguageFolders) {
     EXPECT_FALSE(std::filesystem::exists(content.SaveFolder("untitled") + "/registry.lua"));
 }
 
-TEST(Application, TheLanguageSwitchWithSaveStoresTheCodeWithoutItsFolderSuffix) {
+// The switch is a save in the middle of play: the crash guard stays down,
+// so a crash after it is still reported as one.
+TEST(Application, TheLanguageSwitchWithSaveStoresTheKeyAndLeavesTheCrashGuardDown) {
     ContentFolder content;
     content.WriteScript(R"({ name = "Application", gameId = "Lang" }, { name = "SettingsManager" })");
     Application application("script/Application.lua");
     application.Init();
     ASSERT_TRUE(application.GetSettings());
+    application.GetLuaState()->DoString("languageNameFromLCID = { en = 'en.lproj', de = 'de.lproj' }");
     application.SetLanguage("de.lproj", true);
     EXPECT_EQ(application.GetSettings()->GetTable().Get("language").ToString(), "de");
-    EXPECT_TRUE(application.GetSettings()->GetTable().Get("shutdowncorrect").ToBoolean());
-    EXPECT_TRUE(std::filesystem::exists(content.SaveFolder("Lang") + "/registry.lua"));
+    EXPECT_FALSE(application.GetSettings()->GetTable().Get("shutdowncorrect").ToBoolean());
+    LuaVar saved;
+    SaveDataFile::Read(application.GetLuaState().get(), utf8string(content.SaveFolder("Lang") + "/registry.lua"),
+                       utf8string("KX.registry"), saved);
+    EXPECT_EQ(saved.Get("language").ToString(), "de");
+    EXPECT_TRUE(saved.Get("shutdowncorrect").IsBoolean());
+    EXPECT_FALSE(saved.Get("shutdowncorrect").ToBoolean());
+}
+
+// No folder is named after a language the scripts do not offer: it gives
+// way to English, said once in the log, whether asked for in play or read
+// from the player's settings file at start.
+TEST(Application, ALanguageTheGameDoesNotOfferGivesWayToEnglish) {
+    ContentFolder content;
+    content.WriteScript(R"({ name = "Application", gameId = "Lang" }, { name = "SettingsManager" })");
+    content.Write("script/Text.lua", "texts.HELLO = language\n");
+    std::filesystem::create_directories(content.SaveFolder("Lang"));
+    KX::Test::WriteWholeFile(content.SaveFolder("Lang") + "/registry.lua",
+                             "KX.registry = { language = \"../../x\" }\n");
+    KX::TestSupport::LogCapture log;
+    Application application("script/Application.lua");
+    ASSERT_TRUE(application.Init());
+    EXPECT_EQ(log.Count("not one the game offers"), 1) << log.Text();
+    EXPECT_EQ(log.Count("../../x"), 1) << log.Text();
+    EXPECT_EQ(application.GetLuaState()->GetGlobals().Get("texts").Get("HELLO").ToString(), "en.lproj");
+    EXPECT_EQ(application.GetSettings()->GetTable().Get("language").ToString(), "en");
+
+    log.Clear();
+    application.SetLanguage("../../x.lproj", true);
+    EXPECT_EQ(log.Count("not one the game offers"), 1) << log.Text();
+    EXPECT_EQ(application.GetSettings()->GetTable().Get("language").ToString(), "en");
+    for (const auto& archive : application.GetArchives())
+        EXPECT_EQ(archive->GetRoot().Bytes().find(".."), std::string::npos) << archive->GetRoot().c_str();
 }
 
 TEST(Application, TheNewestApplicationIsTheProcesssApplicationWhileItLives) {

@@ -45,9 +45,8 @@ const std::set<std::string> kWaitingToWire = {
     // subsystem 21
     "VTMetagameScene", "TypeLabel", "SwipeSprite",
     // subsystem 22
-    "LoadingDialog",
     // subsystem 23
-    "HowToPlayDialog", "CastDialog", "NoDiamondsDialog", "SurpriseBoxDialog", "LanguageDialog", "CrossPromotionDialog",
+    "NoDiamondsDialog", "SurpriseBoxDialog", "CrossPromotionDialog",
     // subsystem 24
     "OptionChooseDialog",
     // subsystem 25

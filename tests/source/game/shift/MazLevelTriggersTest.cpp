@@ -54,10 +54,10 @@ protected:
             count += dynamic_cast<CinematicManager*>(*child) ? 1 : 0;
         return count;
     }
-    // The dialog closes and, with no fade time set, fades out of the scene
-    // at the next step.
-    void Click(KX::Dialog& dialog) {
-        auto* button = dialog.FindChild<KX::Button>(KX::utf8string("close"), true);
+    // The card's continue button; with no fade time set the card fades out
+    // of the scene at the next step.
+    void Continue(KX::Dialog& dialog) {
+        auto* button = dialog.FindChild<KX::Button>(KX::utf8string("continue_Button"), true);
         ASSERT_NE(button, nullptr);
         button->Click();
         Advance(DayEndTest::kFrameMs);
@@ -150,9 +150,14 @@ TEST_F(MazLevelTriggersTest, TheChallengeHearsItsTriggerAndAShiftWithoutOneIsLog
 
 TEST_F(MazLevelTriggersTest, TheEndOfTheGameLeadsThroughItsDialogsAndTheCreditsOutOfTheLevel) {
     world.Run(R"(
-        dialogs.endgame = { class = 'EndGameDialog', children = { { class = 'Button', name = 'close' } } }
-        dialogs.credits = { class = 'CreditsDialog', width = 400, height = 300, children = {
-            { class = 'Button', name = 'close' }, { class = 'Sprite', name = 'background', visible = false } } }
+        dialogs.endgame = { class = 'EndGameDialog', children = { { class = 'Button', name = 'continue_Button' } } }
+        local label = { class = 'Label', font = 'main_font:fonts', text = 'x', visible = false }
+        local function named(name) local t = {} for k, v in pairs(label) do t[k] = v end t.name = name return t end
+        dialogs.credits = { class = 'CreditsDialog', width = 400, height = 300, scrollSpeed = 10,
+            delays = { startTime = 0, endTime = 100 }, children = {
+            { class = 'ScrollPanel', name = 'scroll_Panel' }, named('sectionHead_Label'),
+            named('sectionCredit_Label'), named('thanksTo_Label'), named('copyright_Label'),
+            { class = 'Sprite', name = 'background', visible = false } } }
     )");
     // A shift of one part: its end leads out of the scene.
     player->SetCurrentLevel(1, 2, 1);
@@ -163,18 +168,23 @@ TEST_F(MazLevelTriggersTest, TheEndOfTheGameLeadsThroughItsDialogsAndTheCreditsO
     ASSERT_TRUE(endgame);
     EXPECT_FALSE(scene->HasDialog(KX::utf8string("credits")));
 
-    Click(*endgame);
+    Continue(*endgame);
     EXPECT_FALSE(scene->HasDialog(KX::utf8string("endgame")));
     const KX::SmartPtr<CreditsDialog> credits =
         KX::SmartPtrCast<CreditsDialog>(scene->FindDialog(KX::utf8string("credits")));
     ASSERT_TRUE(credits);
-    EXPECT_TRUE(credits->IsInLevelMode());
+    EXPECT_TRUE(credits->IsEndCredits());
+    EXPECT_FALSE(credits->IsModal()) << "the level keeps its input";
     KX::GameNode* background = credits->FindChild(KX::utf8string("background"), true);
     ASSERT_NE(background, nullptr);
     EXPECT_TRUE(background->IsVisible());
     EXPECT_EQ(Active(), scene);
 
-    Click(*credits);
+    // The credits run to their end by themselves.
+    for (int i = 0; i < 100 && scene->HasDialog(KX::utf8string("credits")); ++i) {
+        credits->Tick(DayEndTest::kFrameMs);
+        Advance(DayEndTest::kFrameMs);
+    }
     SettleScenes();
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->GetName(), "map");

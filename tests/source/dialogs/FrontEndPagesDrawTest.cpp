@@ -1,0 +1,198 @@
+// The demo's staff files, help pages and more-games page drawn in a real
+// window with their own pictures and fonts, and read back as a player sees
+// them: every button shows its picture and no text lies under one, every
+// text stands inside its box (the file's sheet, the page's paper, the
+// list's width), and the file's buttons leave the open file uncovered.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/framework/AnimTree.h"
+#include "engine/framework/Scene.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/ScrollPanel.h"
+#include "engine/widgets/Slider.h"
+#include "source/dialogs/CastDialog.h"
+#include "source/dialogs/HowToPlayDialog.h"
+#include "source/dialogs/MenuDialog.h"
+#include "tests/source/dialogs/DemoDrawSupport.h"
+
+namespace {
+
+using DemoDraw::Rgb;
+using DemoDraw::ScreenPlaceOf;
+using DemoDraw::ScreenRect;
+
+// The panel's paper and band (art/dialog_panel.svg), the file's sheet
+// (make_help_pages.py).
+constexpr Rgb kPagesPaper = 0xFBF8F1;
+constexpr Rgb kPagesBand = 0x3D8FD1;
+constexpr Rgb kFileSheet = 0xFFFDF5;
+
+bool Inside(const ScreenRect& inner, const ScreenRect& outer) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+std::string Show(const ScreenRect& r) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.0f, %.0f)-(%.0f, %.0f)", r.left, r.top, r.right, r.bottom);
+    return text;
+}
+
+class FrontEndPagesDrawTest : public DemoDraw::DemoWorld {
+protected:
+    void SetUp() override {
+        DemoDraw::DemoWorld::SetUp();
+        ASSERT_NE(world.ShowProbeScene(), nullptr);
+        RunCheckoutFile("content/script/Dialogs.lua");
+    }
+    KX::Scene* Scene() { return world.App().GetSceneManager()->GetActiveScene().Get(); }
+    void Advance(int ms) {
+        for (int done = 0; done < ms; done += 20) world.App().GetAnimTree()->Advance(20);
+    }
+
+    // The button's picture is drawn: its middle is not the colour around it.
+    void ExpectPictureOn(KX::Sprite* button, Rgb around) {
+        ASSERT_NE(button, nullptr);
+        SCOPED_TRACE(button->GetName().c_str());
+        ASSERT_TRUE(button->GetImage()) << "a picture";
+        const ScreenRect place = ScreenPlaceOf(button);
+        EXPECT_GT(Count(place.left, place.top, place.right, place.bottom, [around](Rgb p) { return !Near(p, around); }),
+                  Count(place.left, place.top, place.right, place.bottom, [](Rgb) { return true; }) / 2)
+            << "at " << Show(place);
+    }
+    // No label of the list that shows lies on any of the buttons.
+    static void ExpectNothingUnder(const std::vector<KX::Sprite*>& buttons, const std::vector<KX::Label*>& labels) {
+        for (KX::Sprite* button : buttons)
+            for (KX::Label* label : labels)
+                if (label->IsVisible() && label->GetColor().alpha > 0.0f && !label->GetText().IsEmpty())
+                    EXPECT_FALSE(Overlap(ScreenPlaceOf(label), ScreenPlaceOf(button)))
+                        << label->GetName().c_str() << " under " << button->GetName().c_str();
+    }
+};
+
+TEST_F(FrontEndPagesDrawTest, TheStaffsFilesShowEveryFaceAndTheOpenFileKeepsItsTextsOnItsSheet) {
+    KX::SmartPtr<CastDialog> files = CreateDialogOf<CastDialog>(Scene(), KX::utf8string("cast"));
+    ASSERT_TRUE(files);
+    files->doShowAnimation = false;
+    Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(files.Get()));
+    Draw(Scene());
+    auto* box = files->FindChild<KX::Sprite>(KX::utf8string("box_bg"), true);
+    ASSERT_NE(box, nullptr);
+    std::vector<KX::Sprite*> buttons;
+    for (const KX::SmartPtr<KX::Button>& button : files->GetCharacterButtons()) buttons.push_back(button.Get());
+    buttons.push_back(files->FindChild<KX::Button>(KX::utf8string("close"), true));
+    ASSERT_EQ(buttons.size(), 5u);
+    std::vector<KX::Label*> labels;
+    KX::GameNode::VisitTree(files.Get(), [&labels](KX::GameNode* node) {
+        if (auto* label = dynamic_cast<KX::Label*>(node)) labels.push_back(label);
+        return KX::eTraverseContinue;
+    });
+    const auto expectWhole = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const ScreenRect frame = ScreenPlaceOf(box);
+        for (KX::Sprite* button : buttons) {
+            ExpectPictureOn(button, kPagesPaper);
+            EXPECT_TRUE(Inside(ScreenPlaceOf(button), frame)) << button->GetName().c_str();
+        }
+        for (KX::Label* label : labels) EXPECT_TRUE(Inside(ScreenPlaceOf(label), frame)) << label->GetName().c_str();
+        // The title in the band.
+        const ScreenRect title = ScreenPlaceOf(files->FindChild<KX::Sprite>(KX::utf8string("dialog_title"), true));
+        EXPECT_TRUE(Near(At(title.left - 20.0f, title.MiddleY()), kPagesBand)) << Show(title);
+    };
+    expectWhole("before a click");
+    ExpectNothingUnder(buttons, labels);
+
+    files->GetCharacterButtons()[3]->Click();
+    Advance(700);
+    Draw(Scene());
+    expectWhole("with Holbrin's file open");
+    ExpectNothingUnder(buttons, labels);
+    // The file's texts on its sheet, the sheet's paper between them and the
+    // buttons, the buttons clear of the folder.
+    auto* folder = files->FindChild<KX::Sprite>(KX::utf8string("folder_bg"), true);
+    const ScreenRect file = ScreenPlaceOf(folder);
+    const ScreenRect sheet{file.left + 70.0f, file.top + 110.0f, file.left + 1300.0f, file.top + 790.0f};
+    for (const char* name :
+         {"name_title", "name_desc", "function_title", "function_desc", "personality_title", "personality_desc1",
+          "personality_desc2", "history_title", "history_desc", "notes_title", "notes_desc"}) {
+        auto* label = files->FindChild<KX::Label>(KX::utf8string(name), true);
+        EXPECT_FALSE(label->GetText().IsEmpty()) << name;
+        EXPECT_TRUE(Inside(ScreenPlaceOf(label), sheet)) << name << " at " << Show(ScreenPlaceOf(label));
+    }
+    EXPECT_TRUE(Near(At(sheet.right - 40.0f, sheet.bottom - 40.0f), kFileSheet));
+    for (KX::Sprite* button : buttons) EXPECT_FALSE(Overlap(ScreenPlaceOf(button), file)) << button->GetName().c_str();
+    // The photo fills its place on the sheet.
+    const ScreenRect photo = ScreenPlaceOf(files->GetPhoto());
+    EXPECT_TRUE(Inside(photo, sheet)) << Show(photo);
+    EXPECT_FALSE(Near(At(photo.MiddleX(), photo.MiddleY()), kFileSheet));
+}
+
+TEST_F(FrontEndPagesDrawTest, TheMenusHelpAndMoreGamesPagesKeepTheirTextsInsideTheirPaper) {
+    KX::SmartPtr<MenuDialog> menu = CreateDialogOf<MenuDialog>(Scene(), KX::utf8string("main_menu"));
+    ASSERT_TRUE(menu);
+    menu->SetupMapButtons();
+    menu->skipShowAnimation = true;
+    Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(menu.Get()));
+
+    menu->HandleCommand(KX::utf8string("howtoplay"), nullptr);
+    const KX::SmartPtr<KX::Dialog> helpPage = menu->GetSubDialog();
+    auto* help = dynamic_cast<HowToPlayDialog*>(helpPage.Get());
+    ASSERT_NE(help, nullptr);
+    Advance(1000);
+    Draw(Scene());
+    const ScreenRect page = ScreenPlaceOf(help);
+    EXPECT_GE(page.left, -1.0f) << "whole on the screen";
+    KX::ScrollPanel* list = help->GetScrollPanel();
+    const ScreenRect window = ScreenPlaceOf(list);
+    EXPECT_TRUE(Inside(window, page)) << Show(window) << " in " << Show(page);
+    const ScreenRect title = ScreenPlaceOf(help->FindChild<KX::Sprite>(KX::utf8string("title"), true));
+    EXPECT_TRUE(Near(At(title.left - 20.0f, title.MiddleY()), kPagesBand)) << Show(title);
+    int items = 0;
+    for (KX::GameNode* item = list->GetScrollArea()->GetFirstChild(); item; item = item->GetNextSibling(), ++items) {
+        SCOPED_TRACE(item->GetName().c_str());
+        const ScreenRect picture = ScreenPlaceOf(item->FindChild<KX::Sprite>(KX::utf8string("image"), true));
+        const ScreenRect text = ScreenPlaceOf(item->FindChild<KX::Sprite>(KX::utf8string("text"), true));
+        // Across: inside the list, clear of its bar.
+        EXPECT_GE(picture.left, window.left);
+        EXPECT_LE(picture.right, window.right - 40.0f);
+        EXPECT_GE(text.left, picture.left);
+        EXPECT_LE(text.right, picture.right);
+        EXPECT_GT(text.top, picture.bottom);
+    }
+    EXPECT_EQ(items, 4);
+    // The first picture shows at the list's top, its frame's blue.
+    const ScreenRect first =
+        ScreenPlaceOf(list->GetScrollArea()->GetFirstChild()->FindChild<KX::Sprite>(KX::utf8string("image"), true));
+    EXPECT_TRUE(Near(At(first.MiddleX(), first.top + 6.0f), 0x2F5D8A, 24));
+    ExpectPictureOn(list->GetVerticalScroll()->GetButton(), 0xD6E3F0);
+
+    menu->HandleCommand(KX::utf8string("more_games_map"), nullptr);
+    Advance(1000);
+    KX::SmartPtr<KX::Dialog> more = menu->GetSubDialog();
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->GetName(), "more_games");
+    Draw(Scene());
+    const ScreenRect paper = ScreenPlaceOf(more.Get());
+    auto* visit = more->FindChild<KX::Button>(KX::utf8string("moregames"), true);
+    ExpectPictureOn(visit, kPagesPaper);
+    ExpectPictureOn(more->FindChild<KX::Sprite>(KX::utf8string("picture"), true), kPagesPaper);
+    std::vector<KX::Label*> texts;
+    for (const char* name : {"message", "dialogTitle"}) {
+        auto* label = more->FindChild<KX::Label>(KX::utf8string(name), true);
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_TRUE(Inside(ScreenPlaceOf(label), paper)) << name;
+        texts.push_back(label);
+    }
+    ExpectNothingUnder({visit, more->FindChild<KX::Sprite>(KX::utf8string("picture"), true)}, texts);
+    EXPECT_TRUE(Inside(ScreenPlaceOf(visit->GetLabel().Get()), ScreenPlaceOf(visit))) << "the caption on its button";
+}
+
+}  // namespace
