@@ -400,3 +400,8 @@ end
 texts.ENDGAME_TEXT = "Die Station läuft rund, und jeder Patient ging lächelnd nach Hause. Du hast sie zu einem Ort der Fürsorge gemacht!"
 texts.ENDGAME_CONTINUE = "Weiter"
 texts.ENDGAME_SHARE = "Teilen"
+-- Die Hinweise über der Leiste einer Herausforderung oder eines besonderen
+-- Tages und beim ersten Besuch des Stationsladens.
+texts.CHALLENGE_LEVEL_METAGAME = "Eine Herausforderung! Erreiche das Ziel auf dieser Leiste und gewinne Diamanten für das Zimmer."
+texts.EVENT_LEVEL = "Heute geschieht etwas Besonderes: Diese Leiste sagt dir, was zu tun ist."
+texts.SHOP_FIRST_ENTER = "Gib deine Münzen für bessere Stationen aus: Einmal gekauft, bleiben sie dir in jeder Schicht."
