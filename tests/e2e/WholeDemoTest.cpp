@@ -93,14 +93,6 @@ local function shown(node) return node and node:isVisible() and not node.obsolet
 // patient's order fetched from its station and brought to the table; the
 // register while patients wait to pay; what nobody ordered put away.
 constexpr const char* kShiftPlayer = R"lua(
-local function groups()
-    local found, node = {}, level.gameLayer:firstChild()
-    while node do
-        if node.className:find('CustomerGroup$') then found[#found + 1] = node end
-        node = node:getSibling()
-    end
-    return found
-end
 local function tray() return level:getChild('tray') end
 -- What a group's current step still lacks: each product it names is
 -- brought as the stations make its parts (the remedy as a glass of water
@@ -129,6 +121,20 @@ local function busy()
 end
 -- One errand at a time, as a player who waits to see her go: the register
 -- while a group waits to pay, else the group waiting longest for its order.
+-- The level-done card, once its count has come to the shift's score: the
+-- score noted and the card continued. Nil without a card, false while it
+-- still counts.
+local function continueLevelDone()
+    local done = scene:getChild('levelDone')
+    if not done then return nil end
+    stop('level_done')
+    local window = done:getChild('score_window')
+    local score = (window:getChild('score').text:gsub(',', ''))
+    if score ~= tostring(level.score) then return false end
+    note('score', score, level.star1Score)
+    press(window:getChild('continue'))
+    return true
+end
 local waitingSince = {}
 local function serve()
     if busy() then return end
@@ -364,16 +370,12 @@ gameTree:newChild({ class = 'GameNode', name = 'whole_demo_player', onTick = fun
         return
     end
     if scene.name == 'game' and level then
-        local done = scene:getChild('levelDone')
-        if done then
-            stop('level_done')
-            local window = done:getChild('score_window')
-            local score = (window:getChild('score').text:gsub(',', ''))
-            if score ~= tostring(level.score) then return end
-            note('score', score, level.star1Score)
-            dayWon = level.score >= level.star1Score
-            press(window:getChild('continue'))
-            nextAct = frames + 30
+        local continued = continueLevelDone()
+        if continued ~= nil then
+            if continued then
+                dayWon = level.score >= level.star1Score
+                nextAct = frames + 30
+            end
             return
         end
         if level.isGamePlayLevel and hero then playShift() end
@@ -455,15 +457,9 @@ gameTree:newChild({ class = 'GameNode', name = 'whole_demo_player', onTick = fun
             return
         end
         if challengeBar then stop('challenge_bar') end
-        local done = scene:getChild('levelDone')
-        if done then
-            stop('level_done')
-            local window = done:getChild('score_window')
-            local score = (window:getChild('score').text:gsub(',', ''))
-            if score ~= tostring(level.score) then return end
-            note('score', score, level.star1Score)
-            press(window:getChild('continue'))
-            toStep('back', 30)
+        local continued = continueLevelDone()
+        if continued ~= nil then
+            if continued then toStep('back', 30) end
             return
         end
         if hero then playShift() end
@@ -594,7 +590,8 @@ end })
 )lua";
 
 std::string DemoPlayerHook(const fs::path& record, const char* run) {
-    return "RECORD = '" + record.string() + "'\n" + kPlayerBasics + kShiftPlayer + kMinigamePlayer + kReflexes + run;
+    return "RECORD = '" + record.string() + "'\n" + kPlayerBasics + KX::Test::kPlayerHelpers + kShiftPlayer +
+           kMinigamePlayer + kReflexes + run;
 }
 
 // The stops of a record, one a line, in order. Hints are left out: where
