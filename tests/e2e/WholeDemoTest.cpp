@@ -414,6 +414,7 @@ end })
 // The second run: the challenge day, the room, the trophies, and the quit.
 constexpr const char* kSecondRun = R"lua(
 local step, waitUntil, cameraTries = 'splash', 0, 0
+local wantedLanguage, mapBefore = 'de', nil
 local function toStep(name, wait) step = name waitUntil = frames + (wait or 10) end
 gameTree:newChild({ class = 'GameNode', name = 'whole_demo_player', onTick = function(self, ms)
     frames = frames + 1
@@ -559,10 +560,73 @@ gameTree:newChild({ class = 'GameNode', name = 'whole_demo_player', onTick = fun
         toStep('leave_trophies', 30)
     elseif step == 'leave_trophies' and scene.name == 'trophy' then
         press(scene:getChild('back'))
-        toStep('to_menu', 30)
-    elseif step == 'to_menu' and scene.name == 'map' then
+        toStep('to_language', 30)
+    elseif step == 'to_language' and scene.name == 'map' then
+        -- The language is the overlay's: German, then back to English.
         local overlay = dialog('MapOverlay')
         if overlay then
+            press(child(overlay, 'language'))
+            toStep('language', 20)
+        else
+            press(scene:getChild('menu'))
+            nextAct = frames + 30
+        end
+    elseif step == 'language' then
+        local choice = dialog('languageDialog')
+        if choice then
+            stop('language_choice')
+            press(child(choice, 'lang.' .. wantedLanguage))
+            toStep('confirm_language', 10)
+        end
+    elseif step == 'confirm_language' then
+        local choice = dialog('languageDialog')
+        if choice then
+            press(child(choice, 'confirm'))
+            mapBefore = scene
+            toStep('language_set', 20)
+        end
+    elseif step == 'language_set' and scene.name == 'map' and scene ~= mapBefore then
+        -- The map is built anew in the language chosen.
+        stop('language_' .. tostring(KX.settings.language))
+        note('language_' .. wantedLanguage, texts.MAP_TO_LEVEL)
+        if wantedLanguage == 'de' then
+            wantedLanguage = 'en'
+            toStep('to_language', 30)
+        else
+            toStep('to_credits', 30)
+        end
+    elseif step == 'to_credits' and scene.name == 'map' then
+        local overlay = dialog('MapOverlay')
+        if overlay then
+            press(child(overlay, 'menu'))
+            toStep('menu_credits', 30)
+        else
+            press(scene:getChild('menu'))
+            nextAct = frames + 30
+        end
+    elseif step == 'menu_credits' then
+        local menu = dialog('main_menu')
+        local credits = menu and child(menu, 'credits')
+        if shown(credits) then
+            press(credits)
+            toStep('credits', 20)
+        end
+    elseif step == 'credits' then
+        if shown(dialog('credits')) then
+            stop('credits')
+            toStep('credits_done', 10)
+        end
+    elseif step == 'credits_done' then
+        -- The credits roll to their end and close by themselves.
+        if not dialog('credits') then
+            stop('credits_done')
+            toStep('to_menu', 30)
+        end
+    elseif step == 'to_menu' and scene.name == 'map' then
+        local overlay = dialog('MapOverlay')
+        if dialog('main_menu') then
+            toStep('menu', 10)
+        elseif overlay then
             press(child(overlay, 'menu'))
             toStep('menu', 30)
         else
@@ -738,11 +802,19 @@ TEST_F(WholeDemo, APlayerPlaysTheFirstDayThenTheChallengeTheRoomTheShopAndTheTro
                                                            "photo",
                                                            "shop",
                                                            "trophy_room",
+                                                           "language_choice",
+                                                           "language_de",
+                                                           "language_en",
+                                                           "credits",
+                                                           "credits_done",
                                                            "menu",
                                                            "quit_question"}))
         << second;
     ExpectNoErrorLogged();
     EXPECT_EQ(second.find("hint \n"), std::string::npos) << "a hint without its text\n" << second;
+    // The map's words in German, then in English again.
+    EXPECT_NE(KX::Test::RecordField(second, "language_de"), KX::Test::RecordField(second, "language_en")) << second;
+    EXPECT_FALSE(KX::Test::RecordField(second, "language_en").empty()) << second;
     // The last frame: the quit question over the menu, its "yes" where the
     // player clicked it, in the answers' green beside its caption.
     {
