@@ -162,6 +162,22 @@ TEST_F(InteractableObjectTest, AHeroFoundOnlyAfterSetupIsLookedUpAtWork) {
     EXPECT_FALSE(hero->IsWalkingSuppressed());
 }
 
+TEST_F(InteractableObjectTest, AnObjectGoneInTheMiddleOfAWorkLetsTheHeroWalkAgain) {
+    Character* hero = AddHero(0, 0);
+    AddPlant("plant.workTime = 3000");
+    plant->Setup(world.Run("return { name = 'plant' }"));
+    plant->OnWorkStart(nullptr);
+    ASSERT_TRUE(hero->IsWalkingSuppressed());
+
+    const KX::WeakPtr<InteractableObject> watched(plant);
+    plant->SetObsolete(true);
+    KX::GameNode::PurgeObsolete(level->GetGameLayer());
+    plant = nullptr;
+    ASSERT_FALSE(watched.Lock()) << "the level held the last reference";
+    EXPECT_FALSE(hero->IsWalkingSuppressed());
+    EXPECT_EQ(Playing(hero), hero->GetDefaultAnimation().animation.Bytes());
+}
+
 TEST_F(InteractableObjectTest, ScriptListsTakeTablesStringsAndNothingElse) {
     AddPlant("");
     struct Case {
