@@ -176,6 +176,12 @@ TEST_F(InteractableObjectTest, AnObjectGoneInTheMiddleOfAWorkLetsTheHeroWalkAgai
     ASSERT_FALSE(watched.Lock()) << "the level held the last reference";
     EXPECT_FALSE(hero->IsWalkingSuppressed());
     EXPECT_EQ(Playing(hero), hero->GetDefaultAnimation().animation.Bytes());
+
+    // The level's own end, with a work under way, lets the hero go while
+    // the tree is taken apart around it.
+    AddPlant("plant.workTime = 3000");
+    plant->Setup(world.Run("return { name = 'plant' }"));
+    plant->OnWorkStart(nullptr);
 }
 
 TEST_F(InteractableObjectTest, ScriptListsTakeTablesStringsAndNothingElse) {
