@@ -137,6 +137,10 @@ blueprints.click_to_continue = labelAt("CLICK_TO_CONTINUE", font, 0, 0,
     { textSize = 48, anchor = "bottom", align = "center", color0 = "white", alpha = 0 })
 blueprints.click_to_continue_minigame = labelAt("CLICK_TO_CONTINUE", font, 0, 0,
     { textSize = 48, anchor = "bottom", align = "center", color0 = "white", alpha = 0 })
--- The skip button shows its arrows only: it stands on its bottom right
--- corner, and a button lays out a label from its top left one.
-blueprints.skip_story = { class = "Button", image = "skip_story:gamescene", anchor = "bottomRight", alpha = 0 }
+-- The skip button's word stands left of its arrows: its right border keeps
+-- the arrows' part of the picture (72 of its 240 units) out of the room
+-- the caption is centred and shrunk in. The cut-scenes' skip has the same
+-- word.
+blueprints.skip_story = { class = "Button", image = "skip_story:gamescene", anchor = "bottomRight", alpha = 0,
+    borderRight = 72,
+    label = { class = "Label", textId = "CINEMATIC_SKIP", font = font, textSize = 40, color0 = "white" } }

@@ -10,6 +10,7 @@
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/feedback/Effects.h"
 #include "source/cm/level/LevelHost.h"
+#include "source/cm/level/LuaTruth.h"
 #include "source/cm/objects/SpriteExt.h"
 #include "source/cm/paths/Target.h"
 
@@ -208,7 +209,12 @@ void SpriteExt::RegisterLuaMethods(KX::LuaVar& classTable) {
         .Setter("baseAnimation", [](S* s, const KX::utf8string& value) { s->SetBaseAnimation(value); })
         .Setter("defaultAnimation", [](S* s, const KX::utf8string& name) { s->m_DefaultAnimation.animation = name; })
         .Setter("defaultSection", [](S* s, const KX::utf8string& section) { s->m_DefaultSection = section; })
-        .Setter("defaultFrameTime", [](S* s, int ms) { s->m_DefaultAnimation.frameTime = ms; })
+        // Only a present value changes it: a description's false is copied in
+        // through here before setup reads the key, and must leave the 100.
+        .Setter("defaultFrameTime",
+                [](S* s, const KX::LuaVar& ms) {
+                    if (IsTrue(ms)) s->m_DefaultAnimation.frameTime = KX::TruncateToInt(ms.ToNumber());
+                })
         .Setter("currentFrameTime", [](S* s, int ms) { s->m_CurrentAnimation.frameTime = ms; })
         .Setter("defaultCycles", [](S* s, int cycles) { s->m_DefaultAnimation.cycles = cycles; })
         .Setter("currentCycles", [](S* s, int cycles) { s->m_CurrentAnimation.cycles = cycles; })

@@ -58,10 +58,6 @@ public:
     // The level's main tray: the one named "tray".
     bool IsMainTray() const { return m_MainTray; }
     void SetMainTray(bool main) { m_MainTray = main; }
-    // --- introductions: a tray marked so is introduced once per room and
-    // size when the shift starts ---
-    bool IsMarkedForIntroduction() const { return m_MarkedForIntroduction; }
-    void SetMarkedForIntroduction(bool marked) { m_MarkedForIntroduction = marked; }
 
     // The product node in the next slot; null (and nothing done) when full.
     KX::Sprite* AddProduct(const KX::utf8string& name, const KX::LuaVar& source);
@@ -125,8 +121,6 @@ private:
     std::vector<std::unique_ptr<TrayQueue>> m_Queues;
     // One endless blink shared by the previews of pending products.
     std::shared_ptr<KX::ModifierBlink> m_PreviewBlink;
-    // --- introductions ---
-    bool m_MarkedForIntroduction = false;
 };
 
 class Tray::TrayFactory : public KX::FactoryFor<Tray> {};

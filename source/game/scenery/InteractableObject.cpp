@@ -21,7 +21,11 @@ InteractableObject::InteractableObject() {
     BindLuaClass("InteractableObject");
 }
 
-InteractableObject::~InteractableObject() = default;
+InteractableObject::~InteractableObject() {
+    // Gone in the middle of a work: its timer can no longer end it, and the
+    // hero would hold still for good.
+    if (m_Working) ReleaseHero(m_Hero.Lock().Get());
+}
 
 void InteractableObject::Setup(const KX::LuaVar& description) {
     Object::Setup(description);
@@ -66,16 +70,19 @@ void InteractableObject::OnWorkFinish(WorkTask*) {}
 void InteractableObject::EndWork() {
     m_RemainingWorkTime = workTime;
     m_Working = false;
-    if (const KX::SmartPtr<Character> hero = Hero()) {
-        hero->SetSuppressWalking(false);
-        if (!hero->HasNoTaskEntries())
-            hero->PlayAnimationByName(kWalk, -1, Animation::kStay, -1, Animation::kPlayDefault, false,
-                                      Animation::kStoryUnset, -1, -1, Animation::FrozenFrames());
-        else
-            hero->PlayAnimation(Animation(hero->GetDefaultAnimation()));
-    }
+    ReleaseHero(Hero().Get());
     PlayLists(objectsOnEnd, animationsOnEnd);
     m_LeavePending = true;
+}
+
+void InteractableObject::ReleaseHero(Character* hero) {
+    if (!hero) return;
+    hero->SetSuppressWalking(false);
+    if (!hero->HasNoTaskEntries())
+        hero->PlayAnimationByName(kWalk, -1, Animation::kStay, -1, Animation::kPlayDefault, false,
+                                  Animation::kStoryUnset, -1, -1, Animation::FrozenFrames());
+    else
+        hero->PlayAnimation(Animation(hero->GetDefaultAnimation()));
 }
 
 void InteractableObject::Tick(int elapsedMs) {

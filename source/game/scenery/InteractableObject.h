@@ -71,6 +71,9 @@ private:
     KX::SmartPtr<Character> Hero();
     float HeroDistance(const Character* hero) const;
     void EndWork();
+    // The hero walks again and leaves its notes: "walk" while it has tasks,
+    // else its default animation.
+    static void ReleaseHero(Character* hero);
     // The i-th object plays the i-th animation; objects without one, and
     // names of no level object, are left alone.
     static void PlayLists(const NameList& objects, const NameList& animations);

@@ -100,7 +100,9 @@ ModifierPtr MazLevel::IntroduceTrays(MazPlayer& player, const KX::utf8string& ro
     KX::LuaState* state = KX::LuaState::GetMain();
     const int barsMs = state ? static_cast<int>(state->GetGlobals().Get("storyBarsDuration").ToNumber()) : 0;
     for (const KX::SmartPtr<Tray>& tray : m_Trays) {
-        if (!tray || !tray->IsMarkedForIntroduction()) continue;
+        // A tray the player works with is new to the room once per size; one
+        // a script keeps out of sight is not.
+        if (!tray || !tray->IsDisplayed()) continue;
         const KX::utf8string key = room + "_TRAY-" + std::to_string(tray->GetMaxSize()).c_str();
         if (player.HasSeenIntroduction(key)) continue;
         player.AddSeenIntroduction(key);

@@ -122,6 +122,31 @@ TEST(SpriteExtSetup, AScriptClassCanFixTheFloorOfEverySpriteOfTheClass) {
     }
 }
 
+// The class's property setters run while the description is copied into the
+// table, before setup's own steps: a key they take must mean the same there.
+TEST(SpriteExtSetup, TheClassSettersTakeTheDefaultFrameTimeAsSetupDoes) {
+    LevelWorld world;
+    const struct Case {
+        const char* description;
+        int frameTime;
+    } cases[] = {
+        {"{ defaultFrameTime = false }", 100},
+        {"{ defaultFrameTime = 0 }", 0},
+        {"{ defaultFrameTime = '40.9' }", 40},
+        {"{ defaultFrameTime = 'fast' }", 0},
+    };
+    for (const Case& c : cases) {
+        KX::SmartPtr<SpriteExt> sprite(new SpriteExt());
+        sprite->Setup(world.Run(std::string("return ") + c.description));
+        EXPECT_EQ(sprite->GetDefaultAnimation().frameTime, c.frameTime) << c.description;
+    }
+    // A script's own false leaves the frame time too.
+    KX::SmartPtr<SpriteExt> sprite(new SpriteExt());
+    world.State()->GetGlobals()["sprite"] = sprite->GetTable();
+    world.Run("sprite.defaultFrameTime = 250 sprite.defaultFrameTime = false");
+    EXPECT_EQ(sprite->GetDefaultAnimation().frameTime, 250);
+}
+
 TEST(SpriteExtSetup, VisibilityModesHideByAlphaShowUnlessSetHiddenAndOnlyTheResetDropsChildren) {
     LevelWorld world;
     struct Case {

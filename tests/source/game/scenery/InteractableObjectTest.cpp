@@ -162,6 +162,28 @@ TEST_F(InteractableObjectTest, AHeroFoundOnlyAfterSetupIsLookedUpAtWork) {
     EXPECT_FALSE(hero->IsWalkingSuppressed());
 }
 
+TEST_F(InteractableObjectTest, AnObjectGoneInTheMiddleOfAWorkLetsTheHeroWalkAgain) {
+    Character* hero = AddHero(0, 0);
+    AddPlant("plant.workTime = 3000");
+    plant->Setup(world.Run("return { name = 'plant' }"));
+    plant->OnWorkStart(nullptr);
+    ASSERT_TRUE(hero->IsWalkingSuppressed());
+
+    const KX::WeakPtr<InteractableObject> watched(plant);
+    plant->SetObsolete(true);
+    KX::GameNode::PurgeObsolete(level->GetGameLayer());
+    plant = nullptr;
+    ASSERT_FALSE(watched.Lock()) << "the level held the last reference";
+    EXPECT_FALSE(hero->IsWalkingSuppressed());
+    EXPECT_EQ(Playing(hero), hero->GetDefaultAnimation().animation.Bytes());
+
+    // The level's own end, with a work under way, lets the hero go while
+    // the tree is taken apart around it.
+    AddPlant("plant.workTime = 3000");
+    plant->Setup(world.Run("return { name = 'plant' }"));
+    plant->OnWorkStart(nullptr);
+}
+
 TEST_F(InteractableObjectTest, ScriptListsTakeTablesStringsAndNothingElse) {
     AddPlant("");
     struct Case {
