@@ -80,7 +80,7 @@ scenes.map = {
         mapButton("trophy", "map_trophy:map_scene", 1968, 80, { anchor = "topRight" }),
         mapButton("metagame", "map_metagame:map_scene", 1800, 80, { anchor = "topRight" }),
         -- The story room, where the decoration book opens.
-        mapButton("storyroom", "map_storyroom:map_scene", 1632, 80,
+        mapButton("storyroom", "map_storyroom:map_scene", 1720, 0,
                   { anchor = "topRight", onClick = function() gotoScene("storyroom") end }),
         mapButton("abilities", "button_abilities:map_ui", 1900, 1440),
         mapButton("menu", "map_menu:map_scene", 100, 100),

@@ -44,7 +44,9 @@ protected:
         TakeSounds();
     }
 
-    KX::SmartPtr<SpriteExt> Locker() { return Player::CreateLockerSprite(button.Get(), 75, 100, 100.0f, 80.0f, padlock); }
+    KX::SmartPtr<SpriteExt> Locker() {
+        return Player::CreateLockerSprite(button.Get(), 75, 100, 100.0f, 80.0f, padlock);
+    }
     void Frames(int ms) {
         for (int done = 0; done < ms; done += kFrameMs) world.App().GetAnimTree()->Advance(kFrameMs);
     }
