@@ -41,6 +41,7 @@ return {
         { file = "script/TrophyRoom.lua" },
         { file = "script/ShopRoom.lua" },
         { file = "script/MetagameRoom.lua" },
+        { file = "script/StoryRoom.lua" },
         { file = "script/scenes/MetagameScene.lua" },
         { file = "script/ShopUpgradesWard.lua" },
     } },

@@ -79,6 +79,9 @@ scenes.map = {
           hide = function(self) self.visible = false end },
         mapButton("trophy", "map_trophy:map_scene", 1968, 80, { anchor = "topRight" }),
         mapButton("metagame", "map_metagame:map_scene", 1800, 80, { anchor = "topRight" }),
+        -- The story room, where the decoration book opens.
+        mapButton("storyroom", "map_storyroom:map_scene", 1720, 0,
+                  { anchor = "topRight", onClick = function() gotoScene("storyroom") end }),
         mapButton("abilities", "button_abilities:map_ui", 1900, 1440),
         mapButton("menu", "map_menu:map_scene", 100, 100),
         mapButton("scrollLeft", "map_arrow:map_scene", 10, 768, { anchor = "left", scaleX = -1 }),

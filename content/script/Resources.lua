@@ -394,6 +394,9 @@ for _, entry in ipairs({
     entry.createdWidth = 2048
     table.insert(resourceList, entry)
 end
+-- The map's button to the story room, where the decoration book opens.
+table.insert(resourceList, { class = "Image", id = "map_storyroom", file = "art/map/map_storyroom.png",
+                             sections = "map_scene", createdWidth = 2048 })
 -- The decoratable room's items (content/tools/make_metagame.py), drawn at
 -- the game's own units: each product's colours, the plain and the locked
 -- looks, the shadows under them, and the twinkle over a decorated item.
@@ -432,7 +435,10 @@ for _, name in ipairs({ "book_wall1", "book_wall2" }) do
                                  createdWidth = 2048 })
 end
 table.insert(resourceList, { class = "Image", id = "lockerimage", file = "art/book/lockerimage.png",
-                             sections = "shared", createdWidth = 2048 })
+                             sections = "shared", createdWidth = 2048, frames = 2, cols = 2 })
+-- The padlock of a newly unlocked decoration springing open.
+table.insert(resourceList, { class = "Sound", id = "meta_unlock_object", file = "sounds/meta_unlock_object.ogg",
+                             sections = "sound" })
 -- A page turned in the book, a decoration bought from it.
 for _, name in ipairs({ "meta_turn_page", "meta_added" }) do
     table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg", sections = "sound" })

@@ -10,14 +10,15 @@ Each decoration "deco_X" has four looks, named as the book asks for them:
 The decorations: a floor lamp (140 x 260), a rug (300 x 120), a wall clock
 (140 x 140, sold on both pages) and a fern in its pot (160 x 220). The two
 page walls (book_wall1, book_wall2, 640 x 420) stand behind each page's
-decorations, and lockerimage (75 x 100, a padlock) covers a decoration the
-player's progress has not unlocked yet.
+decorations, and lockerimage (75 x 100, a padlock: two frames, shut and open)
+covers a decoration the player's progress has not unlocked yet, and springs
+open once it is.
 Run it again after a change here and commit what it made.
 """
 
 import os
 
-from svgkit import svg, write_all
+from svgkit import frames_svg, svg, write_all
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "book")
 
@@ -85,12 +86,17 @@ def wall(tint, comment):
 
 
 def locker():
-    return svg(75, 100, "The padlock over a decoration not unlocked yet.",
-               '  <path d="M18 46 L18 30 Q18 8 37.5 8 Q57 8 57 30 L57 46" fill="none" stroke="#6c757d" '
-               'stroke-width="9"/>\n'
-               f'  <rect x="6" y="44" width="63" height="50" rx="8" fill="#e9c46a" stroke="{INK}" stroke-width="5"/>\n'
-               f'  <circle cx="37.5" cy="66" r="7" fill="{INK}"/>\n'
-               f'  <rect x="34" y="68" width="7" height="16" fill="{INK}"/>')
+    """Two frames of 75 x 100 side by side: the padlock shut, then open, its
+    shackle sprung up, its right end free."""
+    body = (f'  <rect x="6" y="44" width="63" height="50" rx="8" fill="#e9c46a" stroke="{INK}" stroke-width="5"/>\n'
+            f'  <circle cx="37.5" cy="66" r="7" fill="{INK}"/>\n'
+            f'  <rect x="34" y="68" width="7" height="16" fill="{INK}"/>')
+    shut = ('  <path d="M18 46 L18 30 Q18 8 37.5 8 Q57 8 57 30 L57 46" fill="none" stroke="#6c757d" '
+            'stroke-width="9"/>\n' + body)
+    opened = ('  <path d="M18 46 L18 24 Q18 4 37.5 4 Q57 4 57 22 L57 28" fill="none" stroke="#6c757d" '
+              'stroke-width="9"/>\n' + body)
+    return frames_svg(75, 100, "The padlock over a decoration not unlocked yet: shut, then sprung open (the shackle lifted free on the right).",
+                      [shut, opened])
 
 
 def pictures():

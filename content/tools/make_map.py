@@ -23,8 +23,8 @@ is laid out for a width of 2048):
   button_shop            the shop's stall (220 x 200), fullshop_flag the flag
                          it flies once every upgrade is bought (80 x 100);
   rotating_coin          the shop's coin, eight frames of 48 x 48 turning;
-  button_abilities, map_trophy, map_metagame, map_menu, map_arrow
-                         the map's buttons (160 x 160; the arrow 100 x 160,
+  button_abilities, map_trophy, map_metagame, map_storyroom, map_menu,
+  map_arrow              the map's buttons (160 x 160; the arrow 100 x 160,
                          pointing right);
   daily_clock, daily_clock_passed, daily_pointer, daily_pointer_little,
   little_diamond         the daily challenge's clock and its diamonds;
@@ -214,6 +214,11 @@ PICTURES = {
                                        f'  <rect x="56" y="114" width="48" height="10" fill="{GOLD}"/>'),
     "map_metagame": lambda: round_button("The room button.",
                                          f'  <path d="M 40 82 L 80 46 L 120 82 V 122 H 40 Z" fill="{PAPER}"/>'),
+    "map_storyroom": lambda: round_button("The story room button: an open book.",
+                                          f'  <path d="M 80 56 Q 60 44 36 48 V 112 Q 60 108 80 120 Z" fill="{PAPER}"/>\n'
+                                          f'  <path d="M 80 56 Q 100 44 124 48 V 112 Q 100 108 80 120 Z" '
+                                          f'fill="{PAPER}"/>\n'
+                                          f'  <path d="M 80 56 V 120" stroke="{TEAL_DARK}" stroke-width="4"/>'),
     "map_menu": lambda: round_button("The menu button.", "".join(
         f'  <rect x="46" y="{54 + 22 * i}" width="68" height="10" rx="5" fill="{PAPER}"/>\n' for i in range(3))
         .rstrip("\n")),

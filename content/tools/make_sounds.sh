@@ -181,6 +181,13 @@ tone meta_added_a synth 0.1 sine 880 gain -8
 tone meta_added_b synth 0.35 sine 1319 fade 0 0.35 0.28 gain -8
 sox "$tmp/meta_added_a.wav" "$tmp/meta_added_b.wav" "$tmp/meta_added.wav"
 encode meta_added "$content/sounds/meta_added.ogg"
+# A padlock springing open in the book: a metal click, then a bright rising
+# pair of notes.
+tone meta_unlock_click synth 0.05 square 1800 fade 0 0.05 0.04 gain -12
+tone meta_unlock_a synth 0.1 sine 1047 gain -8
+tone meta_unlock_b synth 0.3 sine 1568 fade 0 0.3 0.24 gain -8
+sox "$tmp/meta_unlock_click.wav" "$tmp/meta_unlock_a.wav" "$tmp/meta_unlock_b.wav" "$tmp/meta_unlock_object.wav"
+encode meta_unlock_object "$content/sounds/meta_unlock_object.ogg"
 # Before a shift: the product panel slides in with a soft rising swish and a
 # bright tap; a choice put to use plays three rising notes.
 tone swish synth 0.25 pinknoise highpass 1200 fade q 0.1 0.25 0.12 gain -14

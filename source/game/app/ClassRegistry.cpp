@@ -234,12 +234,13 @@
 #include "source/scenes/SurpriseBoxSprite.h"
 #include "source/scenes/SwipeSpriteLight.h"
 #include "source/scenes/TrophyScene.h"
+#include "source/scenes/VTMetagameScene.h"
 
 const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     // Node classes.
     PlainRow<TrophyScene::TrophySceneFactory>("TrophyScene"),
     PlainRow<MetagameScene::MetagameSceneFactory>("MetagameScene"),
-    PlainRow("VTMetagameScene"),
+    PlainRow<VTMetagameScene::VTMetagameSceneFactory>("VTMetagameScene"),
     PlainRow<LoadingScene::LoadingSceneFactory>("LoadingScene"),
     PlainRow<SplashScene::SplashSceneFactory>("SplashScene"),
     PlainRow<MapOverlay::MapOverlayFactory>("MapOverlay"),

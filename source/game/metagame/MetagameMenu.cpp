@@ -18,6 +18,7 @@
 #include "source/cm/level/Level.h"
 #include "source/cm/level/LuaTruth.h"
 #include "source/cm/objects/ObjectButton.h"
+#include "source/cm/objects/SpriteExt.h"
 #include "source/dialogs/MazDialog.h"
 #include "source/game/metagame/MetagameMenuSupport.h"
 #include "source/game/profile/MazPlayer.h"
@@ -200,16 +201,17 @@ void MetagameMenu::BuildPage() {
             else
                 book->OpenBuyDialog(target.Get());
         });
-        const KX::Pointf centre(button->GetWidth() * 0.5f, button->GetHeight() * 0.5f);
+        const float centreX = button->GetWidth() * 0.5f;
+        const float centreY = button->GetHeight() * 0.5f;
         const KX::utf8string& name = object->GetName();
         if (Contains(m_LockedItems, object)) {
             button->SetEnabled(false);
             button->SetHighlightOverAlpha(0.0f);
-            Player::CreateLockerSprite(button.Get(), kLockerWidth, kLockerHeight, centre);
+            Player::CreateLockerSprite(button.Get(), kLockerWidth, kLockerHeight, centreX, centreY);
         } else {
-            if (player && !player->IsObjectUnlockShown(name)) {
-                KX::SmartPtr<KX::Sprite> locker =
-                    Player::CreateLockerSprite(button.Get(), kLockerWidth, kLockerHeight, centre);
+            if (player && !player->IsObjectUnlocked(name)) {
+                KX::SmartPtr<SpriteExt> locker =
+                    Player::CreateLockerSprite(button.Get(), kLockerWidth, kLockerHeight, centreX, centreY);
                 player->AnimateMetaUnlock(locker.Get(), name);
             }
             button->SetHighlightOverAlpha(1.0f);

@@ -41,8 +41,8 @@ public:
     static constexpr const char* kCurrency = "challenge_token";
     // The trophy a purchase advances.
     static constexpr int kDecorationTrophy = 7;
-    static constexpr float kLockerWidth = 75.0f;
-    static constexpr float kLockerHeight = 100.0f;
+    static constexpr int kLockerWidth = 75;
+    static constexpr int kLockerHeight = 100;
 
     MetagameMenu();
     ~MetagameMenu() override;

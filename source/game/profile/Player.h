@@ -12,6 +12,7 @@
 // below "script/levels/" and whose `story` marks a story part.
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -23,8 +24,10 @@
 #include "engine/script/LuaVar.h"
 
 class EpisodesConfig;
+class SpriteExt;
 namespace KX {
 class GameNode;
+class Image;
 class Sprite;
 }  // namespace KX
 
@@ -163,17 +166,35 @@ public:
     // The same table, made empty first when the profile has none; nil for
     // another key.
     KX::LuaVar EditAbilitiesByKey(const char* key);
-    // Whether the name is an element of unlockedObjects.
-    bool IsObjectUnlockShown(const KX::utf8string& name) const;
-    // A locker named "lockerImage" of that size centred on the point over the
-    // node, showing the image ("lockerimage:shared" for an empty name); empty
-    // without a node.
-    static KX::SmartPtr<KX::Sprite> CreateLockerSprite(KX::GameNode* node, float width, float height,
-                                                       const KX::Pointf& centre,
-                                                       const KX::utf8string& image = KX::utf8string());
-    // The first time the name shows unlocked: the name is recorded in
-    // unlockedObjects and the locker leaves at once (no animation yet).
+    // --- the padlocks of the decoration book ---
+    // Whether unlockedObjects holds the name at one of its indices 1..n.
+    bool IsObjectUnlocked(const KX::utf8string& name) const;
+    // A padlock named "lockerImage" of that size, centred at (x, y) in the
+    // parent's coordinates, over everything beside it (floor 500) as the
+    // parent's last child; it shows the image, else "lockerimage:shared".
+    // Null without a parent.
+    static KX::SmartPtr<SpriteExt> CreateLockerSprite(KX::GameNode* parent, int width, int height, float x, float y,
+                                                      const std::shared_ptr<KX::Image>& image = nullptr);
+    // The padlock of a decoration the player may now have springs open: the
+    // sound "meta_unlock_object" at once; after 800 ms it swells by 0.3 over
+    // 350 ms, opens (frame 1), and 300 ms later shrinks by 0.3 from its
+    // first scale while it fades out over 350 ms; then the decoration counts
+    // as unlocked. Nothing for an unlocked name or without a locker.
     void AnimateMetaUnlock(KX::Sprite* locker, const KX::utf8string& name);
+    // The name recorded in unlockedObjects (once; a list that is no table is
+    // made anew) and the locker removed unless it is gone already.
+    void CompleteMetaUnlock(KX::Sprite* locker, const KX::utf8string& name);
+    // The locker's picture frame, its size kept, while it is still shown.
+    static void SetLockerFrame(int frame, KX::Sprite* locker);
+    static constexpr const char* kLockerName = "lockerImage";
+    static constexpr const char* kLockerImage = "lockerimage:shared";
+    static constexpr const char* kUnlockSound = "meta_unlock_object";
+    static constexpr float kLockerFloor = 500.0f;
+    static constexpr int kUnlockWaitMs = 800;
+    static constexpr int kUnlockSwellMs = 350;
+    static constexpr int kUnlockOpenMs = 300;
+    static constexpr int kUnlockFadeMs = 350;
+    static constexpr float kUnlockScaleStep = 0.3f;
     // Appends the minigame id to "_trophyMinigames" unless it is there;
     // whether it was new.
     bool AddTrophyMinigame(const KX::utf8string& minigameId);

@@ -173,6 +173,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"TrophyScene", "MazScene"},
     {"ShopScene", "MazScene"},
     {"MetagameScene", "MazScene"},
+    {"VTMetagameScene", "MazScene"},
     {"MinigameDialog", "MazDialog"},
     {"Minigame", "MazDialog"},
     {"Bandaid", "Minigame"},

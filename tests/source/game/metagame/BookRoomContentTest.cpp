@@ -90,14 +90,14 @@ TEST_F(BookRoomContentTest, TheBookOpensOnItsFirstPageAndSellsThroughTheDemosDia
     EXPECT_TRUE(level->GetObject(KX::utf8string("book_wall2"))->IsVisible());
 }
 
-// The book turns its pages and adds a bought decoration to the room with
-// sounds of its own, which the demo lists and ships.
+// The book turns its pages, adds a bought decoration to the room and springs
+// a padlock open with sounds of its own, which the demo lists and ships.
 TEST(BookSounds, AreListedWithTheirFiles) {
     KX::Test::ScriptTestState lua;
     for (const char* script : {"content/engine/sprites.lua", "content/script/Resources.lua"})
         lua.Run("dofile('" + KX::Test::ScriptTestState::SourcePath(script) + "')");
     const KX::LuaVar list = lua.State()->GetGlobals().Get("resourceList");
-    for (const char* name : {"meta_turn_page", "meta_added"}) {
+    for (const char* name : {"meta_turn_page", "meta_added", "meta_unlock_object"}) {
         std::string file;
         for (int i = 1; i <= list.GetLength(); ++i)
             if (list.Get(i).Get("id").EqualsString(name) && list.Get(i).Get("class").EqualsString("Sound"))
@@ -106,6 +106,9 @@ TEST(BookSounds, AreListedWithTheirFiles) {
         EXPECT_TRUE(std::filesystem::exists(KX::Test::ScriptTestState::SourcePath(("content/" + file).c_str())))
             << file;
     }
+    // The padlock shows shut in its first frame and open in its second.
+    for (int i = 1; i <= list.GetLength(); ++i)
+        if (list.Get(i).Get("id").EqualsString("lockerimage")) EXPECT_EQ(list.Get(i).Get("frames").ToNumber(), 2.0);
 }
 
 }  // namespace

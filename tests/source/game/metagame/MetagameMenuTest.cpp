@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/framework/AnimTree.h"
 #include "engine/widgets/Label.h"
 #include "source/cm/objects/ObjectButton.h"
 #include "tests/source/game/metagame/BookTestSupport.h"
@@ -74,17 +75,22 @@ TEST_F(MetagameMenuTest, APageShowsItsBoughtLockedAndOnSaleDecorationsUnderButto
     EXPECT_FALSE(locked->IsEnabled());
     ASSERT_NE(Locker(locked), nullptr);
     EXPECT_FALSE(Locker(locked)->IsObsolete());
-    EXPECT_FALSE(player->IsObjectUnlockShown(KX::utf8string("locked")));
+    EXPECT_FALSE(player->IsObjectUnlocked(KX::utf8string("locked")));
 
-    // On sale and unlocked: the first showing takes the locker away and
-    // records the decoration as shown; the next showing has no locker.
+    // On sale and unlocked: the first showing springs a padlock open over
+    // it, after which the decoration counts as shown unlocked; the next
+    // showing has no padlock.
     ObjectButton* lamp = book->GetButtons()[2].Get();
     EXPECT_TRUE(lamp->IsEnabled());
     EXPECT_EQ(lamp->GetImage(), Image("lamp_focus:book"));
     EXPECT_EQ(lamp->GetParent(), Deco("lamp")->GetParent());
     EXPECT_EQ(lamp->GetParent()->GetLastChild(), book->GetButtons()[4].Get()) << "buttons lie over the objects";
+    ASSERT_NE(Locker(lamp), nullptr);
+    EXPECT_FALSE(player->IsObjectUnlocked(KX::utf8string("lamp")));
+    for (int ms = 0; ms < 1800; ms += 10) world.App().GetAnimTree()->Advance(10);
     EXPECT_EQ(Locker(lamp), nullptr);
-    EXPECT_TRUE(player->IsObjectUnlockShown(KX::utf8string("lamp")));
+    EXPECT_TRUE(player->IsObjectUnlocked(KX::utf8string("lamp")));
+    EXPECT_NE(Locker(locked), nullptr) << "a locked decoration's padlock stays shut";
     book->SetPage(1);
     EXPECT_EQ(Locker(book->GetButtons()[2].Get()), nullptr);
     EXPECT_NE(Locker(book->GetButtons()[1].Get()), nullptr) << "a locked decoration keeps its locker";
