@@ -27,6 +27,9 @@ namespace {
 constexpr const char* kButtonImage = "button:ui";
 constexpr const char* kLabelFont = "main_font:fonts@100";
 constexpr int kCentre = KX::AnchorPoint::Center;
+// The button picture's rounded ends, kept at their size however large the
+// button is drawn.
+constexpr float kButtonBorder = 52.0f;
 
 KX::Pointf ChooserWindow() {
     KX::Application* application = KX::Application::GetMain();
@@ -72,6 +75,10 @@ KX::SmartPtr<KX::Button> OptionChooseDialog::AddOption(int value, float x, const
     KX::SmartPtr<KX::Button> button(new KX::Button(0.0f, 0.0f, KX::GetImageResource(KX::utf8string(kButtonImage))));
     button->SetClickListener(nullptr, value);
     button->SetAnchorKind(kCentre);
+    button->SetBorders(kButtonBorder, kButtonBorder, kButtonBorder, kButtonBorder);
+    // The size is the chooser's, not the picture's: a new frame under the
+    // pointer keeps it.
+    button->SetAutoSize(false);
     button->SetSize(window.x * 0.125f * 3.0f, window.y / 5.0f * 3.0f);
     button->SetLocation(x, window.y * 0.5f);
     const KX::WeakPtr<OptionChooseDialog> self(this);

@@ -125,6 +125,19 @@ TEST_F(OptionChooseDialogTest, TheChooserDimsTheWholeWindowAndLabelsTwoButtonsSi
     EXPECT_EQ(chooser->GetTable().Get("photo_choise_1").ToString(), KX::utf8string("CHOICE_TOUR"));
 }
 
+TEST_F(OptionChooseDialogTest, AButtonKeepsItsSizeWhenThePointerLightsItUp) {
+    // The picture's normal, highlighted and pressed frames.
+    images.Add("button:ui", 3);
+    ASSERT_NE(Show(), nullptr);
+    KX::Button* button = chooser->GetButton(1);
+    const float width = button->GetWidth(), height = button->GetHeight();
+    const KX::Pointf at = button->LocalToGlobal(button->GetWidth() / 2.0f, button->GetHeight() / 2.0f, true);
+    button->OnMouseMove(KX::MouseMessageData(at.x, at.y, 0));
+    ASSERT_EQ(button->GetFrame(), 1);
+    EXPECT_FLOAT_EQ(button->GetWidth(), width);
+    EXPECT_FLOAT_EQ(button->GetHeight(), height);
+}
+
 TEST_F(OptionChooseDialogTest, OnlyTheFirstClickStartsItsAnimationAndTheChooserLeavesAfterItsFade) {
     ASSERT_NE(Show(), nullptr);
     Click(0);
