@@ -27,7 +27,8 @@ std::string ChoiceHook(const fs::path& record, int option) {
     return "if choiceHooked then return end\nchoiceHooked = true\n" +
            KX::Test::ShiftFirst("ward_metagameroom_story.lua") + KX::Test::kPressTowardsShift + R"(
 lines = {}
-local option = )" + std::to_string(option) +
+local option = )" +
+           std::to_string(option) +
            R"(
 local frames, onTheWay, shownAt, pressed, said, clicked, clickedAt = 0, true, nil, nil, {}, nil, 0
 local function note(line) lines[#lines + 1] = line end
