@@ -91,6 +91,30 @@ function wardDays.storyOpening(episode, cinematic)
     end
 end
 
+-- A choice between two story branches once a story part is told: the
+-- option chooser "story_choice" over the whole window, its buttons labelled
+-- with the texts of textId1 and textId2, each starting the story animation
+-- of its name (one of the level's storyAnimations). The story stays open
+-- until the branch's last words, so that she does not walk out before.
+wardDays.choiceName = "story_choice"
+function wardDays.offerChoice(level, textId1, branch1, textId2, branch2)
+    local chooser = scene and scene:newChild({ class = "OptionChooseDialog", name = wardDays.choiceName,
+        photo_choise_1 = textId1, anim_name_1 = branch1, photo_choise_2 = textId2, anim_name_2 = branch2 })
+    if chooser then level:startStory(false, true, false) end
+end
+
+-- A story branch, for wardDays.offerChoice: she walks to `spot`, faces the
+-- ward and says the text of textId; her words end the story.
+function wardDays.storyBranch(spot, textId)
+    return function(taskSystem)
+        if not hero then return nil end
+        local animation = taskSystem:newAnimation({ name = "storyBranch" }, { hero })
+        addStorySpeech(animation:add({ class = "WalkToTask", actor = hero, target = spot, isScripted = true,
+                                       playDefaultOnFinish = true, directionOnFinish = "down" }), hero, textId)
+        return animation
+    end
+end
+
 -- The day's close, the level's createPostShiftAnimation: once the player
 -- goes on from the day's result she walks out at `exit`, and then the shift
 -- is over.

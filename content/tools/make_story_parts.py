@@ -8,7 +8,10 @@ Writes, for every part below, into content/script/:
     story level: no patients, no gameplay, a story that walks her to her
     spot and lets her speak, and the shift's end as soon as it starts; the
     story opens with the episode's title card, after the episode's cut-scene
-    when the part names one (script/Cinematics.lua); a
+    when the part names one (script/Cinematics.lua); a part with a choice
+    asks it after her words and, once the shift has started, lets the
+    player choose between two short branches in the option chooser, each
+    a walk and a few words of hers (script/WardDays.lua); a
     part played in the decoratable room (its name holds "metagameroom")
     also places the room's items in the ward, which the game dresses as
     the player decorated the room (script/rooms/metagameroom.lua);
@@ -45,6 +48,17 @@ PARTS = [
         "episode": 2,
         "cinematic": "ward_second_week",
         "room": True,
+        # She asks where to begin: with the flowers the week brought, by the
+        # register, or with the medicine cabinet. Each branch names its
+        # story animation, the button's text, where she walks (the ward's
+        # own position, on a free cell of the first day) and what she says.
+        "choice": {
+            "ask": "STORY_WARD_CHOICE_ASK",
+            "branches": [
+                ("flowers", "STORY_CHOICE_FLOWERS", {"x": 566, "y": 470}, "STORY_WARD_FLOWERS"),
+                ("cabinet", "STORY_CHOICE_CABINET", {"x": 1256, "y": 380}, "STORY_WARD_CABINET"),
+            ],
+        },
     },
 ]
 
@@ -78,7 +92,30 @@ def room_items_script():
             "end\n" % (repr(WARD_X), "".join(lines)))
 
 
+def choice_script(choice):
+    branches = choice["branches"]
+    return (
+        "".join("    %s = wardDays.storyBranch({ x = %s, y = %s }, \"%s\"),\n"
+                % (name, repr(WARD_X + spot["x"]), repr(spot["y"]), words)
+                for name, _, spot, words in branches),
+        "-- Told, the player chooses how the week begins; she plays the chosen\n"
+        "-- branch, and then walks out and the shift's next part comes.\n"
+        "levelDesc.onShiftStartEnd = function(level)\n"
+        "    level:shiftPendingFinish()\n"
+        "    wardDays.offerChoice(level, \"%s\", \"%s\", \"%s\", \"%s\")\n"
+        "end\n" % (branches[0][1], branches[0][0], branches[1][1], branches[1][0]),
+    )
+
+
 def level_script(part):
+    choice = part.get("choice")
+    branches, ending = choice_script(choice) if choice else (
+        "",
+        "-- Told, the part is over: she walks out and the shift's next part comes.\n"
+        "levelDesc.onShiftStartEnd = function(level) level:shiftPendingFinish() end\n")
+    speech = 'addStorySpeech(walk, hero, "%s")' % part["text"]
+    if choice:
+        speech = 'addStorySpeech(%s, hero, "%s")' % (speech, choice["ask"])
     return (
         "".join("-- " + line + "\n" for line in part["about"].split("\n"))
         + "-- Made by content/tools/make_story_parts.py from %s; run it again after a\n"
@@ -89,13 +126,13 @@ def level_script(part):
           "levelDesc.triggers = {}\n"
           "levelDesc.storyAnimations = {\n"
           "    preShift = wardDays.greeting({ x = %s, y = %s }, function(walk)\n"
-          '        addStorySpeech(walk, hero, "%s")\n'
+          "        %s\n"
           "    end, wardDays.storyOpening(%d%s)),\n"
+          "%s"
           "}\n"
-          "-- Told, the part is over: she walks out and the shift's next part comes.\n"
-          "levelDesc.onShiftStartEnd = function(level) level:shiftPendingFinish() end\n"
-        % (repr(SPOT["x"]), repr(SPOT["y"]), part["text"], part["episode"],
-           ', "%s"' % part["cinematic"] if part.get("cinematic") else "")
+          "%s"
+        % (repr(SPOT["x"]), repr(SPOT["y"]), speech, part["episode"],
+           ', "%s"' % part["cinematic"] if part.get("cinematic") else "", branches, ending)
         + ("\n" + room_items_script() if part.get("room") else "")
     )
 

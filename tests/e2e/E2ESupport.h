@@ -278,8 +278,9 @@ end
 // A hook beside the pack that takes the way to the first shift
 // (kPressTowardsShift) and runs `action` (Lua) on every frame from the
 // thirtieth after it on, when the ward's first day has been built, but for
-// the frames in which a story waits for the click it gives or a cut-scene
-// plays (skipped by its control); `frames` counts
+// the frames in which a story waits for the click it gives, a story part's
+// choice waits for its first button or a cut-scene plays (skipped by its
+// control); `frames` counts
 // the frames, and stands still at 29 while the way is taken or a story part
 // before the day plays. `prelude` (Lua) runs once, before any level is
 // loaded.
@@ -302,6 +303,12 @@ inline void WriteWardHook(const std::filesystem::path& content, const std::strin
            // The shift starts once its greeting story is clicked away.
            "        local balloon = level and level.topLayer and level.topLayer:getChild('story_balloon')\n"
            "        if balloon then KX.postClick(balloon.screenX + 20, balloon.screenY + 20) return end\n"
+           // A story part's choice between two branches: its left button.
+           "        if scene and scene:getChild('story_choice') and not storyChoiceTaken then\n"
+           "            storyChoiceTaken = true\n"
+           "            KX.postClick(KX.getUnitWidth() * 0.25, KX.getUnitHeight() * 0.5)\n"
+           "            return\n"
+           "        end\n"
            // A story part comes before some shifts: the action waits for the
            // gameplay part built after it, whose first frame is the thirtieth.
            "        if not (level and level.isGamePlayLevel) then frames = 29 return end\n"

@@ -8,11 +8,17 @@ levelDesc.isGamePlayLevel = false
 levelDesc.triggers = {}
 levelDesc.storyAnimations = {
     preShift = wardDays.greeting({ x = 1551.5, y = 1024 }, function(walk)
-        addStorySpeech(walk, hero, "STORY_WARD_SECOND_WEEK")
+        addStorySpeech(addStorySpeech(walk, hero, "STORY_WARD_SECOND_WEEK"), hero, "STORY_WARD_CHOICE_ASK")
     end, wardDays.storyOpening(2, "ward_second_week")),
+    flowers = wardDays.storyBranch({ x = 755.5, y = 470 }, "STORY_WARD_FLOWERS"),
+    cabinet = wardDays.storyBranch({ x = 1445.5, y = 380 }, "STORY_WARD_CABINET"),
 }
--- Told, the part is over: she walks out and the shift's next part comes.
-levelDesc.onShiftStartEnd = function(level) level:shiftPendingFinish() end
+-- Told, the player chooses how the week begins; she plays the chosen
+-- branch, and then walks out and the shift's next part comes.
+levelDesc.onShiftStartEnd = function(level)
+    level:shiftPendingFinish()
+    wardDays.offerChoice(level, "STORY_CHOICE_FLOWERS", "flowers", "STORY_CHOICE_CABINET", "cabinet")
+end
 
 -- The room's items stand in the ward; the game gives each the look the
 -- player chose in the room.

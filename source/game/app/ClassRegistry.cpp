@@ -151,6 +151,7 @@
 #include "source/game/metagame/MetagameBuyDialog.h"
 #include "source/game/metagame/MetagameMenu.h"
 #include "source/game/metagame/Moment.h"
+#include "source/game/metagame/OptionChooseDialog.h"
 #include "source/game/metagame/UpgradeBuyDialog.h"
 #include "source/game/metagame/UpgradeMenu.h"
 #include "source/game/patients/BedCustomerGroup.h"
@@ -275,7 +276,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<SwipeSpriteLight::SwipeSpriteLightFactory>("SwipeSpriteLight"),
     // The engine registered its button already; this registration replaces it.
     PlainRow<KX::Button::ButtonFactory>("Button"),
-    PlainRow("OptionChooseDialog"),
+    PlainRow<OptionChooseDialog::OptionChooseDialogFactory>("OptionChooseDialog"),
     PlainRow<MazCharacter::MazCharacterFactory>("MazCharacter"),
     PlainRow<OnRailsObject::OnRailsObjectFactory>("OnRailsObject"),
     PlainRow<OnRailsObjectSelector::OnRailsObjectSelectorFactory>("OnRailsObjectSelector"),

@@ -48,7 +48,6 @@ const std::set<std::string> kWaitingToWire = {
     // subsystem 23
     "NoDiamondsDialog", "SurpriseBoxDialog", "CrossPromotionDialog",
     // subsystem 24
-    "OptionChooseDialog",
     // subsystem 25
 };
 

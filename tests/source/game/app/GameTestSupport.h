@@ -196,6 +196,7 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"ProductUnlockedDialog", "MazDialog"},
     {"ScreenshotPreviewDialog", "MazDialog"},
     {"Moment", "Object"},
+    {"OptionChooseDialog", "SpriteExt"},
     {"EndGameDialog", "MazDialog"},
     {"CreditsDialog", "MazDialog"},
     {"LoadingDialog", "MazDialog"},
