@@ -11,7 +11,9 @@
 // card, the choice before it with the station shop, the shift with its
 // challenge bar and a minigame ordered and played, the level-done card,
 // back on the map, the room with a decoration bought and photographed, the
-// shop, the trophy room, and quits through the quit question. Each run
+// shop, the trophy room, the story room with its book open, the language
+// switched to German and back through the overlay, the side menu's credits
+// rolled to their end, and quits through the quit question. Each run
 // writes the stops it reached, in order; the profiles and the registry it
 // leaves are read back.
 
@@ -560,7 +562,19 @@ gameTree:newChild({ class = 'GameNode', name = 'whole_demo_player', onTick = fun
         toStep('leave_trophies', 30)
     elseif step == 'leave_trophies' and scene.name == 'trophy' then
         press(scene:getChild('back'))
-        toStep('to_language', 30)
+        toStep('to_story', 30)
+    elseif step == 'to_story' and scene.name == 'map' then
+        press(scene:getChild('storyroom'))
+        toStep('story', 20)
+    elseif step == 'story' and scene.name == 'storyroom' then
+        -- The book opens by itself: its first page and its arrow to the next.
+        local wall = level and level:getObject('book_wall1')
+        local nextPage = scene:getChild('scrollRight')
+        if shown(wall) and shown(nextPage) and nextPage:isEnabled() then
+            stop('story_room')
+            press(scene:getChild('back'))
+            toStep('to_language', 30)
+        end
     elseif step == 'to_language' and scene.name == 'map' then
         -- The language is the overlay's: German, then back to English.
         local overlay = dialog('MapOverlay')
@@ -757,7 +771,7 @@ bool NearColour(uint32_t colour, uint32_t expected, int tolerance) {
     return true;
 }
 
-TEST_F(WholeDemo, APlayerPlaysTheFirstDayThenTheChallengeTheRoomTheShopAndTheTrophiesAndQuits) {
+TEST_F(WholeDemo, APlayerPlaysTheFirstDayThenTheChallengeAndVisitsEveryScreenOfTheMapBeforeQuitting) {
     const fs::path firstRecord = folder.Path() / "first.txt";
     const std::string first = Play(kFirstRun, firstRecord, folder.Path() / "first.png");
     // The second run starts where the first one left the player.
@@ -802,6 +816,7 @@ TEST_F(WholeDemo, APlayerPlaysTheFirstDayThenTheChallengeTheRoomTheShopAndTheTro
                                                            "photo",
                                                            "shop",
                                                            "trophy_room",
+                                                           "story_room",
                                                            "language_choice",
                                                            "language_de",
                                                            "language_en",
