@@ -43,6 +43,7 @@ public:
     static constexpr int kGlowBlinkMs = 300;
     // Units per frame of a page turned by an arrow.
     static constexpr float kPageTurnSpeed = 75.0f;
+    static constexpr const char* kCrossPromotionDialog = "crossPromotion";
 
     MapScene();
     ~MapScene() override;
@@ -68,6 +69,13 @@ public:
     void ShowDailyTime(long long windowMs, long long leftMs);
     void OnDiamondPlusClick();
     void OnAbilitiesClick();
+    // The first cross-promotion entry whose shift the player has won and
+    // that was never shown (its value still -1); -1 when none waits. Entry i
+    // belongs to the i-th shift that an episode's `crossPromotion` names.
+    int GetPendingCrossPromotion() const;
+    // While one is pending and no "crossPromotion" is open: that dialog for
+    // it, shown, and the profiles saved (the dialog marks the entry shown).
+    void OpenPendingCrossPromotion();
     void OpenMapOverlay(bool animated);
     // The daily button shows itself again and is brought up to date.
     void OnDailyDialogClosed();
