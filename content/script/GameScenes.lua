@@ -115,12 +115,12 @@ dialogs = dialogs or {}
 local function boxWindow(state, picture, children)
     local description = {
         class = "SurpriseBoxDialog", name = "surprisebox_" .. state, image = "dialog_panel:default",
-        width = 1000, height = 700, borderLeft = 64, borderRight = 64, borderTop = 160, borderBottom = 64,
+        width = 1000, height = 760, borderLeft = 64, borderRight = 64, borderTop = 160, borderBottom = 64,
         frameSetup = { image = "surprisebox_frame:map_scene", borderLeft = 40, borderRight = 40, borderTop = 40,
                        borderBottom = 40 },
         children = {
-            spriteAt(picture, 0, -130, { name = "picture", anchor = "center" }),
-            labelAt("SURPRISEBOX_" .. string.upper(state), "main_font:fonts", 0, 20,
+            spriteAt(picture, 0, -140, { name = "picture", anchor = "center" }),
+            labelAt("SURPRISEBOX_" .. string.upper(state), "main_font:fonts", 0, 10,
                     { name = "message", textSize = 48, align = "center", anchor = "top", maxWidth = 860,
                       wrapStyle = "word", color0 = "black" }),
         },
@@ -147,6 +147,7 @@ boxWindow("available", "surprisebox:map_scene", {
 boxWindow("spent", "box_gift:map_scene", { boxButton("ok", "BUTTON_OK", closeWindow) })
 dialogs.surprisebox_closed.children[1].scale = 2
 dialogs.surprisebox_available.children[1].scale = 2
+dialogs.surprisebox_spent.children[1].scale = 1.2
 
 -- Our other game on the map, once the day that names it in episodeLevels'
 -- crossPromotion is won: entry n of gameToShow is the game's name (its
