@@ -38,7 +38,8 @@ protected:
         RunCheckoutFile("content/script/Dialogs.lua");
         RunCheckoutFile("content/script/GameScenes.lua");
         RunCheckoutFile("content/script/MetagameRoom.lua");
-        for (const char* name : {"crossPromotion", "no_diamonds"}) world.Run(std::string("dialogs.") + name + ".doShowAnimation = false");
+        for (const char* name : {"crossPromotion", "no_diamonds"})
+            world.Run(std::string("dialogs.") + name + ".doShowAnimation = false");
     }
     static bool Dark(DemoDraw::Rgb p) { return Near(p, 0x000000, 70); }
     static bool Light(DemoDraw::Rgb p) { return Near(p, 0xFFFFFF, 40); }

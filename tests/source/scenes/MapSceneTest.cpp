@@ -778,15 +778,17 @@ TEST_F(MapSceneTest, AWonCrossPromotionDayOpensItsCardOnceAndTheProfileKeepsItSh
     players->LoadPlayers();
     EXPECT_EQ(fresh->GetCrossPromotion()[1], 0);
 
-    // Entry 2's day (the fourth) is not won yet; nothing else waits.
+    // A card already open is not opened twice.
     fresh->SetStatValue(1, -1);
     map->OpenPendingCrossPromotion();
     int cards = 0;
     for (const KX::SmartPtr<KX::Dialog>& dialog : map->GetDialogs())
         cards += dialog->GetName() == "crossPromotion" ? 1 : 0;
     EXPECT_EQ(cards, 1);
-    fresh->UnlockLevel(1, 5);
+    // Entry 2 waits until its day, the fourth, is won.
     map->RemoveDialog(KX::SmartPtr<KX::Dialog>(card));
     fresh->SetStatValue(1, 0);
+    EXPECT_EQ(map->GetPendingCrossPromotion(), -1);
+    fresh->UnlockLevel(1, 5);
     EXPECT_EQ(map->GetPendingCrossPromotion(), 2);
 }
