@@ -82,8 +82,8 @@ void SurpriseBoxDialog::Setup(const KX::LuaVar& description) {
     AddComponent(m_Frame.Get(), true);
     AddComponent(m_CloseButton.Get(), true);
     AddComponent(m_Title.Get(), true);
-    // The content layer came first; behind the description's children it
-    // would hide the close button and the title under them.
+    // The content layer came first: the description's children would be
+    // drawn over the frame, the close button and the title.
     if (KX::Layer* content = GetComponents()) KX::GameNode::AppendChild(this, content);
 
     if (table.IsTable()) {

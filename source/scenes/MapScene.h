@@ -5,7 +5,9 @@
 // from which "start_game" starts the shift in "game". It keeps the currency
 // display and the daily challenge's clock, the checked day's blinking glow,
 // the day markers, and leaves for the shop, the trophy room, the metagame
-// room and the daily challenge, and opens its menu overlay ("map_overlay").
+// room and the daily challenge, and opens its menu overlay ("map_overlay")
+// and, once a day that names one is won, our other game's card
+// ("crossPromotion").
 // Created as the class "MapScene" (base "MazScene").
 //
 // A node the layout lacks is reported once and its steps are skipped; the

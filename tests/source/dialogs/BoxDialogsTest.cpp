@@ -88,6 +88,33 @@ TEST_F(BoxDialogsTest, AContentButtonSpendsTheBoxThatOpenedItAndTheProfileKeepsI
     EXPECT_EQ(box->GetState(), "spent");
 }
 
+// The demo's own windows: an available box's "open" gives a diamond and
+// spends the box, and the saved profile holds both.
+TEST_F(BoxDialogsTest, TheDemosOpenButtonGivesADiamondAndSpendsTheBoxForGood) {
+    RunCheckoutFile("content/script/GameScenes.lua");
+    KX::SmartPtr<SurpriseBoxSprite> box = MakeBox("available");
+    world.Run("boxDescription.dialogAvailable = 'surprisebox_available'");
+    box->Setup(world.State()->GetGlobals().Get("boxDescription"));
+    auto* player = dynamic_cast<MazPlayer*>(Players()->GetCurrentPlayer().get());
+    ASSERT_NE(player, nullptr);
+    const int diamonds = player->GetDiamonds();
+    box->Click();
+    KX::Dialog* window = box->GetDialog();
+    ASSERT_NE(dynamic_cast<SurpriseBoxDialog*>(window), nullptr);
+    window->FindChild<KX::Button>(KX::utf8string("open"), true)->Click();
+    EXPECT_EQ(player->GetDiamonds(), diamonds + 1);
+    EXPECT_EQ(box->GetState(), "spent");
+    Step(640);
+    EXPECT_FALSE(Active()->HasDialog(KX::utf8string("surprisebox_available")));
+
+    Players()->GetSurpriseBoxState()->Clear();
+    Players()->LoadPlayers();
+    EXPECT_EQ(Players()->GetSurpriseBoxState()->GetState(1, 2), "spent");
+    auto* reloaded = dynamic_cast<MazPlayer*>(Players()->GetCurrentPlayer().get());
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(reloaded->GetDiamonds(), diamonds + 1);
+}
+
 TEST_F(BoxDialogsTest, TheSizeStaysWithinItsLimitsAndTheFrameCloseButtonAndTitleFollowIt) {
     struct Case {
         float width, height, laidWidth, laidHeight;
