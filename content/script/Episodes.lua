@@ -14,6 +14,8 @@
 episodeLevels = {
     {
         room = "ward",
+        -- Winning the third day shows our other game on the map.
+        crossPromotion = { 3 },
         shifts = {
             { { "ward_arrival_story.lua", story = true, skipChooser = true }, { "ward_day1.lua", skipChooser = true } },
             { { "ward_challenge_1.lua" } },

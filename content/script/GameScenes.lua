@@ -109,20 +109,72 @@ for room = 1, 2 do
     shopDesc["room" .. room] = offers
 end
 
--- The surprise boxes' dialogs until their own cards: a note of what the
--- box holds.
+-- The surprise boxes' windows (the box opening one gives itself to it as
+-- `fromSurpriseBox`): the window makes its own frame, close button and
+-- title. A closed box only says when it opens, an available one gives a
+-- diamond and is spent, a spent one says it was opened. Each button reaches
+-- the window through its field `dialog`.
 dialogs = dialogs or {}
-for _, state in ipairs({ "closed", "available", "spent" }) do
-    dialogs["surprisebox_" .. state] = {
-        class = "MazDialog", name = "surprisebox_" .. state, image = "dialog_panel:default", width = 1200,
-        height = 720, anchor = "center", autoCenter = true, closeOnClickOutside = true,
+local function boxWindow(state, picture, children)
+    local description = {
+        class = "SurpriseBoxDialog", name = "surprisebox_" .. state, image = "dialog_panel:default",
+        width = 1000, height = 760, borderLeft = 64, borderRight = 64, borderTop = 160, borderBottom = 64,
+        frameSetup = { image = "surprisebox_frame:map_scene", borderLeft = 40, borderRight = 40, borderTop = 40,
+                       borderBottom = 40 },
         children = {
-            labelAt("SURPRISEBOX_" .. string.upper(state), "main_font:fonts", 0, -60,
-                    { name = "message", textSize = 48, align = "center", anchor = "top", maxWidth = 1040,
+            spriteAt(picture, 0, -140, { name = "picture", anchor = "center" }),
+            labelAt("SURPRISEBOX_" .. string.upper(state), "main_font:fonts", 0, 10,
+                    { name = "message", textSize = 48, align = "center", anchor = "top", maxWidth = 860,
                       wrapStyle = "word", color0 = "black" }),
         },
     }
+    for _, child in ipairs(children) do table.insert(description.children, child) end
+    dialogs[description.name] = description
 end
+local function boxButton(name, textId, onClick)
+    return { class = "Button", name = name, image = "button:default", anchor = "center", x = 0, y = 250,
+             onClick = onClick,
+             label = { class = "Label", textId = textId, font = "main_font:fonts", textSize = 48,
+                       color0 = "white" } }
+end
+local function closeWindow(self) self.dialog.close() end
+boxWindow("closed", "surprisebox:map_scene", { boxButton("ok", "BUTTON_OK", closeWindow) })
+boxWindow("available", "surprisebox:map_scene", {
+    boxButton("open", "SURPRISEBOX_OPEN", function(self)
+        if player and player.addCurrency then player:addCurrency("challenge_token", 1) end
+        -- Spending the box saves the profile, the diamond with it.
+        self.dialog.setSurpriseBoxState("spent")
+        self.dialog.close()
+    end),
+})
+boxWindow("spent", "box_gift:map_scene", { boxButton("ok", "BUTTON_OK", closeWindow) })
+dialogs.surprisebox_closed.children[1].scale = 2
+dialogs.surprisebox_available.children[1].scale = 2
+dialogs.surprisebox_spent.children[1].scale = 1.2
+
+-- Our other game on the map, once the day that names it in episodeLevels'
+-- crossPromotion is won: entry n of gameToShow is the game's name (its
+-- picture "<name>:cross_promotion" and its page's id), entry n of
+-- gameMapping the key of its title "FAMILY_TREE_HEADER_<key>".
+gameToShow = { "muffin_morning" }
+gameMapping = { 1 }
+dialogs.crossPromotion = {
+    class = "CrossPromotionDialog", name = "crossPromotion", image = "dialog_panel:default", width = 1200,
+    height = 1000, borderLeft = 64, borderRight = 64, borderTop = 160, borderBottom = 64, anchor = "center",
+    autoCenter = true,
+    children = {
+        labelAt(nil, "main_font:fonts", 0, 0, { name = "dialogTitle", text = "", textSize = 48, align = "center",
+                                                color0 = "white" }),
+        { class = "Sprite", name = "gameImage", anchor = "center", x = 0, y = -120, width = 640, height = 400 },
+        labelAt("CROSS_PROMOTION_TEXT", "main_font:fonts", 0, 100,
+                { name = "message", textSize = 44, align = "center", anchor = "top", maxWidth = 1040,
+                  wrapStyle = "word", color0 = "black" }),
+        { class = "Button", name = "play", image = "button:default", anchor = "center", x = 0, y = 380,
+          label = { class = "Label", textId = "CROSS_PROMOTION_PLAY", font = "main_font:fonts", textSize = 48,
+                    color0 = "white" } },
+        { class = "Button", name = "close", image = "card_close:cards", anchor = "center" },
+    },
+}
 
 -- The screen shown while a switch waits: black, the loading dialog's
 -- "Loading" over a bar that fills as the scene's content arrives (the scene

@@ -127,9 +127,10 @@ blueprints.metagame_color = { class = "Button", image = ui("icon_c1"), x = 0, y 
     part("Sprite", "color_selector_highlight", ui("color_highlight"), 40, 0),
 } }
 
--- Too few diamonds: what they are and where they come from.
+-- Too few diamonds: what they are, where they come from, and the way to
+-- the map where they are won.
 dialogs.no_diamonds = {
-    class = "MazDialog", name = "no_diamonds", image = "dialog_panel:default", width = 1200, height = 720,
+    class = "NoDiamondsDialog", name = "no_diamonds", image = "dialog_panel:default", width = 1200, height = 720,
     borderLeft = 64, borderRight = 64, borderTop = 160, borderBottom = 64, anchor = "center", autoCenter = true,
     closeOnClickOutside = true,
     children = {
@@ -138,6 +139,9 @@ dialogs.no_diamonds = {
         labelAt("NO_DIAMONDS_TEXT", "main_font:fonts", 0, -40, { name = "message", textSize = 48, align = "center",
                                                                  anchor = "top", maxWidth = 1040,
                                                                  wrapStyle = "word", color0 = "black" }),
+        { class = "Button", name = "map", image = "button:default", anchor = "center", x = 0, y = 250,
+          label = { class = "Label", textId = "NO_DIAMONDS_MAP", font = "main_font:fonts", textSize = 48,
+                    color0 = "white" } },
         { class = "Button", name = "close", image = "card_close:cards", anchor = "center" },
     },
 }

@@ -833,3 +833,14 @@ for _, name in ipairs({ "end_picture", "end_side_left", "end_side_right", "end_m
     table.insert(resourceList, { class = "Image", id = name, file = "art/ending/" .. name .. ".png",
                                  sections = "front_end" })
 end
+-- The surprise boxes' windows and the card of our other game
+-- (content/tools/make_boxes.py): the windows' frame, close button and the
+-- opened box on the map; the card in its own section, by the game's name.
+table.insert(resourceList, { class = "Image", id = "surprisebox_frame", file = "art/boxes/surprisebox_frame.png",
+                             sections = "map_scene", createdWidth = 2048 })
+table.insert(resourceList, { class = "Image", id = "button_close", file = "art/boxes/button_close.png",
+                             sections = "map_scene", frames = 3, cols = 3, createdWidth = 2048 })
+table.insert(resourceList, { class = "Image", id = "box_gift", file = "art/boxes/box_gift.png",
+                             sections = "map_scene", createdWidth = 2048 })
+table.insert(resourceList, { class = "Image", id = "muffin_morning", file = "art/boxes/muffin_morning.png",
+                             sections = "cross_promotion", createdWidth = 2048 })

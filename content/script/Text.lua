@@ -253,14 +253,20 @@ texts.TEASER2_5_TEXT = "The ward's open day: show the visitors round."
 
 -- The surprise boxes' notes on the map.
 texts.SURPRISEBOX_CLOSED = "This box opens later in the week."
-texts.SURPRISEBOX_AVAILABLE = "A surprise is waiting for you!"
-texts.SURPRISEBOX_SPENT = "You have opened this box."
+texts.SURPRISEBOX_AVAILABLE = "A surprise is waiting for you: a diamond!"
+texts.SURPRISEBOX_SPENT = "You have opened this box and found a diamond."
+texts.SURPRISEBOX_OPEN = "Open"
 texts.METAGAME_LOCKED_DESC = "The room opens after a few more shifts."
 texts.METAGAME_LOCKED_DESC_HEADER = "Not yet"
 texts.METAGAME_NEW = "New!"
 texts.METAGAME_OK = "OK"
 texts.NO_DIAMONDS_HEADER = "Diamonds"
 texts.NO_DIAMONDS_TEXT = "Decorations are paid with diamonds. Win them with the stars of the daily challenges."
+texts.NO_DIAMONDS_MAP = "To the map"
+-- Our other game, shown on the map.
+texts.FAMILY_TREE_HEADER_1 = "Muffin Morning"
+texts.CROSS_PROMOTION_TEXT = "Bake muffins for a busy town in our bakery game. Have a look and get a diamond!"
+texts.CROSS_PROMOTION_PLAY = "Have a look"
 -- The tutorial hints: the header of a hint (an instruction, or a tip with
 -- an OK button) and each hint's text by its id.
 texts.HINT_TIP = "Tip"

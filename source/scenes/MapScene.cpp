@@ -14,6 +14,7 @@
 #include "engine/framework/Scene.h"
 #include "engine/framework/SceneManager.h"
 #include "engine/framework/TemplateMessageData.h"
+#include "engine/io/PlayerManager.h"
 #include "engine/modifiers/Easing.h"
 #include "engine/modifiers/ModifierAlpha.h"
 #include "engine/modifiers/ModifierBlink.h"
@@ -30,6 +31,7 @@
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/level/GameWindowSize.h"
 #include "source/cm/objects/ThresholdSprite.h"
+#include "source/dialogs/CrossPromotionDialog.h"
 #include "source/dialogs/DailyDialog.h"
 #include "source/dialogs/LevelStartDialog.h"
 #include "source/dialogs/MapOverlay.h"
@@ -39,6 +41,7 @@
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazDailyChallengesManager.h"
 #include "source/game/profile/MazPlayer.h"
+#include "source/game/profile/ShiftInfo.h"
 #include "source/scenes/DaySprite.h"
 #include "source/scenes/EpisodeSprite.h"
 #include "source/scenes/SwipeSpriteLight.h"
@@ -372,6 +375,39 @@ void MapScene::OnDiamondPlusClick() {
     }
     MazPlayer* player = GetCurrentMazPlayer();
     if (player && player->GetDiamonds() == 0) player->SetNoDiamondsSeen(true);
+}
+
+int MapScene::GetPendingCrossPromotion() const {
+    MazPlayer* player = GetCurrentMazPlayer();
+    EpisodesConfig* config = EpisodesConfig::Current();
+    if (!player || !config) return -1;
+    const std::vector<int32_t>& values = player->GetCrossPromotion();
+    int entry = 0;
+    for (int episode = 1; episode <= config->GetEpisodeCount(); ++episode) {
+        for (int shift = 1; shift <= config->GetShiftCount(episode); ++shift) {
+            const std::shared_ptr<ShiftInfo> info = config->GetShift(episode, shift);
+            if (!info || !info->HasCrossPromotion()) continue;
+            const bool waiting = entry < static_cast<int>(values.size()) && values[static_cast<size_t>(entry)] < 0;
+            if (waiting && player->IsShiftCompleted(episode, shift)) return entry;
+            ++entry;
+        }
+    }
+    return -1;
+}
+
+void MapScene::OpenPendingCrossPromotion() {
+    const int pending = GetPendingCrossPromotion();
+    KX::Scene* active = KX::Application::GetMainActiveScene();
+    if (pending < 0 || !active || active->HasDialog(KX::utf8string(kCrossPromotionDialog))) return;
+    KX::SmartPtr<CrossPromotionDialog> dialog =
+        CreateDialogOf<CrossPromotionDialog>(active, KX::utf8string(kCrossPromotionDialog));
+    if (!dialog) {
+        KX_LOG_ERROR("The map cannot open the dialog \"%s\" for cross promotion %d", kCrossPromotionDialog, pending);
+        return;
+    }
+    dialog->SetGameIndex(pending);
+    active->ShowDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
+    if (KX::PlayerManager* players = KX::PlayerManager::GetMain()) players->SavePlayers(false);
 }
 
 void MapScene::OnAbilitiesClick() {

@@ -5,7 +5,9 @@
 // from which "start_game" starts the shift in "game". It keeps the currency
 // display and the daily challenge's clock, the checked day's blinking glow,
 // the day markers, and leaves for the shop, the trophy room, the metagame
-// room and the daily challenge, and opens its menu overlay ("map_overlay").
+// room and the daily challenge, and opens its menu overlay ("map_overlay")
+// and, once a day that names one is won, our other game's card
+// ("crossPromotion").
 // Created as the class "MapScene" (base "MazScene").
 //
 // A node the layout lacks is reported once and its steps are skipped; the
@@ -43,6 +45,7 @@ public:
     static constexpr int kGlowBlinkMs = 300;
     // Units per frame of a page turned by an arrow.
     static constexpr float kPageTurnSpeed = 75.0f;
+    static constexpr const char* kCrossPromotionDialog = "crossPromotion";
 
     MapScene();
     ~MapScene() override;
@@ -68,6 +71,13 @@ public:
     void ShowDailyTime(long long windowMs, long long leftMs);
     void OnDiamondPlusClick();
     void OnAbilitiesClick();
+    // The first cross-promotion entry whose shift the player has won and
+    // that was never shown (its value still -1); -1 when none waits. Entry i
+    // belongs to the i-th shift that an episode's `crossPromotion` names.
+    int GetPendingCrossPromotion() const;
+    // While one is pending and no "crossPromotion" is open: that dialog for
+    // it, shown, and the profiles saved (the dialog marks the entry shown).
+    void OpenPendingCrossPromotion();
     void OpenMapOverlay(bool animated);
     // The daily button shows itself again and is brought up to date.
     void OnDailyDialogClosed();

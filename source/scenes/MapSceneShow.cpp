@@ -89,6 +89,7 @@ void MapScene::OnShow() {
         ShowDiamondsIntroduction();
         if (MazTrophyManager* trophies = player->GetTrophyManager()) trophies->CheckAllTrophies();
     }
+    OpenPendingCrossPromotion();
     PlayMusic(KX::utf8string("main"));
 }
 

@@ -4,8 +4,9 @@
 // current player's, kept in the profile's "sbstate" and saved at every
 // change. An available box shows a bobbing question mark; a spent one its
 // open image. A click opens the dialog named for its state, which gets the
-// box in its field `fromSurpriseBox` and changes the box through its Lua
-// property `state`. Created as the class "SurpriseBoxSprite" (base "Button").
+// box in its field `fromSurpriseBox` and changes the box through its
+// `setSurpriseBoxState` (scripts may also set the box's Lua property
+// `state`). Created as the class "SurpriseBoxSprite" (base "Button").
 
 #include "engine/core/Factory.h"
 #include "engine/widgets/Button.h"

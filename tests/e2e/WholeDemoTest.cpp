@@ -344,9 +344,16 @@ local function reflexes()
         end
         return true
     end
-    -- The message of a surprise box clicked by chance is clicked away.
-    local message = dialog('surprisebox_closed')
-    if shown(message) then press(message) return true end
+    -- The window of a surprise box clicked by chance is clicked away (an
+    -- available box is opened), and our other game's card, which the map
+    -- shows once its day is won, is closed.
+    for _, state in ipairs({ 'closed', 'available', 'spent' }) do
+        local window = dialog('surprisebox_' .. state)
+        local button = child(window, 'open') or child(window, 'ok')
+        if shown(window) and shown(button) then press(button) return true end
+    end
+    local card = dialog('crossPromotion')
+    if shown(card) and shown(child(card, 'close')) then press(child(card, 'close')) return true end
     local balloon = level and level.topLayer and level.topLayer:getChild('story_balloon')
     if balloon then press(balloon) return true end
     return false

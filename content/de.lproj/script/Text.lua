@@ -224,14 +224,20 @@ texts.TEASER2_5_TEXT = "Tag der offenen Tür: führ die Besucher herum."
 
 -- Die Überraschungskisten auf der Karte.
 texts.SURPRISEBOX_CLOSED = "Diese Kiste öffnet sich später in der Woche."
-texts.SURPRISEBOX_AVAILABLE = "Eine Überraschung wartet auf dich!"
-texts.SURPRISEBOX_SPENT = "Diese Kiste hast du schon geöffnet."
+texts.SURPRISEBOX_AVAILABLE = "Eine Überraschung wartet auf dich: ein Diamant!"
+texts.SURPRISEBOX_SPENT = "Diese Kiste hast du geöffnet und einen Diamanten gefunden."
+texts.SURPRISEBOX_OPEN = "Öffnen"
 texts.METAGAME_LOCKED_DESC = "Der Raum öffnet nach ein paar weiteren Schichten."
 texts.METAGAME_LOCKED_DESC_HEADER = "Noch nicht"
 texts.METAGAME_NEW = "Neu!"
 texts.METAGAME_OK = "OK"
 texts.NO_DIAMONDS_HEADER = "Diamanten"
 texts.NO_DIAMONDS_TEXT = "Dekorationen werden mit Diamanten bezahlt. Gewinne sie mit den Sternen der Tagesherausforderungen."
+texts.NO_DIAMONDS_MAP = "Zur Karte"
+-- Unser anderes Spiel, auf der Karte gezeigt.
+texts.FAMILY_TREE_HEADER_1 = "Muffin Morning"
+texts.CROSS_PROMOTION_TEXT = "Backe Muffins für eine geschäftige Stadt in unserem Bäckereispiel. Schau es dir an und hol dir einen Diamanten!"
+texts.CROSS_PROMOTION_PLAY = "Anschauen"
 -- Die Tipps der Anleitung.
 texts.HINT_TIP = "Tipp"
 texts.HINT_INSTRUCTION = "Probier das"

@@ -37,6 +37,7 @@
 #include "source/dialogs/AbilitiesDialog.h"
 #include "source/dialogs/CastDialog.h"
 #include "source/dialogs/CreditsDialog.h"
+#include "source/dialogs/CrossPromotionDialog.h"
 #include "source/dialogs/DailyDialog.h"
 #include "source/dialogs/EndGameDialog.h"
 #include "source/dialogs/EpisodeDialog.h"
@@ -51,6 +52,7 @@
 #include "source/dialogs/MenuDialog.h"
 #include "source/dialogs/MinigameDialog.h"
 #include "source/dialogs/NameInputDialog.h"
+#include "source/dialogs/NoDiamondsDialog.h"
 #include "source/dialogs/PlayerSelectDialog.h"
 #include "source/dialogs/ProductChooser.h"
 #include "source/dialogs/ProductUnlockedDialog.h"
@@ -58,6 +60,7 @@
 #include "source/dialogs/SettingsDialog.h"
 #include "source/dialogs/ShiftClosedDialog.h"
 #include "source/dialogs/ShopItemDialog.h"
+#include "source/dialogs/SurpriseBoxDialog.h"
 #include "source/dialogs/YesNoDialog.h"
 #include "source/game/challenges/BonusManager.h"
 #include "source/game/challenges/Challenge.h"
@@ -265,12 +268,12 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<HowToPlayDialog::HowToPlayDialogFactory>("HowToPlayDialog"),
     PlainRow<CastDialog::CastDialogFactory>("CastDialog"),
     PlainRow<ShopItemDialog::ShopItemDialogFactory>("ShopItemDialog"),
-    PlainRow("NoDiamondsDialog"),
+    PlainRow<NoDiamondsDialog::NoDiamondsDialogFactory>("NoDiamondsDialog"),
     PlainRow<LevelStartDialog::LevelStartDialogFactory>("LevelStartDialog"),
     PlainRow<ProductChooser::ProductChooserFactory>("ProductChooser"),
     PlainRow<LevelDoneDialog::LevelDoneDialogFactory>("LevelDoneDialog"),
     PlainRow<ScreenshotPreviewDialog::ScreenshotPreviewDialogFactory>("ScreenshotPreviewDialog"),
-    PlainRow("SurpriseBoxDialog"),
+    PlainRow<SurpriseBoxDialog::SurpriseBoxDialogFactory>("SurpriseBoxDialog"),
     PlainRow("TypeLabel"),
     PlainRow("SwipeSprite"),
     PlainRow<SwipeSpriteLight::SwipeSpriteLightFactory>("SwipeSpriteLight"),
@@ -293,7 +296,7 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<SenzorDoor::SenzorDoorFactory>("SenzorDoor"),
     PlainRow<MetagameBuyDialog::MetagameBuyDialogFactory>("MetagameBuyDialog"),
     PlainRow<LanguageDialog::LanguageDialogFactory>("LanguageDialog"),
-    PlainRow("CrossPromotionDialog"),
+    PlainRow<CrossPromotionDialog::CrossPromotionDialogFactory>("CrossPromotionDialog"),
     PlainRow<AbilitiesDialog::AbilitiesDialogFactory>("AbilitiesDialog"),
     // Shared classes.
     SharedRow<EpisodesConfig::EpisodesConfigFactory>("EpisodesConfig"),

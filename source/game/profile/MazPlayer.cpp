@@ -511,6 +511,9 @@ void MazPlayer::RegisterLuaClass(KX::LuaState* state) {
         .Getter("dailyChallengesManager", [](MazPlayer* p) { return p->m_DailyChallengesManager->GetTable(); })
         .Getter("money", [](MazPlayer* p) { return p->GetMoney(); })
         .Method("foundMouse", [](MazPlayer* p) { p->SetFoundMouse(true); })
+        // What a surprise box gives is the content's choice.
+        .Method("addCurrency", [](MazPlayer* p, const KX::utf8string& currency,
+                                  double amount) { p->AddCurrency(currency, KX::TruncateToInt(amount)); })
         .Method("setLastMapSpot", [](MazPlayer* p, double spot) { p->SetLastMapSpot(KX::TruncateToInt(spot)); });
 }
 

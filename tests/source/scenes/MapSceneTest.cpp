@@ -24,6 +24,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "source/cm/objects/SpriteExt.h"
+#include "source/dialogs/CrossPromotionDialog.h"
 #include "source/dialogs/DailyDialog.h"
 #include "source/dialogs/LevelStartDialog.h"
 #include "source/dialogs/MapOverlay.h"
@@ -750,3 +751,44 @@ TEST_F(MapSceneTest, PlayOnTheMenusOverlayHandsTheMapBackItsButtons) {
 }
 
 }  // namespace
+
+// A won day that names a cross promotion opens its card once, for the first
+// entry still waiting, and the profile saved with it marked shown; a card
+// already open is not opened twice, and an entry once shown waits no more.
+TEST_F(MapSceneTest, AWonCrossPromotionDayOpensItsCardOnceAndTheProfileKeepsItShown) {
+    world.Run("dialogs.crossPromotion = { class = 'CrossPromotionDialog', name = 'crossPromotion' }");
+    UseEpisodes((std::string(kMapEpisodes) + "episodeLevels[1].crossPromotion = { 1, 2, 4 }").c_str());
+    // A profile made after the episodes, so that it holds their entries.
+    auto fresh = std::make_shared<MazPlayer>(KX::utf8string("Crossing"));
+    KX::PlayerManager* players = world.App().GetPlayerManager().get();
+    players->AddPlayer(fresh, false);
+    players->SetCurrentPlayer(fresh);
+    fresh->SetPlayerChanged(false);
+    ASSERT_EQ(fresh->GetCrossPromotion().size(), 3u);
+    fresh->SetStatValue(0, 1);
+    fresh->UnlockLevel(1, 3);
+
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetPendingCrossPromotion(), -1) << "the card marked its entry shown";
+    auto* card = dynamic_cast<CrossPromotionDialog*>(map->FindDialog(KX::utf8string("crossPromotion")).Get());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->GetGameIndex(), 1);
+    EXPECT_EQ(fresh->GetCrossPromotion()[1], 0);
+    players->LoadPlayers();
+    EXPECT_EQ(fresh->GetCrossPromotion()[1], 0);
+
+    // A card already open is not opened twice.
+    fresh->SetStatValue(1, -1);
+    map->OpenPendingCrossPromotion();
+    int cards = 0;
+    for (const KX::SmartPtr<KX::Dialog>& dialog : map->GetDialogs())
+        cards += dialog->GetName() == "crossPromotion" ? 1 : 0;
+    EXPECT_EQ(cards, 1);
+    // Entry 2 waits until its day, the fourth, is won.
+    map->RemoveDialog(KX::SmartPtr<KX::Dialog>(card));
+    fresh->SetStatValue(1, 0);
+    EXPECT_EQ(map->GetPendingCrossPromotion(), -1);
+    fresh->UnlockLevel(1, 5);
+    EXPECT_EQ(map->GetPendingCrossPromotion(), 2);
+}

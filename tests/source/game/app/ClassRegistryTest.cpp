@@ -46,7 +46,6 @@ const std::set<std::string> kWaitingToWire = {
     "TypeLabel", "SwipeSprite",
     // subsystem 22
     // subsystem 23
-    "NoDiamondsDialog", "SurpriseBoxDialog", "CrossPromotionDialog",
     // subsystem 24
     // subsystem 25
 };
