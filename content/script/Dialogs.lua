@@ -512,10 +512,10 @@ dialogs.product_unlocked.children[#dialogs.product_unlocked.children].y = 330
 dialogs.screenshot_preview = { class = "ScreenshotPreviewDialog", name = "screenshot_preview", width = 2048,
     height = 1536, anchor = "center", autoCenter = true, frameBorderSide = 36, frameBorderTopBottom = 36, children = {
         { class = "Sprite", name = "background", anchor = "center" },
-        { class = "BorderSprite", name = "frame", image = "dialog_panel:default", anchor = "center", borderLeft = 24,
-          borderRight = 24, borderTop = 24, borderBottom = 24 },
+        { class = "BorderSprite", name = "frame", image = "photo_frame:default", anchor = "center", borderLeft = 18,
+          borderRight = 18, borderTop = 18, borderBottom = 18 },
         { class = "Sprite", name = "screenshot_image", anchor = "center" },
-        { class = "Button", name = "back", image = "button:default", anchor = "bottomleft", width = 360, height = 100,
+        { class = "Button", name = "back", image = "button:default", anchor = "bottomLeft", width = 360, height = 100,
           borderLeft = 40, borderRight = 40, borderTop = 30, borderBottom = 30,
           label = { class = "Label", textId = "PREVIEW_BACK", font = "main_font:fonts", textSize = 48,
                     color0 = "white" } },

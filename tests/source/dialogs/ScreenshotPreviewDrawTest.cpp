@@ -106,8 +106,7 @@ TEST_F(ScreenshotPreviewDrawTest, ThePictureFillsTheWindowButTwiceTheShareButton
     world.App().GetGameWindow()->SetUnitSize(2048.0f, 1536.0f);
     const KX::SmartPtr<ScreenshotPreviewDialog> preview = Preview();
     ASSERT_TRUE(preview);
-    preview->ShowScreenshot(KX::utf8string("metagame"), KX::utf8string("overview"), KX::utf8string(),
-                            KX::utf8string());
+    preview->ShowScreenshot(KX::utf8string("metagame"), KX::utf8string("overview"), KX::utf8string(), KX::utf8string());
     EXPECT_FLOAT_EQ(preview->GetWidth(), 2048.0f);
     EXPECT_FLOAT_EQ(preview->GetHeight(), 1536.0f);
     ASSERT_NE(preview->GetBackground(), nullptr);
@@ -144,8 +143,7 @@ TEST_F(ScreenshotPreviewDrawTest, ThePictureFillsTheWindowButTwiceTheShareButton
 TEST_F(ScreenshotPreviewDrawTest, BackHidesTheDialogAndItsRemovalTellsTheSceneOnceAndLetsThePictureGo) {
     const KX::SmartPtr<ScreenshotPreviewDialog> preview = Preview();
     ASSERT_TRUE(preview);
-    preview->ShowScreenshot(KX::utf8string("metagame"), KX::utf8string("overview"), KX::utf8string(),
-                            KX::utf8string());
+    preview->ShowScreenshot(KX::utf8string("metagame"), KX::utf8string("overview"), KX::utf8string(), KX::utf8string());
     ASSERT_TRUE(preview->GetScreenshotData());
     auto* back = preview->FindChild<KX::Button>(KX::utf8string("back"), true);
     ASSERT_NE(back, nullptr);
