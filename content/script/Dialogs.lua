@@ -506,13 +506,21 @@ dialogs.product_unlocked = centredPanel("ProductUnlockedDialog", "product_unlock
 dialogs.product_unlocked.height = 900
 dialogs.product_unlocked.children[#dialogs.product_unlocked.children].y = 330
 
--- The picture just taken, over the darkened scene, and the way back.
+-- The picture just taken, framed, over the darkened scene, and the way back
+-- in the corner below it. The share buttons stay hidden (there is nothing to
+-- share with); the taller one keeps the room for the back button.
 dialogs.screenshot_preview = { class = "ScreenshotPreviewDialog", name = "screenshot_preview", width = 2048,
-    height = 1536, anchor = "center", autoCenter = true, children = {
-        { class = "Sprite", name = "screenshot_image", anchor = "center", y = -60 },
-        { class = "Button", name = "back", image = "button:default", anchor = "center", y = 640,
-          label = { class = "Label", textId = "BUTTON_OK", font = "main_font:fonts", textSize = 48,
+    height = 1536, anchor = "center", autoCenter = true, frameBorderSide = 36, frameBorderTopBottom = 36, children = {
+        { class = "Sprite", name = "background", anchor = "center" },
+        { class = "BorderSprite", name = "frame", image = "photo_frame:default", anchor = "center", borderLeft = 18,
+          borderRight = 18, borderTop = 18, borderBottom = 18 },
+        { class = "Sprite", name = "screenshot_image", anchor = "center" },
+        { class = "Button", name = "back", image = "button:default", anchor = "bottomLeft", width = 360, height = 100,
+          borderLeft = 40, borderRight = 40, borderTop = 30, borderBottom = 30,
+          label = { class = "Label", textId = "PREVIEW_BACK", font = "main_font:fonts", textSize = 48,
                     color0 = "white" } },
+        { class = "Button", name = "button_share", image = "button:default", anchor = "center", height = 130 },
+        { class = "Button", name = "button_native_share", image = "button:default", anchor = "center", height = 130 },
     } }
 -- What a shared photo of the ward would say; the preview only keeps it.
 share_metagame = "My ward at the hospital"

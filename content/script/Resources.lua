@@ -782,13 +782,15 @@ table.insert(resourceList, { class = "Image", id = "upgrade_label", file = "art/
 -- (content/tools/make_preshift.py, content/tools/make_sounds.sh):
 -- the ward's tea trolley in its two looks, the pictures of its choices and
 -- the icons of what a choice gives; the moment's floating camera, its gold
--- glow for the perfect moment and its timer bar; their sounds.
+-- glow for the perfect moment and its timer bar; their sounds; the frame of
+-- the screenshot preview.
 for _, entry in ipairs({
     { "tea_trolley", "level", 1 }, { "tea_trolley_green", "level", 1 },
     { "tea-a", "ward_choices", 1 }, { "tea-b", "ward_choices", 1 },
     { "icon-calm", "shop", 1 }, { "icon-speed", "shop", 1 },
     { "floater", "moments", 1 }, { "perfect", "moments", 2 },
     { "floater_bar", "moments", 1 }, { "floater_bar_fill", "moments", 1 },
+    { "photo_frame", "default", 1 },
 }) do
     table.insert(resourceList, { class = "Image", id = entry[1], file = "art/preshift/" .. entry[1] .. ".png",
                                  sections = entry[2], frames = entry[3], cols = entry[3] })

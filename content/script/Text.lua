@@ -406,6 +406,7 @@ texts.FIRST_PRODUCT_UNLOCK3 = "Click Start to begin!"
 -- A photo moment.
 texts.MOMENT_CLICK_HINT = "Click the camera to take a photo!"
 texts.SHARE_METAGAME = "Look at my ward!"
+texts.PREVIEW_BACK = "Back"
 
 -- The side menu's help pages, one text below each picture, and its
 -- more-games page.

@@ -9,7 +9,9 @@ the icons of what a choice gives ("icon-calm", "icon-speed", 64 x 64); the
 photo moment's floating camera ("floater", 140 x 110; "perfect", the same
 camera in two frames with a gold glow that pulses), its timer bar
 ("floater_bar", 172 x 28) and the bar's fill ("floater_bar_fill", 164 x 20,
-white so that the game tints it). Run it again after a change here and
+white so that the game tints it); the screenshot preview's photo frame
+("photo_frame", 96 x 96: a white mount with a grey rim, 18 units all round,
+whose middle the picture covers). Run it again after a change here and
 commit what it made.
 """
 
@@ -83,6 +85,10 @@ def main():
                                    '  <rect x="0" y="0" width="172" height="28" rx="14" fill="#3b4652"/>'),
         "floater_bar_fill": lambda: svg(164, 20, "The timer bar's fill, white for the game to tint.",
                                         '  <rect x="0" y="0" width="164" height="20" rx="10" fill="#ffffff"/>'),
+        "photo_frame": lambda: svg(96, 96, "The photo frame around a preview: a white mount with a grey rim.",
+                                   '  <rect x="1.5" y="1.5" width="93" height="93" rx="8" fill="#fdfbf5"'
+                                   ' stroke="#8a949c" stroke-width="3"/>\n'
+                                   '  <rect x="15" y="15" width="66" height="66" fill="#c9cfd4"/>'),
     })
 
 

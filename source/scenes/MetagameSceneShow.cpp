@@ -28,6 +28,7 @@
 #include "source/cm/feedback/Effects.h"
 #include "source/cm/level/GameWindowSize.h"
 #include "source/cm/level/LevelLoad.h"
+#include "source/dialogs/ScreenshotPreviewDialog.h"
 #include "source/game/app/MazApp.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/scenes/MetagameScene.h"
@@ -203,12 +204,14 @@ void MetagameScene::HandleCommand(const KX::utf8string& command, KX::GameNode* s
         if (m_DiamondLabel)
             if (const MazPlayer* player = GetCurrentMazPlayer())
                 m_DiamondLabel->SetText(KX::IntToString(player->GetDiamonds()));
-        // The preview shows what sharing pays; it answers the same command.
-        if (KX::SmartPtr<KX::Dialog> preview = m_PreviewDialog.Lock()) preview->HandleCommand(command, this);
+        const KX::SmartPtr<KX::Dialog> held = m_PreviewDialog.Lock();
+        if (auto* preview = dynamic_cast<ScreenshotPreviewDialog*>(held.Get())) preview->UpdateShareReward();
         return;
     }
     if (command == "closeScreenshotPreview") {
-        if (KX::SmartPtr<KX::Dialog> preview = m_PreviewDialog.Lock()) preview->Close();
+        // From the preview as it leaves, or from elsewhere to close it.
+        if (KX::SmartPtr<KX::Dialog> preview = m_PreviewDialog.Lock(); preview && preview.Get() != sender)
+            preview->Close();
         m_PreviewDialog = nullptr;
         m_PendingScreenshotName = KX::utf8string();
         return;

@@ -372,6 +372,7 @@ texts.FIRST_PRODUCT_UNLOCK3 = "Klicke auf Los, um anzufangen!"
 -- Ein Fotomoment.
 texts.MOMENT_CLICK_HINT = "Klicke auf die Kamera, um ein Foto zu machen!"
 texts.SHARE_METAGAME = "Schau dir meine Station an!"
+texts.PREVIEW_BACK = "Zurück"
 
 -- Die Hilfeseiten des Seitenmenüs und die Seite mit weiteren Spielen.
 texts.HOWTOPLAY_1 = "Die Patienten warten auf den Stühlen. Die Sprechblase über einer zeigt, was sie braucht; ihre Herzen zeigen, wie lange sie wartet."

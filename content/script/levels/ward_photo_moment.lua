@@ -1,6 +1,8 @@
--- A photo moment over the ward's beds: 20 s into the shift a camera floats
--- in above them; a click within its 6 s takes a photo of the ward for the
--- player's memories. Run by a day's level script after its triggers are set.
+-- A photo moment over the ward's beds: 20 s into the shift three star
+-- trails fly in from the right and circle above them, then a camera floats
+-- in; a click within its 6 s takes a photo of the ward for the player's
+-- memories, and the stars fly out to the left. Run by a day's level script
+-- after its triggers are set.
 
 local wardX = 189.5
 local photoAt = { x = wardX + 520, y = 420 }
@@ -13,7 +15,7 @@ levelDesc.fireTrigger = function(level, name, entry)
     level.gameLayer:newChild({
         class = "Moment", name = "photo_moment", momentType = "ScreenshotMoment",
         startDuration = 1000, circleDuration = 2000, endDuration = 1000, momentDuration = 6000,
-        perfectFraction = 0.33, circleRadius = 140, numStars = 0,
+        perfectFraction = 0.33, circleRadius = 140, numStars = 3,
         circleTarget = photoAt, floatingThingPos = photoAt,
         initFloatingThing = function(moment, thing) end,
     })

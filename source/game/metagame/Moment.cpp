@@ -11,12 +11,14 @@
 #include "engine/framework/Scene.h"
 #include "engine/graphics/Color.h"
 #include "engine/io/DataManager.h"
+#include "engine/math/PolygonF.h"
 #include "engine/modifiers/ModifierAlpha.h"
 #include "engine/modifiers/ModifierBlink.h"
 #include "engine/modifiers/ModifierFunction.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/modifiers/ModifierLocationWave.h"
 #include "engine/modifiers/ModifierParticles.h"
+#include "engine/particles/ParticleEffect.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaTableRef.h"
 #include "engine/script/LuaWrapper.h"
@@ -74,6 +76,17 @@ constexpr float kFlashScale = 2.0f;
 constexpr float kFlashRise = 60.0f;
 constexpr int kEndHintFadeMs = 400;
 constexpr int kEndFloaterFadeMs = 500;
+constexpr const char* kStarEmitter = "star_trail";
+constexpr float kStarFloor = 40.0f;
+constexpr int kStarFadeMs = 400;
+// The wavy paths: from this far beyond the screen's edges, through points
+// swinging by 160 / (i + 1) to alternate sides, each of the 5 legs smoothed
+// in 10 steps.
+constexpr float kStarEdge = 40.0f;
+constexpr int kPathPoints = 6;
+constexpr float kPathSwing = 160.0f;
+constexpr int kPathSteps = 10;
+constexpr double kPathEpsilon = 0.001;
 const KX::Color kPerfectColour(0.0f, 0.9f, 0.0f);
 const KX::Color kPlainColour(1.0f, 0.6f, 0.0f);
 
@@ -133,6 +146,19 @@ std::shared_ptr<KX::ModifierLocationWave> Wave(KX::GameNode* node, int periodMs,
     return wave;
 }
 
+// Half the quadratic ease-out and half the straight line: the stars slow
+// down towards their path's end without creeping.
+float EaseStar(float f) { return ((1.0f - (f - 1.0f) * (f - 1.0f)) + f) / 2.0f; }
+
+// A point of the game layer as a point inside the trail effect, whose
+// particles are drawn in its own coordinates; the same point while the
+// moment stands at the game layer's origin.
+KX::Pointf InTrail(KX::ParticleEffect& trail, KX::GameNode& game, const KX::Pointf& point) {
+    const KX::Pointf trailOrigin = trail.LocalToGlobal(0.0f, 0.0f, true);
+    const KX::Pointf origin = game.GlobalToLocal(trailOrigin.x, trailOrigin.y);
+    return KX::Pointf(point.x - origin.x, point.y - origin.y);
+}
+
 }  // namespace
 
 Moment::Moment() {
@@ -146,6 +172,7 @@ Moment::Moment() {
 Moment::~Moment() {
     if (m_ClickFloatingThingLabel) m_ClickFloatingThingLabel->SetObsolete(true);
     if (m_FloatingThingNode) m_FloatingThingNode->SetObsolete(true);
+    for (const KX::SmartPtr<SpriteExt>& star : m_Stars) star->SetObsolete(true);
 }
 
 void Moment::Setup(const KX::LuaVar& description) {
@@ -167,6 +194,10 @@ void Moment::Setup(const KX::LuaVar& description) {
     if (m_MomentDuration <= 0)
         KX_LOG_ERROR("The moment %s has no click window (momentDuration %d); it is over once it shows",
                      GetName().c_str(), m_MomentDuration);
+    // The stars' turn and their spacing divide by the circle duration.
+    if (m_StarCount > 0 && m_CircleDuration <= 0)
+        KX_LOG_ERROR("The moment %s has %d stars but no circle to go round (circleDuration %d); it shows none",
+                     GetName().c_str(), m_StarCount, m_CircleDuration);
 }
 
 void Moment::Reset() {
@@ -203,16 +234,22 @@ void Moment::Tick(int ms) {
     Object::Tick(ms);
     const KX::SmartPtr<KX::GameNode> hold = KX::HoldIfOwned(this);
     const KX::Pointf window = WindowSize();
-    if (Level* level = GetCurrentLevel(); level && level->IsSuspended()) return;
+    if (Level* level = GetCurrentLevel()) {
+        for (const KX::SmartPtr<SpriteExt>& star : m_Stars) star->SetSuspended(level->IsSuspended());
+        if (level->IsSuspended()) return;
+    }
     m_Elapsed += ms;
+    const KX::Pointf centre = GetCircleCenter();
     if (m_Elapsed >= m_WindowStart && !m_FloatingThingNode) BuildFurniture(window.x, window.y);
+    if (m_Stars.empty() && m_StarCount > 0 && m_CircleDuration > 0) MakeStars();
     if (m_FloatingThingNode) {
         KX::Pointf at(0.0f, 0.0f);
         ReadPoint(GetTable().Get("floatingThingPos"), at);
         m_FloatingThingNode->SetLocation(at.x, at.y);
     }
     float volume = m_SparkleSound ? m_SparkleSound->GetVolume() : 1.0f;
-    if (IsRunning()) {
+    const bool running = IsRunning();
+    if (running) {
         // Without a window the moment is over as soon as it shows.
         const float fraction =
             m_MomentDuration > 0 ? static_cast<float>(m_Elapsed - m_WindowStart) / static_cast<float>(m_MomentDuration)
@@ -233,6 +270,130 @@ void Moment::Tick(int ms) {
         }
     }
     if (m_SparkleSound) m_SparkleSound->SetVolume(volume);
+    MoveStars(centre, window.x, window.y, running);
+}
+
+void Moment::MakeStars() {
+    const std::shared_ptr<KX::ParticleLibrary> library = Effects::EffectsLibrary();
+    for (int32_t k = 0; k < m_StarCount; ++k) {
+        KX::SmartPtr<SpriteExt> star(new SpriteExt());
+        star->SetFloor(kStarFloor);
+        star->SetVisible(false);
+        star->SetAnchorKind(kFloaterAnchor);
+        m_Stars.push_back(star);
+        AddChild(star.Get());
+        // Started when the star's turn comes.
+        KX::SmartPtr<KX::ParticleEffect> trail(new KX::ParticleEffect(library, KX::utf8string(kStarEmitter)));
+        LeaveOutOfScreenshots(star.Get());
+        star->AddChild(trail.Get());
+    }
+}
+
+void Moment::MoveStars(const KX::Pointf& centre, float width, float height, bool running) {
+    if (m_Stars.empty() || m_CircleDuration <= 0) return;
+    Level* level = GetCurrentLevel();
+    LevelLayer* game = level ? level->GetGameLayer() : nullptr;
+    if (!game) return;
+    // The paths are built in the game layer from what of it the screen shows;
+    // both end at the circle's lowest point, where the turns begin and end.
+    const KX::Pointf topLeft = game->GlobalToLocal(0.0f, 0.0f);
+    const KX::Pointf bottomRight = game->GlobalToLocal(width, height);
+    const float right = bottomRight.x + kStarEdge;
+    const float left = topLeft.x - kStarEdge;
+    const float middle = (topLeft.y + bottomRight.y) * 0.5f;
+    const float lowest = centre.y + m_CircleRadius;
+    KX::PolygonF in;
+    KX::PolygonF out;
+    in.SetClosed(false);
+    out.SetClosed(false);
+    for (int i = 0; i < kPathPoints; ++i) {
+        const float s = static_cast<float>(i) / static_cast<float>(kPathPoints - 1);
+        float swing = kPathSwing / static_cast<float>(i + 1) * (1.0f - s);
+        if (i % 2 == 0) swing = -swing;
+        const float y = middle + s * (lowest - middle) + swing;
+        in.AddPoint(right + s * (centre.x - right), y);
+        out.AddPoint(left + s * (centre.x - left), y);
+    }
+    out.Reverse();
+    KX::SubdividePath(in, kPathSteps, true);
+    KX::SubdividePath(out, kPathSteps, true);
+
+    const int64_t turn = m_CircleDuration;
+    // Whole turns covering the click window.
+    const auto circling = static_cast<int64_t>(std::ceil(double(m_MomentDuration) / double(turn)) * double(turn));
+    const auto count = static_cast<int64_t>(m_Stars.size());
+    for (int64_t k = 0; k < count; ++k) {
+        SpriteExt* star = m_Stars[size_t(k)].Get();
+        auto* trail = dynamic_cast<KX::ParticleEffect*>(star->GetFirstChild());
+        if (!trail) continue;
+        const int64_t since = int64_t(m_Elapsed) - (turn * k) / count;
+        if (since < 0) continue;
+        if (!star->IsVisible()) {
+            star->SetVisible(true);
+            trail->Start();
+        }
+        KX::Pointf at;
+        float alpha = 1.0f;
+        if (since < m_StartDuration) {
+            const float f = static_cast<float>(since) / static_cast<float>(m_StartDuration);
+            at = PointAlongPath(in, EaseStar(f));
+            alpha = f;
+        } else {
+            const int64_t round = since - m_WindowStart;
+            const int64_t leaving = round - circling;
+            if (!running || leaving < 0) {
+                // The remainder keeps the sign of `round`: the fly-in ends at
+                // round = -turn, the lowest point.
+                const float angle = static_cast<float>(round % turn) / static_cast<float>(turn) * kFullTurn;
+                at = KX::Pointf(centre.x - std::sin(angle) * m_CircleRadius,
+                                centre.y + std::cos(angle) * m_CircleRadius);
+            } else if (leaving < m_EndDuration) {
+                const float f = static_cast<float>(leaving) / static_cast<float>(m_EndDuration);
+                at = PointAlongPath(out, EaseStar(f));
+                alpha = 1.0f - f;
+            } else {
+                trail->SetEmitterEnabled(false);
+                trail->SetAlpha(0.0f);
+                continue;
+            }
+        }
+        trail->SetEmitterPosition(InTrail(*trail, *game, at));
+        trail->SetAlpha(alpha);
+    }
+}
+
+KX::Pointf Moment::PointAlongPath(const KX::PolygonF& path, float fraction) {
+    const int count = path.GetPointCount();
+    if (count == 0) return KX::Pointf(0.0f, 0.0f);
+    // Beyond the path's ends (or no number at all) the walk would not end.
+    if (!(fraction >= 0.0f)) fraction = 0.0f;
+    fraction = std::min(fraction, 1.0f);
+    // In double: summed in float over its 50 legs the length would be off by
+    // more than the walk's tolerance and the last leg would be missed.
+    const auto leg = [&path](int i) {
+        const KX::Vertex& a = path.GetPoint(path.WrapIndex(i));
+        const KX::Vertex& b = path.GetPoint(path.WrapIndex(i + 1));
+        return std::hypot(double(b.x) - a.x, double(b.y) - a.y);
+    };
+    const int legs = path.GetSegmentCount();
+    double length = 0.0;
+    for (int i = 0; i < legs; ++i) length += leg(i);
+    double d = length * fraction;
+    int i = 0;
+    while (d > kPathEpsilon && i < legs) {
+        const double along = leg(i);
+        if (d - along <= kPathEpsilon) {
+            const KX::Vertex& a = path.GetPoint(path.WrapIndex(i));
+            const KX::Vertex& b = path.GetPoint(path.WrapIndex(i + 1));
+            const double t = d / along;
+            return KX::Pointf(static_cast<float>(a.x + (double(b.x) - a.x) * t),
+                              static_cast<float>(a.y + (double(b.y) - a.y) * t));
+        }
+        d -= along;
+        ++i;
+    }
+    const KX::Vertex& last = path.GetPoint(path.WrapIndex(i));
+    return KX::Pointf(last.x, last.y);
 }
 
 void Moment::ShowWindowFraction(float fraction) {
@@ -382,6 +543,7 @@ void Moment::Click() {
             fades->Also(FadeOn(m_ClickFloatingThingLabel.Get(), 0.0f, kClickHintFadeMs));
         }
         if (m_FloatingThingNode) fades->Also(FadeOn(m_FloatingThingNode.Get(), 0.0f, kClickFloaterFadeMs));
+        for (const KX::SmartPtr<SpriteExt>& star : m_Stars) fades->Also(FadeOn(star.Get(), 0.0f, kStarFadeMs));
         // The flash stands just above the floating thing, in the moment's own
         // coordinates (its screen point brought back into them).
         KX::Pointf flash(0.0f, 0.0f);
@@ -459,6 +621,8 @@ void Moment::Remove() {
           static_cast<KX::GameNode*>(m_ClickFloatingThingLabel.Get())}) {
         if (node) node->SetObsolete(true);
     }
+    for (const KX::SmartPtr<SpriteExt>& star : m_Stars) star->SetObsolete(true);
+    m_Stars.clear();
     m_FloatingThingNode = nullptr;
     m_FloatingThing = nullptr;
     m_FloatingThingBarFill = nullptr;

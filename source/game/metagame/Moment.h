@@ -12,10 +12,18 @@
 // the moment's own (the floating thing, the flash) and the game layer's
 // (the circle target and radius); each point is converted where it crosses.
 //
+// Its stars are particle trails whose emitters fly in from beyond the right
+// edge along a wavy path, one after another, join the circle at its lowest
+// point, go round it for whole turns covering the click window and fly out
+// to the left along another; the particles stay where they were left, so
+// they draw the trail.
+//
 // A moment without a click window (`momentDuration` 0 or less) is logged
-// and treated as over at once.
+// and treated as over at once; one with stars but no turn time
+// (`circleDuration` 0 or less) is logged and shows no stars.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Factory.h"
 #include "engine/core/RefCount.h"
@@ -26,6 +34,7 @@
 
 namespace KX {
 class Label;
+class PolygonF;
 class MouseMessageData;
 class SoundNode;
 class Sprite;
@@ -65,8 +74,11 @@ public:
     // The window ran out: the hint and the floating thing fade.
     void Deactivate();
     void TakeScreenshot();
-    // Furniture and moment gone.
+    // Furniture, stars and moment gone.
     void Remove();
+    // The point at that fraction of the path's length, walked from its first
+    // point (an open path has no closing edge); (0, 0) for an empty path.
+    static KX::Pointf PointAlongPath(const KX::PolygonF& path, float fraction);
 
     // --- state, for the level and its tests ---
     int32_t GetElapsed() const { return m_Elapsed; }
@@ -78,6 +90,8 @@ public:
     KX::Sprite* GetBarFill() const { return m_FloatingThingBarFill.Get(); }
     KX::Label* GetHintLabel() const { return m_ClickFloatingThingLabel.Get(); }
     KX::SoundNode* GetSparkleSound() const { return m_SparkleSound.Get(); }
+    // In the order made; each holds its trail as its one child.
+    const std::vector<KX::SmartPtr<SpriteExt>>& GetStars() const { return m_Stars; }
 
     bool active = false;
     bool hasBeenClicked = false;
@@ -100,9 +114,14 @@ private:
                              const KX::utf8string& share);
     void ShowRoomScreenshot(MetagameScene& room, ScreenshotPreviewDialog& dialog, const KX::utf8string& message,
                             const KX::utf8string& share);
+    void MakeStars();
+    // Each star's emitter placed for the moment's time; `running` as for
+    // the tick (a shown dialog keeps the stars circling).
+    void MoveStars(const KX::Pointf& centre, float width, float height, bool running);
 
     int32_t m_Elapsed = 0;
     float m_PerfectFraction = 0.33f;
+    std::vector<KX::SmartPtr<SpriteExt>> m_Stars;
     KX::SmartPtr<Object> m_FloatingThingNode;
     KX::SmartPtr<Object> m_FloatingThing;
     KX::SmartPtr<KX::Sprite> m_FloatingThingBarFill;

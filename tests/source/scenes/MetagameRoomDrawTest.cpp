@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <utility>
 
 #include "engine/framework/SceneManager.h"
 #include "engine/framework/TaskTickUpdate.h"
@@ -161,6 +163,46 @@ TEST_F(MetagameRoomDrawTest, RoomScreenshotsShowTheLogoHiddenAgainRightAfterAMom
         EXPECT_FALSE(logo->IsVisible());
         room->HandleCommand(KX::utf8string("closeScreenshotPreview"), nullptr);
         Frames(*room, 1000);
+    }
+}
+
+TEST_F(MetagameRoomDrawTest, ThePreviewFramesThePictureOfTheRoomWithBackBelowItAndNoShareButtons) {
+    MetagameScene* room = Enter();
+    ASSERT_NE(room, nullptr);
+    Click(*room, "take_screenshot");
+    auto* preview = dynamic_cast<ScreenshotPreviewDialog*>(room->GetScreenshotPreview().Get());
+    ASSERT_NE(preview, nullptr);
+    Frames(*room, 1000);
+    Draw(room);
+    ASSERT_NE(preview->GetPicture(), nullptr);
+    ASSERT_NE(preview->GetFrame(), nullptr);
+    auto* back = preview->FindChild<KX::Button>(KX::utf8string("back"), true);
+    ASSERT_NE(back, nullptr);
+    const DemoDraw::ScreenRect picture = DemoDraw::ScreenPlaceOf(preview->GetPicture());
+    const DemoDraw::ScreenRect frame = DemoDraw::ScreenPlaceOf(preview->GetFrame());
+    const DemoDraw::ScreenRect button = DemoDraw::ScreenPlaceOf(back);
+    // The frame round the picture, the way back in the corner below both,
+    // within the window.
+    EXPECT_LT(frame.left, picture.left);
+    EXPECT_LT(frame.top, picture.top);
+    EXPECT_GT(frame.right, picture.right);
+    EXPECT_GT(frame.bottom, picture.bottom);
+    EXPECT_GE(button.top, frame.bottom);
+    EXPECT_GE(button.left, 0.0f);
+    EXPECT_LE(button.bottom, float(Height()) / Scale() + 0.5f);
+    EXPECT_FALSE(Near(At(button.MiddleX(), button.top + 10.0f), At(button.MiddleX(), frame.top - 10.0f), 24))
+        << "the button's own picture";
+    EXPECT_FALSE(preview->GetShareButton()->IsVisible());
+    EXPECT_FALSE(preview->GetNativeShareButton()->IsVisible());
+    // The picture is the room as it was, made smaller: a point of its floor
+    // shows what the screenshot holds there.
+    const std::shared_ptr<KX::ImageData> shot = preview->GetScreenshotData();
+    const float window = float(Width()) / Scale();
+    for (const auto& [fx, fy] : {std::pair{0.5f, 0.8f}, std::pair{0.2f, 0.3f}}) {
+        const float x = picture.left + (picture.right - picture.left) * fx;
+        const float y = picture.top + (picture.bottom - picture.top) * fy;
+        EXPECT_TRUE(Near(At(x, y), PictureAt(shot, window * fx, float(Height()) / Scale() * fy), 24))
+            << std::hex << At(x, y) << " " << PictureAt(shot, window * fx, float(Height()) / Scale() * fy);
     }
 }
 

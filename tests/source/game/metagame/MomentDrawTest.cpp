@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/framework/GameTree.h"
 #include "engine/framework/MouseMessageData.h"
 #include "engine/framework/SceneManager.h"
+#include "engine/framework/TaskTickUpdate.h"
 #include "engine/graphics/ImageData.h"
 #include "engine/graphics/RenderState.h"
 #include "engine/io/PlayerManager.h"
@@ -22,6 +26,7 @@
 #include "source/game/profile/Player.h"
 #include "source/game/shift/MazLevel.h"
 #include "source/scenes/GameScene.h"
+#include "tests/source/cm/objects/ObjectTestSupport.h"
 #include "tests/source/dialogs/DemoDrawSupport.h"
 
 namespace {
@@ -126,6 +131,61 @@ TEST_F(MomentDrawTest, AClickedScreenshotMomentPreviewsThePictureWithoutTheFloat
     for (int i = 0; i < scene->GetDialogs().Count(); ++i)
         previews += scene->GetDialogs()[i]->GetName() == "screenshot_preview";
     EXPECT_EQ(previews, 1);
+}
+
+// The sixth day of the ward as the demo has it, with its photo moment called
+// in at once rather than 20 s into the shift.
+class WardMomentDrawTest : public DemoDraw::DemoWorld {
+protected:
+    WardMomentDrawTest() : DemoWorld(DemoDraw::kDemoWindowedGame + "{ name = 'ParticleManager' },\n") {}
+
+    void SetUp() override {
+        DemoWorld::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(CmTest::LoadDemoEffects(world));
+        for (const char* file : {"content/script/Dialogs.lua", "content/script/WardDays.lua"}) RunCheckoutFile(file);
+        world.Run("scenes.game = { class = 'GameScene', name = 'game' }");
+        const char* source = std::getenv("KX_SOURCE_DIR");
+        const std::filesystem::path script = std::filesystem::path(source ? source : ".") / "content/script";
+        for (const char* folder : {"levels", "animations"})
+            std::filesystem::create_directory_symlink(script / folder, std::filesystem::path("script") / folder);
+    }
+};
+
+TEST_F(WardMomentDrawTest, TheWardsPhotoMomentSendsThreeStarTrailsRoundAboveTheBeds) {
+    auto* player = dynamic_cast<Player*>(world.App().GetPlayerManager()->GetCurrentPlayer().get());
+    ASSERT_NE(player, nullptr);
+    player->SetCurrentLevel(1, 6, 1);
+    player->SetLevelFile(KX::utf8string("script/levels/ward_day6.lua"));
+    KX::SceneManager* scenes = world.App().GetSceneManager().get();
+    world.Run("gotoScene('game')");
+    for (int i = 0; i < 5 && !dynamic_cast<GameScene*>(scenes->GetActiveScene().Get()); ++i) scenes->Update(16);
+    auto* scene = dynamic_cast<GameScene*>(scenes->GetActiveScene().Get());
+    ASSERT_NE(scene, nullptr);
+    MazLevel* level = scene->GetLevel();
+    ASSERT_NE(level, nullptr);
+    world.State()->GetGlobals()["wardLevel"] = level->GetTable();
+    world.Run("levelDesc.fireTrigger(wardLevel, 'photo', {})");
+    KX::SmartPtr<Moment> moment(
+        dynamic_cast<Moment*>(level->GetGameLayer()->FindChild<KX::GameNode>(KX::utf8string("photo_moment"), true)));
+    ASSERT_TRUE(moment);
+    // Two and a half seconds in: the first star circles, the others are on
+    // their way in.
+    for (int t = 0; t < 2500; t += 16) KX::TaskTickUpdate::TickTree(level, 16);
+    ASSERT_EQ(moment->GetStars().size(), 3u);
+    Draw(world.App().GetTreeRoot().Get());
+    std::vector<DemoDraw::Rgb> with;
+    const KX::Pointf centre = level->GetGameLayer()->LocalToGlobal(709.5f, 420.0f, true);
+    const float reach = 200.0f;
+    for (float y = centre.y - reach; y < centre.y + reach; y += 2.0f)
+        for (float x = centre.x - reach; x < centre.x + reach; x += 2.0f) with.push_back(At(x, y));
+    for (const auto& star : moment->GetStars()) star->SetVisible(false);
+    Draw(world.App().GetTreeRoot().Get());
+    int changed = 0;
+    size_t i = 0;
+    for (float y = centre.y - reach; y < centre.y + reach; y += 2.0f)
+        for (float x = centre.x - reach; x < centre.x + reach; x += 2.0f) changed += !Near(At(x, y), with[i++], 24);
+    EXPECT_GT(changed, 200) << "the trails show round the circle";
 }
 
 }  // namespace
