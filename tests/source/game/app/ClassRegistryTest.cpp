@@ -43,7 +43,7 @@ TEST(ClassRegistry, HoldsEveryRegistrationWithItsNameKindAndPlace) {
 const std::set<std::string> kWaitingToWire = {
     // subsystem 18
     // subsystem 21
-    "VTMetagameScene", "TypeLabel", "SwipeSprite",
+    "VTMetagameScene",
     // subsystem 22
     // subsystem 23
     "NoDiamondsDialog", "SurpriseBoxDialog", "CrossPromotionDialog",
