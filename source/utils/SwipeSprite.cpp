@@ -421,8 +421,7 @@ void SwipeSprite::OnDragEnded() {
     const float d = x - GetItemCentreOffset(m_ActiveItem);
     const bool onThrowSide = dir > 0 ? d < 0.0f : d >= 0.0f;
     int target = m_ActiveItem;
-    if (std::fabs(d) < kRestDistance || onThrowSide)
-        target = std::clamp(m_ActiveItem + dir, 0, GetLastEnabledItem());
+    if (std::fabs(d) < kRestDistance || onThrowSide) target = std::clamp(m_ActiveItem + dir, 0, GetLastEnabledItem());
     SetActiveItem(target, true);
     m_EaseOut = true;
 }
@@ -448,7 +447,8 @@ void SwipeSprite::RegisterLuaClass(KX::LuaState* state) {
         .Property(
             "sceneWidth", [](S* s) { return s->m_SceneWidth; }, [](S* s, float width) { s->SetSceneWidth(width); })
         .Property(
-            "itemSpacing", [](S* s) { return s->m_ItemSpacing; }, [](S* s, float spacing) { s->m_ItemSpacing = spacing; })
+            "itemSpacing", [](S* s) { return s->m_ItemSpacing; },
+            [](S* s, float spacing) { s->m_ItemSpacing = spacing; })
         .Setter("visibleLeftX", [](S* s, float x) { s->m_VisibleLeftX = x; })
         .Setter("visibleRightX", [](S* s, float x) { s->m_VisibleRightX = x; })
         .Setter("buttonsY", [](S* s, float y) { s->SetButtonsY(y); })

@@ -134,9 +134,9 @@ TEST_F(SwipeSpriteTest, TheArrowsAreHitFortyUnitsAroundTheirPicture) {
         float x, y;
         bool inside;
     } points[] = {
-        {161.0f, 225.0f, true},  {159.0f, 225.0f, false}, {339.0f, 225.0f, true},  {340.0f, 225.0f, false},
-        {250.0f, 161.0f, true},  {250.0f, 159.0f, false}, {250.0f, 289.0f, true},  {250.0f, 290.0f, false},
-        {250.0f, 225.0f, true},
+        {161.0f, 225.0f, true},  {159.0f, 225.0f, false}, {339.0f, 225.0f, true},
+        {340.0f, 225.0f, false}, {250.0f, 161.0f, true},  {250.0f, 159.0f, false},
+        {250.0f, 289.0f, true},  {250.0f, 290.0f, false}, {250.0f, 225.0f, true},
     };
     for (const auto& p : points) EXPECT_EQ(arrow->IsInside(p.x, p.y), p.inside) << p.x << ", " << p.y;
 }

@@ -75,9 +75,9 @@ TEST_F(TypeLabelTest, TheIndexCountsCharactersAndTheTypedGlyphsStandWhereTheWhol
         int index;
         size_t glyphs;
     } cases[] = {
-        {umlauts.Get(), -1, 3}, {umlauts.Get(), 0, 0}, {umlauts.Get(), 1, 1}, {umlauts.Get(), 2, 2},
-        {umlauts.Get(), 3, 3},  {umlauts.Get(), 6, 3}, {spaced.Get(), 1, 1},  {spaced.Get(), 2, 1},
-        {spaced.Get(), 3, 2},
+        {umlauts.Get(), -1, 3}, {umlauts.Get(), 0, 0}, {umlauts.Get(), 1, 1},
+        {umlauts.Get(), 2, 2},  {umlauts.Get(), 3, 3}, {umlauts.Get(), 6, 3},
+        {spaced.Get(), 1, 1},   {spaced.Get(), 2, 1},  {spaced.Get(), 3, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
