@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/framework/KeyboardMessageData.h"
 #include "engine/framework/MouseMessageData.h"
 #include "source/utils/BiggerButton.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
@@ -172,6 +173,28 @@ TEST_F(SwipeSpriteTest, TheFilterLeavesItemsOutOfTheRowItsArrowsDotsAndCommands)
     EXPECT_EQ(Changes(), "0 jumps, 2 glides, 3 glides");
     Frames(600);
     EXPECT_FLOAT_EQ(Row(), 450.0f);
+}
+
+TEST_F(SwipeSpriteTest, TheArrowKeysClickTheArrowShownAndTheChildrenTakeInputOnlyNearAnItem) {
+    AddItems(3);
+    carousel->SetActiveItem(0, false);
+    carousel->Tick(kFrameMs);
+    EXPECT_TRUE(carousel->IsChildrenInputActive());
+    const KX::KeyboardMessageData left(0, KX::utf8string(), SwipeSprite::kLeftArrowKey, false);
+    const KX::KeyboardMessageData right(0, KX::utf8string(), SwipeSprite::kRightArrowKey, false);
+    EXPECT_FALSE(carousel->OnKeyDown(left)) << "no arrow to the left of the first item";
+    EXPECT_TRUE(carousel->OnKeyDown(right));
+    EXPECT_EQ(carousel->GetActiveItem(), 1);
+    // Under way: 20 units or more from every item, the arrows take nothing.
+    Frames(200);
+    EXPECT_GT(std::fabs(Row() - 250.0f), 20.0f);
+    carousel->Tick(kFrameMs);
+    EXPECT_FALSE(carousel->IsChildrenInputActive());
+    EXPECT_FALSE(carousel->OnKeyDown(left));
+    Frames(600);
+    EXPECT_TRUE(carousel->IsChildrenInputActive());
+    EXPECT_TRUE(carousel->OnKeyDown(left));
+    EXPECT_EQ(carousel->GetActiveItem(), 0);
 }
 
 TEST_F(SwipeSpriteTest, WithoutItemsTheRowRestsAtZeroAndNoItemIsActive) {

@@ -32,9 +32,9 @@ protected:
     // The ink of the line's left and right halves.
     std::pair<int, int> Ink(TypeLabel& line) {
         const ScreenRect r = ScreenPlaceOf(&line);
-        return {Count(r.left, r.top, r.MiddleX(), r.bottom, IsInk), Count(r.MiddleX(), r.top, r.right, r.bottom, IsInk)};
+        return {Count(r.left, r.top, r.MiddleX(), r.bottom, IsInk),
+                Count(r.MiddleX(), r.top, r.right, r.bottom, IsInk)};
     }
-
 
     KX::Scene* scene = nullptr;
 };
