@@ -681,11 +681,14 @@ table.insert(castChildren, castRow)
 dialogs.cast = { class = "CastDialog", name = "cast", width = 1560, height = 1200, anchor = "center", autoCenter = true,
                  children = castChildren,
                  -- The members join the row, their dots its indicators; the
-                 -- row's items stand beside it, on the card.
+                 -- row's items stand beside it, on the card, below it, so
+                 -- that the row hears a press on a member first and a drag
+                 -- that starts there does not click them.
                  init = function(self)
                      local row = self:getChild("cast_row")
                      if not row then return end
                      row.parent:addChild(row.itemParent)
+                     row.itemParent:moveBehind(row)
                      for index = 0, 3 do row:addItem(self:getChild("cast_item" .. index)) end
                      local child = row:firstChild()
                      while child do

@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/framework/AnimTree.h"
+#include "engine/framework/InputHandler.h"
+#include "engine/framework/Message.h"
+#include "engine/framework/MessageTypes.h"
 #include "engine/framework/MouseMessageData.h"
 #include "engine/framework/Scene.h"
 #include "engine/widgets/Button.h"
@@ -57,6 +61,14 @@ protected:
         RunCheckoutFile("content/script/Dialogs.lua");
     }
     KX::Scene* Scene() { return world.App().GetSceneManager()->GetActiveScene().Get(); }
+    // Input as the window sends it, delivered over the scene by an input
+    // handler (the windowed game here has none of its own).
+    void Send(KX::eMessageType type, float x, float y, int flags) {
+        if (!m_Input) m_Input = std::make_unique<KX::InputHandler>(nullptr, Scene());
+        m_Input->OnMessage(KX::Message(type, std::make_shared<KX::MouseMessageData>(x, y, flags)));
+        m_Input->Update(0);
+    }
+    std::unique_ptr<KX::InputHandler> m_Input;
     void Advance(int ms) {
         for (int done = 0; done < ms; done += 20) world.App().GetAnimTree()->Advance(20);
     }
@@ -205,23 +217,27 @@ TEST_F(FrontEndPagesDrawTest, TheStaffsRowShowsAMemberWithHisNeighboursAndBrings
     };
     expectRow("at first", 0, {0, 1});
 
-    // A quick drag to the left throws the row on to Quib.
-    const KX::Pointf middle(ScreenPlaceOf(box).MiddleX(),
-                            ScreenPlaceOf(files->GetCharacterButtons()[0].Get()).MiddleY());
-    row->OnMouseLeftDown(KX::MouseMessageData(middle.x, middle.y, KX::MouseMessageData::kLeft));
+    // A quick drag to the left, from Dolven himself, throws the row on to
+    // Quib without opening Dolven's file.
+    const ScreenRect dolven = ScreenPlaceOf(files->GetCharacterButtons()[0].Get());
+    Send(KX::eMsgMouseLeftDown, dolven.MiddleX(), dolven.MiddleY(), KX::MouseMessageData::kLeft);
     for (int step = 1; step <= 5; ++step) {
-        row->OnMouseMove(KX::MouseMessageData(middle.x - 30.0f * step, middle.y, KX::MouseMessageData::kLeft));
+        Send(KX::eMsgMouseMove, dolven.MiddleX() - 30.0f * step, dolven.MiddleY(), KX::MouseMessageData::kLeft);
         row->Tick(20);
     }
-    EXPECT_TRUE(row->OnMouseLeftUp(KX::MouseMessageData(middle.x - 150.0f, middle.y, KX::MouseMessageData::kLeft)));
+    Send(KX::eMsgMouseLeftUp, dolven.MiddleX() - 150.0f, dolven.MiddleY(), 0);
     expectRow("thrown to Quib", 1, {0, 1, 2});
+    EXPECT_FALSE(files->IsFolderShown());
     row->GetRightButton()->Click();
     expectRow("the right arrow to Quenby", 2, {1, 2, 3});
     dynamic_cast<KX::Button*>(dots[3])->Click();
     expectRow("the last dot to Holbrin", 3, {2, 3});
 
-    // The file opens over the card; the row makes way for it.
-    files->GetCharacterButtons()[3]->Click();
+    // A click on him opens his file over the card; the row makes way for it.
+    const ScreenRect holbrin = ScreenPlaceOf(files->GetCharacterButtons()[3].Get());
+    Send(KX::eMsgMouseLeftDown, holbrin.MiddleX(), holbrin.MiddleY(), KX::MouseMessageData::kLeft);
+    Send(KX::eMsgMouseLeftUp, holbrin.MiddleX(), holbrin.MiddleY(), 0);
+    EXPECT_TRUE(files->IsFolderShown());
     Advance(700);
     expectRow("with Holbrin's file open", 3, {2, 3});
     const ScreenRect file = ScreenPlaceOf(files->FindChild<KX::Sprite>(KX::utf8string("folder_bg"), true));
