@@ -662,12 +662,16 @@ local castChildren = {
 -- The members on a carousel across the card ("cast_row"): the one in the
 -- middle with a neighbour on each side, the others brought in by a drag,
 -- the arrows or their dots. Each member is an item 300 wide whose first
--- child is their button; the row shows the items wholly inside the card
--- (the card's 1560 stand in the middle of the scene's 2048).
+-- child is their button; the row shows the items wholly inside the card,
+-- wherever the card stands on the screen once it is shown.
 local castRow = { class = "SwipeSprite", name = "cast_row", x = -780, y = 120, sceneWidth = 1560,
                   itemSpacing = 380, childWidth = 300, buttonsX = 60, buttonsY = -70,
-                  visibleLeftX = 584, visibleRightX = 1464,
-                  leftImage = "cast_arrow_left:cast", rightImage = "cast_arrow_right:cast", children = {} }
+                  leftImage = "cast_arrow_left:cast", rightImage = "cast_arrow_right:cast", children = {},
+                  layout = function(self)
+                      self.visibleLeftX = self.screenX + 40 + 300
+                      self.visibleRightX = self.screenX + 1560 - 40 - 300
+                      self.activeItem = self.activeItem
+                  end }
 for index, member in ipairs({ "dolven", "quib", "quenby", "holbrin" }) do
     table.insert(castRow.children, { class = "Sprite", name = "cast_item" .. (index - 1), children = {
         { class = "Button", name = "button" .. (index - 1), image = "cast_button_" .. member .. ":cast",

@@ -98,8 +98,6 @@ TEST_F(FrontEndPagesDrawTest, TheStaffsFilesShowEveryFaceAndTheOpenFileKeepsItsT
     ASSERT_TRUE(files);
     files->doShowAnimation = false;
     Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(files.Get()));
-    // The staff's row shows its members from its first frame.
-    files->FindChild<SwipeSprite>(KX::utf8string("cast_row"), true)->Tick(0);
     Draw(Scene());
     auto* box = files->FindChild<KX::Sprite>(KX::utf8string("box_bg"), true);
     ASSERT_NE(box, nullptr);
