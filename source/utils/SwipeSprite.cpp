@@ -115,7 +115,13 @@ void SwipeSprite::AddItem(KX::GameNode* item) {
     if (!item) return;
     KX::SmartPtr<KX::GameNode> hold(item);
     if (item->GetParent() != m_ItemParent.Get()) KX::GameNode::AppendChild(m_ItemParent.Get(), item);
-    m_Items.push_back(Item{hold, true, true});
+    const bool enabled = !m_ItemFilter || m_ItemFilter(GetItemCount());
+    m_Items.push_back(Item{hold, enabled, true});
+}
+
+void SwipeSprite::SetItemFilter(ItemFilter filter) {
+    m_ItemFilter = std::move(filter);
+    for (int i = 0; i < GetItemCount(); ++i) m_Items[static_cast<size_t>(i)].enabled = !m_ItemFilter || m_ItemFilter(i);
 }
 
 void SwipeSprite::AddIndicator(KX::Sprite* indicator) {
@@ -161,7 +167,11 @@ float SwipeSprite::GetItemCentreOffset(int index) {
     KX::GameNode* item = m_Items[static_cast<size_t>(j)].node.Get();
     const KX::Sprite* child = FirstChildSprite(item);
     const float w = m_ChildWidth != 0.0f ? m_ChildWidth : child ? child->GetWidth() : 0.0f;
-    const float p = m_ItemSpacing != 0.0f ? static_cast<float>(j) * m_ItemSpacing
+    // Counting the index itself would put every item after one left out a
+    // step too far, and the active item off the middle.
+    int before = 0;
+    for (int i = 0; i < j; ++i) before += m_Items[static_cast<size_t>(i)].enabled ? 1 : 0;
+    const float p = m_ItemSpacing != 0.0f ? static_cast<float>(before) * m_ItemSpacing
                                           : item->GetX() + (child ? child->GetLeft() : 0.0f);
     return GetX() + m_SceneWidth * 0.5f - (p + w * 0.5f) * m_ItemParent->GetScaleX();
 }

@@ -69,13 +69,17 @@ public:
     // click on it, when it has no handler of its own, reaches the widget.
     void AddIndicator(KX::Sprite* indicator);
     void AddDivider(KX::Sprite* divider);
-    void SetItemFilter(ItemFilter filter) { m_ItemFilter = std::move(filter); }
+    // Each item's enabled flag follows the new filter at once; the row is
+    // laid out again when the active item is next set.
+    void SetItemFilter(ItemFilter filter);
     void SetActiveItemChanged(ActiveItemChanged callback) { m_OnActiveItemChanged = std::move(callback); }
 
     // --- selecting and moving ---
     void SetActiveItem(int index, bool animated);
     int GetActiveItem() const { return m_ActiveItem; }
     // The item parent's x that centres item `index` (clamped to the items).
+    // With a spacing, the item stands where the layout packs it: after the
+    // enabled items before it.
     float GetItemCentreOffset(int index);
     // The enabled item whose centre offset is nearest to x; -1 without one.
     int GetNearestItem(float x);

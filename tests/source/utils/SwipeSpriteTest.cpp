@@ -146,13 +146,25 @@ TEST_F(SwipeSpriteTest, TheFilterLeavesItemsOutOfTheRowItsArrowsDotsAndCommands)
     AddItems(4);
     world.Run(
         "for i = 0, 3 do carousel:addIndicator(root:newChild({ class = 'Button', name = 'dot' })) end\n"
+        "for i = 1, 3 do carousel:addDivider(root:newChild({ class = 'Sprite', name = 'line' })) end\n"
+        "carousel.dividerOffset = { x = 1, y = 5 }\n"
         "carousel:setItemFilter(function(index) return index ~= 1 end)\n"
         "carousel.activeItem = 2");
-    // The items left close up behind the one left out.
+    // The items left close up behind the one left out, and the active one
+    // stands in the middle: 500 - (200 + 50).
     EXPECT_FALSE(carousel->IsItemEnabled(1));
     EXPECT_FALSE(carousel->GetItem(1)->IsVisible());
     EXPECT_FLOAT_EQ(carousel->GetItem(2)->GetX(), 200.0f);
     EXPECT_FLOAT_EQ(carousel->GetItem(3)->GetX(), 400.0f);
+    EXPECT_FLOAT_EQ(Row(), 250.0f);
+    // A divider between each pair of neighbours shown, halfway from one's
+    // right edge to the next one's left; the one after an item left out hides.
+    std::vector<std::string> lines;
+    for (KX::GameNode::ChildIterator child(carousel->GetItemParent()); child; ++child)
+        if (child->GetName() == "line")
+            lines.push_back(std::to_string(int(child->GetX())) + "," + std::to_string(int(child->GetY())) +
+                            (child->IsVisible() ? "" : " hidden"));
+    EXPECT_EQ(lines, (std::vector<std::string>{"51,5 hidden", "151,5", "351,5"}));
     EXPECT_TRUE(carousel->GetLeftButton()->IsVisible());
     EXPECT_TRUE(carousel->GetRightButton()->IsVisible());
     std::vector<int> frames;
@@ -167,6 +179,13 @@ TEST_F(SwipeSpriteTest, TheFilterLeavesItemsOutOfTheRowItsArrowsDotsAndCommands)
     carousel->GetRightButton()->GetTable().Get("onClick").Call();
     EXPECT_EQ(carousel->GetActiveItem(), 3);
     EXPECT_FALSE(carousel->GetRightButton()->IsVisible());
+    // Drawn farthest from the middle first: the item there (still the one
+    // before) on top of the others, the lines over all.
+    std::vector<KX::GameNode*> order;
+    for (KX::GameNode::ChildIterator child(carousel->GetItemParent()); child; ++child) order.push_back(*child);
+    ASSERT_EQ(order.size(), 7u);
+    EXPECT_EQ(order[3], carousel->GetItem(2));
+    EXPECT_EQ(order[6]->GetName(), "line");
     // So does a dot's, and its tag names its item.
     world.Run("root:getChild('dot'):onClick()");
     EXPECT_EQ(carousel->GetActiveItem(), 0);
