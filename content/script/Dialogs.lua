@@ -666,7 +666,7 @@ local castChildren = {
 -- wherever the card stands on the screen once it is shown.
 local castRow = { class = "SwipeSprite", name = "cast_row", x = -780, y = 120, sceneWidth = 1560,
                   itemSpacing = 380, childWidth = 300, buttonsX = 60, buttonsY = -70,
-                  leftImage = "cast_arrow_left:cast", rightImage = "cast_arrow_right:cast", children = {},
+                  leftImage = "cast_arrow_left:cast_row", rightImage = "cast_arrow_right:cast_row", children = {},
                   layout = function(self)
                       self.visibleLeftX = self.screenX + 40 + 300
                       self.visibleRightX = self.screenX + 1560 - 40 - 300
@@ -678,7 +678,7 @@ for index, member in ipairs({ "dolven", "quib", "quenby", "holbrin" }) do
           anchor = "center", x = 150, y = 0,
           children = { labelAt("NAME_ID_" .. (index - 1), "main_font:fonts", 0, 140,
                                { textSize = 40, align = "center", anchor = "top", color0 = "black" }) } } } })
-    table.insert(castRow.children, { class = "Button", name = "dot", image = "cast_dot:cast", anchor = "center",
+    table.insert(castRow.children, { class = "Button", name = "dot", image = "cast_dot:cast_row", anchor = "center",
                                      x = 780 - 90 + 60 * (index - 1), y = 250, setFrameToInputState = false })
 end
 table.insert(castChildren, castRow)
