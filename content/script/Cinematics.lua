@@ -99,8 +99,21 @@ ward_morning = cutScene("sun", {
     { id = "quiet", type = "stopSound", audio = "story_loop:music", isStream = true },
 })
 
+-- A line typed out character by character as it shows: nothing at first,
+-- then one more character every 35 ms until the whole line stands.
+local function typedText(name, textId, size)
+    return text(name, textId, size, {
+        class = "TypeLabel",
+        init = function(self) self.characterIndex = 0 end,
+        onTick = function(self, ms)
+            self.typedMs = (self.typedMs or 0) + ms
+            self.characterIndex = math.floor(self.typedMs / 35)
+        end,
+    })
+end
+
 -- The second week opens: the hall again, a plant new by the door grows in,
--- and the view drifts over to it.
+-- and the view drifts over to it; the week's line is typed in.
 ward_second_week = cutScene("plant", {
     { id = "plant", object = picture("plant", "cine_plant", 0, { anchor = "bottom" }), x = 1700, y = 1320,
       width = 260, height = 420, nextTask = "start" },
@@ -110,7 +123,7 @@ ward_second_week = cutScene("plant", {
       nextTask = "week",
       animation = { { type = "scale", startx = 0.2, starty = 0.2, endx = 1, endy = 1, duration = 1500 },
                     { type = "alpha", startValue = 0, endValue = 1, duration = 900, simultaneous = true } } },
-    { id = "week", type = "showText", object = text("week", "CINEMATIC_SECOND_WEEK", 64),
+    { id = "week", type = "showText", object = typedText("week", "CINEMATIC_SECOND_WEEK", 64),
       position = { x = 1800, y = 560 }, clearOnEnd = true, waitToFinish = true, duration = 2400, canSkip = true,
       nextTask = "quiet" },
     { id = "quiet", type = "stopSound", audio = "story_loop:music", isStream = true },

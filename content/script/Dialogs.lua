@@ -667,14 +667,48 @@ local castChildren = {
     { class = "Button", name = "close", image = "card_close:cards", anchor = "center",
       onClick = function(self) self.parent:close() end },
 }
+-- The members on a carousel across the card ("cast_row"): the one in the
+-- middle with a neighbour on each side, the others brought in by a drag,
+-- the arrows or their dots. Each member is an item 300 wide whose first
+-- child is their button; the row shows the items wholly inside the card,
+-- wherever the card stands on the screen once it is shown.
+local castRow = { class = "SwipeSprite", name = "cast_row", x = -780, y = 120, sceneWidth = 1560,
+                  itemSpacing = 380, childWidth = 300, buttonsX = 60, buttonsY = -70,
+                  leftImage = "cast_arrow_left:cast_row", rightImage = "cast_arrow_right:cast_row", children = {},
+                  layout = function(self)
+                      self.visibleLeftX = self.screenX + 40 + 300
+                      self.visibleRightX = self.screenX + 1560 - 40 - 300
+                      self.activeItem = self.activeItem
+                  end }
 for index, member in ipairs({ "dolven", "quib", "quenby", "holbrin" }) do
-    table.insert(castChildren, { class = "Button", name = "button" .. (index - 1),
-        image = "cast_button_" .. member .. ":cast", anchor = "center", x = -525 + 350 * (index - 1), y = 120,
-        children = { labelAt("NAME_ID_" .. (index - 1), "main_font:fonts", 0, 140,
-                             { textSize = 40, align = "center", anchor = "top", color0 = "black" }) } })
+    table.insert(castRow.children, { class = "Sprite", name = "cast_item" .. (index - 1), children = {
+        { class = "Button", name = "button" .. (index - 1), image = "cast_button_" .. member .. ":cast",
+          anchor = "center", x = 150, y = 0,
+          children = { labelAt("NAME_ID_" .. (index - 1), "main_font:fonts", 0, 140,
+                               { textSize = 40, align = "center", anchor = "top", color0 = "black" }) } } } })
+    table.insert(castRow.children, { class = "Button", name = "dot", image = "cast_dot:cast_row", anchor = "center",
+                                     x = 780 - 90 + 60 * (index - 1), y = 250, setFrameToInputState = false })
 end
+table.insert(castChildren, castRow)
 dialogs.cast = { class = "CastDialog", name = "cast", width = 1560, height = 1200, anchor = "center", autoCenter = true,
-                 children = castChildren }
+                 children = castChildren,
+                 -- The members join the row, their dots its indicators; the
+                 -- row's items stand beside it, on the card, below it, so
+                 -- that the row hears a press on a member first and a drag
+                 -- that starts there does not click them.
+                 init = function(self)
+                     local row = self:getChild("cast_row")
+                     if not row then return end
+                     row.parent:addChild(row.itemParent)
+                     row.itemParent:moveBehind(row)
+                     for index = 0, 3 do row:addItem(self:getChild("cast_item" .. index)) end
+                     local child = row:firstChild()
+                     while child do
+                         if child.name == "dot" then row:addIndicator(child) end
+                         child = child.sibling
+                     end
+                     row.activeItem = 0
+                 end }
 -- The end of the story ("endgame"): over the screen, the ribbon, the
 -- team's picture between its two neighbours, the words and "continue". The
 -- game places the neighbours beside the picture and the ribbon in the

@@ -822,6 +822,12 @@ for _, entry in ipairs({ { "cast_button_dolven", 3 }, { "cast_button_quib", 3 },
     table.insert(resourceList, { class = "Image", id = entry[1], file = "art/cast/" .. entry[1] .. ".png",
                                  sections = "cast", frames = entry[2], cols = entry[2], createdWidth = 2048 })
 end
+-- The staff's row: its arrows and its dots, in a section of their own that
+-- loads only when the files open.
+for _, name in ipairs({ "cast_arrow_left", "cast_arrow_right", "cast_dot" }) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/cast/" .. name .. ".png",
+                                 sections = "cast_row", frames = 3, cols = 3, createdWidth = 2048 })
+end
 table.insert(resourceList, { class = "Image", id = "more_games_card", file = "art/front_end/more_games_card.png",
                              sections = "front_end", createdWidth = 2048 })
 -- The side menu's sounds as it pauses the game and lets it go on, and the

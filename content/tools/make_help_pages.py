@@ -21,6 +21,11 @@ content/art/cast/:
                    clipped to its left (1360 x 840);
   cast_files       the button of the abilities screen that opens the files:
                    a folder (120 x 120), three frames;
+  cast_arrow_left, cast_arrow_right
+                   the arrows beside the members' row (100 x 140), three
+                   frames (normal, highlighted, pressed);
+  cast_dot         a member's dot below the row (40 x 40), three frames:
+                   another member's, the member shown, a member left out;
 content/art/front_end/:
   more_games_card  the picture of the more-games page: three game boxes
                    (700 x 360).
@@ -207,6 +212,27 @@ def files_button():
                                        "highlighted, pressed.", [draw("#2f5d8a"), draw("#3d8fd1"), draw("#1f3f5e")])
 
 
+def cast_arrow(direction):
+    """A chevron on a rounded tab, pointing left (-1) or right (1)."""
+    def draw(fill):
+        tip, back = (30, 70) if direction < 0 else (70, 30)
+        return (f'  <rect x="4" y="4" width="92" height="132" rx="24" fill="{fill}" stroke="#ffffff" '
+                f'stroke-width="6"/>\n'
+                f'  <path d="M{back} 34 L{tip} 70 L{back} 106" fill="none" stroke="#ffffff" stroke-width="14" '
+                f'stroke-linecap="round" stroke-linejoin="round"/>\n')
+    side = "left" if direction < 0 else "right"
+    return svgkit.frames_svg(100, 140, f"The {side} arrow beside the staff's row: normal, highlighted, pressed.",
+                             [draw(INK), draw("#3d8fd1"), draw("#1f3f5e")])
+
+
+def cast_dot():
+    return svgkit.frames_svg(40, 40, "A member's dot below the staff's row: another member, the member shown, a "
+                                     "member left out.",
+                             ['  <circle cx="20" cy="20" r="12" fill="#b0bec5" stroke="#ffffff" stroke-width="4"/>\n',
+                              '  <circle cx="20" cy="20" r="16" fill="#2f5d8a" stroke="#ffffff" stroke-width="4"/>\n',
+                              '  <circle cx="20" cy="20" r="10" fill="none" stroke="#cfd8dc" stroke-width="4"/>\n'])
+
+
 def more_games_card():
     def box(x, colour, symbol):
         return (f'  <rect x="{x}" y="40" width="200" height="280" rx="20" fill="{colour}" stroke="#ffffff" '
@@ -230,6 +256,9 @@ def main():
         cast[f"cast_button_{member}"] = cast_button(look, member)
     cast["cast_folder"] = folder
     cast["cast_files"] = files_button
+    cast["cast_arrow_left"] = cast_arrow(-1)
+    cast["cast_arrow_right"] = cast_arrow(1)
+    cast["cast_dot"] = cast_dot
     svgkit.write_all(os.path.join(ART, "cast"), cast)
     svgkit.write_all(os.path.join(ART, "front_end"), {"more_games_card": more_games_card})
 

@@ -17,6 +17,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/WidgetServices.h"
 #include "source/dialogs/DialogSteps.h"
+#include "source/utils/SwipeSprite.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ void CastDialog::Setup(const KX::LuaVar& description) {
     const auto label = [this](const char* name) {
         return KX::SmartPtr<KX::Label>(FindChild<KX::Label>(KX::utf8string(name), true));
     };
+    m_Row = FindChild<SwipeSprite>(KX::utf8string("cast_row"), true);
     m_Box = FindChild<KX::BorderSprite>(KX::utf8string("box_bg"), true);
     m_Title = label("dialog_title");
     m_FolderBackground = FindChild<KX::Sprite>(KX::utf8string("folder_bg"), true);
@@ -151,10 +153,17 @@ void CastDialog::ShowFolder() {
         group->AtEnd(grow);
     }
     if (m_Title) group->AtEnd(MoveYTo(m_Title.Get(), m_Title->GetY() - kTitleRise, kBoxMs));
-    for (const KX::SmartPtr<KX::Button>& button : m_Buttons) {
-        const int ms = kButtonMs + KX::IntModulo(static_cast<int>(KX::Random::Get().NextBits(32)), kButtonSpreadMs + 1);
-        const float y = button->GetY() < 0.0f ? button->GetY() - kButtonRise : button->GetY() + kButtonDrop;
-        group->AtEnd(MoveYTo(button.Get(), y, ms));
+    if (m_Row) {
+        // The row's arrows and dots go with its members.
+        for (KX::Sprite* part : {static_cast<KX::Sprite*>(m_Row.Get()), m_Row->GetItemParent()})
+            group->AtEnd(MoveYTo(part, part->GetY() + kButtonDrop, kButtonMs));
+    } else {
+        for (const KX::SmartPtr<KX::Button>& button : m_Buttons) {
+            const int ms =
+                kButtonMs + KX::IntModulo(static_cast<int>(KX::Random::Get().NextBits(32)), kButtonSpreadMs + 1);
+            const float y = button->GetY() < 0.0f ? button->GetY() - kButtonRise : button->GetY() + kButtonDrop;
+            group->AtEnd(MoveYTo(button.Get(), y, ms));
+        }
     }
     for (KX::Sprite* part : FolderParts()) group->AtEnd(DialogSteps::Alpha(part, 1.0f, kFolderFadeMs));
 }

@@ -4,7 +4,9 @@
 // click opens the folder with its entrance (the box grows, the title rises,
 // the buttons slide out of the way, the folder fades in) and every click
 // fills it with that character's photo ("character<i>:ui") and texts (the
-// ids "NAME_ID_<i>", "FUNCTION_DESCRIPTION_ID_<i>", ...). Created as the
+// ids "NAME_ID_<i>", "FUNCTION_DESCRIPTION_ID_<i>", ...). When the buttons
+// stand on a carousel named "cast_row", the row drops out of the way as one
+// instead. Created as the
 // class "CastDialog" (base "MazDialog"); the game opens it under no fixed
 // name.
 
@@ -18,6 +20,7 @@ class Button;
 class Label;
 class Sprite;
 }  // namespace KX
+class SwipeSprite;
 
 class CastDialog : public MazDialog {
 public:
@@ -57,6 +60,7 @@ private:
 
     bool m_FolderShown = false;
     KX::KXVector<KX::SmartPtr<KX::Button>> m_Buttons;
+    KX::SmartPtr<SwipeSprite> m_Row;
     KX::SmartPtr<KX::BorderSprite> m_Box;
     KX::SmartPtr<KX::Label> m_Title;
     KX::SmartPtr<KX::Sprite> m_FolderBackground;

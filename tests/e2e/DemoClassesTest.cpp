@@ -34,9 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Wired rows that the demo does not use yet, and why.
-const std::map<std::string, std::string> kNotInTheDemoYet = {};
-
 // Classes no script names because the game makes them itself while it runs
 // another class that a demo level uses.
 struct MadeBy {
@@ -195,12 +192,10 @@ TEST(DemoClasses, EveryWiredClassOfTheLevelSubsystemsIsUsedByADemoLevel) {
         if (row.subsystem < 10 || row.subsystem == 18 || row.subsystem > 26 || !kClassRegistry[i].registerFactory)
             continue;
         ++walked;
-        if (!used.count(row.name) && !kNotInTheDemoYet.count(row.name)) missing += std::string(" ") + row.name;
+        if (!used.count(row.name)) missing += std::string(" ") + row.name;
     }
     EXPECT_GT(walked, 80);
     EXPECT_EQ(missing, "") << "wired classes of the level and game subsystems that the demo does not use";
-    // An exception that a level now uses is no exception any more.
-    for (const auto& [name, why] : kNotInTheDemoYet) EXPECT_FALSE(used.count(name)) << name << ": " << why;
 }
 
 class SecondDayExtras : public KX::Test::GameCopyTest {

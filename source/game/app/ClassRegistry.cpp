@@ -239,6 +239,8 @@
 #include "source/scenes/SwipeSpriteLight.h"
 #include "source/scenes/TrophyScene.h"
 #include "source/scenes/VTMetagameScene.h"
+#include "source/utils/SwipeSprite.h"
+#include "source/utils/TypeLabel.h"
 
 const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     // Node classes.
@@ -274,8 +276,8 @@ const std::array<ClassRegistration, kClassRegistrationCount> kClassRegistry = {{
     PlainRow<LevelDoneDialog::LevelDoneDialogFactory>("LevelDoneDialog"),
     PlainRow<ScreenshotPreviewDialog::ScreenshotPreviewDialogFactory>("ScreenshotPreviewDialog"),
     PlainRow<SurpriseBoxDialog::SurpriseBoxDialogFactory>("SurpriseBoxDialog"),
-    PlainRow("TypeLabel"),
-    PlainRow("SwipeSprite"),
+    PlainRow<TypeLabel::TypeLabelFactory>("TypeLabel"),
+    PlainRow<SwipeSprite::SwipeSpriteFactory>("SwipeSprite"),
     PlainRow<SwipeSpriteLight::SwipeSpriteLightFactory>("SwipeSpriteLight"),
     // The engine registered its button already; this registration replaces it.
     PlainRow<KX::Button::ButtonFactory>("Button"),

@@ -7,10 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/framework/AnimTree.h"
+#include "engine/framework/InputHandler.h"
+#include "engine/framework/Message.h"
+#include "engine/framework/MessageTypes.h"
+#include "engine/framework/MouseMessageData.h"
 #include "engine/framework/Scene.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
@@ -19,6 +24,8 @@
 #include "source/dialogs/CastDialog.h"
 #include "source/dialogs/HowToPlayDialog.h"
 #include "source/dialogs/MenuDialog.h"
+#include "source/utils/BiggerButton.h"
+#include "source/utils/SwipeSprite.h"
 #include "tests/source/dialogs/DemoDrawSupport.h"
 
 namespace {
@@ -54,6 +61,14 @@ protected:
         RunCheckoutFile("content/script/Dialogs.lua");
     }
     KX::Scene* Scene() { return world.App().GetSceneManager()->GetActiveScene().Get(); }
+    // Input as the window sends it, delivered over the scene by an input
+    // handler (the windowed game here has none of its own).
+    void Send(KX::eMessageType type, float x, float y, int flags) {
+        if (!m_Input) m_Input = std::make_unique<KX::InputHandler>(nullptr, Scene());
+        m_Input->OnMessage(KX::Message(type, std::make_shared<KX::MouseMessageData>(x, y, flags)));
+        m_Input->Update(0);
+    }
+    std::unique_ptr<KX::InputHandler> m_Input;
     void Advance(int ms) {
         for (int done = 0; done < ms; done += 20) world.App().GetAnimTree()->Advance(20);
     }
@@ -86,10 +101,12 @@ TEST_F(FrontEndPagesDrawTest, TheStaffsFilesShowEveryFaceAndTheOpenFileKeepsItsT
     Draw(Scene());
     auto* box = files->FindChild<KX::Sprite>(KX::utf8string("box_bg"), true);
     ASSERT_NE(box, nullptr);
+    // The members the row shows: Dolven in the middle, Quib beside him.
     std::vector<KX::Sprite*> buttons;
-    for (const KX::SmartPtr<KX::Button>& button : files->GetCharacterButtons()) buttons.push_back(button.Get());
+    for (const KX::SmartPtr<KX::Button>& button : files->GetCharacterButtons())
+        if (button->GetParent()->IsVisible()) buttons.push_back(button.Get());
     buttons.push_back(files->FindChild<KX::Button>(KX::utf8string("close"), true));
-    ASSERT_EQ(buttons.size(), 5u);
+    ASSERT_EQ(buttons.size(), 3u);
     std::vector<KX::Label*> labels;
     KX::GameNode::VisitTree(files.Get(), [&labels](KX::GameNode* node) {
         if (auto* label = dynamic_cast<KX::Label*>(node)) labels.push_back(label);
@@ -102,7 +119,14 @@ TEST_F(FrontEndPagesDrawTest, TheStaffsFilesShowEveryFaceAndTheOpenFileKeepsItsT
             ExpectPictureOn(button, kPagesPaper);
             EXPECT_TRUE(Inside(ScreenPlaceOf(button), frame)) << button->GetName().c_str();
         }
-        for (KX::Label* label : labels) EXPECT_TRUE(Inside(ScreenPlaceOf(label), frame)) << label->GetName().c_str();
+        // The names of the members the row does not show are not drawn.
+        const auto shown = [&files](KX::GameNode* node) {
+            for (; node && node != files.Get(); node = node->GetParent())
+                if (!node->IsVisible()) return false;
+            return true;
+        };
+        for (KX::Label* label : labels)
+            if (shown(label)) EXPECT_TRUE(Inside(ScreenPlaceOf(label), frame)) << label->GetName().c_str();
         // The title in the band.
         const ScreenRect title = ScreenPlaceOf(files->FindChild<KX::Sprite>(KX::utf8string("dialog_title"), true));
         EXPECT_TRUE(Near(At(title.left - 20.0f, title.MiddleY()), kPagesBand)) << Show(title);
@@ -133,6 +157,92 @@ TEST_F(FrontEndPagesDrawTest, TheStaffsFilesShowEveryFaceAndTheOpenFileKeepsItsT
     const ScreenRect photo = ScreenPlaceOf(files->GetPhoto());
     EXPECT_TRUE(Inside(photo, sheet)) << Show(photo);
     EXPECT_FALSE(Near(At(photo.MiddleX(), photo.MiddleY()), kFileSheet));
+}
+
+// The members' row as a player meets it: one member in the middle with a
+// neighbour on each side, wholly on the card; a throw, an arrow and a dot
+// bring the others; the open file leaves the row, its arrows and dots clear.
+TEST_F(FrontEndPagesDrawTest, TheStaffsRowShowsAMemberWithHisNeighboursAndBringsTheOthersIn) {
+    KX::SmartPtr<CastDialog> files = CreateDialogOf<CastDialog>(Scene(), KX::utf8string("cast"));
+    ASSERT_TRUE(files);
+    files->doShowAnimation = false;
+    Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(files.Get()));
+    auto* row = files->FindChild<SwipeSprite>(KX::utf8string("cast_row"), true);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->GetItemCount(), 4);
+    auto* box = files->FindChild<KX::Sprite>(KX::utf8string("box_bg"), true);
+    const auto frames = [&](int ms) {
+        for (int done = 0; done < ms; done += 20) row->Tick(20);
+    };
+    std::vector<KX::Sprite*> dots;
+    for (KX::GameNode::ChildIterator child(row); child; ++child)
+        if (child->GetName() == "dot") dots.push_back(dynamic_cast<KX::Sprite*>(*child));
+    ASSERT_EQ(dots.size(), 4u);
+    // Shown: the members drawn (each wholly on the card, its name below it
+    // and nothing over it), the arrows with their pictures, the dots.
+    const auto expectRow = [&](const char* when, int active, std::vector<int> shown) {
+        SCOPED_TRACE(when);
+        frames(700);
+        Draw(Scene());
+        const ScreenRect card = ScreenPlaceOf(box);
+        EXPECT_EQ(row->GetActiveItem(), active);
+        std::vector<int> drawn;
+        std::vector<KX::Sprite*> parts;
+        for (int i = 0; i < 4; ++i) {
+            KX::Button* button = files->GetCharacterButtons()[i].Get();
+            if (!button->GetParent()->IsVisible()) continue;
+            drawn.push_back(i);
+            parts.push_back(button);
+            ExpectPictureOn(button, kPagesPaper);
+            EXPECT_TRUE(Inside(ScreenPlaceOf(button), card)) << i << " at " << Show(ScreenPlaceOf(button));
+            EXPECT_TRUE(Inside(ScreenPlaceOf(dynamic_cast<KX::Sprite*>(button->GetFirstChild())), card)) << "name";
+        }
+        EXPECT_EQ(drawn, shown);
+        // The middle one stands in the middle of the card.
+        EXPECT_NEAR(ScreenPlaceOf(files->GetCharacterButtons()[active].Get()).MiddleX(), card.MiddleX(), 1.0f);
+        for (BiggerButton* arrow : {row->GetLeftButton(), row->GetRightButton()}) {
+            const bool wanted = arrow == row->GetLeftButton() ? active > 0 : active < 3;
+            EXPECT_EQ(arrow->IsVisible(), wanted) << arrow->GetName().c_str();
+            if (!wanted) continue;
+            ExpectPictureOn(arrow, kPagesPaper);
+            EXPECT_TRUE(Inside(ScreenPlaceOf(arrow), card)) << arrow->GetName().c_str();
+            for (KX::Sprite* part : parts) EXPECT_FALSE(Overlap(ScreenPlaceOf(arrow), ScreenPlaceOf(part)));
+        }
+        for (size_t i = 0; i < dots.size(); ++i) {
+            EXPECT_EQ(dots[i]->GetFrame(), int(i) == active ? 1 : 0) << i;
+            EXPECT_TRUE(Inside(ScreenPlaceOf(dots[i]), card));
+        }
+    };
+    expectRow("at first", 0, {0, 1});
+
+    // A quick drag to the left, from Dolven himself, throws the row on to
+    // Quib without opening Dolven's file.
+    const ScreenRect dolven = ScreenPlaceOf(files->GetCharacterButtons()[0].Get());
+    Send(KX::eMsgMouseLeftDown, dolven.MiddleX(), dolven.MiddleY(), KX::MouseMessageData::kLeft);
+    for (int step = 1; step <= 5; ++step) {
+        Send(KX::eMsgMouseMove, dolven.MiddleX() - 30.0f * step, dolven.MiddleY(), KX::MouseMessageData::kLeft);
+        row->Tick(20);
+    }
+    Send(KX::eMsgMouseLeftUp, dolven.MiddleX() - 150.0f, dolven.MiddleY(), 0);
+    expectRow("thrown to Quib", 1, {0, 1, 2});
+    EXPECT_FALSE(files->IsFolderShown());
+    row->GetRightButton()->Click();
+    expectRow("the right arrow to Quenby", 2, {1, 2, 3});
+    dynamic_cast<KX::Button*>(dots[3])->Click();
+    expectRow("the last dot to Holbrin", 3, {2, 3});
+
+    // A click on him opens his file over the card; the row makes way for it.
+    const ScreenRect holbrin = ScreenPlaceOf(files->GetCharacterButtons()[3].Get());
+    Send(KX::eMsgMouseLeftDown, holbrin.MiddleX(), holbrin.MiddleY(), KX::MouseMessageData::kLeft);
+    Send(KX::eMsgMouseLeftUp, holbrin.MiddleX(), holbrin.MiddleY(), 0);
+    EXPECT_TRUE(files->IsFolderShown());
+    Advance(700);
+    expectRow("with Holbrin's file open", 3, {2, 3});
+    const ScreenRect file = ScreenPlaceOf(files->FindChild<KX::Sprite>(KX::utf8string("folder_bg"), true));
+    for (KX::Sprite* part : {static_cast<KX::Sprite*>(files->GetCharacterButtons()[2].Get()),
+                             static_cast<KX::Sprite*>(files->GetCharacterButtons()[3].Get()),
+                             static_cast<KX::Sprite*>(row->GetLeftButton()), dots[0]})
+        EXPECT_FALSE(Overlap(ScreenPlaceOf(part), file)) << part->GetName().c_str();
 }
 
 TEST_F(FrontEndPagesDrawTest, TheMenusHelpAndMoreGamesPagesKeepTheirTextsInsideTheirPaper) {

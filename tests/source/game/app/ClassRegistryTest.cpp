@@ -1,9 +1,5 @@
 #include "source/game/app/ClassRegistry.h"
 
-#include <cstdio>
-#include <map>
-#include <set>
-#include <string>
 
 #include <gtest/gtest.h>
 
@@ -37,42 +33,15 @@ TEST(ClassRegistry, HoldsEveryRegistrationWithItsNameKindAndPlace) {
     }
 }
 
-// The rows not wired yet, each by its name. An issue that wires a row takes
-// it off; any other row that is not wired fails, and so does a row listed
-// here that is wired, so the list never hides a row that came unwired.
-const std::set<std::string> kWaitingToWire = {
-    // subsystem 18
-    // subsystem 21
-    "TypeLabel", "SwipeSprite",
-    // subsystem 22
-    // subsystem 23
-    // subsystem 24
-    // subsystem 25
-};
-
-TEST(ClassRegistry, WiresEveryRowButThoseStillWaiting) {
-    std::set<std::string> names;
-    std::map<int, std::string> waiting;
-    int wired = 0;
+// Every row is wired, each with its Lua base known to the test support: a
+// row that comes unwired fails here by its position and name.
+TEST(ClassRegistry, WiresEveryRow) {
     for (size_t i = 0; i < kClassRegistrationCount; ++i) {
         const ExpectedRow& row = kExpected[i];
-        names.insert(row.name);
-        const bool listed = kWaitingToWire.count(row.name) > 0;
-        if (kClassRegistry[i].registerFactory) {
-            ++wired;
-            EXPECT_FALSE(listed) << row.name << " is wired: take it off the waiting list";
-            EXPECT_TRUE(GameTest::kWiredLuaBases.count(row.name))
-                << row.name << " is wired without its Lua base in the test support";
-            continue;
-        }
-        EXPECT_TRUE(listed) << row.position << " " << row.name << " is not wired and not on the waiting list";
-        std::string& line = waiting[row.subsystem];
-        line += (line.empty() ? "" : ", ") + std::to_string(row.position) + " " + row.name;
+        EXPECT_TRUE(kClassRegistry[i].registerFactory) << row.position << " " << row.name << " is not wired";
+        EXPECT_TRUE(GameTest::kWiredLuaBases.count(row.name))
+            << row.name << " is wired without its Lua base in the test support";
     }
-    for (const std::string& name : kWaitingToWire) EXPECT_TRUE(names.count(name)) << name << " is no row";
-    std::printf("Game classes wired: %d of %zu registrations.\n", wired, kClassRegistrationCount);
-    for (const auto& [subsystem, line] : waiting)
-        std::printf("Still to wire, subsystem %d: %s\n", subsystem, line.c_str());
 }
 
 class RegisteredClasses : public ::testing::Test {

@@ -167,6 +167,8 @@ inline const std::map<std::string, std::string> kWiredLuaBases = {
     {"LevelStartDialog", "MazDialog"},
     {"DailyDialog", "MazDialog"},
     {"SwipeSpriteLight", "Sprite"},
+    {"SwipeSprite", "Sprite"},
+    {"TypeLabel", "Label"},
     {"DaySprite", "Switch"},
     {"SurpriseBoxSprite", "Button"},
     {"MapScene", "MazScene"},
