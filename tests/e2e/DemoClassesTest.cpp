@@ -13,7 +13,6 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <map>
 #include <set>
 #include <sstream>
 #include <string>
