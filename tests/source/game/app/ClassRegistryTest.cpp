@@ -1,6 +1,5 @@
 #include "source/game/app/ClassRegistry.h"
 
-
 #include <gtest/gtest.h>
 
 #include "engine/core/ObjectFactory.h"
