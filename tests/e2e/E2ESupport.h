@@ -364,6 +364,19 @@ end })
 // The same for the second day.
 inline const std::string kSecondDayFirst = ShiftFirst("ward_day2.lua");
 
+// A hook that lets the splash hand a new player to the first shift, leaves
+// that for the map at once and quits there: the run leaves a saved profile.
+inline constexpr const char* kMakePlayerHook = R"lua(
+if playerMade then return end
+playerMade = true
+local left = false
+gameTree:newChild({ class = 'GameNode', name = 'make_player', onTick = function(self, ms)
+    if not scene then return end
+    if scene.name == 'game' and not left then left = true gotoScene('map') end
+    if scene.name == 'map' then KX.exitApp() end
+end })
+)lua";
+
 // Lua for the players that click their way through a shift, as locals:
 // `click(node)` on the node's middle, `countOnTray(name)`, how many of that
 // product the hero's tray holds, and `groups()`, the patient groups on the

@@ -27,16 +27,7 @@ protected:
     // shift, which the hook leaves for the map at once); the profile then
     // holds `coins`.
     void MakePlayerWithCoins(int coins) {
-        std::ofstream(game.content / "Personal.lua") << R"lua(
-if playerMade then return end
-playerMade = true
-local left = false
-gameTree:newChild({ class = 'GameNode', name = 'make_player', onTick = function(self, ms)
-    if not scene then return end
-    if scene.name == 'game' and not left then left = true gotoScene('map') end
-    if scene.name == 'map' then KX.exitApp() end
-end })
-)lua";
+        std::ofstream(game.content / "Personal.lua") << KX::Test::kMakePlayerHook;
         const KX::Test::RunResult run = game.TimedRun(folder.Path() / "first.png", "60", 120, KX::Test::kQuickFrameMs);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         KX::Test::ScriptTestState lua;

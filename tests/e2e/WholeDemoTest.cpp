@@ -425,6 +425,18 @@ constexpr const char* kSecondRun = R"lua(
 local step, waitUntil, cameraTries = 'splash', 0, 0
 local wantedLanguage, mapBefore = 'de', nil
 local function toStep(name, wait) step = name waitUntil = frames + (wait or 10) end
+-- A button of the map's overlay, which the map's menu button brings up
+-- when it is not shown; then the step `name`, `wait` frames on.
+local function overlayButton(button, name, wait)
+    local overlay = dialog('MapOverlay')
+    if overlay then
+        press(child(overlay, button))
+        toStep(name, wait)
+    else
+        press(scene:getChild('menu'))
+        nextAct = frames + 30
+    end
+end
 gameTree:newChild({ class = 'GameNode', name = 'whole_demo_player', onTick = function(self, ms)
     frames = frames + 1
     if not scene then return end
@@ -584,14 +596,7 @@ gameTree:newChild({ class = 'GameNode', name = 'whole_demo_player', onTick = fun
         end
     elseif step == 'to_language' and scene.name == 'map' then
         -- The language is the overlay's: German, then back to English.
-        local overlay = dialog('MapOverlay')
-        if overlay then
-            press(child(overlay, 'language'))
-            toStep('language', 20)
-        else
-            press(scene:getChild('menu'))
-            nextAct = frames + 30
-        end
+        overlayButton('language', 'language', 20)
     elseif step == 'language' then
         local choice = dialog('languageDialog')
         if choice then
@@ -617,14 +622,7 @@ gameTree:newChild({ class = 'GameNode', name = 'whole_demo_player', onTick = fun
             toStep('to_credits', 30)
         end
     elseif step == 'to_credits' and scene.name == 'map' then
-        local overlay = dialog('MapOverlay')
-        if overlay then
-            press(child(overlay, 'menu'))
-            toStep('menu_credits', 30)
-        else
-            press(scene:getChild('menu'))
-            nextAct = frames + 30
-        end
+        overlayButton('menu', 'menu_credits', 30)
     elseif step == 'menu_credits' then
         local menu = dialog('main_menu')
         local credits = menu and child(menu, 'credits')
@@ -644,15 +642,10 @@ gameTree:newChild({ class = 'GameNode', name = 'whole_demo_player', onTick = fun
             toStep('to_menu', 30)
         end
     elseif step == 'to_menu' and scene.name == 'map' then
-        local overlay = dialog('MapOverlay')
         if dialog('main_menu') then
             toStep('menu', 10)
-        elseif overlay then
-            press(child(overlay, 'menu'))
-            toStep('menu', 30)
         else
-            press(scene:getChild('menu'))
-            nextAct = frames + 30
+            overlayButton('menu', 'menu', 30)
         end
     elseif step == 'menu' then
         local menu = dialog('main_menu')
