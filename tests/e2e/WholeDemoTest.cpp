@@ -717,16 +717,18 @@ protected:
 
     // No entry of a run's log reports a fault: none was written where the
     // sources log an error (its header names the file and line), and no
-    // script failed.
-    void ExpectNoErrorLogged() const {
+    // script failed. A failure shows the log and the run's record of stops.
+    void ExpectNoErrorLogged(const std::string& record) const {
         static const std::set<std::string> sites = ErrorSites();
         for (const auto& [name, text] : Logs()) {
-            EXPECT_EQ(text.find("Script error"), std::string::npos) << name << "\n" << text;
+            EXPECT_EQ(text.find("Script error"), std::string::npos) << name << "\n" << text << "\n" << record;
             std::istringstream lines(text);
             for (std::string line; std::getline(lines, line);) {
                 const size_t end = line.find(") : [");
                 if (line.empty() || line[0] == '\t' || end == std::string::npos) continue;
-                EXPECT_FALSE(sites.count(line.substr(0, end + 1))) << name << ": " << line << "\n" << text;
+                EXPECT_FALSE(sites.count(line.substr(0, end + 1))) << name << ": " << line << "\n"
+                                                                   << text << "\n"
+                                                                   << record;
             }
         }
     }
@@ -779,7 +781,7 @@ TEST_F(WholeDemo, APlayerPlaysTheFirstDayThenTheChallengeAndVisitsEveryScreenOfT
                                                           "minigame_tutorial", "minigame_played",
                                                           "minigame_bandaid_placed", "level_done", "map"}))
         << first;
-    ExpectNoErrorLogged();
+    ExpectNoErrorLogged(first);
     EXPECT_NE(first.find("stop hint"), std::string::npos) << "the tutorial's hints, clicked away\n" << first;
     EXPECT_EQ(first.find("hint \n"), std::string::npos) << "a hint without its text\n" << first;
     // The last frame: the map, the first day's first star lit where the
@@ -825,7 +827,7 @@ TEST_F(WholeDemo, APlayerPlaysTheFirstDayThenTheChallengeAndVisitsEveryScreenOfT
                                                            "menu",
                                                            "quit_question"}))
         << second;
-    ExpectNoErrorLogged();
+    ExpectNoErrorLogged(second);
     EXPECT_EQ(second.find("hint \n"), std::string::npos) << "a hint without its text\n" << second;
     // The map's words in German, then in English again.
     EXPECT_NE(KX::Test::RecordField(second, "language_de"), KX::Test::RecordField(second, "language_en")) << second;
