@@ -31,10 +31,11 @@ cmake -S "$KX_ROOT" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$tsan" --target test_engine_sound -j "$KX_JOBS"
 (cd "$tsan" && TSAN_OPTIONS="halt_on_error=1" ./tests/test_engine_sound)
 
-# Virtual displays, one per job, all under one private cookie. A test that
-# drives input, opens a visible window or runs the game takes a turn on
-# whichever display is free (tests/support/DisplayTurn.h), so end-to-end runs
-# go side by side; the first display is every other test's.
+# Virtual displays, all under one private cookie: the first is every test's
+# that takes no turn; then one per job for the tests that drive input, open a
+# visible window or run the game, each taking a turn on whichever of those is
+# free (tests/support/DisplayTurn.h), so end-to-end runs go side by side and
+# never share a screen with a window opened at will.
 displays=()
 xvfb_pids=()
 stop_displays() { [ ${#xvfb_pids[@]} -eq 0 ] || kill "${xvfb_pids[@]}" 2>/dev/null || true; }
@@ -43,7 +44,7 @@ export XAUTHORITY="$build/Xauthority"
 rm -f "$XAUTHORITY"
 cookie=$(mcookie)
 xauth -q -f "$XAUTHORITY" add ":0" . "$cookie"  # the server takes any entry's cookie
-for _ in $(seq "$KX_JOBS"); do
+for _ in $(seq 0 "$KX_JOBS"); do
   fifo=$(mktemp -u)
   mkfifo "$fifo"
   Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1280x1024x24 -nolisten tcp -noreset \
@@ -54,7 +55,7 @@ for _ in $(seq "$KX_JOBS"); do
   xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie"
   displays+=(":$number")
 done
-export DISPLAY=${displays[0]} KX_TEST_DISPLAYS="${displays[*]}"
+export DISPLAY=${displays[0]} KX_TEST_DISPLAYS="${displays[*]:1}"
 
 # Every test program; CTest's summary closes the run.
 cd "$build"

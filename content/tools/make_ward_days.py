@@ -80,10 +80,11 @@ DAYS = [
         "base": FIRST_DAY,
         "about": "The ward's first challenge: the first day's ward, with more patients. Eleven\n"
                  "groups, most of them three strong, come one every 6 s (the first two sooner)\n"
-                 "and lose a heart every 8 s; the ward closes after 100 s. Five groups are led\n"
-                 "by a child, for the challenge of serving children.",
+                 "and lose a heart every 8 s; the ward closes after 100 s. Six groups are led\n"
+                 "by a child, three of them among the first four, so that a first challenge\n"
+                 "asks no more than serving children first.",
         "values": {"closeDelay": 100000, "moodDropTime": 8000},
-        "triggers": spawns((1000, 3, 1, True), (2500, 3, 0), (6000, 2, 1, True), (6000, 3, 2), (6000, 3, 0),
+        "triggers": spawns((1000, 3, 1, True), (2500, 3, 0), (6000, 2, 1, True), (6000, 3, 2, True), (6000, 3, 0),
                            (6000, 2, 0), (6000, 3, 1, True), (6000, 3, 0), (6000, 2, 1, True), (6000, 3, 1, True),
                            (6000, 3, 0)),
     },

@@ -137,6 +137,8 @@ local function continueLevelDone()
     press(window:getChild('continue'))
     return true
 end
+-- Since when the group at each table has waited for its order, by the
+-- table's name: groups carry no names of their own.
 local waitingSince = {}
 local function serve()
     if busy() then return end
@@ -148,15 +150,16 @@ local function serve()
     local function rank(group)
         local first = group.customers and group.customers[1]
         local childLed = challengeBar and first and first.traits == 'child'
-        return (childLed and 0 or 1e9) + waitingSince[group.name]
+        return (childLed and 0 or 1e9) + waitingSince[group.table.name]
     end
     local waiting
     for _, group in ipairs(groups()) do
-        if group.state == 'Ordering' and group.table and group.order and group.order:countProduct('#bandaid') == 0 then
-            waitingSince[group.name] = waitingSince[group.name] or frames
+        local at = group.table and group.table.name
+        if group.state == 'Ordering' and at and group.order and group.order:countProduct('#bandaid') == 0 then
+            waitingSince[at] = waitingSince[at] or frames
             if not waiting or rank(group) < rank(waiting) then waiting = group end
-        elseif group.state ~= 'Ordering' then
-            waitingSince[group.name] = nil
+        elseif at and group.state ~= 'Ordering' then
+            waitingSince[at] = nil
         end
     end
     -- What no ordering patient's step can take goes off the tray: a click on it.

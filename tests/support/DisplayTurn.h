@@ -18,19 +18,21 @@ namespace KX::Test {
 // programs that may switch to full screen take turns through one lock file
 // per display: without a window manager the window under the pointer takes
 // the keys, so a window opening over another takes its clicks and keys.
-// When the test command offers several displays (KX_TEST_DISPLAYS, the
-// current one among them), the turn is taken on whichever is free first and
+// When the test command offers displays of their own (KX_TEST_DISPLAYS), the
+// turn is taken on whichever of them is free first, never on the current
+// one, where tests that take no turn open their windows at will (one that
+// took the focus from a full-screen game would make it try to iconify), and
 // DISPLAY names it from then on, for the test and the programs it starts:
 // take the turn before anything opens the display.
 class DisplayTurn {
 public:
     DisplayTurn() {
         const std::string current = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-        std::vector<std::string> displays{current};
+        std::vector<std::string> displays;
         std::istringstream offered(std::getenv("KX_TEST_DISPLAYS") ? std::getenv("KX_TEST_DISPLAYS") : "");
         for (std::string display; offered >> display;)
             if (display != current) displays.push_back(display);
-        if (displays.size() == 1) {
+        if (displays.empty()) {
             m_fd = Open(current);
             if (m_fd >= 0) flock(m_fd, LOCK_EX);
             return;
