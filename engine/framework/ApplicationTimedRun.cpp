@@ -2,11 +2,12 @@
 // seconds and then stops as if the player had quit; with MAZ_SCREENSHOT set
 // as well, the last frame is written to that PNG file first, also when
 // something quits the run before its time is up. With MAZ_FRAME_MS set too,
-// every frame lasts at least that many milliseconds (at most the longest
-// step the frames are ever given) on the game's clock, however quickly it
-// was drawn: the game then plays faster than the wall clock, as it would on
-// a machine whose frames took that long, and the seconds of the run are the
-// game's.
+// every frame lasts that many milliseconds (at most the longest step the
+// frames are ever given) on the game's clock, however quickly or slowly it
+// was drawn: the game plays as it would on a machine whose frames all took
+// that long, so a busy machine changes nothing of what happens in it. The
+// run's seconds are the game's while its frames are quick; a slow frame's
+// surplus counts towards them as well.
 
 #include "engine/framework/Application.h"
 
@@ -33,7 +34,12 @@ public:
           m_Screenshot(std::move(screenshot)),
           m_FrameMs(frameMs) {}
 
-    void Start() override { m_StartMs = GetTimeMs(); }
+    void Start() override {
+        m_StartMs = GetTimeMs();
+        // A frame drawn more slowly than m_FrameMs is handed no more of it.
+        if (auto* timed = dynamic_cast<TaskManagerTimed*>(GetManager()); timed && m_FrameMs)
+            timed->SetMaximumStep(static_cast<int64_t>(m_FrameMs));
+    }
 
     // Ends the run at the next frame, as if its time were up.
     void EndNow() { m_DurationMs = 0; }

@@ -1,5 +1,7 @@
 #include "engine/framework/TaskManagerTimed.h"
 
+#include <algorithm>
+
 #include "engine/platform/Time.h"
 
 namespace KX {
@@ -12,9 +14,11 @@ void TaskManagerTimed::Tick() {
         StartClock();
         step = static_cast<int64_t>(m_now - m_previous);
     }
-    if (step > kMaximumStepMs) step = kMaximumStepMs;
+    if (step > m_maximumStepMs) step = m_maximumStepMs;
     TickTasks(static_cast<int>(step));
 }
+
+void TaskManagerTimed::SetMaximumStep(int64_t ms) { m_maximumStepMs = std::clamp<int64_t>(ms, 1, kMaximumStepMs); }
 
 void TaskManagerTimed::Step() {
     m_previous = m_now;

@@ -13,10 +13,19 @@ public:
 
     void Tick() override;
 
+    // The longest step handed to the tasks, 1 to kMaximumStepMs (a value
+    // outside is brought to the nearer end): an unattended run whose frames
+    // all last one length lowers it to that length.
+    int64_t GetMaximumStep() const { return m_maximumStepMs; }
+    void SetMaximumStep(int64_t ms);
+
     // previous = now, now = the clock, then Tick.
     void Step();
     // now = the clock.
     void StartClock();
+
+private:
+    int64_t m_maximumStepMs = kMaximumStepMs;
 };
 
 }  // namespace KX

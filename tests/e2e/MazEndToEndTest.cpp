@@ -325,6 +325,7 @@ TEST_F(MazEndToEnd, QuickFramesLastTheAskedTimeOnTheGamesClockUpToTheLongestStep
         const char* warning;
     } cases[] = {
         {"100", 100, nullptr},
+        {"40", 40, nullptr},
         {"250", 100, "MAZ_FRAME_MS is 250: frames are never given more than 100 ms"},
         {"fast", 0, "MAZ_FRAME_MS is \"fast\", not a number of milliseconds"},
     };

@@ -80,6 +80,25 @@ TEST_F(TaskManagerTimedTest, StallIsHandedOnAsAHundredMilliseconds) {
     EXPECT_EQ(log, (Log{"t.100", "t.100"}));
 }
 
+TEST_F(TaskManagerTimedTest, ALoweredMaximumStepCapsASlowFrameAndStaysWithinOneToAHundred) {
+    Log log;
+    KX::TaskManagerTimed manager;
+    manager.SetMaximumStep(40);
+    manager.AddTask(std::make_shared<RecordingTask>("t", &log));
+    manager.Step();
+    log.clear();
+    now += 70;
+    manager.Step();
+    now += 25;
+    manager.Step();
+    EXPECT_EQ(log, (Log{"t.40", "t.25"}));
+    const struct { int64_t asked, kept; } cases[] = {{40, 40}, {100, 100}, {250, 100}, {0, 1}, {-3, 1}};
+    for (const auto& c : cases) {
+        manager.SetMaximumStep(c.asked);
+        EXPECT_EQ(manager.GetMaximumStep(), c.kept) << c.asked;
+    }
+}
+
 TEST_F(TaskManagerTimedTest, MaxFpsSetsTheMinimumFrameTime) {
     const struct {
         int maxFps;
