@@ -91,12 +91,12 @@ DAYS = [
     {
         "name": "ward_day3",
         "base": FIRST_DAY,
-        "about": "The ward's third day: a hot day. Patients ask for iced water and the remedy\n"
-                 "only; the dispenser refills in 2 s, a glass melts on the tray after 8 s.\n"
+        "about": "The ward's third day: a hot day. Patients ask for iced water only; the\n"
+                 "dispenser refills in 2 s, a glass melts on the tray after 8 s.\n"
                  "Nine small groups, many of them children, think and eat quicker; the ward\n"
                  "closes after 95 s.",
         "values": {"closeDelay": 95000, "thinkTime": 2000, "eatTime": 3000},
-        "ordered": ["#water", "#water#pill"],
+        "ordered": ["#water"],
         "stations": {"water_dispenser": {"prepareDuration": 2000}},
         "products": {"#water": {"meltDuration": 8000}},
         "triggers": spawns((1500, 1, 1), (1200, 2, 1), (1200, 1, 0), (1200, 2, 2), (1200, 2, 0), (1200, 1, 1),
@@ -118,9 +118,9 @@ DAYS = [
         "name": "ward_daily_1",
         "base": FIRST_DAY,
         "about": "The ward's first daily challenge: a short shift of 60 s in the first day's\n"
-                 "ward, where seven pairs ask for pills and the remedy only.",
+                 "ward, where seven pairs ask for pills, and water with them.",
         "values": {"closeDelay": 60000},
-        "ordered": ["#pill", "#water#pill"],
+        "ordered": ["#pill", "#water"],
         "triggers": spawns(*[(1200, 2, 0)] * 7) + [{"trigger": "challenge", "delay": 20000}],
         "hook": TRAY_BREAK_HOOK,
     },
