@@ -154,8 +154,11 @@ DAYS = [
         "base": FIRST_DAY,
         "about": "The ward's seventh day: a day of pills. Patients ask for pills only; the\n"
                  "cabinet holds five and refills in 2 s. Ten groups come; the ward closes\n"
-                 "after 90 s.",
+                 "after 90 s. An order shows for 7 s, then hides behind a question mark\n"
+                 "until its patient loses a heart, which shows it again: on a day of pills\n"
+                 "only, what is hidden is how many.",
         "values": {"closeDelay": 90000},
+        "menuShownMs": 7000,
         "ordered": ["#pill"],
         "stations": {"pill_cabinet": {"initialMaxStock": 5, "prepareDuration": 2000}},
         "triggers": spawns((1500, 2, 0), (1200, 1, 0), (1200, 2, 1), (1200, 3, 1), (1200, 1, 0), (1200, 2, 0),
@@ -324,6 +327,8 @@ def level_script(day):
              "\n"]
     for key, value in day["values"].items():
         lines.append("levelDesc.values.%s = %s\n" % (key, lua_value(value, "")))
+    if "menuShownMs" in day:
+        lines.append("levelDesc.showMenuForShortTimeDuration = %d\n" % day["menuShownMs"])
     if "ordered" in day:
         lines.append("levelDesc.orderedProducts = %s\n" % lua_value(day["ordered"], ""))
     for product, settings in day.get("products", {}).items():
