@@ -91,12 +91,12 @@ DAYS = [
     {
         "name": "ward_day3",
         "base": FIRST_DAY,
-        "about": "The ward's third day: a hot day. Patients ask for iced water and the remedy\n"
-                 "only; the dispenser refills in 2 s, a glass melts on the tray after 8 s.\n"
+        "about": "The ward's third day: a hot day. Patients ask for iced water only; the\n"
+                 "dispenser refills in 2 s, a glass melts on the tray after 8 s.\n"
                  "Nine small groups, many of them children, think and eat quicker; the ward\n"
                  "closes after 95 s.",
         "values": {"closeDelay": 95000, "thinkTime": 2000, "eatTime": 3000},
-        "ordered": ["#water", "#water#pill"],
+        "ordered": ["#water"],
         "stations": {"water_dispenser": {"prepareDuration": 2000}},
         "products": {"#water": {"meltDuration": 8000}},
         "triggers": spawns((1500, 1, 1), (1200, 2, 1), (1200, 1, 0), (1200, 2, 2), (1200, 2, 0), (1200, 1, 1),
@@ -118,9 +118,9 @@ DAYS = [
         "name": "ward_daily_1",
         "base": FIRST_DAY,
         "about": "The ward's first daily challenge: a short shift of 60 s in the first day's\n"
-                 "ward, where seven pairs ask for pills and the remedy only.",
+                 "ward, where seven pairs ask for pills, and water with them.",
         "values": {"closeDelay": 60000},
-        "ordered": ["#pill", "#water#pill"],
+        "ordered": ["#pill", "#water"],
         "triggers": spawns(*[(1200, 2, 0)] * 7) + [{"trigger": "challenge", "delay": 20000}],
         "hook": TRAY_BREAK_HOOK,
     },
@@ -154,8 +154,11 @@ DAYS = [
         "base": FIRST_DAY,
         "about": "The ward's seventh day: a day of pills. Patients ask for pills only; the\n"
                  "cabinet holds five and refills in 2 s. Ten groups come; the ward closes\n"
-                 "after 90 s.",
+                 "after 90 s. An order shows for 7 s, then hides behind a question mark\n"
+                 "until its patient loses a heart, which shows it again: on a day of pills\n"
+                 "only, what is hidden is how many.",
         "values": {"closeDelay": 90000},
+        "menuShownMs": 7000,
         "ordered": ["#pill"],
         "stations": {"pill_cabinet": {"initialMaxStock": 5, "prepareDuration": 2000}},
         "triggers": spawns((1500, 2, 0), (1200, 1, 0), (1200, 2, 1), (1200, 3, 1), (1200, 1, 0), (1200, 2, 0),
@@ -324,6 +327,8 @@ def level_script(day):
              "\n"]
     for key, value in day["values"].items():
         lines.append("levelDesc.values.%s = %s\n" % (key, lua_value(value, "")))
+    if "menuShownMs" in day:
+        lines.append("levelDesc.showMenuForShortTimeDuration = %d\n" % day["menuShownMs"])
     if "ordered" in day:
         lines.append("levelDesc.orderedProducts = %s\n" % lua_value(day["ordered"], ""))
     for product, settings in day.get("products", {}).items():

@@ -74,8 +74,13 @@ protected:
         std::ofstream(game.content / "Personal.lua") << hook;
         const KX::Test::RunResult run = game.TimedRun(folder.Path() / "last.png", "150", 240, "100");
         EXPECT_EQ(run.exitCode, 0) << run.output;
+        output = run.output;
+        const fs::path logs = folder.Path() / "save/Quillfern/Games/Maz/log";
+        if (fs::is_directory(logs))
+            for (const auto& entry : fs::directory_iterator(logs)) output += KX::Test::ReadFile(entry.path());
         return KX::Test::ReadFile(record);
     }
+    std::string output;  // the run's and its log's
 
     fs::path record = folder.Path() / "cinematic.txt";
 };
@@ -93,6 +98,9 @@ TEST_F(CinematicStory, TheFirstWeekShowsItsTitleAndTheFirstDaysCutSceneIsSkipped
     EXPECT_GE(gone, 1) << text;
     EXPECT_LE(gone, 2) << text;
     EXPECT_EQ(KX::Test::RecordField(text, "skipped"), "true") << text;
+    // The cut-scene runs over the story without pausing the level, and gives
+    // back no pause at its end.
+    EXPECT_EQ(output.find("pause count"), std::string::npos) << output;
 }
 
 TEST_F(CinematicStory, TheSecondWeeksStoryPartPlaysItsCutSceneBeforeItsTitleCard) {

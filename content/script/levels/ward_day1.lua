@@ -476,6 +476,9 @@ levelDesc.productSettings["#water#pill"].productTip = 3
 -- nothing joins the two on the tray: the ward's patients ask for those two
 -- only (a day made from this one may name its own).
 levelDesc.orderedProducts = { "#water", "#pill" }
+-- A waiting group's order stays in its balloon: the first days hide none
+-- behind a question mark (a day made from this one may, with
+-- showMenuForShortTimeDuration).
 
 -- orderSize products (one or two when the group names no number; at most
 -- two, what the tray holds with room to spare), in orderSteps steps (one

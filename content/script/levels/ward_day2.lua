@@ -621,6 +621,11 @@ levelDesc = {
 levelDesc.minigames = { "lung", "bloodpressure", "laser", "removal" }
 for _, id in ipairs(levelDesc.minigames) do levelDesc[id] = { "easy", "hard" } end
 
+-- The stations hand over a glass of water or a pill as each is made, and
+-- nothing joins the two on the tray: the ward's patients ask for those two
+-- only (a day made from this one may name its own).
+levelDesc.orderedProducts = { "#water", "#pill" }
+
 -- A patient who comes for a game orders just that; any other one or two of
 -- the products the shift offers that the day lets patients order, in one
 -- step.

@@ -1,5 +1,5 @@
--- The ward's third day: a hot day. Patients ask for iced water and the remedy
--- only; the dispenser refills in 2 s, a glass melts on the tray after 8 s.
+-- The ward's third day: a hot day. Patients ask for iced water only; the
+-- dispenser refills in 2 s, a glass melts on the tray after 8 s.
 -- Nine small groups, many of them children, think and eat quicker; the ward
 -- closes after 95 s.
 -- Made by content/tools/make_ward_days.py from ward_day1; run it again after a
@@ -9,7 +9,7 @@ dofile("script/levels/ward_day1.lua")
 levelDesc.values.closeDelay = 95000
 levelDesc.values.thinkTime = 2000
 levelDesc.values.eatTime = 3000
-levelDesc.orderedProducts = { "#water", "#water#pill" }
+levelDesc.orderedProducts = { "#water" }
 levelDesc.productSettings["#water"].meltDuration = 8000
 for _, object in ipairs(levelDesc.objects) do
     if object.name == "water_dispenser" then

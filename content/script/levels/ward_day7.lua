@@ -1,11 +1,14 @@
 -- The ward's seventh day: a day of pills. Patients ask for pills only; the
 -- cabinet holds five and refills in 2 s. Ten groups come; the ward closes
--- after 90 s.
+-- after 90 s. An order shows for 7 s, then hides behind a question mark
+-- until its patient loses a heart, which shows it again: on a day of pills
+-- only, what is hidden is how many.
 -- Made by content/tools/make_ward_days.py from ward_day1; run it again after a
 -- change there.
 dofile("script/levels/ward_day1.lua")
 
 levelDesc.values.closeDelay = 90000
+levelDesc.showMenuForShortTimeDuration = 7000
 levelDesc.orderedProducts = { "#pill" }
 for _, object in ipairs(levelDesc.objects) do
     if object.name == "pill_cabinet" then

@@ -55,6 +55,12 @@ CinematicManager::~CinematicManager() {
 void CinematicManager::PlayCinematic(const KX::utf8string& name) {
     m_PlayState = kStatePlaying;
     m_CinematicName = name;
+    // A caller that pauses the level for the cinematic does so before it
+    // starts; a level that runs on under it (a story's cut-scene) has no
+    // pause to give back, and lowering one anyway would lift a pause that is
+    // not the cinematic's, such as an open hint's.
+    Level* level = GetCurrentLevel();
+    m_HoldsLevelPause = level && level->GetPauseCount() > 0;
     KX::Scene* scene = ActiveScene();
     KX::SmartPtr<KX::Dialog> dialog = scene ? scene->CreateDialog(kWindowName) : nullptr;
     KX::SmartPtr<CinematicWindow> window = KX::SmartPtrCast<CinematicWindow>(dialog);
@@ -67,7 +73,7 @@ void CinematicManager::PlayCinematic(const KX::utf8string& name) {
         EndCinematic();
         return;
     }
-    if (Level* level = GetCurrentLevel()) level->AddChild(window.Get());
+    if (level) level->AddChild(window.Get());
     if (m_Window && m_Window != window) m_Window->ClearDragTasks();
     m_Window = window;
     m_Window->SetManager(this);
@@ -162,7 +168,10 @@ void CinematicManager::EndCinematic() {
         }
     }
     m_PlayState = kStateEnded;
-    if (Level* level = GetCurrentLevel()) level->DecPaused();
+    if (m_HoldsLevelPause) {
+        m_HoldsLevelPause = false;
+        if (Level* level = GetCurrentLevel()) level->DecPaused();
+    }
     SetObsolete(true);
     if (GetLevelHost().TakeReturnToMap())
         if (KX::Scene* scene = ActiveScene()) scene->HandleCommand(KX::utf8string("map"), this);

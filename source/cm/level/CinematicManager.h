@@ -105,6 +105,9 @@ private:
 
     KX::utf8string m_CinematicName;
     int m_PlayState = kStateIdle;
+    // The level was paused for this cinematic when it started: its end
+    // gives that pause back, once.
+    bool m_HoldsLevelPause = false;
     KX::SmartPtr<CinematicWindow> m_Window;
     KX::LuaVar m_Description;
     KX::LuaVar m_SkipDescription;

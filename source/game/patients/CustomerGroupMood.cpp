@@ -186,12 +186,12 @@ void CustomerGroup::LoseHeart() {
     // What ran past this heart counts toward the next one.
     m_MoodTimer.SubtractPeriod();
     if (m_State == CustomerGroupState::Ordering) {
-        // The loss hides the order behind the question mark again. An order
-        // already hidden keeps its mark: hiding it once more would take the
-        // mark away and leave the balloon empty.
+        // A patient who loses heart tells the order again: an order hidden
+        // behind the question mark shows once more, for the level's full
+        // showing time, before the countdown hides it again. Nothing else
+        // brings a hidden order back.
         ReloadMenuShowTime();
-        auto* balloon = dynamic_cast<OrderBalloon*>(m_OrderOverhead.Get());
-        if (balloon && balloon->IsOrderShown()) balloon->SetOrderShown(false);
+        if (auto* balloon = dynamic_cast<OrderBalloon*>(m_OrderOverhead.Get())) balloon->SetOrderShown(true);
     }
     m_MoodTimer.SetDuration(KX::TruncateToInt(GetMoodDropTime()));
 }

@@ -223,6 +223,24 @@ TEST_F(CinematicPlayer, TheEndLowersARaisedPauseOnceAndHidesTheWindowOnlyWhenAsk
     for (const auto& dialog : scene->GetDialogs()) EXPECT_NE(dialog.Get(), second);
 }
 
+// A story's cut-scene runs over a level nobody paused for it: its end gives
+// back no pause, neither one it never had nor one raised meanwhile (a hint
+// opened while it played keeps the level paused).
+TEST_F(CinematicPlayer, ACinematicStartedOnARunningLevelLowersNoPauseAtItsEnd) {
+    ASSERT_EQ(level->GetPauseCount(), 0);
+    KX::TestSupport::LogCapture capture;
+    Play("morning");
+    Manager()->EndCinematic();
+    EXPECT_EQ(level->GetPauseCount(), 0);
+    EXPECT_FALSE(capture.Contains("pause count")) << "an unmatched resume";
+
+    Play("morning");
+    level->IncPaused();
+    Manager()->EndCinematic();
+    EXPECT_EQ(level->GetPauseCount(), 1);
+    EXPECT_TRUE(level->IsSuspended());
+}
+
 TEST_F(CinematicPlayer, ALeftoverWindowTakesPressesAndReleasesAfterItsPlayerIsGone) {
     world.Run(R"(drag = { skipButton = morning.skipButton, canSkip = true, animTask = {
         { id = 'd', type = 'moveScene', clickType = 'drag', canSkip = true,

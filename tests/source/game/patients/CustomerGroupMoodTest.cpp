@@ -430,7 +430,9 @@ TEST_F(MoodTest, AnEatingGroupsGainedHeartsHangOverItsTableWhereItsBalloonWas) {
     }
 }
 
-TEST_F(MoodTest, AHeartLostWhileOrderingHidesTheOrderBehindTheQuestionMarkAgain) {
+// A hidden order comes back only when its patient loses heart: the loss
+// shows the products again, for the level's whole showing time.
+TEST_F(MoodTest, AHeartLostWhileOrderingShowsAHiddenOrderAgainForTheWholeShowingTime) {
     world.Run("level.showMenuForShortTimeDuration = 3000");
     group->AssignTable(AddTable("T", 0, 0));
     auto order = std::make_shared<Order>();
@@ -440,12 +442,16 @@ TEST_F(MoodTest, AHeartLostWhileOrderingHidesTheOrderBehindTheQuestionMarkAgain)
     group->CreateOrderOverhead(false);
     auto* balloon = dynamic_cast<OrderBalloon*>(group->GetOrderOverhead());
     ASSERT_NE(balloon, nullptr);
-    ASSERT_TRUE(balloon->IsOrderShown());
-    ASSERT_EQ(group->GetShowMenuForShortTimeDuration(), -1);
-    Frames(group, 10);
-    ASSERT_EQ(group->GetMood(), 6);
-    EXPECT_EQ(group->GetShowMenuForShortTimeDuration(), 3000);
-    EXPECT_FALSE(balloon->IsOrderShown());
+    for (const bool hiddenBefore : {true, false}) {
+        balloon->SetOrderShown(!hiddenBefore);
+        const int32_t mood = group->GetMood();
+        Frames(group, 10);
+        ASSERT_EQ(group->GetMood(), mood - 1) << hiddenBefore;
+        EXPECT_TRUE(balloon->IsOrderShown()) << hiddenBefore;
+        EXPECT_EQ(balloon->FindChild(KX::utf8string("questionmark"), true), nullptr) << hiddenBefore;
+        EXPECT_EQ(group->GetShowMenuForShortTimeDuration(), 3000) << hiddenBefore;
+        group->SetHeartBreakArmed(false);
+    }
 }
 
 TEST_F(MoodTest, TheCurrentHeartDrainsFromBelowOnceLessThanTheShareIsLeft) {
