@@ -41,7 +41,8 @@ using KX::test::RunXdotool;
 std::string HookAction(const fs::path& folder) {
     const std::string status = (folder / "status.txt").string();
     const std::string released = (folder / "released").string();
-    return std::string(KX::Test::kPlayerHelpers) + R"(
+    return std::string(KX::Test::kPlayerHelpers) + "local statusPath, releasedPath = '" + status + "', '" + released +
+           "'\n" + R"(
         lines = lines or {}
         if written then return end
         local function middle(node)
@@ -88,10 +89,10 @@ std::string HookAction(const fs::path& folder) {
             'icon ' .. icon.screenX .. ' ' .. icon.screenY .. ' ' .. (icon.screenX + icon.width) .. ' '
                 .. (icon.screenY + icon.height),
             'held ' .. bx .. ' ' .. by }, '\n') .. '\n'
-        local out = io.open(')" + status + R"(', 'w')
+        local out = io.open(statusPath, 'w')
         out:write(text)
         out:close()
-        local done = io.open(')" + released + R"(')
+        local done = io.open(releasedPath)
         if done then
             done:close()
             afterRelease = (afterRelease or 0) + 1
@@ -182,8 +183,8 @@ protected:
         double hx = 0, hy = 0;
         const auto start = std::chrono::steady_clock::now();
         const bool under = waitFor([&] {
-            const bool there = StatusPoint(status, "held", hx, hy) && std::abs(hx - sx) <= near &&
-                               std::abs(hy - sy) <= near;
+            const bool there =
+                StatusPoint(status, "held", hx, hy) && std::abs(hx - sx) <= near && std::abs(hy - sy) <= near;
             // A safety net for a hook that never sees it there.
             return there || std::chrono::steady_clock::now() - start > std::chrono::seconds(30);
         });
