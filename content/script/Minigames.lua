@@ -8,7 +8,8 @@ local font = "main_font:fonts"
 
 -- The frame, laid out around its centre: the shift's clock for the game
 -- along its top with the three hearts it can keep, the header, the
--- patient's name tag at the left and the tutorial button at the right.
+-- patient's name tag (picture above name) at the left and the tutorial
+-- button at the right.
 local frameChildren = {
     { class = "Sprite", name = "timebar", image = "timebar:minigames", x = -500, y = -620 },
     { class = "Sprite", name = "timebar_fill", image = "timebar_fill:minigames", x = -500, y = -620 },
@@ -16,9 +17,13 @@ local frameChildren = {
     labelAt(nil, font, 0, 640, { name = "message", textSize = 40, align = "center", anchor = "top",
                                  color0 = "black", visible = false }),
     { class = "Button", name = "skip_minigame", image = "button:default", x = 700, y = 600, visible = false },
-    { class = "Sprite", name = "portrait", image = "ID_tagDefault:minigames", x = -900, y = -660 },
-    { class = "Sprite", name = "portrain_icon", x = -880, y = -640 },
-    labelAt(nil, font, -790, -520, { name = "portrait_name", textSize = 32, align = "center", color0 = "black" }),
+    -- The patient's picture and name ride on the tag, so they draw over it
+    -- wherever the frame moves the tag.
+    { class = "Sprite", name = "portrait", image = "ID_tagDefault:minigames", x = -900, y = -660, children = {
+        { class = "Sprite", name = "portrain_icon", x = 20, y = 12 },
+        labelAt(nil, font, 110, 114, { name = "portrait_name", textSize = 32, align = "center", anchor = "top",
+                                       color0 = "black" }),
+    } },
 }
 for i = 1, 3 do
     table.insert(frameChildren, { class = "Sprite", name = "heart" .. i, image = "heart:minigames", frame = 1,
@@ -48,14 +53,19 @@ dialogs.minigame = {
 
 -- The Bandaid game: carry each bandaid onto the scratch of its shape. The
 -- easy knee has two scratches, the hard one three; the bandaids fire on the
--- press, so the release that drops them reaches the game.
+-- press, so the release that drops them reaches the game. Bandaids,
+-- scratches and the shadow stand on their middles: a carried bandaid hangs
+-- centred under the pointer, and a drop is judged at that middle against a
+-- scratch's middle, where the player sees them meet.
 local function scratch(frame, x, y, extra)
-    local shape = { class = "Sprite", isScratch = true, image = "scratch:bandaid_minigame", frame = frame, x = x, y = y }
+    local shape = { class = "Sprite", isScratch = true, image = "scratch:bandaid_minigame", frame = frame, x = x, y = y,
+                    anchor = "center" }
     for key, value in pairs(extra or {}) do shape[key] = value end
     return shape
 end
 local function bandaid(frame, x, y, extra)
-    local shape = { class = "Button", isBandaid = true, frame = frame, x = x, y = y, fireOnDown = true }
+    local shape = { class = "Button", isBandaid = true, frame = frame, x = x, y = y, fireOnDown = true,
+                    anchor = "center" }
     for key, value in pairs(extra or {}) do shape[key] = value end
     return shape
 end
@@ -65,15 +75,15 @@ Bandaid = {
     hideCursor = false,
     background__ = { class = "Sprite", image = "background:bandaid_minigame", anchor = "center", y = 50 },
     knee_ = { class = "Sprite", image = "knee:bandaid_minigame", anchor = "center", y = 0 },
-    shadow = { class = "Sprite", image = "shadow:bandaid_minigame" },
+    shadow = { class = "Sprite", image = "shadow:bandaid_minigame", anchor = "center" },
     variations = {
         { difficulty = "easy", hearts = { 30000, 20000, 10000 },
-          shapes = { scratch(0, -260, -120), scratch(1, 60, 40), box,
-                     bandaid(0, -640, 420), bandaid(1, -420, 420) } },
+          shapes = { scratch(0, -180, -84), scratch(1, 140, 76), box,
+                     bandaid(0, -560, 456), bandaid(1, -340, 456) } },
         { difficulty = "hard", hearts = { 25000, 16000, 8000 },
-          shapes = { scratch(0, -300, -160), scratch(1, 40, 0), scratch(1, -160, 120, { isFlippedHorizontal = true }),
-                     box, bandaid(1, -700, 420, { isFlippedHorizontal = true }), bandaid(0, -480, 420),
-                     bandaid(1, -260, 420) } },
+          shapes = { scratch(0, -220, -124), scratch(1, 120, 36), scratch(1, -80, 156, { isFlippedHorizontal = true }),
+                     box, bandaid(1, -620, 456, { isFlippedHorizontal = true }), bandaid(0, -400, 456),
+                     bandaid(1, -180, 456) } },
     },
 }
 -- The same table for the other appearances a patient may have.

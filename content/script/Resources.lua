@@ -469,13 +469,14 @@ end
 table.insert(resourceList, { class = "Image", id = "language_selection", file = "art/language/language_selection.png",
                              sections = "default" })
 -- The minigames (content/tools/make_minigames.py), drawn at the game's own
--- units: the frame, the Bandaid game and the abilities screen; and their
+-- units: the frame with the patients' portraits for its name tag, the
+-- Bandaid game and the abilities screen; and their
 -- sounds (content/tools/make_sounds.sh), named with and without a section,
 -- as the frame and the games ask for them.
 for _, entry in ipairs({
     { "minigame_panel" }, { "timebar" }, { "timebar_fill", 4 }, { "heart", 2 }, { "timebar_heart", 2 },
     { "checkbox", 2 }, { "right_mark" }, { "wrong_mark" }, { "ID_tagDefault" }, { "tutorial_button" },
-    { "bandaid_tutorial" },
+    { "bandaid_tutorial" }, { "patient_adult_" }, { "patient_child_" },
 }) do
     table.insert(resourceList, { class = "Image", id = entry[1], file = "art/minigames/" .. entry[1] .. ".png",
                                  sections = "minigames", frames = entry[2], cols = entry[2], createdWidth = 2048 })

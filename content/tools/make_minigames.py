@@ -3,7 +3,9 @@
 
 Writes content/art/minigames/*.svg (the frame: its panel, time bar and fill
 with four frames, header hearts, checkboxes, answer marks, portrait tag,
-tutorial button, the Bandaid tutorial page and the dimmed page backdrop),
+tutorial button, the Bandaid tutorial page and the dimmed page backdrop; and
+the patients' portraits on the tag, "<base animation>_<gender>" as the frame
+names them, the demo's patients having no gender of their own),
 content/art/bandaid/*.svg (the knee, its background, two bandaid sheets of
 two shapes, the scratches, the drop shadow and the plaster box) and
 content/art/abilities/*.svg (panel, bar, star, upgrade button, the close
@@ -14,6 +16,7 @@ again after a change here and commit what it made.
 
 import os
 
+import make_patients
 import svgkit
 
 from minigame_pictures import laser, removal
@@ -103,6 +106,23 @@ def minigame_frame():
     ]
     write("minigames", "bandaid_tutorial",
           svgkit.tutorial_page("The Bandaid game's tutorial page: pick, carry, cover.", inner))
+
+
+def patient_portraits():
+    """Each kind of patient's head and shoulders, facing the player, for the
+    frame's name tag: it covers the tag's placeholder face and leaves the
+    tag's foot to the patient's name."""
+    for kind in make_patients.KINDS:
+        _, gown, hair = make_patients.KINDS[kind]
+        figure = "\n      ".join(make_patients.standing("down", gown, 0, 0) +
+                                  make_patients.head("down", "happy", hair, 0))
+        write("minigames", f"patient_{kind}_", svg(180, 100, (
+            '  <clipPath id="tag"><rect width="180" height="100" rx="14"/></clipPath>\n'
+            '  <g clip-path="url(#tag)">\n'
+            '    <rect width="180" height="100" fill="#d7ecf7"/>\n'
+            f'    <g transform="translate(37.2 6) scale(2.2)">\n      {figure}\n    </g>\n  </g>\n'
+            '  <rect x="2" y="2" width="176" height="96" rx="13" fill="none" stroke="#8d6e63" stroke-width="4"/>\n'),
+            f"A {kind} patient's portrait on the minigame frame's name tag."))
 
 
 def bandaid():
@@ -246,6 +266,7 @@ def tab(width, open_, look):
 
 def main():
     minigame_frame()
+    patient_portraits()
     bandaid()
     abilities()
     laser.draw()

@@ -40,6 +40,13 @@ def tutorial_page(comment, steps, box_fill="#e3f2fd"):
     """A minigame's how-to-play page: a framed card whose three steps stand
     side by side, each drawing in a box of its own below the page's title."""
     body = '  <rect width="2730" height="1536" rx="60" fill="#ffffff" stroke="#2f5d8a" stroke-width="20"/>\n'
+    # A click anywhere closes the page; its close mark says so where a
+    # player looks for it, at the top right of what even a 4:3 screen (2048
+    # of the page's 2730 units, around its middle) shows.
+    body += ('  <g transform="translate(2270 120)">\n'
+             '    <circle r="66" fill="#2f5d8a"/>\n'
+             '    <path d="M-26 -26 L26 26 M26 -26 L-26 26" stroke="#ffffff" stroke-width="16" '
+             'stroke-linecap="round"/>\n  </g>\n')
     for x, inner in zip((620, 1200, 1770), steps):
         body += (f'  <g transform="translate({x} 500)">\n'
                  f'    <rect width="500" height="400" rx="30" fill="{box_fill}" stroke="#2f5d8a" stroke-width="8"/>\n'

@@ -313,6 +313,9 @@ texts.vitamin_0 = "Der Pfeil gibt die Reihenfolge an: die kleinste oder die grö
 texts.vitamin_1 = "Klicke die Vitamine in dieser Reihenfolge an."
 texts.vitamin_2 = "Jedes richtige füllt ein Fach der Pillendose. Fülle alle, bevor die Zeit abläuft."
 texts.quenby = "Quenby"
+-- The name on the minigame frame's tag, by the patient's kind.
+texts.patient_adult = "Patient"
+texts.patient_child = "Kind"
 texts.ABILITY_MOV = "Tempo"
 texts.ABILITY_CON = "Konzentration"
 texts.ABILITY_PROF = "Geschick"

@@ -67,6 +67,11 @@ void Stack(const std::vector<BonusFloater*>& active) {
     }
 }
 
+// A tag names a source within its sequence only: every floater shown on its
+// own (a gained heart, a game's score) comes in a sequence of its own with
+// tag 0, and two of those over one patient are two sources.
+bool SameSource(BonusFloater& a, BonusFloater& b) { return a.GetTag() == b.GetTag() && a.GetParent() == b.GetParent(); }
+
 // Floaters of different sources slide apart: the upper one of an
 // overlapping pair eases upwards.
 void Separate(std::vector<BonusFloater*>& active, int elapsedMs) {
@@ -79,7 +84,7 @@ void Separate(std::vector<BonusFloater*>& active, int elapsedMs) {
         float push = 0.0f;
         for (size_t k = i + 1; k < sorted.size(); ++k) {
             const auto& [b, other] = sorted[k];
-            if (other->GetTag() == floater->GetTag()) continue;
+            if (SameSource(*other, *floater)) continue;
             const float overlap = Overlap(a, b);
             if (overlap > 0.0f && a.x + a.width - b.x - kSideBySide > 0.0f && b.x + b.width - a.x - kSideBySide > 0.0f)
                 push = std::max(push, overlap);

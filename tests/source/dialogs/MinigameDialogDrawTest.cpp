@@ -1,7 +1,8 @@
 // The demo's minigame frame drawn in a real window with its own pictures
 // and fonts, and read back: the Bandaid game's how-to-play page shows each
 // of its three texts under the picture of its step, clear of the pictures'
-// frames, and the tutorial button stands inside the panel's border.
+// frames, with its close mark in sight, and the tutorial button stands
+// inside the panel's border.
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,28 @@ TEST_F(MinigameDialogDrawTest, TheHowToPlayPageShowsEachTextUnderItsStepsPicture
             << std::hex << At((left + right) / 2.0f, top - 60.0f);
     }
     EXPECT_EQ(texts, 3);
+}
+
+// A click anywhere closes the how-to-play page; its close mark, a dark
+// round button with a white cross, says so at the page's top right, inside
+// the screen's 2048 units across, which a 4:3 window shows of the page too.
+TEST_F(MinigameDialogDrawTest, TheHowToPlayPageShowsItsCloseMarkInsideTheWindow) {
+    KX::SmartPtr<MinigameDialog> frame = MinigameDialog::CreateForMinigame(
+        KX::utf8string("bandaid"), KX::utf8string("easy"), KX::utf8string("MINIGAME"), Scene());
+    ASSERT_TRUE(frame);
+    Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(frame.Get()));
+    frame->Tick(100);
+    frame->Tick(100);
+    ASSERT_TRUE(frame->IsTutorialBuilt());
+    Draw(Scene());
+    // The mark's middle: 905 units right of the page's middle and 648 above.
+    const float x = frame->GetScreenX() + 905.0f;
+    const float y = frame->GetScreenY() - 648.0f;
+    EXPECT_TRUE(Near(At(x, y), 0xFFFFFF)) << std::hex << At(x, y);
+    EXPECT_TRUE(Near(At(x - 50.0f, y), kStepFrame)) << std::hex << At(x - 50.0f, y);
+    EXPECT_TRUE(Near(At(x, y - 50.0f), kStepFrame)) << std::hex << At(x, y - 50.0f);
+    EXPECT_LT(x + 66.0f, 2048.0f);
+    EXPECT_GT(y - 66.0f, 0.0f);
 }
 
 // The panel's picture is framed by a border this wide.

@@ -45,7 +45,8 @@ Game* Playing(MinigameDialog& frame, const char* name) {
     return game;
 }
 
-// Each bandaid onto a free scratch of its shape and mirroring.
+// Each bandaid, taken at its middle, onto a free scratch of its shape and
+// mirroring.
 void WinBandaid(MinigameDialog& frame, FrameInput& input) {
     auto* game = Playing<Bandaid>(frame, "bandaid");
     if (!game) return;
@@ -66,7 +67,8 @@ void WinBandaid(MinigameDialog& frame, FrameInput& input) {
         covered[target] = true;
         input.Press(MiddleInFrame(frame, bandaid));
         ASSERT_EQ(game->GetHeld(), id) << "the press did not pick the bandaid up";
-        const KX::Pointf onto = game->GetScratch(target)->GetLocation();
+        // Let go where the player sees the scratch: its picture's middle.
+        const KX::Pointf onto = MiddleInFrame(frame, game->GetScratch(target));
         input.MoveTo(onto);
         input.Release(onto);
         EXPECT_EQ(game->GetPlacedCount(), id + 1);

@@ -482,6 +482,23 @@ TEST_F(FloaterLayerTest, ASourcesFloatersStackAndOtherSourcesSlideAway) {
     EXPECT_NEAR(other->GetY() - beside->GetY(), 410.0f - 405.0f, 0.5f);
 }
 
+// Floaters that each come on their own (a patient's gained hearts, then the
+// score of the game that won them) share tag 0 in sequences of their own:
+// over one spot they are two sources and come apart, not one blot of text.
+TEST_F(FloaterLayerTest, FloatersOfTwoSequencesOverOneSpotComeApartThoughTheirTagsAgree) {
+    BonusFloater* hearts = Add(0, 400.0f, 400.0f);
+    layer->AddSequence(sequence);
+    sequence = shift->StartFloaterSequence();
+    BonusFloater* score = Add(0, 400.0f, 400.0f);
+    layer->AddSequence(sequence);
+    Run(60);
+    ASSERT_TRUE(hearts->IsStarted() && score->IsStarted());
+    const bool heartsAbove = hearts->GetY() < score->GetY();
+    BonusFloater* upper = heartsAbove ? hearts : score;
+    BonusFloater* lower = heartsAbove ? score : hearts;
+    EXPECT_LE(Overlap(upper, lower), 0.111f) << hearts->GetY() << " " << score->GetY();
+}
+
 TEST_F(FloaterLayerTest, NothingLeavesTheScreen) {
     const KX::Pointf screen(1024.0f, 768.0f);
     world.App().GetGameWindow()->SetUnitSize(screen.x, screen.y);
