@@ -224,7 +224,10 @@ local function volumeSlider(name, fill)
           width = 800, height = 40 },
         { class = "Slider", name = name, draw = "color", color = { r = 0.6, g = 0.6, b = 0.6 }, x = -400,
           width = 800, height = 40, minX = 0, maxX = 800,
-          button = { class = "Button", image = "button:default", width = 80, height = 60, anchor = "center" } },
+          -- The knob keeps its own size: sized by its picture, it would take
+          -- the whole button picture's size as soon as it is lit.
+          button = { class = "Button", image = "button:default", autoSize = false, width = 80, height = 60,
+                     anchor = "center" } },
     }
 end
 local settingsChildren = {

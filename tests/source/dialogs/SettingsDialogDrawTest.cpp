@@ -6,7 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/framework/InputHandler.h"
+#include "engine/framework/Message.h"
+#include "engine/framework/MessageTypes.h"
+#include "engine/framework/MouseMessageData.h"
 #include "engine/framework/Scene.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Switch.h"
@@ -32,15 +39,28 @@ protected:
             "KX.registry.musicvolume = 0.5\nKX.registry.soundvolume = 0.75\nKX.registry.usehints = true");
     }
     KX::Scene* Scene() { return world.App().GetSceneManager()->GetActiveScene().Get(); }
+    KX::SmartPtr<SettingsDialog> ShowPage() {
+        KX::SmartPtr<SettingsDialog> page = CreateDialogOf<SettingsDialog>(Scene(), KX::utf8string("settings"));
+        if (!page) return page;
+        Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(page.Get()));
+        // In the middle of the screen, as the menu would stand it beside its bar.
+        page->SetLocation(1024.0f - page->GetWidth() / 2.0f + page->GetAnchor().x,
+                          768.0f - page->GetHeight() / 2.0f + page->GetAnchor().y);
+        return page;
+    }
+    // Input as the window sends it, delivered over the scene by an input handler.
+    void Send(KX::eMessageType type, float x, float y) {
+        if (!m_Input) m_Input = std::make_unique<KX::InputHandler>(nullptr, Scene());
+        m_Input->OnMessage(
+            KX::Message(type, std::make_shared<KX::MouseMessageData>(x, y, KX::MouseMessageData::kLeft)));
+        m_Input->Update(0);
+    }
+    std::unique_ptr<KX::InputHandler> m_Input;
 };
 
 TEST_F(SettingsDialogDrawTest, VolumesFillTheirOwnTracksAndTheCheckBoxesStandApartWithTheirNames) {
-    KX::SmartPtr<SettingsDialog> page = CreateDialogOf<SettingsDialog>(Scene(), KX::utf8string("settings"));
+    KX::SmartPtr<SettingsDialog> page = ShowPage();
     ASSERT_TRUE(page);
-    Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(page.Get()));
-    // In the middle of the screen, as the menu would stand it beside its bar.
-    page->SetLocation(1024.0f - page->GetWidth() / 2.0f + page->GetAnchor().x,
-                      768.0f - page->GetHeight() / 2.0f + page->GetAnchor().y);
     Draw(Scene());
     const DemoDraw::ScreenRect paper = DemoDraw::ScreenPlaceOf(page.Get());
 
@@ -87,3 +107,35 @@ TEST_F(SettingsDialogDrawTest, VolumesFillTheirOwnTracksAndTheCheckBoxesStandApa
 }
 
 }  // namespace
+
+// A knob dragged along its track and let go keeps the size the page gives
+// it, lit or not, and the track beside it is still drawn.
+TEST_F(SettingsDialogDrawTest, ADraggedVolumeKnobKeepsItsSize) {
+    KX::SmartPtr<SettingsDialog> page = ShowPage();
+    ASSERT_TRUE(page);
+    auto* slider = page->FindChild<KX::Slider>(KX::utf8string("slider_musicvol"), true);
+    ASSERT_NE(slider, nullptr);
+    KX::Button* knob = slider->GetButton();
+    ASSERT_NE(knob, nullptr);
+    Draw(Scene());
+    const DemoDraw::ScreenRect before = DemoDraw::ScreenPlaceOf(knob);
+    const DemoDraw::ScreenRect track = DemoDraw::ScreenPlaceOf(slider);
+
+    const float x = before.MiddleX(), y = before.MiddleY();
+    Send(KX::eMsgMouseMove, x, y);
+    Send(KX::eMsgMouseLeftDown, x, y);
+    for (int step = 1; step <= 10; ++step) {
+        Send(KX::eMsgMouseMove, x - 20.0f * static_cast<float>(step), y);
+        Draw(Scene());
+    }
+    Send(KX::eMsgMouseLeftUp, x - 200.0f, y);
+    Draw(Scene());
+    EXPECT_LT(slider->GetValue(), 0.5f) << "the drag moved the volume";
+
+    const DemoDraw::ScreenRect after = DemoDraw::ScreenPlaceOf(knob);
+    EXPECT_NEAR(after.right - after.left, before.right - before.left, 0.5f);
+    EXPECT_NEAR(after.bottom - after.top, before.bottom - before.top, 0.5f);
+    // Right of the knob the grey track shows again, under the pointer too.
+    EXPECT_TRUE(All(after.right + 8.0f, track.MiddleY(), after.right + 60.0f, track.MiddleY() + 2.0f,
+                    Is(kVolumeTrack)));
+}
