@@ -136,6 +136,6 @@ TEST_F(SettingsDialogDrawTest, ADraggedVolumeKnobKeepsItsSize) {
     EXPECT_NEAR(after.right - after.left, before.right - before.left, 0.5f);
     EXPECT_NEAR(after.bottom - after.top, before.bottom - before.top, 0.5f);
     // Right of the knob the grey track shows again, under the pointer too.
-    EXPECT_TRUE(All(after.right + 8.0f, track.MiddleY(), after.right + 60.0f, track.MiddleY() + 2.0f,
-                    Is(kVolumeTrack)));
+    EXPECT_TRUE(
+        All(after.right + 8.0f, track.MiddleY(), after.right + 60.0f, track.MiddleY() + 2.0f, Is(kVolumeTrack)));
 }
