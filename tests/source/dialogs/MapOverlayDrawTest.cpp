@@ -75,8 +75,17 @@ bool TitleRectsOverlap(const DemoDraw::ScreenRect& a, const DemoDraw::ScreenRect
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-class TitleScreenDrawTest : public DemoDraw::DemoWorld {
+// The window sizes a player meets: 4:3, the game's own, and 5:4, whose screen
+// is 1920 units wide.
+std::string TitleWindow(const char* size) {
+    const std::string wide = std::string(size) == "1280x1024" ? "1280, height = 1024" : "1024, height = 768";
+    return std::string(GameTest::kHeadlessScript) + "{ name = 'GameWindow', width = " + wide +
+           ", unitWidth = 2048, unitHeight = 1536 },\n{ name = 'Renderer' },\n";
+}
+
+class TitleScreenDrawTest : public DemoDraw::DemoWorld, public ::testing::WithParamInterface<const char*> {
 protected:
+    TitleScreenDrawTest() : DemoDraw::DemoWorld(TitleWindow(GetParam())) {}
     KX::SmartPtr<MapOverlay> ShowOverlay() {
         if (!world.ShowProbeScene()) return nullptr;
         RunCheckoutFile("content/script/Dialogs.lua");
@@ -96,7 +105,7 @@ protected:
     }
 };
 
-TEST_F(TitleScreenDrawTest, TheHeroineStandsWholeAsTheWardDrawsHerWithNoButtonOverHer) {
+TEST_P(TitleScreenDrawTest, TheHeroineStandsWholeAsTheWardDrawsHerWithNoButtonOverHer) {
     KX::SmartPtr<MapOverlay> overlay = ShowOverlay();
     ASSERT_TRUE(overlay);
     auto* heroine = overlay->FindChild<KX::Sprite>(KX::utf8string("maren"), true);
@@ -115,7 +124,7 @@ TEST_F(TitleScreenDrawTest, TheHeroineStandsWholeAsTheWardDrawsHerWithNoButtonOv
 // The buttons stand in one column, each with one word: the language's word
 // beside its globe, level with it and over no button; all of them above the
 // grass and inside the screen.
-TEST_F(TitleScreenDrawTest, TheButtonsStandInOneColumnEachWithOneWordAboveTheGrass) {
+TEST_P(TitleScreenDrawTest, TheButtonsStandInOneColumnEachWithOneWordAboveTheGrass) {
     KX::SmartPtr<MapOverlay> overlay = ShowOverlay();
     ASSERT_TRUE(overlay);
     const DemoDraw::ScreenRect play = Place(overlay.Get(), "play");
@@ -143,12 +152,14 @@ TEST_F(TitleScreenDrawTest, TheButtonsStandInOneColumnEachWithOneWordAboveTheGra
         const DemoDraw::ScreenRect button = Place(overlay.Get(), name);
         EXPECT_FALSE(TitleRectsOverlap(word, button) && std::string(name) != "language") << "the word over a button";
         EXPECT_GE(button.left, 0.0f);
-        EXPECT_LE(button.right, 2048.0f);
+        EXPECT_LE(button.right, world.App().GetGameWindow()->GetUnitWidth());
         EXPECT_GE(button.top, 0.0f);
         // Above the grass, with its bottom edge on the sky.
         EXPECT_FALSE(Near(At(button.MiddleX(), button.bottom + 6.0f), kGrass)) << "on the grass";
     }
     EXPECT_FALSE(TitleRectsOverlap(word, globe));
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, TitleScreenDrawTest, ::testing::Values("1024x768", "1280x1024"));
 
 }  // namespace

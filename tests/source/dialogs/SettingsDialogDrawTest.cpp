@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "engine/framework/AnimTree.h"
 #include "engine/framework/InputHandler.h"
 #include "engine/framework/Message.h"
 #include "engine/framework/MessageTypes.h"
@@ -17,6 +18,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Switch.h"
+#include "source/dialogs/MenuDialog.h"
 #include "source/dialogs/SettingsDialog.h"
 #include "tests/source/dialogs/DemoDrawSupport.h"
 
@@ -105,6 +107,53 @@ TEST_F(SettingsDialogDrawTest, VolumesFillTheirOwnTracksAndTheCheckBoxesStandApa
     const DemoDraw::ScreenRect stray = DemoDraw::ScreenPlaceOf(title);
     EXPECT_TRUE(All(stray.left, stray.top, stray.right, stray.bottom, Is(kPagePaper))) << "a stray title";
 }
+
+// The settings page opened from the map's menu in the window sizes a player
+// meets (4:3, and 5:4 whose screen is 1920 units wide): once the menu has
+// slid over to make room, the page lies wholly inside the window, beside the
+// menu's bar and clear of it.
+std::string SettingsWindow(const char* size) {
+    const std::string wide = std::string(size) == "1280x1024" ? "1280, height = 1024" : "1024, height = 768";
+    return std::string(GameTest::kHeadlessScript) + "{ name = 'GameWindow', width = " + wide +
+           ", unitWidth = 2048, unitHeight = 1536 },\n{ name = 'Renderer' },\n";
+}
+
+class SettingsFromMenuDrawTest : public DemoDraw::DemoWorld, public ::testing::WithParamInterface<const char*> {
+protected:
+    SettingsFromMenuDrawTest() : DemoDraw::DemoWorld(SettingsWindow(GetParam())) {}
+};
+
+TEST_P(SettingsFromMenuDrawTest, ThePageOpensWhollyInsideTheWindowBesideTheMenusBar) {
+    KX::Scene* scene = world.ShowProbeScene();
+    ASSERT_NE(scene, nullptr);
+    RunCheckoutFile("content/script/Dialogs.lua");
+    KX::SmartPtr<MenuDialog> menu = CreateDialogOf<MenuDialog>(scene, KX::utf8string("main_menu"));
+    ASSERT_TRUE(menu);
+    menu->SetupMapButtons();
+    scene->ShowDialog(KX::SmartPtr<KX::Dialog>(menu.Get()));
+    for (int ms = 0; ms < 600; ms += 20) world.App().GetAnimTree()->Advance(20);
+    menu->HandleCommand(KX::utf8string("settings"), nullptr);
+    for (int ms = 0; ms < 600; ms += 20) world.App().GetAnimTree()->Advance(20);
+    Draw(scene);
+    KX::Dialog* page = menu->GetSubDialog();
+    ASSERT_NE(page, nullptr);
+    const DemoDraw::ScreenRect paper = DemoDraw::ScreenPlaceOf(page);
+    const float width = world.App().GetGameWindow()->GetUnitWidth();
+    const float height = world.App().GetGameWindow()->GetUnitHeight();
+    EXPECT_GE(paper.left, 0.0f);
+    EXPECT_GE(paper.top, 0.0f);
+    EXPECT_LE(paper.right, width);
+    EXPECT_LE(paper.bottom, height);
+    auto* bar = menu->FindChild<KX::Sprite>(KX::utf8string("sideBar_Sprite"), true);
+    ASSERT_NE(bar, nullptr);
+    const DemoDraw::ScreenRect side = DemoDraw::ScreenPlaceOf(bar);
+    EXPECT_LE(paper.right, side.left + 1.0f) << "the page beside the bar, not under it";
+    EXPECT_LE(side.right, width) << "the bar still on screen";
+    // Its paper is drawn where the page stands.
+    EXPECT_TRUE(Near(At(paper.left + 40.0f, paper.MiddleY()), kPagePaper));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, SettingsFromMenuDrawTest, ::testing::Values("1024x768", "1280x1024"));
 
 }  // namespace
 
