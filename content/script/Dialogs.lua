@@ -152,17 +152,25 @@ dialogs.map_overlay = { class = "MapOverlay", name = "MapOverlay", width = 2048,
     spriteAt("overlay_logo:front_end", 1024, 80, { name = "logo", anchor = "top" }),
     labelAt(nil, "main_font:fonts", 1024, 440, { name = "player_name", text = "", textSize = 48, align = "center",
                                                   anchor = "top", color0 = "white" }),
-    captioned("Button", "play", "OVERLAY_PLAY", 1024, 900),
-    captioned("Button", "more_games", "OVERLAY_MORE_GAMES", 1024, 0),
-    captioned("Button", "change_player", "OVERLAY_CHANGE_PLAYER", 1600, 1340),
+    -- One column down the middle, each button centred on x 1024: the game
+    -- moves play up by 100 and more games 200 below it, and stands the
+    -- language button 200 right of more games and 160 below it, its label
+    -- 100 left of it. The language button is a globe and its word is the
+    -- label, ending left of the globe and level with it, so the two read as
+    -- one row of the column; the players' button closes the column above
+    -- the grass.
+    captioned("Button", "play", "OVERLAY_PLAY", 1024, 860, { anchor = "center", x = 1024 }),
+    captioned("Button", "more_games", "OVERLAY_MORE_GAMES", 1024, 0, { anchor = "center", x = 1024 }),
+    { class = "Button", name = "language", image = "language_globe:front_end", anchor = "center", x = 1024, y = 0 },
+    labelAt("OVERLAY_LANGUAGE", "main_font:fonts", 1024, 0, { name = "label_language", textSize = 48,
+                                                               anchor = "right", color0 = "white" }),
+    captioned("Button", "change_player", "OVERLAY_CHANGE_PLAYER", 1024, 1280, { anchor = "center", x = 1024 }),
     -- In the top left corner, as on the map: the heroine stands on the grass
     -- below it.
     captioned("Button", "menu", "OVERLAY_MENU", 300, 60),
-    captioned("Button", "language", "OVERLAY_LANGUAGE", 1024, 0),
-    labelAt("OVERLAY_LANGUAGE", "main_font:fonts", 1024, 0, { name = "label_language", textSize = 48 }),
-    captioned("Button", "login", "OVERLAY_LOGIN", 1024, 0),
-    captioned("Button", "logout", "OVERLAY_LOGOUT", 1024, 0),
-    captioned("Button", "login_help", "OVERLAY_LOGIN_HELP", 1024, 0),
+    captioned("Button", "login", "OVERLAY_LOGIN", 1024, 0, { anchor = "center", x = 1024 }),
+    captioned("Button", "logout", "OVERLAY_LOGOUT", 1024, 0, { anchor = "center", x = 1024 }),
+    captioned("Button", "login_help", "OVERLAY_LOGIN_HELP", 1024, 0, { anchor = "center", x = 1024 }),
 } }
 
 -- The players: five names down the middle below the title band, the chosen
@@ -224,7 +232,10 @@ local function volumeSlider(name, fill)
           width = 800, height = 40 },
         { class = "Slider", name = name, draw = "color", color = { r = 0.6, g = 0.6, b = 0.6 }, x = -400,
           width = 800, height = 40, minX = 0, maxX = 800,
-          button = { class = "Button", image = "button:default", width = 80, height = 60, anchor = "center" } },
+          -- The knob keeps its own size: sized by its picture, it would take
+          -- the whole button picture's size as soon as it is lit.
+          button = { class = "Button", image = "button:default", autoSize = false, width = 80, height = 60,
+                     anchor = "center" } },
     }
 end
 local settingsChildren = {

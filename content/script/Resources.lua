@@ -454,7 +454,7 @@ for _, entry in ipairs({
     table.insert(resourceList, { class = "Image", id = entry[1], file = "art/front_end/" .. entry[1] .. ".png",
                                  sections = entry[2], createdWidth = entry[3] })
 end
-for _, entry in ipairs({ { "player_slot", "front_end", 3 },
+for _, entry in ipairs({ { "player_slot", "front_end", 3 }, { "language_globe", "front_end", 3 },
                          { "settings_check", "front_end", 8 } }) do
     table.insert(resourceList, { class = "Image", id = entry[1], file = "art/front_end/" .. entry[1] .. ".png",
                                  sections = entry[2], frames = entry[3], cols = entry[3] })

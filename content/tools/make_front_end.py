@@ -9,7 +9,10 @@ Writes content/branding/ (the splash pictures, each at full size and as a
   title         the game's title card (1200 x 600).
 and content/art/front_end/:
   overlay_background  the title screen's sky over the ward (1024 x 768);
-  overlay_heroine     the heroine on the title screen (240 x 480);
+  overlay_heroine     the heroine on the title screen, as the ward draws her
+                      (240 x 480);
+  language_globe      the title screen's language button, a globe: three
+                      frames of 55 x 55 (normal, highlighted, pressed);
   overlay_logo        the game's logo (480 x 160);
   partner_logo        a partner's badge shown beside the logo (120 x 120);
   side_bar            the side menu's bar (560 x 2048: a button's width and a
@@ -26,6 +29,13 @@ Run it again after a change here and commit what it made.
 """
 
 import os
+
+import make_heroine
+
+# Her game picture is 64 x 112 with her soles at 108: 3.75 times as large
+# she fills the title's 240 units across.
+HEROINE_SCALE = 240 / make_heroine.W
+HEROINE_TOP = 470 - 108 * HEROINE_SCALE
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 FONT = "DejaVu Sans"
@@ -77,19 +87,29 @@ def main():
           '  <rect x="720" y="360" width="60" height="160" fill="#d9534f"/>\n'
           '  <rect x="670" y="410" width="160" height="60" fill="#d9534f"/>\n'
           '  <rect x="0" y="700" width="1024" height="68" fill="#7cb86a"/>\n')
+    # The heroine as the ward shows her (make_heroine.py), facing the player,
+    # drawn larger: her soles 10 above the picture's bottom, as before.
     write("art/front_end", "overlay_heroine", 240, 480,
-          '  <circle cx="120" cy="80" r="60" fill="#f1c27d"/>\n'
-          '  <path d="M60 40 Q120 -10 180 40 L180 70 L60 70 Z" fill="#5b3a29"/>\n'
-          '  <rect x="50" y="150" width="140" height="220" rx="30" fill="#ffffff" stroke="#6aa6c8" '
-          'stroke-width="8"/>\n'
-          '  <rect x="112" y="180" width="16" height="60" fill="#d9534f"/>\n'
-          '  <rect x="90" y="202" width="60" height="16" fill="#d9534f"/>\n'
-          '  <rect x="70" y="370" width="40" height="100" fill="#6aa6c8"/>\n'
-          '  <rect x="130" y="370" width="40" height="100" fill="#6aa6c8"/>\n')
+          f'  <g transform="translate(0 {HEROINE_TOP}) scale({HEROINE_SCALE})">\n'
+          f'{make_heroine.frame("down", 0, 0, 0)}\n  </g>\n')
     write("art/front_end", "overlay_logo", 480, 160,
           '  <rect x="6" y="6" width="468" height="148" rx="40" fill="#8f3b5e" stroke="#fbe3ec" stroke-width="8"/>\n'
           f'  <text x="240" y="112" font-family="{FONT}" font-size="96" font-weight="bold" text-anchor="middle" '
           'fill="white">Maz</text>\n')
+    # The language button: a globe in a round button as tall as the other
+    # buttons (110 units), three frames (normal, highlighted, pressed), its
+    # word in the label beside it.
+    globe = ""
+    for state, fill in enumerate(("#4caf50", "#66bb6a", "#388e3c")):
+        x = 110 * state + 55
+        globe += (f'  <circle cx="{x}" cy="55" r="51" fill="{fill}" stroke="#2e7d32" stroke-width="6"/>\n'
+                  f'  <circle cx="{x}" cy="55" r="31" fill="none" stroke="white" stroke-width="5"/>\n'
+                  f'  <ellipse cx="{x}" cy="55" rx="13" ry="31" fill="none" stroke="white" stroke-width="4"/>\n'
+                  f'  <path d="M{x - 31} 55 H{x + 31} M{x - 27} 40 H{x + 27} M{x - 27} 70 H{x + 27}" '
+                  'stroke="white" stroke-width="4"/>\n')
+    # Drawn at half size, as all the front end's art: the game shows a picture
+    # at twice its size on its 2048-unit screen.
+    write("art/front_end", "language_globe", 165, 55, f'  <g transform="scale(0.5)">\n{globe}  </g>\n')
     write("art/front_end", "partner_logo", 120, 120,
           '  <circle cx="60" cy="60" r="54" fill="#f0ad4e" stroke="#ffffff" stroke-width="8"/>\n'
           f'  <text x="60" y="78" font-family="{FONT}" font-size="48" font-weight="bold" text-anchor="middle" '

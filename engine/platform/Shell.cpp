@@ -56,8 +56,6 @@ int ShellOpen(GameWindowAbstract* window, const utf8string& file, const utf8stri
         KX_LOG_WARNING("Refused to open '%s': only http and https addresses are opened", file.c_str());
         return ShellResult::Refused;
     }
-    MinimiseFullscreenWindow(window);
-
     std::vector<char> program = {'x', 'd', 'g', '-', 'o', 'p', 'e', 'n', '\0'};
     std::vector<char> argument(file.Bytes().begin(), file.Bytes().end());
     argument.push_back('\0');
@@ -68,6 +66,9 @@ int ShellOpen(GameWindowAbstract* window, const utf8string& file, const utf8stri
         KX_LOG_ERROR("Could not start xdg-open for '%s' (error %d)", file.c_str(), error);
         return ShellResult::FileNotFound;
     }
+    // Only once something will open does the game make way for it: a
+    // full-screen game minimised for nothing would leave the player on the desktop.
+    MinimiseFullscreenWindow(window);
     // The opener may run as long as the browser does; reap it in the
     // background so that the game neither waits nor leaves a zombie.
     std::thread([child] {

@@ -14,6 +14,7 @@ namespace ShellResult {
 constexpr int Started = 42;
 constexpr int FileNotFound = 2;  // the opener could not be started
 constexpr int Refused = 5;       // not an address we open
+constexpr int OpenedAbove = 32;  // results above this one mean the page is opening
 }  // namespace ShellResult
 
 // True for "http://" or "https://" (any case) followed by a host, without

@@ -277,7 +277,13 @@ void MapOverlay::HandleCommand(const KX::utf8string& command, KX::GameNode*) {
         MazDialog::Close();
     } else if (command == "more_games") {
         // Only a web address is opened: anything else is refused and logged.
-        KX::ShellOpen(GetGameWindow(), OverlayGlobal("moreGamesURL_PC").ToString());
+        // A page that cannot be opened is said to the player too, who would
+        // otherwise see a button that does nothing.
+        const int opened = KX::ShellOpen(GetGameWindow(), OverlayGlobal("moreGamesURL_PC").ToString());
+        if (opened <= KX::ShellResult::OpenedAbove && scene) {
+            if (KX::SmartPtr<YesNoDialog> message = ShowMessage(KX::utf8string("BROWSER_NOT_OPENED"), scene))
+                scene->ShowDialog(KX::SmartPtr<KX::Dialog>(message.Get()));
+        }
     } else if (command == "like") {
         if (application)
             application->OpenInBrowser(KX::utf8string("redirectorURL"), KX::utf8string("like"),

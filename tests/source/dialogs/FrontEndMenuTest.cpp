@@ -176,6 +176,24 @@ TEST_F(FrontEndMenuTest, TheLikeLinkLeavesWithItsValuesEncodedAndAFileAddressLea
     EXPECT_EQ(log.Count("Refused to open 'file:///etc/passwd'"), 1) << log.Text();
 }
 
+// More games opens its page; when no browser can be started the player is
+// told so in a message, not left with a button that does nothing.
+TEST_F(FrontEndMenuTest, MoreGamesOpensItsPageAndWithNoBrowserToStartSaysSo) {
+    KX::Test::StandInOpener opener;
+    world.Run("moreGamesURL_PC = 'https://example.org/more'");
+    KX::SmartPtr<MapOverlay> overlay = ShowOverlay();
+    ASSERT_TRUE(overlay);
+    overlay->HandleCommand(KX::utf8string("more_games"), nullptr);
+    EXPECT_NE(opener.WaitForRecord(2).find("[https://example.org/more]"), std::string::npos) << opener.Record();
+    EXPECT_FALSE(Active()->HasDialog(KX::utf8string("BROWSER_NOT_OPENED")));
+
+    opener.Remove();
+    KX::TestSupport::LogCapture log;
+    overlay->HandleCommand(KX::utf8string("more_games"), nullptr);
+    EXPECT_TRUE(Active()->HasDialog(KX::utf8string("BROWSER_NOT_OPENED")));
+    EXPECT_EQ(log.Count("Could not start xdg-open for 'https://example.org/more'"), 1) << log.Text();
+}
+
 // The overlay's own duties: change player opens the selection, a level
 // start card never stays open under it, its buttons fade out and back for
 // the credits, and a menu asked for without its slide opens at once.

@@ -61,34 +61,105 @@ TEST_F(MapOverlayDrawTest, TheGradientBehindTheOverlayIsClearAtTheTopAndWarmAtTh
 }
 
 // The heroine's legs in her picture (content/tools/make_front_end.py,
-// overlay_heroine: 240 x 480 drawn at twice its size), left, top, right and
-// bottom in her own units, and their colour.
-constexpr float kLegs[2][4] = {{140.0f, 740.0f, 220.0f, 940.0f}, {260.0f, 740.0f, 340.0f, 940.0f}};
-constexpr DemoDraw::Rgb kLegBlue = 0x6AA6C8;
+// overlay_heroine: the ward's heroine 3.75 times as large in 240 x 480, drawn
+// at twice its size), left, top, right and bottom in her own units, and the
+// colour of her scrubs' trousers between her tunic and her shoes; her soles
+// end at 940.
+constexpr float kLegs[2][4] = {{158.0f, 780.0f, 225.0f, 890.0f}, {255.0f, 780.0f, 322.0f, 890.0f}};
+constexpr float kSoles = 940.0f;
+constexpr DemoDraw::Rgb kTrousers = 0x21867A;
 // The grass along the bottom of the title screen's background.
 constexpr DemoDraw::Rgb kGrass = 0x7CB86A;
 
-class TitleScreenDrawTest : public DemoDraw::DemoWorld {};
+bool TitleRectsOverlap(const DemoDraw::ScreenRect& a, const DemoDraw::ScreenRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
 
-TEST_F(TitleScreenDrawTest, TheHeroineStandsWholeWithNoButtonOverHer) {
-    ASSERT_NE(world.ShowProbeScene(), nullptr);
-    RunCheckoutFile("content/script/Dialogs.lua");
-    KX::Scene* scene = world.App().GetSceneManager()->GetActiveScene().Get();
-    KX::SmartPtr<MapOverlay> overlay = CreateDialogOf<MapOverlay>(scene, KX::utf8string("map_overlay"));
+// The window sizes a player meets: 4:3, the game's own, and 5:4, whose screen
+// is 1920 units wide.
+std::string TitleWindow(const char* size) {
+    const std::string wide = std::string(size) == "1280x1024" ? "1280, height = 1024" : "1024, height = 768";
+    return std::string(GameTest::kHeadlessScript) + "{ name = 'GameWindow', width = " + wide +
+           ", unitWidth = 2048, unitHeight = 1536 },\n{ name = 'Renderer' },\n";
+}
+
+class TitleScreenDrawTest : public DemoDraw::DemoWorld, public ::testing::WithParamInterface<const char*> {
+protected:
+    TitleScreenDrawTest() : DemoDraw::DemoWorld(TitleWindow(GetParam())) {}
+    KX::SmartPtr<MapOverlay> ShowOverlay() {
+        if (!world.ShowProbeScene()) return nullptr;
+        RunCheckoutFile("content/script/Dialogs.lua");
+        // The game's two languages: the overlay shows its language button.
+        world.Run("languageNameFromLCID = { en = 'English', de = 'Deutsch' }");
+        KX::Scene* scene = world.App().GetSceneManager()->GetActiveScene().Get();
+        KX::SmartPtr<MapOverlay> overlay = CreateDialogOf<MapOverlay>(scene, KX::utf8string("map_overlay"));
+        if (!overlay) return nullptr;
+        scene->ShowDialog(KX::SmartPtr<KX::Dialog>(overlay.Get()));
+        Draw(scene);
+        return overlay;
+    }
+    DemoDraw::ScreenRect Place(MapOverlay* overlay, const char* name) {
+        auto* sprite = overlay->FindChild<KX::Sprite>(KX::utf8string(name), true);
+        EXPECT_NE(sprite, nullptr) << name;
+        return sprite ? DemoDraw::ScreenPlaceOf(sprite) : DemoDraw::ScreenRect{};
+    }
+};
+
+TEST_P(TitleScreenDrawTest, TheHeroineStandsWholeAsTheWardDrawsHerWithNoButtonOverHer) {
+    KX::SmartPtr<MapOverlay> overlay = ShowOverlay();
     ASSERT_TRUE(overlay);
-    scene->ShowDialog(KX::SmartPtr<KX::Dialog>(overlay.Get()));
-    Draw(scene);
     auto* heroine = overlay->FindChild<KX::Sprite>(KX::utf8string("maren"), true);
     ASSERT_NE(heroine, nullptr);
     for (const auto& leg : kLegs) {
         // A little inside the leg, clear of its antialiased edges.
-        const KX::Pointf a = heroine->LocalToGlobal(leg[0] + 4.0f, leg[1] + 4.0f, true);
-        const KX::Pointf b = heroine->LocalToGlobal(leg[2] - 4.0f, leg[3] - 4.0f, true);
-        EXPECT_TRUE(All(a.x, a.y, b.x, b.y, Is(kLegBlue))) << "a leg covered at " << a.x << ", " << a.y;
+        const KX::Pointf a = heroine->LocalToGlobal(leg[0] + 6.0f, leg[1] + 6.0f, true);
+        const KX::Pointf b = heroine->LocalToGlobal(leg[2] - 6.0f, leg[3] - 6.0f, true);
+        EXPECT_TRUE(All(a.x, a.y, b.x, b.y, Is(kTrousers))) << "a leg covered at " << a.x << ", " << a.y;
         // She stands on the grass: it is right below her feet.
-        const KX::Pointf below = heroine->LocalToGlobal((leg[0] + leg[2]) / 2.0f, leg[3] + 4.0f, true);
+        const KX::Pointf below = heroine->LocalToGlobal((leg[0] + leg[2]) / 2.0f, kSoles + 8.0f, true);
         EXPECT_TRUE(Near(At(below.x, below.y), kGrass)) << "floating at " << below.x << ", " << below.y;
     }
 }
+
+// The buttons stand in one column, each with one word: the language's word
+// beside its globe, level with it and over no button; all of them above the
+// grass and inside the screen.
+TEST_P(TitleScreenDrawTest, TheButtonsStandInOneColumnEachWithOneWordAboveTheGrass) {
+    KX::SmartPtr<MapOverlay> overlay = ShowOverlay();
+    ASSERT_TRUE(overlay);
+    const DemoDraw::ScreenRect play = Place(overlay.Get(), "play");
+    const char* const column[] = {"more_games", "change_player"};
+    for (const char* name : column) {
+        SCOPED_TRACE(name);
+        const DemoDraw::ScreenRect button = Place(overlay.Get(), name);
+        EXPECT_NEAR(button.MiddleX(), play.MiddleX(), 1.0f);
+        EXPECT_GT(button.top, play.bottom);
+    }
+    const DemoDraw::ScreenRect globe = Place(overlay.Get(), "language");
+    const DemoDraw::ScreenRect word = Place(overlay.Get(), "label_language");
+    const DemoDraw::ScreenRect more = Place(overlay.Get(), "more_games");
+    const DemoDraw::ScreenRect players = Place(overlay.Get(), "change_player");
+    EXPECT_GT(globe.top, more.bottom) << "the language row below more games";
+    EXPECT_LT(globe.bottom, players.top) << "and above the players";
+    EXPECT_LE(word.right, globe.left) << "the word left of its globe";
+    EXPECT_LT(globe.left - word.right, 80.0f) << "and beside it";
+    EXPECT_NEAR(word.MiddleY(), globe.MiddleY(), 4.0f);
+    // The row straddles the column: neither half stands off it.
+    EXPECT_LT(word.left, play.MiddleX());
+    EXPECT_GT(globe.right, play.MiddleX());
+    for (const char* name : {"play", "more_games", "change_player", "language", "menu"}) {
+        SCOPED_TRACE(name);
+        const DemoDraw::ScreenRect button = Place(overlay.Get(), name);
+        EXPECT_FALSE(TitleRectsOverlap(word, button) && std::string(name) != "language") << "the word over a button";
+        EXPECT_GE(button.left, 0.0f);
+        EXPECT_LE(button.right, world.App().GetGameWindow()->GetUnitWidth());
+        EXPECT_GE(button.top, 0.0f);
+        // Above the grass, with its bottom edge on the sky.
+        EXPECT_FALSE(Near(At(button.MiddleX(), button.bottom + 6.0f), kGrass)) << "on the grass";
+    }
+    EXPECT_FALSE(TitleRectsOverlap(word, globe));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, TitleScreenDrawTest, ::testing::Values("1024x768", "1280x1024"));
 
 }  // namespace

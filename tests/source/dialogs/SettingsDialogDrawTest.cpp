@@ -6,10 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/framework/AnimTree.h"
+#include "engine/framework/InputHandler.h"
+#include "engine/framework/Message.h"
+#include "engine/framework/MessageTypes.h"
+#include "engine/framework/MouseMessageData.h"
 #include "engine/framework/Scene.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Switch.h"
+#include "source/dialogs/MenuDialog.h"
 #include "source/dialogs/SettingsDialog.h"
 #include "tests/source/dialogs/DemoDrawSupport.h"
 
@@ -32,15 +41,28 @@ protected:
             "KX.registry.musicvolume = 0.5\nKX.registry.soundvolume = 0.75\nKX.registry.usehints = true");
     }
     KX::Scene* Scene() { return world.App().GetSceneManager()->GetActiveScene().Get(); }
+    KX::SmartPtr<SettingsDialog> ShowPage() {
+        KX::SmartPtr<SettingsDialog> page = CreateDialogOf<SettingsDialog>(Scene(), KX::utf8string("settings"));
+        if (!page) return page;
+        Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(page.Get()));
+        // In the middle of the screen, as the menu would stand it beside its bar.
+        page->SetLocation(1024.0f - page->GetWidth() / 2.0f + page->GetAnchor().x,
+                          768.0f - page->GetHeight() / 2.0f + page->GetAnchor().y);
+        return page;
+    }
+    // Input as the window sends it, delivered over the scene by an input handler.
+    void Send(KX::eMessageType type, float x, float y) {
+        if (!m_Input) m_Input = std::make_unique<KX::InputHandler>(nullptr, Scene());
+        m_Input->OnMessage(
+            KX::Message(type, std::make_shared<KX::MouseMessageData>(x, y, KX::MouseMessageData::kLeft)));
+        m_Input->Update(0);
+    }
+    std::unique_ptr<KX::InputHandler> m_Input;
 };
 
 TEST_F(SettingsDialogDrawTest, VolumesFillTheirOwnTracksAndTheCheckBoxesStandApartWithTheirNames) {
-    KX::SmartPtr<SettingsDialog> page = CreateDialogOf<SettingsDialog>(Scene(), KX::utf8string("settings"));
+    KX::SmartPtr<SettingsDialog> page = ShowPage();
     ASSERT_TRUE(page);
-    Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(page.Get()));
-    // In the middle of the screen, as the menu would stand it beside its bar.
-    page->SetLocation(1024.0f - page->GetWidth() / 2.0f + page->GetAnchor().x,
-                      768.0f - page->GetHeight() / 2.0f + page->GetAnchor().y);
     Draw(Scene());
     const DemoDraw::ScreenRect paper = DemoDraw::ScreenPlaceOf(page.Get());
 
@@ -86,4 +108,83 @@ TEST_F(SettingsDialogDrawTest, VolumesFillTheirOwnTracksAndTheCheckBoxesStandApa
     EXPECT_TRUE(All(stray.left, stray.top, stray.right, stray.bottom, Is(kPagePaper))) << "a stray title";
 }
 
+// The settings page opened from the map's menu in the window sizes a player
+// meets (4:3, and 5:4 whose screen is 1920 units wide): once the menu has
+// slid over to make room, the page lies wholly inside the window, beside the
+// menu's bar and clear of it.
+std::string SettingsWindow(const char* size) {
+    const std::string wide = std::string(size) == "1280x1024" ? "1280, height = 1024" : "1024, height = 768";
+    return std::string(GameTest::kHeadlessScript) + "{ name = 'GameWindow', width = " + wide +
+           ", unitWidth = 2048, unitHeight = 1536 },\n{ name = 'Renderer' },\n";
+}
+
+class SettingsFromMenuDrawTest : public DemoDraw::DemoWorld, public ::testing::WithParamInterface<const char*> {
+protected:
+    SettingsFromMenuDrawTest() : DemoDraw::DemoWorld(SettingsWindow(GetParam())) {}
+};
+
+TEST_P(SettingsFromMenuDrawTest, ThePageOpensWhollyInsideTheWindowBesideTheMenusBar) {
+    KX::Scene* scene = world.ShowProbeScene();
+    ASSERT_NE(scene, nullptr);
+    RunCheckoutFile("content/script/Dialogs.lua");
+    KX::SmartPtr<MenuDialog> menu = CreateDialogOf<MenuDialog>(scene, KX::utf8string("main_menu"));
+    ASSERT_TRUE(menu);
+    menu->SetupMapButtons();
+    scene->ShowDialog(KX::SmartPtr<KX::Dialog>(menu.Get()));
+    for (int ms = 0; ms < 600; ms += 20) world.App().GetAnimTree()->Advance(20);
+    menu->HandleCommand(KX::utf8string("settings"), nullptr);
+    for (int ms = 0; ms < 600; ms += 20) world.App().GetAnimTree()->Advance(20);
+    Draw(scene);
+    KX::Dialog* page = menu->GetSubDialog();
+    ASSERT_NE(page, nullptr);
+    const DemoDraw::ScreenRect paper = DemoDraw::ScreenPlaceOf(page);
+    const float width = world.App().GetGameWindow()->GetUnitWidth();
+    const float height = world.App().GetGameWindow()->GetUnitHeight();
+    EXPECT_GE(paper.left, 0.0f);
+    EXPECT_GE(paper.top, 0.0f);
+    EXPECT_LE(paper.right, width);
+    EXPECT_LE(paper.bottom, height);
+    auto* bar = menu->FindChild<KX::Sprite>(KX::utf8string("sideBar_Sprite"), true);
+    ASSERT_NE(bar, nullptr);
+    const DemoDraw::ScreenRect side = DemoDraw::ScreenPlaceOf(bar);
+    EXPECT_LE(paper.right, side.left + 1.0f) << "the page beside the bar, not under it";
+    EXPECT_LE(side.right, width) << "the bar still on screen";
+    // Its paper is drawn where the page stands.
+    EXPECT_TRUE(Near(At(paper.left + 40.0f, paper.MiddleY()), kPagePaper));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, SettingsFromMenuDrawTest, ::testing::Values("1024x768", "1280x1024"));
+
 }  // namespace
+
+// A knob dragged along its track and let go keeps the size the page gives
+// it, lit or not, and the track beside it is still drawn.
+TEST_F(SettingsDialogDrawTest, ADraggedVolumeKnobKeepsItsSize) {
+    KX::SmartPtr<SettingsDialog> page = ShowPage();
+    ASSERT_TRUE(page);
+    auto* slider = page->FindChild<KX::Slider>(KX::utf8string("slider_musicvol"), true);
+    ASSERT_NE(slider, nullptr);
+    KX::Button* knob = slider->GetButton();
+    ASSERT_NE(knob, nullptr);
+    Draw(Scene());
+    const DemoDraw::ScreenRect before = DemoDraw::ScreenPlaceOf(knob);
+    const DemoDraw::ScreenRect track = DemoDraw::ScreenPlaceOf(slider);
+
+    const float x = before.MiddleX(), y = before.MiddleY();
+    Send(KX::eMsgMouseMove, x, y);
+    Send(KX::eMsgMouseLeftDown, x, y);
+    for (int step = 1; step <= 10; ++step) {
+        Send(KX::eMsgMouseMove, x - 20.0f * static_cast<float>(step), y);
+        Draw(Scene());
+    }
+    Send(KX::eMsgMouseLeftUp, x - 200.0f, y);
+    Draw(Scene());
+    EXPECT_LT(slider->GetValue(), 0.5f) << "the drag moved the volume";
+
+    const DemoDraw::ScreenRect after = DemoDraw::ScreenPlaceOf(knob);
+    EXPECT_NEAR(after.right - after.left, before.right - before.left, 0.5f);
+    EXPECT_NEAR(after.bottom - after.top, before.bottom - before.top, 0.5f);
+    // Right of the knob the grey track shows again, under the pointer too.
+    EXPECT_TRUE(
+        All(after.right + 8.0f, track.MiddleY(), after.right + 60.0f, track.MiddleY() + 2.0f, Is(kVolumeTrack)));
+}
