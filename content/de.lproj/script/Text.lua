@@ -323,18 +323,20 @@ texts.SHOP_INTRODUCTION1 = "Willkommen im Laden! Mit den Münzen aus den Schicht
 texts.SHOP_INTRODUCTION2 = "Das hier kannst du dir leisten. Klicke darauf, um zu sehen, was es kann."
 texts.SHOP_NOT_ENOUGH_MONEY = "Noch nicht genug Münzen"
 texts.SHOP_BUY = "Kaufen"
+-- Jede sagt mit eigenen Worten, was sie ist.
 for room = 1, 2 do
-    for n, station in ipairs({ { "Wasserspender", "einen besseren Wasserspender" },
-                               { "Arzneischrank", "einen besseren Arzneischrank" },
-                               { "Kräuterregal", "ein besseres Kräuterregal" },
-                               { "Infusionsständer", "einen besseren Infusionsständer" },
-                               { "Sternkarte", "eine bessere Sternkarte" },
-                               { "Herzmonitor", "einen besseren Herzmonitor" },
-                               { "Verbandskasten", "einen besseren Verbandskasten" },
-                               { "Rufklingel", "eine bessere Rufklingel" } }) do
+    for n, station in ipairs({
+        { "Wasserspender", "Eine große Flasche kühles Wasser, ein Hahn und Becher für alle." },
+        { "Arzneischrank", "Glastüren und zwei Regale voll ordentlich beschrifteter Flaschen." },
+        { "Kräuterregal", "Frische Kräuter in Tontöpfen für wohltuende Tees." },
+        { "Infusionsständer", "Ein sicherer Ständer auf Rollen, der überall mitgeht." },
+        { "Sternkarte", "Goldene Sterne für jeden tapferen kleinen Patienten." },
+        { "Herzmonitor", "Zeigt jeden Herzschlag als hellgrüne Linie." },
+        { "Verbandskasten", "Pflaster, Binden und ein Kühlpack, immer zur Hand." },
+        { "Rufklingel", "Einmal klingeln, und Hilfe ist unterwegs." } }) do
         local group = "room" .. room .. "_shop" .. n
         texts[group .. "_TITLE"] = station[1]
-        texts[group .. "_DESCRIPTION"] = "Für " .. station[2] .. " warten die Patienten ruhiger."
+        texts[group .. "_DESCRIPTION"] = station[2]
     end
 end
 texts.UPGRADE_BUY = "Kaufen"
