@@ -487,6 +487,8 @@ dialogs.buyDialog = centredPanel("UpgradeBuyDialog", "buyDialog", {
     panelButton("buy", "UPGRADE_BUY", 260),
 })
 dialogs.buyDialog.picSize = 360
+-- The header says what the dialog is for; the item's own name is its title.
+dialogs.buyDialog.children[1].textId = "UPGRADE_HEADER"
 
 -- A product choice unlocked before a shift: the choice's picture and name on
 -- the left, one line per thing it gives on the right (the game copies the

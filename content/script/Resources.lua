@@ -764,7 +764,8 @@ table.insert(resourceList, { class = "Sound", id = "buy_an_upgrade", file = "sou
 -- The ward's station shop (content/tools/make_ward_upgrades.py): the bought
 -- looks of what it sells, one "_upgrade" per purchase (the stations in their
 -- two frames), the wall clock and screen, each item's focus outline, the
--- price tag (affordable, too dear) and the sound of a purchase.
+-- price tag (affordable, too dear) and the sound of a purchase. They are
+-- drawn at the size of the looks they replace, for a screen 1024 wide.
 for _, entry in ipairs({
     { "pill_cabinet_upgrade", 2 }, { "water_dispenser_upgrade", 2 }, { "water_dispenser_upgrade_upgrade", 2 },
     { "water_dispenser_upgrade_upgrade_upgrade", 2 }, { "prop_plant_upgrade", 1 }, { "wall_clock", 1 },
@@ -772,10 +773,10 @@ for _, entry in ipairs({
     { "water_dispenser_focus", 1 }, { "plant_focus", 1 }, { "wall_clock_focus", 1 }, { "wall_screen_focus", 1 },
 }) do
     table.insert(resourceList, { class = "Image", id = entry[1], file = "art/ward_upgrades/" .. entry[1] .. ".png",
-                                 sections = "level", frames = entry[2], cols = entry[2] })
+                                 sections = "level", frames = entry[2], cols = entry[2], createdWidth = 1024 })
 end
 table.insert(resourceList, { class = "Image", id = "upgrade_label", file = "art/ward_upgrades/upgrade_label.png",
-                             sections = "shared", frames = 2, cols = 2 })
+                             sections = "shared", frames = 2, cols = 2, createdWidth = 1024 })
 -- A purchase sounds the shop's "buy_an_upgrade" (above).
 
 -- The choice before a shift and the photo moments

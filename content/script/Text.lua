@@ -378,6 +378,7 @@ for room = 1, 2 do
     end
 end
 -- The ward's station shop (ShopUpgradesWard.lua) and its buy dialog.
+texts.UPGRADE_HEADER = "Upgrade the ward"
 texts.UPGRADE_BUY = "Buy"
 texts.UPGRADE_CABINET = "Bigger pill cabinet"
 texts.UPGRADE_CABINET_TEXT = "A third shelf of bottles."

@@ -339,6 +339,7 @@ for room = 1, 2 do
         texts[group .. "_DESCRIPTION"] = station[2]
     end
 end
+texts.UPGRADE_HEADER = "Station verbessern"
 texts.UPGRADE_BUY = "Kaufen"
 texts.UPGRADE_CABINET = "Größerer Arzneischrank"
 texts.UPGRADE_CABINET_TEXT = "Ein drittes Regal voller Flaschen."
