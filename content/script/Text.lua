@@ -150,7 +150,7 @@ texts.CINEMATIC_SKIP = "Skip"
 
 -- The trophy room and its popups: "%g" shows the goal, "%p" the progress.
 texts.TROPHY_HEADER_DEFAULT = "Trophies"
-texts.TROPHY_TEXT_DEFAULT = "Point at a trophy to read how to win it."
+texts.TROPHY_TEXT_DEFAULT = "Click a trophy to read how to win it."
 texts.TROPHY_UNLOCK_EXPLANATION = "Every trophy you win shines on its shelf. Choose a locked one to see what it takes."
 texts.TROPHY_UNLOCK_EXPLANATION_HEADER = "Trophies"
 texts.TROPHY_BOX_TEXT = "This trophy is still locked: reach its goal to win it."
@@ -378,6 +378,7 @@ for room = 1, 2 do
     end
 end
 -- The ward's station shop (ShopUpgradesWard.lua) and its buy dialog.
+texts.UPGRADE_HEADER = "Upgrade the ward"
 texts.UPGRADE_HEADER = "Upgrade the ward"
 texts.UPGRADE_BUY = "Buy"
 texts.UPGRADE_CABINET = "Bigger pill cabinet"

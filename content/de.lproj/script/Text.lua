@@ -138,7 +138,7 @@ texts.CINEMATIC_SKIP = "Überspringen"
 
 -- Der Pokalraum: "%g" zeigt das Ziel, "%p" den Fortschritt.
 texts.TROPHY_HEADER_DEFAULT = "Pokale"
-texts.TROPHY_TEXT_DEFAULT = "Zeig auf einen Pokal, um zu lesen, wie man ihn gewinnt."
+texts.TROPHY_TEXT_DEFAULT = "Klick auf einen Pokal, um zu lesen, wie man ihn gewinnt."
 texts.TROPHY_UNLOCK_EXPLANATION = "Jeder gewonnene Pokal glänzt in seinem Regal. Wähle einen verschlossenen, um zu sehen, was er verlangt."
 texts.TROPHY_UNLOCK_EXPLANATION_HEADER = "Pokale"
 texts.TROPHY_BOX_TEXT = "Dieser Pokal ist noch verschlossen: erreiche sein Ziel, um ihn zu gewinnen."
