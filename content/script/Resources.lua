@@ -736,6 +736,12 @@ end
 table.insert(resourceList, { class = "Image", id = "button_gamecenter", file = "art/trophy_room/button_gamecenter.png",
                              sections = "trophies_ui", createdWidth = 2048 })
 table.insert(resourceList, { class = "Sound", id = "trophy_popup", file = "sounds/trophy_popup.ogg", sections = "sound" })
+-- The photos of the story's choices (content/tools/make_story_choice.py),
+-- each named after the text id of the option it shows, in small letters.
+for _, name in ipairs({ "story_choice_flowers", "story_choice_cabinet" }) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/story_choice/" .. name .. ".png",
+                                 sections = "story_choice", createdWidth = 2048 })
+end
 
 -- The upgrade shop (content/tools/make_shop.py), drawn at the game's own
 -- units: the room, its stations, tags and back button; the tag's coin and
