@@ -658,7 +658,12 @@ local castChildren = {
             { name = "dialog_title", textSize = 48, align = "center", anchor = "center", color0 = "white" }),
     labelAt("CAST_INTRO", "main_font:fonts", 0, -260, { textSize = 44, align = "center", anchor = "top",
                                                         maxWidth = 1300, wrapStyle = "word", color0 = "black" }),
-    { class = "Sprite", name = "folder_bg", image = "cast_folder:cast", anchor = "center", x = 0, y = -170, alpha = 0 },
+    -- The stamp's word stands in the stamp's frame, tilted with it; it fades
+    -- in with the file it is part of.
+    { class = "Sprite", name = "folder_bg", image = "cast_folder:cast", anchor = "center", x = 0, y = -170, alpha = 0,
+      children = { labelAt("CAST_STAMP", "main_font:fonts", -410, 220,
+                           { name = "stamp", textSize = 40, align = "center", anchor = "center", maxWidth = 250,
+                             color0 = { r = 0.78, g = 0.16, b = 0.16 } }) } },
     { class = "Sprite", name = "folder_photo", anchor = "center", x = -410, y = -250, alpha = 0 },
     fileLabel("name_title", -465, 32, fileTitle), fileLabel("name_desc", -430, 36, "black"),
     fileLabel("function_title", -370, 32, fileTitle), fileLabel("function_desc", -335, 36, "black"),
@@ -671,7 +676,8 @@ local castChildren = {
 }
 -- The members on a carousel across the card ("cast_row"): the one in the
 -- middle with a neighbour on each side, the others brought in by a drag,
--- the arrows or their dots. Each member is an item 300 wide whose first
+-- the arrows or their dots. It opens on the second member, so that the
+-- row is full from the start. Each member is an item 300 wide whose first
 -- child is their button; the row shows the items wholly inside the card,
 -- wherever the card stands on the screen once it is shown.
 local castRow = { class = "SwipeSprite", name = "cast_row", x = -780, y = 120, sceneWidth = 1560,
@@ -709,7 +715,9 @@ dialogs.cast = { class = "CastDialog", name = "cast", width = 1560, height = 120
                          if child.name == "dot" then row:addIndicator(child) end
                          child = child.sibling
                      end
-                     row.activeItem = 0
+                     row.activeItem = 1
+                     local stamp = self:getChild("stamp")
+                     if stamp then stamp.rotation = -8 end
                  end }
 -- The end of the story ("endgame"): over the screen, the ribbon, the
 -- team's picture between its two neighbours, the words and "continue". The

@@ -379,7 +379,6 @@ for room = 1, 2 do
 end
 -- The ward's station shop (ShopUpgradesWard.lua) and its buy dialog.
 texts.UPGRADE_HEADER = "Upgrade the ward"
-texts.UPGRADE_HEADER = "Upgrade the ward"
 texts.UPGRADE_BUY = "Buy"
 texts.UPGRADE_CABINET = "Bigger pill cabinet"
 texts.UPGRADE_CABINET_TEXT = "A third shelf of bottles."
@@ -432,6 +431,7 @@ texts.MORE_GAMES_VISIT = "Visit"
 texts.CAST_FILES = "Staff files"
 texts.CAST_TITLE = "The staff"
 texts.CAST_INTRO = "Click a member of the staff to open their file."
+texts.CAST_STAMP = "ON DUTY"
 texts.NAME_ID = "Name"
 texts.FUNCTION_ID = "Position"
 texts.PERSONALITY_ID = "Personality"
