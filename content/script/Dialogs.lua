@@ -481,7 +481,7 @@ dialogs.buyDialog = centredPanel("UpgradeBuyDialog", "buyDialog", {
     labelAt(nil, "main_font:fonts", 160, -110,
             { name = "description", textSize = 40, align = "center", anchor = "top", maxWidth = 640,
               wrapStyle = "word", color0 = "black" }),
-    { class = "Sprite", name = "price_coin", image = "upgrade_label:shared", anchor = "center", x = 100, y = 110 },
+    { class = "Sprite", name = "price_coin", image = "upgrade_label:shared", anchor = "center", x = 66, y = 110 },
     labelAt(nil, "main_font:fonts", 150, 110, { name = "price", textSize = 48, anchor = "left", color0 = "black" }),
     panelButton("cancel", "BUTTON_CANCEL", -260),
     panelButton("buy", "UPGRADE_BUY", 260),
