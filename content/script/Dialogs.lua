@@ -492,12 +492,14 @@ dialogs.buyDialog = centredPanel("UpgradeBuyDialog", "buyDialog", {
     labelAt(nil, "main_font:fonts", 160, -110,
             { name = "description", textSize = 40, align = "center", anchor = "top", maxWidth = 640,
               wrapStyle = "word", color0 = "black" }),
-    { class = "Sprite", name = "price_coin", image = "upgrade_label:shared", anchor = "center", x = 100, y = 110 },
+    { class = "Sprite", name = "price_coin", image = "upgrade_label:shared", anchor = "center", x = 66, y = 110 },
     labelAt(nil, "main_font:fonts", 150, 110, { name = "price", textSize = 48, anchor = "left", color0 = "black" }),
     panelButton("cancel", "BUTTON_CANCEL", -260),
     panelButton("buy", "UPGRADE_BUY", 260),
 })
 dialogs.buyDialog.picSize = 360
+-- The header says what the dialog is for; the item's own name is its title.
+dialogs.buyDialog.children[1].textId = "UPGRADE_HEADER"
 
 -- A product choice unlocked before a shift: the choice's picture and name on
 -- the left, one line per thing it gives on the right (the game copies the
@@ -667,7 +669,12 @@ local castChildren = {
             { name = "dialog_title", textSize = 48, align = "center", anchor = "center", color0 = "white" }),
     labelAt("CAST_INTRO", "main_font:fonts", 0, -260, { textSize = 44, align = "center", anchor = "top",
                                                         maxWidth = 1300, wrapStyle = "word", color0 = "black" }),
-    { class = "Sprite", name = "folder_bg", image = "cast_folder:cast", anchor = "center", x = 0, y = -170, alpha = 0 },
+    -- The stamp's word stands in the stamp's frame, tilted with it; it fades
+    -- in with the file it is part of.
+    { class = "Sprite", name = "folder_bg", image = "cast_folder:cast", anchor = "center", x = 0, y = -170, alpha = 0,
+      children = { labelAt("CAST_STAMP", "main_font:fonts", -410, 220,
+                           { name = "stamp", textSize = 40, align = "center", anchor = "center", maxWidth = 250,
+                             color0 = { r = 0.78, g = 0.16, b = 0.16 } }) } },
     { class = "Sprite", name = "folder_photo", anchor = "center", x = -410, y = -250, alpha = 0 },
     fileLabel("name_title", -465, 32, fileTitle), fileLabel("name_desc", -430, 36, "black"),
     fileLabel("function_title", -370, 32, fileTitle), fileLabel("function_desc", -335, 36, "black"),
@@ -680,7 +687,8 @@ local castChildren = {
 }
 -- The members on a carousel across the card ("cast_row"): the one in the
 -- middle with a neighbour on each side, the others brought in by a drag,
--- the arrows or their dots. Each member is an item 300 wide whose first
+-- the arrows or their dots. It opens on the second member, so that the
+-- row is full from the start. Each member is an item 300 wide whose first
 -- child is their button; the row shows the items wholly inside the card,
 -- wherever the card stands on the screen once it is shown.
 local castRow = { class = "SwipeSprite", name = "cast_row", x = -780, y = 120, sceneWidth = 1560,
@@ -718,7 +726,9 @@ dialogs.cast = { class = "CastDialog", name = "cast", width = 1560, height = 120
                          if child.name == "dot" then row:addIndicator(child) end
                          child = child.sibling
                      end
-                     row.activeItem = 0
+                     row.activeItem = 1
+                     local stamp = self:getChild("stamp")
+                     if stamp then stamp.rotation = -8 end
                  end }
 -- The end of the story ("endgame"): over the screen, the ribbon, the
 -- team's picture between its two neighbours, the words and "continue". The

@@ -737,6 +737,12 @@ end
 table.insert(resourceList, { class = "Image", id = "button_gamecenter", file = "art/trophy_room/button_gamecenter.png",
                              sections = "trophies_ui", createdWidth = 2048 })
 table.insert(resourceList, { class = "Sound", id = "trophy_popup", file = "sounds/trophy_popup.ogg", sections = "sound" })
+-- The photos of the story's choices (content/tools/make_story_choice.py),
+-- each named after the text id of the option it shows, in small letters.
+for _, name in ipairs({ "story_choice_flowers", "story_choice_cabinet" }) do
+    table.insert(resourceList, { class = "Image", id = name, file = "art/story_choice/" .. name .. ".png",
+                                 sections = "story_choice", createdWidth = 2048 })
+end
 
 -- The upgrade shop (content/tools/make_shop.py), drawn at the game's own
 -- units: the room, its stations, tags and back button; the tag's coin and
@@ -765,7 +771,8 @@ table.insert(resourceList, { class = "Sound", id = "buy_an_upgrade", file = "sou
 -- The ward's station shop (content/tools/make_ward_upgrades.py): the bought
 -- looks of what it sells, one "_upgrade" per purchase (the stations in their
 -- two frames), the wall clock and screen, each item's focus outline, the
--- price tag (affordable, too dear) and the sound of a purchase.
+-- price tag (affordable, too dear) and the sound of a purchase. They are
+-- drawn at the size of the looks they replace, for a screen 1024 wide.
 for _, entry in ipairs({
     { "pill_cabinet_upgrade", 2 }, { "water_dispenser_upgrade", 2 }, { "water_dispenser_upgrade_upgrade", 2 },
     { "water_dispenser_upgrade_upgrade_upgrade", 2 }, { "prop_plant_upgrade", 1 }, { "wall_clock", 1 },
@@ -773,10 +780,10 @@ for _, entry in ipairs({
     { "water_dispenser_focus", 1 }, { "plant_focus", 1 }, { "wall_clock_focus", 1 }, { "wall_screen_focus", 1 },
 }) do
     table.insert(resourceList, { class = "Image", id = entry[1], file = "art/ward_upgrades/" .. entry[1] .. ".png",
-                                 sections = "level", frames = entry[2], cols = entry[2] })
+                                 sections = "level", frames = entry[2], cols = entry[2], createdWidth = 1024 })
 end
 table.insert(resourceList, { class = "Image", id = "upgrade_label", file = "art/ward_upgrades/upgrade_label.png",
-                             sections = "shared", frames = 2, cols = 2 })
+                             sections = "shared", frames = 2, cols = 2, createdWidth = 1024 })
 -- A purchase sounds the shop's "buy_an_upgrade" (above).
 
 -- The choice before a shift and the photo moments

@@ -152,7 +152,7 @@ texts.CINEMATIC_SKIP = "Skip"
 
 -- The trophy room and its popups: "%g" shows the goal, "%p" the progress.
 texts.TROPHY_HEADER_DEFAULT = "Trophies"
-texts.TROPHY_TEXT_DEFAULT = "Point at a trophy to read how to win it."
+texts.TROPHY_TEXT_DEFAULT = "Click a trophy to read how to win it."
 texts.TROPHY_UNLOCK_EXPLANATION = "Every trophy you win shines on its shelf. Choose a locked one to see what it takes."
 texts.TROPHY_UNLOCK_EXPLANATION_HEADER = "Trophies"
 texts.TROPHY_BOX_TEXT = "This trophy is still locked: reach its goal to win it."
@@ -366,15 +366,24 @@ texts.SHOP_INTRODUCTION1 = "Welcome to the shop! Coins you earn on shifts buy be
 texts.SHOP_INTRODUCTION2 = "You can afford this one. Click it to see what it does."
 texts.SHOP_NOT_ENOUGH_MONEY = "Not enough coins yet"
 texts.SHOP_BUY = "Buy"
+-- Each says what the item is, in its own words.
 for room = 1, 2 do
-    for n, station in ipairs({ "Water cooler", "Pill cabinet", "Herbal shelf", "Drip stand", "Star chart",
-                               "Heart monitor", "First-aid kit", "Call bell" }) do
+    for n, station in ipairs({
+        { "Water cooler", "A big bottle of cool water, a tap and paper cups for everyone." },
+        { "Pill cabinet", "Glass doors and two shelves of tidy, labelled bottles." },
+        { "Herbal shelf", "Fresh herbs in clay pots for soothing teas." },
+        { "Drip stand", "A steady stand on wheels that goes wherever the patient goes." },
+        { "Star chart", "Gold stars for every brave little patient." },
+        { "Heart monitor", "Shows every heartbeat as a bright green line." },
+        { "First-aid kit", "Plasters, bandages and a cool pack, always at hand." },
+        { "Call bell", "One ring and help is on its way." } }) do
         local group = "room" .. room .. "_shop" .. n
-        texts[group .. "_TITLE"] = station
-        texts[group .. "_DESCRIPTION"] = "A better " .. string.lower(station) .. ": patients wait more calmly."
+        texts[group .. "_TITLE"] = station[1]
+        texts[group .. "_DESCRIPTION"] = station[2]
     end
 end
 -- The ward's station shop (ShopUpgradesWard.lua) and its buy dialog.
+texts.UPGRADE_HEADER = "Upgrade the ward"
 texts.UPGRADE_BUY = "Buy"
 texts.UPGRADE_CABINET = "Bigger pill cabinet"
 texts.UPGRADE_CABINET_TEXT = "A third shelf of bottles."
@@ -427,6 +436,7 @@ texts.MORE_GAMES_VISIT = "Visit"
 texts.CAST_FILES = "Staff files"
 texts.CAST_TITLE = "The staff"
 texts.CAST_INTRO = "Click a member of the staff to open their file."
+texts.CAST_STAMP = "ON DUTY"
 texts.NAME_ID = "Name"
 texts.FUNCTION_ID = "Position"
 texts.PERSONALITY_ID = "Personality"

@@ -94,13 +94,34 @@ end
 -- A choice between two story branches once a story part is told: the
 -- option chooser "story_choice" over the whole window, its buttons labelled
 -- with the texts of textId1 and textId2, each starting the story animation
--- of its name (one of the level's storyAnimations). The story stays open
--- until the branch's last words, so that she does not walk out before.
+-- of its name (one of the level's storyAnimations). The question (the text
+-- of askId) stands above the buttons, since the chooser covers the words
+-- that asked it, and each button shows the photo of its option (the image
+-- named after its text id in small letters) above its label. The story
+-- stays open until the branch's last words, so that she does not walk out
+-- before.
 wardDays.choiceName = "story_choice"
-function wardDays.offerChoice(level, textId1, branch1, textId2, branch2)
+wardDays.choicePhotoSize = 340
+function wardDays.offerChoice(level, textId1, branch1, textId2, branch2, askId)
     local chooser = scene and scene:newChild({ class = "OptionChooseDialog", name = wardDays.choiceName,
         photo_choise_1 = textId1, anim_name_1 = branch1, photo_choise_2 = textId2, anim_name_2 = branch2 })
-    if chooser then level:startStory(false, true, false) end
+    if not chooser then return end
+    local width, height = KX.getUnitWidth(), KX.getUnitHeight()
+    -- The buttons stand on (1/4, 1/2) and (3/4, 1/2) of the window, 3/5 of
+    -- its height tall, their labels on their middles.
+    for index, textId in ipairs({ textId1, textId2 }) do
+        chooser:newChild({ class = "Sprite", name = "choice_photo_" .. index,
+                           image = string.lower(textId) .. ":story_choice", anchor = "center",
+                           x = width * (index == 1 and 0.25 or 0.75),
+                           y = height * 0.5 - wardDays.choicePhotoSize / 2 - 40 })
+    end
+    if askId then
+        chooser:newChild(labelAt(askId, "main_font:fonts", width * 0.5, height * 0.1,
+                                 { name = "choice_question", textSize = 56, align = "center", anchor = "center",
+                                   maxWidth = width * 0.85, wrapStyle = "word", color0 = "white",
+                                   color1 = "black" }))
+    end
+    level:startStory(false, true, false)
 end
 
 -- A story branch, for wardDays.offerChoice: she walks to `spot`, faces the

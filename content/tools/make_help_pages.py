@@ -186,8 +186,9 @@ def cast_button(look, name):
 
 def folder():
     """The open file: a manila folder, a sheet on it, a clip at the top
-    left where the photo goes and a stamp below it, a margin line before
-    the texts."""
+    left where the photo goes and a stamp's frame below it (its word is a
+    text of the dialog, in the player's language), a margin line before the
+    texts."""
     body = (f'  <path d="M20 80 H420 L470 30 H720 L770 80 H1340 V820 H20 Z" fill="#e8c77e" stroke="#a67c2e" '
             f'stroke-width="8"/>\n'
             f'  <rect x="70" y="110" width="1230" height="680" rx="8" fill="{PAPER}" stroke="#b0a080" '
@@ -197,8 +198,7 @@ def folder():
             f'  <path d="M250 120 V190 A22 22 0 0 0 294 190 V140" stroke="#78909c" stroke-width="8" fill="none" '
             f'stroke-linecap="round"/>\n'
             f'  <rect x="130" y="600" width="280" height="80" rx="10" fill="none" stroke="#c62828" '
-            f'stroke-width="6" transform="rotate(-8 270 640)"/>\n'
-            f'  <path d="M160 640 H380" stroke="#c62828" stroke-width="10" transform="rotate(-8 270 640)"/>\n')
+            f'stroke-width="6" transform="rotate(-8 270 640)"/>\n')
     return svgkit.svg(1360, 840, "The open file of a member of the staff.", body)
 
 

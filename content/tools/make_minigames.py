@@ -160,9 +160,19 @@ def abilities():
     write("abilities", "abilities_panel", svg(1500, 1000, (
         '  <rect x="6" y="6" width="1488" height="988" rx="40" fill="#fffdf5" stroke="#6d4c41" '
         'stroke-width="12"/>\n'), "A cast member's panel."))
+    # Five empty places for the level stars, where the stars stand (the
+    # dialog shows a star over a place per level), and a coin before the
+    # price of the next level.
+    places = "".join(
+        f'  <path d="M{x + 35} 54 L{x + 44} 76 L{x + 68} 77 L{x + 49} 92 L{x + 56} 116 L{x + 35} 102 L{x + 14} 116 '
+        f'L{x + 21} 92 L{x + 2} 77 L{x + 26} 76 Z" fill="#e6d3a3" stroke="#b79f6e" stroke-width="3"/>\n'
+        for x in (470, 560, 650, 740, 830))
     write("abilities", "ability_bar", svg(1300, 180, (
         '  <rect x="4" y="4" width="1292" height="172" rx="30" fill="#f3e5c0" stroke="#a1887f" '
-        'stroke-width="6"/>\n'), "An ability's bar."))
+        'stroke-width="6"/>\n' + places +
+        '  <circle cx="962" cy="90" r="24" fill="#f6c945" stroke="#9a6a12" stroke-width="5"/>\n'
+        '  <circle cx="962" cy="90" r="13" fill="none" stroke="#9a6a12" stroke-width="3"/>\n'),
+        "An ability's bar: five places for its stars and the coin of its price."))
     write("abilities", "star", svg(70, 70, (
         '  <path d="M35 4 L44 26 L68 27 L49 42 L56 66 L35 52 L14 66 L21 42 L2 27 L26 26 Z" '
         'fill="#ffc107" stroke="#b28704" stroke-width="3"/>\n'), "A level star."))

@@ -102,8 +102,8 @@ def choice_script(choice):
         "-- branch, and then walks out and the shift's next part comes.\n"
         "levelDesc.onShiftStartEnd = function(level)\n"
         "    level:shiftPendingFinish()\n"
-        "    wardDays.offerChoice(level, \"%s\", \"%s\", \"%s\", \"%s\")\n"
-        "end\n" % (branches[0][1], branches[0][0], branches[1][1], branches[1][0]),
+        "    wardDays.offerChoice(level, \"%s\", \"%s\", \"%s\", \"%s\", \"%s\")\n"
+        "end\n" % (branches[0][1], branches[0][0], branches[1][1], branches[1][0], choice["ask"]),
     )
 
 

@@ -8,9 +8,10 @@ Writes content/art/trophy_room/, every picture drawn at the game's own units
                            (2427 x 1706): the middle 2048 are what a 4:3 or
                            narrower window shows, the floor goes on below
                            1536 for a window narrower than 4:3;
-  trophy_icon_lock_1 .. 18 a trophy not yet won: a grey medal under a padlock,
-                           its number below (200 x 200); the won trophies'
-                           icons are the cards' (make_cards.py);
+  trophy_icon_lock_1 .. 18 a trophy not yet won: a grey medal under a padlock
+                           (200 x 200), unnumbered, since the shelves hold only
+                           the trophies the game's wards can win; the won
+                           trophies' icons are the cards' (make_cards.py);
   trophy_shine             the rays that turn behind the chosen trophy, open in
                            the middle so the trophy shows (360 x 360);
   trophy_text_box          the information box's panel, a nine-slice of
@@ -65,9 +66,7 @@ def lock_icon(n):
                'stroke-width="5" opacity="0.7"/>\n'
                f'  <path d="M 78 98 v -16 a 22 22 0 0 1 44 0 v 16" fill="none" stroke="{INK}" stroke-width="10"/>\n'
                f'  <rect x="66" y="96" width="68" height="52" rx="8" fill="{INK}"/>\n'
-               f'  <circle cx="100" cy="118" r="8" fill="{GREY}"/>\n'
-               f'  <text x="100" y="178" font-family="DejaVu Sans" font-weight="bold" font-size="26" '
-               f'text-anchor="middle" fill="{INK}">{n}</text>')
+               f'  <circle cx="100" cy="118" r="8" fill="{GREY}"/>')
 
 
 def shine():

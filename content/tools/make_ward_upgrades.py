@@ -56,12 +56,17 @@ def cabinet_upgrade():
 
 
 def dispenser_upgrade(purchases):
-    # Each purchase lifts a fuller, darker jug a little higher.
-    grow = 3 * purchases
-    jug = (f'  <path d="M{8 - grow / 3:.0f} 14 Q8 {2 - grow} 16 {2 - grow} L40 {2 - grow} '
-           f'Q{48 + grow / 3:.0f} {2 - grow} {48 + grow / 3:.0f} 14 L48 40 L8 40 Z" '
-           f'fill="#{0x5a - 10 * purchases:02x}b0e6" opacity="0.9"/>\n' + stars(purchases, 56))
-    return with_overlay(water_dispenser(), 56, 2, jug)
+    # Each purchase puts a wider jug of deeper blue on the cooler, inside the
+    # picture's own box, and one more gold star on the cooler's front, below
+    # its taps, where it shows on the white.
+    wide = 2 * purchases
+    blue = ("#5ab0e6", "#3d9ad8", "#2a7fc4")[min(purchases, 3) - 1]
+    jug = (f'  <path d="M{8 - wide} 14 Q{8 - wide} 4 {16 - wide} 4 L{40 + wide} 4 Q{48 + wide} 4 {48 + wide} 14 '
+           f'L{48 + wide} 40 L{8 - wide} 40 Z" fill="{blue}" stroke="#1f5f8f" stroke-width="1.5"/>\n'
+           f'  <rect x="{12 - wide}" y="12" width="7" height="22" rx="3" fill="#ffffff" opacity="0.45"/>\n')
+    left = 28 - 7 * (purchases - 1)
+    badges = "\n".join(star(left + 14 * i, 103, 7) for i in range(purchases))
+    return with_overlay(water_dispenser(), 56, 2, jug + badges)
 
 
 def plant(pot, bloom):
@@ -101,12 +106,13 @@ def focus(width, height, name):
 
 
 def upgrade_label():
+    # The game's coin, as on the shop's tags: its ring reads the same on a
+    # tag the shop mirrors.
     def tag(fill, edge, coin):
         return (f'  <path d="M0 20 L14 2 L70 2 L70 38 L14 38 Z" fill="{fill}" stroke="{edge}" stroke-width="2"/>\n'
                 f'  <circle cx="16" cy="20" r="4" fill="#ffffff"/>\n'
                 f'  <circle cx="46" cy="20" r="11" fill="{coin}" stroke="{edge}" stroke-width="2"/>\n'
-                f'  <text x="46" y="25" font-family="DejaVu Sans" font-size="14" font-weight="bold" '
-                f'text-anchor="middle" fill="{edge}">$</text>')
+                f'  <circle cx="46" cy="20" r="6" fill="none" stroke="{edge}" stroke-width="1.5"/>')
     frames = [tag("#fff3c4", GOLD_DARK, GOLD), tag("#e0e0e0", "#8a8a8a", "#bdbdbd")]
     body = "\n".join(f'  <g transform="translate({i * 72} 0)">\n{f}\n  </g>' for i, f in enumerate(frames))
     return svg(72, 40, "The price tag: frame 0 affordable (gold), frame 1 too dear (grey).", body, frames=2)

@@ -451,6 +451,10 @@ void ShopScene::ShowIntroductionHints() {
         m_IntroductionMode = true;
         return;
     }
+    // The welcome has closed. Only a hint that points at the one item may
+    // keep the others from a click: without it the player would see a shop
+    // that ignores them, and nothing saying why.
+    m_IntroductionMode = false;
 
     KX::Sprite* item = nullptr;
     for (const KX::SmartPtr<KX::Sprite>& candidate : m_Items)

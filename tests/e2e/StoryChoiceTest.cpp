@@ -1,6 +1,7 @@
 // The built program's choice in the second week's story part, end to end
 // under the virtual display: once she has asked where to begin, the option
-// chooser covers the window with its two buttons; either button plays its
+// chooser covers the window with its two buttons, each with its option's
+// photo, and her question above them; either button plays its
 // own branch (she walks off and says its words), the chooser fades away, and
 // after her words the shift's gameplay part comes.
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -107,16 +109,42 @@ TEST_F(StoryChoice, TheChoiceComesAfterHerQuestionInTheStoryPart) {
     EXPECT_EQ(KX::Test::RecordField(text, "shown"), "false") << text;
     EXPECT_EQ(KX::Test::RecordField(text, "shot"), "yes") << text;
     // As a player sees it: both buttons drawn at their full size in their
-    // picture's teal (above and below the label), the ward dimmed around them.
+    // picture's teal (beside their photos and below the label), the ward
+    // dimmed around them.
     KX::Test::RgbPicture shot;
     ASSERT_TRUE(shot.Read(folder.Path() / "last.png"));
+    const double unit = shot.width / KX::Test::kUnitWidth;
     const auto teal = [](const uint8_t* p) { return p[1] > p[0] + 60 && p[2] > p[0] + 60; };
+    const auto at = [&](double x, double y) { return shot.Pixel(static_cast<int>(x), static_cast<int>(y)); };
     for (double x : {0.25, 0.75}) {
-        for (double y : {0.3, 0.7}) {
-            const uint8_t* p = shot.Pixel(static_cast<int>(x * shot.width), static_cast<int>(y * shot.height));
-            EXPECT_TRUE(teal(p)) << x << " " << y << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+        SCOPED_TRACE(x);
+        const double middle = x * shot.width;
+        for (const auto& [px, py] :
+             {std::pair{middle - 0.15 * shot.width, 0.3 * shot.height},
+              std::pair{middle + 0.15 * shot.width, 0.3 * shot.height}, std::pair{middle, 0.7 * shot.height}}) {
+            const uint8_t* p = at(px, py);
+            EXPECT_TRUE(teal(p)) << px << " " << py << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
         }
+        // Above its label, the option's photo: a white frame around a
+        // picture, no bare teal.
+        int photo = 0, bare = 0;
+        const double top = shot.height / 2.0 - 370 * unit, bottom = shot.height / 2.0 - 60 * unit;
+        for (double py = top; py < bottom; py += 2)
+            for (double px = middle - 150 * unit; px < middle + 150 * unit; px += 2) {
+                const uint8_t* p = at(px, py);
+                bare += teal(p);
+                photo += !teal(p);
+            }
+        EXPECT_GT(photo, 20 * bare) << "the photo covers the place above the label";
     }
+    // The question stays on screen above the buttons, in white letters.
+    int letters = 0;
+    for (int py = static_cast<int>(0.02 * shot.height); py < static_cast<int>(0.18 * shot.height); ++py)
+        for (int px = static_cast<int>(0.05 * shot.width); px < static_cast<int>(0.95 * shot.width); ++px) {
+            const uint8_t* p = shot.Pixel(px, py);
+            letters += p[0] > 220 && p[1] > 220 && p[2] > 220;
+        }
+    EXPECT_GT(letters, 500) << "the question above the buttons";
     const uint8_t* floor = shot.Pixel(shot.width / 2, shot.height * 95 / 100);
     EXPECT_LT(std::max({floor[0], floor[1], floor[2]}), 100) << int(floor[0]) << " " << int(floor[1]);
 }

@@ -140,7 +140,7 @@ texts.CINEMATIC_SKIP = "Überspringen"
 
 -- Der Pokalraum: "%g" zeigt das Ziel, "%p" den Fortschritt.
 texts.TROPHY_HEADER_DEFAULT = "Pokale"
-texts.TROPHY_TEXT_DEFAULT = "Zeig auf einen Pokal, um zu lesen, wie man ihn gewinnt."
+texts.TROPHY_TEXT_DEFAULT = "Klick auf einen Pokal, um zu lesen, wie man ihn gewinnt."
 texts.TROPHY_UNLOCK_EXPLANATION = "Jeder gewonnene Pokal glänzt in seinem Regal. Wähle einen verschlossenen, um zu sehen, was er verlangt."
 texts.TROPHY_UNLOCK_EXPLANATION_HEADER = "Pokale"
 texts.TROPHY_BOX_TEXT = "Dieser Pokal ist noch verschlossen: erreiche sein Ziel, um ihn zu gewinnen."
@@ -328,20 +328,23 @@ texts.SHOP_INTRODUCTION1 = "Willkommen im Laden! Mit den Münzen aus den Schicht
 texts.SHOP_INTRODUCTION2 = "Das hier kannst du dir leisten. Klicke darauf, um zu sehen, was es kann."
 texts.SHOP_NOT_ENOUGH_MONEY = "Noch nicht genug Münzen"
 texts.SHOP_BUY = "Kaufen"
+-- Jede sagt mit eigenen Worten, was sie ist.
 for room = 1, 2 do
-    for n, station in ipairs({ { "Wasserspender", "einen besseren Wasserspender" },
-                               { "Arzneischrank", "einen besseren Arzneischrank" },
-                               { "Kräuterregal", "ein besseres Kräuterregal" },
-                               { "Infusionsständer", "einen besseren Infusionsständer" },
-                               { "Sternkarte", "eine bessere Sternkarte" },
-                               { "Herzmonitor", "einen besseren Herzmonitor" },
-                               { "Verbandskasten", "einen besseren Verbandskasten" },
-                               { "Rufklingel", "eine bessere Rufklingel" } }) do
+    for n, station in ipairs({
+        { "Wasserspender", "Eine große Flasche kühles Wasser, ein Hahn und Becher für alle." },
+        { "Arzneischrank", "Glastüren und zwei Regale voll ordentlich beschrifteter Flaschen." },
+        { "Kräuterregal", "Frische Kräuter in Tontöpfen für wohltuende Tees." },
+        { "Infusionsständer", "Ein sicherer Ständer auf Rollen, der überall mitgeht." },
+        { "Sternkarte", "Goldene Sterne für jeden tapferen kleinen Patienten." },
+        { "Herzmonitor", "Zeigt jeden Herzschlag als hellgrüne Linie." },
+        { "Verbandskasten", "Pflaster, Binden und ein Kühlpack, immer zur Hand." },
+        { "Rufklingel", "Einmal klingeln, und Hilfe ist unterwegs." } }) do
         local group = "room" .. room .. "_shop" .. n
         texts[group .. "_TITLE"] = station[1]
-        texts[group .. "_DESCRIPTION"] = "Für " .. station[2] .. " warten die Patienten ruhiger."
+        texts[group .. "_DESCRIPTION"] = station[2]
     end
 end
+texts.UPGRADE_HEADER = "Station verbessern"
 texts.UPGRADE_BUY = "Kaufen"
 texts.UPGRADE_CABINET = "Größerer Arzneischrank"
 texts.UPGRADE_CABINET_TEXT = "Ein drittes Regal voller Flaschen."
@@ -390,6 +393,7 @@ texts.MORE_GAMES_VISIT = "Besuchen"
 texts.CAST_FILES = "Personalakten"
 texts.CAST_TITLE = "Das Personal"
 texts.CAST_INTRO = "Klicke jemanden aus dem Personal an, um die Akte zu öffnen."
+texts.CAST_STAMP = "IM DIENST"
 texts.NAME_ID = "Name"
 texts.FUNCTION_ID = "Stelle"
 texts.PERSONALITY_ID = "Wesen"

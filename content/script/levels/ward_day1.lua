@@ -173,12 +173,13 @@ levelDesc = {
         -- shop (ShopUpgrades.ward); bought, it stands in a glazed pot.
         { class = "MoodModifier", name = "plant", baseAnimation = "prop_plant", defaultSection = "level",
           x = wardX + 1740, y = 300, moodId = "calm", isGlobal = true },
-        -- On the wall, sold in the shop: a clock, and a screen that takes
-        -- its place; both show only once bought.
+        -- On the wall right of the water dispenser, sold in the shop: a
+        -- clock, and a screen that takes its place; both show only once
+        -- bought.
         { class = "Object", name = "wall_clock", baseAnimation = "wall_clock", defaultSection = "level",
-          x = wardX + 1000, y = 20, visible = false },
+          x = wardX + 1800, y = 20, visible = false },
         { class = "Object", name = "wall_screen", baseAnimation = "wall_screen", defaultSection = "level",
-          x = wardX + 980, y = 12, visible = false },
+          x = wardX + 1760, y = 12, visible = false },
         -- The station shop: what the ward sells is ShopUpgrades.ward.
         { class = "UpgradeMenu", name = "UpgradeMenu" },
         -- The tea trolley beside the desk offers the ward's tea: before a

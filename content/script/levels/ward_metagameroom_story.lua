@@ -17,7 +17,7 @@ levelDesc.storyAnimations = {
 -- branch, and then walks out and the shift's next part comes.
 levelDesc.onShiftStartEnd = function(level)
     level:shiftPendingFinish()
-    wardDays.offerChoice(level, "STORY_CHOICE_FLOWERS", "flowers", "STORY_CHOICE_CABINET", "cabinet")
+    wardDays.offerChoice(level, "STORY_CHOICE_FLOWERS", "flowers", "STORY_CHOICE_CABINET", "cabinet", "STORY_WARD_CHOICE_ASK")
 end
 
 -- The room's items stand in the ward; the game gives each the look the

@@ -1,6 +1,6 @@
 -- The upgrade shop's room: the wall and counter, and for each episode's
--- room its eight station upgrades on sale, each with its price tag below
--- it. An item sells the upgrade group its baseAnimation names; the scene
+-- room its eight station upgrades on sale, each with its name above it and
+-- its price tag below it. An item sells the upgrade group its baseAnimation names; the scene
 -- prices it from shopDesc, hangs a coin and a checkmark on its tag and
 -- opens the item dialog on a click. The level is built for
 -- "script/levels/room<N>", so only the shown room's items and tags
@@ -36,6 +36,12 @@ for room = 1, 2 do
                 local local_ = self:toLocal(px, py)
                 return local_ ~= nil and local_.x >= 20 and local_.x <= 220 and local_.y >= 30 and local_.y <= 230
             end,
+        } })
+        -- Its name above it.
+        table.insert(objects, { name = name .. "_name", object = {
+            class = "Label", name = name .. "_name", textId = "room" .. room .. "_shop" .. n .. "_TITLE",
+            font = "main_font:fonts", textSize = 40, x = x, y = y - 150, anchor = "center", align = "center",
+            color0 = "black", defaultShow = false, showExceptions = shownIn,
         } })
         table.insert(objects, { name = name .. "_tag", object = {
             class = "Sprite", name = name .. "_tag", image = "shop_tag:shop", x = x, y = y + tagDrop,

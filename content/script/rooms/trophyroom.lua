@@ -1,6 +1,6 @@
--- The trophy room: the wall and its shelves, a place on a shelf for each of
--- the eighteen trophies (six to a shelf, as content/tools/make_trophy_room.py
--- draws them), the texts of the chosen trophy on the floor below and the
+-- The trophy room: the wall and its shelves (three, as
+-- content/tools/make_trophy_room.py draws them) with the trophies the player
+-- can win, the texts of the chosen trophy on the floor below and the
 -- shine that turns behind it. The scene gives each trophy its icon.
 
 -- The room is laid out as a ward is: its 2048 units lie this far right in
@@ -15,12 +15,35 @@ local objects = {
     -- Below everything, whatever its height.
     { class = "SpriteExt", name = "background", image = "trophy_room_bg:trophy_scene", x = 0, y = 0, floor = -10000 },
 }
-for row = 1, 3 do
-    for column = 1, 6 do
-        local n = (row - 1) * 6 + column
-        table.insert(objects, { class = "Object", name = "trophy" .. n, image = "trophy_icon_lock_" .. n .. ":trophy_scene",
-                                x = roomX + columns[column], y = rows[row], anchor = "center" })
-    end
+
+-- Only the trophies the player can win stand on the shelves: one whose goal
+-- is nothing (the trophy of a ward the game does not have) would stay locked
+-- for ever, and the hall of fame does not wait for it. The others share the
+-- three shelves evenly, each shelf's row centred on the room.
+local manager = player and player.trophyManager
+local function canBeWon(n)
+    if not manager then return true end
+    local ok, goal = pcall(function() return manager:getGoal(n - 1) end)
+    return not ok or (tonumber(goal) or 0) > 0
+end
+local shelved = {}
+for n = 1, #rows * #columns do
+    if canBeWon(n) then table.insert(shelved, n) end
+end
+local perShelf = math.max(1, math.ceil(#shelved / #rows))
+local spacing = columns[2] - columns[1]
+local places = {}
+for i, n in ipairs(shelved) do
+    local row = math.floor((i - 1) / perShelf) + 1
+    local onRow = math.min(perShelf, #shelved - (row - 1) * perShelf)
+    local column = (i - 1) % perShelf + 1
+    places[n] = { x = roomX + 1024 + (column - (onRow + 1) / 2) * spacing, y = rows[row] }
+end
+for n = 1, #rows * #columns do
+    local place = places[n]
+    table.insert(objects, { class = "Object", name = "trophy" .. n, image = "trophy_icon_lock_" .. n .. ":trophy_scene",
+                            x = place and place.x or roomX + 1024, y = place and place.y or rows[1],
+                            anchor = "center", visible = place ~= nil })
 end
 -- The description stands at y1 alone and moves up to y2 when a progress line
 -- shows below it.

@@ -83,11 +83,20 @@ protected:
                   Count(place.left, place.top, place.right, place.bottom, [](Rgb) { return true; }) / 2)
             << "at " << Show(place);
     }
-    // No label of the list that shows lies on any of the buttons.
+    // No label of the list that shows lies on any of the buttons; a label
+    // shows only while it and every node it hangs in are visible and not
+    // wholly transparent.
+    static bool Shows(KX::GameNode* node) {
+        for (; node; node = node->GetParent()) {
+            auto* sprite = dynamic_cast<KX::Sprite*>(node);
+            if (!node->IsVisible() || (sprite && sprite->GetColor().alpha <= 0.0f)) return false;
+        }
+        return true;
+    }
     static void ExpectNothingUnder(const std::vector<KX::Sprite*>& buttons, const std::vector<KX::Label*>& labels) {
         for (KX::Sprite* button : buttons)
             for (KX::Label* label : labels)
-                if (label->IsVisible() && label->GetColor().alpha > 0.0f && !label->GetText().IsEmpty())
+                if (Shows(label) && !label->GetText().IsEmpty())
                     EXPECT_FALSE(Overlap(ScreenPlaceOf(label), ScreenPlaceOf(button)))
                         << label->GetName().c_str() << " under " << button->GetName().c_str();
     }
@@ -101,12 +110,13 @@ TEST_F(FrontEndPagesDrawTest, TheStaffsFilesShowEveryFaceAndTheOpenFileKeepsItsT
     Draw(Scene());
     auto* box = files->FindChild<KX::Sprite>(KX::utf8string("box_bg"), true);
     ASSERT_NE(box, nullptr);
-    // The members the row shows: Dolven in the middle, Quib beside him.
+    // The members the row shows: Quib in the middle, Dolven and Quenby
+    // beside him.
     std::vector<KX::Sprite*> buttons;
     for (const KX::SmartPtr<KX::Button>& button : files->GetCharacterButtons())
         if (button->GetParent()->IsVisible()) buttons.push_back(button.Get());
     buttons.push_back(files->FindChild<KX::Button>(KX::utf8string("close"), true));
-    ASSERT_EQ(buttons.size(), 3u);
+    ASSERT_EQ(buttons.size(), 4u);
     std::vector<KX::Label*> labels;
     KX::GameNode::VisitTree(files.Get(), [&labels](KX::GameNode* node) {
         if (auto* label = dynamic_cast<KX::Label*>(node)) labels.push_back(label);
@@ -160,7 +170,7 @@ TEST_F(FrontEndPagesDrawTest, TheStaffsFilesShowEveryFaceAndTheOpenFileKeepsItsT
 }
 
 // The members' row as a player meets it: one member in the middle with a
-// neighbour on each side, wholly on the card; a throw, an arrow and a dot
+// neighbour on each side, wholly on the card, from the start; a throw, an arrow and a dot
 // bring the others; the open file leaves the row, its arrows and dots clear.
 TEST_F(FrontEndPagesDrawTest, TheStaffsRowShowsAMemberWithHisNeighboursAndBringsTheOthersIn) {
     KX::SmartPtr<CastDialog> files = CreateDialogOf<CastDialog>(Scene(), KX::utf8string("cast"));
@@ -213,35 +223,37 @@ TEST_F(FrontEndPagesDrawTest, TheStaffsRowShowsAMemberWithHisNeighboursAndBrings
             EXPECT_TRUE(Inside(ScreenPlaceOf(dots[i]), card));
         }
     };
-    expectRow("at first", 0, {0, 1});
+    // The row opens full: Quib with Dolven on his left and Quenby on his
+    // right.
+    expectRow("at first", 1, {0, 1, 2});
 
-    // A quick drag to the left, from Dolven himself, throws the row on to
-    // Quib without opening Dolven's file.
-    const ScreenRect dolven = ScreenPlaceOf(files->GetCharacterButtons()[0].Get());
-    Send(KX::eMsgMouseLeftDown, dolven.MiddleX(), dolven.MiddleY(), KX::MouseMessageData::kLeft);
+    // A quick drag to the left, from Quib himself, throws the row on to
+    // Quenby without opening Quib's file.
+    const ScreenRect quib = ScreenPlaceOf(files->GetCharacterButtons()[1].Get());
+    Send(KX::eMsgMouseLeftDown, quib.MiddleX(), quib.MiddleY(), KX::MouseMessageData::kLeft);
     for (int step = 1; step <= 5; ++step) {
-        Send(KX::eMsgMouseMove, dolven.MiddleX() - 30.0f * step, dolven.MiddleY(), KX::MouseMessageData::kLeft);
+        Send(KX::eMsgMouseMove, quib.MiddleX() - 30.0f * step, quib.MiddleY(), KX::MouseMessageData::kLeft);
         row->Tick(20);
     }
-    Send(KX::eMsgMouseLeftUp, dolven.MiddleX() - 150.0f, dolven.MiddleY(), 0);
-    expectRow("thrown to Quib", 1, {0, 1, 2});
+    Send(KX::eMsgMouseLeftUp, quib.MiddleX() - 150.0f, quib.MiddleY(), 0);
+    expectRow("thrown to Quenby", 2, {1, 2, 3});
     EXPECT_FALSE(files->IsFolderShown());
     row->GetRightButton()->Click();
-    expectRow("the right arrow to Quenby", 2, {1, 2, 3});
-    dynamic_cast<KX::Button*>(dots[3])->Click();
-    expectRow("the last dot to Holbrin", 3, {2, 3});
+    expectRow("the right arrow to Holbrin", 3, {2, 3});
+    dynamic_cast<KX::Button*>(dots[0])->Click();
+    expectRow("the first dot to Dolven", 0, {0, 1});
 
     // A click on him opens his file over the card; the row makes way for it.
-    const ScreenRect holbrin = ScreenPlaceOf(files->GetCharacterButtons()[3].Get());
-    Send(KX::eMsgMouseLeftDown, holbrin.MiddleX(), holbrin.MiddleY(), KX::MouseMessageData::kLeft);
-    Send(KX::eMsgMouseLeftUp, holbrin.MiddleX(), holbrin.MiddleY(), 0);
+    const ScreenRect dolven = ScreenPlaceOf(files->GetCharacterButtons()[0].Get());
+    Send(KX::eMsgMouseLeftDown, dolven.MiddleX(), dolven.MiddleY(), KX::MouseMessageData::kLeft);
+    Send(KX::eMsgMouseLeftUp, dolven.MiddleX(), dolven.MiddleY(), 0);
     EXPECT_TRUE(files->IsFolderShown());
     Advance(700);
-    expectRow("with Holbrin's file open", 3, {2, 3});
+    expectRow("with Dolven's file open", 0, {0, 1});
     const ScreenRect file = ScreenPlaceOf(files->FindChild<KX::Sprite>(KX::utf8string("folder_bg"), true));
-    for (KX::Sprite* part : {static_cast<KX::Sprite*>(files->GetCharacterButtons()[2].Get()),
-                             static_cast<KX::Sprite*>(files->GetCharacterButtons()[3].Get()),
-                             static_cast<KX::Sprite*>(row->GetLeftButton()), dots[0]})
+    for (KX::Sprite* part : {static_cast<KX::Sprite*>(files->GetCharacterButtons()[0].Get()),
+                             static_cast<KX::Sprite*>(files->GetCharacterButtons()[1].Get()),
+                             static_cast<KX::Sprite*>(row->GetRightButton()), dots[3]})
         EXPECT_FALSE(Overlap(ScreenPlaceOf(part), file)) << part->GetName().c_str();
 }
 

@@ -269,7 +269,11 @@ TEST_F(ShopSceneTest, TheRoomRunsNoShiftHoweverLongThePlayerStays) {
     EXPECT_EQ(shop->FindDialog(KX::utf8string("levelDone")), nullptr);
 }
 
-TEST_F(ShopSceneTest, TheIntroductionLetsOnlyItsItemBeClickedUntilItsDialogOpens) {
+// The welcome keeps the items from a click only while it shows; after it,
+// the hint that points at the introduction's item keeps the others (and
+// that item's tag) until the item's dialog opens. Without that hint (the
+// item too dear) every item answers its first click.
+TEST_F(ShopSceneTest, TheIntroductionLetsOnlyItsItemBeClickedWhileItsHintPointsAtIt) {
     for (const bool affordable : {true, false}) {
         SCOPED_TRACE(affordable ? "affordable" : "too dear");
         for (const char* hint : {ShopScene::kFirstHint, ShopScene::kSecondHint})
@@ -289,15 +293,18 @@ TEST_F(ShopSceneTest, TheIntroductionLetsOnlyItsItemBeClickedUntilItsDialogOpens
         for (const KX::SmartPtr<KX::Dialog>& dialog : shop->GetDialogs())
             secondHint |= dialog != first && dialog->GetName() == "DIALOG_HINT";
         EXPECT_EQ(secondHint, affordable);
-        EXPECT_TRUE(shop->IsIntroductionMode());
+        EXPECT_EQ(shop->IsIntroductionMode(), affordable);
         EXPECT_EQ(back->IsEnabled(), !affordable) << "the second hint keeps the player from leaving";
 
         Click(*shop, *Item(*shop, "1_1"));
-        Click(*shop, *Tag(*shop, "1_6"));
-        EXPECT_EQ(ItemDialog(), nullptr) << "another item and the introduction item's own tag";
-        Click(*shop, *Item(*shop, "1_6"));
+        if (affordable) {
+            Click(*shop, *Tag(*shop, "1_6"));
+            EXPECT_EQ(ItemDialog(), nullptr) << "another item and the introduction item's own tag";
+            Click(*shop, *Item(*shop, "1_6"));
+        }
         ASSERT_NE(ItemDialog(), nullptr);
-        EXPECT_EQ(ItemDialog()->GetTable().Get("upgradeGroup").AsString().Bytes(), "room1_shop6");
+        EXPECT_EQ(ItemDialog()->GetTable().Get("upgradeGroup").AsString().Bytes(),
+                  affordable ? "room1_shop6" : "room1_shop1");
         EXPECT_FALSE(shop->IsIntroductionMode());
         EXPECT_TRUE(back->IsEnabled());
         shop->HandleCommand(KX::utf8string("back"), nullptr);

@@ -24,11 +24,8 @@ constexpr DemoDraw::Rgb kWoodDark = 0x6E4522;
 constexpr float kShelfLeft = 250.0f;
 constexpr float kShelfRight = 1798.0f;
 constexpr float kFirstShelfY = 420.0f;
-// A locked trophy's disc, and the middles of the bottom shelf's first and
-// last trophy.
+// A locked trophy's disc, and the height of the bottom shelf's trophies.
 constexpr DemoDraw::Rgb kLockedDisc = 0xB9C2C9;
-constexpr float kFirstColumnX = 424.0f;
-constexpr float kLastColumnX = 1624.0f;
 constexpr float kBottomRowY = 860.0f;
 
 class TrophyRoomDrawTest : public DemoDraw::DemoWorld {
@@ -73,9 +70,15 @@ TEST_F(TrophyRoomDrawTest, TheRoomFillsTheWindowAndStandsInItsMiddle) {
     EXPECT_TRUE(isShelf(At(kShelfRight - 10.0f, kFirstShelfY))) << "no shelf inside its right end";
     EXPECT_FALSE(isShelf(At(kShelfLeft - 10.0f, kFirstShelfY))) << "the shelf reaches past its left end";
     EXPECT_FALSE(isShelf(At(kShelfRight + 10.0f, kFirstShelfY))) << "the shelf reaches past its right end";
-    // And the trophies stand in their places on them.
-    for (const float x : {kFirstColumnX - 70.0f, kFirstColumnX + 70.0f, kLastColumnX - 70.0f, kLastColumnX + 70.0f})
-        EXPECT_TRUE(Near(At(x, kBottomRowY), kLockedDisc, 16)) << "no trophy's disc at " << x;
+    // And the trophies stand on them, each shelf's row in its middle.
+    float first = -1.0f, last = -1.0f;
+    for (float x = kShelfLeft; x < kShelfRight; x += 2.0f) {
+        if (!Near(At(x, kBottomRowY), kLockedDisc, 16)) continue;
+        if (first < 0.0f) first = x;
+        last = x;
+    }
+    ASSERT_GE(first, 0.0f) << "no trophy on the bottom shelf";
+    EXPECT_NEAR(first + last, 2048.0f, 8.0f) << "the row from " << first << " to " << last;
 }
 
 }  // namespace

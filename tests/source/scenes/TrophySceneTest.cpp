@@ -263,7 +263,7 @@ TEST_F(TrophySceneTest, AClickChoosesATrophyAndShowsItsTextsWithGroupedNumbers) 
         {17, "Full house", "Five patients checked out at once!", "", false},
         // Locked without a counter text.
         {13, "A week on the ward", "Finish the seventh day of the first ward with a star.", "", false},
-        {0, "Trophies", "Point at a trophy to read how to win it.", "", false},
+        {0, "Trophies", "Click a trophy to read how to win it.", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trophy);
@@ -282,15 +282,16 @@ TEST_F(TrophySceneTest, AClickChoosesATrophyAndShowsItsTextsWithGroupedNumbers) 
     }
 
     // A hidden trophy is passed over; of two under the point the first wins.
-    Object* seventh = TrophyObject(*room, 7);
-    Object* eighth = TrophyObject(*room, 8);
-    eighth->SetLocation(seventh->GetX(), seventh->GetY());
-    EXPECT_TRUE(room->SelectTrophyAt(On(*seventh)));
-    EXPECT_EQ(room->GetSelectedIndex(), 6);
-    seventh->SetVisible(false);
-    EXPECT_TRUE(room->SelectTrophyAt(On(*eighth)));
-    EXPECT_EQ(room->GetSelectedIndex(), 7);
-    EXPECT_FLOAT_EQ(seventh->GetScaleX(), 1.0f) << "the hover look goes with the pointer";
+    Object* ninth = TrophyObject(*room, 9);
+    Object* tenth = TrophyObject(*room, 10);
+    ASSERT_TRUE(ninth->IsVisible() && tenth->IsVisible());
+    tenth->SetLocation(ninth->GetX(), ninth->GetY());
+    EXPECT_TRUE(room->SelectTrophyAt(On(*ninth)));
+    EXPECT_EQ(room->GetSelectedIndex(), 8);
+    ninth->SetVisible(false);
+    EXPECT_TRUE(room->SelectTrophyAt(On(*tenth)));
+    EXPECT_EQ(room->GetSelectedIndex(), 9);
+    EXPECT_FLOAT_EQ(ninth->GetScaleX(), 1.0f) << "the hover look goes with the pointer";
 }
 
 TEST_F(TrophySceneTest, ALockedTrophyDropsTheClosedBoxInThenGrowsAndSlidesItHomeIn980Ms) {
