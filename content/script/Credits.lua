@@ -9,22 +9,23 @@ texts.CREDITS1 = "Maz: a day at the hospital"
 texts.CREDITS1_0 = "A Quillfern game"
 
 texts.CREDITS2 = "Game design"
-texts.CREDITS2_0 = "Maz team: the ward's days and challenges"
-texts.CREDITS2_1 = "Maz team: the story of the heroine and her ward"
+texts.CREDITS2_0 = "Ilse Varnholt"
+texts.CREDITS2_1 = "Teodor Brask"
 
 texts.CREDITS3 = "Programming"
-texts.CREDITS3_0 = "Maz team: the engine"
-texts.CREDITS3_1 = "Maz team: the game, its scenes and its dialogs"
-texts.CREDITS3_2 = "Maz team: the minigames"
+texts.CREDITS3_0 = "Mira Osterkamp"
+texts.CREDITS3_1 = "Jonas Feldt"
+texts.CREDITS3_2 = "Rafaela Quint"
 
-texts.CREDITS4 = "Pictures"
-texts.CREDITS4_0 = "Maz team: every picture drawn as SVG by our own scripts"
+texts.CREDITS4 = "Art"
+texts.CREDITS4_0 = "Lotte Hain"
 
 texts.CREDITS5 = "Sound and music"
-texts.CREDITS5_0 = "Maz team: every sound made by our own scripts"
+texts.CREDITS5_0 = "Benedikt Arlo"
 
-texts.CREDITS6 = "Testing"
-texts.CREDITS6_0 = "Maz team: players who click through every shift on a virtual display"
+texts.CREDITS6 = "Quality assurance"
+texts.CREDITS6_0 = "Pia Sommer"
+texts.CREDITS6_1 = "Karim Oduya"
 
 texts.CREDITS7 = "Made with"
 texts.CREDITS7_0 = "Lua 5.1"
@@ -34,6 +35,9 @@ texts.CREDITS7_3 = "The DejaVu fonts"
 texts.CREDITS7_4 = "Clang, CMake and Ninja"
 texts.CREDITS7_5 = "GoogleTest"
 texts.CREDITS7_6 = "librsvg"
+
+texts.CREDITS8 = "Special thanks"
+texts.CREDITS8_0 = "Every nurse who told us how a ward runs"
 
 texts.CREDITS_THANKS = "Thank you for playing!"
 texts.CREDITS_THANKS_3 = "(c) Quillfern and the Maz team"

@@ -72,6 +72,38 @@ TEST(DemoLanguages, EveryEnglishTextHasAGermanOneWithTheSameConversions) {
     EXPECT_EQ(problems, "") << lua.DebugText();
 }
 
+// The credits read as a game's credits: each section of the team names its
+// people, and a name is the same in every language.
+TEST(DemoLanguages, TheCreditsNameTheTeamsPeopleAlikeInBothLanguages) {
+    ScriptTestState lua;
+    lua.State()->GetGlobals()["englishCredits"] = ScriptTestState::SourcePath("content/script/Credits.lua");
+    lua.State()->GetGlobals()["germanCredits"] = ScriptTestState::SourcePath("content/de.lproj/script/Credits.lua");
+    const std::string problems = lua.Run(R"(
+        local function load(file) texts = {}; dofile(file); return texts end
+        local en, de = load(englishCredits), load(germanCredits)
+        local problems, people = {}, 0
+        -- The sections of the team: design, programming, art, sound, testing.
+        for section = 2, 6 do
+            for line = 0, 49 do
+                local id = 'CREDITS' .. section .. '_' .. line
+                local name = en[id]
+                if name then
+                    people = people + 1
+                    if name ~= de[id] then problems[#problems + 1] = id .. ': not the same name in German' end
+                    if not string.find(name, '^%u%l+ %u%l+$') then
+                        problems[#problems + 1] = id .. ": '" .. name .. "' is not a person's name"
+                    end
+                end
+            end
+        end
+        if people == 0 then problems[#problems + 1] = 'no people named' end
+        return table.concat(problems, '\n')
+    )")
+                                     .ToString()
+                                     .Bytes();
+    EXPECT_EQ(problems, "") << lua.DebugText();
+}
+
 class DemoLanguageSwitch : public KX::Test::GameCopyTest {
 protected:
     DemoLanguageSwitch() : GameCopyTest("maz_languages") {}

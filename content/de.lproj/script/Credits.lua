@@ -7,22 +7,23 @@ texts.CREDITS1 = "Maz: ein Tag im Krankenhaus"
 texts.CREDITS1_0 = "Ein Spiel von Quillfern"
 
 texts.CREDITS2 = "Spielentwurf"
-texts.CREDITS2_0 = "Das Maz-Team: die Tage der Station und ihre Herausforderungen"
-texts.CREDITS2_1 = "Das Maz-Team: die Geschichte der Heldin und ihrer Station"
+texts.CREDITS2_0 = "Ilse Varnholt"
+texts.CREDITS2_1 = "Teodor Brask"
 
 texts.CREDITS3 = "Programmierung"
-texts.CREDITS3_0 = "Das Maz-Team: die Engine"
-texts.CREDITS3_1 = "Das Maz-Team: das Spiel, seine Szenen und Dialoge"
-texts.CREDITS3_2 = "Das Maz-Team: die Minispiele"
+texts.CREDITS3_0 = "Mira Osterkamp"
+texts.CREDITS3_1 = "Jonas Feldt"
+texts.CREDITS3_2 = "Rafaela Quint"
 
-texts.CREDITS4 = "Bilder"
-texts.CREDITS4_0 = "Das Maz-Team: jedes Bild als SVG von unseren eigenen Skripten gezeichnet"
+texts.CREDITS4 = "Grafik"
+texts.CREDITS4_0 = "Lotte Hain"
 
 texts.CREDITS5 = "Ton und Musik"
-texts.CREDITS5_0 = "Das Maz-Team: jeder Ton von unseren eigenen Skripten erzeugt"
+texts.CREDITS5_0 = "Benedikt Arlo"
 
-texts.CREDITS6 = "Test"
-texts.CREDITS6_0 = "Das Maz-Team: Spieler, die auf einem virtuellen Bildschirm jede Schicht durchklicken"
+texts.CREDITS6 = "Qualitätssicherung"
+texts.CREDITS6_0 = "Pia Sommer"
+texts.CREDITS6_1 = "Karim Oduya"
 
 texts.CREDITS7 = "Gemacht mit"
 texts.CREDITS7_0 = "Lua 5.1"
@@ -32,6 +33,9 @@ texts.CREDITS7_3 = "Die DejaVu-Schriften"
 texts.CREDITS7_4 = "Clang, CMake und Ninja"
 texts.CREDITS7_5 = "GoogleTest"
 texts.CREDITS7_6 = "librsvg"
+
+texts.CREDITS8 = "Besonderer Dank"
+texts.CREDITS8_0 = "Allen Pflegekräften, die uns erzählt haben, wie eine Station läuft"
 
 texts.CREDITS_THANKS = "Danke fürs Spielen!"
 texts.CREDITS_THANKS_3 = "(c) Quillfern und das Maz-Team"
