@@ -232,6 +232,14 @@ levelDesc.hasEventBar = true
 """
 
 
+# A challenge or daily day made from the first day has no greeting of that
+# day's: she walks in to her spot and the shift starts.
+QUIET_START = """
+-- She walks in without the first day's greeting, and the shift starts.
+levelDesc.storyAnimations.preShift = levelDesc.storyAnimations.walkIn
+"""
+
+
 # A day whose challenge the rule judges by itself shows its bar.
 BAR_HOOK = """
 -- The challenge bar shows the shift's rule (script/Episodes.lua).
@@ -352,6 +360,8 @@ def level_script(day):
     lines.append("levelDesc.triggers = %s\n" % lua_value(triggers, ""))
     if "challenge" in day["name"]:
         lines.append(CHALLENGE_HOOK)
+    if day["base"] == FIRST_DAY and ("challenge" in day["name"] or "daily" in day["name"]):
+        lines.append(QUIET_START)
     if "hook" in day:
         lines.append(day["hook"])
     if "extra" in day:
