@@ -46,17 +46,19 @@ episodeLevels = {
 -- the water dispenser and the pill cabinet break down in turn, 15 to 25 s
 -- after they last worked, hidden behind their broken selves until mended;
 -- its level script shows each and tells the rule when it is mended.
+-- Each rule's text is CHALLENGE followed by its episode and shift: the
+-- day's card, the bar and the daily challenge's card show that one text.
 challenges = {
-    { [2] = { class = "ServeCustomerOfTypeChallenge", id = "child", goal = 3, description = "CH_WARD_CHILDREN",
+    { [2] = { class = "ServeCustomerOfTypeChallenge", id = "child", goal = 3, description = "CHALLENGE1_2",
               amount = 1 } },
-    { [4] = { class = "ServeCustomersInAMinuteChallenge", goal = 3, description = "CH_WARD_MINUTE", amount = 1 },
-      [5] = { class = "BreakingAppliancesChallenge", id = "ward_event", goal = 3, description = "CH_WARD_EVENT",
+    { [4] = { class = "ServeCustomersInAMinuteChallenge", goal = 3, description = "CHALLENGE2_4", amount = 1 },
+      [5] = { class = "BreakingAppliancesChallenge", id = "ward_event", goal = 3, description = "CHALLENGE2_5",
               breakObjects = { { "water_dispenser" }, { "pill_cabinet" } }, breakDurationMin = 15000,
               breakDurationMax = 25000, hideItems = true },
-      [6] = { class = "FreshProductsChallenge", id = "ward_fresh", goal = 20000, description = "CH_WARD_FRESH" } },
+      [6] = { class = "FreshProductsChallenge", id = "ward_fresh", goal = 20000, description = "CHALLENGE2_6" } },
 }
 -- The ward's first daily shift breaks the heroine's tray once (its level
 -- script fires the level's "challenge" trigger); the shift passes when the
 -- tray broke and wins at once on the third star.
-challenges[1][6] = { class = "BrokenTrayChallenge", id = "ward_tray_1", goal = 1, description = "CH_WARD_TRAY",
+challenges[1][6] = { class = "BrokenTrayChallenge", id = "ward_tray_1", goal = 1, description = "CHALLENGE1_6",
                      amount = 1 }

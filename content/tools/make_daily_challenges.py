@@ -33,11 +33,11 @@ CHALLENGES = [
     {"chId": "ward_daily_1", "episodeId": 1, "shiftId": 6,
      "availableWhenCompleteEpisodeId": 0, "availableWhenCompleteShiftId": 0,
      "unavailableWhenCompleteEpisodeId": 0, "unavailableWhenCompleteShiftId": 0,
-     "chImageId": "daily_rule_pills", "locationImageId": "daily_place_ward", "descriptionTextId": "DAILY_WARD_1"},
+     "chImageId": "daily_rule_pills", "locationImageId": "daily_place_ward", "descriptionTextId": "CHALLENGE1_6"},
     {"chId": "ward_daily_2", "episodeId": 2, "shiftId": 6,
      "availableWhenCompleteEpisodeId": 1, "availableWhenCompleteShiftId": 5,
      "unavailableWhenCompleteEpisodeId": 0, "unavailableWhenCompleteShiftId": 0,
-     "chImageId": "daily_rule_beds", "locationImageId": "daily_place_ward", "descriptionTextId": "DAILY_WARD_2"},
+     "chImageId": "daily_rule_beds", "locationImageId": "daily_place_ward", "descriptionTextId": "CHALLENGE2_6"},
 ]
 
 HEROES = [

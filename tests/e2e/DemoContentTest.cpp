@@ -302,6 +302,55 @@ TEST_F(DemoContent, TheDailyChallengesPlayDailyShiftsWithListedLooksPicturesAndT
     }
 }
 
+// A shift's challenge has one rule text, in each language: the one the
+// day's start card shows as its teaser (the day's own teaser text, else the
+// text named after the challenge's episode and shift), the one the challenge
+// bar shows (the rule's description) and, for a daily shift, the one the
+// daily challenge's card shows.
+TEST_F(DemoContent, EveryChallengeShowsOneRuleTextOnItsCardItsBarAndItsDailyCard) {
+    for (const char* language : {"", "de.lproj/"}) {
+        SCOPED_TRACE(language);
+        KX::Test::ScriptTestState texts;
+        for (const std::string script :
+             {std::string("content/script/Text.lua"), "content/" + std::string(language) + "script/Text.lua",
+              std::string("content/script/Episodes.lua"), std::string("content/script/DailyChallenges.lua")})
+            texts.Run("texts = texts or {} dofile('" + KX::Test::ScriptTestState::SourcePath(script.c_str()) + "')");
+        const KX::LuaVar globals = texts.State()->GetGlobals();
+        const auto text = [&globals](const std::string& id) {
+            const KX::LuaVar value = globals.Get("texts").Get(id.c_str());
+            return value.IsString() ? value.ToString().Bytes() : std::string();
+        };
+        std::map<std::pair<int, int>, std::string> rules;
+        const KX::LuaVar challenges = globals.Get("challenges");
+        ASSERT_TRUE(challenges.IsTable()) << texts.DebugText();
+        for (int episode = 1; episode <= challenges.GetLength(); ++episode) {
+            for (int shift = 1; shift <= 6; ++shift) {
+                const KX::LuaVar entry = challenges.Get(episode).Get(shift);
+                if (!entry.IsTable() || !entry.Get("class").IsString()) continue;
+                const std::string day = std::to_string(episode) + "_" + std::to_string(shift);
+                SCOPED_TRACE(day);
+                const std::string bar = text(entry.Get("description").ToString().Bytes());
+                const std::string teaser = text("TEASER" + day + "_TEXT");
+                const std::string card = teaser.empty() ? text("CHALLENGE" + day) : teaser;
+                EXPECT_FALSE(bar.empty());
+                EXPECT_EQ(card, bar);
+                rules[{episode, shift}] = bar;
+            }
+        }
+        EXPECT_EQ(rules.size(), 5u);
+        const KX::LuaVar pool = globals.Get("dailychallenges");
+        ASSERT_TRUE(pool.IsTable());
+        for (int i = 1; i <= pool.GetLength(); ++i) {
+            const KX::LuaVar entry = pool.Get(i);
+            const std::pair<int, int> shift{int(entry.Get("episodeId").ToNumber()),
+                                            int(entry.Get("shiftId").ToNumber())};
+            SCOPED_TRACE(entry.Get("chId").ToString().Bytes());
+            ASSERT_EQ(rules.count(shift), 1u);
+            EXPECT_EQ(text(entry.Get("descriptionTextId").ToString().Bytes()), rules[shift]);
+        }
+    }
+}
+
 // The scripts serving reads, over the resource list.
 class ServingContent : public DemoContent {
 protected:
