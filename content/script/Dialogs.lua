@@ -285,9 +285,9 @@ local function rewardBox(i, x)
         children = {
             { class = "Sprite", name = "coin" .. i, image = "ls_coin:map_scene", anchor = "center", x = -60 },
             { class = "Sprite", name = "diamond_empty" .. i, image = "ls_diamond_empty:map_scene", anchor = "center",
-              x = 0, visible = false },
+              x = 0, scale = 1.5, visible = false },
             { class = "Sprite", name = "diamond" .. i, image = "ls_diamond:map_scene", anchor = "center", x = 0,
-              visible = false },
+              scale = 1.5, visible = false },
             labelAt(nil, "main_font:fonts", 25, 0,
                     { name = "reward" .. i .. "star_label", textSize = 40, align = "center", anchor = "center",
                       color0 = "black" }),

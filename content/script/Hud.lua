@@ -44,11 +44,13 @@ local gameScene = scenes.game or {}
 scenes.game = gameScene
 
 -- The challenge bar stands at the screen's right edge (the bar puts itself
--- there whenever the window changes): its panel with the rule's icon and
--- text slides in from beyond the edge, the round part with the progress
--- ring left of it. Closed, only the round part shows. The ring's step
--- marks go round the whole ring from its bottom, where its fill starts.
-local challengeBar = { class = "ChallengeBar", name = "challenge_bar", x = 2048, y = 300,
+-- there when it is made and whenever the window changes): its panel with
+-- the rule's icon and text slides in from beyond the edge, the round part
+-- with the progress ring left of it. Closed, only the round part shows. The
+-- ring's step marks go round the whole ring from its bottom, where its fill
+-- starts. It lies over the ward's floor between the potted plant and the
+-- table below it, clear of both.
+local challengeBar = { class = "ChallengeBar", name = "challenge_bar", x = 2048, y = 580,
     openX = -600, closedX = 0, radius = 54, arc = 2 * math.pi, children = {
     { class = "Button", name = "slider", image = "challenge_panel:gamescene", x = 0, y = 0, children = {
         { class = "Sprite", name = "icon", image = "challenge-icon2:ward", anchor = "center", x = 64, y = 64 },

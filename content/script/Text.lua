@@ -128,7 +128,8 @@ texts.WARD_GREETING = "Welcome! Take a seat, I'll be right with you."
 texts.LEVEL_DONE_TITLE = "Shift over"
 texts.LEVEL_DONE_SCORE = "Score"
 texts.LEVEL_DONE_WON = "Well done: the ward is happy!"
-texts.LEVEL_DONE_LOST = "Not enough for a star this time."
+-- A challenge shift is also lost with its stars when its goal was missed.
+texts.LEVEL_DONE_LOST = "Not won this time!"
 texts.LEVEL_DONE_CONTINUE = "Continue"
 -- What the result card's figures and marks are: the rewards of the stars,
 -- what this shift earned, the challenge's check and the hidden mouse.
