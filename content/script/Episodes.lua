@@ -2,9 +2,10 @@
 -- list of level scripts below script/levels/ played in order; a level marked
 -- story only tells the story (made by content/tools/make_story_parts.py); a shift marked skipChooser starts without the
 -- choice before it. A level whose name holds "challenge" makes its shift a
--- challenge shift, one whose name holds "daily" a daily shift; the daily
--- shift comes last in its episode, since the map gives day buttons to the
--- others only. A level whose name holds "metagameroom" is played in the
+-- challenge shift, one whose name holds "daily" a daily shift; a daily
+-- challenge's level holds both, so that the shift is titled, scored and
+-- paid in diamonds as a daily challenge. The daily shift comes last in its
+-- episode, since the map gives day buttons to the others only. A level whose name holds "metagameroom" is played in the
 -- decoratable room: its items are dressed as the player decorated them
 -- (script/rooms/metagameroom.lua). Read once, just before the player
 -- profiles load, so it runs before the "PlayerManager" entry.
@@ -22,7 +23,7 @@ episodeLevels = {
             { { "ward_day2.lua", skipChooser = true } },
             { { "ward_day3.lua", productPanel = true } },
             { { "ward_day4.lua", skipChooser = true } },
-            { { "ward_daily_1.lua", skipChooser = true } },
+            { { "ward_daily_challenge_1.lua", skipChooser = true } },
         },
     },
     {
@@ -33,7 +34,7 @@ episodeLevels = {
             { { "ward_day7.lua", skipChooser = true } },
             { { "ward_challenge_2.lua", skipChooser = true } },
             { { "ward_event_1.lua", skipChooser = true } },
-            { { "ward_daily_2.lua", skipChooser = true } },
+            { { "ward_daily_challenge_2.lua", skipChooser = true } },
         },
     },
 }

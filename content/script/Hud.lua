@@ -54,7 +54,8 @@ local challengeBar = { class = "ChallengeBar", name = "challenge_bar", x = 2048,
     openX = -600, closedX = 0, radius = 54, arc = 2 * math.pi, children = {
     { class = "Button", name = "slider", image = "challenge_panel:gamescene", x = 0, y = 0, children = {
         { class = "Sprite", name = "icon", image = "challenge-icon2:ward", anchor = "center", x = 64, y = 64 },
-        label("text", nil, 120, 64, 30, { anchor = "left" }),
+        -- The rule's text wraps within the panel, right of the icon.
+        label("text", nil, 120, 64, 30, { anchor = "left", maxWidth = 450, wrapStyle = "word" }),
     } },
     { class = "Button", name = "circle", image = "challenge_circle:gamescene", anchor = "center", children = {
         -- Round the circle's own middle, its anchor.
