@@ -3,7 +3,8 @@
 // units across. Made as the shift makes it and left where it put itself,
 // the bar lies wholly inside the window, open with its rule and closed
 // with only its round part showing, and what lies at its right end is
-// drawn; every rule of the demo reads whole on its panel.
+// drawn; every rule of the demo reads whole on its panel, in English and
+// in German.
 
 #include <gtest/gtest.h>
 
@@ -102,29 +103,33 @@ TEST_P(ChallengeBarWindowEdge, ClosedItsWholeRoundPartShowsInsideTheWindow) {
     ExpectWholeRing();
 }
 
-TEST_P(ChallengeBarWindowEdge, EveryRuleOfTheDemoReadsWholeOnTheOpenPanel) {
+TEST_P(ChallengeBarWindowEdge, EveryRuleOfTheDemoReadsWholeOnTheOpenPanelInEachLanguage) {
     SlideTo("openX");
     KX::Label* text = bar->FindChild<KX::Label>(KX::utf8string("text"), true);
     ASSERT_NE(text, nullptr);
     const DemoDraw::ScreenRect panel = DemoDraw::ScreenPlaceOf(bar->GetSlider());
-    const KX::LuaVar texts = world.State()->GetGlobals().Get("texts");
-    int rules = 0;
-    for (int episode = 1; episode <= 2; ++episode) {
-        for (int shift = 1; shift <= 6; ++shift) {
-            const std::string id = "CHALLENGE" + std::to_string(episode) + "_" + std::to_string(shift);
-            const KX::LuaVar rule = texts.Get(id.c_str());
-            if (!rule.IsString()) continue;
-            SCOPED_TRACE(id);
-            ++rules;
-            text->SetText(rule.ToString());
-            const DemoDraw::ScreenRect place = DemoDraw::ScreenPlaceOf(text);
-            EXPECT_GE(place.left, panel.left);
-            EXPECT_LE(place.right, panel.right - 10.0f);
-            EXPECT_GE(place.top, panel.top);
-            EXPECT_LE(place.bottom, panel.bottom);
+    for (const char* language : {"", "de.lproj/"}) {
+        SCOPED_TRACE(language);
+        if (*language) RunCheckoutFile((std::string("content/") + language + "script/Text.lua").c_str());
+        const KX::LuaVar texts = world.State()->GetGlobals().Get("texts");
+        int rules = 0;
+        for (int episode = 1; episode <= 2; ++episode) {
+            for (int shift = 1; shift <= 6; ++shift) {
+                const std::string id = "CHALLENGE" + std::to_string(episode) + "_" + std::to_string(shift);
+                const KX::LuaVar rule = texts.Get(id.c_str());
+                if (!rule.IsString()) continue;
+                SCOPED_TRACE(id);
+                ++rules;
+                text->SetText(rule.ToString());
+                const DemoDraw::ScreenRect place = DemoDraw::ScreenPlaceOf(text);
+                EXPECT_GE(place.left, panel.left);
+                EXPECT_LE(place.right, panel.right - 10.0f);
+                EXPECT_GE(place.top, panel.top);
+                EXPECT_LE(place.bottom, panel.bottom);
+            }
         }
+        EXPECT_EQ(rules, 5);
     }
-    EXPECT_EQ(rules, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayersWindows, ChallengeBarWindowEdge,
