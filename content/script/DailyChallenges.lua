@@ -19,7 +19,7 @@ dailychallenges = {
         unavailableWhenCompleteShiftId = 0,
         chImageId = "daily_rule_pills",
         locationImageId = "daily_place_ward",
-        descriptionTextId = "DAILY_WARD_1",
+        descriptionTextId = "CHALLENGE1_6",
     },
     {
         chId = "ward_daily_2",
@@ -31,7 +31,7 @@ dailychallenges = {
         unavailableWhenCompleteShiftId = 0,
         chImageId = "daily_rule_beds",
         locationImageId = "daily_place_ward",
-        descriptionTextId = "DAILY_WARD_2",
+        descriptionTextId = "CHALLENGE2_6",
     },
 }
 

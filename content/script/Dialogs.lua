@@ -280,13 +280,14 @@ dialogs.cinematic = {
 -- mouse with the teaser of the day's goal beside them, and "play". The card
 -- fills itself in: on a challenge day the rows go, the teaser moves to the
 -- middle and everything above it moves down a little. Each box places its
--- children around its own middle.
+-- children around its own middle. The card's blue band runs from its top
+-- edge (y -495) down to y -362; its light body ends at y 495.
 local function starAt(name, image, x)
     return { class = "Sprite", name = name, image = image, anchor = "center", x = x, y = -180 }
 end
--- A reward box: a coin, or on a challenge day a diamond or its empty frame,
--- at its left end and the amount beside it. The diamonds show only on a
--- challenge day, when the card shows them.
+-- A reward box: a coin at its left end and the amount beside it, or on a
+-- challenge day, whose star pays one diamond and whose card writes no
+-- amount, the diamond or its empty frame in the middle of the box.
 local function rewardBox(i, x)
     return {
         class = "BorderSprite", name = i .. "reward_layout", image = "ls_box:map_scene", anchor = "center",
@@ -295,23 +296,28 @@ local function rewardBox(i, x)
         children = {
             { class = "Sprite", name = "coin" .. i, image = "ls_coin:map_scene", anchor = "center", x = -60 },
             { class = "Sprite", name = "diamond_empty" .. i, image = "ls_diamond_empty:map_scene", anchor = "center",
-              x = -60, visible = false },
-            { class = "Sprite", name = "diamond" .. i, image = "ls_diamond:map_scene", anchor = "center", x = -60,
-              visible = false },
+              x = 0, scale = 1.5, visible = false },
+            { class = "Sprite", name = "diamond" .. i, image = "ls_diamond:map_scene", anchor = "center", x = 0,
+              scale = 1.5, visible = false },
             labelAt(nil, "main_font:fonts", 25, 0,
                     { name = "reward" .. i .. "star_label", textSize = 40, align = "center", anchor = "center",
                       color0 = "black" }),
         },
     }
 end
--- The rows fill the card's left half, the teaser its right half.
+-- The rows fill the card's left half, the teaser its right half. Each row
+-- says what it is beside its mark.
+local function rowCaption(textId)
+    return labelAt(textId, "main_font:fonts", -130, 0, { textSize = 30, anchor = "left", maxWidth = 340,
+                                                         wrapStyle = "word", color0 = "black" })
+end
 local function row(name, y, children)
     return { class = "BorderSprite", name = name, image = "ls_row:map_scene", anchor = "center", x = -255, y = y,
              width = 470, height = 80, borderLeft = 24, borderRight = 24, borderTop = 24, borderBottom = 24,
              children = children }
 end
 local levelStartPlay = panelButton("play", "LEVEL_START_PLAY", 0)
-levelStartPlay.y = 360
+levelStartPlay.y = 390
 -- The close button's own picture: a light cross on a round face. The card
 -- puts it at its top right corner.
 local levelStartClose = { class = "Button", name = "close", image = "card_close:cards", anchor = "center" }
@@ -322,17 +328,24 @@ dialogs.levelStart = centredPanel("LevelStartDialog", "levelStart", {
     starAt("1star", "ls_star:map_scene", -150), starAt("2star", "ls_star:map_scene", 0),
     starAt("3star", "ls_star:map_scene", 150),
     rewardBox(1, -260), rewardBox(2, 0), rewardBox(3, 260),
-    -- The best score under the title, on the band.
-    labelAt("LEVEL_START_BEST", "main_font:fonts", -20, -320,
-            { name = "score_text", textSize = 40, anchor = "right", color0 = "white" }),
-    labelAt(nil, "main_font:fonts", 20, -320, { name = "score", textSize = 40, anchor = "left", color0 = "white" }),
+    -- The best score under the band, on the card's light body.
+    labelAt("LEVEL_START_BEST", "main_font:fonts", -20, -305,
+            { name = "score_text", textSize = 40, anchor = "right", color0 = "black" }),
+    labelAt(nil, "main_font:fonts", 20, -305, { name = "score", textSize = 40, anchor = "left", color0 = "black" }),
     row("diamond", 50, {
         { class = "Sprite", name = "challenge_icon", anchor = "center", x = -185 },
+        rowCaption("LEVEL_START_CHALLENGE"),
     }),
+    -- The mouse's faint outline until it is found, then its mark over it.
     row("mouse_back", 140, {
+        { class = "Sprite", name = "mouse_outline", image = "ls_mouse:map_scene", anchor = "center", x = -185,
+          alpha = 0.3 },
         { class = "Sprite", name = "mouse", image = "ls_mouse:map_scene", anchor = "center", x = -185 },
+        rowCaption("LEVEL_START_MOUSE"),
     }),
-    { class = "Sprite", name = "diamond_mouse", image = "ls_diamond:map_scene", anchor = "center", x = -60, y = 95 },
+    -- The rows' decoration has no picture of its own: a picture here would
+    -- stand on a row and say nothing.
+    { class = "Sprite", name = "diamond_mouse", anchor = "center", x = -60, y = 95 },
     { class = "Sprite", name = "reward", image = "ls_reward:map_scene", anchor = "center", x = 480, y = -180 },
     -- Placed by its top edge: the card centres the teaser's group in it
     -- from there.
@@ -348,7 +361,7 @@ dialogs.levelStart = centredPanel("LevelStartDialog", "levelStart", {
       } },
     levelStartPlay,
 })
-dialogs.levelStart.height = 900
+dialogs.levelStart.height = 1060
 dialogs.levelStart.closeOnClickOutside = true
 
 -- The daily challenge's card the map opens with its clock: the hero, the

@@ -44,15 +44,18 @@ local gameScene = scenes.game or {}
 scenes.game = gameScene
 
 -- The challenge bar stands at the screen's right edge (the bar puts itself
--- there whenever the window changes): its panel with the rule's icon and
--- text slides in from beyond the edge, the round part with the progress
--- ring left of it. Closed, only the round part shows. The ring's step
--- marks go round the whole ring from its bottom, where its fill starts.
-local challengeBar = { class = "ChallengeBar", name = "challenge_bar", x = 2048, y = 300,
+-- there when it is made and whenever the window changes): its panel with
+-- the rule's icon and text slides in from beyond the edge, the round part
+-- with the progress ring left of it. Closed, only the round part shows. The
+-- ring's step marks go round the whole ring from its bottom, where its fill
+-- starts. It lies over the ward's floor between the potted plant and the
+-- table below it, clear of both.
+local challengeBar = { class = "ChallengeBar", name = "challenge_bar", x = 2048, y = 580,
     openX = -600, closedX = 0, radius = 54, arc = 2 * math.pi, children = {
     { class = "Button", name = "slider", image = "challenge_panel:gamescene", x = 0, y = 0, children = {
         { class = "Sprite", name = "icon", image = "challenge-icon2:ward", anchor = "center", x = 64, y = 64 },
-        label("text", nil, 120, 64, 30, { anchor = "left" }),
+        -- The rule's text wraps within the panel, right of the icon.
+        label("text", nil, 120, 64, 30, { anchor = "left", maxWidth = 450, wrapStyle = "word" }),
     } },
     { class = "Button", name = "circle", image = "challenge_circle:gamescene", anchor = "center", children = {
         -- Round the circle's own middle, its anchor.

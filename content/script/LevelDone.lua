@@ -20,8 +20,10 @@ local function picture(name, image, x, y, extra)
 end
 
 -- The score window is placed by its top edge: its children stand around
--- the middle of that edge (x from -650 to 650, y from 0 down to 820), and
--- every other box places its children around its own middle.
+-- the middle of that edge (x from -650 to 650, y from 0 down to 1060, deep
+-- enough for the buttons the card puts at y 946 and 950), and every other
+-- box places its children around its own middle. Each of its figures and
+-- marks has a word beside it that says what it is.
 --
 -- The marks of the three stars along the bar (which runs from x -400 to
 -- 400 of the score window): the star, its empty mark, and its reward box
@@ -45,12 +47,18 @@ local function star(n)
 end
 
 -- A star's reward: the coin at the box's left end, inside it at the
--- narrower width of a challenge shift too, the amount beside it.
+-- narrower width of a challenge shift too, the amount beside it. The row of
+-- rewards has its caption left of the first box.
 local function counter(n)
     return picture("score" .. n .. "_counter", "card_counter:cards", starX[n], barY + 110, { children = {
         picture("star" .. n .. "_coin", "coin_little:cards", -44, 0),
         label("score" .. n, nil, 28, 0, 40),
     } })
+end
+
+-- A word under a mark, which goes wherever the mark goes.
+local function caption(name, textId)
+    return label(name, textId, 0, 72, 32)
 end
 
 local function button(name, image, textId, x)
@@ -68,7 +76,8 @@ end
 -- The score's caption and figure are set side by side around the middle of
 -- their container; their x only gives the gaps around them.
 local windowChildren = {
-    picture("maren", "card_heroine_1:cards", -480, 600),
+    -- Her face says nothing until the count-up has said how it went.
+    picture("maren", "card_heroine_0:cards", -480, 600),
     { class = "Sprite", name = "score_container", anchor = "center", x = 0, y = 170, width = 700, height = 80,
       children = {
           label("score_text", "LEVEL_DONE_SCORE", -10, 0, 56),
@@ -81,6 +90,8 @@ for n = 1, 3 do
     table.insert(windowChildren, picture(n .. "star_empty", "card_star_empty:cards", starX[n], barY))
     table.insert(windowChildren, counter(n))
 end
+table.insert(windowChildren, label("rewards_caption", "LEVEL_DONE_REWARDS", starX[1] - 125, barY + 110, 36,
+                                   { anchor = "right", align = "right" }))
 -- The stars over the reward boxes, so that their glows show whole.
 for n = 1, 3 do table.insert(windowChildren, star(n)) end
 -- The money under the stars' rewards, the figure of each reward popping up
@@ -88,13 +99,17 @@ for n = 1, 3 do table.insert(windowChildren, star(n)) end
 -- to the middle when there is no check to show.
 for _, child in ipairs({
     picture("money_container", "card_counter:cards", 0, 540, { width = 300, children = {
+        label("money_caption", "LEVEL_DONE_EARNED", -215, 0, 40, { anchor = "right", align = "right" }),
         picture("money_coin", "coin_little:cards", -110, 0),
         label("money", nil, 0, 0, 44),
         label("money_add", nil, 0, -62, 44, { color0 = "green" }),
     } }),
-    picture("challenge_check_empty", "card_check_empty:cards", -110, 680, { visible = false }),
-    picture("challenge_check", "card_check:cards", -110, 680, { visible = false }),
-    picture("mouse_empty", "card_mouse_empty:cards", 110, 680),
+    picture("challenge_check_empty", "card_check_empty:cards", -110, 680,
+            { visible = false, children = { caption("challenge_caption", "LEVEL_DONE_CHALLENGE") } }),
+    picture("challenge_check", "card_check:cards", -110, 680,
+            { visible = false, children = { caption("challenge_caption", "LEVEL_DONE_CHALLENGE") } }),
+    picture("mouse_empty", "card_mouse_empty:cards", 110, 680,
+            { children = { caption("mouse_caption", "LEVEL_DONE_MOUSE") } }),
     picture("mouse", "card_mouse:cards", 110, 680, { mouseSound = "mouse_found:sound" }),
     button("continue", "button:ui", "LEVEL_DONE_CONTINUE", 0),
     button("retry", "button_green:ui", "BUTTON_RETRY", 230),

@@ -676,8 +676,8 @@ end
 -- and icons the code asks for by their own names.
 for _, name in ipairs({ "card_back", "card_header", "card_window", "card_bar_back", "card_bar", "card_star_empty",
                         "card_star_glow", "card_counter", "coin_little", "card_check", "card_check_empty",
-                        "card_mouse", "card_mouse_empty", "card_heroine_1", "card_heroine_2", "card_heroine_3",
-                        "card_heroine_failed", "episode_back" }) do
+                        "card_mouse", "card_mouse_empty", "card_heroine_0", "card_heroine_1", "card_heroine_2",
+                        "card_heroine_3", "card_heroine_failed", "episode_back" }) do
     table.insert(resourceList, { class = "Image", id = name, file = "art/cards/" .. name .. ".png", sections = "cards",
                                  createdWidth = 2048 })
 end

@@ -84,18 +84,20 @@ texts.QUICK_ASSIGN_ID = "Seated at once! +1"
 texts.MAP_START_SHIFT = "Start shift"
 texts.EPISODE = "Shift"
 texts.CHALLENGE = "Challenge"
--- The ward's challenge shifts' rules; "%g" is the goal.
-texts.CH_WARD_CHILDREN = "Serve %g children"
-texts.CH_WARD_MINUTE = "Serve %g patients within a minute"
+-- The rule of each shift with a challenge, by episode and shift; "%g" is
+-- the goal. The day's card, the challenge bar and the daily challenge's
+-- card all show this one text.
+texts.CHALLENGE1_2 = "Serve %g children"
 -- The ward's first daily shift: the tray breaks, the shift still counts.
-texts.CH_WARD_TRAY = "Cope with a broken tray"
+texts.CHALLENGE1_6 = "Keep serving when your tray breaks"
+texts.CHALLENGE2_4 = "Serve %g patients within a minute"
 -- A payment of a checkout that missed its combo.
 texts.COMBO_FAILED = "Combo failed"
 -- The open day's rule: mend the stations that break down, %g times.
-texts.CH_WARD_EVENT = "Mend %g broken stations"
+texts.CHALLENGE2_5 = "Mend %g broken stations"
 -- The second daily shift's rule: nothing waits too long on the tray; a
 -- product that did is thrown away with this floater.
-texts.CH_WARD_FRESH = "Serve every product fresh"
+texts.CHALLENGE2_6 = "Serve every product fresh"
 texts.FRESH_PRODUCT_EXPIRED = "Too late: thrown away!"
 texts.DAILY_TITLE = "Daily shift"
 texts.TITLE_room1 = "Ward "
@@ -128,8 +130,15 @@ texts.WARD_GREETING = "Welcome! Take a seat, I'll be right with you."
 texts.LEVEL_DONE_TITLE = "Shift over"
 texts.LEVEL_DONE_SCORE = "Score"
 texts.LEVEL_DONE_WON = "Well done: the ward is happy!"
-texts.LEVEL_DONE_LOST = "Not enough for a star this time."
+-- A challenge shift is also lost with its stars when its goal was missed.
+texts.LEVEL_DONE_LOST = "Not won this time!"
 texts.LEVEL_DONE_CONTINUE = "Continue"
+-- What the result card's figures and marks are: the rewards of the stars,
+-- what this shift earned, the challenge's check and the hidden mouse.
+texts.LEVEL_DONE_REWARDS = "Star rewards"
+texts.LEVEL_DONE_EARNED = "Earned"
+texts.LEVEL_DONE_CHALLENGE = "Challenge"
+texts.LEVEL_DONE_MOUSE = "Hidden mouse"
 texts.BUTTON_MAP = "Map"
 texts.BUTTON_RETRY = "Try again"
 texts.BUTTON_SHARE = "Share"
@@ -227,9 +236,6 @@ texts.TROPHY18_TITLE = "Marathon nurse"
 texts.TROPHY18_DESCRIPTION = "Walk %g metres during shifts."
 texts.TROPHY18_DESCRIPTION_ACHIEVED = "%g metres walked!"
 texts.TROPHY18_COUNTER = "%p of %g metres"
--- The daily challenges' descriptions (script/DailyChallenges.lua).
-texts.DAILY_WARD_1 = "Seven pairs in one short minute: pills, and water with them"
-texts.DAILY_WARD_2 = "Beds and the waiting room only, in seventy seconds"
 -- The daily challenge's card: its title, the blinking note while a new
 -- challenge is drawn, the best score and its button.
 texts.DAILY_CARD_TITLE = "Daily challenge"
@@ -238,20 +244,21 @@ texts.DAILY_BEST = "Best score:"
 texts.DAILY_PLAY = "Play"
 
 -- The level start card: its title ("%d" is the day's number), the best score
--- and its buttons, and each shift's teaser ("%g" is the shift's goal).
+-- and its buttons, and the teaser of each day without a challenge (a day
+-- with one shows its rule, CHALLENGE and the day's episode and shift).
 texts.DAY_START_HEADER = "Day %d"
 texts.LEVEL_START_BEST = "Best score:"
 texts.LEVEL_START_PLAY = "Play"
+-- The card's rows: the day's challenge and the mouse hiding in the ward.
+texts.LEVEL_START_CHALLENGE = "Today's challenge"
+texts.LEVEL_START_MOUSE = "Spot the hiding mouse"
 texts.TEASER1_1_TEXT = "Welcome the ward's first patients."
-texts.TEASER1_2_TEXT = "Earn %g coins before the day is over."
 texts.TEASER1_3_TEXT = "More beds, more patients: keep them all smiling."
 texts.TEASER1_4_TEXT = "The waiting room fills up fast today."
 texts.TEASER1_5_TEXT = "The last day of the week: finish it in style."
 texts.TEASER2_1_TEXT = "A new week starts on the ward."
 texts.TEASER2_2_TEXT = "Word has got round: more patients come."
 texts.TEASER2_3_TEXT = "A busy day: serve every patient in time."
-texts.TEASER2_4_TEXT = "Earn %g coins before the day is over."
-texts.TEASER2_5_TEXT = "The ward's open day: show the visitors round."
 
 -- The surprise boxes' notes on the map.
 texts.SURPRISEBOX_CLOSED = "This box opens later in the week."

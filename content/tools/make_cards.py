@@ -5,7 +5,7 @@ Writes content/art/cards/, every picture drawn at the game's own units
 (2048 x 1536 screen):
   card_back         the shift-closed notice's ribbon (900 x 260);
   card_header       the level-done card's swinging header (1000 x 180);
-  card_window       the level-done card's panel (1300 x 820);
+  card_window       the level-done card's panel (1300 x 1060);
   card_bar_back     the empty score bar (800 x 40) and card_bar its filling;
   card_star         a star reached, two frames of 240 x 240 (a story shift's
                     gold, a challenge shift's blue), drawn at half size as the
@@ -22,9 +22,10 @@ Writes content/art/cards/, every picture drawn at the game's own units
   card_close        the level start card's close button, three frames of
                     72 x 72 (normal, highlighted, pressed): a light cross on
                     a round face;
-  card_heroine_1, card_heroine_2, card_heroine_3, card_heroine_failed
-                    the heroine after each star and after a lost shift
-                    (260 x 360);
+  card_heroine_0, card_heroine_1, card_heroine_2, card_heroine_3,
+  card_heroine_failed
+                    the heroine before the result is told, after each star
+                    and after a lost shift (260 x 360);
   button_ui, button_green_ui, button_green_out
                     the cards' buttons, three frames of 400 x 110 (normal,
                     highlighted, pressed);
@@ -133,7 +134,7 @@ def trophy_icon(n):
 def pictures():
     yield "card_back", ribbon(900, 260, ROSE, "#a33c47", "The ribbon of the shift-closed notice.")
     yield "card_header", ribbon(1000, 180, TEAL, TEAL_DARK, "The result card's header.")
-    yield "card_window", panel(1300, 820, PAPER, TEAL_DARK, "The result card's panel.")
+    yield "card_window", panel(1300, 1060, PAPER, TEAL_DARK, "The result card's panel.")
     yield "card_bar_back", svg(800, 40, "The empty score bar.",
                                f'  <rect x="2" y="2" width="796" height="36" rx="18" fill="{GREY}" stroke="{INK}" '
                                'stroke-width="4"/>')
@@ -176,6 +177,7 @@ def pictures():
     yield "card_mouse", svg(100, 80, "The found mouse.", mouse.format(f="#c9c3bb", e=INK))
     yield "card_mouse_empty", svg(100, 80, "The mouse not found.", mouse.format(f="none", e=GREY))
     yield "card_close", close_button()
+    yield "card_heroine_0", heroine("M 112 192 l 36 0", 0)
     yield "card_heroine_1", heroine("M 110 190 q 20 10 40 0", 0.4)
     yield "card_heroine_2", heroine("M 105 186 q 25 20 50 0", 0.6)
     yield "card_heroine_3", heroine("M 100 182 q 30 34 60 0 z", 0.8)

@@ -3,9 +3,10 @@
 the heroes that play them and when a challenge is replaced.
 
 One challenge per daily shift of the episode list (script/Episodes.lua):
-the first episode's sixth shift (levels/ward_daily_1.lua), offered from
-the start, and the second episode's sixth (levels/ward_daily_2.lua),
-offered once the first episode's fifth shift is won. Two heroes: Velmirra
+the first episode's sixth shift (levels/ward_daily_challenge_1.lua),
+offered from the start, and the second episode's sixth
+(levels/ward_daily_challenge_2.lua), offered once the first episode's fifth
+shift is won. Two heroes: Velmirra
 in her own teal scrubs, and Quenby in the plum scrubs of the ward's
 cleaner (content/tools/make_heroine.py draws both), offered once the
 ward's first challenge is won and never sent to the first daily ward. The
@@ -33,11 +34,11 @@ CHALLENGES = [
     {"chId": "ward_daily_1", "episodeId": 1, "shiftId": 6,
      "availableWhenCompleteEpisodeId": 0, "availableWhenCompleteShiftId": 0,
      "unavailableWhenCompleteEpisodeId": 0, "unavailableWhenCompleteShiftId": 0,
-     "chImageId": "daily_rule_pills", "locationImageId": "daily_place_ward", "descriptionTextId": "DAILY_WARD_1"},
+     "chImageId": "daily_rule_pills", "locationImageId": "daily_place_ward", "descriptionTextId": "CHALLENGE1_6"},
     {"chId": "ward_daily_2", "episodeId": 2, "shiftId": 6,
      "availableWhenCompleteEpisodeId": 1, "availableWhenCompleteShiftId": 5,
      "unavailableWhenCompleteEpisodeId": 0, "unavailableWhenCompleteShiftId": 0,
-     "chImageId": "daily_rule_beds", "locationImageId": "daily_place_ward", "descriptionTextId": "DAILY_WARD_2"},
+     "chImageId": "daily_rule_beds", "locationImageId": "daily_place_ward", "descriptionTextId": "CHALLENGE2_6"},
 ]
 
 HEROES = [

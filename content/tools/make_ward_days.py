@@ -10,7 +10,8 @@ Writes, for every day below, into content/script/:
   animations/<name>_animations.lua: Velmirra's animations, as on the day
     it varies.
 The names are the ones the episode list (script/Episodes.lua) gives; a
-name holding "challenge" makes a challenge day, "daily" a daily one. A day's
+name holding "challenge" makes a challenge day, "daily" and "challenge" a
+daily challenge, which its own hook gives the challenge bar. A day's
 "games" send named groups for a minigame of their own (beside the games the
 day it varies orders: the first day's Bandaid, the second day's lungs and
 blood pressure at the beds, laser and splinter at the examination table);
@@ -115,7 +116,7 @@ DAYS = [
                            (6000, "examination", CHILD), (4000, "bed", {}), (5000, "waitzone", CHILD)),
     },
     {
-        "name": "ward_daily_1",
+        "name": "ward_daily_challenge_1",
         "base": FIRST_DAY,
         "about": "The ward's first daily challenge: a short shift of 60 s in the first day's\n"
                  "ward, where seven pairs ask for pills, and water with them.",
@@ -190,7 +191,7 @@ DAYS = [
         "extra": "EVENT_END_HOOK",
     },
     {
-        "name": "ward_daily_2",
+        "name": "ward_daily_challenge_2",
         "base": SECOND_DAY,
         "about": "The ward's second daily challenge: a short shift of 70 s in the second\n"
                  "day's ward, its beds and its waiting room only.",
@@ -232,6 +233,14 @@ def comment(text):
 CHALLENGE_HOOK = """
 -- The challenge bar shows the shift's rule.
 levelDesc.hasEventBar = true
+"""
+
+
+# A challenge or daily day made from the first day has no greeting of that
+# day's: she walks in to her spot and the shift starts.
+QUIET_START = """
+-- She walks in without the first day's greeting, and the shift starts.
+levelDesc.storyAnimations.preShift = levelDesc.storyAnimations.walkIn
 """
 
 
@@ -355,8 +364,10 @@ def level_script(day):
         lines.append('table.insert(levelDesc.minigames, "%s")\n' % game)
         lines.append('levelDesc.%s = { "easy", "hard" }\n' % game)
     lines.append("levelDesc.triggers = %s\n" % lua_value(triggers, ""))
-    if "challenge" in day["name"]:
+    if "challenge" in day["name"] and "daily" not in day["name"]:
         lines.append(CHALLENGE_HOOK)
+    if day["base"] == FIRST_DAY and ("challenge" in day["name"] or "daily" in day["name"]):
+        lines.append(QUIET_START)
     if "hook" in day:
         lines.append(day["hook"])
     if "extra" in day:

@@ -40,11 +40,11 @@ TEST_F(DailyTray, TheTimedTriggerBreaksTheTrayUnderTheBrokenTrayRule) {
         if level.elapsedTime < 32000 then return end
         lines[#lines + 1] = 'after ' .. tostring(tray.maxSize)
 )" + KX::Test::WriteLinesAndQuit(record),
-                            KX::Test::ShiftFirst("ward_daily_1.lua"));
+                            KX::Test::ShiftFirst("ward_daily_challenge_1.lua"));
     const KX::Test::RunResult run = game.TimedRun(folder.Path() / "tray.png", "120", 240, KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
-    EXPECT_EQ(KX::Test::RecordField(text, "text"), "Cope with a broken tray") << text << run.output;
+    EXPECT_EQ(KX::Test::RecordField(text, "text"), "Keep serving when your tray breaks") << text << run.output;
     EXPECT_EQ(KX::Test::RecordField(text, "before"), "3") << text;
     EXPECT_EQ(KX::Test::RecordField(text, "after"), "2") << text << run.output;
     EXPECT_EQ(run.output.find("Script error"), std::string::npos) << run.output;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "source/game/profile/EpisodesConfig.h"
 #include "tests/e2e/E2ESupport.h"
 #include "tests/support/ScriptTestState.h"
 
@@ -108,7 +109,7 @@ TEST_F(DemoContent, TheSecondEpisodesShiftsOrderAllTwelveMinigamesEachWithItsIco
                                           "serummatch", "sorespot",      "ultrasound", "vitamin", "xray", "yoga"};
     std::set<std::string> ordered;
     for (const char* shift :
-         {"ward_day5", "ward_day6", "ward_day7", "ward_challenge_2", "ward_event_1", "ward_daily_2"}) {
+         {"ward_day5", "ward_day6", "ward_day7", "ward_challenge_2", "ward_event_1", "ward_daily_challenge_2"}) {
         KX::Test::ScriptTestState state;
         // Each game a patient orders, and "unlisted" after one the shift
         // gives no difficulties for (the frame would find no play).
@@ -247,7 +248,7 @@ TEST_F(DemoContent, EveryRoomItemIsMarkedNamedByTheRuleAndHasItsPicturesIconsAnd
 
 // The daily challenges play the daily shifts of the episode list, in looks
 // and with pictures and texts that the content has.
-TEST_F(DemoContent, TheDailyChallengesPlayDailyShiftsWithListedLooksPicturesAndTexts) {
+TEST_F(DemoContent, TheDailyChallengesPlayDailyChallengeShiftsWithListedLooksPicturesAndTexts) {
     for (const char* script : {"content/script/Episodes.lua", "content/script/Text.lua",
                                "content/script/DailyChallenges.lua", "content/script/Scoring.lua"})
         lua.Run("texts = texts or {} dofile('" + KX::Test::ScriptTestState::SourcePath(script) + "')");
@@ -261,6 +262,8 @@ TEST_F(DemoContent, TheDailyChallengesPlayDailyShiftsWithListedLooksPicturesAndT
          {"availabilityTime", "timeForNewHour", "timeForNewMinute", "localNotificationScheduleDays"})
         EXPECT_TRUE(globals.Get(number).IsNumber()) << number;
 
+    EpisodesConfig episodes;
+    episodes.Setup(globals);
     std::set<std::string> challenges;
     const KX::LuaVar pool = globals.Get("dailychallenges");
     ASSERT_TRUE(pool.IsTable()) << lua.DebugText();
@@ -278,7 +281,11 @@ TEST_F(DemoContent, TheDailyChallengesPlayDailyShiftsWithListedLooksPicturesAndT
             globals.Get("scoreDefinitions").Get(static_cast<int>(entry.Get("episodeId").ToNumber()));
         for (const char* star : {"daily1Star", "daily2Star", "daily3Star"})
             EXPECT_GT(rewards.Get(4).Get(star).ToNumber(), 0) << id << " " << star;
-        EXPECT_EQ(shift.Get(1).Get(1).ToString().Bytes(), id + ".lua");
+        // A daily challenge: the shift is titled, scored and paid as one.
+        const int episode = int(entry.Get("episodeId").ToNumber());
+        const int shiftNumber = int(entry.Get("shiftId").ToNumber());
+        EXPECT_TRUE(episodes.IsDailyShift(episode, shiftNumber)) << id;
+        EXPECT_TRUE(episodes.IsChallengeShift(episode, shiftNumber)) << id;
         EXPECT_TRUE(listed(entry.Get("chImageId").ToString().Bytes())) << id;
         EXPECT_TRUE(listed(entry.Get("locationImageId").ToString().Bytes())) << id;
         EXPECT_TRUE(globals.Get("texts").Get(entry.Get("descriptionTextId").ToString()).IsString()) << id;
@@ -299,6 +306,55 @@ TEST_F(DemoContent, TheDailyChallengesPlayDailyShiftsWithListedLooksPicturesAndT
         const KX::LuaVar excluded = hero.Get("unavailableForChallenges");
         for (int k = 1; k <= excluded.GetLength(); ++k)
             EXPECT_EQ(challenges.count(excluded.Get(k).ToString().Bytes()), 1u) << id;
+    }
+}
+
+// A shift's challenge has one rule text, in each language: the one the
+// day's start card shows as its teaser (the day's own teaser text, else the
+// text named after the challenge's episode and shift), the one the challenge
+// bar shows (the rule's description) and, for a daily shift, the one the
+// daily challenge's card shows.
+TEST_F(DemoContent, EveryChallengeShowsOneRuleTextOnItsCardItsBarAndItsDailyCard) {
+    for (const char* language : {"", "de.lproj/"}) {
+        SCOPED_TRACE(language);
+        KX::Test::ScriptTestState texts;
+        for (const std::string& script :
+             {std::string("content/script/Text.lua"), "content/" + std::string(language) + "script/Text.lua",
+              std::string("content/script/Episodes.lua"), std::string("content/script/DailyChallenges.lua")})
+            texts.Run("texts = texts or {} dofile('" + KX::Test::ScriptTestState::SourcePath(script.c_str()) + "')");
+        const KX::LuaVar globals = texts.State()->GetGlobals();
+        const auto text = [&globals](const std::string& id) {
+            const KX::LuaVar value = globals.Get("texts").Get(id.c_str());
+            return value.IsString() ? value.ToString().Bytes() : std::string();
+        };
+        std::map<std::pair<int, int>, std::string> rules;
+        const KX::LuaVar challenges = globals.Get("challenges");
+        ASSERT_TRUE(challenges.IsTable()) << texts.DebugText();
+        for (int episode = 1; episode <= challenges.GetLength(); ++episode) {
+            for (int shift = 1; shift <= 6; ++shift) {
+                const KX::LuaVar entry = challenges.Get(episode).Get(shift);
+                if (!entry.IsTable() || !entry.Get("class").IsString()) continue;
+                const std::string day = std::to_string(episode) + "_" + std::to_string(shift);
+                SCOPED_TRACE(day);
+                const std::string bar = text(entry.Get("description").ToString().Bytes());
+                const std::string teaser = text("TEASER" + day + "_TEXT");
+                const std::string card = teaser.empty() ? text("CHALLENGE" + day) : teaser;
+                EXPECT_FALSE(bar.empty());
+                EXPECT_EQ(card, bar);
+                rules[{episode, shift}] = bar;
+            }
+        }
+        EXPECT_EQ(rules.size(), 5u);
+        const KX::LuaVar pool = globals.Get("dailychallenges");
+        ASSERT_TRUE(pool.IsTable());
+        for (int i = 1; i <= pool.GetLength(); ++i) {
+            const KX::LuaVar entry = pool.Get(i);
+            const std::pair<int, int> shift{int(entry.Get("episodeId").ToNumber()),
+                                            int(entry.Get("shiftId").ToNumber())};
+            SCOPED_TRACE(entry.Get("chId").ToString().Bytes());
+            ASSERT_EQ(rules.count(shift), 1u);
+            EXPECT_EQ(text(entry.Get("descriptionTextId").ToString().Bytes()), rules[shift]);
+        }
     }
 }
 

@@ -75,8 +75,8 @@ TEST_P(EpisodeDay, OpensAsTheFirstShiftWithItsObjectsMadeAndItsPatientsComing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WardDays, EpisodeDay,
-                         ::testing::Values("ward_challenge_1", "ward_day3", "ward_day4", "ward_daily_1", "ward_day5",
-                                           "ward_day6", "ward_day7", "ward_challenge_2", "ward_event_1",
-                                           "ward_daily_2"));
+                         ::testing::Values("ward_challenge_1", "ward_day3", "ward_day4", "ward_daily_challenge_1",
+                                           "ward_day5", "ward_day6", "ward_day7", "ward_challenge_2", "ward_event_1",
+                                           "ward_daily_challenge_2"));
 
 }  // namespace

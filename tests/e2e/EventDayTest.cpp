@@ -81,7 +81,7 @@ TEST_F(EventDay, TheSecondDailyShiftShowsItsFreshProductsRuleOnItsBar) {
         -- The rule ticks a while before the program quits.
         if shown < 120 then return end
 )" + KX::Test::WriteLinesAndQuit(record),
-                            KX::Test::ShiftFirst("ward_daily_2.lua"));
+                            KX::Test::ShiftFirst("ward_daily_challenge_2.lua"));
     const KX::Test::RunResult run = game.TimedRun(folder.Path() / "fresh.png", "60", 120);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);

@@ -74,8 +74,8 @@ TEST(SecondDayContent, TheEpisodeListsTheSecondDayAfterTheFirstChallengeAndEvery
     lua.Run("dofile('" + KX::Test::ScriptTestState::SourcePath("content/script/Episodes.lua") + "')");
     const KX::LuaVar episodes = lua.State()->GetGlobals().Get("episodeLevels");
     const std::vector<std::vector<std::string>> expected = {
-        {"ward_day1", "ward_challenge_1", "ward_day2", "ward_day3", "ward_day4", "ward_daily_1"},
-        {"ward_day5", "ward_day6", "ward_day7", "ward_challenge_2", "ward_event_1", "ward_daily_2"},
+        {"ward_day1", "ward_challenge_1", "ward_day2", "ward_day3", "ward_day4", "ward_daily_challenge_1"},
+        {"ward_day5", "ward_day6", "ward_day7", "ward_challenge_2", "ward_event_1", "ward_daily_challenge_2"},
     };
     ASSERT_EQ(episodes.GetLength(), static_cast<int>(expected.size())) << lua.DebugText();
     for (int e = 1; e <= static_cast<int>(expected.size()); ++e) {

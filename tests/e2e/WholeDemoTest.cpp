@@ -8,8 +8,9 @@
 // for the Bandaid game, played) to the level-done card and the map that
 // celebrates the day. The second run, on the same save folder, goes from
 // the splash to the map with its overlay, the challenge day with its start
-// card, the choice before it with the station shop, the shift with its
-// challenge bar and a minigame ordered and played, the level-done card,
+// card, the choice before it with the station shop, the shift (without the
+// first day's cut-scene, seen already) with its challenge bar and a
+// minigame ordered and played, the level-done card,
 // back on the map, the room with a decoration bought and photographed, the
 // shop, the trophy room, the story room with its book open, the language
 // switched to German and back through the overlay, the side menu's credits
@@ -802,6 +803,8 @@ TEST_F(WholeDemo, APlayerPlaysTheFirstDayThenTheChallengeAndVisitsEveryScreenOfT
 
     const fs::path secondRecord = folder.Path() / "second.txt";
     const std::string second = Play(kSecondRun, secondRecord, folder.Path() / "second.png");
+    // The morning's cut-scene, seen on the first day, is not shown again
+    // before the challenge.
     EXPECT_EQ(DemoStops(second), (std::vector<std::string>{"splash",
                                                            "map_overlay",
                                                            "map",
@@ -809,7 +812,6 @@ TEST_F(WholeDemo, APlayerPlaysTheFirstDayThenTheChallengeAndVisitsEveryScreenOfT
                                                            "ward_challenge_1",
                                                            "chooser",
                                                            "station_shop",
-                                                           "cutscene",
                                                            "challenge_bar",
                                                            "minigame_order",
                                                            "minigame_played",

@@ -25,3 +25,6 @@ levelDesc.triggers = {
 
 -- The challenge bar shows the shift's rule.
 levelDesc.hasEventBar = true
+
+-- She walks in without the first day's greeting, and the shift starts.
+levelDesc.storyAnimations.preShift = levelDesc.storyAnimations.walkIn

@@ -444,6 +444,9 @@ levelDesc = {
             return animation:add({ class = "PlayCinematicTask", actor = hero, isScripted = true,
                                    cinematicName = "ward_morning" })
         end),
+        -- The start of a challenge made from this day, which has no
+        -- greeting of its own: she walks in to her spot and faces the ward.
+        walkIn = wardDays.greeting(heroSpot, function(walk) end),
     },
 }
 

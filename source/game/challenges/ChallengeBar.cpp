@@ -127,7 +127,14 @@ void ChallengeBar::Setup(const KX::LuaVar& description) {
     }
     UpdateProgressRing();
     SetAlpha(0.0f);
-    if (KX::Application* app = GetApp()) app->AddListener(this);
+    if (KX::Application* app = GetApp()) {
+        app->AddListener(this);
+        // The bar stands at the screen's right edge from the start: the
+        // window may have taken its shape before the bar was made, and then
+        // no change of it would ever place the bar.
+        const float width = KX::GetGameWindowUnitWidth(app);
+        if (width > 0.0f) SetX(width);
+    }
 }
 
 void ChallengeBar::Layout() {

@@ -4,6 +4,7 @@
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/level/CinematicManager.h"
 #include "source/cm/level/Level.h"
+#include "source/game/profile/Player.h"
 
 namespace {
 
@@ -23,6 +24,15 @@ bool PlayCinematicTask::OnStart() {
         KX_LOG_WARNING("The cinematic \"%s\" is asked for outside a level; the task ends", m_CinematicName.c_str());
         m_Manager = nullptr;
         return true;
+    }
+    // A cut-scene is told once: the player's record of what they have seen
+    // lets a later day that starts with it go straight on.
+    if (Player* player = GetCurrentGamePlayer(); player && !m_CinematicName.IsEmpty()) {
+        if (player->HasSeenAnimation(m_CinematicName)) {
+            m_Manager = nullptr;
+            return true;
+        }
+        player->AddSeenAnimation(m_CinematicName);
     }
     KX::SmartPtr<CinematicManager> manager(dynamic_cast<CinematicManager*>(level->GetObject(kManagerName)));
     if (!manager) {

@@ -2,12 +2,15 @@
 // pictures after a won first day whose score passed all three stars, with
 // the hidden mouse found: every figure inside the box it belongs to, the
 // header's text on its banner, each star at rest on its own mark with its
-// glows around it, and the mouse's mark clear of the money.
+// glows around it, the mouse's mark clear of the money, the buttons on the
+// card, and a word beside each figure and mark that says what it is.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/framework/AnimTree.h"
 #include "engine/framework/TaskTickUpdate.h"
@@ -54,7 +57,8 @@ protected:
             world.App().GetAnimTree()->Advance(kTickMs);
         }
         card->SetUniformScale(CardDraw::kScale);
-        card->SetLocation(CardDraw::kWidth / 2.0f, 230.0f);
+        // The header's top and the card's bottom both on the canvas.
+        card->SetLocation(CardDraw::kWidth / 2.0f, 222.0f);
     }
 
     KX::GameNode* Node(const char* name, KX::GameNode* in = nullptr) {
@@ -214,6 +218,65 @@ TEST_F(LevelDoneLayoutTest, OnALostShiftTheTwoButtonsAreAlike) {
     EXPECT_NEAR(map.Bottom() - map.Top(), retry.Bottom() - retry.Top(), 1);
     EXPECT_NEAR(map.MeanY(), retry.MeanY(), 1.0);
     EXPECT_LT(map.Right(), retry.Left());
+}
+
+// Won with one button, lost with two: each lies on the card, clear of its
+// bottom edge, not below it over the ward.
+TEST_F(LevelDoneLayoutTest, TheButtonsLieOnTheCard) {
+    for (const int score : {kThreeStarScore, 40}) {
+        SCOPED_TRACE(score);
+        ASSERT_NO_FATAL_FAILURE(Open(score));
+        KX::GameNode* window = Node("score_window");
+        ASSERT_NE(window, nullptr);
+        std::vector<std::pair<KX::GameNode*, bool>> children;
+        for (KX::GameNode* child = window->GetFirstChild(); child; child = child->GetNextSibling()) {
+            children.emplace_back(child, child->IsVisible());
+            child->SetVisible(false);
+        }
+        const CardDraw::Region panel = CardDraw::Made(canvas, root.Get(), window);
+        for (const auto& [child, was] : children) child->SetVisible(was);
+        ASSERT_GT(panel.Count(), 1000);
+        for (const char* name : {"continue", "retry"}) {
+            // A won shift's card has removed "retry".
+            KX::GameNode* button = card->FindChild(KX::utf8string(name), true);
+            if (!button || !button->IsVisible() || button->IsObsolete()) continue;
+            SCOPED_TRACE(name);
+            const CardDraw::Region drawn = Made(name);
+            ASSERT_GT(drawn.Count(), 100);
+            EXPECT_EQ(drawn.OutsideOf(panel), 0);
+            EXPECT_GE(panel.Bottom() - drawn.Bottom(), 4);
+        }
+        card->SetObsolete(true);
+        KX::GameNode::PurgeObsolete(root.Get());
+    }
+}
+
+// The money earned, the row of the stars' rewards and the hidden mouse's
+// mark each have a word beside them: left of the money's box, left of the
+// first reward's box on its row, under the mouse's outline.
+TEST_F(LevelDoneLayoutTest, EachFigureAndMarkHasAWordThatSaysWhatItIs) {
+    ASSERT_NO_FATAL_FAILURE(Open(kThreeStarScore));
+    const CardDraw::Region money = Made("money_container");
+    const CardDraw::Region earned = Made("money_caption");
+    ASSERT_GT(earned.Count(), 50);
+    EXPECT_LT(earned.Right(), money.Left());
+    EXPECT_NEAR(earned.MeanY(), money.MeanY(), 4.0);
+
+    const CardDraw::Region reward = Made("score1_counter");
+    const CardDraw::Region rewards = Made("rewards_caption");
+    ASSERT_GT(rewards.Count(), 50);
+    EXPECT_LT(rewards.Right(), reward.Left());
+    EXPECT_NEAR(rewards.MeanY(), reward.MeanY(), 4.0);
+
+    KX::GameNode* found = Node("mouse");
+    ASSERT_NE(found, nullptr);
+    found->SetVisible(false);
+    const CardDraw::Region outline = Made("mouse_empty");
+    found->SetVisible(true);
+    const CardDraw::Region word = Made("mouse_caption");
+    ASSERT_GT(word.Count(), 50);
+    EXPECT_GT(word.Top(), outline.Bottom());
+    EXPECT_NEAR(word.MeanX(), outline.MeanX(), 3.0);
 }
 
 }  // namespace

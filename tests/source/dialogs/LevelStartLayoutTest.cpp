@@ -1,16 +1,21 @@
 // The demo's level start card as a player sees it, drawn for real with its
 // own pictures for the first day, never played: the day's teaser whole
 // inside its box and clear of "play", a close button that shows what it
-// does, and the story day's rewards in coins.
+// does, the story day's rewards in coins, the best score on the card's light
+// body below its band, "play" on the card clear of its edge, and rows that
+// say what they are, with no picture that means nothing.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/framework/AnimTree.h"
 #include "engine/io/PlayerManager.h"
+#include "engine/widgets/Label.h"
 #include "source/dialogs/LevelStartDialog.h"
 #include "source/game/profile/MazPlayer.h"
 #include "tests/source/dialogs/CardDrawSupport.h"
@@ -104,6 +109,63 @@ TEST_F(LevelStartLayoutTest, AStoryDaysRewardsShowCoinsWithTheirAmountsInsideThe
             EXPECT_EQ(shown.OutsideOf(box), 0);
         }
     }
+}
+
+// The card drawn without its children: its band, its body and its edge.
+bool OnLightBody(uint32_t p) { return (p >> 16) > 0xD0 && ((p >> 8) & 0xFF) > 0xD0 && (p & 0xFF) > 0xD0; }
+
+TEST_F(LevelStartLayoutTest, TheBestScoreStandsOnTheCardsLightBodyBelowItsBand) {
+    const CardDraw::Region caption = Made("score_text");
+    const CardDraw::Region figure = Made("score");
+    ASSERT_GT(caption.Count(), 20);
+    ASSERT_GT(figure.Count(), 5);
+    std::vector<std::pair<KX::GameNode*, bool>> children;
+    for (KX::GameNode* child = card->GetFirstChild(); child; child = child->GetNextSibling()) {
+        children.emplace_back(child, child->IsVisible());
+        child->SetVisible(false);
+    }
+    const std::vector<uint32_t> body = canvas.Draw(root.Get());
+    for (const auto& [child, was] : children) child->SetVisible(was);
+    for (const CardDraw::Region* part : {&caption, &figure}) {
+        int onBand = 0;
+        for (const auto& [x, y] : part->points) onBand += !OnLightBody(body[size_t(y) * CardDraw::kWidth + x]);
+        EXPECT_EQ(onBand, 0) << "pixels of the best score off the card's light body";
+    }
+}
+
+TEST_F(LevelStartLayoutTest, PlayLiesOnTheCardClearOfItsEdge) {
+    const CardDraw::Region play = Made("play");
+    ASSERT_GT(play.Count(), 100);
+    std::vector<std::pair<KX::GameNode*, bool>> children;
+    for (KX::GameNode* child = card->GetFirstChild(); child; child = child->GetNextSibling()) {
+        children.emplace_back(child, child->IsVisible());
+        child->SetVisible(false);
+    }
+    const CardDraw::Region panel = CardDraw::Made(canvas, root.Get(), card.Get());
+    for (const auto& [child, was] : children) child->SetVisible(was);
+    EXPECT_EQ(play.OutsideOf(panel), 0);
+    // Below the button, the card's body before its edge: a few pixels at
+    // this scale are about thirty units.
+    EXPECT_GE(panel.Bottom() - play.Bottom(), 8);
+}
+
+// On a day without a challenge the mouse's row is the only row: it says what
+// it is for, and nothing else is drawn on it.
+TEST_F(LevelStartLayoutTest, TheMouseRowSaysWhatItIsAndNoPictureStandsOnItForNothing) {
+    const CardDraw::Region row = Made("mouse_back");
+    ASSERT_GT(row.Count(), 100);
+    EXPECT_EQ(Shown("diamond_mouse").Count(), 0);
+    EXPECT_EQ(Shown("diamond").Count(), 0);
+    KX::GameNode* rowNode = Node("mouse_back");
+    ASSERT_NE(rowNode, nullptr);
+    int words = 0;
+    for (KX::GameNode* child = rowNode->GetFirstChild(); child; child = child->GetNextSibling()) {
+        if (!dynamic_cast<KX::Label*>(child)) continue;
+        const CardDraw::Region word = CardDraw::Made(canvas, root.Get(), child);
+        words += word.Count();
+        EXPECT_EQ(word.OutsideOf(row), 0);
+    }
+    EXPECT_GT(words, 100);
 }
 
 }  // namespace

@@ -312,9 +312,10 @@ TEST_F(PlayerOnTheDemo, EachEpisodeEndsWithItsDailyShiftAndTheSecondHoldsEveryKi
     struct Kind {
         bool challenge, daily, event;
     };
-    // Each episode's daily shift carries a rule of its own, which makes it an event too.
+    // Each episode's daily shift is a daily challenge with a rule of its own,
+    // which makes it an event too.
     const Kind regular{false, false, false}, challenge{true, false, true}, event{false, false, true},
-        dailyWithRule{false, true, true};
+        dailyWithRule{true, true, true};
     const std::vector<Kind> kinds[] = {{regular, challenge, regular, regular, regular, dailyWithRule},
                                        {regular, regular, regular, challenge, event, dailyWithRule}};
     for (int episode = 1; episode <= 2; ++episode) {

@@ -1,10 +1,12 @@
-// The cinematic task: which manager plays the cinematic, and the three ways
+// The cinematic task: which manager plays the cinematic, the three ways
 // the task ends: the manager's end of the cinematic, its removal, and its
-// destruction.
+// destruction, and a cinematic the player has seen, which is not told again.
 
 #include "source/game/story/PlayCinematicTask.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "engine/framework/Scene.h"
 #include "engine/io/PlayerManager.h"
@@ -83,6 +85,34 @@ TEST_F(PlayCinematicTaskTest, WithoutAManagerInTheGameLayerEachStartMakesOneAndI
     ASSERT_FALSE(watch.Lock());
     director->UpdateTasks(16);
     EXPECT_TRUE(second->IsFinishedBit());
+}
+
+// The first day's morning plays before every day made from it: a player
+// sees it once, and the record of it outlives the level.
+TEST_F(PlayCinematicTaskTest, APlayerSeesACinematicOnceAsTheirRecordSays) {
+    ASSERT_NE(scene, nullptr);
+    KX::PlayerManager* players = world.App().GetPlayerManager().get();
+    players->AddPlayer(std::make_shared<MazPlayer>(KX::utf8string("Ann")), false);
+    players->SelectPlayerByName(KX::utf8string("Ann"));
+    auto* player = dynamic_cast<Player*>(players->GetCurrentPlayer().get());
+    ASSERT_NE(player, nullptr);
+    auto* manager = dynamic_cast<CinematicManager*>(Add("{ class = 'CinematicManager', name = 'CinematicManager' }"));
+    ASSERT_NE(manager, nullptr);
+
+    const auto first = Make<PlayCinematicTask>("PlayCinematicTask", "{ cinematicName = 'morning' }", director);
+    director->UpdateTasks(16);
+    EXPECT_EQ(manager->GetPlayState(), CinematicManager::kStatePlaying);
+    EXPECT_TRUE(player->HasSeenAnimation(KX::utf8string("morning")));
+    manager->EndCinematic();
+    director->UpdateTasks(16);
+    ASSERT_TRUE(first->IsFinishedBit());
+
+    const auto again = Make<PlayCinematicTask>("PlayCinematicTask", "{ cinematicName = 'morning' }", director);
+    director->UpdateTasks(16);
+    EXPECT_NE(manager->GetPlayState(), CinematicManager::kStatePlaying);
+    EXPECT_EQ(again->GetManager(), nullptr);
+    director->UpdateTasks(16);
+    EXPECT_TRUE(again->IsFinishedBit());
 }
 
 TEST_F(PlayCinematicTaskTest, ACinematicThatCannotBeShownIsOverAtOnce) {

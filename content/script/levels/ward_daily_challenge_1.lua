@@ -17,6 +17,9 @@ levelDesc.triggers = {
     { trigger = "challenge", delay = 20000 },
 }
 
+-- She walks in without the first day's greeting, and the shift starts.
+levelDesc.storyAnimations.preShift = levelDesc.storyAnimations.walkIn
+
 -- The challenge bar shows the shift's rule; the timed "challenge" trigger
 -- breaks the heroine's tray.
 levelDesc.hasEventBar = true
