@@ -26,6 +26,7 @@
 #include "source/cm/feedback/Effects.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/objects/Object.h"
+#include "source/cm/objects/SpriteExt.h"
 #include "source/dialogs/HintDialogDescription.h"
 #include "source/game/profile/Player.h"
 
@@ -49,6 +50,16 @@ float ClampExtent(float value, float max) { return value > 0.0f ? std::min(value
 
 bool IsCorner(int pointerType) {
     return pointerType >= Description::PointerTopLeft && pointerType <= Description::PointerBottomRight;
+}
+
+// A subject the player can click: live, shown with every node above it, and,
+// for a level object, taking clicks.
+bool IsClickableSubject(const KX::SmartPtr<KX::Sprite>& subject) {
+    if (!subject || subject->IsObsolete()) return false;
+    for (const KX::GameNode* node = subject.Get(); node; node = node->GetParent())
+        if (!node->IsVisible()) return false;
+    auto* object = dynamic_cast<SpriteExt*>(subject.Get());
+    return !object || (object->IsClickable() && object->IsInputActive());
 }
 
 void AddNeverShow(const KX::utf8string& hintId) {
@@ -217,9 +228,19 @@ bool HintDialog::ShouldBlockInput(const KX::MouseMessageData& mouse) {
     return blocked;
 }
 
+bool HintDialog::OffersAWayOut() {
+    if (m_OkButton && m_OkButton->IsVisible()) return true;
+    if (m_Description->HasFlag(Description::CloseOnClickInside)) return true;
+    if (!m_Description->HasFlag(Description::CloseOnClickSubject)) return false;
+    for (const KX::WeakPtr<KX::Sprite>& subject : m_Description->subjects)
+        if (IsClickableSubject(subject.Lock())) return true;
+    return false;
+}
+
 bool HintDialog::WouldCloseAt(const KX::Pointf& point) {
     if (!m_Description) return false;
     if (m_Description->HasFlag(Description::CloseOnClickAnywhere)) return true;
+    if (m_Description->HasFlag(Description::BlockInputToLevel) && !OffersAWayOut()) return true;
     if (m_Description->HasFlag(Description::CloseOnClickInside) && IsInside(point.x, point.y)) return true;
     if (!m_Description->HasFlag(Description::CloseOnClickSubject)) return false;
     for (const KX::WeakPtr<KX::Sprite>& subject : m_Description->subjects)

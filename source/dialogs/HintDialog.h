@@ -61,7 +61,10 @@ public:
 
     // Whether the hint takes the message away from what lies below it.
     bool ShouldBlockInput(const KX::MouseMessageData& mouse);
-    // Whether a left-button release at the point closes the hint.
+    // Whether a left-button release at the point closes the hint. A hint
+    // that keeps the level's input and waits for a click on its subject
+    // closes on any click while no subject is there to be clicked, so that
+    // it never leaves the player stuck.
     bool WouldCloseAt(const KX::Pointf& point);
     // The shown arrow bobs towards the target along its diagonal.
     void AnimateArrow(KX::Sprite* arrow, int pointerType);
@@ -96,6 +99,10 @@ private:
     // pointer and anchor where the description leaves them open.
     KX::Rectf ChoosePlacementArea(float screenWidth, float screenHeight);
     void PlayCloseSound();
+    // Whether the player has a way to close the hint other than by any
+    // click: its OK button, a click inside it, or a subject in sight that
+    // takes clicks.
+    bool OffersAWayOut();
     KX::utf8string TextOf(const KX::utf8string& id) const;
 
     KX::SmartPtr<KX::Label> m_TipHeaderLabel;
