@@ -98,6 +98,13 @@ private:
     // The area the dialog is placed in, choosing (and writing back) the
     // pointer and anchor where the description leaves them open.
     KX::Rectf ChoosePlacementArea(float screenWidth, float screenHeight);
+    // Sizes the dialog to its text within the area and works out where in
+    // it the pointer puts the dialog, in screen units; `textFits` says
+    // whether the whole text has room in that height.
+    KX::Rectf SizeAndPlace(const KX::Rectf& area, float screenHeight, bool& textFits);
+    // Whether the box shows all its text inside the screen without lying
+    // over the hint's target.
+    bool StandsClearOfItsTarget(const KX::Rectf& box, bool textFits, float screenWidth, float screenHeight);
     void PlayCloseSound();
     // Whether the player has a way to close the hint other than by any
     // click: its OK button, a click inside it, or a subject in sight that
