@@ -221,7 +221,7 @@ TEST_F(HintPlacement, EveryHintStandsInsideTheWindowBesideWhatItIsAboutAndNeverL
             EXPECT_TRUE(hint.box.Holds(hint.text, 0.5)) << "the text " << hint.text << " outside the box " << hint.box;
             // The choice's last two notes are about the choice as a whole.
             if (hint.id == "FIRST_PRODUCT_UNLOCK2" || hint.id == "FIRST_PRODUCT_UNLOCK3") continue;
-            ASSERT_FALSE(hint.subjects.empty()) << "about nothing in sight\n" << record;
+            EXPECT_FALSE(hint.subjects.empty()) << "about nothing in sight\n" << record;
             for (const Rect& subject : hint.subjects)
                 EXPECT_FALSE(hint.box.Overlaps(subject)) << "the box " << hint.box << " over " << subject;
         }
