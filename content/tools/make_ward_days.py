@@ -61,14 +61,12 @@ CHILD = {"child": True}
 # timed "challenge" trigger goes to the challenge, which breaks the tray.
 TRAY_BREAK_HOOK = """
 -- The challenge bar shows the shift's rule; the timed "challenge" trigger
--- breaks the heroine's tray, and the bar's alert calls the player's eye to
--- the rule that tells why the tray now fills sooner.
+-- breaks the heroine's tray.
 levelDesc.hasEventBar = true
 local fireBeforeBreak = levelDesc.fireTrigger
 levelDesc.fireTrigger = function(level, name, entry)
     if name == "challenge" then
         level:handleTrigger("challenge", entry or {})
-        level:handleTrigger("challenge_alert", {})
         return
     end
     fireBeforeBreak(level, name, entry)
