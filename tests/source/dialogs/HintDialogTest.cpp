@@ -227,6 +227,38 @@ TEST_F(HintDialogLayoutTest, OnlyAHintAskingForItDarkensTheScreenBehindIt) {
     }
 }
 
+// A hint placed by a corner or a point of its target that would cover the
+// target or leave the screen stands in the widest free corner beside the
+// target instead; its description keeps the placement its caller asked for.
+TEST_F(HintDialogLayoutTest, APlacementByHandThatCoversItsTargetOrLeavesTheScreenGivesWayToTheWidestFreeCorner) {
+    const struct {
+        const char* what;
+        float x, y;  // the target, 100 x 100
+        int pointer, anchor;
+        KX::Pointf at;
+        int arrow;
+    } cases[] = {
+        // Right of and below its own top-left corner: over it. Below left
+        // is the widest free corner (L 950, R 1150, T 650, B 850).
+        {"over its target", 1000, 700, Description::PointerTopLeft, KX::AnchorPoint::TopLeft, KX::Pointf(270, 850),
+         Description::PointerTopRight},
+        // Below right of a target in the screen's corner: off the screen.
+        {"off the screen", 1800, 1300, Description::PointerTopLeft, Description::NoAnchor, KX::Pointf(1070, 570),
+         Description::PointerBottomRight},
+    };
+    for (const auto& c : cases) {
+        KX::Sprite* target = Target(c.x, c.y, 100, 100);
+        const std::shared_ptr<Description> description = Describe(target, c.pointer, c.anchor);
+        const KX::SmartPtr<HintDialog> dialog = Show(description);
+        ASSERT_FALSE(dialog.IsNull()) << c.what;
+        EXPECT_EQ(dialog->GetLocation(), c.at) << c.what;
+        EXPECT_EQ(ShownArrow(dialog.Get()), c.arrow) << c.what;
+        EXPECT_EQ(description->pointerType, c.pointer) << c.what;
+        Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
+        target->SetObsolete(true);
+    }
+}
+
 // A hint that keeps the level's input and waits for a click on its subject
 // leaves the player no way on when that subject cannot be clicked: it then
 // closes on any click, as long as it offers no other way out.
