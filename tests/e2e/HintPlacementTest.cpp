@@ -28,8 +28,7 @@ struct Rect {
     double left = 0, top = 0, right = 0, bottom = 0;
     bool Overlaps(const Rect& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
     bool Holds(const Rect& o, double slack) const {
-        return o.left >= left - slack && o.top >= top - slack && o.right <= right + slack &&
-               o.bottom <= bottom + slack;
+        return o.left >= left - slack && o.top >= top - slack && o.right <= right + slack && o.bottom <= bottom + slack;
     }
 };
 
@@ -195,10 +194,10 @@ windowedSettings = { fullscreen = false, shutdowncorrect = true })");
         WriteReturningPlayer(saveRoot, windowed);
         const fs::path record = folder.Path() / "hints.txt";
         fs::remove(record);
-        KX::Test::WriteWardHook(game.content,
-                                std::string("seen = seen or {}\n") + kRecordHints +
-                                    KX::Test::WriteLinesAndQuit(record) + "end\n",
-                                KX::Test::ShiftFirst("ward_challenge_1.lua"));
+        KX::Test::WriteWardHook(
+            game.content,
+            std::string("seen = seen or {}\n") + kRecordHints + KX::Test::WriteLinesAndQuit(record) + "end\n",
+            KX::Test::ShiftFirst("ward_challenge_1.lua"));
         const KX::Test::RunResult run =
             game.RunWithHints(folder.Path() / "last.png", "200", 360, KX::Test::kQuickFrameMs);
         EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -225,17 +224,16 @@ TEST_F(HintPlacement, EveryHintStandsInsideTheWindowBesideWhatItIsAboutAndNeverL
             for (const Rect& subject : hint.subjects)
                 EXPECT_FALSE(hint.box.Overlaps(subject)) << "the box " << hint.box << " over " << subject;
         }
-        for (const char* expected : {"TrayIntroduction", "WrongItemOnTray", "CHALLENGE_LEVEL_METAGAME",
-                                     "RACCOON_TIP", "DirtyTables"})
+        for (const char* expected :
+             {"TrayIntroduction", "WrongItemOnTray", "CHALLENGE_LEVEL_METAGAME", "RACCOON_TIP", "DirtyTables"})
             EXPECT_NE(std::find(ids.begin(), ids.end(), expected), ids.end()) << expected << "\n" << record;
         EXPECT_EQ(record.find("stuck "), std::string::npos) << record;
         // A note is closed by a click anywhere; only a station's tip waits for
         // the click on its station or its button.
-        for (const char* note : {"TrayIntroduction", "WrongItemOnTray", "CHALLENGE_LEVEL_METAGAME", "RACCOON_TIP",
-                                 "DirtyTables"})
-            EXPECT_NE(record.find(std::string("closed ") + note + " anywhere"), std::string::npos)
-                << note << "\n"
-                << record;
+        for (const char* note :
+             {"TrayIntroduction", "WrongItemOnTray", "CHALLENGE_LEVEL_METAGAME", "RACCOON_TIP", "DirtyTables"})
+            EXPECT_NE(record.find(std::string("closed ") + note + " anywhere"), std::string::npos) << note << "\n"
+                                                                                                   << record;
     }
 }
 
