@@ -26,6 +26,7 @@
 #include "source/cm/feedback/Effects.h"
 #include "source/cm/level/Level.h"
 #include "source/cm/objects/Object.h"
+#include "source/cm/objects/SpriteExt.h"
 #include "source/dialogs/HintDialogDescription.h"
 #include "source/game/profile/Player.h"
 
@@ -49,6 +50,16 @@ float ClampExtent(float value, float max) { return value > 0.0f ? std::min(value
 
 bool IsCorner(int pointerType) {
     return pointerType >= Description::PointerTopLeft && pointerType <= Description::PointerBottomRight;
+}
+
+// A subject the player can click: live, shown with every node above it, and,
+// for a level object, taking clicks.
+bool IsClickableSubject(const KX::SmartPtr<KX::Sprite>& subject) {
+    if (!subject || subject->IsObsolete()) return false;
+    for (const KX::GameNode* node = subject.Get(); node; node = node->GetParent())
+        if (!node->IsVisible()) return false;
+    auto* object = dynamic_cast<SpriteExt*>(subject.Get());
+    return !object || (object->IsClickable() && object->IsInputActive());
 }
 
 void AddNeverShow(const KX::utf8string& hintId) {
@@ -217,9 +228,19 @@ bool HintDialog::ShouldBlockInput(const KX::MouseMessageData& mouse) {
     return blocked;
 }
 
+bool HintDialog::OffersAWayOut() {
+    if (m_OkButton && m_OkButton->IsVisible()) return true;
+    if (m_Description->HasFlag(Description::CloseOnClickInside)) return true;
+    if (!m_Description->HasFlag(Description::CloseOnClickSubject)) return false;
+    for (const KX::WeakPtr<KX::Sprite>& subject : m_Description->subjects)
+        if (IsClickableSubject(subject.Lock())) return true;
+    return false;
+}
+
 bool HintDialog::WouldCloseAt(const KX::Pointf& point) {
     if (!m_Description) return false;
     if (m_Description->HasFlag(Description::CloseOnClickAnywhere)) return true;
+    if (m_Description->HasFlag(Description::BlockInputToLevel) && !OffersAWayOut()) return true;
     if (m_Description->HasFlag(Description::CloseOnClickInside) && IsInside(point.x, point.y)) return true;
     if (!m_Description->HasFlag(Description::CloseOnClickSubject)) return false;
     for (const KX::WeakPtr<KX::Sprite>& subject : m_Description->subjects)
@@ -323,23 +344,9 @@ KX::Rectf HintDialog::ChoosePlacementArea(float W, float H) {
     return area;
 }
 
-void HintDialog::Layout() {
-    MazDialog::Layout();
-    if (!m_Description) return;
-    if (KX::Application* application = KX::Application::GetMain()) {
-        if (const std::shared_ptr<KX::AnimTree>& tree = application->GetAnimTree())
-            tree->CancelAnimation(KX::utf8string(kArrowAnimation));
-    }
+KX::Rectf HintDialog::SizeAndPlace(const KX::Rectf& area, float screenHeight, bool& textFits) {
     SetWidth(originalWidth);
     SetHeight(originalHeight);
-
-    KX::GameWindowAbstract* window = GetGameWindow();
-    const float W = window ? window->GetUnitWidth() : kStandardWidth;
-    const float H = window ? window->GetUnitHeight() : kStandardHeight;
-    const KX::Rectf area = ChoosePlacementArea(W, H);
-    m_PlacementArea = area;
-    KX_LOG_INFO("Placing hint within: %.0f, %.0f %.0f, %.0f", area.x, area.y, area.width, area.height);
-
     float width = GetWidth();
     if (width > area.width) {
         width = area.width;
@@ -355,24 +362,95 @@ void HintDialog::Layout() {
     const float textHeight = m_TipTextLabel ? m_TipTextLabel->GetHeight() * m_TipTextLabel->GetScaleY() : 0.0f;
     const float needed = textHeight + originalHeight + additionalOkButtonHeight;
     float height = needed;
-    if (needed > area.height) height = minHeight >= area.height ? minHeight : std::min(area.height, H);
+    if (needed > area.height) height = minHeight >= area.height ? minHeight : std::min(area.height, screenHeight);
     SetHeight(height);
     if (m_OkButton) m_OkButton->SetY(height - okButtonBottomOffsetY);
+    textFits = needed <= height;
+
+    const int type = m_Description->pointerType;
+    if (type == Description::PointerAuto) return KX::Rectf(GetScreenX(), GetScreenY(), width, height);
+    const bool right = type == Description::PointerTopRight || type == Description::PointerBottomRight;
+    const bool bottom = type == Description::PointerBottomLeft || type == Description::PointerBottomRight;
+    float x = right ? area.x + area.width - width : area.x;
+    float y = bottom ? area.y + area.height - height : area.y;
+    if (type == Description::PointerCentered) {
+        x = area.x + area.width / 2.0f - width / 2.0f;
+        y = area.y + area.height / 2.0f - height / 2.0f;
+    }
+    return KX::Rectf(x, y, width, height);
+}
+
+bool HintDialog::StandsClearOfItsTarget(const KX::Rectf& box, bool textFits, float screenWidth, float screenHeight) {
+    constexpr float kSlack = 0.5f;
+    if (!textFits || box.x < -kSlack || box.y < -kSlack || box.x + box.width > screenWidth + kSlack ||
+        box.y + box.height > screenHeight + kSlack)
+        return false;
+    auto* sprite = dynamic_cast<KX::Sprite*>(m_Description->target.Lock().Get());
+    if (!sprite) return true;
+    const KX::Pointf topLeft = sprite->GetGlobalTopLeft();
+    const float left = std::min(topLeft.x, topLeft.x + sprite->GetWidth() * sprite->GetScaleX());
+    const float right = std::max(topLeft.x, topLeft.x + sprite->GetWidth() * sprite->GetScaleX());
+    const float top = std::min(topLeft.y, topLeft.y + sprite->GetHeight() * sprite->GetScaleY());
+    const float bottom = std::max(topLeft.y, topLeft.y + sprite->GetHeight() * sprite->GetScaleY());
+    return box.x >= right || box.x + box.width <= left || box.y >= bottom || box.y + box.height <= top;
+}
+
+void HintDialog::Layout() {
+    MazDialog::Layout();
+    if (!m_Description) return;
+    if (KX::Application* application = KX::Application::GetMain()) {
+        if (const std::shared_ptr<KX::AnimTree>& tree = application->GetAnimTree())
+            tree->CancelAnimation(KX::utf8string(kArrowAnimation));
+    }
+    SetWidth(originalWidth);
+    SetHeight(originalHeight);
+
+    KX::GameWindowAbstract* window = GetGameWindow();
+    const float W = window ? window->GetUnitWidth() : kStandardWidth;
+    const float H = window ? window->GetUnitHeight() : kStandardHeight;
+    // Placed by a corner or a point of its target rather than in the widest
+    // free corner around it.
+    const bool placedByHand = m_Description->HasAnchor() || m_Description->pointerType != Description::PointerAuto;
+    KX::Rectf area = ChoosePlacementArea(W, H);
+    bool textFits = true;
+    KX::Rectf box = SizeAndPlace(area, H, textFits);
+    // A placement by hand that would leave the window, cut the text off or
+    // cover the target gives way to the widest free corner beside the target.
+    const bool beside = m_Description->pointerType != Description::PointerCentered &&
+                        dynamic_cast<KX::Sprite*>(m_Description->target.Lock().Get());
+    int type = m_Description->pointerType;
+    if (placedByHand && beside && !StandsClearOfItsTarget(box, textFits, W, H)) {
+        // The description keeps the placement its caller asked for: the next
+        // layout tries that first again. Where no corner has room either, the
+        // asked placement stays.
+        const int askedPointer = m_Description->pointerType;
+        const KX::AnchorPoint askedAnchor = m_Description->targetAnchor;
+        m_Description->pointerType = Description::PointerAuto;
+        m_Description->targetAnchor = KX::AnchorPoint(Description::NoAnchor);
+        const KX::Rectf corner = ChoosePlacementArea(W, H);
+        const KX::Rectf cornerBox = SizeAndPlace(corner, H, textFits);
+        const int cornerPointer = m_Description->pointerType;
+        m_Description->pointerType = askedPointer;
+        m_Description->targetAnchor = askedAnchor;
+        if (StandsClearOfItsTarget(cornerBox, textFits, W, H)) {
+            area = corner;
+            box = cornerBox;
+            type = cornerPointer;
+        } else {
+            area = ChoosePlacementArea(W, H);
+            box = SizeAndPlace(area, H, textFits);
+        }
+    }
+    m_PlacementArea = area;
+    KX_LOG_INFO("Placing hint within: %.0f, %.0f %.0f, %.0f", area.x, area.y, area.width, area.height);
 
     for (KX::Sprite* arrow : {m_ArrowTopLeft.Get(), m_ArrowTopRight.Get(), m_ArrowBotLeft.Get(), m_ArrowBotRight.Get()})
         if (arrow) arrow->SetVisible(false);
 
-    const int type = m_Description->pointerType;
     if (type != Description::PointerAuto) {
-        const bool right = type == Description::PointerTopRight || type == Description::PointerBottomRight;
-        const bool bottom = type == Description::PointerBottomLeft || type == Description::PointerBottomRight;
-        float x = right ? area.x + area.width - width : area.x;
-        float y = bottom ? area.y + area.height - height : area.y;
-        if (type == Description::PointerCentered) {
-            x = area.x + area.width / 2.0f - width / 2.0f;
-            y = area.y + area.height / 2.0f - height / 2.0f;
-        }
         if (KX::Sprite* arrow = GetArrow(type)) arrow->SetVisible(true);
+        float x = box.x;
+        float y = box.y;
         if (KX::GameNode* parent = GetParent()) {
             x -= parent->GetScreenX();
             y -= parent->GetScreenY();

@@ -61,7 +61,10 @@ public:
 
     // Whether the hint takes the message away from what lies below it.
     bool ShouldBlockInput(const KX::MouseMessageData& mouse);
-    // Whether a left-button release at the point closes the hint.
+    // Whether a left-button release at the point closes the hint. A hint
+    // that keeps the level's input and waits for a click on its subject
+    // closes on any click while no subject is there to be clicked, so that
+    // it never leaves the player stuck.
     bool WouldCloseAt(const KX::Pointf& point);
     // The shown arrow bobs towards the target along its diagonal.
     void AnimateArrow(KX::Sprite* arrow, int pointerType);
@@ -95,7 +98,18 @@ private:
     // The area the dialog is placed in, choosing (and writing back) the
     // pointer and anchor where the description leaves them open.
     KX::Rectf ChoosePlacementArea(float screenWidth, float screenHeight);
+    // Sizes the dialog to its text within the area and works out where in
+    // it the pointer puts the dialog, in screen units; `textFits` says
+    // whether the whole text has room in that height.
+    KX::Rectf SizeAndPlace(const KX::Rectf& area, float screenHeight, bool& textFits);
+    // Whether the box shows all its text inside the screen without lying
+    // over the hint's target.
+    bool StandsClearOfItsTarget(const KX::Rectf& box, bool textFits, float screenWidth, float screenHeight);
     void PlayCloseSound();
+    // Whether the player has a way to close the hint other than by any
+    // click: its OK button, a click inside it, or a subject in sight that
+    // takes clicks.
+    bool OffersAWayOut();
     KX::utf8string TextOf(const KX::utf8string& id) const;
 
     KX::SmartPtr<KX::Label> m_TipHeaderLabel;

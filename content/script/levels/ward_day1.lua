@@ -768,13 +768,14 @@ end
 -- The hints the game opens from this table, by id: where each points and
 -- how it is closed.
 hintDesc = {
-    -- The raccoon at the dispenser: a note that points at it from below
-    -- left, gone with any click.
-    RACCOON_TIP = { pointerType = "BottomLeft", targetAnchor = "topRight",
-                    flags = "BlockInputToLevel CloseOnClickAnywhere" },
-    -- A group waiting at a dirty table, on later days: the cleaner is the
-    -- one to send.
-    DirtyTables = { target = "table1", pointerType = "Auto", flags = "HintAnytime" },
+    -- The raccoon at the dispenser: a note in the widest free corner beside
+    -- the spot where it steals, so that it covers neither the raccoon nor the
+    -- dispenser it talks about; gone with any click.
+    RACCOON_TIP = { pointerType = "Auto", flags = "BlockInputToLevel CloseOnClickAnywhere" },
+    -- A group that has to wait for a table, on later days: a note beside the
+    -- waiting patients, gone with any click, so that the shift never waits
+    -- for a click on them.
+    DirtyTables = { pointerType = "Auto", flags = "BlockInputToLevel CloseOnClickAnywhere" },
     -- Ordering patients: the table they sit at, which takes the click.
     STATION_CATALOG_TIP = { target = "table1", subjects = { "table1" }, pointerType = "Auto" },
     -- A choice unlocked before the shift: three notes, the first pointing

@@ -20,6 +20,9 @@ public:
     void ShowTableHint() const;
     // Pointing from below left at the top right of any one object.
     void ShowSubjectHint() const;
+    // Whether the player can see what the hint points at: its node is still
+    // there and visible, at a place inside the game window.
+    bool IsTargetOnScreen() const;
 
     const KX::utf8string& GetHintId() const { return m_HintId; }
 

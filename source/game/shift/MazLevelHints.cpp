@@ -1,6 +1,8 @@
 // The tutorial hints of the running shift: each shown once per player, none
 // before two seconds of level time, the tray's second hint only after its
-// first, the water-dispenser hint only after both.
+// first, the water-dispenser hint only after both. A hint about a node waits
+// while the player cannot see that node (a shift without a waiting table never
+// shows the waiting table's hint), so that no hint points at nothing.
 
 #include "engine/widgets/Sprite.h"
 #include "source/game/app/MazApp.h"
@@ -46,19 +48,17 @@ void MazLevel::ShowTutorialHints() {
     Tray* tray = FindTrayOfCharacter(GetHero(), true);
     if (player->CanShowHint(kTrayHint)) {
         const HintRequest request(kTrayHint, tray);
-        Hints::TryShowHint(
-            kTrayHint, [&request] { request.ShowTrayHint(); }, nullptr);
+        if (request.IsTargetOnScreen()) Hints::TryShowHint(kTrayHint, [&request] { request.ShowTrayHint(); });
     }
     if (player->CanShowHint(kWrongItemHint) && !player->CanShowHint(kTrayHint)) {
         const HintRequest request(kWrongItemHint, tray);
-        Hints::TryShowHint(
-            kWrongItemHint, [&request] { request.ShowTrayHint(); }, nullptr);
+        if (request.IsTargetOnScreen()) Hints::TryShowHint(kWrongItemHint, [&request] { request.ShowTrayHint(); });
     }
     if (player->CanShowHint(kWaterDispenserHint) && !player->CanShowHint(kTrayHint) &&
         !player->CanShowHint(kWrongItemHint)) {
         auto* table = dynamic_cast<KX::Sprite*>(Level::FindNodeByName(this, WaitSpot::kTableName, true));
         const HintRequest request(kWaterDispenserHint, table);
-        Hints::TryShowHint(
-            kWaterDispenserHint, [&request] { request.ShowTableHint(); }, nullptr);
+        if (request.IsTargetOnScreen())
+            Hints::TryShowHint(kWaterDispenserHint, [&request] { request.ShowTableHint(); });
     }
 }

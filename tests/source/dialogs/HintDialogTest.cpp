@@ -12,6 +12,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Layer.h"
 #include "engine/widgets/Sprite.h"
+#include "source/cm/objects/Object.h"
 #include "source/dialogs/HintDialog.h"
 #include "source/dialogs/HintDialogDescription.h"
 #include "source/game/hints/Hints.h"
@@ -223,6 +224,92 @@ TEST_F(HintDialogLayoutTest, OnlyAHintAskingForItDarkensTheScreenBehindIt) {
         ASSERT_FALSE(dialog.IsNull());
         EXPECT_FLOAT_EQ(dialog->GetCoverColor().alpha, darken ? 0.5f : 0.0f) << darken;
         Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
+    }
+}
+
+// A hint placed by a corner or a point of its target that would cover the
+// target or leave the screen stands in the widest free corner beside the
+// target instead; its description keeps the placement its caller asked for.
+TEST_F(HintDialogLayoutTest, APlacementByHandThatCoversItsTargetOrLeavesTheScreenGivesWayToTheWidestFreeCorner) {
+    const struct {
+        const char* what;
+        float x, y;  // the target, 100 x 100
+        int pointer, anchor;
+        KX::Pointf at;
+        int arrow;
+    } cases[] = {
+        // Right of and below its own top-left corner: over it. Below left
+        // is the widest free corner (L 950, R 1150, T 650, B 850).
+        {"over its target", 1000, 700, Description::PointerTopLeft, KX::AnchorPoint::TopLeft, KX::Pointf(270, 850),
+         Description::PointerTopRight},
+        // Below right of a target in the screen's corner: off the screen.
+        {"off the screen", 1800, 1300, Description::PointerTopLeft, Description::NoAnchor, KX::Pointf(1070, 570),
+         Description::PointerBottomRight},
+    };
+    for (const auto& c : cases) {
+        KX::Sprite* target = Target(c.x, c.y, 100, 100);
+        const std::shared_ptr<Description> description = Describe(target, c.pointer, c.anchor);
+        const KX::SmartPtr<HintDialog> dialog = Show(description);
+        ASSERT_FALSE(dialog.IsNull()) << c.what;
+        EXPECT_EQ(dialog->GetLocation(), c.at) << c.what;
+        EXPECT_EQ(ShownArrow(dialog.Get()), c.arrow) << c.what;
+        EXPECT_EQ(description->pointerType, c.pointer) << c.what;
+        Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
+        target->SetObsolete(true);
+    }
+}
+
+// A hint that keeps the level's input and waits for a click on its subject
+// leaves the player no way on when that subject cannot be clicked: it then
+// closes on any click, as long as it offers no other way out.
+TEST_F(HintDialogLayoutTest, AHintWaitingForItsSubjectClosesOnAnyClickWhileTheSubjectCannotBeClicked) {
+    enum Subject { Shown, Hidden, InHiddenParent, ClickableObject, UnclickableObject, Gone };
+    const uint32_t waits = Description().flags;  // blocks the level, closes on its subject
+    const struct Case {
+        const char* what;
+        Subject subject;
+        uint32_t flags;
+        bool closesElsewhere;
+    } cases[] = {
+        {"a subject in sight", Shown, waits, false},
+        {"a hidden subject", Hidden, waits, true},
+        {"a subject in a hidden layer", InHiddenParent, waits, true},
+        {"a level object that takes clicks", ClickableObject, waits, false},
+        {"a level object that takes none", UnclickableObject, waits, true},
+        {"a subject gone", Gone, waits, true},
+        {"an OK button to close it with", Hidden, waits | Description::ShowButton, false},
+        {"the level's input let through", Hidden, Description::CloseOnClickSubject, false},
+    };
+    for (const Case& c : cases) {
+        KX::SmartPtr<KX::Sprite> subject;
+        KX::SmartPtr<KX::Sprite> holder(new KX::Sprite());
+        Active()->GetComponents()->AddChild(holder.Get());
+        if (c.subject == ClickableObject || c.subject == UnclickableObject) {
+            KX::SmartPtr<Object> object(new Object());
+            object->SetClickable(c.subject == ClickableObject);
+            subject = object.Get();
+        } else {
+            subject = new KX::Sprite();
+        }
+        subject->SetSize(100.0f, 100.0f);
+        subject->SetLocation(1000.0f, 700.0f);
+        holder->AddChild(subject.Get());
+        if (c.subject == Hidden) subject->SetVisible(false);
+        if (c.subject == InHiddenParent) holder->SetVisible(false);
+        const std::shared_ptr<Description> description = Describe(subject.Get(), Description::PointerAuto);
+        description->subjects.PushBack(KX::WeakPtr<KX::Sprite>(subject.Get()));
+        description->flags = c.flags;
+        const KX::SmartPtr<HintDialog> dialog = Show(description);
+        ASSERT_FALSE(dialog.IsNull()) << c.what;
+        if (c.subject == Gone) {
+            subject->SetObsolete(true);
+            subject = nullptr;
+        }
+        EXPECT_EQ(dialog->WouldCloseAt(KX::Pointf(10.0f, 10.0f)), c.closesElsewhere) << c.what;
+        if (c.subject == Shown)
+            EXPECT_TRUE(dialog->WouldCloseAt(KX::Pointf(1050.0f, 750.0f))) << c.what << ": a click on it";
+        Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
+        holder->SetObsolete(true);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/game/places/Table.h"
+#include "source/game/products/Tray.h"
 #include "source/game/shift/ShiftState.h"
 #include "tests/source/game/shift/ShiftTestSupport.h"
 
@@ -93,6 +94,12 @@ TEST_F(MazLevelFinishTest, TutorialHintsWaitTwoSecondsAndComeOneAfterTheOther) {
     std::string script(kFinishLevel);
     script.replace(script.find("closeDelay = 1000"), 17, "closeDelay = 60000");
     ASSERT_NE(Open(script), nullptr);
+    // What the hints are about, in sight: the hero's tray and the waiting
+    // table.
+    Tray* tray = level->AddTray(nullptr, true, 3);
+    tray->SetMainTray(true);
+    tray->SetLocation(300.0f, 500.0f);
+    AddTable(0)->SetName(KX::utf8string("table_wait-1"));
     const char* const hints[] = {"TrayIntroduction", "WrongItemOnTray", "BUY_WATER_DISPENSER_ID"};
     auto shown = [this](const char* id) { return player->IsNeverShowHint(KX::utf8string(id)); };
     FramesUntil(ShiftState::Running, 50);
@@ -113,6 +120,50 @@ TEST_F(MazLevelFinishTest, TutorialHintsWaitTwoSecondsAndComeOneAfterTheOther) {
         Frame();
         EXPECT_TRUE(shown(hints[i])) << hints[i];
     }
+}
+
+// A hint about something the player cannot see would point at nothing: it
+// waits, unseen, until its subject is there.
+TEST_F(MazLevelFinishTest, ATutorialHintWaitsUntilWhatItIsAboutIsInSight) {
+    world.Run("dialogs = dialogs or {}; dialogs.hint = { class = 'HintDialog' }");
+    std::string script(kFinishLevel);
+    script.replace(script.find("closeDelay = 1000"), 17, "closeDelay = 60000");
+    ASSERT_NE(Open(script), nullptr);
+    Tray* tray = level->AddTray(nullptr, true, 3);
+    tray->SetMainTray(true);
+    tray->SetLocation(300.0f, 500.0f);
+    tray->SetVisible(false);
+    const KX::utf8string trayHint("TrayIntroduction");
+    const KX::utf8string tableHint("BUY_WATER_DISPENSER_ID");
+    auto open = [this] { return scene->FindDialog(KX::utf8string("DIALOG_HINT")); };
+    FramesUntil(ShiftState::Running, 50);
+    while (level->GetElapsedTime() < 3000.0f) Frame();
+    EXPECT_TRUE(open().IsNull());
+    EXPECT_FALSE(player->IsNeverShowHint(trayHint));
+
+    tray->SetVisible(true);
+    Frame();
+    ASSERT_FALSE(open().IsNull());
+    EXPECT_TRUE(player->IsNeverShowHint(trayHint));
+    scene->RemoveDialog(open());
+    Frames(3);
+    scene->RemoveDialog(open());
+    Frames(3);
+    ASSERT_TRUE(player->IsNeverShowHint(KX::utf8string("WrongItemOnTray")));
+    // The shift has no waiting table: its hint never comes.
+    Frames(50);
+    EXPECT_TRUE(open().IsNull());
+    EXPECT_FALSE(player->IsNeverShowHint(tableHint));
+    // A waiting table off the screen is not in sight either.
+    Table* waiting = AddTable(0);
+    waiting->SetName(KX::utf8string("table_wait-1"));
+    waiting->SetLocation(-5000.0f, 300.0f);
+    Frames(5);
+    EXPECT_TRUE(open().IsNull());
+    waiting->SetLocation(400.0f, 300.0f);
+    Frame();
+    EXPECT_FALSE(open().IsNull());
+    EXPECT_TRUE(player->IsNeverShowHint(tableHint));
 }
 
 }  // namespace
