@@ -197,8 +197,10 @@ def abilities():
 # The cast, each in the look of the tab that shows their face: the tab's
 # colour, skin, hair (its style), scrubs and what sets them apart.
 CAST = {
-    "dolven": {"tab": "#5c6bc0", "skin": "#f2c7a5", "hair": "#4a2c1d", "style": "short", "scrubs": "#2a9d8f",
-               "extra": "cap", "cap": "#ffffff"},
+    # The ward doctor: indigo scrubs and no cap, so that nobody takes him for
+    # the heroine in her teal scrubs and white cap.
+    "dolven": {"tab": "#5c6bc0", "skin": "#d9a27e", "hair": "#3b3b3b", "style": "short", "scrubs": "#3f51b5",
+               "extra": ""},
     "quib": {"tab": "#26a69a", "skin": "#f7d5b8", "hair": "#c1502e", "style": "curls", "scrubs": "#43a047",
              "extra": ""},
     "quenby": {"tab": "#ef6c00", "skin": "#c68642", "hair": "#1f1a17", "style": "bun", "scrubs": "#7b4b94",

@@ -85,14 +85,14 @@ protected:
     void ExpectOnlyVelmiraOnTheFirstLevel() {
         KX::Test::ScriptTestState lua;
         const KX::LuaVar root = Profiles(lua);
-        EXPECT_TRUE(root.Get("currentPlayer").EqualsString("Velmira"));
+        EXPECT_TRUE(root.Get("currentPlayer").EqualsString("Velmirra"));
         const KX::LuaVar players = root.Get("players");
         ASSERT_EQ(players.GetLength(), 1);
-        const KX::LuaVar velmira = players.Get(1);
-        EXPECT_TRUE(velmira.Get("_name").EqualsString("Velmira"));
-        EXPECT_TRUE(velmira.Get("class").EqualsString("MazPlayer"));
+        const KX::LuaVar velmirra = players.Get(1);
+        EXPECT_TRUE(velmirra.Get("_name").EqualsString("Velmirra"));
+        EXPECT_TRUE(velmirra.Get("class").EqualsString("MazPlayer"));
         for (const char* key : {"_unlockedEpisode", "_unlockedShift", "_episodeId", "_shiftId"})
-            EXPECT_EQ(velmira.Get(key).ToNumber(), 1) << key;
+            EXPECT_EQ(velmirra.Get(key).ToNumber(), 1) << key;
     }
 
     KX::Test::TempFolder folder{"maz_start"};

@@ -47,8 +47,8 @@ protected:
     void MakeReturningPlayer() {
         KX::Test::ScriptTestState lua;
         lua.Run(R"(
-profiles = { currentPlayer = 'Velmira', players = { {
-    class = 'MazPlayer', _name = 'Velmira',
+profiles = { currentPlayer = 'Velmirra', players = { {
+    class = 'MazPlayer', _name = 'Velmirra',
     _minigameTutorials = { 'bandaid', 'bloodpressure', 'germmatch', 'laser', 'lung', 'removal', 'serummatch',
                            'sorespot', 'ultrasound', 'vitamin', 'xray', 'yoga' },
 } } })");

@@ -80,8 +80,8 @@ TEST(FileSystemPaths, MakeSafeFileName) {
         bool spaces;
         const char* safe;
     } cases[] = {
-        {"Velmira Smith", false, "VelmiraSmith"},
-        {"Velmira Smith", true, "Velmira Smith"},
+        {"Velmirra Smith", false, "VelmiraSmith"},
+        {"Velmirra Smith", true, "Velmirra Smith"},
         {"AUX", true, "UX"},
         {"AUX.dat", true, "UX.dat"},
         {"COM1.txt", true, "OM1.txt"},

@@ -80,7 +80,7 @@ TEST_F(FrontEndMenuTest, WithMoreGamesAndNoLanguageChoiceTheOverlayMovesPlayUpAn
     EXPECT_FALSE(overlay->FindChild(KX::utf8string("language"), true)->IsVisible());
     // The player is greeted through the checked format, the name an argument.
     EXPECT_STREQ(overlay->FindChild<KX::Label>(KX::utf8string("player_name"), true)->GetText().c_str(),
-                 "Welcome back, Velmira!");
+                 "Welcome back, Velmirra!");
     // The gradient lies just behind the overlay, transparent until the intro.
     ASSERT_NE(overlay->GetGradient(), nullptr);
     EXPECT_EQ(overlay->GetGradient()->GetNextSibling(), overlay.Get());
