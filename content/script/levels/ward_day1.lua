@@ -351,19 +351,20 @@ levelDesc = {
         node:setAppearance({ "tray", "tray", 1 })
     end,
 
-    -- A click on a ready station sends her there to work, once at a time;
-    -- so does a click on the register.
+    -- A click on a ready station sends her there to work, after the errands
+    -- she was given before; so does a click on the register. A station
+    -- that has started refilling by her turn is passed over.
     onClick = function(level, object)
         local stations = { water_dispenser = stationWorkTime, pill_cabinet = stationWorkTime,
                            register = registerWorkTime }
         local duration = hero and object and stations[object.name]
         if not duration then return false end
-        if taskSystem:getScriptedAnimation("fetch") then return true end
-        local animation = taskSystem:newAnimation({ name = "fetch" }, { hero })
-        local walk = animation:add({ class = "WalkToTask", actor = hero, target = object, isScripted = true,
-                                     playDefaultOnFinish = true })
-        walk:add({ class = "WorkTask", actor = hero, target = object, duration = duration, isScripted = true })
-        return true
+        return wardDays.queueErrand("fetch", function() return object.clickable end, function(animation)
+            local walk = animation:add({ class = "WalkToTask", actor = hero, target = object, isScripted = true,
+                                         playDefaultOnFinish = true })
+            return walk:add({ class = "WorkTask", actor = hero, target = object, duration = duration,
+                              isScripted = true })
+        end)
     end,
 
     -- A work at a table where patients sit has her take notes; the rest of
@@ -505,8 +506,9 @@ function levelDesc.generateOrderDescription(orderSteps, orderSize, group)
 end
 
 -- A click on a table whose group waits for its order, or on one of its
--- patients, sends her to work there, once at a time; any other click goes
--- to the stations.
+-- patients, sends her to work there once her errands before it are done,
+-- unless the group no longer waits by then; any other click goes to the
+-- stations.
 local function tableOf(object)
     if object.className == "Table" then return object end
     local group = object.className == "Customer" and object.group
@@ -517,12 +519,13 @@ levelDesc.onClick = function(level, object)
     local seat = hero and object and tableOf(object)
     local group = seat and seat.group
     if not group or group.state ~= "Ordering" then return stationClick(level, object) end
-    if taskSystem:getScriptedAnimation("serve") or taskSystem:getScriptedAnimation("fetch") then return true end
-    local animation = taskSystem:newAnimation({ name = "serve" }, { hero })
-    local walk = animation:add({ class = "WalkToTask", actor = hero, target = seat, isScripted = true,
-                                 playDefaultOnFinish = true })
-    walk:add({ class = "WorkTask", actor = hero, target = seat, duration = serveWorkTime, isScripted = true })
-    return true
+    local function stillDue() return seat.group == group and group.state == "Ordering" end
+    return wardDays.queueErrand("serve", stillDue, function(animation)
+        local walk = animation:add({ class = "WalkToTask", actor = hero, target = seat, isScripted = true,
+                                     playDefaultOnFinish = true })
+        return walk:add({ class = "WorkTask", actor = hero, target = seat, duration = serveWorkTime,
+                          isScripted = true })
+    end)
 end
 
 -- The ward's product group 1: the choices of its tea trolley, in order, each

@@ -519,13 +519,15 @@ levelDesc = {
 
     -- A click on a ready station sends her there to work; a click on a bed
     -- or the examination table whose patient waits for the order, or on
-    -- that patient, sends her to serve it. One errand at a time.
+    -- that patient, sends her to serve it. One errand at a time, in the
+    -- order clicked; one no longer due by its turn is passed over.
     onClick = function(level, object)
         if not hero or not object then return false end
         local seat = object
         if object.className == "Customer" then seat = object.group and object.group.table end
         local group = seat and seat.group
         local duration, treated
+        local function stillDue() return object.clickable end
         if object.name == "water_dispenser" or object.name == "pill_cabinet" then
             duration = stationWorkTime
         elseif object.className == "CrimeSceneMarker" then
@@ -535,19 +537,19 @@ levelDesc = {
         elseif group and group.state == "Ordering" then
             duration = serveWorkTime
             object = seat
+            stillDue = function() return seat.group == group and group.state == "Ordering" end
             -- The examination table takes no work of its own: from its spot
             -- she treats the patient itself.
             if seat.className == "SpecialStationWait" then treated = group.main end
         else
             return false
         end
-        if taskSystem:getScriptedAnimation("fetch") then return true end
-        local animation = taskSystem:newAnimation({ name = "fetch" }, { hero })
-        local walk = animation:add({ class = "WalkToTask", actor = hero, target = object, isScripted = true,
-                                     playDefaultOnFinish = true })
-        walk:add({ class = "WorkTask", actor = hero, target = treated or object, duration = duration,
-                   isScripted = true })
-        return true
+        return wardDays.queueErrand("fetch", stillDue, function(animation)
+            local walk = animation:add({ class = "WalkToTask", actor = hero, target = object, isScripted = true,
+                                         playDefaultOnFinish = true })
+            return walk:add({ class = "WorkTask", actor = hero, target = treated or object, duration = duration,
+                              isScripted = true })
+        end)
     end,
     onWorkStart = function(level, task)
         local target = task.target
@@ -717,22 +719,25 @@ do
     add({ class = "FetchObject", name = "wheelchair", image = "wheelchair:level", x = wardX + 20, y = 1266,
           clickable = true, workPos = { wardX + 120, 1340 } })
 
-    -- Her errands to the hatch's patient and to the wheelchair, one at a time
-    -- as every errand.
+    -- Her errands to the hatch's patient and to the wheelchair, in turn with
+    -- every errand.
     local clickWithoutExtras = levelDesc.onClick
     levelDesc.onClick = function(level, object)
         local group = object and object.className == "Customer" and object.group
         local atHatch = group and group.place == "hatch" and group.state == "Ordering"
         local wheelchair = object and object.className == "FetchObject" and object.clickable
         if not hero or not (atHatch or wheelchair) then return clickWithoutExtras(level, object) end
-        if taskSystem:getScriptedAnimation("fetch") then return true end
-        local animation = taskSystem:newAnimation({ name = "fetch" }, { hero })
         local target = atHatch and group.main or object
-        local walk = animation:add({ class = "WalkToTask", actor = hero, target = target, isScripted = true,
-                                     playDefaultOnFinish = true })
-        local work = walk:add({ class = "WorkTask", actor = hero, target = target, isScripted = true,
-                                duration = serveWorkTime })
-        if wheelchair then
+        local function stillDue()
+            if atHatch then return group.state == "Ordering" end
+            return object.clickable
+        end
+        return wardDays.queueErrand("fetch", stillDue, function(animation)
+            local walk = animation:add({ class = "WalkToTask", actor = hero, target = target, isScripted = true,
+                                         playDefaultOnFinish = true })
+            local work = walk:add({ class = "WorkTask", actor = hero, target = target, isScripted = true,
+                                    duration = serveWorkTime })
+            if not wheelchair then return work end
             -- She takes hold of it; it rolls in front of her until she lets go.
             local grab = work:add({ class = "ParentingTask", actor = hero, isScripted = true, start = function(task)
                 object.clickable = false
