@@ -95,6 +95,18 @@ function wardDays.queueErrand(name, stillDue, build)
     return true
 end
 
+-- A patient walks to where it will sit: each chair of `objects` (a level
+-- description's) without a spot of its own to walk to is approached at its
+-- sitter's feet, which lie on a free cell of the walk grid, not on the
+-- chair's corner over the furniture.
+function wardDays.approachSeats(objects)
+    for _, object in ipairs(objects) do
+        if object.class == "Chair" and not object.workPos and object.characterPos then
+            object.workPos = object.characterPos
+        end
+    end
+end
+
 -- The day's greeting, the story "preShift": `opening(animation)`, when
 -- given, adds what comes before her walk and answers its last step; she
 -- walks in to `spot` and faces the ward; `greet(walk)` adds the rest.
