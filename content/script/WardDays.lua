@@ -107,6 +107,14 @@ function wardDays.approachSeats(objects)
     end
 end
 
+-- What a seated patient was served stands in front of it while it takes it,
+-- as the product's settings (`servedAs`) name it: a glass for water, a cup
+-- for a pill; a plate for a product that names nothing. The level's
+-- getDirtyStateImage.
+function wardDays.servedLook(level, customer, settings)
+    return type(settings) == "table" and type(settings.servedAs) == "string" and settings.servedAs or "plate"
+end
+
 -- The day's greeting, the story "preShift": `opening(animation)`, when
 -- given, adds what comes before her walk and answers its last step; she
 -- walks in to `spot` and faces the ward; `greet(walk)` adds the rest.

@@ -311,10 +311,14 @@ levelDesc = {
     eventDesc = { class = "Event", onInitialized = function(event) end },
     -- The iced water melts when it waits on the tray too long; the remedy
     -- is served hot.
+    -- A patient served water or the remedy has a glass in front of it, one
+    -- served a pill a cup.
     productSettings = {
-        ["#water"] = { meltDuration = 12000 },
-        ["#water#pill"] = { hot = true },
+        ["#water"] = { meltDuration = 12000, servedAs = "glass" },
+        ["#pill"] = { servedAs = "pill_cup" },
+        ["#water#pill"] = { hot = true, servedAs = "glass" },
     },
+    getDirtyStateImage = wardDays.servedLook,
     -- Between two breaths she stands still for a while.
     animationDescs = { idle = { holdCycleDuration = { 1200, 2400 } } },
 
