@@ -113,7 +113,9 @@ local function typedText(name, textId, size)
 end
 
 -- The second week opens: the hall again, a plant new by the door grows in,
--- and the view drifts over to it; the week's line is typed in.
+-- and the view drifts over to it; the week's line is typed in on the floor
+-- right of the plant, clear of the doors and the windows, and high enough
+-- to show on a wide screen too.
 ward_second_week = cutScene("plant", {
     { id = "plant", object = picture("plant", "cine_plant", 0, { anchor = "bottom" }), x = 1700, y = 1320,
       width = 260, height = 420, nextTask = "start" },
@@ -124,7 +126,7 @@ ward_second_week = cutScene("plant", {
       animation = { { type = "scale", startx = 0.2, starty = 0.2, endx = 1, endy = 1, duration = 1500 },
                     { type = "alpha", startValue = 0, endValue = 1, duration = 900, simultaneous = true } } },
     { id = "week", type = "showText", object = typedText("week", "CINEMATIC_SECOND_WEEK", 64),
-      position = { x = 1800, y = 560 }, clearOnEnd = true, waitToFinish = true, duration = 2400, canSkip = true,
+      position = { x = 2400, y = 1260 }, clearOnEnd = true, waitToFinish = true, duration = 2400, canSkip = true,
       nextTask = "quiet" },
     { id = "quiet", type = "stopSound", audio = "story_loop:music", isStream = true },
 })

@@ -46,11 +46,15 @@ for _, entry in ipairs({
     -- The same two broken down, shown on the open day until mended.
     { class = "Image", id = "water_dispenser_break", file = "art/ward/water_dispenser_break.png", sections = "level" },
     { class = "Image", id = "pill_cabinet_break", file = "art/ward/pill_cabinet_break.png", sections = "level" },
-    -- The seats: tables, chairs, and the plate in the level's own section
-    -- ("demo"), where a table looks for it.
+    -- The seats: tables, chairs, and the plate, the glass and the pill cup
+    -- in the level's own section ("demo"), where a table looks for them.
     { class = "Image", id = "table", file = "art/seating/table.png", sections = "level" },
     { class = "Image", id = "chair", file = "art/seating/chair.png", sections = "level" },
     { class = "Image", id = "plate_right", file = "art/seating/plate_right.png", sections = "demo",
+      frames = 2, cols = 2 },
+    { class = "Image", id = "glass_right", file = "art/seating/glass_right.png", sections = "demo",
+      frames = 2, cols = 2 },
+    { class = "Image", id = "pill_cup_right", file = "art/seating/pill_cup_right.png", sections = "demo",
       frames = 2, cols = 2 },
     { class = "Image", id = "desk_lamp", file = "art/ward/desk_lamp.png", sections = "level" },
     { class = "Image", id = "desk_papers", file = "art/ward/desk_papers.png", sections = "level" },

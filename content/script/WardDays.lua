@@ -55,6 +55,66 @@ function wardDays.newCleaner(spot, cleanAt, clean)
     return cleaner
 end
 
+-- Her errands, one at a time in the order the player gave them: a click
+-- while she is busy waits its turn rather than being lost. An errand is the
+-- name of its scripted animation, `stillDue()`, asked when its turn comes
+-- (an errand no longer due is passed over: a station already taken from
+-- and refilling, patients who have gone), and `build(animation)`, which
+-- adds her steps and answers the last of them. Answers whether the errand
+-- was taken (not without her or a task system).
+local errands = { level = nil, pending = {}, running = nil }
+
+local function errandRunning()
+    return errands.running ~= nil and taskSystem:getScriptedAnimation(errands.running) ~= nil
+end
+
+local function startNextErrand()
+    if errandRunning() then return end
+    errands.running = nil
+    while #errands.pending > 0 do
+        local errand = table.remove(errands.pending, 1)
+        if errand.stillDue() then
+            errands.running = errand.name
+            local animation = taskSystem:newAnimation({ name = errand.name }, { hero })
+            local last = errand.build(animation) or animation
+            last:add({ class = "LuaTask", actor = hero, isScripted = true, start = function(task)
+                errands.running = nil
+                startNextErrand()
+            end })
+            return
+        end
+    end
+end
+
+function wardDays.queueErrand(name, stillDue, build)
+    if not hero or not taskSystem or not level then return false end
+    -- A new shift starts with none.
+    if errands.level ~= level then errands.level, errands.pending, errands.running = level, {}, nil end
+    errands.pending[#errands.pending + 1] = { name = name, stillDue = stillDue, build = build }
+    startNextErrand()
+    return true
+end
+
+-- A patient walks to where it will sit: each chair of `objects` (a level
+-- description's) without a spot of its own to walk to is approached at its
+-- sitter's feet, which lie on a free cell of the walk grid, not on the
+-- chair's corner over the furniture.
+function wardDays.approachSeats(objects)
+    for _, object in ipairs(objects) do
+        if object.class == "Chair" and not object.workPos and object.characterPos then
+            object.workPos = object.characterPos
+        end
+    end
+end
+
+-- What a seated patient was served stands in front of it while it takes it,
+-- as the product's settings (`servedAs`) name it: a glass for water, a cup
+-- for a pill; a plate for a product that names nothing. The level's
+-- getDirtyStateImage.
+function wardDays.servedLook(level, customer, settings)
+    return type(settings) == "table" and type(settings.servedAs) == "string" and settings.servedAs or "plate"
+end
+
 -- The day's greeting, the story "preShift": `opening(animation)`, when
 -- given, adds what comes before her walk and answers its last step; she
 -- walks in to `spot` and faces the ward; `greet(walk)` adds the rest.

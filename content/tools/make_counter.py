@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Draws the ward's pay counter and what stands on it, as SVG.
 
-Writes content/art/ward/: the counter (280 x 80), a long desk of pale wood
+Writes content/art/ward/: the counter (360 x 80), a long desk of pale wood
 with a white top, its front marked by three numbered panels, one per row
-of patients, and room on its right for the register; the cash register (44 x 40) at rest ("register_idle") and
+of patients, far enough apart that the hearts over the patients paying in
+front of them stay apart, and room on its right for the register; the cash register (44 x 40) at rest ("register_idle") and
 ringing ("register", two frames: the drawer out and the display lit, then
 the drawer half in); and the paper bag (22 x 28) with a green cross that
 stands on the counter in front of a paying patient. Pictures are drawn at
@@ -20,17 +21,17 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "war
 
 def counter():
     panels = "".join(
-        f'  <rect x="{12 + i * 76}" y="30" width="64" height="42" rx="3" fill="#b98d5c"/>\n'
-        f'  <circle cx="{44 + i * 76}" cy="51" r="11" fill="#f4efe6"/>\n'
-        f'  <text x="{44 + i * 76}" y="56" font-family="DejaVu Sans" font-size="14" font-weight="bold" '
+        f'  <rect x="{12 + i * 100}" y="30" width="64" height="42" rx="3" fill="#b98d5c"/>\n'
+        f'  <circle cx="{44 + i * 100}" cy="51" r="11" fill="#f4efe6"/>\n'
+        f'  <text x="{44 + i * 100}" y="56" font-family="DejaVu Sans" font-size="14" font-weight="bold" '
         f'text-anchor="middle" fill="#2e7d5b">{i + 1}</text>\n'
         for i in range(3))
-    return svg(280, 80, "The pay counter: pale wood, a white top, a numbered panel per row.",
-               '  <rect x="0" y="8" width="280" height="72" rx="4" fill="#d2a977"/>\n'
-               '  <rect x="0" y="0" width="280" height="16" rx="4" fill="#f7f4ee"/>\n'
-               '  <rect x="0" y="14" width="280" height="4" fill="#9c7447"/>\n'
+    return svg(360, 80, "The pay counter: pale wood, a white top, a numbered panel per row.",
+               '  <rect x="0" y="8" width="360" height="72" rx="4" fill="#d2a977"/>\n'
+               '  <rect x="0" y="0" width="360" height="16" rx="4" fill="#f7f4ee"/>\n'
+               '  <rect x="0" y="14" width="360" height="4" fill="#9c7447"/>\n'
                + panels +
-               '  <rect x="0" y="76" width="280" height="4" fill="#7f5a33"/>')
+               '  <rect x="0" y="76" width="360" height="4" fill="#7f5a33"/>')
 
 
 def register_body(drawer, lit):

@@ -5,7 +5,12 @@ Writes content/art/seating/:
 - "table" (160 x 96): a wooden table top seen from the front, its legs below;
 - "chair" (48 x 72): a chair seen from the side, its back on the left;
 - "plate_right" (40 x 24, two frames): a plate with food (frame 0, a busy
-  table) and the emptied, smeared plate (frame 1, a dirty table).
+  table) and the emptied, smeared plate (frame 1, a dirty table);
+- "glass_right" (40 x 24, two frames): a glass of water on a saucer (frame
+  0) and the emptied glass (frame 1), what a patient served water has;
+- "pill_cup_right" (40 x 24, two frames): a paper cup with a pill in it on a
+  saucer (frame 0) and the empty cup (frame 1), what a patient served a
+  pill has.
 Run it again after a change here and commit what it made.
 """
 
@@ -17,6 +22,7 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "sea
 
 WOOD, WOOD_EDGE, WOOD_TOP = "#a0662d", "#6e431a", "#c98a4b"
 PLATE, PLATE_EDGE, FOOD, SMEAR = "#fbfbf7", "#9aa6b0", "#e8a33d", "#8d7b68"
+GLASS_EDGE, WATER, CUP, PILL = "#6f8fa6", "#4aa8e8", "#f2efe6", "#e0524f"
 
 
 def table():
@@ -44,11 +50,37 @@ def plate():
     return svg(40, 24, "The plate: with food (frame 0), emptied and smeared (frame 1).", full + "\n" + dirty, frames=2)
 
 
+def saucer():
+    return f'  <ellipse cx="20" cy="19" rx="17" ry="5" fill="{PLATE}" stroke="{PLATE_EDGE}" stroke-width="2"/>\n'
+
+
+def glass():
+    def drawn(filled):
+        water = (f'  <path d="M13 8 L27 8 L25.5 19 L14.5 19 Z" fill="{WATER}"/>\n' if filled else "")
+        return (saucer() + water +
+                f'  <path d="M12 2 L28 2 L26 20 L14 20 Z" fill="none" stroke="{GLASS_EDGE}" stroke-width="2"/>\n')
+    return svg(40, 24, "A glass of water on its saucer (frame 0), then emptied (frame 1).",
+               drawn(True) + f'  <g transform="translate(40 0)">\n{drawn(False)}  </g>', frames=2)
+
+
+def pill_cup():
+    def drawn(filled):
+        # The pill lies on the cup's rim, in sight.
+        pill = (f'  <rect x="14" y="3" width="12" height="6" rx="3" fill="{PILL}"/>\n' if filled else "")
+        return (saucer() +
+                f'  <path d="M12 9 L28 9 L26 20 L14 20 Z" fill="{CUP}" stroke="{PLATE_EDGE}" stroke-width="2"/>\n'
+                + pill)
+    return svg(40, 24, "A paper cup with a pill on its saucer (frame 0), then empty (frame 1).",
+               drawn(True) + f'  <g transform="translate(40 0)">\n{drawn(False)}  </g>', frames=2)
+
+
 def main():
     write_all(OUT, {
         "table": table,
         "chair": chair,
         "plate_right": plate,
+        "glass_right": glass,
+        "pill_cup_right": pill_cup,
     })
 
 

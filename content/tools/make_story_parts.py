@@ -48,15 +48,21 @@ PARTS = [
         "episode": 2,
         "cinematic": "ward_second_week",
         "room": True,
+        # She speaks from the open floor between the bed and the desk, so
+        # that her balloons, which open up and to the right of her, leave
+        # the windows, the room's items and the staff in view.
+        "spot": {"x": 752, "y": 902},
         # She asks where to begin: with the flowers the week brought, by the
         # register, or with the medicine cabinet. Each branch names its
         # story animation, the button's text, where she walks (the ward's
-        # own position, on a free cell of the first day) and what she says.
+        # own position, on a free cell of the first day, in front of what
+        # she talks about and low enough that her balloon stays off the
+        # wall) and what she says.
         "choice": {
             "ask": "STORY_WARD_CHOICE_ASK",
             "branches": [
-                ("flowers", "STORY_CHOICE_FLOWERS", {"x": 566, "y": 470}, "STORY_WARD_FLOWERS"),
-                ("cabinet", "STORY_CHOICE_CABINET", {"x": 1256, "y": 380}, "STORY_WARD_CABINET"),
+                ("flowers", "STORY_CHOICE_FLOWERS", {"x": 720, "y": 830}, "STORY_WARD_FLOWERS"),
+                ("cabinet", "STORY_CHOICE_CABINET", {"x": 1110, "y": 830}, "STORY_WARD_CABINET"),
             ],
         },
     },
@@ -109,6 +115,8 @@ def choice_script(choice):
 
 def level_script(part):
     choice = part.get("choice")
+    own = part.get("spot")
+    spot = {"x": WARD_X + own["x"], "y": own["y"]} if own else SPOT
     branches, ending = choice_script(choice) if choice else (
         "",
         "-- Told, the part is over: she walks out and the shift's next part comes.\n"
@@ -131,7 +139,7 @@ def level_script(part):
           "%s"
           "}\n"
           "%s"
-        % (repr(SPOT["x"]), repr(SPOT["y"]), speech, part["episode"],
+        % (repr(spot["x"]), repr(spot["y"]), speech, part["episode"],
            ', "%s"' % part["cinematic"] if part.get("cinematic") else "", branches, ending)
         + ("\n" + room_items_script() if part.get("room") else "")
     )

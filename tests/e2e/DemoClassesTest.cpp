@@ -389,6 +389,12 @@ local function watch()
     if wheelchair.fetched and not fetchNoted then
         fetchNoted = true
         note('wheelchair at', math.floor(wheelchair.x), math.floor(wheelchair.y), wheelchair.clickable and 'clickable' or 'put away')
+        -- What it and the plant cover: left, top, right, bottom.
+        for _, name in ipairs({ 'wheelchair', 'plant' }) do
+            local node = level:getObject(name) or level:getSpriteExt(name)
+            note(name .. ' covers', math.floor(node.x), math.floor(node.y), math.floor(node.x + node:getWidth()),
+                 math.floor(node.y + node:getHeight()))
+        end
     end
 end
 local function done()
@@ -615,6 +621,15 @@ TEST_F(SecondDayExtras, TheHatchTheDripTheNamedMarkerTheTraineeTheWheelchairAndT
     EXPECT_NE(from[0], to[0]) << text;
     EXPECT_LT(to[0][1], 600) << text;
     EXPECT_NE(text.find(" put away\n"), std::string::npos) << text;
+    // There it is seen: the plant, drawn in front of what stands higher on
+    // the floor, does not cover it.
+    const auto chair = Numbers(text, "wheelchair covers");
+    const auto plant = Numbers(text, "plant covers");
+    ASSERT_EQ(chair.size(), 1u) << text;
+    ASSERT_EQ(plant.size(), 1u) << text;
+    const bool apart = chair[0][2] <= plant[0][0] || plant[0][2] <= chair[0][0] || chair[0][3] <= plant[0][1] ||
+                       plant[0][3] <= chair[0][1];
+    EXPECT_TRUE(apart) << text;
 
     // Her leaving told the ward that the staff go out: after the day's
     // result Velmirra walks on from the entrance to the exit before the day

@@ -615,7 +615,7 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
     // the day's script adds. She reaches her spot (1551.5, 1024 in
     // the level, whose ward starts at x 189.5; she stands on whole units)
     // at rest; the click makes her walk to the dispenser's work position
-    // (1785.5, 380), where the dispenser's own hooks see her work start and
+    // (1785.5, 520), where the dispenser's own hooks see her work start and
     // end, and its end puts a glass of water on her tray, where it stays,
     // and sends the dispenser refilling until it is ready again; she rests
     // there afterwards.
@@ -624,10 +624,10 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
               "offers #pill,#water,#water#pill,#bandaid\n"
               "tray Tray 3 []\n"
               "in 1552 1024 idle\n"
-              "work starts 1786 380 idle true\n"
-              "work ends 1786 380 idle\n"
+              "work starts 1786 520 idle true\n"
+              "work ends 1786 520 idle\n"
               "tray [#water] prepare\n"
-              "rests 1786 380 idle\n"
+              "rests 1786 520 idle\n"
               "tray [#water] available\n")
         << run.output;
     // The dispenser's work sent it refilling, and its timer made it ready
@@ -644,7 +644,7 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
     // its slot.
     Picture picture;
     ASSERT_TRUE(picture.Read(shot)) << run.output;
-    EXPECT_TRUE(ScrubsAt(picture, 1596, 380));
+    EXPECT_TRUE(ScrubsAt(picture, 1596, 520));
     EXPECT_FALSE(ScrubsAt(picture, 1362, 1024));
     const size_t slots = text.find("slots ");
     ASSERT_NE(slots, std::string::npos) << text;

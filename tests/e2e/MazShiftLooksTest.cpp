@@ -36,8 +36,8 @@ constexpr Rgb kNotepad = 0xFFF4B8;
 constexpr Rgb kShin = 0xE9B892;
 // A child patient's shirt.
 constexpr Rgb kChildShirt = 0xE8594A;
-// The food on a plate, and the pictures of the board of the second day.
-constexpr Rgb kPlate = 0xE8A33D;
+// The pill on a served cup, and the pictures of the board of the second day.
+constexpr Rgb kServedPill = 0xE0524F;
 constexpr Rgb kBoardGlass = 0x90CAF9;
 constexpr Rgb kBoardPill = 0xEF5350;
 constexpr Rgb kBoardHeart = 0xE53935;
@@ -387,12 +387,13 @@ TEST_F(MazShiftLooks, TheGestureBoardsPlateLeavesItsPicturesInSight) {
     const std::string text = RunWard(SpecialPatientAction(record, "GestureCustomerGroup", "Eating"),
                                      KX::Test::kSecondDayFirst + KX::Test::kPlayerHelpers);
     ASSERT_EQ(KX::Test::RecordField(text, "shown"), "yes") << text << run.output;
-    // While its patient gestures the board carries a plate on its ledge,
-    // none of it over its three pictures (a glass, a pill, a heart), which
-    // show whole.
+    // While its patient gestures the board carries what it was served (a
+    // glass of water or a pill in its cup) on its ledge, none of it over its
+    // three pictures (a glass, a pill, a heart), which show whole.
     const double left = kGestureBoard[0], top = kGestureBoard[1];
-    EXPECT_GT(frame.Count(left, top + 44, left + 96, top + 112, ColourIs(kPlate, 4)), 50);
-    EXPECT_EQ(frame.Count(left - 40, top - 30, left + 96, top + 44, ColourIs(kPlate, 4)), 0);
+    const auto served = [](Rgb colour) { return ColourIs(kWater, 4)(colour) || ColourIs(kServedPill, 4)(colour); };
+    EXPECT_GT(frame.Count(left, top + 44, left + 96, top + 112, served), 30);
+    EXPECT_EQ(frame.Count(left - 40, top - 30, left + 96, top + 44, served), 0);
     EXPECT_GT(frame.Count(left + 16, top + 18, left + 36, top + 40, ColourIs(kBoardGlass, 8)), 60);
     EXPECT_GT(frame.Count(left + 42, top + 24, left + 60, top + 34, ColourIs(kBoardPill, 8)), 10);
     EXPECT_GT(frame.Count(left + 64, top + 20, left + 86, top + 40, ColourIs(kBoardHeart, 8)), 10);

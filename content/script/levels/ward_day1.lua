@@ -28,18 +28,21 @@
 local wardX = 189.5
 
 -- Where she stands when no work calls her (her feet), where she comes in,
--- and where she stands to work at the dispenser, all on free cells.
+-- and where she stands to work at the dispenser and the cabinet, all on
+-- free cells: in front of each station, far enough that her picture stays
+-- clear of its.
 local heroSpot = { x = wardX + 1362, y = 1024 }
 local entrance = { x = wardX + 1040, y = 1480 }
-local dispenserSpot = { x = wardX + 1596, y = 380 }
-local cabinetSpot = { x = wardX + 1256, y = 380 }
+local dispenserSpot = { x = wardX + 1596, y = 520 }
+local cabinetSpot = { x = wardX + 1256, y = 520 }
 
 -- The pay counter stands against the wall on the left: a patient pays in
--- front of one of its three numbered panels, and she rings them up from
--- beside its register.
+-- front of one of its three numbered panels, far enough apart that the
+-- hearts over neighbouring payers stay apart, and she rings them up from
+-- in front of its register.
 local counterX = wardX + 40
-local counterRows = { wardX + 128, wardX + 280, wardX + 432 }
-local registerSpot = { x = wardX + 566, y = 470 }
+local counterRows = { wardX + 128, wardX + 328, wardX + 528 }
+local registerSpot = { x = wardX + 700, y = 470 }
 local registerWorkTime = 600
 
 -- The work at a station lasts this long.
@@ -110,24 +113,25 @@ local refill = { prepareDuration = 3000, decayDelay = 0, moodModifier = "plant" 
 globalThrowDuration = 500
 
 -- Flag rows, one string of hexadecimal cells per row: 1 blocked, 2 no turn,
--- 4 slow; the props, the counter, the tables and their chairs stand on the
--- blocked cells.
+-- 4 slow; the wall, the counter, the plant, the bed, the tables, the tea
+-- trolley and the desk stand on the blocked cells. The chairs' cells stay
+-- free: patients walk up to where they sit.
 -- The grid counts whole cells from the level's left edge, so its columns
 -- start two cells in, 14.5 units right of the ward's edge.
 local flags = {
     "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
     "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
     "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
-    "1,1,1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,1,1,0",
+    "1,1,1,1,1,1,1,1,0,0,0,0,0,0,0,0,0,1,1,0",
     "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,1,0",
-    "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
+    "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,1,0",
     "0,0,1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
     "0,0,1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
     "0,0,0,0,0,0,0,0,4,4,4,4,0,0,1,1,1,1,1,0",
-    "0,1,1,1,1,1,1,0,4,4,4,4,0,0,1,1,1,1,1,0",
-    "0,1,1,1,1,1,1,0,1,1,1,1,1,0,1,1,1,1,1,0",
-    "0,1,1,1,1,1,1,0,1,1,1,1,1,0,0,0,0,0,0,0",
-    "0,1,1,1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0",
+    "0,0,0,0,0,0,0,0,4,4,4,4,0,0,1,1,1,1,1,0",
+    "0,0,1,1,1,0,1,1,1,1,1,1,1,0,0,0,0,0,0,0",
+    "0,0,1,1,1,0,1,1,1,1,1,1,1,0,0,0,0,0,0,0",
+    "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
     "2,2,2,2,2,2,2,2,2,2,0,0,0,0,0,0,0,0,0,0",
     "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
 }
@@ -257,7 +261,7 @@ levelDesc = {
         { class = "SpriteExt", name = "bag_row1", image = "bag:level", x = counterRows[1] - 22, y = 180, floor = 140 },
         { class = "SpriteExt", name = "bag_row2", image = "bag:level", x = counterRows[2] - 22, y = 180, floor = 140 },
         { class = "SpriteExt", name = "bag_row3", image = "bag:level", x = counterRows[3] - 22, y = 180, floor = 140 },
-        { class = "Object", name = "register", x = counterX + 464, y = 146, floor = 150, image = "register_idle:level",
+        { class = "Object", name = "register", x = counterX + 600, y = 146, floor = 150, image = "register_idle:level",
           baseAnimation = "register", defaultSection = "level", defaultAnimation = "idle", defaultFrameTime = 300,
           workPos = registerSpot, clickable = true,
           -- Her work there rings up every patient who waits to pay, all in
@@ -308,10 +312,14 @@ levelDesc = {
     eventDesc = { class = "Event", onInitialized = function(event) end },
     -- The iced water melts when it waits on the tray too long; the remedy
     -- is served hot.
+    -- A patient served water or the remedy has a glass in front of it, one
+    -- served a pill a cup.
     productSettings = {
-        ["#water"] = { meltDuration = 12000 },
-        ["#water#pill"] = { hot = true },
+        ["#water"] = { meltDuration = 12000, servedAs = "glass" },
+        ["#pill"] = { servedAs = "pill_cup" },
+        ["#water#pill"] = { hot = true, servedAs = "glass" },
     },
+    getDirtyStateImage = wardDays.servedLook,
     -- Between two breaths she stands still for a while.
     animationDescs = { idle = { holdCycleDuration = { 1200, 2400 } } },
 
@@ -352,19 +360,20 @@ levelDesc = {
         node:setAppearance({ "tray", "tray", 1 })
     end,
 
-    -- A click on a ready station sends her there to work, once at a time;
-    -- so does a click on the register.
+    -- A click on a ready station sends her there to work, after the errands
+    -- she was given before; so does a click on the register. A station
+    -- that has started refilling by her turn is passed over.
     onClick = function(level, object)
         local stations = { water_dispenser = stationWorkTime, pill_cabinet = stationWorkTime,
                            register = registerWorkTime }
         local duration = hero and object and stations[object.name]
         if not duration then return false end
-        if taskSystem:getScriptedAnimation("fetch") then return true end
-        local animation = taskSystem:newAnimation({ name = "fetch" }, { hero })
-        local walk = animation:add({ class = "WalkToTask", actor = hero, target = object, isScripted = true,
-                                     playDefaultOnFinish = true })
-        walk:add({ class = "WorkTask", actor = hero, target = object, duration = duration, isScripted = true })
-        return true
+        return wardDays.queueErrand("fetch", function() return object.clickable end, function(animation)
+            local walk = animation:add({ class = "WalkToTask", actor = hero, target = object, isScripted = true,
+                                         playDefaultOnFinish = true })
+            return walk:add({ class = "WorkTask", actor = hero, target = object, duration = duration,
+                              isScripted = true })
+        end)
     end,
 
     -- A work at a table where patients sit has her take notes; the rest of
@@ -458,7 +467,9 @@ levelDesc = {
 -- they leave: a whole order served at once
 -- earns 5 a product more, and each order served right after another earns
 -- a combo.
-local tableWorkSpots = { table1 = { x = wardX + 1678, y = 1180 }, table2 = { x = wardX + 764, y = 1170 } }
+-- She serves the first table from its right, the second from the floor in
+-- front of it, between its lower chairs.
+local tableWorkSpots = { table1 = { x = wardX + 1678, y = 1180 }, table2 = { x = wardX + 380, y = 1290 } }
 local serveWorkTime = 800
 for _, object in ipairs(levelDesc.objects) do
     local spot = tableWorkSpots[object.name]
@@ -512,8 +523,9 @@ function levelDesc.generateOrderDescription(orderSteps, orderSize, group)
 end
 
 -- A click on a table whose group waits for its order, or on one of its
--- patients, sends her to work there, once at a time; any other click goes
--- to the stations.
+-- patients, sends her to work there once her errands before it are done,
+-- unless the group no longer waits by then; any other click goes to the
+-- stations.
 local function tableOf(object)
     if object.className == "Table" then return object end
     local group = object.className == "Customer" and object.group
@@ -524,12 +536,13 @@ levelDesc.onClick = function(level, object)
     local seat = hero and object and tableOf(object)
     local group = seat and seat.group
     if not group or group.state ~= "Ordering" then return stationClick(level, object) end
-    if taskSystem:getScriptedAnimation("serve") or taskSystem:getScriptedAnimation("fetch") then return true end
-    local animation = taskSystem:newAnimation({ name = "serve" }, { hero })
-    local walk = animation:add({ class = "WalkToTask", actor = hero, target = seat, isScripted = true,
-                                 playDefaultOnFinish = true })
-    walk:add({ class = "WorkTask", actor = hero, target = seat, duration = serveWorkTime, isScripted = true })
-    return true
+    local function stillDue() return seat.group == group and group.state == "Ordering" end
+    return wardDays.queueErrand("serve", stillDue, function(animation)
+        local walk = animation:add({ class = "WalkToTask", actor = hero, target = seat, isScripted = true,
+                                     playDefaultOnFinish = true })
+        return walk:add({ class = "WorkTask", actor = hero, target = seat, duration = serveWorkTime,
+                          isScripted = true })
+    end)
 end
 
 -- The ward's product group 1: the choices of its tea trolley, in order, each
@@ -826,3 +839,6 @@ for _, object in ipairs(levelDesc.objects) do
         end
     end
 end
+
+-- Patients walk to where they will sit, clear of the furniture.
+wardDays.approachSeats(levelDesc.objects)

@@ -46,8 +46,9 @@ local wardX = 189.5
 
 local heroSpot = { x = wardX + 1362, y = 1024 }
 local entrance = { x = wardX + 1040, y = 1480 }
-local dispenserSpot = { x = wardX + 1596, y = 380 }
-local cabinetSpot = { x = wardX + 1256, y = 380 }
+-- She works at the stations from in front of them, her picture clear of theirs.
+local dispenserSpot = { x = wardX + 1596, y = 520 }
+local cabinetSpot = { x = wardX + 1256, y = 520 }
 local cleanerSpot = { x = wardX + 1400, y = 1400 }
 local stationWorkTime = 1500
 local serveWorkTime = 800
@@ -59,8 +60,9 @@ local beds = {
     { name = "bed2", x = wardX + 140, y = 720, workPos = { x = wardX + 680, y = 950 } },
 }
 local examination = { name = "exam_table", x = wardX + 1498, y = 840, workPos = { x = wardX + 1678, y = 1180 } }
--- The waiting room's three chairs, side by side facing the ward.
-local waitChairs = { wardX + 660, wardX + 780, wardX + 900 }
+-- The waiting room's three chairs, side by side facing the ward, far enough
+-- apart that the hearts over their patients stay three rows.
+local waitChairs = { wardX + 620, wardX + 840, wardX + 1060 }
 local waitChairY = 1130
 -- The floor markers, each with the spot she works it from on its right.
 local markers = {
@@ -74,7 +76,7 @@ local inspection = { name = "table_zq-1", x = wardX + 170, y = 1040, workPos = {
 local inspectorSpot = { x = wardX + 620, y = 1150 }
 local judgeSpot = { x = wardX + 90, y = 1010 }
 -- The play table at the top, between the beds and the stations.
-local playTable = { name = "play_table", x = wardX + 640, y = 330, workPos = { x = wardX + 1010, y = 470 } }
+local playTable = { name = "play_table", x = wardX + 640, y = 330, workPos = { x = wardX + 1060, y = 470 } }
 -- Where the play table's patient sits: the feet of its chair's character.
 local playSeat = { x = playTable.x - 8, y = playTable.y + 200 }
 -- What the untidy child plays with: its stand-in "fakeCustomer2" plays.
@@ -88,13 +90,15 @@ local gestureStation = { name = "gesture_station", x = wardX + 410, y = 1200, wo
 -- The nursery on the right: the changing table between two cradles, where
 -- a carer stands in front of her cradle, and the spot before the table
 -- where she is served; she waits at the lookout beside the nursery.
-local nursery = { name = "nursery_table", x = wardX + 1690, y = 580, serveAt = { x = wardX + 1760, y = 830 },
+local nursery = { name = "nursery_table", x = wardX + 1690, y = 580, serveAt = { x = wardX + 1760, y = 790 },
                   workPos = { x = wardX + 1470, y = 800 }, lookout = { x = wardX + 1975, y = 860 } }
 local cradles = { { x = wardX + 1570, y = 620 }, { x = wardX + 1850, y = 620 } }
 
 -- The walk grid: 20 x 15 cells of 102 units, its columns starting 14.5
--- units right of the ward's edge. The wall, the beds, the examination
--- table with its chair and the waiting room's chairs block their cells.
+-- units right of the ward's edge. The wall, the plant, the beds, the
+-- tables, the recliner, the board of pictures and the cradles block the
+-- cells along their foot; chairs stay free, as patients walk up to where
+-- they sit.
 local function blockedFlags()
     local rows = {}
     for row = 1, 15 do
@@ -109,14 +113,14 @@ local function blockedFlags()
         end
     end
     block(0, 0, 2047, 305)
-    block(1740, 306, 1840, 400)
+    block(1760, 306, 1900, 600)
     for _, bed in ipairs(beds) do block(bed.x - wardX, bed.y + 40, bed.x - wardX + 430, bed.y + 200) end
-    block(1442, 840, 1800, 1100)
-    block(waitChairs[1] - wardX, waitChairY + 40, waitChairs[3] - wardX + 90, waitChairY + 140)
-    block(inspection.x - wardX - 60, inspection.y + 40, inspection.x - wardX + 320, inspection.y + 200)
-    block(playTable.x - wardX - 60, playTable.y + 40, playTable.x - wardX + 320, playTable.y + 140)
+    block(examination.x - wardX + 25, examination.y, examination.x - wardX + 295, examination.y + 160)
+    block(inspection.x - wardX + 25, inspection.y + 40, inspection.x - wardX + 295, inspection.y + 150)
+    block(playTable.x - wardX - 60, playTable.y + 40, playTable.x - wardX + 295, playTable.y + 140)
     block(gestureStation.x - wardX - 110, gestureStation.y + 40, gestureStation.x - wardX + 90, gestureStation.y + 110)
     block(cradles[1].x - wardX, nursery.y + 40, cradles[2].x - wardX + 96, nursery.y + 110)
+    block(1025, 880, 1215, 980)
     for row = 1, 15 do rows[row] = table.concat(rows[row], ",") end
     return rows
 end
@@ -303,8 +307,8 @@ local objects = {
     -- Bed patients line up here for a bed; a patient may be sent to a bed
     -- that is still being made up.
     { class = "BedQueue", name = "bed", placeClass = "bed", queueDesc = { class = "Queue", positions = {
-        { { wardX + 860, 520 }, { wardX + 980, 520 } },
-        { { wardX + 860, 680 }, { wardX + 980, 680 } },
+        { { wardX + 860, 560 }, { wardX + 980, 560 } },
+        { { wardX + 860, 700 }, { wardX + 980, 700 } },
     } } },
     -- The examination table's handler, which seats a patient sent there
     -- (it bears the name of their place); its line stays empty, as every
@@ -338,7 +342,7 @@ local objects = {
       y = inspection.y + 48, direction = "right", sitAnimation = "sit",
       characterPos = { inspection.x - 8, inspection.y + 200 }, platePosition = { 124, -8 } },
     { class = "TableQueue", name = "zq", placeClass = "zq",
-      queueDesc = { class = "Queue", positions = { { { wardX + 600, 960 }, { wardX + 720, 960 } } } } },
+      queueDesc = { class = "Queue", positions = { { { wardX + 700, 960 }, { wardX + 820, 960 } } } } },
     -- The play table, its chair and its queue; and the untidy child's
     -- stand-in, hidden until it plays there.
     { class = "Table", name = playTable.name, place = "playroom", image = "table:level",
@@ -416,6 +420,8 @@ for _, bed in ipairs(beds) do
     objects[#objects + 1] = { class = "Chair", name = bed.name .. "_chair1", image = "chair:level",
                               x = bed.x + 330, y = bed.y + 60, flipHorizontal = true, direction = "left",
                               sitAnimation = "sit", characterPos = { bed.x + 300, bed.y + 200 },
+                              -- Its patient walks up to the bed's right side.
+                              workPos = { bed.x + 510, bed.y + 230 },
                               platePosition = { -60, 40 } }
 end
 -- A marker's request seats nobody, but it takes the marker's one seat
@@ -477,7 +483,9 @@ levelDesc = {
     nonExistentProducts = "#water#pill",
     existentProducts = "#water;#pill",
     dolvenTimeAnimations = "1500;1500",
-    productSettings = { ["#water"] = { meltDuration = 12000 }, ["#water#pill"] = { hot = true, productTip = 3 } },
+    productSettings = { ["#water"] = { meltDuration = 12000, servedAs = "glass" }, ["#pill"] = { servedAs = "pill_cup" },
+                        ["#water#pill"] = { hot = true, productTip = 3, servedAs = "glass" } },
+    getDirtyStateImage = wardDays.servedLook,
     animationDescs = { idle = { holdCycleDuration = { 1200, 2400 } } },
     metadifficultySpawnDelayMultiplier = { 1.25, 1.0, 0.8 },
     metadifficultyMoodMultiplier = { 1.25, 1.0, 0.8 },
@@ -519,13 +527,15 @@ levelDesc = {
 
     -- A click on a ready station sends her there to work; a click on a bed
     -- or the examination table whose patient waits for the order, or on
-    -- that patient, sends her to serve it. One errand at a time.
+    -- that patient, sends her to serve it. One errand at a time, in the
+    -- order clicked; one no longer due by its turn is passed over.
     onClick = function(level, object)
         if not hero or not object then return false end
         local seat = object
         if object.className == "Customer" then seat = object.group and object.group.table end
         local group = seat and seat.group
         local duration, treated
+        local function stillDue() return object.clickable end
         if object.name == "water_dispenser" or object.name == "pill_cabinet" then
             duration = stationWorkTime
         elseif object.className == "CrimeSceneMarker" then
@@ -535,19 +545,19 @@ levelDesc = {
         elseif group and group.state == "Ordering" then
             duration = serveWorkTime
             object = seat
+            stillDue = function() return seat.group == group and group.state == "Ordering" end
             -- The examination table takes no work of its own: from its spot
             -- she treats the patient itself.
             if seat.className == "SpecialStationWait" then treated = group.main end
         else
             return false
         end
-        if taskSystem:getScriptedAnimation("fetch") then return true end
-        local animation = taskSystem:newAnimation({ name = "fetch" }, { hero })
-        local walk = animation:add({ class = "WalkToTask", actor = hero, target = object, isScripted = true,
-                                     playDefaultOnFinish = true })
-        walk:add({ class = "WorkTask", actor = hero, target = treated or object, duration = duration,
-                   isScripted = true })
-        return true
+        return wardDays.queueErrand("fetch", stillDue, function(animation)
+            local walk = animation:add({ class = "WalkToTask", actor = hero, target = object, isScripted = true,
+                                         playDefaultOnFinish = true })
+            return walk:add({ class = "WorkTask", actor = hero, target = treated or object, duration = duration,
+                              isScripted = true })
+        end)
     end,
     onWorkStart = function(level, task)
         local target = task.target
@@ -676,8 +686,10 @@ do
     add({ class = "AnimatedObject", name = "drip_stand", image = "drip_stand:level", defaultSection = "level",
           x = recliner.x - 4, y = recliner.y, animation1 = "drip_stand_drip", speed1 = 400,
           animation2 = "drip_stand", speed2 = 400 })
+    -- Its patient walks up to its front and lies down.
     add({ class = "Chair", name = "drip_recliner_chair1", x = recliner.x + 60, y = recliner.y + 20, direction = "right",
-          sitAnimation = "sit", characterPos = { recliner.x + 110, recliner.y + 100 }, platePosition = { 100, -8 } })
+          sitAnimation = "sit", characterPos = { recliner.x + 110, recliner.y + 100 },
+          workPos = { recliner.x + 110, recliner.y + 180 }, platePosition = { 100, -8 } })
     add({ class = "TableQueue", name = "recliner", placeClass = "recliner",
           queueDesc = { class = "Queue", positions = { { { wardX + 920, 900 } } } } })
 
@@ -717,27 +729,31 @@ do
           end })
 
     -- A wheelchair left in the ward's bottom left corner: a click sends her
-    -- to it, and she pushes it back to its place by the wall.
-    local wheelchairHome = { x = wardX + 1900, y = 380 }
+    -- to it, and she pushes it back to its place by the wall, in the corner
+    -- right of the plant, where nothing stands in front of it.
+    local wheelchairHome = { x = wardX + 1944, y = 330 }
     add({ class = "FetchObject", name = "wheelchair", image = "wheelchair:level", x = wardX + 20, y = 1266,
           clickable = true, workPos = { wardX + 120, 1340 } })
 
-    -- Her errands to the hatch's patient and to the wheelchair, one at a time
-    -- as every errand.
+    -- Her errands to the hatch's patient and to the wheelchair, in turn with
+    -- every errand.
     local clickWithoutExtras = levelDesc.onClick
     levelDesc.onClick = function(level, object)
         local group = object and object.className == "Customer" and object.group
         local atHatch = group and group.place == "hatch" and group.state == "Ordering"
         local wheelchair = object and object.className == "FetchObject" and object.clickable
         if not hero or not (atHatch or wheelchair) then return clickWithoutExtras(level, object) end
-        if taskSystem:getScriptedAnimation("fetch") then return true end
-        local animation = taskSystem:newAnimation({ name = "fetch" }, { hero })
         local target = atHatch and group.main or object
-        local walk = animation:add({ class = "WalkToTask", actor = hero, target = target, isScripted = true,
-                                     playDefaultOnFinish = true })
-        local work = walk:add({ class = "WorkTask", actor = hero, target = target, isScripted = true,
-                                duration = serveWorkTime })
-        if wheelchair then
+        local function stillDue()
+            if atHatch then return group.state == "Ordering" end
+            return object.clickable
+        end
+        return wardDays.queueErrand("fetch", stillDue, function(animation)
+            local walk = animation:add({ class = "WalkToTask", actor = hero, target = target, isScripted = true,
+                                         playDefaultOnFinish = true })
+            local work = walk:add({ class = "WorkTask", actor = hero, target = target, isScripted = true,
+                                    duration = serveWorkTime })
+            if not wheelchair then return work end
             -- She takes hold of it; it rolls in front of her until she lets go.
             local grab = work:add({ class = "ParentingTask", actor = hero, isScripted = true, start = function(task)
                 object.clickable = false
@@ -745,13 +761,12 @@ do
             end })
             local push = grab:add({ class = "WalkToTask", actor = hero, isScripted = true, playDefaultOnFinish = true,
                                     target = { x = wheelchairHome.x - 40, y = wheelchairHome.y + 120 } })
-            push:add({ class = "ComplexTask", actor = hero, isScripted = true, start = function(task)
+            return push:add({ class = "ComplexTask", actor = hero, isScripted = true, start = function(task)
                 object.pushed = false
                 object.x, object.y = wheelchairHome.x, wheelchairHome.y
                 object.fetched = true
             end })
-        end
-        return true
+        end)
     end
 
     -- The hatch gives its patients no patience of its own: they lose heart
@@ -830,3 +845,6 @@ do
         end })
     end
 end
+
+-- Patients walk to where they will sit, clear of the furniture.
+wardDays.approachSeats(levelDesc.objects)

@@ -62,26 +62,26 @@ levelDesc.fireTrigger = function(level, name, entry)
     broken.doHighlight = true
 end
 
--- A click on a shown broken station sends her to mend it, once at a time:
--- then it goes, the rule hears of it and the station comes back.
+-- A click on a shown broken station sends her to mend it, in turn with her
+-- other errands: then it goes, the rule hears of it and the station comes
+-- back.
 local clickedBeforeEvent = levelDesc.onClick
 levelDesc.onClick = function(level, object)
     if not (object and object.onEventHide and object.visible and hero and taskSystem) then
         return clickedBeforeEvent(level, object)
     end
-    if taskSystem:getScriptedAnimation("mend") then return true end
-    local animation = taskSystem:newAnimation({ name = "mend" }, { hero })
-    local walk = animation:add({ class = "WalkToTask", actor = hero, target = object, isScripted = true,
-                                 playDefaultOnFinish = true })
-    local work = walk:add({ class = "WorkTask", actor = hero, target = object, duration = mendWorkTime,
-                            isScripted = true })
-    work:add({ class = "LuaTask", actor = hero, isScripted = true, start = function(task)
-        object.visible = false
-        mended = mended + 1
-        if level.challengeManager then level.challengeManager:onEventProgress(mended / mendGoal) end
-        object.onEventHide()
-    end })
-    return true
+    return wardDays.queueErrand("mend", function() return object.visible end, function(animation)
+        local walk = animation:add({ class = "WalkToTask", actor = hero, target = object, isScripted = true,
+                                     playDefaultOnFinish = true })
+        local work = walk:add({ class = "WorkTask", actor = hero, target = object, duration = mendWorkTime,
+                                isScripted = true })
+        return work:add({ class = "LuaTask", actor = hero, isScripted = true, start = function(task)
+            object.visible = false
+            mended = mended + 1
+            if level.challengeManager then level.challengeManager:onEventProgress(mended / mendGoal) end
+            object.onEventHide()
+        end })
+    end)
 end
 
 -- The story's last shift: after the walk out, the end card and the end

@@ -7,11 +7,11 @@ dofile("script/levels/ward_day1.lua")
 levelDesc.isGamePlayLevel = false
 levelDesc.triggers = {}
 levelDesc.storyAnimations = {
-    preShift = wardDays.greeting({ x = 1551.5, y = 1024 }, function(walk)
+    preShift = wardDays.greeting({ x = 941.5, y = 902 }, function(walk)
         addStorySpeech(addStorySpeech(walk, hero, "STORY_WARD_SECOND_WEEK"), hero, "STORY_WARD_CHOICE_ASK")
     end, wardDays.storyOpening(2, "ward_second_week")),
-    flowers = wardDays.storyBranch({ x = 755.5, y = 470 }, "STORY_WARD_FLOWERS"),
-    cabinet = wardDays.storyBranch({ x = 1445.5, y = 380 }, "STORY_WARD_CABINET"),
+    flowers = wardDays.storyBranch({ x = 909.5, y = 830 }, "STORY_WARD_FLOWERS"),
+    cabinet = wardDays.storyBranch({ x = 1299.5, y = 830 }, "STORY_WARD_CABINET"),
 }
 -- Told, the player chooses how the week begins; she plays the chosen
 -- branch, and then walks out and the shift's next part comes.

@@ -1,0 +1,126 @@
+// The built program on the ward's first day, clicked with the real mouse of
+// the virtual display at a person's pace: clicks given while Velmirra is
+// still walking to her first errand are not lost but carried out after it,
+// in the order given.
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/E2ESupport.h"
+#include "tests/support/Xdotool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class QueuedClicks : public KX::Test::GameCopyTest {
+protected:
+    QueuedClicks() : GameCopyTest("maz_queued_clicks") {}
+};
+
+// The size of the display, as the X server reports it: the game's first
+// start fills it.
+bool QueuedClicksScreenSize(int& width, int& height) {
+    FILE* info = popen("xdpyinfo 2>/dev/null", "r");
+    if (!info) return false;
+    char line[512];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, info))
+        found = std::sscanf(line, " dimensions: %dx%d", &width, &height) == 2;
+    pclose(info);
+    return found;
+}
+
+bool WaitForClickSpots(const fs::path& path, const std::atomic<bool>& ended) {
+    while (!fs::exists(path)) {
+        if (ended) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+TEST_F(QueuedClicks, ClicksGivenWhileSheWalksAreCarriedOutInTheirOrder) {
+    if (!KX::test::HasXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    // Once the shift runs, she stands idle at her spot and both stations are
+    // ready, the hook writes where the dispenser and the cabinet are (in
+    // screen units). The test clicks the dispenser, and 800 ms later, while
+    // she is still on her way there, the cabinet. Once told that the clicks
+    // were given, the hook waits until she has been idle a while, writes
+    // down the products in the order they reached her tray and quits.
+    const fs::path ready = folder.Path() / "ready.txt";
+    const fs::path clicked = folder.Path() / "clicked";
+    const fs::path record = folder.Path() / "tray.txt";
+    KX::Test::WriteWardHook(game.content, R"(
+        if written then return end
+        local tray = level:getChild('tray')
+        local busy = taskSystem:getScriptedAnimation('preShift') or taskSystem:getScriptedAnimation('fetch') or
+                     hero.state ~= 'idle'
+        if not arrivals then
+            local dispenser, cabinet = level:getObject('water_dispenser'), level:getObject('pill_cabinet')
+            if busy or not level.isPlaying or dispenser.state ~= 'available' or cabinet.state ~= 'available' then
+                return
+            end
+            arrivals, idleMs = {}, 0
+            local commit = tray.commitProduct
+            tray.commitProduct = function(self, character, product, ...)
+                arrivals[#arrivals + 1] = product
+                return commit(self, character, product, ...)
+            end
+            local out = io.open(')" + ready.string() +
+                                              R"(', 'w')
+            for _, station in ipairs({ dispenser, cabinet }) do
+                out:write(station.screenX + station:getWidth() / 2, ' ', station.screenY + station:getHeight() / 2, ' ')
+            end
+            out:close()
+            return
+        end
+        local told = io.open(')" + clicked.string() +
+                                              R"(')
+        if not told then return end
+        told:close()
+        idleMs = busy and 0 or idleMs + ms
+        if idleMs < 2000 then return end
+        lines = { 'tray ' .. table.concat(arrivals, ' ') }
+        )" + KX::Test::WriteLinesAndQuit(record) +
+                                              R"(
+    )");
+
+    KX::Test::RunResult run;
+    std::atomic<bool> ended{false};
+    std::thread running([&] {
+        run = game.TimedRun(folder.Path() / "shot.png", "240", 300);
+        ended = true;
+    });
+    bool gave = false;
+    std::string positions;
+    if (WaitForClickSpots(ready, ended)) {
+        positions = KX::Test::ReadFile(ready);
+        double dispenserX = 0, dispenserY = 0, cabinetX = 0, cabinetY = 0;
+        int width = 0, height = 0;
+        if (std::sscanf(positions.c_str(), "%lf %lf %lf %lf", &dispenserX, &dispenserY, &cabinetX, &cabinetY) == 4 &&
+            QueuedClicksScreenSize(width, height)) {
+            const double pixelsPerUnit = width / KX::Test::kUnitWidth;
+            const auto clickAt = [&](double x, double y) {
+                return KX::test::RunXdotool("mousemove " + std::to_string(int(x * pixelsPerUnit)) + " " +
+                                            std::to_string(int(y * pixelsPerUnit)) + " click 1");
+            };
+            gave = clickAt(dispenserX, dispenserY);
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            gave = clickAt(cabinetX, cabinetY) && gave;
+        }
+    }
+    KX::Test::WriteFile(clicked, "");
+    running.join();
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(gave) << positions << run.output;
+    // Both errands were run, the dispenser's first.
+    EXPECT_EQ(KX::Test::RecordField(KX::Test::ReadFile(record), "tray"), "#water #pill") << run.output;
+}
+
+}  // namespace
