@@ -97,7 +97,7 @@ ward_morning = cutScene("sun", {
               { class = "CinematicObject", name = "rail", image = "cine_track:cine_ward", anchor = "left",
                 x = -30, y = 0 },
               { class = "CinematicObject", name = "way", image = "cine_arrow:cine_ward", anchor = "center",
-                x = 170, y = -70 },
+                x = 220, y = -70 },
           },
       } },
     { id = "blur", type = "blur", objectName = "hall", blur = true, blurDuration = 900, waitToFinish = true,

@@ -18,7 +18,7 @@ Writes content/art/cinematics/, every picture drawn at the game's own units
   cine_pointer           the pulsing ring of a click step (180 x 180) and
   cine_pointer_hand      the hand in it, the step's button (120 x 140);
   cine_track             the rail of a drag step (440 x 60),
-  cine_trolley           the tea trolley that slides along it (220 x 200,
+  cine_trolley           the tea trolley that slides along it (286 x 260,
                          its wheels at the bottom edge) and
   cine_arrow             the arrow that shows the way (120 x 60);
   cine_skip              the skip control's button (220 x 84).
@@ -146,7 +146,7 @@ def door_open():
 def trolley():
     """The tea trolley, standing on its wheels at the bottom edge: two
     shelves, a push bar at the left, cups and a teapot on top."""
-    return svg(220, 200, "The ward's tea trolley with cups and a teapot, a push bar at its left.",
+    return svg(286, 260, "The ward's tea trolley with cups and a teapot, a push bar at its left.",
                f'  <path d="M14 40 L14 8 L40 8" fill="none" stroke="{INK}" stroke-width="8" stroke-linecap="round"/>\n'
                f'  <rect x="14" y="70" width="196" height="16" rx="6" fill="{TEAL}" stroke="{INK}" stroke-width="5"/>\n'
                f'  <rect x="14" y="140" width="196" height="16" rx="6" fill="{TEAL}" stroke="{INK}" stroke-width="5"/>\n'
@@ -158,7 +158,8 @@ def trolley():
                f'  <path d="M162 36 q18 4 10 20" fill="none" stroke="{INK}" stroke-width="5"/>\n'
                f'  <rect x="54" y="44" width="30" height="26" rx="4" fill="#ffffff" stroke="{INK}" stroke-width="5"/>\n'
                f'  <rect x="60" y="114" width="36" height="26" rx="4" fill="#ffffff" stroke="{INK}" stroke-width="5"/>\n'
-               f'  <rect x="124" y="114" width="36" height="26" rx="4" fill="#ffffff" stroke="{INK}" stroke-width="5"/>')
+               f'  <rect x="124" y="114" width="36" height="26" rx="4" fill="#ffffff" stroke="{INK}" stroke-width="5"/>',
+               view="0 0 220 200")
 
 
 def arrow():
