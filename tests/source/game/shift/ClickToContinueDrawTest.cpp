@@ -19,8 +19,9 @@ TEST_F(ClickToContinueDrawTest, ItsWordsReadOnTheWardsPaleFloor) {
     KX::Scene* scene = world.ShowProbeScene();
     ASSERT_NE(scene, nullptr);
     RunCheckoutFile("content/script/Hud.lua");
-    KX::SmartPtr<KX::Sprite> floor = KX::SmartPtrCast<KX::Sprite>(KX::ObjectFactory::GetMain()->CreateObjectFromDescription(
-        world.Run("return { class = 'Sprite', image = 'level_floor:level' }")));
+    KX::SmartPtr<KX::Sprite> floor =
+        KX::SmartPtrCast<KX::Sprite>(KX::ObjectFactory::GetMain()->CreateObjectFromDescription(
+            world.Run("return { class = 'Sprite', image = 'level_floor:level' }")));
     const KX::LuaVar blueprint = world.State()->GetGlobals().Get("blueprints").Get("click_to_continue");
     KX::SmartPtr<KX::Sprite> label =
         KX::SmartPtrCast<KX::Sprite>(KX::ObjectFactory::GetMain()->CreateObjectFromDescription(blueprint));

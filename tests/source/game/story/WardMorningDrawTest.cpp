@@ -2,8 +2,8 @@
 // its own pictures and read back at its two tutorial steps: each prompt
 // stands beside what it names, never over the door or the heroine, and
 // inside a 4:3 and a 5:4 screen (the scene is laid out alike on both, the
-// 5:4 one 1920 units wide); the door clicked stays open, and what the
-// player drags is the trolley.
+// 5:4 one 1920 units wide), in English and in German; the door clicked
+// stays open, and what the player drags is the trolley.
 
 #include <gtest/gtest.h>
 
@@ -89,12 +89,27 @@ protected:
         EXPECT_GT(Count(prompt.left, prompt.top, prompt.right, prompt.bottom, IsDark), 400) << "its letters";
     }
 
+    // The cut-scene played up to its trolley, in the texts read last.
+    void Play();
+
     KX::Scene* scene = nullptr;
-    KX::SmartPtr<CinematicManager> manager{new CinematicManager()};
+    KX::SmartPtr<CinematicManager> manager;
 };
 
 TEST_F(WardMorningDraw, ThePromptsStandBesideTheDoorAndHerTheDoorStaysOpenAndTheTrolleyIsDrawn) {
     ASSERT_NE(scene, nullptr);
+    for (const char* texts : {"content/script/Text.lua", "content/de.lproj/script/Text.lua"}) {
+        SCOPED_TRACE(texts);
+        RunCheckoutFile(texts);
+        manager = new CinematicManager();
+        Play();
+        manager->EndCinematic();
+        for (int frame = 0; frame < 5; ++frame) Frame();
+        KX::GameNode::Detach(manager.Get());
+    }
+}
+
+void WardMorningDraw::Play() {
     world.Root()->AddChild(manager.Get());
     manager->PlayCinematic(KX::utf8string("ward_morning"));
     ASSERT_NE(manager->GetWindow(), nullptr);
