@@ -49,7 +49,9 @@ end
 -- the sun comes up in its window and Velmirra walks in while the view pans
 -- along the hall and closes in on her; the time of day is told, the
 -- player clicks the door open and slides the trolley over to her, and the
--- hall blurs away.
+-- hall blurs away. Once the view has closed in, the hall shows from x 780
+-- and from y 520 to 1680; she stands right of the door, so each prompt
+-- stands on the floor below what it names, clear of the door and of her.
 ward_morning = cutScene("sun", {
     { id = "sun", object = picture("sun", "cine_sun", -3000), x = 2030, y = 640, width = 260, height = 260,
       nextTask = "nurse" },
@@ -66,32 +68,36 @@ ward_morning = cutScene("sun", {
                     { type = "alpha", startValue = 0.4, endValue = 1, duration = 2400, simultaneous = true } } },
     { id = "walk", type = "animate", objectName = "nurse", waitToFinish = true, duration = 2200, canSkip = true,
       nextTask = "closer",
-      animation = { { type = "moveTo", x = 1500, y = 700, duration = 2200 } } },
+      animation = { { type = "moveTo", x = 1640, y = 700, duration = 2200 } } },
     { id = "closer", type = "zoom", ratio = 1.3, zoomDuration = 1200, zoomOffset = { x = 251, y = -247 },
       waitToFinish = true, duration = 1400, canSkip = true, nextTask = "morning" },
     { id = "morning", type = "showText", object = text("morning", "CINEMATIC_WARD_MORNING", 64),
       position = { x = 1660, y = 1480 }, clearOnEnd = true, waitToFinish = true, duration = 2600, canSkip = true,
       nextTask = "door" },
-    { id = "door", type = "showText", object = text("doorHint", "CINEMATIC_CLICK_DOOR", 48),
-      position = { x = 1290, y = 560 }, clearOnEnd = true, clickType = "click", clicks = 1, clickAnimSpeed = 120,
-      clickPos = { x = 1290, y = 840 }, canSkip = true, nextTask = "trolley",
+    { id = "door", type = "showText", object = text("doorHint", "CINEMATIC_CLICK_DOOR", 48, { maxWidth = 760 }),
+      position = { x = 1200, y = 1270 }, clearOnEnd = true, clickType = "click", clicks = 1, clickAnimSpeed = 120,
+      clickPos = { x = 1290, y = 840 }, canSkip = true, nextTask = "opened",
       clickButton = { class = "CinematicObject", name = "doorPointer", image = "cine_pointer:cine_ward",
                       anchor = "center",
                       children = { { class = "Button", name = "button", image = "cine_pointer_hand:cine_ward",
                                      anchor = "center", x = 12, y = 24 } } } },
-    { id = "trolley", type = "showText", object = text("dragHint", "CINEMATIC_DRAG_TROLLEY", 48),
-      position = { x = 1420, y = 1150 }, clearOnEnd = true, clickType = "drag", clickPos = { x = 1250, y = 1330 },
+    -- The clicked door stays open: its opened picture over the hall's.
+    { id = "opened", object = picture("doorOpen", "cine_door_open", -4000), x = 1100, y = 520, width = 380,
+      height = 640, nextTask = "trolley" },
+    -- The trolley stands on its rail and is dragged by itself.
+    { id = "trolley", type = "showText", object = text("dragHint", "CINEMATIC_DRAG_TROLLEY", 48, { maxWidth = 760 }),
+      position = { x = 1200, y = 1500 }, clearOnEnd = true, clickType = "drag", clickPos = { x = 1250, y = 1330 },
       canSkip = true, nextTask = "blur",
       clickButton = {
           dragTarget = { class = "CinematicObject", name = "trolleyRail" },
-          dragButton = { class = "Button", name = "trolleyHandle", image = "cine_handle:cine_ward",
-                         anchor = "center" },
+          dragButton = { class = "Button", name = "trolleyHandle", image = "cine_trolley:cine_ward",
+                         anchor = "bottom" },
           dragPositions = { { x = 0, y = 0 }, { x = 340, y = 0 } },
           animatedObjects = {
               { class = "CinematicObject", name = "rail", image = "cine_track:cine_ward", anchor = "left",
                 x = -30, y = 0 },
               { class = "CinematicObject", name = "way", image = "cine_arrow:cine_ward", anchor = "center",
-                x = 170, y = -70 },
+                x = 220, y = -70 },
           },
       } },
     { id = "blur", type = "blur", objectName = "hall", blur = true, blurDuration = 900, waitToFinish = true,

@@ -136,8 +136,11 @@ gameScene.menuBar = { class = "Sprite", name = "menu_bar", children = {
 -- level fades them in when a story wants them.
 blueprints = blueprints or {}
 
-blueprints.click_to_continue = labelAt("CLICK_TO_CONTINUE", font, 0, 0,
-    { textSize = 48, anchor = "bottom", align = "center", color0 = "white", alpha = 0 })
+-- The level's stands over the pale floor of a ward: white letters outlined
+-- in ink read on it as on the dark bar below.
+blueprints.click_to_continue = labelAt("CLICK_TO_CONTINUE", "main_stroke_font:fonts", 0, 0,
+    { textSize = 48, anchor = "bottom", align = "center", color0 = "white",
+      color1 = { r = 0.14, g = 0.19, b = 0.23 }, alpha = 0 })
 blueprints.click_to_continue_minigame = labelAt("CLICK_TO_CONTINUE", font, 0, 0,
     { textSize = 48, anchor = "bottom", align = "center", color0 = "white", alpha = 0 })
 -- The skip button's word stands left of its arrows: its right border keeps

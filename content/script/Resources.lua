@@ -649,13 +649,13 @@ for _, name in ipairs({ "pump_pressed", "needle_twitch", "pressure_release", "st
 end
 
 -- The story's cut-scenes (content/tools/make_cinematics.py), drawn at the
--- game's own units: the hall and what moves in it, the tutorial
--- steps' pointer, rail and knob and the skip control (the black of the
+-- game's own units: the hall and what moves in it, its door opened, the
+-- tutorial steps' pointer, rail and trolley and the skip control (the black of the
 -- letterbox bars is "for_movie" above); the cut-scenes' music
 -- (content/tools/make_sounds.sh).
 for _, name in ipairs({ "cine_ward_bg", "cine_ward_bg_blurint", "cine_ward_bg_blur", "cine_sun", "cine_nurse",
-                        "cine_plant", "cine_pointer", "cine_pointer_hand", "cine_track",
-                        "cine_handle", "cine_arrow", "cine_skip" }) do
+                        "cine_door_open", "cine_plant", "cine_pointer", "cine_pointer_hand", "cine_track",
+                        "cine_trolley", "cine_arrow", "cine_skip" }) do
     table.insert(resourceList, { class = "Image", id = name, file = "art/cinematics/" .. name .. ".png",
                                  sections = "cine_ward", createdWidth = 2048 })
 end

@@ -11,12 +11,15 @@ Writes content/art/cinematics/, every picture drawn at the game's own units
                          (much), which the "blur" command fades through;
   cine_sun               the rising sun (260 x 260);
   cine_nurse             Velmirra in her scrubs, standing (320 x 640);
+  cine_door_open         the hall's second door opened, its leaf swung in
+                         and the corridor beyond (380 x 640, over the door);
   cine_plant             the potted plant of the week's second start
                          (260 x 420);
   cine_pointer           the pulsing ring of a click step (180 x 180) and
   cine_pointer_hand      the hand in it, the step's button (120 x 140);
   cine_track             the rail of a drag step (440 x 60),
-  cine_handle            its knob (96 x 96) and
+  cine_trolley           the tea trolley that slides along it (286 x 260,
+                         its wheels at the bottom edge) and
   cine_arrow             the arrow that shows the way (120 x 60);
   cine_skip              the skip control's button (220 x 84).
 Run it again after a change here and commit what it made.
@@ -125,10 +128,38 @@ def track():
                'stroke-width="4"/>')
 
 
-def handle():
-    return svg(96, 96, "The knob of a drag step.",
-               f'  <circle cx="48" cy="48" r="40" fill="#ffe066" stroke="{INK}" stroke-width="6"/>\n'
-               f'  <path d="M36 30 l24 18 l-24 18z" fill="{INK}"/>')
+def door_open():
+    """The second door of the hall (x 1100, y 520 in the hall) opened: the
+    corridor's light through the frame, the leaf swung in against the left
+    jamb."""
+    return svg(380, 640, "The hall's door opened onto the bright corridor, its leaf swung in.",
+               f'  <rect x="0" y="0" width="380" height="640" rx="10" fill="#fbf4e2" stroke="{INK}" '
+               'stroke-width="10"/>\n'
+               '  <path d="M5 470 L375 470 L375 635 L5 635z" fill="#d9c9a8"/>\n'
+               '  <rect x="150" y="120" width="160" height="220" fill="#ffffff" opacity="0.7"/>\n'
+               f'  <path d="M5 5 L120 60 L120 600 L5 635z" fill="#8fb8c9" stroke="{INK}" stroke-width="8" '
+               'stroke-linejoin="round"/>\n'
+               '  <path d="M22 72 L104 100 L104 240 L22 230z" fill="#cfe6ee"/>\n'
+               f'  <circle cx="102" cy="380" r="10" fill="{INK}"/>')
+
+
+def trolley():
+    """The tea trolley, standing on its wheels at the bottom edge: two
+    shelves, a push bar at the left, cups and a teapot on top."""
+    return svg(286, 260, "The ward's tea trolley with cups and a teapot, a push bar at its left.",
+               f'  <path d="M14 40 L14 8 L40 8" fill="none" stroke="{INK}" stroke-width="8" stroke-linecap="round"/>\n'
+               f'  <rect x="14" y="70" width="196" height="16" rx="6" fill="{TEAL}" stroke="{INK}" stroke-width="5"/>\n'
+               f'  <rect x="14" y="140" width="196" height="16" rx="6" fill="{TEAL}" stroke="{INK}" stroke-width="5"/>\n'
+               f'  <rect x="20" y="40" width="10" height="136" fill="{INK}"/>\n'
+               f'  <rect x="194" y="80" width="10" height="96" fill="{INK}"/>\n'
+               f'  <circle cx="34" cy="182" r="15" fill="{INK}"/><circle cx="34" cy="182" r="6" fill="#ffffff"/>\n'
+               f'  <circle cx="190" cy="182" r="15" fill="{INK}"/><circle cx="190" cy="182" r="6" fill="#ffffff"/>\n'
+               f'  <path d="M110 28 q34 -8 52 0 l-4 42 h-44z" fill="#e76f51" stroke="{INK}" stroke-width="5"/>\n'
+               f'  <path d="M162 36 q18 4 10 20" fill="none" stroke="{INK}" stroke-width="5"/>\n'
+               f'  <rect x="54" y="44" width="30" height="26" rx="4" fill="#ffffff" stroke="{INK}" stroke-width="5"/>\n'
+               f'  <rect x="60" y="114" width="36" height="26" rx="4" fill="#ffffff" stroke="{INK}" stroke-width="5"/>\n'
+               f'  <rect x="124" y="114" width="36" height="26" rx="4" fill="#ffffff" stroke="{INK}" stroke-width="5"/>',
+               view="0 0 220 200")
 
 
 def arrow():
@@ -149,11 +180,12 @@ PICTURES = {
     "cine_ward_bg_blur": lambda: hall(18),
     "cine_sun": sun,
     "cine_nurse": nurse,
+    "cine_door_open": door_open,
     "cine_plant": plant,
     "cine_pointer": pointer,
     "cine_pointer_hand": pointer_hand,
     "cine_track": track,
-    "cine_handle": handle,
+    "cine_trolley": trolley,
     "cine_arrow": arrow,
     "cine_skip": skip,
 }

@@ -4,6 +4,7 @@
 #include <theora/theoraenc.h>
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -38,12 +39,18 @@ struct Planes {
     std::vector<unsigned char> y, cb, cr;
 };
 
-// One 4:2:0 frame: the quarters of the picture area, grey around it.
-Planes QuarterPicture(const FilmSpec& spec, int pictureWidth, int pictureHeight) {
+// A 4:2:0 frame, grey around the picture area.
+Planes GreyFrame(const FilmSpec& spec) {
     Planes planes;
     planes.y.assign(size_t(spec.frameWidth) * spec.frameHeight, 128);
     planes.cb.assign(size_t(spec.frameWidth / 2) * (spec.frameHeight / 2), 128);
     planes.cr.assign(planes.cb.size(), 128);
+    return planes;
+}
+
+// The quarters of the picture area.
+Planes QuarterPicture(const FilmSpec& spec, int pictureWidth, int pictureHeight) {
+    Planes planes = GreyFrame(spec);
     for (int y = 0; y < spec.frameHeight; ++y)
         for (int x = 0; x < spec.frameWidth; ++x) {
             const int px = x - spec.pictureX;
@@ -55,6 +62,36 @@ Planes QuarterPicture(const FilmSpec& spec, int pictureWidth, int pictureHeight)
                 planes.cb[size_t(y / 2) * (spec.frameWidth / 2) + x / 2] = c.cb;
                 planes.cr[size_t(y / 2) * (spec.frameWidth / 2) + x / 2] = c.cr;
             }
+        }
+    return planes;
+}
+
+unsigned char Byte(double value) { return static_cast<unsigned char>(std::lround(std::clamp(value, 0.0, 255.0))); }
+
+// A picture of the picture area's size in studio-range YCbCr (ITU-R
+// BT.601), as the engine's player reads it back; each colour difference
+// sample is the mean of the pixels of its 2 x 2 block inside the picture.
+Planes ConvertedPicture(const FilmSpec& spec, const RgbPicture& picture) {
+    Planes planes = GreyFrame(spec);
+    const int chromaWidth = spec.frameWidth / 2;
+    std::vector<double> cb(planes.cb.size(), 0.0), cr(planes.cb.size(), 0.0);
+    std::vector<int> count(planes.cb.size(), 0);
+    for (int py = 0; py < picture.height; ++py)
+        for (int px = 0; px < picture.width; ++px) {
+            const int x = px + spec.pictureX, y = py + spec.pictureY;
+            if (x >= spec.frameWidth || y >= spec.frameHeight) continue;
+            const unsigned char* rgb = &picture.rgb[(size_t(py) * picture.width + px) * 3];
+            const double r = rgb[0], g = rgb[1], b = rgb[2];
+            planes.y[size_t(y) * spec.frameWidth + x] = Byte(16.0 + (65.481 * r + 128.553 * g + 24.966 * b) / 255.0);
+            const size_t c = size_t(y / 2) * chromaWidth + x / 2;
+            cb[c] += 128.0 + (-37.797 * r - 74.203 * g + 112.0 * b) / 255.0;
+            cr[c] += 128.0 + (112.0 * r - 93.786 * g - 18.214 * b) / 255.0;
+            ++count[c];
+        }
+    for (size_t c = 0; c < count.size(); ++c)
+        if (count[c]) {
+            planes.cb[c] = Byte(cb[c] / count[c]);
+            planes.cr[c] = Byte(cr[c] / count[c]);
         }
     return planes;
 }
@@ -137,12 +174,23 @@ bool WriteFilm(const std::string& path, const FilmSpec& spec, std::string* error
     }
     if (ok && sound) ok = writer.Pages(audio, true);
 
-    const Planes planes = QuarterPicture(spec, pictureWidth, pictureHeight);
+    const Planes quarters = spec.pictures ? Planes() : QuarterPicture(spec, pictureWidth, pictureHeight);
     const int samplesPerFrame = spec.audioRate / spec.framesPerSecond;
     long sampleIndex = 0;
     for (int frame = 0; ok && frame < spec.frames; ++frame) {
         const bool last = frame + 1 == spec.frames;
         if (encoder) {
+            Planes drawn;
+            if (spec.pictures) {
+                const RgbPicture picture = spec.pictures(frame);
+                if (picture.width != pictureWidth || picture.height != pictureHeight ||
+                    picture.rgb.size() != size_t(pictureWidth) * pictureHeight * 3) {
+                    ok = Fail(error, "a frame is not the size of the picture");
+                    break;
+                }
+                drawn = ConvertedPicture(spec, picture);
+            }
+            const Planes& planes = spec.pictures ? drawn : quarters;
             th_ycbcr_buffer buffer;
             buffer[0] = {spec.frameWidth, spec.frameHeight, spec.frameWidth,
                          const_cast<unsigned char*>(planes.y.data())};

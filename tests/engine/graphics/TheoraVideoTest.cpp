@@ -26,6 +26,7 @@
 #include "tests/support/ScriptTestState.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowRenderer.h"
+#include "tools/filmwriter/CameraMove.h"
 #include "tools/filmwriter/FilmWriter.h"
 
 namespace KX {
@@ -283,19 +284,24 @@ protected:
         spec.frameWidth = size;
         spec.frameHeight = size;
         spec.frames = 2;
+        SmartPtr<TheoraVideo> video(new TheoraVideo(Film(name, spec)));
+        video->SetLocation(x, y);
+        video->Play();
+        return Shoot(*video);
+    }
+    // The frame the video shows now, drawn in a scene.
+    std::vector<uint32_t> Shoot(TheoraVideo& video) {
         SmartPtr<GameNode> root(new GameNode("root"));
         SmartPtr<GameNode> scene(new GameNode("scene"));
         root->AddChild(scene.Get());
-        SmartPtr<TheoraVideo> video(new TheoraVideo(Film(name, spec)));
-        video->SetLocation(x, y);
-        scene->AddChild(video.Get());
-        video->Play();
+        scene->AddChild(&video);
 
         TaskRender task(root, &renderer);
         renderer.BeginFrame();
         task.RenderOneFrame(renderer.GetBackBufferGraphics());
         const std::shared_ptr<ImageData> shot = renderer.Screenshot();
         renderer.EndFrame();
+        GameNode::Detach(&video);
         std::vector<uint32_t> pixels;
         if (!shot || !shot->Lock(Lockable::kRead)) return pixels;
         for (int row = 0; row < kSize; ++row)
@@ -357,6 +363,44 @@ TEST_F(DrawnFilms, AFilmAwayFromItsParentsOriginIsDrawnWhereItStands) {
     EXPECT_TRUE(Near(at(80, 112), 0x0000FE)) << std::hex << at(80, 112);
     EXPECT_TRUE(Near(at(112, 112), 0xFEFEFE)) << std::hex << at(112, 112);
     EXPECT_FALSE(Near(at(32, 32), 0xFE0000)) << std::hex << at(32, 32);
+}
+
+// A film shot over a still picture by a camera move: a 64 x 32 picture,
+// teal on its left half and orange on its right, filmed 32 pixels square
+// from the left half to the right in three frames, then held there. Each
+// frame's colours are the picture's, not the quarters.
+TEST_F(DrawnFilms, AFilmShotOverAPictureShowsThePictureWhereTheCameraLooks) {
+    Tools::RgbPicture still;
+    still.width = 64;
+    still.height = 32;
+    for (int y = 0; y < still.height; ++y)
+        for (int x = 0; x < still.width; ++x)
+            for (const unsigned char channel :
+                 x < 32 ? std::vector<unsigned char>{0x2A, 0x9D, 0x8F} : std::vector<unsigned char>{0xF4, 0xA2, 0x61})
+                still.rgb.push_back(channel);
+    FilmSpec spec;
+    spec.frameWidth = spec.frameHeight = kSize;
+    spec.frames = 6;
+    spec.pictures = Tools::CameraMove(still, {0, 0, 32, 32}, {32, 0, 32, 32}, kSize, kSize, 3);
+    SmartPtr<TheoraVideo> video(new TheoraVideo(Film("shot.ogv", spec)));
+    video->Play();
+    std::vector<uint32_t> shot = Shoot(*video);
+    ASSERT_EQ(shot.size(), size_t(kSize * kSize));
+    for (const size_t at : {size_t(8 * kSize + 8), size_t(64 * kSize + 64), size_t(120 * kSize + 120)})
+        EXPECT_TRUE(Near(shot[at], 0x2A9D8F)) << std::hex << shot[at];
+
+    Run(*video, 320);
+    ASSERT_TRUE(video->IsPlaying());
+    shot = Shoot(*video);
+    ASSERT_EQ(shot.size(), size_t(kSize * kSize));
+    for (const size_t at : {size_t(8 * kSize + 8), size_t(64 * kSize + 64), size_t(120 * kSize + 120)})
+        EXPECT_TRUE(Near(shot[at], 0xF4A261)) << std::hex << shot[at];
+
+    // A source whose picture is not the film's size is refused.
+    spec.pictures = [](int) { return Tools::RgbPicture{2, 2, std::vector<unsigned char>(12, 0)}; };
+    std::string error;
+    EXPECT_FALSE(Tools::WriteFilm(folder / "wrong.ogv", spec, &error));
+    EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "engine/framework/SceneManager.h"
+#include "engine/graphics/TheoraVideo.h"
+#include "engine/platform/Time.h"
 #include "engine/widgets/Layer.h"
 #include "engine/widgets/Sprite.h"
 #include "source/scenes/SplashScene.h"
@@ -20,6 +23,10 @@ namespace {
 // The studio's card (content/tools/make_front_end.py) and its small print.
 constexpr DemoDraw::Rgb kStudioCard = 0x2B6F8F;
 constexpr DemoDraw::Rgb kSmallPrint = 0xC8D8E0;
+// The ward's floor tiles (content/art/level_floor.svg) and the heroine's
+// scrubs (content/tools/make_heroine.py).
+constexpr DemoDraw::Rgb kWardFloor = 0xA8D8C0;
+constexpr DemoDraw::Rgb kScrubs = 0x2A9D8F;
 
 class SplashSceneDrawTest : public DemoDraw::DemoWorld {
 protected:
@@ -34,7 +41,10 @@ protected:
         RunCheckoutFile("content/script/Scenes.lua");
         world.Run("SPLASH_DISPLAY_TIME = 100000\nsplashScreenOrder = { { splashName = 'studio' } }");
     }
-    void TearDown() override { SplashScene::SetScreenWidthSource(nullptr); }
+    void TearDown() override {
+        SplashScene::SetScreenWidthSource(nullptr);
+        KX::SetTimeSource(nullptr);
+    }
 
     // A new splash scene made active.
     SplashScene* Enter() {
@@ -74,6 +84,42 @@ TEST_F(SplashSceneDrawTest, TheStudiosCardShowsOverTheSceneWithItsSmallPrintWhol
         EXPECT_GT(Count(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y, print), 100) << "the small print";
         EXPECT_EQ(Count(topLeft.x, topLeft.y, topLeft.x + 16.0f, bottomRight.y, print), 0) << "cut at the left";
     }
+}
+
+// The demo's film, as the content build shoots it, played by the splash: it
+// opens on the whole ward, its pale green floor filling the screen where a
+// test picture of four coloured quarters would stand, and closes in on
+// Velmirra at her spot, her scrubs in the middle of the screen by its end.
+TEST_F(SplashSceneDrawTest, TheWardFilmOpensOnTheWardAndClosesInOnTheHeroine) {
+    uint64_t now = 1000;
+    KX::SetTimeSource([&now] { return now; });
+    world.Run("splashScreenOrder = { { splashName = 'ward', video = true } }");
+    SplashScene* splash = Enter();
+    ASSERT_NE(splash, nullptr);
+    auto* container = dynamic_cast<KX::Sprite*>(splash->GetComponents()->GetLastChild());
+    auto* film = dynamic_cast<KX::TheoraVideo*>(container ? container->GetFirstChild() : nullptr);
+    ASSERT_NE(film, nullptr) << "branding/ward.ogv";
+    ASSERT_TRUE(film->IsPlaying());
+    const float width = splash->GetWidth();
+    const float height = splash->GetHeight();
+    const auto middle = [&](const std::function<bool(DemoDraw::Rgb)>& test) {
+        return Count(width * 0.4f, height * 0.35f, width * 0.6f, height * 0.7f, test);
+    };
+
+    Draw(splash);
+    const int all = Count(0.0f, 0.0f, width, height, [](DemoDraw::Rgb) { return true; });
+    EXPECT_GT(Count(0.0f, 0.0f, width, height, Is(kWardFloor, 16)), all / 3) << "the floor's tiles";
+    for (const DemoDraw::Rgb quarter : {0xFE0000u, 0x00FF00u, 0x0000FEu})
+        EXPECT_LT(Count(0.0f, 0.0f, width, height, Is(quarter, 40)), 100) << std::hex << quarter;
+    EXPECT_LT(middle(Is(kScrubs, 24)), 50) << "she stands right of the middle in the whole ward";
+
+    for (int ms = 0; ms < 3800; ms += 20) {
+        now += 20;
+        film->Tick(20);
+    }
+    ASSERT_TRUE(film->IsPlaying());
+    Draw(splash);
+    EXPECT_GT(middle(Is(kScrubs, 24)), 2000) << "closed in on her";
 }
 
 }  // namespace

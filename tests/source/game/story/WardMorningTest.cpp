@@ -64,11 +64,13 @@ TEST_F(WardMorning, LoadsBehindItsPercentageRunsUnderItsCoverAndItsSkipControlEn
     ASSERT_NE(manager, nullptr);
     KX::SmartPtr<CinematicWindow> window(manager->GetWindow());
     ASSERT_TRUE(window);
-    ASSERT_EQ(manager->GetCreateDescriptions().size(), 3u);
+    ASSERT_EQ(manager->GetCreateDescriptions().size(), 4u);  // the hall, the sun, her and the opened door
 
     Frame();
     ASSERT_NE(manager->GetProgressLabel(), nullptr);
-    EXPECT_EQ(manager->GetProgressLabel()->GetText(), "50%");
+    EXPECT_EQ(manager->GetProgressLabel()->GetText(), "33%");
+    Frame();
+    EXPECT_EQ(manager->GetProgressLabel()->GetText(), "66%");
     Frame();
     EXPECT_EQ(manager->GetProgressLabel()->GetText(), "100%");
     EXPECT_FALSE(manager->IsLoaded());
