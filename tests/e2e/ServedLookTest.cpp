@@ -59,7 +59,7 @@ TEST_F(ServedLook, AGroupServedWaterAndAPillHasAGlassAndAPillCupInFrontOfIt) {
                 plate = plate:getSibling()
             end
             )" + KX::Test::WriteLinesAndQuit(record) +
-                                                   R"(
+                                              R"(
         end)");
     const fs::path shot = folder.Path() / "served.png";
     const KX::Test::RunResult run = game.TimedRun(shot, "200", 300, KX::Test::kQuickFrameMs);
@@ -78,8 +78,7 @@ TEST_F(ServedLook, AGroupServedWaterAndAPillHasAGlassAndAPillCupInFrontOfIt) {
                 const int px = int(x * pixelsPerUnit) + dx, py = int(y * pixelsPerUnit) + dy;
                 if (px < 0 || py < 0 || px >= picture.width || py >= picture.height) continue;
                 const uint8_t* p = picture.Pixel(px, py);
-                if (std::abs(p[0] - red) < 24 && std::abs(p[1] - green) < 24 && std::abs(p[2] - blue) < 24)
-                    return true;
+                if (std::abs(p[0] - red) < 24 && std::abs(p[1] - green) < 24 && std::abs(p[2] - blue) < 24) return true;
             }
         return false;
     };
