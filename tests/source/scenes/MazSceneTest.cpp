@@ -94,6 +94,12 @@ TEST_F(MazSceneBaseTest, HidingAnOverlayNeverBuiltOnlyGivesTheInputBack) {
 
 TEST_F(MazSceneBaseTest, TheCloseRequestIsAlwaysHandled) { EXPECT_TRUE(scene->HandleCancel()); }
 
+TEST_F(MazSceneBaseTest, AMinigamesStartReportGoesOnWithItsScript) {
+    world.State()->GetGlobals()["mazScene"] = scene->GetTable();
+    world.Run("mazScene:sendMiniGameStartedEvent('lung') reported = true");
+    EXPECT_TRUE(world.Run("return reported").ToBoolean());
+}
+
 TEST_F(MazSceneBaseTest, TearingTheLevelDownTakesTheScenesDialogsAndLeavesAnotherCurrentLevelCurrent) {
     world.Run("dialogs = dialogs or {} dialogs.some_card = { class = 'MazDialog', name = 'some_card' }");
     for (bool withLevel : {true, false}) {
