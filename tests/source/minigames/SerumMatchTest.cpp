@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Switch.h"
 #include "tests/source/minigames/MinigameTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -138,12 +139,23 @@ TEST_F(SerumMatchGame, TheRecipesVialsCountInAnyOrderAndOnlyOnceThenTheFillingBe
     EXPECT_EQ(frame->GetState(), MinigameDialog::kStateRunning);
 }
 
-TEST_F(SerumMatchGame, ADuplicateRecipeColourCompletesWithOneClick) {
+TEST_F(SerumMatchGame, ADuplicateRecipeColourCompletesWithOneClickAndShakesForEachEntry) {
     ASSERT_TRUE(OpenSerum("hard"));
     ASSERT_EQ(game->GetSteps(), 3);
+    CmTest::SoundRecorder sounds;
     ClickVial(kSerumGreen);
     EXPECT_EQ(game->GetMatched(), 2);
     EXPECT_TRUE(game->IsFillingPhase());
+    EXPECT_EQ(Asked(sounds, "shake_vials"), 2);
+}
+
+TEST_F(SerumMatchGame, AVialIsMadeAsTheButtonClassItsDescriptionNames) {
+    world.Run("SerumMatch.vial_blue.class = 'Switch'");
+    ASSERT_TRUE(OpenSerum());
+    EXPECT_NE(dynamic_cast<KX::Switch*>(game->GetVial(kSerumBlue)), nullptr);
+    EXPECT_EQ(dynamic_cast<KX::Switch*>(game->GetVial(kSerumRed)), nullptr);
+    ClickVial(kSerumBlue);
+    EXPECT_EQ(game->GetMatched(), 1);
 }
 
 TEST_F(SerumMatchGame, TheSerumRisesThreeHundredUnitsASecondWhileHeldUpToItsCap) {
@@ -251,6 +263,8 @@ TEST_F(SerumMatchGame, ADescriptionThatCannotBePlayedEndsFailedAtOnceAndSaysWhy)
     } const cases[] = {
         {"SerumMatch.vial_red = nil", "\"vial_red\" is missing"},
         {"SerumMatch.vial_purple = 'purple'", "\"vial_purple\" is missing"},
+        // A class that makes no button is refused, not turned into one.
+        {"SerumMatch.vial_orange.class = 'Sprite'", "\"vial_orange\" is missing or makes no button"},
         {"SerumMatch.shadow = nil", "no \"shadow\""},
         {"table.remove(SerumMatch.variations[1].shapes, 3)", "0 \"isLiquid\" shapes"},
         {"table.insert(SerumMatch.variations[1].shapes, { isLiquid = true, y = 10 })", "2 \"isLiquid\" shapes"},
