@@ -148,6 +148,7 @@ TEST_F(FrontEndPagesDrawTest, TheStaffsFilesShowEveryFaceAndTheOpenFileKeepsItsT
          {"name_title", "name_desc", "function_title", "function_desc", "personality_title", "personality_desc1",
           "personality_desc2", "history_title", "history_desc", "notes_title", "notes_desc"}) {
         auto* label = files->FindChild<KX::Label>(KX::utf8string(name), true);
+        ASSERT_NE(label, nullptr);
         EXPECT_FALSE(label->GetText().IsEmpty()) << name;
         EXPECT_TRUE(Inside(ScreenPlaceOf(label), sheet)) << name << " at " << Show(ScreenPlaceOf(label));
     }
@@ -292,6 +293,7 @@ TEST_F(FrontEndPagesDrawTest, TheMenusHelpAndMoreGamesPagesKeepTheirTextsInsideT
     Draw(Scene());
     const ScreenRect paper = ScreenPlaceOf(more.Get());
     auto* visit = more->FindChild<KX::Button>(KX::utf8string("moregames"), true);
+    ASSERT_NE(visit, nullptr);
     ExpectPictureOn(visit, kPagesPaper);
     ExpectPictureOn(more->FindChild<KX::Sprite>(KX::utf8string("picture"), true), kPagesPaper);
     std::vector<KX::Label*> texts;
