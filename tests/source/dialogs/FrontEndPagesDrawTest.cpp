@@ -87,9 +87,10 @@ protected:
     static void ExpectNothingUnder(const std::vector<KX::Sprite*>& buttons, const std::vector<KX::Label*>& labels) {
         for (KX::Sprite* button : buttons)
             for (KX::Label* label : labels)
-                if (label->IsVisible() && label->GetColor().alpha > 0.0f && !label->GetText().IsEmpty())
+                if (label->IsVisible() && label->GetColor().alpha > 0.0f && !label->GetText().IsEmpty()) {
                     EXPECT_FALSE(Overlap(ScreenPlaceOf(label), ScreenPlaceOf(button)))
                         << label->GetName().c_str() << " under " << button->GetName().c_str();
+                }
     }
 };
 
@@ -126,7 +127,9 @@ TEST_F(FrontEndPagesDrawTest, TheStaffsFilesShowEveryFaceAndTheOpenFileKeepsItsT
             return true;
         };
         for (KX::Label* label : labels)
-            if (shown(label)) EXPECT_TRUE(Inside(ScreenPlaceOf(label), frame)) << label->GetName().c_str();
+            if (shown(label)) {
+                EXPECT_TRUE(Inside(ScreenPlaceOf(label), frame)) << label->GetName().c_str();
+            }
         // The title in the band.
         const ScreenRect title = ScreenPlaceOf(files->FindChild<KX::Sprite>(KX::utf8string("dialog_title"), true));
         EXPECT_TRUE(Near(At(title.left - 20.0f, title.MiddleY()), kPagesBand)) << Show(title);

@@ -204,7 +204,9 @@ TEST_F(SerumMatchGame, AReleaseWithinFiftyOfTheMarkWinsMoreThanFiftyPastSpillsOt
         LetGo();
         EXPECT_EQ(frame->GetState() == MinigameDialog::kStateEnded && frame->WasSuccess(), c.outcome == kWins);
         EXPECT_EQ(game->GetMatched(), c.outcome == kWins ? 3 : 2);
-        if (c.outcome == kSpills) EXPECT_FLOAT_EQ(Fill(), 0.0f);
+        if (c.outcome == kSpills) {
+            EXPECT_FLOAT_EQ(Fill(), 0.0f);
+        }
         if (c.outcome == kKeeps) {
             EXPECT_NEAR(Fill(), 240.0f, 0.01f);
             // The next press fills on from there.

@@ -104,17 +104,19 @@ TEST_F(MapDaysDrawTest, EachDayShowsNoLockItsRingWhenOpenAndOnlyTheStarsItWon) {
         // The padlock's gold body would lie below and right of the middle.
         EXPECT_EQ(GoldAround(*day, 37.0f, 48.0f, 20.0f), 0) << "a padlock";
         const DemoDraw::Rgb ring = day->IsChallengeDay() ? kChallengeRing : kRing;
-        if (c.ring)
+        if (c.ring) {
             EXPECT_GT(RingAround(*day, ring), 10) << "no ring on an open day";
-        else
+        } else {
             EXPECT_EQ(RingAround(*day, ring), 0) << "a ring on a locked day";
+        }
         if (day->IsChallengeDay()) continue;
         for (int star = 0; star < 3; ++star) {
             const int gold = GoldAround(*day, kStarAt[star][0], kStarAt[star][1]);
-            if (star < c.stars)
+            if (star < c.stars) {
                 EXPECT_GT(gold, 20) << "star " << star + 1 << " missing";
-            else
+            } else {
                 EXPECT_EQ(gold, 0) << "star " << star + 1 << " not won";
+            }
         }
     }
 }

@@ -120,7 +120,9 @@ TEST_F(MazSceneBaseTest, TearingTheLevelDownTakesTheScenesDialogsAndLeavesAnothe
         EXPECT_FALSE(scene->HasDialog(KX::utf8string("some_card")));
         EXPECT_TRUE(scene->GetDialogs().IsEmpty());
         EXPECT_EQ(scene->GetLevel(), nullptr);
-        if (held) EXPECT_TRUE(held->IsObsolete());
+        if (held) {
+            EXPECT_TRUE(held->IsObsolete());
+        }
         EXPECT_EQ(GetCurrentLevel(), current);
         EXPECT_FALSE(current->IsObsolete());
     }

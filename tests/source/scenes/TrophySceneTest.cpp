@@ -381,12 +381,15 @@ TEST_F(TrophySceneTest, TheBoxDescriptionShrinksUntilItFitsOnOneLineOrCanShrinkN
         label->SetTextSize(start);
         label->SetText(KX::utf8string(c.text));
         room->FitTextBoxDescription();
-        if (c.lines > 0)
+        if (c.lines > 0) {
             EXPECT_EQ(label->GetLineCount(), c.lines);
-        else
+        } else {
             EXPECT_GT(label->GetLineCount(), 1);
+        }
         EXPECT_EQ(label->GetTextSize() < start, c.shrunk);
-        if (c.size > 0.0f) EXPECT_FLOAT_EQ(label->GetTextSize(), c.size);
+        if (c.size > 0.0f) {
+            EXPECT_FLOAT_EQ(label->GetTextSize(), c.size);
+        }
     }
 }
 

@@ -121,7 +121,9 @@ TEST_F(UpgradeMenuTest, RecordedPurchasesDecideLookMarkVisibilityAndWhatIsOnSale
         EXPECT_EQ(Item(c.object)->GetUpgradeMark(), c.mark);
         EXPECT_EQ(Item(c.object)->IsVisible(), c.visible);
         EXPECT_EQ(IndexOf(c.object) >= 0, c.onSale);
-        if (!c.forShop) EXPECT_EQ(ButtonsInLevel(), 0);
+        if (!c.forShop) {
+            EXPECT_EQ(ButtonsInLevel(), 0);
+        }
     }
 }
 
