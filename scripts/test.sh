@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test configuration (clang, ASan + UBSan)
 # with the fuzz targets, runs each fuzz target for a bounded number of inputs,
-# the sound tests under ThreadSanitizer, and every test under virtual displays.
+# builds the game for release with g++ without a warning, runs the sound tests
+# under ThreadSanitizer, and every test under virtual displays.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 bash "$KX_ROOT/scripts/setup.sh"
@@ -16,6 +17,15 @@ cmake -S "$KX_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DKX_SANITIZE=ON -DKX_BUILD_TESTS=ON -DKX_BUILD_FUZZERS=ON -DKX_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j "$KX_JOBS"
 bash "$KX_ROOT/scripts/fuzz.sh" "$build"
+
+# g++ warns of what clang lets pass: the game and its tools built for release
+# with g++ fail the run on any warning. Only the C++ targets: the content is
+# the test tree's.
+gcc_build="$KX_ROOT/build/gcc-release"
+cmake -S "$KX_ROOT" -B "$gcc_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DKX_BUILD_TESTS=OFF \
+      -DCMAKE_C_FLAGS=-Werror -DCMAKE_CXX_FLAGS=-Werror >/dev/null
+cmake --build "$gcc_build" --target maz packwriter pyrowriter filmwriter -j "$KX_JOBS"
 
 # Every test program appends each case it skips to this log; the run lists
 # them at its end and fails on any that tests/allowed_skips.txt does not hold.

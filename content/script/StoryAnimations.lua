@@ -90,7 +90,7 @@ function addStorySpeech(after, actor, textId)
         update = function(task) return task.clicked == true end,
         finish = function(task)
             if task.balloon then task.balloon:remove() end
-            level:endStoryTaskStart(textId)
+            level:endStoryTaskStart(textId, false)
             level:endStory(true, true)
         end,
     })

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/script/LuaInternal.h"
@@ -37,6 +38,50 @@ void PushAdaptorMetatable(lua_State* L) {
     lua_pushlightuserdata(L, &g_AdaptorMetatableKey);
     lua_pushvalue(L, -2);
     lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+// Registry key of the table of call sites already reported for too few values.
+char g_ShortCallSitesKey;
+
+// A call that gave a native function of arity 3 or more fewer values than it
+// takes runs with empty values (or not at all, without self): the script's
+// author hears of it once per place in the script, not once per frame.
+void ReportTooFewValues(lua_State* L, int arity, int given) {
+    lua_Debug called{};
+    const char* name = nullptr;
+    if (lua_getstack(L, 0, &called) && lua_getinfo(L, "n", &called)) name = called.name;
+    lua_Debug caller{};
+    std::string where = "?";
+    int line = -1;
+    if (lua_getstack(L, 1, &caller) && lua_getinfo(L, "Sl", &caller)) {
+        where = caller.short_src;
+        line = caller.currentline;
+    }
+    const std::string site = where + ":" + std::to_string(line) + ":" + (name ? name : "?");
+
+    lua_pushlightuserdata(L, &g_ShortCallSitesKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushlightuserdata(L, &g_ShortCallSitesKey);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    lua_pushlstring(L, site.data(), site.size());
+    lua_rawget(L, -2);
+    const bool reported = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (!reported) {
+        lua_pushlstring(L, site.data(), site.size());
+        lua_pushboolean(L, 1);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+    if (reported) return;
+    LuaState::ReportScriptError(where + ":" + std::to_string(line) + ": '" + (name ? name : "?") + "' takes " +
+                                std::to_string(arity) + " values and was given " + std::to_string(given) +
+                                "; none of them reach it");
 }
 
 }  // namespace
@@ -118,6 +163,8 @@ void LuaWrapperBase::GetArgs(lua_State* L, int arity, int* indices) {
         default:
             if (n >= arity)
                 for (int i = 0; i < arity; ++i) indices[i] = i + 1;
+            else
+                ReportTooFewValues(L, arity, n);
             return;
     }
 }

@@ -56,7 +56,8 @@ public:
     // no value. Arity 1 takes value 1; arity 2 packs the values after a table
     // self into one array table when there are more than two (so
     // obj:f(10, 20) receives {10, 20}); arity 3 and more take values 1..arity
-    // only when that many are there, and nothing otherwise.
+    // only when that many are there, and nothing otherwise: that slip is
+    // logged as a script error, once for each place in a script that makes it.
     static void GetArgs(lua_State* L, int arity, int* indices);
     // The values from first to the top as one table: the value itself when it
     // is a single table, otherwise a new array table pushed on the stack.

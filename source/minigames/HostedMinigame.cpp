@@ -33,11 +33,12 @@ KX::SmartPtr<KX::Sprite> HostedMinigame::MakeFieldSprite(const KX::LuaVar& descr
     return sprite;
 }
 
-KX::SmartPtr<KX::Button> HostedMinigame::MakeFieldButton(const KX::LuaVar& description, int id, bool fireOnDown) {
+KX::SmartPtr<KX::Button> HostedMinigame::MakeFieldButton(const KX::LuaVar& description, int id, bool fireOnDown,
+                                                         bool ownClass) {
     KX::ObjectFactory* factory = KX::ObjectFactory::GetMain();
     if (description.IsNil() || !factory || !m_Host) return KX::SmartPtr<KX::Button>();
     KX::LuaVar entry = description.Copy(1);
-    entry["class"] = "Button";
+    if (!ownClass || !entry.Get("class").IsString()) entry["class"] = "Button";
     KX::SmartPtr<KX::Button> button = KX::SmartPtrCast<KX::Button>(factory->CreateObjectFromDescription(entry));
     if (!button) return button;
     button->SetFrameLocked(true);

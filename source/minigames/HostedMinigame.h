@@ -49,9 +49,12 @@ protected:
     // (the frame when none); empty for a nil description or one the factory
     // cannot make.
     KX::SmartPtr<KX::Sprite> MakeFieldSprite(const KX::LuaVar& description, KX::GameNode* parent = nullptr);
-    // A button of the play field: its class is set to "Button", it keeps a
-    // fixed frame, has no click flash and tells this game `id` when clicked.
-    KX::SmartPtr<KX::Button> MakeFieldButton(const KX::LuaVar& description, int id, bool fireOnDown);
+    // A button of the play field: its class is set to "Button" (or, with
+    // ownClass, the description's class is kept, "Button" when it names
+    // none), it keeps a fixed frame, has no click flash and tells this game
+    // `id` when clicked. A node of another class is not made into one: empty.
+    KX::SmartPtr<KX::Button> MakeFieldButton(const KX::LuaVar& description, int id, bool fireOnDown,
+                                             bool ownClass = false);
     // Logs why the description cannot be played (`where` names the game's
     // constructor) and marks the game for the frame to end as failed.
     void MarkUnplayable(const char* where, const char* format, ...);

@@ -91,7 +91,7 @@ void SerumMatch::BuildVials() {
         const KX::LuaVar description = m_Table.Get(key);
         // The vial fires on the press, so the release still reaches the game.
         KX::SmartPtr<KX::Button> vial =
-            description.IsTable() ? MakeFieldButton(description, id, true) : KX::SmartPtr<KX::Button>();
+            description.IsTable() ? MakeFieldButton(description, id, true, true) : KX::SmartPtr<KX::Button>();
         m_Vials.PushBack(vial);
         m_VialColours.PushBack(description.Get("col").AsString());
         if (!vial) {
@@ -146,18 +146,16 @@ void SerumMatch::BuildRecipe() {
 
 void SerumMatch::OnClick(int id) {
     if (!IsActive() || m_FillingPhase || id < 0 || id >= m_Vials.Count()) return;
-    bool shaken = false;
+    // Every recipe entry the vial completes shakes once.
     for (int i = 0; i < m_RecipeVials.Count(); ++i) {
         if (m_RecipeVials[i] != id || m_Done[i]) continue;
         if (m_Vials[id]) m_Vials[id]->SetVisible(false);
         if (m_Shadows[id]) m_Shadows[id]->SetVisible(false);
         m_Done[i] = 1;
-        shaken = true;
+        PlaySampleByName(KX::utf8string(kSerumShakeSound), 1.0f, 0.0f, 1.0f);
         CompleteStep();
         if (m_Steps == m_Matched + 1) m_FillingPhase = 1;
     }
-    // One vial taken is one shake, however many entries it completed.
-    if (shaken) PlaySampleByName(KX::utf8string(kSerumShakeSound), 1.0f, 0.0f, 1.0f);
 }
 
 void SerumMatch::CompleteStep() {

@@ -159,5 +159,9 @@ void MazScene::ShowActivityOverlay(bool show) {
 void MazScene::RegisterLuaClass(KX::LuaState* state) {
     if (!state) return;
     KX::LuaVar classTable = KX::DefineLuaClass<KX::Scene>(state, "MazScene", "Scene");
-    KX::LuaClassBinder<MazScene>(state, classTable).Method("createMessageDialog", &YesNoDialog::ShowScriptMessage);
+    // Minigame scripts report their start; nothing here listens, but the call
+    // must not stop the script that makes it.
+    KX::LuaClassBinder<MazScene>(state, classTable)
+        .Method("createMessageDialog", &YesNoDialog::ShowScriptMessage)
+        .Method("sendMiniGameStartedEvent", [](MazScene*, const KX::LuaVar&) {});
 }

@@ -336,19 +336,9 @@ local function watch()
         end
     end
     if hero then heroAt = { x = hero.x, y = hero.y } end
-    -- Where she is when she leaves: the tick she steps out is the one her
-    -- walk ends in, so her place is read then, from her node, which the
-    -- level no longer finds but still holds until its next purge (the
-    -- player ticks after the scenes). A node already gone is noted as such.
-    if not present and trainee and not traineeGone then
-        traineeGone = true
-        local exit = levelDesc.areas[1].exitList[1]
-        if rawget(trainee, '__deleted') then
-            note('trainee left unseen', 'exit', exit[1], exit[2])
-        else
-            note('trainee left from', trainee.x, trainee.y, 'exit', exit[1], exit[2])
-        end
-    end
+    -- Where she leaves is noted as her exit task starts (see the hook on
+    -- her tasks); here only that she is gone.
+    if not present and trainee then traineeGone = true end
     local stand = level:getObject('drip_stand')
     if stand.baseAnimation ~= dripStand then
         dripStand = stand.baseAnimation
@@ -441,6 +431,17 @@ local function player(self, ms)
         -- Each spot the trainee picks, with where Velmirra is then.
         local follower = level:getObject('trainee')
         for i, spot in ipairs(follower.waitPositions) do note('spot', i, spot.x, spot.y) end
+        -- Her place as she leaves: the exit task, given to her once her walk
+        -- to the exit has ended, removes her as it starts, whatever the
+        -- length of the frames before.
+        local assigned = follower.onTaskAssigned
+        follower.onTaskAssigned = function(self, task)
+            if task.className == 'ExitTask' then
+                local exit = levelDesc.areas[1].exitList[1]
+                note('trainee left from', self.x, self.y, 'exit', exit[1], exit[2])
+            end
+            if assigned then return assigned(self, task) end
+        end
         local goBack = follower.backToWaitPosition
         follower.backToWaitPosition = function(self)
             local chosen = self.waitPosition

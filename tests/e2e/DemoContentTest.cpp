@@ -224,8 +224,9 @@ TEST_F(DemoContent, EveryRoomItemIsMarkedNamedByTheRuleAndHasItsPicturesIconsAnd
             EXPECT_EQ(product.rfind(std::string(name) + "_", 0), 0u) << product;
             EXPECT_EQ(product.find('_', std::string(name).size() + 1), std::string::npos) << product;
             const std::string reaction = products.Get(p).Get("reaction").ToString().Bytes();
-            if (!reaction.empty())
+            if (!reaction.empty()) {
                 EXPECT_NE(reactions.find("storyAnimations." + reaction + " ="), std::string::npos) << reaction;
+            }
             const KX::LuaVar colors = products.Get(p).Get("colors");
             ASSERT_GT(colors.GetLength(), 0) << product;
             for (int c = 1; c <= colors.GetLength(); ++c) {

@@ -346,10 +346,11 @@ TEST_F(MazEndToEnd, QuickFramesLastTheAskedTimeOnTheGamesClockUpToTheLongestStep
             }
         EXPECT_EQ(count, 40) << run.output;
         const std::string log = LogText();
-        if (c.warning)
+        if (c.warning) {
             EXPECT_NE(log.find(c.warning), std::string::npos) << log;
-        else
+        } else {
             EXPECT_EQ(log.find("MAZ_FRAME_MS"), std::string::npos) << log;
+        }
     }
 }
 

@@ -354,7 +354,7 @@ KX::SmartPtr<OrderBalloon> CustomerGroup::BuildStationBalloon(bool withSound) {
 KX::utf8string CustomerGroup::GetStationIconName(const KX::utf8string& station) const {
     if (station.Find(KX::utf8string("table_")) >= 0 || station.Find(KX::utf8string("station_")) >= 0) {
         KX::utf8string name;
-        if (Level* level = GetCurrentLevel()) {
+        if (GetCurrentLevel()) {
             for (Table* table : ShiftSearch::GetFreeTables()) {
                 if (table->GetPlace() != station) continue;
                 if (name.IsEmpty()) name = table->GetPlace();

@@ -216,13 +216,18 @@ void Player::Merge(KX::AbstractPlayer& other) {
         m_UnlockedEpisode = copy->m_UnlockedEpisode;
         m_UnlockedShift = copy->m_UnlockedShift;
     }
-    m_MinigameTutorials = copy->m_MinigameTutorials;
-    for (int i = 0; i < kAbilityTableCount; ++i) m_Abilities[i] = copy->m_Abilities[i];
-    m_TrophyMinigames = copy->m_TrophyMinigames;
+    // A copy without one of these tables (written before it existed) has
+    // nothing to say about it: taking its nil would throw away what was bought.
+    const auto take = [](KX::LuaVar& mine, const KX::LuaVar& theirs) {
+        if (theirs.IsTable()) mine = theirs;
+    };
+    take(m_MinigameTutorials, copy->m_MinigameTutorials);
+    for (int i = 0; i < kAbilityTableCount; ++i) take(m_Abilities[i], copy->m_Abilities[i]);
+    take(m_TrophyMinigames, copy->m_TrophyMinigames);
     m_CheckoutGoldHeart = copy->m_CheckoutGoldHeart;
     m_VelmiraDistance = copy->m_VelmiraDistance;
-    m_UnlockedUpgrades = copy->m_UnlockedUpgrades;
-    m_UnlockedObjects = copy->m_UnlockedObjects;
+    take(m_UnlockedUpgrades, copy->m_UnlockedUpgrades);
+    take(m_UnlockedObjects, copy->m_UnlockedObjects);
     m_SeenAnimations.insert(copy->m_SeenAnimations.begin(), copy->m_SeenAnimations.end());
     m_NeverShowHints.insert(copy->m_NeverShowHints.begin(), copy->m_NeverShowHints.end());
 

@@ -625,10 +625,11 @@ TEST(RendererOpenGLES2, RunsOfDifferentTexturesDrawTheSameFrameInFewerCalls) {
             continue;
         }
         EXPECT_TRUE(shot == reference) << "the frame differs from the one drawn one texture at a time";
-        if (runs)
+        if (runs) {
             EXPECT_LT(r.oneAtATime, referenceCalls / 2);
-        else
+        } else {
             EXPECT_EQ(r.oneAtATime, referenceCalls);
+        }
     }
 }
 

@@ -186,10 +186,11 @@ TEST(RandTest, NextIntReadsThirtyTwoSignedBitsModuloWithTheDivisorsSign) {
         sawNegativeDraw = sawNegativeDraw || bits < 0;
         const int32_t k = a.NextInt(n);
         ASSERT_EQ(k, IntModulo(bits, n)) << "draw " << i;
-        if (n > 0)
+        if (n > 0) {
             ASSERT_TRUE(k >= 0 && k < n);
-        else
+        } else {
             ASSERT_TRUE(k <= 0 && k > n);
+        }
     }
     EXPECT_TRUE(sawNegativeDraw);
     // A divisor of 0 answers 0 but still takes its draw.

@@ -119,10 +119,11 @@ TEST(ParticleEffect, IdleLimitsAndEmptyEmitters) {
             effect->Tick(16);
             ++frames;
         }
-        if (c.finishedWithin < 0)
+        if (c.finishedWithin < 0) {
             EXPECT_TRUE(effect->IsPlaying()) << c.description;
-        else
+        } else {
             EXPECT_LE(frames, c.finishedWithin) << c.description;
+        }
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
+
+#include <lua5.1/lua.hpp>
 
 #include "engine/script/Lua.h"
 #include "tests/support/ScriptTestState.h"
@@ -104,6 +107,27 @@ TEST_F(LuaWrapperTest, TooFewValuesForThreeParametersCallNothing) {
     lua.Run("free(5, 6)");
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen, 0);
+}
+
+TEST_F(LuaWrapperTest, TooFewValuesAreLoggedOncePerPlaceInTheScript) {
+    lua.ClearDebugText();
+    const std::string script = "for i = 1, 3 do\n  thing:three(i)\nend\nthing:three(1, 2)\n";
+    ASSERT_EQ(luaL_loadbuffer(lua.L(), script.data(), script.size(), "@ward.lua"), 0);
+    ASSERT_EQ(lua_pcall(lua.L(), 0, 0, 0), 0);
+    EXPECT_EQ(thing->sum, -1);
+    // Self and the three numbers: four values.
+    const std::string& log = lua.DebugText();
+    EXPECT_NE(log.find("ward.lua:2: 'three' takes 4 values and was given 2"), std::string::npos) << log;
+    EXPECT_NE(log.find("ward.lua:4: 'three' takes 4 values and was given 3"), std::string::npos) << log;
+    size_t count = 0;
+    for (size_t at = log.find("takes 4 values"); at != std::string::npos; at = log.find("takes 4 values", at + 1))
+        ++count;
+    EXPECT_EQ(count, 2u) << "a loop's repeats are one place";
+
+    // Enough values: nothing to say.
+    lua.ClearDebugText();
+    lua.Run("thing:three(1, 2, 3)");
+    EXPECT_EQ(lua.DebugText().find("takes"), std::string::npos);
 }
 
 TEST_F(LuaWrapperTest, ObjectResultsKeepTheirTableIdentity) {

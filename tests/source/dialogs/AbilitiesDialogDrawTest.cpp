@@ -105,6 +105,7 @@ TEST_F(AbilitiesDialogDrawTest, EachBarsNamePriceAndButtonStandOnItsMiddle) {
     for (const char* name : {"bar_mov_dolven", "bar_con_dolven", "bar_prof_dolven", "bar_special_dolven"}) {
         SCOPED_TRACE(name);
         auto* bar = dialog->FindChild<KX::Sprite>(KX::utf8string(name), true);
+        ASSERT_NE(bar, nullptr);
         auto* upgrade = bar ? bar->FindChild<KX::Button>(KX::utf8string("+button_full"), true) : nullptr;
         ASSERT_NE(upgrade, nullptr);
         ASSERT_TRUE(upgrade->IsVisible());

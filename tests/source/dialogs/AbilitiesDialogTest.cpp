@@ -58,14 +58,21 @@ protected:
         return dialog->GetBar(member, ability)->FindChild<KX::Button>(KX::utf8string("+button_full"), true);
     }
     std::string Price(int member, int ability) {
-        return dialog->GetBar(member, ability)->FindChild<KX::Label>(KX::utf8string("title2"), true)->GetText().Bytes();
+        KX::GameNode* bar = dialog->GetBar(member, ability);
+        auto* label = bar ? bar->FindChild<KX::Label>(KX::utf8string("title2"), true) : nullptr;
+        return label ? label->GetText().Bytes() : "<none>";
     }
     bool Star(int member, int ability, int star) {
-        return dialog->GetBar(member, ability)
-            ->FindChild<KX::Sprite>(KX::utf8string("star_full_" + std::to_string(star)), true)
-            ->IsVisible();
+        KX::GameNode* bar = dialog->GetBar(member, ability);
+        auto* full =
+            bar ? bar->FindChild<KX::Sprite>(KX::utf8string("star_full_" + std::to_string(star)), true) : nullptr;
+        if (!full) ADD_FAILURE() << "no star " << star << " on bar " << member << "," << ability;
+        return full && full->IsVisible();
     }
-    std::string Gold() { return dialog->FindChild<KX::Label>(KX::utf8string("label_gold"), true)->GetText().Bytes(); }
+    std::string Gold() {
+        auto* label = dialog->FindChild<KX::Label>(KX::utf8string("label_gold"), true);
+        return label ? label->GetText().Bytes() : "<none>";
+    }
 
     LevelTest::LevelWorld world;
     MazPlayer* player = nullptr;
@@ -184,6 +191,7 @@ TEST_F(AbilitiesDialogTest, OpeningClosesAnOpenHintAndItsCloseButtonClosesIt) {
     scene->ShowDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
     EXPECT_NE(hint->GetState(), KX::Dialog::kStateShown);
     EXPECT_EQ(dialog->GetState(), KX::Dialog::kStateShown);
+    ASSERT_NE(dialog->FindChild<KX::Button>(KX::utf8string("close_abil"), true), nullptr);
     dialog->FindChild<KX::Button>(KX::utf8string("close_abil"), true)->Click();
     EXPECT_NE(dialog->GetState(), KX::Dialog::kStateShown);
 }
@@ -197,7 +205,9 @@ TEST_F(AbilitiesDialogTest, OnlyTheOpenTabIsDisabledAndWide) {
     EXPECT_FALSE(tab("dolven_tab_closed")->IsEnabled());
     EXPECT_FLOAT_EQ(tab("dolven_tab_closed")->GetWidth(), 303.0f);
     EXPECT_TRUE(tab("quenby_tab_closed")->IsEnabled());
+    ASSERT_NE(dialog->FindChild<KX::Sprite>(KX::utf8string("bg_dolven"), true), nullptr);
     EXPECT_TRUE(dialog->FindChild<KX::Sprite>(KX::utf8string("bg_dolven"), true)->IsVisible());
+    ASSERT_NE(dialog->FindChild<KX::Sprite>(KX::utf8string("bg_quenby"), true), nullptr);
     EXPECT_FALSE(dialog->FindChild<KX::Sprite>(KX::utf8string("bg_quenby"), true)->IsVisible());
     tab("quenby_tab_closed")->Click();
     EXPECT_EQ(dialog->GetCurrentTab(), 2);
@@ -207,7 +217,9 @@ TEST_F(AbilitiesDialogTest, OnlyTheOpenTabIsDisabledAndWide) {
     EXPECT_EQ(tab("quenby_tab_closed")->GetImage(), pictures["quenby_tab_open:abilities"]);
     EXPECT_FALSE(tab("quenby_tab_closed")->IsEnabled());
     EXPECT_FLOAT_EQ(tab("quenby_tab_closed")->GetWidth(), 303.0f);
+    ASSERT_NE(dialog->FindChild<KX::Sprite>(KX::utf8string("bg_quenby"), true), nullptr);
     EXPECT_TRUE(dialog->FindChild<KX::Sprite>(KX::utf8string("bg_quenby"), true)->IsVisible());
+    ASSERT_NE(dialog->FindChild<KX::Sprite>(KX::utf8string("bg_dolven"), true), nullptr);
     EXPECT_FALSE(dialog->FindChild<KX::Sprite>(KX::utf8string("bg_dolven"), true)->IsVisible());
 }
 

@@ -77,6 +77,7 @@ TEST_F(BoxDialogsTest, AContentButtonSpendsTheBoxThatOpenedItAndTheProfileKeepsI
     EXPECT_EQ(deep->GetTable().Get("dialog"), window->GetTable());
     EXPECT_EQ(window->GetContentSprites().Count(), 3);
 
+    ASSERT_NE(window->FindChild<KX::Button>(KX::utf8string("spend"), true), nullptr);
     window->FindChild<KX::Button>(KX::utf8string("spend"), true)->Click();
     EXPECT_EQ(box->GetState(), "spent");
     EXPECT_EQ(window->GetSurpriseBox(), box.Get());
@@ -101,6 +102,7 @@ TEST_F(BoxDialogsTest, TheDemosOpenButtonGivesADiamondAndSpendsTheBoxForGood) {
     box->Click();
     KX::Dialog* window = box->GetDialog();
     ASSERT_NE(dynamic_cast<SurpriseBoxDialog*>(window), nullptr);
+    ASSERT_NE(window->FindChild<KX::Button>(KX::utf8string("open"), true), nullptr);
     window->FindChild<KX::Button>(KX::utf8string("open"), true)->Click();
     EXPECT_EQ(player->GetDiamonds(), diamonds + 1);
     EXPECT_EQ(box->GetState(), "spent");
@@ -194,6 +196,7 @@ TEST_F(BoxDialogsTest, TheNoticeLeadsToTheMapClosesByItsButtonAndNeverShowsTheNe
     notice->GetMapButton()->Click();
     EXPECT_EQ(Requested(), "map");
 
+    ASSERT_NE(notice->FindChild<KX::Button>(KX::utf8string("close"), true), nullptr);
     notice->FindChild<KX::Button>(KX::utf8string("close"), true)->Click();
     EXPECT_EQ(Number("closes"), 1);
     EXPECT_NE(notice->GetState(), KX::Dialog::kStateShown);

@@ -164,9 +164,11 @@ TEST_F(CastDialogTest, ALayoutWithoutItsFileSaysWhatIsMissingAndStillAnswersClic
     EXPECT_TRUE(log.Contains("\"box_bg\"")) << "a plain sprite is not the box: " << log.Text();
     EXPECT_TRUE(log.Contains("\"notes_desc\"")) << log.Text();
     Active()->ShowDialog(KX::SmartPtr<KX::Dialog>(bare.Get()));
+    ASSERT_NE(bare->FindChild<KX::Button>(KX::utf8string("button0"), true), nullptr);
     bare->FindChild<KX::Button>(KX::utf8string("button0"), true)->Click();
     Step(600);
     EXPECT_TRUE(bare->IsFolderShown());
+    ASSERT_NE(bare->FindChild(KX::utf8string("button0"), true), nullptr);
     EXPECT_FLOAT_EQ(bare->FindChild(KX::utf8string("button0"), true)->GetY(), 280.0f);
 }
 
@@ -194,7 +196,9 @@ TEST_F(DemoStaffFilesTest, TheAbilitiesScreensButtonOpensThemWholeAndTheirCloseL
     EXPECT_EQ(files->GetCharacterButtons().Count(), 4);
     EXPECT_EQ(log.Count("goes without"), 0) << log.Text();
     files->GetCharacterButtons()[2]->Click();
+    ASSERT_NE(files->FindChild<KX::Label>(KX::utf8string("name_desc"), true), nullptr);
     EXPECT_EQ(files->FindChild<KX::Label>(KX::utf8string("name_desc"), true)->GetText(), KX::utf8string("Quenby"));
+    ASSERT_NE(files->FindChild<KX::Button>(KX::utf8string("close"), true), nullptr);
     files->FindChild<KX::Button>(KX::utf8string("close"), true)->Click();
     EXPECT_NE(files->GetState(), KX::Dialog::kStateShown);
     EXPECT_EQ(abilities->GetState(), KX::Dialog::kStateShown) << "back on the abilities screen";

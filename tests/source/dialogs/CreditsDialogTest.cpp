@@ -313,10 +313,12 @@ TEST_F(CreditsDialogTest, TheMenuCreditsFadeTheirBackdropInBesideThePanelAndShow
     EXPECT_FLOAT_EQ(background->GetScaleX(), -1.2f);
     const KX::ScrollPanel& panel = *credits->GetScrollPanel();
     EXPECT_FLOAT_EQ(background->GetX(), panel.GetX() - panel.GetAnchor().x + panel.GetWidth());
+    ASSERT_NE(credits->FindChild(KX::utf8string("logo"), true), nullptr);
     EXPECT_FALSE(credits->FindChild(KX::utf8string("logo"), true)->IsVisible());
     Frames(*credits, 320);
     EXPECT_FLOAT_EQ(background->GetColor().alpha, 1.0f);
     EXPECT_FALSE(credits->GetLabels().empty());
+    ASSERT_NE(credits->FindChild<KX::Label>(KX::utf8string("version_Label"), true), nullptr);
     EXPECT_EQ(credits->FindChild<KX::Label>(KX::utf8string("version_Label"), true)->GetText(), KX::GetPlatformPrefix());
 }
 

@@ -33,6 +33,7 @@ TEST_F(CreditsDrawTest, TheBandStandsAtTheRightWithTheLinesWholeOnIt) {
         // Where the level and the side menu put them.
         if (end) {
             credits->SetEndCreditsMode();
+            ASSERT_NE(credits->FindChild(KX::utf8string("background"), true), nullptr);
             credits->FindChild(KX::utf8string("background"), true)->SetVisible(true);
             credits->SetX(2048 - 1024 - 34);
         } else {

@@ -109,14 +109,22 @@ TEST_F(DailyDialogTest, AChallengeAlreadyDrawnShowsAtOnceWithInputOn) {
     KX::SmartPtr<DailyDialog> card = Open();
     ASSERT_TRUE(card);
     EXPECT_TRUE(InputOn(*card));
+    ASSERT_NE(Node(*card, "challenge_img"), nullptr);
     EXPECT_EQ(Node(*card, "challenge_img")->GetImage(), pictures["rule_pic"]);
+    ASSERT_NE(Node(*card, "location_img"), nullptr);
     EXPECT_EQ(Node(*card, "location_img")->GetImage(), pictures["place_pic"]);
+    ASSERT_NE(Node(*card, "hero_img"), nullptr);
     EXPECT_EQ(Node(*card, "hero_img")->GetImage(), pictures["hero_pic"]);
-    for (const char* name : {"challenge_img", "location_img", "hero_img"})
+    for (const char* name : {"challenge_img", "location_img", "hero_img"}) {
+        ASSERT_NE(Node(*card, name), nullptr);
         EXPECT_FLOAT_EQ(Node(*card, name)->GetScaleX(), 1.0f) << name;
-    for (const char* name : {"descriptionText", "play", "close", "numDiamonds3"})
+    }
+    for (const char* name : {"descriptionText", "play", "close", "numDiamonds3"}) {
+        ASSERT_NE(Node(*card, name), nullptr);
         EXPECT_FLOAT_EQ(Node(*card, name)->GetColor().alpha, 1.0f) << name;
+    }
     EXPECT_EQ(Text(*card, "descriptionText"), "Earn 12,500 coins, 12,500 at least");
+    ASSERT_NE(Node(*card, "generatingText"), nullptr);
     EXPECT_FLOAT_EQ(Node(*card, "generatingText")->GetColor().alpha, 0.0f);
     Steps(6000);
     EXPECT_TRUE(cards.TimesPlayed("coin_1:sound").empty());
@@ -131,10 +139,14 @@ TEST_F(DailyDialogTest, AChallengeTheOpeningDrawsIsRevealedInTurnAndInputComesOn
     ASSERT_TRUE(daily->GetChallenge());
     EXPECT_FALSE(card->IsSelfInputActive());
     EXPECT_FALSE(card->IsChildrenInputActive());
-    for (const char* name : {"challenge_img", "location_img", "hero_img"})
+    for (const char* name : {"challenge_img", "location_img", "hero_img"}) {
+        ASSERT_NE(Node(*card, name), nullptr);
         EXPECT_FLOAT_EQ(Node(*card, name)->GetScaleX(), 0.0f) << name;
-    for (const char* name : {"descriptionText", "play", "close", "numDiamonds1", "numDiamonds3"})
+    }
+    for (const char* name : {"descriptionText", "play", "close", "numDiamonds1", "numDiamonds3"}) {
+        ASSERT_NE(Node(*card, name), nullptr);
         EXPECT_FLOAT_EQ(Node(*card, name)->GetColor().alpha, 0.0f) << name;
+    }
 
     const int start = cards.now;
     int inputAt = -1;
@@ -152,10 +164,14 @@ TEST_F(DailyDialogTest, AChallengeTheOpeningDrawsIsRevealedInTurnAndInputComesOn
     EXPECT_NEAR(at("trophy_unlocked:sound"), 3700, 40);
     EXPECT_NEAR(inputAt, 3700, 40);
     EXPECT_EQ(Node(*card, "generatingText"), nullptr);
-    for (const char* name : {"challenge_img", "location_img", "hero_img"})
+    for (const char* name : {"challenge_img", "location_img", "hero_img"}) {
+        ASSERT_NE(Node(*card, name), nullptr);
         EXPECT_FLOAT_EQ(Node(*card, name)->GetScaleX(), 1.0f) << name;
-    for (const char* name : {"descriptionText", "play", "close", "numDiamonds2"})
+    }
+    for (const char* name : {"descriptionText", "play", "close", "numDiamonds2"}) {
+        ASSERT_NE(Node(*card, name), nullptr);
         EXPECT_FLOAT_EQ(Node(*card, name)->GetColor().alpha, 1.0f) << name;
+    }
 }
 
 TEST_F(DailyDialogTest, UnwonStarsShowTheDiamondsTheyStillPayAndWonOnesNone) {
@@ -192,6 +208,7 @@ TEST_F(DailyDialogTest, UnwonStarsShowTheDiamondsTheyStillPayAndWonOnesNone) {
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(Text(*card, "numDiamonds" + std::to_string(i + 1)), c.counts[i]) << i + 1;
             const bool won = i < c.stars;
+            ASSERT_NE(Node(*card, "little_diamond_" + std::to_string(i + 1)), nullptr);
             EXPECT_EQ(Node(*card, "little_diamond_" + std::to_string(i + 1))->GetImage() ==
                           pictures["diamond_empty_little:shift_start_ui"],
                       !won)
@@ -218,7 +235,9 @@ TEST_F(DailyDialogTest, TheScoreRowIsCentredTitleBeforeValue) {
     KX::SmartPtr<DailyDialog> card = Open();
     ASSERT_TRUE(card);
     auto* title = Node<KX::Label>(*card, "scoreTitle");
+    ASSERT_NE(title, nullptr);
     auto* value = Node<KX::Label>(*card, "scoreValue");
+    ASSERT_NE(value, nullptr);
     // Laid out 10 units either side of the middle.
     const float total = title->GetWidth() + 10.0f + value->GetWidth() + 10.0f;
     EXPECT_FLOAT_EQ(title->GetX(), -total / 2.0f);
@@ -252,8 +271,11 @@ TEST_F(DailyDialogTest, TheClockReadsTheTimeLeftAndTurnsWithTheTimeGoneBy) {
         EXPECT_EQ(Text(*card, "timeH"), c.h);
         EXPECT_EQ(Text(*card, "timeM"), c.m);
         EXPECT_EQ(Text(*card, "timeS"), c.s);
+        ASSERT_NE(Node(*card, "clock_pointer"), nullptr);
         EXPECT_NEAR(Node(*card, "clock_pointer")->GetRotation(), c.passed * kFullTurn, 1e-4);
+        ASSERT_NE(Node<ThresholdSprite>(*card, "clock_frame_passed"), nullptr);
         EXPECT_NEAR(Node<ThresholdSprite>(*card, "clock_frame_passed")->GetProgress(), c.passed, 1e-6);
+        ASSERT_NE(Node(*card, "clock_pointer_little"), nullptr);
         EXPECT_NEAR(Node(*card, "clock_pointer_little")->GetRotation(), c.seconds * kFullTurn, 1e-4);
     }
     // Every frame reads the manager: a day's window started at noon, 9 h
@@ -272,6 +294,7 @@ TEST_F(DailyDialogTest, PlayStartsTheChallengesShiftOutsideTheShop) {
     const std::string before = Requested();
     card->HandleCommand(KX::utf8string("retry"), nullptr);
     EXPECT_EQ(Requested(), before);
+    ASSERT_NE(Node<KX::Button>(*card, "play"), nullptr);
     Node<KX::Button>(*card, "play")->Click();
     EXPECT_EQ(Requested(), "game");
     EXPECT_EQ(world.App().GetSceneManager()->GetBundleName(KX::utf8string("game")), "bundle_room1_2");
@@ -288,10 +311,13 @@ TEST_F(DailyDialogTest, WithoutAChallengeOnlyTheClockAndCloseShowAndPlayIsDisabl
     ASSERT_TRUE(card);
     ASSERT_FALSE(daily->GetChallenge());
     for (const char* name : {"challenge_img", "hero_img", "location_img", "descriptionText", "generatingText",
-                             "scoreValue", "score_bg", "star_empty1", "star_full2", "diamond_bg3", "numDiamonds1"})
+                             "scoreValue", "score_bg", "star_empty1", "star_full2", "diamond_bg3", "numDiamonds1"}) {
+        ASSERT_NE(Node(*card, name), nullptr);
         EXPECT_FALSE(Node(*card, name)->IsVisible()) << name;
+    }
     for (const char* name : {"close", "clock_pointer", "timeH"}) EXPECT_TRUE(Node(*card, name)->IsVisible()) << name;
     auto* play = Node<KX::Button>(*card, "play");
+    ASSERT_NE(play, nullptr);
     EXPECT_FALSE(play->IsEnabled());
     const std::string before = Requested();
     card->HandleCommand(KX::utf8string("play"), nullptr);
@@ -315,6 +341,7 @@ TEST_F(DailyDialogTest, ClosingAndRemovalUnregisterAndTheOwnerHearsOfTheRemovalO
     Steps(4000);
     const std::filesystem::path profiles(world.Content().ProfilesPath());
     std::filesystem::remove(profiles);
+    ASSERT_NE(Node<KX::Button>(*card, "close"), nullptr);
     Node<KX::Button>(*card, "close")->Click();
     EXPECT_TRUE(std::filesystem::exists(profiles));
     EXPECT_FALSE(drawsWhileCleared());

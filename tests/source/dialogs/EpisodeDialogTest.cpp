@@ -81,6 +81,7 @@ TEST_F(EpisodeDialogTest, TheRoomsTitleIsUncoveredLeftToRightWhileTheCardZoomsAn
     ASSERT_TRUE(dialog);
     auto* title = dialog->FindChild<KX::Label>(KX::utf8string("title"), true);
     auto* back = dialog->FindChild<KX::Sprite>(KX::utf8string("back"), true);
+    ASSERT_NE(back, nullptr);
     ASSERT_TRUE(title && back);
     EXPECT_EQ(title->GetText(), "The Ward");
     const auto uncovered = [&] { return title->GetClipShape()->GetBounds().width; };

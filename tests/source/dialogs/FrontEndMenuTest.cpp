@@ -63,7 +63,11 @@ protected:
     KX::SmartPtr<MenuDialog> Menu() {
         return KX::SmartPtrCast<MenuDialog>(Active()->FindDialog(KX::utf8string("main_menu")));
     }
-    float Y(KX::Dialog* dialog, const char* child) { return dialog->FindChild(KX::utf8string(child), true)->GetY(); }
+    // A missing child stands far off the page, which no layout check takes for a place.
+    float Y(KX::Dialog* dialog, const char* child) {
+        KX::GameNode* node = dialog->FindChild(KX::utf8string(child), true);
+        return node ? node->GetY() : -1e9f;
+    }
 };
 
 TEST_F(FrontEndMenuTest, WithMoreGamesAndNoLanguageChoiceTheOverlayMovesPlayUpAndTheRestBelowIt) {
@@ -74,11 +78,15 @@ TEST_F(FrontEndMenuTest, WithMoreGamesAndNoLanguageChoiceTheOverlayMovesPlayUpAn
     EXPECT_EQ(Y(overlay.Get(), "more_games"), 1300.0f);
     for (const char* login : {"login", "logout", "login_help"}) {
         EXPECT_EQ(Y(overlay.Get(), login), 1240.0f) << login;
+        ASSERT_NE(overlay->FindChild(KX::utf8string(login), true), nullptr);
         EXPECT_FALSE(overlay->FindChild(KX::utf8string(login), true)->IsVisible()) << login;
     }
+    ASSERT_NE(overlay->FindChild(KX::utf8string("more_games"), true), nullptr);
     EXPECT_TRUE(overlay->FindChild(KX::utf8string("more_games"), true)->IsVisible());
+    ASSERT_NE(overlay->FindChild(KX::utf8string("language"), true), nullptr);
     EXPECT_FALSE(overlay->FindChild(KX::utf8string("language"), true)->IsVisible());
     // The player is greeted through the checked format, the name an argument.
+    ASSERT_NE(overlay->FindChild<KX::Label>(KX::utf8string("player_name"), true), nullptr);
     EXPECT_STREQ(overlay->FindChild<KX::Label>(KX::utf8string("player_name"), true)->GetText().c_str(),
                  "Welcome back, Velmirra!");
     // The gradient lies just behind the overlay, transparent until the intro.
@@ -93,6 +101,7 @@ TEST_F(FrontEndMenuTest, WithMoreGamesAndNoLanguageChoiceTheOverlayMovesPlayUpAn
     world.Run("doMoreGames = false; languageNameFromLCID = { en = 'English', de = 'Deutsch' }");
     overlay = ShowOverlay();
     EXPECT_EQ(Y(overlay.Get(), "play"), 1000.0f);
+    ASSERT_NE(overlay->FindChild(KX::utf8string("more_games"), true), nullptr);
     EXPECT_FALSE(overlay->FindChild(KX::utf8string("more_games"), true)->IsVisible());
 }
 
@@ -211,10 +220,13 @@ TEST_F(FrontEndMenuTest, TheOverlayOpensTheSelectionClosesCardsFadesItsButtonsAn
 
     overlay->FadeButtons(true);
     Step(320);
-    for (const char* name : {"play", "change_player", "menu", "player_name"})
+    for (const char* name : {"play", "change_player", "menu", "player_name"}) {
+        ASSERT_NE(overlay->FindChild<KX::Sprite>(KX::utf8string(name), true), nullptr);
         EXPECT_FLOAT_EQ(overlay->FindChild<KX::Sprite>(KX::utf8string(name), true)->GetColor().alpha, 0.0f) << name;
+    }
     overlay->FadeButtons(false);
     Step(320);
+    ASSERT_NE(overlay->FindChild<KX::Sprite>(KX::utf8string("play"), true), nullptr);
     EXPECT_FLOAT_EQ(overlay->FindChild<KX::Sprite>(KX::utf8string("play"), true)->GetColor().alpha, 1.0f);
 
     overlay->m_SkipMenuShowAnimation = true;

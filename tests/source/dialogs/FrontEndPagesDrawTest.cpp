@@ -96,9 +96,10 @@ protected:
     static void ExpectNothingUnder(const std::vector<KX::Sprite*>& buttons, const std::vector<KX::Label*>& labels) {
         for (KX::Sprite* button : buttons)
             for (KX::Label* label : labels)
-                if (Shows(label) && !label->GetText().IsEmpty())
+                if (Shows(label) && !label->GetText().IsEmpty()) {
                     EXPECT_FALSE(Overlap(ScreenPlaceOf(label), ScreenPlaceOf(button)))
                         << label->GetName().c_str() << " under " << button->GetName().c_str();
+                }
     }
 };
 
@@ -136,7 +137,9 @@ TEST_F(FrontEndPagesDrawTest, TheStaffsFilesShowEveryFaceAndTheOpenFileKeepsItsT
             return true;
         };
         for (KX::Label* label : labels)
-            if (shown(label)) EXPECT_TRUE(Inside(ScreenPlaceOf(label), frame)) << label->GetName().c_str();
+            if (shown(label)) {
+                EXPECT_TRUE(Inside(ScreenPlaceOf(label), frame)) << label->GetName().c_str();
+            }
         // The title in the band.
         const ScreenRect title = ScreenPlaceOf(files->FindChild<KX::Sprite>(KX::utf8string("dialog_title"), true));
         EXPECT_TRUE(Near(At(title.left - 20.0f, title.MiddleY()), kPagesBand)) << Show(title);
@@ -158,6 +161,7 @@ TEST_F(FrontEndPagesDrawTest, TheStaffsFilesShowEveryFaceAndTheOpenFileKeepsItsT
          {"name_title", "name_desc", "function_title", "function_desc", "personality_title", "personality_desc1",
           "personality_desc2", "history_title", "history_desc", "notes_title", "notes_desc"}) {
         auto* label = files->FindChild<KX::Label>(KX::utf8string(name), true);
+        ASSERT_NE(label, nullptr);
         EXPECT_FALSE(label->GetText().IsEmpty()) << name;
         EXPECT_TRUE(Inside(ScreenPlaceOf(label), sheet)) << name << " at " << Show(ScreenPlaceOf(label));
     }
@@ -304,6 +308,7 @@ TEST_F(FrontEndPagesDrawTest, TheMenusHelpAndMoreGamesPagesKeepTheirTextsInsideT
     Draw(Scene());
     const ScreenRect paper = ScreenPlaceOf(more.Get());
     auto* visit = more->FindChild<KX::Button>(KX::utf8string("moregames"), true);
+    ASSERT_NE(visit, nullptr);
     ExpectPictureOn(visit, kPagesPaper);
     ExpectPictureOn(more->FindChild<KX::Sprite>(KX::utf8string("picture"), true), kPagesPaper);
     std::vector<KX::Label*> texts;

@@ -65,7 +65,9 @@ TEST_F(HowToPlayDialogTest, ItemsStandThirtyUnitsApartEachTextBelowItsPictureAnd
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(ItemNames(panel), (std::vector<std::string>{"item0", "item2"}));
     KX::GameNode* first = panel->GetScrollArea()->FindChild(KX::utf8string("item0"), false);
+    ASSERT_NE(first, nullptr);
     KX::GameNode* third = panel->GetScrollArea()->FindChild(KX::utf8string("item2"), false);
+    ASSERT_NE(third, nullptr);
 
     // Each shows the picture of its place in the list, its text below it.
     const float height1 = Image(first)->GetHeight();

@@ -65,6 +65,7 @@ TEST_F(LanguageDialogDrawTest, EachLanguageShowsItsPictureAndNameAndTheFrameMark
         const float y = r.top + (r.bottom - r.top) * 0.2f;
         EXPECT_TRUE(All(x, y, x + 8.0f, y + 8.0f, Is(language.bubble, 20)));
         // Its name below it, above OK and cancel, in dark letters.
+        ASSERT_NE(dialog->FindChild<KX::Button>(KX::utf8string(language.button), true), nullptr);
         KX::Label* name = dialog->FindChild<KX::Button>(KX::utf8string(language.button), true)->GetLabel().Get();
         ASSERT_NE(name, nullptr);
         const DemoDraw::ScreenRect n = DemoDraw::ScreenPlaceOf(name);

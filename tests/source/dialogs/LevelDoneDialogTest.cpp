@@ -369,12 +369,15 @@ TEST_F(LevelDoneDialogTest, TheChallengeCheckAndTheMouseMarkShowWhatThisShiftEar
         EXPECT_EQ(marks(), c.atShow);
         Frames(LevelDoneDialog::kEntranceMs);
         while (dialog->IsCounting()) Frames(CardTest::kFrameMs);
-        if (KX::Sprite* check = SpriteOf(*dialog, "challenge_check"); check && check->IsVisible())
+        if (KX::Sprite* check = SpriteOf(*dialog, "challenge_check"); check && check->IsVisible()) {
             EXPECT_EQ(check->GetScaleX() < 0.5f, c.checkPops) << "the check pops from nothing when the count ends";
+        }
         Frames(1500);
         EXPECT_EQ(marks(), c.atEnd);
         KX::Sprite* check = SpriteOf(*dialog, "challenge_check");
-        if (check && check->IsVisible()) EXPECT_FLOAT_EQ(check->GetScaleX(), 1.0f);
+        if (check && check->IsVisible()) {
+            EXPECT_FLOAT_EQ(check->GetScaleX(), 1.0f);
+        }
         KX::Sprite* mouse = SpriteOf(*dialog, "mouse");
         KX::Sprite* empty = SpriteOf(*dialog, "mouse_empty");
         if (mouse && mouse->IsVisible()) {
@@ -384,7 +387,9 @@ TEST_F(LevelDoneDialogTest, TheChallengeCheckAndTheMouseMarkShowWhatThisShiftEar
         if (mouse && empty) {
             EXPECT_EQ(mouse->GetLocation(), empty->GetLocation()) << "the mouse sits on its empty mark";
             // Without the check box the mouse stands in the middle of the row.
-            if (c.shift == kStoryShift) EXPECT_FLOAT_EQ(mouse->GetX(), 0.0f);
+            if (c.shift == kStoryShift) {
+                EXPECT_FLOAT_EQ(mouse->GetX(), 0.0f);
+            }
         }
         Active()->RemoveDialog(dialog);
     }
@@ -449,7 +454,9 @@ TEST_F(LevelDoneDialogTest, TheStarsAndTheirRewardBoxesFollowTheRecordAndTheKind
         // The money row counts diamonds on a challenge and has no coin otherwise.
         KX::Sprite* coin = SpriteOf(*dialog, "money_coin");
         EXPECT_EQ(coin->IsVisible(), challenge);
-        if (challenge) EXPECT_EQ(coin->GetImage(), pictures["diamond_little:shift_start_ui"]);
+        if (challenge) {
+            EXPECT_EQ(coin->GetImage(), pictures["diamond_little:shift_start_ui"]);
+        }
         Frames(LevelDoneDialog::kEntranceMs);
         while (dialog->IsCounting()) Frames(CardTest::kFrameMs);
         Frames(500);
@@ -460,7 +467,9 @@ TEST_F(LevelDoneDialogTest, TheStarsAndTheirRewardBoxesFollowTheRecordAndTheKind
             const bool presented = c.score >= 1000 && c.score >= (n == 1 ? 1000 : n == 2 ? 3000 : 6000);
             EXPECT_EQ(empty->IsVisible(), !presented) << "star " << n << "'s empty mark goes as it is presented";
             // A challenge's stars are its diamonds.
-            if (presented) EXPECT_EQ(star->GetFrame(), c.shift == kStoryShift ? 0 : 1) << "star " << n;
+            if (presented) {
+                EXPECT_EQ(star->GetFrame(), c.shift == kStoryShift ? 0 : 1) << "star " << n;
+            }
         }
         EXPECT_EQ(SpriteOf(*dialog, "maren")->GetImage(), pictures[c.heroine]);
         Active()->RemoveDialog(dialog);

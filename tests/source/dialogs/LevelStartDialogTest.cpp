@@ -188,8 +188,10 @@ TEST_F(LevelStartDialogTest, WithoutAChallengeRuleTheMouseRowMovesHalfwayUpToThe
         ASSERT_TRUE(card);
         const bool rule = shift == 4;
         EXPECT_EQ(Shown(*card, "diamond"), rule ? 'v' : 'h');
+        ASSERT_NE(card->FindChild(KX::utf8string("mouse_back"), true), nullptr);
         const float y = card->FindChild(KX::utf8string("mouse_back"), true)->GetY();
         if (rule) {
+            ASSERT_NE(card->FindChild(KX::utf8string("diamond"), true), nullptr);
             challengeRow = card->FindChild(KX::utf8string("diamond"), true)->GetY();
             mouseRow = y;
             EXPECT_GT(mouseRow, challengeRow);
@@ -219,13 +221,16 @@ TEST_F(LevelStartDialogTest, AChallengeCardTakesItsIconAndDropsItsTeaserRewardsA
         SCOPED_TRACE(c.shift);
         KX::SmartPtr<LevelStartDialog> card = ShowCard(2, c.shift, 0, 0);
         ASSERT_TRUE(card);
+        ASSERT_NE(card->FindChild<KX::Sprite>(KX::utf8string("challenge_icon"), true), nullptr);
         EXPECT_EQ(card->FindChild<KX::Sprite>(KX::utf8string("challenge_icon"), true)->GetImage(), pictures[c.icon]);
         const float drops[] = {100.0f, 50.0f, 50.0f, 30.0f, 30.0f};
         for (size_t i = 0; i < std::size(moved); ++i)
             EXPECT_FLOAT_EQ(y(*card, moved[i]) - storyY[i], drops[i]) << moved[i];
         // The teaser in the middle of its box.
         auto* box = card->FindChild<KX::Sprite>(KX::utf8string("description_layout"), true);
+        ASSERT_NE(box, nullptr);
         auto* teaser = card->FindChild<KX::Label>(KX::utf8string("teaser"), true);
+        ASSERT_NE(teaser, nullptr);
         EXPECT_FLOAT_EQ(y(*card, "teaser_group"),
                         box->GetHeight() / 2.0f - (teaser->GetHeight() + std::fabs(teaser->GetY())) / 2.0f);
         Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(card.Get()));

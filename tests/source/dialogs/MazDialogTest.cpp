@@ -262,7 +262,9 @@ TEST_F(MazDialogTest, ANamedCentredDialogPutsItsCloseButtonAndTitleAtItsTop) {
         dialog->doShowAnimation = false;
         Active()->ShowDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
         auto* close = dialog->FindChild<KX::Button>(KX::utf8string("close"), true);
+        ASSERT_NE(close, nullptr);
         auto* title = dialog->FindChild<KX::Label>(KX::utf8string("dialogTitle"), true);
+        ASSERT_NE(title, nullptr);
         EXPECT_EQ(close->GetX(), c.closeX);
         EXPECT_EQ(close->GetY(), c.closeY);
         EXPECT_EQ(title->GetX(), c.titleX);
@@ -304,6 +306,7 @@ TEST_F(MazDialogTest, ThePauseCardClosesByItsButtonAndFadesOut) {
     const KX::Color cover = menu->GetCoverColor();
     EXPECT_EQ(cover.alpha, 0.5f);
     EXPECT_EQ(cover.red + cover.green + cover.blue, 0.0f);
+    ASSERT_NE(menu->FindChild<KX::Button>(KX::utf8string("close"), true), nullptr);
     menu->FindChild<KX::Button>(KX::utf8string("close"), true)->Click();
     EXPECT_EQ(Number("closes"), 1);
     EXPECT_EQ(menu->GetState(), MazDialog::kStateHiding);

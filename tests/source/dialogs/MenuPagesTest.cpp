@@ -120,7 +120,9 @@ TEST_F(MenuPagesTest, EachButtonOpensItsPageOrQuestionInAShiftAndOnTheMap) {
             EXPECT_NE(help->GetScrollPanel()->GetScrollArea()->FindChild(KX::utf8string("item3"), false), nullptr)
                 << "all four of the demo's items";
         }
-        if (std::string(c.dialog) == "settings") EXPECT_NE(dynamic_cast<SettingsDialog*>(opened.Get()), nullptr);
+        if (std::string(c.dialog) == "settings") {
+            EXPECT_NE(dynamic_cast<SettingsDialog*>(opened.Get()), nullptr);
+        }
         Active()->RemoveDialog(opened);
         Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(menu.Get()));
     }

@@ -331,7 +331,9 @@ TEST_F(MinigameFrame, TheHeaderNamesTheGameAndTheFrameGrowsByItsMessage) {
     ASSERT_NE(frame, nullptr);
     auto* header = frame->FindChild<KX::Label>(KX::utf8string("header"), true);
     auto* message = frame->FindChild<KX::Label>(KX::utf8string("message"), true);
+    ASSERT_NE(message, nullptr);
     auto* skip = frame->FindChild<KX::Button>(KX::utf8string("skip_minigame"), true);
+    ASSERT_NE(skip, nullptr);
     ASSERT_TRUE(header && message && skip);
     EXPECT_EQ(header->GetText(), "Bandaging");
     const float grown = message->GetHeight() * message->GetScaleY();
@@ -349,6 +351,7 @@ TEST_F(MinigameFrame, AnswerMarksPopWhereTheyAreAskedForAndGoAfterTheirLifetime)
     frame->ShowAnswerMark(700.0f, 250.0f, false, 1000, nullptr, 0.0f, false);
     auto* right = frame->FindChild<KX::Sprite>(KX::utf8string("right_mark"), true);
     auto* wrong = frame->FindChild<KX::Sprite>(KX::utf8string("wrong_mark"), true);
+    ASSERT_NE(wrong, nullptr);
     ASSERT_TRUE(right && wrong);
     EXPECT_EQ(right->GetLocation(), KX::Pointf(300.0f, 200.0f));
     EXPECT_EQ(wrong->GetLocation(), KX::Pointf(700.0f, 250.0f));
@@ -399,7 +402,9 @@ TEST_F(MinigameFrame, ThePortraitShowsThePatientOrAtTheStationTheHero) {
             frame = station.Get();
         }
         ASSERT_NE(frame, nullptr);
+        ASSERT_NE(frame->FindChild<KX::Sprite>(KX::utf8string("portrain_icon"), true), nullptr);
         EXPECT_EQ(frame->FindChild<KX::Sprite>(KX::utf8string("portrain_icon"), true)->GetImage(), picture);
+        ASSERT_NE(frame->FindChild<KX::Label>(KX::utf8string("portrait_name"), true), nullptr);
         EXPECT_EQ(frame->FindChild<KX::Label>(KX::utf8string("portrait_name"), true)->GetText(), c.name);
         KX::Sprite* portrait = frame->GetPortrait();
         EXPECT_EQ(portrait->GetImage(), tag);

@@ -180,6 +180,7 @@ TEST_F(ProductChooserTest, ALongProductNameIsScaledDown) {
         dialog->SetProduct(KX::utf8string("tea"), 2);
         scene->ShowDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
         auto* title = dialog->FindChild<KX::Label>(KX::utf8string("productTitle"), true);
+        ASSERT_NE(title, nullptr);
         EXPECT_FLOAT_EQ(title->GetScale().x, c.scale) << c.name;
         EXPECT_FLOAT_EQ(title->GetScale().y, c.scale) << c.name;
     }

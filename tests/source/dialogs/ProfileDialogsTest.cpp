@@ -147,7 +147,9 @@ TEST_F(ProfileDialogsTest, TheNotesOfTheNameInputBobWithTheirOwnPeriods) {
     KX::SmartPtr<NameInputDialog> input = Open<NameInputDialog>("new_player");
     ASSERT_TRUE(input);
     auto* first = input->FindChild<KX::Sprite>(KX::utf8string("NOTE1"), true);
+    ASSERT_NE(first, nullptr);
     auto* third = input->FindChild<KX::Sprite>(KX::utf8string("NOTE3"), true);
+    ASSERT_NE(third, nullptr);
     // A quarter of their up-and-down periods (1000 and 652 ms): 6 units down.
     Step(160);
     EXPECT_NEAR(third->GetY(), 56.0f, 0.3f);
@@ -245,7 +247,9 @@ TEST_F(SettingsDialogTest, ShowingReadsTheSettingsAndWritesNothingThenTheMusicAt
     EXPECT_EQ(SettingsFile(), before);
     EXPECT_TRUE(settings->GetHintsSwitch()->IsChecked());
     EXPECT_FLOAT_EQ(settings->GetMusicSlider()->GetValue(), 0.5f);
+    ASSERT_NE(settings->FindChild(KX::utf8string("switch_easymode"), true), nullptr);
     EXPECT_FALSE(settings->FindChild(KX::utf8string("switch_easymode"), true)->IsVisible());
+    ASSERT_NE(settings->FindChild(KX::utf8string("version"), true), nullptr);
     EXPECT_FALSE(settings->FindChild(KX::utf8string("version"), true)->IsVisible());
     EXPECT_EQ(settings->GetMusicSlider()->GetY(), -210.0f);
 

@@ -65,6 +65,7 @@ TEST_F(ShiftClosedDialogTest, BothNodesPopInFromTheirStartValuesTheLabelLater) {
         ASSERT_TRUE(dialog);
         KX::Sprite* back = Node(*dialog, "back");
         KX::Sprite* label = Node(*dialog, "level_closed");
+        ASSERT_NE(label, nullptr);
         ASSERT_TRUE(back && label);
         for (KX::Sprite* node : {back, label}) {
             EXPECT_FLOAT_EQ(node->GetScaleX(), c.scale);
@@ -87,6 +88,7 @@ TEST_F(ShiftClosedDialogTest, TheBackdropDipsThenBothSwellAndPopOutTheLabelAHund
     ASSERT_TRUE(dialog);
     KX::Sprite* back = Node(*dialog, "back");
     KX::Sprite* label = Node(*dialog, "level_closed");
+    ASSERT_NE(label, nullptr);
     ASSERT_TRUE(back && label);
     // Grown past its size, the backdrop dips to 0.9 at 1200 ms before it settles.
     Frames(1200);

@@ -84,11 +84,15 @@ TEST_F(ShopItemDialogTest, ShowsTheUpgradeWithItsPriceTheBuyButtonOnlyWhenAfford
         EXPECT_NE(Text(*dialog, "desc").find("herbal shelf"), std::string::npos);
         auto* buy = Child<KX::Button>(*dialog, "buy");
         EXPECT_EQ(buy != nullptr, c.buy);
-        if (buy) EXPECT_TRUE(buy->IsEnabled());
+        if (buy) {
+            EXPECT_TRUE(buy->IsEnabled());
+        }
         EXPECT_EQ(Text(*dialog, "notenough"), c.notEnough);
         EXPECT_EQ(Child<KX::Sprite>(*dialog, "tag_check")->IsVisible(), c.owned);
         EXPECT_EQ(Child<KX::Label>(*dialog, "price")->IsVisible(), !c.owned);
-        if (!c.owned) EXPECT_EQ(Text(*dialog, "price"), "300");
+        if (!c.owned) {
+            EXPECT_EQ(Text(*dialog, "price"), "300");
+        }
         dialog->Close();
     }
 }

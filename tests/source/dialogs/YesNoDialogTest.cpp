@@ -63,6 +63,7 @@ TEST_F(YesNoDialogTest, TheWarningSignShowsOnlyWhenAskedFor) {
     for (const bool warning : {true, false}) {
         KX::SmartPtr<YesNoDialog> dialog = Made("QUESTION_QUIT", "", warning);
         ASSERT_TRUE(dialog);
+        ASSERT_NE(dialog->FindChild(KX::utf8string("warning"), true), nullptr);
         EXPECT_EQ(dialog->FindChild(KX::utf8string("warning"), true)->IsVisible(), warning);
     }
 }
@@ -109,6 +110,7 @@ TEST_F(YesNoDialogTest, AThreeLineMessageInAOneLineLayoutGrowsTheDialogAndMovesB
 
     KX::SmartPtr<YesNoDialog> dialog = Made("LONG_NOTICE", "");
     ASSERT_TRUE(dialog);
+    ASSERT_NE(dialog->FindChild<KX::Label>(KX::utf8string("message"), true), nullptr);
     dialog->FindChild<KX::Label>(KX::utf8string("message"), true)->SetFont(font);
     const float dialogHeight = dialog->GetHeight();
     const float yesY = dialog->GetYesButton()->GetY();

@@ -70,6 +70,7 @@ TEST_F(LungGame, CirclesOfOneFindingEachCountAndAWrongCircleOnlyShowsItsMark) {
     EXPECT_EQ(game->GetTasks(), 4);
     EXPECT_EQ(frame->GetCheckboxes().Count(), 4);
     EXPECT_FALSE(game->GetSpot(0)->IsVisible()) << "hidden whatever its description says";
+    ASSERT_NE(frame->FindChild(KX::utf8string("chest"), true), nullptr);
     EXPECT_TRUE(frame->FindChild(KX::utf8string("chest"), true)->IsVisible());
 
     CmTest::SoundRecorder sounds;

@@ -293,11 +293,14 @@ TEST_F(MinigameBase, TheTutorialPageFadesBeforePlayStartsButAFinishedGameStaysFi
         const int before = game->GetState();
         game->HandleCommand(KX::utf8string("tutorial_ok"), nullptr);
         EXPECT_FALSE(game->IsChildrenInputActive());
+        ASSERT_NE(game->FindChild(KX::utf8string("gui"), true), nullptr);
         EXPECT_TRUE(game->FindChild(KX::utf8string("gui"), true)->IsVisible());
         AdvanceTo(now + 200);
         EXPECT_EQ(game->GetState(), before);
         AdvanceTo(now + 150);
+        ASSERT_NE(game->FindChild(KX::utf8string("tutorial"), true), nullptr);
         EXPECT_FALSE(game->FindChild(KX::utf8string("tutorial"), true)->IsVisible());
+        ASSERT_NE(game->FindChild(KX::utf8string("gui"), true), nullptr);
         EXPECT_FALSE(game->FindChild(KX::utf8string("gui"), true)->IsSuspended());
         EXPECT_EQ(game->GetState(), finishedFirst ? Minigame::kStateFinished : Minigame::kStateRunning);
         EXPECT_EQ(game->IsChildrenInputActive(), !finishedFirst);
@@ -322,6 +325,7 @@ TEST_F(MinigameBase, AMessagesOkIsPressedByAReleaseOnItsPanelOrAnywhereWhenAsked
     EXPECT_EQ(game->GetResidentOkButton(), nullptr) << "no button without hasButton";
     world.Run("msg.hasButton = true");
     ASSERT_EQ(game->GetResidentOkButton(), ok);
+    ASSERT_NE(game->FindChild(KX::utf8string("msg1"), true), nullptr);
     const KX::Pointf panel = game->FindChild(KX::utf8string("msg1"), true)->LocalToGlobal(150.0f, 80.0f, true);
     // Outside the panel nothing is pressed; on it, the release presses "ok".
     game->OnMouseLeftDown(KX::MouseMessageData(5.0f, 5.0f, KX::MouseMessageData::kLeft));

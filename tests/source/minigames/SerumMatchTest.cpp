@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Switch.h"
 #include "tests/source/minigames/MinigameTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -138,12 +139,23 @@ TEST_F(SerumMatchGame, TheRecipesVialsCountInAnyOrderAndOnlyOnceThenTheFillingBe
     EXPECT_EQ(frame->GetState(), MinigameDialog::kStateRunning);
 }
 
-TEST_F(SerumMatchGame, ADuplicateRecipeColourCompletesWithOneClick) {
+TEST_F(SerumMatchGame, ADuplicateRecipeColourCompletesWithOneClickAndShakesForEachEntry) {
     ASSERT_TRUE(OpenSerum("hard"));
     ASSERT_EQ(game->GetSteps(), 3);
+    CmTest::SoundRecorder sounds;
     ClickVial(kSerumGreen);
     EXPECT_EQ(game->GetMatched(), 2);
     EXPECT_TRUE(game->IsFillingPhase());
+    EXPECT_EQ(Asked(sounds, "shake_vials"), 2);
+}
+
+TEST_F(SerumMatchGame, AVialIsMadeAsTheButtonClassItsDescriptionNames) {
+    world.Run("SerumMatch.vial_blue.class = 'Switch'");
+    ASSERT_TRUE(OpenSerum());
+    EXPECT_NE(dynamic_cast<KX::Switch*>(game->GetVial(kSerumBlue)), nullptr);
+    EXPECT_EQ(dynamic_cast<KX::Switch*>(game->GetVial(kSerumRed)), nullptr);
+    ClickVial(kSerumBlue);
+    EXPECT_EQ(game->GetMatched(), 1);
 }
 
 TEST_F(SerumMatchGame, TheSerumRisesThreeHundredUnitsASecondWhileHeldUpToItsCap) {
@@ -192,7 +204,9 @@ TEST_F(SerumMatchGame, AReleaseWithinFiftyOfTheMarkWinsMoreThanFiftyPastSpillsOt
         LetGo();
         EXPECT_EQ(frame->GetState() == MinigameDialog::kStateEnded && frame->WasSuccess(), c.outcome == kWins);
         EXPECT_EQ(game->GetMatched(), c.outcome == kWins ? 3 : 2);
-        if (c.outcome == kSpills) EXPECT_FLOAT_EQ(Fill(), 0.0f);
+        if (c.outcome == kSpills) {
+            EXPECT_FLOAT_EQ(Fill(), 0.0f);
+        }
         if (c.outcome == kKeeps) {
             EXPECT_NEAR(Fill(), 240.0f, 0.01f);
             // The next press fills on from there.
@@ -251,6 +265,8 @@ TEST_F(SerumMatchGame, ADescriptionThatCannotBePlayedEndsFailedAtOnceAndSaysWhy)
     } const cases[] = {
         {"SerumMatch.vial_red = nil", "\"vial_red\" is missing"},
         {"SerumMatch.vial_purple = 'purple'", "\"vial_purple\" is missing"},
+        // A class that makes no button is refused, not turned into one.
+        {"SerumMatch.vial_orange.class = 'Sprite'", "\"vial_orange\" is missing or makes no button"},
         {"SerumMatch.shadow = nil", "no \"shadow\""},
         {"table.remove(SerumMatch.variations[1].shapes, 3)", "0 \"isLiquid\" shapes"},
         {"table.insert(SerumMatch.variations[1].shapes, { isLiquid = true, y = 10 })", "2 \"isLiquid\" shapes"},

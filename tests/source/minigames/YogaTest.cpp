@@ -110,6 +110,7 @@ TEST_F(YogaGame, PartsStartInTheirPosesAndThoseAlreadyInTheGuidesPoseAreDoneFrom
         EXPECT_EQ(ShowsOk(part), done);
         EXPECT_EQ(game->GetPart(part)->IsSelfInputActive(), !done);
     }
+    ASSERT_NE(frame->FindChild(KX::utf8string("mat"), true), nullptr);
     EXPECT_TRUE(frame->FindChild(KX::utf8string("mat"), true)->IsVisible());
     EXPECT_EQ(frame->FindChild(KX::utf8string("cue"), true), nullptr);
     // A part already in its pose takes no clicks.

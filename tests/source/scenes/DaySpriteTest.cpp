@@ -35,6 +35,7 @@ TEST_F(DayProgressTest, ANewDayWithThreeStarsPopsThenCelebratesEachStarInTurnAnd
     ASSERT_NE(map, nullptr);
     ASSERT_TRUE(player->UnlockLevel(1, 2));
     DaySprite* day = map->GetEpisode(1)->GetDay(2);
+    ASSERT_NE(day, nullptr);
     ShiftStatistics record;
     record.cplv = 3;
     const std::shared_ptr<KX::Modifier> chain = Chain();
@@ -84,6 +85,7 @@ TEST_F(DayProgressTest, WhatWasCelebratedShowsAtOnceAndPlaysNothing) {
     ASSERT_NE(map, nullptr);
     ASSERT_TRUE(player->UnlockLevel(1, 3));
     DaySprite* day = map->GetEpisode(1)->GetDay(3);
+    ASSERT_NE(day, nullptr);
     struct Case {
         int cplv;
         int hssa;
@@ -111,6 +113,7 @@ TEST_F(DayProgressTest, ARaisedResultCelebratesOnlyTheNewStars) {
     MapScene* map = OpenMap();
     ASSERT_NE(map, nullptr);
     DaySprite* day = map->GetEpisode(1)->GetDay(1);
+    ASSERT_NE(day, nullptr);
     ShiftStatistics record;
     record.cplv = 3;
     record.hssa = 1;
@@ -131,6 +134,7 @@ TEST_F(DayProgressTest, ALockedDayPlaysNothingUnlessForcedAndThenOnlyItsPop) {
     MapScene* map = OpenMap();
     ASSERT_NE(map, nullptr);
     DaySprite* day = map->GetEpisode(1)->GetDay(4);
+    ASSERT_NE(day, nullptr);
     ShiftStatistics record;
     std::shared_ptr<KX::Modifier> chain = Chain();
     EXPECT_EQ(day->UpdateProgress(record, false, chain), chain);

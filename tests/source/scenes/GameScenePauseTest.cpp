@@ -255,6 +255,7 @@ TEST_F(GameScenePauseTest, TheLevelsPauseCountNeverFallsBelowZero) {
     player->SetLevelFile(KX::utf8string("script/levels/stub.lua"));
     ASSERT_NE(Enter(), nullptr);
     MazLevel* level = Active()->GetLevel();
+    ASSERT_NE(level, nullptr);
     KX::TestSupport::LogCapture log;
     level->DecPaused();
     EXPECT_EQ(level->GetPauseCount(), 0);

@@ -33,8 +33,11 @@ protected:
     // Which of the three little diamonds show the empty picture.
     std::string EmptyDiamonds(MapScene& map) {
         std::string marks;
-        for (const char* name : {"little_diamond_1", "little_diamond_2", "little_diamond_3"})
-            marks += Node(map, name)->GetImage() == empty ? "o" : "x";
+        for (const char* name : {"little_diamond_1", "little_diamond_2", "little_diamond_3"}) {
+            KX::Sprite* diamond = Node(map, name);
+            if (!diamond) ADD_FAILURE() << name << " is missing";
+            marks += !diamond ? "?" : diamond->GetImage() == empty ? "o" : "x";
+        }
         return marks;
     }
 
@@ -47,6 +50,7 @@ private:
 TEST_F(MapDailyButtonTest, WithNothingOnOfferTheButtonHidesAndTheDiamondsStayAsTheyAre) {
     MapScene* map = OpenMap();
     ASSERT_NE(map, nullptr);
+    ASSERT_NE(Node(*map, "daily"), nullptr);
     EXPECT_FALSE(Node(*map, "daily")->IsVisible());
     EXPECT_EQ(EmptyDiamonds(*map), "xxx");
     EXPECT_EQ(RunningEffects(*map, Node(*map, "time_bg"), "sparkle_table"), 0);
@@ -62,6 +66,7 @@ TEST_F(MapDailyButtonTest, TheRunningChallengesStarsShowAndSparklesAskForOneWhil
     MapScene* map = OpenMap();
     ASSERT_NE(map, nullptr);
     KX::Sprite* clock = Node(*map, "time_bg");
+    ASSERT_NE(Node(*map, "daily"), nullptr);
     EXPECT_TRUE(Node(*map, "daily")->IsVisible());
     EXPECT_EQ(EmptyDiamonds(*map), "ooo");
     map->UpdateDailyButton();
@@ -85,9 +90,11 @@ TEST_F(MapDailyButtonTest, TheClosedDailyCardGivesTheButtonBackUpToDate) {
     MapScene* map = OpenMap();
     ASSERT_NE(map, nullptr);
     map->HandleCommand(KX::utf8string("daily_btn"), nullptr);
+    ASSERT_NE(Node(*map, "daily"), nullptr);
     Node(*map, "daily")->SetVisible(false);
     EXPECT_EQ(RunningEffects(*map, Node(*map, "time_bg"), "sparkle_table"), 0);
     map->OnDailyDialogClosed();
+    ASSERT_NE(Node(*map, "daily"), nullptr);
     EXPECT_TRUE(Node(*map, "daily")->IsVisible());
     EXPECT_EQ(RunningEffects(*map, Node(*map, "time_bg"), "sparkle_table"), 2);
 }

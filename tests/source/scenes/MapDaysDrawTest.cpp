@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/framework/GameWindowAbstract.h"
 #include "engine/framework/SceneManager.h"
 #include "engine/widgets/Label.h"
 #include "source/game/profile/EpisodesConfig.h"
@@ -19,6 +20,7 @@
 #include "source/scenes/DaySprite.h"
 #include "source/scenes/EpisodeSprite.h"
 #include "source/scenes/MapScene.h"
+#include "source/scenes/SwipeSpriteLight.h"
 #include "tests/source/dialogs/DemoDrawSupport.h"
 
 namespace {
@@ -102,17 +104,19 @@ TEST_F(MapDaysDrawTest, EachDayShowsNoLockItsRingWhenOpenAndOnlyTheStarsItWon) {
         // The padlock's gold body would lie below and right of the middle.
         EXPECT_EQ(GoldAround(*day, 37.0f, 48.0f, 20.0f), 0) << "a padlock";
         const DemoDraw::Rgb ring = day->IsChallengeDay() ? kChallengeRing : kRing;
-        if (c.ring)
+        if (c.ring) {
             EXPECT_GT(RingAround(*day, ring), 10) << "no ring on an open day";
-        else
+        } else {
             EXPECT_EQ(RingAround(*day, ring), 0) << "a ring on a locked day";
+        }
         if (day->IsChallengeDay()) continue;
         for (int star = 0; star < 3; ++star) {
             const int gold = GoldAround(*day, kStarAt[star][0], kStarAt[star][1]);
-            if (star < c.stars)
+            if (star < c.stars) {
                 EXPECT_GT(gold, 20) << "star " << star + 1 << " missing";
-            else
+            } else {
                 EXPECT_EQ(gold, 0) << "star " << star + 1 << " not won";
+            }
         }
     }
 }
@@ -137,6 +141,7 @@ TEST_F(MapDaysDrawTest, TheDailyClocksTimeLeftHasAColonBetweenHoursMinutesAndSec
         SCOPED_TRACE(names[i]);
         auto* before = map->FindChild<KX::Label>(KX::utf8string(names[i]), true);
         auto* after = map->FindChild<KX::Label>(KX::utf8string(names[i + 1]), true);
+        ASSERT_NE(after, nullptr);
         ASSERT_TRUE(before && after);
         const KX::Pointf a = before->LocalToGlobal(before->GetWidth(), 0.0f, true);
         const KX::Pointf b = after->LocalToGlobal(0.0f, after->GetHeight(), true);
@@ -157,6 +162,29 @@ TEST_F(MapDaysDrawTest, ThePagesLawnReachesTheBottomEdgeOfTheWindow) {
     // clear of the buttons in the corners.
     const float bottom = static_cast<float>(Height()) / Scale();
     EXPECT_TRUE(All(400.0f, bottom - 60.0f, 1600.0f, bottom - 1.0f, Is(0xB7E4C7)));
+}
+
+// The pages, drawn 2048 units wide, are scaled to the window's width and
+// stand a little below the middle of the height they leave free: in the
+// demo's 2048 x 1536 units they fill it, in a narrower one they shrink.
+TEST_F(MapDaysDrawTest, ThePagesAreScaledToTheWindowsWidthAndStandBelowTheMiddle) {
+    KX::GameWindowAbstract* window = world.App().GetGameWindow().get();
+    ASSERT_NE(window, nullptr);
+    for (const float w : {2048.0f, 1600.0f}) {
+        SCOPED_TRACE(w);
+        window->SetUnitSize(w, 1536.0f);
+        MapScene* map = OpenMap();
+        ASSERT_NE(map, nullptr);
+        map->Layout();
+        SwipeSpriteLight* scroll = map->GetScroll();
+        ASSERT_NE(scroll, nullptr);
+        const float h = window->GetUnitHeight();
+        const float s = window->GetUnitWidth() / 2048.0f;
+        EXPECT_FLOAT_EQ(scroll->GetScaleX(), s);
+        EXPECT_FLOAT_EQ(scroll->GetScaleY(), s);
+        EXPECT_FLOAT_EQ(scroll->GetY(), (h - h * s) * 0.5f * 1.2f);
+        EXPECT_FLOAT_EQ(scroll->GetNeedlePosition(), window->GetUnitWidth() * 0.5f);
+    }
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ TEST_F(MapRefreshTest, ANewlyFinishedDayCelebratesOnceAndTheSavedProfileRemember
     ASSERT_TRUE(player->UnlockLevel(1, 4));
     player->SetCurrentLevel(1, 4, 1);
     EpisodeSprite* page = map->GetEpisode(1);
+    ASSERT_NE(page, nullptr);
     SurpriseBoxSprite* box3 = page->GetSurpriseBoxes()[0].Get();
     SurpriseBoxSprite* box2 = page->GetSurpriseBoxes()[1].Get();
     box2->SetState(KX::utf8string("spent"));
@@ -142,8 +143,10 @@ TEST_F(MapRefreshTest, APassedChallengeGetsItsMarkersEightSecondsOnlyWhenItsHint
     EXPECT_EQ(map->FindChild(KX::utf8string("storyDay"), true), nullptr);
     map->Tick(10);
     EpisodeSprite* page = map->GetEpisode(1);
+    ASSERT_NE(page, nullptr);
     auto* story = page->FindChild<SpriteExt>(KX::utf8string("storyDay"), false);
     auto* challenge = page->FindChild<SpriteExt>(KX::utf8string("challengeDay"), false);
+    ASSERT_NE(challenge, nullptr);
     ASSERT_TRUE(story && challenge);
     // Beside their days in the page, so a day's pop does not carry them.
     EXPECT_FLOAT_EQ(challenge->GetX(), page->GetDay(5)->GetX() - 90.0f);
@@ -176,6 +179,7 @@ TEST_F(MapRefreshTest, StallsOfPagesNotReachedCloseAndReachedOnesPulseOnTheThird
     for (int shift = 1; shift <= 3; ++shift) player->GetShiftStatisticsFor(1, shift).sua = true;
     ShopButton* first = map->GetEpisode(1)->GetShopButton();
     ShopButton* second = map->GetEpisode(2)->GetShopButton();
+    ASSERT_NE(second, nullptr);
     ASSERT_TRUE(first && second);
     world.Run("doPlaytest = true; PlaytestEpisode = 1");
     Refresh(*map);

@@ -166,6 +166,7 @@ TEST_F(MapSceneTest, APageFillsItsDaysAndReportsDuplicatesAndStrangers) {
     ASSERT_NE(map, nullptr);
     ASSERT_EQ(map->GetEpisodeCount(), 2);
     EpisodeSprite* page = map->GetEpisode(1);
+    ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->GetDays().Count(), 4);
     for (int tag = 1; tag <= 4; ++tag) ASSERT_NE(page->GetDay(tag), nullptr) << tag;
     // The later of the duplicates holds the slot.
@@ -189,6 +190,7 @@ TEST_F(MapSceneTest, APageFillsItsDaysAndReportsDuplicatesAndStrangers) {
     EXPECT_EQ(challenge->GetLevelLabel()->GetLayerColor(0).alpha, 1.0f);
     EXPECT_EQ(challenge->GetLevelLabel()->GetLayerColor(0).packed, 0xFF1D4D8Au);
     DaySprite* plain = page->GetDay(1);
+    ASSERT_NE(plain, nullptr);
     EXPECT_FALSE(plain->IsChallengeDay());
     EXPECT_NE(plain->GetMarker(), nullptr);
     EXPECT_EQ(plain->GetStars()[1]->GetY(), -60.0f);
@@ -203,6 +205,7 @@ TEST_F(MapSceneTest, AShownPageIsBuiltAfreshAndFullShopDecorationsNeedAllEightUp
     EXPECT_FALSE(Found(*map, "fullshop_flag"));
     player->AddUpgrade(KX::utf8string("shop8"));
     EpisodeSprite* page = map->GetEpisode(1);
+    ASSERT_NE(page, nullptr);
     const float width = page->GetWidth();
     page->OnShow(map);
     EXPECT_TRUE(Found(*map, "fullshop_flag"));
@@ -260,6 +263,7 @@ TEST_F(MapSceneTest, ABoxMadeAvailableIsSavedAndShowsItsQuestionMarkAfterAReload
     EXPECT_EQ(players->GetSurpriseBoxState()->GetState(1, 1), "available");
     map->GetEpisode(1)->OnShow(map);
     SurpriseBoxSprite* shown = map->GetEpisode(1)->GetSurpriseBoxes()[0].Get();
+    ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->GetState(), "available");
     EXPECT_TRUE(shown->GetQuestionMark()->IsVisible());
     shown->Click();
@@ -273,6 +277,7 @@ TEST_F(MapSceneTest, AnUnlockedDayOpensOneCardAndEnterStartsItsShift) {
     MapScene* map = OpenMap();
     ASSERT_NE(map, nullptr);
     DaySprite* day = map->GetEpisode(1)->GetDay(2);
+    ASSERT_NE(day, nullptr);
     day->Click();
     EXPECT_EQ(player->GetEpisode(), 1);
     EXPECT_EQ(player->GetShift(), 2);
@@ -301,6 +306,7 @@ TEST_F(MapSceneTest, ALockedDayOnlyMovesTheCheck) {
     ASSERT_NE(map, nullptr);
     player->SetCurrentLevel(1, 1, 1);
     DaySprite* locked = map->GetEpisode(1)->GetDay(4);
+    ASSERT_NE(locked, nullptr);
     locked->Click();
     EXPECT_EQ(player->GetShift(), 1);
     EXPECT_EQ(CountCards(map), 0);
@@ -353,9 +359,14 @@ TEST_F(MapSceneTest, TheMenusOverlayMakesItsEntranceAfterTheMapsButtonsBeginToFa
 TEST_F(MapSceneTest, TheDailyClockShowsHoursMinutesAndSecondsAndAnEmptyWindowAsNoTimePassed) {
     MapScene* map = OpenMap();
     ASSERT_NE(map, nullptr);
-    auto text = [map](const char* name) { return map->FindChild<KX::Label>(KX::utf8string(name), true)->GetText(); };
+    auto text = [map](const char* name) {
+        auto* label = map->FindChild<KX::Label>(KX::utf8string(name), true);
+        return label ? label->GetText() : KX::utf8string("<none>");
+    };
     auto* pointer = map->FindChild<KX::Sprite>(KX::utf8string("clock_pointer"), true);
+    ASSERT_NE(pointer, nullptr);
     auto* little = map->FindChild<KX::Sprite>(KX::utf8string("clock_pointer_little"), true);
+    ASSERT_NE(little, nullptr);
     map->ShowDailyTime(7200000, 3661000);
     EXPECT_EQ(text("timeH"), "01");
     EXPECT_EQ(text("timeM"), "01");
@@ -382,6 +393,7 @@ TEST_F(MapSceneTest, TheDailyCardsRemovalShowsTheDailyButtonAgain) {
     world.Run("dialogs.daily_dialog = { class = 'DailyDialog', name = 'daily_dialog' }");
     MapScene* map = OpenMap();
     ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->FindChild(KX::utf8string("daily"), true), nullptr);
     world.State()->GetGlobals()["dailyButton"] = map->FindChild(KX::utf8string("daily"), true)->GetTable();
     world.Run("dailyShown = 0; dailyButton.show = function() dailyShown = dailyShown + 1 end");
     map->HandleCommand(KX::utf8string("daily_btn"), nullptr);
@@ -397,6 +409,7 @@ TEST_F(MapSceneTest, TheWindowsActivationRefreshesOnlyTheMapOnScreen) {
     ASSERT_NE(map, nullptr);
     player->SetCurrentLevel(1, 1, 1);
     DaySprite* other = map->GetEpisode(1)->GetDay(3);
+    ASSERT_NE(other, nullptr);
     other->SetChecked(true);
     const KX::Message activated(MapScene::kWindowActiveMessage, std::make_shared<KX::TemplateMessageData<bool>>(true));
     map->Deactivate();
@@ -478,7 +491,9 @@ TEST_F(MapSceneTest, TheArrowsTurnOnePageAtTheirSpeedAndHideAtTheEnds) {
     ASSERT_NE(map, nullptr);
     SwipeSpriteLight* scroll = map->GetScroll();
     auto* left = map->FindChild<KX::Button>(KX::utf8string("scrollLeft"), true);
+    ASSERT_NE(left, nullptr);
     auto* right = map->FindChild<KX::Button>(KX::utf8string("scrollRight"), true);
+    ASSERT_NE(right, nullptr);
     ASSERT_TRUE(scroll && left && right);
     EXPECT_EQ(scroll->GetTargetStop(), 0.0f);
     EXPECT_FALSE(left->IsVisible());
@@ -512,6 +527,7 @@ TEST_F(MapSceneTest, EnterClicksTheCheckedDayAndNoOtherKeyDoesAnything) {
     ASSERT_NE(map, nullptr);
     player->SetCurrentLevel(1, 1, 1);
     DaySprite* second = map->GetEpisode(1)->GetDay(2);
+    ASSERT_NE(second, nullptr);
     second->SetChecked(true);
     for (int key : {20, 22, 6, 1, 0, 16}) {
         map->OnKeyDown(KeyOf(key));
@@ -531,7 +547,9 @@ TEST_F(MapSceneTest, AnotherOpenDayOrItsPadlockReplacesTheCardOnShow) {
     MapScene* map = OpenMap();
     ASSERT_NE(map, nullptr);
     DaySprite* second = map->GetEpisode(1)->GetDay(2);
+    ASSERT_NE(second, nullptr);
     DaySprite* third = map->GetEpisode(1)->GetDay(3);
+    ASSERT_NE(third, nullptr);
     second->Click();
     third->Click();
     EXPECT_EQ(CountCards(map), 1);
@@ -551,10 +569,12 @@ TEST_F(MapSceneTest, OnlyTheCheckedDayGlowsAndItsGlowBlinks) {
     ASSERT_NE(map, nullptr);
     player->SetCurrentLevel(1, 1, 1);
     EpisodeSprite* page = map->GetEpisode(1);
+    ASSERT_NE(page, nullptr);
     page->GetDay(2)->Click();
     for (int tag = 1; tag <= 4; ++tag) EXPECT_EQ(page->GetDay(tag)->GetGlow()->IsVisible(), tag == 2) << tag;
     for (int tag = 1; tag <= 4; ++tag) EXPECT_FALSE(map->GetEpisode(2)->GetDay(tag)->GetGlow()->IsVisible()) << tag;
     KX::Sprite* glow = page->GetDay(2)->GetGlow();
+    ASSERT_NE(glow, nullptr);
     std::set<int> alphas;
     for (int frame = 0; frame < 40; ++frame) {
         Step(16);
@@ -571,27 +591,42 @@ TEST_F(MapSceneTest, TheDiamondButtonsOpenTheirDialogAndNoteWhenThereWereNone) {
     MapScene* map = OpenMap();
     ASSERT_NE(map, nullptr);
     auto* hud = map->FindChild(KX::utf8string("hud_counter_group"), true);
+    ASSERT_NE(hud, nullptr);
     auto* diamond = hud->FindChild<KX::Button>(KX::utf8string("hud_diamond"), true);
+    ASSERT_NE(diamond, nullptr);
     auto* coins = hud->FindChild(KX::utf8string("hud_coins"), true);
     EXPECT_FALSE(hud->IsVisible());
     // Kept from clicks while the map is made, then given back by its show.
     EXPECT_TRUE(diamond->IsEnabled());
+    ASSERT_NE(diamond->FindChild<KX::Label>(KX::utf8string("label"), true), nullptr);
     EXPECT_EQ(diamond->FindChild<KX::Label>(KX::utf8string("label"), true)->GetText(), "3");
+    ASSERT_NE(coins->FindChild<KX::Label>(KX::utf8string("label"), true), nullptr);
     EXPECT_EQ(coins->FindChild<KX::Label>(KX::utf8string("label"), true)->GetText(), "250");
 
     auto* plus = hud->FindChild<KX::Button>(KX::utf8string("diamond_plus"), true);
     auto* icon = hud->FindChild<KX::Button>(KX::utf8string("icon"), true);
+    // Each dialog is shown, not only made.
+    const auto shown = [&](const char* name) {
+        for (int frame = 0; frame < 40; ++frame) Step(16);
+        const KX::SmartPtr<KX::Dialog> dialog = map->FindDialog(KX::utf8string(name));
+        return dialog && dialog->GetState() == KX::Dialog::kStateShown && dialog->IsVisible();
+    };
+    ASSERT_NE(plus, nullptr);
+    ASSERT_NE(icon, nullptr);
     plus->Click();
-    EXPECT_TRUE(map->HasDialog(KX::utf8string("no_diamonds")));
+    EXPECT_TRUE(shown("no_diamonds"));
     EXPECT_FALSE(player->GetNoDiamondsSeen());
+    ASSERT_NE(map->FindDialog(KX::utf8string("no_diamonds")), nullptr);
     map->FindDialog(KX::utf8string("no_diamonds"))->RemoveFromScene();
     player->SpendCurrency(KX::utf8string(MazPlayer::kDiamonds), 3);
     icon->Click();
-    EXPECT_TRUE(map->HasDialog(KX::utf8string("no_diamonds")));
+    EXPECT_TRUE(shown("no_diamonds"));
     EXPECT_TRUE(player->GetNoDiamondsSeen());
 
-    map->FindChild<KX::Button>(KX::utf8string("abilities"), true)->Click();
-    EXPECT_TRUE(map->HasDialog(KX::utf8string("abilitiesDialog")));
+    auto* abilities = map->FindChild<KX::Button>(KX::utf8string("abilities"), true);
+    ASSERT_NE(abilities, nullptr);
+    abilities->Click();
+    EXPECT_TRUE(shown("abilitiesDialog"));
 }
 
 TEST_F(MapSceneTest, TheMuteMessagesMuteAndUnmuteTheSound) {
@@ -706,6 +741,7 @@ TEST_F(MapSceneTest, APageSpansItsBackgroundsPutsItsButtonsLastAndDriftsItsOuter
     MapScene* map = OpenMap();
     ASSERT_NE(map, nullptr);
     EpisodeSprite* page = map->GetEpisode(2);
+    ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->GetWidth(), 3048.0f);
     EXPECT_EQ(page->GetHeight(), 1500.0f);
     bool buttonSeen = false;
@@ -717,7 +753,9 @@ TEST_F(MapSceneTest, APageSpansItsBackgroundsPutsItsButtonsLastAndDriftsItsOuter
     }
     auto* first = page->FindChild<KX::Sprite>(KX::utf8string("cloud_a"), false);
     auto* middle = page->FindChild<KX::Sprite>(KX::utf8string("cloud_b"), false);
+    ASSERT_NE(middle, nullptr);
     auto* last = page->FindChild<KX::Sprite>(KX::utf8string("cloud_c"), false);
+    ASSERT_NE(last, nullptr);
     ASSERT_TRUE(first && middle && last);
     EXPECT_EQ(page->GetFirstCloud(), first);
     EXPECT_EQ(page->GetSecondCloud(), last);
@@ -742,6 +780,7 @@ TEST_F(MapSceneTest, PlayOnTheMenusOverlayHandsTheMapBackItsButtons) {
     ASSERT_NE(overlay, nullptr);
     Step(700);
     auto* trophy = map->FindChild<KX::Sprite>(KX::utf8string("trophy"), true);
+    ASSERT_NE(trophy, nullptr);
     EXPECT_FLOAT_EQ(trophy->GetColor().alpha, 0.0f);
     overlay->HandleCommand(KX::utf8string("play"), nullptr);
     EXPECT_EQ(map->GetMapOverlay(), nullptr);

@@ -10,9 +10,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/framework/AnimTree.h"
 #include "engine/io/ArchiveFile.h"
+#include "engine/math/Point_t.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/modifiers/ModifierParticles.h"
 #include "engine/modifiers/ModifierRoot.h"
@@ -168,22 +170,34 @@ protected:
         return stream && stream->GetFile() ? stream->GetFile()->GetFullPath().c_str() : "";
     }
 
-    // Running particle effects of the emitter on the node, in the scene's tree.
-    static int RunningEffects(KX::Scene& scene, KX::GameNode* node, const char* emitter) {
-        int count = 0;
-        std::function<void(const KX::Modifier::Ptr&)> walk = [&](const KX::Modifier::Ptr& m) {
+    // Where the running particle effects of the emitter on the node stand
+    // (with `ended`, those that have played too), in the scene's tree, in
+    // the order met.
+    static std::vector<KX::Pointf> RunningEffectPlaces(KX::Scene& scene, KX::GameNode* node, const char* emitter,
+                                                       bool ended = false) {
+        std::vector<KX::Pointf> places;
+        // What follows an effect that has played may still run; what a
+        // stopped group holds does not.
+        std::function<void(const KX::Modifier::Ptr&, bool)> walk = [&](const KX::Modifier::Ptr& m, bool stopped) {
+            if (!m) return;
             auto* group = dynamic_cast<KX::ModifierGroup*>(m.get());
+            stopped = stopped || m->IsDoneFlag();
             // A group counts as over for its followers while its contents still run.
-            if (!m || m->IsDoneFlag() || (!group && m->IsDone())) return;
+            const bool over = stopped || (!group && m->IsDone());
             auto* effect = dynamic_cast<KX::ModifierParticles*>(m.get());
-            if (effect && effect->GetClientIdentity() == node && effect->GetEmitterName() == emitter) ++count;
+            if ((!over || ended) && effect && effect->GetClientIdentity() == node &&
+                effect->GetEmitterName() == emitter)
+                places.emplace_back(effect->GetX(), effect->GetY());
             if (group)
-                for (const KX::Modifier::Ptr& content : group->GetContents()) walk(content);
-            for (const KX::Modifier::Ptr& child : m->GetChildren()) walk(child);
+                for (const KX::Modifier::Ptr& content : group->GetContents()) walk(content, stopped);
+            for (const KX::Modifier::Ptr& child : m->GetChildren()) walk(child, stopped);
         };
         // The root itself counts as finished.
-        for (const KX::Modifier::Ptr& child : scene.GetAnimRoot()->GetChildren()) walk(child);
-        return count;
+        for (const KX::Modifier::Ptr& child : scene.GetAnimRoot()->GetChildren()) walk(child, false);
+        return places;
+    }
+    static int RunningEffects(KX::Scene& scene, KX::GameNode* node, const char* emitter) {
+        return static_cast<int>(RunningEffectPlaces(scene, node, emitter).size());
     }
 
     MazPlayer* player = nullptr;

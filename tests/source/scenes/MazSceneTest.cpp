@@ -94,6 +94,12 @@ TEST_F(MazSceneBaseTest, HidingAnOverlayNeverBuiltOnlyGivesTheInputBack) {
 
 TEST_F(MazSceneBaseTest, TheCloseRequestIsAlwaysHandled) { EXPECT_TRUE(scene->HandleCancel()); }
 
+TEST_F(MazSceneBaseTest, AMinigamesStartReportGoesOnWithItsScript) {
+    world.State()->GetGlobals()["mazScene"] = scene->GetTable();
+    world.Run("mazScene:sendMiniGameStartedEvent('lung') reported = true");
+    EXPECT_TRUE(world.Run("return reported").ToBoolean());
+}
+
 TEST_F(MazSceneBaseTest, TearingTheLevelDownTakesTheScenesDialogsAndLeavesAnotherCurrentLevelCurrent) {
     world.Run("dialogs = dialogs or {} dialogs.some_card = { class = 'MazDialog', name = 'some_card' }");
     for (bool withLevel : {true, false}) {
@@ -114,7 +120,9 @@ TEST_F(MazSceneBaseTest, TearingTheLevelDownTakesTheScenesDialogsAndLeavesAnothe
         EXPECT_FALSE(scene->HasDialog(KX::utf8string("some_card")));
         EXPECT_TRUE(scene->GetDialogs().IsEmpty());
         EXPECT_EQ(scene->GetLevel(), nullptr);
-        if (held) EXPECT_TRUE(held->IsObsolete());
+        if (held) {
+            EXPECT_TRUE(held->IsObsolete());
+        }
         EXPECT_EQ(GetCurrentLevel(), current);
         EXPECT_FALSE(current->IsObsolete());
     }

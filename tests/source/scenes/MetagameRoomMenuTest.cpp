@@ -130,15 +130,21 @@ TEST_F(MetagameRoomMenuTest, TwelveSlotsStandLeftToRightInAScrollerSizedByTheirW
     // ...and laid out s1 to s12 from left to right, the first beside the
     // left arrow.
     EXPECT_FLOAT_EQ(scroller->GetWidth(), 660.0f);
+    ASSERT_NE(Node(*room, "scrollLeft"), nullptr);
     EXPECT_FLOAT_EQ(Node(*room, "scrollLeft")->GetX(), -330.0f);
+    ASSERT_NE(Node(*room, "scrollRight"), nullptr);
     EXPECT_FLOAT_EQ(Node(*room, "scrollRight")->GetX(), 330.0f);
-    for (int n = 1; n <= 12; ++n)
+    for (int n = 1; n <= 12; ++n) {
+        ASSERT_NE(Node(*room, "slotP_s" + std::to_string(n)), nullptr);
         EXPECT_FLOAT_EQ(Node(*room, "slotP_s" + std::to_string(n))->GetX(), -330.0f + 75.0f + (n - 1) * 170.0f) << n;
+    }
     // The prototypes are gone.
     EXPECT_EQ(Node(*room, "slotP"), nullptr);
     EXPECT_EQ(Node(*room, "slot_lock"), nullptr);
     // At the first stop only the right arrow shows.
+    ASSERT_NE(Node(*room, "scrollLeft"), nullptr);
     EXPECT_FALSE(Node(*room, "scrollLeft")->IsVisible());
+    ASSERT_NE(Node(*room, "scrollRight"), nullptr);
     EXPECT_TRUE(Node(*room, "scrollRight")->IsVisible());
     EXPECT_EQ(room->GetFirstSlotButton(), Node<KX::Button>(*room, "slotP_s1"));
 }
@@ -154,23 +160,28 @@ TEST_F(MetagameRoomMenuTest, ALockedSlotShowsItsDayAndIgnoresClicksAnOpenedSlotL
     EXPECT_EQ(Node<KX::Label>(*room, "slot_button_level_label_s12")->GetText(), "Day 2");
     EXPECT_NE(Node(*room, "slot_lock_s12"), nullptr);
     EXPECT_EQ(Node(*room, "slot_button_edit_s12"), nullptr);
+    ASSERT_NE(Node<KX::Sprite>(*room, "slot_icon_s12"), nullptr);
     EXPECT_FLOAT_EQ(Node<KX::Sprite>(*room, "slot_icon_s12")->GetColor().alpha, 0.5f);
 
     // Unlocked: the edit button, and the new marker until the slot is seen.
     auto* s1 = Node<KX::Button>(*room, "slotP_s1");
+    ASSERT_NE(s1, nullptr);
     EXPECT_TRUE(s1->IsEnabled());
     EXPECT_NE(Node(*room, "slot_button_edit_s1"), nullptr);
     EXPECT_NE(s1->FindChild(KX::utf8string("slot_new"), true), nullptr);
+    ASSERT_NE(Node<KX::Button>(*room, "slotP_s2"), nullptr);
     EXPECT_EQ(Node<KX::Button>(*room, "slotP_s2")->FindChild(KX::utf8string("slot_new"), true), nullptr);
 
     s1->Click();
     EXPECT_EQ(Status("SEEN_s1"), 1);
     EXPECT_EQ(room->GetSelectedSlot(), "s1");
+    ASSERT_NE(s1->FindChild(KX::utf8string("slot_new"), true), nullptr);
     EXPECT_TRUE(s1->FindChild(KX::utf8string("slot_new"), true)->IsVisible()) << "kept until the next refresh";
     Frames(*room, 6 * kFadeMs);
     Click(*room, "button_close");
     Frames(*room, 4 * kFadeMs);
     EXPECT_TRUE(room->GetSelectedSlot().IsEmpty());
+    ASSERT_NE(s1->FindChild(KX::utf8string("slot_new"), true), nullptr);
     EXPECT_FALSE(s1->FindChild(KX::utf8string("slot_new"), true)->IsVisible());
 }
 
@@ -188,22 +199,29 @@ TEST_F(MetagameRoomMenuTest, OpeningASlotLaysOutItsProductsAndPreviewsTheChosenC
     ASSERT_NE(second, nullptr);
     EXPECT_FLOAT_EQ(first->GetX(), 40.0f);
     EXPECT_FLOAT_EQ(second->GetX(), 150.0f);
+    ASSERT_NE(Node<KX::Sprite>(*room, "product_selector"), nullptr);
     EXPECT_FLOAT_EQ(Node<KX::Sprite>(*room, "product_selector")->GetWidth(), 2 * 40 + 2 * 100 + 10);
     // The price shows on what the player does not own.
     EXPECT_NE(first->FindChild(KX::utf8string("product_price"), false), nullptr);
     EXPECT_EQ(second->FindChild(KX::utf8string("product_price"), false), nullptr);
+    ASSERT_NE(first->FindChild<KX::Label>(KX::utf8string("product_price"), false), nullptr);
     EXPECT_EQ(first->FindChild<KX::Label>(KX::utf8string("product_price"), false)->GetText(), "25");
+    ASSERT_NE(second->FindChild(KX::utf8string("product_selector_highlight"), false), nullptr);
     EXPECT_TRUE(second->FindChild(KX::utf8string("product_selector_highlight"), false)->IsVisible());
+    ASSERT_NE(first->FindChild(KX::utf8string("product_selector_highlight"), false), nullptr);
     EXPECT_FALSE(first->FindChild(KX::utf8string("product_selector_highlight"), false)->IsVisible());
     // The colour frame: three buttons of 60 with 8 between and 12 aside.
     KX::GameNode* frame = room->GetColourSelector();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetName(), "color_selector_s1_p2");
     EXPECT_FLOAT_EQ(dynamic_cast<KX::Sprite*>(frame)->GetWidth(), 3 * 60 + 2 * 8 + 2 * 12);
+    ASSERT_NE(Node(*room, "s1_p2_c1"), nullptr);
     EXPECT_FLOAT_EQ(Node(*room, "s1_p2_c1")->GetX(), 12.0f);
+    ASSERT_NE(Node(*room, "s1_p2_c3"), nullptr);
     EXPECT_FLOAT_EQ(Node(*room, "s1_p2_c3")->GetX(), 12.0f + 2 * 68.0f);
     // The colour in use has nothing to buy: no OK.
     auto* ok = Node<KX::Button>(*room, "button_ok");
+    ASSERT_NE(ok, nullptr);
     EXPECT_FALSE(ok->IsVisible());
 
     Frames(*room, 6 * kFadeMs);
@@ -266,6 +284,8 @@ TEST_F(MetagameRoomMenuTest, OkBuysOnlyWhatThePlayerCanPaySavesOnceAndBringsTheL
                                                                {"DIAMOND_s1_p2", 3},    {"DIAMOND_s1_p2_c2", 3},
                                                                {"DIAMOND_s1_p2_c1", 2}, {"DIAMOND_s1_p2_c3", 2}};
     for (const auto& [name, status] : statuses) EXPECT_EQ(Status(name), status) << name;
+    ASSERT_NE(Node<KX::Button>(*room, "hud_diamond"), nullptr);
+    ASSERT_NE(Node<KX::Button>(*room, "hud_diamond")->FindChild<KX::Label>(KX::utf8string("label"), true), nullptr);
     EXPECT_EQ(Node<KX::Button>(*room, "hud_diamond")->FindChild<KX::Label>(KX::utf8string("label"), true)->GetText(),
               "0");
 
@@ -279,6 +299,7 @@ TEST_F(MetagameRoomMenuTest, OkBuysOnlyWhatThePlayerCanPaySavesOnceAndBringsTheL
     Frames(*room, 10 * kFadeMs);
     EXPECT_TRUE(InputOn(back));
     EXPECT_TRUE(room->GetSelectedSlot().IsEmpty());
+    ASSERT_NE(Node(*room, "hud_slot"), nullptr);
     EXPECT_FLOAT_EQ(Node(*room, "hud_slot")->GetY(), WindowHeight()) << "the slot list is back";
     EXPECT_EQ(room->GetRoomItems().at("s1").sprite->GetImage(),
               Resources()->GetImage(KX::utf8string("s1_p2_c2:metagame")));
@@ -297,6 +318,7 @@ TEST_F(MetagameRoomMenuTest, OkBuysOnlyWhatThePlayerCanPaySavesOnceAndBringsTheL
     EXPECT_EQ(Status("DIAMOND_s1_p1_c2"), 3);
     EXPECT_EQ(Status("DIAMOND_s1_p2"), 2);
     Frames(*room, 6 * kFadeMs);
+    ASSERT_NE(Node(*room, "hud_slot"), nullptr);
     EXPECT_FLOAT_EQ(Node(*room, "hud_slot")->GetY(), WindowHeight());
 
     // The ward's story part played in the room shows the bought colour.
@@ -347,6 +369,8 @@ TEST_F(MetagameRoomMenuTest, TheBackButtonLeavesOnlyOnceFadedInAndTheCounterStop
     EXPECT_EQ(again->GetDiamondPulse(), nullptr);
     SetDiamonds(1);
     again->HandleCommand(KX::utf8string("update_diamonds"), nullptr);
+    ASSERT_NE(Node<KX::Button>(*again, "hud_diamond"), nullptr);
+    ASSERT_NE(Node<KX::Button>(*again, "hud_diamond")->FindChild<KX::Label>(KX::utf8string("label"), true), nullptr);
     EXPECT_EQ(Node<KX::Button>(*again, "hud_diamond")->FindChild<KX::Label>(KX::utf8string("label"), true)->GetText(),
               "1");
     Click(*again, "back");
@@ -358,12 +382,17 @@ TEST_F(MetagameRoomMenuTest, TheBackButtonLeavesOnlyOnceFadedInAndTheCounterStop
 TEST_F(MetagameRoomMenuTest, ScreenshotsFindTheWatermarkThePendingNameThePreviewAndAnOnScreenTest) {
     MetagameScene* room = Enter();
     ASSERT_NE(room, nullptr);
+    ASSERT_NE(Node<KX::Label>(*room, "link"), nullptr);
     EXPECT_EQ(Node<KX::Label>(*room, "link")->GetText(), "room.example");
+    ASSERT_NE(Node(*room, "link"), nullptr);
     EXPECT_FALSE(Node(*room, "link")->IsVisible());
     room->SetScreenshotLinksVisible(true);
+    ASSERT_NE(Node(*room, "link"), nullptr);
     EXPECT_TRUE(Node(*room, "link")->IsVisible());
+    ASSERT_NE(Node(*room, "logo"), nullptr);
     EXPECT_TRUE(Node(*room, "logo")->IsVisible());
     room->SetScreenshotLinksVisible(false);
+    ASSERT_NE(Node(*room, "logo"), nullptr);
     EXPECT_FALSE(Node(*room, "logo")->IsVisible());
 
     room->SetPendingScreenshotName(KX::utf8string("s1_p1"));
@@ -378,6 +407,7 @@ TEST_F(MetagameRoomMenuTest, ScreenshotsFindTheWatermarkThePendingNameThePreview
 
     // On screen: alive, shown and within the window.
     KX::GameNode* slot = Node(*room, "slotP_s1");
+    ASSERT_NE(slot, nullptr);
     const std::function<bool()> onScreen = MetagameScene::MakeOnScreenTest(slot);
     EXPECT_TRUE(onScreen());
     slot->SetX(5000.0f);
@@ -440,6 +470,7 @@ TEST_F(MetagameRoomHintsTest, TheFirstVisitsStoryHoldsTheMenuThenGivesADiamondAn
 
     Frames(*room, 1200);
     EXPECT_EQ(mazPlayer->GetDiamonds(), 1);
+    ASSERT_NE(Node<KX::Label>(*room, "label"), nullptr);
     EXPECT_EQ(Node<KX::Label>(*room, "label")->GetText(), "1");
     // Of twelve, the first five and the last four stay.
     for (int n = 1; n <= 12; ++n) {
@@ -487,8 +518,10 @@ TEST_F(MetagameRoomHintsTest, TheGiftHidesTheMiddleSlotsAndWithTheListsHintRefus
         EXPECT_EQ(InputOn(Node<KX::Button>(*room, "scrollRight")), c.refused);
         EXPECT_EQ(HintOpen(), !c.refused);
         EXPECT_EQ(room->GetScroller()->GetClipShape() != nullptr, c.refused);
-        for (int n = 1; n <= c.items; ++n)
+        for (int n = 1; n <= c.items; ++n) {
+            ASSERT_NE(Node(*room, "slotP_s" + std::to_string(n)), nullptr);
             EXPECT_EQ(Node(*room, "slotP_s" + std::to_string(n))->IsVisible(), n != c.firstHidden) << n;
+        }
         Leave();
     }
 }
@@ -499,8 +532,10 @@ TEST_F(MetagameRoomHintsTest, ClosingTheColourHintShowsTheOkHintWhoseCloseGivesT
     MetagameScene* room = Enter();
     ASSERT_NE(room, nullptr);
     SwipeSpriteLight* scroller = room->GetScroller();
+    ASSERT_NE(scroller, nullptr);
     scroller->SetSwipeEnabled(false);
     scroller->RemoveClipShape();
+    ASSERT_NE(Node<KX::Button>(*room, "slotP_s2"), nullptr);
     Node<KX::Button>(*room, "slotP_s2")->Click();
     Frames(*room, 10 * kFadeMs);
     ASSERT_NE(room->GetSecondColourButton(), nullptr);
@@ -526,6 +561,7 @@ TEST_F(MetagameRoomHintsTest, TheScreenshotButtonPreviewsTheRoomWithItsWatermark
         "width = 400, height = 300 }\nshare_metagame = 42\ntexts.SHARE_METAGAME = 'Look'");
     MetagameScene* room = Enter();
     ASSERT_NE(room, nullptr);
+    ASSERT_NE(Node<KX::Button>(*room, "take_screenshot"), nullptr);
     Node<KX::Button>(*room, "take_screenshot")->Click();
     KX::SmartPtr<KX::Dialog> preview = room->GetScreenshotPreview();
     auto* dialog = dynamic_cast<ScreenshotPreviewDialog*>(preview.Get());
@@ -534,7 +570,9 @@ TEST_F(MetagameRoomHintsTest, TheScreenshotButtonPreviewsTheRoomWithItsWatermark
     EXPECT_EQ(dialog->GetPictureName(), "overview");
     EXPECT_EQ(dialog->GetShareMessage(), "Look");
     EXPECT_EQ(dialog->GetShareLink(), "42");
+    ASSERT_NE(Node(*room, "logo"), nullptr);
     EXPECT_FALSE(Node(*room, "logo")->IsVisible());
+    ASSERT_NE(Node(*room, "link"), nullptr);
     EXPECT_FALSE(Node(*room, "link")->IsVisible());
 }
 

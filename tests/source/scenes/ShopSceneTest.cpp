@@ -126,7 +126,10 @@ protected:
         KX::GameNode* price = tag.FindChild(KX::utf8string("price"), false);
         return price && !price->IsObsolete() ? dynamic_cast<KX::Label*>(price) : nullptr;
     }
-    static bool CheckShown(KX::Sprite& tag) { return tag.FindChild(KX::utf8string("checkmark"), false)->IsVisible(); }
+    static bool CheckShown(KX::Sprite& tag) {
+        KX::GameNode* mark = tag.FindChild(KX::utf8string("checkmark"), false);
+        return mark && mark->IsVisible();
+    }
     void Click(ShopScene& shop, KX::Sprite& node) {
         const KX::Pointf at = node.GetGlobalCenter();
         EXPECT_FALSE(shop.OnMouseLeftDown(At(at))) << "the click goes on to the listeners below";
@@ -189,6 +192,7 @@ TEST_F(ShopSceneTest, TheItemsAfterTheBackgroundAreSoldAtTheirRoomsPricesOnTagsT
         EXPECT_EQ(highlight->GetBlendMode(), 1);
     }
     EXPECT_EQ(CoinsShown(*shop), "599");
+    ASSERT_NE(shop->FindChild(KX::utf8string("diamond_plus"), true), nullptr);
     EXPECT_FALSE(shop->FindChild(KX::utf8string("diamond_plus"), true)->IsVisible());
 }
 
@@ -205,6 +209,7 @@ TEST_F(ShopSceneTest, BuyingSpendsAtOnceThenTheCounterRunsDownAndTheCheckmarkRep
     KX::Label* price = PriceOf(*tag);
     ASSERT_NE(price, nullptr);
 
+    ASSERT_NE(dialog->FindChild<KX::Button>(KX::utf8string("buy"), true), nullptr);
     dialog->FindChild<KX::Button>(KX::utf8string("buy"), true)->GetClickHandler().CallMethod0();
     EXPECT_EQ(player->GetMoney(), 600);
     EXPECT_TRUE(player->HasUpgrade(KX::utf8string("room1_shop4")));
@@ -214,6 +219,7 @@ TEST_F(ShopSceneTest, BuyingSpendsAtOnceThenTheCounterRunsDownAndTheCheckmarkRep
     EXPECT_FLOAT_EQ(Tag(*shop, "1_7")->GetColor().alpha, 0.7f);
     EXPECT_FLOAT_EQ(Tag(*shop, "1_6")->GetColor().alpha, 1.0f);
     EXPECT_TRUE(CheckShown(*tag));
+    ASSERT_NE(tag->FindChild<KX::Sprite>(KX::utf8string("checkmark"), false), nullptr);
     EXPECT_EQ(tag->FindChild<KX::Sprite>(KX::utf8string("checkmark"), false)->GetScaleX(), 0.0f);
 
     int counterStarts = -1;
@@ -232,6 +238,7 @@ TEST_F(ShopSceneTest, BuyingSpendsAtOnceThenTheCounterRunsDownAndTheCheckmarkRep
     EXPECT_LE(counterDone, 710);
     EXPECT_GE(priceGone, 2290);
     EXPECT_LE(priceGone, 2310);
+    ASSERT_NE(tag->FindChild<KX::Sprite>(KX::utf8string("checkmark"), false), nullptr);
     EXPECT_FLOAT_EQ(tag->FindChild<KX::Sprite>(KX::utf8string("checkmark"), false)->GetScaleX(), 1.0f);
     EXPECT_EQ(ItemDialog() ? ItemDialog()->GetState() : 4, 4) << "the shop closed the item dialog";
 }
@@ -282,6 +289,7 @@ TEST_F(ShopSceneTest, TheIntroductionLetsOnlyItsItemBeClickedWhileItsHintPointsA
         ShopScene* shop = Enter();
         ASSERT_NE(shop, nullptr);
         auto* back = shop->FindChild<KX::Button>(KX::utf8string("back"), true);
+        ASSERT_NE(back, nullptr);
         EXPECT_TRUE(shop->IsIntroductionMode());
         EXPECT_TRUE(back->IsEnabled());
         ASSERT_TRUE(shop->HasDialog(KX::utf8string("DIALOG_HINT")));
@@ -367,16 +375,21 @@ TEST_F(ShopSceneTest, TheDemoRoomsAnimationLightsItsStationsAndEndsDark) {
     float brightest = 0.0f;
     Frames(6000, [&] {
         KX::TaskTickUpdate::TickTree(shop->GetLevel(), kShopFrameMs);
-        for (const KX::SmartPtr<KX::Sprite>& item : shop->GetItems())
-            brightest = std::max(
-                brightest,
-                item->FindChild<KX::Sprite>(KX::utf8string("highlight_") + item->GetName(), false)->GetColor().alpha);
+        for (const KX::SmartPtr<KX::Sprite>& item : shop->GetItems()) {
+            auto* glow = item->FindChild<KX::Sprite>(KX::utf8string("highlight_") + item->GetName(), false);
+            if (glow)
+                brightest = std::max(brightest, glow->GetColor().alpha);
+            else
+                ADD_FAILURE() << item->GetName().c_str() << " has no highlight";
+        }
     });
     EXPECT_GT(brightest, 0.3f);
-    for (const KX::SmartPtr<KX::Sprite>& item : shop->GetItems())
+    for (const KX::SmartPtr<KX::Sprite>& item : shop->GetItems()) {
+        ASSERT_NE(item->FindChild<KX::Sprite>(KX::utf8string("highlight_") + item->GetName(), false), nullptr);
         EXPECT_EQ(item->FindChild<KX::Sprite>(KX::utf8string("highlight_") + item->GetName(), false)->GetColor().alpha,
                   0.0f)
             << item->GetName().Bytes();
+    }
 }
 
 TEST_F(ShopSceneTest, ABuyOfAGroupNoItemSellsIsLoggedAndOnlyClosesItsDialog) {

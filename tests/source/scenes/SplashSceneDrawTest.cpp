@@ -67,6 +67,7 @@ TEST_F(SplashSceneDrawTest, TheStudiosCardShowsOverTheSceneWithItsSmallPrintWhol
         ASSERT_NE(container, nullptr);
         auto* card = dynamic_cast<KX::Sprite*>(container->GetFirstChild());
         auto* sub = container->FindChild<KX::Sprite>(KX::utf8string("sub"), false);
+        ASSERT_NE(sub, nullptr);
         ASSERT_TRUE(card && sub);
         Draw(splash);
 

@@ -300,6 +300,7 @@ TEST_F(SwipeSpriteLightTest, StopsComeFromNamedNodesAsWrittenOrFromTheChildrenBy
         "{ class = 'Sprite', name = 'c', x = 1000, width = 200 } } })");
     auto* named = world.Root()->FindChild<SwipeSpriteLight>(KX::utf8string("named"), false);
     auto* magic = world.Root()->FindChild<SwipeSpriteLight>(KX::utf8string("magic"), false);
+    ASSERT_NE(magic, nullptr);
     ASSERT_TRUE(named && magic);
     EXPECT_EQ(named->GetStops(), (std::vector<float>{1200.0f, 500.0f, 200.0f}));
     EXPECT_EQ(magic->GetStops(), (std::vector<float>{100.0f, 1100.0f, 3100.0f}));

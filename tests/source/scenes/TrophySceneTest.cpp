@@ -222,13 +222,16 @@ TEST_F(TrophySceneTest, NothingNewIsNeverExplainedAndLeavingShowsTheRoomAgainAnd
     Frames(1500);
     EXPECT_FALSE(ExplanationShown());
     EXPECT_FALSE(player->IsNeverShowHint(KX::utf8string(TrophyScene::kExplanationId)));
-    for (const char* name : {"gameservices", "button_native_share", "button_facebook_share"})
+    for (const char* name : {"gameservices", "button_native_share", "button_facebook_share"}) {
+        ASSERT_NE(room->FindChild(KX::utf8string(name), true), nullptr);
         EXPECT_FALSE(room->FindChild(KX::utf8string(name), true)->IsVisible()) << name;
+    }
     EXPECT_FALSE(room->GetSelectionFrame()->IsVisible());
     EXPECT_EQ(LabelText(*room, "title"), "Trophies");
 
     Object* first = TrophyObject(*room, 1);
     KX::GameNode* background = room->FindChild(KX::utf8string("background"), true);
+    ASSERT_NE(background, nullptr);
     first->SetVisible(false);
     background->SetVisible(false);
     std::remove(world.Content().ProfilesPath().c_str());
@@ -246,6 +249,7 @@ TEST_F(TrophySceneTest, AClickChoosesATrophyAndShowsItsTextsWithGroupedNumbers) 
     ASSERT_NE(room, nullptr);
     Frames(1500);
     auto* description = room->FindChild<KX::Label>(KX::utf8string("description"), true);
+    ASSERT_NE(description, nullptr);
     const float y1 = static_cast<float>(description->GetTable().Get("y1").ToNumber());
     const float y2 = static_cast<float>(description->GetTable().Get("y2").ToNumber());
     ASSERT_NE(y1, y2);
@@ -299,9 +303,13 @@ TEST_F(TrophySceneTest, ALockedTrophyDropsTheClosedBoxInThenGrowsAndSlidesItHome
     ASSERT_NE(room, nullptr);
     Frames(100);
     auto* box = room->FindChild<KX::Sprite>(KX::utf8string("text_box"), true);
+    ASSERT_NE(box, nullptr);
     auto* icon = box->FindChild<KX::Sprite>(KX::utf8string("icon"), true);
+    ASSERT_NE(icon, nullptr);
     auto* info = box->FindChild<KX::Sprite>(KX::utf8string("infoParent"), true);
+    ASSERT_NE(info, nullptr);
     auto* opener2 = room->FindChild<KX::Button>(KX::utf8string("opener2"), true);
+    ASSERT_NE(opener2, nullptr);
     ASSERT_FLOAT_EQ(box->GetWidth(), TrophyScene::kClosedBoxWidth) << "the room closes it as it opens";
     const KX::Pointf home = room->GetTextBoxPosition();
     const float landingX = 0.65f * 2048.0f;
@@ -345,6 +353,7 @@ TEST_F(TrophySceneTest, TheBoxDescriptionShrinksUntilItFitsOnOneLineOrCanShrinkN
     ASSERT_TRUE(KX::TestSupport::HasDejaVuSans()) << "fonts-dejavu-core is missing";
     TrophyScene* room = Enter();
     ASSERT_NE(room, nullptr);
+    ASSERT_NE(room->FindChild(KX::utf8string("text_box"), true), nullptr);
     auto* label =
         room->FindChild(KX::utf8string("text_box"), true)->FindChild<KX::Label>(KX::utf8string("description"), true);
     // The font itself, not the resource named: every size is this one scaled.
@@ -373,12 +382,15 @@ TEST_F(TrophySceneTest, TheBoxDescriptionShrinksUntilItFitsOnOneLineOrCanShrinkN
         label->SetTextSize(start);
         label->SetText(KX::utf8string(c.text));
         room->FitTextBoxDescription();
-        if (c.lines > 0)
+        if (c.lines > 0) {
             EXPECT_EQ(label->GetLineCount(), c.lines);
-        else
+        } else {
             EXPECT_GT(label->GetLineCount(), 1);
+        }
         EXPECT_EQ(label->GetTextSize() < start, c.shrunk);
-        if (c.size > 0.0f) EXPECT_FLOAT_EQ(label->GetTextSize(), c.size);
+        if (c.size > 0.0f) {
+            EXPECT_FLOAT_EQ(label->GetTextSize(), c.size);
+        }
     }
 }
 

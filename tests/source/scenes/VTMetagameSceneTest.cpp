@@ -73,7 +73,9 @@ TEST_F(VTMetagameSceneTest, EveryShowBuildsTheRoomAnewAndOpensItsBookOnThePageOn
     EXPECT_TRUE(book->IsOpen());
     EXPECT_EQ(book->GetPage(), 1);
     EXPECT_EQ(book->GetButtons().Count(), 5);
+    ASSERT_NE(room->FindChild<KX::Button>(KX::utf8string("scrollRight"), true), nullptr);
     EXPECT_TRUE(room->FindChild<KX::Button>(KX::utf8string("scrollRight"), true)->IsEnabled());
+    ASSERT_NE(first->FindChild<KX::GameNode>(KX::utf8string("ShowDiamonds"), true), nullptr);
     EXPECT_EQ(first->FindChild<KX::GameNode>(KX::utf8string("ShowDiamonds"), true)->GetFirstChild(),
               room->FindChild<KX::GameNode>(KX::utf8string("hud_counter_group"), true))
         << "the book hangs the counter in the room";

@@ -119,10 +119,11 @@ TEST(PyroEmitter, LongMovesLeaveParticlesAlongTheWayAndFollowingLayersMoveAlong)
             }
         EXPECT_LT(minX, 5.0f) << name;
         EXPECT_GT(maxX, 95.0f) << name;
-        if (std::string(name) == "following")
+        if (std::string(name) == "following") {
             EXPECT_GT(minY, 45.0f) << "particles of a following layer move with the emitter point";
-        else
+        } else {
             EXPECT_LT(minY, 5.0f);
+        }
     }
 }
 

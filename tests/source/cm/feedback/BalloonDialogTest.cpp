@@ -532,12 +532,16 @@ TEST_F(BalloonDialogTest, ContentSitsUnderTheTextAForcedHeightHoldsAndAPortraitS
         speaker->OnShow();
         KX::Label* message = Message(speaker.Get());
         EXPECT_FLOAT_EQ(speaker->GetBodyWidth(), 40.0f + message->GetWidth() + 60.0f);
-        if (c.tall) EXPECT_FLOAT_EQ(speaker->GetBodyHeight(), c.portraitHeight + 50.0f);
+        if (c.tall) {
+            EXPECT_FLOAT_EQ(speaker->GetBodyHeight(), c.portraitHeight + 50.0f);
+        }
         const float d = (speaker->GetHeight() - c.portraitHeight) / 2.0f;
         EXPECT_FLOAT_EQ(portrait->GetX(), speaker->GetLocalLeft() + d + 60.0f);
         EXPECT_FLOAT_EQ(portrait->GetY(), speaker->GetHeight() / 2.0f - 4.0f);
         EXPECT_FLOAT_EQ(message->GetX(), 30.0f + d / 2.0f);
-        if (c.tall) EXPECT_FLOAT_EQ(message->GetY(), portrait->GetY() - message->GetHeight() / 2.0f);
+        if (c.tall) {
+            EXPECT_FLOAT_EQ(message->GetY(), portrait->GetY() - message->GetHeight() / 2.0f);
+        }
         speaker->SetObsolete(true);
     }
 }

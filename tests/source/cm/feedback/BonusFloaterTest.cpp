@@ -391,7 +391,9 @@ TEST_F(CoinJumpTest, TheTrailFollowsTheCoinOnlyWhereItHasAnEmitterAndNeverOnAPho
         int trails;
     } const cases[] = {{"a trail", "false", "sparkle_table", 1},
                        {"on a phone", "true", "sparkle_table", 0},
-                       {"a trail the library lacks", "false", "no_such_trail", 0}};
+                       {"a trail the library lacks", "false", "no_such_trail", 0},
+                       // Its emitter would run for ever: the landing switches it off.
+                       {"an endless trail", "false", "fairy_dust", 1}};
     for (const Case& c : cases) {
         world.Run(std::string("isPhone = ") + c.phone);
         const int shownBefore = shift->GetScore().GetDisplayedValue();

@@ -83,6 +83,13 @@ TEST_F(CinematicPlayer, PreloadsAllButTheLastCreateOneAFrameThenStartsTheFirstTa
     Frame();
     ASSERT_NE(Manager()->GetProgressLabel(), nullptr);
     EXPECT_EQ(Manager()->GetProgressLabel()->GetText(), "50%");
+    // In the window, at the middle of the game's window (this world has none
+    // open: the cinematic window, which covers it, gives its size).
+    ASSERT_EQ(world.App().GetGameWindow(), nullptr);
+    EXPECT_EQ(Manager()->GetProgressLabel()->GetParent(), static_cast<KX::GameNode*>(window.Get()));
+    EXPECT_GT(window->GetWidth(), 0.0f);
+    EXPECT_FLOAT_EQ(Manager()->GetProgressLabel()->GetX(), window->GetWidth() / 2.0f);
+    EXPECT_FLOAT_EQ(Manager()->GetProgressLabel()->GetY(), window->GetHeight() / 2.0f);
     EXPECT_FALSE(Manager()->IsLoaded());
     Frame();
     EXPECT_EQ(Manager()->GetProgressLabel()->GetText(), "100%");

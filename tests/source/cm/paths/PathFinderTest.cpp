@@ -230,10 +230,11 @@ TEST_F(PathFinderTest, RoutesAgainstAPlainDijkstraOnRandomGrids) {
             ++compared;
             ASSERT_TRUE(IsWalkable(grid, path, mask)) << "round " << round;
             const uint32_t cost = RouteCost(grid, path, penalty);
-            if (penalty == 0)
+            if (penalty == 0) {
                 ASSERT_EQ(cost, cheapest) << "round " << round;
-            else
+            } else {
                 ASSERT_GE(cost, cheapest) << "round " << round;
+            }
         }
         EXPECT_GT(compared, 200);
     }

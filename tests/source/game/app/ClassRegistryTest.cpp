@@ -68,10 +68,11 @@ TEST_F(RegisteredClasses, EveryWiredClassIsInTheMapOfItsKindAndInLuaWithItsBase)
         const auto base = GameTest::kWiredLuaBases.find(expected.name);
         ASSERT_NE(base, GameTest::kWiredLuaBases.end());
         const KX::LuaVar baseClass = cls.Get("__base");
-        if (base->second.empty())
+        if (base->second.empty()) {
             EXPECT_TRUE(baseClass.IsNil());
-        else
+        } else {
             EXPECT_TRUE(baseClass.Get("__className").EqualsString(base->second.c_str()));
+        }
     }
 }
 

@@ -207,10 +207,11 @@ TEST(MazApp, AfterStartUpEveryGameClassBuiltSoFarIsKnownToTheFactoryAndToScripts
         EXPECT_TRUE(cls.Get("__className").EqualsString(row.name));
         const auto base = GameTest::kWiredLuaBases.find(row.name);
         ASSERT_NE(base, GameTest::kWiredLuaBases.end());
-        if (base->second.empty())
+        if (base->second.empty()) {
             EXPECT_TRUE(cls.Get("__base").IsNil());
-        else
+        } else {
             EXPECT_TRUE(cls.Get("__base").Get("__className").EqualsString(base->second.c_str()));
+        }
     }
     EXPECT_GE(wired, 5);
     // The engine's sprite script already saw them.

@@ -179,6 +179,33 @@ INSTANTIATE_TEST_SUITE_P(Rules, HintRuleArrows,
                              return name;
                          });
 
+TEST_F(HintRulesTest, AStoreThatRanOutIsPointedAtUntilTheHeroFirstRefillsItAndNeverAgain) {
+    Object* shelf = Add("{ class = 'Object', name = 'shelf', x = 300, y = 100, notifyObjectId = 'store' }");
+    Object* store = Add("{ class = 'Object', name = 'store', x = 500, y = 100, initialMaxStock = 4 }");
+    // A store that keeps no stock, and one the level does not hold.
+    Add("{ class = 'Object', name = 'jugs', x = 300, y = 300, notifyObjectId = 'jug' }");
+    Add("{ class = 'Object', name = 'jug', x = 500, y = 300, initialMaxStock = 0 }");
+    Add("{ class = 'Object', name = 'cups', x = 300, y = 500, notifyObjectId = 'nowhere' }");
+    store->SetStock(1);
+    level->GetObject(KX::utf8string("jug"))->SetStock(0);
+    Frame();
+    EXPECT_EQ(Requested("Stockshelf"), nullptr) << "stock left";
+    store->SetStock(0);
+    Frame();
+    EXPECT_NE(Requested("Stockshelf"), nullptr);
+    EXPECT_EQ(Requested("Stockjugs"), nullptr);
+    EXPECT_EQ(Requested("Stockcups"), nullptr);
+
+    // The hero's first refill retires the hint: a later shortage shows nothing.
+    ASSERT_TRUE(shelf->OnWorkStart(Work(hero, shelf).get()));
+    EXPECT_FALSE(player->CanShowHint(KX::utf8string("Stockshelf")));
+    store->SetStock(4);
+    Frame();
+    store->SetStock(0);
+    Frame();
+    EXPECT_EQ(Requested("Stockshelf"), nullptr);
+}
+
 TEST_F(HintRulesTest, TheCleanerPointsAtTheLastDirtyTableItIsNotAlreadyCleaningAndABlockedOneAtNone) {
     Table* second = AddTable("t2", 300, 100);
     second->SetClickable(true);

@@ -55,9 +55,10 @@ TEST_F(BookRoomContentTest, TheRoomLevelHoldsTheBookAndEveryDecorationItsPagesLi
             const KX::utf8string name = entry.Get("object").AsString();
             EXPECT_NE(level->GetObject(name), nullptr) << key << " " << name.c_str();
             const KX::LuaVar description = entry.Get("description");
-            if (!description.IsNil())
+            if (!description.IsNil()) {
                 EXPECT_TRUE(world.Run("return texts." + std::string(description.AsString().c_str())).IsString())
                     << description.AsString().c_str();
+            }
         }
     }
     for (const char* name : {"s1", "s2", "s3", "s4", "ShowDiamonds"})
@@ -108,7 +109,9 @@ TEST(BookSounds, AreListedWithTheirFiles) {
     }
     // The padlock shows shut in its first frame and open in its second.
     for (int i = 1; i <= list.GetLength(); ++i)
-        if (list.Get(i).Get("id").EqualsString("lockerimage")) EXPECT_EQ(list.Get(i).Get("frames").ToNumber(), 2.0);
+        if (list.Get(i).Get("id").EqualsString("lockerimage")) {
+            EXPECT_EQ(list.Get(i).Get("frames").ToNumber(), 2.0);
+        }
 }
 
 }  // namespace

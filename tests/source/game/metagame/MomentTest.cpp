@@ -174,7 +174,9 @@ TEST_F(MomentStarTest, StarsStartApartFlyInToTheCircleGoRoundItAndFlyOutToTheLef
         for (int k = 0; k < 3; ++k) {
             const bool visible = moment->GetStars()[k]->IsVisible();
             if (visible && shown[k] < 0) shown[k] = moment->GetElapsed();
-            if (!visible) EXPECT_LT(moment->GetElapsed(), delays[k]) << "star " << k;
+            if (!visible) {
+                EXPECT_LT(moment->GetElapsed(), delays[k]) << "star " << k;
+            }
         }
     }
     for (int k = 0; k < 3; ++k) {

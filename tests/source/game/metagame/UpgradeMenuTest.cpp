@@ -112,11 +112,53 @@ TEST_F(UpgradeMenuTest, RecordedPurchasesDecideLookMarkVisibilityAndWhatIsOnSale
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->Open(c.forShop), c.forShop);
         EXPECT_TRUE(LooksLike(c.object, c.look));
+        // An upgraded look is also what the object plays when it has nothing else to play.
+        if (std::string(c.look).find("_upgrade") != std::string::npos) {
+            EXPECT_EQ(Item(c.object)->GetDefaultAnimation().animation, c.look);
+            Item(c.object)->PlayDefaultAnimation();
+            EXPECT_EQ(Item(c.object)->GetCurrentAnimation().animation, c.look);
+        }
         EXPECT_EQ(Item(c.object)->GetUpgradeMark(), c.mark);
         EXPECT_EQ(Item(c.object)->IsVisible(), c.visible);
         EXPECT_EQ(IndexOf(c.object) >= 0, c.onSale);
-        if (!c.forShop) EXPECT_EQ(ButtonsInLevel(), 0);
+        if (!c.forShop) {
+            EXPECT_EQ(ButtonsInLevel(), 0);
+        }
     }
+}
+
+TEST_F(UpgradeMenuTest, OnlyTheBooleanTrueHidesAnUnboughtObjectOnSale) {
+    struct Case {
+        const char* invisible;
+        bool hidden;
+    } const cases[] = {{"true", true}, {"'true'", false}, {"1", false}, {"false", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.invisible);
+        SetBought("{}");
+        ASSERT_NE(ShowShop(), nullptr);
+        ASSERT_NE(menu, nullptr);
+        world.Run(std::string("ShopUpgrades.demo_room[5].invisible = ") + c.invisible);
+        ASSERT_TRUE(menu->Open(true));
+        EXPECT_EQ(Item("E")->IsVisible(), !c.hidden);
+    }
+}
+
+TEST_F(UpgradeMenuTest, TheFirstEntryOfAnObjectSetsItsNextPurchase) {
+    SetBought("{ 'B' }");
+    ASSERT_NE(ShowShop(), nullptr);
+    ASSERT_NE(menu, nullptr);
+    world.Run(
+        "table.insert(ShopUpgrades.demo_room, { object = 'B', upgrade_depth = 3, price = 999, "
+        "upgrade2 = { title = 'TITLE_B', price = 999 } })");
+    ASSERT_TRUE(menu->Open(true));
+    int offers = 0;
+    for (int i = 0; i < menu->GetItemCount(); ++i) {
+        if (menu->GetItem(i) != Item("B")) continue;
+        ++offers;
+        EXPECT_EQ(menu->GetPrice(i), 450);
+        EXPECT_EQ(menu->GetTitle(i), "Best dispenser");
+    }
+    EXPECT_EQ(offers, 2);
 }
 
 TEST_F(UpgradeMenuTest, TheFollowingObjectIsOfferedOnceTheFirstIsDoneAndBuyingItHidesTheFirst) {

@@ -279,10 +279,11 @@ TEST_F(BedGroupTest, TheCleaningPoseComesOnlyWhileWaitingForItAndStopsTheMoodWhi
         KX::Sprite* hearts = group->GetHeartsNode();
         hearts->SetAlpha(0.5f);
         group->CreateMoodHearts(100);
-        if (c.cleaned)
+        if (c.cleaned) {
             EXPECT_FLOAT_EQ(hearts->GetColor().alpha, 0.5f) << c.state.Bytes();
-        else
+        } else {
             EXPECT_NE(hearts->GetColor().alpha, 0.5f) << c.state.Bytes();
+        }
         group->SetObsolete(true);
     }
 }

@@ -44,6 +44,10 @@ const SavedKey kPlayerKeys[] = {
     {"upgrades.lamp", R"({s="gold",ae=false,status={gold=2}})", R"({s="silver",ae=true,status={silver=3}})",
      Merged::Given, R"({s="silver",ae=true,status={gold=2,silver=2}})",
      R"({s="gold",ae=false,status={gold=2,silver=3}})"},
+    // A trophy is an upgrade entry: seen (3) on this copy, it stays seen.
+    {"upgrades.trophy_first_day", R"({s="upgrade",ae=true,status={upgrade=3}})",
+     R"({s="upgrade",ae=true,status={upgrade=2}})", Merged::Given, R"({s="upgrade",ae=true,status={upgrade=3}})",
+     R"({s="upgrade",ae=true,status={upgrade=2}})"},
     // Product choices are each copy's own.
     {"upgrades.choices_ward_drinks", R"({s="tea",ae=true,status={tea=2}})", R"({s="water",ae=false,status={water=3}})",
      Merged::Own},
@@ -55,6 +59,22 @@ const SavedKey kPlayerKeys[] = {
 
 TEST(PlayerSavedKeys, EveryKeyComesBackFromTheProfilesFileAndMergesBothWaysByItsRule) {
     ProfileKeyTable::ExpectKeptAndMerged(kPlayerKeys);
+}
+
+// A copy written before any of these tables existed has none of them: what
+// the other copy bought or learnt stays.
+const ProfileKeyTable::SavedKey kTablesOnOneCopyOnly[] = {
+    {"_unlockedObjects", R"({"fern"})", "nil", Merged::Given, R"({"fern"})", R"({"fern"})"},
+    {"_unlockedUpgrades", R"({metagame_page1={"chair","rug"}})", "nil", Merged::Given,
+     R"({metagame_page1={"chair","rug"}})", R"({metagame_page1={"chair","rug"}})"},
+    {"_dolvenAbilities", R"({"2","1","0","0","0"})", "nil", Merged::Given, R"({"2","1","0","0","0"})",
+     R"({"2","1","0","0","0"})"},
+    {"_minigameTutorials", R"({"stitches"})", "nil", Merged::Given, R"({"stitches"})", R"({"stitches"})"},
+    {"_trophyMinigames", R"({"plaster"})", "nil", Merged::Given, R"({"plaster"})", R"({"plaster"})"},
+};
+
+TEST(PlayerSavedKeys, ACopyWithoutTheTablesOfPurchasesAndAbilitiesTakesNothingAwayInAMerge) {
+    ProfileKeyTable::ExpectKeptAndMerged(kTablesOnOneCopyOnly);
 }
 
 }  // namespace

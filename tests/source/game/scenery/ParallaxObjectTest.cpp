@@ -167,10 +167,11 @@ TEST_F(ParallaxObjectTest, GetLayerFindsALayerByItsTruncatedIndexAndNilOutsideTh
     for (const Case& c : cases) {
         const KX::LuaVar found =
             world.Run(std::string("local l = street:getLayer(") + c.index + ") return l and l.name");
-        if (c.name)
+        if (c.name) {
             EXPECT_STREQ(found.ToString().c_str(), c.name) << c.index;
-        else
+        } else {
             EXPECT_FALSE(found.ToBoolean()) << c.index;
+        }
     }
     world.Run("street.speed = -25");
     EXPECT_FLOAT_EQ(street->GetSpeed(), -25.0f);

@@ -1,5 +1,6 @@
 #include "source/game/challenges/rules/movement/DontDoAnythingForSecondsChallenge.h"
 
+#include "engine/core/Log.h"
 #include "engine/script/LuaVar.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/actors/Character.h"
@@ -15,7 +16,15 @@ void DontDoAnythingForSecondsChallenge::Setup(const KX::LuaVar& description) {
     m_SecondsBeforeSpecial = m_Goal;
     if (!description.IsTable()) return;
     const KX::LuaVar seconds = description.Get("secondsBeforeSpecialAnimation");
-    if (!seconds.IsNil()) m_SecondsBeforeSpecial = static_cast<int>(seconds.ToNumberOrZero());
+    if (seconds.IsNumber()) {
+        m_SecondsBeforeSpecial = static_cast<int>(seconds.ToNumberOrZero());
+    } else if (!seconds.IsNil()) {
+        // Read as 0 it would start the special animation from the first second.
+        KX_LOG_WARNING(
+            "DontDoAnythingForSecondsChallenge: \"secondsBeforeSpecialAnimation\" is a %s, not a number; "
+            "the goal of %d seconds stands",
+            seconds.GetTypeName().c_str(), m_Goal);
+    }
     const KX::LuaVar animation = description.Get("specialAnimation");
     if (animation.IsString() || animation.IsNumber()) m_SpecialAnimation = animation.ToString();
 }

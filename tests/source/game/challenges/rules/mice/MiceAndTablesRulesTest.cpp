@@ -206,4 +206,41 @@ TEST_F(MiceAndTablesRulesTest, ChainsOfQuickCleansCountAndAChainEndsOnceItsWhole
     EXPECT_EQ(rule->GetProgress(), 1);
 }
 
+TEST_F(MiceAndTablesRulesTest, TheHerosOtherWorkBreaksHerChainOfCleans) {
+    Start(
+        "{ class = 'CleanXTablesInARowChallenge', goal = 1, tablesToCleanForABonus = 3 }",
+        "{ class = 'Table', name = 'bed1', x = 100, y = 100 }, { class = 'Object', name = 'shelf', x = 300, y = 100 }",
+        "closeDelay = 100000, cleanBonusHeroTime = 7000, cleanDuration = 2000");
+    auto* chain = Rule<CleanXTablesInARowChallenge>();
+    ASSERT_NE(chain, nullptr);
+    Table* table = TableNamed("bed1");
+    ASSERT_NE(table, nullptr);
+    Object* shelf = level->GetObject(KX::utf8string("shelf"));
+    ASSERT_NE(shelf, nullptr);
+    auto work = [&](Object* at) {
+        auto task = std::make_shared<WorkTask>();
+        task->SetActor(hero);
+        task->SetWorkObject(at);
+        level->OnWorkTaskStarted(task.get());
+        level->OnObjectWorkTaskEnded(task.get());
+    };
+    auto clean = [&]() {
+        table->SetTableState(TableState::Dirty);
+        work(table);
+        table->SetTableState(TableState::Empty);
+    };
+    clean();
+    Play(1000, 500);
+    clean();
+    EXPECT_EQ(chain->GetChainCount(), 2);
+    // Serving between two cleans: the chain starts over.
+    work(shelf);
+    EXPECT_EQ(chain->GetChainCount(), 0);
+    Play(1000, 500);
+    clean();
+    EXPECT_EQ(chain->GetChainCount(), 1);
+    EXPECT_EQ(rule->GetProgress(), 0);
+    EXPECT_FALSE(manager->IsCompleted());
+}
+
 }  // namespace

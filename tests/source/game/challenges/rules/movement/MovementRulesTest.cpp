@@ -186,6 +186,51 @@ TEST_F(MovementRulesTest, StandingIdlePlaysTheSpecialAnimationPastItsSecondsAndC
     EXPECT_TRUE(manager->IsCompleted());
 }
 
+TEST_F(MovementRulesTest, TheSpecialAnimationNeverCutsAWalkAndComesBackWhenAnotherAnimationTakesOver) {
+    Start(
+        "{ class = 'DontDoAnythingForSecondsChallenge', goal = 20, secondsBeforeSpecialAnimation = 2, "
+        "specialAnimation = 'yawn' }");
+    hero->SetBaseAnimation(KX::utf8string("heroine"));
+    const auto play = [this](const char* name) {
+        hero->PlayAnimationByName(KX::utf8string(name), -1, 2, -1, 0, false, 2, -1, -1, {});
+    };
+    Play(2250);
+    EXPECT_EQ(hero->GetCurrentAnimation().animation, "yawn");
+    // Another character's walk leaves the count alone.
+    level->OnCharacterWalked(500.0f, KX::utf8string("nurse"));
+    EXPECT_EQ(rule->GetProgress(), 2);
+    // The hero's walking look without a reported walk: the count goes on, the walk stays.
+    play("walk");
+    Play(1000);
+    EXPECT_EQ(rule->GetProgress(), 3);
+    EXPECT_EQ(hero->GetCurrentAnimation().animation, "walk");
+    // Any other animation gives way to the special one at the next tick.
+    play("idle");
+    Play(250);
+    EXPECT_EQ(hero->GetCurrentAnimation().animation, "yawn");
+}
+
+// The special animation's seconds as the description gives them: absent, or not a number.
+class SpecialAnimationDelayTest : public MovementRulesTest, public ::testing::WithParamInterface<const char*> {};
+
+// Their default is the goal, which the count reaches as the challenge
+// completes: the special animation never starts before that.
+TEST_P(SpecialAnimationDelayTest, WaitsForTheGoalWhenItsSecondsAreMissingOrNoNumber) {
+    const std::string seconds = GetParam();
+    KX::TestSupport::LogCapture log;
+    Start("{ class = 'DontDoAnythingForSecondsChallenge', goal = 3, " + seconds + " specialAnimation = 'yawn' }");
+    hero->SetBaseAnimation(KX::utf8string("heroine"));
+    EXPECT_EQ(log.Contains("\"secondsBeforeSpecialAnimation\" is a string"), !seconds.empty()) << log.Text();
+    for (int t = 0; t < 3000; t += 250) {
+        Play(250);
+        EXPECT_NE(hero->GetCurrentAnimation().animation, "yawn") << t;
+    }
+    EXPECT_TRUE(manager->IsCompleted());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, SpecialAnimationDelayTest,
+                         ::testing::Values("", "secondsBeforeSpecialAnimation = 'soon',"));
+
 TEST_F(MovementRulesTest, TheStarsMustComeBeforeTheGivenShareOfTheShift) {
     Start("{ class = 'EarlyStarScoreChallenge', goal = 2, levelTimeFraction = 0.4 }", "", "closeDelay = 10000");
     Play(3000);
