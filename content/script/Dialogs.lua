@@ -515,8 +515,11 @@ dialogs.screenshot_preview = { class = "ScreenshotPreviewDialog", name = "screen
         { class = "BorderSprite", name = "frame", image = "photo_frame:default", anchor = "center", borderLeft = 18,
           borderRight = 18, borderTop = 18, borderBottom = 18 },
         { class = "Sprite", name = "screenshot_image", anchor = "center" },
-        { class = "Button", name = "back", image = "button:default", anchor = "bottomLeft", width = 360, height = 100,
-          borderLeft = 40, borderRight = 40, borderTop = 30, borderBottom = 30,
+        -- The preview puts its way back on the window's bottom left corner;
+        -- the button stands 20 units inside both edges of it, below the
+        -- picture's frame.
+        { class = "Button", name = "back", image = "button:default", anchor = { x = -20, y = 110 }, width = 360,
+          height = 90, borderLeft = 40, borderRight = 40, borderTop = 26, borderBottom = 26,
           label = { class = "Label", textId = "PREVIEW_BACK", font = "main_font:fonts", textSize = 48,
                     color0 = "white" } },
         { class = "Button", name = "button_share", image = "button:default", anchor = "center", height = 130 },
