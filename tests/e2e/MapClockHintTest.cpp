@@ -52,8 +52,7 @@ gameTree:newChild({ class = 'GameNode', name = 'clock_hint', onTick = function(s
     end
 end })
 )lua";
-    const KX::Test::RunResult run =
-        game.RunWithHints(folder.Path() / "clock.png", "120", 180, KX::Test::kQuickFrameMs);
+    const KX::Test::RunResult run = game.RunWithHints(folder.Path() / "clock.png", "120", 180, KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(KX::Test::ReadFile(record), "a hint on the clock true\ndaily challenge open true\nhint left false\n")
         << run.output;

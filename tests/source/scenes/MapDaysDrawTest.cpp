@@ -30,6 +30,7 @@
 #include "source/scenes/SurpriseBoxSprite.h"
 #include "source/scenes/SwipeSpriteLight.h"
 #include "tests/source/dialogs/DemoDrawSupport.h"
+#include "tests/support/ScriptTestState.h"
 
 namespace {
 
@@ -175,6 +176,30 @@ TEST_F(MapDaysDrawTest, ThePagesLawnReachesTheBottomEdgeOfTheWindow) {
     // clear of the buttons in the corners.
     const float bottom = static_cast<float>(Height()) / Scale();
     EXPECT_TRUE(All(400.0f, bottom - 60.0f, 1600.0f, bottom - 1.0f, Is(0xB7E4C7)));
+}
+
+// A click on a locked day is answered: the days' shared setup names the
+// sound a disabled day plays, one the demo lists and ships.
+TEST(LockedDayClick, KnocksWithASoundTheDemoShips) {
+    KX::Test::ScriptTestState lua;
+    for (const char* script :
+         {"content/engine/sprites.lua", "content/script/Resources.lua", "content/script/GameScenes.lua"})
+        lua.Run("dofile('" + KX::Test::ScriptTestState::SourcePath(script) + "')");
+    const KX::LuaVar sound = lua.State()->GetGlobals().Get("setups").Get("day_button").Get("disabledSound");
+    ASSERT_TRUE(sound.IsString()) << "a locked day says nothing";
+    const std::string name = sound.ToString().Bytes();
+    const std::string id = name.substr(0, name.find(':'));
+    const std::string section = name.substr(name.find(':') + 1);
+    const KX::LuaVar list = lua.State()->GetGlobals().Get("resourceList");
+    std::string file;
+    for (int i = 1; i <= list.GetLength(); ++i) {
+        const KX::LuaVar entry = list.Get(i);
+        if (entry.Get("class").EqualsString("Sound") && entry.Get("id").EqualsString(id.c_str()) &&
+            entry.Get("sections").ToString().Bytes().find(section) != std::string::npos)
+            file = entry.Get("file").ToString().Bytes();
+    }
+    ASSERT_FALSE(file.empty()) << name;
+    EXPECT_TRUE(std::filesystem::exists(KX::Test::ScriptTestState::SourcePath(("content/" + file).c_str()))) << file;
 }
 
 // The two windows players have: 1024 x 768 and a 1280 x 1024 screen.

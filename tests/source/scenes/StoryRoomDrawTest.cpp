@@ -28,9 +28,8 @@ struct StoryWindow {
 class StoryRoomDrawTest : public DemoDraw::DemoWorld, public ::testing::WithParamInterface<StoryWindow> {
 protected:
     StoryRoomDrawTest()
-        : DemoDraw::DemoWorld(std::string(GameTest::kHeadlessScript) +
-                              "{ name = 'GameWindow', width = " + std::to_string(GetParam().width) +
-                              ", height = " + std::to_string(GetParam().height) +
+        : DemoDraw::DemoWorld(std::string(GameTest::kHeadlessScript) + "{ name = 'GameWindow', width = " +
+                              std::to_string(GetParam().width) + ", height = " + std::to_string(GetParam().height) +
                               ", unitWidth = 2048, unitHeight = 1536 },\n{ name = 'Renderer' },\n") {}
 
     void SetUp() override {
@@ -40,8 +39,8 @@ protected:
         auto config = std::make_shared<EpisodesConfig>();
         config->Setup(world.State()->GetGlobals());
         world.App().SetEpisodesConfig(config);
-        for (const char* file : {"content/script/Dialogs.lua", "content/script/StoryAnimations.lua",
-                                 "content/script/StoryRoom.lua"})
+        for (const char* file :
+             {"content/script/Dialogs.lua", "content/script/StoryAnimations.lua", "content/script/StoryRoom.lua"})
             RunCheckoutFile(file);
         world.Run("dialogFadeTime = 200\nscenes.map = { class = 'Scene', name = 'map' }");
         const char* source = std::getenv("KX_SOURCE_DIR");
