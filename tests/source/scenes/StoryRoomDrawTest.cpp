@@ -72,15 +72,17 @@ TEST_P(StoryRoomDrawTest, TheRoomHasItsTitleBesideTheWayBackAndItsCounterInsideT
     ASSERT_NE(room, nullptr);
     Draw(room);
     auto* title = dynamic_cast<KX::Label*>(Node(*room, "title"));
-    ASSERT_NE(title, nullptr) << "no title";
-    EXPECT_TRUE(title->IsVisible());
-    EXPECT_EQ(title->GetText(), world.Run("return texts.STORYROOM_TITLE").ToString());
-    const DemoDraw::ScreenRect words = DemoDraw::ScreenPlaceOf(title);
-    const DemoDraw::ScreenRect back = DemoDraw::ScreenPlaceOf(Node(*room, "back"));
-    EXPECT_GE(words.left, back.right) << "the title under the back button";
-    EXPECT_GE(words.top, 0.0f);
-    // White letters with a dark rim on the wall.
-    EXPECT_GT(Count(words.left, words.top, words.right, words.bottom, Is(0xFFFFFF, 20)), 100);
+    EXPECT_NE(title, nullptr) << "no title";
+    if (title) {
+        EXPECT_TRUE(title->IsVisible());
+        EXPECT_EQ(title->GetText(), world.Run("return texts.STORYROOM_TITLE").ToString());
+        const DemoDraw::ScreenRect words = DemoDraw::ScreenPlaceOf(title);
+        const DemoDraw::ScreenRect back = DemoDraw::ScreenPlaceOf(Node(*room, "back"));
+        EXPECT_GE(words.left, back.right) << "the title under the back button";
+        EXPECT_GE(words.top, 0.0f);
+        // White letters with a dark rim on the wall.
+        EXPECT_GT(Count(words.left, words.top, words.right, words.bottom, Is(0xFFFFFF, 20)), 100);
+    }
 
     KX::Sprite* counter = Node(*room, "hud_diamond");
     ASSERT_NE(counter, nullptr);
