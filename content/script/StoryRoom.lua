@@ -34,7 +34,7 @@ scenes.storyroom = {
             roomPart("Button", "scrollRight", "arrow_right:metagame_ui", 1125, 225),
         } },
         roomPart("Button", "back", "shop_back:shop", 20, 20, { anchor = "topLeft" }),
-        labelAt("STORYROOM_TITLE", "main_stroke_font:fonts", 230, 70, { name = "title", textSize = 56,
+        labelAt("STORYROOM_TITLE", "main_stroke_font:fonts", 230, 70, { name = "title", textSize = 48,
                                                                        anchor = "left",
                                                                        color0 = { r = 1, g = 1, b = 1 },
                                                                        color1 = { r = 0.14, g = 0.19, b = 0.23 } }),

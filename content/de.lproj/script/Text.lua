@@ -352,7 +352,7 @@ texts.UPGRADE_SCREEN = "Wandbildschirm"
 texts.UPGRADE_SCREEN_TEXT = "Nimmt den Platz der Uhr ein und zeigt die Nachrichten."
 -- Das Dekorationsbuch.
 texts.DIAMONDS = "Diamanten: "
-texts.STORYROOM_TITLE = "Das Geschichtenzimmer"
+texts.STORYROOM_TITLE = "Geschichtenzimmer"
 texts.BOOK_BUY = "Kaufen"
 texts.BOOK_BUY_HEADER = "Den Raum schmücken"
 texts.BOOK_BOUGHT_HEADER = "In deinem Raum"

@@ -82,6 +82,12 @@ TEST_P(StoryRoomDrawTest, TheRoomHasItsTitleBesideTheWayBackAndItsCounterInsideT
         EXPECT_GE(words.top, 0.0f);
         // White letters with a dark rim on the wall.
         EXPECT_GT(Count(words.left, words.top, words.right, words.bottom, Is(0xFFFFFF, 20)), 100);
+        // In either language the title ends before the counter begins.
+        const DemoDraw::ScreenRect icon = DemoDraw::ScreenPlaceOf(Node(*room, "icon"));
+        EXPECT_LT(words.right, icon.left);
+        RunCheckoutFile("content/de.lproj/script/Text.lua");
+        title->SetText(world.Run("return texts.STORYROOM_TITLE").ToString());
+        EXPECT_LT(DemoDraw::ScreenPlaceOf(title).right, icon.left) << title->GetText().c_str();
     }
 
     KX::Sprite* counter = Node(*room, "hud_diamond");
