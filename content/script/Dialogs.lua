@@ -541,10 +541,15 @@ dialogs.screenshot_preview = { class = "ScreenshotPreviewDialog", name = "screen
         { class = "BorderSprite", name = "frame", image = "photo_frame:default", anchor = "center", borderLeft = 18,
           borderRight = 18, borderTop = 18, borderBottom = 18 },
         { class = "Sprite", name = "screenshot_image", anchor = "center" },
-        { class = "Button", name = "back", image = "button:default", anchor = "bottomLeft", width = 360, height = 100,
-          borderLeft = 40, borderRight = 40, borderTop = 30, borderBottom = 30,
-          label = { class = "Label", textId = "PREVIEW_BACK", font = "main_font:fonts", textSize = 48,
-                    color0 = "white" } },
+        -- The preview puts its way back on the window's bottom left corner,
+        -- counted from the button's holder: the button stands 20 units
+        -- inside both edges of the window, below the picture's frame.
+        { class = "Sprite", name = "back_holder", x = 20, y = -20, children = {
+            { class = "Button", name = "back", image = "button:default", anchor = "bottomLeft", width = 360,
+              height = 90, borderLeft = 40, borderRight = 40, borderTop = 26, borderBottom = 26,
+              label = { class = "Label", textId = "PREVIEW_BACK", font = "main_font:fonts", textSize = 48,
+                        color0 = "white" } },
+        } },
         { class = "Button", name = "button_share", image = "button:default", anchor = "center", height = 130 },
         { class = "Button", name = "button_native_share", image = "button:default", anchor = "center", height = 130 },
     } }

@@ -47,16 +47,19 @@ scenes.map = {
         { class = "SwipeSpriteLight", name = "scroll", stops = { 1024, 3072 }, scrollLimitMin = -2048,
           scrollLimitMax = 0 },
         { class = "Sprite", name = "chapterTitle", x = 1024, y = 60 },
-        { class = "Sprite", name = "hud_counter_group", y = 40, children = {
-            mapButton("hud_diamond", "ls_box:map_scene", -120, 0, { children = {
-                labelAt(nil, "main_font:fonts", 0, 0, { name = "label", textSize = 36, anchor = "center" }),
-                labelAt(nil, "main_font:fonts", 0, 40, { name = "hud_diamonds_label", textSize = 24,
-                                                        anchor = "center" }) } }),
-            { class = "BorderSprite", name = "hud_coins", image = "ls_box:map_scene", x = 120, y = 0,
+        -- The diamonds and coins at the top, as in the room; the map shows
+        -- them once it is active (onActivate below).
+        { class = "Sprite", name = "hud_counter_group", y = 60, children = {
+            mapButton("hud_diamond", "ls_box:map_scene", -160, 0, { children = {
+                labelAt(nil, "main_font:fonts", 0, 0, { name = "label", textSize = 40, anchor = "center",
+                                                       color0 = "black" }) } }),
+            { class = "BorderSprite", name = "hud_coins", image = "ls_box:map_scene", x = 160, y = 0,
               anchor = "center", children = {
-                labelAt(nil, "main_font:fonts", 0, 0, { name = "label", textSize = 36, anchor = "center" }) } },
-            mapButton("diamond_plus", "ls_diamond:map_scene", -40, 0),
-            mapButton("icon", "little_diamond:map_scene", -200, 0),
+                labelAt(nil, "main_font:fonts", 0, 0, { name = "label", textSize = 40, anchor = "center",
+                                                       color0 = "black" }),
+                spriteAt("ls_coin:map_scene", -80, 0, { name = "coin", anchor = "center" }) } },
+            mapButton("diamond_plus", "ls_diamond:map_scene", -60, 0),
+            mapButton("icon", "little_diamond:map_scene", -250, 0),
         } },
         { class = "Sprite", name = "daily", x = 180, y = 1300, children = {
             mapButton("daily_btn", "daily_clock:map_scene", 0, 0),
@@ -84,9 +87,16 @@ scenes.map = {
                   { anchor = "topRight", onClick = function() gotoScene("storyroom") end }),
         mapButton("abilities", "button_abilities:map_ui", 1900, 1440),
         mapButton("menu", "map_menu:map_scene", 100, 100),
-        mapButton("scrollLeft", "map_arrow:map_scene", 10, 768, { anchor = "left", scaleX = -1 }),
+        -- Turned to point left, the arrow's right edge is the one the map
+        -- places 10 units from the window's left edge.
+        mapButton("scrollLeft", "map_arrow:map_scene", 10, 768, { anchor = "right", scaleX = -1 }),
         mapButton("scrollRight", "map_arrow:map_scene", 2038, 768, { anchor = "right" }),
     },
+    -- The map hides its counters as it is made; a player sees them here.
+    onActivate = function(self)
+        local counters = self:getChild('hud_counter_group')
+        if counters then counters.visible = true end
+    end,
 }
 
 -- The music's quick change (the map's, and a level's when it asks for it):
@@ -96,9 +106,9 @@ musicFadeOut_quick = 500
 musicFadeIn_quick = 500
 
 -- The days' shared setup: one group, so that checking a day unchecks the
--- others.
+-- others; a locked day answers a click with a dull knock.
 setups = setups or {}
-setups.day_button = { group = 1 }
+setups.day_button = { group = 1, disabledSound = "minigame_incorrect:sound" }
 
 -- Each room's shop offers by room: the map flies the full shop's flag once
 -- all eight are bought.
@@ -111,8 +121,9 @@ end
 
 -- The surprise boxes' windows (the box opening one gives itself to it as
 -- `fromSurpriseBox`): the window makes its own frame, close button and
--- title. A closed box only says when it opens, an available one gives a
--- diamond and is spent, a spent one says it was opened. Each button reaches
+-- title. A closed box only says when it opens, an available one keeps its
+-- surprise until it is opened: then it gives a diamond, is spent and shows
+-- what it held; a spent one says what it held. Each button reaches
 -- the window through its field `dialog`.
 dialogs = dialogs or {}
 local function boxWindow(state, picture, children)
@@ -143,8 +154,19 @@ boxWindow("available", "surprisebox:map_scene", {
     boxButton("open", "SURPRISEBOX_OPEN", function(self)
         if player and player.addCurrency then player:addCurrency("challenge_token", 1) end
         -- Spending the box saves the profile, the diamond with it.
+        local box = self.dialog.fromSurpriseBox
         self.dialog.setSurpriseBoxState("spent")
         self.dialog.close()
+        -- What was inside shows as the box opens, and the map's counter
+        -- counts it.
+        local counter = scene and scene:getChild('hud_diamond')
+        local label = counter and counter:getChild('label')
+        if label then label.text = tostring((tonumber(label.text) or 0) + 1) end
+        local found = scene and scene:createDialog("surprisebox_spent")
+        if found then
+            found.fromSurpriseBox = box
+            scene:openDialog(found)
+        end
     end),
 })
 boxWindow("spent", "box_gift:map_scene", { boxButton("ok", "BUTTON_OK", closeWindow) })

@@ -41,13 +41,23 @@ room.numVisibleSlots = 4
 room.productsSpacing = 30
 room.colorSpacing = 8
 room.colorMargin = 12
+-- The room's controls (the band, counters, back, camera and the menu's
+-- panels) are left out of its photos: a photo shows the room and its
+-- watermark, the logo over the address in the bottom right corner.
+local function watermarkAt(node, fromBottom)
+    node.layout = function(self)
+        self.x = KX.getUnitWidth() - 30
+        self.y = KX.getUnitHeight() - fromBottom
+    end
+    return node
+end
 room.components = {
     -- A band behind the counters.
-    { class = "Sprite", name = "ui", children = {
+    { class = "Sprite", name = "ui", SkipScreenshot = true, children = {
         { class = "BorderSprite", name = "bg", image = ui("menu_bar"), x = 0, y = -30, width = 2048, height = 150,
           borderLeft = 24, borderRight = 24, borderTop = 24, borderBottom = 24, alpha = 0.5 },
     } },
-    { class = "Sprite", name = "hud_counter_group", x = 1024, y = 60, children = {
+    { class = "Sprite", name = "hud_counter_group", x = 1024, y = 60, SkipScreenshot = true, children = {
         part("Button", "hud_diamond", "ls_box:map_scene", -160, 0, { children = { hudLabel() } }),
         { class = "BorderSprite", name = "hud_coins", image = "ls_box:map_scene", x = 160, y = 0, anchor = "center",
           children = {
@@ -57,14 +67,17 @@ room.components = {
         part("Button", "diamond_plus", "ls_diamond:map_scene", -60, 0),
         part("Button", "icon", "little_diamond:map_scene", -250, 0),
     } },
-    part("Button", "back", "shop_back:shop", 20, 20, { anchor = "topLeft" }),
-    part("Button", "take_screenshot", ui("camera"), 2028, 20, { anchor = "topRight" }),
-    labelAt(nil, "main_font:fonts", 1024, 1180, { name = "link", textSize = 40, anchor = "center", align = "center",
-                                                   color0 = "white", visible = false }),
-    part("Sprite", "logo", ui("room_logo"), 20, 1100, { anchor = "topLeft", visible = false }),
+    part("Button", "back", "shop_back:shop", 20, 20, { anchor = "topLeft", SkipScreenshot = true }),
+    part("Button", "take_screenshot", ui("camera"), 2028, 20, { anchor = "topRight", SkipScreenshot = true }),
+    watermarkAt(labelAt(nil, "main_stroke_font:fonts", 2018, 1496, { name = "link", textSize = 40, anchor = "right",
+                                                                     align = "right", color0 = "white",
+                                                                     color1 = { r = 0.14, g = 0.19, b = 0.23 },
+                                                                     visible = false }), 40),
+    watermarkAt(part("Sprite", "logo", ui("room_logo"), 2018, 1446, { anchor = "bottomRight", visible = false }), 90),
 
     -- The slot list: one slot per item sold, between the arrows.
-    { class = "Sprite", name = "hud_slot", x = 1024, y = belowWindow, height = panelHeight, children = {
+    { class = "Sprite", name = "hud_slot", x = 1024, y = belowWindow, height = panelHeight, SkipScreenshot = true,
+      children = {
         { class = "BorderSprite", name = "slot_bar", image = ui("menu_bar"), x = -440, y = -290, width = 880,
           height = 270, borderLeft = 24, borderRight = 24, borderTop = 24, borderBottom = 24 },
         { class = "SwipeSpriteLight", name = "scroll", x = 0, y = -150, stops = { 0 }, needlePosition = 0,
@@ -97,7 +110,8 @@ room.components = {
 
     -- The products of the open slot, the chosen one ringed and carrying
     -- its colours, OK right of them and the close button left.
-    { class = "Sprite", name = "hud_product", x = 1024, y = belowWindow, height = panelHeight, children = {
+    { class = "Sprite", name = "hud_product", x = 1024, y = belowWindow, height = panelHeight, SkipScreenshot = true,
+      children = {
         { class = "BorderSprite", name = "product_selector", image = ui("menu_bar"), x = 0, y = -250, width = 400,
           height = 200, borderLeft = 24, borderRight = 24, borderTop = 24, borderBottom = 24, children = {
             -- The product button's prototype (its icon 120 square).

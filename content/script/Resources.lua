@@ -382,7 +382,8 @@ for _, entry in ipairs({
     { id = "map_bg1" }, { id = "map_bg2" }, { id = "day_base" }, { id = "day_event_base" },
     { id = "day_challenge_base" }, { id = "day_star" }, { id = "day_diamond" }, { id = "day_diamond_challenge" },
     { id = "day_glow" }, { id = "day_challenge_glow" }, { id = "day_available_overlay" },
-    { id = "day_challenge_available_overlay" }, { id = "day_lock" }, { id = "day_mouse" }, { id = "surprisebox" },
+    { id = "day_event_available_overlay" }, { id = "day_challenge_available_overlay" }, { id = "day_lock" },
+    { id = "day_mouse" }, { id = "surprisebox" }, { id = "surprisebox_open" },
     { id = "icon_questionmark" }, { id = "map_pin" }, { id = "map_cloud" }, { id = "button_shop" },
     { id = "fullshop_flag" }, { id = "map_trophy" }, { id = "map_metagame" }, { id = "map_menu" },
     { id = "map_arrow" }, { id = "daily_clock" }, { id = "daily_clock_passed" }, { id = "daily_pointer" },
@@ -428,7 +429,7 @@ end
 -- decoration's looks on sale, under the pointer, bought and in the
 -- after-buying window, the pages' walls, and the padlock over a decoration
 -- still locked.
-for _, name in ipairs({ "deco_lamp", "deco_rug", "deco_clock", "deco_fern" }) do
+for _, name in ipairs({ "deco_lamp", "deco_rug", "deco_clock", "deco_picture", "deco_fern" }) do
     for _, look in ipairs({ "_focus", "_highlight", "", "_full" }) do
         table.insert(resourceList, { class = "Image", id = name .. look, file = "art/book/" .. name .. look .. ".png",
                                      sections = "book", createdWidth = 2048 })

@@ -2,6 +2,7 @@
 -- (script/levels/story_metagameroom_1.lua) with its decoration book open,
 -- reached from the map's book button. Here is what the book needs of the
 -- scene: the token counter (the book hangs it at the level's "ShowDiamonds"),
+-- the room's title beside the way back,
 -- the arrows either side of the page, each in a holder that the book hides
 -- on the first and the last page, and the way back to the map. The window
 -- shows the level from 189.5 units on, so the page (704 to 1344 across,
@@ -33,5 +34,9 @@ scenes.storyroom = {
             roomPart("Button", "scrollRight", "arrow_right:metagame_ui", 1125, 225),
         } },
         roomPart("Button", "back", "shop_back:shop", 20, 20, { anchor = "topLeft" }),
+        labelAt("STORYROOM_TITLE", "main_stroke_font:fonts", 230, 70, { name = "title", textSize = 48,
+                                                                       anchor = "left",
+                                                                       color0 = { r = 1, g = 1, b = 1 },
+                                                                       color1 = { r = 0.14, g = 0.19, b = 0.23 } }),
     },
 }

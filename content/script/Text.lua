@@ -262,8 +262,8 @@ texts.TEASER2_3_TEXT = "A busy day: serve every patient in time."
 
 -- The surprise boxes' notes on the map.
 texts.SURPRISEBOX_CLOSED = "This box opens later in the week."
-texts.SURPRISEBOX_AVAILABLE = "A surprise is waiting for you: a diamond!"
-texts.SURPRISEBOX_SPENT = "You have opened this box and found a diamond."
+texts.SURPRISEBOX_AVAILABLE = "Something is waiting inside. Open the box and see!"
+texts.SURPRISEBOX_SPENT = "You opened this box and found a diamond!"
 texts.SURPRISEBOX_OPEN = "Open"
 texts.METAGAME_LOCKED_DESC = "The room opens after a few more shifts."
 texts.METAGAME_LOCKED_DESC_HEADER = "Not yet"
@@ -404,14 +404,16 @@ texts.UPGRADE_CLOCK = "Wall clock"
 texts.UPGRADE_CLOCK_TEXT = "Patients like to know the time."
 texts.UPGRADE_SCREEN = "Wall screen"
 texts.UPGRADE_SCREEN_TEXT = "Takes the clock's place and shows the news."
--- The decoration book.
+-- The decoration book, in the story room.
+texts.STORYROOM_TITLE = "The story room"
 texts.DIAMONDS = "Diamonds: "
 texts.BOOK_BUY = "Buy"
 texts.BOOK_BUY_HEADER = "Decorate the room"
 texts.BOOK_BOUGHT_HEADER = "In your room"
 texts.BOOK_DECO_LAMP = "A floor lamp for reading late."
 texts.BOOK_DECO_RUG = "A warm rug, for after the second week's first day."
-texts.BOOK_DECO_CLOCK = "A wall clock: it hangs on every page of the book."
+texts.BOOK_DECO_CLOCK = "A wall clock that keeps the ward on time."
+texts.BOOK_DECO_PICTURE = "A seascape for the wall, to dream of the holidays."
 texts.BOOK_DECO_FERN = "A fern that likes the shade."
 
 -- The choice before a shift: the tea trolley's choices, what they give, and

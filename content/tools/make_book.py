@@ -8,7 +8,8 @@ Each decoration "deco_X" has four looks, named as the book asks for them:
   deco_X             bought: in full colour (also its bought button);
   deco_X_full        the after-buying window's picture, twice the size.
 The decorations: a floor lamp (140 x 260), a rug (300 x 120), a wall clock
-(140 x 140, sold on both pages) and a fern in its pot (160 x 220). The two
+(140 x 140), a framed seascape (180 x 130) and a fern in its pot
+(160 x 220). The two
 page walls (book_wall1, book_wall2, 640 x 420) stand behind each page's
 decorations, and lockerimage (75 x 100, a padlock: two frames, shut and open)
 covers a decoration the player's progress has not unlocked yet, and springs
@@ -44,6 +45,14 @@ def clock():
             '  <circle cx="70" cy="70" r="6" fill="#c1121f"/>')
 
 
+def seascape():
+    return (f'  <rect x="5" y="5" width="170" height="120" rx="6" fill="#8d5a2b" stroke="{INK}" stroke-width="5"/>\n'
+            '  <rect x="20" y="20" width="140" height="90" fill="#bde0fe"/>\n'
+            '  <rect x="20" y="70" width="140" height="40" fill="#2a6f97"/>\n'
+            '  <circle cx="120" cy="45" r="14" fill="#ffd166"/>\n'
+            '  <path d="M50 70 L64 40 L64 70 Z" fill="#ffffff"/>')
+
+
 def fern():
     fronds = "".join(f'  <path d="M80 130 Q{x} {y} {x2} {y2}" stroke="#2d6a4f" stroke-width="12" fill="none" '
                      'stroke-linecap="round"/>\n'
@@ -56,6 +65,7 @@ DECORATIONS = {
     "deco_lamp": (140, 260, lamp, "a floor lamp with a yellow shade"),
     "deco_rug": (300, 120, rug, "a wine-red rug with a golden border"),
     "deco_clock": (140, 140, clock, "a round wall clock"),
+    "deco_picture": (180, 130, seascape, "a seascape in a wooden frame"),
     "deco_fern": (160, 220, fern, "a fern in a clay pot"),
 }
 

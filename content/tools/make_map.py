@@ -7,18 +7,24 @@ is laid out for a width of 2048):
                          the top 1536): a lawn with a path winding across it,
                          each page its own season;
   day_base, day_event_base, day_challenge_base
-                         a day's button (150 x 150), plain, event, challenge;
+                         a day's button (150 x 150), plain, event, challenge,
+                         as a locked day shows it: greyed, a padlock below
+                         its number;
   day_star, day_diamond, day_diamond_challenge
                          a day's earned star (56), its event badge (44) and a
                          challenge day's diamond (30);
   day_glow, day_challenge_glow
                          the glow behind the checked day (220);
-  day_available_overlay, day_challenge_available_overlay
-                         the ring around a playable day (170);
+  day_available_overlay, day_event_available_overlay,
+  day_challenge_available_overlay
+                         a playable day's face (170): its colours over the
+                         greyed button, in a bold ring; the challenge's
+                         holds a pale spot behind its number;
   day_lock, day_mouse    the padlock of a locked day (70) and the found-mouse
                          mark (56);
-  surprisebox, icon_questionmark
-                         a surprise box (110) and the bobbing question mark (50);
+  surprisebox, surprisebox_open, icon_questionmark
+                         a surprise box (110), the same box opened and
+                         empty, and the bobbing question mark (50);
   map_pin, map_cloud     a pin on the path (40) and a cloud (300 x 120);
   button_shop            the shop's stall (220 x 200), fullshop_flag the flag
                          it flies once every upgrade is bought (80 x 100);
@@ -85,11 +91,27 @@ def glow(size, colour, comment):
                f'  <circle cx="{c}" cy="{c}" r="{c}" fill="url(#g)"/>')
 
 
-def ring(size, colour, comment):
+def playable(size, fill, edge, ring_colour, comment, spot=""):
+    """A playable day's face: the day's colours over the greyed button it
+    covers, in a bold ring that stands out on the lawn."""
     c = size / 2
     return svg(size, size, comment,
-               f'  <circle cx="{c}" cy="{c}" r="{c - 6}" fill="none" stroke="{colour}" stroke-width="10" '
-               f'stroke-dasharray="18 10"/>')
+               f'  <circle cx="{c}" cy="{c}" r="{c - 6}" fill="none" stroke="{INK}" stroke-width="14"/>\n'
+               f'  <circle cx="{c}" cy="{c}" r="{c - 6}" fill="none" stroke="{ring_colour}" stroke-width="8" '
+               f'stroke-dasharray="18 10"/>\n'
+               f'  <circle cx="{c}" cy="{c}" r="{c - 14}" fill="{fill}" stroke="{edge}" stroke-width="6"/>\n'
+               f'  <circle cx="{c}" cy="{c - 6}" r="{c - 32}" fill="#ffffff" opacity="0.25"/>{spot}')
+
+
+def locked(size, fill, edge, comment):
+    """A day as a locked one shows it: greyed, a small padlock below where
+    its number stands."""
+    c = size / 2
+    return svg(size, size, comment,
+               f'  <circle cx="{c}" cy="{c}" r="{c - 4}" fill="{fill}" stroke="{edge}" stroke-width="6"/>\n'
+               f'  <path d="M {c - 9} {c + 42} V {c + 36} a 9 9 0 0 1 18 0 V {c + 42}" fill="none" '
+               f'stroke="{edge}" stroke-width="4"/>\n'
+               f'  <rect x="{c - 14}" y="{c + 41}" width="28" height="20" rx="4" fill="{edge}"/>')
 
 
 def background(season, ground, path, comment):
@@ -127,6 +149,15 @@ def box():
                f'  <rect x="47" y="22" width="16" height="82" fill="{GOLD}"/>\n'
                f'  <circle cx="44" cy="16" r="10" fill="none" stroke="{GOLD}" stroke-width="6"/>\n'
                f'  <circle cx="66" cy="16" r="10" fill="none" stroke="{GOLD}" stroke-width="6"/>')
+
+
+def open_box():
+    return svg(110, 110, "A surprise box opened: its lid off to the side, nothing inside.",
+               f'  <rect x="10" y="44" width="90" height="60" rx="6" fill="{ROSE}" stroke="{INK}" stroke-width="4"/>\n'
+               f'  <rect x="18" y="44" width="74" height="14" fill="#5c2418"/>\n'
+               f'  <rect x="47" y="58" width="16" height="46" fill="{GOLD}"/>\n'
+               f'  <g transform="translate(6 30) rotate(-24 0 18)"><rect x="0" y="0" width="64" height="18" rx="5" '
+               f'fill="{ROSE}" stroke="{INK}" stroke-width="4"/></g>')
 
 
 def question():
@@ -184,19 +215,24 @@ def pointer(length, width, comment):
 PICTURES = {
     "map_bg1": lambda: background("#52b788", "#b7e4c7", "#e9d8a6", "The first episode's page: spring."),
     "map_bg2": lambda: background("#e76f51", "#f4e3b2", "#d4a373", "The second episode's page: autumn."),
-    "day_base": lambda: disc(150, TEAL, TEAL_DARK, "An ordinary day."),
-    "day_event_base": lambda: disc(150, ROSE, "#9c3d25", "An event day."),
-    "day_challenge_base": lambda: disc(150, SKY, "#1d4d8a", "A challenge day."),
+    "day_base": lambda: locked(150, "#c9ced2", "#7d868d", "An ordinary day, locked."),
+    "day_event_base": lambda: locked(150, "#d6c9c6", "#8a7c78", "An event day, locked."),
+    "day_challenge_base": lambda: locked(150, "#c6d0d6", "#76838c", "A challenge day, locked."),
     "day_star": lambda: star(56, GOLD, GOLD_EDGE, "A star earned on a day."),
     "day_diamond": lambda: diamond(44, SKY, "#1d4d8a", "The badge of a day whose event goal was met."),
     "day_diamond_challenge": lambda: diamond(30, SKY, "#1d4d8a", "A diamond of a challenge day."),
     "day_glow": lambda: glow(220, "#fff3b0", "The glow behind the checked day."),
     "day_challenge_glow": lambda: glow(220, "#caf0f8", "The glow behind the checked challenge day."),
-    "day_available_overlay": lambda: ring(170, PAPER, "The ring of a playable day."),
-    "day_challenge_available_overlay": lambda: ring(170, "#caf0f8", "The ring of a playable challenge day."),
+    "day_available_overlay": lambda: playable(170, TEAL, TEAL_DARK, PAPER, "A playable day."),
+    "day_event_available_overlay": lambda: playable(170, ROSE, "#9c3d25", PAPER, "A playable event day."),
+    # The challenge's number stands 10 units above the middle.
+    "day_challenge_available_overlay": lambda: playable(
+        170, SKY, "#1d4d8a", "#caf0f8", "A playable challenge day.",
+        f'\n  <circle cx="85" cy="75" r="26" fill="{PAPER}" stroke="#1d4d8a" stroke-width="3"/>'),
     "day_lock": lock,
     "day_mouse": lambda: mouse(56, "The mark of a day whose mouse was found."),
     "surprisebox": box,
+    "surprisebox_open": open_box,
     "icon_questionmark": question,
     "map_pin": lambda: svg(40, 40, "A pin on the path.",
                            f'  <circle cx="20" cy="20" r="14" fill="{PAPER}" stroke="{TEAL_DARK}" stroke-width="5"/>'),

@@ -19,6 +19,9 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "script", "
 # The days' places along the path of the page's picture.
 DAYS = [(260, 1020), (640, 1060), (1000, 860), (1380, 640), (1780, 760)]
 EPISODES = 2
+# The event shifts' days (content/script/Episodes.lua: the second episode's
+# fifth shift), whose playable face is the event day's.
+EVENT_DAYS = {(2, 5)}
 
 
 def lua(value, indent=""):
@@ -36,8 +39,11 @@ def page(episode):
     objects = [{"class": "SpriteExt", "name": f"background_{episode}", "image": f"map_bg{episode}:map_scene",
                 "x": 0, "y": 0}]
     for day, (x, y) in enumerate(DAYS, start=1):
-        objects.append({"class": "DaySprite", "name": f"day_{day}", "setupId": "day_button", "indexId": day,
-                        "episodeId": episode, "x": x, "y": y})
+        description = {"class": "DaySprite", "name": f"day_{day}", "setupId": "day_button", "indexId": day,
+                       "episodeId": episode, "x": x, "y": y}
+        if (episode, day) in EVENT_DAYS:
+            description["availableImage"] = "day_event_available_overlay:map_scene"
+        objects.append(description)
         if day < len(DAYS):
             nx, ny = DAYS[day]
             for k in (1, 2):
@@ -54,6 +60,7 @@ def page(episode):
     for index, (x, y) in enumerate([(460, 1300), (1200, 420)], start=1):
         objects.append({"class": "SurpriseBoxSprite", "name": f"surprisebox_{index}", "episodeId": episode,
                         "indexId": index, "x": x, "y": y, "anchor": "center",
+                        "openImage": "surprisebox_open:map_scene",
                         "dialogClosed": "surprisebox_closed", "dialogAvailable": "surprisebox_available",
                         "dialogSpent": "surprisebox_spent"})
     lines = [f"-- Episode {episode}'s page of the map (content/tools/make_map_pages.py).",

@@ -112,6 +112,9 @@ void MapScene::ShowDailyHint2() {
     const std::shared_ptr<Description> description =
         Introduction("DAILY_INTRODUCTION2", nullptr, Description::PointerBottomLeft);
     AboutSubject(*description, button);
+    // It asks for a click on the clock: that click reaches the clock too,
+    // and opens the daily challenge as it closes the hint.
+    description->flags |= Description::UnblockInputToSubject;
     Hints::ShowDescribedHint(description);
 }
 

@@ -6,6 +6,7 @@
 #include "source/cm/level/LevelLoad.h"
 #include "source/game/metagame/MetagameMenu.h"
 #include "source/game/profile/Player.h"
+#include "source/scenes/MetagameScene.h"
 
 VTMetagameScene::VTMetagameScene() { BindLuaClass("VTMetagameScene"); }
 
@@ -13,12 +14,15 @@ void VTMetagameScene::LoadLevel() {
     MazScene::UnloadLevel();
     if (KX::Application* application = KX::Application::GetMain()) application->AddListener(this);
     const Player* player = GetCurrentGamePlayer();
-    if (player && !player->GetLevelFile().IsEmpty())
-        LoadLevelScript(KX::utf8string(kRoomLevelFile), KX::utf8string(kRoomAnimationsFile));
+    const bool roomLevel = player && !player->GetLevelFile().IsEmpty();
+    if (roomLevel) LoadLevelScript(KX::utf8string(kRoomLevelFile), KX::utf8string(kRoomAnimationsFile));
     MazScene::LoadLevel();
 
     auto* level = dynamic_cast<MazLevel*>(GetCurrentLevel());
     if (!level) return;
+    // The room's items stand as the player has them, as in the decoratable
+    // room: a gift only once its day is done, a rug only once it is bought.
+    if (roomLevel) MetagameScene::DressCurrentLevel();
     if (auto* book = dynamic_cast<MetagameMenu*>(level->GetObject(KX::utf8string(kBookName)))) {
         book->Open();
     } else if (!m_ReportedNoBook) {

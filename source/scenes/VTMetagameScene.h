@@ -1,8 +1,9 @@
 #pragma once
 // VTMetagameScene: the story room as the decoration book's scene. It shows
 // the story room's level, as the decoratable room does, but none of that
-// room's menu, HUD, hints or camera: on every show it builds the level anew
-// and opens the book the level itself carries, its object "MetagameMenu".
+// room's menu, HUD, hints or camera: on every show it builds the level anew,
+// dresses the room's items as the player has them and opens the book the
+// level itself carries, its object "MetagameMenu".
 // The scene's description holds what the book needs of a scene (its page
 // buttons, "back" and the token counter). Created as the class
 // "VTMetagameScene" (base "MazScene").

@@ -227,8 +227,8 @@ texts.TEASER2_3_TEXT = "Ein voller Tag: bediene jeden Patienten rechtzeitig."
 
 -- Die Überraschungskisten auf der Karte.
 texts.SURPRISEBOX_CLOSED = "Diese Kiste öffnet sich später in der Woche."
-texts.SURPRISEBOX_AVAILABLE = "Eine Überraschung wartet auf dich: ein Diamant!"
-texts.SURPRISEBOX_SPENT = "Diese Kiste hast du geöffnet und einen Diamanten gefunden."
+texts.SURPRISEBOX_AVAILABLE = "Etwas wartet darin. Öffne die Kiste und sieh nach!"
+texts.SURPRISEBOX_SPENT = "Du hast diese Kiste geöffnet und einen Diamanten gefunden!"
 texts.SURPRISEBOX_OPEN = "Öffnen"
 texts.METAGAME_LOCKED_DESC = "Der Raum öffnet nach ein paar weiteren Schichten."
 texts.METAGAME_LOCKED_DESC_HEADER = "Noch nicht"
@@ -361,12 +361,14 @@ texts.UPGRADE_SCREEN = "Wandbildschirm"
 texts.UPGRADE_SCREEN_TEXT = "Nimmt den Platz der Uhr ein und zeigt die Nachrichten."
 -- Das Dekorationsbuch.
 texts.DIAMONDS = "Diamanten: "
+texts.STORYROOM_TITLE = "Geschichtenzimmer"
 texts.BOOK_BUY = "Kaufen"
 texts.BOOK_BUY_HEADER = "Den Raum schmücken"
 texts.BOOK_BOUGHT_HEADER = "In deinem Raum"
 texts.BOOK_DECO_LAMP = "Eine Stehlampe zum späten Lesen."
 texts.BOOK_DECO_RUG = "Ein warmer Teppich, ab dem ersten Tag der zweiten Woche."
-texts.BOOK_DECO_CLOCK = "Eine Wanduhr: sie hängt auf jeder Seite des Buchs."
+texts.BOOK_DECO_CLOCK = "Eine Wanduhr, die die Station pünktlich hält."
+texts.BOOK_DECO_PICTURE = "Ein Meerbild für die Wand, zum Träumen vom Urlaub."
 texts.BOOK_DECO_FERN = "Ein Farn, der den Schatten mag."
 
 -- Die Wahl vor einer Schicht.

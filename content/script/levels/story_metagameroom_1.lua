@@ -29,6 +29,7 @@ levelDesc = {
         decoration("deco_lamp", 40, 100),
         decoration("deco_rug", 260, 290),
         decoration("deco_clock", 470, 40),
+        decoration("deco_picture", 430, 40),
         decoration("deco_fern", 220, 120),
         -- The room's items, as in the ward's story part.
         { class = "Object", name = "s1", image = "s1_p1_c1:metagame", shadowResource = "s1_p1_shadow:metagame",
@@ -43,24 +44,25 @@ levelDesc = {
           x = roomX + 820, y = 1020 },
         { class = "Object", name = "s6", image = "s6_basic:metagame", shadowResource = "s6_basic_shadow:metagame",
           x = roomX + 760, y = 300, floor = -5000 },
-        -- The book moves the scene's token counter in here.
-        { class = "Sprite", name = "ShowDiamonds", x = 1024, y = 40 },
+        -- The book moves the scene's token counter in here, its box clear of
+        -- the window's top edge.
+        { class = "Sprite", name = "ShowDiamonds", x = 1024, y = 80 },
         { class = "MetagameMenu", name = "MetagameMenu", nrOfPages = 2, visible = false },
     },
 }
 
--- The book's pages. The rug unlocks once the second week's first day is
--- done; the clock is sold on both pages and, bought on one, hangs on both.
+-- The book's pages, each with decorations of its own. The rug unlocks once
+-- the second week's first day is done.
 ShopUpgrades = ShopUpgrades or {}
 ShopUpgrades.metagame_page1 = {
     { object = "book_wall1", isBackground = true },
     { object = "deco_lamp", price = 3, description = "BOOK_DECO_LAMP" },
     { object = "deco_rug", price = 5, description = "BOOK_DECO_RUG", minEpisode = 2, minShift = 1 },
-    { object = "deco_clock", price = 2, description = "BOOK_DECO_CLOCK", isGlobal = true },
+    { object = "deco_clock", price = 2, description = "BOOK_DECO_CLOCK" },
 }
 ShopUpgrades.metagame_page2 = {
     { object = "book_wall2", isBackground = true },
-    { object = "deco_clock", price = 2, description = "BOOK_DECO_CLOCK", isGlobal = true },
+    { object = "deco_picture", price = 2, description = "BOOK_DECO_PICTURE" },
     { object = "deco_fern", price = 4, description = "BOOK_DECO_FERN" },
 }
 

@@ -19,7 +19,7 @@ levelDesc = {
         { object = { class = "SpriteExt", name = "cloud_2", image = "map_cloud:map_scene", x = 1500, y = 140 } },
         { object = { class = "Button", name = "button_shop", image = "button_shop:map_scene", x = 1780, y = 1250 } },
         { object = { class = "SpriteExt", name = "fullshop_flag", image = "fullshop_flag:map_scene", x = 1860, y = 1080 } },
-        { object = { class = "SurpriseBoxSprite", name = "surprisebox_1", episodeId = 1, indexId = 1, x = 460, y = 1300, anchor = "center", dialogClosed = "surprisebox_closed", dialogAvailable = "surprisebox_available", dialogSpent = "surprisebox_spent" } },
-        { object = { class = "SurpriseBoxSprite", name = "surprisebox_2", episodeId = 1, indexId = 2, x = 1200, y = 420, anchor = "center", dialogClosed = "surprisebox_closed", dialogAvailable = "surprisebox_available", dialogSpent = "surprisebox_spent" } },
+        { object = { class = "SurpriseBoxSprite", name = "surprisebox_1", episodeId = 1, indexId = 1, x = 460, y = 1300, anchor = "center", openImage = "surprisebox_open:map_scene", dialogClosed = "surprisebox_closed", dialogAvailable = "surprisebox_available", dialogSpent = "surprisebox_spent" } },
+        { object = { class = "SurpriseBoxSprite", name = "surprisebox_2", episodeId = 1, indexId = 2, x = 1200, y = 420, anchor = "center", openImage = "surprisebox_open:map_scene", dialogClosed = "surprisebox_closed", dialogAvailable = "surprisebox_available", dialogSpent = "surprisebox_spent" } },
     },
 }

@@ -89,9 +89,11 @@ TEST_F(BoxDialogsTest, AContentButtonSpendsTheBoxThatOpenedItAndTheProfileKeepsI
     EXPECT_EQ(box->GetState(), "spent");
 }
 
-// The demo's own windows: an available box's "open" gives a diamond and
-// spends the box, and the saved profile holds both.
-TEST_F(BoxDialogsTest, TheDemosOpenButtonGivesADiamondAndSpendsTheBoxForGood) {
+// The demo's own windows: an available box keeps its surprise until it is
+// opened; "open" gives a diamond, spends the box and shows what it held,
+// and the saved profile holds both.
+TEST_F(BoxDialogsTest, TheDemosOpenButtonGivesADiamondSpendsTheBoxForGoodAndShowsWhatItHeld) {
+    RunCheckoutFile("content/script/Text.lua");
     RunCheckoutFile("content/script/GameScenes.lua");
     KX::SmartPtr<SurpriseBoxSprite> box = MakeBox("available");
     world.Run("boxDescription.dialogAvailable = 'surprisebox_available'");
@@ -102,12 +104,22 @@ TEST_F(BoxDialogsTest, TheDemosOpenButtonGivesADiamondAndSpendsTheBoxForGood) {
     box->Click();
     KX::Dialog* window = box->GetDialog();
     ASSERT_NE(dynamic_cast<SurpriseBoxDialog*>(window), nullptr);
+<<<<<<< HEAD
     ASSERT_NE(window->FindChild<KX::Button>(KX::utf8string("open"), true), nullptr);
+=======
+    auto* message = window->FindChild<KX::Label>(KX::utf8string("message"), true);
+    ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(message->GetText().IsEmpty());
+    EXPECT_EQ(message->GetText().Find(KX::utf8string("diamond"), 0), -1) << message->GetText().c_str();
+>>>>>>> w5-map
     window->FindChild<KX::Button>(KX::utf8string("open"), true)->Click();
     EXPECT_EQ(player->GetDiamonds(), diamonds + 1);
     EXPECT_EQ(box->GetState(), "spent");
     Step(640);
     EXPECT_FALSE(Active()->HasDialog(KX::utf8string("surprisebox_available")));
+    ASSERT_TRUE(Active()->HasDialog(KX::utf8string("surprisebox_spent"))) << "the box shows nothing of what it held";
+    EXPECT_EQ(Active()->FindDialog(KX::utf8string("surprisebox_spent"))->GetTable().Get("fromSurpriseBox"),
+              box->GetTable());
 
     Players()->GetSurpriseBoxState()->Clear();
     Players()->LoadPlayers();

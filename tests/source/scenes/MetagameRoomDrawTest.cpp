@@ -1,12 +1,17 @@
 // The demo's decoratable room drawn in a real window with its own pictures
 // and descriptions, and read back: a colour chosen in the menu is seen on
-// the room's item while it is previewed and once it is bought.
+// the room's item while it is previewed and once it is bought; in both
+// windows players have, the room's photo shows the room without its
+// controls and its watermark in the bottom right corner, and the preview's
+// way back lies inside the window.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/framework/SceneManager.h"
 #include "engine/framework/TaskTickUpdate.h"
@@ -30,6 +35,9 @@ constexpr DemoDraw::Rgb kMagenta = 0xFF00FF;
 
 class MetagameRoomDrawTest : public DemoDraw::DemoWorld {
 protected:
+    MetagameRoomDrawTest() = default;
+    explicit MetagameRoomDrawTest(const std::string& script) : DemoDraw::DemoWorld(script) {}
+
     void SetUp() override {
         DemoDraw::DemoWorld::SetUp();
         if (HasFatalFailure()) return;
@@ -205,5 +213,75 @@ TEST_F(MetagameRoomDrawTest, ThePreviewFramesThePictureOfTheRoomWithBackBelowItA
             << std::hex << At(x, y) << " " << PictureAt(shot, window * fx, float(Height()) / Scale() * fy);
     }
 }
+
+struct RoomWindow {
+    int width, height;
+};
+
+class RoomPhotoDrawTest : public MetagameRoomDrawTest, public ::testing::WithParamInterface<RoomWindow> {
+protected:
+    RoomPhotoDrawTest()
+        : MetagameRoomDrawTest(std::string(GameTest::kHeadlessScript) + "{ name = 'GameWindow', width = " +
+                               std::to_string(GetParam().width) + ", height = " + std::to_string(GetParam().height) +
+                               ", unitWidth = 2048, unitHeight = 1536 },\n{ name = 'Renderer' },\n") {}
+};
+
+TEST_P(RoomPhotoDrawTest, ThePhotoShowsTheRoomWithoutItsControlsAndTheWatermarkInTheCornerBackInsideTheWindow) {
+    MetagameScene* room = Enter();
+    ASSERT_NE(room, nullptr);
+    Frames(*room, 1000);
+    // The middles of the controls, and what the room shows there without them.
+    const char* const controls[] = {"ui", "hud_counter_group", "back", "take_screenshot", "hud_slot", "hud_product"};
+    std::vector<std::pair<float, float>> points;
+    for (const char* name : {"back", "take_screenshot", "hud_diamond", "hud_coins", "slot_bar"}) {
+        auto* node = room->FindChild<KX::Sprite>(KX::utf8string(name), true);
+        ASSERT_NE(node, nullptr) << name;
+        const DemoDraw::ScreenRect at = DemoDraw::ScreenPlaceOf(node);
+        points.emplace_back(at.MiddleX(), at.MiddleY());
+    }
+    Draw(room);
+    std::vector<DemoDraw::Rgb> withControls;
+    for (const auto& [x, y] : points) withControls.push_back(At(x, y));
+    for (const char* name : controls) room->FindChild(KX::utf8string(name), true)->SetVisible(false);
+    Draw(room);
+    std::vector<DemoDraw::Rgb> bare;
+    for (const auto& [x, y] : points) bare.push_back(At(x, y));
+    for (const char* name : controls) room->FindChild(KX::utf8string(name), true)->SetVisible(true);
+
+    Click(*room, "take_screenshot");
+    auto* preview = dynamic_cast<ScreenshotPreviewDialog*>(room->GetScreenshotPreview().Get());
+    ASSERT_NE(preview, nullptr);
+    const std::shared_ptr<KX::ImageData> shot = preview->GetScreenshotData();
+    ASSERT_TRUE(shot);
+    for (size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_FALSE(Near(withControls[i], bare[i], 8)) << "no control drawn there";
+        EXPECT_TRUE(Near(PictureAt(shot, points[i].first, points[i].second), bare[i], 16))
+            << std::hex << PictureAt(shot, points[i].first, points[i].second) << " " << bare[i];
+    }
+    // The logo's teal in the bottom right corner, none in the middle.
+    const float w = float(Width()) / Scale();
+    const float h = float(Height()) / Scale();
+    const auto teal = [&](float left, float top, float right, float bottom) {
+        int n = 0;
+        for (float y = top; y < bottom; y += 4.0f)
+            for (float x = left; x < right; x += 4.0f) n += Near(PictureAt(shot, x, y), 0x2A9D8F, 12);
+        return n;
+    };
+    EXPECT_GT(teal(w - 330.0f, h - 200.0f, w, h), 100) << "no logo in the corner";
+    EXPECT_EQ(teal(w * 0.25f, h * 0.3f, w * 0.75f, h * 0.8f), 0) << "a logo on the floor";
+
+    Frames(*room, 1000);
+    auto* back = preview->FindChild<KX::Button>(KX::utf8string("back"), true);
+    ASSERT_NE(back, nullptr);
+    const DemoDraw::ScreenRect button = DemoDraw::ScreenPlaceOf(back);
+    EXPECT_GE(button.left, 10.0f);
+    EXPECT_LE(button.bottom, h - 10.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RoomPhotoDrawTest, ::testing::Values(RoomWindow{1024, 768}, RoomWindow{1280, 1024}),
+                         [](const ::testing::TestParamInfo<RoomWindow>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace

@@ -63,6 +63,13 @@ TEST_F(BookRoomContentTest, TheRoomLevelHoldsTheBookAndEveryDecorationItsPagesLi
     }
     for (const char* name : {"s1", "s2", "s3", "s4", "ShowDiamonds"})
         EXPECT_NE(level->FindChild(KX::utf8string(name), true), nullptr) << name;
+    // Each page shows decorations of its own: none stands on both.
+    const KX::LuaVar first = pages.Get("metagame_page1");
+    const KX::LuaVar second = pages.Get("metagame_page2");
+    for (int i = 1; i <= first.GetLength(); ++i)
+        for (int j = 1; j <= second.GetLength(); ++j)
+            EXPECT_NE(first.Get(i).Get("object").AsString(), second.Get(j).Get("object").AsString())
+                << first.Get(i).Get("object").AsString().c_str();
 }
 
 TEST_F(BookRoomContentTest, TheBookOpensOnItsFirstPageAndSellsThroughTheDemosDialog) {
@@ -87,7 +94,7 @@ TEST_F(BookRoomContentTest, TheBookOpensOnItsFirstPageAndSellsThroughTheDemosDia
     EXPECT_TRUE(MetagameMenu::IsBought(KX::utf8string("metagame_page1"), KX::utf8string("deco_lamp")));
 
     SceneButton("scrollRight")->Click();
-    EXPECT_EQ(ItemNames(*book), (std::vector<std::string>{"deco_clock", "deco_fern"}));
+    EXPECT_EQ(ItemNames(*book), (std::vector<std::string>{"deco_picture", "deco_fern"}));
     EXPECT_TRUE(level->GetObject(KX::utf8string("book_wall2"))->IsVisible());
 }
 
