@@ -22,7 +22,6 @@ splashScreenOrder = {
 redirectorURL = "https://example.org/maz/redirect"
 moreGamesURL_PC = "https://example.org/maz/more-games"
 
--- The partners' badges beside the logo on the title screen.
-partnerLogos = {
-    { class = "Sprite", name = "partner_badge", image = "partner_logo:front_end", x = 500, y = 20 },
-}
+-- The partners' badges beside the logo on the title screen: this build is
+-- ours alone and has no partner to show.
+partnerLogos = {}

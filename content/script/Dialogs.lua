@@ -162,8 +162,10 @@ dialogs.map_overlay = { class = "MapOverlay", name = "MapOverlay", width = 2048,
     captioned("Button", "play", "OVERLAY_PLAY", 1024, 860, { anchor = "center", x = 1024 }),
     captioned("Button", "more_games", "OVERLAY_MORE_GAMES", 1024, 0, { anchor = "center", x = 1024 }),
     { class = "Button", name = "language", image = "language_globe:front_end", anchor = "center", x = 1024, y = 0 },
+    -- Dark on the pale sky, where white would hardly read.
     labelAt("OVERLAY_LANGUAGE", "main_font:fonts", 1024, 0, { name = "label_language", textSize = 48,
-                                                               anchor = "right", color0 = "white" }),
+                                                               anchor = "right",
+                                                               color0 = { r = 0.12, g = 0.23, b = 0.37 } }),
     captioned("Button", "change_player", "OVERLAY_CHANGE_PLAYER", 1024, 1280, { anchor = "center", x = 1024 }),
     -- In the top left corner, as on the map: the heroine stands on the grass
     -- below it.

@@ -449,12 +449,12 @@ for _, name in ipairs({ "meta_turn_page", "meta_added" }) do
     table.insert(resourceList, { class = "Sound", id = name, file = "sounds/" .. name .. ".ogg", sections = "sound" })
 end
 -- The front end (content/tools/make_front_end.py): the title screen over the
--- map, the partners' badge, the side menu's bar, the greyed add button, the
+-- map, the side menu's bar, the greyed add button, the
 -- player list's names with the chosen one's frame and the settings' check
 -- boxes.
 for _, entry in ipairs({
     { "overlay_background", "front_end" }, { "overlay_heroine", "front_end" }, { "overlay_logo", "front_end" },
-    { "partner_logo", "front_end" }, { "side_bar", "front_end", 2048 }, { "player_frame", "front_end" },
+    { "side_bar", "front_end", 2048 }, { "player_frame", "front_end" },
 }) do
     table.insert(resourceList, { class = "Image", id = entry[1], file = "art/front_end/" .. entry[1] .. ".png",
                                  sections = entry[2], createdWidth = entry[3] })

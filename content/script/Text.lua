@@ -82,7 +82,7 @@ texts.QUICK_ASSIGN_ID = "Seated at once! +1"
 
 -- The shift's head-up display, its stories and its end.
 texts.MAP_START_SHIFT = "Start shift"
-texts.EPISODE = "Shift"
+texts.EPISODE = "Day"
 texts.CHALLENGE = "Challenge"
 -- The rule of each shift with a challenge, by episode and shift; "%g" is
 -- the goal. The day's card, the challenge bar and the daily challenge's

@@ -14,7 +14,6 @@ and content/art/front_end/:
   language_globe      the title screen's language button, a globe: three
                       frames of 55 x 55 (normal, highlighted, pressed);
   overlay_logo        the game's logo (480 x 160);
-  partner_logo        a partner's badge shown beside the logo (120 x 120);
   side_bar            the side menu's bar (560 x 2048: a button's width and a
                       margin on each side, and tall enough for any screen);
   player_slot         a name in the player list: a pale field, three frames
@@ -110,10 +109,6 @@ def main():
     # Drawn at half size, as all the front end's art: the game shows a picture
     # at twice its size on its 2048-unit screen.
     write("art/front_end", "language_globe", 165, 55, f'  <g transform="scale(0.5)">\n{globe}  </g>\n')
-    write("art/front_end", "partner_logo", 120, 120,
-          '  <circle cx="60" cy="60" r="54" fill="#f0ad4e" stroke="#ffffff" stroke-width="8"/>\n'
-          f'  <text x="60" y="78" font-family="{FONT}" font-size="48" font-weight="bold" text-anchor="middle" '
-          'fill="white">P</text>\n')
     write("art/front_end", "side_bar", 560, 2048,
           '  <rect width="560" height="2048" fill="#2b4f6f"/>\n'
           '  <rect x="544" width="16" height="2048" fill="#e8f4f8"/>\n')

@@ -17,7 +17,7 @@ namespace {
 
 // The heroine has one name: the first profile the game makes bears it, and
 // every text, script and page of the demo that names her spells it alike.
-TEST(DemoLanguages, TheHeroineHasOneNameEverywhere) {
+TEST(DemoHeroine, TheHeroineHasOneNameEverywhere) {
     namespace fs = std::filesystem;
     const std::string name = MazApp::kFirstPlayerName;
     const fs::path root = KX::Test::ScriptTestState::SourcePath(".");
@@ -30,7 +30,9 @@ TEST(DemoLanguages, TheHeroineHasOneNameEverywhere) {
         const std::string text = KX::Test::ReadFile(file);
         for (auto it = std::sregex_iterator(text.begin(), text.end(), spelling); it != std::sregex_iterator(); ++it) {
             ++found;
-            EXPECT_EQ(it->str(), name) << file;
+            // German makes her possessive with a bare "s": "Velmirras Tablett".
+            const std::string word = it->str();
+            EXPECT_TRUE(word == name || word == name + "s") << word << " in " << file;
         }
     }
     EXPECT_GT(found, 10) << "the texts name her";
@@ -38,7 +40,7 @@ TEST(DemoLanguages, TheHeroineHasOneNameEverywhere) {
 
 // Nobody on the staff's files wears the heroine's teal scrubs
 // (content/tools/make_heroine.py): a face in them would be taken for hers.
-TEST(DemoLanguages, NoStaffPortraitWearsTheHeroinesScrubs) {
+TEST(DemoHeroine, NoStaffPortraitWearsTheHeroinesScrubs) {
     namespace fs = std::filesystem;
     int portraits = 0;
     for (const char* folder : {"content/art/cast", "content/art/abilities"})

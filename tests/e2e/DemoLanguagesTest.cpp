@@ -104,6 +104,26 @@ TEST(DemoLanguages, TheCreditsNameTheTeamsPeopleAlikeInBothLanguages) {
     EXPECT_EQ(problems, "") << lua.DebugText();
 }
 
+// The shift's title in the bar names the day as the day's start card does.
+TEST(DemoLanguages, TheShiftsBarAndItsStartCardNameTheDayAlike) {
+    ScriptTestState lua;
+    lua.State()->GetGlobals()["englishText"] = ScriptTestState::SourcePath("content/script/Text.lua");
+    lua.State()->GetGlobals()["germanText"] = ScriptTestState::SourcePath("content/de.lproj/script/Text.lua");
+    const std::string problems = lua.Run(R"(
+        local problems = {}
+        for _, file in ipairs({ englishText, germanText }) do
+            texts = {}
+            dofile(file)
+            local bar, card = texts.EPISODE .. ' 3', string.format(texts.DAY_START_HEADER, 3)
+            if bar ~= card then problems[#problems + 1] = "'" .. bar .. "' beside '" .. card .. "'" end
+        end
+        return table.concat(problems, '\n')
+    )")
+                                     .ToString()
+                                     .Bytes();
+    EXPECT_EQ(problems, "") << lua.DebugText();
+}
+
 class DemoLanguageSwitch : public KX::Test::GameCopyTest {
 protected:
     DemoLanguageSwitch() : GameCopyTest("maz_languages") {}

@@ -30,6 +30,8 @@ constexpr Rgb kBalloonPaper = 0xFDFBF4;
 constexpr Rgb kHeartRed = 0xE03A4E;
 // The water in the icon of a glass of water.
 constexpr Rgb kWater = 0x4AA8E8;
+// The pill of an order icon (art/products/icon_pill.svg).
+constexpr Rgb kIconPill = 0xE63946;
 // The paper of the heroine's notepad.
 constexpr Rgb kNotepad = 0xFFF4B8;
 // A patient's bare legs.
@@ -132,7 +134,7 @@ TEST_F(MazShiftLooks, TheHeroinesShadowLiesAtHerFeet) {
     EXPECT_GT(frame.Count(x - 40, y + 30, x + 40, y + 140, ColourIs(kFloor, 8)), 0) << "no floor below her";
 }
 
-TEST_F(MazShiftLooks, AnOrderHiddenByTwoLostHeartsStillShowsItsQuestionMark) {
+TEST_F(MazShiftLooks, AnOrderAfterTwoLostHeartsShowsWhatItWants) {
     // The first group to order at a table loses two hearts in a row, each
     // as soon as its hearts let it; a second later the hook writes down
     // where its balloon is on the screen and quits.
@@ -161,9 +163,13 @@ TEST_F(MazShiftLooks, AnOrderHiddenByTwoLostHeartsStillShowsItsQuestionMark) {
                                      KX::Test::kPlayerHelpers);
     double x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE(FieldNumbers(text, "balloon") >> x >> y >> width >> height) << text << run.output;
-    // The balloon stands on its bottom centre; the gold of its question
-    // mark fills its middle.
-    EXPECT_GT(frame.Count(x - width / 2, y - height, x + width / 2, y, ColourIs(kQuestionMarkGold)), 200)
+    // The balloon stands on its bottom centre. A patient who loses heart
+    // tells the order again: its middle shows the water's blue or the
+    // pill's red, not the gold of a question mark.
+    const auto left = x - width / 2, top = y - height, right = x + width / 2;
+    EXPECT_LT(frame.Count(left, top, right, y, ColourIs(kQuestionMarkGold)), 20) << x << " " << y;
+    EXPECT_GT(
+        frame.Count(left, top, right, y, ColourIs(kWater)) + frame.Count(left, top, right, y, ColourIs(kIconPill)), 100)
         << x << " " << y << " " << width << " " << height;
 }
 

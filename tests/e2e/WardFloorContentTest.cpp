@@ -266,7 +266,7 @@ TEST_P(WardFloorContent, FurnitureBlocksTheWalkAndEverySpotWalkedToIsFreeAndReac
 
 INSTANTIATE_TEST_SUITE_P(EveryWardShift, WardFloorContent,
                          ::testing::Values("ward_day1", "ward_day2", "ward_day3", "ward_day4", "ward_day5", "ward_day6",
-                                           "ward_day7", "ward_challenge_1", "ward_challenge_2", "ward_daily_1",
-                                           "ward_daily_2", "ward_event_1"));
+                                           "ward_day7", "ward_challenge_1", "ward_challenge_2",
+                                           "ward_daily_challenge_1", "ward_daily_challenge_2", "ward_event_1"));
 
 }  // namespace

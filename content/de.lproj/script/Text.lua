@@ -82,7 +82,7 @@ texts.QUICK_ASSIGN_ID = "Sofort gesetzt! +1"
 
 -- Die Anzeige der Schicht, ihre Geschichten und ihr Ende.
 texts.MAP_START_SHIFT = "Schicht beginnen"
-texts.EPISODE = "Schicht"
+texts.EPISODE = "Tag"
 texts.CHALLENGE = "Herausforderung"
 -- Die Regel jeder Schicht mit Herausforderung, nach Episode und Schicht.
 texts.CHALLENGE1_2 = "Bediene %g Kinder"

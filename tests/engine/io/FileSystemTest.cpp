@@ -80,7 +80,7 @@ TEST(FileSystemPaths, MakeSafeFileName) {
         bool spaces;
         const char* safe;
     } cases[] = {
-        {"Velmirra Smith", false, "VelmiraSmith"},
+        {"Velmirra Smith", false, "VelmirraSmith"},
         {"Velmirra Smith", true, "Velmirra Smith"},
         {"AUX", true, "UX"},
         {"AUX.dat", true, "UX.dat"},

@@ -88,9 +88,8 @@ protected:
     TitleScreenDrawTest() : DemoDraw::DemoWorld(TitleWindow(GetParam())) {}
     KX::SmartPtr<MapOverlay> ShowOverlay() {
         if (!world.ShowProbeScene()) return nullptr;
+        RunCheckoutFile("content/branding/branding.lua");
         RunCheckoutFile("content/script/Dialogs.lua");
-        // The game's two languages: the overlay shows its language button.
-        world.Run("languageNameFromLCID = { en = 'English', de = 'Deutsch' }");
         KX::Scene* scene = world.App().GetSceneManager()->GetActiveScene().Get();
         KX::SmartPtr<MapOverlay> overlay = CreateDialogOf<MapOverlay>(scene, KX::utf8string("map_overlay"));
         if (!overlay) return nullptr;
@@ -158,6 +157,26 @@ TEST_P(TitleScreenDrawTest, TheButtonsStandInOneColumnEachWithOneWordAboveTheGra
         EXPECT_FALSE(Near(At(button.MiddleX(), button.bottom + 6.0f), kGrass)) << "on the grass";
     }
     EXPECT_FALSE(TitleRectsOverlap(word, globe));
+    // The word is dark ink on the pale sky, where white would hardly read.
+    int ink = 0;
+    for (float x = word.left; x < word.right; x += 2.0f)
+        for (float y = word.top; y < word.bottom; y += 2.0f) {
+            const DemoDraw::Rgb p = At(x, y);
+            ink += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 300 ? 1 : 0;
+        }
+    EXPECT_GT(ink, 20) << "dark letters";
+}
+
+// Beside the logo stands nothing but sky: the demo has no partner's badge
+// to show there.
+TEST_P(TitleScreenDrawTest, NothingButSkyBesideTheLogo) {
+    KX::SmartPtr<MapOverlay> overlay = ShowOverlay();
+    ASSERT_TRUE(overlay);
+    const DemoDraw::ScreenRect logo = Place(overlay.Get(), "logo");
+    for (float x = logo.right + 20.0f; x < logo.right + 300.0f; x += 20.0f) {
+        const DemoDraw::Rgb p = At(x, logo.MiddleY());
+        EXPECT_GT(p & 0xFF, (p >> 16 & 0xFF) + 40) << "not sky blue at " << x;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, TitleScreenDrawTest, ::testing::Values("1024x768", "1280x1024"));

@@ -81,7 +81,7 @@ TEST_F(ShopItemDialogTest, ShowsTheUpgradeWithItsPriceTheBuyButtonOnlyWhenAfford
         KX::SmartPtr<ShopItemDialog> dialog = Open("room1_shop3", 300);
         ASSERT_TRUE(dialog);
         EXPECT_EQ(Text(*dialog, "dialogTitle"), "Herbal shelf");
-        EXPECT_NE(Text(*dialog, "desc").find("herbal shelf"), std::string::npos);
+        EXPECT_NE(Text(*dialog, "desc").find("herbs in clay pots"), std::string::npos);
         auto* buy = Child<KX::Button>(*dialog, "buy");
         EXPECT_EQ(buy != nullptr, c.buy);
         if (buy) {
