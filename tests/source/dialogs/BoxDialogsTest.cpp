@@ -104,14 +104,11 @@ TEST_F(BoxDialogsTest, TheDemosOpenButtonGivesADiamondSpendsTheBoxForGoodAndShow
     box->Click();
     KX::Dialog* window = box->GetDialog();
     ASSERT_NE(dynamic_cast<SurpriseBoxDialog*>(window), nullptr);
-<<<<<<< HEAD
     ASSERT_NE(window->FindChild<KX::Button>(KX::utf8string("open"), true), nullptr);
-=======
     auto* message = window->FindChild<KX::Label>(KX::utf8string("message"), true);
     ASSERT_NE(message, nullptr);
     EXPECT_FALSE(message->GetText().IsEmpty());
     EXPECT_EQ(message->GetText().Find(KX::utf8string("diamond"), 0), -1) << message->GetText().c_str();
->>>>>>> w5-map
     window->FindChild<KX::Button>(KX::utf8string("open"), true)->Click();
     EXPECT_EQ(player->GetDiamonds(), diamonds + 1);
     EXPECT_EQ(box->GetState(), "spent");
