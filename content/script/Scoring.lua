@@ -3,15 +3,29 @@
 -- moves from shift to shift.
 
 -- storyStarScores[episode][shift]: the scores of the first, second and
--- third star. On the ward's first day a group served at once pays about
--- 25: a few groups make the first star, a busy shift the third. The first
--- challenge's eleven groups make about 275 when every one is served at
--- once: half of that is its first star, the third wants nearly all.
+-- third star, for every shift of both weeks (a shift left out would take
+-- 1, 2 and 3 and give every star at once). On the ward's first day a group
+-- served at once pays about 25: a few groups make the first star, a busy
+-- shift the third. The first challenge's eleven groups make about 275 when
+-- every one is served at once: half of that is its first star, the third
+-- wants nearly all. The second day's places pay more and its day is
+-- longer; the daily challenges last a minute.
 storyStarScores = {
     {
-        { 50, 150, 250 },
-        { 80, 160, 240 },
-        { 1500, 3000, 4500 },
+        { 50, 150, 250 },   -- the first day
+        { 80, 160, 240 },   -- the first challenge
+        { 120, 260, 400 },  -- the second day
+        { 50, 150, 250 },   -- the third day, after the first
+        { 120, 260, 400 },  -- the fourth day, after the second
+        { 40, 80, 120 },    -- the first daily challenge
+    },
+    {
+        { 60, 160, 260 },   -- the fifth day, after the first
+        { 130, 280, 430 },  -- the sixth day, after the second
+        { 60, 160, 260 },   -- the seventh day, after the first
+        { 100, 200, 300 },  -- the second challenge
+        { 60, 160, 260 },   -- the open day
+        { 40, 90, 140 },    -- the second daily challenge
     },
 }
 

@@ -131,7 +131,7 @@ texts.LEVEL_DONE_TITLE = "Shift over"
 texts.LEVEL_DONE_SCORE = "Score"
 texts.LEVEL_DONE_WON = "Well done: the ward is happy!"
 -- A challenge shift is also lost with its stars when its goal was missed.
-texts.LEVEL_DONE_LOST = "Not won this time!"
+texts.LEVEL_DONE_LOST = "No star this time!"
 texts.LEVEL_DONE_CONTINUE = "Continue"
 -- What the result card's figures and marks are: the rewards of the stars,
 -- what this shift earned, the challenge's check and the hidden mouse.
@@ -289,6 +289,12 @@ texts.TrayFull = "The tray is full: it holds no more, and a broken tray holds le
 texts.MeltingProducts = "Some things do not keep on the tray: serve them quickly."
 texts.DirtyTables = "These patients wait for a free table, and they never sit at a dirty one: the cleaner wipes it for you."
 texts.STATION_CATALOG_TIP = "These patients are choosing. Click their table once they have ordered."
+-- The first visit of the second day's places, each said once where it is.
+texts.STATION_HOSPITAL_BED_TIP = "This patient lies down here: bring what the balloon shows and click the bed."
+texts.STATION_GESTURE_TIP = "This patient shows on the board of pictures what is wanted: bring that and click the board."
+texts.STATION_DROPPER_KID_TIP = "The child has played and left a mess: the cleaner tidies up, and the family pays at the counter."
+texts.STATION_BATH_TIP = "This patient is being looked after here: wait until it is done, then serve the order."
+texts.EntertainerTutorial = "She keeps the waiting patients cheerful: their hearts fall more slowly while she is there."
 texts.MOUSE_TIP = "Something small is hiding in the ward. Click it when it peeks out!"
 -- The notes over the challenge bar on a shift's first challenge or event,
 -- and the station shop's first visit.

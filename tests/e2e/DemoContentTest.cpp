@@ -78,6 +78,44 @@ TEST_F(DemoContent, NoNameIsListedTwiceInOneSection) {
     for (const auto& [name, count] : listed) EXPECT_EQ(count, 1) << name;
 }
 
+// Every shift of both weeks has its three star scores, rising: a shift
+// without them would take 1, 2 and 3 and give every star at once.
+TEST_F(DemoContent, EveryShiftHasThreeRisingStarScores) {
+    for (const char* file : {"content/script/Episodes.lua", "content/script/Scoring.lua"})
+        lua.Run("dofile('" + KX::Test::ScriptTestState::SourcePath(file) + "')");
+    const std::string problems = lua.Run(R"(
+        local problems = {}
+        for e, episode in ipairs(episodeLevels) do
+            for s in ipairs(episode.shifts) do
+                local stars = storyStarScores[e] and storyStarScores[e][s]
+                if type(stars) ~= 'table' or #stars ~= 3 or not (stars[1] > 3 and stars[1] < stars[2] and
+                                                                  stars[2] < stars[3]) then
+                    problems[#problems + 1] = 'episode ' .. e .. ' shift ' .. s
+                end
+            end
+        end
+        return table.concat(problems, ', ')
+    )")
+                                     .ToString()
+                                     .Bytes();
+    EXPECT_EQ(problems, "") << lua.DebugText();
+}
+
+// The hints the second day's places and staff offer on their first visit
+// have their words in both languages: a hint without them shows a header
+// over an empty box while the shift waits.
+TEST_F(DemoContent, TheHintsOfTheWardsPlacesAndStaffHaveTheirWords) {
+    for (const char* file : {"content/script/Text.lua", "content/de.lproj/script/Text.lua"}) {
+        SCOPED_TRACE(file);
+        lua.Run("texts = {}; dofile('" + KX::Test::ScriptTestState::SourcePath(file) + "')");
+        for (const char* id : {"STATION_HOSPITAL_BED_TIP", "STATION_GESTURE_TIP", "STATION_DROPPER_KID_TIP",
+                               "STATION_BATH_TIP", "EntertainerTutorial"}) {
+            const KX::LuaVar text = lua.State()->GetGlobals().Get("texts").Get(id);
+            EXPECT_TRUE(text.IsString() && text.ToString().Length() > 20) << id;
+        }
+    }
+}
+
 TEST_F(DemoContent, EachProductHasItsIconAndPictureInTheWardsIconSection) {
     for (const char* product : {"#water", "#pill", "#water#pill"})
         for (const char* kind : {"icon", "product"})
