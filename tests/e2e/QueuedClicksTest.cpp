@@ -46,7 +46,7 @@ bool WaitForClickSpots(const fs::path& path, const std::atomic<bool>& ended) {
 }
 
 TEST_F(QueuedClicks, ClicksGivenWhileSheWalksAreCarriedOutInTheirOrder) {
-    if (!KX::test::HasXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    if (!KX::test::HasXdotool()) GTEST_FAIL() << "needs xdotool";
     // Once the shift runs, she stands idle at her spot and both stations are
     // ready, the hook writes where the dispenser and the cabinet are (in
     // screen units). The test clicks the dispenser, and 800 ms later, while
