@@ -32,6 +32,14 @@ inline const std::string kDemoWindowedGame = std::string(GameTest::kHeadlessScri
                                              "{ name = 'GameWindow', width = 1024, height = 768, unitWidth = 2048, "
                                              "unitHeight = 1536 },\n{ name = 'Renderer' },\n";
 
+// The demo's game in a window of a size a player meets, "1024x768" (4:3, the
+// game's own) or "1280x1024" (5:4, whose screen is 1920 units wide).
+inline std::string WindowedGame(const std::string& size) {
+    const std::string wide = size == "1280x1024" ? "1280, height = 1024" : "1024, height = 768";
+    return std::string(GameTest::kHeadlessScript) + "{ name = 'GameWindow', width = " + wide +
+           ", unitWidth = 2048, unitHeight = 1536 },\n{ name = 'Renderer' },\n";
+}
+
 // Appended to the demo's resource list: its pictures, their masks and fonts
 // only, as the game of these tests has no sound.
 inline const char* const kPicturesOnly = R"(

@@ -75,17 +75,9 @@ bool TitleRectsOverlap(const DemoDraw::ScreenRect& a, const DemoDraw::ScreenRect
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// The window sizes a player meets: 4:3, the game's own, and 5:4, whose screen
-// is 1920 units wide.
-std::string TitleWindow(const char* size) {
-    const std::string wide = std::string(size) == "1280x1024" ? "1280, height = 1024" : "1024, height = 768";
-    return std::string(GameTest::kHeadlessScript) + "{ name = 'GameWindow', width = " + wide +
-           ", unitWidth = 2048, unitHeight = 1536 },\n{ name = 'Renderer' },\n";
-}
-
 class TitleScreenDrawTest : public DemoDraw::DemoWorld, public ::testing::WithParamInterface<const char*> {
 protected:
-    TitleScreenDrawTest() : DemoDraw::DemoWorld(TitleWindow(GetParam())) {}
+    TitleScreenDrawTest() : DemoDraw::DemoWorld(DemoDraw::WindowedGame(GetParam())) {}
     KX::SmartPtr<MapOverlay> ShowOverlay() {
         if (!world.ShowProbeScene()) return nullptr;
         RunCheckoutFile("content/branding/branding.lua");

@@ -112,15 +112,9 @@ TEST_F(SettingsDialogDrawTest, VolumesFillTheirOwnTracksAndTheCheckBoxesStandApa
 // meets (4:3, and 5:4 whose screen is 1920 units wide): once the menu has
 // slid over to make room, the page lies wholly inside the window, beside the
 // menu's bar and clear of it.
-std::string SettingsWindow(const char* size) {
-    const std::string wide = std::string(size) == "1280x1024" ? "1280, height = 1024" : "1024, height = 768";
-    return std::string(GameTest::kHeadlessScript) + "{ name = 'GameWindow', width = " + wide +
-           ", unitWidth = 2048, unitHeight = 1536 },\n{ name = 'Renderer' },\n";
-}
-
 class SettingsFromMenuDrawTest : public DemoDraw::DemoWorld, public ::testing::WithParamInterface<const char*> {
 protected:
-    SettingsFromMenuDrawTest() : DemoDraw::DemoWorld(SettingsWindow(GetParam())) {}
+    SettingsFromMenuDrawTest() : DemoDraw::DemoWorld(DemoDraw::WindowedGame(GetParam())) {}
 };
 
 TEST_P(SettingsFromMenuDrawTest, ThePageOpensWhollyInsideTheWindowBesideTheMenusBar) {
