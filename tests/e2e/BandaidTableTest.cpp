@@ -3,10 +3,15 @@
 // comes for the game and wins it (the how-to-play page clicked away, each
 // bandaid carried onto a scratch of its shape); one of the pair pays at the
 // counter, rung up by the player, and then both leave. The table must then
-// serve on: a waiting group sits down at it, and a click on it while that
-// group waits for its order sends her there. Until the pair has a table,
-// the player sends home every other group that orders, so that the pair
-// finds a free one; the groups that come later wait for a table. The record
+// serve on: it is never left taken with no group at it, a waiting group
+// sits down at it, and a click on it while that group waits for its order
+// sends her there. Until the pair has a table, the player sends home every
+// other group that orders, so that the pair finds a free one; the groups
+// that come later wait for a table, until the waiting line is full and the
+// next group to come is turned away at the door. Once the pair has gone,
+// the groups at the other table are sent home as they order, so that the
+// line moves on and a group small enough for the pair's table comes to it
+// (most groups are three strong, too many for its two chairs). The record
 // keeps, once a second, what the table, its group and the pair do.
 
 #include <filesystem>
@@ -89,7 +94,8 @@ protected:
 
 TEST_F(BandaidTable, AfterTheWonBandaidGameTheTableSeatsTheNextGroupAndAClickOnItSendsHerThere) {
     const fs::path record = folder.Path() / "table.txt";
-    KX::Test::WriteWardHook(game.content, std::string(KX::Test::kPlayerHelpers) + R"(
+    KX::Test::WriteWardHook(game.content,
+                            std::string(KX::Test::kPlayerHelpers) + R"(
         lines = lines or {}
         if written then return end
         local patient
@@ -122,7 +128,7 @@ TEST_F(BandaidTable, AfterTheWonBandaidGameTheTableSeatsTheNextGroupAndAClickOnI
             if frames > 3000 then
                 lines[#lines + 1] = 'game none'
 )" + KX::Test::WriteLinesAndQuit(record) +
-                                                   R"(
+                                R"(
             end
             return
         end
@@ -131,12 +137,12 @@ TEST_F(BandaidTable, AfterTheWonBandaidGameTheTableSeatsTheNextGroupAndAClickOnI
             lines[#lines + 1] = 'placed ' .. tostring(placed)
         end
         local since = level.elapsedTime - wonAt
+        -- The patient's node is gone once it has walked out.
+        local _, patientState = pcall(function() return patient.state end)
         -- What the table and the groups around it do, once a second.
         if since >= (nextNote or 0) then
             nextNote = (nextNote or 0) + 1000
             local group = seat.group
-            -- The patient's node is gone once it has walked out.
-            local _, patientState = pcall(function() return patient.state end)
             lines[#lines + 1] = string.format('at %d table %s group %s patient %s hero %d %d',
                 math.floor(since / 1000), tostring(seat.plateState),
                 group and tostring(group.state) or 'none', tostring(patientState),
@@ -149,10 +155,22 @@ TEST_F(BandaidTable, AfterTheWonBandaidGameTheTableSeatsTheNextGroupAndAClickOnI
                 click(level:getObject('register'))
             end
         end
+        -- Taken with nobody linked to it, the table would serve no one again.
+        if seat.plateState == 'occupied' and not seat.group and not orphaned then
+            orphaned = true
+            lines[#lines + 1] = string.format('orphaned at %d', math.floor(since / 1000))
+        end
         local group = seat.group
         if group and group ~= patient and not seated then
             seated = group
             lines[#lines + 1] = 'seated yes'
+        end
+        -- Once the pair has gone, the groups at the other table go home as
+        -- they order.
+        if patientState == nil then
+            for _, g in ipairs(groups()) do
+                if g.state == 'Ordering' and g.table and g.table ~= seat then g:leave(false) end
+            end
         end
         if seated and seated.state == 'Ordering' and not clicked then
             clicked = since
@@ -162,20 +180,22 @@ TEST_F(BandaidTable, AfterTheWonBandaidGameTheTableSeatsTheNextGroupAndAClickOnI
         if clicked and math.abs(hero.x - spot.x) < 8 and math.abs(hero.y - spot.y) < 8 then
             lines[#lines + 1] = 'walked yes'
 )" + KX::Test::WriteLinesAndQuit(record) +
-                                                   R"(
+                                R"(
             return
         end
         if since > 60000 then
             lines[#lines + 1] = 'walked no'
 )" + KX::Test::WriteLinesAndQuit(record) +
-                                                   R"(
+                                R"(
         end
-)", KX::Test::ShiftFirst("ward_challenge_1.lua") + kBandaidHand);
+)",
+                            KX::Test::ShiftFirst("ward_challenge_1.lua") + kBandaidHand);
     const KX::Test::RunResult run = game.TimedRun(folder.Path() / "table.png", "400", 480, KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
     ASSERT_EQ(KX::Test::RecordField(text, "table"), "table1") << text;
     ASSERT_NE(KX::Test::RecordField(text, "placed"), "nil") << text;
+    EXPECT_EQ(KX::Test::RecordField(text, "orphaned"), "") << text;
     EXPECT_EQ(KX::Test::RecordField(text, "seated"), "yes") << text;
     EXPECT_EQ(KX::Test::RecordField(text, "walked"), "yes") << text;
     EXPECT_EQ(run.output.find("Script error"), std::string::npos) << run.output;
