@@ -307,9 +307,15 @@ void CustomerGroup::OnInitialized() {
     if (m_State != State::None) return;
     ResolveHandler();
     if (CustomerGroupHandler* handler = GetHandler()) handler->OnGroupAdded(this);
-    SetState(State::Lookout);
+    // A handler with no room sends the group away at once; brought back to
+    // the lookout, it would take a table while its patients walk out, and
+    // the table would keep it once the last of them is gone.
+    const bool turnedAway = m_State == State::Leaving;
+    if (!turnedAway) SetState(State::Lookout);
     StartArrivalClock();
-    if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnGroupArrived(this);
+    // The challenge has heard it leave already; it never arrived to be served.
+    if (Challenge* challenge = ChallengeManager::ShiftChallenge(); challenge && !turnedAway)
+        challenge->OnGroupArrived(this);
     if (Customer* main = GetMainCustomer()) {
         m_LookoutX = main->GetX();
         m_LookoutY = main->GetY();

@@ -113,6 +113,8 @@ bool CustomerGroup::PruneCustomers() {
         if (IsLive(link)) live.PushBack(link);
     m_Customers = live;
     if (m_Customers.Count() > 0) return true;
+    // Its table would otherwise stay taken by nobody for the rest of the shift.
+    LeaveTable(false);
     SetObsolete(true);
     // Gone at the level's next purge; the player can no longer send it anywhere.
     Level* level = GetCurrentLevel();

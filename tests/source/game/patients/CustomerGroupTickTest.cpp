@@ -44,6 +44,37 @@ TEST_F(CustomerGroupTickTest, AGroupWhosePatientsAreAllGoneEndsAndIsNoLongerPick
     EXPECT_EQ(level->GetClickedGroup(), nullptr);
 }
 
+TEST_F(CustomerGroupTickTest, AGroupWhosePatientsAreAllGoneFromItsTableLetsTheTableGo) {
+    struct Case {
+        int before;
+        int after;
+    };
+    // A table where they ate is left for the cleaner; one where they only sat is free.
+    const Case cases[] = {{TableState::Occupied, TableState::Empty}, {TableState::Busy, TableState::Dirty}};
+    int index = 0;
+    for (const Case& c : cases) {
+        const std::string name = "t" + std::to_string(index++);
+        Table* table = AddTable(name, 100, 100);
+        for (int n = 1; n <= 2; ++n) AddChair(name + "_chair" + std::to_string(n), 100, 100);
+        table->OnLevelInitialized();
+        CustomerGroup* group = Group(2);
+        table->SetReserved(true);
+        group->AssignTable(table);
+        group->SitDown();
+        table->SetTableState(c.before);
+        ASSERT_NE(table->GetChair(1)->GetOccupant(0), nullptr);
+
+        for (const KX::WeakPtr<Customer>& link : group->GetCustomers()) link.Lock()->SetObsolete(true);
+        group->Tick(kTickFrameMs);
+        EXPECT_TRUE(group->IsObsolete()) << name;
+        EXPECT_EQ(table->GetTableState(), c.after) << name;
+        EXPECT_EQ(table->GetCustomerGroup(), nullptr) << name;
+        EXPECT_FALSE(table->IsReserved()) << name;
+        EXPECT_EQ(table->GetChair(0)->GetOccupant(0), nullptr) << name;
+        EXPECT_EQ(table->GetChair(1)->GetOccupant(0), nullptr) << name;
+    }
+}
+
 TEST_F(CustomerGroupTickTest, AThinkingGroupOrdersOnceItsTimeRunsOutWhileTheLevelIsNotPaused) {
     CustomerGroup* group = Group(1, "thinkTime = 1000");
     AddHandler();

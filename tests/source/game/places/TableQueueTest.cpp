@@ -48,6 +48,34 @@ TEST_F(TableQueueTest, EnqueueTakesTheLowestEmptyLineWithRoomBehindTheLastTakenO
     }
 }
 
+TEST_F(TableQueueTest, AGroupTurnedAwayFromAFullLineOnArrivalStaysGoneAndTakesNoTable) {
+    TableQueue* queue = PrepareVisit();
+    struct Case {
+        bool lineFull;
+        const KX::utf8string& state;  // once it has been looked after for a while
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {false, CustomerGroupState::WalkingToTable, {"arrived "}},
+        {true, CustomerGroupState::Leaving, {"leave"}},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        const std::string name = "T" + std::to_string(index++);
+        Table* table = AddSeats(name, 2);
+        if (c.lineFull) Occupy(queue, 2);
+        CustomerGroup* group = Group(2);
+        challenge->log.clear();
+        group->OnInitialized();
+        for (int frame = 0; frame < 10; ++frame) TickGroups(16);
+        EXPECT_EQ(group->GetState(), c.state) << name;
+        EXPECT_EQ(challenge->log, c.heard) << name;
+        EXPECT_EQ(table->GetCustomerGroup(), c.lineFull ? nullptr : group) << name;
+        EXPECT_EQ(group->GetAssignedTable(), c.lineFull ? nullptr : table) << name;
+        table->SetUsedInGameplay(false);
+    }
+}
+
 TEST_F(TableQueueTest, EnqueuedMembersTakeTheirPlacesInOrderAndSetOffHalfASecondApart) {
     TableQueue* queue = AddQueue();
     CustomerGroup* group = Group(1);
