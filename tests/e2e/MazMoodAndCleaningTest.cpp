@@ -96,8 +96,8 @@ TEST_F(MazMoodAndCleaning, AnUnservedGroupLeavesAngryAndTheCleanerWipesADirtyTab
     EXPECT_EQ(cleaned[0], dirty[0]);
     EXPECT_GE(std::stoi(cleaned[1]), 2500) << text;
     const bool first = dirty[0] == "table1";
-    EXPECT_NEAR(std::stoi(cleaned[2]), first ? 1847.5 : 569.5, 51) << text;
-    EXPECT_NEAR(std::stoi(cleaned[3]), first ? 1180 : 860, 51) << text;
+    EXPECT_NEAR(std::stoi(cleaned[2]), first ? 1747.5 : 669.5, 51) << text;
+    EXPECT_NEAR(std::stoi(cleaned[3]), first ? 1180 : 1290, 51) << text;
 }
 
 }  // namespace

@@ -4,7 +4,12 @@
 // chair's approach, a helper's spot) lies on a free cell that the heroine's
 // spot reaches over free cells, outside every piece of furniture's picture.
 // A spot in a blocked cell would make the walk there go straight through
-// whatever stands in the way.
+// whatever stands in the way. A walker stands on its feet and is drawn in
+// front of what stands behind them: feet on a picture's foot line, or less
+// than a foot's depth in front of it, put the walker's body across the
+// furniture, so neither a spot nor the middle of a free cell (where walks
+// run) lies there. In the first day's ward no two people stand on one spot:
+// the places of different people lie a person's width apart.
 
 #include <cstdint>
 #include <cstdlib>
@@ -38,9 +43,10 @@ bool PngSize(const fs::path& path, uint32_t& width, uint32_t& height) {
 
 // The check, over the level description `levelDesc` and `pictureSizes` (a
 // picture's id: its drawn width and height in level units). Writes one line
-// to `problems` for each fault.
+// to `problems` for each fault, and to `sharedSpots` for each pair of places
+// where two people would stand on one spot.
 constexpr const char* kFloorCheck = R"lua(
-problems = {}
+problems, sharedSpots = {}, {}
 local function problem(text) problems[#problems + 1] = text end
 local grid = levelDesc.grid
 local cellWidth, cellHeight = grid.cellWidth, grid.cellHeight
@@ -78,7 +84,7 @@ end
 -- The furniture and the rectangle of its picture.
 local furnitureClasses = { Table = true, Bed = true, SpecialStationTable = true, SpecialStationWait = true,
                            FishingBoat = true, Counter = true, IngredientButton = true, MoodModifier = true }
-local furnitureNames = { bed = true, desk = true, plant = true }
+local furnitureNames = { bed = true, desk = true, plant = true, tea_trolley = true }
 local furniture = {}
 for _, object in ipairs(objects) do
     local d = object.d
@@ -109,21 +115,25 @@ for _, piece in ipairs(furniture) do
     end
 end
 
--- The spots walked to.
+-- The spots walked to: hers (where she works), passed through (a way in
+-- or out) or stood on by someone else.
 local spots = {}
-local function spot(what, value)
+local function spot(what, value, kind)
     local x, y = point(value)
-    if x then spots[#spots + 1] = { what = what, x = x, y = y } end
+    if x then spots[#spots + 1] = { what = what, x = x, y = y, hers = kind == "hers", passing = kind == "passing" } end
 end
 for _, object in ipairs(objects) do
     local d, name = object.d, object.name or "?"
-    spot(name .. " worked at", d.workPos)
+    -- A chair's is where its patient walks up to it.
+    spot(name .. " worked at", d.workPos, d.class ~= "Chair" and "hers" or nil)
     spot(name .. " cleaned at", d.cleanPosition)
     spot(name .. " cheered at", d.entertainPosition)
     spot(name .. " waited at", d.waitPosition)
     for key, list in pairs({ workPositions = d.workPositions, waitPositions = d.waitPositions,
                              actionPositions = d.actionPositions, deliverPositions = d.deliverPositions }) do
-        for i, value in ipairs(type(list) == "table" and list or {}) do spot(name .. " " .. key .. " " .. i, value) end
+        for i, value in ipairs(type(list) == "table" and list or {}) do
+            spot(name .. " " .. key .. " " .. i, value, key == "workPositions" and "hers" or nil)
+        end
     end
     local queue = d.queueDesc and d.queueDesc.positions
     for line, places in ipairs(type(queue) == "table" and queue or {}) do
@@ -132,10 +142,31 @@ for _, object in ipairs(objects) do
     -- A patient walks to a chair's approach, its own corner without one.
     if d.class == "Chair" and not d.workPos then spot(name .. " approached at", d) end
 end
-spot("her spot", levelDesc.heroPosition)
+spot("her spot", levelDesc.heroPosition, "hers")
 for _, area in ipairs(levelDesc.areas or {}) do
-    for i, value in ipairs(area.entranceList or {}) do spot(area.name .. " entrance " .. i, value) end
-    for i, value in ipairs(area.exitList or {}) do spot(area.name .. " exit " .. i, value) end
+    for i, value in ipairs(area.entranceList or {}) do spot(area.name .. " entrance " .. i, value, "passing") end
+    for i, value in ipairs(area.exitList or {}) do spot(area.name .. " exit " .. i, value, "passing") end
+end
+
+-- How far in front of a picture's foot line a walker's feet must stand:
+-- about a foot's depth.
+local clearance = 30
+local function acrossFurniture(x, y)
+    for _, piece in ipairs(furniture) do
+        if x > piece.left and x < piece.right and y > piece.top and y < piece.bottom + clearance then return piece end
+    end
+    return nil
+end
+
+-- Walks run through the middles of free cells.
+for row = 0, grid.gridHeight - 1 do
+    for column = 0, grid.gridWidth - 1 do
+        local x, y = (column - offsetX + 0.5) * cellWidth, (row - offsetY + 0.5) * cellHeight
+        local piece = not blocked(column, row) and acrossFurniture(x, y)
+        if piece then
+            problem(string.format("a walk through the free cell %d,%d (%d,%d) crosses %s", column, row, x, y, piece.name))
+        end
+    end
 end
 
 -- Reached from her spot over free cells.
@@ -204,69 +235,99 @@ for _, s in ipairs(spots) do
     elseif not reached[row * 1000 + column] then
         problem(string.format("%s: %d,%d cannot be reached from her spot", s.what, s.x, s.y))
     end
-    for _, piece in ipairs(furniture) do
-        if s.x > piece.left and s.x < piece.right and s.y > piece.top and s.y < piece.bottom then
-            problem(string.format("%s: %d,%d stands inside %s", s.what, s.x, s.y, piece.name))
+    local piece = acrossFurniture(s.x, s.y)
+    if piece then problem(string.format("%s: %d,%d stands across %s", s.what, s.x, s.y, piece.name)) end
+end
+
+-- Her own places may lie close together: she is one person. Every other
+-- pair lies a person's width apart, or less than a row's depth apart the
+-- other way.
+local personWidth, personDepth = 72, 40
+for i, a in ipairs(spots) do
+    for j = i + 1, #spots do
+        local b = spots[j]
+        if not (a.hers and b.hers) and not a.passing and not b.passing and math.abs(a.x - b.x) < personWidth and math.abs(a.y - b.y) < personDepth then
+            sharedSpots[#sharedSpots + 1] =
+                string.format("%s and %s are one spot: %d,%d and %d,%d", a.what, b.what, a.x, a.y, b.x, b.y)
         end
     end
 end
 )lua";
 
+// Runs the check over the level `levelName` and answers the lines it wrote
+// to the list `found` (a global of the check), one fault a line.
+std::string CheckFloor(const char* levelName, const char* found) {
+    std::string lines;
+    [&] {
+        const char* binary = std::getenv("KX_BINARY_DIR");
+        const fs::path loose = fs::path(binary ? binary : ".") / "loose-content";
+        ASSERT_TRUE(fs::is_directory(loose));
+        KX::Test::ScriptTestState lua;
+        const std::string content = KX::Test::ScriptTestState::SourcePath("content");
+        // The levels made from another run it by its path under the content.
+        lua.Run(
+            "local loadFile = dofile\n"
+            "function dofile(path)\n"
+            "    if path:sub(1, 7) == 'script/' then path = '" +
+            content +
+            "/' .. path end\n"
+            "    return loadFile(path)\n"
+            "end\n"
+            "texts = texts or {}\n");
+        for (const char* script : {"Resources", "Text", "Customers", "Floaters", "WardDays"})
+            lua.Run(std::string("dofile('script/") + script + ".lua')");
+        lua.Run(std::string("dofile('script/levels/") + levelName + ".lua')");
+        ASSERT_TRUE(lua.State()->GetGlobals().Get("levelDesc").IsTable()) << lua.DebugText();
+
+        // Each picture the resource list names, at the size it is drawn: one
+        // made for another screen width says so, the rest are drawn pixel for
+        // unit, and a picture of several frames shows one.
+        const KX::LuaVar list = lua.State()->GetGlobals().Get("resourceList");
+        ASSERT_TRUE(list.IsTable());
+        const double builtFor = list.Get("builtForWidth").ToNumber();
+        std::string sizes = "pictureSizes = {}\n";
+        for (int i = 1; i <= list.GetLength(); ++i) {
+            const KX::LuaVar entry = list.Get(i);
+            if (entry.Get("class").ToString().Bytes() != "Image" || !entry.Get("file").IsString()) continue;
+            uint32_t width = 0, height = 0;
+            if (!PngSize(loose / entry.Get("file").ToString().Bytes(), width, height)) continue;
+            const double scale =
+                entry.Get("createdWidth").IsNumber() ? builtFor / entry.Get("createdWidth").ToNumber() : 1.0;
+            const int frames = entry.Get("frames").IsNumber() ? int(entry.Get("frames").ToNumber()) : 1;
+            const int columns = entry.Get("cols").IsNumber() ? int(entry.Get("cols").ToNumber()) : frames;
+            const int rows = (frames + columns - 1) / columns;
+            sizes += "pictureSizes['" + entry.Get("id").ToString().Bytes() + "'] = { " +
+                     std::to_string(width / columns * scale) + ", " + std::to_string(height / rows * scale) + " }\n";
+        }
+        lua.Run(sizes);
+        lua.Run(kFloorCheck);
+        const KX::LuaVar problems = lua.State()->GetGlobals().Get(found);
+        ASSERT_TRUE(problems.IsTable()) << lua.DebugText();
+        for (int i = 1; i <= problems.GetLength(); ++i) lines += problems.Get(i).ToString().Bytes() + "\n";
+    }();
+    return lines;
+}
+
 class WardFloorContent : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WardFloorContent, FurnitureBlocksTheWalkAndEverySpotWalkedToIsFreeAndReached) {
-    const char* binary = std::getenv("KX_BINARY_DIR");
-    const fs::path loose = fs::path(binary ? binary : ".") / "loose-content";
-    ASSERT_TRUE(fs::is_directory(loose));
-    KX::Test::ScriptTestState lua;
-    const std::string content = KX::Test::ScriptTestState::SourcePath("content");
-    // The levels made from another run it by its path under the content.
-    lua.Run(
-        "local loadFile = dofile\n"
-        "function dofile(path)\n"
-        "    if path:sub(1, 7) == 'script/' then path = '" +
-        content +
-        "/' .. path end\n"
-        "    return loadFile(path)\n"
-        "end\n"
-        "texts = texts or {}\n");
-    for (const char* script : {"Resources", "Text", "Customers", "Floaters", "WardDays"})
-        lua.Run(std::string("dofile('script/") + script + ".lua')");
-    lua.Run(std::string("dofile('script/levels/") + GetParam() + ".lua')");
-    ASSERT_TRUE(lua.State()->GetGlobals().Get("levelDesc").IsTable()) << lua.DebugText();
+    EXPECT_EQ(CheckFloor(GetParam(), "problems"), "") << GetParam();
+}
 
-    // Each picture the resource list names, at the size it is drawn: most
-    // were made for a screen half as wide as the game's, and a picture of
-    // several frames shows one.
-    const KX::LuaVar list = lua.State()->GetGlobals().Get("resourceList");
-    ASSERT_TRUE(list.IsTable());
-    const double builtFor = list.Get("builtForWidth").ToNumber();
-    std::string sizes = "pictureSizes = {}\n";
-    for (int i = 1; i <= list.GetLength(); ++i) {
-        const KX::LuaVar entry = list.Get(i);
-        if (entry.Get("class").ToString().Bytes() != "Image" || !entry.Get("file").IsString()) continue;
-        uint32_t width = 0, height = 0;
-        if (!PngSize(loose / entry.Get("file").ToString().Bytes(), width, height)) continue;
-        const double scale =
-            builtFor / (entry.Get("createdWidth").IsNumber() ? entry.Get("createdWidth").ToNumber() : builtFor / 2.0);
-        const int frames = entry.Get("frames").IsNumber() ? int(entry.Get("frames").ToNumber()) : 1;
-        const int columns = entry.Get("cols").IsNumber() ? int(entry.Get("cols").ToNumber()) : frames;
-        const int rows = (frames + columns - 1) / columns;
-        sizes += "pictureSizes['" + entry.Get("id").ToString().Bytes() + "'] = { " +
-                 std::to_string(width / columns * scale) + ", " + std::to_string(height / rows * scale) + " }\n";
-    }
-    lua.Run(sizes);
-    lua.Run(kFloorCheck);
-    const KX::LuaVar problems = lua.State()->GetGlobals().Get("problems");
-    ASSERT_TRUE(problems.IsTable()) << lua.DebugText();
-    std::string found;
-    for (int i = 1; i <= problems.GetLength(); ++i) found += problems.Get(i).ToString().Bytes() + "\n";
-    EXPECT_EQ(found, "") << GetParam();
+// The first day's ward and the shifts made from it.
+class FirstDayWardSpots : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FirstDayWardSpots, NoTwoPeopleStandOnOneSpot) {
+    EXPECT_EQ(CheckFloor(GetParam(), "sharedSpots"), "") << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWardShift, WardFloorContent,
                          ::testing::Values("ward_day1", "ward_day2", "ward_day3", "ward_day4", "ward_day5", "ward_day6",
                                            "ward_day7", "ward_challenge_1", "ward_challenge_2",
                                            "ward_daily_challenge_1", "ward_daily_challenge_2", "ward_event_1"));
+
+INSTANTIATE_TEST_SUITE_P(EveryFirstDayShift, FirstDayWardSpots,
+                         ::testing::Values("ward_day1", "ward_day3", "ward_day5", "ward_day7", "ward_challenge_1",
+                                           "ward_daily_challenge_1", "ward_event_1"));
 
 }  // namespace

@@ -39,10 +39,11 @@ local cabinetSpot = { x = wardX + 1256, y = 520 }
 -- The pay counter stands against the wall on the left: a patient pays in
 -- front of one of its three numbered panels, far enough apart that the
 -- hearts over neighbouring payers stay apart, and she rings them up from
--- in front of its register.
+-- in front of its register, a person's width from the third payer and from
+-- the first patient of the back waiting line.
 local counterX = wardX + 40
 local counterRows = { wardX + 128, wardX + 328, wardX + 528 }
-local registerSpot = { x = wardX + 700, y = 470 }
+local registerSpot = { x = wardX + 644, y = 470 }
 local registerWorkTime = 600
 
 -- The work at a station lasts this long.
@@ -114,8 +115,11 @@ globalThrowDuration = 500
 
 -- Flag rows, one string of hexadecimal cells per row: 1 blocked, 2 no turn,
 -- 4 slow; the wall, the counter, the plant, the bed, the tables, the tea
--- trolley and the desk stand on the blocked cells. The chairs' cells stay
--- free: patients walk up to where they sit.
+-- trolley and the desk stand on the blocked cells, and so does the row in
+-- front of the bed and of the desk that their pictures reach into: walking
+-- along it, a walker's feet would stand on their foot line and its body
+-- would be drawn across them. The chairs' cells stay free: patients walk up
+-- to where they sit.
 -- The grid counts whole cells from the level's left edge, so its columns
 -- start two cells in, 14.5 units right of the ward's edge.
 local flags = {
@@ -127,11 +131,11 @@ local flags = {
     "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,1,0",
     "0,0,1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
     "0,0,1,1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
-    "0,0,0,0,0,0,0,0,4,4,4,4,0,0,1,1,1,1,1,0",
+    "0,0,1,1,1,1,0,0,4,4,4,4,0,0,1,1,1,1,1,0",
     "0,0,0,0,0,0,0,0,4,4,4,4,0,0,1,1,1,1,1,0",
     "0,0,1,1,1,0,1,1,1,1,1,1,1,0,0,0,0,0,0,0",
     "0,0,1,1,1,0,1,1,1,1,1,1,1,0,0,0,0,0,0,0",
-    "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
+    "0,0,0,0,0,0,0,0,1,1,1,1,1,0,0,0,0,0,0,0",
     "2,2,2,2,2,2,2,2,2,2,0,0,0,0,0,0,0,0,0,0",
     "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0",
 }
@@ -189,7 +193,7 @@ levelDesc = {
         -- The tea trolley beside the desk offers the ward's tea: before a
         -- shift the choice marks it, and it shows the tea the player chose.
         { class = "Object", name = "tea_trolley", productGroup = "tea", productPlace = 1,
-          baseAnimation = "tea_trolley", defaultSection = "level", x = wardX + 620, y = 960, clickable = false },
+          baseAnimation = "tea_trolley", defaultSection = "level", x = wardX + 620, y = 980, clickable = false },
         -- Against the wall, the two stations Velmirra takes from: each
         -- shows its stock in the counter above it, and their ingredients
         -- make the shift's products: #water, #pill and #water#pill (an
@@ -212,9 +216,11 @@ levelDesc = {
         -- two, face to face, the second four. A chair on a table's right
         -- faces left, drawn mirrored; the plate of a seat lies on the table
         -- in front of it. Patients wait for their order seated as they sat
-        -- down. A dirty table takes 2.5 s to wipe, from a free cell beside it.
+        -- down. A dirty table takes 2.5 s to wipe, from a free cell beside it
+        -- other than the one she serves it from, so that the cleaner and
+        -- she never stand on one spot.
         { class = "Table", name = "table1", image = "table:level", x = wardX + 1498, y = 840, orderAnimation = "sit",
-          cleanDuration = 2500, cleanPosition = { wardX + 1658, 1180 }, cleanDirection = "up",
+          cleanDuration = 2500, cleanPosition = { wardX + 1558, 1180 }, cleanDirection = "up",
           sparklePosition = { wardX + 1658, 880 }, onTableStateChanged = callCleaner },
         { class = "Chair", name = "table1_chair1", image = "chair:level", x = wardX + 1442, y = 888,
           direction = "right", sitAnimation = "sit", characterPos = { wardX + 1490, 1040 },
@@ -223,7 +229,7 @@ levelDesc = {
           flipHorizontal = true, direction = "left", sitAnimation = "sit", characterPos = { wardX + 1866, 1040 },
           platePosition = { -28, -8 } },
         { class = "Table", name = "table2", image = "table:level", x = wardX + 220, y = 1020, orderAnimation = "sit",
-          cleanDuration = 2500, cleanPosition = { wardX + 380, 860 }, cleanDirection = "down",
+          cleanDuration = 2500, cleanPosition = { wardX + 480, 1290 }, cleanDirection = "up",
           sparklePosition = { wardX + 380, 1060 }, onTableStateChanged = callCleaner },
         { class = "Chair", name = "table2_chair1", image = "chair:level", x = wardX + 124, y = 940,
           direction = "right", sitAnimation = "sit", characterPos = { wardX + 172, 1092 },
@@ -261,7 +267,7 @@ levelDesc = {
         { class = "SpriteExt", name = "bag_row1", image = "bag:level", x = counterRows[1] - 22, y = 180, floor = 140 },
         { class = "SpriteExt", name = "bag_row2", image = "bag:level", x = counterRows[2] - 22, y = 180, floor = 140 },
         { class = "SpriteExt", name = "bag_row3", image = "bag:level", x = counterRows[3] - 22, y = 180, floor = 140 },
-        { class = "Object", name = "register", x = counterX + 600, y = 146, floor = 150, image = "register_idle:level",
+        { class = "Object", name = "register", x = counterX + 560, y = 146, floor = 150, image = "register_idle:level",
           baseAnimation = "register", defaultSection = "level", defaultAnimation = "idle", defaultFrameTime = 300,
           workPos = registerSpot, clickable = true,
           -- Her work there rings up every patient who waits to pay, all in
