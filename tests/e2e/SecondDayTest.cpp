@@ -451,6 +451,131 @@ end })
 )";
 }
 
+// The markers' player's hook: the second day moved to the front of the
+// episode. Once the level is built it serves the floor markers only, as a
+// player does: she reads the product off the balloon of the marker that
+// shows one, fetches it from its station and clicks the marker; after `serves`
+// requests she stops and lets the day run out. It writes down, with the
+// shift's time, each balloon a marker shows ("ask") and takes back ("done"),
+// each product handed over ("served"), the score and the markers' requests
+// left as the ward closes and as the day's result shows, and each balloon
+// shown once the ward is closed.
+std::string MarkersPlayerScript(const fs::path& record, int serves) {
+    return R"(
+if markersStarted then return end
+markersStarted = true
+)" + std::string(KX::Test::kSecondDayFirst) +
+           KX::Test::kPressTowardsShift + R"(local onTheWay = true
+local lines, frames, nextClick, served, shown, closed = {}, 0, 0, 0, {}, false
+local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
+)" + std::string(KX::Test::kPlayerHelpers) +
+           R"(local names = { 'marker_a', 'marker_b' }
+local icons
+-- The product a marker's balloon shows; nil without a balloon.
+local function asked(marker)
+    local balloon = marker.overhead
+    if not balloon or balloon.obsolete then return nil end
+    if not icons then
+        icons = {}
+        for _, name in ipairs({ '#water', '#pill' }) do
+            local probe = level.topLayer:newChild({ class = 'Sprite', visible = false,
+                                                    image = 'icon' .. name .. ':' .. level.iconSection })
+            icons[name] = probe and probe:getImage()
+            if probe then probe:remove() end
+        end
+    end
+    local found = '?'
+    local function search(node)
+        local child = node:firstChild()
+        while child do
+            for name, image in pairs(icons) do
+                if image and child.getImage and child:getImage() == image then found = name end
+            end
+            search(child)
+            child = child:getSibling()
+        end
+    end
+    search(balloon)
+    return found
+end
+local function markersText()
+    local texts = {}
+    for _, name in ipairs(names) do texts[#texts + 1] = tostring(level:getObject(name).nrRequests) end
+    return table.concat(texts, ' ')
+end
+gameTree:newChild({ class = 'GameNode', name = 'markers_player', onTick = function(self, ms)
+    frames = frames + 1
+    if onTheWay then
+        onTheWay = pressTowardsShift(frames)
+        if onTheWay then frames = math.min(frames, 19) else frames = 20 end
+        return
+    end
+    if frames < 30 or not level or not level.gameLayer or written then return end
+    local story = level.topLayer and level.topLayer:getChild('story_balloon')
+    if story then click(story) return end
+    local now = math.floor(level.elapsedTime)
+    if level.isShiftClosed and not closed then
+        closed = true
+        note('closed', now, 'score', level.score, 'requests', markersText())
+    end
+    for _, name in ipairs(names) do
+        local marker = level:getObject(name)
+        local product = asked(marker)
+        local was = shown[name]
+        if product and not was then
+            note('ask', name, now, closed and 'closed' or 'open')
+            shown[name] = { clickable = marker.clickable }
+        elseif not product and was then
+            note('done', name, now)
+            shown[name] = nil
+        elseif was and was.clickable and not marker.clickable and not closed then
+            note('served', name, now)
+            served = served + 1
+        end
+        if shown[name] then shown[name].clickable = marker.clickable end
+    end
+    local done = scene:getChild('levelDone')
+    if done then
+        note('result', 'score', level.score, 'requests', markersText())
+)" + KX::Test::WriteLinesAndQuit(record) +
+           R"(
+        return
+    end
+    if closed or served >= )" +
+           std::to_string(serves) + R"( or frames < nextClick then return end
+    if taskSystem:getScriptedAnimation('preShift') or hero.state ~= 'idle' or taskSystem:hasAnyTaskFor(hero) then return end
+    for _, name in ipairs(names) do
+        local marker = level:getObject(name)
+        local product = asked(marker)
+        if product and product ~= '?' and marker.clickable then
+            nextClick = frames + 10
+            if countOnTray(product) > 0 then
+                click(marker)
+            else
+                local station = level:getObject(product == '#pill' and 'pill_cabinet' or 'water_dispenser')
+                if station.state == 'available' then click(station) end
+            end
+            return
+        end
+    end
+end })
+)";
+}
+
+// The shift's time on a record line "<word> <marker> <ms> ...", for each
+// such line in order.
+std::vector<int> TimesOf(const std::string& record, const std::string& word, const std::string& marker) {
+    std::vector<int> times;
+    std::istringstream in(record);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string first, name;
+        int ms = 0;
+        if (words >> first >> name >> ms && first == word && name == marker) times.push_back(ms);
+    }
+    return times;
+}
+
 TEST_F(SecondDay, EveryObjectItsLevelNamesIsMadeByItsClass) {
     const fs::path record = folder.Path() / "second_day.txt";
     KX::Test::WriteFile(game.content / "Personal.lua", ObjectsHook(record));
@@ -524,6 +649,39 @@ TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
     ExpectPlayed(text, log, "CustomerGroup", "laser");
     EXPECT_NE(text.find("sent Leaving served\n", sentOff), std::string::npos) << text;
     EXPECT_EQ(text.find("sent patient on a wait chair"), std::string::npos) << text;
+}
+
+TEST_F(SecondDay, TheFloorMarkersAskOneRequestAtATimeAndTheClosingWardPaysNoneUnserved) {
+    // Marker A asks once; then B asks, each request 2 s after the one before
+    // is done. The player serves A and B twice, then serves no more: B's
+    // next request still shows as the ward closes, which neither pays it nor
+    // hands anything over.
+    const fs::path record = folder.Path() / "second_day_markers.txt";
+    KX::Test::WriteFile(game.content / "Personal.lua", MarkersPlayerScript(record, 3));
+    const KX::Test::RunResult run =
+        game.TimedRun(folder.Path() / "second_day_markers.png", "600", 900, KX::Test::kQuickFrameMs);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string text = KX::Test::ReadFile(record);
+    ASSERT_FALSE(KX::Test::RecordField(text, "result").empty()) << text << run.output;
+
+    const std::vector<int> asksA = TimesOf(text, "ask", "marker_a"), doneA = TimesOf(text, "done", "marker_a");
+    const std::vector<int> asksB = TimesOf(text, "ask", "marker_b"), doneB = TimesOf(text, "done", "marker_b");
+    ASSERT_EQ(asksA.size(), 1u) << text;
+    ASSERT_EQ(doneA.size(), 1u) << text;
+    EXPECT_EQ(TimesOf(text, "served", "marker_b").size(), 2u) << text;
+    // Two of B's requests done, a third shown until the day's end.
+    ASSERT_EQ(doneB.size(), 2u) << text;
+    ASSERT_EQ(asksB.size(), 3u) << text;
+    const int delayMs = 2000;
+    EXPECT_GE(asksB[0] - doneA[0], delayMs) << text;
+    for (size_t i = 0; i < doneB.size(); ++i) EXPECT_GE(asksB[i + 1] - doneB[i], delayMs) << i << "\n" << text;
+
+    // The score and the requests left stand as the ward closed them.
+    const std::string closed = KX::Test::RecordField(text, "closed");
+    const std::string result = KX::Test::RecordField(text, "result");
+    ASSERT_FALSE(closed.empty()) << text;
+    EXPECT_EQ(closed.substr(closed.find("score")), result) << text;
+    EXPECT_EQ(text.find(" closed\n"), std::string::npos) << "a balloon shown after closing\n" << text;
 }
 
 }  // namespace

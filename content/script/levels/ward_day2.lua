@@ -70,6 +70,10 @@ local markers = {
     { name = "marker_b", x = wardX + 1800, y = 1130, workPos = { x = wardX + 1760, y = 1310 } },
 }
 local markerWorkTime = 300
+-- Marker B's requests for the day: more than a shift has time for. Each is
+-- a request of its own, so that each waits its delay after the one before;
+-- a marker whose count runs out keeps its last request and asks again at once.
+local markerBRequests = 40
 -- The inspector's desk (its name tells the patients' rules it is hers),
 -- with the inspector beside it and the judge behind.
 local inspection = { name = "table_zq-1", x = wardX + 170, y = 1040, workPos = { x = wardX + 560, y = 1240 } }
@@ -475,7 +479,8 @@ levelDesc = {
     -- ticks of 10); no pose of her own is played there.
     activeCrimeSceneMarkers = {
         { tableName = "marker_a", active = "true", nextTable = "marker_b", requests = "dolven", delays = "100" },
-        { tableName = "marker_b", active = "false", requests = "dolven", delays = "2000" },
+        { tableName = "marker_b", active = "false", requests = string.rep("dolven;", markerBRequests),
+          delays = string.rep("2000;", markerBRequests) },
     },
     dolvenProducts = "#water;#pill",
     -- What the inspector may ask for: the judge rules on the first, she
@@ -591,8 +596,9 @@ levelDesc = {
         -- An order keeps only what the shift offers; the child's game is
         -- offered here, but never ordered by anyone else (see below).
         level:addPossibleProduct(untidyGame)
-        -- A hands over after one request; B never does.
+        -- A hands over after one request; B asks all day.
         level:getObject("marker_a").nrRequests = 1
+        level:getObject("marker_b").nrRequests = markerBRequests
     end,
     onProductsInitialized = function(level) end,
     -- A patient who sits down on an unmade bed calls the cleaner.

@@ -173,7 +173,11 @@ void CrimeSceneMarker::Tick(int elapsedMs) {
         // Counted per tick, as the heroine's work always has been.
         if (m_DolvenTimer > 0 && m_Active) m_DolvenTimer -= kDolvenTickStep;
         auto* level = MazLevel::GetCurrent();
-        if (m_DolvenTimer <= 0 && !IsClickable() && m_Active && !(level && level->IsTutorialActive()))
+        // Only her work ends a request: a marker the ward closes before she
+        // brought the product is not clickable either, and that request was
+        // never served.
+        if (m_DolvenWorkStarted && m_DolvenTimer <= 0 && !IsClickable() && m_Active &&
+            !(level && level->IsTutorialActive()))
             FinishDolvenRequest();
     }
 }
@@ -231,6 +235,7 @@ void CrimeSceneMarker::OnWorkFinish(WorkTask* task) {
 
     tray->RemoveProductsToTarget(taken, hero);
     SetClickable(false);
+    m_DolvenWorkStarted = true;
     m_DolvenTimer = ShortenedByAbility(hero, KX::StringToInt(EntryOr(m_DolvenTimeAnimations, m_ProductIndex)));
     hero->SetSuppressWalking(true);
     PlayWorkAnimation(hero);
@@ -259,6 +264,7 @@ bool CrimeSceneMarker::OnWorkStart(WorkTask* task) {
 }
 
 void CrimeSceneMarker::FinishDolvenRequest() {
+    m_DolvenWorkStarted = false;
     SetClickable(true);
     if (Character* hero = GetLevelHero()) {
         if (!hero->HasNoTaskEntries())

@@ -116,6 +116,8 @@ private:
     int32_t m_ProductIndex = 0;
     int32_t m_NrRequests = 0;
     KX::utf8string m_Obj;
+    // She handed the product over and her work runs: the request may end.
+    bool m_DolvenWorkStarted = false;
     // The missing products are told once per request, not every frame.
     bool m_WarnedNoProducts = false;
 };

@@ -229,6 +229,38 @@ TEST_F(CrimeSceneMarkerTest, TheHeroinesRequestRunsFromItsBalloonToItsPointsAndM
     EXPECT_FALSE(a->IsDolvenRequestActive());
 }
 
+TEST_F(CrimeSceneMarkerTest, ARequestShownWhenTheMarkerClosesWaitsUnservedAndUnpaid) {
+    // The ward's closing takes every object's clicks before she has brought
+    // anything: the request is not hers to end, nor B's to take over.
+    world.Run(kTwoMarkers);
+    CrimeSceneMarker* a = Marker("A");
+    CrimeSceneMarker* b = Marker("B");
+    Init({a, b});
+    a->SetNrRequests(1);
+    Tick({a, b}, 10);
+    ASSERT_TRUE(a->IsDolvenRequestActive());
+    const int score = shift->GetScore().GetValue();
+    a->SetClickable(false);
+    Tick({a, b}, 200);
+    EXPECT_TRUE(a->IsDolvenRequestActive());
+    EXPECT_NE(a->GetOverhead(), nullptr) << "the balloon still asks";
+    EXPECT_EQ(shift->GetScore().GetValue(), score) << "nothing was served";
+    EXPECT_EQ(a->GetNrRequests(), 1);
+    EXPECT_TRUE(a->IsActive());
+    EXPECT_FALSE(b->IsActive());
+    EXPECT_FALSE(b->IsDolvenRequestActive());
+
+    // Clickable again, it is served as ever.
+    a->SetClickable(true);
+    tray->AddProduct(KX::utf8string(Wanted(a)), KX::LuaVar());
+    Work(a);
+    Tick({a, b}, 500);
+    EXPECT_FALSE(a->IsDolvenRequestActive());
+    EXPECT_EQ(shift->GetScore().GetValue(), score + 10);
+    Tick({a, b}, 1);
+    EXPECT_TRUE(b->IsActive());
+}
+
 TEST_F(CrimeSceneMarkerTest, TheHeroinesWorkLastsItsTimeInTicksWhateverTheFrameTime) {
     for (const int frameMs : {16, 250}) {
         const std::string name = "M" + std::to_string(frameMs);
