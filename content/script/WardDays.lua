@@ -95,6 +95,21 @@ function wardDays.queueErrand(name, stillDue, build)
     return true
 end
 
+-- A station's stock, which the raccoon raids, comes back once it is gone:
+-- from the moment the station stands empty, a unit every `intervalMs`, a
+-- light of its counter at a time, until it is full again. Restocking waits
+-- for the stock to be gone, so that a raid runs its course and the raider
+-- leaves. The keys for the station's description.
+function wardDays.restockWhenEmpty(intervalMs)
+    return { restockInterval = intervalMs, restockActive = false, onStockChange = function(self)
+        if self.stock <= 0 then
+            self.restockActive = true
+        elseif self.stock >= self.maxStock then
+            self.restockActive = false
+        end
+    end }
+end
+
 -- A patient walks to where it will sit: each chair of `objects` (a level
 -- description's) without a spot of its own to walk to is approached at its
 -- sitter's feet, which lie on a free cell of the walk grid, not on the

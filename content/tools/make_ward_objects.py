@@ -3,7 +3,7 @@
 
 Writes content/art/ward/: the water dispenser (56 x 120) and the pill
 cabinet (96 x 128) that stand against the wall, each in two frames: ready
-(frame 0) and being refilled (frame 1, the same drawing behind a pale veil),
+(frame 0) and being refilled (frame 1, the same drawing under a dark veil),
 and each broken down ("<name>_break", one frame), the desk lamp (40 x 56),
 the papers (52 x 22) and the telephone (44 x 26) that stand on the desk,
 and "item_count", the counter shown over an object with stock: a strip of
@@ -23,10 +23,16 @@ BADGE_W, BADGE_H = 64, 20
 
 
 def ready_and_refilling(width, height, comment, body):
-    # Frame 1 repeats frame 0 behind a veil: the station is being refilled.
+    # Frame 1 repeats frame 0 under a dark veil cut to the drawing's own
+    # shape: the station is being refilled. The station glows while the
+    # pointer rests on it, drawn over itself once more, brighter: a pale
+    # veil would glow as white as the paper, and one over the empty box
+    # around the drawing would leave a white box where the station stood.
+    shape = f'  <defs>\n  <clipPath id="station_shape">\n{body}\n  </clipPath>\n  </defs>\n'
     veiled = (f'  <g transform="translate({width} 0)">\n{body}\n'
-              f'  <rect width="{width}" height="{height}" fill="#ffffff" opacity="0.55"/>\n  </g>')
-    return svg(width, height, comment + " Frame 1: being refilled.", body + "\n" + veiled, frames=2)
+              f'  <rect width="{width}" height="{height}" fill="#3c4650" opacity="0.5" '
+              f'clip-path="url(#station_shape)"/>\n  </g>')
+    return svg(width, height, comment + " Frame 1: being refilled.", shape + body + "\n" + veiled, frames=2)
 
 
 WATER_DISPENSER = ('  <rect x="14" y="0" width="28" height="6" rx="2" fill="#3d7fb8"/>\n'

@@ -101,6 +101,80 @@ TEST_F(DemoContent, EveryShiftHasThreeRisingStarScores) {
     EXPECT_EQ(problems, "") << lua.DebugText();
 }
 
+// A station's stock, which the raccoon raids, comes back on every shift of
+// both weeks: each station that keeps a stock restocks at an interval once
+// it stands empty, and stops once full, so none stays empty for the rest of
+// a shift.
+TEST_F(DemoContent, EveryStationThatKeepsAStockRestocksOnceEmptyOnEveryShift) {
+    const std::string content = KX::Test::ScriptTestState::SourcePath("content") + "/";
+    lua.Run("dofile('" + content + "script/Episodes.lua')");
+    const std::string levels = lua.Run(R"(
+        local names = {}
+        for _, episode in ipairs(episodeLevels) do
+            for _, shift in ipairs(episode.shifts) do
+                for _, part in ipairs(shift) do
+                    if not part.story then names[#names + 1] = part[1] end
+                end
+            end
+        end
+        return table.concat(names, ' ')
+    )")
+                                   .ToString()
+                                   .Bytes();
+    std::istringstream in(levels);
+    int shifts = 0;
+    for (std::string file; in >> file; ++shifts) {
+        SCOPED_TRACE(file);
+        KX::Test::ScriptTestState state;
+        // Each station that keeps a stock, with its restock interval and
+        // whether it restocks, full at the start and then as its stock goes
+        // to none, one short of full and full (its stock hook given a
+        // stand-in of the station).
+        const std::string stations = state
+                                         .Run("local content = '" + content + R"('
+            local load = dofile
+            dofile = function(path) return load(path:sub(1, 7) == 'script/' and content .. path or path) end
+            texts = texts or {}
+            for _, script in ipairs({ 'Text', 'Customers', 'Floaters', 'WardDays' }) do
+                dofile(content .. 'script/' .. script .. '.lua')
+            end
+            dofile('script/levels/)" + file +
+                                              R"(')
+            local found = {}
+            for _, entry in ipairs(levelDesc.objects) do
+                local object = entry.object or entry
+                local max = tonumber(object.initialMaxStock) or 0
+                if max > 0 then
+                    local station = { stock = max, maxStock = max, restockActive = object.restockActive }
+                    local restocks = { tostring(station.restockActive == true) }
+                    for _, stock in ipairs({ 0, max - 1, max }) do
+                        station.stock = stock
+                        if type(object.onStockChange) == 'function' then object.onStockChange(station) end
+                        restocks[#restocks + 1] = tostring(station.restockActive == true)
+                    end
+                    found[#found + 1] = string.format('%s:%s:%s', tostring(object.name),
+                                                      tostring(object.restockInterval), table.concat(restocks, ','))
+                end
+            end
+            return table.concat(found, ' ')
+        )")
+                                         .ToString()
+                                         .Bytes();
+        ASSERT_FALSE(stations.empty()) << state.DebugText();
+        std::istringstream each(stations);
+        for (std::string station; each >> station;) {
+            const std::string name = station.substr(0, station.find(':'));
+            const std::string rest = station.substr(name.size() + 1);
+            const std::string interval = rest.substr(0, rest.find(':'));
+            EXPECT_GT(std::atoi(interval.c_str()), 0) << station;
+            // Full, it waits (so that a raid runs its course); emptied, it
+            // restocks until it is full again.
+            EXPECT_EQ(rest.substr(interval.size() + 1), "false,true,true,false") << station;
+        }
+    }
+    EXPECT_GE(shifts, 10) << levels;
+}
+
 // The hints the second day's places and staff offer on their first visit
 // have their words in both languages: a hint without them shows a header
 // over an empty box while the shift waits.

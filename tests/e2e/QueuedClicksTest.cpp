@@ -1,7 +1,8 @@
 // The built program on the ward's first day, clicked with the real mouse of
 // the virtual display at a person's pace: clicks given while Velmirra is
 // still walking to her first errand are not lost but carried out after it,
-// in the order given.
+// in the order given; and clicks on a station whose stock is gone and on the
+// register with nobody to pay do not hold up the clicks after them.
 
 #include <atomic>
 #include <chrono>
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/io/SaveDataFile.h"
 #include "tests/e2e/E2ESupport.h"
+#include "tests/support/ScriptTestState.h"
 #include "tests/support/Xdotool.h"
 
 namespace {
@@ -121,6 +124,111 @@ TEST_F(QueuedClicks, ClicksGivenWhileSheWalksAreCarriedOutInTheirOrder) {
     ASSERT_TRUE(gave) << positions << run.output;
     // Both errands were run, the dispenser's first.
     EXPECT_EQ(KX::Test::RecordField(KX::Test::ReadFile(record), "tray"), "#water #pill") << run.output;
+}
+
+TEST_F(QueuedClicks, AnEmptiedStationAndTheRegisterWithNobodyToPayHoldUpNoLaterClick) {
+    if (!KX::test::HasXdotool()) GTEST_FAIL() << "needs xdotool";
+    // A player who has switched the tutorial notes off: a note that opens
+    // as a click is given takes that click, which this run is not about.
+    const fs::path saves = folder.Path() / "save/Quillfern/Games/Maz";
+    fs::create_directories(saves);
+    KX::Test::ScriptTestState lua;
+    lua.Run(
+        "profiles = { currentPlayer = 'Velmirra', players = { { class = 'MazPlayer', _name = 'Velmirra', "
+        "_showHints = false } } }");
+    ASSERT_TRUE(KX::SaveDataFile::Write(lua.State(), lua.State()->GetGlobals().Get("profiles"),
+                                        KX::utf8string("playerManager"),
+                                        KX::utf8string((saves / "players.dtt").string()), true));
+    // Once the shift runs, she stands idle, both stations are ready and
+    // nobody waits to pay, the hook empties the dispenser's stock and
+    // lights as the raccoon does and writes where the dispenser, the
+    // register and the cabinet are. The test clicks them in that order,
+    // 1.2 s apart, so that the last two wait their turn while she works.
+    // Once told, the hook waits until she has been idle a while, writes the
+    // products in the order they reached her tray and how often she rang
+    // the register, and quits.
+    const fs::path ready = folder.Path() / "ready.txt";
+    const fs::path clicked = folder.Path() / "clicked";
+    const fs::path record = folder.Path() / "tray.txt";
+    KX::Test::WriteWardHook(game.content, R"(
+        if written then return end
+        local busy = taskSystem:getScriptedAnimation('preShift') or taskSystem:getScriptedAnimation('fetch') or
+                     hero.state ~= 'idle'
+        if not arrivals then
+            local dispenser, cabinet = level:getObject('water_dispenser'), level:getObject('pill_cabinet')
+            local register = level:getObject('register')
+            if busy or not level.isPlaying or dispenser.state ~= 'available' or cabinet.state ~= 'available' or
+               register.needsHintArrow(register) then
+                return
+            end
+            while dispenser.stock > 0 do
+                dispenser:decStock(1)
+                dispenser:decDisplayStock(1)
+            end
+            arrivals, rung, idleMs = {}, 0, 0
+            local tray = level:getChild('tray')
+            local commit = tray.commitProduct
+            tray.commitProduct = function(self, character, product, ...)
+                arrivals[#arrivals + 1] = product
+                return commit(self, character, product, ...)
+            end
+            local ring = register.onWorkFinish
+            register.onWorkFinish = function(...)
+                rung = rung + 1
+                return ring(...)
+            end
+            local out = io.open(')" + ready.string() +
+                                              R"(', 'w')
+            for _, node in ipairs({ dispenser, register, cabinet }) do
+                out:write(node.screenX + node:getWidth() / 2, ' ', node.screenY + node:getHeight() / 2, ' ')
+            end
+            out:close()
+            return
+        end
+        local told = io.open(')" + clicked.string() +
+                                              R"(')
+        if not told then return end
+        told:close()
+        idleMs = busy and 0 or idleMs + ms
+        if idleMs < 2000 then return end
+        lines = { 'tray ' .. table.concat(arrivals, ' '), 'rung ' .. rung }
+        )" + KX::Test::WriteLinesAndQuit(record) +
+                                              R"(
+    )");
+
+    KX::Test::RunResult run;
+    std::atomic<bool> ended{false};
+    std::thread running([&] {
+        run = game.TimedRun(folder.Path() / "shot.png", "240", 300);
+        ended = true;
+    });
+    bool gave = false;
+    std::string positions;
+    if (WaitForClickSpots(ready, ended)) {
+        positions = KX::Test::ReadFile(ready);
+        double x[3] = {}, y[3] = {};
+        int width = 0, height = 0;
+        if (std::sscanf(positions.c_str(), "%lf %lf %lf %lf %lf %lf", &x[0], &y[0], &x[1], &y[1], &x[2], &y[2]) == 6 &&
+            QueuedClicksScreenSize(width, height)) {
+            const double pixelsPerUnit = width / KX::Test::kUnitWidth;
+            gave = true;
+            for (int i = 0; i < 3; ++i) {
+                if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+                gave = KX::test::RunXdotool("mousemove " + std::to_string(int(x[i] * pixelsPerUnit)) + " " +
+                                            std::to_string(int(y[i] * pixelsPerUnit)) + " click 1") &&
+                       gave;
+            }
+        }
+    }
+    KX::Test::WriteFile(clicked, "");
+    running.join();
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(gave) << positions << run.output;
+    const std::string text = KX::Test::ReadFile(record);
+    // The emptied dispenser still pours, she rang the register once, and
+    // the click after both still sent her to the cabinet.
+    EXPECT_EQ(KX::Test::RecordField(text, "tray"), "#water #pill") << text << run.output;
+    EXPECT_EQ(KX::Test::RecordField(text, "rung"), "1") << text;
 }
 
 }  // namespace

@@ -107,8 +107,11 @@ local function serve(product)
 end
 
 -- A station's refill: slow enough to notice, quick for a calm first shift;
--- a ready station never spoils.
-local refill = { prepareDuration = 3000, decayDelay = 0, moodModifier = "plant" }
+-- a ready station never spoils. Its stock, once the raccoon has emptied it,
+-- comes back a unit every 4 s: no station stays empty for the rest of the
+-- shift.
+local refill = table.copy_into({ prepareDuration = 3000, decayDelay = 0, moodModifier = "plant" },
+                               wardDays.restockWhenEmpty(4000))
 
 -- A product thrown onto the tray flies this many milliseconds.
 globalThrowDuration = 500

@@ -292,7 +292,8 @@ local function serve(product)
         self:setIngredientState("prepare")
     end
 end
-local refill = { prepareDuration = 3000, decayDelay = 0 }
+-- An emptied stock comes back a unit every 4 s, as on the first day.
+local refill = table.copy_into({ prepareDuration = 3000, decayDelay = 0 }, wardDays.restockWhenEmpty(4000))
 
 globalThrowDuration = 500
 
