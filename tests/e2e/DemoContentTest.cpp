@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -105,8 +106,8 @@ TEST_F(DemoContent, EveryShiftHasThreeRisingStarScores) {
 // both weeks: each station that keeps a stock restocks at an interval once
 // it stands empty, and stops once full, so none stays empty for the rest of
 // a shift.
-TEST_F(DemoContent, EveryStationThatKeepsAStockRestocksOnceEmptyOnEveryShift) {
-    const std::string content = KX::Test::ScriptTestState::SourcePath("content") + "/";
+// The level file of every shift of the episode list, story parts left out.
+std::vector<std::string> EveryShiftsLevel(KX::Test::ScriptTestState& lua, const std::string& content) {
     lua.Run("dofile('" + content + "script/Episodes.lua')");
     const std::string levels = lua.Run(R"(
         local names = {}
@@ -121,17 +122,18 @@ TEST_F(DemoContent, EveryStationThatKeepsAStockRestocksOnceEmptyOnEveryShift) {
     )")
                                    .ToString()
                                    .Bytes();
+    std::vector<std::string> files;
     std::istringstream in(levels);
-    int shifts = 0;
-    for (std::string file; in >> file; ++shifts) {
-        SCOPED_TRACE(file);
-        KX::Test::ScriptTestState state;
-        // Each station that keeps a stock, with its restock interval and
-        // whether it restocks, full at the start and then as its stock goes
-        // to none, one short of full and full (its stock hook given a
-        // stand-in of the station).
-        const std::string stations = state
-                                         .Run("local content = '" + content + R"('
+    for (std::string file; in >> file;) files.push_back(file);
+    return files;
+}
+
+// Runs `body` (Lua that returns a string) with the level description of
+// `file` loaded as the game loads it, in a state of its own.
+std::string ReadLevel(const std::string& content, const std::string& file, const std::string& body) {
+    KX::Test::ScriptTestState state;
+    const std::string result = state
+                                   .Run("local content = '" + content + R"('
             local load = dofile
             dofile = function(path) return load(path:sub(1, 7) == 'script/' and content .. path or path) end
             texts = texts or {}
@@ -139,7 +141,23 @@ TEST_F(DemoContent, EveryStationThatKeepsAStockRestocksOnceEmptyOnEveryShift) {
                 dofile(content .. 'script/' .. script .. '.lua')
             end
             dofile('script/levels/)" + file +
-                                              R"(')
+                                        "')\n" + body)
+                                   .ToString()
+                                   .Bytes();
+    EXPECT_FALSE(result.empty()) << file << "\n" << state.DebugText();
+    return result;
+}
+
+TEST_F(DemoContent, EveryStationThatKeepsAStockRestocksOnceEmptyOnEveryShift) {
+    const std::string content = KX::Test::ScriptTestState::SourcePath("content") + "/";
+    const std::vector<std::string> files = EveryShiftsLevel(lua, content);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        // Each station that keeps a stock, with its restock interval and
+        // whether it restocks, full at the start and then as its stock goes
+        // to none, one short of full and full (its stock hook given a
+        // stand-in of the station).
+        const std::string stations = ReadLevel(content, file, R"(
             local found = {}
             for _, entry in ipairs(levelDesc.objects) do
                 local object = entry.object or entry
@@ -157,10 +175,7 @@ TEST_F(DemoContent, EveryStationThatKeepsAStockRestocksOnceEmptyOnEveryShift) {
                 end
             end
             return table.concat(found, ' ')
-        )")
-                                         .ToString()
-                                         .Bytes();
-        ASSERT_FALSE(stations.empty()) << state.DebugText();
+        )");
         std::istringstream each(stations);
         for (std::string station; each >> station;) {
             const std::string name = station.substr(0, station.find(':'));
@@ -172,7 +187,27 @@ TEST_F(DemoContent, EveryStationThatKeepsAStockRestocksOnceEmptyOnEveryShift) {
             EXPECT_EQ(rest.substr(interval.size() + 1), "false,true,true,false") << station;
         }
     }
-    EXPECT_GE(shifts, 10) << levels;
+    EXPECT_GE(files.size(), 10u);
+}
+
+// The "!" over someone's head asks the player to act there (a table or a
+// bed that wants her); the ward's staff carry none of their own, or the
+// heroine would look stuck all shift long.
+TEST_F(DemoContent, NoneOfTheWardsStaffCarriesAnAttentionMarkOfTheirOwn) {
+    const std::string content = KX::Test::ScriptTestState::SourcePath("content") + "/";
+    for (const std::string& file : EveryShiftsLevel(lua, content)) {
+        const std::string marked = ReadLevel(content, file, R"(
+            local found = {}
+            for _, entry in ipairs(levelDesc.objects) do
+                local object = entry.object or entry
+                if object.overheadId and (object.class == 'Hero' or object.class == 'Character') then
+                    found[#found + 1] = tostring(object.name) .. ':' .. tostring(object.overheadId)
+                end
+            end
+            return #found == 0 and 'none' or table.concat(found, ' ')
+        )");
+        EXPECT_EQ(marked, "none") << file;
+    }
 }
 
 // The hints the second day's places and staff offer on their first visit

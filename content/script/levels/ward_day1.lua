@@ -308,7 +308,7 @@ levelDesc = {
           baseAnimation = "heroine", defaultSection = "level", defaultAnimation = "idle",
           defaultCycles = -1, defaultFrameTime = 400, allowAutoHorizontalFlip = true,
           walkFrameDistanceHor = 52, walkFrameDistanceVer = 40,
-          overheadId = "exclamation", overheadFrameTime = 300 },
+          overheadFrameTime = 300 },
         -- The cleaner: she waits at her spot, wipes the tables left dirty and
         -- walks back 4 s after her last table.
         cleaner.object,

@@ -411,7 +411,7 @@ local objects = {
     { class = "Hero", name = "velmirra", x = entrance.x, y = entrance.y, image = "heroine_down_idle:level",
       baseAnimation = "heroine", defaultSection = "level", defaultAnimation = "idle",
       defaultCycles = -1, defaultFrameTime = 400, allowAutoHorizontalFlip = true,
-      walkFrameDistanceHor = 52, walkFrameDistanceVer = 40, overheadId = "exclamation", overheadFrameTime = 300 },
+      walkFrameDistanceHor = 52, walkFrameDistanceVer = 40, overheadFrameTime = 300 },
     cleaner.object,
 }
 -- Each bed with the spot on it where its patient sits up, facing the ward,
