@@ -138,10 +138,11 @@ gameTree:newChild({ class = 'GameNode', name = 'objects_hook', onTick = function
 // after 120 s of the shift writes down what it saw: each kind of group and
 // each of the day's special objects once, as "seen" and its class, whether
 // each group the inspector saw to left served, the states of the special
-// groups, with whether one that left was sent off served, whether a bed's
-// patient lay in its bed while it waited, the games ordered and the frames
-// opened for them, and the states of the patients sent to the examination
-// table, with any wait chair one sat on again.
+// groups, with whether one that left was sent off served, where the carer
+// stepped in, whether a bed's patient lay in its bed while it waited, the
+// games ordered and the frames opened for them, and the states of the
+// patients sent to the examination table, with any wait chair one sat on
+// again.
 std::string SecondDayPlayerScript(const fs::path& record) {
     return R"(
 if playerStarted then return end
@@ -370,6 +371,14 @@ local function watch()
             if group.className == 'BedCustomerGroup' and group.state == 'Leaving' and lay[group] then
                 note('lay in bed')
             end
+            -- The carer steps in where the carer sprite showed her waiting,
+            -- its feet on her spot beside the nursery.
+            if group.className == 'CarerCustomerGroup' and group.state == 'WalkingToTable' and group.main then
+                local waiting = level:getSpriteExt('carer_waiting')
+                local beside = waiting and math.abs(group.main.x - (waiting.x + waiting:getWidth() / 2)) < 150
+                               and math.abs(group.main.y - (waiting.y + waiting:getHeight())) < 150
+                note('carer stepped in', beside and 'beside the nursery' or 'elsewhere')
+            end
         elseif group.state ~= 'Leaving' then
             local held = now - entry.since
             if held > longest then
@@ -495,7 +504,9 @@ TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
     const size_t rested = text.find("GestureCustomerGroup HidingGesture\n", text.find("GestureCustomerGroup Eating\n"));
     ASSERT_NE(rested, std::string::npos) << text << run.output;
     EXPECT_NE(text.find("GestureCustomerGroup Leaving served\n", rested), std::string::npos) << text;
-    // The carer walks from her cradle to where she is served, then pays and goes.
+    // The carer steps in from beside the nursery, where she was seen waiting,
+    // walks from her cradle to where she is served, then pays and goes.
+    EXPECT_NE(text.find("carer stepped in beside the nursery\n"), std::string::npos) << text;
     const size_t walked = text.find("CarerCustomerGroup WalkToActionPosition\n");
     ASSERT_NE(walked, std::string::npos) << text << run.output;
     EXPECT_NE(text.find("CarerCustomerGroup Leaving served\n", walked), std::string::npos) << text << run.output;
