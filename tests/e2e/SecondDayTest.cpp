@@ -140,9 +140,9 @@ gameTree:newChild({ class = 'GameNode', name = 'objects_hook', onTick = function
 // each group the inspector saw to left served, the states of the special
 // groups, with whether one that left was sent off served, where the carer
 // stepped in, whether a bed's patient lay in its bed while it waited, the
-// games ordered and the frames opened for them, and the states of the
-// patients sent to the examination table, with any wait chair one sat on
-// again.
+// games ordered and the frames opened for them, the states of the patients
+// sent to the examination table, with any wait chair one sat on again, and
+// the shift's score.
 std::string SecondDayPlayerScript(const fs::path& record) {
     return R"(
 if playerStarted then return end
@@ -447,6 +447,7 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
     if level.elapsedTime >= )" +
            std::to_string(kRunMs) + R"( then
         note('longest', longest, longestHeld)
+        note('score', level.score)
 )" + KX::Test::WriteLinesAndQuit(record) +
            R"(
         return
@@ -535,6 +536,17 @@ TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
     ExpectPlayed(text, log, "CustomerGroup", "laser");
     EXPECT_NE(text.find("sent Leaving served\n", sentOff), std::string::npos) << text;
     EXPECT_EQ(text.find("sent patient on a wait chair"), std::string::npos) << text;
+
+    // Serving most of the day's patients wins its first star. The run plays
+    // the day as the episode's first shift; its own star scores are those of
+    // the third.
+    KX::Test::ScriptTestState scoring;
+    scoring.Run("dofile('" + KX::Test::ScriptTestState::SourcePath("content/script/Scoring.lua") + "')");
+    const KX::LuaVar secondDay = scoring.State()->GetGlobals().Get("storyStarScores").Get(1).Get(3);
+    ASSERT_TRUE(secondDay.IsTable()) << scoring.DebugText();
+    const std::string score = KX::Test::RecordField(text, "score");
+    ASSERT_FALSE(score.empty()) << text;
+    EXPECT_GE(std::stod(score), secondDay.Get(1).ToNumber()) << text;
 }
 
 }  // namespace
