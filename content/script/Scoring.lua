@@ -9,13 +9,14 @@
 -- shift the third. The first challenge's eleven groups make about 275 when
 -- every one is served at once: half of that is its first star, the third
 -- wants nearly all. The second day's places pay more and its day is
--- longer; its scores still wait to be set for a new player, together with
--- the rest of its day. The daily challenges last a minute.
+-- longer: a new player who serves most of its patients makes about 170 to
+-- 250, past its first star. The first star also wins a shift, which opens
+-- the next one. The daily challenges last a minute.
 storyStarScores = {
     {
         { 50, 150, 250 },   -- the first day
         { 80, 160, 240 },   -- the first challenge
-        { 1500, 3000, 4500 },  -- the second day
+        { 120, 260, 400 },  -- the second day
         { 50, 150, 250 },   -- the third day, after the first
         { 120, 260, 400 },  -- the fourth day, after the second
         { 40, 80, 120 },    -- the first daily challenge

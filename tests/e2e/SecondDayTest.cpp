@@ -138,10 +138,11 @@ gameTree:newChild({ class = 'GameNode', name = 'objects_hook', onTick = function
 // after 120 s of the shift writes down what it saw: each kind of group and
 // each of the day's special objects once, as "seen" and its class, whether
 // each group the inspector saw to left served, the states of the special
-// groups, with whether one that left was sent off served, whether a bed's
-// patient lay in its bed while it waited, the games ordered and the frames
-// opened for them, and the states of the patients sent to the examination
-// table, with any wait chair one sat on again.
+// groups, with whether one that left was sent off served, where the carer
+// stepped in, whether a bed's patient lay in its bed while it waited, the
+// games ordered and the frames opened for them, the states of the patients
+// sent to the examination table, with any wait chair one sat on again, and
+// the shift's score.
 std::string SecondDayPlayerScript(const fs::path& record) {
     return R"(
 if playerStarted then return end
@@ -370,6 +371,14 @@ local function watch()
             if group.className == 'BedCustomerGroup' and group.state == 'Leaving' and lay[group] then
                 note('lay in bed')
             end
+            -- The carer steps in where the carer sprite showed her waiting,
+            -- its feet on her spot beside the nursery.
+            if group.className == 'CarerCustomerGroup' and group.state == 'WalkingToTable' and group.main then
+                local waiting = level:getSpriteExt('carer_waiting')
+                local beside = waiting and math.abs(group.main.x - (waiting.x + waiting:getWidth() / 2)) < 150
+                               and math.abs(group.main.y - (waiting.y + waiting:getHeight())) < 150
+                note('carer stepped in', beside and 'beside the nursery' or 'elsewhere')
+            end
         elseif group.state ~= 'Leaving' then
             local held = now - entry.since
             if held > longest then
@@ -438,6 +447,7 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
     if level.elapsedTime >= )" +
            std::to_string(kRunMs) + R"( then
         note('longest', longest, longestHeld)
+        note('score', level.score)
 )" + KX::Test::WriteLinesAndQuit(record) +
            R"(
         return
@@ -620,7 +630,9 @@ TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
     const size_t rested = text.find("GestureCustomerGroup HidingGesture\n", text.find("GestureCustomerGroup Eating\n"));
     ASSERT_NE(rested, std::string::npos) << text << run.output;
     EXPECT_NE(text.find("GestureCustomerGroup Leaving served\n", rested), std::string::npos) << text;
-    // The carer walks from her cradle to where she is served, then pays and goes.
+    // The carer steps in from beside the nursery, where she was seen waiting,
+    // walks from her cradle to where she is served, then pays and goes.
+    EXPECT_NE(text.find("carer stepped in beside the nursery\n"), std::string::npos) << text;
     const size_t walked = text.find("CarerCustomerGroup WalkToActionPosition\n");
     ASSERT_NE(walked, std::string::npos) << text << run.output;
     EXPECT_NE(text.find("CarerCustomerGroup Leaving served\n", walked), std::string::npos) << text << run.output;
@@ -649,6 +661,17 @@ TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
     ExpectPlayed(text, log, "CustomerGroup", "laser");
     EXPECT_NE(text.find("sent Leaving served\n", sentOff), std::string::npos) << text;
     EXPECT_EQ(text.find("sent patient on a wait chair"), std::string::npos) << text;
+
+    // Serving most of the day's patients wins its first star. The run plays
+    // the day as the episode's first shift; its own star scores are those of
+    // the third.
+    KX::Test::ScriptTestState scoring;
+    scoring.Run("dofile('" + KX::Test::ScriptTestState::SourcePath("content/script/Scoring.lua") + "')");
+    const KX::LuaVar secondDay = scoring.State()->GetGlobals().Get("storyStarScores").Get(1).Get(3);
+    ASSERT_TRUE(secondDay.IsTable()) << scoring.DebugText();
+    const std::string score = KX::Test::RecordField(text, "score");
+    ASSERT_FALSE(score.empty()) << text;
+    EXPECT_GE(std::stod(score), secondDay.Get(1).ToNumber()) << text;
 }
 
 TEST_F(SecondDay, TheFloorMarkersAskOneRequestAtATimeAndTheClosingWardPaysNoneUnserved) {

@@ -260,10 +260,14 @@ end
 -- "waitzone" (and from there, once sent, the examination table; a patient
 -- for "examination" starts there too), "zq" or the day's other places; an
 -- untidy child plays with what the entry names once treated; a bed's
--- patient (a "BedCustomerGroup") lies in its bed while it waits.
+-- patient (a "BedCustomerGroup") lies in its bed while it waits. A carer
+-- is already waiting beside the nursery, where the carer sprite shows her:
+-- she steps in from there, a few steps from her cradle, and goes back there
+-- when she leaves.
 local function spawnGroup(level, entry)
+    local door = entry.class == "CarerCustomerGroup" and nursery.lookout or entrance
     local customers = { { class = "Customer", traits = entry.child and "child" or "adult",
-                          x = entrance.x, y = entrance.y, orderOffsetY = PatientOrderOffsetY } }
+                          x = door.x, y = door.y, orderOffsetY = PatientOrderOffsetY } }
     local place, worklocation = entry.place, nil
     if place == "waitzone" or place == "examination" then
         place, worklocation = "waitzone", { "examination" }
@@ -273,7 +277,7 @@ local function spawnGroup(level, entry)
     end
     local group = level.gameLayer:newChild({ class = entry.class or "CustomerGroup", customers = customers,
                                              place = place, worklocation = worklocation, quickBonus = true,
-                                             playsWith = entry.playsWith, entrance = entrance,
+                                             playsWith = entry.playsWith, entrance = door,
                                              orderSize = entry.orderSize })
     if group then
         group:onInitialized()
