@@ -289,6 +289,7 @@ texts.TrayFull = "The tray is full: it holds no more, and a broken tray holds le
 texts.MeltingProducts = "Some things do not keep on the tray: serve them quickly."
 texts.DirtyTables = "These patients wait for a free table, and they never sit at a dirty one: the cleaner wipes it for you."
 texts.STATION_CATALOG_TIP = "These patients are choosing. Click their table once they have ordered."
+texts.FIRST_ORDER_WAITING = "These patients have ordered and are waiting. Bring what they asked for to their table."
 -- The first visit of the second day's places, each said once where it is.
 texts.STATION_HOSPITAL_BED_TIP = "This patient lies down here: bring what the balloon shows and click the bed."
 texts.STATION_GESTURE_TIP = "This patient shows on the board of pictures what is wanted: bring that and click the board."

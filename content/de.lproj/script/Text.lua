@@ -253,6 +253,7 @@ texts.TrayFull = "Das Tablett ist voll: Mehr passt nicht darauf, und ein kaputte
 texts.MeltingProducts = "Manches hält sich nicht auf dem Tablett: serviere es schnell."
 texts.DirtyTables = "Diese Patienten warten auf einen freien Tisch, und an einen schmutzigen setzen sie sich nie: Die Putzkraft wischt ihn für dich ab."
 texts.STATION_CATALOG_TIP = "Diese Patienten wählen noch. Klicke auf ihren Tisch, sobald sie bestellt haben."
+texts.FIRST_ORDER_WAITING = "Diese Patienten haben bestellt und warten. Bring ihnen an ihren Tisch, was sie sich wünschen."
 -- Der erste Besuch der Orte des zweiten Tages, jeder einmal dort gesagt.
 texts.STATION_HOSPITAL_BED_TIP = "Dieser Patient liegt hier: Bring, was die Sprechblase zeigt, und klicke auf das Bett."
 texts.STATION_GESTURE_TIP = "Dieser Patient zeigt auf der Bildertafel, was er möchte: Bring es und klicke auf die Tafel."
