@@ -45,23 +45,31 @@ scenes.game = gameScene
 
 -- The challenge bar stands at the screen's right edge (the bar puts itself
 -- there when it is made and whenever the window changes): its panel with
--- the rule's icon and text slides in from beyond the edge, the round part
--- with the progress ring left of it. Closed, only the round part shows. The
--- ring's step marks go round the whole ring from its bottom, where its fill
--- starts. It lies over the ward's floor between the potted plant and the
--- table below it, clear of both.
+-- the rule's text slides in from beyond the edge, the round part with the
+-- rule's icon in the middle of its progress ring left of it. Both keep a
+-- gap from the edge: the panel's picture is clear for its first 16 units,
+-- so that closed the round part stands that far inside while the panel
+-- waits wholly beyond the edge, and open the panel stops as far inside.
+-- The ring's step marks go round the whole ring from its bottom, where its
+-- fill starts. It lies over the ward's floor between the potted plant and
+-- the table below it, clear of both.
+local barEdgeGap = 16
+local panelLead = 16
+local panelWidth = 600
 local challengeBar = { class = "ChallengeBar", name = "challenge_bar", x = 2048, y = 580,
-    openX = -600, closedX = 0, radius = 54, arc = 2 * math.pi, children = {
+    openX = -(panelLead + panelWidth + barEdgeGap), closedX = -barEdgeGap, radius = 54, arc = 2 * math.pi,
+    children = {
     { class = "Button", name = "slider", image = "challenge_panel:gamescene", x = 0, y = 0, children = {
-        { class = "Sprite", name = "icon", image = "challenge-icon2:ward", anchor = "center", x = 64, y = 64 },
-        -- The rule's text wraps within the panel, right of the icon.
-        label("text", nil, 120, 64, 30, { anchor = "left", maxWidth = 450, wrapStyle = "word" }),
+        -- The rule's text wraps within the panel.
+        label("text", nil, panelLead + 36, 64, 30, { anchor = "left", maxWidth = panelWidth - 72, wrapStyle = "word" }),
     } },
     { class = "Button", name = "circle", image = "challenge_circle:gamescene", anchor = "center", children = {
         -- Round the circle's own middle, its anchor.
         { class = "Sprite", name = "gutter", image = "challenge_gutter:gamescene", anchor = "center", x = 0, y = 0 },
         { class = "ThresholdSprite", name = "bar", image = "challenge_ring:gamescene", thresholdMask = "challenge_fill",
           section = "gamescene", anchor = "center", x = 0, y = 0 },
+        -- Inside the ring, so that the closed bar still tells its rule.
+        { class = "Sprite", name = "icon", image = "challenge-icon2:ward", anchor = "center", x = 0, y = 0 },
     } },
 } }
 

@@ -85,7 +85,7 @@ texts.MAP_START_SHIFT = "Start shift"
 texts.EPISODE = "Day"
 texts.CHALLENGE = "Challenge"
 -- The rule of each shift with a challenge, by episode and shift; "%g" is
--- the goal. The day's card, the challenge bar and the daily challenge's
+-- the goal. The day's card, the challenge bar and the daily shift's
 -- card all show this one text.
 texts.CHALLENGE1_2 = "Serve %g children"
 -- The ward's first daily shift: the tray breaks, the shift still counts.
@@ -236,10 +236,10 @@ texts.TROPHY18_TITLE = "Marathon nurse"
 texts.TROPHY18_DESCRIPTION = "Walk %g metres during shifts."
 texts.TROPHY18_DESCRIPTION_ACHIEVED = "%g metres walked!"
 texts.TROPHY18_COUNTER = "%p of %g metres"
--- The daily challenge's card: its title, the blinking note while a new
--- challenge is drawn, the best score and its button.
-texts.DAILY_CARD_TITLE = "Daily challenge"
-texts.DAILY_GENERATING = "Choosing today's challenge..."
+-- The daily shift's card: its title, the blinking note while a new
+-- shift is drawn, the best score and its button.
+texts.DAILY_CARD_TITLE = "Daily shift"
+texts.DAILY_GENERATING = "Choosing today's shift..."
 texts.DAILY_BEST = "Best score:"
 texts.DAILY_PLAY = "Play"
 
@@ -270,7 +270,7 @@ texts.METAGAME_LOCKED_DESC_HEADER = "Not yet"
 texts.METAGAME_NEW = "New!"
 texts.METAGAME_OK = "OK"
 texts.NO_DIAMONDS_HEADER = "Diamonds"
-texts.NO_DIAMONDS_TEXT = "Decorations are paid with diamonds. Win them with the stars of the daily challenges."
+texts.NO_DIAMONDS_TEXT = "Decorations are paid with diamonds. Win them with the stars of the daily shifts."
 texts.NO_DIAMONDS_MAP = "To the map"
 -- Our other game, shown on the map.
 texts.FAMILY_TREE_HEADER_1 = "Muffin Morning"
@@ -289,6 +289,7 @@ texts.TrayFull = "The tray is full: it holds no more, and a broken tray holds le
 texts.MeltingProducts = "Some things do not keep on the tray: serve them quickly."
 texts.DirtyTables = "These patients wait for a free table, and they never sit at a dirty one: the cleaner wipes it for you."
 texts.STATION_CATALOG_TIP = "These patients are choosing. Click their table once they have ordered."
+texts.FIRST_ORDER_WAITING = "These patients have ordered and are waiting. Bring what they asked for to their table."
 -- The first visit of the second day's places, each said once where it is.
 texts.STATION_HOSPITAL_BED_TIP = "This patient lies down here: bring what the balloon shows and click the bed."
 texts.STATION_GESTURE_TIP = "This patient shows on the board of pictures what is wanted: bring that and click the board."
@@ -310,7 +311,7 @@ texts.METAGAME_HINT_2_2 = "Welcome to the ward's room! Here is a diamond to star
 texts.METAGAME_HINT_2_3 = "These are the room's places to decorate. Click one to see what it can have."
 texts.METAGAME_HINT_2_4 = "Pick the colour you like best: the room shows it at once."
 texts.METAGAME_HINT_2_5 = "Happy with it? Click OK to put it in the room."
-texts.DAILY_INTRODUCTION1 = "A new daily shift is waiting! It changes every day at ten."
+texts.DAILY_INTRODUCTION1 = "A new daily shift is waiting! The clock shows how long it stays: a new one comes every day at ten."
 texts.DAILY_INTRODUCTION2 = "Click the clock to see today's daily shift."
 -- The minigames (Minigames.lua): the frame, the Bandaid game's header and
 -- tutorial page, and the abilities screen's bars.

@@ -4,9 +4,13 @@ icons, as SVG.
 
 Writes content/art/challenge/, every picture drawn for a 1024 x 768 screen
 (the resource list gives them createdWidth 1024):
-  challenge_panel         the sliding panel that carries the icon and the
-                          rule's text (300 x 64);
-  challenge_circle        the round part's disc (64 x 64);
+  challenge_panel         the sliding panel that carries the rule's text
+                          (308 x 64): clear for its first 8 pixels, so that
+                          the round part, which stands left of the panel,
+                          keeps clear of the screen's edge while the panel
+                          waits beyond it;
+  challenge_circle        the round part's disc (64 x 64), which carries
+                          the rule's icon in its middle;
   challenge_gutter        the empty progress ring (64 x 64);
   challenge_ring          the filled progress ring, revealed up to the
                           progress through a fill mask (64 x 64): its outer
@@ -42,6 +46,9 @@ from svgkit import svg, write_all
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "challenge")
 
 MASK_SLICES = 64
+# The panel's clear lead-in: the round part's gap from the screen's edge
+# while the bar is closed.
+PANEL_LEAD = 8
 INK, PAPER, TEAL, GOLD, GREY, RED = "#24313a", "#f7f3e8", "#2a9d8f", "#f6c945", "#b9c2c9", "#d1495b"
 
 
@@ -132,8 +139,8 @@ def wrench(comment):
 
 def main():
     pictures = {
-        "challenge_panel": svg(300, 64, "The challenge bar's sliding panel.",
-                               f'  <rect x="1" y="1" width="298" height="62" rx="14" fill="{PAPER}" '
+        "challenge_panel": svg(PANEL_LEAD + 300, 64, "The challenge bar's sliding panel, clear at its left end.",
+                               f'  <rect x="{PANEL_LEAD + 1}" y="1" width="298" height="62" rx="14" fill="{PAPER}" '
                                f'stroke="{INK}" stroke-width="2"/>'),
         "challenge_circle": svg(64, 64, "The round part of the challenge bar.",
                                 f'  <circle cx="32" cy="32" r="31" fill="{PAPER}" stroke="{INK}" stroke-width="2"/>'),

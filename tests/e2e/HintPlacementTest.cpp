@@ -85,7 +85,7 @@ local function inside(r, x, y) return x >= r[1] and x <= r[3] and y >= r[2] and 
 local ids = { 'TrayIntroduction', 'WrongItemOnTray', 'TrayFull', 'BUY_WATER_DISPENSER_ID', 'RACCOON_TIP',
               'DirtyTables', 'CHALLENGE_LEVEL_METAGAME', 'HINT_PREPARING', 'HINT_SERVING', 'MeltingProducts',
               'STATION_CATALOG_TIP', 'MOUSE_TIP', 'FIRST_PRODUCT_UNLOCK1', 'FIRST_PRODUCT_UNLOCK2',
-              'FIRST_PRODUCT_UNLOCK3' }
+              'FIRST_PRODUCT_UNLOCK3', 'FIRST_ORDER_WAITING' }
 local function subjectsOf(id)
     local found = {}
     local function add(node) if node then found[#found + 1] = node end end
@@ -105,6 +105,13 @@ local function subjectsOf(id)
             if node.className:find('CustomerGroup$') and node.state:find('^Waiting') then
                 for _, customer in ipairs(node.customers) do add(customer) end
             end
+            node = node:getSibling()
+        end
+    elseif id == 'FIRST_ORDER_WAITING' then
+        -- The table of the group left waiting for its order.
+        local node = level.gameLayer:firstChild()
+        while node do
+            if node.className:find('CustomerGroup$') and node.state == 'Ordering' and node.table then add(node.table) end
             node = node:getSibling()
         end
     elseif id == 'FIRST_PRODUCT_UNLOCK1' then

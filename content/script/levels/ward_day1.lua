@@ -703,23 +703,34 @@ do
     add({ class = "OnRailsObjectSelector", name = "animal_selector" })
 
     -- The first group to wait for its order: when the player has left it
-    -- waiting five seconds, the spotlight shows it, around its table, until
-    -- it is served or for five seconds at most.
+    -- waiting five seconds, the spotlight shows it, around its table, with
+    -- the hint that says what to do, until the hint is clicked away or the
+    -- group is served. A player who has read the hint before gets neither:
+    -- the spotlight never darkens the ward without words.
     local firstOrder
     local enteredWithoutSpotlight = levelDesc.onCustomerGroupStateEnter
     levelDesc.onCustomerGroupStateEnter = function(level, group, state)
         enteredWithoutSpotlight(level, group, state)
         if state == "Ordering" and not firstOrder and group.table then
-            firstOrder = { group = group, waitedMs = 0, shownMs = 0 }
+            firstOrder = { group = group, waitedMs = 0 }
         end
     end
     local function followFirstOrder(level, ms)
         local focus = level.getFocusLayer
         if not firstOrder or firstOrder.done or not focus then return end
         local waiting = firstOrder.group.state == "Ordering"
-        if firstOrder.shown then
-            firstOrder.shownMs = firstOrder.shownMs + ms
-            if not waiting or firstOrder.shownMs >= 5000 then
+        if firstOrder.hinting then
+            -- The spotlight has placed itself around the table on a frame
+            -- of its own (it stays there while the hint holds the shift);
+            -- still clear, it goes at once when the hint cannot be shown.
+            firstOrder.hinting = false
+            if not (hints and hints:offerHint("FIRST_ORDER_WAITING", firstOrder.group.table)) then
+                firstOrder.done = true
+                focus:skip()
+            end
+        elseif firstOrder.shown then
+            local hint = scene and scene.getDialog and scene:getDialog("DIALOG_HINT")
+            if not waiting or not hint then
                 firstOrder.done = true
                 focus:hide()
             end
@@ -729,6 +740,7 @@ do
             firstOrder.waitedMs = firstOrder.waitedMs + ms
             if firstOrder.waitedMs < 5000 then return end
             firstOrder.shown = true
+            firstOrder.hinting = true
             focus.setCustomImage = "focus_spot"
             focus.setFollowTarget = firstOrder.group.table.name
             -- From the table's corner to the middle of its top.
@@ -800,6 +812,9 @@ hintDesc = {
     DirtyTables = { pointerType = "Auto", flags = "BlockInputToLevel CloseOnClickAnywhere" },
     -- Ordering patients: the table they sit at, which takes the click.
     STATION_CATALOG_TIP = { target = "table1", subjects = { "table1" }, pointerType = "Auto" },
+    -- The first order left waiting: a note beside its table, under the
+    -- spotlight the day's scenery shows with it; gone with any click.
+    FIRST_ORDER_WAITING = { pointerType = "Auto", flags = "BlockInputToLevel CloseOnClickAnywhere" },
     -- A choice unlocked before the shift: three notes, the first pointing
     -- at the card that shows it; each gone with any click, since the last
     -- two are about nothing on screen that a click could close them on.

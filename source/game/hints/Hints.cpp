@@ -271,4 +271,13 @@ void Hints::RegisterLuaClass(KX::LuaState* state) {
     KX::LuaClassBinder<Hints> bind(state, KX::DefineLuaClass<KX::GameNode>(state, "Hints", "GameNode"));
     bind.Method("successfulSequence", [](Hints*, const KX::utf8string& hintId) { SetNeverShowHint(hintId); });
     bind.Method("doTrayFullTip", [](Hints*) { DoTrayFullTip(); });
+    // A level script's hint about one of its nodes, from the level's hint
+    // table, once per player; whether it opened, so that what the script
+    // shows with it (a spotlight) never stands without the hint's words.
+    bind.Method("offerHint", [](Hints*, const KX::utf8string& hintId, KX::GameNode* subject) {
+        bool opened = false;
+        TryShowHint(hintId, [&] { opened = static_cast<bool>(CreateHint(hintId, subject)); });
+        if (opened) SetNeverShowHint(hintId);
+        return opened;
+    });
 }
