@@ -852,5 +852,11 @@ do
     end
 end
 
+-- The hint arrow for a game a patient comes for points at where the patient
+-- waits, whose click starts it.
+function levelDesc.getObjectInLevelThatCanMakeIngredient(self, ingredient, item, pending)
+    return wardDays.gameSeat(level, item, levelDesc.minigames)
+end
+
 -- Patients walk to where they will sit, clear of the furniture.
 wardDays.approachSeats(levelDesc.objects)
