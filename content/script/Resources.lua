@@ -496,6 +496,10 @@ for _, id in ipairs({ "bloodpressure", "germmatch", "lung", "ultrasound", "vitam
     table.insert(resourceList, { class = "Image", id = "icon#" .. id, file = "art/order_icons/icon_" .. id .. ".png",
                                  sections = "demo_icons", createdWidth = 2048 })
 end
+-- The step "character" of a patient who asks for Velmirra by name at a floor
+-- marker (an order names it "#character"): the notes she takes there.
+table.insert(resourceList, { class = "Image", id = "icon#character", file = "art/order_icons/icon_character.png",
+                             sections = "demo_icons", createdWidth = 2048 })
 table.insert(resourceList, { class = "Image", id = "for_movie", file = "art/minigames/for_movie.png",
                              sections = "room1", createdWidth = 2048 })
 -- The germ game (content/tools/minigame_pictures/germmatch.py): five kinds

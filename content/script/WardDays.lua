@@ -240,3 +240,22 @@ function wardDays.orderable(day, offered)
     end
     return #kept > 0 and kept or offered
 end
+
+-- Where a patient's game is played, for the hint arrow that points at what
+-- makes a product: for `item`, one of the day's `games` (minigame ids) with
+-- its "#", the seat (or, without one, the patient itself) of the first group
+-- waiting for the step of its order that holds it, since a click there sends
+-- her to start the game. Nothing for any other item, or when no group waits
+-- for it.
+function wardDays.gameSeat(level, item, games)
+    local isGame = false
+    for _, id in ipairs(games or {}) do isGame = isGame or item == "#" .. id end
+    local node = isGame and level and level.gameLayer and level.gameLayer:firstChild()
+    while node do
+        local step = node.className:find("CustomerGroup$") and node.state == "Ordering" and node.order
+            and node.order.currentStep
+        if step and step:countProduct(item) > 0 then return node.table or node.main end
+        node = node:getSibling()
+    end
+    return nil
+end

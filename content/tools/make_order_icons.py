@@ -7,9 +7,10 @@ bloodpressure, germmatch, lung, ultrasound, vitamin, xray and yoga (the
 laser, removal, serum and sore spot games draw their own beside their
 pictures): each a white disc with the blue ring
 of the Bandaid icon and the treatment's sign on it, so that a patient's
-balloon tells the player which game its order opens. Drawn at the game's
-own units (2048 wide). Run it again after a change here and commit what it
-made.
+balloon tells the player which game its order opens. Also the icon of the
+step "character", the notes Velmirra takes for a patient who asks for her
+by name at a floor marker, in the same ring. Drawn at the game's own units
+(2048 wide). Run it again after a change here and commit what it made.
 """
 
 import os
@@ -57,6 +58,19 @@ SIGNS = {
              '    <circle cx="30" cy="44" r="6" fill="#eceff1"/><circle cx="30" cy="52" r="6" fill="#eceff1"/>\n'
              '    <circle cx="66" cy="44" r="6" fill="#eceff1"/><circle cx="66" cy="52" r="6" fill="#eceff1"/>\n'
              '  </g>'),
+    "character": ("Her notes: a clipboard with written lines and a pencil across it.",
+                  '  <rect x="26" y="20" width="44" height="58" rx="5" fill="#a1887f" stroke="#5d4037" '
+                  'stroke-width="3"/>\n'
+                  '  <rect x="32" y="28" width="32" height="44" fill="#fffdf5" stroke="#8d8d8d" stroke-width="1.5"/>\n'
+                  '  <rect x="38" y="16" width="20" height="10" rx="3" fill="#78909c" stroke="#37474f" '
+                  'stroke-width="2"/>\n'
+                  '  <path d="M37 38 H59 M37 46 H59 M37 54 H52" stroke="#1565c0" stroke-width="3" '
+                  'stroke-linecap="round"/>\n'
+                  '  <g transform="rotate(40 60 60)">\n'
+                  '    <rect x="54" y="40" width="10" height="34" fill="#ffca28" stroke="#b28704" stroke-width="2"/>\n'
+                  '    <path d="M54 74 L59 84 L64 74 Z" fill="#ffe0b2" stroke="#b28704" stroke-width="2"/>\n'
+                  '    <rect x="54" y="36" width="10" height="6" fill="#ef9a9a" stroke="#b28704" stroke-width="2"/>\n'
+                  '  </g>'),
     "yoga": ("A figure in a yoga pose, arms raised over one standing leg.",
              '  <circle cx="48" cy="24" r="7" fill="#7b1fa2"/>\n'
              '  <path d="M48 31 V56 M48 56 V76 M48 58 L36 66 L48 70 M48 38 L34 22 M48 38 L62 22" '

@@ -287,6 +287,32 @@ local function serve()
         end
     end
 end
+-- The balloon over a patient of the three once it has popped in, once per
+-- step of its order: its edges (left, top, right, bottom; it stands on the
+-- middle of its foot) and the widths of the icons it shows.
+local balloonsNoted = {}
+local function noteBalloon(which, group)
+    local holder = group.table or group.main
+    local balloon = holder and holder.overhead
+    if not balloon or balloon.className ~= 'OrderBalloon' or math.abs(balloon:getScaleX() - 1) > 0.001 then return end
+    local key = tostring(group.order and group.order.currentStep)
+    if balloonsNoted[key] then return end
+    balloonsNoted[key] = true
+    local w, h = balloon:getWidth(), balloon:getHeight()
+    local icons, part = {}, balloon:firstChild()
+    while part do
+        if part.className == 'GameNode' then
+            local slot = part:firstChild()
+            while slot do
+                if slot:isVisible() and not slot.obsolete then icons[#icons + 1] = slot:getWidth() end
+                slot = slot:getSibling()
+            end
+        end
+        part = part:getSibling()
+    end
+    note('balloon', which, balloon.screenX - w / 2, balloon.screenY - h, balloon.screenX + w / 2, balloon.screenY,
+         'window', KX.getUnitWidth(), KX.getUnitHeight(), 'icons', table.concat(icons, ' '))
+end
 local function watch()
     local icon = gameTree:getChild('recordingIcon')
     local filming = icon and not icon.obsolete and icon.visible
@@ -362,6 +388,7 @@ local function watch()
                      group.order:countProduct('character'), level:getObject('marker_c').nrRequests)
             end
         end
+        if which and group.state == 'Ordering' then noteBalloon(which, group) end
         if which == 'recliner' and group.dripGiven and not dripNoted then
             dripNoted = true
             note('drip', group.dripGiven.before, group.dripGiven.after, group.state)
@@ -551,6 +578,22 @@ TEST_F(SecondDayExtras, TheHatchTheDripTheNamedMarkerTheTraineeTheWheelchairAndT
     ASSERT_EQ(cloth.size(), 1u) << text;
     EXPECT_NEAR(cloth[0][0], cloth[0][2], 2.0) << text;
     EXPECT_NEAR(cloth[0][1], cloth[0][3], 2.0) << text;
+
+    // Each of their balloons stands wholly inside the window, the hatch's
+    // just below its top too, and shows a picture of what the patient asks
+    // for, also the notes the marker's patient asks for last.
+    const auto balloons = Numbers(text, "balloon");
+    EXPECT_GE(balloons.size(), 4u) << text;
+    for (const auto& balloon : balloons) {
+        ASSERT_GE(balloon.size(), 7u) << text;
+        EXPECT_GE(balloon[0], 0.0) << text;
+        EXPECT_GE(balloon[1], 0.0) << text;
+        EXPECT_LE(balloon[2], balloon[4]) << text;
+        EXPECT_LE(balloon[3], balloon[5]) << text;
+        for (size_t i = 6; i < balloon.size(); ++i) EXPECT_GT(balloon[i], 0.0) << text;
+    }
+    EXPECT_EQ(Numbers(text, "balloon hatch").size(), 1u) << text;
+    EXPECT_EQ(Numbers(text, "balloon named").size(), 2u) << text;
 
     // At the marker with one request left the patient asks for one remedy
     // of the marker's list, then for her notes; once it leaves, the marker

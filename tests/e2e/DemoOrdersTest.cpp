@@ -1,9 +1,12 @@
 // What the demo's patients order, level by level: every product a level can
-// order is one the player can make from what the ward shows. A product comes
-// from a station that stands in sight, answers a click by sending the heroine
-// there, and hands the product over whole (the ward's stations join nothing
-// on the tray); a patient's game is played at the patient, and the untidy
-// child's play is the child's own.
+// order is one the player can make from what the ward shows, and its balloon
+// shows its icon. A product comes from a station that stands in sight,
+// answers a click by sending the heroine there, and hands the product over
+// whole (the ward's stations join nothing on the tray); a patient's game is
+// played at the patient, and the untidy child's play is the child's own. A
+// patient who asks for her by name at a floor marker asks last for her
+// notes, taken at the marker; what the inspector asks for that the ward
+// cannot have, the judge rules on, who stands in sight and takes a click.
 
 #include <filesystem>
 #include <string>
@@ -94,9 +97,56 @@ end
 for _, custom in ipairs(desc.CustomOrders or {}) do split(custom.tableProducts) end
 split(desc.dolvenProducts)
 split(desc.existentProducts)
+-- A patient at a floor marker asks for a remedy, then for her notes (the
+-- step "character", which its order holds as every product, with a "#").
+local notes = '#character'
+for _, entry in ipairs(desc.triggers or {}) do
+    if entry.class == 'CrimeSceneMarkerCustomerGroup' then ordered[notes] = true end
+end
+-- What the inspector asks for that the ward cannot have.
+local judged = {}
+for product in tostring(desc.nonExistentProducts or ''):gmatch('[^;]+') do
+    ordered[product] = true
+    judged[product] = true
+end
+
+-- The judge who rules on it: in sight, and the level leaves his click to him.
+local function unjudged()
+    local why = 'no judge rules on it'
+    for name, object in pairs(objects) do
+        if object.class == 'Judge' then
+            if object.visible == false then
+                why = name .. ' is hidden'
+            elseif object.clickable == false then
+                why = name .. ' takes no click'
+            elseif type(desc.onClick) == 'function' and desc.onClick(level, object) == true then
+                why = 'the level takes the click on ' .. name
+            else
+                return nil
+            end
+        end
+    end
+    return why
+end
+
+-- Its balloon's icon: "icon" and the name, in the level's icon section or
+-- the shared one. The untidy child's play follows its treatment without a
+-- balloon.
+local icons = {}
+for _, resource in ipairs(resourceList) do
+    for one in ('|' .. tostring(resource.sections) .. '|'):gmatch('[^|]+') do
+        icons[tostring(resource.id) .. ':' .. one] = true
+    end
+end
+local function iconless(product)
+    if product:sub(1, 8) == '#restock' then return nil end
+    if icons['icon' .. product .. ':' .. section] or icons['icon' .. product .. ':shared'] then return nil end
+    return 'no icon'
+end
 
 local function unmakeable(product)
-    if games[product] then return nil end
+    if judged[product] then return unjudged() end
+    if games[product] or product == notes then return nil end
     if product:sub(1, 8) == '#restock' then return nil end
     local why = 'no station hands it over'
     for _, name in ipairs(makers[product] or {}) do
@@ -118,7 +168,7 @@ end
 local names, faults = {}, {}
 for product in pairs(ordered) do
     names[#names + 1] = product
-    local why = unmakeable(product)
+    local why = unmakeable(product) or iconless(product)
     if why then faults[#faults + 1] = product .. ':' .. why end
 end
 table.sort(names)

@@ -845,11 +845,14 @@ for _, object in ipairs(levelDesc.objects) do
     end
 end
 
--- The station that makes an ingredient, for the arrows that point at it.
+-- The station that makes an ingredient, for the arrows that point at it; a
+-- game a patient comes for is made where the patient waits, so that a new
+-- player is pointed at the patient whose click starts it.
 local makers = { ["#water"] = "water_dispenser", ["#pill"] = "pill_cabinet" }
 function levelDesc.getObjectInLevelThatCanMakeIngredient(self, ingredient, item, pending)
     local name = makers[ingredient]
-    return name and level and level:getObject(name) or nil
+    if name then return level and level:getObject(name) or nil end
+    return wardDays.gameSeat(level, item, levelDesc.minigames)
 end
 
 -- A full tray: a tip about delivering first, once per player.

@@ -677,7 +677,9 @@ do
 
     -- The hatch in the wall between the play table and the pill cabinet: one
     -- patient at a time asks there standing, and she serves it from its right.
-    local hatch = { x = wardX + 975, y = 186, spot = { wardX + 1055, 420 }, workPos = { wardX + 1150, 470 } }
+    -- Her balloon's foot, from her own feet.
+    local hatch = { x = wardX + 975, y = 186, spot = { wardX + 1055, 420 }, workPos = { wardX + 1150, 470 },
+                    balloonAt = { x = -150, y = -145 } }
     add({ class = "SpriteExt", name = "hatch_wall", image = "hatch:level", x = hatch.x, y = hatch.y })
     add({ class = "OrderingQueue", name = "hatch", queueDesc = { class = "Queue", positions = { { hatch.spot } } },
           workPositions = { hatch.workPos } })
@@ -781,13 +783,17 @@ do
     end
 
     -- The hatch gives its patients no patience of its own: they lose heart
-    -- from when they reach it, as everywhere in the ward.
+    -- from when they reach it, as everywhere in the ward. Its patient stands
+    -- just below the top of the window, so her balloon would rise past it
+    -- over her head: it stands beside her shoulders instead, on the side of
+    -- the hatch, its top well inside the window.
     local enteredWithoutExtras = levelDesc.onCustomerGroupStateEnter
     levelDesc.onCustomerGroupStateEnter = function(level, group, state)
         enteredWithoutExtras(level, group, state)
         if group.place == "hatch" and state == "InQueueAtCounter" then
             group.moodTimer.duration = levelDesc.values.moodDropTime
             group.moodTimer:reset()
+            if group.main then group.main.overheadPosition = hatch.balloonAt end
         end
     end
 
@@ -855,6 +861,12 @@ do
             if wheelchair.pushed and hero then wheelchair.x, wheelchair.y = hero.x - 110, hero.y - 80 end
         end })
     end
+end
+
+-- The hint arrow for a game a patient comes for points at where the patient
+-- waits, whose click starts it.
+function levelDesc.getObjectInLevelThatCanMakeIngredient(self, ingredient, item, pending)
+    return wardDays.gameSeat(level, item, levelDesc.minigames)
 end
 
 -- Patients walk to where they will sit, clear of the furniture.
