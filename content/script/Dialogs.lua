@@ -474,6 +474,11 @@ dialogs.hint = {
     originalHeight = 260,
     minHeight = 260,
     okButtonBottomOffsetY = 110,
+    -- Each arrow's tail just off its corner of the panel: the panel keeps
+    -- its distance from what the hint is about, and the arrow's tip reaches
+    -- over it rather than stopping at its edge, where whoever stands beside
+    -- it would seem meant.
+    arrowOffset = { x = 12, y = 12 },
     children = {
         labelAt(nil, "main_font:fonts", 0, 20,
                 { name = "tipHeader_Label", textSize = 48, align = "center", anchor = "top", color0 = "white" }),

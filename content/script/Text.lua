@@ -291,8 +291,10 @@ texts.DirtyTables = "These patients wait for a free table, and they never sit at
 texts.STATION_CATALOG_TIP = "These patients are choosing. Click their table once they have ordered."
 texts.FIRST_ORDER_WAITING = "These patients have ordered and are waiting. Bring what they asked for to their table."
 -- The first visit of the second day's places, each said once where it is.
-texts.STATION_HOSPITAL_BED_TIP = "This patient lies down here: bring what the balloon shows and click the bed."
-texts.STATION_GESTURE_TIP = "This patient shows on the board of pictures what is wanted: bring that and click the board."
+texts.STATION_HOSPITAL_BED_TIP = "Treated! A patient in bed is seen to with a click on the bed. Now the cleaner makes the bed up, and then the patient pays."
+texts.STATION_GESTURE_TIP = "This patient cannot speak: bring what its balloon shows and click the board. It then points out on the board what it needs while Velmirra stays beside it."
+-- Said by Velmirra when the first patient of a shift waits to pay.
+texts.HINT_PAYING = "Click the register and I ring up who waits to pay; each new payer needs another click."
 texts.STATION_DROPPER_KID_TIP = "The child has played and left a mess: the cleaner tidies up, and the family pays at the counter."
 texts.STATION_BATH_TIP = "This patient is being looked after here: wait until it is done, then serve the order."
 texts.EntertainerTutorial = "She keeps the waiting patients cheerful: their hearts fall more slowly while she is there."

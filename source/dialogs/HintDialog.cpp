@@ -62,6 +62,30 @@ bool IsClickableSubject(const KX::SmartPtr<KX::Sprite>& subject) {
     return !object || (object->IsClickable() && object->IsInputActive());
 }
 
+// The top on screen of the level's head-up bar as it is drawn (its parts'
+// tops), or `screenHeight` where no level shows one.
+float HudTop(float screenHeight) {
+    Level* level = GetCurrentLevel();
+    KX::Sprite* bar = level ? level->GetGuiBar() : nullptr;
+    if (!bar || bar->IsObsolete()) return screenHeight;
+    for (const KX::GameNode* node = bar; node; node = node->GetParent())
+        if (!node->IsVisible()) return screenHeight;
+    float top = screenHeight;
+    for (KX::GameNode* child = bar->GetFirstChild(); child; child = child->GetNextSibling()) {
+        auto* part = dynamic_cast<KX::Sprite*>(child);
+        if (!part || !part->IsVisible() || part->GetHeight() <= 0.0f) continue;
+        top = std::min(top, part->GetGlobalTopLeft().y);
+    }
+    return std::max(top, 0.0f);
+}
+
+// The area without the part of it that lies over the head-up bar.
+KX::Rectf AboveHud(const KX::Rectf& area, float hudTop) {
+    KX::Rectf above = area;
+    if (above.y < hudTop && above.y + above.height > hudTop) above.height = hudTop - above.y;
+    return above;
+}
+
 void AddNeverShow(const KX::utf8string& hintId) {
     if (Player* player = GetCurrentGamePlayer()) player->SetNeverShowHint(hintId);
 }
@@ -237,10 +261,15 @@ bool HintDialog::OffersAWayOut() {
     return false;
 }
 
+bool HintDialog::IsOverButtonlessBox(const KX::Pointf& point) {
+    return !(m_OkButton && m_OkButton->IsVisible()) && KX::Sprite::IsInside(point.x, point.y);
+}
+
 bool HintDialog::WouldCloseAt(const KX::Pointf& point) {
     if (!m_Description) return false;
     if (m_Description->HasFlag(Description::CloseOnClickAnywhere)) return true;
     if (m_Description->HasFlag(Description::BlockInputToLevel) && !OffersAWayOut()) return true;
+    if (IsOverButtonlessBox(point)) return true;
     if (m_Description->HasFlag(Description::CloseOnClickInside) && IsInside(point.x, point.y)) return true;
     if (!m_Description->HasFlag(Description::CloseOnClickSubject)) return false;
     for (const KX::WeakPtr<KX::Sprite>& subject : m_Description->subjects)
@@ -259,14 +288,15 @@ bool HintDialog::OnMouseMove(const KX::MouseMessageData& mouse) {
 }
 
 bool HintDialog::OnMouseLeftDown(const KX::MouseMessageData& mouse) {
-    const bool blocked = ShouldBlockInput(mouse);
+    // A press on a box that closes with a click is the hint's, not the level's.
+    const bool blocked = ShouldBlockInput(mouse) || IsOverButtonlessBox(KX::Pointf(mouse.x, mouse.y));
     m_CursorRequest.SetActive(WouldCloseAt(KX::Pointf(mouse.x, mouse.y)));
     return blocked;
 }
 
 bool HintDialog::OnMouseLeftUp(const KX::MouseMessageData& mouse) {
     const KX::SmartPtr<KX::GameNode> hold = KX::HoldIfOwned(this);
-    const bool blocked = ShouldBlockInput(mouse);
+    const bool blocked = ShouldBlockInput(mouse) || IsOverButtonlessBox(KX::Pointf(mouse.x, mouse.y));
     if (WouldCloseAt(KX::Pointf(mouse.x, mouse.y))) Close();
     m_CursorRequest.SetActive(false);
     return blocked;
@@ -411,9 +441,19 @@ void HintDialog::Layout() {
     // Placed by a corner or a point of its target rather than in the widest
     // free corner around it.
     const bool placedByHand = m_Description->HasAnchor() || m_Description->pointerType != Description::PointerAuto;
-    KX::Rectf area = ChoosePlacementArea(W, H);
+    // The box keeps off the head-up bar (the tray, the clock, the score)
+    // wherever the text has room above it.
+    const float hudTop = HudTop(H);
+    auto place = [this, H, hudTop](const KX::Rectf& chosen, KX::Rectf& area, bool& textFits) {
+        area = AboveHud(chosen, hudTop);
+        KX::Rectf box = SizeAndPlace(area, H, textFits);
+        if (textFits || area.height == chosen.height) return box;
+        area = chosen;
+        return SizeAndPlace(area, H, textFits);
+    };
+    KX::Rectf area;
     bool textFits = true;
-    KX::Rectf box = SizeAndPlace(area, H, textFits);
+    KX::Rectf box = place(ChoosePlacementArea(W, H), area, textFits);
     // A placement by hand that would leave the window, cut the text off or
     // cover the target gives way to the widest free corner beside the target.
     const bool beside = m_Description->pointerType != Description::PointerCentered &&
@@ -427,8 +467,8 @@ void HintDialog::Layout() {
         const KX::AnchorPoint askedAnchor = m_Description->targetAnchor;
         m_Description->pointerType = Description::PointerAuto;
         m_Description->targetAnchor = KX::AnchorPoint(Description::NoAnchor);
-        const KX::Rectf corner = ChoosePlacementArea(W, H);
-        const KX::Rectf cornerBox = SizeAndPlace(corner, H, textFits);
+        KX::Rectf corner;
+        const KX::Rectf cornerBox = place(ChoosePlacementArea(W, H), corner, textFits);
         const int cornerPointer = m_Description->pointerType;
         m_Description->pointerType = askedPointer;
         m_Description->targetAnchor = askedAnchor;
@@ -437,8 +477,7 @@ void HintDialog::Layout() {
             box = cornerBox;
             type = cornerPointer;
         } else {
-            area = ChoosePlacementArea(W, H);
-            box = SizeAndPlace(area, H, textFits);
+            box = place(ChoosePlacementArea(W, H), area, textFits);
         }
     }
     m_PlacementArea = area;

@@ -64,7 +64,8 @@ public:
     // Whether a left-button release at the point closes the hint. A hint
     // that keeps the level's input and waits for a click on its subject
     // closes on any click while no subject is there to be clicked, so that
-    // it never leaves the player stuck.
+    // it never leaves the player stuck; a hint without an OK button closes
+    // on a click on its own box as well.
     bool WouldCloseAt(const KX::Pointf& point);
     // The shown arrow bobs towards the target along its diagonal.
     void AnimateArrow(KX::Sprite* arrow, int pointerType);
@@ -110,6 +111,9 @@ private:
     // click: its OK button, a click inside it, or a subject in sight that
     // takes clicks.
     bool OffersAWayOut();
+    // Whether the point lies on the box of a hint that shows no OK button:
+    // such a box reads as a note, and a click on it is the player's answer.
+    bool IsOverButtonlessBox(const KX::Pointf& point);
     KX::utf8string TextOf(const KX::utf8string& id) const;
 
     KX::SmartPtr<KX::Label> m_TipHeaderLabel;

@@ -5,7 +5,9 @@
 // wholly inside the window, beside what it is about and not over it, with
 // its text inside the box; and a hint never leaves the player stuck: a click
 // anywhere closes a note, and a tip that waits for its subject closes with a
-// click on that subject or its OK button.
+// click on that subject or its OK button. Every box keeps off the head-up
+// bar (the tray, the clock, the score), and a hint's arrow reaches over what
+// the hint is about rather than stopping at its edge.
 
 #include <algorithm>
 #include <cstdio>
@@ -36,12 +38,13 @@ std::ostream& operator<<(std::ostream& out, const Rect& r) {
     return out << "(" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom << ")";
 }
 
-// One hint as the hook saw it: "hint <id> <W> <H> box <4> text <4>
-// subjects <4 each>".
+// One hint as the hook saw it: "hint <id> <W> <H> box <4> text <4> hud <top>
+// tip <x> <y> subjects <4 each>"; the tip is -1 -1 without an arrow.
 struct SeenHint {
     std::string id;
     double width = 0, height = 0;
     Rect box, text;
+    double hudTop = 0, tipX = -1, tipY = -1;
     std::vector<Rect> subjects;
 };
 
@@ -59,7 +62,7 @@ std::vector<SeenHint> SeenHints(const std::string& record) {
         ReadRect(in, hint.box);
         in >> word;
         ReadRect(in, hint.text);
-        in >> word;
+        in >> word >> hint.hudTop >> word >> hint.tipX >> hint.tipY >> word;
         for (Rect subject; ReadRect(in, subject);) hint.subjects.push_back(subject);
         hints.push_back(hint);
     }
@@ -67,11 +70,14 @@ std::vector<SeenHint> SeenHints(const std::string& record) {
 }
 
 // The hook, on every frame of the shift: notes each hint as it opens, with
-// the screen rectangles of its box, its text and what it is about; then
+// the screen rectangles of its box, its text and what it is about, the top
+// of the head-up bar and the tip of its arrow; then
 // clicks where neither lies, then on its OK button or what it is about, and
 // notes which click closed it ("closed <id> anywhere" or "... subject"), or
-// "stuck <id>" when none did. It ends the run once the hints it waits for
-// came, or at 60 s of the shift.
+// "stuck <id>" when none did. Once the tray's hints have gone it sends
+// Velmirra to the water dispenser, once, for the tips of what lands on the
+// tray and of the station refilling. It ends the run once the hints it waits
+// for came, or at 60 s of the shift.
 constexpr const char* kRecordHints = R"(
 local W, H = KX.getUnitWidth(), KX.getUnitHeight()
 local function rect(node)
@@ -89,7 +95,7 @@ local ids = { 'TrayIntroduction', 'WrongItemOnTray', 'TrayFull', 'BUY_WATER_DISP
 local function subjectsOf(id)
     local found = {}
     local function add(node) if node then found[#found + 1] = node end end
-    if id == 'TrayIntroduction' or id == 'WrongItemOnTray' or id == 'TrayFull' then
+    if id == 'TrayIntroduction' or id == 'WrongItemOnTray' or id == 'TrayFull' or id == 'MeltingProducts' then
         add(level:getChild('tray'))
     elseif id == 'BUY_WATER_DISPENSER_ID' then
         add(level:getObject('table_wait-1'))
@@ -121,6 +127,27 @@ local function subjectsOf(id)
     end
     return found
 end
+local function hudTop()
+    local bar = level:getChild('gui_bar')
+    local top = H
+    local part = bar and bar:isVisible() and bar:firstChild()
+    while part do
+        if part:isVisible() and part.height > 0 then top = math.min(top, rect(part)[2]) end
+        part = part:getSibling()
+    end
+    return top
+end
+-- The tip of the shown arrow: the far end of a picture that stands on its tail.
+local function arrowTip(hint)
+    for _, name in ipairs({ 'arrow_topLeft', 'arrow_topRight', 'arrow_botLeft', 'arrow_botRight' }) do
+        local arrow = hint:getChild(name)
+        if arrow and arrow:isVisible() then
+            local tip = arrow:toNodeGlobal(0, arrow.height)
+            return tip.x, tip.y
+        end
+    end
+    return -1, -1
+end
 lines = lines or {}
 local hint = scene:getDialog('DIALOG_HINT')
 if hint ~= openHint then
@@ -134,7 +161,9 @@ if hint ~= openHint then
         local box = { hint.screenX, hint.screenY, hint.screenX + hint:getWidth(), hint.screenY + hint:getHeight() }
         local textRect = { label.screenX - label:getWidth() / 2, label.screenY,
                            label.screenX + label:getWidth() / 2, label.screenY + label:getHeight() }
-        local line = string.format('hint %s %.1f %.1f box %s text %s subjects', openId, W, H, text(box), text(textRect))
+        local tipX, tipY = arrowTip(hint)
+        local line = string.format('hint %s %.1f %.1f box %s text %s hud %.1f tip %.1f %.1f subjects', openId, W, H,
+                                   text(box), text(textRect), hudTop(), tipX, tipY)
         openRects = { box }
         for _, subject in ipairs(subjectsOf(openId)) do
             local r = rect(subject)
@@ -168,7 +197,13 @@ if openHint then
     end
     return
 end
-if (seen.RACCOON_TIP and seen.DirtyTables and seen.CHALLENGE_LEVEL_METAGAME) or level.elapsedTime > 60000 then
+if seen.WrongItemOnTray and not sentToDispenser then
+    sentToDispenser = true
+    local r = rect(level:getObject('water_dispenser'))
+    KX.postClick((r[1] + r[3]) / 2, (r[2] + r[4]) / 2)
+end
+if (seen.RACCOON_TIP and seen.DirtyTables and seen.CHALLENGE_LEVEL_METAGAME and seen.HINT_PREPARING) or
+    level.elapsedTime > 60000 then
 )";
 
 class HintPlacement : public KX::Test::GameCopyTest {
@@ -230,9 +265,24 @@ TEST_F(HintPlacement, EveryHintStandsInsideTheWindowBesideWhatItIsAboutAndNeverL
             EXPECT_FALSE(hint.subjects.empty()) << "about nothing in sight\n" << record;
             for (const Rect& subject : hint.subjects)
                 EXPECT_FALSE(hint.box.Overlaps(subject)) << "the box " << hint.box << " over " << subject;
+            EXPECT_LE(hint.box.bottom, hint.hudTop + 0.5) << "the box " << hint.box << " over the head-up bar";
+            // The arrow of a hint placed beside its subject reaches over
+            // it, not only to its edge. (The challenge bar's note and the one
+            // on waiting patients aim at points of their own, off the
+            // subject's box.)
+            if (hint.tipX < 0 || hint.id == "CHALLENGE_LEVEL_METAGAME" || hint.id == "DirtyTables") continue;
+            bool over = false;
+            for (const Rect& s : hint.subjects) {
+                const double depth = std::min({8.0, (s.right - s.left) / 4, (s.bottom - s.top) / 4});
+                over = over || (hint.tipX >= s.left + depth && hint.tipX <= s.right - depth &&
+                                hint.tipY >= s.top + depth && hint.tipY <= s.bottom - depth);
+            }
+            EXPECT_TRUE(over) << "the arrow's tip (" << hint.tipX << ", " << hint.tipY
+                              << ") short of what it is about\n"
+                              << record;
         }
-        for (const char* expected :
-             {"TrayIntroduction", "WrongItemOnTray", "CHALLENGE_LEVEL_METAGAME", "RACCOON_TIP", "DirtyTables"})
+        for (const char* expected : {"TrayIntroduction", "WrongItemOnTray", "CHALLENGE_LEVEL_METAGAME", "RACCOON_TIP",
+                                     "DirtyTables", "MeltingProducts", "HINT_PREPARING"})
             EXPECT_NE(std::find(ids.begin(), ids.end(), expected), ids.end()) << expected << "\n" << record;
         EXPECT_EQ(record.find("stuck "), std::string::npos) << record;
         // A note is closed by a click anywhere; only a station's tip waits for

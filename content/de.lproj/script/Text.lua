@@ -255,8 +255,10 @@ texts.DirtyTables = "Diese Patienten warten auf einen freien Tisch, und an einen
 texts.STATION_CATALOG_TIP = "Diese Patienten wählen noch. Klicke auf ihren Tisch, sobald sie bestellt haben."
 texts.FIRST_ORDER_WAITING = "Diese Patienten haben bestellt und warten. Bring ihnen an ihren Tisch, was sie sich wünschen."
 -- Der erste Besuch der Orte des zweiten Tages, jeder einmal dort gesagt.
-texts.STATION_HOSPITAL_BED_TIP = "Dieser Patient liegt hier: Bring, was die Sprechblase zeigt, und klicke auf das Bett."
-texts.STATION_GESTURE_TIP = "Dieser Patient zeigt auf der Bildertafel, was er möchte: Bring es und klicke auf die Tafel."
+texts.STATION_HOSPITAL_BED_TIP = "Behandelt! Einen Patienten im Bett behandelt Velmirra nach einem Klick auf das Bett. Jetzt macht die Reinigungskraft das Bett, dann zahlt der Patient."
+texts.STATION_GESTURE_TIP = "Dieser Patient kann nicht sprechen: Bring, was seine Sprechblase zeigt, und klicke auf die Tafel. Dann zeigt er auf der Bildertafel, was er braucht, während Velmirra bei ihm bleibt."
+-- Velmirra sagt es, wenn der erste Patient einer Schicht bezahlen will.
+texts.HINT_PAYING = "Klicke auf die Kasse, und ich kassiere, wer wartet; jeder neue Zahler braucht einen neuen Klick."
 texts.STATION_DROPPER_KID_TIP = "Das Kind hat gespielt und Unordnung gemacht: Die Putzkraft räumt auf, die Familie zahlt an der Theke."
 texts.STATION_BATH_TIP = "Dieser Patient wird hier versorgt: Warte, bis es fertig ist, dann bring die Bestellung."
 texts.EntertainerTutorial = "Sie hält die Wartenden bei Laune: Ihre Herzen sinken langsamer, solange sie da ist."

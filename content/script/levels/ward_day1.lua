@@ -45,6 +45,8 @@ local counterX = wardX + 40
 local counterRows = { wardX + 128, wardX + 328, wardX + 528 }
 local registerSpot = { x = wardX + 644, y = 470 }
 local registerWorkTime = 600
+-- Whether she has said this shift what the register is for.
+local payingSaid = false
 
 -- The work at a station lasts this long.
 local stationWorkTime = 1500
@@ -418,6 +420,12 @@ levelDesc = {
         -- A group that leaves its table in good spirits sends a heart up.
         if state == "Paying" and (group.mood or 0) >= 5 then group:createFloatingHeart() end
         if state ~= "Paying" or group.place ~= "counter" then return end
+        -- The register's arrow says nothing: she says, once a shift, what
+        -- a click on it does.
+        if not payingSaid then
+            payingSaid = true
+            sayInBalloon(hero, "HINT_PAYING", 6000)
+        end
         for _, patient in ipairs(group.customers) do
             for row, x in ipairs(counterRows) do
                 local bag = level:getSpriteExt("bag_row" .. row)

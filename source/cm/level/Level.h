@@ -198,6 +198,8 @@ public:
     LevelLayer* GetSystemLayer() const;
     LevelLayer* GetLayer7() const;
     LevelLayer* GetTopLayer() const;
+    // The bar of the head-up display the scene gave the level; null without one.
+    KX::Sprite* GetGuiBar() const { return m_GuiBar.Get(); }
     LevelLayer* GetLayer9() const;
     FloaterLayer* GetFloaterLayer() const;
     const KX::KXVector<KX::SmartPtr<Area>>& GetAreas() const { return m_Areas; }

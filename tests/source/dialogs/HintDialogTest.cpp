@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "engine/framework/MouseMessageData.h"
 #include "engine/framework/Scene.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
@@ -310,6 +311,40 @@ TEST_F(HintDialogLayoutTest, AHintWaitingForItsSubjectClosesOnAnyClickWhileTheSu
             EXPECT_TRUE(dialog->WouldCloseAt(KX::Pointf(1050.0f, 750.0f))) << c.what << ": a click on it";
         Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
         holder->SetObsolete(true);
+    }
+}
+
+// A hint without an OK button reads as a note: a click on its box closes it
+// and goes no further, whether the hint waits for its subject or not; a
+// hint with a button keeps its box for the button.
+TEST_F(HintDialogLayoutTest, AClickOnTheBoxOfAHintWithoutAButtonClosesItAndGoesNoFurther) {
+    const uint32_t waits = Description().flags;  // blocks the level, closes on its subject
+    const struct Case {
+        const char* what;
+        uint32_t flags;
+        bool closes;
+    } cases[] = {
+        {"waiting for its subject in sight", waits, true},
+        {"letting the level's input through", Description::CloseOnClickSubject, true},
+        {"with an OK button", waits | Description::ShowButton, false},
+    };
+    for (const Case& c : cases) {
+        KX::Sprite* subject = Target(1000.0f, 700.0f, 100.0f, 100.0f);
+        const std::shared_ptr<Description> description = Describe(subject, Description::PointerAuto);
+        description->subjects.PushBack(KX::WeakPtr<KX::Sprite>(subject));
+        description->flags = c.flags;
+        const KX::SmartPtr<HintDialog> dialog = Show(description);
+        ASSERT_FALSE(dialog.IsNull()) << c.what;
+        dialog->Tick(HintDialog::kCloseGuardMs + 1);
+        const float x = dialog->GetScreenX() + 60.0f;
+        const float y = dialog->GetScreenY() + 60.0f;
+        EXPECT_EQ(dialog->WouldCloseAt(KX::Pointf(x, y)), c.closes) << c.what;
+        const KX::MouseMessageData click(x, y, 0);
+        EXPECT_TRUE(dialog->OnMouseLeftDown(click) || !c.closes) << c.what << ": the press reached the level";
+        EXPECT_TRUE(dialog->OnMouseLeftUp(click) || !c.closes) << c.what << ": the click reached the level";
+        EXPECT_EQ(dialog->GetState() != KX::Dialog::kStateShown, c.closes) << c.what;
+        Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
+        subject->SetObsolete(true);
     }
 }
 
