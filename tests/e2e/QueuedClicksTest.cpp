@@ -8,8 +8,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,46 @@ bool WaitForClickSpots(const fs::path& path, const std::atomic<bool>& ended) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
+}
+
+// A run whose hook writes to `ready` the spots to click ("x y" in screen
+// units, one pair each) and waits for `clicked`: the real mouse clicks them
+// in that order, `pauseMs` apart, then tells the hook.
+struct ClickedRun {
+    KX::Test::RunResult run;
+    bool gave = false;  // every spot was read and clicked
+    std::string positions;
+};
+
+ClickedRun RunClickingSpots(const KX::Test::GameCopy& game, const fs::path& folder, const fs::path& ready,
+                            const fs::path& clicked, size_t spots, int pauseMs) {
+    ClickedRun result;
+    std::atomic<bool> ended{false};
+    std::thread running([&] {
+        result.run = game.TimedRun(folder / "shot.png", "240", 300);
+        ended = true;
+    });
+    if (WaitForClickSpots(ready, ended)) {
+        result.positions = KX::Test::ReadFile(ready);
+        std::istringstream in(result.positions);
+        std::vector<double> units;
+        for (double unit; in >> unit;) units.push_back(unit);
+        int width = 0, height = 0;
+        if (units.size() == 2 * spots && QueuedClicksScreenSize(width, height)) {
+            const double pixelsPerUnit = width / KX::Test::kUnitWidth;
+            result.gave = true;
+            for (size_t i = 0; i < spots; ++i) {
+                if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+                result.gave =
+                    KX::test::RunXdotool("mousemove " + std::to_string(int(units[2 * i] * pixelsPerUnit)) + " " +
+                                         std::to_string(int(units[2 * i + 1] * pixelsPerUnit)) + " click 1") &&
+                    result.gave;
+            }
+        }
+    }
+    KX::Test::WriteFile(clicked, "");
+    running.join();
+    return result;
 }
 
 TEST_F(QueuedClicks, ClicksGivenWhileSheWalksAreCarriedOutInTheirOrder) {
@@ -94,34 +136,10 @@ TEST_F(QueuedClicks, ClicksGivenWhileSheWalksAreCarriedOutInTheirOrder) {
                                               R"(
     )");
 
-    KX::Test::RunResult run;
-    std::atomic<bool> ended{false};
-    std::thread running([&] {
-        run = game.TimedRun(folder.Path() / "shot.png", "240", 300);
-        ended = true;
-    });
-    bool gave = false;
-    std::string positions;
-    if (WaitForClickSpots(ready, ended)) {
-        positions = KX::Test::ReadFile(ready);
-        double dispenserX = 0, dispenserY = 0, cabinetX = 0, cabinetY = 0;
-        int width = 0, height = 0;
-        if (std::sscanf(positions.c_str(), "%lf %lf %lf %lf", &dispenserX, &dispenserY, &cabinetX, &cabinetY) == 4 &&
-            QueuedClicksScreenSize(width, height)) {
-            const double pixelsPerUnit = width / KX::Test::kUnitWidth;
-            const auto clickAt = [&](double x, double y) {
-                return KX::test::RunXdotool("mousemove " + std::to_string(int(x * pixelsPerUnit)) + " " +
-                                            std::to_string(int(y * pixelsPerUnit)) + " click 1");
-            };
-            gave = clickAt(dispenserX, dispenserY);
-            std::this_thread::sleep_for(std::chrono::milliseconds(800));
-            gave = clickAt(cabinetX, cabinetY) && gave;
-        }
-    }
-    KX::Test::WriteFile(clicked, "");
-    running.join();
+    const ClickedRun clicks = RunClickingSpots(game, folder.Path(), ready, clicked, 2, 800);
+    const KX::Test::RunResult& run = clicks.run;
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    ASSERT_TRUE(gave) << positions << run.output;
+    ASSERT_TRUE(clicks.gave) << clicks.positions << run.output;
     // Both errands were run, the dispenser's first.
     EXPECT_EQ(KX::Test::RecordField(KX::Test::ReadFile(record), "tray"), "#water #pill") << run.output;
 }
@@ -196,34 +214,10 @@ TEST_F(QueuedClicks, AnEmptiedStationAndTheRegisterWithNobodyToPayHoldUpNoLaterC
                                               R"(
     )");
 
-    KX::Test::RunResult run;
-    std::atomic<bool> ended{false};
-    std::thread running([&] {
-        run = game.TimedRun(folder.Path() / "shot.png", "240", 300);
-        ended = true;
-    });
-    bool gave = false;
-    std::string positions;
-    if (WaitForClickSpots(ready, ended)) {
-        positions = KX::Test::ReadFile(ready);
-        double x[3] = {}, y[3] = {};
-        int width = 0, height = 0;
-        if (std::sscanf(positions.c_str(), "%lf %lf %lf %lf %lf %lf", &x[0], &y[0], &x[1], &y[1], &x[2], &y[2]) == 6 &&
-            QueuedClicksScreenSize(width, height)) {
-            const double pixelsPerUnit = width / KX::Test::kUnitWidth;
-            gave = true;
-            for (int i = 0; i < 3; ++i) {
-                if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-                gave = KX::test::RunXdotool("mousemove " + std::to_string(int(x[i] * pixelsPerUnit)) + " " +
-                                            std::to_string(int(y[i] * pixelsPerUnit)) + " click 1") &&
-                       gave;
-            }
-        }
-    }
-    KX::Test::WriteFile(clicked, "");
-    running.join();
+    const ClickedRun clicks = RunClickingSpots(game, folder.Path(), ready, clicked, 3, 1200);
+    const KX::Test::RunResult& run = clicks.run;
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    ASSERT_TRUE(gave) << positions << run.output;
+    ASSERT_TRUE(clicks.gave) << clicks.positions << run.output;
     const std::string text = KX::Test::ReadFile(record);
     // The emptied dispenser still pours, she rang the register once, and
     // the click after both still sent her to the cabinet.
