@@ -129,8 +129,10 @@ std::vector<std::string> EveryShiftsLevel(KX::Test::ScriptTestState& lua, const 
 }
 
 // Runs `body` (Lua that returns a string) with the level description of
-// `file` loaded as the game loads it, in a state of its own.
-std::string ReadLevel(const std::string& content, const std::string& file, const std::string& body) {
+// `file` loaded as the game loads it, in a state of its own; `prelude` runs
+// just before the level file.
+std::string ReadLevel(const std::string& content, const std::string& file, const std::string& body,
+                      const std::string& prelude = "") {
     KX::Test::ScriptTestState state;
     const std::string result = state
                                    .Run("local content = '" + content + R"('
@@ -140,8 +142,8 @@ std::string ReadLevel(const std::string& content, const std::string& file, const
             for _, script in ipairs({ 'Text', 'Customers', 'Floaters', 'WardDays' }) do
                 dofile(content .. 'script/' .. script .. '.lua')
             end
-            dofile('script/levels/)" + file +
-                                        "')\n" + body)
+            )" + prelude + "\ndofile('script/levels/" +
+                                        file + "')\n" + body)
                                    .ToString()
                                    .Bytes();
     EXPECT_FALSE(result.empty()) << file << "\n" << state.DebugText();
@@ -257,20 +259,9 @@ TEST_F(DemoContent, TheSecondEpisodesShiftsOrderAllTwelveMinigamesEachWithItsIco
     std::set<std::string> ordered;
     for (const char* shift :
          {"ward_day5", "ward_day6", "ward_day7", "ward_challenge_2", "ward_event_1", "ward_daily_challenge_2"}) {
-        KX::Test::ScriptTestState state;
         // Each game a patient orders, and "unlisted" after one the shift
         // gives no difficulties for (the frame would find no play).
-        const std::string games = state
-                                      .Run("local content = '" + content + R"('
-            local load = dofile
-            dofile = function(path) return load(path:sub(1, 7) == 'script/' and content .. path or path) end
-            texts = texts or {}
-            for _, script in ipairs({ 'Text', 'Customers', 'Floaters', 'WardDays' }) do
-                dofile(content .. 'script/' .. script .. '.lua')
-            end
-            sayInBalloon = function() end
-            dofile('script/levels/)" + shift +
-                                           R"(.lua')
+        const std::string games = ReadLevel(content, std::string(shift) + ".lua", R"(
             local groups = {}
             level = { possibleProducts = { '#water', '#pill' }, elapsedTime = 0,
                       gameLayer = { newChild = function(layer, description)
@@ -297,11 +288,10 @@ TEST_F(DemoContent, TheSecondEpisodesShiftsOrderAllTwelveMinigamesEachWithItsIco
                 end
             end
             return table.concat(found, ' ')
-        )")
-                                      .ToString()
-                                      .Bytes();
+        )",
+                                            "sayInBalloon = function() end");
         // Every one of them sends at least one patient for a game.
-        ASSERT_FALSE(games.empty()) << shift << state.DebugText();
+        ASSERT_FALSE(games.empty()) << shift;
         std::istringstream in(games);
         for (std::string id; in >> id;) {
             EXPECT_EQ(id.find(":unlisted"), std::string::npos) << shift << ": " << id;
