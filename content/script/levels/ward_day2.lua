@@ -196,6 +196,8 @@ local function startGesture(station)
     showGestureSign(true)
     if gesturing[group] then return end
     group:setNumberOfSteps(gestureCount)
+    group.tipTarget = station
+    group:doGestureTip()
     gesturing[group] = { made = 0, left = gestureTime }
 end
 
@@ -607,12 +609,6 @@ levelDesc = {
     -- A patient who sits down on an unmade bed calls the cleaner.
     onCustomerGroupStateEnter = function(level, group, state)
         if state == "AskCleanToOrder" and group.table then callCleaner(group.table) end
-        -- The board's tip comes as its patient first asks, before the
-        -- player brings anything to the board.
-        if group.className == "GestureCustomerGroup" and state == "Ordering" then
-            group.tipTarget = level:getObject(gestureStation.name)
-            group:doGestureTip()
-        end
         if group.className == "CarerCustomerGroup" and state == "PayingAnimation" then paidCarers[group] = carerStay end
         if group.className ~= "UntidyCustomerGroup" then return end
         if state == "LookingForCounterPositionToPay" then donePlaying[#donePlaying + 1] = group end
