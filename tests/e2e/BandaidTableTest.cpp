@@ -30,22 +30,7 @@ namespace fs = std::filesystem;
 // same frame, mirrored alike), one pointer step a frame; a bandaid that does
 // not stick goes home and another scratch is tried. Once none is left to
 // place, a click closes the won game.
-constexpr const char* kBandaidHand = R"lua(
--- Where a player aims at a node: the point whose surroundings all lie
--- inside it, wherever the node keeps its screen point.
-local function aim(node)
-    local w, h = node:getWidth(), node:getHeight()
-    local x0, y0 = node.screenX, node.screenY
-    for _, c in ipairs({ { 0, 0 }, { 0.5, 0.5 }, { -0.5, -0.5 }, { 0.5, -0.5 }, { -0.5, 0.5 }, { 0, 0.5 }, { 0.5, 0 } }) do
-        local x, y = x0 + w * c[1], y0 + h * c[2]
-        local inside = true
-        for _, d in ipairs({ { 0.3, 0.3 }, { -0.3, -0.3 }, { 0.3, -0.3 }, { -0.3, 0.3 }, { 0, 0 } }) do
-            inside = inside and node:isInside(x + w * d[1], y + h * d[2])
-        end
-        if inside then return x, y end
-    end
-    return x0 + w / 2, y0 + h / 2
-end
+const std::string kBandaidHand = std::string(KX::Test::kAimHelper) + R"lua(
 local drag, tried = nil, {}
 local function alike(a, b)
     return a:getFrame() == b:getFrame() and a:isFlipHorizontal() == b:isFlipHorizontal() and

@@ -377,6 +377,25 @@ gameTree:newChild({ class = 'GameNode', name = 'make_player', onTick = function(
 end })
 )lua";
 
+// Lua for the players that aim as a person does, as a local: `aim(node)`,
+// the point of the node whose surroundings all lie inside it (its middle
+// where there is none), wherever the node keeps its screen point.
+inline constexpr const char* kAimHelper = R"lua(
+local function aim(node)
+    local w, h = node:getWidth(), node:getHeight()
+    local x0, y0 = node.screenX, node.screenY
+    for _, c in ipairs({ { 0, 0 }, { 0.5, 0.5 }, { -0.5, -0.5 }, { 0.5, -0.5 }, { -0.5, 0.5 }, { 0, 0.5 }, { 0.5, 0 } }) do
+        local x, y = x0 + w * c[1], y0 + h * c[2]
+        local inside = true
+        for _, d in ipairs({ { 0.3, 0.3 }, { -0.3, -0.3 }, { 0.3, -0.3 }, { -0.3, 0.3 }, { 0, 0 } }) do
+            inside = inside and node:isInside(x + w * d[1], y + h * d[2])
+        end
+        if inside then return x, y end
+    end
+    return x0 + w / 2, y0 + h / 2
+end
+)lua";
+
 // Lua for the players that click their way through a shift, as locals:
 // `click(node)` on the node's middle, `countOnTray(name)`, how many of that
 // product the hero's tray holds, and `groups()`, the patient groups on the

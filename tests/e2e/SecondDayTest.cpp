@@ -19,6 +19,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Lua for the players that read a balloon by its icons, as a local:
+// `productIcons()`, the picture of each product the ward serves, by name,
+// as the level's icons show it (read once).
+constexpr const char* kProductIcons = R"(local productIconsRead
+local function productIcons()
+    if not productIconsRead then
+        productIconsRead = {}
+        for _, name in ipairs({ '#water', '#pill' }) do
+            local probe = level.topLayer:newChild({ class = 'Sprite', visible = false,
+                                                    image = 'icon' .. name .. ':' .. level.iconSection })
+            productIconsRead[name] = probe and probe:getImage()
+            if probe then probe:remove() end
+        end
+    end
+    return productIconsRead
+end
+)";
+
 // A group may keep one state this long, as the group watchdog allows; the
 // run lasts long enough past it to judge the groups of its first minute.
 constexpr int kStuckLimitMs = 60000;
@@ -153,6 +171,7 @@ local lines, frames, nextClick, seen, watched, longest, kinds, leftServed = {}, 
 local inspected, frames_, sent, lay, ordered, longestHeld = {}, {}, {}, {}, {}, nil
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
 )" + std::string(KX::Test::kPlayerHelpers) +
+           kProductIcons +
            R"(-- Every clickable node under `node` but `skip`: where one overlaps the
 -- node a click is meant for, the click may reach it instead.
 local function clickables(node, into, skip)
@@ -184,17 +203,8 @@ local function clickClear(node)
 end
 -- What the inspector asks to be brought, read off her balloon as a player
 -- sees it: the product whose icon it shows; nil while it shows none of them.
-local icons
 local function inspectorAsks(inspector)
-    if not icons then
-        icons = {}
-        for _, name in ipairs({ '#water', '#pill' }) do
-            local probe = level.topLayer:newChild({ class = 'Sprite', visible = false,
-                                                    image = 'icon' .. name .. ':' .. level.iconSection })
-            icons[name] = probe and probe:getImage()
-            if probe then probe:remove() end
-        end
-    end
+    local icons = productIcons()
     local asked
     local balloon = level.systemLayer:firstChild()
     while balloon do
@@ -479,21 +489,12 @@ markersStarted = true
 local lines, frames, nextClick, served, shown, closed = {}, 0, 0, 0, {}, false
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
 )" + std::string(KX::Test::kPlayerHelpers) +
-           R"(local names = { 'marker_a', 'marker_b' }
-local icons
+           kProductIcons + R"(local names = { 'marker_a', 'marker_b' }
 -- The product a marker's balloon shows; nil without a balloon.
 local function asked(marker)
     local balloon = marker.overhead
     if not balloon or balloon.obsolete then return nil end
-    if not icons then
-        icons = {}
-        for _, name in ipairs({ '#water', '#pill' }) do
-            local probe = level.topLayer:newChild({ class = 'Sprite', visible = false,
-                                                    image = 'icon' .. name .. ':' .. level.iconSection })
-            icons[name] = probe and probe:getImage()
-            if probe then probe:remove() end
-        end
-    end
+    local icons = productIcons()
     local found = '?'
     local function search(node)
         local child = node:firstChild()

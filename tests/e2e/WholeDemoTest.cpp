@@ -41,7 +41,7 @@ namespace fs = std::filesystem;
 
 // What both runs' players share: the record of stops, where to click a
 // node, the dialogs. `RECORD` names the record's file.
-constexpr const char* kPlayerBasics = R"lua(
+const std::string kPlayerBasics = R"lua(
 if wholeDemoHooked then return end
 wholeDemoHooked = true
 local record = io.open(RECORD, 'w')
@@ -57,21 +57,8 @@ local function stop(name, ...)
     return true
 end
 local function note(...) record:write(table.concat({ ... }, ' '), '\n') record:flush() end
--- Where a player aims at a node: its middle, wherever the node keeps its
--- screen point; the point whose surroundings all lie inside the node.
-local function aim(node)
-    local w, h = node:getWidth(), node:getHeight()
-    local x0, y0 = node.screenX, node.screenY
-    for _, c in ipairs({ { 0, 0 }, { 0.5, 0.5 }, { -0.5, -0.5 }, { 0.5, -0.5 }, { -0.5, 0.5 }, { 0, 0.5 }, { 0.5, 0 } }) do
-        local x, y = x0 + w * c[1], y0 + h * c[2]
-        local inside = true
-        for _, d in ipairs({ { 0.3, 0.3 }, { -0.3, -0.3 }, { 0.3, -0.3 }, { -0.3, 0.3 }, { 0, 0 } }) do
-            inside = inside and node:isInside(x + w * d[1], y + h * d[2])
-        end
-        if inside then return x, y end
-    end
-    return x0 + w / 2, y0 + h / 2
-end
+)lua" + std::string(KX::Test::kAimHelper) +
+                                  R"lua(
 local function press(node)
     local x, y = aim(node)
     KX.postClick(x, y)

@@ -276,8 +276,7 @@ void Hints::RegisterLuaClass(KX::LuaState* state) {
     // shows with it (a spotlight) never stands without the hint's words.
     bind.Method("offerHint", [](Hints*, const KX::utf8string& hintId, KX::GameNode* subject) {
         bool opened = false;
-        TryShowHint(hintId, [&] { opened = static_cast<bool>(CreateHint(hintId, subject)); });
-        if (opened) SetNeverShowHint(hintId);
+        OfferHint(hintId, subject, [&](HintDialogDescription&) { opened = true; });
         return opened;
     });
 }
