@@ -468,12 +468,15 @@ dialogs.hint = {
     borderBottom = 32,
     borderLeft = 32,
     borderRight = 32,
+    -- The fixed part of the fitted height: the band and the gap above the
+    -- text (120) and a margin below it, so that the panel ends just under
+    -- its last line, or under the OK button that the fit adds room for.
     width = 900,
-    height = 260,
+    height = 180,
     originalWidth = 900,
-    originalHeight = 260,
-    minHeight = 260,
-    okButtonBottomOffsetY = 110,
+    originalHeight = 180,
+    minHeight = 180,
+    okButtonBottomOffsetY = 100,
     -- Each arrow's tail just off its corner of the panel: the panel keeps
     -- its distance from what the hint is about, and the arrow's tip reaches
     -- over it rather than stopping at its edge, where whoever stands beside

@@ -291,6 +291,14 @@ TEST_F(HintPlacement, EveryHintStandsInsideTheWindowBesideWhatItIsAboutAndNeverL
              {"TrayIntroduction", "WrongItemOnTray", "CHALLENGE_LEVEL_METAGAME", "RACCOON_TIP", "DirtyTables"})
             EXPECT_NE(record.find(std::string("closed ") + note + " anywhere"), std::string::npos) << note << "\n"
                                                                                                    << record;
+        // A note has no button under its text: its panel ends just under the
+        // last line, leaving no more room there than the header and the gap
+        // above the text take.
+        for (const SeenHint& hint : hints) {
+            if (record.find("closed " + hint.id + " anywhere") == std::string::npos) continue;
+            EXPECT_LE(hint.box.bottom - hint.text.bottom, hint.text.top - hint.box.top)
+                << hint.id << ": the box " << hint.box << " ends far below its text " << hint.text;
+        }
     }
 }
 

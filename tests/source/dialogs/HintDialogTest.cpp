@@ -170,7 +170,7 @@ TEST_F(HintDialogLayoutTest, TheGameHintDescriptionMakesTheOpenHintWithItsSizes)
     ASSERT_FALSE(dialog.IsNull());
     EXPECT_EQ(dialog->GetName(), "DIALOG_HINT");
     EXPECT_EQ(dialog->originalWidth, 900.0f);
-    EXPECT_EQ(dialog->originalHeight, 260.0f);
+    EXPECT_EQ(dialog->originalHeight, 180.0f);
     EXPECT_TRUE(Active()->HasDialog(KX::utf8string("DIALOG_HINT")));
     EXPECT_TRUE(dialog->GetOkButton()->IsVisible());
     EXPECT_EQ(dialog->additionalOkButtonHeight, dialog->GetOkButton()->GetHeight() + 20.0f);
