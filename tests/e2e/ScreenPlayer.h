@@ -2,9 +2,11 @@
 
 // What the players that act only through the window's input share, as Lua
 // put in front of a hook beside the pack: the record of the stops they
-// reach (`RECORD` names its file), where to click a node, the dialogs, and
-// the reflexes any player has before anything else (a cut-scene skipped, a
-// hint read then clicked away or followed, a story balloon clicked on).
+// reach (`RECORD` names its file), a person's pace of clicking, where to
+// click a node, the dialogs, the reflexes any player has before anything
+// else (a cut-scene skipped, a hint read then clicked away or followed, a
+// story balloon clicked on), what an order balloon shows, the Bandaid game
+// and the level-done card.
 
 #include <string>
 
@@ -30,11 +32,26 @@ local function stop(name, ...)
     return true
 end
 local function note(...) record:write(table.concat({ ... }, ' '), '\n') record:flush() end
+-- The game's own time, which the player's hook adds up frame by frame
+-- (`clock = clock + ms`): a person's pace is measured in it, however slowly
+-- a busy machine draws the frames. A person leaves at least `clickPaceMs`
+-- between two clicks; the first click that came sooner is noted ("hasty").
+local clock, lastClickAt, clickPaceMs = 0, -math.huge, 700
+local function postClick(x, y)
+    if clock - lastClickAt < clickPaceMs and not seen.hasty then
+        seen.hasty = true
+        note('hasty', clock - lastClickAt)
+    end
+    lastClickAt = clock
+    KX.postClick(x, y)
+end
+-- Whether a person would click again by now.
+local function paced() return clock - lastClickAt >= clickPaceMs end
 )lua" + std::string(kAimHelper) +
                                          R"lua(
 local function press(node)
     local x, y = aim(node)
-    KX.postClick(x, y)
+    postClick(x, y)
     return x, y
 end
 local function dialog(name) return scene and scene.getDialog and scene:getDialog(name) end
@@ -79,44 +96,53 @@ end
 -- What any player does first: skips a cut-scene by its control, clicks a
 -- hint away (its button when it shows one; else the hint itself, and when
 -- that does not close it, what its arrow points at) and clicks a story
--- balloon on. True while one of them holds the player.
-local hintTries = 0
+-- balloon on. True while one of them holds the player. A hint still open
+-- long after the first of those clicks has left the shift deaf to them: it
+-- is noted ("deaf" and its text).
+local hintId, hintSince, hintClicks, hintFirstClick
 local function reflexes()
     local cine = dialog('cinematic')
     if cine then
         stop('cutscene')
         local skip = child(cine, 'skipButton')
-        if shown(skip) then KX.postClick(skip.screenX - 20, skip.screenY - 20) end
+        if shown(skip) and paced() then postClick(skip.screenX - 20, skip.screenY - 20) end
         return true
     end
     local hint = dialog('DIALOG_HINT')
+    if not hint then hintId = nil end
     if hint then
         local text = child(hint, 'tipText_Label')
         local id = text and text.text or '?'
         stop('hint')
-        if not seen['hint ' .. id] then
-            seen['hint ' .. id] = true
-            hintTries = 0
-            note('hint', id)
+        if id ~= hintId then
+            hintId, hintSince, hintClicks, hintFirstClick = id, clock, 0, nil
+            if not seen['hint ' .. id] then
+                seen['hint ' .. id] = true
+                note('hint', id)
+            end
         end
-        hintTries = hintTries + 1
-        -- A player reads a note before clicking it away, and waits to see
-        -- it go before clicking again (a click after it has gone would land
-        -- on what lies under it).
-        if hintTries <= 5 or (hintTries - 6) % 4 ~= 0 then return true end
-        local attempt = (hintTries - 6) / 4 + 1
+        -- A player reads a note a second before clicking it away, and
+        -- waits to see it go before clicking again (a click after it has
+        -- gone would land on what lies under it).
+        if clock < hintSince + 1000 + hintClicks * 800 or not paced() then return true end
+        if hintFirstClick and clock - hintFirstClick > 15000 and not seen['deaf ' .. id] then
+            seen['deaf ' .. id] = true
+            note('deaf', id)
+        end
+        hintClicks = hintClicks + 1
+        hintFirstClick = hintFirstClick or clock
         local ok = child(hint, 'OK_Button')
         if shown(ok) then
             press(ok)
-        elseif attempt % 4 ~= 0 then
+        elseif hintClicks % 4 ~= 0 then
             press(hint)
         else
             -- Around the tip, a little further each time: the arrow points
             -- at an edge of what it means.
             local x, y, dx, dy = arrowTip(hint)
             local around = { { 1, 1 }, { 0, 1 }, { 1, 0 }, { -1, 1 }, { 1, -1 }, { 0, 2 }, { 2, 0 }, { 2, 2 } }
-            local step = around[(attempt / 4 - 1) % #around + 1]
-            if x then KX.postClick(x + dx * 20 + step[1] * 30, y + dy * 20 + step[2] * 30) end
+            local step = around[(hintClicks / 4 - 1) % #around + 1]
+            if x then postClick(x + dx * 20 + step[1] * 30, y + dy * 20 + step[2] * 30) end
         end
         return true
     end
@@ -126,13 +152,143 @@ local function reflexes()
     for _, state in ipairs({ 'closed', 'available', 'spent' }) do
         local window = dialog('surprisebox_' .. state)
         local button = child(window, 'open') or child(window, 'ok')
-        if shown(window) and shown(button) then press(button) return true end
+        if shown(window) and shown(button) then
+            if paced() then press(button) end
+            return true
+        end
     end
     local card = dialog('crossPromotion')
-    if shown(card) and shown(child(card, 'close')) then press(child(card, 'close')) return true end
+    if shown(card) and shown(child(card, 'close')) then
+        if paced() then press(child(card, 'close')) end
+        return true
+    end
     local balloon = level and level.topLayer and level.topLayer:getChild('story_balloon')
-    if balloon then press(balloon) return true end
+    if balloon then
+        if paced() then press(balloon) end
+        return true
+    end
     return false
+end
+)lua";
+
+// What an order balloon shows, as a player reads it: `balloonShows(balloon)`,
+// the products whose icons it pictures (the level's icon of each of the
+// ward's products), in their order; nil while it shows the question mark in
+// their place, empty while its icons are still fading in.
+inline constexpr const char* kOrderBalloonReader = R"lua(
+local iconsLevel, iconsRead
+local function productIcons()
+    if iconsLevel ~= level then
+        iconsLevel, iconsRead = level, {}
+        for _, name in ipairs({ '#water', '#pill', '#water#pill', '#bandaid' }) do
+            local probe = level.topLayer:newChild({ class = 'Sprite', visible = false,
+                                                    image = 'icon' .. name .. ':' .. level.iconSection })
+            iconsRead[name] = probe and probe:getImage()
+            if probe then probe:remove() end
+        end
+    end
+    return iconsRead
+end
+local function balloonShows(balloon)
+    local mark = balloon:getChild('questionmark')
+    if mark and not mark.obsolete then return nil end
+    local icons, shows = productIcons(), {}
+    local function search(node)
+        local part = node:firstChild()
+        while part do
+            if part:isVisible() and not part.obsolete and part.getImage and part:getAlpha() > 0.5 then
+                local image = part:getImage()
+                for name, icon in pairs(icons) do
+                    if icon and image == icon then shows[#shows + 1] = name end
+                end
+            end
+            search(part)
+            part = part:getSibling()
+        end
+    end
+    search(balloon)
+    return shows
+end
+)lua";
+
+// How the player plays the Bandaid game in its frame: the how-to-play
+// page clicked away, then each bandaid carried onto a scratch of its shape
+// (the same picture, mirrored alike), the likeliest first (the smallest
+// such picture); a bandaid dropped where it does not stick goes home and
+// the next is tried. A drag is held over frames, one pointer step a frame.
+inline constexpr const char* kBandaidPlayer = R"lua(
+local drag, tried = nil, {}
+local function sprites(frame)
+    local found, node = {}, frame:firstChild()
+    while node do
+        if node:isVisible() and not node.obsolete then found[#found + 1] = node end
+        node = node:getSibling()
+    end
+    return found
+end
+local function alike(a, b)
+    return a:getFrame() == b:getFrame() and a:isFlipHorizontal() == b:isFlipHorizontal() and
+           a:isFlipVertical() == b:isFlipVertical()
+end
+local function playBandaid(frame)
+    if drag then
+        local x, y = drag.x, drag.y
+        drag.step = drag.step + 1
+        if drag.step == 1 then KX.postPointer('press', aim(drag.bandaid))
+        elseif drag.step <= 3 then KX.postPointer('move', x, y)
+        elseif drag.step == 4 then KX.postPointer('release', x, y)
+        elseif drag.step >= 6 then
+            if drag.bandaid:isVisible() then
+                tried[drag.x .. ' ' .. drag.y] = true
+            else
+                stop('minigame_bandaid_placed')
+            end
+            drag = nil
+        end
+        return
+    end
+    local nodes = sprites(frame)
+    for _, node in ipairs(nodes) do
+        -- The how-to-play page covers the whole window until clicked away.
+        if node:getWidth() >= 2000 then stop('minigame_tutorial') postClick(1024, 768) return end
+    end
+    for _, bandaid in ipairs(nodes) do
+        if bandaid.className == 'Button' and bandaid.name ~= 'tutorial_button' then
+            local best
+            for _, scratch in ipairs(nodes) do
+                if scratch.className == 'Sprite' and not tried[scratch.screenX .. ' ' .. scratch.screenY] and
+                   alike(scratch, bandaid) and
+                   (not best or scratch:getWidth() * scratch:getHeight() < best:getWidth() * best:getHeight()) then
+                    best = scratch
+                end
+            end
+            if best then
+                stop('minigame_played')
+                drag = { bandaid = bandaid, target = best, x = best.screenX, y = best.screenY, step = 0 }
+                return
+            end
+        end
+    end
+    -- All placed: the frame closes on a click once the game is won.
+    tried = {}
+    postClick(1024, 768)
+end
+)lua";
+
+// The level-done card, once its count has come to the shift's score: the
+// score and the shift's first star noted ("score") and the card continued.
+// Nil without a card, false while it still counts.
+inline constexpr const char* kLevelDoneCard = R"lua(
+local function continueLevelDone()
+    local done = scene:getChild('levelDone')
+    if not done then return nil end
+    stop('level_done')
+    local window = done:getChild('score_window')
+    local score = (window:getChild('score').text:gsub(',', ''))
+    if score ~= tostring(level.score) then return false end
+    note('score', score, level.star1Score)
+    press(window:getChild('continue'))
+    return true
 end
 )lua";
 

@@ -42,7 +42,9 @@ namespace fs = std::filesystem;
 
 // How the player serves a shift: one errand at a time, each product of a
 // patient's order fetched from its station and brought to the table; the
-// register while patients wait to pay; what nobody ordered put away.
+// register while patients wait to pay; what nobody ordered put away; the
+// Bandaid game played while its frame is open, the patient who asks for it
+// seen to first.
 constexpr const char* kShiftPlayer = R"lua(
 local function tray() return level:getChild('tray') end
 -- What a group's current step still lacks: each product it names is
@@ -72,20 +74,6 @@ local function busy()
 end
 -- One errand at a time, as a player who waits to see her go: the register
 -- while a group waits to pay, else the group waiting longest for its order.
--- The level-done card, once its count has come to the shift's score: the
--- score noted and the card continued. Nil without a card, false while it
--- still counts.
-local function continueLevelDone()
-    local done = scene:getChild('levelDone')
-    if not done then return nil end
-    stop('level_done')
-    local window = done:getChild('score_window')
-    local score = (window:getChild('score').text:gsub(',', ''))
-    if score ~= tostring(level.score) then return false end
-    note('score', score, level.star1Score)
-    press(window:getChild('continue'))
-    return true
-end
 -- Since when the group at each table has waited for its order, by the
 -- table's name: groups carry no names of their own.
 local waitingSince = {}
@@ -132,70 +120,6 @@ local function serve()
     end
     press(waiting.table)
 end
-)lua";
-
-// How the player plays the Bandaid game in its frame: the how-to-play
-// page clicked away, then each bandaid carried onto a scratch of its shape
-// (the same picture, mirrored alike), the likeliest first (the smallest
-// such picture); a bandaid dropped where it does not stick goes home and
-// the next is tried. A drag is held over frames, one pointer step a frame.
-constexpr const char* kMinigamePlayer = R"lua(
-local drag, tried = nil, {}
-local function sprites(frame)
-    local found, node = {}, frame:firstChild()
-    while node do
-        if node:isVisible() and not node.obsolete then found[#found + 1] = node end
-        node = node:getSibling()
-    end
-    return found
-end
-local function alike(a, b)
-    return a:getFrame() == b:getFrame() and a:isFlipHorizontal() == b:isFlipHorizontal() and
-           a:isFlipVertical() == b:isFlipVertical()
-end
-local function playBandaid(frame)
-    if drag then
-        local x, y = drag.x, drag.y
-        drag.step = drag.step + 1
-        if drag.step == 1 then KX.postPointer('press', aim(drag.bandaid))
-        elseif drag.step <= 3 then KX.postPointer('move', x, y)
-        elseif drag.step == 4 then KX.postPointer('release', x, y)
-        elseif drag.step >= 6 then
-            if drag.bandaid:isVisible() then
-                tried[drag.x .. ' ' .. drag.y] = true
-            else
-                stop('minigame_bandaid_placed')
-            end
-            drag = nil
-        end
-        return
-    end
-    local nodes = sprites(frame)
-    for _, node in ipairs(nodes) do
-        -- The how-to-play page covers the whole window until clicked away.
-        if node:getWidth() >= 2000 then stop('minigame_tutorial') KX.postClick(1024, 768) return end
-    end
-    for _, bandaid in ipairs(nodes) do
-        if bandaid.className == 'Button' and bandaid.name ~= 'tutorial_button' then
-            local best
-            for _, scratch in ipairs(nodes) do
-                if scratch.className == 'Sprite' and not tried[scratch.screenX .. ' ' .. scratch.screenY] and
-                   alike(scratch, bandaid) and
-                   (not best or scratch:getWidth() * scratch:getHeight() < best:getWidth() * best:getHeight()) then
-                    best = scratch
-                end
-            end
-            if best then
-                stop('minigame_played')
-                drag = { bandaid = bandaid, target = best, x = best.screenX, y = best.screenY, step = 0 }
-                return
-            end
-        end
-    end
-    -- All placed: the frame closes on a click once the game is won.
-    tried = {}
-    KX.postClick(1024, 768)
-end
 -- A shift as the player plays it: the game in its frame while one is open;
 -- else the patient who asks for the game is seen to first; else the next
 -- errand. Errands are paced by the shift's own clock, so that the player
@@ -234,6 +158,7 @@ constexpr const char* kFirstRun = R"lua(
 local mapAt, quietFrom, dayWon
 gameTree:newChild({ class = 'GameNode', name = 'whole_demo_player', onTick = function(self, ms)
     frames = frames + 1
+    clock = clock + ms
     if not scene then return end
     if scene.name == 'splash' then stop('splash') end
     if scene.name == 'game' and level and levelDesc then
@@ -307,6 +232,7 @@ local function overlayButton(button, name, wait)
 end
 gameTree:newChild({ class = 'GameNode', name = 'whole_demo_player', onTick = function(self, ms)
     frames = frames + 1
+    clock = clock + ms
     if not scene then return end
     if scene.name == 'splash' then stop('splash') end
     if frames < nextAct or frames < waitUntil then return end
@@ -536,8 +462,8 @@ end })
 )lua";
 
 std::string DemoPlayerHook(const fs::path& record, const char* run) {
-    return "RECORD = '" + record.string() + "'\n" + KX::Test::kPlayerBasics + KX::Test::kPlayerHelpers + kShiftPlayer +
-           kMinigamePlayer + KX::Test::kReflexes + run;
+    return "RECORD = '" + record.string() + "'\n" + KX::Test::kPlayerBasics + KX::Test::kPlayerHelpers +
+           KX::Test::kBandaidPlayer + KX::Test::kLevelDoneCard + kShiftPlayer + KX::Test::kReflexes + run;
 }
 
 // The stops of a record, one a line, in order. Hints are left out: where
