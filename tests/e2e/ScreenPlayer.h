@@ -31,7 +31,7 @@ local function stop(name, ...)
 end
 local function note(...) record:write(table.concat({ ... }, ' '), '\n') record:flush() end
 )lua" + std::string(kAimHelper) +
-                                  R"lua(
+                                         R"lua(
 local function press(node)
     local x, y = aim(node)
     KX.postClick(x, y)
