@@ -27,6 +27,9 @@ namespace fs = std::filesystem;
 // A hint still standing this long after the player first clicked at it is
 // a shift deaf to its box and its subject.
 constexpr int kDeafHintMs = 30000;
+// A game's first play has no time limit: one still open this long was not
+// played from what it shows.
+constexpr int kStuckInGameMs = 90000;
 
 // The player's pace and its record of it: `clock` counts the game's time
 // from the frames' lengths; every click and every press that starts a drag
@@ -159,7 +162,16 @@ local function playWard()
         end
     end
     if not paced() or standing < 3 then return end
-    table.sort(asks, function(a, b) return a.since < b.since end)
+    -- A patient who comes for a game is seen to first: the game is what it
+    -- waits for, and nothing need be fetched for it.
+    local function forGame(ask)
+        for _, name in ipairs(ask.shows) do if not stations[name] then return 0 end end
+        return 1
+    end
+    table.sort(asks, function(a, b)
+        if forGame(a) ~= forGame(b) then return forGame(a) < forGame(b) end
+        return a.since < b.since
+    end)
     local tray = onTray()
     local function count(list, name)
         local n = 0
@@ -265,6 +277,13 @@ gameTree:newChild({ class = 'GameNode', name = 'new_player', onTick = function(s
         KX.exitApp()
         return
     end
+    -- A game that cannot be played from what it shows holds the shift for
+    -- good: the run ends there.
+    if gameOpenSince and clock - gameOpenSince > )lua" +
+           std::to_string(kStuckInGameMs) + R"lua( then
+        if stop('stuck in game', openFrame) then KX.exitApp() end
+        return
+    end
     if playGame() then return end
     playWard()
 end })
@@ -279,10 +298,19 @@ TEST_F(NewPlayerSecondDay, ANewPlayerFollowingTheScreenWinsTheSecondDaysFirstSta
         game.RunWithHints(folder.Path() / "new_player_day2.png", "900", 500, KX::Test::kQuickFrameMs);
     const std::string text = KX::Test::ReadFile(record);
     const std::string log = run.output + LogText();
-    std::printf("%s\n", text.c_str());
     ASSERT_EQ(run.exitCode, 0) << text << run.output;
     EXPECT_NE(text.find("stop ward_day2"), std::string::npos) << text;
+    EXPECT_NE(text.find("hint "), std::string::npos) << text;
     EXPECT_EQ(text.find("deaf"), std::string::npos) << text;
+    EXPECT_EQ(text.find("stuck in game"), std::string::npos) << text;
+    // Each game met was read from its page, played and closed once over.
+    const auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_GE(count("game page"), 1u) << text;
+    EXPECT_EQ(count("game page"), count("game closed")) << text;
     EXPECT_EQ(log.find("Script error"), std::string::npos) << log;
 
     KX::Test::ScriptTestState scoring;

@@ -225,17 +225,18 @@ end
 -- The frame of a game open over the ward: its how-to-play page is read and
 -- clicked away, the game played from its pictures, and the frame closed by
 -- a click once the game is over. True while a frame is open.
-local pageSince, gameClosing, openFrame = nil, 0, nil
+local pageSince, gameClosing, openFrame, gameOpenSince = nil, 0, nil, nil
 local function playGame()
     local frame
     for _, name in ipairs(openDialogs()) do
         if name:find('^MINIGAME_') then frame = dialog(name) end
     end
     if not frame then
-        if openFrame then note('game closed', openFrame) openFrame = nil end
+        if openFrame then note('game closed', openFrame) openFrame, gameOpenSince = nil, nil end
         return false
     end
     openFrame = tostring(frame.name)
+    gameOpenSince = gameOpenSince or clock
     stop('minigame')
     for _, sprite in ipairs(framePictures(frame)) do
         local page = false
