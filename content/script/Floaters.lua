@@ -59,16 +59,18 @@ floaters = {
 
     -- The bonuses of one delivery: a whole order at once, served before the
     -- patients' patience for a quick service ran out, and several orders in
-    -- a row (its length beside it).
+    -- a row (its length beside it). Each goes to the score as money does:
+    -- the score bar shows a floater's amount only once its coin has landed.
     fullOrder = { textId = "FLOATER_FULL_ORDER", font = font, textSize = 52, fontColor = gold, lineHeight = 60,
-                  bonus = { textId = "FLOATER_BONUS" }, sounds = coins },
-    quickBonus = { textId = "FLOATER_QUICK_BONUS", font = font, textSize = 52, fontColor = pink, sounds = coins },
+                  bonus = { textId = "FLOATER_BONUS" }, sounds = coins, coinJump = coinJump() },
+    quickBonus = { textId = "FLOATER_QUICK_BONUS", font = font, textSize = 52, fontColor = pink, sounds = coins,
+                   coinJump = coinJump("tip_trail") },
     -- What she brought to a floor marker, with its points.
     dolven_request = { textId = "FLOATER_MARKER", font = font, textSize = 52, fontColor = gold,
                        extraText = { textId = "FLOATER_BONUS", rightDisplacement = true }, sounds = coins },
     deliverCombo = { textId = "FLOATER_COMBO", font = font, textSize = 52, fontColor = gold, lineHeight = 60,
                      extraText = { textId = "FLOATER_COMBO_LENGTH" }, bonus = { textId = "FLOATER_BONUS" },
-                     sounds = coins },
+                     sounds = coins, coinJump = coinJump() },
 
     -- Hearts a group gained, with their count beside them, and the score of
     -- a treatment game.

@@ -371,9 +371,13 @@ profiles = { currentPlayer = 'Velmirra', players = { {
         EXPECT_NE(text.find("stop level_done\n"), std::string::npos) << text;
         EXPECT_NE(text.find("stop map_after_shift\n"), std::string::npos) << text;
         int score = -1, star = -1;
-        std::istringstream(KX::Test::RecordField(text, "score")) >> score >> star;
+        std::string bar;
+        std::istringstream(KX::Test::RecordField(text, "score")) >> score >> star >> bar;
         EXPECT_GT(star, 0) << text;
         EXPECT_GE(score, star) << text;
+        // What the card counts up to is what the bar showed: every bonus the
+        // player saw float up reached the bar too.
+        EXPECT_EQ(bar, std::to_string(score)) << text;
         EXPECT_EQ(text.find("\nhasty "), std::string::npos) << text;
         EXPECT_EQ(text.find("\ndeaf "), std::string::npos) << text;
     }

@@ -276,8 +276,9 @@ end
 )lua";
 
 // The level-done card, once its count has come to the shift's score: the
-// score and the shift's first star noted ("score") and the card continued.
-// Nil without a card, false while it still counts.
+// score, the shift's first star and the score the bar along the bottom
+// shows by then noted ("score") and the card continued. Nil without a card,
+// false while it still counts.
 inline constexpr const char* kLevelDoneCard = R"lua(
 local function continueLevelDone()
     local done = scene:getChild('levelDone')
@@ -286,7 +287,8 @@ local function continueLevelDone()
     local window = done:getChild('score_window')
     local score = (window:getChild('score').text:gsub(',', ''))
     if score ~= tostring(level.score) then return false end
-    note('score', score, level.star1Score)
+    local bar = level:getChild('score_value')
+    note('score', score, level.star1Score, bar and (bar.text:gsub(',', '')) or '-')
     press(window:getChild('continue'))
     return true
 end
