@@ -313,6 +313,9 @@ public:
     // Hearts for the delivered items and, once the step is complete, the
     // handler moves the group on and the order's bonuses are booked.
     virtual void UpdateMoodDropTime(int32_t count);
+    // The order balloon, once part of the step was handed over, shows what
+    // the step still expects.
+    void ShowWhatRemainsOfTheOrder(Step* step);
     virtual void AdvanceAfterDelivery();
     virtual void OnStepDone();
     // Where the group is served: its first customer on the way to pay, else

@@ -31,6 +31,7 @@
 #include "source/game/places/Table.h"
 #include "source/game/places/TableState.h"
 #include "source/game/products/Order.h"
+#include "source/game/products/OrderBalloon.h"
 #include "source/game/products/Step.h"
 #include "source/game/products/Tray.h"
 #include "source/game/profile/Player.h"
@@ -271,7 +272,12 @@ void CustomerGroup::UpdateMoodDropTime(int32_t count) {
         ResetMoodDropTimer();
         UpdateHeartSprites();
     }
-    if (step && step->GetItemsToDeliver().Count() > 0) return;
+    if (step && step->GetItemsToDeliver().Count() > 0) {
+        // The balloon was filled when the group ordered: what was just
+        // handed over leaves it, so that it shows what is still owed.
+        if (justDelivered > 0) ShowWhatRemainsOfTheOrder(step);
+        return;
+    }
 
     const bool quick =
         m_QuickBonusTimer.IsRunningFlag() && (m_QuickBonusTimer.GetDuration() < 0 || !m_QuickBonusTimer.IsExpired());
@@ -280,6 +286,15 @@ void CustomerGroup::UpdateMoodDropTime(int32_t count) {
     if (Challenge* challenge = ChallengeManager::ShiftChallenge()) challenge->OnOrderDelivered(this, m_Mood, m_Place);
     GetFullOrderMoney(count, quick, step);
     if (auto* level = MazLevel::GetCurrent()) level->SetDeliveryCombo(level->GetDeliveryCombo() + 1);
+}
+
+void CustomerGroup::ShowWhatRemainsOfTheOrder(Step* step) {
+    auto* balloon = dynamic_cast<OrderBalloon*>(m_OrderOverhead.Get());
+    if (!balloon) return;
+    balloon->ShowWhatRemains(step);
+    // The heart beside the balloon keeps to its narrower or wider frame.
+    if (KX::Sprite* heart = balloon->FindChild<KX::Sprite>(KX::utf8string("HeartIcon"), false))
+        heart->SetX(0.5f * balloon->GetWidth());
 }
 
 void CustomerGroup::AdvanceAfterDelivery() {

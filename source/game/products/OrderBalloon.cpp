@@ -92,6 +92,15 @@ void OrderBalloon::SetContentsFromStep(Step* step) {
     }
 }
 
+void OrderBalloon::ShowWhatRemains(Step* step) {
+    const int32_t remaining = step ? step->GetItemsToDeliver().Count() : 0;
+    if (remaining < 1) return;
+    SetContentsFromStep(step);
+    UpdateLayout(remaining);
+    if (!m_OrderShown)
+        for (const KX::SmartPtr<KX::Sprite>& slot : m_Slots) slot->SetAlpha(0.0f);
+}
+
 OrderBalloon::Grid OrderBalloon::GridOfSlots() const {
     Grid grid;
     const int n = m_Slots.Count();

@@ -48,6 +48,10 @@ public:
     // Sizes and rebuilds the frame for that many items (below 1: maxIcons);
     // more items than icons hide the last icon behind the truncation sign.
     void UpdateLayout(int32_t itemCount);
+    // After part of the step was handed over: the icons of what it still
+    // expects, laid out anew, and hidden as the others were while the order
+    // is hidden behind its question mark.
+    void ShowWhatRemains(Step* step);
     // With a zero width or height the size follows the slots.
     void SetFrameSize(int32_t pointerKind, int32_t width, int32_t height);
     void ArrangeSlots();

@@ -14,6 +14,7 @@
 #include "source/game/places/TableQueue.h"
 #include "source/game/places/TableState.h"
 #include "source/game/products/Order.h"
+#include "source/game/products/OrderBalloon.h"
 #include "source/game/profile/Player.h"
 #include "source/game/scoring/PendingBonuses.h"
 #include "tests/source/game/patients/CustomerGroupTestSupport.h"
@@ -131,6 +132,31 @@ TEST_F(CustomerGroupDeliveryTest, ACompletedStepOfTwoBooksTheFullOrderBonusPerPr
     partly->UpdateMoodDropTime(1);
     EXPECT_EQ(shift->GetPendingBonuses()->GetEntries().Count(), 0);
     EXPECT_EQ(partly->GetState(), State::Ordering);
+}
+
+// The balloon was filled as the group ordered; a hand-over of part of the
+// step leaves it showing only what is still owed, and an order hidden
+// behind its question mark stays hidden.
+TEST_F(CustomerGroupDeliveryTest, APartOfTheStepHandedOverLeavesTheBalloonShowingWhatIsStillOwed) {
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden order" : "shown order");
+        CustomerGroup* group = Ordering({{"A", "B", "B"}});
+        group->CreateOrderOverhead(true);
+        auto* balloon = dynamic_cast<OrderBalloon*>(group->GetOrderOverhead());
+        ASSERT_NE(balloon, nullptr);
+        ASSERT_EQ(balloon->GetSlots().Count(), 3);
+        const float fullArea = balloon->GetWidth() * balloon->GetHeight();
+        if (hidden) balloon->SetOrderShown(false);
+        OnTray({"#B"});
+
+        group->OnWorkFinish(task.get());
+        EXPECT_EQ(group->GetState(), State::Ordering);
+        EXPECT_EQ(group->GetOrderOverhead(), balloon) << "the same balloon, not a new one popping up";
+        ASSERT_EQ(balloon->GetSlots().Count(), 2) << "A and the second B";
+        EXPECT_LT(balloon->GetWidth() * balloon->GetHeight(), fullArea) << "laid out for what is left";
+        for (const auto& slot : balloon->GetSlots()) EXPECT_EQ(slot->GetColor().alpha, hidden ? 0.0f : 1.0f);
+        EXPECT_EQ(balloon->IsOrderShown(), !hidden);
+    }
 }
 
 TEST_F(CustomerGroupDeliveryTest, AWrongProductHandsNothingOverAndLetsThePatientShowIt) {
