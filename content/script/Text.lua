@@ -292,7 +292,8 @@ texts.STATION_CATALOG_TIP = "These patients are choosing. Click their table once
 texts.FIRST_ORDER_WAITING = "These patients have ordered and are waiting. Bring what they asked for to their table."
 -- The first visit of the second day's places, each said once where it is.
 texts.STATION_HOSPITAL_BED_TIP = "Treated! A patient in bed is seen to with a click on the bed. Now the cleaner makes the bed up, and then the patient pays."
-texts.STATION_GESTURE_TIP = "This patient cannot speak: bring what its balloon shows and click the board. It then points out on the board what it needs while Velmirra stays beside it."
+texts.STATION_GESTURE_TIP = "This patient cannot speak: bring what the balloon shows, then click the board. The patient points out on the board what is needed while Velmirra stays close by."
+texts.WAITING_ROOM_TIP = "This patient waits to be seen: click the patient, then the examination table on the right, to send them there."
 -- Said by Velmirra when the first patient of a shift waits to pay.
 texts.HINT_PAYING = "Click the register and I ring up who waits to pay; each new payer needs another click."
 texts.STATION_DROPPER_KID_TIP = "The child has played and left a mess: the cleaner tidies up, and the family pays at the counter."

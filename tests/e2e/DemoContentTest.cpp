@@ -220,7 +220,7 @@ TEST_F(DemoContent, TheHintsOfTheWardsPlacesAndStaffHaveTheirWords) {
         SCOPED_TRACE(file);
         lua.Run("texts = {}; dofile('" + KX::Test::ScriptTestState::SourcePath(file) + "')");
         for (const char* id : {"STATION_HOSPITAL_BED_TIP", "STATION_GESTURE_TIP", "STATION_DROPPER_KID_TIP",
-                               "STATION_BATH_TIP", "EntertainerTutorial"}) {
+                               "STATION_BATH_TIP", "EntertainerTutorial", "WAITING_ROOM_TIP"}) {
             const KX::LuaVar text = lua.State()->GetGlobals().Get("texts").Get(id);
             EXPECT_TRUE(text.IsString() && text.ToString().Length() > 20) << id;
         }

@@ -141,7 +141,50 @@ local function onTray()
     for _, product in ipairs(level:getChild('tray').products) do names[#names + 1] = product.name end
     return names
 end
-local firstSeen, heroAt, standing = {}, nil, 0
+-- Whether a patient is seen at the chair of that name.
+local function near(node, chairName)
+    local chair = level:getObject(chairName)
+    return chair and math.abs(chair.screenX - node.screenX) < 150 and math.abs(chair.screenY - node.screenY) < 250
+end
+local function patients(node, into)
+    local part = node:firstChild()
+    while part do
+        if part:isVisible() and not part.obsolete then
+            if part.className == 'Customer' then into[#into + 1] = part end
+            patients(part, into)
+        end
+        part = part:getSibling()
+    end
+    return into
+end
+local function someoneAt(chairName)
+    for _, patient in ipairs(patients(level.gameLayer, {})) do if near(patient, chairName) then return true end end
+    return false
+end
+-- A click on the part of the node that nothing clickable stands in front
+-- of: a seated patient is seen, and clicked, above the chair's back.
+local function pressUncovered(node)
+    local others = clickables(level.gameLayer, {})
+    local w, h = node:getWidth(), node:getHeight()
+    for fy = -1.5, 1.5, 0.1 do
+        for fx = -0.5, 0.5, 0.125 do
+            local x, y = node.screenX + w * fx, node.screenY + h * fy
+            local clear = node:isInside(x, y)
+            for _, other in ipairs(clear and others or {}) do
+                clear = clear and (other == node or not other:isInside(x, y))
+            end
+            if clear then postClick(x, y) return end
+        end
+    end
+    press(node)
+end
+-- A patient seen sitting on one of the waiting room's chairs at the front.
+local function inWaitingRoom(node)
+    if node.className ~= 'Customer' then return false end
+    for i = 1, 3 do if near(node, 'waitzone_chair' .. i) then return true end end
+    return false
+end
+local firstSeen, heroAt, standing, picked = {}, nil, 0, nil
 local function onScreen(node) return node.screenX > 0 and node.screenY > 0 and node.screenX < 2048 and node.screenY < 1536 end
 local function playWard()
     -- She is seen standing once she has not moved for a moment.
@@ -183,6 +226,18 @@ local function playWard()
         local wanted = false
         for _, ask in ipairs(asks) do wanted = wanted or count(ask.shows, product.name) > 0 end
         if not wanted then note('put away', product.name) press(product) return end
+    end
+    -- The waiting room's note says how its patient is sent on: a click on
+    -- the patient, then one on the examination table.
+    if picked then
+        local exam = level:getObject('exam_table')
+        picked = nil
+        if exam then note('sent on') press(exam) return end
+    end
+    if seen['hint ' .. tostring(texts.WAITING_ROOM_TIP)] and not someoneAt('exam_table_chair1') then
+        for _, node in ipairs(clickables(level.gameLayer, {})) do
+            if inWaitingRoom(node) then pressUncovered(node) picked = node return end
+        end
     end
     for _, ask in ipairs(asks) do
         local missing
@@ -301,6 +356,10 @@ TEST_F(NewPlayerSecondDay, ANewPlayerFollowingTheScreenWinsTheSecondDaysFirstSta
     ASSERT_EQ(run.exitCode, 0) << text << run.output;
     EXPECT_NE(text.find("stop ward_day2"), std::string::npos) << text;
     EXPECT_NE(text.find("hint "), std::string::npos) << text;
+    // The waiting room's first patient says how a patient there is sent on,
+    // and the player does so.
+    EXPECT_NE(text.find("hint This patient waits to be seen"), std::string::npos) << text;
+    EXPECT_NE(text.find("sent on"), std::string::npos) << text;
     EXPECT_EQ(text.find("deaf"), std::string::npos) << text;
     EXPECT_EQ(text.find("stuck in game"), std::string::npos) << text;
     // Each game met was read from its page, played and closed once over.

@@ -257,6 +257,7 @@ texts.FIRST_ORDER_WAITING = "Diese Patienten haben bestellt und warten. Bring ih
 -- Der erste Besuch der Orte des zweiten Tages, jeder einmal dort gesagt.
 texts.STATION_HOSPITAL_BED_TIP = "Behandelt! Einen Patienten im Bett behandelt Velmirra nach einem Klick auf das Bett. Jetzt macht die Reinigungskraft das Bett, dann zahlt der Patient."
 texts.STATION_GESTURE_TIP = "Dieser Patient kann nicht sprechen: Bring, was seine Sprechblase zeigt, und klicke auf die Tafel. Dann zeigt er auf der Bildertafel, was er braucht, während Velmirra bei ihm bleibt."
+texts.WAITING_ROOM_TIP = "Dieser Patient wartet darauf, behandelt zu werden: Klicke auf ihn und dann auf die Untersuchungsliege rechts, um ihn dorthin zu schicken."
 -- Velmirra sagt es, wenn der erste Patient einer Schicht bezahlen will.
 texts.HINT_PAYING = "Klicke auf die Kasse, und ich kassiere, wer wartet; jeder neue Zahler braucht einen neuen Klick."
 texts.STATION_DROPPER_KID_TIP = "Das Kind hat gespielt und Unordnung gemacht: Die Putzkraft räumt auf, die Familie zahlt an der Theke."

@@ -609,6 +609,11 @@ levelDesc = {
     -- A patient who sits down on an unmade bed calls the cleaner.
     onCustomerGroupStateEnter = function(level, group, state)
         if state == "AskCleanToOrder" and group.table then callCleaner(group.table) end
+        -- Nothing else on the ward says that a waiting room's patient is
+        -- sent on by the player: the first one to sit there says how.
+        if state == "WaitingAtLookout" and group.place == "waitzone" and hints and group.customers[1] then
+            hints:offerHint("WAITING_ROOM_TIP", group.customers[1])
+        end
         if group.className == "CarerCustomerGroup" and state == "PayingAnimation" then paidCarers[group] = carerStay end
         if group.className ~= "UntidyCustomerGroup" then return end
         if state == "LookingForCounterPositionToPay" then donePlaying[#donePlaying + 1] = group end
@@ -635,6 +640,11 @@ levelDesc = {
         end),
     },
 }
+
+-- The waiting room's first patient: a note beside the patient, gone with
+-- any click, that says how a patient there is sent on.
+hintDesc = hintDesc or {}
+hintDesc.WAITING_ROOM_TIP = { pointerType = "Auto", flags = "BlockInputToLevel CloseOnClickAnywhere" }
 
 -- The minigames the shift's patients may order, each with the difficulty
 -- of its first play and of every later one; a day made from this one may
