@@ -645,6 +645,27 @@ TEST_F(ServingContent, TheFirstDayOrdersOnlyWhatAStationHandsOver) {
     EXPECT_EQ(lua.Run(code).ToString(), "none") << lua.DebugText();
 }
 
+// The first day is where a new player learns the ward: its groups come in
+// far enough apart to be met one or two at a time, all of them within the
+// first minute and a half, and the ward stays open long enough after the
+// last one to see it to the counter.
+TEST_F(ServingContent, FirstDayPaceSendsItsGroupsInOneOrTwoAtATime) {
+    const KX::LuaVar triggers = Global("levelDesc").Get("triggers");
+    ASSERT_TRUE(triggers.IsTable()) << lua.DebugText();
+    int groups = 0, arrivals = 0;
+    for (int i = 1; i <= triggers.GetLength(); ++i) {
+        const KX::LuaVar entry = triggers.Get(i);
+        if (entry.Get("trigger").ToString().Bytes() != "spawn") continue;
+        const int delay = int(entry.Get("delay").ToNumber());
+        if (groups > 0) EXPECT_GE(delay, 10000) << "group " << groups + 1;
+        arrivals += delay;
+        ++groups;
+    }
+    EXPECT_EQ(groups, 8);
+    EXPECT_LE(arrivals, 90000);
+    EXPECT_GE(Global("levelDesc").Get("values").Get("closeDelay").ToNumber(), 30000);
+}
+
 // The notes of a choice unlocked before the shift close on any click: the
 // last two are about nothing a click could close them on.
 TEST_F(ServingContent, TheNotesOfAnUnlockedChoiceCloseOnAnyClick) {
