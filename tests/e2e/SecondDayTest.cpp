@@ -478,15 +478,16 @@ end })
 // requests she stops and lets the day run out. It writes down, with the
 // shift's time, each balloon a marker shows ("ask") and takes back ("done"),
 // each product handed over ("served"), the score and the markers' requests
-// left as the ward closes and as the day's result shows, and each balloon
-// shown once the ward is closed.
+// left as the ward closes and as the day's result shows, each balloon shown
+// once the ward is closed, when the result shows and the scene its continue
+// leads to.
 std::string MarkersPlayerScript(const fs::path& record, int serves) {
     return R"(
 if markersStarted then return end
 markersStarted = true
 )" + std::string(KX::Test::kSecondDayFirst) +
            KX::Test::kPressTowardsShift + R"(local onTheWay = true
-local lines, frames, nextClick, served, shown, closed = {}, 0, 0, 0, {}, false
+local lines, frames, nextClick, served, shown, closed, cardAt = {}, 0, 0, 0, {}, false, nil
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
 )" + std::string(KX::Test::kPlayerHelpers) +
            kProductIcons + R"(local names = { 'marker_a', 'marker_b' }
@@ -521,7 +522,14 @@ gameTree:newChild({ class = 'GameNode', name = 'markers_player', onTick = functi
         if onTheWay then frames = math.min(frames, 19) else frames = 20 end
         return
     end
-    if frames < 30 or not level or not level.gameLayer or written then return end
+    if written then return end
+    if cardAt and scene.name == 'map' then
+        note('then', scene.name)
+)" + KX::Test::WriteLinesAndQuit(record) +
+           R"(
+        return
+    end
+    if frames < 30 or not level or not level.gameLayer then return end
     local story = level.topLayer and level.topLayer:getChild('story_balloon')
     if story then click(story) return end
     local now = math.floor(level.elapsedTime)
@@ -545,13 +553,21 @@ gameTree:newChild({ class = 'GameNode', name = 'markers_player', onTick = functi
         end
         if shown[name] then shown[name].clickable = marker.clickable end
     end
+    -- The result card takes input once its entrance is over (1.25 s); its
+    -- continue is pressed once, and the map must follow without more.
     local done = scene:getChild('levelDone')
     if done then
-        note('result', 'score', level.score, 'requests', markersText())
-)" + KX::Test::WriteLinesAndQuit(record) +
-           R"(
+        if not cardAt then
+            cardAt = frames
+            note('card', now)
+            note('result', 'score', level.score, 'requests', markersText())
+        elseif frames == cardAt + 20 then
+            local button = done:getChild('score_window'):getChild('continue')
+            KX.postClick(button.screenX, button.screenY)
+        end
         return
     end
+    if cardAt then return end
     if closed or served >= )" +
            std::to_string(serves) + R"( or frames < nextClick then return end
     if taskSystem:getScriptedAnimation('preShift') or hero.state ~= 'idle' or taskSystem:hasAnyTaskFor(hero) then return end
@@ -706,6 +722,14 @@ TEST_F(SecondDay, TheFloorMarkersAskOneRequestAtATimeAndTheClosingWardPaysNoneUn
     ASSERT_FALSE(closed.empty()) << text;
     EXPECT_EQ(closed.substr(closed.find("score")), result) << text;
     EXPECT_EQ(text.find(" closed\n"), std::string::npos) << "a balloon shown after closing\n" << text;
+
+    // At closing every patient still in the ward, whatever place it came
+    // for, goes home: the day's result follows within seconds, and its
+    // continue leads to the map without another click.
+    const std::string card = KX::Test::RecordField(text, "card");
+    ASSERT_FALSE(card.empty()) << text;
+    EXPECT_LE(std::stoi(card) - std::stoi(closed), 10000) << text;
+    EXPECT_NE(text.find("then map\n"), std::string::npos) << text << run.output;
 }
 
 }  // namespace

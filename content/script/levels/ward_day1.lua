@@ -446,14 +446,7 @@ levelDesc = {
     -- When the ward closes, every group still in it goes home, so that the
     -- day can end. The close itself is left to the level, which shows that
     -- the ward has closed.
-    onLevelEnd = function(level)
-        local node = level.gameLayer:firstChild()
-        while node do
-            local next = node:getSibling()
-            if node.className == "CustomerGroup" and node.state ~= "Leaving" then node:leave(false) end
-            node = next
-        end
-    end,
+    onLevelEnd = wardDays.sendGroupsHome,
 
     -- Once the player goes on from the level-done dialog, the day closes:
     -- she walks out through the entrance, and then the shift is over.

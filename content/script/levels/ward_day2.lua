@@ -614,16 +614,9 @@ levelDesc = {
         if state == "LookingForCounterPositionToPay" then donePlaying[#donePlaying + 1] = group end
     end,
 
-    -- As on the first day: at closing time the groups go home, and the
-    -- level shows that the ward has closed.
-    onLevelEnd = function(level)
-        local node = level.gameLayer:firstChild()
-        while node do
-            local next = node:getSibling()
-            if node.className == "CustomerGroup" and node.state ~= "Leaving" then node:leave(false) end
-            node = next
-        end
-    end,
+    -- As on the first day: at closing time the groups go home, whatever
+    -- place they came for, and the level shows that the ward has closed.
+    onLevelEnd = wardDays.sendGroupsHome,
     onWinFinishDay = function(level) end,
     createPostShiftAnimation = wardDays.walkOut(entrance),
     storyAnimations = {
