@@ -141,6 +141,43 @@ gameTree:newChild({ class = 'GameNode', name = 'objects_hook', onTick = function
 )";
 }
 
+// The hook: the second day moved to the front of the episode, so that the
+// map's first day opens it. It notes the text of every story balloon shown
+// and clicks each away; 5 s into the shift it notes the level's file and
+// quits.
+std::string GreetingHook(const fs::path& record) {
+    return R"(
+if greetingStarted then return end
+greetingStarted = true
+)" + std::string(KX::Test::kSecondDayFirst) +
+           KX::Test::kPressTowardsShift + R"(local onTheWay = true
+local frames, lines, noting = 0, {}, nil
+gameTree:newChild({ class = 'GameNode', name = 'greeting_hook', onTick = function(self, ms)
+    frames = frames + 1
+    -- Loading a level defines the balloons anew.
+    if newStoryBalloon and newStoryBalloon ~= noting then
+        local shown = newStoryBalloon
+        noting = function(actor, textId)
+            lines[#lines + 1] = 'said ' .. tostring(textId)
+            return shown(actor, textId)
+        end
+        newStoryBalloon = noting
+    end
+    if onTheWay then
+        onTheWay = pressTowardsShift(frames)
+        if onTheWay then frames = math.min(frames, 19) else frames = 20 end
+        return
+    end
+    if frames < 30 or not level or not level.gameLayer or written then return end
+    local story = level.topLayer and level.topLayer:getChild('story_balloon')
+    if story then KX.postClick(story.screenX + 20, story.screenY + 20) return end
+    if level.elapsedTime < 5000 then return end
+    lines[#lines + 1] = 'file ' .. tostring(levelDesc.levelFileName)
+)" + KX::Test::WriteLinesAndQuit(record) +
+           R"(end })
+)";
+}
+
 // The player's hook: the second day moved to the front of the episode, so
 // that the map's first day opens it. Once the level is built it has every
 // patient ask for water and a pill (an untidy child its game as well; one
@@ -617,6 +654,18 @@ TEST_F(SecondDay, EveryObjectItsLevelNamesIsMadeByItsClass) {
     // The day's places: a wait spot, a special station, two beds and their queue, two markers.
     for (const char* name : {"waitzone", "exam_table", "bed1", "bed2", "bed", "marker_a", "marker_b"})
         EXPECT_NE(text.find(std::string("object ") + name + " "), std::string::npos) << name;
+}
+
+TEST_F(SecondDay, VelmirraGreetsThePlayerOnceAndNotWithTheFirstDaysWords) {
+    const fs::path record = folder.Path() / "second_day_greeting.txt";
+    KX::Test::WriteFile(game.content / "Personal.lua", GreetingHook(record));
+    // The hook ends the run; the time is a safety net for a busy machine.
+    const KX::Test::RunResult run =
+        game.TimedRun(folder.Path() / "second_day_greeting.png", "120", 180, KX::Test::kQuickFrameMs);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string text = KX::Test::ReadFile(record);
+    ASSERT_EQ(KX::Test::RecordField(text, "file"), "ward_day2") << text << run.output;
+    EXPECT_EQ(text, "said STORY_WARD_BACK\nfile ward_day2\n") << run.output;
 }
 
 TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {

@@ -621,9 +621,11 @@ levelDesc = {
     createPostShiftAnimation = wardDays.walkOut(entrance),
     storyAnimations = {
         -- The camera films her greeting: its frame shows while she speaks.
+        -- The player has met her on the first day: she welcomes the player
+        -- back and says what is new, rather than greeting as on that day.
         preShift = wardDays.greeting(heroSpot, function(walk)
             local filming = walk:add({ class = "RecordingFXTask", actor = hero, isScripted = true, showFX = true })
-            local speech = addStorySpeech(filming, hero, "STORY_WARD_MORNING")
+            local speech = addStorySpeech(filming, hero, "STORY_WARD_BACK")
             speech:add({ class = "RecordingFXTask", actor = hero, isScripted = true, showFX = false })
         end),
     },
