@@ -4,7 +4,8 @@
 // put in front of a hook beside the pack: the record of the stops they
 // reach (`RECORD` names its file), where to click a node, the dialogs, and
 // the reflexes any player has before anything else (a cut-scene skipped, a
-// hint read then clicked away or followed, a story balloon clicked on).
+// hint read then clicked away or followed, a choice newly unlocked put to
+// use, a story balloon clicked on).
 
 #include <string>
 
@@ -31,7 +32,7 @@ local function stop(name, ...)
 end
 local function note(...) record:write(table.concat({ ... }, ' '), '\n') record:flush() end
 )lua" + std::string(kAimHelper) +
-                                  R"lua(
+                                         R"lua(
 local function press(node)
     local x, y = aim(node)
     KX.postClick(x, y)
@@ -78,8 +79,9 @@ local function arrowTip(hint)
 end
 -- What any player does first: skips a cut-scene by its control, clicks a
 -- hint away (its button when it shows one; else the hint itself, and when
--- that does not close it, what its arrow points at) and clicks a story
--- balloon on. True while one of them holds the player.
+-- that does not close it, what its arrow points at), puts a choice newly
+-- unlocked to use and clicks a story balloon on. True while one of them
+-- holds the player.
 local hintTries = 0
 local function reflexes()
     local cine = dialog('cinematic')
@@ -117,6 +119,22 @@ local function reflexes()
             local around = { { 1, 1 }, { 0, 1 }, { 1, 0 }, { -1, 1 }, { 1, -1 }, { 0, 2 }, { 2, 0 }, { 2, 2 } }
             local step = around[(attempt / 4 - 1) % #around + 1]
             if x then KX.postClick(x + dx * 20 + step[1] * 30, y + dy * 20 + step[2] * 30) end
+        end
+        return true
+    end
+    -- A choice newly unlocked is announced before the shift in a window
+    -- that holds the input until it is answered: the player puts it to use,
+    -- as its hint asks, and waits to see the window go.
+    local unlocked = dialog('product_unlocked')
+    if shown(unlocked) then
+        local use = child(unlocked, 'use_Button')
+        if shown(use) then
+            if not seen.unlocked then
+                seen.unlocked = true
+                note('unlocked')
+            end
+            press(use)
+            nextAct = frames + 10
         end
         return true
     end
