@@ -211,6 +211,22 @@ function wardDays.storyBranch(spot, textId)
     end
 end
 
+-- The ward's closing time, the level's onLevelEnd: every group still in the
+-- ward goes home, whatever its kind (seated at a table, lying in a bed, at
+-- a floor marker, at the hatch, in the waiting room), since the day's
+-- result waits for the last patient who has not set out for home.
+function wardDays.sendGroupsHome(level)
+    local node = level.gameLayer:firstChild()
+    while node do
+        local next = node:getSibling()
+        local kind = node.className
+        if type(kind) == "string" and kind:find("CustomerGroup$") and node.state ~= "Leaving" then
+            node:leave(false)
+        end
+        node = next
+    end
+end
+
 -- The day's close, the level's createPostShiftAnimation: once the player
 -- goes on from the day's result she walks out at `exit`, and then the shift
 -- is over.

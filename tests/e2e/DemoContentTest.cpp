@@ -645,6 +645,63 @@ TEST_F(ServingContent, TheFirstDayOrdersOnlyWhatAStationHandsOver) {
     EXPECT_EQ(lua.Run(code).ToString(), "none") << lua.DebugText();
 }
 
+// The first day is where a new player learns the ward: its groups come in
+// far enough apart to be met one or two at a time, all of them within the
+// first minute and a half, and the ward stays open long enough after the
+// last one to see it to the counter.
+TEST_F(ServingContent, FirstDayPaceSendsItsGroupsInOneOrTwoAtATime) {
+    const KX::LuaVar triggers = Global("levelDesc").Get("triggers");
+    ASSERT_TRUE(triggers.IsTable()) << lua.DebugText();
+    int groups = 0, arrivals = 0;
+    for (int i = 1; i <= triggers.GetLength(); ++i) {
+        const KX::LuaVar entry = triggers.Get(i);
+        if (entry.Get("trigger").ToString().Bytes() != "spawn") continue;
+        const int delay = int(entry.Get("delay").ToNumber());
+        if (groups > 0) EXPECT_GE(delay, 10000) << "group " << groups + 1;
+        arrivals += delay;
+        ++groups;
+    }
+    EXPECT_EQ(groups, 8);
+    EXPECT_LE(arrivals, 90000);
+    EXPECT_GE(Global("levelDesc").Get("values").Get("closeDelay").ToNumber(), 30000);
+}
+
+// Velmirra's first words on the ward name what the first day shows: its one
+// bed, its pay counter and its two tables; it has no waiting room. Both
+// languages say so.
+TEST_F(ServingContent, TheArrivalLineNamesWhatTheFirstDaysWardHolds) {
+    const KX::LuaVar objects = Global("levelDesc").Get("objects");
+    ASSERT_TRUE(objects.IsTable()) << lua.DebugText();
+    std::map<std::string, int> held;
+    for (int i = 1; i <= objects.GetLength(); ++i) {
+        const KX::LuaVar entry = objects.Get(i);
+        const KX::LuaVar object = entry.Get("object").IsTable() ? entry.Get("object") : entry;
+        ++held[object.Get("class").ToString().Bytes()];
+        ++held[entry.Get("name").ToString().Bytes()];
+    }
+    EXPECT_EQ(held["bed"], 1);
+    EXPECT_EQ(held["Table"], 2);
+    EXPECT_EQ(held["counter"], 1);
+    EXPECT_EQ(held["waitzone"], 0);
+
+    struct Said {
+        const char* texts;
+        std::vector<std::string> named, unnamed;
+    };
+    const Said languages[] = {
+        {"content/script/Text.lua", {"A bed", "a counter", "two tables"}, {"Beds", "waiting room"}},
+        {"content/de.lproj/script/Text.lua", {"Ein Bett", "ein Tresen", "zwei Tische"}, {"Betten", "Wartezimmer"}},
+    };
+    for (const Said& language : languages) {
+        SCOPED_TRACE(language.texts);
+        KX::Test::ScriptTestState texts;
+        texts.Run("texts = {} dofile('" + KX::Test::ScriptTestState::SourcePath(language.texts) + "')");
+        const std::string line = texts.Run("return texts.STORY_WARD_ARRIVAL").ToString().Bytes();
+        for (const std::string& word : language.named) EXPECT_NE(line.find(word), std::string::npos) << line;
+        for (const std::string& word : language.unnamed) EXPECT_EQ(line.find(word), std::string::npos) << line;
+    }
+}
+
 // The notes of a choice unlocked before the shift close on any click: the
 // last two are about nothing a click could close them on.
 TEST_F(ServingContent, TheNotesOfAnUnlockedChoiceCloseOnAnyClick) {

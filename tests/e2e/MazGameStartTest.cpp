@@ -661,7 +661,7 @@ TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispense
 }
 
 TEST_F(MazGameStart, TheWardsShiftClosesOnItsClockAndTheNextLevelLeadsBackToTheMap) {
-    // The prelude cuts the shift to 3 s as the level file sets its
+    // The prelude cuts the shift's close to 3 s after its arrivals as the level file sets its
     // description (loading a level clears the old one first, so the new one
     // is a new global). The hook notes when the shift closes, goes on from
     // the level-done card once it takes input and notes the scene that
@@ -709,11 +709,13 @@ TEST_F(MazGameStart, TheWardsShiftClosesOnItsClockAndTheNextLevelLeadsBackToTheM
     // The hook ends the run; the time is a safety net for a busy machine.
     const RunResult run = TimedRun(folder.Path() / "shift.png", "300", KX::Test::kQuickFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    // The shift of 3 s (no triggers count towards it beyond their own time)
-    // starts open, closes once its clock has run out, shows its result and,
-    // once the player goes on, hands over to the map, since nothing was won.
+    // The shift's 3 s after its arrivals (its eight groups come in over
+    // 78.5 s, one every 11 s after the first, so that a new player meets them
+    // one or two at a time) starts open, closes once its clock has run out,
+    // shows its result and, once the player goes on, hands over to the map,
+    // since nothing was won.
     const std::string text = ReadFile(record);
-    EXPECT_EQ(text.substr(0, text.find('\n')), "start game 13000 false") << run.output;
+    EXPECT_EQ(text.substr(0, text.find('\n')), "start game 81500 false") << run.output;
     EXPECT_NE(text.find("closed true\ndialog\n"), std::string::npos) << text << run.output;
     EXPECT_NE(text.find("then map\n"), std::string::npos) << text << run.output;
 }

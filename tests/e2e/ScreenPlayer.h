@@ -5,8 +5,8 @@
 // reach (`RECORD` names its file), a person's pace of clicking, where to
 // click a node, the dialogs, the reflexes any player has before anything
 // else (a cut-scene skipped, a hint read then clicked away or followed, a
-// story balloon clicked on), what an order balloon shows, the Bandaid game
-// and the level-done card.
+// choice newly unlocked put to use, a story balloon clicked on), what an
+// order balloon shows, the Bandaid game and the level-done card.
 
 #include <string>
 
@@ -95,10 +95,10 @@ local function arrowTip(hint)
 end
 -- What any player does first: skips a cut-scene by its control, clicks a
 -- hint away (its button when it shows one; else the hint itself, and when
--- that does not close it, what its arrow points at) and clicks a story
--- balloon on. True while one of them holds the player. A hint still open
--- long after the first of those clicks has left the shift deaf to them: it
--- is noted ("deaf" and its text).
+-- that does not close it, what its arrow points at), puts a choice newly
+-- unlocked to use and clicks a story balloon on. True while one of them
+-- holds the player. A hint still open long after the first of those clicks
+-- has left the shift deaf to them: it is noted ("deaf" and its text).
 local hintId, hintSince, hintClicks, hintFirstClick
 local function reflexes()
     local cine = dialog('cinematic')
@@ -143,6 +143,22 @@ local function reflexes()
             local around = { { 1, 1 }, { 0, 1 }, { 1, 0 }, { -1, 1 }, { 1, -1 }, { 0, 2 }, { 2, 0 }, { 2, 2 } }
             local step = around[(hintClicks / 4 - 1) % #around + 1]
             if x then postClick(x + dx * 20 + step[1] * 30, y + dy * 20 + step[2] * 30) end
+        end
+        return true
+    end
+    -- A choice newly unlocked is announced before the shift in a window
+    -- that holds the input until it is answered: the player puts it to use,
+    -- as its hint asks, and waits to see the window go.
+    local unlocked = dialog('product_unlocked')
+    if shown(unlocked) then
+        local use = child(unlocked, 'use_Button')
+        if shown(use) then
+            if not seen.unlocked then
+                seen.unlocked = true
+                note('unlocked')
+            end
+            if paced() then press(use) end
+            nextAct = frames + 10
         end
         return true
     end

@@ -141,6 +141,43 @@ gameTree:newChild({ class = 'GameNode', name = 'objects_hook', onTick = function
 )";
 }
 
+// The hook: the second day moved to the front of the episode, so that the
+// map's first day opens it. It notes the text of every story balloon shown
+// and clicks each away; 5 s into the shift it notes the level's file and
+// quits.
+std::string GreetingHook(const fs::path& record) {
+    return R"(
+if greetingStarted then return end
+greetingStarted = true
+)" + std::string(KX::Test::kSecondDayFirst) +
+           KX::Test::kPressTowardsShift + R"(local onTheWay = true
+local frames, lines, noting = 0, {}, nil
+gameTree:newChild({ class = 'GameNode', name = 'greeting_hook', onTick = function(self, ms)
+    frames = frames + 1
+    -- Loading a level defines the balloons anew.
+    if newStoryBalloon and newStoryBalloon ~= noting then
+        local shown = newStoryBalloon
+        noting = function(actor, textId)
+            lines[#lines + 1] = 'said ' .. tostring(textId)
+            return shown(actor, textId)
+        end
+        newStoryBalloon = noting
+    end
+    if onTheWay then
+        onTheWay = pressTowardsShift(frames)
+        if onTheWay then frames = math.min(frames, 19) else frames = 20 end
+        return
+    end
+    if frames < 30 or not level or not level.gameLayer or written then return end
+    local story = level.topLayer and level.topLayer:getChild('story_balloon')
+    if story then KX.postClick(story.screenX + 20, story.screenY + 20) return end
+    if level.elapsedTime < 5000 then return end
+    lines[#lines + 1] = 'file ' .. tostring(levelDesc.levelFileName)
+)" + KX::Test::WriteLinesAndQuit(record) +
+           R"(end })
+)";
+}
+
 // The player's hook: the second day moved to the front of the episode, so
 // that the map's first day opens it. Once the level is built it has every
 // patient ask for water and a pill (an untidy child its game as well; one
@@ -478,15 +515,16 @@ end })
 // requests she stops and lets the day run out. It writes down, with the
 // shift's time, each balloon a marker shows ("ask") and takes back ("done"),
 // each product handed over ("served"), the score and the markers' requests
-// left as the ward closes and as the day's result shows, and each balloon
-// shown once the ward is closed.
+// left as the ward closes and as the day's result shows, each balloon shown
+// once the ward is closed, when the result shows and the scene its continue
+// leads to.
 std::string MarkersPlayerScript(const fs::path& record, int serves) {
     return R"(
 if markersStarted then return end
 markersStarted = true
 )" + std::string(KX::Test::kSecondDayFirst) +
            KX::Test::kPressTowardsShift + R"(local onTheWay = true
-local lines, frames, nextClick, served, shown, closed = {}, 0, 0, 0, {}, false
+local lines, frames, nextClick, served, shown, closed, cardAt = {}, 0, 0, 0, {}, false, nil
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
 )" + std::string(KX::Test::kPlayerHelpers) +
            kProductIcons + R"(local names = { 'marker_a', 'marker_b' }
@@ -521,7 +559,14 @@ gameTree:newChild({ class = 'GameNode', name = 'markers_player', onTick = functi
         if onTheWay then frames = math.min(frames, 19) else frames = 20 end
         return
     end
-    if frames < 30 or not level or not level.gameLayer or written then return end
+    if written then return end
+    if cardAt and scene.name == 'map' then
+        note('then', scene.name)
+)" + KX::Test::WriteLinesAndQuit(record) +
+           R"(
+        return
+    end
+    if frames < 30 or not level or not level.gameLayer then return end
     local story = level.topLayer and level.topLayer:getChild('story_balloon')
     if story then click(story) return end
     local now = math.floor(level.elapsedTime)
@@ -545,13 +590,21 @@ gameTree:newChild({ class = 'GameNode', name = 'markers_player', onTick = functi
         end
         if shown[name] then shown[name].clickable = marker.clickable end
     end
+    -- The result card takes input once its entrance is over (1.25 s); its
+    -- continue is pressed once, and the map must follow without more.
     local done = scene:getChild('levelDone')
     if done then
-        note('result', 'score', level.score, 'requests', markersText())
-)" + KX::Test::WriteLinesAndQuit(record) +
-           R"(
+        if not cardAt then
+            cardAt = frames
+            note('card', now)
+            note('result', 'score', level.score, 'requests', markersText())
+        elseif frames == cardAt + 20 then
+            local button = done:getChild('score_window'):getChild('continue')
+            KX.postClick(button.screenX, button.screenY)
+        end
         return
     end
+    if cardAt then return end
     if closed or served >= )" +
            std::to_string(serves) + R"( or frames < nextClick then return end
     if taskSystem:getScriptedAnimation('preShift') or hero.state ~= 'idle' or taskSystem:hasAnyTaskFor(hero) then return end
@@ -601,6 +654,18 @@ TEST_F(SecondDay, EveryObjectItsLevelNamesIsMadeByItsClass) {
     // The day's places: a wait spot, a special station, two beds and their queue, two markers.
     for (const char* name : {"waitzone", "exam_table", "bed1", "bed2", "bed", "marker_a", "marker_b"})
         EXPECT_NE(text.find(std::string("object ") + name + " "), std::string::npos) << name;
+}
+
+TEST_F(SecondDay, VelmirraGreetsThePlayerOnceAndNotWithTheFirstDaysWords) {
+    const fs::path record = folder.Path() / "second_day_greeting.txt";
+    KX::Test::WriteFile(game.content / "Personal.lua", GreetingHook(record));
+    // The hook ends the run; the time is a safety net for a busy machine.
+    const KX::Test::RunResult run =
+        game.TimedRun(folder.Path() / "second_day_greeting.png", "120", 180, KX::Test::kQuickFrameMs);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string text = KX::Test::ReadFile(record);
+    ASSERT_EQ(KX::Test::RecordField(text, "file"), "ward_day2") << text << run.output;
+    EXPECT_EQ(text, "said STORY_WARD_BACK\nfile ward_day2\n") << run.output;
 }
 
 TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
@@ -706,6 +771,14 @@ TEST_F(SecondDay, TheFloorMarkersAskOneRequestAtATimeAndTheClosingWardPaysNoneUn
     ASSERT_FALSE(closed.empty()) << text;
     EXPECT_EQ(closed.substr(closed.find("score")), result) << text;
     EXPECT_EQ(text.find(" closed\n"), std::string::npos) << "a balloon shown after closing\n" << text;
+
+    // At closing every patient still in the ward, whatever place it came
+    // for, goes home: the day's result follows within seconds, and its
+    // continue leads to the map without another click.
+    const std::string card = KX::Test::RecordField(text, "card");
+    ASSERT_FALSE(card.empty()) << text;
+    EXPECT_LE(std::stoi(card) - std::stoi(closed), 10000) << text;
+    EXPECT_NE(text.find("then map\n"), std::string::npos) << text << run.output;
 }
 
 }  // namespace

@@ -18,8 +18,9 @@
 -- beside the desk.
 -- Patients who have eaten queue at the counter to pay; a click on the
 -- register sends her there to ring up everyone who waits to pay.
--- The shift closes after 90 seconds with the level-done dialog; when the
--- player goes on she walks out and the shift is over.
+-- The shift closes 35 seconds after the last group has come in, with the
+-- level-done dialog; when the player goes on she walks out and the shift is
+-- over.
 
 -- The ward is 2048 units wide and lies this far right in the level: a
 -- screen of 4:3 shows the level from there, so the whole ward; a narrower
@@ -153,7 +154,9 @@ levelDesc = {
     heroId = "velmirra",
     -- Its product icons and pictures are in "demo_icons".
     resourceSection = "demo",
-    values = { closeDelay = 90000, heroWalkSpeed = 440, maxTraySize = 3, extraTraySlots = 0,
+    -- The ward closes 35 s after its last group has come in: time enough
+    -- to see that group to the counter.
+    values = { closeDelay = 35000, heroWalkSpeed = 440, maxTraySize = 3, extraTraySlots = 0,
                -- A patient's mood loses a heart every 10 s of waiting; a group
                -- looks out for a table 3 s before it stands waiting, thinks
                -- 3 s over its order, and gives a table that is not ready 8 s.
@@ -343,15 +346,18 @@ levelDesc = {
     -- Once the shift runs, groups of patients are sent in on a schedule,
     -- each delay counted from the one before: its size and how many of them
     -- are children (a group without a size has one to three patients).
+    -- A new player learns the ward on this day: a group comes in every
+    -- 11 s, so that she meets the groups one or two at a time rather than
+    -- all at once.
     triggers = {
         { trigger = "spawn", delay = 1500, group = "first", size = 2, children = 1 },
-        { trigger = "spawn", delay = 1200, group = "second", size = 3, children = 1 },
-        { trigger = "spawn", delay = 1200, group = "third", size = 1 },
-        { trigger = "spawn", delay = 1200, group = "fourth", size = 2 },
-        { trigger = "spawn", delay = 1200, group = "fifth", size = 3, children = 2 },
-        { trigger = "spawn", delay = 1200, group = "sixth", size = 1, children = 1 },
-        { trigger = "spawn", delay = 1200, group = "seventh", size = 2, children = 1 },
-        { trigger = "spawn", delay = 1300, group = "eighth", size = 2 },
+        { trigger = "spawn", delay = 11000, group = "second", size = 3, children = 1 },
+        { trigger = "spawn", delay = 11000, group = "third", size = 1 },
+        { trigger = "spawn", delay = 11000, group = "fourth", size = 2 },
+        { trigger = "spawn", delay = 11000, group = "fifth", size = 3, children = 2 },
+        { trigger = "spawn", delay = 11000, group = "sixth", size = 1, children = 1 },
+        { trigger = "spawn", delay = 11000, group = "seventh", size = 2, children = 1 },
+        { trigger = "spawn", delay = 11000, group = "eighth", size = 2 },
     },
 
     -- The task system plays the animations; a spawn is written to the log
@@ -440,14 +446,7 @@ levelDesc = {
     -- When the ward closes, every group still in it goes home, so that the
     -- day can end. The close itself is left to the level, which shows that
     -- the ward has closed.
-    onLevelEnd = function(level)
-        local node = level.gameLayer:firstChild()
-        while node do
-            local next = node:getSibling()
-            if node.className == "CustomerGroup" and node.state ~= "Leaving" then node:leave(false) end
-            node = next
-        end
-    end,
+    onLevelEnd = wardDays.sendGroupsHome,
 
     -- Once the player goes on from the level-done dialog, the day closes:
     -- she walks out through the entrance, and then the shift is over.

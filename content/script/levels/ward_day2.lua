@@ -619,23 +619,18 @@ levelDesc = {
         if state == "LookingForCounterPositionToPay" then donePlaying[#donePlaying + 1] = group end
     end,
 
-    -- As on the first day: at closing time the groups go home, and the
-    -- level shows that the ward has closed.
-    onLevelEnd = function(level)
-        local node = level.gameLayer:firstChild()
-        while node do
-            local next = node:getSibling()
-            if node.className == "CustomerGroup" and node.state ~= "Leaving" then node:leave(false) end
-            node = next
-        end
-    end,
+    -- As on the first day: at closing time the groups go home, whatever
+    -- place they came for, and the level shows that the ward has closed.
+    onLevelEnd = wardDays.sendGroupsHome,
     onWinFinishDay = function(level) end,
     createPostShiftAnimation = wardDays.walkOut(entrance),
     storyAnimations = {
         -- The camera films her greeting: its frame shows while she speaks.
+        -- The player has met her on the first day: she welcomes the player
+        -- back and says what is new, rather than greeting as on that day.
         preShift = wardDays.greeting(heroSpot, function(walk)
             local filming = walk:add({ class = "RecordingFXTask", actor = hero, isScripted = true, showFX = true })
-            local speech = addStorySpeech(filming, hero, "STORY_WARD_MORNING")
+            local speech = addStorySpeech(filming, hero, "STORY_WARD_BACK")
             speech:add({ class = "RecordingFXTask", actor = hero, isScripted = true, showFX = false })
         end),
     },
