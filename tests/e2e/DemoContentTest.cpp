@@ -150,6 +150,37 @@ std::string ReadLevel(const std::string& content, const std::string& file, const
     return result;
 }
 
+// At closing time every patient still in the ward goes home, whatever
+// place it came for: the day's result waits for the last group that has not
+// set out, so one left in a bed, at a floor marker or in the waiting room
+// would hold it back. A group already leaving is left to go.
+TEST_F(DemoContent, EveryShiftSendsEveryKindOfGroupHomeAtClosingTime) {
+    const std::string content = KX::Test::ScriptTestState::SourcePath("content") + "/";
+    for (const std::string& file : EveryShiftsLevel(lua, content)) {
+        const std::string stayed = ReadLevel(content, file, R"(
+            local kinds = { 'CustomerGroup', 'BedCustomerGroup', 'CrimeSceneMarkerCustomerGroup', 'CarerCustomerGroup',
+                            'GestureCustomerGroup', 'UntidyCustomerGroup' }
+            local groups = {}
+            for i, kind in ipairs(kinds) do
+                groups[i] = { className = kind, state = 'Ordering', leave = function(self) self.sent = true end }
+            end
+            groups[#groups + 1] = { className = 'CustomerGroup', state = 'Leaving',
+                                    leave = function(self) self.sent = true end }
+            for i, group in ipairs(groups) do
+                group.getSibling = function() return groups[i + 1] end
+            end
+            local level = { gameLayer = { firstChild = function() return groups[1] end }, getObject = function() end }
+            levelDesc.onLevelEnd(level)
+            local left = {}
+            for _, group in ipairs(groups) do
+                if (group.sent == true) ~= (group.state ~= 'Leaving') then left[#left + 1] = group.className end
+            end
+            return 'wrong: ' .. table.concat(left, ' ')
+        )");
+        EXPECT_EQ(stayed, "wrong: ") << file;
+    }
+}
+
 TEST_F(DemoContent, EveryStationThatKeepsAStockRestocksOnceEmptyOnEveryShift) {
     const std::string content = KX::Test::ScriptTestState::SourcePath("content") + "/";
     const std::vector<std::string> files = EveryShiftsLevel(lua, content);
