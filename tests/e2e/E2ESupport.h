@@ -237,6 +237,27 @@ protected:
     explicit GameCopyTest(const std::string& folderName) : folder(folderName) {}
     void SetUp() override { game.Make(folder.Path()); }
 
+    // A profiles file where the game reads it ("players.dtt" of the save
+    // folder), made from Lua that sets the global `profiles`.
+    void WriteProfiles(const std::string& profilesLua) {
+        ScriptTestState lua;
+        lua.Run(profilesLua);
+        const LuaVar root = lua.State()->GetGlobals().Get("profiles");
+        const std::filesystem::path file = folder.Path() / "save/Quillfern/Games/Maz/players.dtt";
+        std::filesystem::create_directories(file.parent_path());
+        ASSERT_TRUE(
+            SaveDataFile::Write(lua.State(), root, utf8string("playerManager"), utf8string(file.string()), true));
+    }
+
+    // Everything the game wrote to the log files of its save folder.
+    std::string LogText() const {
+        std::string text;
+        const std::filesystem::path logs = folder.Path() / "save/Quillfern/Games/Maz/log";
+        if (std::filesystem::is_directory(logs))
+            for (const auto& entry : std::filesystem::directory_iterator(logs)) text += ReadFile(entry.path());
+        return text;
+    }
+
     DisplayTurn turn;
     TempFolder folder;
     GameCopy game;

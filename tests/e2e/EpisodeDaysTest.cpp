@@ -21,14 +21,6 @@ constexpr int kWatchMs = 5000;
 class EpisodeDay : public KX::Test::GameCopyTest, public ::testing::WithParamInterface<const char*> {
 protected:
     EpisodeDay() : GameCopyTest("maz_episode_day") {}
-
-    std::string LogText() const {
-        std::string text;
-        const fs::path logs = folder.Path() / "save/Quillfern/Games/Maz/log";
-        if (fs::is_directory(logs))
-            for (const auto& entry : fs::directory_iterator(logs)) text += KX::Test::ReadFile(entry.path());
-        return text;
-    }
 };
 
 // Once the day's shift has run kWatchMs, the hook writes down the level's

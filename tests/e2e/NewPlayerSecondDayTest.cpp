@@ -260,27 +260,13 @@ class NewPlayerSecondDay : public KX::Test::GameCopyTest {
 protected:
     NewPlayerSecondDay() : GameCopyTest("maz_new_player_day2") {}
 
-    std::string LogText() const {
-        std::string text;
-        const fs::path logs = folder.Path() / "save/Quillfern/Games/Maz/log";
-        if (fs::is_directory(logs))
-            for (const auto& entry : fs::directory_iterator(logs)) text += KX::Test::ReadFile(entry.path());
-        return text;
-    }
-
     // A player who has won the first day: she met its Bandaid game there,
     // and none of the second day's games yet.
     void MakeFirstDayWinner() {
-        KX::Test::ScriptTestState lua;
-        lua.Run(R"(
+        WriteProfiles(R"(
 profiles = { currentPlayer = 'Velmirra', players = { {
     class = 'MazPlayer', _name = 'Velmirra', _minigameTutorials = { 'bandaid' }, _showHints = true,
 } } })");
-        const KX::LuaVar root = lua.State()->GetGlobals().Get("profiles");
-        const fs::path profiles = folder.Path() / "save/Quillfern/Games/Maz/players.dtt";
-        fs::create_directories(profiles.parent_path());
-        ASSERT_TRUE(KX::SaveDataFile::Write(lua.State(), root, KX::utf8string("playerManager"),
-                                            KX::utf8string(profiles.string()), true));
     }
 };
 

@@ -321,16 +321,10 @@ protected:
     // A player who has won the first day, as its level-done card leaves
     // her: the challenge after it and the second day open.
     void WritePlayerPastTheFirstDay() {
-        const fs::path saves = folder.Path() / "save/Quillfern/Games/Maz";
-        fs::create_directories(saves);
-        KX::Test::ScriptTestState lua;
-        lua.Run(R"(
+        WriteProfiles(R"(
 profiles = { currentPlayer = 'Velmirra', players = { {
     class = 'MazPlayer', _name = 'Velmirra', _unlockedEpisode = 1, _unlockedShift = 3,
 } } })");
-        const KX::LuaVar profiles = lua.State()->GetGlobals().Get("profiles");
-        ASSERT_TRUE(KX::SaveDataFile::Write(lua.State(), profiles, KX::utf8string("playerManager"),
-                                            KX::utf8string((saves / "players.dtt").string()), true));
     }
 
     // One run of the new player; the record it wrote.
@@ -344,14 +338,6 @@ profiles = { currentPlayer = 'Velmirra', players = { {
         EXPECT_EQ(run.exitCode, 0) << text << run.output;
         EXPECT_EQ(run.output.find("Script error"), std::string::npos) << run.output;
         EXPECT_EQ(LogText().find("Script error"), std::string::npos) << LogText();
-        return text;
-    }
-
-    std::string LogText() const {
-        std::string text;
-        const fs::path logs = folder.Path() / "save/Quillfern/Games/Maz/log";
-        if (fs::is_directory(logs))
-            for (const auto& entry : fs::directory_iterator(logs)) text += KX::Test::ReadFile(entry.path());
         return text;
     }
 
@@ -394,7 +380,7 @@ TEST_F(NewPlayerWard, TheFirstDayAsTheSplashHandsItToANewPlayerIsWon) {
 }
 
 TEST_F(NewPlayerWard, TheFirstChallengeFromTheMapIsWonServingTheChildrenFirst) {
-    WritePlayerPastTheFirstDay();
+    ASSERT_NO_FATAL_FAILURE(WritePlayerPastTheFirstDay());
     const std::string text = Play(kToTheChallenge);
     EXPECT_NE(text.find("stop start_card\n"), std::string::npos) << text;
     EXPECT_NE(text.find("stop challenge_bar Serve_3_children\n"), std::string::npos) << text;
@@ -406,7 +392,7 @@ TEST_F(NewPlayerWard, TheFirstChallengeFromTheMapIsWonServingTheChildrenFirst) {
 }
 
 TEST_F(NewPlayerWard, TheFirstDailyShiftFromTheMapsClockIsWonThoughItsTrayBreaks) {
-    WritePlayerPastTheFirstDay();
+    ASSERT_NO_FATAL_FAILURE(WritePlayerPastTheFirstDay());
     const std::string text = Play(kToTheDaily);
     EXPECT_NE(text.find("stop daily_card\n"), std::string::npos) << text;
     ExpectWonAtAPersonsPace(text, "ward_daily_challenge_1");

@@ -51,30 +51,16 @@ class SecondDay : public KX::Test::GameCopyTest {
 protected:
     SecondDay() : GameCopyTest("maz_second_day") {}
 
-    std::string LogText() const {
-        std::string text;
-        const fs::path logs = folder.Path() / "save/Quillfern/Games/Maz/log";
-        if (fs::is_directory(logs))
-            for (const auto& entry : fs::directory_iterator(logs)) text += KX::Test::ReadFile(entry.path());
-        return text;
-    }
-
     // The player has played each game of the ward before, so no game opens
     // on its first, untimed play: a player who only clicks cannot win one,
     // and the time bar is what ends it for her.
     void MakeReturningPlayer() {
-        KX::Test::ScriptTestState lua;
-        lua.Run(R"(
+        WriteProfiles(R"(
 profiles = { currentPlayer = 'Velmirra', players = { {
     class = 'MazPlayer', _name = 'Velmirra',
     _minigameTutorials = { 'bandaid', 'bloodpressure', 'germmatch', 'laser', 'lung', 'removal', 'serummatch',
                            'sorespot', 'ultrasound', 'vitamin', 'xray', 'yoga' },
 } } })");
-        const KX::LuaVar root = lua.State()->GetGlobals().Get("profiles");
-        const fs::path profiles = folder.Path() / "save/Quillfern/Games/Maz/players.dtt";
-        fs::create_directories(profiles.parent_path());
-        ASSERT_TRUE(KX::SaveDataFile::Write(lua.State(), root, KX::utf8string("playerManager"),
-                                            KX::utf8string(profiles.string()), true));
     }
 };
 
