@@ -252,12 +252,7 @@ gameTree:newChild({ class = 'GameNode', name = 'new_player', onTick = function(s
     frames = frames + 1
     clock = clock + ms
     if not scene then return end
-    if scene.name == 'splash' then stop('splash') end
-    if scene.name == 'game' and level and levelDesc then
-        local file = tostring(levelDesc.levelFileName)
-        if file:find('story') then stop('story') end
-        if level.isGamePlayLevel then stop(file) end
-    end
+    stopWhereTheGameIs()
     -- The overlay the map opens with stands over everything on it.
     local overlay = scene.name == 'map' and dialog('MapOverlay')
     if overlay then

@@ -32,6 +32,16 @@ local function stop(name, ...)
     return true
 end
 local function note(...) record:write(table.concat({ ... }, ' '), '\n') record:flush() end
+-- The stops of where the game stands: the splash, a story part, a shift's
+-- level by its file.
+local function stopWhereTheGameIs()
+    if scene.name == 'splash' then stop('splash') end
+    if scene.name == 'game' and level and levelDesc then
+        local file = tostring(levelDesc.levelFileName)
+        if file:find('story') then stop('story') end
+        if level.isGamePlayLevel then stop(file) end
+    end
+end
 -- The game's own time, which the player's hook adds up frame by frame
 -- (`clock = clock + ms`): a person's pace is measured in it, however slowly
 -- a busy machine draws the frames. A person leaves at least `clickPaceMs`

@@ -13,29 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/E2ESupport.h"
+#include "tests/e2e/ScreenPlayer.h"
 #include "tests/support/ScriptTestState.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Lua for the players that read a balloon by its icons, as a local:
-// `productIcons()`, the picture of each product the ward serves, by name,
-// as the level's icons show it (read once).
-constexpr const char* kProductIcons = R"(local productIconsRead
-local function productIcons()
-    if not productIconsRead then
-        productIconsRead = {}
-        for _, name in ipairs({ '#water', '#pill' }) do
-            local probe = level.topLayer:newChild({ class = 'Sprite', visible = false,
-                                                    image = 'icon' .. name .. ':' .. level.iconSection })
-            productIconsRead[name] = probe and probe:getImage()
-            if probe then probe:remove() end
-        end
-    end
-    return productIconsRead
-end
-)";
 
 // A group may keep one state this long, as the group watchdog allows; the
 // run lasts long enough past it to judge the groups of its first minute.
@@ -194,7 +177,7 @@ local lines, frames, nextClick, seen, watched, longest, kinds, leftServed = {}, 
 local inspected, frames_, sent, lay, ordered, longestHeld = {}, {}, {}, {}, {}, nil
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
 )" + std::string(KX::Test::kPlayerHelpers) +
-           kProductIcons +
+           KX::Test::kOrderBalloonReader +
            R"(-- Every clickable node under `node` but `skip`: where one overlaps the
 -- node a click is meant for, the click may reach it instead.
 local function clickables(node, into, skip)
@@ -513,7 +496,7 @@ markersStarted = true
 local lines, frames, nextClick, served, shown, closed, cardAt = {}, 0, 0, 0, {}, false, nil
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
 )" + std::string(KX::Test::kPlayerHelpers) +
-           kProductIcons + R"(local names = { 'marker_a', 'marker_b' }
+           KX::Test::kOrderBalloonReader + R"(local names = { 'marker_a', 'marker_b' }
 -- The product a marker's balloon shows; nil without a balloon.
 local function asked(marker)
     local balloon = marker.overhead

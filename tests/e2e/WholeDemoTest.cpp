@@ -160,12 +160,7 @@ gameTree:newChild({ class = 'GameNode', name = 'whole_demo_player', onTick = fun
     frames = frames + 1
     clock = clock + ms
     if not scene then return end
-    if scene.name == 'splash' then stop('splash') end
-    if scene.name == 'game' and level and levelDesc then
-        local file = tostring(levelDesc.levelFileName)
-        if file:find('story') then stop('story') end
-        if level.isGamePlayLevel then stop(file) end
-    end
+    stopWhereTheGameIs()
     if frames < nextAct then return end
     nextAct = frames + 2
     if reflexes() then
