@@ -288,7 +288,7 @@ texts.HINT_PREPARING = "The station is refilling. It can be used again in a mome
 texts.HINT_SERVING = "The station is ready: click it and Velmirra fetches what it makes."
 texts.TrayFull = "The tray is full: it holds no more, and a broken tray holds less. Bring what is on it to the patients first."
 texts.MeltingProducts = "The iced water melts if it stands on the tray too long: bring it to the patients quickly."
-texts.DirtyTables = "These patients wait for a free table, and they never sit at a dirty one: the cleaner wipes it for you."
+texts.DirtyTables = "These patients wait for a free table with a chair for each of them, and they never sit at a dirty one: the cleaner wipes it for you."
 texts.STATION_CATALOG_TIP = "These patients are choosing. Click their table once they have ordered."
 texts.FIRST_ORDER_WAITING = "These patients have ordered and are waiting. Bring what they asked for to their table."
 -- The first visit of the second day's places, each said once where it is.

@@ -252,7 +252,7 @@ texts.HINT_PREPARING = "Die Station füllt sich auf. Gleich kann sie wieder benu
 texts.HINT_SERVING = "Die Station ist bereit: klicke darauf, und Velmirra holt, was sie macht."
 texts.TrayFull = "Das Tablett ist voll: Mehr passt nicht darauf, und ein kaputtes Tablett fasst weniger. Bring erst den Patienten, was darauf liegt."
 texts.MeltingProducts = "Das Eiswasser schmilzt, wenn es zu lange auf dem Tablett steht: bring es den Patienten schnell."
-texts.DirtyTables = "Diese Patienten warten auf einen freien Tisch, und an einen schmutzigen setzen sie sich nie: Die Putzkraft wischt ihn für dich ab."
+texts.DirtyTables = "Diese Patienten warten auf einen freien Tisch mit einem Stuhl für jeden von ihnen, und an einen schmutzigen setzen sie sich nie: Die Putzkraft wischt ihn für dich ab."
 texts.STATION_CATALOG_TIP = "Diese Patienten wählen noch. Klicke auf ihren Tisch, sobald sie bestellt haben."
 texts.FIRST_ORDER_WAITING = "Diese Patienten haben bestellt und warten. Bring ihnen an ihren Tisch, was sie sich wünschen."
 -- Der erste Besuch der Orte des zweiten Tages, jeder einmal dort gesagt.
