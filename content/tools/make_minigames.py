@@ -136,9 +136,13 @@ def bandaid():
               '<rect x="56" y="20" width="48" height="32" rx="6" fill="#fff3e0"/>',
               '<rect x="10" y="14" width="140" height="44" rx="8" fill="{c}" stroke="#a0764f" stroke-width="4"/>'
               '<circle cx="80" cy="36" r="14" fill="#fff3e0"/>']
+    # Each pad carries the mark of the scratch it covers, so that a player
+    # sees which bandaid goes where: the long one's zigzag, the crossed one's X.
+    marks = ['<path d="M62 38 L72 31 L84 41 L98 33" fill="none" stroke="#c62828" stroke-width="4"/>',
+             '<path d="M72 29 L88 43 M72 43 L88 29" fill="none" stroke="#c62828" stroke-width="4"/>']
     for sheet, colour in (("bandaids1", "#f8bbd0"), ("bandaids2", "#e0b48c")):
-        write("bandaid", sheet, frames(160, 72, 2, lambda i: "    " + shapes[i].format(c=colour) + "\n",
-                                        "The bandaids: round (0) and square (1)."))
+        write("bandaid", sheet, frames(160, 72, 2, lambda i: "    " + shapes[i].format(c=colour) + marks[i] + "\n",
+                                        "The bandaids: round (0) and square (1), each with its scratch's mark."))
     write("bandaid", "shadow", frames(160, 72, 2, lambda i: "    " + shapes[i].format(c="#000000").replace(
         'stroke="#a0764f"', 'stroke="none" opacity="0.25"') + "\n", "A carried bandaid's drop shadow."))
     write("bandaid", "scratch", frames(160, 72, 2, lambda i: (

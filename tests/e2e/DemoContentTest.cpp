@@ -355,6 +355,34 @@ TEST_F(DemoContent, TheTrayOfOneToFiveSlotsHasAWellUnderEverySlot) {
     }
 }
 
+// A bandaid sticks only to the scratch it is made for: each of the two
+// shapes carries on its pad the red mark of its scratch, the two marks
+// unlike, so that a player sees which goes where.
+TEST_F(DemoContent, EachBandaidShowsOnItsPadTheMarkOfTheScratchItCovers) {
+    const auto isRed = [](const uint8_t* p) { return p[0] > 150 && p[1] < 90 && p[2] < 90; };
+    // The middle of each 160 x 72 frame, where both shapes have their pad.
+    const int pad[4] = {62, 24, 98, 48};
+    for (const char* sheet : {"bandaids1:bandaid_minigame", "bandaids2:bandaid_minigame"}) {
+        SCOPED_TRACE(sheet);
+        ASSERT_EQ(files.count(sheet), 1u);
+        KX::Test::RgbPicture picture;
+        ASSERT_TRUE(picture.Read(loose / files[sheet]));
+        ASSERT_EQ(picture.width, 320);
+        std::vector<bool> marks[2];
+        for (int frame = 0; frame < 2; ++frame) {
+            int red = 0;
+            for (int y = pad[1]; y < pad[3]; ++y)
+                for (int x = pad[0]; x < pad[2]; ++x) {
+                    const bool on = isRed(picture.Pixel(160 * frame + x, y));
+                    red += on;
+                    marks[frame].push_back(on);
+                }
+            EXPECT_GT(red, 40) << "frame " << frame << " shows no mark on its pad";
+        }
+        EXPECT_NE(marks[0], marks[1]) << "the two shapes' marks look alike";
+    }
+}
+
 // The decoratable room: each item of its description is marked in its
 // level, follows the naming rule its looks rely on, has a picture for every
 // colour of its products, and stands in the story the room's level file
