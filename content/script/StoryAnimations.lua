@@ -21,6 +21,10 @@ storyBarsDuration = 400
 -- from its left edge, and how far from the window's edges its body keeps.
 local storyBalloonTip = 30 / 320
 local storyBalloonMargin = 16
+-- The share of the picture's height that its body takes (the tail below),
+-- and the room the text keeps under its last line.
+storyBalloonBody = 78 / 96
+local storyTextBottomMargin = 12
 
 -- `node`'s rectangle in its parent's units, and the window's in the same
 -- units, so that a balloon can be fitted into what the view shows however
@@ -55,6 +59,16 @@ local function placeStoryBalloon(balloon, actor)
     balloon.x, balloon.y = x, y
 end
 
+-- A text of more lines than the balloon's body holds (a long line, or a
+-- language with longer words) is drawn smaller, so that all of it stays
+-- inside the body.
+function fitStoryText(balloon)
+    local text = balloon:getChild("text")
+    if not text or text.height <= 0 then return end
+    local room = balloon.height * storyBalloonBody - text.y - storyTextBottomMargin
+    if text.height > room then text:setScale(room / text.height) end
+end
+
 -- The balloon in which `actor` says the text of textId during a story, in
 -- the level's top layer; nil when none could be made.
 function newStoryBalloon(actor, textId)
@@ -66,7 +80,10 @@ function newStoryBalloon(actor, textId)
                       color0 = { r = 0.14, g = 0.19, b = 0.23 } }),
         },
     })
-    if balloon then placeStoryBalloon(balloon, actor) end
+    if balloon then
+        fitStoryText(balloon)
+        placeStoryBalloon(balloon, actor)
+    end
     return balloon
 end
 

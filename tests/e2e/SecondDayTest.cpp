@@ -127,8 +127,17 @@ gameTree:newChild({ class = 'GameNode', name = 'greeting_hook', onTick = functio
     if newStoryBalloon and newStoryBalloon ~= noting then
         local shown = newStoryBalloon
         noting = function(actor, textId)
-            lines[#lines + 1] = 'said ' .. tostring(textId)
-            return shown(actor, textId)
+            local balloon = shown(actor, textId)
+            -- Whether its last line stays inside the balloon's body.
+            local fits = 'none'
+            local text = balloon and balloon:getChild('text')
+            if text then
+                local last = text:toNodeGlobal(text.width - text.anchor.x, text.height - text.anchor.y)
+                local body = balloon:toNodeGlobal(0, balloon.height * storyBalloonBody)
+                fits = last.y <= body.y and 'inside' or 'outside'
+            end
+            lines[#lines + 1] = 'said ' .. tostring(textId) .. ' ' .. fits
+            return balloon
         end
         newStoryBalloon = noting
     end
@@ -634,7 +643,7 @@ TEST_F(SecondDay, VelmirraGreetsThePlayerOnceAndNotWithTheFirstDaysWords) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
     ASSERT_EQ(KX::Test::RecordField(text, "file"), "ward_day2") << text << run.output;
-    EXPECT_EQ(text, "said STORY_WARD_BACK\nfile ward_day2\n") << run.output;
+    EXPECT_EQ(text, "said STORY_WARD_BACK inside\nfile ward_day2\n") << run.output;
 }
 
 TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
