@@ -211,16 +211,22 @@ function wardDays.storyBranch(spot, textId)
     end
 end
 
+-- The states of a group that is done and on its way to pay, or paying.
+local paying = { LookingForCounterPositionToPay = true, WalkingToCounterFromTable = true, WalkingToCounter = true,
+                 InQueueAtCounter = true, Paying = true, PayingAnimation = true }
+
 -- The ward's closing time, the level's onLevelEnd: every group still in the
 -- ward goes home, whatever its kind (seated at a table, lying in a bed, at
 -- a floor marker, at the hatch, in the waiting room), since the day's
--- result waits for the last patient who has not set out for home.
+-- result waits for the last patient who has not set out for home. A group
+-- already on its way to pay still pays: what it owes was earned.
 function wardDays.sendGroupsHome(level)
     local node = level.gameLayer:firstChild()
     while node do
         local next = node:getSibling()
         local kind = node.className
-        if type(kind) == "string" and kind:find("CustomerGroup$") and node.state ~= "Leaving" then
+        if type(kind) == "string" and kind:find("CustomerGroup$") and node.state ~= "Leaving" and
+           not paying[node.state] then
             node:leave(false)
         end
         node = next

@@ -153,7 +153,8 @@ std::string ReadLevel(const std::string& content, const std::string& file, const
 // At closing time every patient still in the ward goes home, whatever
 // place it came for: the day's result waits for the last group that has not
 // set out, so one left in a bed, at a floor marker or in the waiting room
-// would hold it back. A group already leaving is left to go.
+// would hold it back. A group already leaving is left to go, and one on its
+// way to pay, or paying, still pays.
 TEST_F(DemoContent, EveryShiftSendsEveryKindOfGroupHomeAtClosingTime) {
     const std::string content = KX::Test::ScriptTestState::SourcePath("content") + "/";
     for (const std::string& file : EveryShiftsLevel(lua, content)) {
@@ -164,8 +165,10 @@ TEST_F(DemoContent, EveryShiftSendsEveryKindOfGroupHomeAtClosingTime) {
             for i, kind in ipairs(kinds) do
                 groups[i] = { className = kind, state = 'Ordering', leave = function(self) self.sent = true end }
             end
-            groups[#groups + 1] = { className = 'CustomerGroup', state = 'Leaving',
-                                    leave = function(self) self.sent = true end }
+            for _, state in ipairs({ 'Leaving', 'InQueueAtCounter', 'Paying', 'LookingForCounterPositionToPay' }) do
+                groups[#groups + 1] = { className = 'CustomerGroup', state = state,
+                                        leave = function(self) self.sent = true end }
+            end
             for i, group in ipairs(groups) do
                 group.getSibling = function() return groups[i + 1] end
             end
@@ -173,7 +176,8 @@ TEST_F(DemoContent, EveryShiftSendsEveryKindOfGroupHomeAtClosingTime) {
             levelDesc.onLevelEnd(level)
             local left = {}
             for _, group in ipairs(groups) do
-                if (group.sent == true) ~= (group.state ~= 'Leaving') then left[#left + 1] = group.className end
+                local goes = group.state == 'Ordering'
+                if (group.sent == true) ~= goes then left[#left + 1] = group.className .. ':' .. group.state end
             end
             return 'wrong: ' .. table.concat(left, ' ')
         )");
