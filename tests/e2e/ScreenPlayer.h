@@ -76,6 +76,23 @@ local function openDialogs()
     return names
 end
 local function child(node, name) return node and node:getChild(name) end
+-- The box a node covers on the screen, found by where it answers a point:
+-- looked for `reach` times its size around its screen point, in steps of
+-- `step` of its size.
+local function answeringBox(node, reach, step)
+    local w, h = node:getWidth(), node:getHeight()
+    local x0, y0, x1, y1
+    for fy = -reach, reach, step do
+        for fx = -reach, reach, step do
+            local x, y = node.screenX + w * fx, node.screenY + h * fy
+            if node:isInside(x, y) then
+                x0, y0 = math.min(x0 or x, x), math.min(y0 or y, y)
+                x1, y1 = math.max(x1 or x, x), math.max(y1 or y, y)
+            end
+        end
+    end
+    return x0, y0, x1, y1
+end
 local function shown(node) return node and node:isVisible() and not node.obsolete end
 )lua";
 
@@ -88,17 +105,7 @@ local function arrowTip(hint)
     for _, corner in ipairs(arrows) do
         local arrow = child(hint, corner[1])
         if shown(arrow) then
-            local w, h = arrow:getWidth(), arrow:getHeight()
-            local x0, y0, x1, y1
-            for fy = -1.5, 1.5, 0.05 do
-                for fx = -1.5, 1.5, 0.05 do
-                    local x, y = arrow.screenX + w * fx, arrow.screenY + h * fy
-                    if arrow:isInside(x, y) then
-                        x0, y0 = math.min(x0 or x, x), math.min(y0 or y, y)
-                        x1, y1 = math.max(x1 or x, x), math.max(y1 or y, y)
-                    end
-                end
-            end
+            local x0, y0, x1, y1 = answeringBox(arrow, 1.5, 0.05)
             if x0 then return corner[2] < 0 and x0 or x1, corner[3] < 0 and y0 or y1, corner[2], corner[3] end
         end
     end

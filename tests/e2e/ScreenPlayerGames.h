@@ -41,20 +41,7 @@ local function findShown(frame, name)
     for _, sprite in ipairs(framePictures(frame)) do if shows(sprite, name) then return sprite end end
 end
 -- The box a picture covers on the screen, found by where it answers.
-local function box(sprite)
-    local w, h = sprite:getWidth(), sprite:getHeight()
-    local x0, y0, x1, y1
-    for fy = -1, 1, 0.02 do
-        for fx = -1, 1, 0.02 do
-            local x, y = sprite.screenX + w * fx, sprite.screenY + h * fy
-            if sprite:isInside(x, y) then
-                x0, y0 = math.min(x0 or x, x), math.min(y0 or y, y)
-                x1, y1 = math.max(x1 or x, x), math.max(y1 or y, y)
-            end
-        end
-    end
-    return x0, y0, x1, y1
-end
+local function box(sprite) return answeringBox(sprite, 1, 0.02) end
 local function middle(sprite)
     local x0, y0, x1, y1 = box(sprite)
     if not x0 then return sprite.screenX, sprite.screenY end

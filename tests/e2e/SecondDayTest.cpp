@@ -37,6 +37,19 @@ protected:
     // The player has played each game of the ward before, so no game opens
     // on its first, untimed play: a player who only clicks cannot win one,
     // and the time bar is what ends it for her.
+    // The record `text` of a run whose hook (made by `hook` for the
+    // record's path) writes it and ends the run on the second day; the
+    // run's time is a safety net for a busy machine.
+    void RunEndedBy(std::string (*hook)(const fs::path&), const std::string& name, std::string& text) {
+        const fs::path record = folder.Path() / (name + ".txt");
+        KX::Test::WriteFile(game.content / "Personal.lua", hook(record));
+        const KX::Test::RunResult run =
+            game.TimedRun(folder.Path() / (name + ".png"), "120", 180, KX::Test::kQuickFrameMs);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        text = KX::Test::ReadFile(record);
+        ASSERT_EQ(KX::Test::RecordField(text, "file"), "ward_day2") << text << run.output;
+    }
+
     void MakeReturningPlayer() {
         WriteProfiles(R"(
 profiles = { currentPlayer = 'Velmirra', players = { {
@@ -619,14 +632,8 @@ std::vector<int> TimesOf(const std::string& record, const std::string& word, con
 }
 
 TEST_F(SecondDay, EveryObjectItsLevelNamesIsMadeByItsClass) {
-    const fs::path record = folder.Path() / "second_day.txt";
-    KX::Test::WriteFile(game.content / "Personal.lua", ObjectsHook(record));
-    // The hook ends the run; the time is a safety net for a busy machine.
-    const KX::Test::RunResult run =
-        game.TimedRun(folder.Path() / "second_day.png", "120", 180, KX::Test::kQuickFrameMs);
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    const std::string text = KX::Test::ReadFile(record);
-    ASSERT_EQ(KX::Test::RecordField(text, "file"), "ward_day2") << text << run.output;
+    std::string text;
+    ASSERT_NO_FATAL_FAILURE(RunEndedBy(ObjectsHook, "second_day", text));
 
     EXPECT_GE(KX::Test::ExpectObjectsMadeAsDescribed(text), 15) << text;
     // The day's places: a wait spot, a special station, two beds and their queue, two markers.
@@ -635,15 +642,9 @@ TEST_F(SecondDay, EveryObjectItsLevelNamesIsMadeByItsClass) {
 }
 
 TEST_F(SecondDay, VelmirraGreetsThePlayerOnceAndNotWithTheFirstDaysWords) {
-    const fs::path record = folder.Path() / "second_day_greeting.txt";
-    KX::Test::WriteFile(game.content / "Personal.lua", GreetingHook(record));
-    // The hook ends the run; the time is a safety net for a busy machine.
-    const KX::Test::RunResult run =
-        game.TimedRun(folder.Path() / "second_day_greeting.png", "120", 180, KX::Test::kQuickFrameMs);
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    const std::string text = KX::Test::ReadFile(record);
-    ASSERT_EQ(KX::Test::RecordField(text, "file"), "ward_day2") << text << run.output;
-    EXPECT_EQ(text, "said STORY_WARD_BACK inside\nfile ward_day2\n") << run.output;
+    std::string text;
+    ASSERT_NO_FATAL_FAILURE(RunEndedBy(GreetingHook, "second_day_greeting", text));
+    EXPECT_EQ(text, "said STORY_WARD_BACK inside\nfile ward_day2\n");
 }
 
 TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
