@@ -501,6 +501,15 @@ inline std::string RecordField(const std::string& record, const std::string& key
     return "";
 }
 
+// The first star's score of a story shift as Scoring.lua sets it
+// (`storyStarScores` by episode and shift); 0 when it cannot be read.
+inline double StoryFirstStar(int episode, int shift) {
+    ScriptTestState scoring;
+    scoring.Run("dofile('" + ScriptTestState::SourcePath("content/script/Scoring.lua") + "')");
+    const LuaVar stars = scoring.State()->GetGlobals().Get("storyStarScores").Get(episode).Get(shift);
+    return stars.IsTable() ? stars.Get(1).ToNumber() : 0.0;
+}
+
 // An RGB or RGBA PNG file, read as RGB.
 struct RgbPicture {
     int width = 0;

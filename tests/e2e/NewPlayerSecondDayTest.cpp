@@ -358,13 +358,11 @@ TEST_F(NewPlayerSecondDay, ANewPlayerFollowingTheScreenWinsTheSecondDaysFirstSta
     EXPECT_EQ(count("game page"), count("game closed")) << text;
     EXPECT_EQ(log.find("Script error"), std::string::npos) << log;
 
-    KX::Test::ScriptTestState scoring;
-    scoring.Run("dofile('" + KX::Test::ScriptTestState::SourcePath("content/script/Scoring.lua") + "')");
-    const KX::LuaVar secondDay = scoring.State()->GetGlobals().Get("storyStarScores").Get(1).Get(3);
-    ASSERT_TRUE(secondDay.IsTable()) << scoring.DebugText();
+    const double firstStar = KX::Test::StoryFirstStar(1, 3);
+    ASSERT_GT(firstStar, 0.0);
     const std::string score = KX::Test::RecordField(text, "score");
     ASSERT_FALSE(score.empty()) << text;
-    EXPECT_GE(std::stod(score), secondDay.Get(1).ToNumber()) << text;
+    EXPECT_GE(std::stod(score), firstStar) << text;
     const std::string pace = KX::Test::RecordField(text, "pace");
     ASSERT_FALSE(pace.empty()) << text;
     EXPECT_GE(std::stoi(pace), 700) << text;

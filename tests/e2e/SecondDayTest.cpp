@@ -97,23 +97,33 @@ TEST(SecondDayContent, TheEpisodeListsTheSecondDayAfterTheFirstChallengeAndEvery
     }
 }
 
+// The start that every second-day hook shares: put in once (loading a
+// level runs the hook again), the second day moved to the front of the
+// episode so that the map's first day opens it, and `takeTheWay(frames)`,
+// the way from the splash to the shift: true on every frame until the shift
+// is reached and on the frame it is, with the hook's frame count held at 19
+// on the way and set to 20 there.
+std::string OnTheSecondDay(const std::string& guard) {
+    return "if " + guard + " then return end\n" + guard + " = true\n" + KX::Test::kSecondDayFirst +
+           KX::Test::kPressTowardsShift + R"(local onTheWay = true
+local function takeTheWay(frames)
+    if not onTheWay then return false, frames end
+    onTheWay = pressTowardsShift(frames)
+    return true, onTheWay and math.min(frames, 19) or 20
+end
+)";
+}
+
 // The hook: the second day moved to the front of the episode, so that
 // the map's first day opens it. Once the level is built it writes down each named
 // object's class as described and as made, and quits.
 std::string ObjectsHook(const fs::path& record) {
-    return R"(
-if hookStarted then return end
-hookStarted = true
-)" + std::string(KX::Test::kSecondDayFirst) +
-           KX::Test::kPressTowardsShift + R"(local onTheWay = true
-local frames = 0
+    return OnTheSecondDay("hookStarted") + R"(local frames = 0
 gameTree:newChild({ class = 'GameNode', name = 'objects_hook', onTick = function(self, ms)
     frames = frames + 1
-    if onTheWay then
-        onTheWay = pressTowardsShift(frames)
-        if onTheWay then frames = math.min(frames, 19) else frames = 20 end
-        return
-    end
+    local away
+    away, frames = takeTheWay(frames)
+    if away then return end
     if frames < 30 or not level or not level.gameLayer or written then return end
     local lines = { 'file ' .. tostring(levelDesc.levelFileName) }
 )" + std::string(KX::Test::kObjectLines) +
@@ -128,12 +138,7 @@ gameTree:newChild({ class = 'GameNode', name = 'objects_hook', onTick = function
 // and clicks each away; 5 s into the shift it notes the level's file and
 // quits.
 std::string GreetingHook(const fs::path& record) {
-    return R"(
-if greetingStarted then return end
-greetingStarted = true
-)" + std::string(KX::Test::kSecondDayFirst) +
-           KX::Test::kPressTowardsShift + R"(local onTheWay = true
-local frames, lines, noting = 0, {}, nil
+    return OnTheSecondDay("greetingStarted") + R"(local frames, lines, noting = 0, {}, nil
 gameTree:newChild({ class = 'GameNode', name = 'greeting_hook', onTick = function(self, ms)
     frames = frames + 1
     -- Loading a level defines the balloons anew.
@@ -154,11 +159,9 @@ gameTree:newChild({ class = 'GameNode', name = 'greeting_hook', onTick = functio
         end
         newStoryBalloon = noting
     end
-    if onTheWay then
-        onTheWay = pressTowardsShift(frames)
-        if onTheWay then frames = math.min(frames, 19) else frames = 20 end
-        return
-    end
+    local away
+    away, frames = takeTheWay(frames)
+    if away then return end
     if frames < 30 or not level or not level.gameLayer or written then return end
     local story = level.topLayer and level.topLayer:getChild('story_balloon')
     if story then KX.postClick(story.screenX + 20, story.screenY + 20) return end
@@ -190,12 +193,8 @@ gameTree:newChild({ class = 'GameNode', name = 'greeting_hook', onTick = functio
 // sent to the examination table, with any wait chair one sat on again, and
 // the shift's score.
 std::string SecondDayPlayerScript(const fs::path& record) {
-    return R"(
-if playerStarted then return end
-playerStarted = true
-)" + std::string(KX::Test::kSecondDayFirst) +
-           KX::Test::kPressTowardsShift + R"(local onTheWay = true
-local lines, frames, nextClick, seen, watched, longest, kinds, leftServed = {}, 0, 0, false, {}, 0, {}, {}
+    return OnTheSecondDay("playerStarted") +
+           R"(local lines, frames, nextClick, seen, watched, longest, kinds, leftServed = {}, 0, 0, false, {}, 0, {}, {}
 local inspected, frames_, sent, lay, ordered, longestHeld = {}, {}, {}, {}, {}, nil
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
 )" + std::string(KX::Test::kPlayerHelpers) +
@@ -433,11 +432,9 @@ local function watch()
 end
 gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self, ms)
     frames = frames + 1
-    if onTheWay then
-        onTheWay = pressTowardsShift(frames)
-        if onTheWay then frames = math.min(frames, 19) else frames = 20 end
-        return
-    end
+    local away
+    away, frames = takeTheWay(frames)
+    if away then return end
     if frames < 30 or not level or not level.gameLayer or written then return end
     if not seen then
         seen = true
@@ -510,12 +507,8 @@ end })
 // once the ward is closed, when the result shows and the scene its continue
 // leads to.
 std::string MarkersPlayerScript(const fs::path& record, int serves) {
-    return R"(
-if markersStarted then return end
-markersStarted = true
-)" + std::string(KX::Test::kSecondDayFirst) +
-           KX::Test::kPressTowardsShift + R"(local onTheWay = true
-local lines, frames, nextClick, served, shown, closed, cardAt = {}, 0, 0, 0, {}, false, nil
+    return OnTheSecondDay("markersStarted") +
+           R"(local lines, frames, nextClick, served, shown, closed, cardAt = {}, 0, 0, 0, {}, false, nil
 local function note(...) lines[#lines + 1] = table.concat({ ... }, ' ') end
 )" + std::string(KX::Test::kPlayerHelpers) +
            KX::Test::kOrderBalloonReader + R"(local names = { 'marker_a', 'marker_b' }
@@ -545,11 +538,9 @@ local function markersText()
 end
 gameTree:newChild({ class = 'GameNode', name = 'markers_player', onTick = function(self, ms)
     frames = frames + 1
-    if onTheWay then
-        onTheWay = pressTowardsShift(frames)
-        if onTheWay then frames = math.min(frames, 19) else frames = 20 end
-        return
-    end
+    local away
+    away, frames = takeTheWay(frames)
+    if away then return end
     if written then return end
     if cardAt and scene.name == 'map' then
         note('then', scene.name)
@@ -710,13 +701,11 @@ TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
     // Serving most of the day's patients wins its first star. The run plays
     // the day as the episode's first shift; its own star scores are those of
     // the third.
-    KX::Test::ScriptTestState scoring;
-    scoring.Run("dofile('" + KX::Test::ScriptTestState::SourcePath("content/script/Scoring.lua") + "')");
-    const KX::LuaVar secondDay = scoring.State()->GetGlobals().Get("storyStarScores").Get(1).Get(3);
-    ASSERT_TRUE(secondDay.IsTable()) << scoring.DebugText();
+    const double firstStar = KX::Test::StoryFirstStar(1, 3);
+    ASSERT_GT(firstStar, 0.0);
     const std::string score = KX::Test::RecordField(text, "score");
     ASSERT_FALSE(score.empty()) << text;
-    EXPECT_GE(std::stod(score), secondDay.Get(1).ToNumber()) << text;
+    EXPECT_GE(std::stod(score), firstStar) << text;
 }
 
 TEST_F(SecondDay, TheFloorMarkersAskOneRequestAtATimeAndTheClosingWardPaysNoneUnserved) {
