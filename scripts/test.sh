@@ -41,6 +41,11 @@ cmake -S "$KX_ROOT" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$tsan" --target test_engine_sound -j "$KX_JOBS"
 (cd "$tsan" && TSAN_OPTIONS="halt_on_error=1" ./tests/test_engine_sound)
 
+# The end-to-end runs that copy the game play this build of it: the same
+# sources as the test tree's, several times quicker than under the
+# sanitizers (which the unit tests and the whole demo's run keep on).
+export KX_GAME_PROGRAM="$gcc_build/maz"
+
 # Virtual displays, all under one private cookie: the first is every test's
 # that takes no turn; then one per job for the tests that drive input, open a
 # visible window or run the game, each taking a turn on whichever of those is

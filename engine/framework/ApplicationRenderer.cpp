@@ -43,6 +43,9 @@ void ApplicationRenderer::BeginFrame() {
     const WindowMetrics metrics = ReadWindowMetrics();
     // A minimised window reports no size; the last known one stays.
     if (metrics.framebufferWidth > 0 && metrics.framebufferHeight > 0) SetWindowMetrics(metrics);
+    m_FrameUnseen = m_ShowEvery > 1 && m_ScreenshotPath.IsEmpty() && m_FramesBegun % uint64_t(m_ShowEvery) != 0;
+    ++m_FramesBegun;
+    SetWindowFrameUnseen(m_FrameUnseen);
     RendererOpenGLES2::BeginFrame();
 }
 
@@ -54,6 +57,8 @@ bool ApplicationRenderer::IsWindowFullscreen() const {
 }
 
 void ApplicationRenderer::PresentFrame() {
+    SetWindowFrameUnseen(false);
+    if (m_FrameUnseen) return;
     if (!m_ScreenshotPath.IsEmpty()) {
         const utf8string path = m_ScreenshotPath;
         m_ScreenshotPath = utf8string();

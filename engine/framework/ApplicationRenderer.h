@@ -23,6 +23,12 @@ public:
     // The next frame shown is also written to the file.
     void RequestScreenshot(const utf8string& path);
     bool IsScreenshotPending() const { return !m_ScreenshotPath.IsEmpty(); }
+    // Shows only every nth frame from now on (1: every frame), and always
+    // the one that saves a screenshot: the unattended quick run's frames are
+    // watched by nobody and cost far more to rasterize than to play. The
+    // frames between are still walked and drawn into image targets, so what
+    // the game does and the frames shown are as ever.
+    void ShowEveryNthFrame(int n) { m_ShowEvery = n > 1 ? n : 1; }
     // How many screenshots were written, and whether the last one was.
     int GetScreenshotCount() const { return m_ScreenshotCount; }
     bool LastScreenshotWritten() const { return m_LastScreenshotWritten; }
@@ -44,6 +50,9 @@ protected:
 private:
     Application* m_Owner;
     utf8string m_ScreenshotPath;
+    int m_ShowEvery = 1;
+    uint64_t m_FramesBegun = 0;
+    bool m_FrameUnseen = false;
     int m_ScreenshotCount = 0;
     bool m_LastScreenshotWritten = false;
 };

@@ -7,7 +7,8 @@
 // was drawn: the game plays as it would on a machine whose frames all took
 // that long, so a busy machine changes nothing of what happens in it. The
 // run's seconds are the game's while its frames are quick; a slow frame's
-// surplus counts towards them as well.
+// surplus counts towards them as well. Nobody watches a quick run, so only
+// every few of its frames are rasterized and shown (and always the last).
 
 #include "engine/framework/Application.h"
 
@@ -24,6 +25,9 @@
 namespace KX {
 
 namespace {
+
+// Half a second of the game's time apart with the longest frames.
+constexpr int kQuickRunShowsEveryNthFrame = 5;
 
 class TimedRunTask : public iTask {
 public:
@@ -109,6 +113,8 @@ void Application::InstallTimedRun() {
     KX_LOG_INFO("Unattended run of %s seconds%s%s%s%s", seconds, screenshot ? "; last frame to " : "",
                 screenshot ? screenshot : "", frameMs ? "; frames of at least ms: " : "",
                 frameMs ? std::to_string(frameMs).c_str() : "");
+    if (auto* renderer = dynamic_cast<ApplicationRenderer*>(m_Renderer.get()); renderer && frameMs)
+        renderer->ShowEveryNthFrame(kQuickRunShowsEveryNthFrame);
     auto task = std::make_shared<TimedRunTask>(this, durationMs, utf8string(screenshot ? screenshot : ""), frameMs);
     m_TaskManager->AddTask(task);
     if (screenshot && *screenshot) m_EndTimedRun = [task]() { task->EndNow(); };

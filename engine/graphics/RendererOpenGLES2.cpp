@@ -348,7 +348,14 @@ void RendererOpenGLES2::PointArraysAtVertexObject() {
     m_CurrentProgram->SetColorPointer(BufferOffset(8));
 }
 
+bool RendererOpenGLES2::DrawsIntoUnseenWindow() const {
+    if (!m_WindowFrameUnseen) return false;
+    const auto* offscreen = dynamic_cast<const ImageDataOpenGLES2*>(m_activeTarget.get());
+    return !offscreen || m_activeTarget == m_mainTarget;
+}
+
 void RendererOpenGLES2::DrawCommand(const KX::DrawCommand& command) {
+    if (DrawsIntoUnseenWindow()) return;
     if (command.kind == ePrimitiveClear) {
         Clear(command.color, kClearColor);
         return;
@@ -382,6 +389,7 @@ void RendererOpenGLES2::DrawCommand(const KX::DrawCommand& command) {
 }
 
 void RendererOpenGLES2::DrawCommands(KX::DrawCommand* commands, int32_t count) {
+    if (DrawsIntoUnseenWindow()) return;
     if (GetBatchTextureLimit() < 2 || count < 2) {
         Renderer::DrawCommands(commands, count);
         return;
@@ -678,6 +686,8 @@ std::shared_ptr<ImageData> RendererOpenGLES2::RenderScreenshot(uint32_t renderMa
     }
     const uint32_t previousMask = TaskRender::GetGlobalRenderMask();
     TaskRender::SetGlobalRenderMask(renderMask);
+    // The picture is read back, so this frame is drawn whatever the last was.
+    SetWindowFrameUnseen(false);
     task->RenderOneFrame(GetBackBufferGraphics());
     std::shared_ptr<ImageData> shot = Screenshot();
     TaskRender::SetGlobalRenderMask(previousMask);

@@ -98,6 +98,10 @@ public:
     // runs, whatever the driver; from the next render-state reset. (Tests
     // check that form on the software rasterizer with it.)
     void PreferChainOfTests(bool on) { m_ChainOfTests = on; }
+    // A window frame that is not going to be shown: its draw calls into the
+    // window are dropped, while image targets are drawn as ever, so a later
+    // frame that is shown looks the same.
+    void SetWindowFrameUnseen(bool unseen) { m_WindowFrameUnseen = unseen; }
     // How many textures one draw call takes: 1 when runs are not batched.
     int32_t GetBatchTextureLimit() const;
 
@@ -111,6 +115,7 @@ protected:
     virtual void PresentFrame() {}
 
 private:
+    bool DrawsIntoUnseenWindow() const;
     void DrawLines(const KX::DrawCommand& command);
     void PointArraysAtVertexObject();
     void CreateGeometryObjects();
@@ -159,6 +164,7 @@ private:
     std::map<std::string, std::shared_ptr<Shader>> m_Programs;
     std::shared_ptr<Shader> m_CurrentProgram;
     WindowMetrics m_Window;
+    bool m_WindowFrameUnseen = false;
 
     // Batching: programs over 2, 4, 8 ... units (ascending), the cap on units
     // and the lookup that tests may ask for, and per staged vertex the unit of

@@ -720,7 +720,9 @@ TEST_F(ServingContent, FirstDayPaceSendsItsGroupsInOneOrTwoAtATime) {
         const KX::LuaVar entry = triggers.Get(i);
         if (entry.Get("trigger").ToString().Bytes() != "spawn") continue;
         const int delay = int(entry.Get("delay").ToNumber());
-        if (groups > 0) EXPECT_GE(delay, 10000) << "group " << groups + 1;
+        if (groups > 0) {
+            EXPECT_GE(delay, 10000) << "group " << groups + 1;
+        }
         arrivals += delay;
         ++groups;
     }

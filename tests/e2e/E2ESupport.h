@@ -159,6 +159,16 @@ gameTree:newChild({ class = 'GameNode', name = 'e2e_splash_card', onTick = funct
 end })
 )lua";
 
+// The program a game copy runs: KX_GAME_PROGRAM when the test command names
+// one (the same sources built for release, so that a long run plays many
+// times quicker than under the sanitizers; the unit tests, the whole demo's
+// run and the runs that start the test tree's own program keep those
+// checks on the game), else the test tree's.
+inline std::filesystem::path GameProgram(const std::filesystem::path& build, bool sanitized) {
+    const char* program = sanitized ? nullptr : std::getenv("KX_GAME_PROGRAM");
+    return program && *program ? std::filesystem::path(program) : build / "maz";
+}
+
 // The built game (from KX_BINARY_DIR) copied into `into`/game: the program
 // with its pack and the loose branding beside it, so that the content search
 // finds nothing else, and a save and a runtime folder of its own.
@@ -166,11 +176,13 @@ struct GameCopy {
     std::filesystem::path folder, content, program;
 
     // Fails the calling test when the build lacks the program or its pack.
-    void Make(const std::filesystem::path& into) {
+    // `sanitized`: the test tree's program whatever the test command names.
+    void Make(const std::filesystem::path& into, bool sanitized = false) {
         namespace fs = std::filesystem;
         const char* binary = std::getenv("KX_BINARY_DIR");
         const fs::path build = binary ? binary : ".";
-        ASSERT_TRUE(fs::exists(build / "maz"));
+        const fs::path built = GameProgram(build, sanitized);
+        ASSERT_TRUE(fs::exists(built)) << built;
         ASSERT_TRUE(fs::exists(build / "main.dat"));
         folder = into;
         content = folder / "game";
@@ -178,7 +190,10 @@ struct GameCopy {
         fs::copy_file(build / "main.dat", content / "main.dat");
         fs::copy_file(build / "branding/branding.lua", content / "branding/branding.lua");
         program = content / "maz";
-        fs::copy_file(build / "maz", program);
+        // A link where the file system allows one: the program is large.
+        std::error_code linked;
+        fs::create_hard_link(built, program, linked);
+        if (linked) fs::copy_file(built, program);
         fs::create_directories(folder / "save");
         fs::create_directories(folder / "run");
         fs::permissions(folder / "run", fs::perms::owner_all);
@@ -234,8 +249,9 @@ constexpr double kUnitWidth = 2048.0;
 // full screen, while it runs.
 class GameCopyTest : public ::testing::Test {
 protected:
-    explicit GameCopyTest(const std::string& folderName) : folder(folderName) {}
-    void SetUp() override { game.Make(folder.Path()); }
+    explicit GameCopyTest(const std::string& folderName, bool sanitizedGame = false)
+        : folder(folderName), sanitizedGame(sanitizedGame) {}
+    void SetUp() override { game.Make(folder.Path(), sanitizedGame); }
 
     // A profiles file where the game reads it ("players.dtt" of the save
     // folder), made from Lua that sets the global `profiles`.
@@ -260,6 +276,7 @@ protected:
 
     DisplayTurn turn;
     TempFolder folder;
+    bool sanitizedGame;
     GameCopy game;
 };
 

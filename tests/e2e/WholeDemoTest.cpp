@@ -474,7 +474,8 @@ std::vector<std::string> DemoStops(const std::string& record) {
 
 class WholeDemo : public KX::Test::GameCopyTest {
 protected:
-    WholeDemo() : GameCopyTest("maz_whole_demo") {}
+    // The one run through every screen keeps the memory checks on the game.
+    WholeDemo() : GameCopyTest("maz_whole_demo", true) {}
 
     fs::path SaveFolder() const { return folder.Path() / "save/Quillfern/Games/Maz"; }
 

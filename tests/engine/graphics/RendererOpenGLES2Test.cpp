@@ -277,6 +277,32 @@ TEST(RendererOpenGLES2, OffscreenImageTargetDrawsIntoItsTexture) {
     EXPECT_TRUE(GLWindow::DrainGLErrors().empty());
 }
 
+TEST(RendererOpenGLES2, AFrameNotToBeShownLeavesTheWindowAloneAndStillDrawsIntoImages) {
+    Fixture f;
+    if (!f.Open()) FAIL() << "no OpenGL window: " << f.window.GetError();
+    RendererOpenGLES2& r = *f.renderer;
+    std::shared_ptr<Image> image = r.CreateImage("", 20, 10, RGBA_32_8888, 1, 1, false);
+    ASSERT_NE(image, nullptr);
+    auto data = image->GetFirstFrame()->GetImageData();
+    auto target = std::dynamic_pointer_cast<iRenderTarget>(data);
+    ASSERT_NE(target, nullptr);
+
+    r.SetWindowFrameUnseen(true);
+    DrawPass(r, {{0, 0, 64, 64, 0xFFFF0000, nullptr}});
+    DrawPass(r, {{0, 0, 20, 10, 0xFF00FF00, nullptr}}, target);
+    ExpectPixel(f.Shot(), 10, 10, FromBytes(0, 0, 0, 255), "the window of a frame not shown");
+    ASSERT_TRUE(data->Lock(Lockable::kRead));
+    EXPECT_EQ(data->GetPixels()[1], 255) << "an image target drawn during that frame";
+    data->Unlock();
+
+    r.SetWindowFrameUnseen(false);
+    DrawPass(r, {{0, 0, 64, 64, 0xFFFF0000, nullptr}, {0, 0, 20, 10, 0xFFFFFFFF, data}});
+    const std::vector<uint8_t> shot = f.Shot();
+    ExpectPixel(shot, 30, 30, FromBytes(255, 0, 0, 255), "the window of a frame shown");
+    ExpectPixel(shot, 10, 5, FromBytes(0, 255, 0, 255), "the image drawn while the window was not");
+    EXPECT_TRUE(GLWindow::DrainGLErrors().empty());
+}
+
 TEST(RendererOpenGLES2, DrawingContextsDrawImagesOnTheWindowAndIntoImages) {
     Fixture f;
     if (!f.Open()) FAIL() << "no OpenGL window: " << f.window.GetError();

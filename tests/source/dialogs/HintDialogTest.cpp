@@ -307,8 +307,9 @@ TEST_F(HintDialogLayoutTest, AHintWaitingForItsSubjectClosesOnAnyClickWhileTheSu
             subject = nullptr;
         }
         EXPECT_EQ(dialog->WouldCloseAt(KX::Pointf(10.0f, 10.0f)), c.closesElsewhere) << c.what;
-        if (c.subject == Shown)
+        if (c.subject == Shown) {
             EXPECT_TRUE(dialog->WouldCloseAt(KX::Pointf(1050.0f, 750.0f))) << c.what << ": a click on it";
+        }
         Active()->RemoveDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
         holder->SetObsolete(true);
     }
