@@ -18,7 +18,7 @@
 #include "engine/platform/MessagePump.h"
 #include "source/cm/level/LevelLayer.h"
 #include "source/game/app/MazApp.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 #include "tests/support/TempFolder.h"
 

@@ -19,7 +19,7 @@
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/places/Table.h"
 #include "source/game/products/Order.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {

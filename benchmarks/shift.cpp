@@ -52,8 +52,8 @@
 #include "source/game/products/Order.h"
 #include "source/game/products/Step.h"
 #include "source/game/scenery/OnRailsObject.h"
-#include "source/game/shift/MazLevel.h"
 #include "source/game/shift/ShiftState.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {

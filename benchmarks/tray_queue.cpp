@@ -17,7 +17,7 @@
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/objects/Object.h"
 #include "source/game/products/Tray.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {

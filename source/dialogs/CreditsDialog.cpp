@@ -26,7 +26,7 @@
 #include "source/dialogs/MapOverlay.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/Player.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

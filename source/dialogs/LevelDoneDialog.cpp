@@ -37,7 +37,7 @@
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazDailyChallengesManager.h"
 #include "source/game/profile/MazPlayer.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "source/scenes/GameScene.h"
 
 namespace {

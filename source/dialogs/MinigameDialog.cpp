@@ -32,7 +32,7 @@
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/profile/MazPlayer.h"
 #include "source/game/profile/MazTrophyManager.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "source/minigames/Bandaid.h"
 #include "source/minigames/BloodPressure.h"
 #include "source/minigames/GermMatch.h"

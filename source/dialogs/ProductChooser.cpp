@@ -18,7 +18,7 @@
 #include "source/cm/objects/Object.h"
 #include "source/dialogs/DialogSteps.h"
 #include "source/game/profile/Player.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

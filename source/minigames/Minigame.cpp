@@ -36,7 +36,7 @@
 #include "source/dialogs/MinigameDialog.h"
 #include "source/game/app/MazApp.h"
 #include "source/game/profile/MazPlayer.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

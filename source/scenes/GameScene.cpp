@@ -20,7 +20,7 @@
 #include "source/game/profile/EndLevelInfo.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/MazPlayer.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "source/scenes/MetagameScene.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/framework/Scene.h"
 #include "engine/framework/iMessageListener.h"
 #include "engine/widgets/Sprite.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 class MazScene : public KX::Scene, public KX::iMessageListener {
 public:

@@ -200,7 +200,7 @@
 #include "source/game/scenery/ParallaxObject.h"
 #include "source/game/scenery/Room.h"
 #include "source/game/scenery/SenzorDoor.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "source/game/staff/DropperObject.h"
 #include "source/game/staff/EntertainTask.h"
 #include "source/game/staff/ExitAllCharactersTask.h"

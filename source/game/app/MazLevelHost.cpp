@@ -7,7 +7,7 @@
 #include "source/game/products/OrderBalloon.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "source/game/profile/Player.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 LevelHost::Place MazLevelHost::GetPlace() {
     Place place;

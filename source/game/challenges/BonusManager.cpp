@@ -13,7 +13,7 @@
 #include "source/cm/feedback/FloaterSequence.h"
 #include "source/cm/level/Level.h"
 #include "source/game/places/Table.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

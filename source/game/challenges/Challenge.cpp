@@ -12,7 +12,7 @@
 #include "source/game/app/MazApp.h"
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/challenges/ChallengeManager.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

@@ -38,7 +38,7 @@
 #include "source/game/app/MazApp.h"
 #include "source/game/challenges/ChallengeManager.h"
 #include "source/game/hints/Hints.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "source/cm/objects/Object.h"
 #include "source/game/app/MazApp.h"
 #include "source/game/profile/Player.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

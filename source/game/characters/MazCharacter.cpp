@@ -13,7 +13,7 @@
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/places/Chair.h"
 #include "source/game/places/Table.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "source/game/hints/HintArrowDescription.h"
 #include "source/game/hints/Hints.h"
 #include "source/game/profile/Player.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "source/game/products/Tray.h"
 #include "source/game/products/TrayQueue.h"
 #include "source/game/profile/Player.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "source/game/staff/StationaryCharacter.h"
 
 namespace {

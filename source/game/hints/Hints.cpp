@@ -24,7 +24,7 @@
 #include "source/game/hints/HintArrowDescription.h"
 #include "source/game/products/Tray.h"
 #include "source/game/profile/Player.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "source/scenes/GameScene.h"
 #include "source/scenes/MazScene.h"
 

@@ -22,7 +22,7 @@
 #include "source/dialogs/MazDialog.h"
 #include "source/game/metagame/MetagameMenuSupport.h"
 #include "source/game/profile/MazPlayer.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 using namespace MetagameMenuSupport;
 

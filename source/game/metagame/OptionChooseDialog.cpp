@@ -20,7 +20,7 @@
 #include "engine/widgets/WidgetServices.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/level/Level.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "source/game/places/CrimeSceneMarker.h"
 #include "source/game/products/Order.h"
 #include "source/game/products/Tray.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "source/game/places/Table.h"
 #include "source/game/products/Order.h"
 #include "source/game/products/Step.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "source/game/staff/ZQ.h"
 
 namespace {

@@ -35,7 +35,7 @@
 #include "source/game/products/Step.h"
 #include "source/game/products/Tray.h"
 #include "source/game/profile/Player.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

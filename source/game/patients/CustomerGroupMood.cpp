@@ -26,7 +26,7 @@
 #include "source/game/places/WaitSpot.h"
 #include "source/game/products/OrderBalloon.h"
 #include "source/game/profile/Player.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

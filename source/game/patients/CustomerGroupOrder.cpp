@@ -32,8 +32,8 @@
 #include "source/game/products/Order.h"
 #include "source/game/products/OrderBalloon.h"
 #include "source/game/products/Step.h"
-#include "source/game/shift/MazLevel.h"
 #include "source/game/shift/ShiftSearch.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "source/game/products/OrderBalloon.h"
 #include "source/game/scoring/Checkout.h"
 #include "source/game/scoring/PendingBonuses.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "source/game/places/CustomerGroupHandler.h"
 #include "source/game/places/Table.h"
 #include "source/game/places/WaitSpot.h"
-#include "source/game/shift/MazLevel.h"
 #include "source/game/shift/ShiftSearch.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "source/game/places/TableState.h"
 #include "source/game/places/WaitSpot.h"
 #include "source/game/profile/Player.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "source/game/staff/ZQ.h"
 
 namespace {

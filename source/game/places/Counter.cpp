@@ -19,7 +19,7 @@
 #include "source/game/patients/Customer.h"
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/patients/CustomerGroupStates.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

@@ -29,8 +29,8 @@
 #include "source/game/products/Step.h"
 #include "source/game/products/Tray.h"
 #include "source/game/profile/Player.h"
-#include "source/game/shift/MazLevel.h"
 #include "source/game/shift/ShiftSearch.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "source/scenes/MazScene.h"
 
 namespace {

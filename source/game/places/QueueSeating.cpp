@@ -8,8 +8,8 @@
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/places/Table.h"
 #include "source/game/products/Tray.h"
-#include "source/game/shift/MazLevel.h"
 #include "source/game/shift/ShiftSearch.h"
+#include "source/game/shift/level/MazLevel.h"
 
 int32_t ChooseQueueLine(const Queue& queue, int32_t size) {
     int32_t chosen = -1;

@@ -15,7 +15,7 @@
 #include "source/game/patients/Customer.h"
 #include "source/game/places/Chair.h"
 #include "source/game/scenery/AnimatedObject.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "source/game/staff/StationaryCharacter.h"
 #include "source/game/staff/ZQ.h"
 

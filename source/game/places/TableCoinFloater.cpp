@@ -8,7 +8,7 @@
 #include "source/cm/feedback/BonusFloater.h"
 #include "source/cm/feedback/FloaterSequence.h"
 #include "source/game/places/Table.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

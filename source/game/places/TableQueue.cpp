@@ -21,8 +21,8 @@
 #include "source/game/places/QueueSeating.h"
 #include "source/game/places/Table.h"
 #include "source/game/products/Tray.h"
-#include "source/game/shift/MazLevel.h"
 #include "source/game/shift/ShiftSearch.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

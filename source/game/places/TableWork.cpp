@@ -23,7 +23,7 @@
 #include "source/game/products/ProductAnimations.h"
 #include "source/game/products/Step.h"
 #include "source/game/products/Tray.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "source/game/staff/StationaryCharacter.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "source/game/places/Table.h"
 #include "source/game/products/OrderBalloon.h"
 #include "source/game/products/Tray.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

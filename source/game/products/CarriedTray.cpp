@@ -2,7 +2,7 @@
 
 #include "source/cm/actors/Character.h"
 #include "source/game/products/Tray.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "source/game/challenges/ChallengeManager.h"
 #include "source/game/products/Tray.h"
 #include "source/game/scenery/MoodModifier.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 const char* const IngredientButton::kStateNames[] = {"inactive", "prepare", "available", "decay", nullptr};
 

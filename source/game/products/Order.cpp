@@ -14,7 +14,7 @@
 #include "source/game/products/Tray.h"
 #include "source/game/profile/GameStatistics.h"
 #include "source/game/profile/MazPlayer.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

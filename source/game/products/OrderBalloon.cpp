@@ -15,7 +15,7 @@
 #include "source/cm/level/Level.h"
 #include "source/game/products/ProductAnimations.h"
 #include "source/game/products/Step.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

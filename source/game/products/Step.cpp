@@ -3,7 +3,7 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/level/Level.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "source/game/challenges/ChallengeManager.h"
 #include "source/game/hints/Hints.h"
 #include "source/game/products/ProductAnimations.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "source/game/products/OrderBalloon.h"
 #include "source/game/products/ProductAnimations.h"
 #include "source/game/products/Tray.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

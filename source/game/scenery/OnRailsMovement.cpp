@@ -28,8 +28,8 @@
 #include "source/cm/paths/Target.h"
 #include "source/game/scenery/OnRailsObject.h"
 #include "source/game/scenery/OnRailsSettings.h"
-#include "source/game/shift/MazLevel.h"
 #include "source/game/shift/ShiftState.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

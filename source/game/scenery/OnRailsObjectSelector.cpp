@@ -6,7 +6,7 @@
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/level/Level.h"
 #include "source/game/scenery/OnRailsObject.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "source/game/profile/MazPlayer.h"
 #include "source/game/profile/MazTrophyManager.h"
 #include "source/game/scoring/FloaterTexts.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "source/cm/objects/SpriteExt.h"
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/scoring/FloaterTexts.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

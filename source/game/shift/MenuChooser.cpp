@@ -13,6 +13,7 @@
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/script/LuaTableRef.h"
+#include "engine/script/LuaWrapper.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/feedback/Effects.h"
 #include "source/cm/level/LevelLayer.h"
@@ -22,7 +23,7 @@
 #include "source/dialogs/ProductUnlockedDialog.h"
 #include "source/game/metagame/UpgradeMenu.h"
 #include "source/game/profile/MazPlayer.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "source/game/staff/ExitAllCharactersTask.h"
 
 #include "engine/script/LuaWrapper.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

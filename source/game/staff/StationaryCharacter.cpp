@@ -15,7 +15,7 @@
 #include "source/game/hints/Hints.h"
 #include "source/game/places/Table.h"
 #include "source/game/products/CarriedTray.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

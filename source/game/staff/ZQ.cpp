@@ -14,7 +14,7 @@
 #include "source/game/products/Order.h"
 #include "source/game/products/OrderBalloon.h"
 #include "source/game/products/Tray.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "source/game/staff/Judge.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/level/LuaFields.h"
 #include "source/game/app/MazApp.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "engine/sound/SoundManager.h"
 #include "source/game/profile/EndLevelInfo.h"
 #include "source/game/profile/MazPlayer.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "source/scenes/GameScene.h"
 #include "tests/engine/sound/SoundTestSupport.h"
 #include "tests/source/cm/level/LevelTestSupport.h"

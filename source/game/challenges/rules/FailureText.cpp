@@ -6,7 +6,7 @@
 #include "source/cm/objects/SpriteExt.h"
 #include "source/game/challenges/Challenge.h"
 #include "source/game/patients/CustomerGroup.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace FailureText {
 

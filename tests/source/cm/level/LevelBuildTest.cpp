@@ -13,7 +13,7 @@
 #include "source/cm/objects/Object.h"
 #include "source/cm/paths/Grid.h"
 #include "source/game/profile/Player.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {

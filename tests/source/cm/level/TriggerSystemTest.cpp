@@ -9,7 +9,7 @@
 #include "source/cm/level/Trigger.h"
 #include "source/cm/objects/Object.h"
 #include "source/game/places/WaitSpot.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "source/cm/level/LevelLayer.h"
 #include "source/cm/objects/Object.h"
 #include "source/cm/objects/ObjectController.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "source/game/staff/StationaryCharacter.h"
 #include "tests/source/cm/objects/ObjectTestSupport.h"
 

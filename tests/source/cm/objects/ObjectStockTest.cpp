@@ -11,7 +11,7 @@
 #include "source/game/challenges/ChallengeManager.h"
 #include "source/game/products/OrderBalloon.h"
 #include "source/game/profile/MazPlayer.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "tests/source/cm/objects/ObjectTestSupport.h"
 
 namespace {

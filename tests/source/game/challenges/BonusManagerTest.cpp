@@ -11,7 +11,7 @@
 #include "source/game/challenges/BonusManager.h"
 #include "source/game/places/Table.h"
 #include "source/game/places/TableState.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "source/game/staff/StationaryCharacter.h"
 #include "tests/source/game/staff/HelperTaskFixture.h"
 

@@ -13,7 +13,7 @@
 #include "engine/framework/AnimTree.h"
 #include "engine/io/ResourceManager.h"
 #include "source/game/challenges/ChallengeManager.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 #include "tests/support/DisplayTurn.h"
 #include "tests/support/ImageFixtures.h"

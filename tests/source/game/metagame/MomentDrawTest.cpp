@@ -24,7 +24,7 @@
 #include "source/dialogs/ScreenshotPreviewDialog.h"
 #include "source/game/metagame/Moment.h"
 #include "source/game/profile/Player.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "source/scenes/GameScene.h"
 #include "tests/source/cm/objects/ObjectTestSupport.h"
 #include "tests/source/dialogs/DemoDrawSupport.h"

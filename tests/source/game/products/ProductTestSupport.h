@@ -18,7 +18,7 @@
 #include "source/game/challenges/ChallengeManager.h"
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/products/Tray.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "tests/source/cm/objects/ObjectTestSupport.h"
 #include "tests/support/RecordingRenderer.h"
 

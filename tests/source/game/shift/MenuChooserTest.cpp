@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/framework/AnimTree.h"
 #include "engine/framework/Scene.h"
 #include "source/cm/actors/TaskSystem.h"
 #include "source/cm/level/LevelLayer.h"

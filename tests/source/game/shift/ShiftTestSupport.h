@@ -18,7 +18,7 @@
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/actors/Task.h"
 #include "source/game/profile/Player.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "source/scenes/GameScene.h"
 #include "tests/source/cm/level/LevelTestSupport.h"
 

@@ -14,7 +14,7 @@
 #include "source/cm/actors/Character.h"
 #include "source/cm/actors/Task.h"
 #include "source/cm/actors/TaskSystem.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 #include "tests/source/cm/objects/ObjectTestSupport.h"
 #include "tests/support/DisplayTurn.h"
 

@@ -3,7 +3,7 @@
 // the rules read and change its payments before their floaters are built.
 
 #include "source/game/scoring/Checkout.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 inline Checkout* CollectedCheckout() {
     MazLevel* level = MazLevel::GetCurrent();

@@ -14,7 +14,7 @@
 #include "source/game/patients/CustomerGroup.h"
 #include "source/game/patients/CustomerGroupStates.h"
 #include "source/game/places/Counter.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 ComboOnlyScoresChallenge::ComboOnlyScoresChallenge() { BindLuaClass("ComboOnlyScoresChallenge"); }
 

@@ -5,7 +5,7 @@
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/challenges/ChallengeManager.h"
 #include "source/game/challenges/rules/FailureText.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 AlternateTableAndCounterChallenge::AlternateTableAndCounterChallenge() {
     BindLuaClass("AlternateTableAndCounterChallenge");

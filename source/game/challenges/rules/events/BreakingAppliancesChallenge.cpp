@@ -13,7 +13,7 @@
 #include "source/cm/level/Level.h"
 #include "source/cm/objects/Object.h"
 #include "source/game/challenges/ChallengeManager.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "source/cm/level/Level.h"
 #include "source/game/places/Table.h"
 #include "source/game/places/TableState.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

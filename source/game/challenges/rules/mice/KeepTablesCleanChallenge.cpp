@@ -9,7 +9,7 @@
 #include "source/cm/level/LevelLayer.h"
 #include "source/game/places/Table.h"
 #include "source/game/places/TableState.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 KeepTablesCleanChallenge::KeepTablesCleanChallenge() { BindLuaClass("KeepTablesCleanChallenge"); }
 

@@ -9,7 +9,7 @@
 #include "source/cm/level/Level.h"
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/challenges/rules/movement/HeroMovement.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "source/cm/level/Level.h"
 #include "source/game/challenges/ChallengeManager.h"
 #include "source/game/products/Tray.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
 #include "engine/widgets/Sprite.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 MakeAllProductsChallenge::MakeAllProductsChallenge() { BindLuaClass("MakeAllProductsChallenge"); }
 

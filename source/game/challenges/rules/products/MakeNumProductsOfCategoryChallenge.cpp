@@ -4,7 +4,7 @@
 #include "engine/script/LuaWrapper.h"
 #include "engine/widgets/Sprite.h"
 #include "source/game/challenges/ChallengeManager.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 MakeNumProductsOfCategoryChallenge::MakeNumProductsOfCategoryChallenge() {
     BindLuaClass("MakeNumProductsOfCategoryChallenge");

@@ -4,7 +4,7 @@
 #include "engine/script/LuaWrapper.h"
 #include "source/cm/level/Level.h"
 #include "source/game/products/Tray.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 NoMistakesChallenge::NoMistakesChallenge() { BindLuaClass("NoMistakesChallenge"); }
 

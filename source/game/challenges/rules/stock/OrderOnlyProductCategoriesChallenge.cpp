@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 OrderOnlyProductCategoriesChallenge::OrderOnlyProductCategoriesChallenge() {
     BindLuaClass("OrderOnlyProductCategoriesChallenge");

@@ -9,7 +9,7 @@
 #include "source/cm/objects/Object.h"
 #include "source/game/challenges/ChallengeBar.h"
 #include "source/game/challenges/ChallengeManager.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "source/game/products/Order.h"
 #include "source/game/products/Step.h"
 #include "source/game/products/Tray.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 FullOrderOnTrayBeforeOrderChallenge::FullOrderOnTrayBeforeOrderChallenge() {
     BindLuaClass("FullOrderOnTrayBeforeOrderChallenge");

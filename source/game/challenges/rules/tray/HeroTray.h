@@ -3,7 +3,7 @@
 // (the level may swap it); null outside a level or without one.
 
 #include "source/game/products/Tray.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 inline Tray* FindHeroTray() {
     MazLevel* level = MazLevel::GetCurrent();

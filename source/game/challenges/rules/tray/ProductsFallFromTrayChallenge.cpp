@@ -13,7 +13,7 @@
 #include "source/cm/actors/TasksAnimation.h"
 #include "source/game/challenges/rules/tray/HeroTray.h"
 #include "source/game/products/Tray.h"
-#include "source/game/shift/MazLevel.h"
+#include "source/game/shift/level/MazLevel.h"
 
 ProductsFallFromTrayChallenge::ProductsFallFromTrayChallenge() { BindLuaClass("ProductsFallFromTrayChallenge"); }
 
