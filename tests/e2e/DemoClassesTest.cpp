@@ -527,11 +527,10 @@ std::vector<std::vector<double>> Numbers(const std::string& record, const std::s
 TEST_F(SecondDayExtras, TheHatchTheDripTheNamedMarkerTheTraineeTheWheelchairAndTheCameraDoTheirJobs) {
     const fs::path record = folder.Path() / "extras.txt";
     KX::Test::WriteFile(game.content / "Personal.lua", ExtrasPlayerScript(record));
-    // The player ends the run by the game's clock. Its frames keep the wall
-    // clock (it counts frames between its looks), so on a busy machine, whose
-    // frames the engine cuts to its longest step, the game's clock lags the
-    // wall's: the run's own seconds are a safety net well beyond that.
-    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "extras.png", "400", 480);
+    // The player ends the run by the game's clock. It counts frames between
+    // its looks, so its quick frames are a quiet machine's, 20 ms each: the
+    // run's own seconds are a safety net well beyond its day.
+    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "extras.png", "400", 480, KX::Test::kSteadyFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
     ASSERT_EQ(KX::Test::RecordField(text, "file"), "ward_day2") << text << run.output;

@@ -123,6 +123,11 @@ inline RunResult RunProgram(const std::filesystem::path& program, const std::fil
 // run) rather than frames or the wall clock gains most.
 constexpr const char* kQuickFrameMs = "100";
 
+// Quick frames as long as a quiet machine's, for a run whose hook counts
+// frames rather than game time: it sees the frames it always saw, and only
+// the wall clock is cut short.
+constexpr const char* kSteadyFrameMs = "20";
+
 // A tutorial hint pauses the shift until it is clicked away: the player of
 // these runs dismisses each as soon as it lets itself be closed, and has
 // the hint arrows switched off in the settings, so that pictures of the

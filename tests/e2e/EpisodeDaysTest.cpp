@@ -50,7 +50,7 @@ TEST_P(EpisodeDay, OpensAsTheFirstShiftWithItsObjectsMadeAndItsPatientsComing) {
     const fs::path record = folder.Path() / "day.txt";
     KX::Test::WriteWardHook(game.content, WatchAction(record), KX::Test::ShiftFirst(day + ".lua"));
     // The hook ends the run; the time is a safety net for a busy machine.
-    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "day.png", "120", 180);
+    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "day.png", "120", 180, KX::Test::kSteadyFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
     ASSERT_EQ(KX::Test::RecordField(text, "file"), day) << text << run.output;

@@ -55,7 +55,7 @@ TEST_F(EventDay, ABrokenStationIsShownMendedWithAClickAndBackAndTheMendsComplete
         lines[#lines + 1] = 'completed ' .. tostring(done)
 )" + KX::Test::WriteLinesAndQuit(record),
                             KX::Test::ShiftFirst("ward_event_1.lua"));
-    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "event.png", "150", 200);
+    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "event.png", "150", 200, KX::Test::kSteadyFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
     EXPECT_EQ(KX::Test::RecordField(text, "broken"), "false true") << text << run.output;
@@ -82,7 +82,7 @@ TEST_F(EventDay, TheSecondDailyShiftShowsItsFreshProductsRuleOnItsBar) {
         if shown < 120 then return end
 )" + KX::Test::WriteLinesAndQuit(record),
                             KX::Test::ShiftFirst("ward_daily_challenge_2.lua"));
-    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "fresh.png", "60", 120);
+    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "fresh.png", "60", 120, KX::Test::kSteadyFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
     EXPECT_EQ(KX::Test::RecordField(text, "text"), "Serve every product fresh") << text << run.output;

@@ -70,7 +70,7 @@ TEST_F(MazEatingHearts, AServedGroupsHeartsShowOverItsTableWhileItEats) {
         end)");
     const fs::path shot = folder.Path() / "hearts.png";
     // The hook ends the run; the time is a safety net for a busy machine.
-    const KX::Test::RunResult run = game.TimedRun(shot, "240", 300);
+    const KX::Test::RunResult run = game.TimedRun(shot, "240", 300, KX::Test::kSteadyFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
     std::istringstream table(KX::Test::RecordField(text, "table"));

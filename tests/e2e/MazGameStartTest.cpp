@@ -433,7 +433,7 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndVelmir
                       "end\n"
                       "if frames >= (coveredAt or 0) + 30 then KX.exitApp() end");
     const fs::path shot = folder.Path() / "ward.png";
-    const RunResult run = TimedRun(shot, "120");
+    const RunResult run = TimedRun(shot, "120", KX::Test::kSteadyFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(ReadFile(record), "game,ward_day1,ward,true,true") << run.output;
     const std::string log = LogText();

@@ -50,7 +50,7 @@ TEST_F(MazGreetingBalloon, VelmirraGreetsTheFirstGroupInABalloonOverHerHeadThatG
                                               R"(
         end)");
     // The hook ends the run; the time is a safety net for a busy machine.
-    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "last.png", "120", 180);
+    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "last.png", "120", 180, KX::Test::kSteadyFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
     EXPECT_EQ(KX::Test::RecordField(text, "balloon"), "BalloonDialog") << text << run.output;

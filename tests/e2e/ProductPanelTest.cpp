@@ -59,7 +59,7 @@ TEST_F(ProductPanel, OpensWithTheChoiceSlidesItsTabAndItsCrossTakesItAwayBeforeT
 )",
                             "holdChooser = true\n" + KX::Test::ShiftFirst("ward_day3.lua"));
     // The hook ends the run; the time is a safety net for a busy machine.
-    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "panel.png", "120", 180);
+    const KX::Test::RunResult run = game.TimedRun(folder.Path() / "panel.png", "120", 180, KX::Test::kSteadyFrameMs);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string text = KX::Test::ReadFile(record);
     // Open, the map button is off; the tab went up; gone, the button is back.
