@@ -765,8 +765,8 @@ TEST_F(ServingContent, TheArrivalLineNamesWhatTheFirstDaysWardHolds) {
     }
 }
 
-// The notes of a choice unlocked before the shift close on any click: the
-// last two are about nothing a click could close them on.
+// The notes of a choice unlocked before the shift close on any click: they
+// wait for no click on what they point at.
 TEST_F(ServingContent, TheNotesOfAnUnlockedChoiceCloseOnAnyClick) {
     for (const char* id : {"FIRST_PRODUCT_UNLOCK1", "FIRST_PRODUCT_UNLOCK2", "FIRST_PRODUCT_UNLOCK3"}) {
         const KX::LuaVar entry = Global("hintDesc").Get(id);

@@ -822,12 +822,19 @@ hintDesc = {
     -- The first order left waiting: a note beside its table, under the
     -- spotlight the day's scenery shows with it; gone with any click.
     FIRST_ORDER_WAITING = { pointerType = "Auto", flags = "BlockInputToLevel CloseOnClickAnywhere" },
-    -- A choice unlocked before the shift: three notes, the first pointing
-    -- at the card that shows it; each gone with any click, since the last
-    -- two are about nothing on screen that a click could close them on.
-    FIRST_PRODUCT_UNLOCK1 = { pointerType = "Auto", flags = "BlockInputToLevel CloseOnClickAnywhere" },
-    FIRST_PRODUCT_UNLOCK2 = { flags = "BlockInputToLevel CloseOnClickAnywhere" },
-    FIRST_PRODUCT_UNLOCK3 = { flags = "BlockInputToLevel CloseOnClickAnywhere" },
+    -- A choice unlocked before the shift: three notes, one after another,
+    -- each beside what it talks about (the card that shows the choice, the
+    -- trolley that shows it in the ward, the button that starts the shift)
+    -- and gone with any click. None keeps the click for itself: the click
+    -- on the card's "Use it" or on the start button under a note is that
+    -- button's, and closes the note as it goes. The card leaves too little
+    -- room around it for the first note, which stands on the card's right
+    -- half, over its list of effects, its arrow down at the top of "Use it"
+    -- (260 units above the card's bottom edge) and its box clear of it.
+    FIRST_PRODUCT_UNLOCK1 = { pointerType = "BottomLeft", targetAnchor = "bottom", targetOffset = { x = 0, y = -260 },
+                              flags = "CloseOnClickAnywhere" },
+    FIRST_PRODUCT_UNLOCK2 = { target = "tea_trolley", pointerType = "Auto", flags = "CloseOnClickAnywhere" },
+    FIRST_PRODUCT_UNLOCK3 = { target = "choice_continue", pointerType = "Auto", flags = "CloseOnClickAnywhere" },
 }
 
 -- The stations' tips: while one refills (with an OK button), and once it is
