@@ -8,6 +8,7 @@
 #include "engine/core/NumberFormat.h"
 #include "engine/framework/Application.h"
 #include "engine/io/DataManager.h"
+#include "engine/modifiers/ModifierFunction.h"
 #include "engine/script/LuaTableRef.h"
 #include "engine/script/LuaWrapper.h"
 #include "engine/sound/Sound.h"
@@ -113,7 +114,7 @@ KX::utf8string ProductUnlockedDialog::Letter() const {
 
 void ProductUnlockedDialog::OnShow() {
     MazDialog::OnShow();
-    StartShowAnimation();
+    const std::shared_ptr<KX::Modifier> showing = StartShowAnimation();
     const KX::utf8string room = Player::GetEpisodeRoom(CurrentEpisode());
     const KX::utf8string product = m_ProductGroup + "-" + Letter();
     if (m_TitleLabel) m_TitleLabel->SetText(UnlockText(KX::utf8string("PRODUCT_UNLOCKED")));
@@ -129,7 +130,18 @@ void ProductUnlockedDialog::OnShow() {
     }
     AddBonusLines();
     const MazPlayer* player = GetCurrentMazPlayer();
-    if (m_BonusIcon && player && player->GetProductTutorialStep() < 1) ShowFirstUnlockHints();
+    if (!m_BonusIcon || !player || player->GetProductTutorialStep() >= 1) return;
+    // The first note is placed beside the card as it stands once it has
+    // popped in, not beside the point it grows from, which would leave the
+    // note over the card and its buttons.
+    if (!showing) {
+        ShowFirstUnlockHints();
+        return;
+    }
+    const KX::WeakPtr<ProductUnlockedDialog> weak(this);
+    showing->AtEnd(KX::CreateFunctionModifier([weak] {
+        if (const KX::SmartPtr<ProductUnlockedDialog> dialog = weak.Lock()) dialog->ShowFirstUnlockHints();
+    }));
 }
 
 void ProductUnlockedDialog::AddBonusLines() {

@@ -767,8 +767,8 @@ TEST_F(ServingContent, TheArrivalLineNamesWhatTheFirstDaysWardHolds) {
     }
 }
 
-// The notes of a choice unlocked before the shift close on any click: the
-// last two are about nothing a click could close them on.
+// The notes of a choice unlocked before the shift close on any click: they
+// wait for no click on what they point at.
 TEST_F(ServingContent, TheNotesOfAnUnlockedChoiceCloseOnAnyClick) {
     for (const char* id : {"FIRST_PRODUCT_UNLOCK1", "FIRST_PRODUCT_UNLOCK2", "FIRST_PRODUCT_UNLOCK3"}) {
         const KX::LuaVar entry = Global("hintDesc").Get(id);
@@ -776,6 +776,112 @@ TEST_F(ServingContent, TheNotesOfAnUnlockedChoiceCloseOnAnyClick) {
         EXPECT_NE(std::string(entry.Get("flags").ToString().c_str()).find("CloseOnClickAnywhere"), std::string::npos)
             << id;
     }
+}
+
+// A task system that plays her errands step by step, for a day's script: an
+// animation's steps one after another, a step with an update waiting until
+// it answers true; `play()` runs them as far as they go, `worked` names the
+// works she did, the register's with whether a patient paid. The ward holds
+// a dispenser, the register, a table with a group still choosing and a
+// group eating.
+constexpr const char* kPlayedErrands = R"(
+        local animations = {}
+        local function newAnimation(name)
+            local animation = { name = name, steps = {}, at = 1 }
+            local node = {}
+            function node.add(_, step)
+                animation.steps[#animation.steps + 1] = step
+                return node
+            end
+            animations[#animations + 1] = animation
+            return animation, node
+        end
+        taskSystem = {
+            newAnimation = function(self, description) local _, node = newAnimation(description.name) return node end,
+            getScriptedAnimation = function(self, name)
+                for _, animation in ipairs(animations) do
+                    if animation.name == name and not animation.done then return animation end
+                end
+            end,
+        }
+        worked = {}
+        function play()
+            while true do
+                local animation
+                for _, candidate in ipairs(animations) do
+                    if not candidate.done then animation = candidate break end
+                end
+                if not animation then return end
+                local step = animation.steps[animation.at]
+                if step.update and not step.update(step, 16) then return end
+                animation.at = animation.at + 1
+                animation.done = animation.at > #animation.steps
+                if step.class == 'WorkTask' then
+                    local paid = step.target.name == 'register' and (payer.state == 'Paying' and ' paid' or ' unpaid') or ''
+                    worked[#worked + 1] = step.target.name .. paid
+                    if step.target.state == 'available' then step.target.state, step.target.clickable = 'prepare', false end
+                end
+                if step.start then step.start(step) end
+            end
+        end
+        local function node(fields)
+            fields.getSibling = function(self) return self.next end
+            return fields
+        end
+        dispenser = node({ name = 'water_dispenser', className = 'IngredientButton', state = 'available', clickable = true })
+        register = node({ name = 'register', className = 'Object', clickable = true })
+        seated = node({ className = 'CustomerGroup', state = 'Thinking' })
+        payer = node({ className = 'CustomerGroup', state = 'Eating' })
+        table1 = node({ name = 'table1', className = 'Table', clickable = true, group = seated })
+        seated.table, dispenser.next, register.next, table1.next, seated.next = table1, register, table1, seated, payer
+        hero = { name = 'velmirra' }
+        level = { gameLayer = { firstChild = function() return dispenser end } }
+        function click(object) return levelDesc.onClick(level, object) end
+)";
+
+// The first day's clicks on its stations, tables and register: each click
+// given is carried out, in the order given, and one that cannot be carried
+// out yet (a station refilling, a group still choosing, nobody at the
+// counter yet with a patient on the way) waits at its place until it can.
+// Each case clicks, then lets the ward change (`after`) once her steps
+// stand still. The second day's stations keep their clicks alike.
+TEST_F(ServingContent, EveryClickIsCarriedOutInTheOrderGivenAndAClickThatMustWaitIsKept) {
+    lua.Run(kPlayedErrands);
+    const struct Case {
+        const char* what;
+        const char* clicks;  // Lua run before her steps are played
+        const char* after;   // Lua run once they stand still
+        const char* worked;
+    } cases[] = {
+        {"two quick clicks on a station", "click(dispenser) click(dispenser)",
+         "dispenser.state, dispenser.clickable = 'available', true", "water_dispenser water_dispenser"},
+        {"a table whose group still chooses, then the register", "click(table1) click(register)",
+         "seated.state = 'Ordering'", "table1 register unpaid"},
+        {"the register while a patient walks to the counter", "payer.state = 'WalkingToCounter' click(register)",
+         "payer.state = 'Paying'", "register paid"},
+        {"the register with nobody on the way to pay", "click(register)", "", "register unpaid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lua.Run(std::string("worked = {} ") + c.clicks + " play() " + c.after + " play()");
+        EXPECT_EQ(lua.Run("return table.concat(worked, ' ')").ToString().Bytes(), c.worked) << lua.DebugText();
+        // The next case starts from a ward at rest.
+        lua.Run(
+            "dispenser.state, dispenser.clickable, seated.state, payer.state = 'available', true, 'Thinking', "
+            "'Eating'");
+        lua.Run("level = { gameLayer = level.gameLayer }");
+    }
+
+    KX::Test::ScriptTestState secondDay;
+    for (const char* script : {"content/script/Text.lua", "content/script/Customers.lua", "content/script/Floaters.lua",
+                               "content/script/WardDays.lua", "content/script/levels/ward_day2.lua"})
+        secondDay.Run("texts = texts or {} dofile('" + KX::Test::ScriptTestState::SourcePath(script) + "')");
+    secondDay.Run(kPlayedErrands);
+    secondDay.Run(
+        "click(dispenser) click(dispenser) play() dispenser.state, dispenser.clickable = 'available', true "
+        "play()");
+    EXPECT_EQ(secondDay.Run("return table.concat(worked, ' ')").ToString().Bytes(), "water_dispenser water_dispenser")
+        << secondDay.DebugText();
 }
 
 // The shift offers the Bandaid game beside its products, but only the group

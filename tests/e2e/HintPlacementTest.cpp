@@ -121,7 +121,14 @@ local function subjectsOf(id)
             node = node:getSibling()
         end
     elseif id == 'FIRST_PRODUCT_UNLOCK1' then
-        add(scene:getDialog('product_unlocked'))
+        -- The card leaves no room beside it: the note stands on the card,
+        -- clear of the button it talks about.
+        local card = scene:getDialog('product_unlocked')
+        add(card and card:getChild('use_Button'))
+    elseif id == 'FIRST_PRODUCT_UNLOCK2' then
+        add(level:getObject('tea_trolley'))
+    elseif id == 'FIRST_PRODUCT_UNLOCK3' then
+        add(level:getChild('choice_continue'))
     elseif id == 'CHALLENGE_LEVEL_METAGAME' and challengeBar then
         add(challengeBar:getChild({ 'slider', 'circle' }) or challengeBar:getChild({ 'circle' }))
     end
@@ -260,8 +267,6 @@ TEST_F(HintPlacement, EveryHintStandsInsideTheWindowBesideWhatItIsAboutAndNeverL
             const Rect window{0, 0, hint.width, hint.height};
             EXPECT_TRUE(window.Holds(hint.box, 0.5)) << "the box " << hint.box << " outside the window " << window;
             EXPECT_TRUE(hint.box.Holds(hint.text, 0.5)) << "the text " << hint.text << " outside the box " << hint.box;
-            // The choice's last two notes are about the choice as a whole.
-            if (hint.id == "FIRST_PRODUCT_UNLOCK2" || hint.id == "FIRST_PRODUCT_UNLOCK3") continue;
             EXPECT_FALSE(hint.subjects.empty()) << "about nothing in sight\n" << record;
             for (const Rect& subject : hint.subjects)
                 EXPECT_FALSE(hint.box.Overlaps(subject)) << "the box " << hint.box << " over " << subject;

@@ -109,6 +109,28 @@ local function serve(product)
     end
 end
 
+-- The groups that have eaten and are on their way to pay, not yet at the
+-- counter.
+local onTheWayToPay = { LookingForCounterPositionToPay = true, WalkingToCounterFromTable = true,
+                        WalkingToCounter = true, InQueueAtCounter = true }
+
+-- Whether her work at an object can start now that she stands there: a
+-- station once it has refilled, the register once a patient pays or nobody
+-- is on the way to pay any more.
+local function readyToWorkAt(object)
+    if object.name ~= "register" then return object.state ~= "prepare" end
+    local node = level and level.gameLayer and level.gameLayer:firstChild()
+    local coming = false
+    while node do
+        if node.className == "CustomerGroup" then
+            if node.state == "Paying" then return true end
+            coming = coming or onTheWayToPay[node.state] == true
+        end
+        node = node:getSibling()
+    end
+    return not coming
+end
+
 -- A station's refill: slow enough to notice, quick for a calm first shift;
 -- a ready station never spoils. Its stock, once the raccoon has emptied it,
 -- comes back a unit every 4 s: no station stays empty for the rest of the
@@ -378,17 +400,23 @@ levelDesc = {
     end,
 
     -- A click on a ready station sends her there to work, after the errands
-    -- she was given before; so does a click on the register. A station
-    -- that has started refilling by her turn is passed over.
+    -- she was given before; so does a click on the register. A click is
+    -- kept until it can be carried out: a station still refilling when she
+    -- gets there is waited at until it is ready (two quick clicks give two
+    -- products), and at the register she waits for the patients still on
+    -- their way to pay.
     onClick = function(level, object)
         local stations = { water_dispenser = stationWorkTime, pill_cabinet = stationWorkTime,
                            register = registerWorkTime }
         local duration = hero and object and stations[object.name]
         if not duration then return false end
-        return wardDays.queueErrand("fetch", function() return object.clickable end, function(animation)
+        local function stillDue() return object.clickable or object.state == "prepare" end
+        return wardDays.queueErrand("fetch", stillDue, function(animation)
             local walk = animation:add({ class = "WalkToTask", actor = hero, target = object, isScripted = true,
                                          playDefaultOnFinish = true })
-            return walk:add({ class = "WorkTask", actor = hero, target = object, duration = duration,
+            local wait = walk:add({ class = "LuaTask", actor = hero, isScripted = true,
+                                    update = function(task) return readyToWorkAt(object) end })
+            return wait:add({ class = "WorkTask", actor = hero, target = object, duration = duration,
                               isScripted = true })
         end)
     end,
@@ -540,8 +568,11 @@ end
 
 -- A click on a table whose group waits for its order, or on one of its
 -- patients, sends her to work there once her errands before it are done,
--- unless the group no longer waits by then; any other click goes to the
--- stations.
+-- unless the group no longer waits by then. So does a click on the table of
+-- a seated group still choosing what to order: the click is kept, and
+-- she waits at the table until the group orders. Any other click goes to
+-- the stations.
+local aboutToOrder = { Thinking = true, OrderingMenu = true }
 local function tableOf(object)
     if object.className == "Table" then return object end
     local group = object.className == "Customer" and object.group
@@ -551,12 +582,18 @@ local stationClick = levelDesc.onClick
 levelDesc.onClick = function(level, object)
     local seat = hero and object and tableOf(object)
     local group = seat and seat.group
-    if not group or group.state ~= "Ordering" then return stationClick(level, object) end
-    local function stillDue() return seat.group == group and group.state == "Ordering" end
+    if not group or (group.state ~= "Ordering" and not aboutToOrder[group.state]) then
+        return stationClick(level, object)
+    end
+    local function stillDue()
+        return seat.group == group and (group.state == "Ordering" or aboutToOrder[group.state] == true)
+    end
     return wardDays.queueErrand("serve", stillDue, function(animation)
         local walk = animation:add({ class = "WalkToTask", actor = hero, target = seat, isScripted = true,
                                      playDefaultOnFinish = true })
-        return walk:add({ class = "WorkTask", actor = hero, target = seat, duration = serveWorkTime,
+        local wait = walk:add({ class = "LuaTask", actor = hero, isScripted = true,
+                                update = function(task) return not stillDue() or group.state == "Ordering" end })
+        return wait:add({ class = "WorkTask", actor = hero, target = seat, duration = serveWorkTime,
                           isScripted = true })
     end)
 end
@@ -822,12 +859,19 @@ hintDesc = {
     -- The first order left waiting: a note beside its table, under the
     -- spotlight the day's scenery shows with it; gone with any click.
     FIRST_ORDER_WAITING = { pointerType = "Auto", flags = "BlockInputToLevel CloseOnClickAnywhere" },
-    -- A choice unlocked before the shift: three notes, the first pointing
-    -- at the card that shows it; each gone with any click, since the last
-    -- two are about nothing on screen that a click could close them on.
-    FIRST_PRODUCT_UNLOCK1 = { pointerType = "Auto", flags = "BlockInputToLevel CloseOnClickAnywhere" },
-    FIRST_PRODUCT_UNLOCK2 = { flags = "BlockInputToLevel CloseOnClickAnywhere" },
-    FIRST_PRODUCT_UNLOCK3 = { flags = "BlockInputToLevel CloseOnClickAnywhere" },
+    -- A choice unlocked before the shift: three notes, one after another,
+    -- each beside what it talks about (the card that shows the choice, the
+    -- trolley that shows it in the ward, the button that starts the shift)
+    -- and gone with any click. None keeps the click for itself: the click
+    -- on the card's "Use it" or on the start button under a note is that
+    -- button's, and closes the note as it goes. The card leaves too little
+    -- room around it for the first note, which stands on the card's right
+    -- half, over its list of effects, its arrow down at the top of "Use it"
+    -- (260 units above the card's bottom edge) and its box clear of it.
+    FIRST_PRODUCT_UNLOCK1 = { pointerType = "BottomLeft", targetAnchor = "bottom", targetOffset = { x = 0, y = -260 },
+                              flags = "CloseOnClickAnywhere" },
+    FIRST_PRODUCT_UNLOCK2 = { target = "tea_trolley", pointerType = "Auto", flags = "CloseOnClickAnywhere" },
+    FIRST_PRODUCT_UNLOCK3 = { target = "choice_continue", pointerType = "Auto", flags = "CloseOnClickAnywhere" },
 }
 
 -- The stations' tips: while one refills (with an OK button), and once it is

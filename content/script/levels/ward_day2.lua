@@ -538,7 +538,8 @@ levelDesc = {
     -- A click on a ready station sends her there to work; a click on a bed
     -- or the examination table whose patient waits for the order, or on
     -- that patient, sends her to serve it. One errand at a time, in the
-    -- order clicked; one no longer due by its turn is passed over.
+    -- order clicked; one no longer due by its turn is passed over, but a
+    -- station still refilling is waited at.
     onClick = function(level, object)
         if not hero or not object then return false end
         local seat = object
@@ -546,8 +547,12 @@ levelDesc = {
         local group = seat and seat.group
         local duration, treated
         local function stillDue() return object.clickable end
-        if object.name == "water_dispenser" or object.name == "pill_cabinet" then
+        local station = object.name == "water_dispenser" or object.name == "pill_cabinet"
+        if station then
             duration = stationWorkTime
+            -- A station still refilling by her turn keeps the click: she
+            -- waits there until it is ready.
+            stillDue = function() return object.clickable or object.state == "prepare" end
         elseif object.className == "CrimeSceneMarker" then
             duration = markerWorkTime
         elseif object.className == "ZQ" and object.clickable then
@@ -565,6 +570,10 @@ levelDesc = {
         return wardDays.queueErrand("fetch", stillDue, function(animation)
             local walk = animation:add({ class = "WalkToTask", actor = hero, target = object, isScripted = true,
                                          playDefaultOnFinish = true })
+            if station then
+                walk = walk:add({ class = "LuaTask", actor = hero, isScripted = true,
+                                  update = function(task) return object.state ~= "prepare" end })
+            end
             return walk:add({ class = "WorkTask", actor = hero, target = treated or object, duration = duration,
                               isScripted = true })
         end)

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/framework/AnimTree.h"
+#include "engine/framework/InputHandler.h"
+#include "engine/framework/Message.h"
+#include "engine/framework/MessageTypes.h"
+#include "engine/framework/MouseMessageData.h"
 #include "engine/framework/Scene.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/widgets/Button.h"
@@ -18,6 +24,7 @@
 #include "tests/source/cm/objects/SpriteExtAnimationSupport.h"
 #include "tests/source/dialogs/HintTestDialog.h"
 #include "tests/source/game/shift/ShiftTestSupport.h"
+#include "tests/support/ScriptTestState.h"
 
 namespace {
 
@@ -40,10 +47,12 @@ constexpr const char* kTeaLevel = R"(
     texts.PRODUCT_EFFECT_mood = "Calmer"
     texts.PRODUCT_EFFECT_tips = "Richer"
     dialogs = dialogs or {}
-    dialogs.product_unlocked = { class = "ProductUnlockedDialog", children = {
+    dialogs.product_unlocked = { class = "ProductUnlockedDialog", x = 624, y = 468, width = 800, height = 600,
+        children = {
         { class = "Label", name = "dialogTitle" }, { class = "Sprite", name = "productImage_Sprite" },
         { class = "Sprite", name = "bonusIcon_Sprite", x = -300 }, { class = "Label", name = "productTitle" },
-        { class = "Label", name = "bonusName_Label" }, { class = "Button", name = "use_Button" },
+        { class = "Label", name = "bonusName_Label" },
+        { class = "Button", name = "use_Button", width = 300, height = 100 },
     } }
     dialogs.chooser = { class = "ProductChooser", n_closed = 0.5, offsetX_closed = 100, offsetY_closed = 50,
         children = {
@@ -51,6 +60,33 @@ constexpr const char* kTeaLevel = R"(
             { class = "Button", name = "info", y = 40, maxY = -200 },
         } }
 )";
+
+// The notes of a first unlocked choice as the demo's first day describes
+// them, copied into the hint table. The day's scripts run apart, seeing only
+// the functions and libraries of the state, so that they change nothing of
+// the test's level.
+void LoadDemoUnlockHints(LevelTest::LevelWorld& world) {
+    world.Run(R"(
+        local libraries = { table = table, string = string, math = math, os = os }
+        demoScripts = setmetatable({ texts = {} }, { __index = function(_, key)
+            if type(_G[key]) == 'table' then return libraries[key] end
+            return _G[key]
+        end })
+    )");
+    for (const char* script : {"content/script/Text.lua", "content/script/Customers.lua", "content/script/Floaters.lua",
+                               "content/script/WardDays.lua", "content/script/levels/ward_day1.lua"}) {
+        std::ifstream in(KX::Test::ScriptTestState::SourcePath(script));
+        std::stringstream text;
+        text << in.rdbuf();
+        world.State()->GetGlobals()["demoScript"] = text.str().c_str();
+        world.Run(std::string("setfenv(assert(loadstring(demoScript, '") + script + "')), demoScripts)()");
+    }
+    world.Run(R"(
+        hintDesc = hintDesc or {}
+        for i = 1, 3 do hintDesc['FIRST_PRODUCT_UNLOCK' .. i] = demoScripts.hintDesc['FIRST_PRODUCT_UNLOCK' .. i] end
+        demoScripts, demoScript = nil, nil
+    )");
+}
 
 class ProductChooserTest : public ShiftTest::ShiftFixture {
 protected:
@@ -230,6 +266,9 @@ TEST_F(ProductChooserTest, TheFirstUnlockShowsItsThreeTipsOneAfterAnotherAndLate
     ASSERT_TRUE(dialog);
     dialog->SetProduct(KX::utf8string("tea"), 2);
     scene->ShowDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
+    // The first note waits for the card to have popped in.
+    EXPECT_EQ(openHint(), "");
+    Advance(450);
     for (const char* id : {"FIRST_PRODUCT_UNLOCK1", "FIRST_PRODUCT_UNLOCK2", "FIRST_PRODUCT_UNLOCK3"}) {
         EXPECT_EQ(openHint(), id);
         closeHint();
@@ -241,6 +280,67 @@ TEST_F(ProductChooserTest, TheFirstUnlockShowsItsThreeTipsOneAfterAnotherAndLate
     later->SetProduct(KX::utf8string("tea"), 3);
     scene->ShowDialog(KX::SmartPtr<KX::Dialog>(later.Get()));
     EXPECT_EQ(openHint(), "");
+}
+
+// The demo's first note on the card of a first unlocked choice comes once
+// the card stands, above its "Use it", and takes no click meant for the
+// card: one click on "Use it" puts the choice to use and closes the note it
+// passes on its way, so that the next note follows.
+TEST_F(ProductChooserTest, TheDemosFirstNoteStandsAboveUseItAndLeavesItTheFirstClick) {
+    world.Run(DialogTest::HintTestDialog("hint"));
+    LoadDemoUnlockHints(world);
+    ASSERT_TRUE(world.State()->GetGlobals().Get("hintDesc").Get("FIRST_PRODUCT_UNLOCK1").IsTable());
+    maz->SetProductTutorialStep(0);
+    KX::SmartPtr<ProductUnlockedDialog> dialog = Make<ProductUnlockedDialog>("product_unlocked");
+    ASSERT_TRUE(dialog);
+    dialog->SetProduct(KX::utf8string("tea"), 2);
+    scene->ShowDialog(KX::SmartPtr<KX::Dialog>(dialog.Get()));
+    const auto openHint = [this]() -> KX::SmartPtr<HintDialog> {
+        KX::SmartPtr<HintDialog> hint =
+            KX::SmartPtrCast<HintDialog>(scene->FindDialog(KX::utf8string("DIALOG_HINT")).Get());
+        if (!hint || hint->IsObsolete() || hint->GetState() != KX::Dialog::kStateShown) return {};
+        return hint;
+    };
+    // Once the card has popped in, the note beside it.
+    Advance(450);
+    const KX::SmartPtr<HintDialog> first = openHint();
+    ASSERT_TRUE(first);
+    ASSERT_STREQ(first->GetDescription()->hintId.c_str(), "FIRST_PRODUCT_UNLOCK1");
+    // Past the note's guard against early closes.
+    first->Tick(HintDialog::kCloseGuardMs + 1);
+
+    // "Use it" near the card's bottom edge, 260 units above it as on the
+    // demo's card: the note stands above it, within reach of its arrow, with
+    // its text inside its box.
+    auto* use = dialog->FindChild<KX::Button>(KX::utf8string("use_Button"), true);
+    ASSERT_NE(use, nullptr);
+    use->SetLocation(250.0f, 340.0f);
+    const float useTop = use->GetScreenY();
+    const float x = use->GetScreenX() + use->GetWidth() / 2.0f;
+    const float y = useTop + use->GetHeight() / 2.0f;
+    const float top = first->GetScreenY(), bottom = top + first->GetHeight();
+    EXPECT_LE(bottom, useTop) << "the note over the button";
+    EXPECT_GE(bottom, useTop - 100.0f) << "the note far from the button";
+    KX::Label* text = first->GetTextLabel();
+    ASSERT_NE(text, nullptr);
+    EXPECT_GE(text->GetScreenY(), top);
+    EXPECT_LE(text->GetScreenY() + text->GetHeight(), bottom) << "the text runs out of the note";
+    // The input as the window sends it, to the scene's listeners.
+    KX::InputHandler input(nullptr, scene);
+    for (const auto& [type, flags] : {std::pair<KX::eMessageType, int>{KX::eMsgMouseMove, 0},
+                                      {KX::eMsgMouseLeftDown, KX::MouseMessageData::kLeft},
+                                      {KX::eMsgMouseLeftUp, 0}}) {
+        input.OnMessage(KX::Message(type, std::make_shared<KX::MouseMessageData>(x, y, flags)));
+        input.Update(0);
+    }
+
+    EXPECT_EQ(maz->GetShiftRecord(1, "tea", 2), ProductUnlockedDialog::kUsedRecord) << "the click went to the note";
+    EXPECT_NE(dialog->GetState(), KX::Dialog::kStateShown);
+    EXPECT_NE(first->GetState(), KX::Dialog::kStateShown);
+    Advance(600);
+    const KX::SmartPtr<HintDialog> next = openHint();
+    ASSERT_TRUE(next);
+    EXPECT_STREQ(next->GetDescription()->hintId.c_str(), "FIRST_PRODUCT_UNLOCK2");
 }
 
 }  // namespace
