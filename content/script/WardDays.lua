@@ -212,8 +212,8 @@ function wardDays.storyBranch(spot, textId)
 end
 
 -- The states of a group that is done and on its way to pay, or paying.
-local paying = { LookingForCounterPositionToPay = true, WalkingToCounterFromTable = true, WalkingToCounter = true,
-                 InQueueAtCounter = true, Paying = true, PayingAnimation = true }
+wardDays.payingStates = { LookingForCounterPositionToPay = true, WalkingToCounterFromTable = true,
+                          WalkingToCounter = true, InQueueAtCounter = true, Paying = true, PayingAnimation = true }
 
 -- The ward's closing time, the level's onLevelEnd: every group still in the
 -- ward goes home, whatever its kind (seated at a table, lying in a bed, at
@@ -226,7 +226,7 @@ function wardDays.sendGroupsHome(level)
         local next = node:getSibling()
         local kind = node.className
         if type(kind) == "string" and kind:find("CustomerGroup$") and node.state ~= "Leaving" and
-           not paying[node.state] then
+           not wardDays.payingStates[node.state] then
             node:leave(false)
         end
         node = next

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "source/game/app/ClassRegistry.h"
 #include "source/game/profile/EpisodesConfig.h"
 #include "tests/e2e/E2ESupport.h"
 #include "tests/support/ScriptTestState.h"
@@ -106,25 +107,13 @@ TEST_F(DemoContent, EveryShiftHasThreeRisingStarScores) {
 // both weeks: each station that keeps a stock restocks at an interval once
 // it stands empty, and stops once full, so none stays empty for the rest of
 // a shift.
-// The level file of every shift of the episode list, story parts left out.
-std::vector<std::string> EveryShiftsLevel(KX::Test::ScriptTestState& lua, const std::string& content) {
-    lua.Run("dofile('" + content + "script/Episodes.lua')");
-    const std::string levels = lua.Run(R"(
-        local names = {}
-        for _, episode in ipairs(episodeLevels) do
-            for _, shift in ipairs(episode.shifts) do
-                for _, part in ipairs(shift) do
-                    if not part.story then names[#names + 1] = part[1] end
-                end
-            end
-        end
-        return table.concat(names, ' ')
-    )")
-                                   .ToString()
-                                   .Bytes();
+// The level file of every shift of the episode list (of its `episode`th
+// episode alone when given), story parts left out.
+std::vector<std::string> EveryShiftsLevel(int episode = 0) {
     std::vector<std::string> files;
-    std::istringstream in(levels);
-    for (std::string file; in >> file;) files.push_back(file);
+    for (const KX::Test::EpisodeShift& shift : KX::Test::EpisodeShifts())
+        if (episode == 0 || shift.episode == episode) files.push_back(shift.level + ".lua");
+    if (files.empty()) ADD_FAILURE() << "the episode list names no shift of episode " << episode;
     return files;
 }
 
@@ -154,20 +143,29 @@ std::string ReadLevel(const std::string& content, const std::string& file, const
 // place it came for: the day's result waits for the last group that has not
 // set out, so one left in a bed, at a floor marker or in the waiting room
 // would hold it back. A group already leaving is left to go, and one on its
-// way to pay, or paying, still pays.
+// way to pay, or paying (the states the ward's rule keeps), still pays. Each
+// shift's level hands its closing to that rule; the kinds of group are the
+// game's own.
 TEST_F(DemoContent, EveryShiftSendsEveryKindOfGroupHomeAtClosingTime) {
+    std::string kinds;
+    for (const ClassRegistration& row : kClassRegistry) {
+        const std::string name = row.name;
+        const std::string suffix = "CustomerGroup";
+        if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            kinds += "'" + name + "', ";
+    }
+    ASSERT_FALSE(kinds.empty());
     const std::string content = KX::Test::ScriptTestState::SourcePath("content") + "/";
-    for (const std::string& file : EveryShiftsLevel(lua, content)) {
-        const std::string stayed = ReadLevel(content, file, R"(
-            local kinds = { 'CustomerGroup', 'BedCustomerGroup', 'CrimeSceneMarkerCustomerGroup', 'CarerCustomerGroup',
-                            'GestureCustomerGroup', 'UntidyCustomerGroup' }
+    for (const std::string& file : EveryShiftsLevel()) {
+        const std::string stayed = ReadLevel(content, file, "local kinds = { " + kinds + R"(}
+            local states = { 'Ordering', 'Leaving' }
+            for state in pairs(wardDays.payingStates) do states[#states + 1] = state end
             local groups = {}
-            for i, kind in ipairs(kinds) do
-                groups[i] = { className = kind, state = 'Ordering', leave = function(self) self.sent = true end }
-            end
-            for _, state in ipairs({ 'Leaving', 'InQueueAtCounter', 'Paying', 'LookingForCounterPositionToPay' }) do
-                groups[#groups + 1] = { className = 'CustomerGroup', state = state,
-                                        leave = function(self) self.sent = true end }
+            for _, kind in ipairs(kinds) do
+                for _, state in ipairs(states) do
+                    groups[#groups + 1] = { className = kind, state = state,
+                                            leave = function(self) self.sent = true end }
+                end
             end
             for i, group in ipairs(groups) do
                 group.getSibling = function() return groups[i + 1] end
@@ -187,7 +185,7 @@ TEST_F(DemoContent, EveryShiftSendsEveryKindOfGroupHomeAtClosingTime) {
 
 TEST_F(DemoContent, EveryStationThatKeepsAStockRestocksOnceEmptyOnEveryShift) {
     const std::string content = KX::Test::ScriptTestState::SourcePath("content") + "/";
-    const std::vector<std::string> files = EveryShiftsLevel(lua, content);
+    const std::vector<std::string> files = EveryShiftsLevel();
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         // Each station that keeps a stock, with its restock interval and
@@ -232,7 +230,7 @@ TEST_F(DemoContent, EveryStationThatKeepsAStockRestocksOnceEmptyOnEveryShift) {
 // heroine would look stuck all shift long.
 TEST_F(DemoContent, NoneOfTheWardsStaffCarriesAnAttentionMarkOfTheirOwn) {
     const std::string content = KX::Test::ScriptTestState::SourcePath("content") + "/";
-    for (const std::string& file : EveryShiftsLevel(lua, content)) {
+    for (const std::string& file : EveryShiftsLevel()) {
         const std::string marked = ReadLevel(content, file, R"(
             local found = {}
             for _, entry in ipairs(levelDesc.objects) do
@@ -292,11 +290,10 @@ TEST_F(DemoContent, TheSecondEpisodesShiftsOrderAllTwelveMinigamesEachWithItsIco
     const std::set<std::string> twelve = {"bandaid",    "bloodpressure", "germmatch",  "laser",   "lung", "removal",
                                           "serummatch", "sorespot",      "ultrasound", "vitamin", "xray", "yoga"};
     std::set<std::string> ordered;
-    for (const char* shift :
-         {"ward_day5", "ward_day6", "ward_day7", "ward_challenge_2", "ward_event_1", "ward_daily_challenge_2"}) {
+    for (const std::string& shift : EveryShiftsLevel(2)) {
         // Each game a patient orders, and "unlisted" after one the shift
         // gives no difficulties for (the frame would find no play).
-        const std::string games = ReadLevel(content, std::string(shift) + ".lua", R"(
+        const std::string games = ReadLevel(content, shift, R"(
             local groups = {}
             level = { possibleProducts = { '#water', '#pill' }, elapsedTime = 0,
                       gameLayer = { newChild = function(layer, description)

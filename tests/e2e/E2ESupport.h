@@ -532,6 +532,45 @@ inline double StoryFirstStar(int episode, int shift) {
     return stars.IsTable() ? stars.Get(1).ToNumber() : 0.0;
 }
 
+// A shift of the episode list (content/script/Episodes.lua): its level's
+// name without ".lua", its episode, and whether it opens with the choice
+// before the shift (it is not marked skipChooser).
+struct EpisodeShift {
+    std::string level;
+    int episode = 0;
+    bool opensWithChoice = false;
+};
+
+// Every shift of the episode list in its order, story parts left out; none
+// when the list cannot be read.
+inline std::vector<EpisodeShift> EpisodeShifts() {
+    ScriptTestState lua;
+    lua.Run("dofile('" + ScriptTestState::SourcePath("content/script/Episodes.lua") + "')");
+    std::istringstream listed(lua.Run(R"(
+        local shifts = {}
+        for e, episode in ipairs(episodeLevels or {}) do
+            for _, shift in ipairs(episode.shifts) do
+                for _, part in ipairs(shift) do
+                    if not part.story then
+                        shifts[#shifts + 1] = part[1]:gsub('%.lua$', '') .. ' ' .. e .. ' ' ..
+                                              tostring(not part.skipChooser)
+                    end
+                end
+            end
+        end
+        return table.concat(shifts, ' ')
+    )")
+                                  .ToString()
+                                  .Bytes());
+    std::vector<EpisodeShift> shifts;
+    EpisodeShift shift;
+    for (std::string chooses; listed >> shift.level >> shift.episode >> chooses;) {
+        shift.opensWithChoice = chooses == "true";
+        shifts.push_back(shift);
+    }
+    return shifts;
+}
+
 // An RGB or RGBA PNG file, read as RGB.
 struct RgbPicture {
     int width = 0;

@@ -1,11 +1,13 @@
-// The ward's further days, which vary the first two: each opens as the first
-// shift in the built program (two after the choice before them, passed by
-// its continue button), every object its level names is made by the class
-// it names, its patients come in, and its first seconds raise no script
-// error.
+// The ward's further days, which vary the first two: each shift of the
+// episode list but those two opens as the first shift in the built program
+// (those the list does not mark skipChooser after the choice before them,
+// passed by its continue button), every object its level names is made by
+// the class it names, its patients come in, and its first seconds raise no
+// script error.
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,23 @@ namespace fs = std::filesystem;
 // How long of each shift is watched.
 constexpr int kWatchMs = 5000;
 
-class EpisodeDay : public KX::Test::GameCopyTest, public ::testing::WithParamInterface<const char*> {
+// The shifts of the episode list but the first two days.
+std::vector<KX::Test::EpisodeShift> FurtherDays() {
+    std::vector<KX::Test::EpisodeShift> days;
+    for (const KX::Test::EpisodeShift& shift : KX::Test::EpisodeShifts())
+        if (shift.level != "ward_day1" && shift.level != "ward_day2") days.push_back(shift);
+    return days;
+}
+
+std::vector<std::string> FurtherDayNames() {
+    std::vector<std::string> names;
+    for (const KX::Test::EpisodeShift& day : FurtherDays()) names.push_back(day.level);
+    // Listed, not dropped: an episode list that cannot be read fails a run.
+    if (names.empty()) names.push_back("episode list unread");
+    return names;
+}
+
+class EpisodeDay : public KX::Test::GameCopyTest, public ::testing::WithParamInterface<std::string> {
 protected:
     EpisodeDay() : GameCopyTest("maz_episode_day") {}
 };
@@ -56,7 +74,8 @@ TEST_P(EpisodeDay, OpensAsTheFirstShiftWithItsObjectsMadeAndItsPatientsComing) {
     ASSERT_EQ(KX::Test::RecordField(text, "file"), day) << text << run.output;
     EXPECT_GE(std::stoi("0" + KX::Test::RecordField(text, "groups")), 2) << text;
     // The days that open with the choice pass it, with the station shop out.
-    const bool chooses = day == "ward_challenge_1" || day == "ward_day3";
+    bool chooses = false;
+    for (const KX::Test::EpisodeShift& listed : FurtherDays()) chooses |= listed.level == day && listed.opensWithChoice;
     EXPECT_EQ(KX::Test::RecordField(text, "chooser"), chooses ? "true true" : "false false") << text;
 
     EXPECT_GE(KX::Test::ExpectObjectsMadeAsDescribed(text), 15) << text;
@@ -66,9 +85,6 @@ TEST_P(EpisodeDay, OpensAsTheFirstShiftWithItsObjectsMadeAndItsPatientsComing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(WardDays, EpisodeDay,
-                         ::testing::Values("ward_challenge_1", "ward_day3", "ward_day4", "ward_daily_challenge_1",
-                                           "ward_day5", "ward_day6", "ward_day7", "ward_challenge_2", "ward_event_1",
-                                           "ward_daily_challenge_2"));
+INSTANTIATE_TEST_SUITE_P(WardDays, EpisodeDay, ::testing::ValuesIn(FurtherDayNames()));
 
 }  // namespace

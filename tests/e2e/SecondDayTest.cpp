@@ -456,10 +456,13 @@ gameTree:newChild({ class = 'GameNode', name = 'player', onTick = function(self,
         end
         -- The games' clocks run a fifth of their time: she cannot win one,
         -- and waiting out a whole clock tells this run nothing more.
-        for _, name in ipairs({ 'Bandaid', 'BloodPressure', 'GermMatch', 'Laser', 'Lung', 'Removal', 'SerumMatch',
-                                'SoreSpot', 'Ultrasound', 'Vitamin', 'XRay', 'Yoga' }) do
-            for _, variation in ipairs(_G[name] and _G[name].variations or {}) do
-                for i, ms in ipairs(variation.hearts or {}) do variation.hearts[i] = ms / 5 end
+        -- A game's description is the global named after its class.
+        for _, game in pairs(_G) do
+            local variations = type(game) == 'table' and rawget(game, 'variations')
+            for _, variation in ipairs(type(variations) == 'table' and variations or {}) do
+                for i, ms in ipairs(type(variation) == 'table' and variation.hearts or {}) do
+                    variation.hearts[i] = ms / 5
+                end
             end
         end
         note('file', levelDesc.levelFileName)

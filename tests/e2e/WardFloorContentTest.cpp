@@ -308,26 +308,37 @@ std::string CheckFloor(const char* levelName, const char* found) {
     return lines;
 }
 
-class WardFloorContent : public ::testing::TestWithParam<const char*> {};
+// Every shift of the episode list, or those made from the first day's ward
+// (the first day and each level that runs it first).
+std::vector<std::string> WardShifts(bool madeFromTheFirstDay) {
+    std::vector<std::string> names;
+    for (const KX::Test::EpisodeShift& shift : KX::Test::EpisodeShifts()) {
+        const std::string level =
+            KX::Test::ReadFile(KX::Test::ScriptTestState::SourcePath("content/script/levels/" + shift.level + ".lua"));
+        if (!madeFromTheFirstDay || shift.level == "ward_day1" ||
+            level.find("dofile(\"script/levels/ward_day1.lua\")") != std::string::npos)
+            names.push_back(shift.level);
+    }
+    // Listed, not dropped: an episode list that cannot be read fails a check.
+    if (names.empty()) names.push_back("episode list unread");
+    return names;
+}
+
+class WardFloorContent : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(WardFloorContent, FurnitureBlocksTheWalkAndEverySpotWalkedToIsFreeAndReached) {
-    EXPECT_EQ(CheckFloor(GetParam(), "problems"), "") << GetParam();
+    EXPECT_EQ(CheckFloor(GetParam().c_str(), "problems"), "") << GetParam();
 }
 
 // The first day's ward and the shifts made from it.
-class FirstDayWardSpots : public ::testing::TestWithParam<const char*> {};
+class FirstDayWardSpots : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(FirstDayWardSpots, NoTwoPeopleStandOnOneSpot) {
-    EXPECT_EQ(CheckFloor(GetParam(), "sharedSpots"), "") << GetParam();
+    EXPECT_EQ(CheckFloor(GetParam().c_str(), "sharedSpots"), "") << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWardShift, WardFloorContent,
-                         ::testing::Values("ward_day1", "ward_day2", "ward_day3", "ward_day4", "ward_day5", "ward_day6",
-                                           "ward_day7", "ward_challenge_1", "ward_challenge_2",
-                                           "ward_daily_challenge_1", "ward_daily_challenge_2", "ward_event_1"));
+INSTANTIATE_TEST_SUITE_P(EveryWardShift, WardFloorContent, ::testing::ValuesIn(WardShifts(false)));
 
-INSTANTIATE_TEST_SUITE_P(EveryFirstDayShift, FirstDayWardSpots,
-                         ::testing::Values("ward_day1", "ward_day3", "ward_day5", "ward_day7", "ward_challenge_1",
-                                           "ward_daily_challenge_1", "ward_event_1"));
+INSTANTIATE_TEST_SUITE_P(EveryFirstDayShift, FirstDayWardSpots, ::testing::ValuesIn(WardShifts(true)));
 
 }  // namespace
