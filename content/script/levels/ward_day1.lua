@@ -109,10 +109,11 @@ local function serve(product)
     end
 end
 
--- The groups that have eaten and are on their way to pay, not yet at the
--- counter.
-local onTheWayToPay = { LookingForCounterPositionToPay = true, WalkingToCounterFromTable = true,
-                        WalkingToCounter = true, InQueueAtCounter = true }
+-- Whether a group in this state has eaten and is on its way to pay, not yet
+-- paying at the counter.
+local function onTheWayToPay(state)
+    return wardDays.payingStates[state] == true and state ~= "Paying" and state ~= "PayingAnimation"
+end
 
 -- Whether her work at an object can start now that she stands there: a
 -- station once it has refilled, the register once a patient pays or nobody
@@ -124,7 +125,7 @@ local function readyToWorkAt(object)
     while node do
         if node.className == "CustomerGroup" then
             if node.state == "Paying" then return true end
-            coming = coming or onTheWayToPay[node.state] == true
+            coming = coming or onTheWayToPay(node.state)
         end
         node = node:getSibling()
     end
