@@ -38,7 +38,8 @@
 -- in the ward waits for her to fetch it back to its place by the wall.
 -- The morning's greeting is filmed for the hospital's channel: the
 -- camera's frame shows until she has spoken.
--- The shift closes after 125 seconds with the level-done dialog.
+-- Patients keep coming, one every 14 s once the first dozen are in, until
+-- 25 s before the shift closes with the level-done dialog, 164 s in.
 
 -- The ward is 2048 units wide and lies this far right in the level, as on
 -- the first day; every position below is the ward's own plus this.
@@ -455,7 +456,8 @@ levelDesc = {
     -- Every place pays where it treats; a patient whose patience is spent
     -- goes home.
     skipCounter = true,
-    values = { closeDelay = 125000, heroWalkSpeed = 440, maxTraySize = 3, extraTraySlots = 0,
+    -- The ward closes 25 s after the last patient came in.
+    values = { closeDelay = 25000, heroWalkSpeed = 440, maxTraySize = 3, extraTraySlots = 0,
                -- Patients lose a heart every 3 s of waiting.
                moodDropTime = 3000, lookoutDuration = 3000, thinkTime = 3000, waitAtDirtyTableTime = 8000,
                eatTime = 4000, quickBonusDuration = 12000, moneyFullOrderAtOncePerProduct = 5 },
@@ -516,10 +518,14 @@ levelDesc = {
         { trigger = "spawn", delay = 6000, group = "fifth", place = "examination", child = true },
         { trigger = "spawn", delay = 4000, group = "sixth", place = "waitzone" },
         { trigger = "spawn", delay = 18000, group = "inspected again", place = "zq", child = true },
-        { trigger = "spawn", delay = 90000, group = "hatch", place = "hatch", orderSize = 1 },
-        { trigger = "spawn", delay = 3000, group = "recliner", place = "recliner" },
-        { trigger = "spawn", delay = 3000, group = "named", place = "crime_scene",
+        { trigger = "spawn", delay = 14000, group = "hatch", place = "hatch", orderSize = 1 },
+        { trigger = "spawn", delay = 14000, group = "recliner", place = "recliner" },
+        { trigger = "spawn", delay = 14000, group = "named", place = "crime_scene",
           class = "CrimeSceneMarkerCustomerGroup" },
+        { trigger = "spawn", delay = 14000, group = "seventh", place = "bed", class = "BedCustomerGroup" },
+        { trigger = "spawn", delay = 14000, group = "eighth", place = "waitzone" },
+        { trigger = "spawn", delay = 14000, group = "ninth", place = "bed", class = "BedCustomerGroup", child = true },
+        { trigger = "spawn", delay = 14000, group = "tenth", place = "waitzone", child = true },
     },
 
     fireTrigger = function(level, name, entry)
