@@ -88,6 +88,8 @@ for _, entry in ipairs({
     -- The second day's pharmacy hatch, recliner, wheelchair and fourth marker.
     { class = "Image", id = "hatch", file = "art/ward/hatch.png", sections = "level" },
     { class = "Image", id = "recliner", file = "art/ward/recliner.png", sections = "level" },
+    -- The second day's examination couch.
+    { class = "Image", id = "exam_couch", file = "art/ward/exam_couch.png", sections = "level" },
     { class = "Image", id = "drip_stand", file = "art/ward/drip_stand.png", sections = "level" },
     { class = "Image", id = "drip_stand_drip", file = "art/ward/drip_stand_drip.png", sections = "level",
       frames = 2, cols = 2 },
@@ -499,6 +501,10 @@ end
 -- The step "character" of a patient who asks for Velmirra by name at a floor
 -- marker (an order names it "#character"): the notes she takes there.
 table.insert(resourceList, { class = "Image", id = "icon#character", file = "art/order_icons/icon_character.png",
+                             sections = "demo_icons", createdWidth = 2048 })
+-- What the inspector asks for that only the judge answers ("#ruling"): his
+-- gavel, nothing the ward's stations make.
+table.insert(resourceList, { class = "Image", id = "icon#ruling", file = "art/order_icons/icon_ruling.png",
                              sections = "demo_icons", createdWidth = 2048 })
 table.insert(resourceList, { class = "Image", id = "for_movie", file = "art/minigames/for_movie.png",
                              sections = "room1", createdWidth = 2048 })

@@ -9,7 +9,8 @@ pictures): each a white disc with the blue ring
 of the Bandaid icon and the treatment's sign on it, so that a patient's
 balloon tells the player which game its order opens. Also the icon of the
 step "character", the notes Velmirra takes for a patient who asks for her
-by name at a floor marker, in the same ring. Drawn at the game's own units
+by name at a floor marker, and of the inspector's request that only the
+judge answers, his gavel, in the same ring. Drawn at the game's own units
 (2048 wide). Run it again after a change here and commit what it made.
 """
 
@@ -71,6 +72,17 @@ SIGNS = {
                   '    <path d="M54 74 L59 84 L64 74 Z" fill="#ffe0b2" stroke="#b28704" stroke-width="2"/>\n'
                   '    <rect x="54" y="36" width="10" height="6" fill="#ef9a9a" stroke="#b28704" stroke-width="2"/>\n'
                   '  </g>'),
+    "ruling": ("The judge's gavel striking its block: what the inspector asks for that only the "
+               "judge can answer.",
+               '  <rect x="24" y="62" width="48" height="12" rx="3" fill="#8d6e63" stroke="#4e342e" '
+               'stroke-width="3"/>\n'
+               '  <g transform="rotate(-30 48 44)">\n'
+               '    <rect x="44" y="34" width="8" height="40" rx="2" fill="#a1887f" stroke="#4e342e" '
+               'stroke-width="2"/>\n'
+               '    <rect x="30" y="20" width="36" height="18" rx="4" fill="#6d4c41" stroke="#3e2723" '
+               'stroke-width="3"/>\n'
+               '  </g>\n'
+               '  <path d="M22 56 L16 50 M74 56 L80 50" stroke="#f9a825" stroke-width="3" stroke-linecap="round"/>'),
     "yoga": ("A figure in a yoga pose, arms raised over one standing leg.",
              '  <circle cx="48" cy="24" r="7" fill="#7b1fa2"/>\n'
              '  <path d="M48 31 V56 M48 56 V76 M48 58 L36 66 L48 70 M48 38 L34 22 M48 38 L62 22" '

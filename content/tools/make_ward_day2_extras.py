@@ -6,8 +6,12 @@ as SVG.
 Writes into content/art/ward/:
   hatch.svg (80 x 60): a pharmacy hatch in the wall, its shutter up, where
     patients ask standing.
-  recliner.svg (120 x 64): a treatment recliner; the drip at its head gives
-    back a heart to a patient who loses heart there.
+  recliner.svg (120 x 64): a treatment recliner in brown leather, unlike the
+    examination couch; the drip at its head gives back a heart to a patient
+    who loses heart there.
+  exam_couch.svg (160 x 96, the size of a table): the examination couch, a
+    padded white top under a paper sheet with a pillow at its head, on
+    steel legs, a step before it.
   drip_stand.svg (16 x 64), drip_stand_drip.svg (32 x 64, two frames): the
     recliner's drip stand, still, and dripping while a patient lies there.
   wheelchair.svg (40 x 44): a wheelchair left in the ward, which she
@@ -41,12 +45,26 @@ def hatch():
 
 
 def recliner():
-    return svg(120, 64, "A treatment recliner facing right.",
+    return svg(120, 64, "A treatment recliner facing right, in brown leather.",
                '  <ellipse cx="60" cy="60" rx="50" ry="4" fill="#000000" opacity="0.18"/>\n'
                '  <path d="M18 14 Q18 8 26 8 H34 Q40 8 40 16 V36 H96 Q108 36 110 46 L112 52 H18 Z"'
-               ' fill="#4db6ac" stroke="#00796b" stroke-width="2"/>\n'
+               ' fill="#8d6e63" stroke="#4e342e" stroke-width="2"/>\n'
                '  <path d="M24 52 V58 M104 52 V58" stroke="#455a64" stroke-width="3"/>\n'
-               '  <rect x="40" y="30" width="40" height="8" rx="3" fill="#80cbc4"/>\n')
+               '  <rect x="40" y="30" width="40" height="8" rx="3" fill="#bcaaa4"/>\n')
+
+
+def exam_couch():
+    return svg(160, 96, "The examination couch: a white padded top under a paper sheet, on steel legs.",
+               '  <ellipse cx="80" cy="92" rx="74" ry="4" fill="#000000" opacity="0.18"/>\n'
+               '  <path d="M18 34 V90 M142 34 V90" stroke="#90a4ae" stroke-width="6"/>\n'
+               '  <path d="M18 62 H142" stroke="#b0bec5" stroke-width="3"/>\n'
+               '  <rect x="2" y="12" width="156" height="26" rx="8" fill="#f5f7f8" stroke="#78909c" stroke-width="2"/>\n'
+               '  <rect x="30" y="10" width="100" height="18" rx="2" fill="#ffffff" stroke="#cfd8dc"'
+               ' stroke-width="1.5"/>\n'
+               '  <rect x="6" y="4" width="34" height="14" rx="7" fill="#e3f2fd" stroke="#90a4ae" stroke-width="1.5"/>\n'
+               '  <rect x="112" y="76" width="36" height="10" rx="2" fill="#cfd8dc" stroke="#78909c"'
+               ' stroke-width="1.5"/>\n'
+               '  <path d="M70 44 H90 M80 40 V48" stroke="#e53935" stroke-width="4"/>\n')
 
 
 def drip_stand_frame(x, drop):
@@ -114,6 +132,7 @@ def live_text_live_text():
 PICTURES = {
     "hatch.svg": hatch,
     "recliner.svg": recliner,
+    "exam_couch.svg": exam_couch,
     "drip_stand.svg": drip_stand,
     "drip_stand_drip.svg": drip_stand_drip,
     "wheelchair.svg": wheelchair,

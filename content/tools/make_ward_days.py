@@ -80,73 +80,83 @@ DAYS = [
         "name": "ward_challenge_1",
         "base": FIRST_DAY,
         "about": "The ward's first challenge: the first day's ward, with more patients. Eleven\n"
-                 "groups, most of them three strong, come one every 6 s (the first two sooner)\n"
-                 "and lose a heart every 8 s; the ward closes after 100 s. Six groups are led\n"
-                 "by a child, three of them among the first four, so that a first challenge\n"
-                 "asks no more than serving children first.",
-        "values": {"closeDelay": 100000, "moodDropTime": 8000},
-        "triggers": spawns((1000, 3, 1, True), (2500, 3, 0), (6000, 2, 1, True), (6000, 3, 2, True), (6000, 3, 0),
-                           (6000, 2, 0), (6000, 3, 1, True), (6000, 3, 0), (6000, 2, 1, True), (6000, 3, 1, True),
-                           (6000, 3, 0)),
+                 "groups, most of them three strong, come one every 9 s (the first two sooner)\n"
+                 "and lose a heart every 8 s; the ward closes 25 s after the last, 110 s into\n"
+                 "the shift. Six groups are led by a child, three of them among the first\n"
+                 "four, so that a first challenge asks no more than serving children first.",
+        "values": {"closeDelay": 25000, "moodDropTime": 8000},
+        "triggers": spawns((1000, 3, 1, True), (2500, 3, 0), (9000, 2, 1, True), (9000, 3, 2, True), (9000, 3, 0),
+                           (9000, 2, 0), (9000, 3, 1, True), (9000, 3, 0), (9000, 2, 1, True), (9000, 3, 1, True),
+                           (9000, 3, 0)),
     },
     {
         "name": "ward_day3",
         "base": FIRST_DAY,
         "about": "The ward's third day: a hot day. Patients ask for iced water only; the\n"
                  "dispenser refills in 2 s, a glass melts on the tray after 8 s.\n"
-                 "Nine small groups, many of them children, think and eat quicker; the ward\n"
-                 "closes after 95 s.",
-        "values": {"closeDelay": 95000, "thinkTime": 2000, "eatTime": 3000},
+                 "Nine small groups, many of them children, come one every 9 s (the first two\n"
+                 "together) and think and eat quicker; the ward closes 25 s after the last,\n"
+                 "92 s into the shift.",
+        "values": {"closeDelay": 25000, "thinkTime": 2000, "eatTime": 3000},
         "ordered": ["#water"],
         "stations": {"water_dispenser": {"prepareDuration": 2000}},
         "products": {"#water": {"meltDuration": 8000}},
-        "triggers": spawns((1500, 1, 1), (1200, 2, 1), (1200, 1, 0), (1200, 2, 2), (1200, 2, 0), (1200, 1, 1),
-                           (1200, 2, 1), (1200, 1, 0), (1300, 2, 2)),
+        "triggers": spawns((1500, 1, 1), (2000, 2, 1), (9000, 1, 0), (9000, 2, 2), (9000, 2, 0), (9000, 1, 1),
+                           (9000, 2, 1), (9000, 1, 0), (9000, 2, 2)),
     },
     {
         "name": "ward_day4",
         "base": SECOND_DAY,
         "about": "The ward's fourth day: the second day's ward without the inspector and the\n"
                  "late patients. Patients come for the beds, the examination table, the\n"
-                 "waiting room, the board of pictures and the nursery, and lose a heart every\n"
-                 "4 s; the ward closes after 110 s.",
-        "values": {"closeDelay": 110000, "moodDropTime": 4000},
+                 "waiting room, the board of pictures and the nursery, five at the start and\n"
+                 "then one every 12 s, and lose a heart every 4 s; the ward closes 25 s after\n"
+                 "the last, 117 s into the shift.",
+        "values": {"closeDelay": 25000, "moodDropTime": 4000},
         "triggers": places((1500, "bed", {}), (1500, "nursery", CARER), (1500, "examination", {}),
-                           (1500, "gesture", GESTURE), (2000, "bed", CHILD), (3000, "waitzone", {}),
-                           (6000, "examination", CHILD), (4000, "bed", {}), (5000, "waitzone", CHILD)),
+                           (1500, "gesture", GESTURE), (2000, "bed", CHILD), (12000, "waitzone", {}),
+                           (12000, "examination", CHILD), (12000, "bed", {}), (12000, "waitzone", CHILD),
+                           (12000, "bed", {}), (12000, "gesture", GESTURE), (12000, "waitzone", {})),
     },
     {
         "name": "ward_daily_challenge_1",
         "base": FIRST_DAY,
         "about": "The ward's first daily challenge: a short shift of 60 s in the first day's\n"
-                 "ward, where seven pairs ask for pills, and water with them.",
-        "values": {"closeDelay": 60000},
+                 "ward, where seven pairs, one every 6 s (the first two together), ask for\n"
+                 "pills, and water with them; the tray breaks as the fourth comes in.",
+        "values": {"closeDelay": 23000},
         "ordered": ["#pill", "#water"],
-        "triggers": spawns(*[(1200, 2, 0)] * 7) + [{"trigger": "challenge", "delay": 20000}],
+        "triggers": (lambda groups: groups[:3] + [{"trigger": "challenge", "delay": 6000}] +
+                     [dict(groups[3], delay=0)] + groups[4:])(spawns((1200, 2, 0), (2000, 2, 0), *[(6000, 2, 0)] * 5)),
         "hook": TRAY_BREAK_HOOK,
     },
     {
         "name": "ward_day5",
         "base": FIRST_DAY,
         "about": "The ward's fifth day: families at lunchtime. Twelve groups, mostly three\n"
-                 "strong with children, eat for 5 s and tip 5 for the remedy; the ward closes\n"
-                 "after 110 s.",
-        "values": {"closeDelay": 110000, "eatTime": 5000},
+                 "strong with children, come one every 8.5 s (the first two together), eat\n"
+                 "for 5 s and tip 5 for the remedy; the ward closes 25 s after the last,\n"
+                 "114 s into the shift.",
+        "values": {"closeDelay": 25000, "eatTime": 5000},
         "products": {"#water#pill": {"productTip": 5}},
-        "triggers": spawns((1500, 3, 2), (1200, 3, 1), (1200, 2, 1), (1200, 3, 2), (1200, 1, 0), (1200, 3, 1),
-                           (1200, 2, 1), (1200, 3, 2), (1300, 2, 0), (1200, 3, 1), (1200, 1, 1), (1200, 3, 2)),
+        "triggers": spawns((1500, 3, 2), (2000, 3, 1), (8500, 2, 1), (8500, 3, 2), (8500, 1, 0), (8500, 3, 1),
+                           (8500, 2, 1), (8500, 3, 2), (8500, 2, 0), (8500, 3, 1), (8500, 1, 1), (8500, 3, 2)),
         "games": {"group2": "germmatch", "group6": "vitamin"},
     },
     {
         "name": "ward_day6",
         "base": SECOND_DAY,
         "about": "The ward's sixth day: beds and the examination table all day, the inspector\n"
-                 "twice and the untidy child once; patients lose a heart every 3.5 s and the\n"
-                 "ward closes after 120 s.",
-        "values": {"closeDelay": 120000, "moodDropTime": 3500},
-        "triggers": places((1500, "bed", {}), (1500, "examination", {}), (1500, "zq", {}),
-                           (1500, "playroom", UNTIDY), (2000, "bed", CHILD), (4000, "examination", {}),
-                           (6000, "bed", {}), (12000, "zq", CHILD), (4000, "examination", CHILD)),
+                 "twice and the untidy child once, five in the first 18 s, a few seconds\n"
+                 "apart, so that she reaches each bed in time, and then one every 12 s;\n"
+                 "patients lose a heart every 3.5 s and the ward closes 25 s after the last,\n"
+                 "137 s into the shift.",
+        "values": {"closeDelay": 25000, "moodDropTime": 3500},
+        "triggers": places((1500, "bed", {}), (3000, "examination", {}), (3000, "zq", {}),
+                           (4000, "playroom", UNTIDY), (6000, "bed", CHILD), (10000, "examination", {}),
+                           (12000, "bed", {}), (12000, "zq", CHILD), (12000, "examination", CHILD),
+                           (12000, "bed", {}), (12000, "examination", {}), (12000, "bed", CHILD),
+                           (12000, "examination", {})),
         # Once the ward is busy, a photo moment floats over the beds.
         "photoMoment": True,
     },
@@ -154,50 +164,55 @@ DAYS = [
         "name": "ward_day7",
         "base": FIRST_DAY,
         "about": "The ward's seventh day: a day of pills. Patients ask for pills only; the\n"
-                 "cabinet holds five and refills in 2 s. Ten groups come; the ward closes\n"
-                 "after 90 s. An order shows for 7 s, then hides behind a question mark\n"
-                 "until its patient loses a heart, which shows it again: on a day of pills\n"
-                 "only, what is hidden is how many.",
-        "values": {"closeDelay": 90000},
+                 "cabinet holds five and refills in 2 s. Ten groups come, one every 8 s (the\n"
+                 "first two together); the ward closes 25 s after the last, 93 s into the\n"
+                 "shift. An order shows for 7 s, then hides behind a question mark until\n"
+                 "its patient loses a heart, which shows it again: on a day of pills only,\n"
+                 "what is hidden is how many.",
+        "values": {"closeDelay": 25000},
         "menuShownMs": 7000,
         "ordered": ["#pill"],
         "stations": {"pill_cabinet": {"initialMaxStock": 5, "prepareDuration": 2000}},
-        "triggers": spawns((1500, 2, 0), (1200, 1, 0), (1200, 2, 1), (1200, 3, 1), (1200, 1, 0), (1200, 2, 0),
-                           (1200, 2, 1), (1200, 3, 0), (1300, 1, 1), (1200, 2, 0)),
+        "triggers": spawns((1500, 2, 0), (2000, 1, 0), (8000, 2, 1), (8000, 3, 1), (8000, 1, 0), (8000, 2, 0),
+                           (8000, 2, 1), (8000, 3, 0), (8000, 1, 1), (8000, 2, 0)),
         "games": {"group4": "sorespot", "group8": "xray"},
     },
     {
         "name": "ward_challenge_2",
         "base": SECOND_DAY,
         "about": "The ward's second challenge: every place of the second day at once, the\n"
-                 "late patients sooner; patients lose a heart every 2.5 s and the ward closes\n"
-                 "after 120 s.",
-        "values": {"closeDelay": 120000, "moodDropTime": 2500},
+                 "late patients sooner, and then a patient every 12 s; patients lose a heart\n"
+                 "every 2.5 s and the ward closes 25 s after the last, 132 s into the shift.",
+        "values": {"closeDelay": 25000, "moodDropTime": 2500},
         "triggers": places((1500, "bed", {}), (1500, "nursery", CARER), (1500, "playroom", UNTIDY),
                            (1500, "gesture", GESTURE), (1500, "examination", {}), (1500, "zq", {}),
-                           (2000, "waitzone", CHILD), (20000, "hatch", {"orderSize": 1}),
-                           (3000, "recliner", {}), (3000, "crime_scene", NAMED)),
+                           (2000, "waitzone", CHILD), (12000, "hatch", {"orderSize": 1}),
+                           (12000, "recliner", {}), (12000, "crime_scene", NAMED), (12000, "bed", {}),
+                           (12000, "examination", CHILD), (12000, "waitzone", {}), (12000, "bed", CHILD),
+                           (12000, "waitzone", {})),
         "games": {"bed1": "ultrasound", "examination5": "serummatch"},
     },
     {
         "name": "ward_event_1",
         "base": FIRST_DAY,
         "about": "The ward's open day: patients come alone, one after another, to see the\n"
-                 "ward; fourteen of them, each thinking 4 s over the order. The ward closes\n"
-                 "after 100 s.",
-        "values": {"closeDelay": 100000, "thinkTime": 4000},
-        "triggers": spawns(*[(1500, 1, 0), (1500, 1, 1)] * 7),
+                 "ward; fourteen of them, one every 6 s (the first two together), each\n"
+                 "thinking 4 s over the order. The ward closes 25 s after the last, 101 s\n"
+                 "into the shift.",
+        "values": {"closeDelay": 25000, "thinkTime": 4000},
+        "triggers": spawns((1500, 1, 0), (2000, 1, 1), *[(6000, 1, 0), (6000, 1, 1)] * 6),
         "games": {"group5": "yoga"},
         "extra": "EVENT_END_HOOK",
     },
     {
         "name": "ward_daily_challenge_2",
         "base": SECOND_DAY,
-        "about": "The ward's second daily challenge: a short shift of 70 s in the second\n"
-                 "day's ward, its beds and its waiting room only.",
-        "values": {"closeDelay": 70000},
-        "triggers": places((1500, "bed", {}), (1500, "waitzone", {}), (2000, "bed", CHILD),
-                           (3000, "waitzone", CHILD), (4000, "bed", {})),
+        "about": "The ward's second daily challenge: a short shift of about a minute in\n"
+                 "the second day's ward, its beds and its waiting room only, a patient every\n"
+                 "9 s (the first two together).",
+        "values": {"closeDelay": 24000},
+        "triggers": places((1500, "bed", {}), (2000, "waitzone", {}), (9000, "bed", CHILD),
+                           (9000, "waitzone", CHILD), (9000, "bed", {}), (9000, "waitzone", {})),
         "extra": "BAR_HOOK",
     },
 ]

@@ -6,7 +6,8 @@
 // played at the patient, and the untidy child's play is the child's own. A
 // patient who asks for her by name at a floor marker asks last for her
 // notes, taken at the marker; what the inspector asks for that the ward
-// cannot have, the judge rules on, who stands in sight and takes a click.
+// cannot have, the judge rules on, who stands in sight and takes a click,
+// and its balloon shows none of the products the stations make.
 
 #include <filesystem>
 #include <string>
@@ -59,6 +60,10 @@ for _, resource in ipairs(resourceList) do
         if all and name ~= '' then possible[#possible + 1] = name end
     end
 end
+-- What the stations' products look like: a request shown as one of them
+-- reads as something to bring.
+local looksMade = {}
+for _, name in ipairs(possible) do looksMade[name] = true end
 local games = {}
 for _, id in ipairs(desc.minigames or {}) do
     possible[#possible + 1] = '#' .. id
@@ -145,6 +150,7 @@ local function iconless(product)
 end
 
 local function unmakeable(product)
+    if judged[product] and looksMade[product] then return 'only the judge answers what looks made at a station' end
     if judged[product] then return unjudged() end
     if games[product] or product == notes then return nil end
     if product:sub(1, 8) == '#restock' then return nil end

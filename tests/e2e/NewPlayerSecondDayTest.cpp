@@ -11,6 +11,8 @@
 // although its box and what its arrow points at were clicked.
 
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -285,11 +287,23 @@ local function hintWatch()
         note('deaf', id, math.floor(clock - hintSince))
     end
 end
+local closedAt, cardAt
 gameTree:newChild({ class = 'GameNode', name = 'new_player', onTick = function(self, ms)
     frames = frames + 1
     clock = clock + ms
     if not scene then return end
     if scene.name == 'game' and level then hintWatch() end
+    -- When the clock runs out, and when the day's result shows.
+    if scene.name == 'game' and level and level.isGamePlayLevel then
+        if level.isShiftClosed and not closedAt then
+            closedAt = clock
+            note('closed', clock)
+        end
+        if closedAt and not cardAt and scene:getChild('levelDone') then
+            cardAt = clock
+            note('card', clock)
+        end
+    end
     if not paced() then return end
     if reflexes() then return end
     if scene.name == 'map' and way == 'map' then
@@ -348,14 +362,24 @@ TEST_F(NewPlayerSecondDay, ANewPlayerFollowingTheScreenWinsTheSecondDaysFirstSta
     EXPECT_NE(text.find("sent on"), std::string::npos) << text;
     EXPECT_EQ(text.find("deaf"), std::string::npos) << text;
     EXPECT_EQ(text.find("stuck in game"), std::string::npos) << text;
-    // Each game met was read from its page, played and closed once over.
+    // Each game met was read from its page on its first play, and every
+    // play was closed once over; patients come all day, so a game may be
+    // played again, without its page.
     const auto count = [&](const std::string& what) {
         size_t n = 0;
         for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
         return n;
     };
+    std::set<std::string> games;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string first, id;
+        if (words >> first >> id && first == "game" && id != "page" && id != "closed") games.insert(id);
+    }
     EXPECT_GE(count("game page"), 1u) << text;
-    EXPECT_EQ(count("game page"), count("game closed")) << text;
+    EXPECT_EQ(count("game page"), games.size()) << text;
+    EXPECT_GE(count("game closed"), count("game page")) << text;
     EXPECT_EQ(log.find("Script error"), std::string::npos) << log;
 
     const double firstStar = KX::Test::StoryFirstStar(1, 3);
@@ -363,6 +387,11 @@ TEST_F(NewPlayerSecondDay, ANewPlayerFollowingTheScreenWinsTheSecondDaysFirstSta
     const std::string score = KX::Test::RecordField(text, "score");
     ASSERT_FALSE(score.empty()) << text;
     EXPECT_GE(std::stod(score), firstStar) << text;
+    // The day's result follows its clock within seconds, whatever the ward
+    // still holds as it closes.
+    const std::string closed = KX::Test::RecordField(text, "closed"), card = KX::Test::RecordField(text, "card");
+    ASSERT_FALSE(closed.empty() || card.empty()) << text;
+    EXPECT_LE(std::stoi(card) - std::stoi(closed), 8000) << text;
     const std::string pace = KX::Test::RecordField(text, "pace");
     ASSERT_FALSE(pace.empty()) << text;
     EXPECT_GE(std::stoi(pace), 700) << text;

@@ -714,8 +714,8 @@ TEST_F(SecondDay, WhileAClickingPlayerServesNoGroupKeepsOneStateForAMinute) {
 TEST_F(SecondDay, TheFloorMarkersAskOneRequestAtATimeAndTheClosingWardPaysNoneUnserved) {
     // Marker A asks once; then B asks, each request 2 s after the one before
     // is done. The player serves A and B twice, then serves no more: B's
-    // next request still shows as the ward closes, which neither pays it nor
-    // hands anything over.
+    // next request shows until the ward closes, which takes it back
+    // without paying it or handing anything over.
     const fs::path record = folder.Path() / "second_day_markers.txt";
     KX::Test::WriteFile(game.content / "Personal.lua", MarkersPlayerScript(record, 3));
     const KX::Test::RunResult run =
@@ -729,17 +729,19 @@ TEST_F(SecondDay, TheFloorMarkersAskOneRequestAtATimeAndTheClosingWardPaysNoneUn
     ASSERT_EQ(asksA.size(), 1u) << text;
     ASSERT_EQ(doneA.size(), 1u) << text;
     EXPECT_EQ(TimesOf(text, "served", "marker_b").size(), 2u) << text;
-    // Two of B's requests done, a third shown until the day's end.
-    ASSERT_EQ(doneB.size(), 2u) << text;
+    // Two of B's requests done, a third shown until the ward closes.
+    ASSERT_EQ(doneB.size(), 3u) << text;
     ASSERT_EQ(asksB.size(), 3u) << text;
     const int delayMs = 2000;
     EXPECT_GE(asksB[0] - doneA[0], delayMs) << text;
-    for (size_t i = 0; i < doneB.size(); ++i) EXPECT_GE(asksB[i + 1] - doneB[i], delayMs) << i << "\n" << text;
+    for (size_t i = 0; i + 1 < doneB.size(); ++i) EXPECT_GE(asksB[i + 1] - doneB[i], delayMs) << i << "\n" << text;
 
-    // The score and the requests left stand as the ward closed them.
+    // The score and the requests left stand as the ward closed them, and
+    // the request nobody served goes as it closes.
     const std::string closed = KX::Test::RecordField(text, "closed");
     const std::string result = KX::Test::RecordField(text, "result");
     ASSERT_FALSE(closed.empty()) << text;
+    EXPECT_LE(doneB[2] - std::stoi(closed), 500) << "a balloon left over a closed ward\n" << text;
     EXPECT_EQ(closed.substr(closed.find("score")), result) << text;
     EXPECT_EQ(text.find(" closed\n"), std::string::npos) << "a balloon shown after closing\n" << text;
 

@@ -177,9 +177,9 @@ levelDesc = {
     heroId = "velmirra",
     -- Its product icons and pictures are in "demo_icons".
     resourceSection = "demo",
-    -- The ward closes 35 s after its last group has come in: time enough
+    -- The ward closes 30 s after its last group has come in: time enough
     -- to see that group to the counter.
-    values = { closeDelay = 35000, heroWalkSpeed = 440, maxTraySize = 3, extraTraySlots = 0,
+    values = { closeDelay = 30000, heroWalkSpeed = 440, maxTraySize = 3, extraTraySlots = 0,
                -- A patient's mood loses a heart every 10 s of waiting; a group
                -- looks out for a table 3 s before it stands waiting, thinks
                -- 3 s over its order, and gives a table that is not ready 8 s.

@@ -1,7 +1,7 @@
 -- The ward's second day. Velmirra takes from the same two stations as on
 -- the first, but her patients now come for other places: two beds on the
 -- left, where a patient lies until it is seen to and sits up to be treated,
--- the examination table on the right, and the waiting room's chairs at the
+-- the examination couch on the right, and the waiting room's chairs at the
 -- front. A bed's patient comes for its lungs or its blood pressure; once
 -- treated, it waits for its bed to be made up before it pays. A waiting
 -- room's patient sits there until the player picks it (a click on it) and
@@ -10,9 +10,11 @@
 -- examination table while its patient waits for the order sends her there;
 -- her work there opens the patient's game. Patients pay where they were
 -- treated. A bed or table left behind is made up again by the cleaner.
--- Two floor markers ask for her by themselves: marker A, a moment after the
--- start, shows a product; she brings it, works there and earns 10 points.
--- Once A has had its one request, marker B takes over and keeps asking.
+-- Two floor markers, each a supply trolley with an empty glass and an
+-- empty pill cup on it, ask for her by themselves: marker A, a moment after
+-- the start, shows a product; she brings it, works there and earns 10
+-- points. Once A has had its one request, marker B takes over and keeps
+-- asking until the ward closes, which takes back a request nobody served.
 -- A teddy left on the floor shows a lens while the mouse is over it.
 -- At the inspector's desk in the corner a patient is treated as at any
 -- table; then the inspector asks for something. The judge rules on what
@@ -38,7 +40,8 @@
 -- in the ward waits for her to fetch it back to its place by the wall.
 -- The morning's greeting is filmed for the hospital's channel: the
 -- camera's frame shows until she has spoken.
--- The shift closes after 125 seconds with the level-done dialog.
+-- Patients keep coming, one every 14 s once the first dozen are in, until
+-- 25 s before the shift closes with the level-done dialog, 164 s in.
 
 -- The ward is 2048 units wide and lies this far right in the level, as on
 -- the first day; every position below is the ward's own plus this.
@@ -326,7 +329,7 @@ local objects = {
       queueDesc = { class = "Queue", positions = { { { wardX + 1120, 720 }, { wardX + 1240, 720 } } } } },
     -- The examination table: a click on it while a waiting room's patient
     -- is picked sends that patient there.
-    { class = "SpecialStationWait", name = examination.name, place = "examination", image = "table:level",
+    { class = "SpecialStationWait", name = examination.name, place = "examination", image = "exam_couch:level",
       x = examination.x, y = examination.y, orderAnimation = "sit", skipCounter = true, workPos = examination.workPos,
       sparklePosition = { wardX + 1658, 880 }, onTableStateChanged = callCleaner },
     { class = "Chair", name = "exam_table_chair1", image = "chair:level", x = wardX + 1442, y = 888,
@@ -455,7 +458,8 @@ levelDesc = {
     -- Every place pays where it treats; a patient whose patience is spent
     -- goes home.
     skipCounter = true,
-    values = { closeDelay = 125000, heroWalkSpeed = 440, maxTraySize = 3, extraTraySlots = 0,
+    -- The ward closes 25 s after the last patient came in.
+    values = { closeDelay = 25000, heroWalkSpeed = 440, maxTraySize = 3, extraTraySlots = 0,
                -- Patients lose a heart every 3 s of waiting.
                moodDropTime = 3000, lookoutDuration = 3000, thinkTime = 3000, waitAtDirtyTableTime = 8000,
                eatTime = 4000, quickBonusDuration = 12000, moneyFullOrderAtOncePerProduct = 5 },
@@ -488,9 +492,10 @@ levelDesc = {
           delays = string.rep("2000;", markerBRequests) },
     },
     dolvenProducts = "#water;#pill",
-    -- What the inspector may ask for: the judge rules on the first, she
-    -- brings the others.
-    nonExistentProducts = "#water#pill",
+    -- What the inspector may ask for: the judge rules on the first, whose
+    -- balloon shows his gavel, nothing a station makes; she brings the
+    -- others.
+    nonExistentProducts = "#ruling",
     existentProducts = "#water;#pill",
     dolvenTimeAnimations = "1500;1500",
     productSettings = { ["#water"] = { meltDuration = 12000, servedAs = "glass" }, ["#pill"] = { servedAs = "pill_cup" },
@@ -516,10 +521,14 @@ levelDesc = {
         { trigger = "spawn", delay = 6000, group = "fifth", place = "examination", child = true },
         { trigger = "spawn", delay = 4000, group = "sixth", place = "waitzone" },
         { trigger = "spawn", delay = 18000, group = "inspected again", place = "zq", child = true },
-        { trigger = "spawn", delay = 90000, group = "hatch", place = "hatch", orderSize = 1 },
-        { trigger = "spawn", delay = 3000, group = "recliner", place = "recliner" },
-        { trigger = "spawn", delay = 3000, group = "named", place = "crime_scene",
+        { trigger = "spawn", delay = 14000, group = "hatch", place = "hatch", orderSize = 1 },
+        { trigger = "spawn", delay = 14000, group = "recliner", place = "recliner" },
+        { trigger = "spawn", delay = 14000, group = "named", place = "crime_scene",
           class = "CrimeSceneMarkerCustomerGroup" },
+        { trigger = "spawn", delay = 14000, group = "seventh", place = "bed", class = "BedCustomerGroup" },
+        { trigger = "spawn", delay = 14000, group = "eighth", place = "waitzone" },
+        { trigger = "spawn", delay = 14000, group = "ninth", place = "bed", class = "BedCustomerGroup", child = true },
+        { trigger = "spawn", delay = 14000, group = "tenth", place = "waitzone", child = true },
     },
 
     fireTrigger = function(level, name, entry)

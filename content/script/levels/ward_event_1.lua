@@ -1,30 +1,31 @@
 -- The ward's open day: patients come alone, one after another, to see the
--- ward; fourteen of them, each thinking 4 s over the order. The ward closes
--- after 100 s.
+-- ward; fourteen of them, one every 6 s (the first two together), each
+-- thinking 4 s over the order. The ward closes 25 s after the last, 101 s
+-- into the shift.
 -- Made by content/tools/make_ward_days.py from ward_day1; run it again after a
 -- change there.
 dofile("script/levels/ward_day1.lua")
 
-levelDesc.values.closeDelay = 100000
+levelDesc.values.closeDelay = 25000
 levelDesc.values.thinkTime = 4000
 -- The day's own minigames, each ordered by the group named for it below.
 table.insert(levelDesc.minigames, "yoga")
 levelDesc.yoga = { "easy", "hard" }
 levelDesc.triggers = {
     { trigger = "spawn", delay = 1500, group = "group1", size = 1, children = 0 },
-    { trigger = "spawn", delay = 1500, group = "group2", size = 1, children = 1 },
-    { trigger = "spawn", delay = 1500, group = "group3", size = 1, children = 0 },
-    { trigger = "spawn", delay = 1500, group = "group4", size = 1, children = 1 },
-    { trigger = "spawn", delay = 1500, group = "group5", size = 1, children = 0, game = "#yoga" },
-    { trigger = "spawn", delay = 1500, group = "group6", size = 1, children = 1 },
-    { trigger = "spawn", delay = 1500, group = "group7", size = 1, children = 0 },
-    { trigger = "spawn", delay = 1500, group = "group8", size = 1, children = 1 },
-    { trigger = "spawn", delay = 1500, group = "group9", size = 1, children = 0 },
-    { trigger = "spawn", delay = 1500, group = "group10", size = 1, children = 1 },
-    { trigger = "spawn", delay = 1500, group = "group11", size = 1, children = 0 },
-    { trigger = "spawn", delay = 1500, group = "group12", size = 1, children = 1 },
-    { trigger = "spawn", delay = 1500, group = "group13", size = 1, children = 0 },
-    { trigger = "spawn", delay = 1500, group = "group14", size = 1, children = 1 },
+    { trigger = "spawn", delay = 2000, group = "group2", size = 1, children = 1 },
+    { trigger = "spawn", delay = 6000, group = "group3", size = 1, children = 0 },
+    { trigger = "spawn", delay = 6000, group = "group4", size = 1, children = 1 },
+    { trigger = "spawn", delay = 6000, group = "group5", size = 1, children = 0, game = "#yoga" },
+    { trigger = "spawn", delay = 6000, group = "group6", size = 1, children = 1 },
+    { trigger = "spawn", delay = 6000, group = "group7", size = 1, children = 0 },
+    { trigger = "spawn", delay = 6000, group = "group8", size = 1, children = 1 },
+    { trigger = "spawn", delay = 6000, group = "group9", size = 1, children = 0 },
+    { trigger = "spawn", delay = 6000, group = "group10", size = 1, children = 1 },
+    { trigger = "spawn", delay = 6000, group = "group11", size = 1, children = 0 },
+    { trigger = "spawn", delay = 6000, group = "group12", size = 1, children = 1 },
+    { trigger = "spawn", delay = 6000, group = "group13", size = 1, children = 0 },
+    { trigger = "spawn", delay = 6000, group = "group14", size = 1, children = 1 },
 }
 
 -- The challenge bar shows the shift's rule (script/Episodes.lua).

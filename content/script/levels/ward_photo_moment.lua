@@ -7,7 +7,18 @@
 local wardX = 189.5
 local photoAt = { x = wardX + 520, y = 420 }
 
-table.insert(levelDesc.triggers, { trigger = "photo", delay = 20000 })
+-- Each trigger is due its delay after the one before: the moment goes in
+-- after the first trigger due 20 s in, due with it, so that it moves none
+-- of the day's patients.
+local photoDueMs, dueMs, photoIndex = 20000, 0, #levelDesc.triggers + 1
+for index, entry in ipairs(levelDesc.triggers) do
+    dueMs = dueMs + (tonumber(entry.delay) or 0)
+    if dueMs >= photoDueMs then
+        photoIndex = index + 1
+        break
+    end
+end
+table.insert(levelDesc.triggers, photoIndex, { trigger = "photo", delay = 0 })
 local fireBeforePhoto = levelDesc.fireTrigger
 levelDesc.fireTrigger = function(level, name, entry)
     if name ~= "photo" then return fireBeforePhoto(level, name, entry) end

@@ -149,6 +149,15 @@ void CrimeSceneMarker::Tick(int elapsedMs) {
         PassOn();
     }
 
+    // Once the ward has closed nobody is left to ask: a request she has not
+    // begun to work goes, unpaid, and no new one starts, as the patients
+    // still waiting are sent home.
+    auto* closing = MazLevel::GetCurrent();
+    if (closing && closing->isShiftClosed) {
+        if (m_DolvenRequestActive && !m_DolvenWorkStarted) WithdrawDolvenRequest();
+        if (!m_DolvenRequestActive) return;
+    }
+
     if (!m_Requests.IsEmpty() && !GetCustomerGroup() && m_Active) {
         if (m_CurrentDelay > 0) m_CurrentDelay -= elapsedMs;
         if (m_CurrentDelay <= 0 && m_CurrentRequest == kDolvenRequest) {
@@ -281,6 +290,16 @@ void CrimeSceneMarker::FinishDolvenRequest() {
     SetTableState(TableState::Empty);
     if (m_MinigamePending) LaunchMinigame(m_MinigameId);
     AdvanceRequest(1);
+}
+
+void CrimeSceneMarker::WithdrawDolvenRequest() {
+    m_DolvenRequestActive = false;
+    RemoveOverhead(true);
+    SetOverheadPositionX(m_SavedOverheadX);
+    SetOverheadPositionY(m_SavedOverheadY);
+    m_Order.reset();
+    if (Chair* chair = GetChair(0)) chair->SetInUse(false);
+    SetTableState(TableState::Empty);
 }
 
 void CrimeSceneMarker::PlayWorkAnimation(Character* hero) const {

@@ -84,6 +84,8 @@ private:
     void ApplyDescriptionEntry(const KX::LuaVar& entry, KX::KXVector<KX::utf8string>& delayTexts);
     void StartDolvenRequest();
     void FinishDolvenRequest();
+    // Takes back a request nobody served: no points, no request counted.
+    void WithdrawDolvenRequest();
     // Hides the companion when no request is left, and activates the next markers.
     void PassOn();
     // Takes clicks and requests again, shown.

@@ -261,6 +261,43 @@ TEST_F(CrimeSceneMarkerTest, ARequestShownWhenTheMarkerClosesWaitsUnservedAndUnp
     EXPECT_TRUE(b->IsActive());
 }
 
+TEST_F(CrimeSceneMarkerTest, AtClosingTheUnservedRequestGoesUnpaidAndNoneStartsButOneUnderWayEndsPaid) {
+    // The ward closes: patients go home, and a marker's request nobody has
+    // begun to serve goes with them; none asks anew.
+    world.Run(kTwoMarkers);
+    CrimeSceneMarker* a = Marker("A");
+    CrimeSceneMarker* b = Marker("B");
+    Init({a, b});
+    a->SetNrRequests(1);
+    Tick({a, b}, 10);
+    ASSERT_TRUE(a->IsDolvenRequestActive());
+    const int score = shift->GetScore().GetValue();
+    shift->isShiftClosed = true;
+    Tick({a, b}, 1);
+    EXPECT_FALSE(a->IsDolvenRequestActive());
+    EXPECT_EQ(a->GetOverhead(), nullptr) << "a balloon over a closed ward";
+    EXPECT_EQ(a->GetTableState(), TableState::Empty);
+    EXPECT_EQ(shift->GetScore().GetValue(), score) << "nothing was served";
+    EXPECT_EQ(a->GetNrRequests(), 1);
+    Tick({a, b}, 300);
+    EXPECT_FALSE(a->IsDolvenRequestActive()) << "a request started after closing";
+    EXPECT_EQ(a->GetOverhead(), nullptr);
+
+    // A request she has begun to work when the ward closes is hers to end.
+    world.Run(kTwoMarkers);
+    CrimeSceneMarker* c = Marker("A");
+    shift->isShiftClosed = false;
+    Init({c});
+    c->SetNrRequests(1);
+    Tick({c}, 10);
+    ASSERT_NO_FATAL_FAILURE(StartAndBring(c));
+    shift->isShiftClosed = true;
+    c->SetClickable(false);
+    Tick({c}, 600);
+    EXPECT_FALSE(c->IsDolvenRequestActive());
+    EXPECT_EQ(shift->GetScore().GetValue(), score + 10);
+}
+
 TEST_F(CrimeSceneMarkerTest, TheHeroinesWorkLastsItsTimeInTicksWhateverTheFrameTime) {
     for (const int frameMs : {16, 250}) {
         const std::string name = "M" + std::to_string(frameMs);
