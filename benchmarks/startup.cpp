@@ -422,8 +422,11 @@ local function whereItStands()
         words[#words + 1] = 'shift ' .. math.floor(tonumber(level.elapsedTime) or 0) .. ' ms'
         if hero then words[#words + 1] = 'hero ' .. tostring(hero.state) end
         local states = {}
-        for _, group in ipairs(groups()) do states[#states + 1] = tostring(group.name) .. '=' .. tostring(group.state) end
-        words[#words + 1] = 'groups [' .. table.concat(states, ' ') .. ']'
+        for _, group in ipairs(groups()) do
+            local place = group.table and group.table.name or 'no table'
+            states[#states + 1] = tostring(place) .. ' ' .. tostring(group.state)
+        end
+        words[#words + 1] = 'groups [' .. table.concat(states, ', ') .. ']'
         words[#words + 1] = 'tray [' .. table.concat(onTray(), ' ') .. ']'
     end
     return table.concat(words, ', ')
