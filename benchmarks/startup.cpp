@@ -29,17 +29,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/ScreenPlayer.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;
@@ -50,6 +54,8 @@ namespace fs = std::filesystem;
 
 constexpr double kFirstFrameGoalMs = 500;
 constexpr double kResidentGoalMb = 150;
+// What the mapping reader calls memory the program allocated.
+const char* const kAnonymous = "(allocated)";
 
 double NowMs() {
     timespec now{};
@@ -208,6 +214,29 @@ public:
         return 0;
     }
 
+    // The kilobytes resident in each of the program's mappings
+    // (/proc/<pid>/smaps), by the file mapped (its name without the folder)
+    // or kAnonymous for memory it allocated (its heap, anonymous maps: the
+    // game's and the GL driver's allocations alike).
+    std::map<std::string, double> ResidentByMappingKb() const {
+        std::ifstream smaps("/proc/" + std::to_string(m_Pid) + "/smaps");
+        std::map<std::string, double> kb;
+        std::string line, name = kAnonymous;
+        while (std::getline(smaps, line)) {
+            // A mapping's first line: range, permissions, offset, device, inode, path.
+            if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+                line.find(':') > line.find(' ')) {
+                std::istringstream words(line);
+                std::string range, perms, offset, device, inode, path;
+                words >> range >> perms >> offset >> device >> inode >> path;
+                name = path.empty() || path == "[heap]" ? kAnonymous : fs::path(path).filename().string();
+            } else if (line.rfind("Rss:", 0) == 0) {
+                kb[name] += std::atof(line.c_str() + 4);
+            }
+        }
+        return kb;
+    }
+
     // Ends the program's input and lets it end by itself within `graceMs`
     // (reading its output meanwhile), then ends it; its exit code, or -1
     // when it had to be killed.
@@ -268,12 +297,33 @@ void PrintAgainstGoal(const char* what, const std::vector<double>& values, doubl
                 Mean(values), unit, values.size(), goal, unit, median <= goal ? "met" : "missed");
 }
 
+// What takes the resident memory: each mapping of a megabyte or more,
+// the largest first.
+void PrintShares(const std::map<std::string, double>& shares) {
+    std::vector<std::pair<double, std::string>> order;
+    for (const auto& [name, mb] : shares)
+        if (mb >= 1) order.emplace_back(mb, name);
+    std::sort(order.rbegin(), order.rend());
+    std::printf("resident by mapping in the first run:\n");
+    for (const auto& [mb, name] : order) std::printf("  %7.1f MB  %s\n", mb, name.c_str());
+}
+
 // With KX_BENCH_TIMELINE set, a run's lines with their arrival times: where
 // its time went.
 void PrintTimeline(const char* title, const ProgramRun& run) {
     if (!std::getenv("KX_BENCH_TIMELINE")) return;
     std::fprintf(stderr, "--- %s\n", title);
     for (const Line& line : run.Lines()) std::fprintf(stderr, "%8.1f ms  %s\n", line.ms, line.text.c_str());
+}
+
+// Whether a benchmark found the program broken: the program's exit code
+// says so (a skipped benchmark alone would leave it 0).
+bool g_Failed = false;
+
+void Fail(benchmark::State& state, const std::string& message) {
+    g_Failed = true;
+    std::fprintf(stderr, "FAILED: %s\n", message.c_str());
+    state.SkipWithError(message.c_str());
 }
 
 // The hook's marks: each of its first two ticks. At the second it waits
@@ -299,7 +349,7 @@ constexpr int kTimedStarts = 9;
 void BM_StartToFirstFrame(benchmark::State& state) {
     GameFolder game;
     if (!game.Make()) {
-        state.SkipWithError("no maz or main.dat in the build folder (build maz and maz_content first)");
+        Fail(state, "no maz or main.dat in the build folder (build maz and maz_content first)");
         return;
     }
     game.WriteHook(kFirstFrameHook);
@@ -311,7 +361,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         {
             ProgramRun warm(game);
             if (!warm.ReadUntil(secondTick, 30000)) {
-                state.SkipWithError("the program drew no frame (no display? run it under xvfb-run)");
+                Fail(state, "the program drew no frame (no display? run it under xvfb-run)");
                 return;
             }
             warm.Finish(10000);
@@ -319,7 +369,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         for (int i = 0; i < kTimedStarts; ++i) {
             ProgramRun run(game);
             if (!run.ReadUntil(secondTick, 30000)) {
-                state.SkipWithError("a timed run drew no frame");
+                Fail(state, "a timed run drew no frame");
                 return;
             }
             firstFrame.push_back(run.Lines().back().ms);
@@ -346,176 +396,134 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 
 // A new player's first run: the splash hands her to the story part and the
-// ward's first day. The hook skips the cut-scenes, clicks the stories and
-// the tutorial hints away and plays every tenth frame as a player would:
-// the register while a group waits to pay, a station while her tray lacks
-// what a waiting group ordered, that group's table. Every group orders a
-// glass of water and a pill, but the one that comes for the Bandaid game:
-// served too, it has the game's frame open, where the hook plays the game
-// to its end and closes the frame. Once the level-done card has
-// been up for a second the hook marks "shift-done" and waits for its input
-// to end while the memory is read, then quits.
-const char* const kFirstShiftHook = R"(
-if benchShiftHooked then return end
-benchShiftHooked = true
+// ward's first day, which she plays as the end-to-end runs' new player
+// does, by sight and at a person's pace (tests/support/ScreenPlayer.h): the
+// cut-scene skipped, the stories and the tutorial hints read and clicked
+// away, the orders read off their balloons, the Bandaid game played in its
+// frame. Once the level-done card has counted up to the shift's score and
+// stood a second the hook marks "shift-done" with the Lua heap's size and
+// waits for its input to end while the memory is read, then quits. A
+// player who has not got there within kGiveUpMs of the game's time is
+// stuck: the hook marks "stuck" and where the game stands, and quits.
+const char* const kFirstShiftDriver = R"(
 local function mark(text)
     io.stdout:write('kxbench ' .. text .. '\n')
     io.stdout:flush()
 end
-local function click(node)
-    KX.postClick(node.screenX + node:getWidth() / 2, node.screenY + node:getHeight() / 2)
-end
-local function countOnTray(name)
-    local n = 0
-    for _, product in ipairs(level:getChild('tray').products) do n = n + (product.name == name and 1 or 0) end
-    return n
-end
-local function groups()
-    local found, node = {}, level.gameLayer:firstChild()
-    while node do
-        if node.className == 'CustomerGroup' then found[#found + 1] = node end
-        node = node:getSibling()
-    end
-    return found
-end
-local frames, nextClick, doneAt = 0, 0, nil
--- The Bandaid game as a player plays it, a bandaid a time: each is carried
--- to the uncovered scratch of its shape (put there, where the drag would
--- take it) and pressed and let go there. Once none is left, a click on the
--- frame closes it.
-local function sameShape(a, b)
-    return a:getFrame() == b:getFrame() and a:isFlipHorizontal() == b:isFlipHorizontal() and
-           a:isFlipVertical() == b:isFlipVertical()
-end
-local function playBandaid(frame)
-    local bandaids, scratches, stuck = {}, {}, {}
-    local child = frame:firstChild()
-    while child do
-        if child.isBandaid and child.className == 'Button' and child.visible then bandaids[#bandaids + 1] = child end
-        if child.isBandaid and child.className ~= 'Button' and child.visible then stuck[#stuck + 1] = child end
-        if child.isScratch then scratches[#scratches + 1] = child end
-        child = child:getSibling()
-    end
-    for _, bandaid in ipairs(bandaids) do
-        for _, scratch in ipairs(scratches) do
-            local covered = false
-            for _, done in ipairs(stuck) do covered = covered or (done.x == scratch.x and done.y == scratch.y) end
-            if not covered and sameShape(bandaid, scratch) then
-                bandaid:setLocation(scratch.x, scratch.y)
-                click(bandaid)
-                return
-            end
+-- Where the game stands, for a player who got stuck there.
+local function whereItStands()
+    local words = { 'scene ' .. tostring(scene and scene.name) }
+    if scene and scene.name == 'game' and levelDesc then words[#words + 1] = 'level ' .. tostring(levelDesc.levelFileName) end
+    if scene then words[#words + 1] = 'dialogs [' .. table.concat(openDialogs(), ' ') .. ']' end
+    local hint = dialog('DIALOG_HINT')
+    local text = child(hint, 'tipText_Label')
+    if text then words[#words + 1] = 'hint "' .. tostring(text.text) .. '"' end
+    if scene and scene.name == 'game' and level and level.isGamePlayLevel then
+        words[#words + 1] = 'shift ' .. math.floor(tonumber(level.elapsedTime) or 0) .. ' ms'
+        if hero then words[#words + 1] = 'hero ' .. tostring(hero.state) end
+        local states = {}
+        for _, group in ipairs(groups()) do
+            local place = group.table and group.table.name or 'no table'
+            states[#states + 1] = tostring(place) .. ' ' .. tostring(group.state)
         end
+        words[#words + 1] = 'groups [' .. table.concat(states, ', ') .. ']'
+        words[#words + 1] = 'tray [' .. table.concat(onTray(), ' ') .. ']'
     end
-    click(frame)
+    return table.concat(words, ', ')
 end
-local function playGame()
-    for _, group in ipairs(groups()) do
-        local frame = scene:getDialog('MINIGAME_' .. tostring(group.name))
-        if frame and not frame.obsolete then
-            if frames >= nextClick then
-                playBandaid(frame)
-                nextClick = frames + 25
-            end
-            return true
-        end
-    end
-    return false
-end
--- Every group but the one that comes for its game orders a glass of water
--- and a pill, the products her stations make.
-local function orderWaterAndPill()
-    if level.benchOrders then return end
-    level.benchOrders = true
-    local dayOrder = level.generateOrderDescription
-    level.generateOrderDescription = function(steps, size, group)
-        if group and (group.ordersBandaid or group.ordersGame) then return dayOrder(steps, size, group) end
-        return { class = 'Order', steps = { { '#water', '#pill' } } }
-    end
-end
-local function serve()
-    orderWaterAndPill()
-    if taskSystem:getScriptedAnimation('preShift') or taskSystem:getScriptedAnimation('fetch') or
-       taskSystem:getScriptedAnimation('serve') or hero.state ~= 'idle' then return end
-    local ordering, paying
-    for _, group in ipairs(groups()) do
-        if group.state == 'Paying' then paying = paying or group end
-        if group.state == 'Ordering' and group.order and group.table then ordering = ordering or group end
-    end
-    if paying then click(level:getObject('register')) return end
-    if not ordering then return end
-    for _, need in ipairs({ { '#water', 'water_dispenser' }, { '#pill', 'pill_cabinet' } }) do
-        if countOnTray(need[1]) < ordering.order:countProduct(need[1]) then
-            local station = level:getObject(need[2])
-            if station.state == 'available' then click(station) end
-            return
-        end
-    end
-    click(ordering.table)
-end
+local doneAt, quitting = nil, false
 gameTree:newChild({ class = 'GameNode', name = 'bench_first_shift', onTick = function(self, ms)
     frames = frames + 1
-    if frames > 60 * 400 then mark('gave-up') KX.exitApp() return end
+    clock = clock + ms
+    if quitting or not scene then return end
     if doneAt then
-        if frames == doneAt + 60 then
-            mark('shift-done')
+        if clock >= doneAt + 1000 then
+            quitting = true
+            collectgarbage('collect')
+            mark('shift-done lua ' .. math.floor(collectgarbage('count')))
             io.stdin:read('*l')
             KX.exitApp()
         end
         return
     end
-    local hint = scene and scene.getDialog and scene:getDialog('DIALOG_HINT')
-    if hint then hint:close() return end
-    if frames < nextClick then return end
-    local cinematic = scene and scene.getDialog and scene:getDialog('cinematic')
-    if cinematic then
-        local skip = cinematic:getChild('skipButton')
-        if skip and skip:isVisible() then KX.postClick(skip.screenX - 20, skip.screenY - 20) end
-        nextClick = frames + 10
+    if clock > GIVE_UP_MS then
+        quitting = true
+        mark('stuck ' .. whereItStands())
+        KX.exitApp()
         return
     end
-    if not (scene and scene.name == 'game' and level) then return end
-    if scene:getChild('levelDone') then
-        mark('level-done ' .. tostring(level.score))
-        doneAt = frames
+    stopWhereTheGameIs()
+    if reflexes() then return end
+    if scene.name ~= 'game' or not level then return end
+    local done = scene:getChild('levelDone')
+    if done then
+        stop('level_done')
+        local window = done:getChild('score_window')
+        local score = window and (window:getChild('score').text:gsub(',', ''))
+        if score == tostring(level.score) then
+            mark('level-done ' .. score .. ' star ' .. tostring(level.star1Score))
+            doneAt = clock
+        end
         return
     end
-    local balloon = level.topLayer and level.topLayer:getChild('story_balloon')
-    if balloon then
-        click(balloon)
-        nextClick = frames + 10
-        return
-    end
-    if not level.isGamePlayLevel then return end
-    if playGame() then return end
-    if frames % 10 == 0 then serve() end
+    inShift()
 end })
 )";
+
+// The hook's player may take this long on the game's clock to the first
+// shift's level-done card: the cut-scene, the story and the day take about
+// three minutes.
+constexpr int kGiveUpMs = 8 * 60 * 1000;
+
+// The last `count` lines of a text, each with its line end.
+std::string LastLines(const std::string& text, size_t count) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
+    std::string last;
+    for (size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) last += lines[i];
+    return last;
+}
 
 constexpr int kShiftRuns = 3;
 
 void BM_ResidentMemoryAfterFirstShift(benchmark::State& state) {
     GameFolder game;
     if (!game.Make()) {
-        state.SkipWithError("no maz or main.dat in the build folder (build maz and maz_content first)");
+        Fail(state, "no maz or main.dat in the build folder (build maz and maz_content first)");
         return;
     }
-    game.WriteHook(kFirstShiftHook);
-    std::vector<double> residentMb, peakMb, shiftSeconds;
+    const fs::path record = game.Save() / "record.txt";
+    game.WriteHook("GIVE_UP_MS = " + std::to_string(kGiveUpMs) + "\n" + KX::Test::SightPlayer(record.string()) +
+                   kFirstShiftDriver);
+    std::vector<double> residentMb, peakMb, anonymousMb, luaMb, shiftSeconds;
+    std::map<std::string, double> shares;
     for (auto _ : state) {
         for (int i = 0; i < kShiftRuns; ++i) {
             game.NewSave();
             ProgramRun run(game);
-            const bool done = run.ReadUntil(
-                [](const Line& line) { return line.text == "kxbench shift-done" || line.text == "kxbench gave-up"; },
-                600000);
-            if (!done || run.Lines().back().text != "kxbench shift-done") {
+            const auto ended = [](const Line& line) {
+                return line.text.rfind("kxbench shift-done", 0) == 0 || line.text.rfind("kxbench stuck", 0) == 0;
+            };
+            const bool done = run.ReadUntil(ended, 600000);
+            if (!done || run.Lines().back().text.rfind("kxbench shift-done", 0) != 0) {
+                std::ifstream in(record);
+                const std::string stops((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                const std::string last = run.Lines().empty() ? "(no output)" : run.Lines().back().text;
                 PrintTimeline("a shift that was not played to its end", run);
-                state.SkipWithError("the first shift was not played to its end (no display? run it under xvfb-run)");
+                std::fprintf(stderr, "the player's last stops:\n%s", LastLines(stops, 8).c_str());
+                Fail(state, "the first shift was not played to its end: " +
+                                (done ? last.substr(std::strlen("kxbench ")) : "the program ended or timed out") +
+                                " (no display? run it under xvfb-run)");
                 return;
             }
             residentMb.push_back(run.StatusKb("VmRSS") / 1024);
             peakMb.push_back(run.StatusKb("VmHWM") / 1024);
+            const std::map<std::string, double> byMapping = run.ResidentByMappingKb();
+            anonymousMb.push_back(byMapping.count(kAnonymous) ? byMapping.at(kAnonymous) / 1024 : 0);
+            luaMb.push_back(std::atof(run.Lines().back().text.c_str() + std::strlen("kxbench shift-done lua ")) / 1024);
+            if (i == 0)
+                for (const auto& [name, kb] : byMapping) shares[name] = kb / 1024;
             shiftSeconds.push_back(run.Lines().back().ms / 1000);
             run.Finish(20000);
             if (i == 0) PrintTimeline("a first shift", run);
@@ -524,10 +532,13 @@ void BM_ResidentMemoryAfterFirstShift(benchmark::State& state) {
     state.counters["residentMedianMB"] = Median(residentMb);
     state.counters["residentMeanMB"] = Mean(residentMb);
     state.counters["peakResidentMedianMB"] = Median(peakMb);
+    state.counters["anonymousMedianMB"] = Median(anonymousMb);
+    state.counters["luaHeapMedianMB"] = Median(luaMb);
     state.counters["runSeconds"] = Mean(shiftSeconds);
     state.counters["goalMB"] = kResidentGoalMb;
     PrintAgainstGoal("resident after the first shift (VmRSS)", residentMb, kResidentGoalMb, "MB");
     PrintAgainstGoal("peak resident by then (VmHWM)", peakMb, kResidentGoalMb, "MB");
+    PrintShares(shares);
 }
 
 }  // namespace
@@ -536,3 +547,13 @@ void BM_ResidentMemoryAfterFirstShift(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstFrame)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 // Three new players' first shifts, each played to its end: a few minutes.
 BENCHMARK(BM_ResidentMemoryAfterFirstShift)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A run that found the program broken (no frame drawn, a player stuck) ends
+// with a failing exit code.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return g_Failed ? 1 : 0;
+}

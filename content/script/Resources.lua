@@ -667,8 +667,11 @@ end
 for _, name in ipairs({ "cine_ward_bg", "cine_ward_bg_blurint", "cine_ward_bg_blur", "cine_sun", "cine_nurse",
                         "cine_door_open", "cine_plant", "cine_pointer", "cine_pointer_hand", "cine_track",
                         "cine_trolley", "cine_arrow", "cine_skip" }) do
+    -- The hall's blurred copies are drawn at half and a quarter of its size
+    -- (make_cinematics.py) and shown at the hall's.
+    local createdWidth = ({ cine_ward_bg_blurint = 1024, cine_ward_bg_blur = 512 })[name] or 2048
     table.insert(resourceList, { class = "Image", id = name, file = "art/cinematics/" .. name .. ".png",
-                                 sections = "cine_ward", createdWidth = 2048 })
+                                 sections = "cine_ward", createdWidth = createdWidth })
 end
 table.insert(resourceList, { class = "Stream", id = "story_loop", file = "music/story_loop.ogg", sections = "music" })
 -- The episode map's music (content/tools/make_sounds.sh): its own loop, and

@@ -8,7 +8,9 @@ Writes content/art/cinematics/, every picture drawn at the game's own units
                          tall windows, the first of them a single pane that
                          the sun rises in (3600 x 2000), with its blurred copies
                          cine_ward_bg_blurint (a little) and cine_ward_bg_blur
-                         (much), which the "blur" command fades through;
+                         (much), which the "blur" command fades through
+                         (1800 x 1000 and 900 x 500, shown at the hall's
+                         size);
   cine_sun               the rising sun (260 x 260);
   cine_nurse             Velmirra in her scrubs, standing (320 x 640);
   cine_door_open         the hall's second door opened, its leaf swung in
@@ -37,6 +39,11 @@ FLOOR = "#b9a58b"
 TEAL = "#2f8f8a"
 
 SCENE_W, SCENE_H = 3600, 2000
+# The blurred copies of the hall, by their blur, are drawn this many times
+# smaller than it (Resources.lua gives them the matching createdWidth): the
+# much blurred copy loses nothing at a quarter of the hall's size, the
+# slightly blurred one at half of it.
+BLUR_SCALE = {6: 2, 18: 4}
 # The two windows of the hall: left, top, width, height.
 WINDOWS = [(1900, 160, 520, 760), (2700, 160, 520, 760)]
 
@@ -76,7 +83,14 @@ def hall(blur):
                       f'opacity="0.25"/>\n' for x in range(200, SCENE_W + 400, 400))
             + frames + doors + signs + "  </g>")
     what = {0: "The ward's hall in the morning", 6: "The hall a little blurred", 18: "The hall much blurred"}[blur]
-    return svg(SCENE_W, SCENE_H, what + ", the morning sky in its windows.", body)
+    comment = what + ", the morning sky in its windows."
+    if not blur:
+        return svg(SCENE_W, SCENE_H, comment, body)
+    # A blurred copy holds no detail its smaller size would lose: drawn with
+    # fewer pixels and shown at the hall's size, it looks the same and takes a
+    # fraction of the memory.
+    scale = BLUR_SCALE[blur]
+    return svg(SCENE_W // scale, SCENE_H // scale, comment, body, view=f"0 0 {SCENE_W} {SCENE_H}")
 
 
 def sun():

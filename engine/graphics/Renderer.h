@@ -161,6 +161,9 @@ public:
     void RegisterImageData(const std::shared_ptr<ImageData>& image);
     void UnregisterImageData(const ImageData* image);
     std::shared_ptr<ImageData> FindImageData(const utf8string& name);
+    // Also hands the heap's free pages back to the system a few purges after
+    // textures of a screen or more were destroyed (the driver frees their
+    // memory once it is done drawing with them).
     void PurgeUnusedImages(uint64_t now);
     void ReleasePixelCopies();
     void InvalidateImageNames();
@@ -225,6 +228,10 @@ protected:
     std::shared_ptr<ImageData> m_currentTexture;
     std::shared_ptr<Graphics> m_backBufferGraphics;
     uint64_t m_purgeClock = 0;
+    // The bytes of the textures destroyed since the heap last gave its free
+    // pages back, and the purges left before it does.
+    uint64_t m_releasedTextureBytes = 0;
+    int m_purgesBeforeReturn = 0;
     float m_aspectX = 1.0f;
     float m_aspectY = 1.0f;
     Application* m_application;

@@ -7,11 +7,22 @@
 
 #include "engine/core/Mutex.h"
 #include "engine/graphics/ImageData.h"
+#include "engine/graphics/PixelFormat.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/platform/ProcessMemory.h"
 
 namespace KX {
 
 namespace {
+
+// Textures of this many bytes destroyed (a full-screen picture's) make the
+// heap give its free pages back: the heap keeps what is freed for the
+// driver's next frame, which would otherwise hold a finished cut-scene's or
+// game's pictures' memory to the end of the run.
+constexpr uint64_t kReturnAfterBytes = 8u * 1024 * 1024;
+// Purges (one a frame) from then until the pages go back: the driver frees a
+// texture's memory only once the frames drawn with it are done.
+constexpr int kPurgesBeforeReturn = 3;
 
 template <class Fn>
 void ForEachLiveImage(Mutex* mutex, const KXVector<std::weak_ptr<ImageData>>& images, Fn&& fn) {
@@ -42,6 +53,9 @@ void Renderer::RegisterImageData(const std::shared_ptr<ImageData>& image) {
 
 void Renderer::UnregisterImageData(const ImageData* image) {
     MutexLock lock(m_registryMutex.get());
+    if (image)
+        m_releasedTextureBytes +=
+            GetImageBytes(image->GetFormat(), image->GetTextureWidth(), image->GetTextureHeight());
     int kept = 0;
     for (int i = 0; i < m_images.Count(); ++i) {
         std::shared_ptr<ImageData> live = m_images[i].lock();
@@ -63,6 +77,11 @@ std::shared_ptr<ImageData> Renderer::FindImageData(const utf8string& name) {
 
 void Renderer::PurgeUnusedImages(uint64_t now) {
     m_purgeClock = now;
+    if (m_purgesBeforeReturn > 0 && --m_purgesBeforeReturn == 0) ReturnFreedMemory();
+    if (m_releasedTextureBytes >= kReturnAfterBytes) {
+        m_releasedTextureBytes = 0;
+        m_purgesBeforeReturn = kPurgesBeforeReturn;
+    }
     const int64_t limit = static_cast<int64_t>(now) - 500;
     ForEachLiveImage(m_registryMutex.get(), m_images, [limit](ImageData& image) {
         if (static_cast<int64_t>(image.GetLastUse()) < limit) image.OnUnused();

@@ -254,6 +254,15 @@ void ResourceManager::UnloadSection(ResourceSection& section) {
     }
 }
 
+void ResourceManager::UnloadImages(const utf8string& sectionName) {
+    std::shared_ptr<ResourceSection> section = GetSection(sectionName);
+    if (!section) return;
+    const KXVector<std::shared_ptr<ResourceObject>> resources = section->GetResources();
+    for (const std::shared_ptr<ResourceObject>& resource : resources)
+        if (!resource->IsLoading() && resource->IsLoaded() && dynamic_cast<ResourceImage*>(resource.get()))
+            resource->Unload();
+}
+
 void ResourceManager::ReleaseMemory() {
     if (m_Services.renderer) m_Services.renderer->ReleasePixelCopies();
     if (m_Services.luaState) m_Services.luaState->CollectGarbage();

@@ -85,6 +85,10 @@ public:
     // those being loaded.
     void UnloadSection(ResourceSection& section);
     void UnloadSectionsExcept(const KXVector<utf8string>& names);
+    // Unloads the named section's loaded pictures, for a screen that is done
+    // with them: a picture still shown stays until its last sprite goes, and
+    // one asked for again is loaded again. Nothing for an unknown section.
+    void UnloadImages(const utf8string& sectionName);
     // Every resource is thrown away and the lists are read again.
     void Reload();
 

@@ -30,4 +30,10 @@ void KeepFreedMemoryForReuse() {
 #endif
 }
 
+void ReturnFreedMemory() {
+#if defined(__GLIBC__) && !defined(KX_OWN_ALLOCATOR)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace KX

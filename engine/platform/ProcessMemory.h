@@ -11,4 +11,9 @@ namespace KX {
 // address-sanitised build, whose allocator is its own.
 void KeepFreedMemoryForReuse();
 
+// Hands the free pages the heap keeps back to the system, once: for after a
+// screen's worth of pictures went, which the heap would otherwise hold on to
+// for good. Does nothing in an address-sanitised build.
+void ReturnFreedMemory();
+
 }  // namespace KX

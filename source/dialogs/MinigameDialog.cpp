@@ -14,6 +14,7 @@
 #include "engine/framework/SceneManager.h"
 #include "engine/graphics/Color.h"
 #include "engine/io/DataManager.h"
+#include "engine/io/ResourceManager.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/modifiers/ModifierScale.h"
 #include "engine/script/LuaObject.h"
@@ -586,11 +587,22 @@ void MinigameDialog::DoneCloseMinigame() {
     PayGroup();
     if (m_Minigame) m_Minigame->Close();
     Close();
+    UnloadPictures();
     if (m_HoldsLevelPause) {
         m_HoldsLevelPause = false;
         if (MazLevel* level = MazLevel::GetCurrent()) level->DecPaused();
     }
     m_State = kStateClosed;
+}
+
+void MinigameDialog::UnloadPictures() const {
+    // The frame's panel, the game's pictures and its how-to-play page fill
+    // screens of their own: none stays loaded through the rest of the shift.
+    KX::Application* app = App();
+    KX::ResourceManager* resources = app ? app->GetResourceManager().get() : nullptr;
+    if (!resources) return;
+    resources->UnloadImages(KX::utf8string("minigames"));
+    resources->UnloadImages(m_Id + "_minigame");
 }
 
 void MinigameDialog::PayGroup() {

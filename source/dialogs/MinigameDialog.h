@@ -121,6 +121,8 @@ private:
     void TickMarks(int elapsedMs);
     void DoTutorial();
     void PayGroup();
+    // Unloads the frame's pictures and its game's once the frame closed.
+    void UnloadPictures() const;
     void SetCursorVisible(bool visible);
 
     KX::SmartPtr<Minigame> m_Minigame;

@@ -28,6 +28,7 @@
 #include "engine/io/SaveDataFile.h"
 #include "engine/script/LuaVar.h"
 #include "tests/support/DisplayTurn.h"
+#include "tests/support/ScreenPlayer.h"
 #include "tests/support/ScriptTestState.h"
 #include "tests/support/TempFolder.h"
 
@@ -419,61 +420,6 @@ gameTree:newChild({ class = 'GameNode', name = 'make_player', onTick = function(
     if scene.name == 'map' then KX.exitApp() end
 end })
 )lua";
-
-// Lua for the players that aim as a person does, as a local: `aim(node)`,
-// the point of the node whose surroundings all lie inside it (its middle
-// where there is none), wherever the node keeps its screen point.
-inline constexpr const char* kAimHelper = R"lua(
-local function aim(node)
-    local w, h = node:getWidth(), node:getHeight()
-    local x0, y0 = node.screenX, node.screenY
-    for _, c in ipairs({ { 0, 0 }, { 0.5, 0.5 }, { -0.5, -0.5 }, { 0.5, -0.5 }, { -0.5, 0.5 }, { 0, 0.5 }, { 0.5, 0 } }) do
-        local x, y = x0 + w * c[1], y0 + h * c[2]
-        local inside = true
-        for _, d in ipairs({ { 0.3, 0.3 }, { -0.3, -0.3 }, { 0.3, -0.3 }, { -0.3, 0.3 }, { 0, 0 } }) do
-            inside = inside and node:isInside(x + w * d[1], y + h * d[2])
-        end
-        if inside then return x, y end
-    end
-    return x0 + w / 2, y0 + h / 2
-end
-)lua";
-
-// Lua for the players that click their way through a shift, as locals:
-// `click(node)` on the node's middle, `countOnTray(name)`, how many of that
-// product the hero's tray holds, and `groups()`, the patient groups on the
-// level's game layer.
-inline constexpr const char* kPlayerHelpers = R"(
-local function click(node)
-    KX.postClick(node.screenX + node:getWidth() / 2, node.screenY + node:getHeight() / 2)
-end
-local function countOnTray(name)
-    local n = 0
-    for _, product in ipairs(level:getChild('tray').products) do n = n + (product.name == name and 1 or 0) end
-    return n
-end
-local function groups()
-    local found, node = {}, level.gameLayer:firstChild()
-    while node do
-        if node.className:find('CustomerGroup$') then found[#found + 1] = node end
-        node = node:getSibling()
-    end
-    return found
-end
--- Serves an ordering group as a player does: the first of `needs` (product,
--- station pairs) its order wants more of than the tray holds is fetched from
--- its station when that is free; with all on the tray, its table is clicked.
-local function serveGroup(group, needs)
-    for _, need in ipairs(needs) do
-        if countOnTray(need[1]) < group.order:countProduct(need[1]) then
-            local station = level:getObject(need[2])
-            if station.state == 'available' then click(station) end
-            return
-        end
-    end
-    click(group.table)
-end
-)";
 
 // Lua that adds to the hook's `lines` one line for each named object of the
 // level's description: "object", its name, the class it names and the class

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/E2ESupport.h"
-#include "tests/e2e/ScreenPlayer.h"
+#include "tests/support/ScreenPlayer.h"
 #include "tests/support/ScriptTestState.h"
 
 namespace {

@@ -33,7 +33,7 @@
 #include "engine/io/ArchiveScramble.h"
 #include "engine/io/SaveDataFile.h"
 #include "tests/e2e/E2ESupport.h"
-#include "tests/e2e/ScreenPlayer.h"
+#include "tests/support/ScreenPlayer.h"
 #include "tests/support/ScriptTestState.h"
 
 namespace {

@@ -1,5 +1,8 @@
 #include "source/cm/level/CinematicManager.h"
 
+#include <set>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/AnimTree.h"
@@ -8,6 +11,7 @@
 #include "engine/framework/Scene.h"
 #include "engine/framework/SceneManager.h"
 #include "engine/graphics/Color.h"
+#include "engine/io/ResourceManager.h"
 #include "engine/modifiers/Easing.h"
 #include "engine/modifiers/ModifierAlpha.h"
 #include "engine/modifiers/ModifierGroup.h"
@@ -168,6 +172,7 @@ void CinematicManager::EndCinematic() {
         }
     }
     m_PlayState = kStateEnded;
+    UnloadPictures();
     if (m_HoldsLevelPause) {
         m_HoldsLevelPause = false;
         if (Level* level = GetCurrentLevel()) level->DecPaused();
@@ -175,6 +180,22 @@ void CinematicManager::EndCinematic() {
     SetObsolete(true);
     if (GetLevelHost().TakeReturnToMap())
         if (KX::Scene* scene = ActiveScene()) scene->HandleCommand(KX::utf8string("map"), this);
+}
+
+void CinematicManager::UnloadPictures() {
+    // A cut-scene's pictures are the largest of the game (its hall and the
+    // hall's blurred copies fill several screens): none stays loaded through
+    // the shift that follows it.
+    std::set<KX::utf8string> sections;
+    for (const KX::SmartPtr<CinematicObject>& object : m_Objects) {
+        const std::string& name = object->GetImageName().Bytes();
+        const size_t colon = name.find(':');
+        if (colon != std::string::npos) sections.insert(KX::utf8string(name.substr(colon + 1)));
+    }
+    KX::Application* app = KX::Application::GetMain();
+    KX::ResourceManager* resources = app ? app->GetResourceManager().get() : nullptr;
+    if (!resources) return;
+    for (const KX::utf8string& section : sections) resources->UnloadImages(section);
 }
 
 void CinematicManager::RegisterLuaClass(KX::LuaState* state) {

@@ -99,6 +99,8 @@ public:
     static void RegisterLuaClass(KX::LuaState* state);
 
 private:
+    // Unloads the sections its objects' pictures came from.
+    void UnloadPictures();
     void PreloadNext();
     void CompleteLoading();
     void FadeCover(int elapsedMs);

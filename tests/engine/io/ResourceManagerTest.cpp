@@ -192,6 +192,28 @@ TEST_F(ResourceManagerPackTest, TrimmingUnloadsImagesWhileFontsAndMasksStay) {
     EXPECT_FALSE(manager.FindResource("logo")->IsLoaded());
 }
 
+TEST_F(ResourceManagerPackTest, UnloadingASectionsImagesLeavesItsOtherResourcesAndOtherSections) {
+    std::shared_ptr<KX::Image> logo = manager.GetImage("logo:menu");
+    ASSERT_NE(manager.GetImage("logo_copy:menu"), nullptr);
+    ASSERT_NE(manager.GetMask("hit"), nullptr);
+    ASSERT_NE(manager.GetFont("main_font", 24), nullptr);
+    manager.UnloadImages(utf8string("menu"));
+    EXPECT_FALSE(manager.FindResource("logo:menu")->IsLoaded());
+    EXPECT_FALSE(manager.FindResource("logo_copy:menu")->IsLoaded());
+    // The section's mask and the other sections stay.
+    EXPECT_TRUE(manager.FindResource("hit:menu")->IsLoaded());
+    EXPECT_TRUE(manager.FindResource("main_font:fonts")->IsLoaded());
+    // A picture still shown keeps its pixels and is found again; one nobody
+    // holds is gone from the renderer.
+    EXPECT_NE(world.GetRenderer()->FindImageData("images/logo.png"), nullptr);
+    EXPECT_EQ(FirstData(manager.GetImage("logo:menu")), FirstData(logo));
+    logo.reset();
+    manager.UnloadImages(utf8string("menu"));
+    EXPECT_EQ(world.GetRenderer()->FindImageData("images/logo.png"), nullptr);
+    // An unknown section is no error.
+    manager.UnloadImages(utf8string("nowhere"));
+}
+
 TEST_F(ResourceManagerPackTest, FailedResourceReturnsEmptyUntilItIsUnloaded) {
     EXPECT_EQ(manager.GetImage("late:menu"), nullptr);
     auto late = manager.FindResource("late");

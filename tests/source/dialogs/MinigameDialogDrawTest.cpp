@@ -2,11 +2,14 @@
 // and fonts, and read back: the Bandaid game's how-to-play page shows each
 // of its three texts under the picture of its step, clear of the pictures'
 // frames, with its close mark in sight, and the tutorial button stands
-// inside the panel's border.
+// inside the panel's border. Once the frame closes, its pictures and its
+// game's are unloaded.
 
 #include <gtest/gtest.h>
 
 #include "engine/framework/Scene.h"
+#include "engine/io/ResourceManager.h"
+#include "engine/io/ResourceObject.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "source/dialogs/MinigameDialog.h"
@@ -62,6 +65,28 @@ TEST_F(MinigameDialogDrawTest, TheHowToPlayPageShowsEachTextUnderItsStepsPicture
             << std::hex << At((left + right) / 2.0f, top - 60.0f);
     }
     EXPECT_EQ(texts, 3);
+}
+
+TEST_F(MinigameDialogDrawTest, AClosedFrameLeavesNoneOfItsOrItsGamesPicturesLoaded) {
+    KX::SmartPtr<MinigameDialog> frame = MinigameDialog::CreateForMinigame(
+        KX::utf8string("bandaid"), KX::utf8string("easy"), KX::utf8string("MINIGAME"), Scene());
+    ASSERT_TRUE(frame);
+    Scene()->ShowDialog(KX::SmartPtr<KX::Dialog>(frame.Get()));
+    frame->Tick(100);
+    frame->Tick(100);
+    Draw(Scene());
+    KX::ResourceManager& resources = *world.App().GetResourceManager();
+    const auto loaded = [&](const char* name) {
+        const std::shared_ptr<KX::ResourceObject> resource = resources.FindResource(KX::utf8string(name));
+        return resource && resource->IsLoaded();
+    };
+    ASSERT_TRUE(loaded("bandaid_tutorial:minigames"));
+    ASSERT_TRUE(loaded("minigame_panel:minigames"));
+    ASSERT_TRUE(loaded("background:bandaid_minigame"));
+    frame->DoneCloseMinigame();
+    EXPECT_FALSE(loaded("bandaid_tutorial:minigames"));
+    EXPECT_FALSE(loaded("minigame_panel:minigames"));
+    EXPECT_FALSE(loaded("background:bandaid_minigame"));
 }
 
 // A click anywhere closes the how-to-play page; its close mark, a dark

@@ -6,13 +6,67 @@
 // click a node, the dialogs, the reflexes any player has before anything
 // else (a cut-scene skipped, a hint read then clicked away or followed, a
 // choice newly unlocked put to use, a story balloon clicked on), what an
-// order balloon shows, the Bandaid game and the level-done card.
+// order balloon shows, the Bandaid game and the level-done card; and the
+// first day's new player, who serves a shift by sight.
 
 #include <string>
 
-#include "tests/e2e/E2ESupport.h"
-
 namespace KX::Test {
+
+// Lua for the players that aim as a person does, as a local: `aim(node)`,
+// the point of the node whose surroundings all lie inside it (its middle
+// where there is none), wherever the node keeps its screen point.
+inline constexpr const char* kAimHelper = R"lua(
+local function aim(node)
+    local w, h = node:getWidth(), node:getHeight()
+    local x0, y0 = node.screenX, node.screenY
+    for _, c in ipairs({ { 0, 0 }, { 0.5, 0.5 }, { -0.5, -0.5 }, { 0.5, -0.5 }, { -0.5, 0.5 }, { 0, 0.5 }, { 0.5, 0 } }) do
+        local x, y = x0 + w * c[1], y0 + h * c[2]
+        local inside = true
+        for _, d in ipairs({ { 0.3, 0.3 }, { -0.3, -0.3 }, { 0.3, -0.3 }, { -0.3, 0.3 }, { 0, 0 } }) do
+            inside = inside and node:isInside(x + w * d[1], y + h * d[2])
+        end
+        if inside then return x, y end
+    end
+    return x0 + w / 2, y0 + h / 2
+end
+)lua";
+
+// Lua for the players that click their way through a shift, as locals:
+// `click(node)` on the node's middle, `countOnTray(name)`, how many of that
+// product the hero's tray holds, and `groups()`, the patient groups on the
+// level's game layer.
+inline constexpr const char* kPlayerHelpers = R"(
+local function click(node)
+    KX.postClick(node.screenX + node:getWidth() / 2, node.screenY + node:getHeight() / 2)
+end
+local function countOnTray(name)
+    local n = 0
+    for _, product in ipairs(level:getChild('tray').products) do n = n + (product.name == name and 1 or 0) end
+    return n
+end
+local function groups()
+    local found, node = {}, level.gameLayer:firstChild()
+    while node do
+        if node.className:find('CustomerGroup$') then found[#found + 1] = node end
+        node = node:getSibling()
+    end
+    return found
+end
+-- Serves an ordering group as a player does: the first of `needs` (product,
+-- station pairs) its order wants more of than the tray holds is fetched from
+-- its station when that is free; with all on the tray, its table is clicked.
+local function serveGroup(group, needs)
+    for _, need in ipairs(needs) do
+        if countOnTray(need[1]) < group.order:countProduct(need[1]) then
+            local station = level:getObject(need[2])
+            if station.state == 'available' then click(station) end
+            return
+        end
+    end
+    click(group.table)
+end
+)";
 
 // The record of stops, where to click a node, the dialogs. `RECORD` names
 // the record's file.
@@ -326,5 +380,226 @@ local function continueLevelDone()
     return true
 end
 )lua";
+
+// How the new player serves a shift, by sight. A plan is the clicks of one
+// trip: the station of each product the chosen groups lack, then their
+// tables; the next is made once she stands idle again. The groups waiting
+// longest come first, a game a patient asks for before them, and on a
+// challenge whose bar asks for children the groups a child leads before
+// all. The register is rung while patients stand at the counter; what no
+// order wants goes off the tray.
+inline constexpr const char* kSightPlayer = R"lua(
+local stations = { ['#water'] = 'water_dispenser', ['#pill'] = 'pill_cabinet' }
+local function tray() return level:getChild('tray') end
+-- The products the tray shows, by name.
+local function onTray()
+    local names = {}
+    for _, product in ipairs(tray().products) do names[#names + 1] = product.name end
+    return names
+end
+-- The products an order's product is brought as: the remedy as a glass of
+-- water and a pill.
+local function parts(product)
+    local list = {}
+    for part in product:gmatch('#[^#]+') do list[#list + 1] = part end
+    return list
+end
+-- A group led by a child: its first patient's picture is a child's (the
+-- traits name the picture it is drawn with).
+local function childLed(group)
+    local first = group.customers and group.customers[1]
+    return first ~= nil and first.traits == 'child'
+end
+-- What each table's patients asked for, as its balloon showed it: the
+-- products, since when they wait and whether a child leads them; kept while
+-- the balloon hides them behind its question mark, forgotten with the
+-- balloon.
+local asked, askedLevel = {}, nil
+local function readBalloons()
+    if askedLevel ~= level then asked, askedLevel = {}, level end
+    local present = {}
+    for _, group in ipairs(groups()) do
+        local place = group.table
+        local balloon = place and place.overhead
+        if balloon and not balloon.obsolete and balloon.className == 'OrderBalloon' then
+            local name = place.name
+            present[name] = true
+            local shows = balloonShows(balloon)
+            if not shows then stop('question_mark') end
+            if shows and #shows > 0 then
+                local memory = asked[name]
+                if not memory then
+                    memory = { since = clock }
+                    asked[name] = memory
+                end
+                local said = table.concat(shows, ' ')
+                if memory.said ~= said then note('asked', name, said, math.floor(clock)) end
+                memory.products, memory.place, memory.child, memory.said = shows, place, childLed(group), said
+            end
+        end
+    end
+    for name in pairs(asked) do
+        if not present[name] then asked[name] = nil end
+    end
+end
+local function wants(memory, product)
+    for _, item in ipairs(memory.products) do
+        if item == product then return true end
+    end
+    return false
+end
+-- The tables waiting, the first to see to first.
+local function waitingTables()
+    local bar = challengeBar and challengeBar:getChild({ 'text' })
+    local favourChildren = bar and tostring(bar.text):find('child') ~= nil
+    local list = {}
+    for _, memory in pairs(asked) do list[#list + 1] = memory end
+    local function rank(memory)
+        local r = memory.since
+        if not wants(memory, '#bandaid') then r = r + 1e9 end
+        if favourChildren and not memory.child then r = r + 1e10 end
+        return r
+    end
+    table.sort(list, function(a, b) return rank(a) < rank(b) end)
+    return list
+end
+local plan, planAt, idleSince, registerAt = {}, 0, nil, -math.huge
+-- The clicks of the next trip, or nil when there is nothing to do.
+local function makePlan()
+    local held = onTray()
+    local wanted = {}
+    for _, memory in pairs(asked) do
+        for _, item in ipairs(memory.products) do
+            for _, part in ipairs(parts(item)) do wanted[part] = true end
+        end
+    end
+    for _, product in ipairs(tray().products) do
+        if not wanted[product.name] then return { { node = product } } end
+    end
+    local pool, count, fetch, tables = held, #held, {}, {}
+    for _, memory in ipairs(waitingTables()) do
+        if wants(memory, '#bandaid') then
+            if #tables == 0 then return { { node = memory.place } } end
+        elseif #tables < 2 then
+            local left, need = {}, {}
+            for i, name in ipairs(pool) do left[i] = name end
+            for _, item in ipairs(memory.products) do
+                for _, part in ipairs(parts(item)) do
+                    local found = false
+                    for i, name in ipairs(left) do
+                        if not found and name == part then
+                            table.remove(left, i)
+                            found = true
+                        end
+                    end
+                    if not found then need[#need + 1] = part end
+                end
+            end
+            if count + #need <= tray().maxSize then
+                pool, count = left, count + #need
+                for _, part in ipairs(need) do fetch[#fetch + 1] = { station = stations[part], product = part } end
+                tables[#tables + 1] = { node = memory.place }
+            end
+        end
+    end
+    if #tables == 0 then
+        -- Nothing fits beside what the tray holds: the first product off it.
+        if #held > 0 then return { { node = tray().products[1] } } end
+        return nil
+    end
+    table.sort(fetch, function(a, b) return a.station < b.station end)
+    for _, step in ipairs(tables) do fetch[#fetch + 1] = step end
+    return fetch
+end
+-- A station clicked once is not clicked again before its product reached
+-- the tray: a person sees the glass arrive.
+local awaiting = {}
+local frameSeenAt
+local function playShift()
+    readBalloons()
+    for _, name in ipairs(openDialogs()) do
+        if name:find('^MINIGAME_') then
+            stop('minigame')
+            -- A player looks at the game a moment before touching it.
+            frameSeenAt = frameSeenAt or clock
+            if clock > frameSeenAt + 500 and paced() then playBandaid(dialog(name)) end
+            return
+        end
+    end
+    frameSeenAt = nil
+    if not paced() then return end
+    for station, waited in pairs(awaiting) do
+        if countOnTray(waited.product) > waited.count or clock > waited.at + 10000 then awaiting[station] = nil end
+    end
+    -- Patients standing at the counter to pay.
+    for _, group in ipairs(groups()) do
+        if group.state == 'Paying' and clock > registerAt + 6000 then
+            registerAt = clock
+            press(level:getObject('register'))
+            return
+        end
+    end
+    local step = plan[1]
+    if step then
+        if step.station then
+            local station = level:getObject(step.station)
+            local ready = station.state == 'available' and station.stock > 0 and not awaiting[step.station]
+            if not ready then
+                if clock > planAt + 12000 then plan = {} end
+                return
+            end
+            awaiting[step.station] = { product = step.product, count = countOnTray(step.product), at = clock }
+            press(station)
+        elseif step.node and not step.node.obsolete then
+            press(step.node)
+        end
+        table.remove(plan, 1)
+        return
+    end
+    -- The next trip once she stands idle and what she fetched has reached
+    -- the tray: her work of the last one is done.
+    if hero.state ~= 'idle' or next(awaiting) then
+        idleSince = nil
+        return
+    end
+    idleSince = idleSince or clock
+    if clock < idleSince + 500 then return end
+    plan, planAt = makePlan() or {}, clock
+    if #plan > 0 then
+        local words = {}
+        for _, step in ipairs(plan) do words[#words + 1] = step.station or tostring(step.node.name) end
+        note('trip', math.floor(clock), table.concat(words, ' '))
+    end
+    if #plan > 0 then idleSince = nil end
+end
+-- What the player does in a shift: the choice before it passed by its
+-- continue button, the level-done card continued, the shift played. True
+-- once the card was continued.
+local function inShift()
+    if scene:getChild('levelDone') and not paced() then return false end
+    local continued = continueLevelDone()
+    if continued ~= nil then return continued end
+    if not level.isGamePlayLevel or not hero then return false end
+    local continue = level:getChild('choice_continue')
+    if continue and continue.visible then
+        stop('chooser')
+        if paced() then press(continue) end
+        return false
+    end
+    local rule = challengeBar and challengeBar:getChild({ 'text' })
+    if rule and tostring(rule.text) ~= '' then stop('challenge_bar', (tostring(rule.text):gsub(' ', '_'))) end
+    playShift()
+    return false
+end
+)lua";
+
+// The new player who serves a shift by sight, with every piece before her:
+// Lua for the front of a hook whose stops go to the file `record`. It
+// defines `inShift()`, what she does on a frame of a shift's scene, and
+// `reflexes()`, what she does before anything else.
+inline std::string SightPlayer(const std::string& record) {
+    return "RECORD = '" + record + "'\n" + kPlayerBasics + kPlayerHelpers + kOrderBalloonReader + kBandaidPlayer +
+           kLevelDoneCard + kSightPlayer + kReflexes;
+}
 
 }  // namespace KX::Test
