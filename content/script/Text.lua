@@ -281,11 +281,11 @@ texts.CROSS_PROMOTION_PLAY = "Have a look"
 -- an OK button) and each hint's text by its id.
 texts.HINT_TIP = "Tip"
 texts.HINT_INSTRUCTION = "Try this"
-texts.TrayIntroduction = "This is Velmirra's tray: whatever she takes from a station lands here. Click a patient's table to bring it over."
+texts.TrayIntroduction = "This is Velmira's tray: whatever she takes from a station lands here. Click a patient's table to bring it over."
 texts.WrongItemOnTray = "Took something that nobody ordered? Click it on the tray to put it away."
 texts.BUY_WATER_DISPENSER_ID = "Patients who wait get thirsty: a glass of water keeps them happy."
 texts.HINT_PREPARING = "The station is refilling. It can be used again in a moment."
-texts.HINT_SERVING = "The station is ready: click it and Velmirra fetches what it makes."
+texts.HINT_SERVING = "The station is ready: click it and Velmira fetches what it makes."
 texts.TrayFull = "The tray is full: it holds no more, and a broken tray holds less. Bring what is on it to the patients first."
 texts.MeltingProducts = "The iced water melts if it stands on the tray too long: bring it to the patients quickly."
 texts.DirtyTables = "These patients wait for a free table with a chair for each of them, and they never sit at a dirty one: the cleaner wipes it for you."
@@ -293,9 +293,9 @@ texts.STATION_CATALOG_TIP = "These patients are choosing. Click their table once
 texts.FIRST_ORDER_WAITING = "These patients have ordered and are waiting. Bring what they asked for to their table."
 -- The first visit of the second day's places, each said once where it is.
 texts.STATION_HOSPITAL_BED_TIP = "Treated! A patient in bed is seen to with a click on the bed. Now the cleaner makes the bed up, and then the patient pays."
-texts.STATION_GESTURE_TIP = "This patient cannot speak: bring what the balloon shows, then click the board. The patient points out on the board what is needed while Velmirra stays close by."
+texts.STATION_GESTURE_TIP = "This patient cannot speak: bring what the balloon shows, then click the board. The patient points out on the board what is needed while Velmira stays close by."
 texts.WAITING_ROOM_TIP = "This patient waits to be seen: click the patient, then the examination table on the right, to send them there."
--- Said by Velmirra when the first patient of a shift waits to pay.
+-- Said by Velmira when the first patient of a shift waits to pay.
 texts.HINT_PAYING = "Click the register and I ring up who waits to pay; each new payer needs another click."
 texts.STATION_DROPPER_KID_TIP = "The child has played and left a mess: the cleaner tidies up, and the family pays at the counter."
 texts.STATION_BATH_TIP = "This patient is being looked after here: wait until it is done, then serve the order."

@@ -7,7 +7,7 @@ durations.
 Writes, for every day below, into content/script/:
   levels/<name>.lua: runs the day it varies (levels/ward_day1.lua or
     levels/ward_day2.lua), then changes its level description;
-  animations/<name>_animations.lua: Velmirra's animations, as on the day
+  animations/<name>_animations.lua: Velmira's animations, as on the day
     it varies.
 The names are the ones the episode list (script/Episodes.lua) gives; a
 name holding "challenge" makes a challenge day, "daily" and "challenge" a
@@ -252,7 +252,7 @@ levelDesc.hasEventBar = true
 
 # The open day's breakdowns. Its rule (script/Episodes.lua) breaks the
 # stations and asks the level script, through the trigger "showEventItem",
-# to show each one's broken self; Velmirra mends it with a click, the script
+# to show each one's broken self; Velmira mends it with a click, the script
 # tells the rule how many are mended and calls the broken item's
 # onEventHide, which puts the station back.
 EVENT_HOOK = BAR_HOOK + """
@@ -311,7 +311,7 @@ levelDesc.onClick = function(level, object)
 end
 """
 
-# The open day is the story's last shift: once Velmirra has walked out after
+# The open day is the story's last shift: once Velmira has walked out after
 # it, the end card shows ("endgame"); going on from it starts the end
 # credits over the ward, and their end leads back to the map (the level's
 # own triggers "credits" and "credits_end").
@@ -378,9 +378,9 @@ def level_script(day):
 
 
 def animations_script(name, base, tool="make_ward_days.py"):
-    """Velmirra's animations for a level built on `base`: the same two loops
+    """Velmira's animations for a level built on `base`: the same two loops
     on every day and story part."""
-    return (comment("Velmirra's animations on %s, as on %s: standing and breathing, and\n"
+    return (comment("Velmira's animations on %s, as on %s: standing and breathing, and\n"
                     "walking on the spot. Made by content/tools/%s." % (name, base, tool))
             + "animationsDesc = {\n"
               '    { animation = "idle", cycles = -1, frameTime = 400 },\n'

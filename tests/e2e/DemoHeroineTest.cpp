@@ -20,6 +20,7 @@ namespace {
 TEST(DemoHeroine, TheHeroineHasOneNameEverywhere) {
     namespace fs = std::filesystem;
     const std::string name = MazApp::kFirstPlayerName;
+    EXPECT_EQ(name, "Velmira");
     const fs::path root = KX::Test::ScriptTestState::SourcePath(".");
     std::vector<fs::path> files = {root / "README.md"};
     for (const auto& entry : fs::recursive_directory_iterator(root / "content"))
@@ -30,7 +31,7 @@ TEST(DemoHeroine, TheHeroineHasOneNameEverywhere) {
         const std::string text = KX::Test::ReadFile(file);
         for (auto it = std::sregex_iterator(text.begin(), text.end(), spelling); it != std::sregex_iterator(); ++it) {
             ++found;
-            // German makes her possessive with a bare "s": "Velmirras Tablett".
+            // German makes her possessive with a bare "s": "Velmiras Tablett".
             const std::string word = it->str();
             EXPECT_TRUE(word == name || word == name + "s") << word << " in " << file;
         }

@@ -2,7 +2,7 @@
 -- floor, the bed, the desk and the things on it, a potted plant that calms
 -- the ward, a water dispenser and a pill cabinet with their stock, two
 -- tables with their chairs, the waiting lines where patients queue for a
--- table, the pay counter with its register and bags, Velmirra in her teal scrubs as the level's hero, a 20 x 15 walk
+-- table, the pay counter with its register and bags, Velmira in her teal scrubs as the level's hero, a 20 x 15 walk
 -- grid whose flag rows block the cells under the props, one area where
 -- patients come in and leave, the event object, the schedule of spawns and
 -- the tunable values. Her shift opens with her walking in from the entrance
@@ -202,7 +202,7 @@ levelDesc = {
         -- shift the choice marks it, and it shows the tea the player chose.
         { class = "Object", name = "tea_trolley", productGroup = "tea", productPlace = 1,
           baseAnimation = "tea_trolley", defaultSection = "level", x = wardX + 620, y = 980, clickable = false },
-        -- Against the wall, the two stations Velmirra takes from: each
+        -- Against the wall, the two stations Velmira takes from: each
         -- shows its stock in the counter above it, and their ingredients
         -- make the shift's products: #water, #pill and #water#pill (an
         -- order names its products with a leading "#", as the tray does).
@@ -478,7 +478,7 @@ levelDesc = {
 -- Serving. A seated group thinks, then orders one or two of the products
 -- the shift offers, usually together, now and then one after the other; a
 -- click on its table (or on one of its patients) while it waits for them
--- sends Velmirra there, and her work hands over what her tray holds. The
+-- sends Velmira there, and her work hands over what her tray holds. The
 -- patients eat, and one of them pays at the counter (see above) before
 -- they leave: a whole order served at once
 -- earns 5 a product more, and each order served right after another earns

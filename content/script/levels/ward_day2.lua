@@ -1,4 +1,4 @@
--- The ward's second day. Velmirra takes from the same two stations as on
+-- The ward's second day. Velmira takes from the same two stations as on
 -- the first, but her patients now come for other places: two beds on the
 -- left, where a patient lies until it is seen to and sits up to be treated,
 -- the examination table on the right, and the waiting room's chairs at the
@@ -725,7 +725,7 @@ do
     levelDesc.CustomOrders = { { tableName = "marker_c", tableProducts = "#water,#pill" } }
 
     -- The trainee shadows her: every few seconds she takes the spot of these
-    -- nearest to Velmirra and turns to her side. She cheers the recliner's
+    -- nearest to Velmira and turns to her side. She cheers the recliner's
     -- patient by cooling her brow with her cloth. At closing time she wipes
     -- down her spot once more and goes home by the exit.
     local traineeSpots = { { x = wardX + 1420, y = 560 }, { x = wardX + 1250, y = 1120 }, { x = wardX + 760, y = 860 } }
