@@ -11,7 +11,9 @@ Writes, for every day below, into content/script/:
     it varies.
 The names are the ones the episode list (script/Episodes.lua) gives; a
 name holding "challenge" makes a challenge day, "daily" and "challenge" a
-daily challenge, which its own hook gives the challenge bar. A day's
+daily challenge, which its own hook gives the challenge bar. A day that
+greets the player as the day it varies does says its own "greeting" (a
+text id), so that no two days open with the same words. A day's
 "games" send named groups for a minigame of their own (beside the games the
 day it varies orders: the first day's Bandaid, the second day's lungs and
 blood pressure at the beds, laser and splinter at the examination table);
@@ -92,6 +94,7 @@ DAYS = [
     {
         "name": "ward_day3",
         "base": FIRST_DAY,
+        "greeting": "STORY_WARD_DAY3",
         "about": "The ward's third day: a hot day. Patients ask for iced water only; the\n"
                  "dispenser refills in 2 s, a glass melts on the tray after 8 s.\n"
                  "Nine small groups, many of them children, think and eat quicker; the ward\n"
@@ -106,6 +109,7 @@ DAYS = [
     {
         "name": "ward_day4",
         "base": SECOND_DAY,
+        "greeting": "STORY_WARD_DAY4",
         "about": "The ward's fourth day: the second day's ward without the inspector and the\n"
                  "late patients. Patients come for the beds, the examination table, the\n"
                  "waiting room, the board of pictures and the nursery, and lose a heart every\n"
@@ -128,6 +132,7 @@ DAYS = [
     {
         "name": "ward_day5",
         "base": FIRST_DAY,
+        "greeting": "STORY_WARD_DAY5",
         "about": "The ward's fifth day: families at lunchtime. Twelve groups, mostly three\n"
                  "strong with children, eat for 5 s and tip 5 for the remedy; the ward closes\n"
                  "after 110 s.",
@@ -140,6 +145,7 @@ DAYS = [
     {
         "name": "ward_day6",
         "base": SECOND_DAY,
+        "greeting": "STORY_WARD_DAY6",
         "about": "The ward's sixth day: beds and the examination table all day, the inspector\n"
                  "twice and the untidy child once; patients lose a heart every 3.5 s and the\n"
                  "ward closes after 120 s.",
@@ -153,6 +159,7 @@ DAYS = [
     {
         "name": "ward_day7",
         "base": FIRST_DAY,
+        "greeting": "STORY_WARD_DAY7",
         "about": "The ward's seventh day: a day of pills. Patients ask for pills only; the\n"
                  "cabinet holds five and refills in 2 s. Ten groups come; the ward closes\n"
                  "after 90 s. An order shows for 7 s, then hides behind a question mark\n"
@@ -169,6 +176,7 @@ DAYS = [
     {
         "name": "ward_challenge_2",
         "base": SECOND_DAY,
+        "greeting": "STORY_WARD_CHALLENGE2",
         "about": "The ward's second challenge: every place of the second day at once, the\n"
                  "late patients sooner; patients lose a heart every 2.5 s and the ward closes\n"
                  "after 120 s.",
@@ -182,6 +190,7 @@ DAYS = [
     {
         "name": "ward_event_1",
         "base": FIRST_DAY,
+        "greeting": "STORY_WARD_OPEN_DAY",
         "about": "The ward's open day: patients come alone, one after another, to see the\n"
                  "ward; fourteen of them, each thinking 4 s over the order. The ward closes\n"
                  "after 100 s.",
@@ -193,6 +202,7 @@ DAYS = [
     {
         "name": "ward_daily_challenge_2",
         "base": SECOND_DAY,
+        "greeting": "STORY_WARD_DAILY2",
         "about": "The ward's second daily challenge: a short shift of 70 s in the second\n"
                  "day's ward, its beds and its waiting room only.",
         "values": {"closeDelay": 70000},
@@ -334,6 +344,8 @@ def level_script(day):
              "-- change there.\n" % day["base"],
              'dofile("script/levels/%s.lua")\n' % day["base"],
              "\n"]
+    if "greeting" in day:
+        lines.append("levelDesc.greeting = %s\n" % lua_value(day["greeting"], ""))
     for key, value in day["values"].items():
         lines.append("levelDesc.values.%s = %s\n" % (key, lua_value(value, "")))
     if "menuShownMs" in day:

@@ -453,6 +453,10 @@ levelDesc = {
     onWinFinishDay = function(level) end,
     createPostShiftAnimation = wardDays.walkOut(entrance),
 
+    -- Her words once she stands at her spot; a day made from this one
+    -- names its own, so that no two days open alike.
+    greeting = "STORY_WARD_MORNING",
+
     -- The scripted animations, by the name the task system is asked for.
     storyAnimations = {
         -- A short cinematic tells the time of day; she walks in from the
@@ -463,7 +467,7 @@ levelDesc = {
             local zoom = walk:add({ class = "SetZoomTask", actor = hero, isScripted = true, duration = 800,
                                     ease = "easeInOut", zoomAmount = 1.4,
                                     zoomAt = { x = wardX + 1100, y = heroSpot.y - 160 } })
-            local speech = addStorySpeech(zoom, hero, "STORY_WARD_MORNING")
+            local speech = addStorySpeech(zoom, hero, levelDesc.greeting)
             speech:add({ class = "RemoveZoomTask", actor = hero, isScripted = true, duration = 600 })
         end, function(animation)
             return animation:add({ class = "PlayCinematicTask", actor = hero, isScripted = true,

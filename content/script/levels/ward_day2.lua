@@ -624,13 +624,15 @@ levelDesc = {
     onLevelEnd = wardDays.sendGroupsHome,
     onWinFinishDay = function(level) end,
     createPostShiftAnimation = wardDays.walkOut(entrance),
+    -- Her words on camera; a day made from this one names its own.
+    greeting = "STORY_WARD_BACK",
     storyAnimations = {
         -- The camera films her greeting: its frame shows while she speaks.
         -- The player has met her on the first day: she welcomes the player
         -- back and says what is new, rather than greeting as on that day.
         preShift = wardDays.greeting(heroSpot, function(walk)
             local filming = walk:add({ class = "RecordingFXTask", actor = hero, isScripted = true, showFX = true })
-            local speech = addStorySpeech(filming, hero, "STORY_WARD_BACK")
+            local speech = addStorySpeech(filming, hero, levelDesc.greeting)
             speech:add({ class = "RecordingFXTask", actor = hero, isScripted = true, showFX = false })
         end),
     },

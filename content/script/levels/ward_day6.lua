@@ -5,6 +5,7 @@
 -- change there.
 dofile("script/levels/ward_day2.lua")
 
+levelDesc.greeting = "STORY_WARD_DAY6"
 levelDesc.values.closeDelay = 120000
 levelDesc.values.moodDropTime = 3500
 levelDesc.triggers = {

@@ -7,6 +7,7 @@
 -- change there.
 dofile("script/levels/ward_day1.lua")
 
+levelDesc.greeting = "STORY_WARD_DAY7"
 levelDesc.values.closeDelay = 90000
 levelDesc.showMenuForShortTimeDuration = 7000
 levelDesc.orderedProducts = { "#pill" }

@@ -5,6 +5,7 @@
 -- change there.
 dofile("script/levels/ward_day1.lua")
 
+levelDesc.greeting = "STORY_WARD_OPEN_DAY"
 levelDesc.values.closeDelay = 100000
 levelDesc.values.thinkTime = 4000
 -- The day's own minigames, each ordered by the group named for it below.
