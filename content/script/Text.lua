@@ -473,13 +473,13 @@ texts.HISTORY_ID = "History"
 texts.NOTES_ID = "Notes"
 for index, file in ipairs({
     { "Dolven", "Ward doctor", "Calm when the ward is busy", "Hums while he works",
-      "Grew up above a chemist's shop and always wanted to heal.", "Never seen without his white cap." },
+      "Grew up above a chemist's shop and always wanted to heal.", "Never seen out of his indigo scrubs." },
     { "Quib", "Trainee nurse", "Eager to learn everything", "Talks a little too fast",
       "Came to the ward straight from nursing school.", "Cheers up patients who lose heart." },
     { "Quenby", "Ward keeper", "Tidy to the last corner", "Laughs at her own jokes",
       "Kept three schools gleaming before the hospital found her.", "Wipes each table the moment a patient leaves." },
     { "Holbrin", "Senior consultant", "Wise and patient", "Always loses his glasses",
-      "Forty years on the ward: he taught half its doctors.", "His glasses are usually on his head." },
+      "Forty years on the ward: he taught half its doctors.", "Hunts for his glasses while they sit on his nose." },
 }) do
     local i = index - 1
     texts["NAME_ID_" .. i] = file[1]

@@ -424,13 +424,13 @@ texts.HISTORY_ID = "Werdegang"
 texts.NOTES_ID = "Notizen"
 for index, file in ipairs({
     { "Dolven", "Stationsarzt", "Ruhig, wenn auf der Station viel los ist", "Summt bei der Arbeit",
-      "Wuchs über einer Apotheke auf und wollte schon immer heilen.", "Nie ohne seine weiße Mütze zu sehen." },
+      "Wuchs über einer Apotheke auf und wollte schon immer heilen.", "Nie ohne seinen indigoblauen Kasack zu sehen." },
     { "Quib", "Pflegeschüler", "Will alles lernen", "Redet ein wenig zu schnell",
       "Kam direkt von der Pflegeschule auf die Station.", "Muntert Patienten auf, die den Mut verlieren." },
     { "Quenby", "Stationshüterin", "Ordentlich bis in die letzte Ecke", "Lacht über ihre eigenen Witze",
       "Hielt drei Schulen blitzblank, bevor das Krankenhaus sie fand.", "Wischt jeden Tisch, sobald ein Patient geht." },
     { "Holbrin", "Oberarzt", "Weise und geduldig", "Verlegt ständig seine Brille",
-      "Vierzig Jahre auf der Station: Er hat die Hälfte ihrer Ärzte ausgebildet.", "Seine Brille sitzt meistens auf seinem Kopf." },
+      "Vierzig Jahre auf der Station: Er hat die Hälfte ihrer Ärzte ausgebildet.", "Sucht seine Brille, während sie ihm auf der Nase sitzt." },
 }) do
     local i = index - 1
     texts["NAME_ID_" .. i] = file[1]
