@@ -46,7 +46,7 @@ local function cutScene(first, tasks)
 end
 
 -- The ward's morning, before the first day: the hall settles into view,
--- the sun comes up in its window and Velmirra walks in while the view pans
+-- the sun comes up in its window and Velmira walks in while the view pans
 -- along the hall and closes in on her; the time of day is told, the
 -- player clicks the door open and slides the trolley over to her, and the
 -- hall blurs away. Once the view has closed in, the hall shows from x 780

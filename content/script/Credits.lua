@@ -27,14 +27,16 @@ texts.CREDITS6 = "Quality assurance"
 texts.CREDITS6_0 = "Pia Sommer"
 texts.CREDITS6_1 = "Karim Oduya"
 
+-- What the game itself runs on and ships with; the tools that build and
+-- test it are no part of the game.
 texts.CREDITS7 = "Made with"
 texts.CREDITS7_0 = "Lua 5.1"
-texts.CREDITS7_1 = "OpenGL and GLFW"
+texts.CREDITS7_1 = "OpenGL, GLEW and GLFW"
 texts.CREDITS7_2 = "FreeType"
 texts.CREDITS7_3 = "The DejaVu fonts"
-texts.CREDITS7_4 = "Clang, CMake and Ninja"
-texts.CREDITS7_5 = "GoogleTest"
-texts.CREDITS7_6 = "librsvg"
+texts.CREDITS7_4 = "SDL 2"
+texts.CREDITS7_5 = "Ogg, Vorbis and Theora"
+texts.CREDITS7_6 = "libpng, libjpeg, zlib, Brotli and liblzma"
 
 texts.CREDITS8 = "Special thanks"
 texts.CREDITS8_0 = "Every nurse who told us how a ward runs"

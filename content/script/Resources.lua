@@ -498,7 +498,7 @@ for _, id in ipairs({ "bloodpressure", "germmatch", "lung", "ultrasound", "vitam
     table.insert(resourceList, { class = "Image", id = "icon#" .. id, file = "art/order_icons/icon_" .. id .. ".png",
                                  sections = "demo_icons", createdWidth = 2048 })
 end
--- The step "character" of a patient who asks for Velmirra by name at a floor
+-- The step "character" of a patient who asks for Velmira by name at a floor
 -- marker (an order names it "#character"): the notes she takes there.
 table.insert(resourceList, { class = "Image", id = "icon#character", file = "art/order_icons/icon_character.png",
                              sections = "demo_icons", createdWidth = 2048 })

@@ -117,7 +117,16 @@ texts.MONEY_1STAR_REACHED = "First star!"
 texts.MONEY_2STAR_REACHED = "Second star!"
 texts.MONEY_3STAR_REACHED = "Third star!"
 texts.STORY_WARD_MORNING = "Good morning! Patients are on their way: bring them what they ask for."
-texts.STORY_WARD_BACK = "Welcome back! Today each patient comes for a place of its own and pays where it was treated."
+texts.STORY_WARD_BACK = "Welcome back! Today patients come for the beds, the examination table and the waiting room, and pay where they were treated."
+-- Each later day opens with words of its own about what the day holds.
+texts.STORY_WARD_DAY3 = "What a hot day! Everyone wants iced water, and a glass melts if it waits too long on the tray."
+texts.STORY_WARD_DAY4 = "Hello again! No inspector today: just the beds, the examination table, the waiting room, the board and the nursery."
+texts.STORY_WARD_DAY5 = "Lunchtime, and whole families are coming! They stay a little longer and tip well for water with a pill."
+texts.STORY_WARD_DAY6 = "A busy day at the beds and the examination table, and the inspector comes twice. Let us keep up!"
+texts.STORY_WARD_DAY7 = "A day of pills! The cabinet holds only five, and an order hides soon after it shows."
+texts.STORY_WARD_OPEN_DAY = "It is open day: visitors come one by one to see the ward. If a station breaks, click it and I will mend it."
+texts.STORY_WARD_CHALLENGE2 = "Every place of the ward is open at once: our busiest shift yet. Here they come!"
+texts.STORY_WARD_DAILY2 = "A short shift today: only the beds and the waiting room. Quick, before the time runs out!"
 texts.STORY_WARD_ARRIVAL = "So this is the ward! A bed, a counter, two tables: let us get it ready."
 texts.STORY_WARD_SECOND_WEEK = "A new week on the ward. Word has got round: more patients are coming."
 texts.STORY_WARD_CHOICE_ASK = "Where shall we begin: with the flowers the week brought, or with the medicine cabinet?"
@@ -281,11 +290,11 @@ texts.CROSS_PROMOTION_PLAY = "Have a look"
 -- an OK button) and each hint's text by its id.
 texts.HINT_TIP = "Tip"
 texts.HINT_INSTRUCTION = "Try this"
-texts.TrayIntroduction = "This is Velmirra's tray: whatever she takes from a station lands here. Click a patient's table to bring it over."
+texts.TrayIntroduction = "This is Velmira's tray: whatever she takes from a station lands here. Click a patient's table to bring it over."
 texts.WrongItemOnTray = "Took something that nobody ordered? Click it on the tray to put it away."
 texts.BUY_WATER_DISPENSER_ID = "Patients who wait get thirsty: a glass of water keeps them happy."
 texts.HINT_PREPARING = "The station is refilling. It can be used again in a moment."
-texts.HINT_SERVING = "The station is ready: click it and Velmirra fetches what it makes."
+texts.HINT_SERVING = "The station is ready: click it and Velmira fetches what it makes."
 texts.TrayFull = "The tray is full: it holds no more, and a broken tray holds less. Bring what is on it to the patients first."
 texts.MeltingProducts = "The iced water melts if it stands on the tray too long: bring it to the patients quickly."
 texts.DirtyTables = "These patients wait for a free table with a chair for each of them, and they never sit at a dirty one: the cleaner wipes it for you."
@@ -293,9 +302,9 @@ texts.STATION_CATALOG_TIP = "These patients are choosing. Click their table once
 texts.FIRST_ORDER_WAITING = "These patients have ordered and are waiting. Bring what they asked for to their table."
 -- The first visit of the second day's places, each said once where it is.
 texts.STATION_HOSPITAL_BED_TIP = "Treated! A patient in bed is seen to with a click on the bed. Now the cleaner makes the bed up, and then the patient pays."
-texts.STATION_GESTURE_TIP = "This patient cannot speak: bring what the balloon shows, then click the board. The patient points out on the board what is needed while Velmirra stays close by."
+texts.STATION_GESTURE_TIP = "This patient cannot speak: bring what the balloon shows, then click the board. The patient points out on the board what is needed while Velmira stays close by."
 texts.WAITING_ROOM_TIP = "This patient waits to be seen: click the patient, then the examination table on the right, to send them there."
--- Said by Velmirra when the first patient of a shift waits to pay.
+-- Said by Velmira when the first patient of a shift waits to pay.
 texts.HINT_PAYING = "Click the register and I ring up who waits to pay; each new payer needs another click."
 texts.STATION_DROPPER_KID_TIP = "The child has played and left a mess: the cleaner tidies up, and the family pays at the counter."
 texts.STATION_BATH_TIP = "This patient is being looked after here: wait until it is done, then serve the order."
@@ -348,7 +357,7 @@ texts.xray_1 = "Drag it back to its place: near it, it snaps in."
 texts.xray_2 = "Let go there to set it. Set every bone before the time runs out."
 texts.YOGA_HEADER = "Match the pose"
 texts.yoga_0 = "The guide on the right shows the pose."
-texts.yoga_1 = "Click a body part of the heroine to move it to its next position."
+texts.yoga_1 = "Click one of Velmira's body parts to move it to its next position."
 texts.yoga_2 = "A part in the guide's position turns the guide's part green. Match them all in time."
 texts.BLOODPRESSURE_HEADER = "Take the blood pressure"
 texts.bloodpressure_0 = "Squeeze the pump until the needle passes the top of the dial."
@@ -464,13 +473,13 @@ texts.HISTORY_ID = "History"
 texts.NOTES_ID = "Notes"
 for index, file in ipairs({
     { "Dolven", "Ward doctor", "Calm when the ward is busy", "Hums while he works",
-      "Grew up above a chemist's shop and always wanted to heal.", "Never seen without his white cap." },
+      "Grew up above a chemist's shop and always wanted to heal.", "Never seen out of his indigo scrubs." },
     { "Quib", "Trainee nurse", "Eager to learn everything", "Talks a little too fast",
       "Came to the ward straight from nursing school.", "Cheers up patients who lose heart." },
     { "Quenby", "Ward keeper", "Tidy to the last corner", "Laughs at her own jokes",
       "Kept three schools gleaming before the hospital found her.", "Wipes each table the moment a patient leaves." },
     { "Holbrin", "Senior consultant", "Wise and patient", "Always loses his glasses",
-      "Forty years on the ward: he taught half its doctors.", "His glasses are usually on his head." },
+      "Forty years on the ward: he taught half its doctors.", "Hunts for his glasses while they sit on his nose." },
 }) do
     local i = index - 1
     texts["NAME_ID_" .. i] = file[1]

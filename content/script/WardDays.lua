@@ -1,5 +1,5 @@
 -- What the ward's days share: the cleaner, who sees to the places left
--- dirty one at a time; Velmirra's greeting, which starts with her walk in to
+-- dirty one at a time; Velmira's greeting, which starts with her walk in to
 -- her spot; and her walk out once the day is over. Each day's level script
 -- builds its own from these, as the level runs (the globals `level`, `hero`
 -- and `taskSystem` are the running level's).

@@ -12,7 +12,7 @@ Writes content/art/cinematics/, every picture drawn at the game's own units
                          (1800 x 1000 and 900 x 500, shown at the hall's
                          size);
   cine_sun               the rising sun (260 x 260);
-  cine_nurse             Velmirra in her scrubs, standing (320 x 640);
+  cine_nurse             Velmira in her scrubs, standing (320 x 640);
   cine_door_open         the hall's second door opened, its leaf swung in
                          and the corridor beyond (380 x 640, over the door);
   cine_plant             the potted plant of the week's second start
@@ -101,7 +101,7 @@ def sun():
 
 
 def nurse():
-    return svg(320, 640, "Velmirra in her teal scrubs, standing and smiling.",
+    return svg(320, 640, "Velmira in her teal scrubs, standing and smiling.",
                '  <ellipse cx="160" cy="620" rx="110" ry="16" fill="#000000" opacity="0.25"/>\n'
                f'  <rect x="100" y="470" width="46" height="150" rx="16" fill="{TEAL}"/>\n'
                f'  <rect x="174" y="470" width="46" height="150" rx="16" fill="{TEAL}"/>\n'

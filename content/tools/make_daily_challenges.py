@@ -6,7 +6,7 @@ One challenge per daily shift of the episode list (script/Episodes.lua):
 the first episode's sixth shift (levels/ward_daily_challenge_1.lua),
 offered from the start, and the second episode's sixth
 (levels/ward_daily_challenge_2.lua), offered once the first episode's fifth
-shift is won. Two heroes: Velmirra
+shift is won. Two heroes: Velmira
 in her own teal scrubs, and Quenby in the plum scrubs of the ward's
 cleaner (content/tools/make_heroine.py draws both), offered once the
 ward's first challenge is won and never sent to the first daily ward. The

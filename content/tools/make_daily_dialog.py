@@ -6,7 +6,7 @@ Writes content/art/daily/, every picture drawn at the game's own units
   daily_tile            the frame behind each of the card's three pictures
                         (240 x 240);
   daily_hero_velmirra, daily_hero_quenby
-                        the heroes' portraits: Velmirra in her teal scrubs,
+                        the heroes' portraits: Velmira in her teal scrubs,
                         Quenby in the cleaner's plum ones (200 x 200, the
                         shoulders on the bottom edge);
   daily_place_ward      the place the challenges are played in (200 x 200);
@@ -33,7 +33,7 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "dai
 INK, PAPER, TEAL, TEAL_DARK, GOLD, GOLD_EDGE, GREY, SKY, ROSE = (
     "#24313a", "#f7f3e8", "#2a9d8f", "#1d6f65", "#f6c945", "#9a6a12", "#b9c2c9", "#8ecae6", "#e76f7a")
 # The heroes' looks, as make_heroine.py dresses them.
-VELMIRRA = {"skin": "#f2c7a5", "hair": "#4a2c1d", "scrubs": "#2a9d8f", "cap": "#ffffff"}
+VELMIRA = {"skin": "#f2c7a5", "hair": "#4a2c1d", "scrubs": "#2a9d8f", "cap": "#ffffff"}
 QUENBY = {"skin": "#c68642", "hair": "#1f1a17", "scrubs": "#7b4b94", "cap": "#e9d8f2"}
 MASK_SLICES = 120
 CLOCK = 180
@@ -149,7 +149,7 @@ def hand(width, length, colour, comment):
 
 PICTURES = {
     "daily_tile": tile,
-    "daily_hero_velmirra": lambda: hero(VELMIRRA, "Velmirra, in her teal scrubs."),
+    "daily_hero_velmirra": lambda: hero(VELMIRA, "Velmira, in her teal scrubs."),
     "daily_hero_quenby": lambda: hero(QUENBY, "Quenby, in the cleaner's plum scrubs."),
     "daily_place_ward": ward,
     "daily_rule_pills": pills,

@@ -249,17 +249,22 @@ def face(look, cx, cy, r):
              f'  <path d="M{cx - 0.35 * r:.1f} {cy + 0.45 * r:.1f} Q{cx} {cy + 0.75 * r:.1f} {cx + 0.35 * r:.1f} '
              f'{cy + 0.45 * r:.1f}" stroke="#8a3b2a" stroke-width="{0.09 * r:.1f}" fill="none" '
              f'stroke-linecap="round"/>\n')
+    # What sets the member apart is grouped under its name ("cap",
+    # "glasses"), so that what the staff's files say of a look can be held
+    # against what the portrait shows.
     extra = look["extra"]
     if extra == "cap":
-        body += (f'  <rect x="{cx - 0.6 * r:.1f}" y="{cy - 1.25 * r:.1f}" width="{1.2 * r:.1f}" height="{0.4 * r:.1f}" '
-                 f'rx="4" fill="{look["cap"]}" stroke="{look["scrubs"]}" stroke-width="3"/>\n')
+        body += (f'  <g class="cap"><rect x="{cx - 0.6 * r:.1f}" y="{cy - 1.25 * r:.1f}" width="{1.2 * r:.1f}" '
+                 f'height="{0.4 * r:.1f}" rx="4" fill="{look["cap"]}" stroke="{look["scrubs"]}" stroke-width="3"/></g>\n')
     elif extra == "glasses":
-        body += (f'  <circle cx="{cx - 0.35 * r:.1f}" cy="{cy + 0.05 * r:.1f}" r="{0.25 * r:.1f}" fill="none" '
+        body += (f'  <g class="glasses">\n'
+                 f'  <circle cx="{cx - 0.35 * r:.1f}" cy="{cy + 0.05 * r:.1f}" r="{0.25 * r:.1f}" fill="none" '
                  f'stroke="#37474f" stroke-width="{0.07 * r:.1f}"/>\n'
                  f'  <circle cx="{cx + 0.35 * r:.1f}" cy="{cy + 0.05 * r:.1f}" r="{0.25 * r:.1f}" fill="none" '
                  f'stroke="#37474f" stroke-width="{0.07 * r:.1f}"/>\n'
                  f'  <path d="M{cx - 0.1 * r:.1f} {cy + 0.05 * r:.1f} H{cx + 0.1 * r:.1f}" stroke="#37474f" '
                  f'stroke-width="{0.07 * r:.1f}"/>\n'
+                 f'  </g>\n'
                  f'  <path d="M{cx - 0.5 * r:.1f} {cy + 1.3 * r:.1f} Q{cx - 0.6 * r:.1f} {cy + 2.1 * r:.1f} {cx} '
                  f'{cy + 2.2 * r:.1f}" stroke="#37474f" stroke-width="{0.1 * r:.1f}" fill="none"/>\n')
     return body

@@ -8,7 +8,7 @@ laser, removal, serum and sore spot games draw their own beside their
 pictures): each a white disc with the blue ring
 of the Bandaid icon and the treatment's sign on it, so that a patient's
 balloon tells the player which game its order opens. Also the icon of the
-step "character", the notes Velmirra takes for a patient who asks for her
+step "character", the notes Velmira takes for a patient who asks for her
 by name at a floor marker, and of the inspector's request that only the
 judge answers, his gavel, in the same ring. Drawn at the game's own units
 (2048 wide). Run it again after a change here and commit what it made.

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the story parts that open a shift: a level in which Velmirra only
+"""Writes the story parts that open a shift: a level in which Velmira only
 tells the player something and then walks out, after which the shift's
 gameplay part is built in the same scene.
 
@@ -15,7 +15,7 @@ Writes, for every part below, into content/script/:
     part played in the decoratable room (its name holds "metagameroom")
     also places the room's items in the ward, which the game dresses as
     the player decorated the room (script/rooms/metagameroom.lua);
-  animations/<name>_animations.lua: Velmirra's animations, as on that day.
+  animations/<name>_animations.lua: Velmira's animations, as on that day.
 The names are the ones the episode list (script/Episodes.lua) gives with
 `story = true`. Run it again after a change here and commit what it made.
 """
@@ -35,7 +35,7 @@ SPOT = {"x": WARD_X + 1362, "y": 1024}
 PARTS = [
     {
         "name": "ward_arrival_story",
-        "about": "The story before the ward's first day: Velmirra arrives and says what\n"
+        "about": "The story before the ward's first day: Velmira arrives and says what\n"
                  "the ward is about.",
         "text": "STORY_WARD_ARRIVAL",
         "episode": 1,

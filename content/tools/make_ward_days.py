@@ -7,11 +7,13 @@ durations.
 Writes, for every day below, into content/script/:
   levels/<name>.lua: runs the day it varies (levels/ward_day1.lua or
     levels/ward_day2.lua), then changes its level description;
-  animations/<name>_animations.lua: Velmirra's animations, as on the day
+  animations/<name>_animations.lua: Velmira's animations, as on the day
     it varies.
 The names are the ones the episode list (script/Episodes.lua) gives; a
 name holding "challenge" makes a challenge day, "daily" and "challenge" a
-daily challenge, which its own hook gives the challenge bar. A day's
+daily challenge, which its own hook gives the challenge bar. A day that
+greets the player as the day it varies does says its own "greeting" (a
+text id), so that no two days open with the same words. A day's
 "games" send named groups for a minigame of their own (beside the games the
 day it varies orders: the first day's Bandaid, the second day's lungs and
 blood pressure at the beds, laser and splinter at the examination table);
@@ -92,6 +94,7 @@ DAYS = [
     {
         "name": "ward_day3",
         "base": FIRST_DAY,
+        "greeting": "STORY_WARD_DAY3",
         "about": "The ward's third day: a hot day. Patients ask for iced water only; the\n"
                  "dispenser refills in 2 s, a glass melts on the tray after 8 s.\n"
                  "Nine small groups, many of them children, come one every 9 s (the first two\n"
@@ -107,6 +110,7 @@ DAYS = [
     {
         "name": "ward_day4",
         "base": SECOND_DAY,
+        "greeting": "STORY_WARD_DAY4",
         "about": "The ward's fourth day: the second day's ward without the inspector and the\n"
                  "late patients. Patients come for the beds, the examination table, the\n"
                  "waiting room, the board of pictures and the nursery, five at the start and\n"
@@ -133,6 +137,7 @@ DAYS = [
     {
         "name": "ward_day5",
         "base": FIRST_DAY,
+        "greeting": "STORY_WARD_DAY5",
         "about": "The ward's fifth day: families at lunchtime. Twelve groups, mostly three\n"
                  "strong with children, come one every 8.5 s (the first two together), eat\n"
                  "for 5 s and tip 5 for the remedy; the ward closes 25 s after the last,\n"
@@ -146,6 +151,7 @@ DAYS = [
     {
         "name": "ward_day6",
         "base": SECOND_DAY,
+        "greeting": "STORY_WARD_DAY6",
         "about": "The ward's sixth day: beds and the examination table all day, the inspector\n"
                  "twice and the untidy child once, five in the first 18 s, a few seconds\n"
                  "apart, so that she reaches each bed in time, and then one every 12 s;\n"
@@ -163,6 +169,7 @@ DAYS = [
     {
         "name": "ward_day7",
         "base": FIRST_DAY,
+        "greeting": "STORY_WARD_DAY7",
         "about": "The ward's seventh day: a day of pills. Patients ask for pills only; the\n"
                  "cabinet holds five and refills in 2 s. Ten groups come, one every 8 s (the\n"
                  "first two together); the ward closes 25 s after the last, 93 s into the\n"
@@ -180,6 +187,7 @@ DAYS = [
     {
         "name": "ward_challenge_2",
         "base": SECOND_DAY,
+        "greeting": "STORY_WARD_CHALLENGE2",
         "about": "The ward's second challenge: every place of the second day at once, the\n"
                  "late patients sooner, and then a patient every 12 s; patients lose a heart\n"
                  "every 2.5 s and the ward closes 25 s after the last, 132 s into the shift.",
@@ -195,6 +203,7 @@ DAYS = [
     {
         "name": "ward_event_1",
         "base": FIRST_DAY,
+        "greeting": "STORY_WARD_OPEN_DAY",
         "about": "The ward's open day: patients come alone, one after another, to see the\n"
                  "ward; fourteen of them, one every 6 s (the first two together), each\n"
                  "thinking 4 s over the order. The ward closes 25 s after the last, 101 s\n"
@@ -207,6 +216,7 @@ DAYS = [
     {
         "name": "ward_daily_challenge_2",
         "base": SECOND_DAY,
+        "greeting": "STORY_WARD_DAILY2",
         "about": "The ward's second daily challenge: a short shift of about a minute in\n"
                  "the second day's ward, its beds and its waiting room only, a patient every\n"
                  "9 s (the first two together).",
@@ -267,7 +277,7 @@ levelDesc.hasEventBar = true
 
 # The open day's breakdowns. Its rule (script/Episodes.lua) breaks the
 # stations and asks the level script, through the trigger "showEventItem",
-# to show each one's broken self; Velmirra mends it with a click, the script
+# to show each one's broken self; Velmira mends it with a click, the script
 # tells the rule how many are mended and calls the broken item's
 # onEventHide, which puts the station back.
 EVENT_HOOK = BAR_HOOK + """
@@ -326,7 +336,7 @@ levelDesc.onClick = function(level, object)
 end
 """
 
-# The open day is the story's last shift: once Velmirra has walked out after
+# The open day is the story's last shift: once Velmira has walked out after
 # it, the end card shows ("endgame"); going on from it starts the end
 # credits over the ward, and their end leads back to the map (the level's
 # own triggers "credits" and "credits_end").
@@ -349,6 +359,8 @@ def level_script(day):
              "-- change there.\n" % day["base"],
              'dofile("script/levels/%s.lua")\n' % day["base"],
              "\n"]
+    if "greeting" in day:
+        lines.append("levelDesc.greeting = %s\n" % lua_value(day["greeting"], ""))
     for key, value in day["values"].items():
         lines.append("levelDesc.values.%s = %s\n" % (key, lua_value(value, "")))
     if "menuShownMs" in day:
@@ -393,9 +405,9 @@ def level_script(day):
 
 
 def animations_script(name, base, tool="make_ward_days.py"):
-    """Velmirra's animations for a level built on `base`: the same two loops
+    """Velmira's animations for a level built on `base`: the same two loops
     on every day and story part."""
-    return (comment("Velmirra's animations on %s, as on %s: standing and breathing, and\n"
+    return (comment("Velmira's animations on %s, as on %s: standing and breathing, and\n"
                     "walking on the spot. Made by content/tools/%s." % (name, base, tool))
             + "animationsDesc = {\n"
               '    { animation = "idle", cycles = -1, frameTime = 400 },\n'

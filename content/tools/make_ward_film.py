@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the picture the splash's film is shot from: the ward of the first
-day as the shift shows it, made of the ward's own pictures, Velmirra at
+day as the shift shows it, made of the ward's own pictures, Velmira at
 her spot among the furniture with her tray.
 
 Writes content/art/ward_film.svg (1024 x 768, half the game's units, as
@@ -45,7 +45,7 @@ PIECES = [
     ("ward/desk_lamp.svg", None, None, None, WARD_X + 868, 932),
     ("scenery/fern.svg", 48, 64, None, WARD_X + 20, 1230),
 ]
-# Velmirra's feet at her spot, facing the player, the tray held before her.
+# Velmira's feet at her spot, facing the player, the tray held before her.
 HEROINE_FEET = (WARD_X + 1362, 1024)
 HEROINE = ["heroine/heroine_down_shadow.svg", "heroine/heroine_down_idle.svg",
            "heroine/heroine_down_idle_tray.svg"]
@@ -82,7 +82,7 @@ def ward_film():
     for path in HEROINE[1:]:
         width, height = size_of(path)
         parts.append(placed(path, feet_x - FRAME_W, feet_y - 2 * FRAME_H, width, height, FRAME_W))
-    return svg(W, H, "The ward of the first day, Velmirra at her spot: the splash film's picture.",
+    return svg(W, H, "The ward of the first day, Velmira at her spot: the splash film's picture.",
                f'  <rect width="{W}" height="{H}" fill="#000000"/>\n' + "\n".join(parts))
 
 

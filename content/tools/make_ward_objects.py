@@ -72,7 +72,7 @@ def pill_cabinet():
 
 def broken(width, height, comment, body):
     # The station faded, a crack across it and a warning sign over it: the
-    # open day's breakdown, shown until Velmirra mends it.
+    # open day's breakdown, shown until Velmira mends it.
     crack = (f'  <path d="M{width * 0.2:.0f} {height * 0.15:.0f} L{width * 0.5:.0f} {height * 0.4:.0f} '
              f'L{width * 0.35:.0f} {height * 0.55:.0f} L{width * 0.75:.0f} {height * 0.85:.0f}" fill="none" '
              f'stroke="#d1495b" stroke-width="4" stroke-linejoin="round"/>')

@@ -115,7 +115,7 @@ void LanguageDialog::PlaceOfferedButtons(const KX::KXVector<KX::GameNode*>& offe
         if (!place.IsTable()) break;
         const float x = static_cast<float>(place.Get("x").AsNumber());
         const float y = static_cast<float>(place.Get("y").AsNumber());
-        KX_LOG_INFO("%g", x);
+        KX_LOG_INFO("The language button %d moves to x %g", j, x);
         offered[j]->SetLocation(x, y);
         if (j == selected && m_Selection) m_Selection->SetLocation(x, y);
     }

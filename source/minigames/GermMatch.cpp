@@ -165,7 +165,7 @@ void GermMatch::OnClick(int id) {
     KX::Button* germ = m_Germs[id].Get();
     // A germ found is gone: it counts once.
     if (!germ->IsVisible()) return;
-    KX_LOG_INFO("GermMatch::OnClick: !!! PRESSED ID %d", id);
+    KX_LOG_INFO("The germ of id %d is pressed", id);
     const int32_t kind = m_GermKinds[id];
     if (!IsHunted(kind)) {
         KX::Color red = germ->GetColor();
@@ -173,11 +173,11 @@ void GermMatch::OnClick(int id) {
         red.green = 0.0f;
         red.blue = 0.0f;
         germ->SetRGB(red);
-        KX_LOG_INFO("GermMatch::OnClick: !!! FAILED !!!");
+        KX_LOG_INFO("Failed: germ %d is of no kind the counters hunt; it turns red", id);
         PlaySampleByName(KX::utf8string(kGermWrongSound), 1.0f, 0.0f, 1.0f);
         return;
     }
-    KX_LOG_INFO("GermMatch::OnClick: !!! SUCCESS !!!");
+    KX_LOG_INFO("Success: germ %d is of a hunted kind; it is found", id);
     germ->SetVisible(false);
     m_Host->ShowAnswerMark(germ->GetX(), germ->GetY(), true, kGermRightMarkMs, nullptr, 0.0f, true);
     // A description without the counter here was refused when built.

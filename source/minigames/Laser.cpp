@@ -126,7 +126,7 @@ void Laser::Tick(int) {
     if (m_Pressed && m_Phase == kPhaseAiming) Aim(at);
     if (!m_Firing || m_Phase != kPhaseLockedOn || !m_Slider || !m_SliderBar) return;
     const float step = Power(at);
-    KX_LOG_INFO("MATH::LERP: %s", KX::DoubleToString(step).c_str());
+    KX_LOG_INFO("The power slider stands at lerp step %s of 10", KX::DoubleToString(step).c_str());
 }
 
 void Laser::Aim(const KX::Pointf& at) {

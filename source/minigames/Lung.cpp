@@ -55,7 +55,7 @@ void Lung::Build() {
             continue;
         }
         const int reveal = KX::TruncateToInt(shape.Get("revealID").AsNumber());
-        KX_LOG_INFO("%s: REV: %d", kLungWhere, reveal);
+        KX_LOG_INFO("%s: circle %d has the revealID %d", kLungWhere, m_Circles.Count(), reveal);
         if (reveal != kWrongCircle) ++m_Tasks;
         m_RevealIds.PushBack(reveal);
         button->SetVisible(true);
@@ -68,7 +68,7 @@ void Lung::Build() {
             MarkUnplayable(kLungWhere, "circle %d's \"revealID\" %d names none of the %d spots (\"isSpot\")", id,
                            reveal, m_Spots.Count());
     }
-    KX_LOG_INFO("%s: TASKS: %d", kLungWhere, m_Tasks);
+    KX_LOG_INFO("%s: %d tasks, one for each circle that reveals a spot", kLungWhere, m_Tasks);
     GetHost()->CreateCheckboxes(m_Tasks);
 }
 
@@ -78,7 +78,7 @@ void Lung::OnClick(int id) {
     // A hidden circle has been listened at.
     if (!circle->IsVisible()) return;
     PlaySampleByName(KX::utf8string(kLungListenSound), 1.0f, 0.0f, 1.0f);
-    KX_LOG_INFO("!!! PRESSED ID %d", id);
+    KX_LOG_INFO("The circle of id %d is pressed", id);
     const int reveal = m_RevealIds[id];
     circle->SetVisible(false);
     if (reveal == kWrongCircle) {

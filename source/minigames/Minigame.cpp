@@ -670,8 +670,8 @@ bool Minigame::ChooseVariation(MinigameDialog* host, const char* className, cons
     const int pick = KX::IntModulo(bits, count);
     m_VariationNumber = pick + 1;
     m_Variation = variations.Get(matching[pick]);
-    KX_LOG_INFO("%s::%s: !!! MINIGAME DIFFICULTY = \"%s\"  :::::: MINIGAME DIF VARIATION = %d !!!", className,
-                className, difficulty.c_str(), m_VariationNumber);
+    KX_LOG_INFO("%s::%s: the minigame difficulty \"%s\" plays its variation %d", className, className,
+                difficulty.c_str(), m_VariationNumber);
     return true;
 }
 

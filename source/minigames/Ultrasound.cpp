@@ -53,8 +53,8 @@ Ultrasound::~Ultrasound() = default;
 KX::SmartPtr<Ultrasound> Ultrasound::Create(MinigameDialog* host, const KX::utf8string& difficulty) {
     if (!host) return KX::SmartPtr<Ultrasound>();
     if (KX::LuaState* lua = host->GetTable().GetState())
-        KX_LOG_INFO("%s: IDS: %d", kUltrasoundWhere,
-                    VariationsOfDifficulty(lua->GetGlobals().Get(kUltrasoundClass), difficulty));
+        KX_LOG_INFO("%s: the difficulty \"%s\" has %d variation ids to choose from", kUltrasoundWhere,
+                    difficulty.c_str(), VariationsOfDifficulty(lua->GetGlobals().Get(kUltrasoundClass), difficulty));
     KX::SmartPtr<Ultrasound> game = BuildHosted<Ultrasound>(host, kUltrasoundClass, difficulty, [](Ultrasound& made) {
         made.Build();
         return true;

@@ -1,5 +1,5 @@
 // The ward's first day in the built program: the group that comes for the
-// Bandaid game orders it, and when Velmirra is sent to its table the
+// Bandaid game orders it, and when Velmira is sent to its table the
 // minigame frame opens on that game. The player sends every other group
 // home as it orders, so that the group finds a free table.
 

@@ -30,7 +30,7 @@ using KX::Test::RecordField;
 using KX::Test::RunResult;
 using KX::test::RunXdotool;
 
-// The hook's side. Its action sends every other group home, sends Velmirra
+// The hook's side. Its action sends every other group home, sends Velmira
 // to the table of the group that orders the game, and once the frame is up
 // writes, each frame, what the test needs to aim (in screen units): the
 // frame's middle, whether the how-to-play page is up, the middles of the

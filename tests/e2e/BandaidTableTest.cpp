@@ -1,5 +1,5 @@
 // The ward's first challenge in the built program, past the Bandaid game:
-// the player sends Velmirra to the table of the pair led by a child who
+// the player sends Velmira to the table of the pair led by a child who
 // comes for the game and wins it (the how-to-play page clicked away, each
 // bandaid carried onto a scratch of its shape); one of the pair pays at the
 // counter, rung up by the player, and then both leave. The table must then

@@ -210,7 +210,7 @@ protected:
 // it; the day's result) and writes down the camera's frame, the patients'
 // states, the drip and its stand, the recliner's lost hearts and its cheer,
 // the marker's order, the trainee's spots, turns, cloth and leaving, the
-// wheelchair's places and where Velmirra last stood, until all three
+// wheelchair's places and where Velmira last stood, until all three
 // patients and the trainee have left, the wheelchair is back and the day
 // is over.
 std::string ExtrasPlayerScript(const fs::path& record) {
@@ -455,7 +455,7 @@ local function player(self, ms)
         level.generateOrderDescription = function(steps, size, group)
             return { class = 'Order', steps = { { '#water', '#pill' } } }
         end
-        -- Each spot the trainee picks, with where Velmirra is then.
+        -- Each spot the trainee picks, with where Velmira is then.
         local follower = level:getObject('trainee')
         for i, spot in ipairs(follower.waitPositions) do note('spot', i, spot.x, spot.y) end
         -- Her place as she leaves: the exit task, given to her once her walk
@@ -606,7 +606,7 @@ TEST_F(SecondDayExtras, TheHatchTheDripTheNamedMarkerTheTraineeTheWheelchairAndT
     EXPECT_TRUE(after("named Ordering\n", "named Leaving served\n")) << text;
     EXPECT_EQ(KX::Test::RecordField(text, "marker requests left"), "0") << text;
 
-    // Each spot the trainee picks is the one nearest to Velmirra, and she
+    // Each spot the trainee picks is the one nearest to Velmira, and she
     // goes to more than one.
     const auto spots = Numbers(text, "spot");
     ASSERT_EQ(spots.size(), 3u) << text;
@@ -625,7 +625,7 @@ TEST_F(SecondDayExtras, TheHatchTheDripTheNamedMarkerTheTraineeTheWheelchairAndT
     std::set<double> reached;
     for (const auto& at : Numbers(text, "trainee at")) reached.insert(at.at(0));
     EXPECT_GE(reached.size(), 2u) << text;
-    // Arrived, she turns to Velmirra's side.
+    // Arrived, she turns to Velmira's side.
     std::istringstream in(text);
     int turns = 0;
     for (std::string line; std::getline(in, line);) {
@@ -675,7 +675,7 @@ TEST_F(SecondDayExtras, TheHatchTheDripTheNamedMarkerTheTraineeTheWheelchairAndT
     EXPECT_TRUE(apart) << text;
 
     // Her leaving told the ward that the staff go out: after the day's
-    // result Velmirra walks on from the entrance to the exit before the day
+    // result Velmira walks on from the entrance to the exit before the day
     // is over.
     const auto over = Numbers(text, "day over with her at");
     ASSERT_EQ(over.size(), 1u) << text;

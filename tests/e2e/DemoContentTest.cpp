@@ -728,7 +728,7 @@ TEST_F(ServingContent, FirstDayPaceSendsItsGroupsInOneOrTwoAtATime) {
     EXPECT_GE(Global("levelDesc").Get("values").Get("closeDelay").ToNumber(), 30000);
 }
 
-// Velmirra's first words on the ward name what the first day shows: its one
+// Velmira's first words on the ward name what the first day shows: its one
 // bed, its pay counter and its two tables; it has no waiting room. Both
 // languages say so.
 TEST_F(ServingContent, TheArrivalLineNamesWhatTheFirstDaysWardHolds) {
@@ -761,6 +761,48 @@ TEST_F(ServingContent, TheArrivalLineNamesWhatTheFirstDaysWardHolds) {
         const std::string line = texts.Run("return texts.STORY_WARD_ARRIVAL").ToString().Bytes();
         for (const std::string& word : language.named) EXPECT_NE(line.find(word), std::string::npos) << line;
         for (const std::string& word : language.unnamed) EXPECT_EQ(line.find(word), std::string::npos) << line;
+    }
+}
+
+// Every day that greets the player opens with words of its own: its
+// greeting, as its story "preShift" says it, begins unlike any other day's,
+// in English and in German.
+TEST_F(DemoContent, EachDayGreetsThePlayerWithWordsOfItsOwn) {
+    const std::string content = KX::Test::ScriptTestState::SourcePath("content") + "/";
+    // The story's steps are stand-ins that only chain; a speech notes its text.
+    const std::string prelude = R"(
+        said = {}
+        function addStorySpeech(after, actor, textId) said[#said + 1] = textId return after end
+        hero = {}
+    )";
+    const std::string say = R"(
+        local step = {}
+        function step:add() return self end
+        local preShift = levelDesc.storyAnimations and levelDesc.storyAnimations.preShift
+        if preShift then preShift({ newAnimation = function() return step end }) end
+        return '=' .. table.concat(said, ' ')
+    )";
+    std::map<std::string, std::string> greetings;  // text id -> level
+    for (const std::string& file : EveryShiftsLevel(lua, content)) {
+        const std::string spoken = ReadLevel(content, file, say, prelude).substr(1);
+        if (spoken.empty()) continue;
+        EXPECT_EQ(spoken.find(' '), std::string::npos) << file << " says " << spoken;
+        EXPECT_TRUE(greetings.emplace(spoken, file).second) << file << " greets as " << greetings[spoken];
+    }
+    EXPECT_GE(greetings.size(), 8u) << "the first week's days and the second's greet";
+
+    for (const char* language : {"content/script/Text.lua", "content/de.lproj/script/Text.lua"}) {
+        SCOPED_TRACE(language);
+        KX::Test::ScriptTestState texts;
+        texts.Run("texts = {} dofile('" + KX::Test::ScriptTestState::SourcePath(language) + "')");
+        std::map<std::string, std::string> openings;  // first words, up to the first mark -> level
+        for (const auto& [id, file] : greetings) {
+            const std::string line = texts.Run("return texts." + id).ToString().Bytes();
+            ASSERT_FALSE(line.empty()) << id;
+            const std::string opening = line.substr(0, line.find_first_of("!.:?"));
+            EXPECT_TRUE(openings.emplace(opening, file).second)
+                << file << " opens with '" << opening << "' as " << openings[opening] << " does";
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // script and page, the one the game gives its first profile, and no one else
 // on the staff's files in her scrubs.
 
+#include <cctype>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -20,6 +21,7 @@ namespace {
 TEST(DemoHeroine, TheHeroineHasOneNameEverywhere) {
     namespace fs = std::filesystem;
     const std::string name = MazApp::kFirstPlayerName;
+    EXPECT_EQ(name, "Velmira");
     const fs::path root = KX::Test::ScriptTestState::SourcePath(".");
     std::vector<fs::path> files = {root / "README.md"};
     for (const auto& entry : fs::recursive_directory_iterator(root / "content"))
@@ -30,12 +32,29 @@ TEST(DemoHeroine, TheHeroineHasOneNameEverywhere) {
         const std::string text = KX::Test::ReadFile(file);
         for (auto it = std::sregex_iterator(text.begin(), text.end(), spelling); it != std::sregex_iterator(); ++it) {
             ++found;
-            // German makes her possessive with a bare "s": "Velmirras Tablett".
+            // German makes her possessive with a bare "s": "Velmiras Tablett".
             const std::string word = it->str();
             EXPECT_TRUE(word == name || word == name + "s") << word << " in " << file;
         }
     }
     EXPECT_GT(found, 10) << "the texts name her";
+}
+
+// What the player reads calls her by her name, never "the heroine": the
+// pose game's help and every other text, in both languages.
+TEST(DemoHeroine, ThePlayersTextsCallHerByHerName) {
+    struct Language {
+        const char* folder;
+        const char* nameless;
+    };
+    for (const Language& language :
+         {Language{"content/script", "heroine"}, Language{"content/de.lproj/script", "heldin"}})
+        for (const char* file : {"Text.lua", "Credits.lua"}) {
+            const std::string path = std::string(language.folder) + "/" + file;
+            std::string text = KX::Test::ReadFile(KX::Test::ScriptTestState::SourcePath(path));
+            for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            EXPECT_EQ(text.find(language.nameless), std::string::npos) << path;
+        }
 }
 
 // Nobody on the staff's files wears the heroine's teal scrubs

@@ -104,6 +104,37 @@ TEST(DemoLanguages, TheCreditsNameTheTeamsPeopleAlikeInBothLanguages) {
     EXPECT_EQ(problems, "") << lua.DebugText();
 }
 
+// The credits name what the game is made with, not the tools that build and
+// test it, which the player never runs.
+TEST(DemoLanguages, TheCreditsNameNoneOfTheToolsThatBuildTheGame) {
+    ScriptTestState lua;
+    lua.State()->GetGlobals()["englishCredits"] = ScriptTestState::SourcePath("content/script/Credits.lua");
+    lua.State()->GetGlobals()["germanCredits"] = ScriptTestState::SourcePath("content/de.lproj/script/Credits.lua");
+    const std::string problems = lua.Run(R"(
+        local tools = { 'clang', 'gcc', 'cmake', 'ninja', 'googletest', 'gtest', 'rsvg', 'python', 'ccache',
+                        'xvfb', 'mesa' }
+        local problems, lines = {}, 0
+        for _, file in ipairs({ englishCredits, germanCredits }) do
+            texts = {}
+            dofile(file)
+            for id, line in pairs(texts) do
+                lines = lines + 1
+                for _, tool in ipairs(tools) do
+                    if string.find(string.lower(line), tool, 1, true) then
+                        problems[#problems + 1] = id .. ": '" .. line .. "' names " .. tool
+                    end
+                end
+            end
+        end
+        if lines == 0 then problems[#problems + 1] = 'no credits read' end
+        table.sort(problems)
+        return table.concat(problems, '\n')
+    )")
+                                     .ToString()
+                                     .Bytes();
+    EXPECT_EQ(problems, "") << lua.DebugText();
+}
+
 // The shift's title in the bar names the day as the day's start card does.
 TEST(DemoLanguages, TheShiftsBarAndItsStartCardNameTheDayAlike) {
     ScriptTestState lua;

@@ -1,6 +1,6 @@
 // The ward's open day in the built program: its rule breaks the stations
 // in turn; the level script shows each broken one while the station itself
-// is hidden and out of play; a click sends Velmirra to mend it, the station
+// is hidden and out of play; a click sends Velmira to mend it, the station
 // comes back, and the mended stations complete the rule, with no script
 // error on the way. And its second daily shift, which shows the rule that
 // keeps products fresh on its bar.

@@ -81,7 +81,7 @@ end })
     const KX::LuaVar players = root.Get("players");
     ASSERT_EQ(players.GetLength(), 2);
     EXPECT_TRUE(players.Get(1).Get("_name").EqualsString("Ann"));
-    EXPECT_TRUE(players.Get(2).Get("_name").EqualsString("Velmirra"));
+    EXPECT_TRUE(players.Get(2).Get("_name").EqualsString("Velmira"));
 }
 
 }  // namespace

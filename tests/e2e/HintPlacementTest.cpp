@@ -75,7 +75,7 @@ std::vector<SeenHint> SeenHints(const std::string& record) {
 // clicks where neither lies, then on its OK button or what it is about, and
 // notes which click closed it ("closed <id> anywhere" or "... subject"), or
 // "stuck <id>" when none did. Once the tray's hints have gone it sends
-// Velmirra to the water dispenser, once, for the tips of what lands on the
+// Velmira to the water dispenser, once, for the tips of what lands on the
 // tray and of the station refilling. It ends the run once the hints it waits
 // for came, or at 60 s of the shift.
 constexpr const char* kRecordHints = R"(

@@ -85,14 +85,14 @@ protected:
     void ExpectOnlyVelmiraOnTheFirstLevel() {
         KX::Test::ScriptTestState lua;
         const KX::LuaVar root = Profiles(lua);
-        EXPECT_TRUE(root.Get("currentPlayer").EqualsString("Velmirra"));
+        EXPECT_TRUE(root.Get("currentPlayer").EqualsString("Velmira"));
         const KX::LuaVar players = root.Get("players");
         ASSERT_EQ(players.GetLength(), 1);
-        const KX::LuaVar velmirra = players.Get(1);
-        EXPECT_TRUE(velmirra.Get("_name").EqualsString("Velmirra"));
-        EXPECT_TRUE(velmirra.Get("class").EqualsString("MazPlayer"));
+        const KX::LuaVar velmira = players.Get(1);
+        EXPECT_TRUE(velmira.Get("_name").EqualsString("Velmira"));
+        EXPECT_TRUE(velmira.Get("class").EqualsString("MazPlayer"));
         for (const char* key : {"_unlockedEpisode", "_unlockedShift", "_episodeId", "_shiftId"})
-            EXPECT_EQ(velmirra.Get(key).ToNumber(), 1) << key;
+            EXPECT_EQ(velmira.Get(key).ToNumber(), 1) << key;
     }
 
     KX::Test::TempFolder folder{"maz_start"};
@@ -412,7 +412,7 @@ void ExpectColours(const Picture& picture, std::initializer_list<Sample> samples
     }
 }
 
-TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndVelmirra) {
+TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndVelmira) {
     // The hook writes down what the game scene built.
     const fs::path record = folder.Path() / "level.txt";
     WriteWardHook(content,
@@ -445,7 +445,7 @@ TEST_F(MazGameStart, TheMapLeadsToTheFirstDayOfTheWardWithItsFloorPropsAndVelmir
     // lamp on it, the dispenser's jug, the cabinet's drawer, and over each of
     // the two the stock counter, its last lit pip and the first dark one (4
     // of 5 and 3 of 5); the two tables' tops and the back of table2's fourth
-    // chair, which no group of three or fewer takes. Velmirra and the
+    // chair, which no group of three or fewer takes. Velmira and the
     // patients walk about: their own tests sample them.
     Picture picture;
     ASSERT_TRUE(picture.Read(shot)) << run.output;
@@ -520,7 +520,7 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
     // the desk, the telephone between them in the chain but not shown on
     // this day; the tables with their chairs, empty before the first
     // patients come, and work at a table allowed by its class's base; the
-    // waiting lines where patients queue for them; Velmirra as the hero and
+    // waiting lines where patients queue for them; Velmira as the hero and
     // the plant, which the shop has not sold yet.
     EXPECT_EQ(ReadFile(record),
               "layers 0,1,2,3,0,0,0,0,4,7,8,9,10,11,0\n"
@@ -538,7 +538,7 @@ TEST_F(MazGameStart, TheWardsFirstDayIsBuiltInTaggedLayersWithItsObjectChainsAnd
     EXPECT_NE(log.find("Trigger spawn (first) at"), std::string::npos) << log;
 }
 
-// Velmirra's scrubs, sampled 64 units above her feet (below the tray she
+// Velmira's scrubs, sampled 64 units above her feet (below the tray she
 // holds); the picture fills the window's width.
 bool ScrubsAt(const Picture& picture, int feetX, int feetY) {
     const double scale = picture.width / KX::Test::kUnitWidth;
@@ -546,7 +546,7 @@ bool ScrubsAt(const Picture& picture, int feetX, int feetY) {
     return std::abs(p[0] - 0x2a) <= 12 && std::abs(p[1] - 0x9d) <= 12 && std::abs(p[2] - 0x8f) <= 12;
 }
 
-TEST_F(MazGameStart, VelmirraWalksInAndAScriptedClickSendsHerToWorkAtTheDispenserForWater) {
+TEST_F(MazGameStart, VelmiraWalksInAndAScriptedClickSendsHerToWorkAtTheDispenserForWater) {
     // The hook writes down where she is on the first frame it runs, the
     // products the shift offers and her tray, and listens to the
     // dispenser's own work hooks; once she has walked in it clicks the

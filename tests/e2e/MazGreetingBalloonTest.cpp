@@ -1,5 +1,5 @@
 // The built program on the ward's first day, end to end under the virtual
-// display: Velmirra greets the first group of patients in a speech balloon
+// display: Velmira greets the first group of patients in a speech balloon
 // over her head, which goes again by itself.
 
 #include <cstdint>
@@ -21,7 +21,7 @@ protected:
     MazGreetingBalloon() : GameCopyTest("maz_greeting_balloon") {}
 };
 
-TEST_F(MazGreetingBalloon, VelmirraGreetsTheFirstGroupInABalloonOverHerHeadThatGoesByItself) {
+TEST_F(MazGreetingBalloon, VelmiraGreetsTheFirstGroupInABalloonOverHerHeadThatGoesByItself) {
     // Once the first group is in (1500 ms) and the balloon has popped in,
     // the hook writes down the balloon, its text, where its tip points and
     // where she stands; then it waits until the balloon has gone (it shows

@@ -1,6 +1,6 @@
 // The built program on the ward's first day, end to end under the virtual
 // display: a player who only clicks, the way the window reports clicks,
-// serves the first group that orders. Velmirra fetches what it asked for
+// serves the first group that orders. Velmira fetches what it asked for
 // from the stations, hands it over at its table, and the group eats, walks
 // to the counter to pay, is rung up at the register and walks out, the
 // shift's score rising by its payment.

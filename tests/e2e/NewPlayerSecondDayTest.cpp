@@ -266,8 +266,8 @@ protected:
     // and none of the second day's games yet.
     void MakeFirstDayWinner() {
         WriteProfiles(R"(
-profiles = { currentPlayer = 'Velmirra', players = { {
-    class = 'MazPlayer', _name = 'Velmirra', _minigameTutorials = { 'bandaid' }, _showHints = true,
+profiles = { currentPlayer = 'Velmira', players = { {
+    class = 'MazPlayer', _name = 'Velmira', _minigameTutorials = { 'bandaid' }, _showHints = true,
 } } })");
     }
 };

@@ -103,8 +103,8 @@ protected:
     // her: the challenge after it and the second day open.
     void WritePlayerPastTheFirstDay() {
         WriteProfiles(R"(
-profiles = { currentPlayer = 'Velmirra', players = { {
-    class = 'MazPlayer', _name = 'Velmirra', _unlockedEpisode = 1, _unlockedShift = 3,
+profiles = { currentPlayer = 'Velmira', players = { {
+    class = 'MazPlayer', _name = 'Velmira', _unlockedEpisode = 1, _unlockedShift = 3,
 } } })");
     }
 

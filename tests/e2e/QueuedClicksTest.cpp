@@ -1,5 +1,5 @@
 // The built program on the ward's first day, clicked with the real mouse of
-// the virtual display at a person's pace: clicks given while Velmirra is
+// the virtual display at a person's pace: clicks given while Velmira is
 // still walking to her first errand are not lost but carried out after it,
 // in the order given; and clicks on a station whose stock is gone and on the
 // register with nobody to pay do not hold up the clicks after them.
@@ -152,7 +152,7 @@ TEST_F(QueuedClicks, AnEmptiedStationAndTheRegisterWithNobodyToPayHoldUpNoLaterC
     fs::create_directories(saves);
     KX::Test::ScriptTestState lua;
     lua.Run(
-        "profiles = { currentPlayer = 'Velmirra', players = { { class = 'MazPlayer', _name = 'Velmirra', "
+        "profiles = { currentPlayer = 'Velmira', players = { { class = 'MazPlayer', _name = 'Velmira', "
         "_showHints = false } } }");
     ASSERT_TRUE(KX::SaveDataFile::Write(lua.State(), lua.State()->GetGlobals().Get("profiles"),
                                         KX::utf8string("playerManager"),

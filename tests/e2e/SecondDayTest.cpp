@@ -52,8 +52,8 @@ protected:
 
     void MakeReturningPlayer() {
         WriteProfiles(R"(
-profiles = { currentPlayer = 'Velmirra', players = { {
-    class = 'MazPlayer', _name = 'Velmirra',
+profiles = { currentPlayer = 'Velmira', players = { {
+    class = 'MazPlayer', _name = 'Velmira',
     _minigameTutorials = { 'bandaid', 'bloodpressure', 'germmatch', 'laser', 'lung', 'removal', 'serummatch',
                            'sorespot', 'ultrasound', 'vitamin', 'xray', 'yoga' },
 } } })");
@@ -179,7 +179,7 @@ gameTree:newChild({ class = 'GameNode', name = 'greeting_hook', onTick = functio
 // would, each time where nothing else clickable covers what it aims at: an
 // open minigame frame's middle, which plays (she has played each game
 // before, so its time runs) and, once the game is over, closes it; the story's balloon; the judge as soon
-// as there is a ruling to make; once Velmirra is free, what the inspector
+// as there is a ruling to make; once Velmira is free, what the inspector
 // asks to be brought, read off her balloon; a patient waiting in the
 // waiting room and then the free examination table, which sends it there;
 // else a station while her tray lacks a product of the waiting patient she
@@ -343,7 +343,7 @@ local function serve()
     if taskSystem:getScriptedAnimation('preShift') then return end
     local inspector, judge = level:getObject('inspector'), level:getObject('judge')
     -- The inspector's patient waits for her and her judge: a ruling takes
-    -- only a click, wherever Velmirra is; what the inspector asks to be
+    -- only a click, wherever Velmira is; what the inspector asks to be
     -- brought comes before anyone else's order.
     if judge.clickable and not inspector.clickable then
         clickClear(judge)
@@ -635,7 +635,7 @@ TEST_F(SecondDay, EveryObjectItsLevelNamesIsMadeByItsClass) {
         EXPECT_NE(text.find(std::string("object ") + name + " "), std::string::npos) << name;
 }
 
-TEST_F(SecondDay, VelmirraGreetsThePlayerOnceAndNotWithTheFirstDaysWords) {
+TEST_F(SecondDay, VelmiraGreetsThePlayerOnceAndNotWithTheFirstDaysWords) {
     std::string text;
     ASSERT_NO_FATAL_FAILURE(RunEndedBy(GreetingHook, "second_day_greeting", text));
     EXPECT_EQ(text, "said STORY_WARD_BACK inside\nfile ward_day2\n");

@@ -7,14 +7,57 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/e2e/E2ESupport.h"
+#include "tests/support/ScriptTestState.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// What a file's notes say of a member's looks, the portrait shows
+// (content/tools/make_help_pages.py draws what sets a member apart as a
+// group named "cap" or "glasses"): a cap the notes name is drawn, and
+// glasses the notes put on the head are not drawn on the face.
+TEST(StaffFileNotes, WhatTheNotesSayOfAMembersLooksThePortraitShows) {
+    struct Look {
+        const char* drawn;               // the portrait's group
+        std::vector<std::string> worn;   // notes that say it is worn: it is drawn
+        std::vector<std::string> aside;  // notes that say it is off the face: it is not drawn
+    };
+    const Look looks[] = {
+        {"class=\"cap\"", {"cap", "Mütze", "Haube"}, {}},
+        {"class=\"glasses\"", {}, {"on his head", "on her head", "auf seinem Kopf", "auf ihrem Kopf", "auf dem Kopf"}},
+    };
+    int members = 0;
+    for (const char* language : {"content/script/Text.lua", "content/de.lproj/script/Text.lua"}) {
+        KX::Test::ScriptTestState texts;
+        texts.Run("texts = {} dofile('" + KX::Test::ScriptTestState::SourcePath(language) + "')");
+        for (int i = 0; i < 4; ++i) {
+            const std::string notes =
+                texts.Run("return texts.NOTES_DESCRIPTION_ID_" + std::to_string(i)).ToString().Bytes();
+            ASSERT_FALSE(notes.empty()) << language << " " << i;
+            const std::string portrait = KX::Test::ReadFile(
+                KX::Test::ScriptTestState::SourcePath("content/art/cast/character" + std::to_string(i) + ".svg"));
+            ++members;
+            for (const Look& look : looks) {
+                const bool drawn = portrait.find(look.drawn) != std::string::npos;
+                for (const std::string& word : look.worn)
+                    if (notes.find(word) != std::string::npos)
+                        EXPECT_TRUE(drawn)
+                            << language << " member " << i << ": '" << notes << "' without " << look.drawn;
+                for (const std::string& words : look.aside)
+                    if (notes.find(words) != std::string::npos)
+                        EXPECT_FALSE(drawn) << language << " member " << i << ": '" << notes << "' yet " << look.drawn
+                                            << " sits on the face";
+            }
+        }
+    }
+    EXPECT_EQ(members, 8);
+}
 
 class StaffFiles : public KX::Test::GameCopyTest {
 protected:

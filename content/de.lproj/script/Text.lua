@@ -108,7 +108,16 @@ texts.MONEY_1STAR_REACHED = "Erster Stern!"
 texts.MONEY_2STAR_REACHED = "Zweiter Stern!"
 texts.MONEY_3STAR_REACHED = "Dritter Stern!"
 texts.STORY_WARD_MORNING = "Guten Morgen! Die Patienten sind unterwegs: bring ihnen, was sie sich wünschen."
-texts.STORY_WARD_BACK = "Willkommen zurück! Heute kommt jeder Patient zu seinem eigenen Platz und zahlt dort, wo er behandelt wurde."
+texts.STORY_WARD_BACK = "Willkommen zurück! Heute kommen die Patienten zu den Betten, zur Liege und ins Wartezimmer und zahlen, wo sie behandelt wurden."
+-- Jeder weitere Tag beginnt mit eigenen Worten über das, was er bringt.
+texts.STORY_WARD_DAY3 = "Was für ein heißer Tag! Alle wollen Eiswasser, und ein Glas schmilzt, wenn es zu lange auf dem Tablett wartet."
+texts.STORY_WARD_DAY4 = "Schön, dich wiederzusehen! Heute kein Inspektor: nur die Betten, die Liege, das Wartezimmer, die Bildertafel und das Säuglingszimmer."
+texts.STORY_WARD_DAY5 = "Mittagszeit, und ganze Familien kommen! Sie bleiben etwas länger und geben für Wasser mit Tablette gutes Trinkgeld."
+texts.STORY_WARD_DAY6 = "Viel los an den Betten und an der Liege, und der Inspektor kommt zweimal. Bleiben wir dran!"
+texts.STORY_WARD_DAY7 = "Ein Tag der Tabletten! Der Schrank fasst nur fünf, und eine Bestellung versteckt sich bald, nachdem sie erscheint."
+texts.STORY_WARD_OPEN_DAY = "Tag der offenen Tür: Besucher sehen sich die Station an. Geht eine Station kaputt, klicke darauf, und ich repariere sie."
+texts.STORY_WARD_CHALLENGE2 = "Alle Plätze der Station sind zugleich offen: unsere vollste Schicht bisher. Da kommen sie!"
+texts.STORY_WARD_DAILY2 = "Heute eine kurze Schicht: nur die Betten und das Wartezimmer. Schnell, bevor die Zeit abläuft!"
 texts.STORY_WARD_ARRIVAL = "Das ist also die Station! Ein Bett, ein Tresen, zwei Tische: machen wir alles bereit."
 texts.STORY_WARD_SECOND_WEEK = "Eine neue Woche auf der Station. Es hat sich herumgesprochen: mehr Patienten kommen."
 texts.STORY_WARD_CHOICE_ASK = "Womit fangen wir an: mit den Blumen der neuen Woche oder mit dem Medizinschrank?"
@@ -245,21 +254,21 @@ texts.CROSS_PROMOTION_PLAY = "Anschauen"
 -- Die Tipps der Anleitung.
 texts.HINT_TIP = "Tipp"
 texts.HINT_INSTRUCTION = "Probier das"
-texts.TrayIntroduction = "Das ist Velmirras Tablett: Was sie von einer Station nimmt, landet hier. Klicke auf den Tisch eines Patienten, um es hinzubringen."
+texts.TrayIntroduction = "Das ist Velmiras Tablett: Was sie von einer Station nimmt, landet hier. Klicke auf den Tisch eines Patienten, um es hinzubringen."
 texts.WrongItemOnTray = "Etwas genommen, das keiner bestellt hat? Klicke es auf dem Tablett an, um es wegzuräumen."
 texts.BUY_WATER_DISPENSER_ID = "Wer wartet, bekommt Durst: ein Glas Wasser hält die Patienten bei Laune."
 texts.HINT_PREPARING = "Die Station füllt sich auf. Gleich kann sie wieder benutzt werden."
-texts.HINT_SERVING = "Die Station ist bereit: klicke darauf, und Velmirra holt, was sie macht."
+texts.HINT_SERVING = "Die Station ist bereit: klicke darauf, und Velmira holt, was sie macht."
 texts.TrayFull = "Das Tablett ist voll: Mehr passt nicht darauf, und ein kaputtes Tablett fasst weniger. Bring erst den Patienten, was darauf liegt."
 texts.MeltingProducts = "Das Eiswasser schmilzt, wenn es zu lange auf dem Tablett steht: bring es den Patienten schnell."
 texts.DirtyTables = "Diese Patienten warten auf einen freien Tisch mit einem Stuhl für jeden von ihnen, und an einen schmutzigen setzen sie sich nie: Die Putzkraft wischt ihn für dich ab."
 texts.STATION_CATALOG_TIP = "Diese Patienten wählen noch. Klicke auf ihren Tisch, sobald sie bestellt haben."
 texts.FIRST_ORDER_WAITING = "Diese Patienten haben bestellt und warten. Bring ihnen an ihren Tisch, was sie sich wünschen."
 -- Der erste Besuch der Orte des zweiten Tages, jeder einmal dort gesagt.
-texts.STATION_HOSPITAL_BED_TIP = "Behandelt! Einen Patienten im Bett behandelt Velmirra nach einem Klick auf das Bett. Jetzt macht die Reinigungskraft das Bett, dann zahlt der Patient."
-texts.STATION_GESTURE_TIP = "Dieser Patient kann nicht sprechen: Bring, was seine Sprechblase zeigt, und klicke auf die Tafel. Dann zeigt er auf der Bildertafel, was er braucht, während Velmirra bei ihm bleibt."
+texts.STATION_HOSPITAL_BED_TIP = "Behandelt! Einen Patienten im Bett behandelt Velmira nach einem Klick auf das Bett. Jetzt macht die Reinigungskraft das Bett, dann zahlt der Patient."
+texts.STATION_GESTURE_TIP = "Dieser Patient kann nicht sprechen: Bring, was seine Sprechblase zeigt, und klicke auf die Tafel. Dann zeigt er auf der Bildertafel, was er braucht, während Velmira bei ihm bleibt."
 texts.WAITING_ROOM_TIP = "Dieser Patient wartet darauf, behandelt zu werden: Klicke auf ihn und dann auf die Untersuchungsliege rechts, um ihn dorthin zu schicken."
--- Velmirra sagt es, wenn der erste Patient einer Schicht bezahlen will.
+-- Velmira sagt es, wenn der erste Patient einer Schicht bezahlen will.
 texts.HINT_PAYING = "Klicke auf die Kasse, und ich kassiere, wer wartet; jeder neue Zahler braucht einen neuen Klick."
 texts.STATION_DROPPER_KID_TIP = "Das Kind hat gespielt und Unordnung gemacht: Die Putzkraft räumt auf, die Familie zahlt an der Theke."
 texts.STATION_BATH_TIP = "Dieser Patient wird hier versorgt: Warte, bis es fertig ist, dann bring die Bestellung."
@@ -304,7 +313,7 @@ texts.xray_1 = "Zieh ihn an seinen Platz zurück: in der Nähe rastet er ein."
 texts.xray_2 = "Lass ihn dort los, um ihn zu richten. Richte jeden Knochen, bevor die Zeit abläuft."
 texts.YOGA_HEADER = "Die Haltung nachmachen"
 texts.yoga_0 = "Die Vorlage rechts zeigt die Haltung."
-texts.yoga_1 = "Klicke auf einen Körperteil der Heldin, um ihn in die nächste Stellung zu bringen."
+texts.yoga_1 = "Klicke auf einen von Velmiras Körperteilen, um ihn in die nächste Stellung zu bringen."
 texts.yoga_2 = "Ein Teil in der Stellung der Vorlage färbt deren Teil grün. Bring alle rechtzeitig in Stellung."
 texts.BLOODPRESSURE_HEADER = "Blutdruck messen"
 texts.bloodpressure_0 = "Pumpe, bis die Nadel über das obere Ende der Skala geht."
@@ -415,13 +424,13 @@ texts.HISTORY_ID = "Werdegang"
 texts.NOTES_ID = "Notizen"
 for index, file in ipairs({
     { "Dolven", "Stationsarzt", "Ruhig, wenn auf der Station viel los ist", "Summt bei der Arbeit",
-      "Wuchs über einer Apotheke auf und wollte schon immer heilen.", "Nie ohne seine weiße Mütze zu sehen." },
+      "Wuchs über einer Apotheke auf und wollte schon immer heilen.", "Nie ohne seinen indigoblauen Kasack zu sehen." },
     { "Quib", "Pflegeschüler", "Will alles lernen", "Redet ein wenig zu schnell",
       "Kam direkt von der Pflegeschule auf die Station.", "Muntert Patienten auf, die den Mut verlieren." },
     { "Quenby", "Stationshüterin", "Ordentlich bis in die letzte Ecke", "Lacht über ihre eigenen Witze",
       "Hielt drei Schulen blitzblank, bevor das Krankenhaus sie fand.", "Wischt jeden Tisch, sobald ein Patient geht." },
     { "Holbrin", "Oberarzt", "Weise und geduldig", "Verlegt ständig seine Brille",
-      "Vierzig Jahre auf der Station: Er hat die Hälfte ihrer Ärzte ausgebildet.", "Seine Brille sitzt meistens auf seinem Kopf." },
+      "Vierzig Jahre auf der Station: Er hat die Hälfte ihrer Ärzte ausgebildet.", "Sucht seine Brille, während sie ihm auf der Nase sitzt." },
 }) do
     local i = index - 1
     texts["NAME_ID_" .. i] = file[1]

@@ -1,4 +1,4 @@
--- Velmirra's animations on ward_arrival_story, as on ward_day1: standing and breathing, and
+-- Velmira's animations on ward_arrival_story, as on ward_day1: standing and breathing, and
 -- walking on the spot. Made by content/tools/make_story_parts.py.
 animationsDesc = {
     { animation = "idle", cycles = -1, frameTime = 400 },

@@ -1,4 +1,4 @@
--- The story before the ward's first day: Velmirra arrives and says what
+-- The story before the ward's first day: Velmira arrives and says what
 -- the ward is about.
 -- Made by content/tools/make_story_parts.py from ward_day1; run it again after a
 -- change there.

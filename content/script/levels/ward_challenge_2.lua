@@ -5,6 +5,7 @@
 -- change there.
 dofile("script/levels/ward_day2.lua")
 
+levelDesc.greeting = "STORY_WARD_CHALLENGE2"
 levelDesc.values.closeDelay = 25000
 levelDesc.values.moodDropTime = 2500
 -- The day's own minigames, each ordered by the group named for it below.

@@ -5,6 +5,7 @@
 -- change there.
 dofile("script/levels/ward_day2.lua")
 
+levelDesc.greeting = "STORY_WARD_DAILY2"
 levelDesc.values.closeDelay = 24000
 levelDesc.triggers = {
     { trigger = "spawn", delay = 1500, group = "bed1", place = "bed", class = "BedCustomerGroup" },

@@ -2,7 +2,7 @@
 -- floor, the bed, the desk and the things on it, a potted plant that calms
 -- the ward, a water dispenser and a pill cabinet with their stock, two
 -- tables with their chairs, the waiting lines where patients queue for a
--- table, the pay counter with its register and bags, Velmirra in her teal scrubs as the level's hero, a 20 x 15 walk
+-- table, the pay counter with its register and bags, Velmira in her teal scrubs as the level's hero, a 20 x 15 walk
 -- grid whose flag rows block the cells under the props, one area where
 -- patients come in and leave, the event object, the schedule of spawns and
 -- the tunable values. Her shift opens with her walking in from the entrance
@@ -225,7 +225,7 @@ levelDesc = {
         -- shift the choice marks it, and it shows the tea the player chose.
         { class = "Object", name = "tea_trolley", productGroup = "tea", productPlace = 1,
           baseAnimation = "tea_trolley", defaultSection = "level", x = wardX + 620, y = 980, clickable = false },
-        -- Against the wall, the two stations Velmirra takes from: each
+        -- Against the wall, the two stations Velmira takes from: each
         -- shows its stock in the counter above it, and their ingredients
         -- make the shift's products: #water, #pill and #water#pill (an
         -- order names its products with a leading "#", as the tray does).
@@ -482,6 +482,10 @@ levelDesc = {
     onWinFinishDay = function(level) end,
     createPostShiftAnimation = wardDays.walkOut(entrance),
 
+    -- Her words once she stands at her spot; a day made from this one
+    -- names its own, so that no two days open alike.
+    greeting = "STORY_WARD_MORNING",
+
     -- The scripted animations, by the name the task system is asked for.
     storyAnimations = {
         -- A short cinematic tells the time of day; she walks in from the
@@ -492,7 +496,7 @@ levelDesc = {
             local zoom = walk:add({ class = "SetZoomTask", actor = hero, isScripted = true, duration = 800,
                                     ease = "easeInOut", zoomAmount = 1.4,
                                     zoomAt = { x = wardX + 1100, y = heroSpot.y - 160 } })
-            local speech = addStorySpeech(zoom, hero, "STORY_WARD_MORNING")
+            local speech = addStorySpeech(zoom, hero, levelDesc.greeting)
             speech:add({ class = "RemoveZoomTask", actor = hero, isScripted = true, duration = 600 })
         end, function(animation)
             return animation:add({ class = "PlayCinematicTask", actor = hero, isScripted = true,
@@ -507,7 +511,7 @@ levelDesc = {
 -- Serving. A seated group thinks, then orders one or two of the products
 -- the shift offers, usually together, now and then one after the other; a
 -- click on its table (or on one of its patients) while it waits for them
--- sends Velmirra there, and her work hands over what her tray holds. The
+-- sends Velmira there, and her work hands over what her tray holds. The
 -- patients eat, and one of them pays at the counter (see above) before
 -- they leave: a whole order served at once
 -- earns 5 a product more, and each order served right after another earns

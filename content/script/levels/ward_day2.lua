@@ -1,4 +1,4 @@
--- The ward's second day. Velmirra takes from the same two stations as on
+-- The ward's second day. Velmira takes from the same two stations as on
 -- the first, but her patients now come for other places: two beds on the
 -- left, where a patient lies until it is seen to and sits up to be treated,
 -- the examination couch on the right, and the waiting room's chairs at the
@@ -642,13 +642,15 @@ levelDesc = {
     onLevelEnd = wardDays.sendGroupsHome,
     onWinFinishDay = function(level) end,
     createPostShiftAnimation = wardDays.walkOut(entrance),
+    -- Her words on camera; a day made from this one names its own.
+    greeting = "STORY_WARD_BACK",
     storyAnimations = {
         -- The camera films her greeting: its frame shows while she speaks.
         -- The player has met her on the first day: she welcomes the player
         -- back and says what is new, rather than greeting as on that day.
         preShift = wardDays.greeting(heroSpot, function(walk)
             local filming = walk:add({ class = "RecordingFXTask", actor = hero, isScripted = true, showFX = true })
-            local speech = addStorySpeech(filming, hero, "STORY_WARD_BACK")
+            local speech = addStorySpeech(filming, hero, levelDesc.greeting)
             speech:add({ class = "RecordingFXTask", actor = hero, isScripted = true, showFX = false })
         end),
     },
@@ -743,7 +745,7 @@ do
     levelDesc.CustomOrders = { { tableName = "marker_c", tableProducts = "#water,#pill" } }
 
     -- The trainee shadows her: every few seconds she takes the spot of these
-    -- nearest to Velmirra and turns to her side. She cheers the recliner's
+    -- nearest to Velmira and turns to her side. She cheers the recliner's
     -- patient by cooling her brow with her cloth. At closing time she wipes
     -- down her spot once more and goes home by the exit.
     local traineeSpots = { { x = wardX + 1420, y = 560 }, { x = wardX + 1250, y = 1120 }, { x = wardX + 760, y = 860 } }

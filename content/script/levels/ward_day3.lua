@@ -7,6 +7,7 @@
 -- change there.
 dofile("script/levels/ward_day1.lua")
 
+levelDesc.greeting = "STORY_WARD_DAY3"
 levelDesc.values.closeDelay = 25000
 levelDesc.values.thinkTime = 2000
 levelDesc.values.eatTime = 3000

@@ -6,6 +6,7 @@
 -- change there.
 dofile("script/levels/ward_day1.lua")
 
+levelDesc.greeting = "STORY_WARD_DAY5"
 levelDesc.values.closeDelay = 25000
 levelDesc.values.eatTime = 5000
 levelDesc.productSettings["#water#pill"].productTip = 5

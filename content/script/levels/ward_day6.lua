@@ -7,6 +7,7 @@
 -- change there.
 dofile("script/levels/ward_day2.lua")
 
+levelDesc.greeting = "STORY_WARD_DAY6"
 levelDesc.values.closeDelay = 25000
 levelDesc.values.moodDropTime = 3500
 levelDesc.triggers = {

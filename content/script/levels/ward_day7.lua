@@ -8,6 +8,7 @@
 -- change there.
 dofile("script/levels/ward_day1.lua")
 
+levelDesc.greeting = "STORY_WARD_DAY7"
 levelDesc.values.closeDelay = 25000
 levelDesc.showMenuForShortTimeDuration = 7000
 levelDesc.orderedProducts = { "#pill" }

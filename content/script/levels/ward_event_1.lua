@@ -6,6 +6,7 @@
 -- change there.
 dofile("script/levels/ward_day1.lua")
 
+levelDesc.greeting = "STORY_WARD_OPEN_DAY"
 levelDesc.values.closeDelay = 25000
 levelDesc.values.thinkTime = 4000
 -- The day's own minigames, each ordered by the group named for it below.

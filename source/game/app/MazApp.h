@@ -6,7 +6,7 @@
 // made): the script globals the game's content tests, the
 // episode configuration made next to the resource manager and filled just
 // before the profiles load, full volumes on fresh settings, the current
-// profile's frame tasks, a first profile "Velmirra" when there is none, the
+// profile's frame tasks, a first profile "Velmira" when there is none, the
 // first scene "splash", every game class known to scripts and to the object
 // factory, and the application commands (level choice, unlocks, money).
 //
@@ -24,7 +24,7 @@ class MazPlayer;
 
 class MazApp : public KX::Application {
 public:
-    static constexpr const char* kFirstPlayerName = "Velmirra";
+    static constexpr const char* kFirstPlayerName = "Velmira";
     static constexpr const char* kFirstSceneName = "splash";
     // What the command "add_money" gives.
     static constexpr int kCommandMoney = 300;

@@ -152,7 +152,7 @@ void MetagameMenu::RecordPurchase(int item) {
 
 void MetagameMenu::OpenWindowAfterBuying(Object* object) {
     if (!object) return;
-    KX_LOG_INFO("PRESSED ON %s", object->GetName().c_str());
+    KX_LOG_INFO("Pressed on the room item %s", object->GetName().c_str());
     if (GetWindow()) return;
     if (!MakeWindow(kAfterBuyDialog)) return;
     MazDialog* window = GetWindow();

@@ -113,7 +113,8 @@ void CustomerGroup::StartWalkingToTable(Table* table) {
     // The table goes with another one (a linked seat) that a group is already
     // walking to: refuse before reserving, so the table stays free for others.
     if (IsReservedTable(table->GetOnUseTableName())) {
-        KX_LOG_INFO("%s", table->GetOnUseTableName().c_str());
+        KX_LOG_INFO("The table %s goes with %s, which is reserved for another group; the group stays where it is",
+                    table->GetName().c_str(), table->GetOnUseTableName().c_str());
         return;
     }
     table->SetReserved(true);

@@ -116,7 +116,7 @@ void ZQ::Tick(int elapsedMs) {
 }
 
 void ZQ::OnWorkFinish(WorkTask*) {
-    KX_LOG_INFO("whatever");
+    KX_LOG_INFO("The work at the inspector %s is finished, whatever it was for", GetName().c_str());
     // Only a served order has a product the hero can bring.
     if (m_OrderKind != ServedOrder || m_ChosenIndex < 0 || m_ChosenIndex >= m_ServedProducts.Count()) return;
     auto* level = MazLevel::GetCurrent();

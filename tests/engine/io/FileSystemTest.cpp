@@ -80,8 +80,8 @@ TEST(FileSystemPaths, MakeSafeFileName) {
         bool spaces;
         const char* safe;
     } cases[] = {
-        {"Velmirra Smith", false, "VelmirraSmith"},
-        {"Velmirra Smith", true, "Velmirra Smith"},
+        {"Velmira Smith", false, "VelmiraSmith"},
+        {"Velmira Smith", true, "Velmira Smith"},
         {"AUX", true, "UX"},
         {"AUX.dat", true, "UX.dat"},
         {"COM1.txt", true, "OM1.txt"},

@@ -187,11 +187,11 @@ TEST_F(PlayerManagerTest, DamagedFileWithoutBackupIsKeptAsideBesideTheNewDefault
         auto manager = Start();
         EXPECT_TRUE(manager->GetPlayers().IsEmpty());
         // What the game does on a start without profiles.
-        manager->AddPlayer(MakePlayer("Velmirra"), false);
-        manager->SelectPlayerByName(utf8string("Velmirra"));
+        manager->AddPlayer(MakePlayer("Velmira"), false);
+        manager->SelectPlayerByName(utf8string("Velmira"));
     }
     EXPECT_EQ(ReadBytes("players.dtt.bad"), "\x01\x02 not a profile at all");
-    EXPECT_EQ(NamesOf(*Start()), std::vector<std::string>{"Velmirra"});
+    EXPECT_EQ(NamesOf(*Start()), std::vector<std::string>{"Velmira"});
 
     // A second damaged file never replaces the first one kept.
     WriteBytes("players.dtt", "broken again");

@@ -18,10 +18,10 @@ namespace {
 
 // The dial's face (art/daily/daily_clock_face.svg), the time gone by
 // (daily_clock_passed.svg, three quarters opaque over the face) and
-// Velmirra's scrubs (daily_hero_velmirra.svg).
+// Velmira's scrubs (daily_hero_velmirra.svg).
 constexpr DemoDraw::Rgb kDialFace = 0xF7F3E8;
 constexpr DemoDraw::Rgb kDialPassed = 0xF4B271;
-constexpr DemoDraw::Rgb kVelmirraScrubs = 0x2A9D8F;
+constexpr DemoDraw::Rgb kVelmiraScrubs = 0x2A9D8F;
 constexpr int kDayMs = 86400000;
 
 class DailyDialogDrawTest : public DemoDraw::DemoWorld {
@@ -81,7 +81,7 @@ TEST_F(DailyDialogDrawTest, TheDialShowsTheTimeGoneByClockwiseFromTwelveAndTheHe
     EXPECT_LE(portrait.right, frame.right);
     EXPECT_GE(portrait.top, frame.top);
     EXPECT_LE(portrait.bottom, frame.bottom);
-    EXPECT_TRUE(Near(At(portrait.MiddleX() + 50.0f, portrait.bottom - 20.0f), kVelmirraScrubs, 16)) << "her scrubs";
+    EXPECT_TRUE(Near(At(portrait.MiddleX() + 50.0f, portrait.bottom - 20.0f), kVelmiraScrubs, 16)) << "her scrubs";
 }
 
 }  // namespace

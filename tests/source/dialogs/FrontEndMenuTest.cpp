@@ -88,7 +88,7 @@ TEST_F(FrontEndMenuTest, WithMoreGamesAndNoLanguageChoiceTheOverlayMovesPlayUpAn
     // The player is greeted through the checked format, the name an argument.
     ASSERT_NE(overlay->FindChild<KX::Label>(KX::utf8string("player_name"), true), nullptr);
     EXPECT_STREQ(overlay->FindChild<KX::Label>(KX::utf8string("player_name"), true)->GetText().c_str(),
-                 "Welcome back, Velmirra!");
+                 "Welcome back, Velmira!");
     // The gradient lies just behind the overlay, transparent until the intro.
     ASSERT_NE(overlay->GetGradient(), nullptr);
     EXPECT_EQ(overlay->GetGradient()->GetNextSibling(), overlay.Get());

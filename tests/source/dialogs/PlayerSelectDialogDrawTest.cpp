@@ -30,9 +30,9 @@ protected:
         world.Run("dialogs.player_select.doShowAnimation = false");
         KX::PlayerManager* players = world.App().GetPlayerManager().get();
         while (players->GetPlayers().Count() > 0) players->ErasePlayer(players->GetPlayers()[0]->GetName());
-        for (const char* name : {"Ann", "Velmirra", "Bob"})
+        for (const char* name : {"Ann", "Velmira", "Bob"})
             players->AddPlayer(std::make_shared<MazPlayer>(KX::utf8string(name)), false);
-        players->SelectPlayerByName(KX::utf8string("Velmirra"));
+        players->SelectPlayerByName(KX::utf8string("Velmira"));
     }
 
     KX::Scene* Scene() { return world.App().GetSceneManager()->GetActiveScene().Get(); }

@@ -119,6 +119,22 @@ TEST_F(GermMatchGame, AWrongGermTurnsRedStaysAndCostsNothingButItsSound) {
     EXPECT_FLOAT_EQ(game->GetGerm(0)->GetColor().green, 1.0f);
 }
 
+// Each click is logged as the rest of the log reads: what was pressed, then
+// whether it was a find.
+TEST_F(GermMatchGame, EachClickIsLoggedAsPressedThenFailedOrSuccess) {
+    ASSERT_TRUE(OpenGerms());
+    KX::TestSupport::LogCapture log;
+    ClickGerm(3);
+    ClickGerm(1);
+    EXPECT_TRUE(log.Contains("The germ of id 3 is pressed")) << log.Text();
+    EXPECT_TRUE(log.Contains("Failed: germ 3 is of no kind the counters hunt; it turns red")) << log.Text();
+    EXPECT_TRUE(log.Contains("The germ of id 1 is pressed")) << log.Text();
+    EXPECT_TRUE(log.Contains("Success: germ 1 is of a hunted kind; it is found")) << log.Text();
+    EXPECT_LT(log.Text().find("Failed: germ 3"), log.Text().find("The germ of id 1"));
+    EXPECT_FALSE(log.Contains("!!!")) << log.Text();
+    EXPECT_FALSE(log.Contains("GermMatch::OnClick:")) << "the entry's header names the place already";
+}
+
 TEST_F(GermMatchGame, TheWobbleFlipsEvery300MsNeighboursSwingingOpposite) {
     ASSERT_TRUE(OpenGerms());
     // The first wobble came with the first update.

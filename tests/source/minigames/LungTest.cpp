@@ -94,6 +94,19 @@ TEST_F(LungGame, CirclesOfOneFindingEachCountAndAWrongCircleOnlyShowsItsMark) {
     EXPECT_EQ(frame->GetState(), MinigameDialog::kStateRunning);
 }
 
+// What the game logs reads as the rest of the log: each circle's revealID
+// and the task count as it is made, each circle listened at.
+TEST_F(LungGame, ItsLogSaysWhatEachCircleRevealsHowManyTasksAndWhichCircleWasPressed) {
+    KX::TestSupport::LogCapture log;
+    ASSERT_NE(OpenGame(), nullptr);
+    Listen(2);
+    for (const char* line :
+         {"Lung::Lung: circle 2 has the revealID -1", "Lung::Lung: circle 4 has the revealID 1",
+          "Lung::Lung: 4 tasks, one for each circle that reveals a spot", "The circle of id 2 is pressed"})
+        EXPECT_TRUE(log.Contains(line)) << line << "\n" << log.Text();
+    for (const char* raw : {"!!!", "REV:", "TASKS:"}) EXPECT_FALSE(log.Contains(raw)) << raw << "\n" << log.Text();
+}
+
 TEST_F(LungGame, TheLastFindingWinsShowsItsSpotAndPays) {
     ASSERT_NE(OpenGame(), nullptr);
     const int scoreBefore = shift->GetScore().GetValue();

@@ -40,6 +40,16 @@ TEST_F(MinigameBase, TheVariationIsPickedAmongThoseOfTheDifficultyAboutEqually) 
     }
     EXPECT_GT(picks[1], 400);
     EXPECT_GT(picks[2], 400);
+    // The pick is logged in the log's own words, under the game's constructor.
+    {
+        KX::TestSupport::LogCapture log;
+        KX::SmartPtr<ProbeGame> logged(new ProbeGame());
+        ASSERT_TRUE(logged->Choose("Bandaid", "easy"));
+        EXPECT_TRUE(log.Contains("Bandaid::Bandaid: the minigame difficulty \"easy\" plays its variation " +
+                                 std::to_string(logged->GetVariationNumber())))
+            << log.Text();
+        EXPECT_FALSE(log.Contains("!!!")) << log.Text();
+    }
     // No variation of the difficulty: all of them are candidates.
     KX::SmartPtr<ProbeGame> game(new ProbeGame());
     KX::TestSupport::LogCapture log;

@@ -90,7 +90,7 @@ TEST_F(SplashSceneDrawTest, TheStudiosCardShowsOverTheSceneWithItsSmallPrintWhol
 // The demo's film, as the content build shoots it, played by the splash: it
 // opens on the whole ward, its pale green floor filling the screen where a
 // test picture of four coloured quarters would stand, and closes in on
-// Velmirra at her spot, her scrubs in the middle of the screen by its end.
+// Velmira at her spot, her scrubs in the middle of the screen by its end.
 TEST_F(SplashSceneDrawTest, TheWardFilmOpensOnTheWardAndClosesInOnTheHeroine) {
     uint64_t now = 1000;
     KX::SetTimeSource([&now] { return now; });

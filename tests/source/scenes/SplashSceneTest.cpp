@@ -107,7 +107,7 @@ TEST_F(SplashSceneTest, APictureShowsWithItsSubtitleForTheDisplayTimeThenTheRest
     EXPECT_TRUE(splash->IsExitPending());
     Frame();
     EXPECT_FALSE(splash->IsExitPending());
-    // Velmirra has never finished a shift: straight into the first one.
+    // Velmira has never finished a shift: straight into the first one.
     EXPECT_STREQ(Scenes()->GetRequestedName().c_str(), "game");
     EXPECT_EQ(player->GetEpisode(), 1);
     EXPECT_EQ(player->GetShift(), 1);

@@ -1,6 +1,6 @@
 #pragma once
 // What the level tests share: the game started headless (with its profile
-// "Velmirra", its object factory and every wired class), a root node that
+// "Velmira", its object factory and every wired class), a root node that
 // holds what a test adds, and level building by script.
 
 #include <memory>

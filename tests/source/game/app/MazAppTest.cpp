@@ -44,16 +44,16 @@ TEST(MazApp, AFirstStartMakesVelmiraOnTheFirstLevelSavesHerAndAsksForTheSplash) 
     const auto& players = app.GetPlayerManager();
     ASSERT_TRUE(players);
     ASSERT_EQ(players->GetPlayers().Count(), 1);
-    MazPlayer* velmirra = app.GetCurrentMazPlayer();
-    ASSERT_NE(velmirra, nullptr);
-    EXPECT_EQ(velmirra->GetName(), "Velmirra");
-    EXPECT_EQ(velmirra->GetUnlockedEpisode(), 1);
-    EXPECT_EQ(velmirra->GetUnlockedShift(), 1);
-    EXPECT_EQ(velmirra->GetEpisode(), 1);
-    EXPECT_EQ(velmirra->GetShift(), 1);
-    EXPECT_EQ(velmirra->GetLevel(), 1);
-    EXPECT_EQ(velmirra->GetLevelFile(), "script/levels/e1s1_story.lua");
-    EXPECT_TRUE(app.GetTaskManager()->HasTask(velmirra->GetTrophyManager()));
+    MazPlayer* velmira = app.GetCurrentMazPlayer();
+    ASSERT_NE(velmira, nullptr);
+    EXPECT_EQ(velmira->GetName(), "Velmira");
+    EXPECT_EQ(velmira->GetUnlockedEpisode(), 1);
+    EXPECT_EQ(velmira->GetUnlockedShift(), 1);
+    EXPECT_EQ(velmira->GetEpisode(), 1);
+    EXPECT_EQ(velmira->GetShift(), 1);
+    EXPECT_EQ(velmira->GetLevel(), 1);
+    EXPECT_EQ(velmira->GetLevelFile(), "script/levels/e1s1_story.lua");
+    EXPECT_TRUE(app.GetTaskManager()->HasTask(velmira->GetTrophyManager()));
     EXPECT_FALSE(players->GetUniqueDeviceId().IsEmpty());
 
     // The profiles file as the next start will read it.
@@ -61,11 +61,11 @@ TEST(MazApp, AFirstStartMakesVelmiraOnTheFirstLevelSavesHerAndAsksForTheSplash) 
     ASSERT_EQ(KX::SaveDataFile::Read(app.GetLuaState().get(), KX::utf8string(content.ProfilesPath()),
                                      KX::utf8string("playerManager"), root),
               KX::SaveDataFile::Status::Loaded);
-    EXPECT_TRUE(root.Get("currentPlayer").EqualsString("Velmirra"));
+    EXPECT_TRUE(root.Get("currentPlayer").EqualsString("Velmira"));
     const KX::LuaVar records = root.Get("players");
     ASSERT_EQ(records.GetLength(), 1);
     const KX::LuaVar record = records.Get(1);
-    EXPECT_TRUE(record.Get("_name").EqualsString("Velmirra"));
+    EXPECT_TRUE(record.Get("_name").EqualsString("Velmira"));
     EXPECT_TRUE(record.Get("class").EqualsString("MazPlayer"));
     EXPECT_EQ(record.Get("_unlockedEpisode").ToNumber(), 1);
     EXPECT_EQ(record.Get("_unlockedShift").ToNumber(), 1);
@@ -116,13 +116,40 @@ TEST(MazApp, ASecondStartKeepsTheProfileWhicheverComesFirstOfTasksAndPlayers) {
         StartedGame again;
         ASSERT_TRUE(again.started);
         ASSERT_EQ(again.app->GetPlayerManager()->GetPlayers().Count(), 1);
-        MazPlayer* velmirra = again.app->GetCurrentMazPlayer();
-        ASSERT_NE(velmirra, nullptr);
-        EXPECT_EQ(velmirra->GetName(), "Velmirra");
-        EXPECT_EQ(velmirra->GetCurrency(KX::utf8string()), 300);
-        EXPECT_EQ(velmirra->GetUnlockedEpisode(), 2);
-        EXPECT_TRUE(again.app->GetTaskManager()->HasTask(velmirra->GetTrophyManager()));
-        EXPECT_TRUE(again.app->GetTaskManager()->HasTask(velmirra->GetDailyChallengesManager()));
+        MazPlayer* velmira = again.app->GetCurrentMazPlayer();
+        ASSERT_NE(velmira, nullptr);
+        EXPECT_EQ(velmira->GetName(), "Velmira");
+        EXPECT_EQ(velmira->GetCurrency(KX::utf8string()), 300);
+        EXPECT_EQ(velmira->GetUnlockedEpisode(), 2);
+        EXPECT_TRUE(again.app->GetTaskManager()->HasTask(velmira->GetTrophyManager()));
+        EXPECT_TRUE(again.app->GetTaskManager()->HasTask(velmira->GetDailyChallengesManager()));
+    }
+}
+
+// A profile saved before the first profile's name was settled, or named by
+// the player, comes back under its own name with its progress, and no first
+// profile is added beside it.
+TEST(MazApp, AProfileThePlayerHasKeepsLoadingUnderItsOwnName) {
+    for (const char* current : {"Velmirra", "Ann"}) {
+        GameTest::GameContentFolder content;
+        std::filesystem::create_directories(content.SaveFolder());
+        GameTest::WriteWholeFile(content.ProfilesPath(),
+                                 std::string("playerManager = { currentPlayer = '") + current +
+                                     "', players = {\n"
+                                     "  { class = 'MazPlayer', _name = 'Velmirra', _unlockedEpisode = 2, "
+                                     "_unlockedShift = 3 },\n"
+                                     "  { class = 'MazPlayer', _name = 'Ann', _unlockedEpisode = 1, "
+                                     "_unlockedShift = 2 } } }\n");
+        StartedGame game;
+        ASSERT_TRUE(game.started);
+        const auto& players = game.app->GetPlayerManager()->GetPlayers();
+        ASSERT_EQ(players.Count(), 2) << current;
+        EXPECT_EQ(players[0]->GetName(), "Velmirra");
+        EXPECT_EQ(players[1]->GetName(), "Ann");
+        MazPlayer* player = game.app->GetCurrentMazPlayer();
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->GetName(), current);
+        EXPECT_EQ(player->GetUnlockedShift(), std::string(current) == "Ann" ? 2 : 3);
     }
 }
 

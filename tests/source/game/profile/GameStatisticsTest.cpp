@@ -30,19 +30,19 @@ TEST(GameStatisticsFile, ChoicesWithQuotesLineBreaksAndClosingBracketsReadBackIn
     {
         GameTest::StartedGame game;
         ASSERT_TRUE(game.started);
-        MazPlayer* velmirra = game.app->GetCurrentMazPlayer();
-        ASSERT_NE(velmirra, nullptr);
-        for (const KX::utf8string& choice : choices) velmirra->GetGameStatistics().AddChoiceMade(choice);
-        velmirra->GetGameStatistics().IncrementHotProductsServed();
-        velmirra->GetGameStatistics().IncrementHotProductsServed();
+        MazPlayer* velmira = game.app->GetCurrentMazPlayer();
+        ASSERT_NE(velmira, nullptr);
+        for (const KX::utf8string& choice : choices) velmira->GetGameStatistics().AddChoiceMade(choice);
+        velmira->GetGameStatistics().IncrementHotProductsServed();
+        velmira->GetGameStatistics().IncrementHotProductsServed();
         game.app->GetPlayerManager()->SavePlayers(true);
     }
     GameTest::StartedGame again;
     ASSERT_TRUE(again.started);
-    MazPlayer* velmirra = again.app->GetCurrentMazPlayer();
-    ASSERT_NE(velmirra, nullptr);
-    EXPECT_EQ(ChoicesOf(velmirra->GetGameStatistics()), choices);
-    EXPECT_EQ(velmirra->GetGameStatistics().GetHotProductsServed(), 2);
+    MazPlayer* velmira = again.app->GetCurrentMazPlayer();
+    ASSERT_NE(velmira, nullptr);
+    EXPECT_EQ(ChoicesOf(velmira->GetGameStatistics()), choices);
+    EXPECT_EQ(velmira->GetGameStatistics().GetHotProductsServed(), 2);
 }
 
 class GameStatisticsTest : public ::testing::Test {

@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(MazPlayerTest, ResetUnlocksTheFirstShiftAndSelectsItsFirstLevelWithItsScripts) {
-    MazPlayer player(KX::utf8string("Velmirra"));
+    MazPlayer player(KX::utf8string("Velmira"));
     player.SetNeverShowHint(KX::utf8string("mouse"));
     player.ResetProgress();
     EXPECT_EQ(player.GetUnlockedEpisode(), 1);
@@ -77,7 +77,7 @@ TEST_F(MazPlayerTest, UnlockingMovesForwardOnlyAndNeverRestsOnAChallengeShift) {
 }
 
 TEST_F(MazPlayerTest, MoneyAddsUpAndTheSavedProfileReadsBackAsAMazPlayer) {
-    MazPlayer player(KX::utf8string("Velmirra"));
+    MazPlayer player(KX::utf8string("Velmira"));
     player.ResetProgress();
     player.UnlockLevel(2, 1);
     player.SetCurrentLevel(2, 2, 1);
@@ -89,11 +89,11 @@ TEST_F(MazPlayerTest, MoneyAddsUpAndTheSavedProfileReadsBackAsAMazPlayer) {
     KX::LuaVar saved = world.State()->NewTable();
     player.Save(saved);
     EXPECT_TRUE(saved.Get("class").EqualsString("MazPlayer"));
-    EXPECT_TRUE(saved.Get("_name").EqualsString("Velmirra"));
+    EXPECT_TRUE(saved.Get("_name").EqualsString("Velmira"));
 
     MazPlayer loaded;
     loaded.Setup(saved);
-    EXPECT_EQ(loaded.GetName(), "Velmirra");
+    EXPECT_EQ(loaded.GetName(), "Velmira");
     EXPECT_EQ(loaded.GetCurrency(KX::utf8string()), 600);
     EXPECT_EQ(loaded.GetCurrency(KX::utf8string("challenge_token")), 2);
     EXPECT_EQ(loaded.GetUnlockedEpisode(), 2);
@@ -232,10 +232,10 @@ TEST(MazPlayerDifficulty, ChangesStayWithinTheBoundsAndReachTheProfilesFileAtOnc
         GameTest::StartedGame game;
         ASSERT_TRUE(game.started);
         game.app->GetLuaState()->DoString(KX::utf8string("metadifficultyMinLevel = 1; metadifficultyMaxLevel = 5"));
-        MazPlayer* velmirra = game.app->GetCurrentMazPlayer();
-        ASSERT_NE(velmirra, nullptr);
-        velmirra->ChangeMetadifficulty(5);
-        EXPECT_EQ(velmirra->GetMetadifficultyLevel(), 5);
+        MazPlayer* velmira = game.app->GetCurrentMazPlayer();
+        ASSERT_NE(velmira, nullptr);
+        velmira->ChangeMetadifficulty(5);
+        EXPECT_EQ(velmira->GetMetadifficultyLevel(), 5);
 
         // Nothing else saves: the file already holds the change.
         KX::LuaVar root;
@@ -244,28 +244,28 @@ TEST(MazPlayerDifficulty, ChangesStayWithinTheBoundsAndReachTheProfilesFileAtOnc
                   KX::SaveDataFile::Status::Loaded);
         EXPECT_EQ(root.Get("players").Get(1).Get("MetadifficultyLevel").ToNumber(), 5);
 
-        velmirra->ChangeMetadifficulty(-10);
-        EXPECT_EQ(velmirra->GetMetadifficultyLevel(), 1);
-        velmirra->AddMetadifficultyStrike(2);
-        velmirra->ChangeMetadifficulty(1);
+        velmira->ChangeMetadifficulty(-10);
+        EXPECT_EQ(velmira->GetMetadifficultyLevel(), 1);
+        velmira->AddMetadifficultyStrike(2);
+        velmira->ChangeMetadifficulty(1);
     }
     GameTest::StartedGame again;
     ASSERT_TRUE(again.started);
-    MazPlayer* velmirra = again.app->GetCurrentMazPlayer();
-    ASSERT_NE(velmirra, nullptr);
-    EXPECT_EQ(velmirra->GetMetadifficultyLevel(), 2);
-    EXPECT_EQ(velmirra->GetMetadifficultyStrike(), 2);
+    MazPlayer* velmira = again.app->GetCurrentMazPlayer();
+    ASSERT_NE(velmira, nullptr);
+    EXPECT_EQ(velmira->GetMetadifficultyLevel(), 2);
+    EXPECT_EQ(velmira->GetMetadifficultyStrike(), 2);
 }
 
 TEST(MazPlayerChallenges, TheLastChallengeCompletedReachesTheProfilesFileAtOnce) {
     GameTest::GameContentFolder content;
     GameTest::StartedGame game;
     ASSERT_TRUE(game.started);
-    MazPlayer* velmirra = game.app->GetCurrentMazPlayer();
-    ASSERT_NE(velmirra, nullptr);
-    velmirra->GetShiftStatisticsFor(1, 3).hcc = true;  // the one challenge shift
-    velmirra->CheckAllChallengesCompleted();
-    ASSERT_TRUE(velmirra->GetAllChallengesCompleted());
+    MazPlayer* velmira = game.app->GetCurrentMazPlayer();
+    ASSERT_NE(velmira, nullptr);
+    velmira->GetShiftStatisticsFor(1, 3).hcc = true;  // the one challenge shift
+    velmira->CheckAllChallengesCompleted();
+    ASSERT_TRUE(velmira->GetAllChallengesCompleted());
     // Nothing else saves: the file already holds it.
     KX::LuaVar root;
     ASSERT_EQ(KX::SaveDataFile::Read(game.app->GetLuaState().get(), KX::utf8string(content.ProfilesPath()),
@@ -279,10 +279,10 @@ TEST(MazPlayerCheckout, GoldHeartsComeBackFromTheProfilesFile) {
     {
         GameTest::StartedGame game;
         ASSERT_TRUE(game.started);
-        MazPlayer* velmirra = game.app->GetCurrentMazPlayer();
-        ASSERT_NE(velmirra, nullptr);
-        velmirra->AddCheckoutGoldHeart();
-        velmirra->AddCheckoutGoldHeart();
+        MazPlayer* velmira = game.app->GetCurrentMazPlayer();
+        ASSERT_NE(velmira, nullptr);
+        velmira->AddCheckoutGoldHeart();
+        velmira->AddCheckoutGoldHeart();
         game.app->GetPlayerManager()->SavePlayers(true);
         KX::LuaVar root;
         ASSERT_EQ(KX::SaveDataFile::Read(game.app->GetLuaState().get(), KX::utf8string(content.ProfilesPath()),
@@ -416,48 +416,48 @@ TEST(MazPlayerSaved, EveryProgressKeyAndEveryTextComeBackFromTheProfilesFileExac
     {
         GameTest::StartedGame game;
         ASSERT_TRUE(game.started);
-        MazPlayer* velmirra = game.app->GetCurrentMazPlayer();
-        ASSERT_NE(velmirra, nullptr);
-        ShiftStatistics& record = velmirra->GetShiftStatisticsFor(1, 4);
+        MazPlayer* velmira = game.app->GetCurrentMazPlayer();
+        ASSERT_NE(velmira, nullptr);
+        ShiftStatistics& record = velmira->GetShiftStatisticsFor(1, 4);
         record.SetHighScoreIfHigher(1234);
         record.RaiseToAtLeast(3);
         record.ccs = 2;
         record.hce = true;
-        velmirra->GetShiftStatisticsFor(2, 2).ntsf = 5;
-        velmirra->SetShiftFlag(1, 2, false, true);
-        velmirra->AddSeenIntroduction(introduction);
-        velmirra->SetTutorialCompleted(true);
-        velmirra->SetDailyHeroNotified(KX::utf8string("quib"), true);
-        velmirra->SetDailyHeroNotified(KX::utf8string("quib"), true);
-        velmirra->SetDailyHeroNotified(KX::utf8string("dolven"), true);
-        velmirra->AddWalkedMetres(12.5f);
-        velmirra->GetGameStatistics().AddChoiceMade(choice);
-        velmirra->GetGameStatistics().AddPixelsTraveled(640.0f);
+        velmira->GetShiftStatisticsFor(2, 2).ntsf = 5;
+        velmira->SetShiftFlag(1, 2, false, true);
+        velmira->AddSeenIntroduction(introduction);
+        velmira->SetTutorialCompleted(true);
+        velmira->SetDailyHeroNotified(KX::utf8string("quib"), true);
+        velmira->SetDailyHeroNotified(KX::utf8string("quib"), true);
+        velmira->SetDailyHeroNotified(KX::utf8string("dolven"), true);
+        velmira->AddWalkedMetres(12.5f);
+        velmira->GetGameStatistics().AddChoiceMade(choice);
+        velmira->GetGameStatistics().AddPixelsTraveled(640.0f);
         game.app->GetPlayerManager()->SavePlayers(true);
     }
     GameTest::StartedGame again;
     ASSERT_TRUE(again.started);
-    MazPlayer* velmirra = again.app->GetCurrentMazPlayer();
-    ASSERT_NE(velmirra, nullptr);
-    const ShiftStatistics& record = velmirra->GetShiftStatisticsFor(1, 4);
+    MazPlayer* velmira = again.app->GetCurrentMazPlayer();
+    ASSERT_NE(velmira, nullptr);
+    const ShiftStatistics& record = velmira->GetShiftStatisticsFor(1, 4);
     EXPECT_EQ(record.hhs, 1234);
     EXPECT_EQ(record.cplv, 3);
     EXPECT_EQ(record.ccs, 2);
     EXPECT_TRUE(record.hce);
-    EXPECT_EQ(velmirra->GetShiftStatisticsFor(2, 2).ntsf, 5);
-    EXPECT_EQ(velmirra->GetShiftStatisticsFor(1, 1).cplv, -2);
-    EXPECT_TRUE(velmirra->GetShiftFlag(1, 2, false));
-    EXPECT_FALSE(velmirra->GetShiftFlag(1, 2, true));
-    EXPECT_TRUE(velmirra->HasSeenIntroduction(introduction));
-    EXPECT_TRUE(velmirra->IsTutorialCompleted());
-    EXPECT_TRUE(velmirra->IsDailyHeroNotified(KX::utf8string("quib")));
-    EXPECT_TRUE(velmirra->IsDailyHeroNotified(KX::utf8string("dolven")));
-    EXPECT_FLOAT_EQ(velmirra->GetWalkedMetres(), 12.5f);
-    EXPECT_FLOAT_EQ(velmirra->GetGameStatistics().GetPixelsTraveled(), 640.0f);
-    ASSERT_EQ(velmirra->GetGameStatistics().GetChoicesMade().Count(), 1);
-    EXPECT_EQ(velmirra->GetGameStatistics().GetChoicesMade()[0], choice);
-    velmirra->SetDailyHeroNotified(KX::utf8string("quib"), false);
-    EXPECT_FALSE(velmirra->IsDailyHeroNotified(KX::utf8string("quib")));
+    EXPECT_EQ(velmira->GetShiftStatisticsFor(2, 2).ntsf, 5);
+    EXPECT_EQ(velmira->GetShiftStatisticsFor(1, 1).cplv, -2);
+    EXPECT_TRUE(velmira->GetShiftFlag(1, 2, false));
+    EXPECT_FALSE(velmira->GetShiftFlag(1, 2, true));
+    EXPECT_TRUE(velmira->HasSeenIntroduction(introduction));
+    EXPECT_TRUE(velmira->IsTutorialCompleted());
+    EXPECT_TRUE(velmira->IsDailyHeroNotified(KX::utf8string("quib")));
+    EXPECT_TRUE(velmira->IsDailyHeroNotified(KX::utf8string("dolven")));
+    EXPECT_FLOAT_EQ(velmira->GetWalkedMetres(), 12.5f);
+    EXPECT_FLOAT_EQ(velmira->GetGameStatistics().GetPixelsTraveled(), 640.0f);
+    ASSERT_EQ(velmira->GetGameStatistics().GetChoicesMade().Count(), 1);
+    EXPECT_EQ(velmira->GetGameStatistics().GetChoicesMade()[0], choice);
+    velmira->SetDailyHeroNotified(KX::utf8string("quib"), false);
+    EXPECT_FALSE(velmira->IsDailyHeroNotified(KX::utf8string("quib")));
 }
 
 TEST_F(MazPlayerProgress, TheUnlockedPositionIsWorkedOutFromTheFinishedShiftsAndAMergeNeverMovesItBack) {

@@ -193,7 +193,7 @@ TEST_F(MazLevelChallengeTest, WalksReachTheChallengeAndOnlyTheHeroinesDuringTheS
     const Case cases[] = {
         {"velmirra", ShiftState::Running, 100.0f, "50", 2.0f, 100.0f, 1},
         {"velmirra", ShiftState::PreShift, 100.0f, "50", 2.0f, 100.0f, 1},
-        {"Velmirra", ShiftState::Running, 100.0f, "50", 0.0f, 100.0f, 0},
+        {"VELMIRRA", ShiftState::Running, 100.0f, "50", 0.0f, 100.0f, 0},
         {"nurse", ShiftState::Running, 100.0f, "50", 0.0f, 100.0f, 0},
         {"velmirra", ShiftState::Finishing, 100.0f, "50", 0.0f, 100.0f, 0},
         {"velmirra", ShiftState::None, 100.0f, "50", 0.0f, 100.0f, 0},
