@@ -8,6 +8,7 @@
 #include "engine/core/ObjectFactory.h"
 #include "engine/framework/AnimTree.h"
 #include "engine/modifiers/Easing.h"
+#include "engine/modifiers/ModifierFunction.h"
 #include "engine/modifiers/ModifierGroup.h"
 #include "engine/modifiers/ModifierMoveShake.h"
 #include "engine/modifiers/ModifierRotation.h"
@@ -34,8 +35,10 @@ constexpr float kCuffReleaseAt = 8.5f;
 constexpr float kNeedleDegreesPerRadian = 57.29578f;
 constexpr float kReadingRadiansPerDegree = 0.017453292f;
 constexpr int kNeedleRiseMs = 100;
-constexpr float kGaugeTwitchAmplitude = 5.0f;
-constexpr int kGaugeTwitchMs = 300;
+// A twitch must catch the eye of a player watching the needle: a shake of a
+// few pixels, or one over in a few frames, goes unseen.
+constexpr float kGaugeTwitchAmplitude = 24.0f;
+constexpr int kGaugeTwitchMs = 600;
 // A wrong key leaves this much of the frame's time.
 constexpr int kWrongKeyLeavesMs = 500;
 constexpr int kPressureLastKey = 9;
@@ -209,9 +212,10 @@ void BloodPressure::Tick(int elapsedMs) {
             m_Needle->SetRotation(to);
             for (int32_t point : m_Points) {
                 const float angle = static_cast<float>(point) * kReadingRadiansPerDegree;
+                // The shake is centred on the rest, not where the last one left the dial.
                 if (to <= angle && angle < from) {
-                    TwitchNeedle();
                     RestGauge();
+                    TwitchNeedle();
                 }
             }
             if (!m_ReleaseSoundPlayed) {
@@ -235,6 +239,14 @@ void BloodPressure::TwitchNeedle() {
                                                              kGaugeTwitchMs, KX::Easing());
         shake->SetClient(m_Gauge.Get());
         shake->SetShakeCenter(m_Gauge->GetX(), m_Gauge->GetY());
+        // The shake's last step leaves the dial off its place, where it would
+        // stand askew until the next twitch.
+        KX::WeakPtr<KX::Sprite> gauge(m_Gauge.Get());
+        const float restX = m_GaugeRestX;
+        const float restY = m_GaugeRestY;
+        shake->AtEnd(KX::CreateFunctionModifier(static_cast<KX::BaseObject*>(m_Gauge.Get()), [gauge, restX, restY] {
+            if (KX::SmartPtr<KX::Sprite> dial = gauge.Lock()) dial->SetLocation(restX, restY);
+        }));
         if (std::shared_ptr<KX::ModifierGroup> group = NewPressureGroup()) group->AtEnd(shake);
     }
     PlaySampleByName(KX::utf8string(kNeedleTwitchSound), 1.0f, 0.0f, 1.0f);

@@ -32,11 +32,13 @@ end
 BloodPressure = {
     heartPoints = 10,
     hideCursor = false,
-    -- A click raises the needle by a third of pi; it sinks back slowly while
-    -- pumping and lets go at a pace the readings can be followed at.
+    -- A click raises the needle by a third of pi and it sinks back slowly, so
+    -- a squeeze or two a second takes it past the top in a few seconds; it
+    -- lets go at about a second from one number to the next, time enough to
+    -- see each twitch and note its number.
     arrow_raise_rad = 0.35,
-    arrow_drop_rad = 0.0008,
-    arrow_drop2_rad = 0.001,
+    arrow_drop_rad = 0.0003,
+    arrow_drop2_rad = 0.0006,
     pump = { class = "Button", image = "pump:bloodpressure_minigame", anchor = "center", x = -600, y = 360,
              visible = true, scale = 1 },
     -- The lamp sits on the dial's lower right, clear of the needle's sweep.
@@ -46,8 +48,10 @@ BloodPressure = {
     debug_label = labelAt(nil, "main_font:fonts", -60, 240, { name = "bp_angle", textSize = 32, align = "center",
                                                                 color0 = "black", visible = false }),
     variations = {
-        variation("easy", { 30000, 22000, 15000 }, { 3, 7 }),
-        variation("medium", { 28000, 20000, 14000 }, { 2, 5, 8 }),
-        variation("hard", { 26000, 18000, 12000 }, { 1, 4, 6, 9 }),
+        -- Pumping and letting go take about 15 s of these; the lower the
+        -- smallest number, the later its twitch, and each key takes a moment.
+        variation("easy", { 40000, 24000, 14000 }, { 3, 7 }),
+        variation("medium", { 40000, 23000, 13000 }, { 2, 5, 8 }),
+        variation("hard", { 40000, 22000, 12000 }, { 1, 4, 6, 9 }),
     },
 }

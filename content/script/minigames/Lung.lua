@@ -15,20 +15,22 @@ end
 Lung = {
     heartPoints = 10,
     hideCursor = false,
+    -- Every circle lies well inside a lung: the lungs are narrow at the top,
+    -- so the circles keep to their wider middle and lower parts.
     variations = {
         { difficulty = "easy", hearts = { 25000, 18000, 12000 }, shapes = {
-            chest(), spot(-200, 0), spot(180, 250),
-            circle(-200, 0, 0), circle(180, 250, 1), circle(-180, 320, -1), circle(200, -60, -1),
+            chest(), spot(-170, 60), spot(170, 300),
+            circle(-170, 60, 0), circle(170, 300, 1), circle(-160, 330, -1), circle(150, 40, -1),
         } },
         { difficulty = "medium", hearts = { 25000, 18000, 12000 }, shapes = {
-            chest(), spot(-220, -60), spot(200, 120), spot(-150, 330),
-            circle(-220, -60, 0), circle(200, 120, 1), circle(-150, 330, 2),
-            circle(220, -140, -1), circle(-230, 150, -1), circle(170, 360, -1),
+            chest(), spot(-170, 40), spot(160, 180), spot(-160, 330),
+            circle(-170, 40, 0), circle(160, 180, 1), circle(-160, 330, 2),
+            circle(150, 20, -1), circle(-165, 190, -1), circle(160, 340, -1),
         } },
         { difficulty = "hard", hearts = { 24000, 17000, 11000 }, shapes = {
-            chest(), spot(-200, 60), spot(220, -40), spot(180, 330),
-            circle(-250, 10, 0), circle(-150, 110, 0), circle(220, -40, 1), circle(180, 330, 2),
-            circle(-230, -130, -1), circle(110, 130, -1), circle(-170, 370, -1), circle(260, 190, -1),
+            chest(), spot(-162, 145), spot(175, 80), spot(160, 340),
+            circle(-175, 80, 0), circle(-150, 210, 0), circle(175, 80, 1), circle(160, 340, 2),
+            circle(-125, -50, -1), circle(125, -50, -1), circle(-160, 340, -1), circle(150, 210, -1),
         } },
     },
 }

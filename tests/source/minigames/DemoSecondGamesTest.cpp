@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "source/dialogs/MinigameDialog.h"
 #include "source/game/app/MazApp.h"
 #include "source/game/profile/MazPlayer.h"
+#include "source/minigames/BloodPressure.h"
+#include "source/minigames/Lung.h"
 #include "tests/source/dialogs/DemoDrawSupport.h"
 #include "tests/source/minigames/DemoGameWinners.h"
 
@@ -113,7 +116,14 @@ protected:
         }
     }
 
+    // A frame as a player's window at 20 frames a second shows it.
+    void PlayAtPersonsPace() {
+        world.App().GetInputHandler()->Update(0);
+        frame->Tick(kPersonFrameMs);
+        world.App().GetAnimTree()->Advance(kPersonFrameMs);
+    }
     static constexpr int kFrameMs = 16;
+    static constexpr int kPersonFrameMs = 50;
     MinigameDialog* frame = nullptr;
     int held = 0;
 };
@@ -150,6 +160,124 @@ TEST_F(DemoSecondGames, EveryBloodPressureReadingLiesBetweenRestAndWhereTheCuffL
             EXPECT_GT(points.Get(p).AsNumber(), restDegrees);
             EXPECT_LT(points.Get(p).AsNumber(), letsGoDegrees);
         }
+    }
+}
+
+// A player squeezes the bulb about once a second, as the players who tried
+// it did, seen at 20 frames a second: pumping the needle past the top and
+// letting the cuff go leave more than half of every variation's time for
+// reading the numbers and keying them in.
+TEST_F(DemoSecondGames, AtAPersonsPacePumpingAndLettingGoLeaveMostOfTheBloodPressureTime) {
+    constexpr int kSqueezeEveryMs = 1000;
+    for (const std::string& difficulty : Difficulties("BloodPressure")) {
+        SCOPED_TRACE(difficulty);
+        ASSERT_NE(Open("bloodpressure", difficulty), nullptr);
+        auto* game = dynamic_cast<BloodPressure*>(frame->GetMinigame());
+        ASSERT_NE(game, nullptr);
+        const KX::Sprite* pump = game->GetPump();
+        const KX::Pointf bulb(pump->GetX(), pump->GetY());
+        int sinceSqueeze = kSqueezeEveryMs;
+        while (frame->GetState() == MinigameDialog::kStateRunning && game->GetPhase() != BloodPressure::kPhaseRest) {
+            if (game->GetPhase() == BloodPressure::kPhasePumping && sinceSqueeze >= kSqueezeEveryMs) {
+                Press(bulb);
+                Release(bulb);
+                sinceSqueeze = 0;
+            }
+            PlayAtPersonsPace();
+            sinceSqueeze += kPersonFrameMs;
+        }
+        EXPECT_EQ(game->GetPhase(), BloodPressure::kPhaseRest);
+        EXPECT_LT(frame->GetElapsed() * 2, frame->GetDuration())
+            << frame->GetElapsed() << " of " << frame->GetDuration() << " ms";
+        CloseNow();
+    }
+}
+
+// Each twitch of the gauge as the cuff lets go is a shake a player sees: at
+// 20 frames a second the dial stands off its rest by several pixels of the
+// window for at least a quarter of a second.
+TEST_F(DemoSecondGames, TheBloodPressureGaugesTwitchIsSeenForAQuarterSecond) {
+    ASSERT_NE(Open("bloodpressure", "easy"), nullptr);
+    auto* game = dynamic_cast<BloodPressure*>(frame->GetMinigame());
+    ASSERT_NE(game, nullptr);
+    KX::Sprite* gauge = game->GetGauge();
+    Draw(Scene());
+    const DemoDraw::ScreenRect rest = DemoDraw::ScreenPlaceOf(gauge);
+    const KX::Sprite* pump = game->GetPump();
+    for (int squeeze = 0; squeeze < 40 && game->GetPhase() == BloodPressure::kPhasePumping; ++squeeze) {
+        Press(KX::Pointf(pump->GetX(), pump->GetY()));
+        Release(KX::Pointf(pump->GetX(), pump->GetY()));
+        for (int i = 0; i < 4; ++i) PlayAtPersonsPace();
+    }
+    ASSERT_EQ(game->GetPhase(), BloodPressure::kPhaseRelease);
+    // The frames of the first twitch: from the first frame off rest to the
+    // first back at rest.
+    int offFrames = 0;
+    bool twitching = false;
+    for (int i = 0; i < 400 && game->GetPhase() == BloodPressure::kPhaseRelease; ++i) {
+        PlayAtPersonsPace();
+        Draw(Scene());
+        const DemoDraw::ScreenRect now = DemoDraw::ScreenPlaceOf(gauge);
+        const float off = std::max(std::fabs(now.left - rest.left), std::fabs(now.top - rest.top)) * Scale();
+        if (off >= 4.0f) {
+            twitching = true;
+            ++offFrames;
+        } else if (twitching && off < 0.5f) {
+            break;
+        }
+    }
+    EXPECT_GE(offFrames * kPersonFrameMs, 250) << offFrames << " frames";
+    CloseNow();
+}
+
+// The needle turned to a number's reading points at that number on the dial
+// as drawn: the dial's numbers run the way the needle turns.
+TEST_F(DemoSecondGames, TheBloodPressureNeedlePointsAtTheNumberOfItsReading) {
+    ASSERT_NE(Open("bloodpressure", "easy"), nullptr);
+    auto* game = dynamic_cast<BloodPressure*>(frame->GetMinigame());
+    ASSERT_NE(game, nullptr);
+    const DemoDraw::ScreenRect dial = DemoDraw::ScreenPlaceOf(game->GetGauge());
+    const float cx = dial.MiddleX();
+    const float cy = dial.MiddleY();
+    const float radius = (dial.right - dial.left) / 440.0f * 120.0f;
+    for (int number : {1, 3, 6, 9}) {
+        SCOPED_TRACE(number);
+        const float degrees = 180.0f + 33.0f * static_cast<float>(number);
+        game->GetNeedle()->SetRotation(degrees * 3.1415927f / 180.0f);
+        Draw(Scene());
+        // Clockwise from straight up on the screen, as the numbers are drawn.
+        const float a = degrees * 3.1415927f / 180.0f;
+        const DemoDraw::Rgb along = At(cx + radius * std::sin(a), cy - radius * std::cos(a));
+        const DemoDraw::Rgb mirrored = At(cx - radius * std::sin(a), cy - radius * std::cos(a));
+        EXPECT_TRUE(Near(along, 0xC62828, 40)) << std::hex << along;
+        EXPECT_FALSE(Near(mirrored, 0xC62828, 40)) << std::hex << mirrored;
+    }
+    CloseNow();
+}
+
+// Every circle of every lung variation is drawn on a lung: the ring around
+// it, just outside its dashes, is the lung's pink, never the skin beside it.
+TEST_F(DemoSecondGames, EveryLungCircleLiesOnALung) {
+    constexpr DemoDraw::Rgb kLung = 0xF3A5A5;
+    for (const std::string& difficulty : Difficulties("Lung")) {
+        SCOPED_TRACE(difficulty);
+        ASSERT_NE(Open("lung", difficulty), nullptr);
+        auto* game = dynamic_cast<Lung*>(frame->GetMinigame());
+        ASSERT_NE(game, nullptr);
+        for (int id = 0; id < game->GetCircleCount(); ++id) game->GetCircle(id)->SetVisible(false);
+        Draw(Scene());
+        for (int id = 0; id < game->GetCircleCount(); ++id) {
+            SCOPED_TRACE(id);
+            const DemoDraw::ScreenRect place = DemoDraw::ScreenPlaceOf(game->GetCircle(id));
+            const float r = (place.right - place.left) / 2.0f;
+            int off = 0;
+            for (int step = 0; step < 24; ++step) {
+                const float a = static_cast<float>(step) * 3.1415927f / 12.0f;
+                if (!Near(At(place.MiddleX() + r * std::cos(a), place.MiddleY() + r * std::sin(a)), kLung, 24)) ++off;
+            }
+            EXPECT_EQ(off, 0) << "of 24 points around the circle";
+        }
+        CloseNow();
     }
 }
 
