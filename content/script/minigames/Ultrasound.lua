@@ -31,12 +31,14 @@ Ultrasound = {
                  y = -40 },
     lineSprite = { class = "Sprite", name = "heart_line", image = "heartbeat_static" .. section, x = -150,
                    y = -50 },
+    -- A player needs about a second to find the baby again once it has
+    -- drifted: it rests long enough for that and a whole scan after it.
     variations = {
-        variation("easy", { 30000, 20000, 12000 }, { timePerMovement = 1500, breakTime = 700, maxRangeMovePx = 120,
+        variation("easy", { 30000, 20000, 12000 }, { timePerMovement = 1500, breakTime = 3000, maxRangeMovePx = 120,
                   startingPosition = { x = 80, y = 40 }, scanningTime = 1500, scans = 2 }),
-        variation("medium", { 35000, 24000, 14000 }, { timePerMovement = 1100, breakTime = 450,
+        variation("medium", { 35000, 24000, 14000 }, { timePerMovement = 1200, breakTime = 3500,
                   maxRangeMovePx = 180, startingPosition = { x = -100, y = 60 }, scanningTime = 2000, scans = 3 }),
-        variation("hard", { 40000, 28000, 16000 }, { timePerMovement = 800, breakTime = 250, maxRangeMovePx = 240,
+        variation("hard", { 40000, 28000, 16000 }, { timePerMovement = 1000, breakTime = 4000, maxRangeMovePx = 240,
                   startingPosition = { x = 120, y = -50 }, scanningTime = 2500, scans = 3 }),
     },
 }

@@ -101,6 +101,40 @@ TEST_F(DemoScanAndVitamin, EachUltrasoundVariationIsWonByFollowingTheHeartAndThe
     }
 }
 
+// A player needs about a second to find the baby again after it has drifted
+// off: one who moves the held probe onto the heart only once the baby has
+// lain still for a second, at 20 frames a second, still wins every
+// variation in its time.
+TEST_F(DemoScanAndVitamin, EachUltrasoundVariationIsWonByAPlayerWhoReAimsASecondAfterTheBabyStops) {
+    constexpr int kFrameMs = 50;
+    constexpr int kReAimMs = 1000;
+    for (const char* difficulty : {"easy", "medium", "hard"}) {
+        SCOPED_TRACE(difficulty);
+        MinigameDialog* frame = Open("ultrasound", difficulty);
+        ASSERT_NE(frame, nullptr);
+        auto* game = dynamic_cast<Ultrasound*>(frame->GetMinigame());
+        ASSERT_NE(game, nullptr);
+        DemoWin::HandlerInput input(*world.App().GetInputHandler(), *frame, [&](int) {
+            frame->Tick(kFrameMs);
+            world.App().GetAnimTree()->Advance(kFrameMs);
+        });
+        KX::Pointf hand = game->GetViewport()->GetLocation();
+        input.Press(hand);
+        KX::Pointf last = game->GetBaby()->GetLocation();
+        int stillMs = 0;
+        for (int frames = 0; frames < 2000 && frame->GetState() == MinigameDialog::kStateRunning; ++frames) {
+            const KX::Pointf now = game->GetBaby()->GetLocation();
+            stillMs = now == last ? stillMs + kFrameMs : 0;
+            last = now;
+            if (stillMs >= kReAimMs) hand = game->GetHeart()->GetLocation();
+            input.MoveTo(hand);
+        }
+        input.Release(hand);
+        EXPECT_TRUE(frame->WasSuccess()) << game->GetScansDone() << " of " << game->GetScansNeeded() << " scans";
+        Close(frame);
+    }
+}
+
 TEST_F(DemoScanAndVitamin, EachVitaminVariationIsWonByClickingItsNumbersInOrder) {
     for (const char* difficulty : {"easy", "medium", "hard"}) {
         SCOPED_TRACE(difficulty);
