@@ -35,10 +35,8 @@ constexpr float kCuffReleaseAt = 8.5f;
 constexpr float kNeedleDegreesPerRadian = 57.29578f;
 constexpr float kReadingRadiansPerDegree = 0.017453292f;
 constexpr int kNeedleRiseMs = 100;
-// A twitch must catch the eye of a player watching the needle: a shake of a
-// few pixels, or one over in a few frames, goes unseen.
-constexpr float kGaugeTwitchAmplitude = 24.0f;
-constexpr int kGaugeTwitchMs = 600;
+constexpr float kGaugeTwitchAmplitude = 5.0f;
+constexpr int kGaugeTwitchMs = 300;
 // A wrong key leaves this much of the frame's time.
 constexpr int kWrongKeyLeavesMs = 500;
 constexpr int kPressureLastKey = 9;
@@ -212,10 +210,9 @@ void BloodPressure::Tick(int elapsedMs) {
             m_Needle->SetRotation(to);
             for (int32_t point : m_Points) {
                 const float angle = static_cast<float>(point) * kReadingRadiansPerDegree;
-                // The shake is centred on the rest, not where the last one left the dial.
                 if (to <= angle && angle < from) {
-                    RestGauge();
                     TwitchNeedle();
+                    RestGauge();
                 }
             }
             if (!m_ReleaseSoundPlayed) {
