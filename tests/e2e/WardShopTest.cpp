@@ -4,15 +4,19 @@
 // profile records it as bought under the ward's layout, the way the shop
 // records a purchase. The upgrade shop's water cooler, once owned, stands in
 // the ward in the old water dispenser's place.
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include "engine/io/SaveDataFile.h"
 #include "tests/e2e/E2ESupport.h"
@@ -81,6 +85,37 @@ TEST(WardShopContent, EveryItemHasAPicturePerPurchaseAFocusAndItsTextsAndTheBuyD
         children.insert(dialog.Get("children").Get(i).Get("name").ToString().Bytes());
     for (const char* part : {"pic", "price", "description", "title", "cancel", "buy", "close"})
         EXPECT_EQ(children.count(part), 1u) << part;
+}
+
+// The bought plant's star of purchase sits on the plant, inside its drawing:
+// in the picture's corner it floated above the leaves in every shift.
+TEST(WardShopContent, TheBoughtPlantsStarSitsOnThePlant) {
+    const char* binary = std::getenv("KX_BINARY_DIR");
+    const fs::path file = fs::path(binary ? binary : ".") / "loose-content/art/ward_upgrades/prop_plant_upgrade.png";
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, file.c_str())) << file;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
+    const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+    const auto at = [&](int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; };
+    // The star's gold (#f3c623), and around each of its pixels the drawing,
+    // never the empty picture.
+    int gold = 0, floating = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = at(x, y);
+            if (!(p[3] > 200 && p[0] > 220 && p[1] > 180 && p[1] < 215 && p[2] < 80)) continue;
+            ++gold;
+            for (const auto& [dx, dy] : {std::pair{-8, 0}, {8, 0}, {0, -8}, {0, 8}}) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= width || ny >= height || at(nx, ny)[3] < 128) ++floating;
+            }
+        }
+    EXPECT_GT(gold, 20) << "the star";
+    EXPECT_EQ(floating, 0) << "the star stands out of the plant";
 }
 
 // A picture's size in the game's units: an SVG source's size, one frame of
