@@ -41,10 +41,14 @@ for _, entry in ipairs({
     -- The two stations: ready (frame 0) and being refilled (frame 1).
     { class = "Image", id = "water_dispenser", file = "art/ward/water_dispenser.png", sections = "level",
       frames = 2, cols = 2 },
+    -- The upgrade shop's water cooler, which takes the dispenser's place.
+    { class = "Image", id = "water_cooler", file = "art/ward/water_cooler.png", sections = "level",
+      frames = 2, cols = 2 },
     { class = "Image", id = "pill_cabinet", file = "art/ward/pill_cabinet.png", sections = "level",
       frames = 2, cols = 2 },
     -- The same two broken down, shown on the open day until mended.
     { class = "Image", id = "water_dispenser_break", file = "art/ward/water_dispenser_break.png", sections = "level" },
+    { class = "Image", id = "water_cooler_break", file = "art/ward/water_cooler_break.png", sections = "level" },
     { class = "Image", id = "pill_cabinet_break", file = "art/ward/pill_cabinet_break.png", sections = "level" },
     -- The seats: tables, chairs, and the plate, the glass and the pill cup
     -- in the level's own section ("demo"), where a table looks for them.
@@ -793,7 +797,8 @@ table.insert(resourceList, { class = "Sound", id = "buy_an_upgrade", file = "sou
 -- drawn at the size of the looks they replace, for a screen 1024 wide.
 for _, entry in ipairs({
     { "pill_cabinet_upgrade", 2 }, { "water_dispenser_upgrade", 2 }, { "water_dispenser_upgrade_upgrade", 2 },
-    { "water_dispenser_upgrade_upgrade_upgrade", 2 }, { "prop_plant_upgrade", 1 }, { "wall_clock", 1 },
+    { "water_dispenser_upgrade_upgrade_upgrade", 2 }, { "water_cooler_upgrade", 2 },
+    { "water_cooler_upgrade_upgrade", 2 }, { "water_cooler_upgrade_upgrade_upgrade", 2 }, { "prop_plant_upgrade", 1 }, { "wall_clock", 1 },
     { "wall_clock_upgrade", 1 }, { "wall_screen", 1 }, { "wall_screen_upgrade", 1 }, { "pill_cabinet_focus", 1 },
     { "water_dispenser_focus", 1 }, { "plant_focus", 1 }, { "wall_clock_focus", 1 }, { "wall_screen_focus", 1 },
 }) do

@@ -61,9 +61,12 @@ dialogs.shop_item = {
                                                 color0 = "black" }),
         { class = "Sprite", name = "item_bg", x = -300, y = -40, anchor = "center" },
         panelLabel("desc", -60, 40, { x = 180, maxWidth = 560, wrapStyle = "word" }),
-        { class = "Sprite", name = "price_coin", image = "icon_coin:ui", x = 120, y = 150, anchor = "center" },
-        panelLabel("price", 150, 56, { x = 220 }),
-        { class = "Sprite", name = "tag_check", image = "checkbox_full:ui", x = 180, y = 150, anchor = "center" },
+        -- The coin goes with the price: an owned upgrade shows its tick alone.
+        panelLabel("price", 150, 56, { x = 220, children = {
+            { class = "Sprite", name = "price_coin", image = "icon_coin:ui", x = -100, y = 0, anchor = "center" } } }),
+        -- Owned, the tick stands below the description, which then takes the
+        -- price's place.
+        { class = "Sprite", name = "tag_check", image = "checkbox_full:ui", x = 180, y = 320, anchor = "center" },
         panelLabel("notenough", 300, 44),
         { class = "Button", name = "buy", image = "button:default", anchor = "center", x = 0, y = 300,
           label = { class = "Label", textId = "SHOP_BUY", font = "main_font:fonts", textSize = 48,

@@ -396,7 +396,8 @@ texts.SHOP_BUY = "Buy"
 -- Each says what the item is, in its own words.
 for room = 1, 2 do
     for n, station in ipairs({
-        { "Water cooler", "A big bottle of cool water, a tap and paper cups for everyone." },
+        { "Water cooler", "A big bottle of cool water, two taps and paper cups. In the ward it takes the place of "
+          .. "the old water dispenser." },
         { "Pill cabinet", "Glass doors and two shelves of tidy, labelled bottles." },
         { "Herbal shelf", "Fresh herbs in clay pots for soothing teas." },
         { "Drip stand", "A steady stand on wheels that goes wherever the patient goes." },

@@ -5,6 +5,16 @@
 -- and `taskSystem` are the running level's).
 wardDays = {}
 
+-- The look of the ward's water station: the water cooler once the player
+-- bought it in the upgrade shop for the episode the day belongs to (the
+-- first of the shop's offers, "room<episode>_shop1"), else the old water
+-- dispenser.
+function wardDays.waterStation()
+    local episode = player and tonumber(player.episode)
+    local owned = episode and player:hasUpgrade("room" .. episode .. "_shop1")
+    return owned and "water_cooler" or "water_dispenser"
+end
+
 -- The day's cleaner, waiting at `spot` beside the desk until a place is left
 -- dirty. She goes to the dirty places in the order they called her;
 -- `cleanAt(place)` names where she stands for a place, and

@@ -3,9 +3,11 @@
 
 Writes content/art/shop/, every picture drawn at the game's own units
 (2048 x 1536 screen):
-  shop_room_bg        the shop: a wall with a counter along it, as wide and as
-                      tall as a ward's level (2427 x 1706), the middle 2048
-                      what a 4:3 window shows;
+  shop_room_bg        the shop: a wall with a counter of drawers along it, a
+                      till and a few goods on its ends, and a tiled floor
+                      with a rug before it, as wide and as tall as a ward's
+                      level (2427 x 1706), the middle 2048 what a 4:3
+                      window shows;
   shop_station_1 .. 8 the eight station upgrades on sale, each drawn as what
                       it is: water cooler, pill cabinet, herbal shelf, drip
                       stand, star chart, heart monitor, first-aid kit, call
@@ -116,12 +118,60 @@ DRAWINGS = {
 }
 
 
+COUNTER_TOP, COUNTER_FRONT, PLINTH, FLOOR_LIGHT, FLOOR_DARK = "#c8925a", "#a06c3b", 1300, "#e9dfcc", "#dccfb6"
+
+
+def counter():
+    # Along the wall below the items: the counter's top, its front of
+    # drawers with gold knobs and its plinth, for the whole level's width.
+    parts = [f'  <rect x="0" y="980" width="{LEVEL_WIDTH}" height="{PLINTH - 980}" fill="{WOOD}"/>',
+             f'  <rect x="0" y="980" width="{LEVEL_WIDTH}" height="34" fill="{COUNTER_TOP}"/>',
+             f'  <rect x="0" y="1014" width="{LEVEL_WIDTH}" height="10" fill="{WOOD_DARK}"/>']
+    for x in range(30, LEVEL_WIDTH - 200, 250):
+        parts.append(f'  <rect x="{x}" y="1050" width="210" height="220" rx="12" fill="{COUNTER_FRONT}" '
+                     f'stroke="{WOOD_DARK}" stroke-width="6"/>')
+        parts.append(f'  <circle cx="{x + 105}" cy="1086" r="12" fill="{GOLD}" stroke="{GOLD_DARK}" stroke-width="3"/>')
+    parts.append(f'  <rect x="0" y="{PLINTH}" width="{LEVEL_WIDTH}" height="30" fill="{WOOD_DARK}"/>')
+    return "\n".join(parts)
+
+
+def floor():
+    # Below the counter: a floor of pale tiles and a teal rug before it.
+    top = PLINTH + 30
+    tiles = [f'  <rect x="0" y="{top}" width="{LEVEL_WIDTH}" height="{LEVEL_HEIGHT - top}" fill="{FLOOR_LIGHT}"/>']
+    for row, y in enumerate(range(top, LEVEL_HEIGHT, 120)):
+        for x in range((row % 2) * 120, LEVEL_WIDTH, 240):
+            tiles.append(f'  <rect x="{x}" y="{y}" width="120" height="120" fill="{FLOOR_DARK}"/>')
+    middle = LEVEL_WIDTH / 2
+    tiles.append(f'  <rect x="{middle - 420:.0f}" y="{top + 30}" width="840" height="150" rx="36" fill="{TEAL}"/>')
+    tiles.append(f'  <rect x="{middle - 390:.0f}" y="{top + 52}" width="780" height="106" rx="26" fill="none" '
+                 f'stroke="{PAPER}" stroke-width="6" stroke-dasharray="24 14"/>')
+    return "\n".join(tiles)
+
+
+def on_counter():
+    # On the counter's ends, clear of the items and their tags: the till on
+    # the right, a box of plasters and a jar of lollipops on the left.
+    till = (f'  <rect x="1930" y="880" width="200" height="100" rx="12" fill="{TEAL_DARK}"/>\n'
+            f'  <rect x="1950" y="850" width="110" height="40" rx="6" fill="{SCREEN}"/>\n'
+            f'  <rect x="1962" y="860" width="60" height="18" fill="{PULSE}"/>\n'
+            + "".join(f'  <rect x="{1950 + 36 * i}" y="{905 + 30 * j}" width="26" height="20" rx="4" fill="{PAPER}"/>\n'
+                      for i in range(5) for j in range(2)))
+    box = (f'  <rect x="300" y="900" width="170" height="80" rx="8" fill="{PAPER}" stroke="{INK}" stroke-width="4"/>\n'
+           f'  <path d="M373 914 h24 v18 h18 v24 h-18 v18 h-24 v-18 h-18 v-24 h18 z" fill="{RED}"/>\n')
+    jar = (f'  <rect x="510" y="890" width="100" height="90" rx="18" fill="#dff1f7" stroke="{STEEL}" stroke-width="4"/>\n'
+           f'  <rect x="520" y="876" width="80" height="18" rx="6" fill="{STEEL}"/>\n'
+           + "".join(f'  <circle cx="{cx}" cy="{cy}" r="14" fill="{c}"/>\n'
+                     for cx, cy, c in ((538, 950, RED), (566, 940, GOLD), (592, 954, GREEN), (552, 918, WATER_DARK),
+                                       (584, 922, RED))))
+    return till + box + jar
+
+
 def room():
-    return svg(LEVEL_WIDTH, LEVEL_HEIGHT, "The shop: a wall with a counter along it.",
+    return svg(LEVEL_WIDTH, LEVEL_HEIGHT, "The shop: a wall with a counter along it, and a tiled floor with a rug.",
                f'  <rect x="0" y="0" width="{LEVEL_WIDTH}" height="{LEVEL_HEIGHT}" fill="{WALL}"/>\n'
-               f'  <rect x="0" y="980" width="{LEVEL_WIDTH}" height="{LEVEL_HEIGHT - 980}" fill="{WOOD}"/>\n'
-               f'  <rect x="0" y="980" width="{LEVEL_WIDTH}" height="16" fill="{WOOD_DARK}"/>\n'
-               f'  <rect x="0" y="420" width="{LEVEL_WIDTH}" height="24" fill="{TEAL}" opacity="0.5"/>')
+               f'  <rect x="0" y="420" width="{LEVEL_WIDTH}" height="24" fill="{TEAL}" opacity="0.5"/>\n'
+               + counter() + "\n" + floor() + "\n" + on_counter().rstrip("\n"))
 
 
 def station(kind):

@@ -288,7 +288,8 @@ for _, name in ipairs({ "water_dispenser", "pill_cabinet" }) do
     for _, object in ipairs(levelDesc.objects) do
         if object.name == name then
             levelDesc.objects[#levelDesc.objects + 1] = { class = "Object", name = name .. "_break",
-                image = name .. "_break:level", x = object.x, y = object.y, workPos = object.workPos,
+                image = (object.baseAnimation or name) .. "_break:level", x = object.x, y = object.y,
+                workPos = object.workPos,
                 visible = false, clickable = false }
             break
         end

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the ward's working objects and what stands on the desk, as SVG.
 
-Writes content/art/ward/: the water dispenser (56 x 120) and the pill
+Writes content/art/ward/: the water dispenser (56 x 120), the water cooler
+that the upgrade shop sells in its place (the same size) and the pill
 cabinet (96 x 128) that stand against the wall, each in two frames: ready
 (frame 0) and being refilled (frame 1, the same drawing under a dark veil),
 and each broken down ("<name>_break", one frame), the desk lamp (40 x 56),
@@ -46,6 +47,28 @@ WATER_DISPENSER = ('  <rect x="14" y="0" width="28" height="6" rx="2" fill="#3d7
     '  <rect x="10" y="84" width="36" height="4" fill="#9aa6b0"/>')
 
 
+# The water cooler of the upgrade shop, in the dispenser's place and box: a
+# tall clear bottle of pale water upside down on a white cooler, its two
+# taps over a drip tray, and a tube of paper cups down its side.
+WATER_COOLER = ('  <rect x="20" y="0" width="16" height="6" rx="2" fill="#2f7fb5"/>\n'
+    '  <path d="M10 16 Q10 6 20 6 L36 6 Q46 6 46 16 L46 46 L10 46 Z" fill="#a6e3e9" stroke="#2f7fb5" '
+    'stroke-width="2"/>\n'
+    '  <rect x="10" y="24" width="36" height="3" fill="#2f7fb5" opacity="0.6"/>\n'
+    '  <rect x="14" y="30" width="6" height="13" rx="3" fill="#ffffff" opacity="0.8"/>\n'
+    '  <rect x="2" y="46" width="52" height="72" rx="5" fill="#fbfcfd" stroke="#8a97a2" stroke-width="2"/>\n'
+    '  <rect x="14" y="56" width="30" height="18" rx="3" fill="#c9d3da"/>\n'
+    '  <rect x="18" y="62" width="6" height="10" fill="#2f7fb5"/>\n'
+    '  <rect x="34" y="62" width="6" height="10" fill="#d7263d"/>\n'
+    '  <rect x="14" y="78" width="30" height="4" rx="2" fill="#8a97a2"/>\n'
+    '  <rect x="4" y="52" width="7" height="40" rx="2" fill="#dfe6ea" stroke="#8a97a2" stroke-width="1"/>\n'
+    '  <path d="M4 92 L11 92 L10 100 L5 100 Z" fill="#ffffff" stroke="#8a97a2" stroke-width="1"/>')
+
+
+def water_cooler():
+    return ready_and_refilling(56, 120, "The water cooler: a tall clear bottle upside down on a white cooler with two "
+                               "taps and a tube of paper cups.", WATER_COOLER)
+
+
 def water_dispenser():
     return ready_and_refilling(56, 120, "The water dispenser: a blue jug upside down on a white cooler with two taps.",
                                WATER_DISPENSER)
@@ -87,6 +110,10 @@ def broken(width, height, comment, body):
 def water_dispenser_break():
     return broken(56, 120, "The water dispenser broken down: faded, cracked, a warning sign over it.",
                   WATER_DISPENSER)
+
+
+def water_cooler_break():
+    return broken(56, 120, "The water cooler broken down: faded, cracked, a warning sign over it.", WATER_COOLER)
 
 
 def pill_cabinet_break():
@@ -136,8 +163,10 @@ def item_count():
 def main():
     write_all(OUT, {
         "water_dispenser": water_dispenser,
+        "water_cooler": water_cooler,
         "pill_cabinet": pill_cabinet,
         "water_dispenser_break": water_dispenser_break,
+        "water_cooler_break": water_cooler_break,
         "pill_cabinet_break": pill_cabinet_break,
         "desk_lamp": desk_lamp,
         "desk_papers": desk_papers,

@@ -5,7 +5,8 @@ Writes content/art/ward_upgrades/: each object's bought looks, named after
 its base look with one "_upgrade" per purchase, in its base look's size and
 frames (the stations keep their two frames, ready and being refilled): the
 pill cabinet with a third shelf; the water dispenser's three ever bigger
-jugs, each with as many gold stars as purchases; the potted plant in a
+jugs, each with as many gold stars as purchases, and the same on the water
+cooler that the upgrade shop sells in the dispenser's place; the potted plant in a
 glazed pot, in flower; the wall clock and the wall screen (which take no
 room until bought, and whose base looks are only their frames). Beside them
 the shop's own pictures: each item's focus (a gold outline the size of the
@@ -16,7 +17,7 @@ here and commit what it made.
 
 import os
 
-from make_ward_objects import pill_cabinet, water_dispenser
+from make_ward_objects import pill_cabinet, water_cooler, water_dispenser
 from svgkit import svg, write_all
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art", "ward_upgrades")
@@ -55,7 +56,7 @@ def cabinet_upgrade():
     return with_overlay(pill_cabinet(), 96, 2, shelf)
 
 
-def dispenser_upgrade(purchases):
+def dispenser_upgrade(purchases, base=water_dispenser):
     # Each purchase puts a wider jug of deeper blue on the cooler, inside the
     # picture's own box, and one more gold star on the cooler's front, below
     # its taps, where it shows on the white.
@@ -66,7 +67,7 @@ def dispenser_upgrade(purchases):
            f'  <rect x="{12 - wide}" y="12" width="7" height="22" rx="3" fill="#ffffff" opacity="0.45"/>\n')
     left = 28 - 7 * (purchases - 1)
     badges = "\n".join(star(left + 14 * i, 103, 7) for i in range(purchases))
-    return with_overlay(water_dispenser(), 56, 2, jug + badges)
+    return with_overlay(base(), 56, 2, jug + badges)
 
 
 def plant(pot, bloom):
@@ -78,7 +79,10 @@ def plant(pot, bloom):
                '  <circle cx="45" cy="60" r="34" fill="#2f9a48"/>\n'
                '  <circle cx="26" cy="78" r="20" fill="#2f9a48"/>\n'
                '  <circle cx="64" cy="78" r="20" fill="#2f9a48"/>\n'
-               '  <rect x="42" y="80" width="6" height="22" fill="#5a3b1e"/>\n' + flowers + stars(1, 90))
+               '  <rect x="42" y="80" width="6" height="22" fill="#5a3b1e"/>\n' + flowers +
+               # Its star of purchase on the pot's front, where it belongs to
+               # the plant: in the picture's corner it floated above the leaves.
+               star(45, 126, 8))
 
 
 def wall_clock(bought):
@@ -135,6 +139,8 @@ def main():
     }
     for purchases in (1, 2, 3):
         pictures["water_dispenser" + "_upgrade" * purchases] = (lambda n=purchases: dispenser_upgrade(n))
+        # The upgrade shop's cooler takes the same bigger jugs.
+        pictures["water_cooler" + "_upgrade" * purchases] = (lambda n=purchases: dispenser_upgrade(n, water_cooler))
     write_all(OUT, pictures)
 
 

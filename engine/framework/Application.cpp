@@ -34,6 +34,7 @@
 #include "engine/platform/ProcessMemory.h"
 #include "engine/platform/SingleInstance.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/platform/TerminationSignals.h"
 #include "engine/platform/Time.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaWrapper.h"
@@ -120,6 +121,7 @@ int Application::Run() {
     Init();
     InstallTimedRun();
     if (m_Running) {
+        CatchTerminationSignals();
         MainLoop();
         Shutdown();
     }
@@ -152,6 +154,11 @@ void Application::Terminate() { TearDown(); }
 
 void Application::MainLoop() {
     while (m_Running) {
+        if (TakeTerminationRequest()) {
+            KX_LOG_INFO("Asked to end from outside: the game quits as the player would");
+            m_Running = false;
+            break;
+        }
         if (PumpMessages()) continue;
         // Without a task manager there is nothing to step: the loop then only
         // keeps the window's events flowing.

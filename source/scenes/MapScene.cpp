@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberFormat.h"
 #include "engine/framework/AnimTree.h"
 #include "engine/framework/Application.h"
 #include "engine/framework/KeyboardMessageData.h"
@@ -127,7 +128,6 @@ void MapScene::OnCreate() {
 
     m_ChapterTitle = KX::SmartPtr<KX::Sprite>(FindChild<KX::Sprite>(KX::utf8string("chapterTitle"), true));
     m_HudCounterGroup = KX::SmartPtr<KX::Sprite>(FindChild<KX::Sprite>(KX::utf8string("hud_counter_group"), true));
-    MazPlayer* player = GetCurrentMazPlayer();
     if (m_HudCounterGroup) {
         m_DiamondButton =
             KX::SmartPtr<KX::Button>(m_HudCounterGroup->FindChild<KX::Button>(KX::utf8string("hud_diamond"), true));
@@ -135,11 +135,10 @@ void MapScene::OnCreate() {
         if (m_DiamondButton) {
             m_DiamondLabel =
                 KX::SmartPtr<KX::Label>(m_DiamondButton->FindChild<KX::Label>(KX::utf8string("label"), true));
-            if (m_DiamondLabel && player)
-                m_DiamondLabel->SetText(KX::utf8string(std::to_string(player->GetDiamonds()).c_str()));
+            m_DiamondCount = KX::SmartPtr<KX::Label>(
+                m_DiamondButton->FindChild<KX::Label>(KX::utf8string("hud_diamonds_label"), true));
         }
         if (coins) m_CoinsLabel = KX::SmartPtr<KX::Label>(coins->FindChild<KX::Label>(KX::utf8string("label"), true));
-        if (m_CoinsLabel && player) m_CoinsLabel->SetText(KX::utf8string(std::to_string(player->GetMoney()).c_str()));
         m_DiamondPlusButton =
             KX::SmartPtr<KX::Button>(m_HudCounterGroup->FindChild<KX::Button>(KX::utf8string("diamond_plus"), true));
         KX::Application* application = KX::Application::GetMain();
@@ -157,11 +156,8 @@ void MapScene::OnCreate() {
         m_DiamondIcon =
             KX::SmartPtr<KX::Button>(m_HudCounterGroup->FindChild<KX::Button>(KX::utf8string("icon"), true));
         if (m_DiamondIcon && !doPlaytest) m_DiamondIcon->GetClickHandler().BindFunction(plus);
-        if (m_DiamondButton) {
-            m_DiamondButton->SetEnabled(false);
-            auto* count = m_DiamondButton->FindChild<KX::Label>(KX::utf8string("hud_diamonds_label"), true);
-            if (count && player) count->SetText(KX::utf8string(std::to_string(player->GetDiamonds()).c_str()));
-        }
+        if (m_DiamondButton) m_DiamondButton->SetEnabled(false);
+        ShowCounters();
         m_HudCounterGroup->SetVisible(false);
     }
     m_DailyClock.seconds = KX::SmartPtr<KX::Label>(FindRequiredChild<KX::Label>("timeS"));
@@ -226,6 +222,19 @@ void MapScene::Tick(int elapsedMs) {
         if (card && !card->IsVisible()) card->Show();
     }
     UpdateDailyTimer();
+    ShowCounters();
+}
+
+void MapScene::ShowCounters() {
+    MazPlayer* player = GetCurrentMazPlayer();
+    if (!player) return;
+    // Whatever spent or gave them (a dialog over the map, a box, a room
+    // left), the counters show what the player holds now.
+    const KX::utf8string diamonds = KX::IntToString(player->GetDiamonds());
+    const KX::utf8string coins = KX::IntToString(player->GetMoney());
+    for (KX::Label* label : {m_DiamondLabel.Get(), m_DiamondCount.Get()})
+        if (label && label->GetText() != diamonds) label->SetText(diamonds);
+    if (m_CoinsLabel && m_CoinsLabel->GetText() != coins) m_CoinsLabel->SetText(coins);
 }
 
 void MapScene::ShowDayMarkers() {

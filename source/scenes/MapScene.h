@@ -124,6 +124,8 @@ private:
     void OpenDailyDialog();
     void CloseMapOverlay();
     void ShowDayMarkers();
+    // The currency display in line with the player's coins and diamonds.
+    void ShowCounters();
     // The show sequence's steps (MapSceneShow.cpp).
     void BindPages();
     void ShowMetagameIntroduction();
@@ -144,6 +146,7 @@ private:
     KX::SmartPtr<KX::Sprite> m_HudCounterGroup;
     KX::SmartPtr<KX::Label> m_CoinsLabel;
     KX::SmartPtr<KX::Label> m_DiamondLabel;
+    KX::SmartPtr<KX::Label> m_DiamondCount;
     KX::SmartPtr<KX::Button> m_DiamondButton;
     KX::SmartPtr<KX::Button> m_DiamondIcon;
     KX::SmartPtr<KX::Button> m_DiamondPlusButton;

@@ -3,6 +3,7 @@
 // welcome hint), and the way back to the map; the profiles file keeps the
 // purchase and the coins left. Every item says what it is. The shop's counters
 // are read against their boxes in the picture of the shop.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -310,6 +311,18 @@ end })
     }
     EXPECT_GT(inside, 60) << "the number is drawn in ink";
     EXPECT_EQ(spilled, 0) << "the number stays inside its box";
+    // Below the items the shop is furnished, not one flat floor: at least
+    // three colours each cover a twentieth of the lower half.
+    std::map<int, int> colours;
+    int counted = 0;
+    for (int py = int(1000 * scale); py < std::min(picture.height, int(1500 * scale)); ++py)
+        for (int px = 0; px < picture.width; ++px, ++counted) {
+            const uint8_t* p = picture.Pixel(px, py);
+            ++colours[(p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4)];
+        }
+    int large = 0;
+    for (const auto& [colour, count] : colours) large += count * 20 >= counted;
+    EXPECT_GE(large, 3) << "the shop's lower half";
 }
 
 }  // namespace

@@ -2,15 +2,23 @@
 // a focus, texts and the buy dialog it opens; and the potted plant it sells
 // calms the ward (its stations refill a quarter faster) only once the
 // profile records it as bought under the ward's layout, the way the shop
-// records a purchase.
+// records a purchase. The upgrade shop's water cooler, once owned, stands in
+// the ward in the old water dispenser's place.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include "engine/io/SaveDataFile.h"
 #include "tests/e2e/E2ESupport.h"
 #include "tests/support/ScriptTestState.h"
 
@@ -50,6 +58,14 @@ TEST(WardShopContent, EveryItemHasAPicturePerPurchaseAFocusAndItsTextsAndTheBuyD
         const int depth =
             entry.Get("upgrade_depth").IsNumber() ? static_cast<int>(entry.Get("upgrade_depth").ToNumber()) : 1;
         for (int n = 1; n <= depth; ++n) EXPECT_EQ(listed.count((look += "_upgrade") + ":level"), 1u) << look;
+        // The upgrade shop's water cooler, in the dispenser's place, takes
+        // the same purchases and breaks down on the open day alike.
+        if (object == "water_dispenser") {
+            std::string cooler = "water_cooler";
+            EXPECT_EQ(listed.count(cooler + "_break:level"), 1u);
+            for (int n = 0; n <= depth; ++n, cooler += "_upgrade")
+                EXPECT_EQ(listed.count(cooler + ":level"), 1u) << cooler;
+        }
         EXPECT_EQ(listed.count(object + "_focus:level"), 1u);
         for (const KX::LuaVar& values : {entry, entry.Get("upgrade2")}) {
             if (!values.IsTable()) continue;
@@ -69,6 +85,37 @@ TEST(WardShopContent, EveryItemHasAPicturePerPurchaseAFocusAndItsTextsAndTheBuyD
         children.insert(dialog.Get("children").Get(i).Get("name").ToString().Bytes());
     for (const char* part : {"pic", "price", "description", "title", "cancel", "buy", "close"})
         EXPECT_EQ(children.count(part), 1u) << part;
+}
+
+// The bought plant's star of purchase sits on the plant, inside its drawing:
+// in the picture's corner it floated above the leaves in every shift.
+TEST(WardShopContent, TheBoughtPlantsStarSitsOnThePlant) {
+    const char* binary = std::getenv("KX_BINARY_DIR");
+    const fs::path file = fs::path(binary ? binary : ".") / "loose-content/art/ward_upgrades/prop_plant_upgrade.png";
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, file.c_str())) << file;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
+    const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+    const auto at = [&](int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; };
+    // The star's gold (#f3c623), and around each of its pixels the drawing,
+    // never the empty picture.
+    int gold = 0, floating = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = at(x, y);
+            if (!(p[3] > 200 && p[0] > 220 && p[1] > 180 && p[1] < 215 && p[2] < 80)) continue;
+            ++gold;
+            for (const auto& [dx, dy] : {std::pair{-8, 0}, {8, 0}, {0, -8}, {0, 8}}) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= width || ny >= height || at(nx, ny)[3] < 128) ++floating;
+            }
+        }
+    EXPECT_GT(gold, 20) << "the star";
+    EXPECT_EQ(floating, 0) << "the star stands out of the plant";
 }
 
 // A picture's size in the game's units: an SVG source's size, one frame of
@@ -147,19 +194,28 @@ protected:
     WardShopTest() : GameCopyTest("maz-e2e-ward-shop") {}
 };
 
-TEST_F(WardShopTest, ThePlantCalmsTheWardOnlyOnceItIsBoughtInTheShop) {
-    // Each run writes down whether the plant counts as bought and how long
-    // the pill cabinet then takes to refill; the first run then buys the
-    // plant in the shop's record, which the game saves as it quits.
+// The bottle of the upgrade shop's water cooler (#a6e3e9), which the old
+// dispenser's jug and its highlight do not match.
+bool CoolerBottle(const uint8_t* p) {
+    return std::abs(p[0] - 0xa6) < 10 && std::abs(p[1] - 0xe3) < 10 && std::abs(p[2] - 0xe9) < 10;
+}
+
+TEST_F(WardShopTest, ThePlantCalmsTheWardAndTheWaterCoolerStandsInItOnlyOnceTheyAreBought) {
+    // Each run writes down whether the plant counts as bought, how long the
+    // pill cabinet then takes to refill, the water station's look and where
+    // it stands; the first run then buys the plant in the station shop's
+    // record, which the game saves as it quits, and the water cooler is put
+    // in the profile as the upgrade shop records it.
     const fs::path record = folder.Path() / "plant.txt";
     KX::Test::WriteWardHook(game.content, R"(
         if frames == 30 then
             local plant, cabinet = level:getObject('plant'), level:getObject('pill_cabinet')
+            local water = level:getObject('water_dispenser')
             cabinet:setIngredientState('prepare')
             local out = io.open(')" + record.string() +
                                               R"(', 'a')
             out:write(tostring(plant.upgradeMark), ' ', plant.visible and 'shown' or 'hidden', ' ',
-                      cabinet.timer.duration, '\n')
+                      cabinet.timer.duration, ' ', water.baseAnimation, ' ', water.screenX, ' ', water.screenY, '\n')
             out:close()
             local bought = player.unlockedUpgrades
             bought.ward = bought.ward or {}
@@ -168,10 +224,46 @@ TEST_F(WardShopTest, ThePlantCalmsTheWardOnlyOnceItIsBoughtInTheShop) {
         end)");
     for (int run = 0; run < 2; ++run) {
         const KX::Test::RunResult result =
-            game.TimedRun(folder.Path() / "shot.png", "60", 120, KX::Test::kQuickFrameMs);
+            game.TimedRun(folder.Path() / ("shot" + std::to_string(run) + ".png"), "60", 120, KX::Test::kQuickFrameMs);
         ASSERT_EQ(result.exitCode, 0) << result.output;
+        if (run > 0) break;
+        KX::Test::ScriptTestState lua;
+        KX::LuaVar root;
+        ASSERT_TRUE(KX::Test::ReadSavedProfiles(lua, folder.Path(), root));
+        lua.Run("cooler = { s = 'upgrade', ae = true, status = { upgrade = 2 } }");
+        KX::LuaVar upgrades = root.Get("players").Get(1).Get("upgrades");
+        ASSERT_TRUE(upgrades.IsTable());
+        upgrades["room1_shop1"] = lua.State()->GetGlobals().Get("cooler");
+        ASSERT_TRUE(KX::SaveDataFile::Write(
+            lua.State(), root, KX::utf8string("playerManager"),
+            KX::utf8string((folder.Path() / "save/Quillfern/Games/Maz/players.dtt").string()), true));
     }
-    EXPECT_EQ(KX::Test::ReadFile(record), "false shown 3000\ntrue shown 2250\n");
+    std::istringstream lines(KX::Test::ReadFile(record));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        std::string mark, shown, look;
+        int duration = 0;
+        double x = 0, y = 0;
+        ASSERT_TRUE(lines >> mark >> shown >> duration >> look >> x >> y);
+        EXPECT_EQ(mark, run ? "true" : "false");
+        EXPECT_EQ(shown, "shown");
+        EXPECT_EQ(duration, run ? 2250 : 3000);
+        EXPECT_EQ(look, run ? "water_cooler" : "water_dispenser");
+        // Its bottle drawn where the dispenser stood, in the top half of
+        // its place (112 by 240 units).
+        KX::Test::RgbPicture shot;
+        ASSERT_TRUE(shot.Read(folder.Path() / ("shot" + std::to_string(run) + ".png")));
+        const double unit = shot.width / KX::Test::kUnitWidth;
+        int bottle = 0;
+        for (int py = static_cast<int>(y * unit); py < static_cast<int>((y + 100) * unit); ++py)
+            for (int px = static_cast<int>(x * unit); px < static_cast<int>((x + 112) * unit); ++px)
+                if (px >= 0 && py >= 0 && px < shot.width && py < shot.height)
+                    bottle += CoolerBottle(shot.Pixel(px, py));
+        if (run)
+            EXPECT_GT(bottle, 200) << "the cooler's bottle";
+        else
+            EXPECT_LT(bottle, 20) << "the old dispenser";
+    }
 }
 
 }  // namespace

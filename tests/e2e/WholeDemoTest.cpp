@@ -225,11 +225,18 @@ local function overlayButton(button, name, wait)
         nextAct = frames + 30
     end
 end
+local roomWelcome = false
 gameTree:newChild({ class = 'GameNode', name = 'whole_demo_player', onTick = function(self, ms)
     frames = frames + 1
     clock = clock + ms
     if not scene then return end
     if scene.name == 'splash' then stop('splash') end
+    -- The room's first visit: its welcome says why a diamond arrives.
+    if scene.name == 'metagame' and not roomWelcome then
+        local balloon = level and level.topLayer and level.topLayer:getChild('story_balloon')
+        local said = balloon and balloon:getChild('text')
+        if said then roomWelcome = true note('room_welcome', said.text) end
+    end
     if frames < nextAct or frames < waitUntil then return end
     nextAct = frames + 2
     -- The overlay the map opens with stands over everything on it.
@@ -620,6 +627,8 @@ TEST_F(WholeDemo, APlayerPlaysTheFirstDayThenTheChallengeAndVisitsEveryScreenOfT
         << second;
     ExpectNoErrorLogged(second);
     EXPECT_EQ(second.find("hint \n"), std::string::npos) << "a hint without its text\n" << second;
+    // The room's first visit gives a diamond and says so while it comes.
+    EXPECT_NE(KX::Test::RecordField(second, "room_welcome").find("a diamond"), std::string::npos) << second;
     // The map's words in German, then in English again.
     EXPECT_NE(KX::Test::RecordField(second, "language_de"), KX::Test::RecordField(second, "language_en")) << second;
     EXPECT_FALSE(KX::Test::RecordField(second, "language_en").empty()) << second;

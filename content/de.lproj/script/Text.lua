@@ -352,7 +352,8 @@ texts.SHOP_BUY = "Kaufen"
 -- Jede sagt mit eigenen Worten, was sie ist.
 for room = 1, 2 do
     for n, station in ipairs({
-        { "Wasserspender", "Eine große Flasche kühles Wasser, ein Hahn und Becher für alle." },
+        { "Wasserkühler", "Eine große Flasche kühles Wasser, zwei Hähne und Pappbecher. Auf der Station ersetzt "
+          .. "er den alten Wasserspender." },
         { "Arzneischrank", "Glastüren und zwei Regale voll ordentlich beschrifteter Flaschen." },
         { "Kräuterregal", "Frische Kräuter in Tontöpfen für wohltuende Tees." },
         { "Infusionsständer", "Ein sicherer Ständer auf Rollen, der überall mitgeht." },

@@ -36,7 +36,9 @@ if type(levelDesc) == "table" then
     end
 
     -- The room's first visit: the flower stand's twinkle hops three times to
-    -- greet the player, and its end brings the tutorial's gift of a diamond.
+    -- greet the player while the room's welcome says that a diamond comes
+    -- with it; its end brings the tutorial's gift of that diamond.
+    local welcomeMs = 3 * hopMs + 2500
     levelDesc.storyAnimations.hint_2_2 = function(taskSystem)
         local animation = taskSystem:newAnimation({ name = "hint_2_2" }, {})
         animation:add({ class = "LuaTask", isScripted = true,
@@ -45,6 +47,7 @@ if type(levelDesc) == "table" then
                 local stand = level and level:getObject("s1")
                 task.glint = stand and stand:getChild("s1_glint")
                 task.y = task.glint and task.glint.y or 0
+                task.balloon = stand and level.topLayer and newStoryBalloon(stand, "METAGAME_HINT_2_2")
             end,
             update = function(task, ms)
                 task.elapsed = task.elapsed + ms
@@ -52,10 +55,11 @@ if type(levelDesc) == "table" then
                     local phase = math.min(task.elapsed / hopMs, 3) * math.pi
                     task.glint.y = task.y - 40 * math.abs(math.sin(phase))
                 end
-                return task.elapsed >= 3 * hopMs
+                return task.elapsed >= welcomeMs
             end,
             finish = function(task)
                 if task.glint then task.glint.y = task.y end
+                if task.balloon then task.balloon:remove() end
                 if level then level:endStoryTaskStart("hint_2_2", false) end
             end,
         })

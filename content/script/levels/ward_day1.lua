@@ -229,8 +229,9 @@ levelDesc = {
         -- shows its stock in the counter above it, and their ingredients
         -- make the shift's products: #water, #pill and #water#pill (an
         -- order names its products with a leading "#", as the tray does).
-        table.copy_into({ class = "IngredientButton", name = "water_dispenser", image = "water_dispenser:level",
-          baseAnimation = "water_dispenser", defaultSection = "level",
+        table.copy_into({ class = "IngredientButton", name = "water_dispenser",
+          image = wardDays.waterStation() .. ":level", baseAnimation = wardDays.waterStation(),
+          defaultSection = "level",
           x = wardX + 1540, y = 80, initialMaxStock = 4, stockPos = { 56, -28 }, workPos = dispenserSpot,
           listPossibleIngredients = function(self) return { "#water" } end,
           -- A glass leaves from the top of the jug.

@@ -307,7 +307,8 @@ globalThrowDuration = 500
 local objects = {
     { class = "SpriteExt", name = "floor", image = "level_floor:level", x = wardX, floor = -10000 },
     { class = "SpriteExt", name = "plant", image = "prop_plant:level", x = wardX + 1740, y = 300 },
-    table.copy_into({ class = "IngredientButton", name = "water_dispenser", image = "water_dispenser:level",
+    table.copy_into({ class = "IngredientButton", name = "water_dispenser",
+      image = wardDays.waterStation() .. ":level", baseAnimation = wardDays.waterStation(), defaultSection = "level",
       x = wardX + 1540, y = 80, initialMaxStock = 4, stockPos = { 56, -28 }, workPos = dispenserSpot,
       listPossibleIngredients = function(self) return { "#water" } end,
       getProductCenter = function(self) return { x = self.x + 56, y = self.y + 48 } end,

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 
@@ -125,6 +126,37 @@ TEST(Application, RunCarriesOutTheScriptStartsTheTasksAndShutsDownWithShutdownCo
     EXPECT_TRUE(registry.Get("shutdowncorrect").IsBoolean());
     EXPECT_TRUE(registry.Get("shutdowncorrect").ToBoolean());
     EXPECT_TRUE(std::filesystem::exists(content.SaveFolder("LifeCycle") + "/players.dtt"));
+}
+
+// Ctrl+C in the terminal, its closing or a `kill`: the game quits as the
+// player would, and the next start finds the crash guard down.
+TEST(Application, ATerminationSignalEndsTheRunWithTheSavesOfAQuit) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        ContentFolder content;
+        content.WriteScript(R"(
+            { name = "Application", gameId = "Signalled" },
+            { name = "GameTree" }, { name = "AnimTree" },
+            { name = "TaskManager", maxFps = 50 },
+            { name = "SettingsManager" },
+            { name = "PlayerManager" },
+        )");
+        Application application("script/Application.lua");
+        int sleeps = 0;
+        SetSleepHandler([&](uint32_t) {
+            if (++sleeps == 3) std::raise(signal);
+            // A loop that went on would never end the test.
+            if (sleeps > 100) application.SetRunning(false);
+        });
+        EXPECT_EQ(application.Run(), 0);
+        SetSleepHandler(nullptr);
+        EXPECT_EQ(sleeps, 3);
+        GameSettings::LoadRegistryFile(application.GetLuaState().get());
+        const LuaVar registry = application.GetLuaState()->GetEngineTable().Get("registry");
+        ASSERT_TRUE(registry.Get("shutdowncorrect").IsBoolean());
+        EXPECT_TRUE(registry.Get("shutdowncorrect").ToBoolean());
+        EXPECT_TRUE(std::filesystem::exists(content.SaveFolder("Signalled") + "/players.dtt"));
+    }
 }
 
 TEST(Application, ShutdownWithoutPlayersOrSettingsWritesNothing) {

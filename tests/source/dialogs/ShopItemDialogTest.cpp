@@ -45,6 +45,12 @@ protected:
         T* child = dialog.FindChild<T>(KX::utf8string(name), true);
         return child && !child->IsObsolete() ? child : nullptr;
     }
+    // Whether the node and every node above it are shown.
+    static bool Drawn(const KX::GameNode* node) {
+        for (; node; node = node->GetParent())
+            if (!node->IsVisible()) return false;
+        return true;
+    }
     static std::string Text(ShopItemDialog& dialog, const char* name) {
         auto* label = Child<KX::Label>(dialog, name);
         return label ? label->GetText().Bytes() : "<gone>";
@@ -90,6 +96,9 @@ TEST_F(ShopItemDialogTest, ShowsTheUpgradeWithItsPriceTheBuyButtonOnlyWhenAfford
         EXPECT_EQ(Text(*dialog, "notenough"), c.notEnough);
         EXPECT_EQ(Child<KX::Sprite>(*dialog, "tag_check")->IsVisible(), c.owned);
         EXPECT_EQ(Child<KX::Label>(*dialog, "price")->IsVisible(), !c.owned);
+        // The coin goes with its number: an owned upgrade shows no blank coin.
+        ASSERT_NE(Child<KX::Sprite>(*dialog, "price_coin"), nullptr);
+        EXPECT_EQ(Drawn(Child<KX::Sprite>(*dialog, "price_coin")), !c.owned);
         if (!c.owned) {
             EXPECT_EQ(Text(*dialog, "price"), "300");
         }

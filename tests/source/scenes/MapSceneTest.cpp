@@ -629,6 +629,33 @@ TEST_F(MapSceneTest, TheDiamondButtonsOpenTheirDialogAndNoteWhenThereWereNone) {
     EXPECT_TRUE(shown("abilitiesDialog"));
 }
 
+// A purchase in a dialog over the map, or a diamond a box gives, shows on
+// the map's counters by the next frame, not only once the map is made again.
+TEST_F(MapSceneTest, TheCountersFollowWhatIsSpentAndGivenWhileTheMapIsOpen) {
+    player->AddCurrency(KX::utf8string(), 200 - player->GetMoney());
+    player->AddCurrency(KX::utf8string(MazPlayer::kDiamonds), 1 - player->GetDiamonds());
+    MapScene* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    auto* hud = map->FindChild(KX::utf8string("hud_counter_group"), true);
+    ASSERT_NE(hud, nullptr);
+    auto* coins =
+        hud->FindChild(KX::utf8string("hud_coins"), true)->FindChild<KX::Label>(KX::utf8string("label"), true);
+    auto* diamonds =
+        hud->FindChild(KX::utf8string("hud_diamond"), true)->FindChild<KX::Label>(KX::utf8string("label"), true);
+    ASSERT_NE(coins, nullptr);
+    ASSERT_NE(diamonds, nullptr);
+    EXPECT_EQ(coins->GetText(), "200");
+    map->OnAbilitiesClick();
+    player->SpendMoney(100);
+    player->AddCurrency(KX::utf8string(MazPlayer::kDiamonds), 1);
+    map->Tick(16);
+    EXPECT_EQ(coins->GetText(), "100");
+    EXPECT_EQ(diamonds->GetText(), "2");
+    player->SpendMoney(100);
+    map->Tick(16);
+    EXPECT_EQ(coins->GetText(), "0");
+}
+
 TEST_F(MapSceneTest, TheMuteMessagesMuteAndUnmuteTheSound) {
     MapScene* map = OpenMap();
     ASSERT_NE(map, nullptr);

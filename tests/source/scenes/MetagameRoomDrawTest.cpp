@@ -128,7 +128,16 @@ TEST_F(MetagameRoomDrawTest, ANewPlayersFirstVisitPlaysTheRoomsStoryThenGivesADi
     ASSERT_NE(room->GetBackButton(), nullptr);
     EXPECT_FALSE(room->GetBackButton()->IsSelfInputActive());
     EXPECT_EQ(player->GetDiamonds(), 2);
-    Frames(*room, 3000);
+    // While the stand's twinkle hops, the room's welcome says why a diamond
+    // comes; it goes with the story, as the diamond arrives.
+    Frames(*room, 1000);
+    auto* welcome = room->FindChild<KX::Label>(KX::utf8string("text"), true);
+    ASSERT_NE(room->FindChild(KX::utf8string("story_balloon"), true), nullptr);
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_NE(welcome->GetText().Bytes().find("a diamond"), std::string::npos) << welcome->GetText().Bytes();
+    EXPECT_EQ(player->GetDiamonds(), 2);
+    Frames(*room, 5000);
+    EXPECT_EQ(room->FindChild(KX::utf8string("story_balloon"), true), nullptr);
     EXPECT_EQ(player->GetDiamonds(), 3);
     EXPECT_TRUE(room->HasDialog(KX::utf8string("DIALOG_HINT")));
     EXPECT_TRUE(player->IsNeverShowHint(KX::utf8string("METAGAME_HINT_2_3")));
