@@ -143,6 +143,12 @@ TEST_F(MenuPagesTest, TheMoreGamesPagesButtonOpensTheSiteThroughTheMenu) {
     const std::string record = opener.WaitForRecord(2);
     EXPECT_NE(record.find("[https://example.org/maz/redirect?"), std::string::npos) << record;
     EXPECT_NE(record.find("ac=cross_sell"), std::string::npos) << record;
+    EXPECT_FALSE(Active()->HasDialog(KX::utf8string("BROWSER_NOT_OPENED")));
+
+    // With no browser to start, "Visit" says so as the title's button does.
+    opener.Remove();
+    visit->Click();
+    EXPECT_TRUE(Active()->HasDialog(KX::utf8string("BROWSER_NOT_OPENED")));
 }
 
 TEST_F(MenuPagesTest, TheMenuPlaysPauseAsItOpensAndUnpauseAsItCloses) {
