@@ -203,6 +203,13 @@ void MenuDialog::Layout() {
                         button->GetHeight() / 2.0f + buttonsTopMargin;
         button->SetLocation(x, y);
     }
+    // "Resume" closes the column one step below the last button, so that the
+    // steps stay even in a window of any height.
+    if (n > 1 && m_CloseButton && m_CloseButton->IsVisible()) {
+        const float step = available / static_cast<float>(n);
+        m_CloseButton->SetLocation(GetWidth() - backgroundRightMargin - openWidth / 2.0f,
+                                   step * static_cast<float>(n) - m_CloseButton->GetHeight() / 2.0f + buttonsTopMargin);
+    }
 }
 
 void MenuDialog::Tick(int) {
