@@ -583,23 +583,24 @@ share_metagame = "My ward at the hospital"
 dialogs.product_chooser = {
     class = "ProductChooser", name = "product_chooser", image = "dialog_panel:default",
     borderLeft = 64, borderRight = 64, borderTop = 160, borderBottom = 64,
-    x = 40, y = 480, width = 760, height = 700, autoCenter = false, doDarkenBackground = false, modal = false,
+    x = 40, y = 470, width = 760, height = 730, autoCenter = false, doDarkenBackground = false, modal = false,
     n_closed = 0.35, offsetX_closed = 120, offsetY_closed = 240,
     children = {
-        { class = "Sprite", name = "background", width = 760, height = 700 },
+        { class = "Sprite", name = "background", width = 760, height = 730 },
         labelAt("PRODUCT_PANEL_TITLE", "main_font:fonts", 380, 64,
                 { name = "dialogTitle", textSize = 48, align = "center", anchor = "center", color0 = "white" }),
         { class = "Button", name = "close", image = "card_close:cards", anchor = "center", x = 712, y = 58,
           onClick = function(self) self.parent:close() end },
-        -- The text has room for five lines above the tab; the tab covers
-        -- the line below them until it slides down to the panel's foot.
-        labelAt("PRODUCT_PANEL_TEXT", "main_font:fonts", 380, 140,
+        -- Below the title's band the text has room for five lines above the
+        -- tab; the tab covers the line below them until it slides down to
+        -- the panel's foot.
+        labelAt("PRODUCT_PANEL_TEXT", "main_font:fonts", 380, 176,
                 { name = "panel_text", textSize = 36, align = "center", anchor = "top", maxWidth = 640,
                   wrapStyle = "word", color0 = "black" }),
-        labelAt("PRODUCT_PANEL_MORE", "main_font:fonts", 380, 400,
+        labelAt("PRODUCT_PANEL_MORE", "main_font:fonts", 380, 430,
                 { name = "panel_more", textSize = 36, align = "center", anchor = "top", maxWidth = 640,
                   wrapStyle = "word", color0 = "black" }),
-        { class = "Button", name = "info", image = "button:default", anchor = "center", x = 380, y = 450, maxY = 590,
+        { class = "Button", name = "info", image = "button:default", anchor = "center", x = 380, y = 480, maxY = 620,
           label = { class = "Label", textId = "PRODUCT_PANEL_INFO", font = "main_font:fonts", textSize = 44,
                     color0 = "white" } },
     },
