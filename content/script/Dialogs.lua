@@ -114,7 +114,8 @@ end
 -- button's width with a margin on each side, the bar's light edge beside
 -- the right one. The game shows the buttons of the place it opens in and
 -- stacks them down the bar, each centred (anchored at its top) on the
--- middle of the bar's blue, 8 units left of the bar's centre line.
+-- middle of the bar's blue, 8 units left of the bar's centre line, with
+-- "resume" one step below the last.
 local menuButtons = {
     { "Switch", "howTo_Switch", "MENU_HOW_TO_PLAY" }, { "Switch", "settings_Switch", "MENU_SETTINGS" },
     { "Button", "credits_Button", "MENU_CREDITS" }, { "Switch", "moreGames_Switch", "MENU_MORE_GAMES" },
@@ -232,8 +233,11 @@ local function volumeSlider(name, fill)
     return {
         { class = "Sprite", name = fill, draw = "color", color = { r = 1, g = 0.85, b = 0.3 }, x = 0, y = 0,
           width = 800, height = 40 },
+        -- The knob's middle runs from half its width in to half its width
+        -- before the end, level with the track's middle: the knob stays on
+        -- the track at either end.
         { class = "Slider", name = name, draw = "color", color = { r = 0.6, g = 0.6, b = 0.6 }, x = -400,
-          width = 800, height = 40, minX = 0, maxX = 800,
+          width = 800, height = 40, minX = 40, maxX = 760, minY = 20, maxY = 20,
           -- The knob keeps its own size: sized by its picture, it would take
           -- the whole button picture's size as soon as it is lit.
           button = { class = "Button", image = "button:default", autoSize = false, width = 80, height = 60,
@@ -241,6 +245,9 @@ local function volumeSlider(name, fill)
     }
 end
 local settingsChildren = {
+    -- The cross in the band's corner: without a handler of its own its click
+    -- reaches the menu as "close", which closes the page with the menu.
+    { class = "Button", name = "close", image = "card_close:cards", anchor = "center" },
     -- The page's title is the one in its band.
     labelAt("SETTINGS_VERSION", "main_font:fonts", 0, 300, { name = "title", textSize = 48, visible = false }),
     settingsRow("Switch", "switch_fullscreen", "SETTINGS_FULLSCREEN", -400),
@@ -576,21 +583,24 @@ share_metagame = "My ward at the hospital"
 dialogs.product_chooser = {
     class = "ProductChooser", name = "product_chooser", image = "dialog_panel:default",
     borderLeft = 64, borderRight = 64, borderTop = 160, borderBottom = 64,
-    x = 40, y = 520, width = 760, height = 560, autoCenter = false, doDarkenBackground = false, modal = false,
+    x = 40, y = 470, width = 760, height = 730, autoCenter = false, doDarkenBackground = false, modal = false,
     n_closed = 0.35, offsetX_closed = 120, offsetY_closed = 240,
     children = {
-        { class = "Sprite", name = "background", width = 760, height = 560 },
+        { class = "Sprite", name = "background", width = 760, height = 730 },
         labelAt("PRODUCT_PANEL_TITLE", "main_font:fonts", 380, 64,
                 { name = "dialogTitle", textSize = 48, align = "center", anchor = "center", color0 = "white" }),
         { class = "Button", name = "close", image = "card_close:cards", anchor = "center", x = 712, y = 58,
           onClick = function(self) self.parent:close() end },
-        labelAt("PRODUCT_PANEL_TEXT", "main_font:fonts", 380, 150,
-                { textSize = 40, align = "center", anchor = "top", maxWidth = 640, wrapStyle = "word",
-                  color0 = "black" }),
-        labelAt("PRODUCT_PANEL_MORE", "main_font:fonts", 380, 300,
-                { textSize = 36, align = "center", anchor = "top", maxWidth = 640, wrapStyle = "word",
-                  color0 = "black" }),
-        { class = "Button", name = "info", image = "button:default", anchor = "center", x = 380, y = 345, maxY = 480,
+        -- Below the title's band the text has room for five lines above the
+        -- tab; the tab covers the line below them until it slides down to
+        -- the panel's foot.
+        labelAt("PRODUCT_PANEL_TEXT", "main_font:fonts", 380, 176,
+                { name = "panel_text", textSize = 36, align = "center", anchor = "top", maxWidth = 640,
+                  wrapStyle = "word", color0 = "black" }),
+        labelAt("PRODUCT_PANEL_MORE", "main_font:fonts", 380, 430,
+                { name = "panel_more", textSize = 36, align = "center", anchor = "top", maxWidth = 640,
+                  wrapStyle = "word", color0 = "black" }),
+        { class = "Button", name = "info", image = "button:default", anchor = "center", x = 380, y = 480, maxY = 620,
           label = { class = "Label", textId = "PRODUCT_PANEL_INFO", font = "main_font:fonts", textSize = 44,
                     color0 = "white" } },
     },
@@ -641,7 +651,9 @@ dialogs.loading = { class = "LoadingDialog", name = "loading", width = 2048, hei
 -- bar on the list's right is its scroll bar; the list can also be dragged.
 -- Like the options, it stands where the menu puts it and leaves the bar
 -- unshaded.
-local helpListWidth = 1040
+-- The list is as wide as its pictures (900) and a little room on each side,
+-- and the list with its bar stands in the middle of the panel.
+local helpListWidth = 930
 local helpListHeight = 1040
 dialogs.howtoplay = { class = "HowToPlayDialog", name = "howtoplay", image = "dialog_panel:default",
     width = 1200, height = 1300, borderLeft = 64, borderRight = 64, borderTop = 160, borderBottom = 64,
@@ -650,11 +662,15 @@ dialogs.howtoplay = { class = "HowToPlayDialog", name = "howtoplay", image = "di
     children = {
         labelAt("MENU_HOW_TO_PLAY", "main_font:fonts", 0, -576,
                 { name = "title", textSize = 48, align = "center", anchor = "center", color0 = "white" }),
-        { class = "ScrollPanel", name = "scroll", x = -540, y = -470, width = helpListWidth + 40,
+        { class = "ScrollPanel", name = "scroll", x = -(helpListWidth + 40 + 15) / 2, y = -470,
+          width = helpListWidth + 40,
           height = helpListHeight, scrollWidth = helpListWidth, scrollAreaHeight = helpListHeight,
           verticalScroll = { class = "Slider", name = "slider", vertical = true, forceX = helpListWidth, width = 40,
                              height = helpListHeight, draw = "color", color = { r = 0.84, g = 0.89, b = 0.94 },
-                             button = { class = "Button", image = "scroll_knob:help" } } },
+                             -- Stood on its middle: the bar runs the knob's
+                             -- middle from half a knob below its top to half
+                             -- a knob above its bottom.
+                             button = { class = "Button", image = "scroll_knob:help", anchor = "center" } } },
     } }
 blueprints = blueprints or {}
 blueprints.howtoplay_item = { class = "Sprite", children = {

@@ -58,7 +58,7 @@ scenes.map = {
                 labelAt(nil, "main_font:fonts", 0, 0, { name = "label", textSize = 40, anchor = "center",
                                                        color0 = "black" }),
                 spriteAt("ls_coin:map_scene", -80, 0, { name = "coin", anchor = "center" }) } },
-            mapButton("diamond_plus", "ls_diamond:map_scene", -60, 0),
+            mapButton("diamond_plus", "ls_plus:map_scene", -60, 0),
             mapButton("icon", "little_diamond:map_scene", -250, 0),
         } },
         { class = "Sprite", name = "daily", x = 180, y = 1300, children = {

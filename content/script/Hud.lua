@@ -82,7 +82,9 @@ gameScene.guiBar = { class = "Sprite", name = "gui_bar", children = {
       onClick = function(self) if scene and scene.cpp_handleCommand then scene:cpp_handleCommand("menu", self) end end },
     { class = "Sprite", name = "episode_container", anchor = "top", width = titleWidth, height = 130,
       x = -700, y = -150, children = {
-        label("episode_text", "EPISODE", 0, 16, 40, { anchor = "top", align = "center" }),
+        -- Stood on its middle, as the level stands the daily shift's title
+        -- that replaces it: both read on the same line.
+        label("episode_text", "EPISODE", 0, 40, 40, { anchor = "center", align = "center" }),
         label("episode_value", nil, 0, 66, 48, { anchor = "top", align = "center" }),
     } },
     { class = "Sprite", name = "trayContainer", width = trayWidth, height = 110, x = -trayWidth, y = -124,

@@ -64,7 +64,7 @@ room.components = {
             hudLabel(),
             { class = "Sprite", name = "coin", image = "ls_coin:map_scene", x = -80, y = 0, anchor = "center" },
         } },
-        part("Button", "diamond_plus", "ls_diamond:map_scene", -60, 0),
+        part("Button", "diamond_plus", "ls_plus:map_scene", -60, 0),
         part("Button", "icon", "little_diamond:map_scene", -250, 0),
     } },
     part("Button", "back", "shop_back:shop", 20, 20, { anchor = "topLeft", SkipScreenshot = true }),

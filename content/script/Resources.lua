@@ -394,8 +394,8 @@ for _, entry in ipairs({
     { id = "fullshop_flag" }, { id = "map_trophy" }, { id = "map_metagame" }, { id = "map_menu" },
     { id = "map_arrow" }, { id = "daily_clock" }, { id = "daily_clock_passed" }, { id = "daily_pointer" },
     { id = "daily_pointer_little" }, { id = "little_diamond" }, { id = "ls_star" }, { id = "ls_star_empty" },
-    { id = "ls_coin" }, { id = "ls_diamond" }, { id = "ls_diamond_empty" }, { id = "ls_box" }, { id = "ls_row" },
-    { id = "ls_mouse" }, { id = "ls_reward" },
+    { id = "ls_coin" }, { id = "ls_diamond" }, { id = "ls_diamond_empty" }, { id = "ls_plus" }, { id = "ls_box" },
+    { id = "ls_row" }, { id = "ls_mouse" }, { id = "ls_reward" },
     { id = "rotating_coin", sections = "ui", frames = 8, cols = 8 },
     { id = "button_abilities", sections = "map_ui" },
 }) do

@@ -29,7 +29,7 @@ scenes.shop = {
             shopButton("hud_diamond", "shop_hud_box:shop", -160, 0, { children = {
                 hudIcon("diamond_icon", "little_diamond:map_scene"),
                 hudLabel(),
-                shopButton("diamond_plus", "ls_diamond:map_scene", 80, 0),
+                shopButton("diamond_plus", "ls_plus:map_scene", 80, 0),
             } }),
             { class = "Sprite", name = "hud_coins", image = "shop_hud_box:shop", x = 160, y = 0, anchor = "center",
               children = {

@@ -31,8 +31,8 @@ texts.OVERLAY_LOGOUT = "Log out"
 texts.OVERLAY_LOGIN_HELP = "?"
 texts.NO_INTERNET_SUBTITLE = "There is no connection to the internet."
 texts.NO_INTERNET_SUBTITLE_HEADER = "Offline"
-texts.BROWSER_NOT_OPENED = "No web browser could be opened on this computer, so the page of more games cannot be shown."
-texts.BROWSER_NOT_OPENED_HEADER = "More games"
+texts.BROWSER_NOT_OPENED = "No web browser could be opened on this computer, so the page cannot be shown."
+texts.BROWSER_NOT_OPENED_HEADER = "Web page"
 texts.MENU_HOW_TO_PLAY = "How to play"
 texts.MENU_SETTINGS = "Settings"
 texts.MENU_CREDITS = "Credits"
@@ -100,7 +100,7 @@ texts.CHALLENGE2_5 = "Mend %g broken stations"
 texts.CHALLENGE2_6 = "Serve every product fresh"
 texts.FRESH_PRODUCT_EXPIRED = "Too late: thrown away!"
 texts.DAILY_TITLE = "Daily shift"
-texts.TITLE_room1 = "Ward "
+texts.TITLE_room1 = "Ward"
 -- The bar writes the figure right after the caption's measured width: the
 -- trailing space keeps the two apart.
 texts.SCORE = "Score: "
@@ -157,7 +157,7 @@ texts.LEVEL_CLOSED = "The ward is closed!"
 texts.EPISODE_HEADER = "Week"
 texts.TITLE_ward = "The Ward"
 -- The popup of a product choice unlocked during a shift.
-texts.PRODUCT_UNLOCKED = "New choice\nunlocked!"
+texts.PRODUCT_UNLOCKED = "New choice unlocked!"
 
 -- The tip shown when the raccoon first steals from a station.
 texts.RACCOON_TIP = "A raccoon is helping itself at the water dispenser! It leaves once the stock is gone."

@@ -24,6 +24,8 @@ GOLD = "#f4c430"
 GOLD_EDGE = "#b8860b"
 INK = "#2b2b3a"
 ROSE = "#e86a8a"
+# The box itself wears the colour the map draws it in (make_map.py).
+BOX = "#e76f51"
 DIAMOND = "#4fc3f7"
 DIAMOND_EDGE = "#0277bd"
 
@@ -59,10 +61,10 @@ def diamond(cx, cy, size):
 
 
 def gift():
-    body = (f'  <rect x="50" y="110" width="160" height="100" rx="8" fill="{ROSE}" stroke="{INK}" '
+    body = (f'  <rect x="50" y="110" width="160" height="100" rx="8" fill="{BOX}" stroke="{INK}" '
             f'stroke-width="5"/>\n'
             f'  <rect x="122" y="110" width="16" height="100" fill="{GOLD}"/>\n'
-            f'  <rect x="30" y="70" width="120" height="30" rx="6" fill="{ROSE}" stroke="{INK}" stroke-width="5" '
+            f'  <rect x="30" y="70" width="120" height="30" rx="6" fill="{BOX}" stroke="{INK}" stroke-width="5" '
             f'transform="rotate(-25 30 100)"/>\n')
     body += diamond(150, 60, 34)
     for x, y in ((90, 40), (210, 50), (196, 110)):

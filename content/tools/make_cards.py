@@ -177,7 +177,9 @@ def pictures():
     yield "card_mouse", svg(100, 80, "The found mouse.", mouse.format(f="#c9c3bb", e=INK))
     yield "card_mouse_empty", svg(100, 80, "The mouse not found.", mouse.format(f="none", e=GREY))
     yield "card_close", close_button()
-    yield "card_heroine_0", heroine("M 112 192 l 36 0", 0)
+    # Before the result she looks forward to it: a small smile, never the
+    # flat mouth a player reads as sad under "Well done".
+    yield "card_heroine_0", heroine("M 114 190 q 16 8 32 0", 0.2)
     yield "card_heroine_1", heroine("M 110 190 q 20 10 40 0", 0.4)
     yield "card_heroine_2", heroine("M 105 186 q 25 20 50 0", 0.6)
     yield "card_heroine_3", heroine("M 100 182 q 30 34 60 0 z", 0.8)

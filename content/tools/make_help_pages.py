@@ -27,8 +27,8 @@ content/art/cast/:
   cast_dot         a member's dot below the row (40 x 40), three frames:
                    another member's, the member shown, a member left out;
 content/art/front_end/:
-  more_games_card  the picture of the more-games page: three game boxes
-                   (700 x 360).
+  more_games_card  the picture of the more-games page: three game boxes, each
+                   with its title on its bar (700 x 360).
 Run it again after a change here and commit what it made.
 """
 
@@ -234,16 +234,21 @@ def cast_dot():
 
 
 def more_games_card():
-    def box(x, colour, symbol):
+    # Each box's title on its light bar: the names are the games' own, the
+    # same in every language.
+    def box(x, colour, symbol, title):
         return (f'  <rect x="{x}" y="40" width="200" height="280" rx="20" fill="{colour}" stroke="#ffffff" '
                 f'stroke-width="8"/>\n'
                 f'  <rect x="{x + 20}" y="250" width="160" height="40" rx="10" fill="#ffffff" opacity="0.7"/>\n'
+                f'  <text x="{x + 100}" y="279" font-family="DejaVu Sans" font-weight="bold" font-size="24" '
+                f'text-anchor="middle" fill="#24313a">{title}</text>\n'
                 f'  <g transform="translate({x + 100} 150)">\n{symbol}  </g>\n')
     star = ('  <path d="M0 -60 L18 -20 L60 -16 L28 10 L38 52 L0 30 L-38 52 L-28 10 L-60 -16 L-18 -20 Z" '
             'fill="#fff59d"/>\n')
     drop = '  <path d="M0 -60 C30 -20 44 4 44 22 A44 44 0 0 1 -44 22 C-44 4 -30 -20 0 -60 Z" fill="#b3e5fc"/>\n'
     leaf = '  <path d="M-50 50 C-50 -20 0 -60 50 -60 C50 0 10 50 -50 50 Z" fill="#c5e1a5"/>\n'
-    body = box(20, "#7e57c2", star) + box(250, "#0288d1", drop) + box(480, "#43a047", leaf)
+    body = (box(20, "#7e57c2", star, "Starfall") + box(250, "#0288d1", drop, "Raindrop")
+            + box(480, "#43a047", leaf, "Leafling"))
     return svgkit.svg(700, 360, "The more-games page's picture: three games' boxes.", body)
 
 

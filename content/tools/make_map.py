@@ -37,7 +37,8 @@ is laid out for a width of 2048):
   ls_star, ls_star_empty, ls_coin, ls_diamond, ls_diamond_empty, ls_box,
   ls_row, ls_mouse, ls_reward
                          the level start card's stars, coins, diamonds, the
-                         reward boxes and rows, the mouse and reward marks.
+                         reward boxes and rows, the mouse and reward marks;
+  ls_plus                the diamond counter's button to more diamonds.
 Run it again after a change here and commit what it made.
 """
 
@@ -270,6 +271,12 @@ PICTURES = {
                            f'  <circle cx="22" cy="22" r="19" fill="{GOLD}" stroke="{GOLD_EDGE}" stroke-width="3"/>'),
     "ls_diamond": lambda: diamond(44, SKY, "#1d4d8a", "A diamond of a challenge star's reward."),
     "ls_diamond_empty": lambda: diamond(44, "#e9ecef", GREY, "A diamond's empty frame."),
+    # The way to more diamonds at the diamond counter's end: a plus, not a
+    # second diamond beside the counter's own.
+    "ls_plus": lambda: svg(44, 44, "The diamond counter's button to more diamonds.",
+                           '  <circle cx="22" cy="22" r="19" fill="#4caf50" stroke="#2e7d32" stroke-width="3"/>\n'
+                           '  <path d="M 22 12 V 32 M 12 22 H 32" stroke="#ffffff" stroke-width="6" '
+                           'stroke-linecap="round"/>'),
     "ls_box": lambda: panel(96, 96, "#fefae0", "A reward box (nine pieces, 24 each side)."),
     "ls_row": lambda: panel(96, 96, "#edf6f9", "A row of the card (nine pieces, 24 each side)."),
     "ls_mouse": lambda: mouse(72, "The mark of a mouse found before."),

@@ -156,8 +156,8 @@ public:
     utf8string BuildSiteUrl(const utf8string& addressGlobal, const utf8string& pageKind, const utf8string& itemId,
                             const KXVector<utf8string>& replacements);
     // Opens that page in the browser; nothing (logged) when the global holds
-    // no address.
-    void OpenInBrowser(const utf8string& addressGlobal, const utf8string& pageKind, const utf8string& itemId,
+    // no address. False when no browser was started for it.
+    bool OpenInBrowser(const utf8string& addressGlobal, const utf8string& pageKind, const utf8string& itemId,
                        const KXVector<utf8string>& replacements);
     // Only logs: nothing is sent anywhere.
     virtual void SendToSite(int kind, const char* text);

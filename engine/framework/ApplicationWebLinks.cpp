@@ -58,14 +58,15 @@ utf8string Application::BuildSiteUrl(const utf8string& addressGlobal, const utf8
     return url.ToString();
 }
 
-void Application::OpenInBrowser(const utf8string& addressGlobal, const utf8string& pageKind, const utf8string& itemId,
+bool Application::OpenInBrowser(const utf8string& addressGlobal, const utf8string& pageKind, const utf8string& itemId,
                                 const KXVector<utf8string>& replacements) {
     // Without a base the address would have no host: say why nothing opens.
     if (LuaVar(GetLuaGlobal(addressGlobal)).ToString().IsEmpty()) {
         KX_LOG_WARNING("No web page opened: the global '%s' holds no address", addressGlobal.c_str());
-        return;
+        return false;
     }
-    ShellOpen(m_GameWindow.get(), BuildSiteUrl(addressGlobal, pageKind, itemId, replacements));
+    return ShellOpen(m_GameWindow.get(), BuildSiteUrl(addressGlobal, pageKind, itemId, replacements)) >
+           ShellResult::OpenedAbove;
 }
 
 void Application::SendToSite(int kind, const char* text) {

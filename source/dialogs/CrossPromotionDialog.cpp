@@ -10,6 +10,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/WidgetServices.h"
+#include "source/dialogs/BrowserNotice.h"
 #include "source/dialogs/DialogChildren.h"
 #include "source/game/profile/MazPlayer.h"
 
@@ -83,9 +84,11 @@ void CrossPromotionDialog::OnPlay(const KX::utf8string& gameName) {
     const KX::SmartPtr<KX::GameNode> hold = KX::HoldIfOwned(this);
     // The page is our site's: the name only ever becomes a query value, and
     // the opener takes http and https addresses only.
-    if (KX::Application* application = KX::Application::GetMain())
-        application->OpenInBrowser(KX::utf8string(kAddressGlobal), KX::utf8string(kPageKind), gameName,
-                                   KX::KXVector<KX::utf8string>());
+    if (KX::Application* application = KX::Application::GetMain()) {
+        if (!application->OpenInBrowser(KX::utf8string(kAddressGlobal), KX::utf8string(kPageKind), gameName,
+                                        KX::KXVector<KX::utf8string>()))
+            ShowBrowserNotOpened(KX::Application::GetMainActiveScene());
+    }
     if (MazPlayer* player = GetCurrentMazPlayer()) {
         player->SetStatValue(m_GameIndex, 1);
         player->AddCurrency(KX::utf8string(MazPlayer::kDiamonds), 1);

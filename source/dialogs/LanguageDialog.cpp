@@ -154,6 +154,9 @@ void LanguageDialog::ApplyLanguage(const KX::utf8string& key) {
     if (!application) return;
     application->SetLanguage(key + ".lproj", true);
     const KX::SmartPtr<KX::Scene> scene(KX::Application::GetMainActiveScene());
+    // Picked on the title, the texts come back on the title: the map brings
+    // its overlay up again only for a player it has not shown yet.
+    const bool onTitle = scene && scene->HasDialog(KX::utf8string("MapOverlay"));
     if (scene) scene->RemoveAllDialogs();
     if (application->GetResourceManager()) application->GetResourceManager()->Reload();
     if (application->GetLuaState()) application->GetLuaState()->ReloadFiles();
@@ -165,6 +168,7 @@ void LanguageDialog::ApplyLanguage(const KX::utf8string& key) {
         if (const std::shared_ptr<EndLevelInfo> record = player->GetLastEndLevelInfo())
             player->SetCurrentLevel(record->m_Episode, record->m_Shift, player->GetLevel());
     }
+    if (player && onTitle) player->SetPlayerChanged(true);
     if (scene && application->GetSceneManager())
         application->GetSceneManager()->GotoScene(scene->GetName(), player ? player->GetEpisode() : 0,
                                                   player ? player->GetShift() : 0);

@@ -30,6 +30,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Layer.h"
 #include "source/cm/feedback/Effects.h"
+#include "source/dialogs/BrowserNotice.h"
 #include "source/dialogs/FrontEndDialogConstants.h"
 #include "source/dialogs/MenuDialog.h"
 #include "source/dialogs/YesNoDialog.h"
@@ -280,14 +281,12 @@ void MapOverlay::HandleCommand(const KX::utf8string& command, KX::GameNode*) {
         // A page that cannot be opened is said to the player too, who would
         // otherwise see a button that does nothing.
         const int opened = KX::ShellOpen(GetGameWindow(), OverlayGlobal("moreGamesURL_PC").ToString());
-        if (opened <= KX::ShellResult::OpenedAbove && scene) {
-            if (KX::SmartPtr<YesNoDialog> message = ShowMessage(KX::utf8string("BROWSER_NOT_OPENED"), scene))
-                scene->ShowDialog(KX::SmartPtr<KX::Dialog>(message.Get()));
-        }
+        if (opened <= KX::ShellResult::OpenedAbove) ShowBrowserNotOpened(scene);
     } else if (command == "like") {
         if (application)
-            application->OpenInBrowser(KX::utf8string("redirectorURL"), KX::utf8string("like"),
-                                       KX::utf8string("marzola"), KX::KXVector<KX::utf8string>());
+            if (!application->OpenInBrowser(KX::utf8string("redirectorURL"), KX::utf8string("like"),
+                                            KX::utf8string("marzola"), KX::KXVector<KX::utf8string>()))
+                ShowBrowserNotOpened(scene);
     } else if (command == "change_player") {
         if (scene) {
             if (const KX::SmartPtr<KX::Dialog> select = scene->CreateDialog(KX::utf8string(kPlayerSelectName)))

@@ -30,6 +30,7 @@
 #include "engine/widgets/ScrollPanel.h"
 #include "engine/widgets/Switch.h"
 #include "source/cm/feedback/Effects.h"
+#include "source/dialogs/BrowserNotice.h"
 #include "source/dialogs/FrontEndDialogConstants.h"
 #include "source/dialogs/MapOverlay.h"
 #include "source/dialogs/YesNoDialog.h"
@@ -202,6 +203,13 @@ void MenuDialog::Layout() {
                         button->GetHeight() / 2.0f + buttonsTopMargin;
         button->SetLocation(x, y);
     }
+    // "Resume" closes the column one step below the last button, so that the
+    // steps stay even in a window of any height.
+    if (n > 1 && m_CloseButton && m_CloseButton->IsVisible()) {
+        const float step = available / static_cast<float>(n);
+        m_CloseButton->SetLocation(GetWidth() - backgroundRightMargin - openWidth / 2.0f,
+                                   step * static_cast<float>(n) - m_CloseButton->GetHeight() / 2.0f + buttonsTopMargin);
+    }
 }
 
 void MenuDialog::Tick(int) {
@@ -324,8 +332,9 @@ void MenuDialog::HandleCommand(const KX::utf8string& command, KX::GameNode* send
         AskThenRun("RETRY_LEVEL", "RETRY_LEVEL_HEADER", [](GameScene* game) { game->RetryShift(); });
     } else if (command == "facebook") {
         if (application) {
-            application->OpenInBrowser(KX::utf8string("redirectorURL"), KX::utf8string("like"),
-                                       KX::utf8string("marzola"), KX::KXVector<KX::utf8string>());
+            if (!application->OpenInBrowser(KX::utf8string("redirectorURL"), KX::utf8string("like"),
+                                            KX::utf8string("marzola"), KX::KXVector<KX::utf8string>()))
+                ShowBrowserNotOpened(scene);
             KX::PlayerManager* players = application->GetPlayerManager().get();
             if (players && players->GetCurrentPlayer()) {
                 KX::LuaVar properties = players->GetCurrentPlayer()->GetProperties();
@@ -334,9 +343,9 @@ void MenuDialog::HandleCommand(const KX::utf8string& command, KX::GameNode* send
         }
         FadeCallout();
     } else if (command == "moregames") {
-        if (application)
-            application->OpenInBrowser(KX::utf8string("redirectorURL"), KX::utf8string("cross_sell"), KX::utf8string(),
-                                       KX::KXVector<KX::utf8string>());
+        if (application && !application->OpenInBrowser(KX::utf8string("redirectorURL"), KX::utf8string("cross_sell"),
+                                                       KX::utf8string(), KX::KXVector<KX::utf8string>()))
+            ShowBrowserNotOpened(scene);
     } else if (command == "endgame") {
         if (scene) {
             if (const KX::SmartPtr<KX::Dialog> ending = scene->CreateDialog(KX::utf8string("endgame"))) {

@@ -147,4 +147,48 @@ TEST_F(HudContent, EveryPictureMaskSoundAndTextTheDisplayNamesIsListed) {
     for (const std::string& id : ids) EXPECT_TRUE(Global("texts").Get(id.c_str()).IsString()) << id;
 }
 
+// The level joins the room's name, " - " and the day's word and number into
+// the menu's title ("Ward - Day 3"): a blank at a word's end doubles there.
+TEST_F(HudContent, TheWordsOfTheMenusTitleStandWithoutBlanksAtTheirEnds) {
+    for (const char* file : {"content/script/Text.lua", "content/de.lproj/script/Text.lua"}) {
+        SCOPED_TRACE(file);
+        lua.Run("texts = {} dofile('" + KX::Test::ScriptTestState::SourcePath(file) + "')");
+        for (const char* id : {"TITLE_room1", "EPISODE", "CHALLENGE"}) {
+            const std::string text = Global("texts").Get(id).ToString().Bytes();
+            ASSERT_FALSE(text.empty()) << id;
+            EXPECT_NE(text.front(), ' ') << id;
+            EXPECT_NE(text.back(), ' ') << id;
+        }
+    }
+}
+
+// The level stands the daily shift's title on its middle where the day's
+// word stands: anchored otherwise, the word would move when the title
+// replaces it.
+TEST_F(HudContent, TheShiftsTitleStandsOnItsMiddleAsTheDailyTitleDoes) {
+    const KX::LuaVar children = Global("scenes").Get("game").Get("guiBar").Get("children");
+    KX::LuaVar title;
+    for (int i = 1; i <= children.GetLength(); ++i)
+        if (children.Get(i).Get("name").EqualsString("episode_container")) {
+            const KX::LuaVar parts = children.Get(i).Get("children");
+            for (int j = 1; j <= parts.GetLength(); ++j)
+                if (parts.Get(j).Get("name").EqualsString("episode_text")) title = parts.Get(j);
+        }
+    ASSERT_TRUE(title.IsTable());
+    EXPECT_EQ(title.Get("anchor").ToString().Bytes(), "center");
+    EXPECT_GT(title.Get("y").AsNumber(), title.Get("textSize").AsNumber() / 2.0) << "its top inside the container";
+}
+
+// Before a shift the unlocked choice's card shows its title as written in
+// its wide band: a line break there would stand the title on two lines.
+TEST_F(HudContent, TheUnlockedChoicesTitleReadsOnOneLine) {
+    for (const char* file : {"content/script/Text.lua", "content/de.lproj/script/Text.lua"}) {
+        SCOPED_TRACE(file);
+        lua.Run("texts = {} dofile('" + KX::Test::ScriptTestState::SourcePath(file) + "')");
+        const std::string title = Global("texts").Get("PRODUCT_UNLOCKED").ToString().Bytes();
+        ASSERT_FALSE(title.empty());
+        EXPECT_EQ(title.find('\n'), std::string::npos) << title;
+    }
+}
+
 }  // namespace

@@ -71,15 +71,18 @@ TEST_F(ApplicationWebLinks, ThePageAddressCarriesTheInstallationsQuery) {
 TEST_F(ApplicationWebLinks, OpeningStartsTheBrowserWithTheAddressAsItsOnlyArgument) {
     KX::Test::StandInOpener opener;
     application.GetLuaState()->DoString("siteURL = 'https://s.example/go'");
-    application.OpenInBrowser("siteURL", "up", "", {});
+    EXPECT_TRUE(application.OpenInBrowser("siteURL", "up", "", {}));
     EXPECT_EQ(opener.WaitForRecord(2),
               "argc=1\n[https://s.example/go?ac=up&lang=en-US&game=Maz%20%C3%A9&partner=&pf=win&udid=&mobredir=0]\n");
+    // Without a browser to start the caller hears so, to tell the player.
+    opener.Remove();
+    EXPECT_FALSE(application.OpenInBrowser("siteURL", "up", "", {}));
 }
 
 TEST_F(ApplicationWebLinks, AMissingBaseOpensNothingAndSaysSo) {
     KX::Test::StandInOpener opener;
     KX::TestSupport::LogCapture log;
-    application.OpenInBrowser("noSuchGlobal", "up", "", {});
+    EXPECT_FALSE(application.OpenInBrowser("noSuchGlobal", "up", "", {}));
     EXPECT_EQ(opener.SettledRecord(), "");
     EXPECT_NE(log.Text().find("noSuchGlobal"), std::string::npos) << log.Text();
 }

@@ -117,9 +117,10 @@ TEST_F(BoxDialogsDrawTest, EachSurpriseBoxWindowKeepsItsTextsInsideAndWearsItsFr
         auto* picture = window->FindChild<KX::Sprite>(KX::utf8string("picture"), false);
         ASSERT_NE(picture, nullptr);
         const DemoDraw::ScreenRect p = DemoDraw::ScreenPlaceOf(picture);
-        // The box's rose: the map's box, or the opened one.
-        const auto rose = [](DemoDraw::Rgb c) { return Near(c, 0xE76F51, 30) || Near(c, 0xE86A8A, 30); };
-        EXPECT_GT(Count(p.left, p.top, p.right, p.bottom, rose), 200);
+        // The box wears the colour the map draws it in, opened or not, and
+        // never another.
+        EXPECT_GT(Count(p.left, p.top, p.right, p.bottom, Is(0xE76F51, 20)), 200);
+        EXPECT_LT(Count(p.left, p.top, p.right, p.bottom, Is(0xE86A8A, 20)), 20) << "a box of another colour";
         Scene()->RemoveDialog(dialog);
     }
 }

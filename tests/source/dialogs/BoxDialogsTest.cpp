@@ -298,6 +298,15 @@ TEST_F(CrossPromotionTest, PlayOpensTheGamesPageOncePaysOneDiamondAndMarksTheEnt
     card->GetCloseButton()->Click();
     EXPECT_EQ(player->GetDiamonds(), diamonds + 1);
     EXPECT_EQ(opener.SettledRecord(), record);
+    EXPECT_FALSE(Active()->HasDialog(KX::utf8string("BROWSER_NOT_OPENED")));
+
+    // With no browser to start the player is told so, not left wondering.
+    opener.Remove();
+    Step(400);
+    card = ShowEntry(1);
+    ASSERT_TRUE(card);
+    card->GetPlayButton()->Click();
+    EXPECT_TRUE(Active()->HasDialog(KX::utf8string("BROWSER_NOT_OPENED")));
 }
 
 TEST_F(CrossPromotionTest, TheExpandedTitleWinsThenTheShortOneThenTheLayoutsText) {

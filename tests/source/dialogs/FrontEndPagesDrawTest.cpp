@@ -294,11 +294,31 @@ TEST_F(FrontEndPagesDrawTest, TheMenusHelpAndMoreGamesPagesKeepTheirTextsInsideT
         EXPECT_GT(text.top, picture.bottom);
     }
     EXPECT_EQ(items, 4);
+    // The row of pictures and the bar beside them stands in the middle of
+    // the panel.
+    const ScreenRect firstPicture =
+        ScreenPlaceOf(list->GetScrollArea()->GetFirstChild()->FindChild<KX::Sprite>(KX::utf8string("image"), true));
+    const ScreenRect track = ScreenPlaceOf(list->GetVerticalScroll());
+    EXPECT_NEAR(firstPicture.left - page.left, page.right - track.right, 24.0f)
+        << Show(firstPicture) << " and " << Show(track) << " in " << Show(page);
     // The first picture shows at the list's top, its frame's blue.
     const ScreenRect first =
         ScreenPlaceOf(list->GetScrollArea()->GetFirstChild()->FindChild<KX::Sprite>(KX::utf8string("image"), true));
     EXPECT_TRUE(Near(At(first.MiddleX(), first.top + 6.0f), 0x2F5D8A, 24));
     ExpectPictureOn(list->GetVerticalScroll()->GetButton(), 0xD6E3F0);
+    // The scroll bar's knob stays on its track at the list's top and bottom.
+    KX::Slider* bar = list->GetVerticalScroll();
+    for (float value : {bar->GetMinValue(), bar->GetMaxValue()}) {
+        SCOPED_TRACE(value);
+        bar->SetValue(value);
+        const ScreenRect track = ScreenPlaceOf(bar);
+        const ScreenRect knob = ScreenPlaceOf(bar->GetButton());
+        EXPECT_GE(knob.top, track.top - 0.5f) << Show(knob) << " on " << Show(track);
+        EXPECT_LE(knob.bottom, track.bottom + 0.5f) << Show(knob) << " on " << Show(track);
+        EXPECT_GE(knob.left, track.left - 0.5f) << Show(knob) << " on " << Show(track);
+        EXPECT_LE(knob.right, track.right + 0.5f) << Show(knob) << " on " << Show(track);
+    }
+    bar->SetValue(bar->GetMinValue());
 
     menu->HandleCommand(KX::utf8string("more_games_map"), nullptr);
     Advance(1000);
@@ -319,6 +339,18 @@ TEST_F(FrontEndPagesDrawTest, TheMenusHelpAndMoreGamesPagesKeepTheirTextsInsideT
         texts.push_back(label);
     }
     ExpectNothingUnder({visit, more->FindChild<KX::Sprite>(KX::utf8string("picture"), true)}, texts);
+    // Each of the picture's three games shows its title on its light bar
+    // (art/front_end/more_games_card.svg, 700 x 360: bars 160 x 40 at y 250).
+    const ScreenRect card = ScreenPlaceOf(more->FindChild<KX::Sprite>(KX::utf8string("picture"), true));
+    const float unit = (card.right - card.left) / 700.0f;
+    for (float bar : {40.0f, 270.0f, 500.0f}) {
+        SCOPED_TRACE(bar);
+        const int ink = Count(card.left + (bar + 10.0f) * unit, card.top + 256.0f * unit,
+                              card.left + (bar + 150.0f) * unit, card.top + 284.0f * unit, [](DemoDraw::Rgb p) {
+                                  return (p >> 16) < 0x70 && ((p >> 8) & 0xFF) < 0x70 && (p & 0xFF) < 0x70;
+                              });
+        EXPECT_GT(ink, 20) << "a blank title bar";
+    }
     EXPECT_TRUE(Inside(ScreenPlaceOf(visit->GetLabel().Get()), ScreenPlaceOf(visit))) << "the caption on its button";
 }
 

@@ -5,7 +5,8 @@
 // everything as it was, and a confirm switching the
 // texts, storing the key with the crash guard left down, removing every
 // dialog (its own among them, while its own click runs) and entering the
-// scene again, after a shift's end on that shift.
+// scene again, after a shift's end on that shift, and picked on the title
+// back on the title.
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@ dialogs.languageDialog = { class = 'LanguageDialog', name = 'languageDialog', wi
         language('fr', 500), language('zh_hans', 750),
         { class = 'Sprite', name = 'selection', x = -1, y = -1, width = 10, height = 10 } } }
 dialogs.other = { class = 'MazDialog', name = 'other', width = 100, height = 100, doShowAnimation = false }
+dialogs.title = { class = 'MazDialog', name = 'MapOverlay', width = 100, height = 100, doShowAnimation = false }
 )";
 
 class LanguageDialogTest : public DialogWorld {
@@ -156,6 +158,7 @@ TEST_F(LanguageDialogTest, ConfirmingSwitchesTheTextsSavesMidRunClearsTheDialogs
     MazPlayer* player = dynamic_cast<MazPlayer*>(world.App().GetPlayerManager()->GetCurrentPlayer().get());
     ASSERT_NE(player, nullptr);
     player->SetCurrentLevel(1, 2, 1);
+    player->SetPlayerChanged(false);
     KX::SmartPtr<KX::Dialog> other = Active()->CreateDialog(KX::utf8string("other"));
     ASSERT_TRUE(other);
     Active()->ShowDialog(other);
@@ -184,12 +187,31 @@ TEST_F(LanguageDialogTest, ConfirmingSwitchesTheTextsSavesMidRunClearsTheDialogs
     EXPECT_EQ(Scenes()->GetRequestedName(), "probe");
     EXPECT_EQ(Scenes()->GetRequestedParam1(), player->GetEpisode());
     EXPECT_EQ(Scenes()->GetRequestedParam2(), 2);
+    EXPECT_FALSE(player->GetPlayerChanged()) << "away from the title the map comes back without it";
 
     // The scene is entered again, the old one and its dialogs let go.
     for (int frame = 0; frame < 5; ++frame) Scenes()->Update(16);
     Step(400);
     KX::GameNode::PurgeObsolete(Scenes()->GetScenesNode());
     EXPECT_FALSE(watched.Lock());
+}
+
+// Picked on the title over the map, the texts come back on the title, not
+// on the bare map.
+TEST_F(LanguageDialogTest, ConfirmingOnTheTitleBringsTheTitleBack) {
+    world.Run("languageNameFromLCID = { en = 'en.lproj', de = 'de.lproj' }");
+    MazPlayer* player = dynamic_cast<MazPlayer*>(world.App().GetPlayerManager()->GetCurrentPlayer().get());
+    ASSERT_NE(player, nullptr);
+    player->SetPlayerChanged(false);
+    KX::SmartPtr<KX::Dialog> title = Active()->CreateDialog(KX::utf8string("title"));
+    ASSERT_TRUE(title);
+    Active()->ShowDialog(title);
+    KX::SmartPtr<LanguageDialog> dialog = Show();
+    ASSERT_TRUE(dialog);
+    ButtonOf(dialog.Get(), "lang.de")->Click();
+    ButtonOf(dialog.Get(), "confirm")->Click();
+    EXPECT_EQ(Scenes()->GetRequestedName(), "probe");
+    EXPECT_TRUE(player->GetPlayerChanged());
 }
 
 // After a shift's end the player stands on the next shift; the texts come

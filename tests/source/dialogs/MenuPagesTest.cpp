@@ -1,8 +1,9 @@
 // The demo's side menu with the demo's own pages and sounds: each of its
 // buttons opens its page (as the page's class) or its question, in a shift
 // and on the map, without a missing dialog or child; the more-games page's
-// button leads to the site through the menu; the menu plays the demo's
-// "pause" when it opens and "unpause" when it closes.
+// button leads to the site through the menu, or says that no browser
+// started; the options' cross closes them with the menu; the menu plays the
+// demo's "pause" when it opens and "unpause" when it closes.
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,31 @@ TEST_F(MenuPagesTest, TheMoreGamesPagesButtonOpensTheSiteThroughTheMenu) {
     const std::string record = opener.WaitForRecord(2);
     EXPECT_NE(record.find("[https://example.org/maz/redirect?"), std::string::npos) << record;
     EXPECT_NE(record.find("ac=cross_sell"), std::string::npos) << record;
+    EXPECT_FALSE(Active()->HasDialog(KX::utf8string("BROWSER_NOT_OPENED")));
+
+    // With no browser to start, "Visit" says so as the title's button does.
+    opener.Remove();
+    visit->Click();
+    EXPECT_TRUE(Active()->HasDialog(KX::utf8string("BROWSER_NOT_OPENED")));
+}
+
+// The options' cross closes them with the menu, in a shift and on the map.
+TEST_F(MenuPagesTest, TheSettingsCrossClosesThePageWithTheMenu) {
+    for (bool onTheMap : {true, false}) {
+        SCOPED_TRACE(onTheMap ? "on the map" : "in a shift");
+        KX::SmartPtr<MenuDialog> menu = OpenMenu(onTheMap);
+        ASSERT_TRUE(menu);
+        Button(menu.Get(), "settings")->Click();
+        KX::SmartPtr<KX::Dialog> page = menu->GetSubDialog();
+        ASSERT_TRUE(page);
+        auto* cross = page->FindChild<KX::Button>(KX::utf8string("close"), true);
+        ASSERT_NE(cross, nullptr);
+        cross->Click();
+        EXPECT_FALSE(menu->GetSubDialog());
+        Step(1500);
+        EXPECT_FALSE(Active()->HasDialog(KX::utf8string("settings")));
+        EXPECT_FALSE(Active()->HasDialog(KX::utf8string("main_menu")));
+    }
 }
 
 TEST_F(MenuPagesTest, TheMenuPlaysPauseAsItOpensAndUnpauseAsItCloses) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/framework/AnimTree.h"
 #include "engine/framework/InputHandler.h"
@@ -145,6 +147,79 @@ TEST_P(SettingsFromMenuDrawTest, ThePageOpensWhollyInsideTheWindowBesideTheMenus
     EXPECT_LE(side.right, width) << "the bar still on screen";
     // Its paper is drawn where the page stands.
     EXPECT_TRUE(Near(At(paper.left + 40.0f, paper.MiddleY()), kPagePaper));
+    // Its cross stands on it, in the band's corner.
+    auto* cross = page->FindChild<KX::Button>(KX::utf8string("close"), true);
+    ASSERT_NE(cross, nullptr);
+    const DemoDraw::ScreenRect place = DemoDraw::ScreenPlaceOf(cross);
+    EXPECT_GE(place.left, paper.MiddleX());
+    EXPECT_LE(place.right, paper.right);
+    EXPECT_GE(place.top, paper.top);
+    EXPECT_LE(place.bottom, paper.top + 160.0f);
+}
+
+// At either end of its volume each knob stays on its track: inside its
+// ends, level with its middle.
+TEST_P(SettingsFromMenuDrawTest, EachVolumeKnobStaysOnItsTrackAtEitherEnd) {
+    KX::Scene* scene = world.ShowProbeScene();
+    ASSERT_NE(scene, nullptr);
+    RunCheckoutFile("content/script/Dialogs.lua");
+    KX::SmartPtr<MenuDialog> menu = CreateDialogOf<MenuDialog>(scene, KX::utf8string("main_menu"));
+    ASSERT_TRUE(menu);
+    menu->SetupMapButtons();
+    scene->ShowDialog(KX::SmartPtr<KX::Dialog>(menu.Get()));
+    menu->HandleCommand(KX::utf8string("settings"), nullptr);
+    for (int ms = 0; ms < 1200; ms += 20) world.App().GetAnimTree()->Advance(20);
+    KX::Dialog* page = menu->GetSubDialog();
+    ASSERT_NE(page, nullptr);
+    for (const char* name : {"slider_musicvol", "slider_fxvol"})
+        for (float value : {0.0f, 1.0f}) {
+            SCOPED_TRACE(std::string(name) + (value > 0.0f ? " full" : " silent"));
+            auto* slider = page->FindChild<KX::Slider>(KX::utf8string(name), true);
+            ASSERT_NE(slider, nullptr);
+            slider->SetValue(value);
+            Draw(scene);
+            const DemoDraw::ScreenRect track = DemoDraw::ScreenPlaceOf(slider);
+            const DemoDraw::ScreenRect knob = DemoDraw::ScreenPlaceOf(slider->GetButton());
+            EXPECT_GE(knob.left, track.left - 0.5f);
+            EXPECT_LE(knob.right, track.right + 0.5f);
+            EXPECT_NEAR(knob.MiddleY(), track.MiddleY(), 1.0f);
+        }
+}
+
+// The side menu's buttons in the window, "resume" at the bottom among
+// them: one step apart down the bar, on the map and in a shift.
+TEST_P(SettingsFromMenuDrawTest, TheMenusButtonsStandOneStepApartWithResumeTheLast) {
+    KX::Scene* scene = world.ShowProbeScene();
+    ASSERT_NE(scene, nullptr);
+    RunCheckoutFile("content/script/Dialogs.lua");
+    for (bool onMap : {true, false}) {
+        SCOPED_TRACE(onMap ? "on the map" : "in a shift");
+        KX::SmartPtr<MenuDialog> menu = CreateDialogOf<MenuDialog>(scene, KX::utf8string("main_menu"));
+        ASSERT_TRUE(menu);
+        if (onMap)
+            menu->SetupMapButtons();
+        else
+            menu->SetupLevelButtons();
+        menu->skipShowAnimation = true;
+        scene->ShowDialog(KX::SmartPtr<KX::Dialog>(menu.Get()));
+        Draw(scene);
+        std::vector<DemoDraw::ScreenRect> places;
+        for (const KX::SmartPtr<KX::Button>& button : menu->GetButtons())
+            places.push_back(DemoDraw::ScreenPlaceOf(button.Get()));
+        auto* resume = menu->FindChild<KX::Button>(KX::utf8string("close_Button"), true);
+        ASSERT_NE(resume, nullptr);
+        places.push_back(DemoDraw::ScreenPlaceOf(resume));
+        ASSERT_GE(places.size(), 4u);
+        const float step = places[1].top - places[0].top;
+        EXPECT_GT(step, places[0].bottom - places[0].top) << "no button under another";
+        for (size_t i = 1; i < places.size(); ++i) {
+            EXPECT_NEAR(places[i].top - places[i - 1].top, step, 2.0f) << "button " << i;
+            EXPECT_NEAR(places[i].MiddleX(), places[0].MiddleX(), 1.0f) << "button " << i;
+        }
+        EXPECT_GE(places.front().top, 0.0f);
+        EXPECT_LE(places.back().bottom, world.App().GetGameWindow()->GetUnitHeight());
+        scene->RemoveDialog(KX::SmartPtr<KX::Dialog>(menu.Get()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, SettingsFromMenuDrawTest, ::testing::Values("1024x768", "1280x1024"));

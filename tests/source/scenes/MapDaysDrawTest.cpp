@@ -35,6 +35,9 @@
 
 namespace {
 
+// The diamonds' sky blue (content/tools/make_map.py).
+constexpr DemoDraw::Rgb kDiamondSky = 0x8ECAE6;
+
 constexpr DemoDraw::Rgb kGold = 0xF6C945;
 constexpr DemoDraw::Rgb kRing = 0xF7F3E8;
 constexpr DemoDraw::Rgb kChallengeRing = 0xCAF0F8;
@@ -309,6 +312,13 @@ TEST_P(MapWindowDrawTest, TheCountersShowTheDiamondsAndCoinsAtTheTopOfTheWindow)
     auto* diamonds = Node(*map, "hud_diamond")->FindChild<KX::Label>(KX::utf8string("label"), true);
     ASSERT_NE(diamonds, nullptr);
     EXPECT_EQ(diamonds->GetText(), "3");
+    // One diamond to the counter, as the coins have one coin: the button to
+    // more diamonds at its other end is a green plus, not a second diamond.
+    const DemoDraw::ScreenRect plus = DemoDraw::ScreenPlaceOf(Node(*map, "diamond_plus"));
+    EXPECT_EQ(Count(plus.left, plus.top, plus.right, plus.bottom, Is(kDiamondSky, 20)), 0) << "a second diamond";
+    EXPECT_GT(Count(plus.left, plus.top, plus.right, plus.bottom, Is(0x4CAF50, 20)), 20) << "no plus";
+    const DemoDraw::ScreenRect icon = DemoDraw::ScreenPlaceOf(Node(*map, "icon"));
+    EXPECT_GT(Count(icon.left, icon.top, icon.right, icon.bottom, Is(kDiamondSky, 20)), 5) << "no diamond";
 }
 
 TEST_P(MapWindowDrawTest, TheSecondPageShowsTheArrowBackToTheFirstInsideTheWindow) {
