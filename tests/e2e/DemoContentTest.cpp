@@ -103,10 +103,6 @@ TEST_F(DemoContent, EveryShiftHasThreeRisingStarScores) {
     EXPECT_EQ(problems, "") << lua.DebugText();
 }
 
-// A station's stock, which the raccoon raids, comes back on every shift of
-// both weeks: each station that keeps a stock restocks at an interval once
-// it stands empty, and stops once full, so none stays empty for the rest of
-// a shift.
 // The level file of every shift of the episode list (of its `episode`th
 // episode alone when given), story parts left out.
 std::vector<std::string> EveryShiftsLevel(int episode = 0) {
@@ -183,6 +179,10 @@ TEST_F(DemoContent, EveryShiftSendsEveryKindOfGroupHomeAtClosingTime) {
     }
 }
 
+// A station's stock, which the raccoon raids, comes back on every shift of
+// both weeks: each station that keeps a stock restocks at an interval once
+// it stands empty, and stops once full, so none stays empty for the rest of
+// a shift.
 TEST_F(DemoContent, EveryStationThatKeepsAStockRestocksOnceEmptyOnEveryShift) {
     const std::string content = KX::Test::ScriptTestState::SourcePath("content") + "/";
     const std::vector<std::string> files = EveryShiftsLevel();
@@ -783,7 +783,7 @@ TEST_F(DemoContent, EachDayGreetsThePlayerWithWordsOfItsOwn) {
         return '=' .. table.concat(said, ' ')
     )";
     std::map<std::string, std::string> greetings;  // text id -> level
-    for (const std::string& file : EveryShiftsLevel(lua, content)) {
+    for (const std::string& file : EveryShiftsLevel()) {
         const std::string spoken = ReadLevel(content, file, say, prelude).substr(1);
         if (spoken.empty()) continue;
         EXPECT_EQ(spoken.find(' '), std::string::npos) << file << " says " << spoken;
