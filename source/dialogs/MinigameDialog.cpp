@@ -596,12 +596,12 @@ void MinigameDialog::DoneCloseMinigame() {
 }
 
 void MinigameDialog::UnloadPictures() const {
-    // The frame's panel, the game's pictures and its how-to-play page fill
-    // screens of their own: none stays loaded through the rest of the shift.
+    // The game's own pictures fill screens of their own: none stays loaded
+    // through the rest of the shift. The frame's shared pictures stay: with
+    // them unloaded here, the next game's frame answered no click.
     KX::Application* app = App();
     KX::ResourceManager* resources = app ? app->GetResourceManager().get() : nullptr;
     if (!resources) return;
-    resources->UnloadImages(KX::utf8string("minigames"));
     resources->UnloadImages(m_Id + "_minigame");
 }
 

@@ -50,14 +50,7 @@ TEST(DemoArrivals, EveryShiftsPatientsComeUntilCloseToItsEndWithoutALongLull) {
         if (file.path().extension() != ".lua") continue;
         const std::string name = file.path().stem().string();
         KX::Test::ScriptTestState lua;
-        lua.Run("local root = '" + content.string() +
-                "/' local plain = dofile "
-                "dofile = function(path) if path:sub(1, 1) ~= '/' then path = root .. path end "
-                "return plain(path) end "
-                "texts = texts or {} "
-                "for _, script in ipairs({ 'Resources', 'Text', 'Customers', 'Floaters', 'WardDays' }) do "
-                "dofile('script/' .. script .. '.lua') end");
-        lua.Run("dofile('script/levels/" + name + ".lua')");
+        KX::Test::LoadLevel(lua, content, name);
         lua.Run(std::string("schedule = loadstring([==[") + kSchedule + "]==])");
         const std::string answer = lua.Run("return schedule()").ToString().Bytes();
         ASSERT_FALSE(answer.empty()) << name << lua.DebugText();

@@ -189,14 +189,7 @@ TEST(DemoOrders, EveryProductALevelOrdersIsMadeFromWhatTheWardShows) {
         if (file.path().extension() != ".lua") continue;
         const std::string name = file.path().stem().string();
         KX::Test::ScriptTestState lua;
-        lua.Run("local root = '" + content.string() +
-                "/' local plain = dofile "
-                "dofile = function(path) if path:sub(1, 1) ~= '/' then path = root .. path end "
-                "return plain(path) end "
-                "texts = texts or {} "
-                "for _, script in ipairs({ 'Resources', 'Text', 'Customers', 'Floaters', 'WardDays' }) do "
-                "dofile('script/' .. script .. '.lua') end");
-        lua.Run("math.randomseed(7) dofile('script/levels/" + name + ".lua')");
+        KX::Test::LoadLevel(lua, content, name, "math.randomseed(7)");
         lua.Run(std::string("orderCheck = loadstring([==[") + kOrderCheck + "]==])");
         const std::string answer = lua.Run("return orderCheck()").ToString().Bytes();
         ASSERT_FALSE(answer.empty()) << name << lua.DebugText();

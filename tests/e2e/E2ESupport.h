@@ -246,6 +246,21 @@ inline bool ReadSavedProfiles(ScriptTestState& lua, const std::filesystem::path&
            SaveDataFile::Status::Loaded;
 }
 
+// The level `name` (a file of the content's script/levels) loaded into
+// `lua` as the game loads it: paths resolved from the content folder, and
+// the scripts every level reads run first; `before` runs just before it.
+inline void LoadLevel(ScriptTestState& lua, const std::filesystem::path& content, const std::string& name,
+                      const std::string& before = "") {
+    lua.Run("local root = '" + content.string() +
+            "/' local plain = dofile "
+            "dofile = function(path) if path:sub(1, 1) ~= '/' then path = root .. path end "
+            "return plain(path) end "
+            "texts = texts or {} "
+            "for _, script in ipairs({ 'Resources', 'Text', 'Customers', 'Floaters', 'WardDays' }) do "
+            "dofile('script/' .. script .. '.lua') end");
+    lua.Run(before + " dofile('script/levels/" + name + ".lua')");
+}
+
 // The game's screen is this many units wide whatever the window's shape
 // (the height follows it), so a picture of the window shows this width.
 constexpr double kUnitWidth = 2048.0;

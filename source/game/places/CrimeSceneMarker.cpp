@@ -282,18 +282,17 @@ void CrimeSceneMarker::FinishDolvenRequest() {
             PlayOnHero(hero, KX::utf8string("idle"), 1);
         hero->SetSuppressWalking(false);
     }
-    RemoveOverhead(true);
-    SetOverheadPositionX(m_SavedOverheadX);
-    SetOverheadPositionY(m_SavedOverheadY);
-    m_Order.reset();
-    if (Chair* chair = GetChair(0)) chair->SetInUse(false);
-    SetTableState(TableState::Empty);
+    ClearDolvenRequest();
     if (m_MinigamePending) LaunchMinigame(m_MinigameId);
     AdvanceRequest(1);
 }
 
 void CrimeSceneMarker::WithdrawDolvenRequest() {
     m_DolvenRequestActive = false;
+    ClearDolvenRequest();
+}
+
+void CrimeSceneMarker::ClearDolvenRequest() {
     RemoveOverhead(true);
     SetOverheadPositionX(m_SavedOverheadX);
     SetOverheadPositionY(m_SavedOverheadY);

@@ -86,6 +86,9 @@ private:
     void FinishDolvenRequest();
     // Takes back a request nobody served: no points, no request counted.
     void WithdrawDolvenRequest();
+    // What an ended request leaves: no balloon, no order, the chair and the
+    // place free.
+    void ClearDolvenRequest();
     // Hides the companion when no request is left, and activates the next markers.
     void PassOn();
     // Takes clicks and requests again, shown.

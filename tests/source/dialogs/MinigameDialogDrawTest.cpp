@@ -67,7 +67,7 @@ TEST_F(MinigameDialogDrawTest, TheHowToPlayPageShowsEachTextUnderItsStepsPicture
     EXPECT_EQ(texts, 3);
 }
 
-TEST_F(MinigameDialogDrawTest, AClosedFrameLeavesNoneOfItsOrItsGamesPicturesLoaded) {
+TEST_F(MinigameDialogDrawTest, AClosedFrameLeavesNoneOfItsGamesPicturesLoadedAndKeepsTheFramesOwn) {
     KX::SmartPtr<MinigameDialog> frame = MinigameDialog::CreateForMinigame(
         KX::utf8string("bandaid"), KX::utf8string("easy"), KX::utf8string("MINIGAME"), Scene());
     ASSERT_TRUE(frame);
@@ -84,9 +84,8 @@ TEST_F(MinigameDialogDrawTest, AClosedFrameLeavesNoneOfItsOrItsGamesPicturesLoad
     ASSERT_TRUE(loaded("minigame_panel:minigames"));
     ASSERT_TRUE(loaded("background:bandaid_minigame"));
     frame->DoneCloseMinigame();
-    EXPECT_FALSE(loaded("bandaid_tutorial:minigames"));
-    EXPECT_FALSE(loaded("minigame_panel:minigames"));
     EXPECT_FALSE(loaded("background:bandaid_minigame"));
+    EXPECT_TRUE(loaded("minigame_panel:minigames")) << "the frame's shared pictures stay";
 }
 
 // A click anywhere closes the how-to-play page; its close mark, a dark
