@@ -118,9 +118,9 @@ DAYS = [
     {
         "name": "ward_daily_challenge_1",
         "base": FIRST_DAY,
-        "about": "The ward's first daily challenge: a short shift of 60 s in the first day's\n"
+        "about": "The ward's first daily challenge: a short shift of about 40 s in the first day's\n"
                  "ward, where seven pairs ask for pills, and water with them.",
-        "values": {"closeDelay": 60000},
+        "values": {"closeDelay": 32000},
         "ordered": ["#pill", "#water"],
         "triggers": spawns(*[(1200, 2, 0)] * 7) + [{"trigger": "challenge", "delay": 20000}],
         "hook": TRAY_BREAK_HOOK,

@@ -1,17 +1,21 @@
 // The ward's first day, its first challenge and its first daily shift, each
 // played by a new player under the virtual display with the hints on: one
 // who sees only what the window shows (the icons of an order balloon, a
-// hint's text and arrow, a station's readiness and stock lights, the tray's
-// products, the challenge bar's words, which patients are children), clicks
-// at a person's pace and follows the hints. It gives errands as a person
-// does: the stations an order needs, then its table, one click after the
-// other while she walks; it remembers what a balloon showed once the balloon
+// hint's text and arrow, a station's ready frame and stock lights, the bags
+// of patients paying at the counter, the tray's products, the challenge
+// bar's words, which patients are drawn as children, whether the heroine is
+// seen standing), never the game's state, and follows the hints. Each shift
+// is played at two paces: a click every 700 ms without slips, and a
+// beginner's one action every 2 s with the usual slips (the table nearest
+// her first, one table a trip, one product fetched at a time). It gives
+// errands as a person does: the stations an order needs, then its table,
+// one click after the other while she walks; it remembers what a balloon showed once the balloon
 // hides it behind its question mark. Each shift is reached as a player
 // reaches it: the first day as the splash hands a new player to it, the
 // challenge from the map's day button and its start card, the daily shift
 // from the map's clock and its card. Each run writes the stops it reached
 // and the score of the level-done card, which must reach the shift's first
-// star.
+// star at both paces, and on the first day its second at 700 ms.
 
 #include <cstdio>
 #include <filesystem>
@@ -52,24 +56,48 @@ local function parts(product)
     for part in product:gmatch('#[^#]+') do list[#list + 1] = part end
     return list
 end
--- A group led by a child: its first patient's picture is a child's (the
--- traits name the picture it is drawn with).
-local function childLed(group)
-    local first = group.customers and group.customers[1]
-    return first ~= nil and first.traits == 'child'
+local function distance(a, b) return math.sqrt((a.screenX - b.screenX) ^ 2 + (a.screenY - b.screenY) ^ 2) end
+-- The table a balloon floats over: the nearest table below it.
+local function tableUnder(balloon)
+    local best, bestDistance
+    for _, name in ipairs({ 'table1', 'table2' }) do
+        local place = level:getObject(name)
+        if place and place.screenY > balloon.screenY and math.abs(place.screenX - balloon.screenX) < 500 then
+            local d = math.abs(place.screenX - balloon.screenX)
+            if not bestDistance or d < bestDistance then best, bestDistance = place, d end
+        end
+    end
+    return best
+end
+-- Whether a child is seen among the patients at a table.
+local function childAt(place)
+    for _, patient in ipairs(drawnPatients()) do
+        if math.abs(patient.screenX - place.screenX) < 450 and math.abs(patient.screenY - place.screenY) < 300 and
+           childPicture(patient) then
+            return true
+        end
+    end
+    return false
+end
+local function orderBalloons()
+    local found, node = {}, level.systemLayer:firstChild()
+    while node do
+        if node.className == 'OrderBalloon' and node:isVisible() and not node.obsolete then found[#found + 1] = node end
+        node = node:getSibling()
+    end
+    return found
 end
 -- What each table's patients asked for, as its balloon showed it: the
--- products, since when they wait and whether a child leads them; kept while
+-- products, since when they wait and whether a child sits there; kept while
 -- the balloon hides them behind its question mark, forgotten with the
 -- balloon.
 local asked, askedLevel = {}, nil
 local function readBalloons()
     if askedLevel ~= level then asked, askedLevel = {}, level end
     local present = {}
-    for _, group in ipairs(groups()) do
-        local place = group.table
-        local balloon = place and place.overhead
-        if balloon and not balloon.obsolete and balloon.className == 'OrderBalloon' then
+    for _, balloon in ipairs(orderBalloons()) do
+        local place = tableUnder(balloon)
+        if place then
             local name = place.name
             present[name] = true
             local shows = balloonShows(balloon)
@@ -82,7 +110,8 @@ local function readBalloons()
                 end
                 local said = table.concat(shows, ' ')
                 if memory.said ~= said then note('asked', name, said, math.floor(clock)) end
-                memory.products, memory.place, memory.child, memory.said = shows, place, childLed(group), said
+                memory.products, memory.place, memory.said = shows, place, said
+                memory.child = memory.child or childAt(place)
             end
         end
     end
@@ -96,14 +125,17 @@ local function wants(memory, product)
     end
     return false
 end
--- The tables waiting, the first to see to first.
+-- The tables waiting, the first to see to first: a game before products,
+-- on a challenge whose bar asks for children the tables where a child sits
+-- before all; then the one waiting longest, or with `SLIPS` (a beginner's)
+-- the one nearest her.
 local function waitingTables()
     local bar = challengeBar and challengeBar:getChild({ 'text' })
     local favourChildren = bar and tostring(bar.text):find('child') ~= nil
     local list = {}
     for _, memory in pairs(asked) do list[#list + 1] = memory end
     local function rank(memory)
-        local r = memory.since
+        local r = SLIPS and distance(memory.place, hero) or memory.since
         if not wants(memory, '#bandaid') then r = r + 1e9 end
         if favourChildren and not memory.child then r = r + 1e10 end
         return r
@@ -111,7 +143,7 @@ local function waitingTables()
     table.sort(list, function(a, b) return rank(a) < rank(b) end)
     return list
 end
-local plan, planAt, idleSince, registerAt = {}, 0, nil, -math.huge
+local plan, planAt, registerAt = {}, 0, -math.huge
 -- The clicks of the next trip, or nil when there is nothing to do.
 local function makePlan()
     local held = onTray()
@@ -128,7 +160,7 @@ local function makePlan()
     for _, memory in ipairs(waitingTables()) do
         if wants(memory, '#bandaid') then
             if #tables == 0 then return { { node = memory.place } } end
-        elseif #tables < 2 then
+        elseif #tables < (SLIPS and 1 or 2) then
             local left, need = {}, {}
             for i, name in ipairs(pool) do left[i] = name end
             for _, item in ipairs(memory.products) do
@@ -164,6 +196,7 @@ end
 local awaiting = {}
 local frameSeenAt
 local function playShift()
+    watchHero()
     readBalloons()
     for _, name in ipairs(openDialogs()) do
         if name:find('^MINIGAME_') then
@@ -179,19 +212,19 @@ local function playShift()
     for station, waited in pairs(awaiting) do
         if countOnTray(waited.product) > waited.count or clock > waited.at + 10000 then awaiting[station] = nil end
     end
-    -- Patients standing at the counter to pay.
-    for _, group in ipairs(groups()) do
-        if group.state == 'Paying' and clock > registerAt + 6000 then
-            registerAt = clock
-            press(level:getObject('register'))
-            return
-        end
+    -- Patients standing at the counter to pay: their bags stand on it.
+    if someonePaying() and clock > registerAt + 6000 then
+        registerAt = clock
+        press(level:getObject('register'))
+        return
     end
     local step = plan[1]
     if step then
         if step.station then
             local station = level:getObject(step.station)
-            local ready = station.state == 'available' and station.stock > 0 and not awaiting[step.station]
+            -- A beginner fetches one product at a time: she waits to see it
+            -- reach the tray before the next click.
+            local ready = stationReady(station) and not awaiting[step.station] and not (SLIPS and next(awaiting))
             if not ready then
                 if clock > planAt + 12000 then plan = {} end
                 return
@@ -204,21 +237,15 @@ local function playShift()
         table.remove(plan, 1)
         return
     end
-    -- The next trip once she stands idle and what she fetched has reached
-    -- the tray: her work of the last one is done.
-    if hero.state ~= 'idle' or next(awaiting) then
-        idleSince = nil
-        return
-    end
-    idleSince = idleSince or clock
-    if clock < idleSince + 500 then return end
+    -- The next trip once she is seen standing still a moment and what she
+    -- fetched has reached the tray: her work of the last one is done.
+    if heroStandingMs() < 1000 or next(awaiting) then return end
     plan, planAt = makePlan() or {}, clock
     if #plan > 0 then
         local words = {}
         for _, step in ipairs(plan) do words[#words + 1] = step.station or tostring(step.node.name) end
         note('trip', math.floor(clock), table.concat(words, ' '))
     end
-    if #plan > 0 then idleSince = nil end
 end
 -- What the player does in a shift: the choice before it passed by its
 -- continue button, the level-done card continued, the shift played. True
@@ -243,10 +270,10 @@ end
 
 // The run's driver: `route()` (Lua) takes the player from the map to the
 // shift; the run ends on the map after the shift.
-std::string NewPlayerHook(const fs::path& record, const std::string& route) {
-    return "RECORD = '" + record.string() + "'\n" + KX::Test::kPlayerBasics + KX::Test::kPlayerHelpers +
-           KX::Test::kOrderBalloonReader + KX::Test::kBandaidPlayer + KX::Test::kLevelDoneCard + kSightPlayer +
-           KX::Test::kReflexes + route + R"lua(
+std::string NewPlayerHook(const fs::path& record, const std::string& route, int paceMs) {
+    return "RECORD = '" + record.string() + "'\n" + KX::Test::PaceLua(paceMs) + KX::Test::kPlayerBasics +
+           KX::Test::kPlayerHelpers + KX::Test::kOrderBalloonReader + KX::Test::kDrawnWard + KX::Test::kBandaidPlayer +
+           KX::Test::kLevelDoneCard + kSightPlayer + KX::Test::kReflexes + route + R"lua(
 local played, leftAt = false, nil
 gameTree:newChild({ class = 'GameNode', name = 'new_player', onTick = function(self, ms)
     frames = frames + 1
@@ -309,7 +336,7 @@ constexpr const char* kNoRoute = R"lua(
 local function route() end
 )lua";
 
-class NewPlayerWard : public KX::Test::GameCopyTest {
+class NewPlayerWard : public KX::Test::GameCopyTest, public ::testing::WithParamInterface<int> {
 protected:
     NewPlayerWard() : GameCopyTest("maz_new_player_ward") {}
 
@@ -325,7 +352,7 @@ profiles = { currentPlayer = 'Velmirra', players = { {
     // One run of the new player; the record it wrote.
     std::string Play(const std::string& route) {
         const fs::path record = folder.Path() / "record.txt";
-        KX::Test::WriteFile(game.content / "Personal.lua", NewPlayerHook(record, route));
+        KX::Test::WriteFile(game.content / "Personal.lua", NewPlayerHook(record, route, GetParam()));
         const KX::Test::RunResult run =
             game.RunWithHints(folder.Path() / "last.png", "600", 420, KX::Test::kQuickFrameMs);
         const std::string text = KX::Test::ReadFile(record);
@@ -347,7 +374,7 @@ profiles = { currentPlayer = 'Velmirra', players = { {
     // What every shift's record shows: the shift played to its level-done
     // card, whose score reached the first star; every click at a person's
     // pace; no hint left standing after the clicks on its box and subject.
-    static void ExpectWonAtAPersonsPace(const std::string& text, const std::string& levelFile) {
+    void ExpectWonAtAPersonsPace(const std::string& text, const std::string& levelFile) {
         EXPECT_NE(text.find("stop " + levelFile + "\n"), std::string::npos) << text;
         EXPECT_NE(text.find("stop level_done\n"), std::string::npos) << text;
         EXPECT_NE(text.find("stop map_after_shift\n"), std::string::npos) << text;
@@ -356,6 +383,7 @@ profiles = { currentPlayer = 'Velmirra', players = { {
         std::istringstream(KX::Test::RecordField(text, "score")) >> score >> star >> bar;
         EXPECT_GT(star, 0) << text;
         EXPECT_GE(score, star) << text;
+        std::printf("%s at %d ms a click: score %d, first star %d\n", levelFile.c_str(), GetParam(), score, star);
         // What the card counts up to is what the bar showed: every bonus the
         // player saw float up reached the bar too.
         EXPECT_EQ(bar, std::to_string(score)) << text;
@@ -364,9 +392,17 @@ profiles = { currentPlayer = 'Velmirra', players = { {
     }
 };
 
-TEST_F(NewPlayerWard, TheFirstDayAsTheSplashHandsItToANewPlayerIsWon) {
+TEST_P(NewPlayerWard, TheFirstDayAsTheSplashHandsItToANewPlayerIsWon) {
     const std::string text = Play(kNoRoute);
     ExpectWonAtAPersonsPace(text, "ward_day1");
+    // The quick player, who makes no slips, earns its second star.
+    if (GetParam() == KX::Test::kQuickPlayerMs) {
+        int score = -1, star = -1, star2 = -1;
+        std::string bar;
+        std::istringstream(KX::Test::RecordField(text, "score")) >> score >> star >> bar >> star2;
+        EXPECT_GT(star2, star) << text;
+        EXPECT_GE(score, star2) << text;
+    }
     EXPECT_GE(SavedShift(1).Get("cplv").ToNumberOrZero(), 1.0) << text;
     // Reached through the story and its cut-scene, the tutorial read.
     EXPECT_NE(text.find("stop story\n"), std::string::npos) << text;
@@ -374,7 +410,7 @@ TEST_F(NewPlayerWard, TheFirstDayAsTheSplashHandsItToANewPlayerIsWon) {
     EXPECT_NE(text.find("stop hint\n"), std::string::npos) << text;
 }
 
-TEST_F(NewPlayerWard, TheFirstChallengeFromTheMapIsWonServingTheChildrenFirst) {
+TEST_P(NewPlayerWard, TheFirstChallengeFromTheMapIsWonServingTheChildrenFirst) {
     ASSERT_NO_FATAL_FAILURE(WritePlayerPastTheFirstDay());
     const std::string text = Play(kToTheChallenge);
     EXPECT_NE(text.find("stop start_card\n"), std::string::npos) << text;
@@ -386,11 +422,14 @@ TEST_F(NewPlayerWard, TheFirstChallengeFromTheMapIsWonServingTheChildrenFirst) {
     EXPECT_TRUE(challenge.Get("hce").AsBool()) << text;
 }
 
-TEST_F(NewPlayerWard, TheFirstDailyShiftFromTheMapsClockIsWonThoughItsTrayBreaks) {
+TEST_P(NewPlayerWard, TheFirstDailyShiftFromTheMapsClockIsWonThoughItsTrayBreaks) {
     ASSERT_NO_FATAL_FAILURE(WritePlayerPastTheFirstDay());
     const std::string text = Play(kToTheDaily);
     EXPECT_NE(text.find("stop daily_card\n"), std::string::npos) << text;
     ExpectWonAtAPersonsPace(text, "ward_daily_challenge_1");
 }
+
+INSTANTIATE_TEST_SUITE_P(AtBothPaces, NewPlayerWard,
+                         ::testing::Values(KX::Test::kQuickPlayerMs, KX::Test::kSlowPlayerMs), KX::Test::PaceName);
 
 }  // namespace

@@ -10,9 +10,27 @@
 
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "tests/e2e/E2ESupport.h"
 
 namespace KX::Test {
+
+// The two paces of the new players: one who clicks every 700 ms and makes
+// no slips, and a beginner who acts once every 2 s and makes the usual
+// ones (serves the table nearest her first, one table a trip, and fetches
+// one product at a time).
+inline constexpr int kQuickPlayerMs = 700;
+inline constexpr int kSlowPlayerMs = 2000;
+// The Lua that sets a run's pace, in front of the player's basics: its
+// `PACE_MS`, and `SLIPS` at the slow pace.
+inline std::string PaceLua(int paceMs) {
+    return "PACE_MS = " + std::to_string(paceMs) + "\nSLIPS = " + (paceMs >= kSlowPlayerMs ? "true" : "false") + "\n";
+}
+// A parameterised run's name by its pace.
+inline std::string PaceName(const ::testing::TestParamInfo<int>& info) {
+    return "Every" + std::to_string(info.param) + "ms";
+}
 
 // The record of stops, where to click a node, the dialogs. `RECORD` names
 // the record's file.
@@ -45,8 +63,10 @@ end
 -- The game's own time, which the player's hook adds up frame by frame
 -- (`clock = clock + ms`): a person's pace is measured in it, however slowly
 -- a busy machine draws the frames. A person leaves at least `clickPaceMs`
--- between two clicks; the first click that came sooner is noted ("hasty").
-local clock, lastClickAt, clickPaceMs = 0, -math.huge, 700
+-- between two clicks (`PACE_MS` when the run sets it: a quick player's 700
+-- ms, a slow one's 2 s); the first click that came sooner is noted
+-- ("hasty").
+local clock, lastClickAt, clickPaceMs = 0, -math.huge, PACE_MS or 700
 local function postClick(x, y)
     if clock - lastClickAt < clickPaceMs and not seen.hasty then
         seen.hasty = true
@@ -310,7 +330,7 @@ end
 
 // The level-done card, once its count has come to the shift's score: the
 // score, the shift's first star and the score the bar along the bottom
-// shows by then noted ("score") and the card continued. Nil without a card,
+// shows by then and its second star noted ("score") and the card continued. Nil without a card,
 // false while it still counts.
 inline constexpr const char* kLevelDoneCard = R"lua(
 local function continueLevelDone()
@@ -321,10 +341,77 @@ local function continueLevelDone()
     local score = (window:getChild('score').text:gsub(',', ''))
     if score ~= tostring(level.score) then return false end
     local bar = level:getChild('score_value')
-    note('score', score, level.star1Score, bar and (bar.text:gsub(',', '')) or '-')
+    note('score', score, level.star1Score, bar and (bar.text:gsub(',', '')) or '-', level.star2Score)
     press(window:getChild('continue'))
     return true
 end
+)lua";
+
+// What a player reads off the ward as it is drawn, never from the game's
+// state: `stockLights(station)`, how many lights of a station's stock
+// counter are lit; `stationReady(station)`, whether it shows its ready
+// frame with stock left; `someonePaying()`, whether a bag stands on the
+// counter (a patient pays there); `childPicture(patient)`, whether the
+// patient is drawn with a child's picture (nearer a child's height than an
+// adult's); `drawnPatients()`, the patients seen in the ward; and
+// `heroStandingMs()`, how long the heroine has been seen standing where she
+// is (call `watchHero()` once a frame).
+inline constexpr const char* kDrawnWard = R"lua(
+local function stockLights(station)
+    local part = station:firstChild()
+    while part do
+        if part.getFrameCount and part:getFrameCount() > 1 and part:isVisible() then return part:getFrame() end
+        part = part:getSibling()
+    end
+    return 0
+end
+local function stationReady(station)
+    return station:isVisible() and not station.obsolete and station:getFrame() == 0 and stockLights(station) > 0
+end
+local function someonePaying()
+    for row = 1, 3 do
+        local bag = level:getSpriteExt('bag_row' .. row)
+        if bag and bag:isVisible() and not bag.obsolete and bag:getAlpha() > 0.5 then return true end
+    end
+    return false
+end
+local lookLevel, childHeight, adultHeight
+local function childPicture(patient)
+    if lookLevel ~= level then
+        lookLevel = level
+        local function height(image)
+            local probe = level.topLayer:newChild({ class = 'Sprite', visible = false, image = image })
+            local h = probe and probe:getHeight() or 0
+            if probe then probe:remove() end
+            return h
+        end
+        childHeight, adultHeight = height('patient_child_down_idle:level'), height('patient_adult_down_idle:level')
+    end
+    local h = patient:getHeight()
+    return math.abs(h - childHeight) < math.abs(h - adultHeight)
+end
+local function drawnPatients()
+    local found = {}
+    local function walk(node)
+        local part = node:firstChild()
+        while part do
+            if part:isVisible() and not part.obsolete then
+                if part.className == 'Customer' then found[#found + 1] = part end
+                walk(part)
+            end
+            part = part:getSibling()
+        end
+    end
+    walk(level.gameLayer)
+    return found
+end
+local heroSeenAt, heroStillSince, heroSeenClock
+local function watchHero()
+    local at = math.floor(hero.screenX) .. ' ' .. math.floor(hero.screenY)
+    if at ~= heroSeenAt then heroSeenAt, heroStillSince = at, clock end
+    heroSeenClock = clock
+end
+local function heroStandingMs() return heroStillSince and clock - heroStillSince or 0 end
 )lua";
 
 }  // namespace KX::Test

@@ -1,10 +1,10 @@
--- The ward's first daily challenge: a short shift of 60 s in the first day's
+-- The ward's first daily challenge: a short shift of about 40 s in the first day's
 -- ward, where seven pairs ask for pills, and water with them.
 -- Made by content/tools/make_ward_days.py from ward_day1; run it again after a
 -- change there.
 dofile("script/levels/ward_day1.lua")
 
-levelDesc.values.closeDelay = 60000
+levelDesc.values.closeDelay = 32000
 levelDesc.orderedProducts = { "#pill", "#water" }
 levelDesc.triggers = {
     { trigger = "spawn", delay = 1200, group = "group1", size = 2, children = 0 },
