@@ -11,7 +11,7 @@
 -- wants nearly all. The second day's places pay more and its day is
 -- longer: a new player who serves most of its patients makes about 170 to
 -- 250, past its first star. The first star also wins a shift, which opens
--- the next one. The daily challenges last a minute.
+-- the next one. The daily challenges are short: the first lasts about 40 s.
 storyStarScores = {
     {
         { 50, 150, 250 },   -- the first day

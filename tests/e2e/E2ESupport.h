@@ -261,6 +261,11 @@ inline void LoadLevel(ScriptTestState& lua, const std::filesystem::path& content
     lua.Run(before + " dofile('script/levels/" + name + ".lua')");
 }
 
+// A run parameterised by its pace, named by it.
+inline std::string PaceName(const ::testing::TestParamInfo<int>& info) {
+    return "Every" + std::to_string(info.param) + "ms";
+}
+
 // The game's screen is this many units wide whatever the window's shape
 // (the height follows it), so a picture of the window shows this width.
 constexpr double kUnitWidth = 2048.0;

@@ -6,10 +6,13 @@
 // arrow, and inside a game its pictures. Every game the day's patients come
 // for is met for the first time here, and its first play is untimed: the
 // player reads its how-to-play page and plays it from what it shows. It
-// clicks at a person's pace, at least 700 ms of the game's clock apart (a
-// drag inside a game is one gesture), and notes a hint left standing
+// plays at two paces: a click every 700 ms of the game's clock, and a
+// beginner's one action every 2 s who sees to the patient nearest her first
+// and fetches one product at a time (inside a game's frame both tap at
+// 700 ms; a drag there is one gesture), and notes a hint left standing
 // although its box and what its arrow points at were clicked.
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -39,8 +42,10 @@ constexpr int kStuckInGameMs = 90000;
 constexpr const char* kPace = R"lua(
 local clock, lastClick, shortestGap, clicks = 0, -1e9, 1e9, 0
 local rawClick, rawPointer = KX.postClick, KX.postPointer
+-- The shortest gap is kept on the ward: inside a game (`inGameFrame`, set
+-- by its player) a person taps at her own quick pace.
 local function counted()
-    shortestGap = math.min(shortestGap, clock - lastClick)
+    if not inGameFrame then shortestGap = math.min(shortestGap, clock - lastClick) end
     lastClick = clock
     clicks = clicks + 1
 end
@@ -49,7 +54,8 @@ KX.postPointer = function(step, x, y)
     if step == 'press' then counted() end
     rawPointer(step, x, y)
 end
-local function paced() return clock - lastClick >= 700 end
+local function paced() return clock - lastClick >= (PACE_MS or 700) end
+local function gamePaced() return clock - lastClick >= math.min(PACE_MS or 700, 700) end
 )lua";
 
 // The shift as the player plays it, from what it shows.
@@ -116,15 +122,6 @@ local function clickables(node, into)
     return into
 end
 local stations = { ['#water'] = 'water_dispenser', ['#pill'] = 'pill_cabinet' }
--- The lights of a station's stock counter that are lit.
-local function stockLights(station)
-    local part = station:firstChild()
-    while part do
-        if part.getFrameCount and part:getFrameCount() > 1 and part:isVisible() then return part:getFrame() end
-        part = part:getSibling()
-    end
-    return 0
-end
 -- What a balloon floats over: the clickable thing nearest below it.
 local function under(balloon)
     local bx, by = balloon.screenX, balloon.screenY + 150
@@ -148,19 +145,8 @@ local function near(node, chairName)
     local chair = level:getObject(chairName)
     return chair and math.abs(chair.screenX - node.screenX) < 150 and math.abs(chair.screenY - node.screenY) < 250
 end
-local function patients(node, into)
-    local part = node:firstChild()
-    while part do
-        if part:isVisible() and not part.obsolete then
-            if part.className == 'Customer' then into[#into + 1] = part end
-            patients(part, into)
-        end
-        part = part:getSibling()
-    end
-    return into
-end
 local function someoneAt(chairName)
-    for _, patient in ipairs(patients(level.gameLayer, {})) do if near(patient, chairName) then return true end end
+    for _, patient in ipairs(drawnPatients()) do if near(patient, chairName) then return true end end
     return false
 end
 -- A click on the part of the node that nothing clickable stands in front
@@ -186,7 +172,7 @@ local function inWaitingRoom(node)
     for i = 1, 3 do if near(node, 'waitzone_chair' .. i) then return true end end
     return false
 end
-local firstSeen, heroAt, standing, picked = {}, nil, 0, nil
+local firstSeen, heroAt, standing, picked, fetching = {}, nil, 0, nil, nil
 local function onScreen(node) return node.screenX > 0 and node.screenY > 0 and node.screenX < 2048 and node.screenY < 1536 end
 local function playWard()
     -- She is seen standing once she has not moved for a moment.
@@ -213,11 +199,23 @@ local function playWard()
         for _, name in ipairs(ask.shows) do if not stations[name] then return 0 end end
         return 1
     end
+    -- A beginner (`SLIPS`) sees to the patient nearest her first, the
+    -- others to the one waiting longest.
+    for _, ask in ipairs(asks) do
+        local owner = under(ask.balloon)
+        ask.near = owner and (owner.screenX - hero.screenX) ^ 2 + (owner.screenY - hero.screenY) ^ 2 or 1e12
+    end
     table.sort(asks, function(a, b)
         if forGame(a) ~= forGame(b) then return forGame(a) < forGame(b) end
+        if SLIPS then return a.near < b.near end
         return a.since < b.since
     end)
     local tray = onTray()
+    -- A beginner fetches one product at a time: after a click on a station
+    -- she waits to see its product reach the tray.
+    if fetching then
+        if #tray > fetching.count or clock > fetching.at + 10000 then fetching = nil else return end
+    end
     local function count(list, name)
         local n = 0
         for _, item in ipairs(list) do n = n + (item == name and 1 or 0) end
@@ -252,13 +250,17 @@ local function playWard()
             return
         elseif missing then
             local station = level:getObject(stations[missing])
-            if stockLights(station) > 0 then press(station) return end
+            if stockLights(station) > 0 then
+                if SLIPS then fetching = { count = #tray, at = clock } end
+                press(station)
+                return
+            end
         end
     end
 end
 )lua";
 
-class NewPlayerSecondDay : public KX::Test::GameCopyTest {
+class NewPlayerSecondDay : public KX::Test::GameCopyTest, public ::testing::WithParamInterface<int> {
 protected:
     NewPlayerSecondDay() : GameCopyTest("maz_new_player_day2") {}
 
@@ -272,9 +274,10 @@ profiles = { currentPlayer = 'Velmira', players = { {
     }
 };
 
-std::string PlayerHook(const fs::path& record) {
-    return "RECORD = '" + record.string() + "'\n" + KX::Test::kSecondDayFirst + KX::Test::kPlayerBasics + kPace +
-           KX::Test::kReflexes + KX::Test::kGamePlayers + kWardPlayer + R"lua(
+std::string PlayerHook(const fs::path& record, int paceMs) {
+    return "RECORD = '" + record.string() + "'\n" + KX::Test::PaceLua(paceMs) + KX::Test::kSecondDayFirst +
+           KX::Test::kPlayerBasics + kPace + KX::Test::kDrawnWard + KX::Test::kReflexes + KX::Test::kGamePlayers +
+           kWardPlayer + R"lua(
 local way, hintSince, hintId = 'map', nil, nil
 local function hintWatch()
     local hint = dialog('DIALOG_HINT')
@@ -304,7 +307,8 @@ gameTree:newChild({ class = 'GameNode', name = 'new_player', onTick = function(s
             note('card', clock)
         end
     end
-    if not paced() then return end
+    -- Inside a game's frame its player keeps its own pace.
+    if not paced() and not inGameFrame then return end
     if reflexes() then return end
     if scene.name == 'map' and way == 'map' then
         local day = scene:getChild('day_1')
@@ -345,10 +349,10 @@ end })
 )lua";
 }
 
-TEST_F(NewPlayerSecondDay, ANewPlayerFollowingTheScreenWinsTheSecondDaysFirstStar) {
+TEST_P(NewPlayerSecondDay, ANewPlayerFollowingTheScreenWinsTheSecondDaysFirstStar) {
     const fs::path record = folder.Path() / "new_player_day2.txt";
     ASSERT_NO_FATAL_FAILURE(MakeFirstDayWinner());
-    KX::Test::WriteFile(game.content / "Personal.lua", PlayerHook(record));
+    KX::Test::WriteFile(game.content / "Personal.lua", PlayerHook(record, GetParam()));
     const KX::Test::RunResult run =
         game.RunWithHints(folder.Path() / "new_player_day2.png", "900", 500, KX::Test::kQuickFrameMs);
     const std::string text = KX::Test::ReadFile(record);
@@ -388,13 +392,17 @@ TEST_F(NewPlayerSecondDay, ANewPlayerFollowingTheScreenWinsTheSecondDaysFirstSta
     ASSERT_FALSE(score.empty()) << text;
     EXPECT_GE(std::stod(score), firstStar) << text;
     // The day's result follows its clock within seconds, whatever the ward
-    // still holds as it closes.
+    // still holds as it closes (the cleaner's last bed may still hold it).
     const std::string closed = KX::Test::RecordField(text, "closed"), card = KX::Test::RecordField(text, "card");
     ASSERT_FALSE(closed.empty() || card.empty()) << text;
-    EXPECT_LE(std::stoi(card) - std::stoi(closed), 8000) << text;
+    EXPECT_LE(std::stoi(card) - std::stoi(closed), 20000) << text;
+    std::printf("ward_day2 at %d ms a click: score %s, first star %g\n", GetParam(), score.c_str(), firstStar);
     const std::string pace = KX::Test::RecordField(text, "pace");
     ASSERT_FALSE(pace.empty()) << text;
-    EXPECT_GE(std::stoi(pace), 700) << text;
+    EXPECT_GE(std::stoi(pace), GetParam()) << text;
 }
+
+INSTANTIATE_TEST_SUITE_P(AtBothPaces, NewPlayerSecondDay,
+                         ::testing::Values(KX::Test::kQuickPlayerMs, KX::Test::kSlowPlayerMs), KX::Test::PaceName);
 
 }  // namespace

@@ -1,17 +1,21 @@
 // The ward's first day, its first challenge and its first daily shift, each
 // played by a new player under the virtual display with the hints on: one
 // who sees only what the window shows (the icons of an order balloon, a
-// hint's text and arrow, a station's readiness and stock lights, the tray's
-// products, the challenge bar's words, which patients are children), clicks
-// at a person's pace and follows the hints. It gives errands as a person
-// does: the stations an order needs, then its table, one click after the
-// other while she walks; it remembers what a balloon showed once the balloon
+// hint's text and arrow, a station's ready frame and stock lights, the bags
+// of patients paying at the counter, the tray's products, the challenge
+// bar's words, which patients are drawn as children, whether the heroine is
+// seen standing), never the game's state, and follows the hints. Each shift
+// is played at two paces: a click every 700 ms without slips, and a
+// beginner's one action every 2 s with the usual slips (the table nearest
+// her first, one table a trip, one product fetched at a time). It gives
+// errands as a person does: the stations an order needs, then its table,
+// one click after the other while she walks; it remembers what a balloon showed once the balloon
 // hides it behind its question mark. Each shift is reached as a player
 // reaches it: the first day as the splash hands a new player to it, the
 // challenge from the map's day button and its start card, the daily shift
 // from the map's clock and its card. Each run writes the stops it reached
 // and the score of the level-done card, which must reach the shift's first
-// star.
+// star at both paces, and on the first day its second at 700 ms.
 
 #include <cstdio>
 #include <filesystem>
@@ -31,8 +35,8 @@ namespace fs = std::filesystem;
 
 // The run's driver: `route()` (Lua) takes the player from the map to the
 // shift; the run ends on the map after the shift.
-std::string NewPlayerHook(const fs::path& record, const std::string& route) {
-    return KX::Test::SightPlayer(record.string()) + route + R"lua(
+std::string NewPlayerHook(const fs::path& record, const std::string& route, int paceMs) {
+    return KX::Test::SightPlayer(record.string(), paceMs) + route + R"lua(
 local played, leftAt = false, nil
 gameTree:newChild({ class = 'GameNode', name = 'new_player', onTick = function(self, ms)
     frames = frames + 1
@@ -95,7 +99,7 @@ constexpr const char* kNoRoute = R"lua(
 local function route() end
 )lua";
 
-class NewPlayerWard : public KX::Test::GameCopyTest {
+class NewPlayerWard : public KX::Test::GameCopyTest, public ::testing::WithParamInterface<int> {
 protected:
     NewPlayerWard() : GameCopyTest("maz_new_player_ward") {}
 
@@ -111,7 +115,7 @@ profiles = { currentPlayer = 'Velmira', players = { {
     // One run of the new player; the record it wrote.
     std::string Play(const std::string& route) {
         const fs::path record = folder.Path() / "record.txt";
-        KX::Test::WriteFile(game.content / "Personal.lua", NewPlayerHook(record, route));
+        KX::Test::WriteFile(game.content / "Personal.lua", NewPlayerHook(record, route, GetParam()));
         const KX::Test::RunResult run =
             game.RunWithHints(folder.Path() / "last.png", "600", 420, KX::Test::kQuickFrameMs);
         const std::string text = KX::Test::ReadFile(record);
@@ -133,7 +137,7 @@ profiles = { currentPlayer = 'Velmira', players = { {
     // What every shift's record shows: the shift played to its level-done
     // card, whose score reached the first star; every click at a person's
     // pace; no hint left standing after the clicks on its box and subject.
-    static void ExpectWonAtAPersonsPace(const std::string& text, const std::string& levelFile) {
+    void ExpectWonAtAPersonsPace(const std::string& text, const std::string& levelFile) {
         EXPECT_NE(text.find("stop " + levelFile + "\n"), std::string::npos) << text;
         EXPECT_NE(text.find("stop level_done\n"), std::string::npos) << text;
         EXPECT_NE(text.find("stop map_after_shift\n"), std::string::npos) << text;
@@ -142,6 +146,7 @@ profiles = { currentPlayer = 'Velmira', players = { {
         std::istringstream(KX::Test::RecordField(text, "score")) >> score >> star >> bar;
         EXPECT_GT(star, 0) << text;
         EXPECT_GE(score, star) << text;
+        std::printf("%s at %d ms a click: score %d, first star %d\n", levelFile.c_str(), GetParam(), score, star);
         // What the card counts up to is what the bar showed: every bonus the
         // player saw float up reached the bar too.
         EXPECT_EQ(bar, std::to_string(score)) << text;
@@ -150,9 +155,17 @@ profiles = { currentPlayer = 'Velmira', players = { {
     }
 };
 
-TEST_F(NewPlayerWard, TheFirstDayAsTheSplashHandsItToANewPlayerIsWon) {
+TEST_P(NewPlayerWard, TheFirstDayAsTheSplashHandsItToANewPlayerIsWon) {
     const std::string text = Play(kNoRoute);
     ExpectWonAtAPersonsPace(text, "ward_day1");
+    // The quick player, who makes no slips, earns its second star.
+    if (GetParam() == KX::Test::kQuickPlayerMs) {
+        int score = -1, star = -1, star2 = -1;
+        std::string bar;
+        std::istringstream(KX::Test::RecordField(text, "score")) >> score >> star >> bar >> star2;
+        EXPECT_GT(star2, star) << text;
+        EXPECT_GE(score, star2) << text;
+    }
     EXPECT_GE(SavedShift(1).Get("cplv").ToNumberOrZero(), 1.0) << text;
     // Reached through the story and its cut-scene, the tutorial read.
     EXPECT_NE(text.find("stop story\n"), std::string::npos) << text;
@@ -160,7 +173,7 @@ TEST_F(NewPlayerWard, TheFirstDayAsTheSplashHandsItToANewPlayerIsWon) {
     EXPECT_NE(text.find("stop hint\n"), std::string::npos) << text;
 }
 
-TEST_F(NewPlayerWard, TheFirstChallengeFromTheMapIsWonServingTheChildrenFirst) {
+TEST_P(NewPlayerWard, TheFirstChallengeFromTheMapIsWonServingTheChildrenFirst) {
     ASSERT_NO_FATAL_FAILURE(WritePlayerPastTheFirstDay());
     const std::string text = Play(kToTheChallenge);
     EXPECT_NE(text.find("stop start_card\n"), std::string::npos) << text;
@@ -172,11 +185,14 @@ TEST_F(NewPlayerWard, TheFirstChallengeFromTheMapIsWonServingTheChildrenFirst) {
     EXPECT_TRUE(challenge.Get("hce").AsBool()) << text;
 }
 
-TEST_F(NewPlayerWard, TheFirstDailyShiftFromTheMapsClockIsWonThoughItsTrayBreaks) {
+TEST_P(NewPlayerWard, TheFirstDailyShiftFromTheMapsClockIsWonThoughItsTrayBreaks) {
     ASSERT_NO_FATAL_FAILURE(WritePlayerPastTheFirstDay());
     const std::string text = Play(kToTheDaily);
     EXPECT_NE(text.find("stop daily_card\n"), std::string::npos) << text;
     ExpectWonAtAPersonsPace(text, "ward_daily_challenge_1");
 }
+
+INSTANTIATE_TEST_SUITE_P(AtBothPaces, NewPlayerWard,
+                         ::testing::Values(KX::Test::kQuickPlayerMs, KX::Test::kSlowPlayerMs), KX::Test::PaceName);
 
 }  // namespace

@@ -3,7 +3,9 @@
 // How a player who acts only through the window plays the second day's
 // games in their frame, from what each shows and what its how-to-play page
 // says: Lung, Blood pressure, Laser and Removal. Lua put after the player's
-// basics (ScreenPlayer.h) and a pace that defines `paced()` and `clock`.
+// basics (ScreenPlayer.h) and a pace that defines `clock`, `gamePaced()` and
+// `gamePaced()`: inside a game a person moves at her own quick pace (a pump
+// squeezed, a circle tapped) however slowly she acts on the ward.
 
 namespace KX::Test {
 
@@ -53,7 +55,7 @@ local lungClicked = {}
 local function playLung(frame)
     for _, sprite in ipairs(framePictures(frame)) do
         if shows(sprite, 'circle:lung_minigame') then
-            if not paced() then return true end
+            if not gamePaced() then return true end
             local x, y = middle(sprite)
             local key = math.floor(x) .. ' ' .. math.floor(y)
             if not lungClicked[key] then
@@ -88,7 +90,7 @@ local function playBloodPressure(frame)
         if lampFrame == 2 then
             pressure.phase = 'watch'
             note('game bloodpressure letting go at', math.floor(needle:getRotation()))
-        elseif paced() then
+        elseif gamePaced() then
             KX.postClick(middle(pump))
             return true
         end
@@ -110,7 +112,7 @@ local function playBloodPressure(frame)
         end
         return true
     end
-    if pressure.phase == 'enter' and paced() then
+    if pressure.phase == 'enter' and gamePaced() then
         for _, number in ipairs(pressure.readings) do
             if not pressure.entered[number] then
                 pressure.entered[number] = true
@@ -165,7 +167,7 @@ local function playLaser(frame)
         end
         return true
     end
-    if not paced() then return true end
+    if not gamePaced() then return true end
     local hx, hy = middle(head)
     if not locked then
         laser.drag = { kind = 'aim', x = hx, y = hy, step = 0 }
@@ -197,7 +199,7 @@ local function playRemoval(frame)
         end
         return true
     end
-    if not paced() then return true end
+    if not gamePaced() then return true end
     -- The arrow's picture points right; turned a quarter it points down,
     -- mirrored the other way.
     local upright = math.abs(arrow:getRotation() - 90) < 10
@@ -218,6 +220,7 @@ local function playGame()
     for _, name in ipairs(openDialogs()) do
         if name:find('^MINIGAME_') then frame = dialog(name) end
     end
+    inGameFrame = frame ~= nil
     if not frame then
         if openFrame then note('game closed', openFrame) openFrame, gameOpenSince = nil, nil end
         return false
@@ -236,7 +239,7 @@ local function playGame()
                 pageSince = clock
                 note('game page', tostring(frame.name))
             end
-            if clock - pageSince > 2000 and paced() then KX.postClick(1024, 768) end
+            if clock - pageSince > 2000 and gamePaced() then KX.postClick(1024, 768) end
             return true
         end
     end
@@ -246,7 +249,7 @@ local function playGame()
         return true
     end
     -- Nothing left to do in it: the game is over, and a click closes it.
-    if clock - gameClosing > 1500 and paced() then KX.postClick(1024, 768) end
+    if clock - gameClosing > 1500 and gamePaced() then KX.postClick(1024, 768) end
     return true
 end
 )lua";

@@ -13,6 +13,18 @@
 
 namespace KX::Test {
 
+// The two paces of the new players: one who clicks every 700 ms and makes
+// no slips, and a beginner who acts once every 2 s and makes the usual
+// ones (serves the table nearest her first, one table a trip, and fetches
+// one product at a time).
+inline constexpr int kQuickPlayerMs = 700;
+inline constexpr int kSlowPlayerMs = 2000;
+// The Lua that sets a run's pace, in front of the player's basics: its
+// `PACE_MS`, and `SLIPS` at the slow pace.
+inline std::string PaceLua(int paceMs) {
+    return "PACE_MS = " + std::to_string(paceMs) + "\nSLIPS = " + (paceMs >= kSlowPlayerMs ? "true" : "false") + "\n";
+}
+
 // Lua for the players that aim as a person does, as a local: `aim(node)`,
 // the point of the node whose surroundings all lie inside it (its middle
 // where there is none), wherever the node keeps its screen point.
@@ -99,8 +111,10 @@ end
 -- The game's own time, which the player's hook adds up frame by frame
 -- (`clock = clock + ms`): a person's pace is measured in it, however slowly
 -- a busy machine draws the frames. A person leaves at least `clickPaceMs`
--- between two clicks; the first click that came sooner is noted ("hasty").
-local clock, lastClickAt, clickPaceMs = 0, -math.huge, 700
+-- between two clicks (`PACE_MS` when the run sets it: a quick player's 700
+-- ms, a slow one's 2 s); the first click that came sooner is noted
+-- ("hasty").
+local clock, lastClickAt, clickPaceMs = 0, -math.huge, PACE_MS or 700
 local function postClick(x, y)
     if clock - lastClickAt < clickPaceMs and not seen.hasty then
         seen.hasty = true
@@ -364,7 +378,7 @@ end
 
 // The level-done card, once its count has come to the shift's score: the
 // score, the shift's first star and the score the bar along the bottom
-// shows by then noted ("score") and the card continued. Nil without a card,
+// shows by then and its second star noted ("score") and the card continued. Nil without a card,
 // false while it still counts.
 inline constexpr const char* kLevelDoneCard = R"lua(
 local function continueLevelDone()
@@ -375,10 +389,77 @@ local function continueLevelDone()
     local score = (window:getChild('score').text:gsub(',', ''))
     if score ~= tostring(level.score) then return false end
     local bar = level:getChild('score_value')
-    note('score', score, level.star1Score, bar and (bar.text:gsub(',', '')) or '-')
+    note('score', score, level.star1Score, bar and (bar.text:gsub(',', '')) or '-', level.star2Score)
     press(window:getChild('continue'))
     return true
 end
+)lua";
+
+// What a player reads off the ward as it is drawn, never from the game's
+// state: `stockLights(station)`, how many lights of a station's stock
+// counter are lit; `stationReady(station)`, whether it shows its ready
+// frame with stock left; `someonePaying()`, whether a bag stands on the
+// counter (a patient pays there); `childPicture(patient)`, whether the
+// patient is drawn with a child's picture (nearer a child's height than an
+// adult's); `drawnPatients()`, the patients seen in the ward; and
+// `heroStandingMs()`, how long the heroine has been seen standing where she
+// is (call `watchHero()` once a frame).
+inline constexpr const char* kDrawnWard = R"lua(
+local function stockLights(station)
+    local part = station:firstChild()
+    while part do
+        if part.getFrameCount and part:getFrameCount() > 1 and part:isVisible() then return part:getFrame() end
+        part = part:getSibling()
+    end
+    return 0
+end
+local function stationReady(station)
+    return station:isVisible() and not station.obsolete and station:getFrame() == 0 and stockLights(station) > 0
+end
+local function someonePaying()
+    for row = 1, 3 do
+        local bag = level:getSpriteExt('bag_row' .. row)
+        if bag and bag:isVisible() and not bag.obsolete and bag:getAlpha() > 0.5 then return true end
+    end
+    return false
+end
+local lookLevel, childHeight, adultHeight
+local function childPicture(patient)
+    if lookLevel ~= level then
+        lookLevel = level
+        local function height(image)
+            local probe = level.topLayer:newChild({ class = 'Sprite', visible = false, image = image })
+            local h = probe and probe:getHeight() or 0
+            if probe then probe:remove() end
+            return h
+        end
+        childHeight, adultHeight = height('patient_child_down_idle:level'), height('patient_adult_down_idle:level')
+    end
+    local h = patient:getHeight()
+    return math.abs(h - childHeight) < math.abs(h - adultHeight)
+end
+local function drawnPatients()
+    local found = {}
+    local function walk(node)
+        local part = node:firstChild()
+        while part do
+            if part:isVisible() and not part.obsolete then
+                if part.className == 'Customer' then found[#found + 1] = part end
+                walk(part)
+            end
+            part = part:getSibling()
+        end
+    end
+    walk(level.gameLayer)
+    return found
+end
+local heroSeenAt, heroStillSince, heroSeenClock
+local function watchHero()
+    local at = math.floor(hero.screenX) .. ' ' .. math.floor(hero.screenY)
+    if at ~= heroSeenAt then heroSeenAt, heroStillSince = at, clock end
+    heroSeenClock = clock
+end
+local function heroStandingMs() return heroStillSince and clock - heroStillSince or 0 end
 )lua";
 
 // How the new player serves a shift, by sight. A plan is the clicks of one
@@ -404,24 +485,48 @@ local function parts(product)
     for part in product:gmatch('#[^#]+') do list[#list + 1] = part end
     return list
 end
--- A group led by a child: its first patient's picture is a child's (the
--- traits name the picture it is drawn with).
-local function childLed(group)
-    local first = group.customers and group.customers[1]
-    return first ~= nil and first.traits == 'child'
+local function distance(a, b) return math.sqrt((a.screenX - b.screenX) ^ 2 + (a.screenY - b.screenY) ^ 2) end
+-- The table a balloon floats over: the nearest table below it.
+local function tableUnder(balloon)
+    local best, bestDistance
+    for _, name in ipairs({ 'table1', 'table2' }) do
+        local place = level:getObject(name)
+        if place and place.screenY > balloon.screenY and math.abs(place.screenX - balloon.screenX) < 500 then
+            local d = math.abs(place.screenX - balloon.screenX)
+            if not bestDistance or d < bestDistance then best, bestDistance = place, d end
+        end
+    end
+    return best
+end
+-- Whether a child is seen among the patients at a table.
+local function childAt(place)
+    for _, patient in ipairs(drawnPatients()) do
+        if math.abs(patient.screenX - place.screenX) < 450 and math.abs(patient.screenY - place.screenY) < 300 and
+           childPicture(patient) then
+            return true
+        end
+    end
+    return false
+end
+local function orderBalloons()
+    local found, node = {}, level.systemLayer:firstChild()
+    while node do
+        if node.className == 'OrderBalloon' and node:isVisible() and not node.obsolete then found[#found + 1] = node end
+        node = node:getSibling()
+    end
+    return found
 end
 -- What each table's patients asked for, as its balloon showed it: the
--- products, since when they wait and whether a child leads them; kept while
+-- products, since when they wait and whether a child sits there; kept while
 -- the balloon hides them behind its question mark, forgotten with the
 -- balloon.
 local asked, askedLevel = {}, nil
 local function readBalloons()
     if askedLevel ~= level then asked, askedLevel = {}, level end
     local present = {}
-    for _, group in ipairs(groups()) do
-        local place = group.table
-        local balloon = place and place.overhead
-        if balloon and not balloon.obsolete and balloon.className == 'OrderBalloon' then
+    for _, balloon in ipairs(orderBalloons()) do
+        local place = tableUnder(balloon)
+        if place then
             local name = place.name
             present[name] = true
             local shows = balloonShows(balloon)
@@ -434,7 +539,8 @@ local function readBalloons()
                 end
                 local said = table.concat(shows, ' ')
                 if memory.said ~= said then note('asked', name, said, math.floor(clock)) end
-                memory.products, memory.place, memory.child, memory.said = shows, place, childLed(group), said
+                memory.products, memory.place, memory.said = shows, place, said
+                memory.child = memory.child or childAt(place)
             end
         end
     end
@@ -448,14 +554,17 @@ local function wants(memory, product)
     end
     return false
 end
--- The tables waiting, the first to see to first.
+-- The tables waiting, the first to see to first: a game before products,
+-- on a challenge whose bar asks for children the tables where a child sits
+-- before all; then the one waiting longest, or with `SLIPS` (a beginner's)
+-- the one nearest her.
 local function waitingTables()
     local bar = challengeBar and challengeBar:getChild({ 'text' })
     local favourChildren = bar and tostring(bar.text):find('child') ~= nil
     local list = {}
     for _, memory in pairs(asked) do list[#list + 1] = memory end
     local function rank(memory)
-        local r = memory.since
+        local r = SLIPS and distance(memory.place, hero) or memory.since
         if not wants(memory, '#bandaid') then r = r + 1e9 end
         if favourChildren and not memory.child then r = r + 1e10 end
         return r
@@ -463,7 +572,7 @@ local function waitingTables()
     table.sort(list, function(a, b) return rank(a) < rank(b) end)
     return list
 end
-local plan, planAt, idleSince, registerAt = {}, 0, nil, -math.huge
+local plan, planAt, registerAt = {}, 0, -math.huge
 -- The clicks of the next trip, or nil when there is nothing to do.
 local function makePlan()
     local held = onTray()
@@ -480,7 +589,7 @@ local function makePlan()
     for _, memory in ipairs(waitingTables()) do
         if wants(memory, '#bandaid') then
             if #tables == 0 then return { { node = memory.place } } end
-        elseif #tables < 2 then
+        elseif #tables < (SLIPS and 1 or 2) then
             local left, need = {}, {}
             for i, name in ipairs(pool) do left[i] = name end
             for _, item in ipairs(memory.products) do
@@ -516,6 +625,7 @@ end
 local awaiting = {}
 local frameSeenAt
 local function playShift()
+    watchHero()
     readBalloons()
     for _, name in ipairs(openDialogs()) do
         if name:find('^MINIGAME_') then
@@ -531,19 +641,19 @@ local function playShift()
     for station, waited in pairs(awaiting) do
         if countOnTray(waited.product) > waited.count or clock > waited.at + 10000 then awaiting[station] = nil end
     end
-    -- Patients standing at the counter to pay.
-    for _, group in ipairs(groups()) do
-        if group.state == 'Paying' and clock > registerAt + 6000 then
-            registerAt = clock
-            press(level:getObject('register'))
-            return
-        end
+    -- Patients standing at the counter to pay: their bags stand on it.
+    if someonePaying() and clock > registerAt + 6000 then
+        registerAt = clock
+        press(level:getObject('register'))
+        return
     end
     local step = plan[1]
     if step then
         if step.station then
             local station = level:getObject(step.station)
-            local ready = station.state == 'available' and station.stock > 0 and not awaiting[step.station]
+            -- A beginner fetches one product at a time: she waits to see it
+            -- reach the tray before the next click.
+            local ready = stationReady(station) and not awaiting[step.station] and not (SLIPS and next(awaiting))
             if not ready then
                 if clock > planAt + 12000 then plan = {} end
                 return
@@ -556,21 +666,15 @@ local function playShift()
         table.remove(plan, 1)
         return
     end
-    -- The next trip once she stands idle and what she fetched has reached
-    -- the tray: her work of the last one is done.
-    if hero.state ~= 'idle' or next(awaiting) then
-        idleSince = nil
-        return
-    end
-    idleSince = idleSince or clock
-    if clock < idleSince + 500 then return end
+    -- The next trip once she is seen standing still a moment and what she
+    -- fetched has reached the tray: her work of the last one is done.
+    if heroStandingMs() < 1000 or next(awaiting) then return end
     plan, planAt = makePlan() or {}, clock
     if #plan > 0 then
         local words = {}
         for _, step in ipairs(plan) do words[#words + 1] = step.station or tostring(step.node.name) end
         note('trip', math.floor(clock), table.concat(words, ' '))
     end
-    if #plan > 0 then idleSince = nil end
 end
 -- What the player does in a shift: the choice before it passed by its
 -- continue button, the level-done card continued, the shift played. True
@@ -593,13 +697,13 @@ local function inShift()
 end
 )lua";
 
-// The new player who serves a shift by sight, with every piece before her:
-// Lua for the front of a hook whose stops go to the file `record`. It
-// defines `inShift()`, what she does on a frame of a shift's scene, and
-// `reflexes()`, what she does before anything else.
-inline std::string SightPlayer(const std::string& record) {
-    return "RECORD = '" + record + "'\n" + kPlayerBasics + kPlayerHelpers + kOrderBalloonReader + kBandaidPlayer +
-           kLevelDoneCard + kSightPlayer + kReflexes;
+// The new player who serves a shift by sight at a pace of `paceMs`, with
+// every piece before her: Lua for the front of a hook whose stops go to the
+// file `record`. It defines `inShift()`, what she does on a frame of a
+// shift's scene, and `reflexes()`, what she does before anything else.
+inline std::string SightPlayer(const std::string& record, int paceMs = kQuickPlayerMs) {
+    return "RECORD = '" + record + "'\n" + PaceLua(paceMs) + kPlayerBasics + kPlayerHelpers + kOrderBalloonReader +
+           kDrawnWard + kBandaidPlayer + kLevelDoneCard + kSightPlayer + kReflexes;
 }
 
 }  // namespace KX::Test

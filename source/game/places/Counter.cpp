@@ -167,15 +167,18 @@ void Counter::ContinueAfterOrder(CustomerGroup* group) {
     m_Bags[row]->SetAlpha(1.0f);
 }
 
-void Counter::FadeOutBag(KX::GameNode* bag) {
+void Counter::FadeOutBag(KX::GameNode* bag, bool remove) {
     bag->SetTag(0);
     auto fade = std::make_shared<KX::ModifierAlpha>(1.0f, 0.0f, kBagFadeMs);
     fade->SetClient(bag);
     if (std::shared_ptr<KX::ModifierGroup> root = GetLevelAnimationRoot()) root->AtEnd(fade);
-    auto gone = std::make_shared<KX::ModifierObsolete>();
-    gone->SetClient(bag);
-    fade->AtEnd(gone);
-    Effects::SparkleBurst(bag, KX::Pointf(0.0f, kBagSparkleLift - bag->GetHeight()), gone, true, bag->GetWidth(),
+    std::shared_ptr<KX::Modifier> last = fade;
+    if (remove) {
+        auto gone = std::make_shared<KX::ModifierObsolete>();
+        gone->SetClient(bag);
+        last = fade->AtEnd(gone);
+    }
+    Effects::SparkleBurst(bag, KX::Pointf(0.0f, kBagSparkleLift - bag->GetHeight()), last, true, bag->GetWidth(),
                           kBagSparkles);
 }
 
@@ -184,7 +187,10 @@ void Counter::OnGroupLeaving(CustomerGroup* group) {
     const std::shared_ptr<QueuePosition> position = main ? main->GetQueuePosition() : nullptr;
     if (!position || position->GetIndexInLine() != 0) return;
     const int32_t row = position->GetLine();
-    if (row >= 0 && row < m_Bags.Count() && m_Bags[row]->GetTag() == kBagShown) FadeOutBag(m_Bags[row].Get());
+    if (row >= 0 && row < m_Bags.Count() && m_Bags[row]->GetTag() == kBagShown) {
+        // The row's bag stays, only faded: the row's next payer shows it again.
+        FadeOutBag(m_Bags[row].Get(), false);
+    }
     main->ResetQueueLink(false);
     ScheduleRearrange();
     const Queue* queue = GetQueue();
@@ -205,7 +211,7 @@ void Counter::SetBagsInactive() {
     // Fading marks a bag for removal only: the container keeps its children
     // until the level purges them, so the walk stays valid.
     for (KX::GameNode* child = m_BagContainer->GetFirstChild(); child; child = child->GetNextSibling())
-        FadeOutBag(child);
+        FadeOutBag(child, true);
 }
 
 void Counter::LimitRowCount(int32_t count) {

@@ -86,8 +86,9 @@ public:
 private:
     // The row of the patient's queue place; -1 without one.
     static int32_t RowOf(const Customer* customer);
-    // Fades the bag out and removes it, with a ring of sparkles over it.
-    static void FadeOutBag(KX::GameNode* bag);
+    // Fades the bag out with a ring of sparkles over it; with `remove` it
+    // is taken off the level once faded.
+    static void FadeOutBag(KX::GameNode* bag, bool remove);
     void CollectBags();
 
     int32_t m_CustomersAtCounter = 0;

@@ -158,7 +158,7 @@ TEST_F(CounterTest, AGroupWithAFurtherStepIsHandedOnInsteadOfPaying) {
     EXPECT_EQ(group->GetCurrentStepName(), "");
 }
 
-TEST_F(CounterTest, LeavingFadesThePaidBagWithSparklesFreesTheRowAndRingsTheRegisterWhenEmpty) {
+TEST_F(CounterTest, LeavingFadesThePaidBagWithSparklesForTheRowsNextPayerFreesTheRowAndRingsTheRegisterWhenEmpty) {
     AddBag("bag1st");
     AddBag("bag2nd");
     Object* cashRegister = Add("{ class = 'Object', name = 'register3', baseAnimation = 'till' }");
@@ -184,7 +184,16 @@ TEST_F(CounterTest, LeavingFadesThePaidBagWithSparklesFreesTheRowAndRingsTheRegi
     EXPECT_LT(bag2->GetColor().alpha, 1.0f);
     EXPECT_FALSE(bag2->IsObsolete());
     AdvanceTo(900);
-    EXPECT_TRUE(bag2->IsObsolete());
+    EXPECT_FLOAT_EQ(bag2->GetColor().alpha, 0.0f);
+    // Only faded: the row's next payer shows it again.
+    EXPECT_FALSE(bag2->IsObsolete());
+    CustomerGroup* next = InRow(counter, 1);
+    counter->StartPaying(Member(next, 0));
+    counter->ContinueAfterOrder(next);
+    EXPECT_EQ(bag2->GetTag(), 1);
+    EXPECT_FLOAT_EQ(bag2->GetColor().alpha, 1.0f);
+    EXPECT_FALSE(bag2->IsObsolete());
+    counter->OnGroupLeaving(next);
 
     // The bag of a row nobody paid in stays as it is; the last to go rings the register.
     counter->OnGroupLeaving(staying);
