@@ -101,14 +101,6 @@ local function readBalloon(balloon)
     end
     return shows
 end
-local function balloons()
-    local found, node = {}, level.systemLayer:firstChild()
-    while node do
-        if node.className == 'OrderBalloon' and node:isVisible() and not node.obsolete then found[#found + 1] = node end
-        node = node:getSibling()
-    end
-    return found
-end
 -- Every clickable thing of the ward, at any depth.
 local function clickables(node, into)
     local part = node:firstChild()
@@ -180,7 +172,7 @@ local function playWard()
     standing = at == heroAt and standing + 1 or 0
     heroAt = at
     local asks = {}
-    for _, balloon in ipairs(balloons()) do
+    for _, balloon in ipairs(orderBalloons()) do
         if onScreen(balloon) then
             local shown = readBalloon(balloon)
             local key = math.floor(balloon.screenX) .. ',' .. math.floor(balloon.screenY) .. ' ' .. table.concat(shown, '+')

@@ -401,10 +401,18 @@ end
 // frame with stock left; `someonePaying()`, whether a bag stands on the
 // counter (a patient pays there); `childPicture(patient)`, whether the
 // patient is drawn with a child's picture (nearer a child's height than an
-// adult's); `drawnPatients()`, the patients seen in the ward; and
-// `heroStandingMs()`, how long the heroine has been seen standing where she
-// is (call `watchHero()` once a frame).
+// adult's); `drawnPatients()`, the patients seen in the ward;
+// `orderBalloons()`, the order balloons shown; and `heroStandingMs()`, how long the heroine has been seen standing
+// where she is (call `watchHero()` once a frame).
 inline constexpr const char* kDrawnWard = R"lua(
+local function orderBalloons()
+    local found, node = {}, level.systemLayer:firstChild()
+    while node do
+        if node.className == 'OrderBalloon' and node:isVisible() and not node.obsolete then found[#found + 1] = node end
+        node = node:getSibling()
+    end
+    return found
+end
 local function stockLights(station)
     local part = station:firstChild()
     while part do
@@ -507,14 +515,6 @@ local function childAt(place)
         end
     end
     return false
-end
-local function orderBalloons()
-    local found, node = {}, level.systemLayer:firstChild()
-    while node do
-        if node.className == 'OrderBalloon' and node:isVisible() and not node.obsolete then found[#found + 1] = node end
-        node = node:getSibling()
-    end
-    return found
 end
 -- What each table's patients asked for, as its balloon showed it: the
 -- products, since when they wait and whether a child sits there; kept while
