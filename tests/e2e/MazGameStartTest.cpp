@@ -335,8 +335,9 @@ TEST_F(MazGameStart, TheLevelStartCardsPlayCaptionIsDrawnInsideTheButton) {
     const auto take = [this](bool caption, Shot& shot) {
         const fs::path rect = folder.Path() / "rect.txt";
         std::ofstream(content / "Personal.lua")
-            << "local frames, asked = 0, false\n"
+            << "local frames, asked, clock, openedAt, shotFrame = 0, false, 0, nil, nil\n"
                "gameTree:newChild({ class = 'GameNode', name = 'caption_probe', onTick = function(self, ms)\n"
+               "    clock = clock + ms\n"
                // The splash hands the new player to the shift; the probe
                // goes on to the map and opens the first day's card.
                "    if not asked and scene and scene.name == 'game' then asked = true gotoScene('map') end\n"
@@ -344,9 +345,12 @@ TEST_F(MazGameStart, TheLevelStartCardsPlayCaptionIsDrawnInsideTheButton) {
                "    if frames == 3 then\n"
                "        local day = scene:getChild('day_1')\n"
                "        day.onClick(day)\n"
-               // Well after the card's pop-in; the button stands around its
+               "        openedAt = clock\n"
+               // Well after the card's pop-in on the game's clock, however
+               // quickly the frames come; the button stands around its
                // middle.
-               "    elseif frames == 30 then\n"
+               "    elseif openedAt and not shotFrame and clock - openedAt >= 1500 then\n"
+               "        shotFrame = frames\n"
                "        local b = scene:getDialog('levelStart'):getChild('play')\n"
                "        local out = io.open('"
             << rect.string()
@@ -356,12 +360,12 @@ TEST_F(MazGameStart, TheLevelStartCardsPlayCaptionIsDrawnInsideTheButton) {
             << (caption ? "" : "        b:setCaption('')\n") <<
             // The picture is the next frame's, however long a loaded
             // machine took to get here.
-            "    elseif frames == 31 then\n"
+            "    elseif shotFrame and frames == shotFrame + 1 then\n"
             "        KX.exitApp()\n"
             "    end\n"
             "end })\n";
         const fs::path png = folder.Path() / (caption ? "caption.png" : "blank.png");
-        const RunResult run = TimedRun(png, "90");
+        const RunResult run = TimedRun(png, "90", KX::Test::kSteadyFrameMs);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         ASSERT_EQ(std::sscanf(ReadFile(rect).c_str(), "%f %f %f %f", &shot.x, &shot.y, &shot.w, &shot.h), 4);
         ASSERT_TRUE(shot.picture.Read(png)) << run.output;
