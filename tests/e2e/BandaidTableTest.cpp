@@ -105,9 +105,14 @@ TEST_F(BandaidTable, AfterTheWonBandaidGameTheTableSeatsTheNextGroupAndAClickOnI
                 if g ~= patient and g.state == 'Ordering' and not (patient and patient.table) then g:leave(false) end
             end
             if patient and patient.state == 'Ordering' and patient.order and not sent then
-                sent = true
+                sent = frames
                 seat = patient.table
                 lines[#lines + 1] = 'table ' .. seat.name
+                click(seat)
+            elseif sent and patient and patient.state == 'Ordering' and frames - sent > 50 then
+                -- A click that a note took as it came up is given again, as
+                -- a player does when she does not set off.
+                sent = frames
                 click(seat)
             end
             if frames > 3000 then
