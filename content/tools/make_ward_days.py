@@ -125,13 +125,13 @@ DAYS = [
     {
         "name": "ward_daily_challenge_1",
         "base": FIRST_DAY,
-        "about": "The ward's first daily challenge: a short shift of about 40 s in the first\n"
-                 "day's ward, where seven pairs, one every 4 s (the first two together), ask for\n"
+        "about": "The ward's first daily challenge: a short shift of 60 s in the first day's\n"
+                 "ward, where seven pairs, one every 6 s (the first two together), ask for\n"
                  "pills, and water with them; the tray breaks as the fourth comes in.",
-        "values": {"closeDelay": 17000},
+        "values": {"closeDelay": 23000},
         "ordered": ["#pill", "#water"],
-        "triggers": (lambda groups: groups[:3] + [{"trigger": "challenge", "delay": 4000}] +
-                     [dict(groups[3], delay=0)] + groups[4:])(spawns((1200, 2, 0), (2000, 2, 0), *[(4000, 2, 0)] * 5)),
+        "triggers": (lambda groups: groups[:3] + [{"trigger": "challenge", "delay": 6000}] +
+                     [dict(groups[3], delay=0)] + groups[4:])(spawns((1200, 2, 0), (2000, 2, 0), *[(6000, 2, 0)] * 5)),
         "hook": TRAY_BREAK_HOOK,
     },
     {
