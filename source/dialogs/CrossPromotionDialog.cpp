@@ -84,11 +84,7 @@ void CrossPromotionDialog::OnPlay(const KX::utf8string& gameName) {
     const KX::SmartPtr<KX::GameNode> hold = KX::HoldIfOwned(this);
     // The page is our site's: the name only ever becomes a query value, and
     // the opener takes http and https addresses only.
-    if (KX::Application* application = KX::Application::GetMain()) {
-        if (!application->OpenInBrowser(KX::utf8string(kAddressGlobal), KX::utf8string(kPageKind), gameName,
-                                        KX::KXVector<KX::utf8string>()))
-            ShowBrowserNotOpened(KX::Application::GetMainActiveScene());
-    }
+    OpenSitePage(KX::Application::GetMainActiveScene(), kAddressGlobal, kPageKind, gameName);
     if (MazPlayer* player = GetCurrentMazPlayer()) {
         player->SetStatValue(m_GameIndex, 1);
         player->AddCurrency(KX::utf8string(MazPlayer::kDiamonds), 1);

@@ -272,7 +272,6 @@ KX::SmartPtr<YesNoDialog> MapOverlay::ShowMessage(const KX::utf8string& textId, 
 
 void MapOverlay::HandleCommand(const KX::utf8string& command, KX::GameNode*) {
     const KX::SmartPtr<KX::GameNode> hold = KX::HoldIfOwned(this);
-    KX::Application* application = OverlayApp();
     KX::Scene* scene = KX::Application::GetMainActiveScene();
     if (command == "play") {
         MazDialog::Close();
@@ -283,10 +282,7 @@ void MapOverlay::HandleCommand(const KX::utf8string& command, KX::GameNode*) {
         const int opened = KX::ShellOpen(GetGameWindow(), OverlayGlobal("moreGamesURL_PC").ToString());
         if (opened <= KX::ShellResult::OpenedAbove) ShowBrowserNotOpened(scene);
     } else if (command == "like") {
-        if (application)
-            if (!application->OpenInBrowser(KX::utf8string("redirectorURL"), KX::utf8string("like"),
-                                            KX::utf8string("marzola"), KX::KXVector<KX::utf8string>()))
-                ShowBrowserNotOpened(scene);
+        OpenSitePage(scene, "redirectorURL", "like", KX::utf8string("marzola"));
     } else if (command == "change_player") {
         if (scene) {
             if (const KX::SmartPtr<KX::Dialog> select = scene->CreateDialog(KX::utf8string(kPlayerSelectName)))

@@ -332,9 +332,7 @@ void MenuDialog::HandleCommand(const KX::utf8string& command, KX::GameNode* send
         AskThenRun("RETRY_LEVEL", "RETRY_LEVEL_HEADER", [](GameScene* game) { game->RetryShift(); });
     } else if (command == "facebook") {
         if (application) {
-            if (!application->OpenInBrowser(KX::utf8string("redirectorURL"), KX::utf8string("like"),
-                                            KX::utf8string("marzola"), KX::KXVector<KX::utf8string>()))
-                ShowBrowserNotOpened(scene);
+            OpenSitePage(scene, "redirectorURL", "like", KX::utf8string("marzola"));
             KX::PlayerManager* players = application->GetPlayerManager().get();
             if (players && players->GetCurrentPlayer()) {
                 KX::LuaVar properties = players->GetCurrentPlayer()->GetProperties();
@@ -343,9 +341,7 @@ void MenuDialog::HandleCommand(const KX::utf8string& command, KX::GameNode* send
         }
         FadeCallout();
     } else if (command == "moregames") {
-        if (application && !application->OpenInBrowser(KX::utf8string("redirectorURL"), KX::utf8string("cross_sell"),
-                                                       KX::utf8string(), KX::KXVector<KX::utf8string>()))
-            ShowBrowserNotOpened(scene);
+        OpenSitePage(scene, "redirectorURL", "cross_sell");
     } else if (command == "endgame") {
         if (scene) {
             if (const KX::SmartPtr<KX::Dialog> ending = scene->CreateDialog(KX::utf8string("endgame"))) {

@@ -233,8 +233,8 @@ void MapScene::ShowCounters() {
     const KX::utf8string diamonds = KX::IntToString(player->GetDiamonds());
     const KX::utf8string coins = KX::IntToString(player->GetMoney());
     for (KX::Label* label : {m_DiamondLabel.Get(), m_DiamondCount.Get()})
-        if (label && label->GetText() != diamonds) label->SetText(diamonds);
-    if (m_CoinsLabel && m_CoinsLabel->GetText() != coins) m_CoinsLabel->SetText(coins);
+        if (label) label->SetText(diamonds);
+    if (m_CoinsLabel) m_CoinsLabel->SetText(coins);
 }
 
 void MapScene::ShowDayMarkers() {
